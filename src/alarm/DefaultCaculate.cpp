@@ -5,8 +5,10 @@
 #include "alarm/RealTimeData.h"
 #include "foundation/BugOut.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace N_Alarm {
 
@@ -18,6 +20,34 @@ constexpr T_DefaultConditionRow kaDefaultRows[C_DefaultCaculate::kRowCount] = {
     {"振幅高於", 1, 15},   {"總量大於", 1, 10},   {"現量大於", 1, 11},   {"量增率大於", 1, 14},
     {"買賣氣大於", 1, 16}, {"買賣氣小於", 1, 17}, {"委買量大於", 1, 18}, {"委賣量大於", 1, 19},
     {"趨勢線", 8, C_DefaultCaculate::kTrendLineKind}};
+
+// The first row of that name; the kernel looks a row up for every test, so
+// the lengths are compared before the bytes.
+struct T_DefaultRowName {
+    size_t uLength;
+    const T_DefaultConditionRow* pRow;
+};
+const std::array<T_DefaultRowName, C_DefaultCaculate::kRowCount>& rDefaultRowNames() {
+    static const auto s_a = [] {
+        std::array<T_DefaultRowName, C_DefaultCaculate::kRowCount> a{};
+        for (size_t i = 0; i < a.size(); ++i) a[i] = {std::strlen(kaDefaultRows[i].szName), &kaDefaultRows[i]};
+        return a;
+    }();
+    return s_a;
+}
+
+const T_DefaultConditionRow* pFindDefaultRow(const std::string& sName) {
+    for (const T_DefaultRowName& r : rDefaultRowNames())
+        if (r.uLength == sName.size() && std::memcmp(r.pRow->szName, sName.data(), r.uLength) == 0) return r.pRow;
+    return nullptr;
+}
+
+// 10 to the power of the decimal places, in single precision.
+float fDecimalScale(int32_t iDecimals) {
+    static constexpr float kafScale[] = {1.0f, 10.0f, 100.0f, 1000.0f, 10000.0f, 100000.0f, 1000000.0f};
+    if (iDecimals >= 0 && iDecimals < static_cast<int32_t>(std::size(kafScale))) return kafScale[iDecimals];
+    return std::pow(10.0f, static_cast<float>(iDecimals));
+}
 
 int32_t iDefaultValue(const T_RealTimeValues& m, int32_t iId) {
     auto it = m.find(iId);
@@ -97,23 +127,16 @@ void C_DefaultCaculate::vGetDefaultConditionNames(std::vector<std::string>& vOut
     for (int i = 0; i < kRowCount - 1; ++i) vOut.emplace_back(kaDefaultRows[i].szName);
 }
 
-bool C_DefaultCaculate::bIsDefaultCondition(const std::string& sName) {
-    for (const T_DefaultConditionRow& r : kaDefaultRows)
-        if (sName == r.szName) return true;
-    return false;
-}
+bool C_DefaultCaculate::bIsDefaultCondition(const std::string& sName) { return pFindDefaultRow(sName) != nullptr; }
 
 void C_DefaultCaculate::vClearAll() { m_mBiasLines.clear(); }
 
 bool C_DefaultCaculate::bProcessDefaultCondition(const T_AlarmCondition& c, C_IRealTime* pView) {
     if (!pView || !pView->bIsValid()) return false;
     if (c.DecFile == kszDefaultConditionFile) {
-        for (const T_DefaultConditionRow& r : kaDefaultRows) {
-            if (c.DecCondID != r.szName) continue;
-            if (c.Argument.size() != static_cast<size_t>(r.sArguments)) return false;
-            return bProcessOneDefaultCondition(r.iKind, c, pView);
-        }
-        return false;
+        const T_DefaultConditionRow* p = pFindDefaultRow(c.DecCondID);
+        if (!p || c.Argument.size() != static_cast<size_t>(p->sArguments)) return false;
+        return bProcessOneDefaultCondition(p->iKind, c, pView);
     }
     if (c.DecFile == kszTrendLineFile) {
         if (c.Argument.size() != 8) return false;
@@ -132,39 +155,45 @@ bool C_DefaultCaculate::bProcessOneDefaultCondition(int iKind, const T_AlarmCond
     if (!pView->bRefreshValues()) return false;
     if (c.Argument.empty()) return false;
     const T_RealTimeValues& m = *pView->pGetValues();
-    const float fScale = std::pow(10.0f, static_cast<float>(iDefaultValue(m, kRtDecimals)));
     const double dT = c.Argument[0];
     const float t = static_cast<float>(dT);
-    auto fPrice = [&](int32_t iId) { return static_cast<float>(iDefaultValue(m, iId)) / fScale; };
-    const int32_t iLast = iDefaultValue(m, kRtLast);
-    const int32_t iRef = iDefaultValue(m, kRtReference);
-    const int32_t iHigh = iDefaultValue(m, kRtHigh);
-    const int32_t iLow = iDefaultValue(m, kRtLow);
+    auto fScale = [&] { return fDecimalScale(iDefaultValue(m, kRtDecimals)); };
+    // A price above 0 against the threshold, by the comparison of its row.
+    auto bPrice = [&](int32_t iId, bool bAtLeast) {
+        const int32_t i = iDefaultValue(m, iId);
+        if (i <= 0) return false;
+        const float f = static_cast<float>(i) / fScale();
+        return bAtLeast ? f >= t : f <= t;
+    };
     switch (iKind) {
-    case 0: return iDefaultValue(m, kRtBid) > 0 && fPrice(kRtBid) >= t;
-    case 1: return iDefaultValue(m, kRtBid) > 0 && fPrice(kRtBid) <= t;
-    case 2: return iDefaultValue(m, kRtAsk) > 0 && fPrice(kRtAsk) >= t;
-    case 3: return iDefaultValue(m, kRtAsk) > 0 && fPrice(kRtAsk) <= t;
-    case 4: return iLast > 0 && fPrice(kRtLast) >= t;
-    case 5: return iLast > 0 && fPrice(kRtLast) <= t;
-    case 12: return iHigh > 0 && fPrice(kRtHigh) >= t;
-    case 13: return iLow > 0 && fPrice(kRtLow) <= t;
+    case 0: return bPrice(kRtBid, true);
+    case 1: return bPrice(kRtBid, false);
+    case 2: return bPrice(kRtAsk, true);
+    case 3: return bPrice(kRtAsk, false);
+    case 4: return bPrice(kRtLast, true);
+    case 5: return bPrice(kRtLast, false);
+    case 12: return bPrice(kRtHigh, true);
+    case 13: return bPrice(kRtLow, false);
     case 6:
     case 7: {
         // Before its first trade a commodity has no change: a last price of
         // 0 is not a fall to nothing.
+        const int32_t iLast = iDefaultValue(m, kRtLast);
         if (iLast == 0) return false;
-        const float d = static_cast<float>(int64_t{iLast} - iRef) / fScale;
+        const float d = static_cast<float>(int64_t{iLast} - iDefaultValue(m, kRtReference)) / fScale();
         return iKind == 6 ? bChangeAbove(d, t) : bChangeBelow(d, t);
     }
     case 8:
     case 9: {
+        const int32_t iLast = iDefaultValue(m, kRtLast);
+        const int32_t iRef = iDefaultValue(m, kRtReference);
         if (iRef <= 0 || iLast == iRef || iLast == 0) return false;
         const float d = static_cast<float>(int64_t{iLast} - iRef) / static_cast<float>(iRef) * 100.0f;
         return iKind == 8 ? bChangeAbove(d, t) : bChangeBelow(d, t);
     }
     case 15: {
-        const int64_t llRange = int64_t{iHigh} - iLow;
+        const int32_t iRef = iDefaultValue(m, kRtReference);
+        const int64_t llRange = int64_t{iDefaultValue(m, kRtHigh)} - iDefaultValue(m, kRtLow);
         if (!(t > 0) || llRange <= 0 || iRef == 0) return false;
         return static_cast<float>(llRange) / static_cast<float>(iRef) * 100.0f >= t;
     }

@@ -1,0 +1,97 @@
+// The alarm conditions as the kernel runs them for every changed commodity:
+// one test of each of the 21 built-in kinds on a filled view, and the
+// view's refresh from the update hub's store.
+#include "alarm/AlarmSettings.h"
+#include "alarm/BiasLineData.h"
+#include "alarm/DefaultCaculate.h"
+#include "alarm/RealTimeData.h"
+#include "kernel/DIRode.h"
+
+#include "../tests/alarm/AlarmFakeView.h"
+#include "../tests/kernel/FakeHubKernel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace N_Alarm;
+
+// A line's bars: 100 of them, the anchors at 10 and 15.
+class C_BenchBiasRawData : public I_BiasLineRawData {
+public:
+    bool bAddSeries(const std::string&, const std::string&, int32_t, int32_t, const std::vector<double>*) override {
+        return true;
+    }
+    bool bLoad() override { return true; }
+    bool bRefreshAll() override { return true; }
+    int32_t iLastBar() override { return 99; }
+    const double* pValueAligned(int32_t, int32_t, int32_t) override { return &m_dLast; }
+    int32_t iFindBar(int32_t, int64_t ll) override { return ll == 1000 ? 10 : 15; }
+    double m_dLast = 120;
+};
+
+void vFillView(C_AlarmFakeView& v) {
+    v.m_mValues = {{kRtDecimals, 2},     {kRtBid, 59900},          {kRtAsk, 60000},         {kRtLast, 60000},
+                   {kRtOpen, 59500},     {kRtHigh, 60100},         {kRtLow, 59400},         {kRtReference, 59000},
+                   {kRtLimitUp, 64900},  {kRtLimitDown, 53100},    {kRtBidVolume, 120},     {kRtAskVolume, 80},
+                   {kRtTotalVolume, 25000}, {kRtCurrentVolume, 12}, {kRtInnerVolume, 11000}, {kRtOuterVolume, 14000},
+                   {kRtYesterdayVolume, 30000}};
+}
+
+void BM_BuiltInCondition(benchmark::State& state) {
+    const int iRow = static_cast<int>(state.range(0));
+    const T_DefaultConditionRow& r = C_DefaultCaculate::pRows()[iRow];
+    T_AlarmCondition c;
+    c.AlarmConditionID = "00000001";
+    if (r.iKind == C_DefaultCaculate::kTrendLineKind) {
+        c.DecFile = kszTrendLineFile;
+        c.DecCondID = "2330_key";
+        c.Argument = {60000, 0, 100, 90000, 0, 110, 0, 0};
+    } else {
+        c.DecFile = kszDefaultConditionFile;
+        c.DecCondID = r.szName;
+        c.Argument = {50};
+    }
+    vSetBiasLineRawDataMaker([] { return std::make_unique<C_BenchBiasRawData>(); });
+    C_AlarmFakeView v;
+    vFillView(v);
+    C_DefaultCaculate calc;
+    int iFired = 0;
+    for (auto _ : state) {
+        iFired += calc.bProcessDefaultCondition(c, &v);
+        benchmark::DoNotOptimize(iFired);
+    }
+    vSetBiasLineRawDataMaker(nullptr);
+    state.SetLabel(std::to_string(r.iKind));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BuiltInCondition)->DenseRange(0, C_DefaultCaculate::kRowCount - 1);
+
+// The seventeen values of a listed stock from the hub's store.
+void BM_ViewRefreshFromTheHub(benchmark::State& state) {
+    C_FakeHubKernel kernel("上市");
+    for (uint16_t i = 1; i <= 1000; ++i) kernel.rAdd(i, std::to_string(i), "名稱").mInt["成交價"] = 1000 + i;
+    C_FakeKernelList list;
+    list.vAdd(&kernel);
+    C_DIRode::rInstance().vSetKernelList(&list);
+    C_DIRode::rInstance().vConstructAll();
+    {
+        C_RealTimeDataMap m;
+        m.vAddCommodity(tHubKey(500));
+        C_RealTimeData* p = m.pFind(tHubKey(500));
+        if (!p) {
+            state.SkipWithError("the hub does not hold the stock");
+        } else {
+            for (auto _ : state) benchmark::DoNotOptimize(p->bRefreshValues());
+        }
+    }
+    C_DIRode::rInstance().vClearAll();
+    C_DIRode::rInstance().vSetKernelList(nullptr);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ViewRefreshFromTheHub);
+
+}  // namespace
