@@ -213,4 +213,25 @@ TEST(TextSearchTest, FindBig5SkipsMatchesInsideDoubleByteCharacters) {
     EXPECT_EQ(v, (std::vector<std::string>{"許", "x"})) << "a trail byte is no delimiter";
 }
 
+TEST(TextSplit, DelimiterCasesOfTheAlarmSettings) {
+    struct Row {
+        const char* pszText;
+        const char* pszDelimiters;
+        std::vector<std::string> vWant;
+    };
+    const Row aRows[] = {
+        {"a,,b,", ",", {"a", "b"}},
+        {"", ",", {}},
+        {",,,", ",", {}},
+        {"a,b", "", {"a,b"}},
+        {"1 2\t3", " \t", {"1", "2", "3"}},
+        {"12.500000,", ",", {"12.500000"}},
+    };
+    for (const Row& r : aRows) {
+        std::vector<std::string> v{"stale"};
+        vSplitString(r.pszText, r.pszDelimiters, v);
+        EXPECT_EQ(v, r.vWant) << "[" << r.pszText << "] at [" << r.pszDelimiters << "]";
+    }
+}
+
 }  // namespace
