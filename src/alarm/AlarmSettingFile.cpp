@@ -1,0 +1,305 @@
+#include "alarm/AlarmSettingFile.h"
+
+#include "alarm/AlarmSetFormat.h"
+#include "foundation/BugOut.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/FolderUtil.h"
+#include "foundation/StreamAdapter.h"
+#include "foundation/XmlElementRef.h"
+#include "gui/TextSearch.h"
+#include "platform/WinPath.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace N_Alarm {
+
+int32_t iAlarmAttributeInt(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n' || s[i] == '\v' || s[i] == '\f'))
+        ++i;
+    bool bNegative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) bNegative = s[i++] == '-';
+    int64_t ll = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+        ll = ll * 10 + (s[i] - '0');
+        if (ll > int64_t{INT32_MAX} + 1) ll = int64_t{INT32_MAX} + 1;  // held at the edge, never wrapped
+    }
+    if (bNegative) ll = -ll;
+    if (ll > INT32_MAX) ll = INT32_MAX;
+    return static_cast<int32_t>(ll);
+}
+
+std::string sAlarmArgumentText(const std::vector<double>& v) {
+    // Each value whole, whatever its length, so every value keeps its comma.
+    std::string s;
+    for (double d : v) {
+        char sz[400];
+        std::snprintf(sz, sizeof sz, "%f,", d);
+        s += sz;
+    }
+    return s;
+}
+
+void vAlarmArgumentsFromText(const std::string& s, std::vector<double>& v) {
+    v.clear();
+    std::vector<std::string> vItems;
+    N_GUI::vSplitString(s, ",", vItems);
+    for (const std::string& t : vItems) v.push_back(std::strtod(t.c_str(), nullptr));
+}
+
+std::string sAlarmSetText(const T_TextSet& s) {
+    std::string t;
+    for (const std::string& m : s) {
+        t += m;
+        t += ',';
+    }
+    return t;
+}
+
+void vAlarmSetFromText(const std::string& s, T_TextSet& rSet) {
+    std::vector<std::string> vItems;
+    N_GUI::vSplitString(s, ",", vItems);
+    rSet.insert(vItems.begin(), vItems.end());
+}
+
+namespace {
+std::string sAlarmInt(int32_t i) { return std::to_string(i); }
+
+// A period taken from a legacy trend line's argument, truncated; 0 for a
+// value that is no 32-bit number.
+int32_t iAlarmPeriodArgument(double d) {
+    if (!std::isfinite(d) || d <= -2147483649.0 || d >= 2147483648.0) return 0;
+    return static_cast<int32_t>(d);
+}
+}  // namespace
+
+C_AlarmSettingXml::C_AlarmSettingXml()
+    : m_pXml(std::make_unique<C_XmlElementRef>()), m_pDataSet(std::make_unique<C_DataSet>()) {
+    m_bValid = m_pXml->pDocument() != nullptr;
+    if (m_bValid) m_pXml->bParseText(kszAlarmDeclaration);
+}
+
+C_AlarmSettingXml::~C_AlarmSettingXml() = default;
+
+std::string C_AlarmSettingXml::sDocumentText() const { return m_pXml->sGetText(); }
+
+bool C_AlarmSettingXml::bLoadFromBytes(const std::string& sBytes) {
+    if (!m_bValid) return false;
+    std::istringstream in(sBytes);
+    {
+        N_System::N_IO::C_ZlibInStream z(in.rdbuf());
+        m_pDataSet->vRead(z);
+        if (z.fail() && !z.eof()) return false;
+    }
+    C_DataSetTable* t = m_pDataSet->pFindTable(kszAlarmSettingTable);
+    if (!t) return false;
+    C_DataSetRow row = t->tBegin();
+    const std::string sText = row.bIsValid() ? row.tGetCell(kszAlarmSettingColumn).sGetString() : std::string();
+    // A text that does not parse is no settings file: nothing of it is read.
+    return m_pXml->bParseText(sText);
+}
+
+bool C_AlarmSettingXml::bLoad(const std::string& sPath) {
+    if (!m_bValid || sPath.empty()) return false;
+    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    if (!in) return false;
+    const std::string sBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bLoadFromBytes(sBytes);
+}
+
+bool C_AlarmSettingXml::bSaveToBytes(std::string& sOut) {
+    if (!m_bValid) return false;
+    C_DataSetTable* t = m_pDataSet->pTable(kszAlarmSettingTable);
+    C_DataSetTableRef ref(t);
+    ref.bAddStringColumn(kszAlarmSettingColumn, "");
+    C_DataSetRow row = t->tBegin();
+    if (!row.bIsValid()) {
+        row = t->tBegin();
+        row.vAppendRow();
+    }
+    row.tGetCell(kszAlarmSettingColumn).vSetString(m_pXml->sGetText());
+    std::ostringstream out;
+    {
+        N_System::N_IO::C_ZlibOutStream z(out.rdbuf());
+        m_pDataSet->vWrite(z);
+        z.flush();
+        if (z.fail()) return false;
+    }
+    sOut = out.str();
+    return true;
+}
+
+bool C_AlarmSettingXml::bSave(const std::string& sPath) {
+    std::string sBytes;
+    if (sPath.empty() || !bSaveToBytes(sBytes)) return false;
+    if (!bWriteFileAtomic(sPath, sBytes)) {
+        iBugOut(0, "[Alarm] %s could not be written: the settings stay as they were", sPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool C_AlarmSettingXml::bEnterElement(const char* pszName) {
+    if (!m_bValid || !m_pXml->bFindElement(pszName)) return false;
+    return m_pXml->bIntoElement();
+}
+
+void C_AlarmSettingXml::vAddEnterElement(const char* pszName) {
+    if (!m_bValid) return;
+    if (!m_pXml->bFindElement(pszName)) m_pXml->bAddElement(pszName);
+    m_pXml->bIntoElement();
+}
+
+void C_AlarmSettingXml::vLeaveElement() {
+    if (m_bValid) m_pXml->bOutOfElement();
+}
+
+bool C_AlarmSettingXml::bReadMessageTimer(int32_t& iTimer) {
+    if (!m_bValid || !m_pXml->bFindElement(kszXmlAlarmSetting)) return false;
+    iTimer = iAlarmAttributeInt(m_pXml->sGetAttribute(kszXmlMessageTimer));
+    return true;
+}
+
+bool C_AlarmSettingXml::bReadGroup(T_AlarmGroup& g) {
+    if (!m_bValid || !m_pXml->bFindElement(kszXmlGroup)) return false;
+    const C_XmlElementRef& x = *m_pXml;
+    g.Switch = iAlarmAttributeInt(x.sGetAttribute("Switch")) != 0 ? 1 : 0;
+    g.Name = x.sGetAttribute("Name");
+    g.Type = x.sGetAttribute("Type");
+    g.Index = x.sGetAttribute("Index");
+    return true;
+}
+
+bool C_AlarmSettingXml::bReadCondition(T_AlarmCondition& c) {
+    if (!m_bValid || !m_pXml->bFindElement(kszXmlCondition)) return false;
+    const C_XmlElementRef& x = *m_pXml;
+    c.Switch = iAlarmAttributeInt(x.sGetAttribute("Switch")) != 0 ? 1 : 0;
+    c.DecFile = x.sGetAttribute("DecFile");
+    c.DecCondID = x.sGetAttribute("DecCondID");
+    c.AlarmConditionID = x.sGetAttribute("AlarmConditionID");
+    c.Text = x.sGetAttribute("Text");
+    c.PeriodType = iAlarmAttributeInt(x.sGetAttribute("PeriodType"));
+    c.PeriodCount = iAlarmAttributeInt(x.sGetAttribute("PeriodCount"));
+    c.ArgumentNames.clear();
+    vAlarmArgumentsFromText(x.sGetAttribute("Argument"), c.Argument);
+    // A trend line of the older form carries its period as arguments 8 and 9.
+    if (c.DecCondID == kszTrendLineFile && c.Argument.size() == 9) {
+        c.PeriodType = iAlarmPeriodArgument(c.Argument[7]);
+        c.PeriodCount = iAlarmPeriodArgument(c.Argument[8]);
+    }
+    c.StockID.clear();
+    c.KeyID.clear();
+    vAlarmSetFromText(x.sGetAttribute("StockID"), c.StockID);
+    vAlarmSetFromText(x.sGetAttribute("KeyID"), c.KeyID);
+    c.AlarmMsg = x.sGetAttribute("AlarmMsg");
+    c.ActionMode = iAlarmAttributeInt(x.sGetAttribute("ActionMode"));
+    c.Sound = x.sGetAttribute("Sound");
+    c.Authority.clear();
+    vAlarmSetFromText(x.sGetAttribute("Authority"), c.Authority);
+    if (!m_pXml->bFindElement(kszXmlModifyTime)) return false;
+    c.ModifyTime.Condition = iAlarmAttributeInt(x.sGetAttribute("Condition"));
+    c.ModifyTime.Action = iAlarmAttributeInt(x.sGetAttribute("Action"));
+    c.ModifyTime.StockID = iAlarmAttributeInt(x.sGetAttribute("StockID"));
+    return true;
+}
+
+bool C_AlarmSettingXml::bWriteMessageTimer(int32_t iTimer) {
+    if (!m_bValid || !m_pXml->bAddElement(kszXmlAlarmSetting)) return false;
+    return m_pXml->bSetAttribute(kszXmlMessageTimer, sAlarmInt(iTimer));
+}
+
+bool C_AlarmSettingXml::bWriteGroup(const T_AlarmGroup& g) {
+    if (!m_bValid || !m_pXml->bAddElement(kszXmlGroup)) return false;
+    C_XmlElementRef& x = *m_pXml;
+    const std::string asValues[4] = {sAlarmInt(g.Switch), g.Name, g.Type, g.Index};
+    for (size_t i = 0; i < std::size(kaszGroupAttributes); ++i)
+        if (!x.bSetAttribute(kaszGroupAttributes[i], asValues[i])) return false;
+    return true;
+}
+
+bool C_AlarmSettingXml::bWriteCondition(const T_AlarmCondition& c) {
+    if (!m_bValid || !m_pXml->bAddElement(kszXmlCondition)) return false;
+    C_XmlElementRef& x = *m_pXml;
+    const std::string asValues[14] = {sAlarmInt(c.Switch),     c.DecFile,
+                                      c.DecCondID,             c.AlarmConditionID,
+                                      c.Text,                  sAlarmInt(c.PeriodType),
+                                      sAlarmInt(c.PeriodCount), sAlarmArgumentText(c.Argument),
+                                      sAlarmSetText(c.StockID), sAlarmSetText(c.KeyID),
+                                      c.AlarmMsg,              sAlarmInt(c.ActionMode),
+                                      c.Sound,                 sAlarmSetText(c.Authority)};
+    for (size_t i = 0; i < std::size(kaszConditionAttributes); ++i)
+        if (!x.bSetAttribute(kaszConditionAttributes[i], asValues[i])) return false;
+    if (!x.bFindElement(kszXmlModifyTime) && !x.bAddElement(kszXmlModifyTime)) return false;
+    const std::string asTimes[3] = {sAlarmInt(c.ModifyTime.Condition), sAlarmInt(c.ModifyTime.Action),
+                                    sAlarmInt(c.ModifyTime.StockID)};
+    for (size_t i = 0; i < std::size(kaszModifyTimeAttributes); ++i)
+        if (!x.bSetAttribute(kaszModifyTimeAttributes[i], asTimes[i])) return false;
+    return true;
+}
+
+namespace {
+bool bReadAlarmDocument(C_AlarmSettingXml& x, int32_t& iMessageTimer, T_AlarmGroupList& vGroups) {
+    if (!x.bEnterElement(kszXmlAlarmSetting)) return false;
+    if (!x.bReadMessageTimer(iMessageTimer)) return false;
+    if (!x.bEnterElement(kszXmlGroupList)) return false;
+    T_AlarmGroupList vRead;
+    while (x.bEnterElement(kszXmlOneGroup)) {
+        T_AlarmGroup g;
+        if (!x.bReadGroup(g)) {
+            x.vLeaveElement();
+            continue;
+        }
+        while (x.bEnterElement(kszXmlOneCondition)) {
+            T_AlarmCondition c;
+            if (x.bReadCondition(c)) g.Conditions.push_back(std::move(c));
+            x.vLeaveElement();
+        }
+        vRead.push_back(std::move(g));
+        x.vLeaveElement();
+    }
+    x.vLeaveElement();
+    vGroups.insert(vGroups.end(), std::make_move_iterator(vRead.begin()), std::make_move_iterator(vRead.end()));
+    return true;
+}
+}  // namespace
+
+bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups) {
+    C_AlarmSettingXml x;
+    if (sPath.empty() || !x.bLoad(sPath)) return false;
+    return bReadAlarmDocument(x, iMessageTimer, vGroups);
+}
+
+bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups) {
+    C_AlarmSettingXml x;
+    if (!x.bLoadFromBytes(sBytes)) return false;
+    return bReadAlarmDocument(x, iMessageTimer, vGroups);
+}
+
+bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
+    C_AlarmSettingXml x;
+    x.vAddEnterElement(kszXmlAlarmSetting);
+    if (!x.bWriteMessageTimer(iMessageTimer)) return false;
+    x.vAddEnterElement(kszXmlGroupList);
+    for (const T_AlarmGroup& g : vGroups) {
+        // Each group and condition is a new element: never an earlier one found again.
+        x.vAddEnterElement(kszXmlOneGroup);
+        if (!x.bWriteGroup(g)) return false;
+        for (const T_AlarmCondition& c : g.Conditions) {
+            x.vAddEnterElement(kszXmlOneCondition);
+            if (!x.bWriteCondition(c)) return false;
+            x.vLeaveElement();
+        }
+        x.vLeaveElement();
+    }
+    x.vLeaveElement();
+    return x.bSave(sPath);
+}
+
+}  // namespace N_Alarm
