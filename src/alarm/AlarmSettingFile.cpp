@@ -282,13 +282,14 @@ bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T
     return bReadAlarmDocument(x, iMessageTimer, vGroups);
 }
 
-bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
-    C_AlarmSettingXml x;
+namespace {
+bool bBuildAlarmDocument(C_AlarmSettingXml& x, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
     x.vAddEnterElement(kszXmlAlarmSetting);
     if (!x.bWriteMessageTimer(iMessageTimer)) return false;
     x.vAddEnterElement(kszXmlGroupList);
     for (const T_AlarmGroup& g : vGroups) {
-        // Each group and condition is a new element: never an earlier one found again.
+        // Each group and condition is a new element: the search for one
+        // starts after the element just left.
         x.vAddEnterElement(kszXmlOneGroup);
         if (!x.bWriteGroup(g)) return false;
         for (const T_AlarmCondition& c : g.Conditions) {
@@ -299,7 +300,18 @@ bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, con
         x.vLeaveElement();
     }
     x.vLeaveElement();
-    return x.bSave(sPath);
+    return true;
+}
+}  // namespace
+
+bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
+    C_AlarmSettingXml x;
+    return bBuildAlarmDocument(x, iMessageTimer, vGroups) && x.bSave(sPath);
+}
+
+bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut) {
+    C_AlarmSettingXml x;
+    return bBuildAlarmDocument(x, iMessageTimer, vGroups) && x.bSaveToBytes(sOut);
 }
 
 }  // namespace N_Alarm

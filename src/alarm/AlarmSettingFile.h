@@ -56,6 +56,7 @@ bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_A
 bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups);
 // The same over the file's bytes.
 bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups);
+bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut);
 
 // The text forms of the attributes: lenient integers (blanks, a sign, the
 // leading digits, else 0), "%f," per argument value, members each followed by ",".

@@ -1,0 +1,35 @@
+// Any bytes as ALARM.SET: the read either fails and adds nothing, or gives
+// groups that, written and read again, write the same bytes a second time.
+#include "alarm/AlarmSettingFile.h"
+
+#include "FuzzSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
+    if (uSize > 65536) return 0;
+    sFuzzRoot();
+    vFuzzReached();
+    const std::string sBytes(reinterpret_cast<const char*>(pData), uSize);
+    N_Alarm::T_AlarmGroupList v(1);
+    int32_t iTimer = 0;
+    if (!N_Alarm::bReadAlarmSettingBytes(sBytes, iTimer, v)) {
+        if (v.size() != 1) std::abort();
+        return 0;
+    }
+    v.erase(v.begin());
+    std::string sFirst, sSecond;
+    if (!N_Alarm::bWriteAlarmSettingBytes(iTimer, v, sFirst)) std::abort();
+    N_Alarm::T_AlarmGroupList vBack;
+    int32_t iBack = 0;
+    if (!N_Alarm::bReadAlarmSettingBytes(sFirst, iBack, vBack) || iBack != iTimer || vBack.size() != v.size())
+        std::abort();
+    if (!N_Alarm::bWriteAlarmSettingBytes(iBack, vBack, sSecond)) std::abort();
+    N_Alarm::T_AlarmGroupList vThird;
+    if (!N_Alarm::bReadAlarmSettingBytes(sSecond, iBack, vThird)) std::abort();
+    std::string sThird;
+    if (!N_Alarm::bWriteAlarmSettingBytes(iBack, vThird, sThird) || sThird != sSecond) std::abort();
+    return 0;
+}
