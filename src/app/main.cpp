@@ -1,6 +1,7 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/NewsWiring.h"
+#include "app/AlarmWiring.h"
 #include "app/DownloadWiring.h"
 #include "app/LendingStoreWiring.h"
 #include "app/PriceVolumeHistory.h"
@@ -263,6 +264,7 @@ int main(int argc, char** argv) {
     // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.
     N_GUI::vSetChooseStockSource(&rNameTableStockSource());
     vTraceHistoryRangeAbsences();
+    vInstallAlarmConditions();
     // The history download's converters and sessions not in the program yet.
     vTraceTeleStandIns();
     vRegisterSessionEntries(tSession, tSystem, true);
