@@ -1,6 +1,7 @@
 // The alarm conditions as the kernel runs them for every changed commodity:
 // one test of each of the 21 built-in kinds on a filled view, and the
 // view's refresh from the update hub's store.
+#include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSettings.h"
 #include "alarm/BiasLineData.h"
 #include "alarm/DefaultCaculate.h"
@@ -93,5 +94,48 @@ void BM_ViewRefreshFromTheHub(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ViewRefreshFromTheHub);
+
+// ALARM.SET of 100 groups of 50 conditions each, built in memory, written
+// to bytes and read back (the file's own write and read less the disk).
+N_Alarm::T_AlarmGroupList vLargeSettings() {
+    N_Alarm::T_AlarmGroupList v(100);
+    for (size_t g = 0; g < v.size(); ++g) {
+        v[g].Name = "黃金股設定" + std::to_string(g);
+        v[g].Type = N_Alarm::kaszGroupTypes[g % 5];
+        v[g].Index = sAlarmIdentifier(static_cast<uint32_t>(g), 32400);
+        v[g].Conditions.resize(50);
+        for (size_t c = 0; c < 50; ++c) {
+            T_AlarmCondition& t = v[g].Conditions[c];
+            vInitBuiltInCondition(static_cast<int>(c), t, "成交價高於");
+            t.Argument = {600.5 + double(c)};
+            t.StockID = {"02330", "02317", "01101"};
+            t.KeyID = {"2330", "2317", "1101"};
+        }
+    }
+    return v;
+}
+
+void BM_AlarmSettingsWrite(benchmark::State& state) {
+    const N_Alarm::T_AlarmGroupList v = vLargeSettings();
+    std::string s;
+    for (auto _ : state) {
+        if (!N_Alarm::bWriteAlarmSettingBytes(1500, v, s)) state.SkipWithError("not written");
+        benchmark::DoNotOptimize(s.data());
+    }
+    state.counters["bytes"] = static_cast<double>(s.size());
+}
+BENCHMARK(BM_AlarmSettingsWrite)->Unit(benchmark::kMillisecond);
+
+void BM_AlarmSettingsRead(benchmark::State& state) {
+    std::string s;
+    N_Alarm::bWriteAlarmSettingBytes(1500, vLargeSettings(), s);
+    for (auto _ : state) {
+        N_Alarm::T_AlarmGroupList v;
+        int32_t iTimer = 0;
+        if (!N_Alarm::bReadAlarmSettingBytes(s, iTimer, v) || v.size() != 100) state.SkipWithError("not read");
+        benchmark::DoNotOptimize(v.data());
+    }
+}
+BENCHMARK(BM_AlarmSettingsRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

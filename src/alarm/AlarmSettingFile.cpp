@@ -7,6 +7,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/XmlDocument.h"
 #include "foundation/XmlElementRef.h"
 #include "gui/TextSearch.h"
 #include "platform/WinPath.h"
@@ -114,9 +115,11 @@ bool C_AlarmSettingXml::bLoad(const std::string& sPath) {
     return bLoadFromBytes(sBytes);
 }
 
-bool C_AlarmSettingXml::bSaveToBytes(std::string& sOut) {
-    if (!m_bValid) return false;
-    C_DataSetTable* t = m_pDataSet->pTable(kszAlarmSettingTable);
+namespace {
+// The document text into the set's "SettingData" cell, the set through the
+// zlib block stream into bytes.
+bool bSettingTextToBytes(C_DataSet& ds, const std::string& sText, std::string& sOut) {
+    C_DataSetTable* t = ds.pTable(kszAlarmSettingTable);
     C_DataSetTableRef ref(t);
     ref.bAddStringColumn(kszAlarmSettingColumn, "");
     C_DataSetRow row = t->tBegin();
@@ -124,11 +127,11 @@ bool C_AlarmSettingXml::bSaveToBytes(std::string& sOut) {
         row = t->tBegin();
         row.vAppendRow();
     }
-    row.tGetCell(kszAlarmSettingColumn).vSetString(m_pXml->sGetText());
+    row.tGetCell(kszAlarmSettingColumn).vSetString(sText);
     std::ostringstream out;
     {
         N_System::N_IO::C_ZlibOutStream z(out.rdbuf());
-        m_pDataSet->vWrite(z);
+        ds.vWrite(z);
         z.flush();
         if (z.fail()) return false;
     }
@@ -136,14 +139,22 @@ bool C_AlarmSettingXml::bSaveToBytes(std::string& sOut) {
     return true;
 }
 
-bool C_AlarmSettingXml::bSave(const std::string& sPath) {
-    std::string sBytes;
-    if (sPath.empty() || !bSaveToBytes(sBytes)) return false;
+bool bWriteSettingBytesToFile(const std::string& sPath, const std::string& sBytes) {
     if (!bWriteFileAtomic(sPath, sBytes)) {
         iBugOut(0, "[Alarm] %s could not be written: the settings stay as they were", sPath.c_str());
         return false;
     }
     return true;
+}
+}  // namespace
+
+bool C_AlarmSettingXml::bSaveToBytes(std::string& sOut) {
+    return m_bValid && bSettingTextToBytes(*m_pDataSet, m_pXml->sGetText(), sOut);
+}
+
+bool C_AlarmSettingXml::bSave(const std::string& sPath) {
+    std::string sBytes;
+    return !sPath.empty() && bSaveToBytes(sBytes) && bWriteSettingBytesToFile(sPath, sBytes);
 }
 
 bool C_AlarmSettingXml::bEnterElement(const char* pszName) {
@@ -282,8 +293,7 @@ bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T
     return bReadAlarmDocument(x, iMessageTimer, vGroups);
 }
 
-namespace {
-bool bBuildAlarmDocument(C_AlarmSettingXml& x, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
+bool bWriteAlarmSettingDocument(C_AlarmSettingXml& x, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
     x.vAddEnterElement(kszXmlAlarmSetting);
     if (!x.bWriteMessageTimer(iMessageTimer)) return false;
     x.vAddEnterElement(kszXmlGroupList);
@@ -302,16 +312,68 @@ bool bBuildAlarmDocument(C_AlarmSettingXml& x, int32_t iMessageTimer, const T_Al
     x.vLeaveElement();
     return true;
 }
+
+namespace {
+void vAlarmAttribute(std::string& s, const char* pszName, const std::string& sValue) {
+    s += ' ';
+    s += pszName;
+    s += "=\"";
+    s += C_XmlDocument::sEscapeText(sValue, true);
+    s += '"';
+}
+
+void vAlarmConditionText(std::string& s, const T_AlarmCondition& c) {
+    const std::string asValues[14] = {sAlarmInt(c.Switch),     c.DecFile,
+                                      c.DecCondID,             c.AlarmConditionID,
+                                      c.Text,                  sAlarmInt(c.PeriodType),
+                                      sAlarmInt(c.PeriodCount), sAlarmArgumentText(c.Argument),
+                                      sAlarmSetText(c.StockID), sAlarmSetText(c.KeyID),
+                                      c.AlarmMsg,              sAlarmInt(c.ActionMode),
+                                      c.Sound,                 sAlarmSetText(c.Authority)};
+    s += "<OneCondition>\r\n<Condition";
+    for (size_t i = 0; i < std::size(kaszConditionAttributes); ++i)
+        vAlarmAttribute(s, kaszConditionAttributes[i], asValues[i]);
+    s += "/>\r\n<ModifyTime";
+    vAlarmAttribute(s, kaszModifyTimeAttributes[0], sAlarmInt(c.ModifyTime.Condition));
+    vAlarmAttribute(s, kaszModifyTimeAttributes[1], sAlarmInt(c.ModifyTime.Action));
+    vAlarmAttribute(s, kaszModifyTimeAttributes[2], sAlarmInt(c.ModifyTime.StockID));
+    s += "/>\r\n</OneCondition>\r\n";
+}
 }  // namespace
 
-bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
-    C_AlarmSettingXml x;
-    return bBuildAlarmDocument(x, iMessageTimer, vGroups) && x.bSave(sPath);
+std::string sAlarmSettingText(int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
+    std::string s = kszAlarmDeclaration;
+    s += "<AlarmSetting>\r\n<AlarmSetting";
+    vAlarmAttribute(s, kszXmlMessageTimer, sAlarmInt(iMessageTimer));
+    s += "/>\r\n";
+    if (vGroups.empty()) {
+        s += "<AlarmGroupList/>\r\n";
+    } else {
+        s += "<AlarmGroupList>\r\n";
+        for (const T_AlarmGroup& g : vGroups) {
+            s += "<OneGroup>\r\n<Group";
+            const std::string asValues[4] = {sAlarmInt(g.Switch), g.Name, g.Type, g.Index};
+            for (size_t i = 0; i < std::size(kaszGroupAttributes); ++i)
+                vAlarmAttribute(s, kaszGroupAttributes[i], asValues[i]);
+            s += "/>\r\n";
+            for (const T_AlarmCondition& c : g.Conditions) vAlarmConditionText(s, c);
+            s += "</OneGroup>\r\n";
+        }
+        s += "</AlarmGroupList>\r\n";
+    }
+    s += "</AlarmSetting>\r\n";
+    return s;
 }
 
 bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut) {
-    C_AlarmSettingXml x;
-    return bBuildAlarmDocument(x, iMessageTimer, vGroups) && x.bSaveToBytes(sOut);
+    C_DataSet ds;
+    return bSettingTextToBytes(ds, sAlarmSettingText(iMessageTimer, vGroups), sOut);
+}
+
+bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
+    std::string sBytes;
+    return !sPath.empty() && bWriteAlarmSettingBytes(iMessageTimer, vGroups, sBytes) &&
+           bWriteSettingBytesToFile(sPath, sBytes);
 }
 
 }  // namespace N_Alarm

@@ -57,6 +57,12 @@ bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, con
 // The same over the file's bytes.
 bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups);
 bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut);
+// The document of the settings, element by element through the class (the
+// form every editor of a loaded document uses).
+bool bWriteAlarmSettingDocument(C_AlarmSettingXml& x, int32_t iMessageTimer, const T_AlarmGroupList& vGroups);
+// The same document as one text, built in one pass: the whole-file writers
+// use it, since each element edit of the class moves the rest of the text.
+std::string sAlarmSettingText(int32_t iMessageTimer, const T_AlarmGroupList& vGroups);
 
 // The text forms of the attributes: lenient integers (blanks, a sign, the
 // leading digits, else 0), "%f," per argument value, members each followed by ",".

@@ -118,6 +118,21 @@ TEST_F(AlarmSettingFile, WrittenLayout) {
               "</OneCondition>\r\n</OneGroup>\r\n</AlarmGroupList>\r\n</AlarmSetting>\r\n");
 }
 
+TEST_F(AlarmSettingFile, OnePassTextEqualsTheElementByElementDocument) {
+    std::vector<T_AlarmGroupList> vLists(3);
+    vLists[1].resize(1);  // one group, no conditions
+    vLists[2].resize(2);
+    vLists[2][0].Name = "黃金股";
+    vLists[2][0].Conditions = {tSample(), T_AlarmCondition()};
+    vLists[2][1].Index = "0'<>&\"";
+    vLists[2][1].Conditions = {tSample()};
+    for (size_t i = 0; i < vLists.size(); ++i) {
+        C_AlarmSettingXml x;
+        ASSERT_TRUE(bWriteAlarmSettingDocument(x, 42, vLists[i]));
+        EXPECT_EQ(sAlarmSettingText(42, vLists[i]), x.sDocumentText()) << "list " << i;
+    }
+}
+
 TEST_F(AlarmSettingFile, RecordsSurviveAWriteAndARead) {
     T_AlarmGroupList v(3);
     v[0].Name = "空群組";  // a group without conditions
