@@ -4,6 +4,7 @@
 #include "alarm/BiasLineData.h"
 #include "alarm/RealTimeData.h"
 #include "foundation/BugOut.h"
+#include "platform/TraceSink.h"
 
 #include <array>
 #include <cmath>
@@ -253,7 +254,10 @@ bool C_DefaultCaculate::bProcessBiasLine(const T_AlarmCondition& c, C_IRealTime*
     T_BiasLineArgs a;
     if (!bReadBiasLineArgs(c, a)) return false;
     if (a.fFirst == 0 || a.fSecond == 0) return false;
-    iBugOut(0, "趨勢線 [%.2f] [%.2f]", static_cast<double>(a.fFirst), static_cast<double>(a.fSecond));
+    // The lines below run on every tick of the commodity: the viewer is
+    // looked for once, not once a line.
+    const bool bTrace = N_Platform::bTraceViewerPresent();
+    if (bTrace) iBugOut(0, "趨勢線 [%.2f] [%.2f]", static_cast<double>(a.fFirst), static_cast<double>(a.fSecond));
     // Kinds 0 and 1 come from a linear price scale: the drawn line is
     // straight there, so they compare prices as they are.
     const bool bLogScale = a.iKind == 2 || a.iKind == 3;
@@ -268,7 +272,7 @@ bool C_DefaultCaculate::bProcessBiasLine(const T_AlarmCondition& c, C_IRealTime*
     const int32_t iBar = rData.iLastBar();
     const double* pValue = rData.pValueAligned(0, iBar, 0);
     float fCurrent = pValue ? static_cast<float>(*pValue) : 0.0f;
-    iBugOut(0, "趨勢線 fRTData [%.2f]", static_cast<double>(fCurrent));
+    if (bTrace) iBugOut(0, "趨勢線 fRTData [%.2f]", static_cast<double>(fCurrent));
     if (fCurrent == 0 || !std::isfinite(fCurrent)) return false;
     fCurrent = fBiasLineValue(fCurrent, bLogScale);
     if (st.iFirstBar == st.iSecondBar) return false;
@@ -278,10 +282,14 @@ bool C_DefaultCaculate::bProcessBiasLine(const T_AlarmCondition& c, C_IRealTime*
                         st.fSecondValue;
     if (fLine == 0) return false;
     if (a.iKind == 0 || a.iKind == 2) {
-        iBugOut(0, "趨勢線型態[%d],[%0.3f][%0.3f]", a.iKind, static_cast<double>(fLine), static_cast<double>(fCurrent));
+        if (bTrace)
+            iBugOut(0, "趨勢線型態[%d],[%0.3f][%0.3f]", a.iKind, static_cast<double>(fLine),
+                    static_cast<double>(fCurrent));
         return fCurrent >= fLine;
     }
-    iBugOut(0, "1 趨勢線型態[%d],[%0.3f][%0.3f]", a.iKind, static_cast<double>(fLine), static_cast<double>(fCurrent));
+    if (bTrace)
+        iBugOut(0, "1 趨勢線型態[%d],[%0.3f][%0.3f]", a.iKind, static_cast<double>(fLine),
+                static_cast<double>(fCurrent));
     return fLine >= fCurrent;
 }
 
