@@ -347,6 +347,11 @@ TEST_F(AlarmSettingFile, AFailedWriteKeepsTheOldFile) {
     EXPECT_TRUE(std::filesystem::is_directory(N_Platform::sNativePath(sBlocked) + "/inside"));
     EXPECT_FALSE(bWriteAlarmSettingFile("NoSuchFolder\\ALARM.SET", 2, v));
     EXPECT_EQ(sReadAll(N_Platform::sNativePath(kszAlarmSettingFile)), sOld);
+    T_AlarmGroupList vOld;
+    int32_t iTimer = 0;
+    ASSERT_TRUE(bReadAlarmSettingFile(kszAlarmSettingFile, iTimer, vOld)) << "the old settings stay readable";
+    ASSERT_EQ(vOld.size(), 1u);
+    EXPECT_EQ(vOld[0].Name, "舊");
     // No temporary file is left beside it.
     size_t n = 0;
     for (const auto& e : std::filesystem::directory_iterator(N_Platform::sNativePath("UserAlam"))) {

@@ -193,6 +193,15 @@ TEST_F(AlarmBiasLine, VolumeLinesLoadTheVolumeSeriesAtTheChartsPeriod) {
     EXPECT_EQ(b.vSeries, std::vector<std::string>{"2330 C 3 1"});
 }
 
+TEST_F(AlarmBiasLine, AnchorMinutesAreTruncatedTowardZero) {
+    T_AlarmCondition c = tLine(0);
+    c.Argument[0] = -90;  // -1.5 minutes: minute -1, not -2
+    c.Argument[3] = 59;   // minute 0
+    m_bars.mMinuteBars = {{-1, 10}, {0, 15}};
+    EXPECT_TRUE(bFiresAt(c, 120));
+    EXPECT_EQ(m_bars.vLookedUp, (std::vector<int64_t>{-1, 0}));
+}
+
 TEST_F(AlarmBiasLine, StateIsCachedAndRebuiltAfterAFailedBuild) {
     T_AlarmCondition c = tLine(0);
     m_bars.bLoadFails = true;
