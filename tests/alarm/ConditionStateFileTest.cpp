@@ -100,6 +100,23 @@ std::string sDataSetBytes(const C_DataSet& ds) {
     return out.str();
 }
 
+TEST_F(AlarmConditionState, TheCommittedFileReadsAndIsWrittenAlike) {
+    // Written once by the writer: 55 commodities "STK0" ... "STK54", the
+    // i-th state i bytes of one letter.
+    std::ifstream in(std::string(TQ_TEST_DATA_DIR) + "/UserAlam/00012345/01A00100", std::ios::binary);
+    const std::string sFile((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string sRuntime;
+    T_ConditionStates m;
+    ASSERT_TRUE(bReadConditionStateBytes(sFile, sRuntime, m));
+    EXPECT_EQ(sRuntime, "Dec_B runtime bytes");
+    ASSERT_EQ(m.size(), 55u);
+    for (int i = 0; i < 55; ++i)
+        EXPECT_EQ(m["STK" + std::to_string(i)], std::string(size_t(i), char('a' + i % 26))) << i;
+    std::string sAgain;
+    ASSERT_TRUE(bWriteConditionStateBytes(sRuntime, m, sAgain));
+    EXPECT_EQ(sAgain, sFile) << "the format is unchanged";
+}
+
 TEST_F(AlarmConditionState, DamagedFilesAreUnreadableAndChangeNothing) {
     std::string sGood;
     ASSERT_TRUE(bWriteConditionStateBytes("runtime", {{"2330", sStateBlob(5000, 'x')}}, sGood));
