@@ -3,6 +3,7 @@
 #include "kernel/DIRode.h"
 
 #include "../kernel/FakeHubKernel.h"
+#include "../kernel/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,11 @@ TEST_F(AlarmRealTimeData, RegistryBindsKnownKeysOnce) {
     T_StockInfoKeys tZero;
     tZero.abyKey[2] = 2;
     tZero.abyKey[9] = 1;
-    m.vAddCommodity(tZero);
+    {
+        C_TraceCapture trace;
+        m.vAddCommodity(tZero);
+        EXPECT_FALSE(trace.bHasLineStarting("[C_DIRode] eGetRegistMode(")) << "the hub is not asked";
+    }
     // A key no store holds gets no view.
     m.vAddCommodity(tHubKey(9999));
     EXPECT_EQ(m.uSize(), 1u);
