@@ -14,17 +14,17 @@ namespace {
 
 using namespace N_FormulaData;
 
-struct Ev {
+struct ExEv {
     int iDay;  // the event lies at noon of the day (Taipei morning in the stored seconds)
     float fStock, fCash;
 };
 
-std::string sDivFile(const char* pszId, const std::vector<Ev>& v, int iCountField = -1) {
+std::string sExDivFile(const char* pszId, const std::vector<ExEv>& v, int iCountField = -1) {
     std::string s(11, '\0');
     std::memcpy(s.data(), pszId, std::min<size_t>(7, std::strlen(pszId)));
     const int16_t n = static_cast<int16_t>(iCountField >= 0 ? iCountField : static_cast<int>(v.size()));
     std::memcpy(s.data() + 9, &n, 2);
-    for (const Ev& e : v) {
+    for (const ExEv& e : v) {
         char ab[18] = {};
         const int32_t t = e.iDay * 86400 + 18000;
         std::memcpy(ab + 2, &t, 4);
@@ -56,14 +56,14 @@ protected:
 };
 
 TEST_F(ExRightsTest, EventsAdjustTheBarsBeforeThemNewestFirst) {
-    struct Case {
+    struct ExCase {
         const char* pszName;
-        std::vector<Ev> vEvents;
+        std::vector<ExEv> vEvents;
         std::vector<float> vExpected;
     };
     const float f1 = 100.0f / 1.1f;
     const float fBoth = ((100.0f - 3.0f) / (1.0f + 0.5f / 10.0f) - 2.0f) / (1.0f + 1.0f / 10.0f);
-    const Case cases[] = {
+    const ExCase cases[] = {
         {"cash 2 on day 102", {{102, 0, 2}}, {98, 98, 100, 100, 100}},
         {"stock 1 on day 101", {{101, 1, 0}}, {f1, 100, 100, 100, 100}},
         // Stored out of order: applied newest first all the same.
@@ -71,9 +71,9 @@ TEST_F(ExRightsTest, EventsAdjustTheBarsBeforeThemNewestFirst) {
         {"an event on the newest day", {{104, 1, 5}}, {95.0f / 1.1f, 95.0f / 1.1f, 95.0f / 1.1f, 95.0f / 1.1f, 100}},
         {"an event after the newest day", {{105, 0, 2}}, {100, 100, 100, 100, 100}},
     };
-    for (const Case& c : cases) {
+    for (const ExCase& c : cases) {
         SCOPED_TRACE(c.pszName);
-        vWrite("DIV/2330", sDivFile("2330", c.vEvents));
+        vWrite("DIV/2330", sExDivFile("2330", c.vEvents));
         const std::vector<float> v = vAdjusted("2330");
         ASSERT_EQ(c.vExpected.size(), v.size());
         for (size_t i = 0; i < v.size(); ++i) EXPECT_FLOAT_EQ(c.vExpected[i], v[i]) << i;
@@ -81,7 +81,7 @@ TEST_F(ExRightsTest, EventsAdjustTheBarsBeforeThemNewestFirst) {
 }
 
 TEST_F(ExRightsTest, TheFileIsNamedByTheFirstSevenCharacters) {
-    vWrite("DIV/1234567", sDivFile("1234567", {{101, 0, 2}}));
+    vWrite("DIV/1234567", sExDivFile("1234567", {{101, 0, 2}}));
     C_ExRights t;
     EXPECT_TRUE(t.bLoadExRights("123456789"));
     EXPECT_EQ(1, t.iEventCount());
@@ -90,33 +90,33 @@ TEST_F(ExRightsTest, TheFileIsNamedByTheFirstSevenCharacters) {
 }
 
 TEST_F(ExRightsTest, DamagedMissingOrUnsafeFilesGiveStoredPrices) {
-    struct Case {
+    struct ExCase {
         const char* pszName;
         std::string sBytes;
     };
-    const std::string sGood = sDivFile("2330", {{101, 0, 2}, {102, 0, 2}});
-    const Case cases[] = {
-        {"no events", sDivFile("2330", {})},
-        {"negative count", sDivFile("2330", {{101, 0, 2}}, 0x8001)},
-        {"count past the file", sDivFile("2330", {{101, 0, 2}}, 30000)},
+    const std::string sGood = sExDivFile("2330", {{101, 0, 2}, {102, 0, 2}});
+    const ExCase cases[] = {
+        {"no events", sExDivFile("2330", {})},
+        {"negative count", sExDivFile("2330", {{101, 0, 2}}, 0x8001)},
+        {"count past the file", sExDivFile("2330", {{101, 0, 2}}, 30000)},
         {"short header", std::string(9, '\0')},
         {"short event", sGood.substr(0, sGood.size() - 1)},
     };
-    for (const Case& c : cases) {
+    for (const ExCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         vWrite("DIV/2330", c.sBytes);
         C_ExRights t;
         EXPECT_FALSE(t.bLoadExRights("2330"));
         EXPECT_EQ(std::vector<float>(5, 100.0f), vAdjusted("2330"));
     }
-    vWrite("secret", sDivFile("secret", {{101, 0, 2}}));
+    vWrite("secret", sExDivFile("secret", {{101, 0, 2}}));
     C_ExRights t;
     EXPECT_FALSE(t.bLoadExRights("../secr"));
     EXPECT_FALSE(t.bLoadExRights("4455"));  // no file
 }
 
 TEST_F(ExRightsTest, AReadOnlyFileStillAdjusts) {
-    vWrite("DIV/2330", sDivFile("2330", {{102, 0, 2}}));
+    vWrite("DIV/2330", sExDivFile("2330", {{102, 0, 2}}));
     vReadOnlyFolder("DIV");
     std::filesystem::permissions(sAt("DIV/2330"), std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::group_read |

@@ -9,7 +9,7 @@ namespace {
 
 using namespace N_FormulaData;
 
-struct FieldCase {
+struct SeriesFieldCase {
     const char* pszName;
     int iCode;
     int iKind;  // with default kind 3
@@ -17,7 +17,7 @@ struct FieldCase {
 };
 
 TEST(SeriesFields, EveryNameHasItsCodeKindAndAdditivityInAnyCase) {
-    const FieldCase cases[] = {
+    const SeriesFieldCase cases[] = {
         {"C", 1, 3, false}, {"O", 2, 3, false}, {"H", 3, 3, false}, {"L", 4, 3, false}, {"V", 5, 3, true},
         {"DIV_V", 5, 3, true}, {"DIV_C", 6, 3, true}, {"DIV_O", 7, 3, true}, {"DIV_H", 8, 3, true},
         {"DIV_L", 9, 3, true}, {"EXPEXT_VOL", 10, 3, true}, {"TICKNO", 11, 3, true},
@@ -49,7 +49,7 @@ TEST(SeriesFields, EveryNameHasItsCodeKindAndAdditivityInAnyCase) {
         {"S_SR_TOP5_JP", 237, 108, true}, {"S_SR_TOP10_JP", 238, 108, true},
     };
     ASSERT_EQ(static_cast<int>(std::size(cases)), kSeriesFieldCount);
-    for (const FieldCase& c : cases) {
+    for (const SeriesFieldCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         std::string sLower(c.pszName);
         for (char& ch : sLower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
