@@ -1,5 +1,6 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/DivArchives.h"
+#include "quoteserver/ExRightsFiles.h"
 #include "quoteserver/PriceVolumeHistory.h"
 
 #include "quoteserver/GlobalMarket.h"
@@ -931,6 +932,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     db.iExec("COMMIT");
     // The same events as the server's two archives of yearly files.
     if (std::string sError; !bWriteDivArchives(vEvents, sError)) return bFail(sError);
+    if (std::string sError; !bWriteExRightsFiles(vEvents, sError)) return bFail(sError);
     return true;
 }
 
