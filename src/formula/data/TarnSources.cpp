@@ -1,5 +1,6 @@
 // The history reader's view of the running program.
 #include "formula/data/CommodityService.h"
+#include "formula/data/FS2DataManager.h"
 #include "formula/data/FormulaStockKey.h"
 #include "formula/data/TarnClass.h"
 #include "history/HisKinds.h"
@@ -18,13 +19,8 @@ public:
     T_TarnCommodity tCommodity(const char* pszStockID) override {
         T_TarnCommodity t;
         if (pszStockID == nullptr || *pszStockID == '\0') return t;
-        C_Commodity c(pszStockID);
-        if (!c.bIsValid()) {
-            std::map<std::string, T_NameID> mSymbols;
-            rProgramStockKeySources().vInternationalSymbols(mSymbols);
-            const auto it = mSymbols.find(pszStockID);
-            if (it != mSymbols.end()) c = C_Commodity(it->second);
-        }
+        const std::unique_ptr<C_Commodity> p = pFormulaCommodity(pszStockID);
+        C_Commodity& c = *p;
         t.bValid = c.bIsValid();
         t.bIntlIndex = c.bIsIntlIndex();
         t.bForex = c.bIsForex();
