@@ -4,6 +4,12 @@
 // extension ".fma" unless --out names one) and prints an error as
 // "line N: <message>" (in UTF-8). Exit status 0 compiled, 1 compile error,
 // 2 bad arguments or files.
+//   fmatool series --data ROOT --stock CODE --field NAME --period day|week|month|min1|min5
+//                  [--count N] [--today YYYY-MM-DD]
+// loads one formula series from the history files of a data root (as the
+// formulas' history reader does) and prints its newest N values (all when
+// N is 0), one "time<TAB>value" line each: days as YYYYMMDD, minutes as
+// YYYYMMDD HH:MM. Exit status 0 loaded, 1 nothing loaded, 2 bad arguments.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,14 +17,28 @@
 #include <sstream>
 #include <string>
 
+#include "decode/SecondsCount.h"
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
+#include "formula/RawSeries.h"
+#include "formula/data/FormulaStockKey.h"
+#include "formula/data/SeriesFilePath.h"
+#include "formula/data/SeriesFields.h"
+#include "formula/data/TarnClass.h"
 #include "platform/Big5.h"
+#include "platform/WinPath.h"
+#include "shell/MappingTable.h"
+
+#include <cstdlib>
+#include <map>
 
 namespace {
 
 int iUsage() {
-    std::fprintf(stderr, "usage: fmatool compile SOURCE [--out GROUPFILE]\n");
+    std::fprintf(stderr,
+                 "usage: fmatool compile SOURCE [--out GROUPFILE]\n"
+                 "       fmatool series --data ROOT --stock CODE --field NAME --period day|week|month|min1|min5 "
+                 "[--count N] [--today YYYY-MM-DD]\n");
     return 2;
 }
 
@@ -53,9 +73,144 @@ int iCompile(int argc, char** argv) {
     return 0;
 }
 
+// The tool runs no kernels: a code text names its history files as it is,
+// an "R…"/"O…" text its contract's, and the trade day is --today's.
+class C_ToolKeys final : public N_FormulaData::I_StockKeySources {
+public:
+    bool bNameTableKnows(const char* psz) override { return bStockText(psz); }
+    void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>&) override {}
+    void vInternationalSymbols(std::map<std::string, T_NameID>&) override {}
+    bool bCodeOfKey(const T_StockInfoKeys&, std::string&) override { return false; }
+    bool bResolveCode(const char* psz, std::string& sCode, T_StockInfoKeys& tKey) override {
+        if (!bStockText(psz)) return false;
+        sCode = psz;
+        tKey.vSetWord(0, static_cast<uint16_t>(std::atoi(psz)));
+        if (tKey.wCode() == 0) tKey.abyKey[0] = 1;
+        return true;
+    }
+    static bool bStockText(const char* psz) {
+        return psz != nullptr && *psz != '\0' && *psz != 'R' && *psz != 'O' && *psz != 'T' &&
+               N_FormulaData::bIsSeriesCodeText(psz);
+    }
+};
+
+class C_ToolSources final : public N_FormulaData::I_TarnSources {
+public:
+    explicit C_ToolSources(int iTradeDay) : m_iTradeDay(iTradeDay) {}
+    N_FormulaData::T_TarnCommodity tCommodity(const char* psz) override {
+        N_FormulaData::T_TarnCommodity c;
+        N_FormulaData::C_StockIDKey k(&m_keys);
+        k.bParse(psz);
+        c.bValid = k.bValid();
+        if (k.iKind() == 1 || k.iKind() == 2) c.tKey = k.rKey();
+        return c;
+    }
+    int iTradeDay() override { return m_iTradeDay; }
+    int iIntlShowsVolume(const char* psz) override {
+        C_MappingTable& t = rMappingTable();
+        if (!t.bLoaded() && !t.bLoad()) return -1;
+        return t.bIntlIndexShowsVolume(psz) ? 1 : 0;
+    }
+    N_FormulaData::I_StockKeySources* pKeySources() override { return &m_keys; }
+    N_FormulaData::I_TopJPSource* pTopJP() override { return nullptr; }
+
+private:
+    C_ToolKeys m_keys;
+    int m_iTradeDay;
+};
+
+std::string sDayText(int iDay) {
+    T_PacketDate d{};
+    T_PacketTime t{};
+    vSecondsToDateTime(int64_t{iDay} * 86400 + kSecondsCountBase, d, t);
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%04d%02d%02d", d.iYear, d.byMonth, d.byDay);
+    return sz;
+}
+
+std::string sValueText(double d) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%.4f", d);
+    std::string s = sz;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+int iSeries(int argc, char** argv) {
+    std::string sData, sStock, sField, sPeriod;
+    int iCount = 0;
+    int iYear = 0, iMonth = 0, iDay = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (i + 1 >= argc) return iUsage();
+        const char* v = argv[++i];
+        if (s == "--data") sData = v;
+        else if (s == "--stock") sStock = v;
+        else if (s == "--field") sField = v;
+        else if (s == "--period") sPeriod = v;
+        else if (s == "--count") iCount = std::atoi(v);
+        else if (s == "--today") {
+            if (std::sscanf(v, "%d-%d-%d", &iYear, &iMonth, &iDay) != 3) return iUsage();
+        } else {
+            return iUsage();
+        }
+    }
+    static const std::map<std::string, int> kPeriods = {{"min1", 1}, {"min5", 2}, {"day", 3}, {"week", 4},
+                                                         {"month", 5}};
+    const auto itPeriod = kPeriods.find(sPeriod);
+    const int iCode = N_FormulaData::iSeriesFieldCode(sField.c_str());
+    if (sData.empty() || sStock.empty() || itPeriod == kPeriods.end() || iCount < 0) return iUsage();
+    if (!N_FormulaData::bIsSeriesFieldName(sField.c_str())) {
+        std::fprintf(stderr, "fmatool: %s is not a series field\n", sField.c_str());
+        return 2;
+    }
+    N_Platform::vSetDataRoot(std::filesystem::absolute(sData).string());
+    int iTradeDay = 0;
+    if (iYear > 0) {
+        T_PacketDate d{};
+        d.iYear = iYear;
+        d.byMonth = static_cast<uint8_t>(iMonth);
+        d.byDay = static_cast<uint8_t>(iDay);
+        iTradeDay = static_cast<int>((lDateTimeToSeconds(d, T_PacketTime{}) - kSecondsCountBase) / 86400);
+    }
+    C_ToolSources sources(iTradeDay);
+    N_FormulaData::C_TarnClass reader(&sources);
+    N_FormulaData::T_RawSeries r;
+    r.vSetStockID(sStock.c_str());
+    r.vSetFieldName(sField.c_str());
+    r.tHead.wFieldCode = static_cast<uint16_t>(iCode);
+    // A supplementary field is read from its own store whatever the period.
+    r.tHead.wPeriodKind = static_cast<uint16_t>(N_FormulaData::iDataKindOfField(iCode, itPeriod->second));
+    r.vSetMultiplier(1);
+    const int n = reader.iLoadSeries(r);
+    if (n <= 0) {
+        std::fprintf(stderr, "fmatool: no %s %s series for %s\n", sPeriod.c_str(), sField.c_str(), sStock.c_str());
+        return 1;
+    }
+    const bool bMinutes = r.tHead.wPeriodKind == 1 || r.tHead.wPeriodKind == 2;
+    const size_t uFrom = iCount > 0 && static_cast<size_t>(iCount) < r.vValues.size() ? r.vValues.size() - iCount : 0;
+    for (size_t i = uFrom; i < r.vValues.size(); ++i) {
+        const int32_t t = r.vTimes[i];
+        std::string sTime;
+        if (bMinutes) {
+            const int iDayOf = t >= 0 ? t / 1440 : (t - 1439) / 1440;
+            const int iMinute = t - iDayOf * 1440;
+            char sz[16];
+            std::snprintf(sz, sizeof sz, " %02d:%02d", iMinute / 60, iMinute % 60);
+            sTime = sDayText(iDayOf) + sz;
+        } else {
+            sTime = sDayText(t);
+        }
+        std::printf("%s\t%s\n", sTime.c_str(), sValueText(r.vValues[i]).c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "compile") == 0) return iCompile(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "series") == 0) return iSeries(argc, argv);
     return iUsage();
 }
