@@ -1,10 +1,21 @@
 // The formula data adapters: a futures contract's day of 100,000 ticks
 // arranged into one- and five-minute bars, and one new tick appended to an
-// arranged day (the refresh the real-time reader runs on each new tick).
+// arranged day (the refresh the real-time reader runs on each new tick);
+// C, O, H, L and V loaded from the day files of one stock of 5,000 bars
+// (target 1 ms) and of a whole universe of 1,800 stocks of 750 bars
+// (target 3 s on one core, warm page cache).
 #include "formula/data/ArrangeMin2.h"
+#include "formula/data/FormulaStockKey.h"
+#include "formula/data/TarnClass.h"
+#include "history/HisKinds.h"
+
+#include "BenchDataRoot.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -75,5 +86,93 @@ void BM_AppendOneTickToArrangedDay(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AppendOneTickToArrangedDay)->Iterations(1000000);
+
+class C_BenchKeys final : public I_StockKeySources {
+public:
+    bool bNameTableKnows(const char*) override { return true; }
+    void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>&) override {}
+    void vInternationalSymbols(std::map<std::string, T_NameID>&) override {}
+    bool bCodeOfKey(const T_StockInfoKeys&, std::string&) override { return false; }
+    bool bResolveCode(const char* psz, std::string& s, T_StockInfoKeys& k) override {
+        s = psz;
+        k.vSetWord(0, static_cast<uint16_t>(std::atoi(psz)));
+        return true;
+    }
+};
+
+class C_BenchTarnSources final : public I_TarnSources {
+public:
+    T_TarnCommodity tCommodity(const char*) override {
+        T_TarnCommodity c;
+        c.bValid = true;
+        return c;
+    }
+    int iTradeDay() override { return 20000; }
+    int iIntlShowsVolume(const char*) override { return 1; }
+    I_StockKeySources* pKeySources() override { return &m_keys; }
+    I_TopJPSource* pTopJP() override { return nullptr; }
+    C_BenchKeys m_keys;
+};
+
+bool bWriteBenchDays(const std::string& sCode, int n) {
+    std::vector<KIV::DayRecord46> v(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        v[static_cast<size_t>(i)].m_Key = static_cast<int16_t>(20000 - n + i);
+        const uint32_t c = 10000 + static_cast<uint32_t>((i * 7919) % 500);
+        const uint32_t a[5] = {c, c - 50, c + 100, c - 100, 1000 + static_cast<uint32_t>(i)};
+        for (int k = 0; k < 5; ++k) v[static_cast<size_t>(i)].m_aValue[k] = a[k];
+    }
+    KIV::DayHisFile f(false);
+    f.vSetLimits(KIV::kHisAll, KIV::kHisAll);
+    if (!f.bOpen(sCode.c_str())) return false;
+    const bool bOk = f.iWrite(v.data(), static_cast<uint32_t>(v.size())) == n;
+    f.vClose();
+    return bOk;
+}
+
+int iLoadFiveFields(C_BenchTarnSources& sources, const std::string& sCode) {
+    C_TarnClass reader(&sources);
+    static const std::pair<const char*, uint16_t> kFields[] = {{"C", 1}, {"O", 2}, {"H", 3}, {"L", 4}, {"V", 5}};
+    int n = 0;
+    for (const auto& [pszName, wCode] : kFields) {
+        T_RawSeries r;
+        r.vSetStockID(sCode.c_str());
+        r.vSetFieldName(pszName);
+        r.tHead.wPeriodKind = PERIOD_DAY;
+        r.tHead.wFieldCode = wCode;
+        n += reader.iLoadSeries(r);
+    }
+    return n;
+}
+
+void BM_LoadFiveFieldsOf5000DayBars(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_formula_XXXXXX");
+    C_BenchTarnSources sources;
+    if (!root.bOk() || !bWriteBenchDays("2330", 5000)) {
+        state.SkipWithError("the day file could not be written");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(iLoadFiveFields(sources, "2330"));
+    state.SetItemsProcessed(state.iterations() * 5 * 5000);
+}
+BENCHMARK(BM_LoadFiveFieldsOf5000DayBars)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFiveFieldsOfUniverse(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_formula_XXXXXX");
+    C_BenchTarnSources sources;
+    std::vector<std::string> vCodes;
+    for (int i = 0; i < 1800; ++i) vCodes.push_back(std::to_string(1101 + i));
+    for (const std::string& s : vCodes)
+        if (!root.bOk() || !bWriteBenchDays(s, 750)) {
+            state.SkipWithError("the day files could not be written");
+            return;
+        }
+    for (auto _ : state) {
+        int n = 0;
+        for (const std::string& s : vCodes) n += iLoadFiveFields(sources, s);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_LoadFiveFieldsOfUniverse)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

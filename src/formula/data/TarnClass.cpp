@@ -107,6 +107,8 @@ int iEmitBars(T_RawSeries& r, E_Reader eReader, const std::vector<T_Bar>& vBars,
     int32_t iReferenceKey = 0;
     const bool bMinute = eReader == READ_MIN_STOCK || eReader == READ_MIN_FUTURES;
     const int iPeriod = r.tHead.wPeriodKind;
+    r.vValues.reserve(r.vValues.size() + vBars.size());
+    r.vTimes.reserve(r.vTimes.size() + vBars.size());
     for (const T_Bar& b : vBars) {
         double d = 0;
         if (bAdjust) {
@@ -278,8 +280,10 @@ int C_TarnClass::iStockMinutes(T_RawSeries& r, const T_TarnCommodity& c, bool bF
     if (!f.bOpen(sId.c_str(), bFive)) return 0;
     const double dDiv = bThousandthText(sText) ? 1000 : 100;
     const double dVolumeDiv = bHundredthVolumeId(sId) ? 100 : 1;
+    const auto vRecs = vAllRecords(f);
     std::vector<T_Bar> v;
-    for (const auto& rec : vAllRecords(f)) v.push_back(tMinuteBar(rec, dDiv, dVolumeDiv));
+    v.reserve(vRecs.size());
+    for (const auto& rec : vRecs) v.push_back(tMinuteBar(rec, dDiv, dVolumeDiv));
     return iEmitBars(r, READ_MIN_STOCK, v, m_pSources->iTradeDay(), nullptr);
 }
 
@@ -289,8 +293,10 @@ int C_TarnClass::iFloatMinutes(T_RawSeries& r, const T_TarnCommodity& c, bool bF
     if (!f.bOpen(c.tIdName.sName.c_str(), c.iMarketKind, bFive)) return 0;
     const double dDiv = dPow10(c.iFloatDecimals);
     const double dVolumeDiv = bHundredthVolumeId(c.tIdName.sName) ? 100 : 1;
+    const auto vRecs = vAllRecords(f);
     std::vector<T_Bar> v;
-    for (const auto& rec : vAllRecords(f)) v.push_back(tMinuteBar(rec, dDiv, dVolumeDiv));
+    v.reserve(vRecs.size());
+    for (const auto& rec : vRecs) v.push_back(tMinuteBar(rec, dDiv, dVolumeDiv));
     return iEmitBars(r, READ_MIN_STOCK, v, m_pSources->iTradeDay(), nullptr);
 }
 
@@ -314,8 +320,10 @@ int C_TarnClass::iFuturesMinutes(T_RawSeries& r, const T_TarnCommodity& c, int i
                                         : f.bOpenFutureKey(k, bFive);
     if (!bOpen) return 0;
     const double dDiv = dFuturesDivisor(c);
+    const auto vRecs = vAllRecords(f);
     std::vector<T_Bar> v;
-    for (const auto& rec : vAllRecords(f)) v.push_back(tMinuteBar(rec, dDiv, 1));
+    v.reserve(vRecs.size());
+    for (const auto& rec : vRecs) v.push_back(tMinuteBar(rec, dDiv, 1));
     return iEmitBars(r, READ_MIN_FUTURES, v, m_pSources->iTradeDay(), nullptr);
 }
 
@@ -349,8 +357,10 @@ int C_TarnClass::iStockDays(T_RawSeries& r, const T_TarnCommodity& c) {
     // The ordinary day file always holds hundredths.
     const double dDiv = bFuturesFile && bThousandthText(sText) ? 1000 : 100;
     const double dVolumeDiv = !bFuturesFile && bHundredthVolumeId(sId) ? 100 : 1;
+    const auto vRecs = vAllRecords(f);
     std::vector<T_Bar> v;
-    for (const auto& rec : vAllRecords(f)) v.push_back(tDayBar(rec, dDiv, dVolumeDiv));
+    v.reserve(vRecs.size());
+    for (const auto& rec : vRecs) v.push_back(tDayBar(rec, dDiv, dVolumeDiv));
     const int iCode = r.tHead.wFieldCode;
     const C_ExRights* pEx = nullptr;
     if (iCode >= 6 && iCode <= 9 && !v.empty()) {
@@ -371,8 +381,10 @@ int C_TarnClass::iFloatDays(T_RawSeries& r, const T_TarnCommodity& c) {
         iBugOut(0, "找不到Mapping.TBL");
         iShows = 0;
     }
+    const auto vRecs = vAllRecords(f);
     std::vector<T_Bar> v;
-    for (const auto& rec : vAllRecords(f)) {
+    v.reserve(vRecs.size());
+    for (const auto& rec : vRecs) {
         T_Bar b = tDayBar(rec, dDiv, 1);
         if (iShows == 0) b.dVolume = b.dMoney;
         v.push_back(b);
@@ -390,8 +402,10 @@ int C_TarnClass::iFuturesDays(T_RawSeries& r, const T_TarnCommodity& c, int iPar
                                         : f.bOpenFutureKey(k);
     if (!bOpen) return 0;
     const double dDiv = dFuturesDivisor(c);
+    const auto vRecs = vAllRecords(f);
     std::vector<T_Bar> v;
-    for (const auto& rec : vAllRecords(f)) v.push_back(tDayBar(rec, dDiv, 1));
+    v.reserve(vRecs.size());
+    for (const auto& rec : vRecs) v.push_back(tDayBar(rec, dDiv, 1));
     return iEmitBars(r, READ_DAY_FUTURES, v, m_pSources->iTradeDay(), nullptr);
 }
 
@@ -403,8 +417,10 @@ int C_TarnClass::iWeekMonth(T_RawSeries& r, const T_TarnCommodity& c) {
     vReadOnly(f);
     if (!f.bOpen(sId.c_str(), r.tHead.wPeriodKind == PERIOD_WEEK)) return 0;
     const double dVolumeDiv = bHundredthVolumeId(sId) ? 100 : 1;
+    const auto vRecs = vAllRecords(f);
     std::vector<T_Bar> v;
-    for (const auto& rec : vAllRecords(f)) {
+    v.reserve(vRecs.size());
+    for (const auto& rec : vRecs) {
         const auto a = rec.m_aValue;  // a copy of the packed values
         T_Bar b;
         b.iTime = rec.m_sEndDay - 1;
