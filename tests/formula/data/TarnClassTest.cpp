@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -480,6 +482,44 @@ TEST(TarnGroup, DaysJoinIntoWeeksAndMonthsAsACalendarResampleDoes) {
     T_RawSeries empty, target;
     target.tHead.wPeriodKind = PERIOD_WEEK;
     EXPECT_EQ(0, C_TarnClass::iGroupByPeriod(empty, target));
+}
+
+}  // namespace
+
+namespace {
+
+// The month join never reads the process zone: New York and Taipei give
+// the same months for days around a July and a January month end.
+TEST(TarnGroup, MonthsAreTheSameInAnyProcessZone) {
+    const char* pszOld = std::getenv("TZ");
+    const std::string sOld = pszOld != nullptr ? pszOld : "";
+    auto months = [] {
+        N_FormulaData::T_RawSeries days, target;
+        // 2025-06-28 .. 2025-07-03 and 2026-01-29 .. 2026-02-03.
+        for (int d : {20267, 20268, 20269, 20270, 20271, 20272, 20482, 20483, 20484, 20485, 20486, 20487}) {
+            days.vTimes.push_back(d);
+            days.vValues.push_back(d);
+        }
+        target.tHead.wPeriodKind = N_FormulaData::PERIOD_MONTH;
+        target.tHead.wFieldCode = 5;
+        N_FormulaData::C_TarnClass::iGroupByPeriod(days, target);
+        return std::make_pair(target.vTimes, target.vValues);
+    };
+    ::setenv("TZ", "America/New_York", 1);
+    ::tzset();
+    const auto a = months();
+    ::setenv("TZ", "Asia/Taipei", 1);
+    ::tzset();
+    const auto b = months();
+    if (pszOld != nullptr) ::setenv("TZ", sOld.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_EQ(a, b);
+    // June, July, January, February.
+    EXPECT_EQ((std::vector<int32_t>{20269, 20272, 20484, 20487}), a.first);
+    EXPECT_EQ((std::vector<double>{20267 + 20268 + 20269, 20270 + 20271 + 20272, 20482 + 20483 + 20484,
+                                   20485 + 20486 + 20487}),
+              a.second);
 }
 
 }  // namespace
