@@ -201,7 +201,7 @@ public:
     }
 };
 
-double dRatio(int32_t lPart, int32_t lInterest) {
+double dTopJPRatio(int32_t lPart, int32_t lInterest) {
     return lInterest == 0 ? 0.0 : static_cast<double>(lPart) * 100.0 / static_cast<double>(lInterest);
 }
 
@@ -212,20 +212,20 @@ double dTopJPValue(int iCode, const T_TopJPRecord& rec) {
     switch (iCode) {
         case 221: return g5b;
         case 222: return g10b;
-        case 223: return dRatio(g5b, oi);
-        case 224: return dRatio(g10b, oi);
+        case 223: return dTopJPRatio(g5b, oi);
+        case 224: return dTopJPRatio(g10b, oi);
         case 225: return g5s;
         case 226: return g10s;
-        case 227: return dRatio(g5s, oi);
-        case 228: return dRatio(g10s, oi);
+        case 227: return dTopJPRatio(g5s, oi);
+        case 228: return dTopJPRatio(g10s, oi);
         case 231: return s5b;
         case 232: return s10b;
-        case 233: return dRatio(s5b, oi);
-        case 234: return dRatio(s10b, oi);
+        case 233: return dTopJPRatio(s5b, oi);
+        case 234: return dTopJPRatio(s10b, oi);
         case 235: return s5s;
         case 236: return s10s;
-        case 237: return dRatio(s5s, oi);
-        case 238: return dRatio(s10s, oi);
+        case 237: return dTopJPRatio(s5s, oi);
+        case 238: return dTopJPRatio(s10s, oi);
         default: return 0;
     }
 }

@@ -4,6 +4,7 @@
 // ranking and the depository holdings (one ring file per stock and kind),
 // and the large futures traders' positions (the large-trader store). Each
 // reader appends one value and one day number per stored day, oldest first.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -17,7 +17,7 @@ namespace N_FormulaData {
 namespace {
 
 // The reader that produced a bar decides what each field code gives.
-enum E_Reader {
+enum E_TarnReader {
     READ_MIN_STOCK,     // integer or float stock minute file
     READ_MIN_FUTURES,
     READ_DAY_FLOAT,
@@ -27,23 +27,23 @@ enum E_Reader {
     READ_WM,
 };
 
-struct T_Bar {
+struct T_TarnBar {
     int32_t iTime = 0;  // minute key, day number, or end day - 1
     double adPrice[4] = {};  // close, open, high, low (divided)
     double dVolume = 0, dTicks = 0, dMoney = 0, dHot = 0, dInterest = 0, dSettle = 0;
 };
 
-double dPow10(int i) { return std::pow(10.0, std::clamp(i, 0, 9)); }
+double dTarnPow10(int i) { return std::pow(10.0, std::clamp(i, 0, 9)); }
 
 bool bThousandthText(const std::string& s) { return s.rfind("7005", 0) == 0 || s.rfind("7006", 0) == 0; }
 bool bHundredthVolumeId(const std::string& s) { return s.rfind("10", 0) == 0 || s.rfind("40", 0) == 0; }
 
-std::string sIdText(const T_RawSeries& r) {
+std::string sTarnIdText(const T_RawSeries& r) {
     return std::string(r.tHead.szStockID, ::strnlen(r.tHead.szStockID, sizeof(r.tHead.szStockID)));
 }
 
 template <class File>
-std::vector<typename File::RecordType> vAllRecords(File& f) {
+std::vector<typename File::RecordType> vTarnRecords(File& f) {
     std::vector<typename File::RecordType> v(f.m_iRecordCount);
     const int n = v.empty() ? 0 : f.iRead(0, v.data(), f.m_iRecordCount);
     v.resize(n > 0 ? static_cast<size_t>(n) : 0);
@@ -51,7 +51,7 @@ std::vector<typename File::RecordType> vAllRecords(File& f) {
 }
 
 template <class File>
-void vReadOnly(File& f) {
+void vTarnExistingOnly(File& f) {
     f.m_bExistingOnly = true;
 }
 
@@ -61,7 +61,7 @@ int iPeriodKeyOf(int iKind, int iDay) {
     return iDay;
 }
 
-double dFieldValue(E_Reader eReader, int iCode, const T_Bar& b) {
+double dFieldValue(E_TarnReader eReader, int iCode, const T_TarnBar& b) {
     const bool bMinute = eReader == READ_MIN_STOCK || eReader == READ_MIN_FUTURES;
     const bool bFutDay = eReader == READ_DAY_FUT_BY_ID || eReader == READ_DAY_FUTURES;
     const bool bStockDay = eReader == READ_DAY_FLOAT || eReader == READ_DAY_STOCK;
@@ -93,7 +93,7 @@ double dFieldValue(E_Reader eReader, int iCode, const T_Bar& b) {
 
 // Puts the bars into the series: values of the field, times, the has-today
 // flag and the reference.
-int iEmitBars(T_RawSeries& r, E_Reader eReader, const std::vector<T_Bar>& vBars, int iTradeDay,
+int iEmitBars(T_RawSeries& r, E_TarnReader eReader, const std::vector<T_TarnBar>& vBars, int iTradeDay,
               const C_ExRights* pExRights) {
     const int iCode = r.tHead.wFieldCode;
     const bool bDivField = iCode >= 6 && iCode <= 9;
@@ -109,7 +109,7 @@ int iEmitBars(T_RawSeries& r, E_Reader eReader, const std::vector<T_Bar>& vBars,
     const int iPeriod = r.tHead.wPeriodKind;
     r.vValues.reserve(r.vValues.size() + vBars.size());
     r.vTimes.reserve(r.vTimes.size() + vBars.size());
-    for (const T_Bar& b : vBars) {
+    for (const T_TarnBar& b : vBars) {
         double d = 0;
         if (bAdjust) {
             T_AdjustBar in, out;
@@ -151,9 +151,9 @@ int iEmitBars(T_RawSeries& r, E_Reader eReader, const std::vector<T_Bar>& vBars,
 }
 
 template <class Record>
-T_Bar tMinuteBar(const Record& rec, double dDiv, double dVolumeDiv) {
+T_TarnBar tMinuteBar(const Record& rec, double dDiv, double dVolumeDiv) {
     const auto v = rec.m_aValue;  // a copy of the packed values
-    T_Bar b;
+    T_TarnBar b;
     b.iTime = rec.m_Key;
     for (int i = 0; i < 4; ++i) b.adPrice[i] = static_cast<double>(v[i]) / dDiv;
     b.dVolume = static_cast<double>(v[4]) / dVolumeDiv;
@@ -207,7 +207,7 @@ void C_TarnClass::vStoreCachedSeries(const T_SeriesCacheKey& k, const T_RawSerie
 
 int C_TarnClass::iLoadSeries(T_RawSeries& r) {
     T_SeriesCacheKey k;
-    k.sId = sIdText(r);
+    k.sId = sTarnIdText(r);
     k.wPeriod = r.tHead.wPeriodKind;
     k.wField = r.tHead.wFieldCode;
     for (size_t i = 0; i < 8 && i < r.vParameters.size(); ++i) k.adParam[i] = r.vParameters[i];
@@ -234,7 +234,7 @@ const T_TarnCommodity& C_TarnClass::rCommodity(const std::string& sText) {
 
 int C_TarnClass::iLoadPeriod(T_RawSeries& r) {
     const int iPeriod = r.tHead.wPeriodKind;
-    std::string sLookup = sIdText(r);
+    std::string sLookup = sTarnIdText(r);
     if (iPeriod == PERIOD_DAY) sLookup = sLookup.substr(0, sLookup.find('.'));
     const T_TarnCommodity c = rCommodity(sLookup);
     const bool bIntl = c.bIntlIndex || c.bForex;
@@ -272,16 +272,16 @@ int C_TarnClass::iLoadDayThenGroup(T_RawSeries& r) {
 }
 
 int C_TarnClass::iStockMinutes(T_RawSeries& r, const T_TarnCommodity& c, bool bFive) {
-    const std::string sText = sIdText(r);
+    const std::string sText = sTarnIdText(r);
     const std::string sId = sSeriesFileId(sText.c_str(), 20, c);
     if (!bIsSeriesCodeText(sId)) return 0;
     KIV::MinHisFile f(true);
-    vReadOnly(f);
+    vTarnExistingOnly(f);
     if (!f.bOpen(sId.c_str(), bFive)) return 0;
     const double dDiv = bThousandthText(sText) ? 1000 : 100;
     const double dVolumeDiv = bHundredthVolumeId(sId) ? 100 : 1;
-    const auto vRecs = vAllRecords(f);
-    std::vector<T_Bar> v;
+    const auto vRecs = vTarnRecords(f);
+    std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) v.push_back(tMinuteBar(rec, dDiv, dVolumeDiv));
     return iEmitBars(r, READ_MIN_STOCK, v, m_pSources->iTradeDay(), nullptr);
@@ -289,12 +289,12 @@ int C_TarnClass::iStockMinutes(T_RawSeries& r, const T_TarnCommodity& c, bool bF
 
 int C_TarnClass::iFloatMinutes(T_RawSeries& r, const T_TarnCommodity& c, bool bFive) {
     KIV::MinFloatHisFile f(true);
-    vReadOnly(f);
+    vTarnExistingOnly(f);
     if (!f.bOpen(c.tIdName.sName.c_str(), c.iMarketKind, bFive)) return 0;
-    const double dDiv = dPow10(c.iFloatDecimals);
+    const double dDiv = dTarnPow10(c.iFloatDecimals);
     const double dVolumeDiv = bHundredthVolumeId(c.tIdName.sName) ? 100 : 1;
-    const auto vRecs = vAllRecords(f);
-    std::vector<T_Bar> v;
+    const auto vRecs = vTarnRecords(f);
+    std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) v.push_back(tMinuteBar(rec, dDiv, dVolumeDiv));
     return iEmitBars(r, READ_MIN_STOCK, v, m_pSources->iTradeDay(), nullptr);
@@ -304,7 +304,7 @@ namespace {
 
 double dFuturesDivisor(const T_TarnCommodity& c) {
     if (c.bFuturesLocator) return bThousandthText(c.sContractCode) ? 1000 : 100;
-    return dPow10(c.iQuoteDecimals);
+    return dTarnPow10(c.iQuoteDecimals);
 }
 
 }  // namespace
@@ -314,14 +314,14 @@ int C_TarnClass::iFuturesMinutes(T_RawSeries& r, const T_TarnCommodity& c, int i
     const KIV::T_HisKeyParts k = KIV::tHisKeyParts(tParsed.abyKey);
     if (k.b3 == 0) return 0;  // no route: nothing to load
     KIV::MinHisFile f(true);
-    vReadOnly(f);
+    vTarnExistingOnly(f);
     const bool bOpen = iParsedKind == 2 ? f.bOpenOptionKey(k, static_cast<int32_t>(tParsed.dwValue4()),
                                                            static_cast<char>(tParsed.abyKey[8]), bFive)
                                         : f.bOpenFutureKey(k, bFive);
     if (!bOpen) return 0;
     const double dDiv = dFuturesDivisor(c);
-    const auto vRecs = vAllRecords(f);
-    std::vector<T_Bar> v;
+    const auto vRecs = vTarnRecords(f);
+    std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) v.push_back(tMinuteBar(rec, dDiv, 1));
     return iEmitBars(r, READ_MIN_FUTURES, v, m_pSources->iTradeDay(), nullptr);
@@ -330,9 +330,9 @@ int C_TarnClass::iFuturesMinutes(T_RawSeries& r, const T_TarnCommodity& c, int i
 namespace {
 
 template <class Record>
-T_Bar tDayBar(const Record& rec, double dDiv, double dVolumeDiv) {
+T_TarnBar tDayBar(const Record& rec, double dDiv, double dVolumeDiv) {
     const auto v = rec.m_aValue;  // a copy of the packed values
-    T_Bar b;
+    T_TarnBar b;
     b.iTime = rec.m_Key;
     for (int i = 0; i < 4; ++i) b.adPrice[i] = static_cast<double>(v[i]) / dDiv;
     b.dVolume = static_cast<double>(v[4]) / dVolumeDiv;
@@ -347,18 +347,18 @@ T_Bar tDayBar(const Record& rec, double dDiv, double dVolumeDiv) {
 }  // namespace
 
 int C_TarnClass::iStockDays(T_RawSeries& r, const T_TarnCommodity& c) {
-    const std::string sText = sIdText(r);
+    const std::string sText = sTarnIdText(r);
     const std::string sId = sSeriesFileId(sText.c_str(), 14, c);
     if (!bIsSeriesCodeText(sId)) return 0;
     KIV::DayHisFile f(true);
-    vReadOnly(f);
+    vTarnExistingOnly(f);
     const bool bFuturesFile = sId.size() >= 2 && (sId[0] == '7' || sId[0] == '9') && sId[1] == '0';
     if (!(bFuturesFile ? f.bOpenNoMap(sId.c_str()) : f.bOpen(sId.c_str()))) return 0;
     // The ordinary day file always holds hundredths.
     const double dDiv = bFuturesFile && bThousandthText(sText) ? 1000 : 100;
     const double dVolumeDiv = !bFuturesFile && bHundredthVolumeId(sId) ? 100 : 1;
-    const auto vRecs = vAllRecords(f);
-    std::vector<T_Bar> v;
+    const auto vRecs = vTarnRecords(f);
+    std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) v.push_back(tDayBar(rec, dDiv, dVolumeDiv));
     const int iCode = r.tHead.wFieldCode;
@@ -373,19 +373,19 @@ int C_TarnClass::iStockDays(T_RawSeries& r, const T_TarnCommodity& c) {
 
 int C_TarnClass::iFloatDays(T_RawSeries& r, const T_TarnCommodity& c) {
     KIV::DayFloatHisFile f(true);
-    vReadOnly(f);
+    vTarnExistingOnly(f);
     if (!f.bOpen(c.tIdName.sName.c_str(), c.iMarketKind)) return 0;
-    const double dDiv = dPow10(c.iFloatDecimals);
+    const double dDiv = dTarnPow10(c.iFloatDecimals);
     int iShows = m_pSources->iIntlShowsVolume(c.tIdName.sName.c_str());
     if (iShows < 0) {
         iBugOut(0, "找不到Mapping.TBL");
         iShows = 0;
     }
-    const auto vRecs = vAllRecords(f);
-    std::vector<T_Bar> v;
+    const auto vRecs = vTarnRecords(f);
+    std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) {
-        T_Bar b = tDayBar(rec, dDiv, 1);
+        T_TarnBar b = tDayBar(rec, dDiv, 1);
         if (iShows == 0) b.dVolume = b.dMoney;
         v.push_back(b);
     }
@@ -396,33 +396,33 @@ int C_TarnClass::iFuturesDays(T_RawSeries& r, const T_TarnCommodity& c, int iPar
     const KIV::T_HisKeyParts k = KIV::tHisKeyParts(c.tKey.abyKey);
     if (k.b3 == 0) return 0;
     KIV::TFEHisFile f(true);
-    vReadOnly(f);
+    vTarnExistingOnly(f);
     const bool bOpen = iParsedKind == 2 ? f.bOpenOptionKey(k, static_cast<int32_t>(c.tKey.dwValue4()),
                                                            static_cast<char>(c.tKey.abyKey[8]))
                                         : f.bOpenFutureKey(k);
     if (!bOpen) return 0;
     const double dDiv = dFuturesDivisor(c);
-    const auto vRecs = vAllRecords(f);
-    std::vector<T_Bar> v;
+    const auto vRecs = vTarnRecords(f);
+    std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) v.push_back(tDayBar(rec, dDiv, 1));
     return iEmitBars(r, READ_DAY_FUTURES, v, m_pSources->iTradeDay(), nullptr);
 }
 
 int C_TarnClass::iWeekMonth(T_RawSeries& r, const T_TarnCommodity& c) {
-    const std::string sText = sIdText(r);
+    const std::string sText = sTarnIdText(r);
     const std::string sId = sSeriesFileId(sText.c_str(), 14, c);
     if (!bIsSeriesCodeText(sId)) return 0;
     KIV::WMHisFile f(true);
-    vReadOnly(f);
+    vTarnExistingOnly(f);
     if (!f.bOpen(sId.c_str(), r.tHead.wPeriodKind == PERIOD_WEEK)) return 0;
     const double dVolumeDiv = bHundredthVolumeId(sId) ? 100 : 1;
-    const auto vRecs = vAllRecords(f);
-    std::vector<T_Bar> v;
+    const auto vRecs = vTarnRecords(f);
+    std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) {
         const auto a = rec.m_aValue;  // a copy of the packed values
-        T_Bar b;
+        T_TarnBar b;
         b.iTime = rec.m_sEndDay - 1;
         for (int i = 0; i < 4; ++i) b.adPrice[i] = a[i] / 100.0;
         b.dVolume = a[4] / dVolumeDiv;
