@@ -167,10 +167,45 @@ int C_FS2DataManager::iGetMinuteRecords(const std::string& sCode, int iCapacity,
     return n;
 }
 
-bool C_FS2DataManager::bGetCurValues(const std::string& sCode, double (&adValues)[5]) {
+bool C_FS2DataManager::bGetCurRecord(const std::string& sCode, double (&adValues)[5]) {
     std::fill(std::begin(adValues), std::end(adValues), 0.0);
     if (sCode.empty()) return false;
     return m_pMarket->bCurValues(sCode, adValues);
+}
+
+int32_t C_FS2DataManager::lGetQuoteValue(const std::string& sCode, int iField) {
+    return sCode.empty() ? 0 : m_pMarket->lQuoteValue(sCode, iField);
+}
+
+std::string C_FS2DataManager::sGetContractCode(const std::string& sCode) {
+    return sCode.empty() ? std::string() : m_pMarket->sContractCode(sCode);
+}
+
+bool C_FS2DataManager::bGetNightSessionK(const std::string& sCode, double (&adK)[5], int32_t& iLatest) {
+    std::fill(std::begin(adK), std::end(adK), 0.0);
+    iLatest = 0;
+    if (sCode.empty()) return false;
+    const T_ManagedKind& k = rKind(sCode);
+    const double dDivisor = std::pow(10.0, std::clamp(m_pMarket->iDecimals(sCode), 0, 9));
+    std::vector<T_ManagedTick> vTicks;
+    m_pMarket->vSelectionTicks(sCode, vTicks);
+    bool bAny = false;
+    for (const T_ManagedTick& t : vTicks) {
+        if (t.iTime == 0) continue;
+        const int32_t iTime = k.bExtendedKind ? t.iTime + 46800 : t.iTime;
+        iLatest = std::max(iLatest, iTime);
+        const double d = t.iPrice / dDivisor;
+        if (!bAny) {
+            adK[0] = adK[1] = adK[2] = adK[3] = d;
+            bAny = true;
+        } else {
+            adK[0] = d;
+            adK[2] = std::max(adK[2], d);
+            adK[3] = std::min(adK[3], d);
+        }
+        adK[4] += t.iVolume;
+    }
+    return bAny;
 }
 
 int C_FS2DataManager::iGetCommoditySessions(const std::string& sCode, T_MinutePair* pOut, int iMax) {

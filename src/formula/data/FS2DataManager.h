@@ -62,6 +62,10 @@ public:
     virtual int iSessions(const std::string& sCode, T_MinutePair* pOut, int iMax) = 0;
     // The current-record values: close, open, high, low (divided), volume; false when none.
     virtual bool bCurValues(const std::string& sCode, double (&adValues)[5]) = 0;
+    // A quote field of the commodity's value reader.
+    virtual int32_t lQuoteValue(const std::string& sCode, int iField) = 0;
+    // The contract code text; empty when the commodity is no contract.
+    virtual std::string sContractCode(const std::string& sCode) = 0;
 };
 
 // The program's market; it keeps one commodity per code.
@@ -97,7 +101,15 @@ public:
     bool bHasNewData(const std::string& sCode, uint16_t wPeriodKind);
     // pOut null: the count only.
     int iGetMinuteRecords(const std::string& sCode, int iCapacity, T_MinuteBar* pOut);
-    bool bGetCurValues(const std::string& sCode, double (&adValues)[5]);
+    // Close, open, high, low and volume of the current record (prices
+    // divided); false for an empty or unknown code.
+    bool bGetCurRecord(const std::string& sCode, double (&adValues)[5]);
+    // 0 for an empty code.
+    int32_t lGetQuoteValue(const std::string& sCode, int iField);
+    std::string sGetContractCode(const std::string& sCode);
+    // The K (close, open, high, low, volume) of the commodity's ticks and the
+    // latest tick time; false without ticks.
+    bool bGetNightSessionK(const std::string& sCode, double (&adK)[5], int32_t& iLatest);
     int iGetCommoditySessions(const std::string& sCode, T_MinutePair* pOut, int iMax);
 
     static int iPeriodKey(int iKind, int iDay);

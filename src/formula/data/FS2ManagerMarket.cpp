@@ -133,6 +133,12 @@ public:
         return true;
     }
 
+    int32_t lQuoteValue(const std::string& sCode, int iField) override { return rCommodity(sCode).lGetValue(iField); }
+    std::string sContractCode(const std::string& sCode) override {
+        const C_Commodity& c = rCommodity(sCode);
+        return c.bIsTwiFutures() || c.bIsTfeFutures() ? c.sGetCode() : std::string();
+    }
+
 private:
     C_Commodity& rCommodity(const std::string& sCode) {
         auto it = m_mapCommodities.find(sCode);

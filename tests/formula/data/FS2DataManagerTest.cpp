@@ -65,6 +65,8 @@ public:
         return n;
     }
     bool bCurValues(const std::string&, double (&)[5]) override { return false; }
+    int32_t lQuoteValue(const std::string&, int iField) override { return iField * 10; }
+    std::string sContractCode(const std::string& s) override { return s == "TXF" ? "7011C" : ""; }
 
     std::map<std::string, T_ManagedKind> m_mKinds;
     std::map<std::string, std::array<uint8_t, 30>> m_mStored;
@@ -245,6 +247,34 @@ TEST_F(ManagerFixture, InterfaceTicksFromTheSecondWithTheirVolumeInThousands) {
     EXPECT_FLOAT_EQ(2, v[0].fVolume2);
     EXPECT_FLOAT_EQ(5.5f, v[1].fVolume2);
     EXPECT_EQ(1, mgr->iGetMinuteRecords("IF", 1, std::vector<T_MinuteBar>(1).data()));
+}
+
+TEST_F(ManagerFixture, NightSessionKOfTheTicksWithTimes) {
+    m->m_iDecimals = 2;
+    m->m_vTicks = {{0, 99999, 100}, {50000, 1000, 2}, {50010, 1200, 3}, {50005, 900, 4}};
+    double k[5];
+    int32_t iLatest = 0;
+    ASSERT_TRUE(mgr->bGetNightSessionK("TXF", k, iLatest));
+    EXPECT_EQ(50010, iLatest);
+    EXPECT_DOUBLE_EQ(9, k[0]);
+    EXPECT_DOUBLE_EQ(10, k[1]);
+    EXPECT_DOUBLE_EQ(12, k[2]);
+    EXPECT_DOUBLE_EQ(9, k[3]);
+    EXPECT_DOUBLE_EQ(9, k[4]);  // the tick without a time takes no part
+    T_ManagedKind ext = m->m_mKinds["TXF"];
+    ext.bExtendedKind = true;
+    m->m_mKinds["EXT"] = ext;
+    ASSERT_TRUE(mgr->bGetNightSessionK("EXT", k, iLatest));
+    EXPECT_EQ(50010 + 46800, iLatest);
+    m->m_vTicks.clear();
+    EXPECT_FALSE(mgr->bGetNightSessionK("TXF", k, iLatest));
+    EXPECT_EQ(0, iLatest);
+    EXPECT_DOUBLE_EQ(0, k[0]);
+    EXPECT_EQ("7011C", mgr->sGetContractCode("TXF"));
+    EXPECT_EQ("", mgr->sGetContractCode(""));
+    EXPECT_EQ(470, mgr->lGetQuoteValue("TXF", 47));
+    EXPECT_EQ(0, mgr->lGetQuoteValue("", 47));
+    EXPECT_FALSE(mgr->bGetCurRecord("", k));
 }
 
 TEST(ManagerKeys, PeriodKeysUnitsAndMonths) {

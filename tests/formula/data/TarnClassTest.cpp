@@ -205,6 +205,45 @@ TEST_F(TarnClassTest, HundredthVolumeIdentifiersAndThousandthPrices) {
     EXPECT_DOUBLE_EQ(0, dates.vValues[0]);
 }
 
+TEST_F(TarnClassTest, HundredthVolumesInMinuteAndWeekFilesNotInFuturesFiles) {
+    vWriteDays("1001", {tTarnDay(19990, 100, 100, 100, 100, 5000)});
+    KIV::WMHisFile wm(false);
+    ASSERT_TRUE(wm.bOpen("1001", true));
+    ASSERT_TRUE(wm.bRebuild(0));
+    wm.vClose();
+    KIV::MinHisFile f(false);
+    ASSERT_TRUE(f.bOpen("1001", false));
+    KIV::MinRecord32 a;
+    a.m_Key = 19990 * 1440 + 541;
+    const uint32_t av[7] = {100, 100, 100, 100, 5000, 1, 0};
+    std::memcpy(a.m_aValue, av, sizeof av);
+    vWriteAll(f, {a});
+    // A futures contract whose key files hold the same volume.
+    T_TarnCommodity fut;
+    fut.bValid = true;
+    fut.tKey = tTarnFutureKey(3, 1, 0x0A);
+    m_sources.m_mCommodities["R0A000103"] = fut;
+    KIV::TFEHisFile tfe(false);
+    std::filesystem::create_directories(sAt("HIS/DAY/future/0A/0001"));
+    ASSERT_TRUE(tfe.C_HisFileCore::bOpen("HIS\\DAY\\future\\0A\\0001\\03", false));
+    vWriteAll(tfe, {tTarnDay(19990, 100, 100, 100, 100, 5000)});
+    struct TarnVolumeCase {
+        const char* pszId;
+        int iPeriod;
+        double dVolume;
+    };
+    const TarnVolumeCase cases[] = {
+        {"1001", PERIOD_DAY, 50}, {"1001", PERIOD_WEEK, 50}, {"1001", PERIOD_MIN1, 50}, {"R0A000103", PERIOD_DAY, 5000},
+    };
+    for (const TarnVolumeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pszId << " " << c.iPeriod);
+        C_TarnClass reader(&m_sources);
+        T_RawSeries r = tTarnSeries(c.pszId, c.iPeriod, "V", 5);
+        ASSERT_EQ(1, reader.iLoadSeries(r));
+        EXPECT_DOUBLE_EQ(c.dVolume, r.vValues[0]);
+    }
+}
+
 TEST_F(TarnClassTest, ExRightsPricesOnlyWithMultiplierOne) {
     vWriteDays("2330", vSixDays());
     // Cash 2 on day 19998: the bars of 19995..19997 are lowered.
