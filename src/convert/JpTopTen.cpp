@@ -38,6 +38,13 @@ void vJpAppendF(std::string& s, const char* pszFormat, int iRank, const char* ps
 }
 
 // Fewer than ten rows give as many lines as there are rows.
+// A value of the packed row, copied out.
+int32_t lJpValue(const T_JPTopTenRow& r, int32_t T_JPTopTenRow::*pValue) {
+    int32_t l = 0;
+    std::memcpy(&l, &(r.*pValue), sizeof l);
+    return l;
+}
+
 void vJpAppendList(std::string& s, const char* pszTitle, const std::vector<T_JPTopTenRow>& v,
                    int32_t T_JPTopTenRow::*pValue, bool bSellers) {
     s += pszTitle;
@@ -45,8 +52,7 @@ void vJpAppendList(std::string& s, const char* pszTitle, const std::vector<T_JPT
     const size_t n = std::min<size_t>(10, v.size());
     for (size_t i = 0; i < n; ++i) {
         const T_JPTopTenRow& r = bSellers ? v[v.size() - 1 - i] : v[i];
-        int32_t l = 0;  // copied: the row is packed
-        std::memcpy(&l, &(r.*pValue), sizeof l);
+        const int32_t l = lJpValue(r, pValue);
         const long lShown = bSellers ? -static_cast<long>(l) : static_cast<long>(l);
         vJpAppendF(s, "%d,%s,%s,%ld\r\n", static_cast<int>(i + 1), r.szName, r.szCode, lShown);
     }
@@ -106,7 +112,9 @@ std::string sJPTopTenText(std::vector<T_JPTopTenRow> v) {
     };
     for (const T_List& l : kLists) {
         std::stable_sort(v.begin(), v.end(),
-                         [&](const T_JPTopTenRow& a, const T_JPTopTenRow& b) { return a.*l.pValue > b.*l.pValue; });
+                         [&](const T_JPTopTenRow& a, const T_JPTopTenRow& b) {
+                             return lJpValue(a, l.pValue) > lJpValue(b, l.pValue);
+                         });
         vJpAppendList(s, l.pszBuy, v, l.pValue, false);
         vJpAppendList(s, l.pszSell, v, l.pValue, true);
     }

@@ -152,7 +152,7 @@ int iEmitBars(T_RawSeries& r, E_TarnReader eReader, const std::vector<T_TarnBar>
 
 template <class Record>
 T_TarnBar tMinuteBar(const Record& rec, double dDiv, double dVolumeDiv) {
-    const auto v = rec.m_aValue;  // a copy of the packed values
+    const auto v = KIV::aValuesOf(rec);  // a copy of the packed values
     T_TarnBar b;
     b.iTime = rec.m_Key;
     for (int i = 0; i < 4; ++i) b.adPrice[i] = static_cast<double>(v[i]) / dDiv;
@@ -331,7 +331,7 @@ namespace {
 
 template <class Record>
 T_TarnBar tDayBar(const Record& rec, double dDiv, double dVolumeDiv) {
-    const auto v = rec.m_aValue;  // a copy of the packed values
+    const auto v = KIV::aValuesOf(rec);  // a copy of the packed values
     T_TarnBar b;
     b.iTime = rec.m_Key;
     for (int i = 0; i < 4; ++i) b.adPrice[i] = static_cast<double>(v[i]) / dDiv;
@@ -421,7 +421,7 @@ int C_TarnClass::iWeekMonth(T_RawSeries& r, const T_TarnCommodity& c) {
     std::vector<T_TarnBar> v;
     v.reserve(vRecs.size());
     for (const auto& rec : vRecs) {
-        const auto a = rec.m_aValue;  // a copy of the packed values
+        const auto a = KIV::aValuesOf(rec);  // a copy of the packed values
         T_TarnBar b;
         b.iTime = rec.m_sEndDay - 1;
         for (int i = 0; i < 4; ++i) b.adPrice[i] = a[i] / 100.0;

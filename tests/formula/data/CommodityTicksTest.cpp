@@ -77,7 +77,7 @@ TEST_F(TickListsFixture, ScreenListFollowsItsCommodityAndWorkersNeverTouchIt) {
     EXPECT_EQ(0, m_screen0.m_iStops);
     EXPECT_EQ(1, m_screen0.m_iSets);
     EXPECT_EQ(4, m_service.iGetTickCount(tx));
-    EXPECT_EQ(17050, m_service.pGetTick(tx, 2).lDeal);
+    EXPECT_EQ(17050, +m_service.pGetTick(tx, 2).lDeal);
     ASSERT_EQ(1u, m_mOwn.size());
     EXPECT_EQ(1, m_mOwn.begin()->second.m_iStops);
 }

@@ -90,7 +90,7 @@ TEST_F(TarnServedHistory, DayWeekMonthAndMinuteSeriesOf2330AreTheFilesRecords) {
     ASSERT_EQ(vDays.size(), c.vValues.size());
     ASSERT_EQ(vDays.size(), v.vValues.size());
     for (size_t i = 0; i < vDays.size(); ++i) {
-        const auto a = vDays[i].m_aValue;
+        const auto a = KIV::aValuesOf(vDays[i]);
         EXPECT_EQ(vDays[i].m_Key, c.vTimes[i]);
         EXPECT_DOUBLE_EQ(a[0] / 100.0, c.vValues[i]);
         EXPECT_DOUBLE_EQ(a[4], v.vValues[i]);
