@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,21 +66,24 @@ protected:
         char sz[] = "/tmp/tq-homepages-XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(sz));
         m_sRoot = sz;
+        m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);
         { C_BAS_SQL db; }
         ASSERT_EQ(SQLITE_OK, sqlite3_open((m_sRoot + "/HIS/BASIC/BASIC.DB").c_str(), &m_pRaw));
         ASSERT_TRUE(bInitFieldInfoTable());
         C_BAS_HOMEPAGE_BUFFER::vSetDamageNotice([](const std::string&) {});
+        m_pBuf = std::make_unique<C_BAS_HOMEPAGE_BUFFER>();
         m_pScreenPainter = &rHomePainter();
         vSetHomePainter(&m_rec);
     }
     void TearDown() override {
         vSetHomePainter(nullptr);
         C_BAS_HOMEPAGE_BUFFER::vSetDamageNotice(nullptr);
-        m_buf.vFree();
+        // The buffer writes its settings row when it goes: into the test's root.
+        m_pBuf.reset();
         vFreeFieldInfoTable();
         sqlite3_close(m_pRaw);
-        N_Platform::vSetDataRoot(".");
+        N_Platform::vSetDataRoot(m_sOldRoot.empty() ? std::string(".") : m_sOldRoot);
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         C_GuiScreenTest::TearDown();
@@ -95,10 +99,10 @@ protected:
     }
     // The stock loaded into the page view, with the recorder emptied.
     T_HomePageView tLoad(const char* pszCode = "2330") {
-        m_buf.vFree();
-        EXPECT_TRUE(m_buf.bLoad(pszCode, true));
+        m_pBuf->vFree();
+        EXPECT_TRUE(m_pBuf->bLoad(pszCode, true));
         T_HomePageView v;
-        v.pBuffer = &m_buf;
+        v.pBuffer = m_pBuf.get();
         v.sCode = pszCode;
         v.sName = "台積電";
         v.F = iGetFontSize();
@@ -133,9 +137,9 @@ protected:
         return i == std::string::npos ? std::string() : s.substr(i);
     }
 
-    std::string m_sRoot;
+    std::string m_sRoot, m_sOldRoot;
     sqlite3* m_pRaw = nullptr;
-    C_BAS_HOMEPAGE_BUFFER m_buf;
+    std::unique_ptr<C_BAS_HOMEPAGE_BUFFER> m_pBuf;
     C_RecordingHomePainter m_rec;
     I_HOME_PAINTER* m_pScreenPainter = nullptr;
 };
