@@ -228,13 +228,18 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
             vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1),
                                        (m_iYear - 1) * 10000LL + 701, (m_iYear - 1) * 10000.0 + 715, 1.0 + 0.1 * i,
                                        0.6 + 0.1 * i, 0.4});
+        // The third stock pays its stock dividend of that year in two parts.
+        if (i == 2)
+            vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1), (m_iYear - 1) * 10000LL + 901,
+                                       (m_iYear - 1) * 10000.0 + 915, 0.5, 0.3, 0.2});
         for (int y = 1; y <= 3; ++y)
             vInsertRow(db, "FIC_CASH", {llType, sId, (m_iYear - y) * 10000LL + 715, static_cast<long long>(m_iYear - y),
                                         1.0 + 0.5 * (i % 3)});
-        // The latest shareholders' meeting.
+        // The latest shareholders' meeting: a regular one (kind 0) for every
+        // other stock, an extraordinary one for the rest.
         vInsertRow(db, "FIC_MET",
                    {llType, sId, (m_iYear - 1) * 10000LL + 612 + i, "09:00", "台北市信義區測試路1號 本公司會議室",
-                    1.0, 7.0, 3.0, 0.0, 0.0, (m_iYear - 1) * 10000.0 + 414, (m_iYear - 1) * 10000.0 + 612,
+                    i % 2 == 0 ? 0.0 : 1.0, 7.0, 3.0, 0.0, 0.0, (m_iYear - 1) * 10000.0 + 414, (m_iYear - 1) * 10000.0 + 612,
                     std::to_string(m_iYear - 1) + "0413", "股務代理部", "股務室", "02-2345-6789", "常會"});
         ++i;
     }
