@@ -199,7 +199,12 @@ void C_BAS_HOMEPAGE::vDrawPage() {
     switch (m_iPage) {
         case 0: vDrawOverviewPage(); break;
         case 1: vDrawMonthRevenuePage(); break;
+        case 3: vDrawQuarterRevenuePage(); break;
         case 4: vDrawDividendPage(); break;
+        case 5: vDrawFinRatioPage(); break;
+        case 6: vDrawBalanceSheetPage(); break;
+        case 8: vDrawCashFlowPage(1); break;
+        case 9: vDrawCashFlowPage(0); break;
         default:
             vSetFillStyle(1, 0);
             vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);

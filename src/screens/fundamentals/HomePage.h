@@ -51,6 +51,11 @@ public:
     void vDrawOverviewPage();
     void vDrawMonthRevenuePage();
     void vDrawDividendPage();
+    void vDrawQuarterRevenuePage();
+    void vDrawFinRatioPage();
+    void vDrawBalanceSheetPage();
+    // 1 accumulated, 0 single quarters.
+    void vDrawCashFlowPage(int iMode);
 
     int16_t iPageIndex() const { return m_iPage; }
     int16_t iPageCount() const { return m_iPageCount; }

@@ -17,5 +17,10 @@ bool bSetBusinessRows(C_ROW_BLOCK& rBlock, const T_HomePageView& v, const char* 
 void vDrawOverview(const T_HomePageView& v);
 void vDrawMonthRevenue(const T_HomePageView& v);
 void vDrawDividends(const T_HomePageView& v);
+void vDrawQuarterRevenue(const T_HomePageView& v);
+void vDrawBalanceSheet(const T_HomePageView& v);
+void vDrawFinRatios(const T_HomePageView& v);
+// iMode 1 the year-to-date figures, 0 single quarters.
+void vDrawCashFlow(const T_HomePageView& v, int iMode);
 
 }  // namespace N_HomePages

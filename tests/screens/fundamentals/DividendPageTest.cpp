@@ -146,5 +146,37 @@ TEST_F(DividendPageSmallScreenTest, RowsThatDoNotFitAreNotDrawn) {
     EXPECT_GT(iCount(0, 0, v.W - 1, v.R - 1, 15), 0);
 }
 
+TEST_F(DividendPageSmallScreenTest, NoPageWritesOverTheTitleRow) {
+    vCompany("2330");
+    vStock(2023, 1, 1.5, 0.5);
+    vCash(2023, 1, 2.0);
+    vExec("INSERT INTO FIC_MET (type, id, meet_date, meet_desti) VALUES (0, '2330', 20240612, 0)");
+    vExec("INSERT INTO FIN_SOLD_CNSOD (type, id, ym, kind, SALES) VALUES (0, '2330', 202403, 0, 1000)");
+    vExec("INSERT INTO INCOME_STAT_IFRS (type, id, yqtr, OPR_REVENUE_IFRS) VALUES (0, '2330', 20241, 1e9)");
+    vExec("INSERT INTO CASH_FLOW_IFRS (type, id, yqtr, CASH_OPERATE_IFRS) VALUES (0, '2330', 20241, 1e9)");
+    vExec("INSERT INTO FIN_ANALYSIS_CNSOD (type, id, yqtr, R_SELF_ASSETS) VALUES (0, '2330', 20241, 40)");
+    vExec("INSERT INTO BLNC_SHEET_IFRS (type, id, yqtr, TOTAL_ASSETS_IFRS) VALUES (0, '2330', 20241, 1e11)");
+    m_rec.pForward = m_pScreenPainter;
+    struct {
+        const char* pszPage;
+        void (*pfn)(const T_HomePageView&);
+    } const aPages[] = {
+        {"overview", N_HomePages::vDrawOverview},
+        {"monthly revenue", N_HomePages::vDrawMonthRevenue},
+        {"quarters", N_HomePages::vDrawQuarterRevenue},
+        {"dividends", N_HomePages::vDrawDividends},
+        {"ratios", N_HomePages::vDrawFinRatios},
+        {"balance sheet", N_HomePages::vDrawBalanceSheet},
+        {"cash flow", [](const T_HomePageView& v) { N_HomePages::vDrawCashFlow(v, 0); }},
+    };
+    for (const auto& p : aPages) {
+        const T_HomePageView v = tLoad();
+        vClear(0);
+        p.pfn(v);
+        for (const T_Text& t : m_rec.vTexts) EXPECT_GE(t.y, 0) << p.pszPage << ": " << t.s;
+        EXPECT_EQ(0, iCount(0, 0, v.W - 1, v.R - 1, 14)) << p.pszPage;
+    }
+}
+
 }  // namespace
 }  // namespace hometest
