@@ -5,8 +5,9 @@
 # 02/10, LEFT twice wraps to 10/10, PGDN steps to the next stock of the
 # list on the page kept, and ESC goes back to the quote main screen after
 # one visit (no second run of 283). A second run opens on the page kept in
-# BASIC.INI. The pages 02/10 (monthly revenue) and 05/10 (dividends) are
-# kept as frames too. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+# BASIC.INI. The pages with bodies (02/10 monthly revenue, 04/10 single
+# quarters, 05/10 dividends, 06/10 ratios, 07/10 balance sheet, 09/10 and
+# 10/10 cash flows) are kept as frames too. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 bin=$1
 server=$2
@@ -45,7 +46,7 @@ stop "the first visit"
 
 # The pages with bodies, one run each: F11 opens on the page kept and
 # RIGHT steps on from it; each frame is kept. A last run goes back to 01/10.
-for step in "02 RIGHT" "05 RIGHT,RIGHT,RIGHT" "01 RIGHT,RIGHT,RIGHT,RIGHT,RIGHT,RIGHT"; do
+for step in "02 RIGHT" "04 RIGHT,RIGHT" "05 RIGHT" "06 RIGHT" "07 RIGHT" "09 RIGHT,RIGHT" "10 RIGHT" "01 RIGHT"; do
   page=${step%% *}
   now=$(( $(date +%s) - 1 ))
   start "F11,${step#* }"

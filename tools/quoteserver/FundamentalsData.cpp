@@ -198,8 +198,10 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
                             6.0, 3.5, dGross * 100, dOperating * 80, 100 - dGross * 100, 5.0,
                             8.0 + 0.5 * q - dLess, 4.0 + 0.25 * q - dLess});
             }
-            vInsertRow(db, "CASH_FLOW_IFRS",
-                       {llType, sId, llKey, dOpr * 1.1, -dOpr * 0.4, -dOpr * 0.3, dOpr * 0.01, dOpr * 0.41});
+            // The cash flows accumulate within the year, as the statements do.
+            const double dOprYtd = adYtd[2];
+            vInsertRow(db, "CASH_FLOW_IFRS", {llType, sId, llKey, dOprYtd * 1.1, -dOprYtd * 0.4, -dOprYtd * 0.3,
+                                              dOprYtd * 0.01, dOprYtd * 0.41});
             // The parent-only IFRS balance sheet and the consolidated one, a
             // tenth larger with a small non-controlling interest.
             for (const bool bConsolidated : {false, true}) {
