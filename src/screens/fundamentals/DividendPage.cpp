@@ -88,7 +88,7 @@ void vDrawDividends(const T_HomePageView& v) {
             v.vRowText(4, m + c + 2, pD ? sDividendPadded(sDividendText("%.3f", pD->CAP_DIV)) : sNone, 14);
             v.vRowText(4, m + 2 * c + 2, pC ? sDividendPadded(sDividendText("%.3f", pC->cash_div)) : sNone, 14);
             v.vRowText(4, m + 3 * c + F / 2 + 2,
-                       pD ? sDividendPadded(sDividendDate(static_cast<long long>(pD->RISU_DATE))) : sNone, 14);
+                       pD ? sDividendPadded(sDividendDate(llHomeWhole(pD->RISU_DATE))) : sNone, 14);
             v.vRowText(4, static_cast<int>(m + 4 * c + 2 + 1.5 * F),
                        pC ? sDividendPadded(sDividendDate(pC->cash_date)) : sNone, 14);
         }
@@ -160,7 +160,7 @@ void vDrawDividends(const T_HomePageView& v) {
             as[4] = a[3] >= 0 && a[1] >= 0 && dEps != 0 ? sDividendText("%.2f%%", dCash / dEps * 100) : "- - -";
             as[5] = "- - -";
             if (a[2] >= 0 && iCapital >= 0)
-                vFormatWholeNumber(static_cast<int64_t>(pBuf->pBalanceSheetIfrs()[a[2]].ad[iCapital] / 100000000.0 + 0.5),
+                vFormatWholeNumber(llHomeWhole(pBuf->pBalanceSheetIfrs()[a[2]].ad[iCapital] / 100000000.0 + 0.5),
                                    as[5]);
             for (int k = 1; k <= 6; ++k)
                 v.vRowText(iRow, m2 + k * c2 - static_cast<int>(as[k - 1].size()) * (F / 2), as[k - 1], 14);
@@ -192,8 +192,8 @@ void vDrawDividends(const T_HomePageView& v) {
             for (double d : {t.ele_drt_no, t.ele_sup_no, t.re_drt_no, t.re_sup_no})
                 if (!bHomeNoValue(d)) dElected += d;
             const std::string as[5] = {sDividendDate(t.meet_date), t.meet_desti == 0 ? "股東常會" : "臨時會",
-                                       sDividendDate(static_cast<long long>(t.trn_bgn_dt)),
-                                       sDividendDate(static_cast<long long>(t.trn_end_dt)),
+                                       sDividendDate(llHomeWhole(t.trn_bgn_dt)),
+                                       sDividendDate(llHomeWhole(t.trn_end_dt)),
                                        dElected > 0 ? sDividendText("改選%.0f人", dElected) : "無"};
             for (int k = 0; k < 5; ++k) v.vRowText(24, 2 + k * c3, as[k], 14);
         }

@@ -72,6 +72,13 @@ void T_HomePageView::vStatusBox(const std::string& s) const { rHomePainter().vSt
 
 bool bHomeNoValue(double d) { return d >= 9.999999 && d <= 9.9999999; }
 
+long long llHomeWhole(double d) {
+    if (!(d == d)) return 0;
+    if (d > 1e18) return 1000000000000000000LL;
+    if (d < -1e18) return -1000000000000000000LL;
+    return static_cast<long long>(d);
+}
+
 int iHomeDividendKind(const C_BAS_HOMEPAGE_BUFFER& b) {
     const bool bStock = b.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_FIC_DIV) > 0 && b.pFicDiv();
     const bool bCash = b.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_FIC_CASH) > 0 && b.pFicCash();

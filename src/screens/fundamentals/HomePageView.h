@@ -52,6 +52,9 @@ struct T_HomePageView {
 // 9.999999 to 9.9999999, both included: the readers' mark of a missing
 // figure.
 bool bHomeNoValue(double d);
+// A stored figure truncated towards zero; 0 for a NaN and held within
+// ±1e18 (the cast of a larger double is undefined).
+long long llHomeWhole(double d);
 // Which of the newest stock and cash dividends belong to the latest
 // dividend year: 0 stock only, 1 cash only, 2 both, 3 none.
 int iHomeDividendKind(const C_BAS_HOMEPAGE_BUFFER& b);

@@ -147,7 +147,7 @@ void vDrawMonthRevenue(const T_HomePageView& v) {
         }
         if (iRevenue >= 0) {
             std::string s;
-            vFormatWholeNumber(static_cast<int64_t>(t.ad[iRevenue] / 1000000.0 + 0.5), s);
+            vFormatWholeNumber(llHomeWhole(t.ad[iRevenue] / 1000000.0 + 0.5), s);
             if (s.size() % 2) s.insert(0, " ");
             v.vRowText(16, x0 + q - F * static_cast<int>(s.size() / 2), s, 14);
         }

@@ -216,7 +216,7 @@ void vDrawOverview(const T_HomePageView& v) {
     };
     if (bStockShown) {
         const T_BAS_FIC_DIV& d = b.pFicDiv()[0];
-        fnLeft(16, bStock ? sOverviewDate(static_cast<long long>(d.RISU_DATE)) : " ", 10);
+        fnLeft(16, bStock ? sOverviewDate(llHomeWhole(d.RISU_DATE)) : " ", 10);
         fnLeft(18, fnStockFigure(d.EARN_DIV), 15);
         fnLeft(19, fnStockFigure(d.CAP_DIV), 15);
     }
