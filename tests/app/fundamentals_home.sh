@@ -5,15 +5,24 @@
 # 02/10, LEFT twice wraps to 10/10, PGDN steps to the next stock of the
 # list on the page kept, and ESC goes back to the quote main screen after
 # one visit (no second run of 283). A second run opens on the page kept in
-# BASIC.INI. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+# BASIC.INI. The pages with bodies (02/10 monthly revenue, 04/10 single
+# quarters, 05/10 dividends, 06/10 ratios, 07/10 balance sheet, 09/10 and
+# 10/10 cash flows) are kept as frames too. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 bin=$1
 server=$2
+mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+# The histories give the overview its P/E and P/B (the .OTH rings).
+history_root --days 30 --minute-days 1
+find "$data" -iname 2330.OTH | grep . >/dev/null || fail "mkhistory wrote no .OTH ring of 2330"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-program_data
+# Full screen on a 1024 x 768 monitor: the pages' frames at the size they
+# are laid out for.
+program_data ISFULLSCREEN=Y
 
+monitors=1024x768
 . "$(dirname "$0")/headless_program.sh"
 count() { log; grep -cF -- "$1" "$work/log" || true; }
 # The page holds the screen still once drawn: any frame newer than the time
@@ -34,6 +43,17 @@ wait_for 150 traced "[C_BAS_HOMEPAGE] 2330 01/10" || fail "F11 on 2330 did not o
 find "$data" -name BASIC.DB | grep . >/dev/null || fail "the pushed BASIC.DB did not reach the data folder"
 snap "$now" fundamentals_home
 stop "the first visit"
+
+# The pages with bodies, one run each: F11 opens on the page kept and
+# RIGHT steps on from it; each frame is kept. A last run goes back to 01/10.
+for step in "02 RIGHT" "04 RIGHT,RIGHT" "05 RIGHT" "06 RIGHT" "07 RIGHT" "09 RIGHT,RIGHT" "10 RIGHT" "01 RIGHT"; do
+  page=${step%% *}
+  now=$(( $(date +%s) - 1 ))
+  start "F11,${step#* }"
+  wait_for 150 traced "[C_BAS_HOMEPAGE] 2330 $page/10" || fail "F11 and ${step#* } did not show 2330's page $page/10"
+  [ "$page" = 01 ] || snap "$now" "fundamentals_home_$page"
+  stop "page $page"
+done
 
 # The quote main screen reopens on the row it was left on.
 start F11,RIGHT,LEFT,LEFT,PGDN,ESC

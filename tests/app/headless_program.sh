@@ -3,12 +3,12 @@
 # frames in $work/frames), stop [WHAT] (TERM, then it must end, with exit code 0;
 # WHAT names the run in the failure), and fresh T (the first screen's frame
 # is newer than T). Source it with $work, $data and $bin set and fail()
-# defined.
+# defined; $monitors, when set, is the headless screen's size (WxH).
 fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
 start() {
   rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
+    "$bin" --headless ${monitors:+--monitors "$monitors"} --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
   program_pid=$!
 }
 stop() {

@@ -250,6 +250,18 @@ TEST_F(BasicDatabaseTest, TheTestServersDatabaseHasTheSchemaAndRowsInEveryTable)
     }
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"13", "1"}}),
               vRows(sFile(), "SELECT count(*), sum(yearall % 100 = 0) FROM CURRENCY_STAT"));
+    // What the home pages show of 2330: its stock dividend of one year in
+    // two records, a regular meeting (kind 0) and 24 months of revenue.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"2"}}),
+              vRows(sFile(), "SELECT count(*) FROM FIC_DIV WHERE id='2330' GROUP BY div_year"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"0.0"}}),
+              vRows(sFile(), "SELECT meet_desti FROM FIC_MET WHERE id='2330'"));
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"24"}}),
+              vRows(sFile(), "SELECT count(*) FROM FIN_SOLD_CNSOD WHERE id='2330'"));
+    // Its operating cash flow accumulates within each year.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"0"}}),
+              vRows(sFile(), "SELECT count(*) FROM CASH_FLOW_IFRS a JOIN CASH_FLOW_IFRS b ON b.id = a.id AND "
+                             "b.yqtr = a.yqtr + 1 WHERE a.id = '2330' AND b.CASH_OPERATE_IFRS <= a.CASH_OPERATE_IFRS"));
     // The revenue's accumulated columns restart in January.
     const auto vSold = vRows(sFile(), "SELECT ym, SALES, ACC_SALES FROM FIN_SOLD WHERE id='2330' AND ym % 100 = 1");
     ASSERT_FALSE(vSold.empty());

@@ -198,8 +198,10 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
                             6.0, 3.5, dGross * 100, dOperating * 80, 100 - dGross * 100, 5.0,
                             8.0 + 0.5 * q - dLess, 4.0 + 0.25 * q - dLess});
             }
-            vInsertRow(db, "CASH_FLOW_IFRS",
-                       {llType, sId, llKey, dOpr * 1.1, -dOpr * 0.4, -dOpr * 0.3, dOpr * 0.01, dOpr * 0.41});
+            // The cash flows accumulate within the year, as the statements do.
+            const double dOprYtd = adYtd[2];
+            vInsertRow(db, "CASH_FLOW_IFRS", {llType, sId, llKey, dOprYtd * 1.1, -dOprYtd * 0.4, -dOprYtd * 0.3,
+                                              dOprYtd * 0.01, dOprYtd * 0.41});
             // The parent-only IFRS balance sheet and the consolidated one, a
             // tenth larger with a small non-controlling interest.
             for (const bool bConsolidated : {false, true}) {
@@ -228,13 +230,18 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
             vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1),
                                        (m_iYear - 1) * 10000LL + 701, (m_iYear - 1) * 10000.0 + 715, 1.0 + 0.1 * i,
                                        0.6 + 0.1 * i, 0.4});
+        // The third stock pays its stock dividend of that year in two parts.
+        if (i == 2)
+            vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1), (m_iYear - 1) * 10000LL + 901,
+                                       (m_iYear - 1) * 10000.0 + 915, 0.5, 0.3, 0.2});
         for (int y = 1; y <= 3; ++y)
             vInsertRow(db, "FIC_CASH", {llType, sId, (m_iYear - y) * 10000LL + 715, static_cast<long long>(m_iYear - y),
                                         1.0 + 0.5 * (i % 3)});
-        // The latest shareholders' meeting.
+        // The latest shareholders' meeting: a regular one (kind 0) for every
+        // other stock, an extraordinary one for the rest.
         vInsertRow(db, "FIC_MET",
                    {llType, sId, (m_iYear - 1) * 10000LL + 612 + i, "09:00", "台北市信義區測試路1號 本公司會議室",
-                    1.0, 7.0, 3.0, 0.0, 0.0, (m_iYear - 1) * 10000.0 + 414, (m_iYear - 1) * 10000.0 + 612,
+                    i % 2 == 0 ? 0.0 : 1.0, 7.0, 3.0, 0.0, 0.0, (m_iYear - 1) * 10000.0 + 414, (m_iYear - 1) * 10000.0 + 612,
                     std::to_string(m_iYear - 1) + "0413", "股務代理部", "股務室", "02-2345-6789", "常會"});
         ++i;
     }

@@ -105,6 +105,22 @@ double C_BAS_HOMEPAGE::dYearEps(int n) const {
     return ::dYearEps(m_tBuffer.pIncomeStatCnsod(), m_tBuffer.uCount(C_BAS_HOMEPAGE_BUFFER::CNT_INCOME_STAT_CNSOD), n);
 }
 
+T_HomePageView C_BAS_HOMEPAGE::tView() {
+    T_HomePageView v;
+    v.pBuffer = &m_tBuffer;
+    v.pProfile = &m_tProfile;
+    v.sCode = sGetCode();
+    if (!v.sCode.empty() && v.sCode.back() == ' ') v.sCode.pop_back();
+    v.sName = sGetName();
+    v.F = iHomeFont();
+    v.W = iGetScreenWidth();
+    v.H = iGetScreenHeight();
+    v.R = m_iRowHeight;
+    v.iRows = m_iRows;
+    v.fnStockHeader = [this] { vDrawStockHeader(); };
+    return v;
+}
+
 bool C_BAS_HOMEPAGE::bLoadStock(const T_CommodityLocator* pStock, int iPage) {
     if (!pStock) return false;
     std::lock_guard<std::mutex> h(g_mHomePageLoad);
@@ -133,6 +149,7 @@ bool C_BAS_HOMEPAGE::bLoadLocked(const T_CommodityLocator& t, int iPage) {
         m_tStock.vClear();
         return false;
     }
+    bFillProfile();
     m_tProfile.vWhiteTexts();
     m_iPageCount = kPages;
     if (iPage >= 0 && iPage < kPages) m_iPage = static_cast<int16_t>(iPage);
@@ -170,11 +187,7 @@ void C_BAS_HOMEPAGE::vDrawPageBody() {
     if (m_iPage == 7) return vDrawIncomeStatementPage();
     const int F = iHomeFont();
     vTextOut(0, iRowY(1) < 0 ? F + 3 : iRowY(1), kHomeTitles[m_iPage], 14);
-    if (m_iPage == 0) {
-        m_tProfile.vDraw();
-    } else {
-        vTextOut(2 * F, iRowY(3) < 0 ? 3 * F : iRowY(3), "無資料", 15);
-    }
+    vTextOut(2 * F, iRowY(3) < 0 ? 3 * F : iRowY(3), "無資料", 15);
     if (!abTraced[m_iPage]) {
         abTraced[m_iPage] = true;
         iBugOut(0, "[基本分析] page %d: body not built yet", m_iPage + 1);
@@ -183,10 +196,22 @@ void C_BAS_HOMEPAGE::vDrawPageBody() {
 
 void C_BAS_HOMEPAGE::vDrawPage() {
     if (m_iPage < 0 || m_iPage >= kPages) m_iPage = 0;
-    vSetFillStyle(1, 0);
-    vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
-    vDrawStockHeader();
-    vDrawPageBody();
+    switch (m_iPage) {
+        case 0: vDrawOverviewPage(); break;
+        case 1: vDrawMonthRevenuePage(); break;
+        case 3: vDrawQuarterRevenuePage(); break;
+        case 4: vDrawDividendPage(); break;
+        case 5: vDrawFinRatioPage(); break;
+        case 6: vDrawBalanceSheetPage(); break;
+        case 8: vDrawCashFlowPage(1); break;
+        case 9: vDrawCashFlowPage(0); break;
+        default:
+            vSetFillStyle(1, 0);
+            vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
+            vDrawStockHeader();
+            vDrawPageBody();
+            break;
+    }
     N_Frame::T_LogoBox tBox;
     N_Frame::vDrawLogoBox(tBox, 0, 0, 0);
     vDrawPageNumber(m_iPage + 1);

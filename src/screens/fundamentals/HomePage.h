@@ -6,6 +6,7 @@
 // and "無資料".
 #include "foundation/StockInfoKeys.h"
 #include "screens/fundamentals/HomePageBuffer.h"
+#include "screens/fundamentals/HomePageView.h"
 #include "screens/fundamentals/RowBlock.h"
 
 #include <cstdint>
@@ -39,6 +40,22 @@ public:
     // Pages 03/10 and 08/10 (ChartPages.cpp).
     void vDrawChartPage();
     void vDrawIncomeStatementPage();
+    // What the page builders draw from.
+    T_HomePageView tView();
+
+    // The pages (each in its own file).
+    bool bFillProfile();
+    bool bSetProfileTexts(const char* pszCode);
+    void vAppendProfileText(const char* psz, int iCell);
+    bool bSetBusinessRows(const char* pszNote);
+    void vDrawOverviewPage();
+    void vDrawMonthRevenuePage();
+    void vDrawDividendPage();
+    void vDrawQuarterRevenuePage();
+    void vDrawFinRatioPage();
+    void vDrawBalanceSheetPage();
+    // 1 accumulated, 0 single quarters.
+    void vDrawCashFlowPage(int iMode);
 
     int16_t iPageIndex() const { return m_iPage; }
     int16_t iPageCount() const { return m_iPageCount; }

@@ -33,7 +33,8 @@ void vFormatNumber2(char* pszOut, size_t uCapacity, double d) {
     bool bNegative = false;
     if (f < 0) {
         f = -f;
-        bNegative = static_cast<long long>(f * 100.0f) != 0;
+        // Whole hundredths, without casting a figure too large for an integer.
+        bNegative = f * 100.0f >= 1.0f;
     }
     char sz[64];
     std::snprintf(sz, sizeof sz, "%.2f", static_cast<double>(f));
@@ -45,7 +46,7 @@ void vFormatNumber3(char* pszOut, double d) {
     bool bNegative = false;
     if (d < 0) {
         d = -d;
-        bNegative = static_cast<long long>(d * 1000.0) != 0;
+        bNegative = d * 1000.0 >= 1.0;
     }
     char sz[400];
     std::snprintf(sz, sizeof sz, "%.3f", d);
