@@ -176,6 +176,8 @@ int32_t C_TD_RealTimeLogList::iOnEvent(T_GuiEvent* pEvent) {
 }
 
 int32_t C_TD_RealTimeLogList::iRun() {
+    iBugOut(0, "[C_TD_RealTimeLogList] 成交回報即時訊息 [%s] 筆數[%d]", m_pData->sLogName().c_str(),
+            int(m_pData->iGetRowCount()));
     vLayout();
     m_pApp = std::make_unique<N_GUI::C_Application>();
     m_pApp->vAddControl(&m_oTitle);
