@@ -79,18 +79,22 @@ TEST_F(TradeReportEndToEnd, TheServersReportsOfTheWatchedAccountReachTheDayLogAn
 
     // Six deals: three of each account, one of each kind for the demo one.
     std::vector<T_TdReportRecord> v;
+    auto take = [&] {
+        while (reports.bHasMessage()) {
+            T_TdReportRecord r;
+            if (reports.iFrontSize() == kTdRecordSize) std::memcpy(r.abyData, reports.pFrontData(), kTdRecordSize);
+            v.push_back(r);
+            reports.vPopFront();
+        }
+    };
     ASSERT_TRUE(bDrive(
         [&] {
-            while (reports.bHasMessage()) {
-                T_TdReportRecord r;
-                if (reports.iFrontSize() == kTdRecordSize) std::memcpy(r.abyData, reports.pFrontData(), kTdRecordSize);
-                v.push_back(r);
-                reports.vPopFront();
-            }
+            take();
             return server.iCountLog("-> trade reports:") >= 7 && v.size() >= 3;
         },
         60000));
     receiver.vStop();
+    take();  // what came before the stop: each was in the log before it was sent
     std::set<uint8_t> setKinds;
     for (const T_TdReportRecord& r : v) {
         setKinds.insert(r.byKind());
