@@ -120,6 +120,17 @@ TEST_F(TdListScreen, KeysAnswerTheirCodes) {
     }
 }
 
+TEST_F(TdListScreen, ACancelledFontDialogChangesNothing) {
+    C_TD_RealTimeLogList l;
+    const int32_t iBefore = iGetFontSize();
+    m_pHost->vPost('U');
+    m_pHost->vPost(KEY_ESC);  // closes the dialog
+    m_pHost->vPost(KEY_ESC);  // leaves the list
+    EXPECT_EQ(371, l.iRun());
+    EXPECT_EQ(iBefore, iGetFontSize());
+    EXPECT_EQ(iBefore, l.rGrid().m_pEntity->iGetAttribute("字型大小"));
+}
+
 TEST_F(TdListScreen, TheEntryIsRegisteredForCode376AndKeyD) {
     vRegisterTradeReportScreens();
     ASSERT_TRUE(bHasEntry("iShowTradeReportLogList"));

@@ -5,6 +5,7 @@
 
 #include "foundation/IPX.h"
 #include "platform/IpxUdp.h"
+#include "shell/SystemConfig.h"
 
 #include "../support/FreeUdpPorts.h"
 
@@ -112,6 +113,30 @@ TEST_F(TdReceiverThread, APortTakenLeavesTheLoopRunningWithOneTrace) {
     for (int i = 0; i < 20000 && !m_pManager->bSocketOpen(); ++i) N_Platform::vSleep(1);
     EXPECT_TRUE(m_pManager->bSocketOpen());
     m_pManager->vStop();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TdReceiverStartStop, RunsOnlyWithIpxDealAndStopsAgain) {
+    const bool bSaved = g_tConfig.bIpxDeal;
+    const uint16_t wPort = N_TestPorts::wFreeUdpPorts(1);
+    ASSERT_NE(0, wPort);
+    N_TradeReport::C_TD_Packet_Manager& r = N_TradeReport::C_TD_Packet_Manager::rInstance();
+    r.vSetUdpPort(wPort);
+    g_tConfig.bIpxDeal = false;
+    N_TradeReport::vConstructTDRealTimePacketManager();
+    EXPECT_FALSE(r.bRunning());
+    g_tConfig.bIpxDeal = true;
+    for (int i = 0; i < 3; ++i) {
+        N_TradeReport::vConstructTDRealTimePacketManager();  // a new start stops the running one first
+        EXPECT_TRUE(r.bRunning());
+    }
+    N_TradeReport::vDestructTDRealTimePacketManager();
+    EXPECT_FALSE(r.bRunning());
+    EXPECT_FALSE(r.bSocketOpen());
+    g_tConfig.bIpxDeal = bSaved;
 }
 
 }  // namespace
