@@ -257,9 +257,11 @@ void C_TD_Packet_Manager::vCloseSockets() {
 
 bool C_TD_Packet_Manager::bOpenSocket() {
     vCloseSockets();
+    // The retries of a socket that does not open trace once a minute.
+    const bool bTrace = m_tOpen.bDue(N_Platform::dwGetTickCount());
     if (m_bUdp) {
         m_pUdpStartup = std::make_unique<W_IP_Info>();
-        iBugOut(0, "●●●UDP IN[%d] OUT[%d]●●●", int(m_wInPort), int(m_wOutPort));
+        if (bTrace) iBugOut(0, "●●●UDP IN[%d] OUT[%d]●●●", int(m_wInPort), int(m_wOutPort));
         m_pUdp = std::make_unique<W_UDP>();
         if (!m_pUdpStartup->bStartup(1, 1) || !m_pUdp->bOpen() || !m_pUdp->bBind(m_wInPort)) {
             vCloseSockets();
@@ -269,7 +271,7 @@ bool C_TD_Packet_Manager::bOpenSocket() {
         m_pIpxStartup = std::make_unique<W_IP_Info>();
         m_pIpx = std::make_unique<W_IPX>();
         if (!m_pIpxStartup->bStartup(1, 1) || !m_pIpx->bOpen(0) || !m_pIpx->bOpenBind(m_wIpxSocket)) {
-            iBugOut(0, "TD RealTime Construct Error");
+            if (bTrace) iBugOut(0, "TD RealTime Construct Error");
             vCloseSockets();
             return false;
         }
@@ -293,6 +295,8 @@ int C_TD_Packet_Manager::iReceiveOne(uint8_t* pBuffer, uint32_t& dwSender) {
 
 void C_TD_Packet_Manager::vReceiveLoop() {
     iBugOut(0, m_bUdp ? "◢成交回報收UDP" : "◢成交回報收IPX");
+    m_tOpen = T_TdTraceLimit{};
+    m_tNoSocket = T_TdTraceLimit{};
     bOpenSocket();
     m_dwLastOpenTry = N_Platform::dwGetTickCount();
     bOpenDayLog();

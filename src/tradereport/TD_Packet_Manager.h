@@ -110,7 +110,7 @@ private:
     std::string m_sLogName;
     C_TdSenderFilter m_senders;
     uint32_t m_dwLastOpenTry = 0;
-    T_TdTraceLimit m_tNoSocket, m_tSender, m_tTruncated, m_tAccount;
+    T_TdTraceLimit m_tNoSocket, m_tOpen, m_tSender, m_tTruncated, m_tAccount;
 };
 
 // "IPX_DEAL" on: (re)starts the receiver with the settings' transport and

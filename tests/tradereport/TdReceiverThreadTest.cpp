@@ -113,6 +113,9 @@ TEST_F(TdReceiverThread, APortTakenLeavesTheLoopRunningWithOneTrace) {
     for (int i = 0; i < 20000 && !m_pManager->bSocketOpen(); ++i) N_Platform::vSleep(1);
     EXPECT_TRUE(m_pManager->bSocketOpen());
     m_pManager->vStop();
+    int iOpens = 0;
+    for (const std::string& s : trace.vLines()) iOpens += s.rfind("●●●UDP IN[", 0) == 0;
+    EXPECT_EQ(1, iOpens) << "a retry within the minute is not traced again";
 }
 
 }  // namespace
