@@ -132,13 +132,26 @@ TEST(TdReceiverStartStop, RunsOnlyWithIpxDealAndStopsAgain) {
     N_TradeReport::vConstructTDRealTimePacketManager();
     EXPECT_FALSE(r.bRunning());
     g_tConfig.bIpxDeal = true;
-    for (int i = 0; i < 3; ++i) {
+    auto descriptors = [] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) n += e.path().empty() ? 0 : 1;
+        return n;
+    };
+    // One run first: what a process opens once (the trace's socket) stays.
+    N_TradeReport::vConstructTDRealTimePacketManager();
+    N_TradeReport::vDestructTDRealTimePacketManager();
+    const size_t uBefore = descriptors();
+    for (int i = 0; i < 10; ++i) {
         N_TradeReport::vConstructTDRealTimePacketManager();  // a new start stops the running one first
         EXPECT_TRUE(r.bRunning());
+        for (int k = 0; k < 2000 && !r.bSocketOpen(); ++k) N_Platform::vSleep(1);
+        EXPECT_TRUE(r.bSocketOpen());
     }
     N_TradeReport::vDestructTDRealTimePacketManager();
     EXPECT_FALSE(r.bRunning());
     EXPECT_FALSE(r.bSocketOpen());
+    EXPECT_FALSE(r.bDayLogOpen());
+    EXPECT_EQ(uBefore, descriptors()) << "ten runs leave no socket or file open";
     g_tConfig.bIpxDeal = bSaved;
 }
 
