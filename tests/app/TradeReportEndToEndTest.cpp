@@ -11,6 +11,7 @@
 #include "feed/SessionHooks.h"
 #include "foundation/Channel.h"
 #include "platform/Clock.h"
+#include "platform/WinPath.h"
 #include "quoteserver/QuoteServer.h"
 #include "tradereport/DataProcess.h"
 #include "tradereport/TD_Packet_Manager.h"
@@ -31,6 +32,7 @@ class TradeReportEndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
 protected:
     TradeReportEndToEnd() : C_LoopbackSessionTest(600000) {}
     void SetUp() override {
+        m_sSavedRoot = N_Platform::sDataRoot();  // the test program's own, put back at the end
         vOpenSession("twquote-trade-reports");
         N_Feed::rSessionHooks().fnRedirectAllowList = [] { return std::string(); };
         m_thread = std::thread([this] { vManager(); });
@@ -39,7 +41,7 @@ protected:
         m_bStop = true;
         m_thread.join();
         vCloseSession();
-        N_Platform::vSetDataRoot(".");
+        N_Platform::vSetDataRoot(m_sSavedRoot);
     }
     // The session's events and sends; the market packets are dropped.
     void vManager() {
@@ -55,6 +57,7 @@ protected:
     }
     std::atomic<bool> m_bStop{false};
     std::thread m_thread;
+    std::string m_sSavedRoot;
 };
 
 TEST_F(TradeReportEndToEnd, TheServersReportsOfTheWatchedAccountReachTheDayLogAndTheRows) {

@@ -7,6 +7,7 @@
 
 #include "display/KeyCode.h"
 #include "gui/GridViewEntity.h"
+#include "platform/WinPath.h"
 #include "shell/ScreenEntries.h"
 #include "tradereport/DataProcess.h"
 #include "tradereport/TdDatagram.h"
@@ -52,6 +53,7 @@ class TdListScreen : public guitest::C_GuiScreenTest {
 protected:
     void SetUp() override {
         vMakeScreen("1280x1024", true);
+        m_sSavedRoot = N_Platform::sDataRoot();  // the test program's own, put back at the end
         char sz[] = "/tmp/tq-tdlist-XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(sz));
         m_sRoot = sz;
@@ -65,7 +67,7 @@ protected:
     }
     void TearDown() override {
         m_oSend.vClose();
-        N_Platform::vSetDataRoot(".");
+        N_Platform::vSetDataRoot(m_sSavedRoot);
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         vDropScreen();
@@ -103,7 +105,7 @@ protected:
     static int32_t iFirst(C_TD_RealTimeLogList& l) { return l.rGrid().m_pEntity->iGetAttribute("資料顯示起始位置"); }
     static int32_t iPerPage(C_TD_RealTimeLogList& l) { return l.rGrid().m_pEntity->iGetAttribute("資料顯示數量"); }
 
-    std::string m_sRoot;
+    std::string m_sRoot, m_sSavedRoot;
     N_System::N_Channel::C_Channel m_oSend;
 };
 

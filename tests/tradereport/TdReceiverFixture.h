@@ -39,6 +39,7 @@ inline std::vector<uint8_t> vFileBytes(const std::string& sPath) {
 class TdReceiverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        m_sSavedRoot = N_Platform::sDataRoot();  // the test program's own, put back at the end
         char sz[] = "/tmp/tq-tdrecv-XXXXXX";
         ASSERT_NE(nullptr, ::mkdtemp(sz));
         m_sRoot = sz;
@@ -56,7 +57,7 @@ protected:
         m_pManager.reset();
         m_oReports.vClose();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        N_Platform::vSetDataRoot(m_sSavedRoot);
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }
@@ -94,7 +95,7 @@ protected:
         return v;
     }
 
-    std::string m_sRoot;
+    std::string m_sRoot, m_sSavedRoot;
     N_Platform::C_ManualClock m_clock;
     std::unique_ptr<N_TradeReport::C_TD_Packet_Manager> m_pManager;
     N_System::N_Channel::C_Channel m_oReports;
