@@ -4,7 +4,8 @@
 # "tcp-realtime" scenario (TWQUOTE_SCENARIO) of the full simulated market
 # on 127.0.0.1 (TWQUOTE_SERVER_ADDRESS; more switches in
 # TWQUOTE_SERVER_ARGS) and stops when the terminal ends; its log is
-# data/quoteserver.log.
+# data/quoteserver.log. It plays the back office's trade reports of the demo
+# account 1234 (TWQUOTE_TRADE_ACCOUNTS).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
@@ -33,7 +34,8 @@ server_pid=""
 if [ -x "$top/build/tools/quoteserver/quoteserver" ]; then
   # shellcheck disable=SC2086 # the extra switches are words
   "$top/build/tools/quoteserver/quoteserver" --address "$address" --scenario "$scenario" \
-    --universe full ${TWQUOTE_SERVER_ARGS:-} >"$data/quoteserver.log" 2>&1 &
+    --universe full --trade-reports "${TWQUOTE_TRADE_ACCOUNTS:-1234}" ${TWQUOTE_SERVER_ARGS:-} \
+    >"$data/quoteserver.log" 2>&1 &
   server_pid=$!
   trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true' EXIT
 fi

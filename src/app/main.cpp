@@ -47,6 +47,7 @@
 #include "lists/HistoryDateRange.h"
 #include "lists/MultiListNames.h"
 #include "news/NewsScreens.h"
+#include "tradereport/TradeReportScreens.h"
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
@@ -273,6 +274,8 @@ int main(int argc, char** argv) {
     // Screen 475, the advisor picks page (Alt+N on screen 144).
     N_AdvisorPicks::vRegisterAdvisorPicksScreen();
     N_RealtimeNews::vRegisterNewsScreens();
+    // Code 376 and key D: the trade reports' real-time message list.
+    N_TradeReport::vRegisterTradeReportScreens();
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();

@@ -507,6 +507,7 @@ const T_Key kFullKeys[] = {
 
     {"USED_DEAL", RULE(vYFlag(x.c.bUsedDeal, v))},
     {"IPX_DEAL", RULE(vYFlag(x.c.bIpxDeal, v))},
+    {"DEAL_SENDERS", RULE(x.c.sDealSenders = sText(v, 255))},
     {"AUTO_READ_DEAL", RULE(vYFlag(x.c.bAutoReadDeal, v))},
     {"NONORDER", RULE(vYOnly(x.c.bNonOrder, v))},
     {"NONPASSWORD", RULE(vYOnly(x.c.bNonPassword, v))},

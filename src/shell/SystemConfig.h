@@ -111,6 +111,7 @@ struct T_SystemConfig {
 
     // Trade reports.
     bool bUsedDeal = false, bIpxDeal = false, bAutoReadDeal = false;
+    std::string sDealSenders;  // DEAL_SENDERS: back-office IPv4 senders, comma-separated
     bool bNonOrder = false, bNonPassword = false, bDealOnly = false;
     int32_t iDealOnlyTime = 10800;
     bool bInquireDeal = true, bInquireGhr = true, bInquireCash = true;

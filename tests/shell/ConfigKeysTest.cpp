@@ -305,6 +305,14 @@ TEST_F(ConfigKeys, TransportsAndRolesOfTheLanEdition) {
     EXPECT_FALSE(bIsNetClient());
 }
 
+TEST_F(ConfigKeys, TradeReportSendersOfTheSystemSection) {
+    auto senders = [] { return g_tConfig.sDealSenders; };
+    vRun({
+        {"DEAL_SENDERS=10.0.0.5,10.0.0.6", senders, "10.0.0.5,10.0.0.6"},
+        {nullptr, senders, ""},
+    });
+}
+
 TEST_F(ConfigKeys, NodeRules) {
     vRun({
         {"BISDIVUSE=y", B(&S::bDivUse), "on", SetB(&S::bDivUse, false)},

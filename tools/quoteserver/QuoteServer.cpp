@@ -269,6 +269,7 @@ void C_QuoteServer::vRun() {
             for (int i = 0; i < iBurst && m_eStep == REAL_TIME; ++i) vPushMarket();
         }
         if (m_eStep == REAL_TIME && !m_bSnapshotDue) vNewsStep();
+        if (m_eStep == REAL_TIME && !m_bSnapshotDue && !m_tOptions.sTradeReportAccounts.empty()) vTradeReportStep();
     }
 }
 

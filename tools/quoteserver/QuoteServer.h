@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "quoteserver/NewsFeed.h"
+#include "quoteserver/TradeReports.h"
 
 namespace N_QuoteServer {
 
@@ -70,6 +71,10 @@ struct T_ServerOptions {
     int iTeleFailCode = -1;       // this request code's first file is reported with READ status 0
     int iTeleSilentCode = -1;     // a request of this code gets no answer at all
     bool bTeleEmergencyDoc = false;  // the first session also pushes EMERGY.DOC
+    // The back office's trade reports of these accounts ("A,B"; empty:
+    // none) to the client's UDP port of that number.
+    std::string sTradeReportAccounts;
+    uint16_t wTradeReportPort = 14946;
     std::function<void(const std::string&)> fnLog;  // every log line, as well
     // The wall clock its trade date and local time come from; empty: ::time.
     std::function<time_t()> fnWallClock;
@@ -222,6 +227,11 @@ private:
     double m_dNextNewsAt = 0;
     C_NewsFeed& rNews();
     void vNewsStep();
+    // The trade reports of --trade-reports (TradeReports.cpp).
+    std::unique_ptr<C_TradeReportFeed> m_pTradeReports;
+    int m_iNextTradeReportPush = 0;
+    double m_dNextTradeReportAt = 0;
+    void vTradeReportStep();
 
     struct T_Command {
         int iKind;

@@ -56,7 +56,7 @@ void vUsage() {
         "                   [--push-file FILE [--push-name NAME]] [--push-again SECONDS] [--data FOLDER]\n"
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
-        "                   [--tele-emergency-doc]\n"
+        "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "       quoteserver --count-trades RECORDING\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
@@ -150,6 +150,10 @@ int main(int argc, char** argv) {
             t.iTeleSilentCode = std::atoi(argv[++i]);
         } else if (s == "--tele-emergency-doc") {
             t.bTeleEmergencyDoc = true;
+        } else if (s == "--trade-reports" && bValue) {
+            t.sTradeReportAccounts = argv[++i];
+        } else if (s == "--trade-report-port" && bValue) {
+            t.wTradeReportPort = static_cast<uint16_t>(std::atoi(argv[++i]));
         } else if (s == "--data" && bValue) {
             ++i;  // the terminal's data root: nothing of the server lives there
         } else {

@@ -1,0 +1,198 @@
+#include "quoteserver/TradeReports.h"
+
+#include "foundation/Crc16.h"
+#include "quoteserver/MarketData.h"
+#include "tradereport/TdReportFormat.h"
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace N_QuoteServer {
+
+namespace {
+
+using N_TradeReport::T_TdField;
+
+void vPutTd(std::vector<uint8_t>& v, T_TdField f, const std::string& s) {
+    // Record offsets: the payload field starts one byte earlier.
+    std::memcpy(v.data() + f.iOffset - 1, s.data(), std::min(s.size(), size_t(f.iSize)));
+}
+
+std::vector<uint8_t> vTdKindEntry(char cKind, const char* pszText, const char* pszCode) {
+    const bool bStock = cKind == '0';
+    std::vector<uint8_t> v(bStock ? 17 : 14, 0);
+    v[0] = uint8_t(cKind);
+    std::memcpy(v.data() + 1, pszText, std::min<size_t>(std::strlen(pszText), 7));
+    std::memcpy(v.data() + 8, pszCode, std::min<size_t>(std::strlen(pszCode), bStock ? 9 : 6));
+    return v;
+}
+
+std::string sTdFormat(const char* pszFormat, long long a, long long b = 0, long long c = 0) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, pszFormat, a, b, c);
+    return sz;
+}
+
+// Stock kinds: cash, margin, short; futures kinds: offsetting and market.
+struct T_TdServerKind {
+    char cKind;
+    const char* pszText;
+    const char* pszCode;
+};
+const T_TdServerKind kTdServerKinds[] = {
+    {'0', "現股", "0"}, {'0', "融資", "3"}, {'0', "融券", "4"}, {'2', "沖銷", "B"}, {'4', "市價", "M"},
+};
+
+}  // namespace
+
+C_TradeReportFeed::C_TradeReportFeed(std::vector<std::string> vAccounts, uint16_t wPort)
+    : m_vAccounts(std::move(vAccounts)), m_wPort(wPort), m_fd(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {}
+
+C_TradeReportFeed::~C_TradeReportFeed() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::vector<std::string> C_TradeReportFeed::vParseAccounts(const std::string& s) {
+    std::vector<std::string> v;
+    size_t i = 0;
+    while (i <= s.size()) {
+        size_t j = s.find(',', i);
+        if (j == std::string::npos) j = s.size();
+        if (j > i) v.push_back(s.substr(i, j - i));
+        i = j + 1;
+    }
+    return v;
+}
+
+std::vector<uint8_t> C_TradeReportFeed::vDatagram(const std::vector<uint8_t>& vPayload) {
+    std::vector<uint8_t> v(vPayload.size() + 4);
+    const uint16_t L = uint16_t(vPayload.size());
+    v[0] = uint8_t(L & 0xFF);
+    v[1] = uint8_t(L >> 8);
+    std::copy(vPayload.begin(), vPayload.end(), v.begin() + 2);
+    const uint16_t w = wCrc16Arc(vPayload.data(), int(vPayload.size()));
+    v[2 + L] = uint8_t(w & 0xFF);
+    v[3 + L] = uint8_t(w >> 8);
+    return v;
+}
+
+std::vector<std::vector<uint8_t>> C_TradeReportFeed::vNextStep(const C_MarketData& m, int iSecondOfDay) {
+    std::vector<std::vector<uint8_t>> v;
+    if (m_vAccounts.empty()) return v;
+    if (!m_bKindsSent) {
+        m_bKindsSent = true;
+        for (const T_TdServerKind& k : kTdServerKinds) v.push_back(vDatagram(vTdKindEntry(k.cKind, k.pszText, k.pszCode)));
+    }
+    const int n = m_iDeals++;
+    const std::string& sAccount = m_vAccounts[size_t(n) % m_vAccounts.size()];
+    const int h = iSecondOfDay / 3600 % 24, mi = iSecondOfDay / 60 % 60, s = iSecondOfDay % 60;
+    const bool bBuy = n % 2 == 0;
+    const int iLots = 1 + n % 5;
+    const int iWhat = n % 3;  // stock, futures, option in turn
+    const auto& vStocks = m.vStocks();
+    const auto& vContracts = m.vContracts();
+    if (iWhat == 0 || vContracts.empty()) {
+        if (vStocks.empty()) return v;
+        namespace S = N_TradeReport::N_TdStock;
+        const auto& st = vStocks[size_t(n / 3) % vStocks.size()];
+        const int32_t iPrice = st.iLast > 0 ? st.iLast : st.iReference;  // hundredths
+        std::vector<uint8_t> p(N_TradeReport::kTdStockDealSize, 0);
+        p[0] = '1';
+        vPutTd(p, S::kPrice, sTdFormat("%lld.%02lld", iPrice / 100, iPrice % 100));
+        vPutTd(p, S::kQuantity, sTdFormat("%lld", iLots * 1000LL));
+        const long long llAmount = (long long)iPrice * iLots * 1000;  // hundredths
+        vPutTd(p, S::kAmount, sTdFormat("%lld.%02lld", llAmount / 100, llAmount % 100));
+        vPutTd(p, S::kBuySell, bBuy ? "買" : "賣");
+        if (st.bOtc) vPutTd(p, S::kMarket, "店頭");
+        vPutTd(p, S::kAccount, sAccount);
+        vPutTd(p, S::kKindCode, kTdServerKinds[size_t(n / 3) % 3].pszCode);
+        vPutTd(p, S::kCode, st.sCode);
+        vPutTd(p, S::kName, st.sName);
+        vPutTd(p, S::kTime, sTdFormat("%02lld:%02lld:%02lld", h, mi, s));
+        v.push_back(vDatagram(p));
+        return v;
+    }
+    namespace F = N_TradeReport::N_TdFuture;
+    const auto& c = vContracts[size_t(n / 3) % vContracts.size()];
+    const auto& vProducts = m.rUniverse().vFuturesProducts();
+    int32_t iHundredths = c.iPrice > 0 ? c.iPrice : c.iReference;
+    for (int i = c.iDecimals; i < 2; ++i) iHundredths *= 10;
+    std::string sCode = "TX", sName = "台指期";
+    for (const auto& pr : vProducts)
+        if (pr.wIndex == c.wIndex && pr.byRoute == c.byRoute) {
+            sCode = pr.sCode;
+            sName = pr.sName;
+        }
+    if (iWhat == 2) {
+        // An option of the same product: the strike in the code, a premium
+        // of a hundredth of the price.
+        sCode += sTdFormat("%lldC", iHundredths / 100);
+        sName += "選";
+        iHundredths = std::max(100, iHundredths / 100);
+    }
+    std::vector<uint8_t> p(N_TradeReport::kTdFutureDealSize, 0);
+    p[0] = iWhat == 2 ? '5' : '3';
+    vPutTd(p, F::kPrice, sTdFormat("%lld", iHundredths));
+    vPutTd(p, F::kQuantity, sTdFormat("%05lld", iLots));
+    vPutTd(p, F::kAmount, sTdFormat("%lld", (long long)iHundredths / 100 * iLots * 200));
+    vPutTd(p, F::kBuySell, bBuy ? "買" : "賣");
+    vPutTd(p, F::kAccount, sAccount);
+    vPutTd(p, F::kKindCode, n % 2 ? "B" : "M");
+    vPutTd(p, F::kCode, sCode);
+    vPutTd(p, F::kName, sName);
+    vPutTd(p, F::kTime, sTdFormat("%02lld%02lld%02lld", h, mi, s));
+    v.push_back(vDatagram(p));
+    return v;
+}
+
+int C_TradeReportFeed::iSend(const std::vector<std::vector<uint8_t>>& v, uint32_t dwClientAddress) {
+    if (m_fd < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(m_wPort);
+    a.sin_addr.s_addr = dwClientAddress;
+    int n = 0;
+    for (const auto& d : v)
+        n += ::sendto(m_fd, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a) == ssize_t(d.size());
+    return n;
+}
+
+}  // namespace N_QuoteServer
+
+#include "quoteserver/QuoteServer.h"
+
+namespace N_QuoteServer {
+
+void C_QuoteServer::vTradeReportStep() {
+    // A report every 20 simulated seconds, or every 40 packets when the day
+    // is not paced.
+    int iSecond;
+    if (m_tOptions.dRate > 0) {
+        if (m_dSimTime < m_dNextTradeReportAt) return;
+        m_dNextTradeReportAt = m_dSimTime + 20;
+        iSecond = static_cast<int>(m_dSimTime) % 86400;
+    } else {
+        if (m_iPushed < m_iNextTradeReportPush) return;
+        m_iNextTradeReportPush = m_iPushed + 40;
+        iSecond = (9 * 3600 + m_iPushed) % 86400;
+    }
+    if (!m_pTradeReports)
+        m_pTradeReports = std::make_unique<C_TradeReportFeed>(
+            C_TradeReportFeed::vParseAccounts(m_tOptions.sTradeReportAccounts), m_tOptions.wTradeReportPort);
+    // The logged-in client's address: the session's peer.
+    uint32_t dwClient = htonl(INADDR_LOOPBACK);
+    sockaddr_in a{};
+    socklen_t n = sizeof a;
+    if (m_iConn >= 0 && ::getpeername(m_iConn, reinterpret_cast<sockaddr*>(&a), &n) == 0) dwClient = a.sin_addr.s_addr;
+    else if (m_bHaveClient) dwClient = m_tClient.sin_addr.s_addr;
+    const auto v = m_pTradeReports->vNextStep(m_market, iSecond);
+    const int iSent = m_pTradeReports->iSend(v, dwClient);
+    vLog("-> trade reports: %d datagrams (deal %d)", iSent, m_pTradeReports->iDeals());
+}
+
+}  // namespace N_QuoteServer

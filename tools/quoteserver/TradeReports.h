@@ -1,0 +1,43 @@
+#pragma once
+// The test back office: during the session the server broadcasts trade
+// reports of the accounts it was given (--trade-reports) to the logged-in
+// client's UDP port 14946: the stock and futures trade kinds first, then a
+// deal now and then, at the market's own prices and codes: stock deals
+// ('1'), futures deals ('3') and option deals ('5'), accounts in turn.
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace N_QuoteServer {
+
+class C_MarketData;
+
+class C_TradeReportFeed {
+public:
+    C_TradeReportFeed(std::vector<std::string> vAccounts, uint16_t wPort);
+    ~C_TradeReportFeed();
+    C_TradeReportFeed(const C_TradeReportFeed&) = delete;
+    C_TradeReportFeed& operator=(const C_TradeReportFeed&) = delete;
+
+    // The datagrams of the next step at the second of the day: the kind
+    // entries at the first step, then one deal.
+    std::vector<std::vector<uint8_t>> vNextStep(const C_MarketData& m, int iSecondOfDay);
+    // Sends them to the client's address; the number sent.
+    int iSend(const std::vector<std::vector<uint8_t>>& v, uint32_t dwClientAddress);
+    int iDeals() const { return m_iDeals; }
+
+    static std::vector<uint8_t> vDatagram(const std::vector<uint8_t>& vPayload);
+    // "A,B" into its accounts (empty pieces dropped).
+    static std::vector<std::string> vParseAccounts(const std::string& s);
+
+private:
+    std::vector<std::string> m_vAccounts;
+    uint16_t m_wPort;
+    int m_fd = -1;
+    bool m_bKindsSent = false;
+    int m_iDeals = 0;
+};
+
+}  // namespace N_QuoteServer
