@@ -492,9 +492,11 @@ bool C_BrkStkScreen::bSetChartStockList() {
         vKeys.push_back(t.tKey);
     }
     C_SHUTTLE& nav = rScreenShuttle();
+    const T_CommodityLocator tCurrent = nav.m_CurStock;
     nav.iSetListType(7);
     nav.iSetListKeys(vKeys);
     nav.rActive().m_iCurIndex = iAt;
+    if (tCurrent.bIsValid()) nav.iSetCurStockKey(tCurrent);
     return true;
 }
 
