@@ -336,6 +336,7 @@ bool C_BrkStkScreen::bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t i
     m_sBrokerId = v.size() > 0 ? v[0] : std::string();
     m_sBrokerName = v.size() > 1 ? v[1] : std::string();
     m_tData.bCompute(m_sBrokerId, a, b, iMarketKind);
+    vTraceComputed(a, b);
     m_oLeft.m_pEntity->vSetDataSource(&m_tLeftRows);
     m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
     const int f = m_iFontSize = iGetFontSize();
@@ -358,6 +359,13 @@ bool C_BrkStkScreen::bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t i
     m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vDateHoverThunk);
     vLayout();
     return true;
+}
+
+void C_BrkStkScreen::vTraceComputed(const char* pszStart, const char* pszEnd) const {
+    int iTraded = 0;
+    for (const auto& p : m_tData.m_mStocks) iTraded += p.second.dBuyLots != 0 || p.second.dSellLots != 0;
+    iBugOut(0, "[券商選股排行] %s %s~%s 筆數%d 有進出%d", m_sBrokerId.c_str(), pszStart, pszEnd,
+            static_cast<int>(m_tData.m_vRows.size()), iTraded);
 }
 
 void C_BrkStkScreen::vSetColumns(C_GridView& g) {
@@ -579,6 +587,7 @@ int32_t C_BrkStkScreen::iRun() {
         else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(c, ev.iX, ev.iY);
     }
     bSetBrkQuoteFontSize(m_iFontSize);
+    iBugOut(0, "[券商選股排行] 離開 %d", static_cast<int>(iResult));
     return iResult;
 }
 
@@ -704,6 +713,7 @@ int32_t C_BrkStkScreen::iResetDates() {
     vDayToDateText(m_pNav->aiSelect[0], a, sizeof a);
     vDayToDateText(m_pNav->aiSelect[1], b, sizeof b);
     m_tData.bCompute(m_sBrokerId, a, b, m_iMarketKind);
+    vTraceComputed(a, b);
     vLayout();
     vBroadcastLink();
     return 0;

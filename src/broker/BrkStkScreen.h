@@ -110,6 +110,7 @@ private:
     int32_t iResetDates();
     void vPrint();
     bool bSetCurrentStock(const std::string& sCode);
+    void vTraceComputed(const char* pszStart, const char* pszEnd) const;
     bool m_bAttachedRight = false;
 };
 
