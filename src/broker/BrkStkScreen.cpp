@@ -25,6 +25,7 @@
 #include "gui/DateRange.h"
 #include "gui/GridViewEntity.h"
 #include "gui/ListBox.h"
+#include "gui/YesNoDialog.h"
 #include "history/BrokerDateText.h"
 #include "lists/KeyInBox.h"
 #include "lists/Shuttle.h"
@@ -79,6 +80,7 @@ T_BrkScreenEnv tDefaultEnv() {
     e.fnDateRange = bDefaultDateRange;
     e.fnBrokerChart = iDefaultBrokerChart;
     e.fnScreen = iRunNamedScreen;
+    e.fnAskYesNo = [](const std::string& s) { return N_DialogBoxes::bAskYesNo(s); };
     return e;
 }
 

@@ -28,6 +28,8 @@ struct T_BrkScreenEnv {
     std::function<int(C_SHUTTLE&, const std::vector<int32_t>&)> fnBrokerChart;
     // A screen by its entry name and code.
     std::function<int(const char*, int)> fnScreen;
+    // A yes/no question; true for yes.
+    std::function<bool(const std::string&)> fnAskYesNo;
 };
 T_BrkScreenEnv& rBrkScreenEnv();
 void vResetBrkScreenEnv();

@@ -1,5 +1,6 @@
 #include "broker/BrokerScreens.h"
 
+#include "broker/BrkDefScreen.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerDbConvert.h"
 #include "broker/BrokerGroups.h"
@@ -49,6 +50,8 @@ void vRegisterBrokerScreens() {
         int32_t lBegin = 0, lEnd = 0;
         return bGetTopDbDateRange(lBegin, lEnd) && lBegin > 0 && lEnd > 0 ? 1 : 0;
     });
+    // The broker menu's E: the user broker group editor.
+    vRegisterEntry("iUserBrokerGroups", [](T_EntryCall&) { return N_BRKDEF::iBrkDefMain(); });
     vRegisterEntry("bLoadFloatingShares", [](T_EntryCall&) { return ::bLoadFloatShares() ? 1 : 0; });
 }
 

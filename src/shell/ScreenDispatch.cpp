@@ -210,6 +210,8 @@ int iBrokerScreens(T_Shuttle& nav) {
                 bMenu = false;
             } else if (k == 'E') {
                 iCode = iCallService("iUserBrokerGroups", iCode);
+                // The editor's A-D lead to that ranking (its market asked next).
+                bMenu = !(iCode >= SCREEN_SINGLE_STOCK_BROKER_RANKING && iCode <= SCREEN_BROKER_STOCK_RANKING);
             } else if (k == 'F') {
                 T_EntryCall c;
                 c.pszName = "vOpenWebPage";
