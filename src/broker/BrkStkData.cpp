@@ -21,18 +21,16 @@ namespace {
 
 constexpr const char* kBrkStkSource = "BrkStkData.cpp";
 
+// One stock of one branch over the range: the (StockId, BrokerId) index
+// finds its rows, so a branch's whole market costs one look-up per stock
+// rather than a walk over every branch's rows of the range.
 constexpr const char* kBrokerPicksQuery =
-    "select StockId, sum(BuyStock) as BuyStock, sum(SellStock) as SellStock, sum(BuyMoney) as BuyMoney, "
-    "sum(SellMoney) as SellMoney from Top where BrokerId = ? and Date between ? and ? group by StockId";
+    "select sum(BuyStock) as BuyStock, sum(SellStock) as SellStock, sum(BuyMoney) as BuyMoney, "
+    "sum(SellMoney) as SellMoney, count(*) from Top where StockId = ? and BrokerId = ? and Date between ? and ?";
 
 double dColumnNumber(sqlite3_stmt* p, int i) {
     const unsigned char* t = sqlite3_column_text(p, i);
     return t ? std::strtod(reinterpret_cast<const char*>(t), nullptr) : 0.0;
-}
-
-std::string sColumnText(sqlite3_stmt* p, int i) {
-    const unsigned char* t = sqlite3_column_text(p, i);
-    return t ? reinterpret_cast<const char*>(t) : "";
 }
 
 // A text cut to at most n bytes without splitting a double-byte character.
@@ -45,6 +43,10 @@ std::string sCutBig5(const std::string& s, size_t n) {
     }
     return s.substr(0, i);
 }
+
+// A branch's rows lie scattered over the whole store (one day after
+// another): reading them through a memory map saves a copy per page.
+void vReadMapped(C_SQLiteDb& db) { db.iExec("PRAGMA mmap_size=1073741824"); }
 
 }  // namespace
 
@@ -150,25 +152,31 @@ bool C_BrkSTKData::bCompute(const std::string& sBrokerId, const std::string& sSt
     static const T_BrkMarketStocks kNoStocks;
     const T_BrkMarketStocks& rStocks = m_pStocks ? *m_pStocks : kNoStocks;
     auto runQuery = [&](C_SQLiteDb& db, const std::string& sId, bool bAdd, C_BrkSpinner* pSpin) {
-        sqlite3_stmt* p = db.pPrepareBound(kBrokerPicksQuery, {sId, sStartDate, sEndDate});
+        sqlite3_stmt* p = db.pPrepare(kBrokerPicksQuery);
         if (!p) {
             iBugOut(0, "[券商選股] query failed: %s", db.sLastErrorText().c_str());
             return;
         }
-        while (sqlite3_step(p) == SQLITE_ROW) {
+        sqlite3_bind_text(p, 2, sId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(p, 3, sStartDate.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(p, 4, sEndDate.c_str(), -1, SQLITE_TRANSIENT);
+        for (const std::string& sStock : rStocks.vCodes) {
             if (pSpin) pSpin->vTick();
-            const std::string sStock = sColumnText(p, 0);
-            if (!rStocks.bHas(sStock)) continue;
-            T_BrkStkTotals& t = mTotals[sStock];
-            const T_BrkStkTotals r{dColumnNumber(p, 1), dColumnNumber(p, 2), dColumnNumber(p, 3), dColumnNumber(p, 4)};
-            if (bAdd) {
-                t.dBuyShares += r.dBuyShares;
-                t.dSellShares += r.dSellShares;
-                t.dBuyMoney += r.dBuyMoney;
-                t.dSellMoney += r.dSellMoney;
-            } else {
-                t = r;
+            sqlite3_bind_text(p, 1, sStock.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(p) == SQLITE_ROW && sqlite3_column_int(p, 4) > 0) {
+                T_BrkStkTotals& t = mTotals[sStock];
+                const T_BrkStkTotals r{dColumnNumber(p, 0), dColumnNumber(p, 1), dColumnNumber(p, 2),
+                                       dColumnNumber(p, 3)};
+                if (bAdd) {
+                    t.dBuyShares += r.dBuyShares;
+                    t.dSellShares += r.dSellShares;
+                    t.dBuyMoney += r.dBuyMoney;
+                    t.dSellMoney += r.dSellMoney;
+                } else {
+                    t = r;
+                }
             }
+            sqlite3_reset(p);
         }
         sqlite3_finalize(p);
     };
@@ -183,6 +191,7 @@ bool C_BrkSTKData::bCompute(const std::string& sBrokerId, const std::string& sSt
                 iBugOut(0, "Open Top Error (%s %d)", kBrkStkSource, __LINE__);
                 return false;
             }
+            vReadMapped(db);
             db.iExec("BEGIN");
             for (const std::string& sId : vIds) {
                 char sz[50];
@@ -197,8 +206,12 @@ bool C_BrkSTKData::bCompute(const std::string& sBrokerId, const std::string& sSt
         C_BrkSpinner spin(m_tProgress);
         spin.vTick();
         C_SQLiteDb db;
-        if (!db.bOpen("his\\Broker\\TOP.DB", true)) iBugOut(0, "Open Top Error (%s %d)", kBrkStkSource, __LINE__);
-        else runQuery(db, sBrokerId, false, &spin);
+        if (!db.bOpen("his\\Broker\\TOP.DB", true)) {
+            iBugOut(0, "Open Top Error (%s %d)", kBrkStkSource, __LINE__);
+        } else {
+            vReadMapped(db);
+            runQuery(db, sBrokerId, false, &spin);
+        }
     }
     (void)iMarketKind;
     for (const std::string& sCode : rStocks.vCodes) {
