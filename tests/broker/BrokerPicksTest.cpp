@@ -8,6 +8,8 @@
 #include "broker/BrkStkData.h"
 #include "broker/BrkStkPrint.h"
 #include "broker/BrokerGroups.h"
+#include "broker/MaintainSqlFile.h"
+#include "history/BrokerDateText.h"
 #include "display/LinePrinter.h"
 
 #include <cmath>
@@ -200,6 +202,115 @@ TEST_F(BrokerPicksTest, DealersAndEmptyGroupsGiveAllZeroRowsAndAGroupWithoutTopD
     EXPECT_TRUE(m_data.bCompute("1020", "2024-03-05", "2024-03-06", 0));
     EXPECT_EQ(m_data.m_vRows.size(), 4u);
     EXPECT_EQ(rRecord("2330").dBuyLots, 0);
+}
+
+}  // namespace
+
+// The simulated market's stores: the figures of three traded stocks equal a
+// recomputation straight from the Top rows, for a branch and for a group.
+#include "quoteserver/BrokerStores.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/Universe.h"
+
+namespace {
+
+class BrokerPicksStoreTest : public C_BrokerTest {};
+
+TEST_F(BrokerPicksStoreTest, FiguresEqualARecomputationFromTheTopRows) {
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0);
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8), 60);
+    T_BrkMarketStocks tStocks;
+    {
+        N_QuoteServer::C_BrokerStoreWriter w(1);
+        ASSERT_TRUE(w.bOpen());
+        for (size_t i = 0; i < u.vStocks().size(); ++i) {
+            const auto& s = u.vStocks()[i];
+            if (s.byMarket != N_QuoteServer::kMarketListed && s.byMarket != N_QuoteServer::kMarketOtc) continue;
+            ASSERT_TRUE(w.bAddStock(s, maker.tStock(static_cast<int>(i)).vDays));
+            if (s.byMarket == N_QuoteServer::kMarketListed) {
+                tStocks.vCodes.push_back(s.sCode);
+                tStocks.mNames[s.sCode] = s.sName;
+            }
+        }
+        ASSERT_TRUE(w.bClose());
+    }
+    const int iLast = maker.vTradingDays().back();
+    char a[11], b[11];
+    vDayToDateText(iLast - 28, a, sizeof a);
+    vDayToDateText(iLast, b, sizeof b);
+    T_BrokerGroups g;
+    g[2] = {0x1020, 0x9A00};
+    ASSERT_TRUE(bSaveBrokerGroups(g));
+    std::string sListed;
+    for (const std::string& s : tStocks.vCodes) sListed += (sListed.empty() ? "'" : ",'") + s + "'";
+    struct T_Case {
+        const char* pszId;
+        const char* pszIn;
+    };
+    for (const T_Case& c : {T_Case{"1020", "('1020')"}, T_Case{"992", "('1020','9A00')"}}) {
+        C_BrkSTKData data;
+        data.m_pStocks = &tStocks;
+        data.m_fnFacts = [](const std::string&) { return T_BrkStockFacts{}; };
+        data.m_tProgress.fnShow = [](const std::string&) {};
+        data.m_tProgress.fnPoll = [] { return 0; };
+        ASSERT_TRUE(data.bCompute(c.pszId, a, b, 0));
+        ASSERT_EQ(data.m_vRows.size(), tStocks.vCodes.size());
+        const auto vSums = vRows("HIS\\BROKER\\TOP.DB",
+                                 (std::string("select StockId, sum(BuyStock), sum(SellStock), sum(BuyMoney), "
+                                              "sum(SellMoney) from Top where BrokerId in ") +
+                                  c.pszIn + " and Date between '" + a + "' and '" + b +
+                                  "' and StockId in (" + sListed + ") group by StockId order by count(*) desc limit 3")
+                                     .c_str());
+        ASSERT_EQ(vSums.size(), 3u) << c.pszId;
+        int iChecked = 0;
+        for (const std::string& sRow : vSums) {
+            std::vector<std::string> v;
+            vSplitText(sRow.c_str(), "|", v);
+            ASSERT_EQ(v.size(), 5u);
+            const double bs = std::stod(v[1]), ss = std::stod(v[2]), bm = std::stod(v[3]), sm = std::stod(v[4]);
+            const T_BrkStkRecord* r = data.pRecord(v[0]);
+            ASSERT_NE(r, nullptr) << v[0];
+            EXPECT_EQ(r->dBuyLots, std::trunc(bs / 1000)) << c.pszId << " " << v[0];
+            EXPECT_EQ(r->dSellLots, std::trunc(ss / 1000)) << c.pszId << " " << v[0];
+            EXPECT_NEAR(r->dBuyAverage, bs ? bm / bs : 0, 1e-9) << v[0];
+            EXPECT_NEAR(r->dSellAverage, ss ? sm / ss : 0, 1e-9) << v[0];
+            EXPECT_EQ(r->dNetMoney, std::trunc((bm - sm) / 1000)) << v[0];
+            ++iChecked;
+        }
+        EXPECT_EQ(iChecked, 3) << c.pszId;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BrkSpinnerTest, FourTextsAtMostEvery110MsAcrossTheTickWrap) {
+    N_Platform::C_ManualClock clock;
+    N_Platform::vSetClock(&clock);
+    std::vector<std::string> vShown;
+    int iPolled = 0;
+    T_BrkProgress p;
+    p.fnShow = [&](const std::string& s) { vShown.push_back(s); };
+    p.fnPoll = [&] { return ++iPolled; };
+    clock.m_dwTick = 0xFFFFFF00u;   // 256 ms before the count wraps
+    C_BrkSpinner spin(p);
+    const uint32_t kSteps[] = {0, 50, 59, 1, 109, 110, 300, 110};
+    std::vector<size_t> vCounts;
+    for (uint32_t d : kSteps) {
+        clock.m_dwTick += d;
+        spin.vTick();
+        vCounts.push_back(vShown.size());
+    }
+    N_Platform::vSetClock(nullptr);
+    EXPECT_EQ(vCounts, (std::vector<size_t>{1, 1, 1, 2, 2, 3, 4, 5}));
+    ASSERT_EQ(vShown.size(), 5u);
+    EXPECT_EQ(vShown[0], "計算中請稍候  ﹨  ");
+    EXPECT_EQ(vShown[1], "計算中請稍候  ｜  ");
+    EXPECT_EQ(vShown[2], "計算中請稍候  ∕  ");
+    EXPECT_EQ(vShown[3], "計算中請稍候 －－ ");
+    EXPECT_EQ(vShown[4], vShown[0]);
+    EXPECT_EQ(iPolled, 5);
 }
 
 }  // namespace
