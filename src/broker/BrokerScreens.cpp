@@ -5,6 +5,7 @@
 #include "broker/BrokerDbConvert.h"
 #include "broker/BrokerGroups.h"
 #include "broker/BrokerNameMap.h"
+#include "broker/BrokerStoreCheck.h"
 #include "broker/FloatShares.h"
 #include "chart/datasource/BrokerData.h"
 #include "foundation/BugOut.h"
@@ -44,12 +45,9 @@ void vRegisterBrokerScreens() {
         if (!c.pNav) return 102;
         return iBrkStkMain(*c.pNav, c.iArg1);
     });
-    // The launcher's checks before any broker screen: a stored TOP.DB range
-    // and the float shares.
-    vRegisterEntry("bLoadBrokerDateRange", [](T_EntryCall&) {
-        int32_t lBegin = 0, lEnd = 0;
-        return bGetTopDbDateRange(lBegin, lEnd) && lBegin > 0 && lEnd > 0 ? 1 : 0;
-    });
+    // The launcher's checks before any broker screen: the broker stores
+    // open, and the float shares.
+    vRegisterEntry("bLoadBrokerDateRange", [](T_EntryCall&) { return bCheckBrokerStores() ? 1 : 0; });
     // The broker menu's E: the user broker group editor.
     vRegisterEntry("iUserBrokerGroups", [](T_EntryCall&) { return N_BRKDEF::iBrkDefMain(); });
     vRegisterEntry("bLoadFloatingShares", [](T_EntryCall&) { return ::bLoadFloatShares() ? 1 : 0; });
