@@ -248,8 +248,6 @@ int iChooseBroker(std::string& sPick, const C_BrokerNameMap& rBrokers) {
     box.vSetFocus(true);
     box.vDraw();
     int iResult = 0;
-    std::vector<std::string> vIds;
-    for (const auto& p : rBrokers.mNames()) vIds.push_back(p.first + " " + p.second);
     while (iResult == 0) {
         T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iCode == 0) continue;
@@ -268,9 +266,8 @@ int iChooseBroker(std::string& sPick, const C_BrokerNameMap& rBrokers) {
         if (c == KEY_ESC || c == KEY_CLOSING || c == MOUSE_RBUTTON_DOWN) iResult = 101;
         else if (bEnter && box.iCount() > 0) {
             const int32_t i = box.iGetCurSel();
-            if (i < 0 || i >= static_cast<int32_t>(vIds.size())) continue;
-            // The whole id and name, not the cut list text.
-            sPick = vIds[static_cast<size_t>(i)];
+            if (i < 0 || i >= box.iCount()) continue;
+            sPick = box.m_vItems[static_cast<size_t>(i)].sText;
             iBugOut(0, "_rText[%s]", sPick.c_str());
             iResult = 1;
         }
