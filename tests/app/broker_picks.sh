@@ -7,8 +7,8 @@
 # stored day as the range. The screen ranks every listed stock by net lots
 # in its two grids; ENTER on the first row opens that branch's day chart of
 # the stock and ESC comes back; F8 opens the day chart and ESC comes back;
-# ESC leaves. The ranking's frame is kept as PNG (copied to
-# $TQ_SNAPSHOT_DIR when set).
+# ESC leaves. The ranking's frames in half- and full-screen mode (TAB)
+# are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 command -v convert >/dev/null || { echo "broker picks: no ImageMagick, skipped"; exit 0; }
 bin=$1
@@ -46,6 +46,22 @@ filled() {
 wait_for 60 filled || fail "the grids stay blank ($(cat "$work/lit" 2>/dev/null))"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/broker_picks.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "the ranking"
+
+# TAB: the full screen, one grid over the whole width with all its columns.
+start "C_F9,ESC,B,D,A,ENTER,ENTER,ENTER,TAB"
+wait_for 150 traced "[券商選股排行] 1020 " || fail "the full-screen visit computed nothing"
+wide() {
+  keep_frame broker_picks_full || return 1
+  local right
+  right=$(convert "$work/broker_picks_full.png" -crop 200x80+560+60 +repage -threshold 10% -format "%[fx:mean]" info: 2>/dev/null) ||
+    return 1
+  echo "right $right" >"$work/lit"
+  awk -v a="$right" 'BEGIN { exit !(a > 0.01) }'
+}
+settle 2
+wait_for 60 wide || fail "the full screen shows no columns on its right half ($(cat "$work/lit" 2>/dev/null))"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/broker_picks_full.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the full screen"
 
 # ENTER on the top row: the branch's day chart of that stock; ESC back;
 # F8 the day chart; ESC back; ESC leaves the ranking.
