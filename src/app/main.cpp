@@ -7,6 +7,7 @@
 #include "app/PriceVolumeHistory.h"
 #include "app/DisplayServices.h"
 #include "app/ChartScreenWiring.h"
+#include "broker/BrokerScreens.h"
 #include "app/ConfigCopies.h"
 #include "app/KernelQuoteSources.h"
 #include "app/KeyinServices.h"
@@ -249,6 +250,8 @@ int main(int argc, char** argv) {
     // and their cut at an effective day.
     C_PriceVolumeHistoryWiring tPriceVolumeHistory;
     KIV::vTraceHousekeepingAbsences();
+    // The broker-branch screens and the charts' broker statistics.
+    N_BRKBRK::vRegisterBrokerScreens();
     // Screen 172, the day chart (F8), and the chart classes it shows; the
     // boxes of ids no library serves say so.
     vRegisterChartScreens();

@@ -190,8 +190,8 @@ int iLayoutScenario(T_Shuttle& nav) {
     return SCREEN_START;
 }
 
-int iBrokerScreen(const char* pszEntry, T_Shuttle& nav, int iCode) {
-    return iRunOwner(T_Owner{iCode, iCode, pszEntry, 0, 0}, nav, iCode);
+int iBrokerScreen(const char* pszEntry, T_Shuttle& nav, int iCode, int iMarketKind = 0) {
+    return iRunOwner(T_Owner{iCode, iCode, pszEntry, iMarketKind, 0}, nav, iCode);
 }
 
 // Codes 211-230: the broker menu, the market choice and the four broker
@@ -210,6 +210,8 @@ int iBrokerScreens(T_Shuttle& nav) {
                 bMenu = false;
             } else if (k == 'E') {
                 iCode = iCallService("iUserBrokerGroups", iCode);
+                // The editor's A-D lead to that ranking (its market asked next).
+                bMenu = !(iCode >= SCREEN_SINGLE_STOCK_BROKER_RANKING && iCode <= SCREEN_BROKER_STOCK_RANKING);
             } else if (k == 'F') {
                 T_EntryCall c;
                 c.pszName = "vOpenWebPage";
@@ -251,7 +253,7 @@ int iBrokerScreens(T_Shuttle& nav) {
                     iCallService("iWaitKey", 0);
                 }
                 break;
-            case SCREEN_BROKER_STOCK_RANKING: iCode = iBrokerScreen("iBrokerStockRanking", nav, SCREEN_BROKER_STOCK_RANKING); break;
+            case SCREEN_BROKER_STOCK_RANKING: iCode = iBrokerScreen("iBrokerStockRanking", nav, SCREEN_BROKER_STOCK_RANKING, iChoice); break;
             default: iCode = SCREEN_START; break;
             }
         }

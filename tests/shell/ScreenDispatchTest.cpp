@@ -591,6 +591,8 @@ TEST_F(BrokerScreensTest, MenuKeysChooseTheRankingAfterTheMarket) {
         {{'A'}, {1}, {"iMenuBroker", "iMenuListedOtcWarrant", "iSingleStockBrokerRanking"}, 2},
         {{'B'}, {0}, {"iMenuBroker", "iMenuListedOtcWarrant", "iMainForceRanking"}, 1},
         {{'D'}, {6}, {"iMenuBroker", "iMenuListedOtcWarrant", "iBrokerStockRanking"}, 1},
+        // The group editor's D leads to 215 through the market choice.
+        {{'E'}, {0}, {"iMenuBroker", "iUserBrokerGroups", "iMenuListedOtcWarrant", "iBrokerStockRanking"}, 1},
         // ESC on the market choice shows the menu again; another key leaves.
         {{'C', 'Z'}, {27}, {"iMenuBroker", "iMenuListedOtcWarrant", "iMenuBroker"}, 1},
     };
@@ -600,12 +602,28 @@ TEST_F(BrokerScreensTest, MenuKeysChooseTheRankingAfterTheMarket) {
         vScript("iMenuListedOtcWarrant", c.vMarket);
         for (const char* psz : {"iSingleStockBrokerRanking", "iMainForceRanking", "iDealerRanking", "iBrokerStockRanking"})
             vFake(psz, 101);
+        vFake("iUserBrokerGroups", 215);
         T_Shuttle nav;
         EXPECT_EQ(iDispatch(211, nav), 101);
         EXPECT_EQ(vScreens(), c.vExpected);
         EXPECT_EQ(nav.iListType, c.iListType);
         EXPECT_EQ(nav.iMarketWord, -1);
         EXPECT_TRUE(bCalled("vFreeBrokerBuffers"));
+    }
+}
+
+TEST_F(BrokerScreensTest, TheBrokerPicksRankingGetsTheChosenMarketKind) {
+    for (int iMarket : {0, 1, 2}) {
+        vScript("iMenuBroker", {'D', 'Z'});
+        vScript("iMenuListedOtcWarrant", {iMarket});
+        int iKind = -1;
+        vRegisterEntry("iBrokerStockRanking", [&](T_EntryCall& c) {
+            iKind = c.iArg1;
+            return 101;
+        });
+        T_Shuttle nav;
+        iDispatch(211, nav);
+        EXPECT_EQ(iKind, iMarket);
     }
 }
 

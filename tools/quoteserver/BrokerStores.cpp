@@ -200,6 +200,20 @@ bool C_BrokerStoreWriter::bClose() {
     }
     for (const char* psz : N_BrokerSchema::kCreateTopIndexes) m_pTop->iExec(psz);
     m_pMii->iExec(N_MiiSchema::kCreateIndex);
+    // The branch names, as the served day files give them.
+    C_SQLiteDb info;
+    if (m_iMaxDay > 0 && bFresh(info, "HIS\\Broker\\INFO.DB", N_BrokerSchema::kCreateBrokerInfo)) {
+        C_SQLiteStmt st = info.tGenStatement("INSERT INTO BrokerInfo VALUES (?, ?, ?)");
+        for (const std::string& sBranch : vSimulatedBranches()) {
+            st.bBindText(1, sDateText(m_iMaxDay));
+            st.bBindText(2, sBranch);
+            st.bBindText(3, "模擬券商" + sBranch);
+            st.iExecute();
+        }
+        info.iExec("COMMIT");
+        b = b && info.iLastErrorCode() == 0;
+        info.vClose();
+    }
     for (C_SQLiteDb* p : {m_pTop.get(), m_pVol.get(), m_pMii.get()}) p->vClose();
     return b;
 }

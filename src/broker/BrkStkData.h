@@ -1,0 +1,123 @@
+#pragma once
+// The rows of the broker picks ranking: one record per stock of the market
+// kind, what the branch or group bought and sold of it over the range, and
+// the thirteen column items the two grids show them through.
+#include "broker/BrokerRecord.h"
+#include "gui/GridView.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The stocks of one market kind in name-table order with their names. Each
+// screen holds its own, handed to its data object and its computation, so
+// that a second window on another market changes nothing here.
+struct T_BrkMarketStocks {
+    int iKind = 0;
+    std::vector<std::string> vCodes;
+    std::map<std::string, std::string> mNames;
+    void vLoad(int iMarketKind);
+    bool bHas(const std::string& sCode) const { return mNames.count(sCode) > 0; }
+};
+
+// How a computation shows that it is working: the status box and one
+// polled key (dropped), on the computing screen's own thread.
+struct T_BrkProgress {
+    std::function<void(const std::string&)> fnShow;
+    std::function<int()> fnPoll;
+    void vShow(const std::string& s) const;
+    void vPoll() const;
+};
+
+// The spinner of a single-broker computation: the next of its four texts at
+// most every 110 ms of the tick count (wrap-safe), with one key polled.
+class C_BrkSpinner {
+public:
+    explicit C_BrkSpinner(const T_BrkProgress& p);
+    void vTick();
+    int iPhase() const { return m_iPhase; }
+
+private:
+    const T_BrkProgress& m_rProgress;
+    uint32_t m_dwLast = 0;
+    bool m_bShown = false;
+    int m_iPhase = 0;
+};
+
+namespace N_BRKBRK {
+
+// A cell text formatted into the screen's 20-byte cell: "過大" when the
+// number does not fit rather than a cut one.
+std::string sCellText(const char* pszFormat, double d);
+// "%.02f" with its two decimals in compact digits and no point.
+std::string sCompactPrice(double d);
+
+class C_BrkSTKData : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    C_BrkSTKData();
+    ~C_BrkSTKData() override;
+
+    void* pGetRow(int32_t iIndex) override;
+    int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
+
+    // Dates as "yyyy-mm-dd"; false only when TOP.DB cannot be opened for a
+    // broker group.
+    bool bCompute(const std::string& sBrokerId, const std::string& sStartDate, const std::string& sEndDate,
+                  int iMarketKind);
+    void vAddStock(const T_BrkStkTotals& t, const std::string& sStockId);
+
+    // The value a column sorts by.
+    static double dSortValue(const T_BrkStkRecord& r, const std::string& sColumn);
+    // The rows by the column's value, larger first; false without rows.
+    bool bSortBy(const std::string& sColumn);
+
+    const T_BrkStkRecord* pRecord(const std::string& sStockId) const;
+    std::string sNameOf(const std::string& sStockId) const;
+
+    const T_BrkMarketStocks* m_pStocks = nullptr;   // the screen's
+    std::map<std::string, T_BrkStkRecord> m_mStocks;
+    std::vector<std::string> m_vRows;
+    int32_t m_iCurrentRow = 0;
+    uint8_t m_bSorted = 0;
+    T_BrkProgress m_tProgress;
+    std::function<T_BrkStockFacts(const std::string&)> m_fnFacts;
+    std::function<bool(std::vector<std::string>&, int)> m_fnGroup;   // the user groups
+};
+
+// One column of the ranking; the binding name is the column's item name.
+class C_BrkStkItem : public N_GUI::N_Controls::C_GridView::I_Item {
+public:
+    C_BrkStkItem(const char* pszName, C_BrkSTKData* pData) : I_Item(pszName), m_pData(pData) {}
+    void vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool bSelected) override;
+    double dGetValue(void* pRow) override;
+    std::string sGetText(void* pRow) override;
+
+    C_BrkSTKData* m_pData;
+};
+
+// The thirteen items in column order: "順序碼", "名稱", "買張", "買均",
+// "賣張", "賣均", "差額", "庫存成本", "庫存金額", "鎖定率", "股本", "股數",
+// "幣別".
+void vAddBrkStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_BrkSTKData* pData);
+extern const char* const kBrkStkItemNames[13];
+
+// The two grids' row sources: the left in ranked order, the right reversed.
+class C_DataLith : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    explicit C_DataLith(C_BrkSTKData* p);
+    void* pGetRow(int32_t i) override { return m_pData->pGetRow(i); }
+    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
+    C_BrkSTKData* m_pData;
+};
+class C_DataRight : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    explicit C_DataRight(C_BrkSTKData* p);
+    void* pGetRow(int32_t i) override { return m_pData->pGetRow(m_pData->iGetRowCount() - i - 1); }
+    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
+    C_BrkSTKData* m_pData;
+};
+
+}  // namespace N_BRKBRK

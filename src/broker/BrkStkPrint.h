@@ -1,0 +1,46 @@
+#pragma once
+// The printout of the broker picks ranking on the statistics tables'
+// printing base: the broker line of the page header, the title block, one
+// line per rank (in half-screen mode the rank and its mirrored partner
+// count - i side by side) and the closing rule.
+#include "broker/BrokerRecord.h"
+#include "screens/statistics/TablePrinter.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace N_BRKBRK {
+
+class C_BrkStkPrn : public C_CPRN {
+public:
+    C_BrkStkPrn(const std::vector<std::string>* pRows, const std::map<std::string, T_BrkStkRecord>* pStocks,
+                const std::map<std::string, std::string>* pNames);
+    void vAddTitle(const std::string& sTitle);
+    void vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen, const char* pszTitle,
+                       const std::string& sBrokerName);
+
+    void vPrintColumnHeads() override;   // the broker line
+    void vPrint() override;              // the body
+    void vPrintTitleBlock();
+    // The pieces of one row ("" for a stock not in the map), without line end.
+    std::string sRowPieces(const std::string& sStockId, int iRank) const;
+
+    std::vector<std::string> m_vTitles;
+    bool m_bHalfScreen = true;
+    std::string m_sBrokerName;
+    std::string m_sTitle;
+
+private:
+    const std::vector<std::string>* m_pRows;
+    const std::map<std::string, T_BrkStkRecord>* m_pStocks;
+    const std::map<std::string, std::string>* m_pNames;
+};
+
+// 54 "─" and a line end.
+std::string sBrkRuleW54();
+// A print piece into 20 bytes, cut at a character boundary; "過大" for a
+// number that does not fit.
+std::string sBrkPrintPiece(const char* pszFormat, double d);
+
+}  // namespace N_BRKBRK

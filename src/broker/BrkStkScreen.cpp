@@ -1,0 +1,886 @@
+#include "broker/BrkStkScreen.h"
+
+#include "broker/BrkStkPrint.h"
+#include "broker/BrokerDbConvert.h"
+#include "broker/BrokerGroups.h"
+#include "broker/MaintainSqlFile.h"
+#include "chart/view/DayTekScreen.h"
+#include "display/DDrawScreen.h"
+#include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/ScreenHelpers.h"
+#include "gui/DateRange.h"
+#include "gui/GridViewEntity.h"
+#include "gui/ListBox.h"
+#include "gui/YesNoDialog.h"
+#include "history/BrokerDateText.h"
+#include "lists/KeyInBox.h"
+#include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
+#include "lists/TypedCodeLookup.h"
+#include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace N_BRKBRK {
+
+using N_GUI::T_GuiEvent;
+using N_GUI::N_Controls::C_GridView;
+using N_GUI::N_Controls::C_GridViewEntity;
+using N_GUI::N_Controls::C_Lable;
+using N_GUI::N_Controls::T_GridColumn;
+using N_GUI::N_Controls::T_LabelTriple;
+
+namespace {
+
+constexpr const char* kQuoteFormatTable = "券商進出表報價格式";
+
+int iRunNamedScreen(const char* pszEntry, int iCode) {
+    T_EntryCall call;
+    call.pszName = pszEntry;
+    call.iCode = iCode;
+    return iRunScreenEntry(call);
+}
+
+bool bDefaultDateRange(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
+    N_DialogBoxes::C_DateRange d(true);
+    d.m_iMinDay = iFirst;
+    d.m_iMaxDay = iLast;
+    d.m_iStartDay = iStart;
+    d.m_iEndDay = iEnd;
+    if (!d.bDoModal()) return false;
+    iStart = d.m_iStartDay;
+    iEnd = d.m_iEndDay;
+    return true;
+}
+
+int iDefaultBrokerChart(C_SHUTTLE& nav, const std::vector<int32_t>& v) {
+    std::vector<int> vi(v.begin(), v.end());
+    return iTekDayBrokerMain(nav, vi.data(), static_cast<int>(vi.size()));
+}
+
+T_BrkScreenEnv tDefaultEnv() {
+    T_BrkScreenEnv e;
+    e.fnDateRange = bDefaultDateRange;
+    e.fnBrokerChart = iDefaultBrokerChart;
+    e.fnScreen = iRunNamedScreen;
+    e.fnAskYesNo = [](const std::string& s) { return N_DialogBoxes::bAskYesNo(s); };
+    return e;
+}
+
+bool bLeavesScreen(int n) { return n == 142 || n == 144 || n == 147 || n == 148 || n == 150; }
+
+std::string sTrim(const std::string& s) {
+    const char* kBlank = " \t\r\n";
+    const size_t a = s.find_first_not_of(kBlank);
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(kBlank) - a + 1);
+}
+
+struct T_BrkColumnDef {
+    const char* pszHeader;
+    const char* pszBinding;
+    int32_t iWidth;
+};
+const T_BrkColumnDef kHalfSet[] = {
+    {"  買張", "買張", 6}, {"  賣張", "賣張", 6}, {"  差額", "差額", 6}, {"鎖定率(%)", "鎖定率", 9}};
+const T_BrkColumnDef kFullSet[] = {
+    {"  買張", "買張", 6},         {"  買均", "買均", 6},         {"  賣張", "賣張", 6},
+    {"  賣均", "賣均", 6},         {"  差額", "差額", 6},         {"庫存成本", "庫存成本", 8},
+    {"庫存金額", "庫存金額", 8},   {"鎖定率(%)", "鎖定率", 9},    {"股本(億)", "股本", 8},
+    {"股數", "股數", 4},           {"幣別", "幣別", 4}};
+
+// The position number of a column in the half or the full set, 0 when absent.
+int iColumnPosition(const std::string& s, bool bHalf) {
+    if (bHalf) {
+        for (int i = 0; i < 4; ++i)
+            if (s == kHalfSet[i].pszBinding) return i + 1;
+        return 0;
+    }
+    for (int i = 0; i < 11; ++i)
+        if (s == kFullSet[i].pszBinding) return i + 1;
+    return 0;
+}
+
+void vSortColumnThunk(void* p, T_GuiEvent*);
+void vGridFocusThunk(void* p, T_GuiEvent* e) {
+    auto* g = static_cast<C_GridView*>(p);
+    g->m_pEntity->vSetOption(e->cState ? "顯示游標" : "關閉游標");
+    g->vDraw();
+}
+
+void vDateHoverThunk(void* p, T_GuiEvent* e) {
+    auto* l = static_cast<C_Lable*>(p);
+    l->vSetBkColor(e->cState ? 7 : 12);
+    l->vDraw();
+}
+
+}  // namespace
+
+T_BrkScreenEnv& rBrkScreenEnv() {
+    static T_BrkScreenEnv s_env = tDefaultEnv();
+    return s_env;
+}
+
+void vResetBrkScreenEnv() { rBrkScreenEnv() = tDefaultEnv(); }
+
+// ---- header, foot line and settings
+
+void vLayoutHeader(T_LabelTriple& h, int f) {
+    const int W = iGetScreenWidth();
+    h.iFontSize = f;
+    h.tLeft.vSetRect(0, 0, 4 * f, f);
+    h.tLeft.vSetTextColor(14);
+    h.tLeft.vSetBkColor(12);
+    h.tCenter.vSetRect(W / 2 - 4 * f, 0, 8 * f, f);
+    h.tCenter.vSetTextColor(15);
+    h.tCenter.vSetBkColor(1);
+    h.tRight.vSetRect(W - 10 * f, 0, 10 * f, f);
+    h.tRight.vSetTextColor(14);
+    h.tRight.vSetBkColor(12);
+    for (C_Lable* p : {&h.tLeft, &h.tCenter, &h.tRight}) p->vSetFontSize(f);
+}
+
+void vSetHeaderTexts(T_LabelTriple& h, const std::string& sBroker, const std::string& sDate, const char* pszTitle) {
+    h.tLeft.vSetText(sBroker);
+    h.tCenter.vSetText(pszTitle);
+    h.tRight.vSetText(sDate);
+}
+
+void vLayoutFootLine(C_Lable& l, int f) {
+    l.vSetRect(0, iGetScreenHeight() - f, 6 * f, f);
+    l.vSetTextColor(0);
+    l.vSetBkColor(0);
+    l.vSetFontSize(f);
+}
+
+bool bLoadBrkQuoteFormat(int& iSize) {
+    iSize = 24;
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSetting(ds)) return false;
+    C_DataSetTable* t = ds.pFindTable(kQuoteFormatTable);
+    if (!t) return false;
+    bool bDrop = false;
+    for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) {
+        if (r.tGetCell("名稱").sGetString() != "報價") continue;
+        iSize = r.tGetCell("字型大小").lGetInt32();
+        if (r.tGetCell("紀錄檔版本").sGetString() != "V1.0") bDrop = true;
+    }
+    if (bDrop) {
+        ds.bRemoveTable(kQuoteFormatTable);
+        C_ScreenSetting::bSaveSetting(ds);
+    }
+    return true;
+}
+
+bool bSaveBrkQuoteFormat(int iSize) {
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSetting(ds)) ds.vClear();
+    C_DataSetTable* t = ds.pFindTable(kQuoteFormatTable);
+    if (t) {
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) {
+            if (r.tGetCell("名稱").sGetString() != "報價") continue;
+            r.tGetCell("紀錄檔版本").vSetString("V1.0");
+            r.tGetCell("字型大小").vSetInt32(iSize);
+        }
+    } else {
+        t = ds.pTable(kQuoteFormatTable);
+        C_DataSetTableRef ref(t);
+        ref.bAddStringColumn("名稱", "");
+        ref.bAddStringColumn("紀錄檔版本", "");
+        ref.bAddInt32Column("字型大小");
+        C_DataSetRow r(t);
+        r.vAppendRow();
+        r.tGetCell("名稱").vSetString("報價");
+        r.tGetCell("紀錄檔版本").vSetString("V1.0");
+        r.tGetCell("字型大小").vSetInt32(iSize);
+    }
+    return C_ScreenSetting::bSaveSetting(ds);
+}
+
+std::string sBrkDateText(int32_t iStart, int32_t iEnd) {
+    char a[16] = {}, b[16] = {};
+    N_Frame::sFormatTradeDate(iStart, a, sizeof a, 1);
+    N_Frame::sFormatTradeDate(iEnd, b, sizeof b, 1);
+    std::string s = std::string(a) + " 至 " + b;
+    if (s.size() > 29) s.resize(29);
+    return s;
+}
+
+// ---- the broker picker and the date range
+
+int iChooseBroker(std::string& sPick, const C_BrokerNameMap& rBrokers) {
+    const int f = iGetFontSize(), W = iGetScreenWidth();
+    N_GUI::N_Controls::C_ListBox box;
+    box.vSetFontSize(f);
+    box.vSetRect(W / 2, 3 * f, 7 * f, 12 * f);
+    for (const auto& [sId, sName] : rBrokers.mNames()) {
+        N_GUI::N_Controls::T_ListItem it;
+        std::string s = sId + " " + sName;
+        size_t i = 0;
+        while (i < s.size()) {
+            const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
+            if (i + k > 19) break;
+            i += k;
+        }
+        it.sText = s.substr(0, i);
+        box.m_vItems.push_back(it);
+    }
+    vDrawRectangleColor(W / 2 - 2, 3 * f - 2, W / 2 + 7 * f, 15 * f, 10);
+    N_GUI::C_Application app;
+    app.vAddControl(&box);
+    box.vSetFocus(true);
+    box.vDraw();
+    int iResult = 0;
+    while (iResult == 0) {
+        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
+        if (ev.iCode == 0) continue;
+        const int32_t c = ev.iCode;
+        if (c == MOUSE_WHEEL_UP || c == MOUSE_WHEEL_DOWN) {
+            box.vSendKey(c == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN);
+            continue;
+        }
+        app.bDispatchEvent(&ev);
+        bool bEnter = c == KEY_ENTER && ev.iKind == N_GUI::GUI_EVENT_KEY;
+        if (c == MOUSE_LBUTTON_DOWN || c == MOUSE_LBUTTON_DBLCLK) {
+            const int32_t i = box.iItemAt(ev.iX, ev.iY);
+            if (i >= 0) box.iSetCurSel(i);
+            bEnter = c == MOUSE_LBUTTON_DBLCLK;
+        }
+        if (c == KEY_ESC || c == KEY_CLOSING || c == MOUSE_RBUTTON_DOWN) iResult = 101;
+        else if (bEnter && box.iCount() > 0) {
+            const int32_t i = box.iGetCurSel();
+            if (i < 0 || i >= box.iCount()) continue;
+            sPick = box.m_vItems[static_cast<size_t>(i)].sText;
+            iBugOut(0, "_rText[%s]", sPick.c_str());
+            iResult = 1;
+        }
+    }
+    app.vRemoveControl(&box);
+    return iResult;
+}
+
+bool bAskBrokerDateRange(T_Shuttle& nav) {
+    if (nav.aiSelect[0] == 0 || nav.aiSelect[1] == 0) {
+        int32_t iFirst = 0, iLast = 0;
+        if (!bGetTopDbDateRange(iFirst, iLast) || iFirst <= 0 || iLast <= 0) return false;
+        const int L = iGetHisDefLength();
+        int32_t iStart = L < iLast - iFirst ? iLast - L : iFirst;
+        int32_t iEnd = iLast;
+        if (!rBrkScreenEnv().fnDateRange || !rBrkScreenEnv().fnDateRange(iFirst, iLast, iStart, iEnd)) return false;
+        nav.aiSelect[0] = iStart;
+        nav.aiSelect[1] = iEnd;
+    }
+    if (nav.aiSelect[1] < nav.aiSelect[0]) std::swap(nav.aiSelect[0], nav.aiSelect[1]);
+    return true;
+}
+
+// ---- the screen
+
+namespace {
+void vSortColumnThunk(void* p, T_GuiEvent*) {
+    auto* s = static_cast<C_BrkStkScreen*>(p);
+    for (C_GridView* g : {&s->m_oLeft, &s->m_oRight}) {
+        const T_GridColumn* c = g->m_pEntity->m_pNotifiedColumn;
+        if (g->m_bFocus && c) {
+            s->iSortBy(c->DataBinding);
+            return;
+        }
+    }
+}
+}  // namespace
+
+C_BrkStkScreen::C_BrkStkScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
+    m_iFontSize = iGetFontSize();
+    m_tData.m_pStocks = &m_tStocks;
+}
+
+C_BrkStkScreen::~C_BrkStkScreen() {
+    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
+        g->m_pEntity->vSetNotifyHandler(0, nullptr, nullptr);
+        g->m_pEntity->vSetDataSource(nullptr);
+        m_oApp.vRemoveControl(g);
+    }
+    m_oApp.vRemoveControl(&m_tHeader.tRight);
+}
+
+bool C_BrkStkScreen::bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t iStartDay, int32_t iEndDay,
+                            int iMarketKind) {
+    if (!pNav) return false;
+    N_Frame::vClearToTVModeArea();
+    m_pNav = pNav;
+    m_iMarketKind = iMarketKind;
+    if (m_tStocks.vCodes.empty()) m_tStocks.vLoad(iMarketKind);
+    char a[16] = {}, b[16] = {};
+    vDayToDateText(iStartDay, a, sizeof a);
+    vDayToDateText(iEndDay, b, sizeof b);
+    std::vector<std::string> v;
+    vSplitText(sPick.c_str(), " ", v);
+    m_sBrokerId = v.size() > 0 ? v[0] : std::string();
+    m_sBrokerName = v.size() > 1 ? v[1] : std::string();
+    m_tData.bCompute(m_sBrokerId, a, b, iMarketKind);
+    vTraceComputed(a, b);
+    m_oLeft.m_pEntity->vSetDataSource(&m_tLeftRows);
+    m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
+    const int f = m_iFontSize = iGetFontSize();
+    vLayoutHeader(m_tHeader, f);
+    vSetHeaderTexts(m_tHeader, m_sBrokerName, sBrkDateText(iStartDay, iEndDay));
+    m_tHeader.vDraw();
+    m_oApp.vAddControl(&m_tHeader.tRight);
+    vLayoutFootLine(m_tFoot, f);
+    m_tFoot.vDraw();
+    if (!bLoadBrkQuoteFormat(m_iQuoteFont) || m_iQuoteFont <= 0) m_iQuoteFont = m_iQuoteFont > 0 ? m_iQuoteFont : 24;
+    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
+        C_GridViewEntity* e = g->m_pEntity.get();
+        e->vSetAttribute("字型大小", m_iQuoteFont);
+        e->vSetAttribute("欄位間隔比例(%)", 30);
+        e->vSetNotifyHandler(0, this, &vSortColumnThunk);
+        for (const char* o : {"顯示標題游標", "游標資料移動", "欄位游標循環", "游標頁循環"}) e->vSetOption(o);
+        g->vSetFocusHandler(g, &vGridFocusThunk);
+    }
+    m_oRight.m_pEntity->vSetOption("關閉游標");
+    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vDateHoverThunk);
+    vLayout();
+    return true;
+}
+
+void C_BrkStkScreen::vTraceComputed(const char* pszStart, const char* pszEnd) const {
+    int iTraded = 0;
+    for (const auto& p : m_tData.m_mStocks) iTraded += p.second.dBuyLots != 0 || p.second.dSellLots != 0;
+    iBugOut(0, "[券商選股排行] %s %s~%s 筆數%d 有進出%d", m_sBrokerId.c_str(), pszStart, pszEnd,
+            static_cast<int>(m_tData.m_vRows.size()), iTraded);
+}
+
+void C_BrkStkScreen::vSetColumns(C_GridView& g) {
+    g.pGetColumns()->clear();
+    T_GridColumn lead;
+    if (iResolutionClass(iGetScreenWidth(), iGetScreenHeight()) <= 4) lead.vSet("     股  名", "名稱", 12, 0);
+    else lead.vSet("     股            名", "名稱", 22, 0);
+    g.vSetLeaderColumn(lead);
+    g.m_pEntity->m_tState.bUseLeaderColumn = 1;
+    std::vector<T_GridColumn>& v = *g.pGetColumns();
+    if (m_bHalfScreen)
+        for (const T_BrkColumnDef& d : kHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+    else
+        for (const T_BrkColumnDef& d : kFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+    g.m_pEntity->bNeedLayout = 1;
+}
+
+void C_BrkStkScreen::vSetLeftColumns() { vSetColumns(m_oLeft); }
+void C_BrkStkScreen::vSetRightColumns() { vSetColumns(m_oRight); }
+
+void C_BrkStkScreen::vPlaceGrid(C_GridView& g, int x, int w, int iGap) {
+    const int f = m_iFontSize, H = iGetScreenHeight();
+    g.vSetRect(x, f + 2, w, H - 2 * f - 5);
+    g.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
+    if (iGap > 0) g.m_pEntity->vSetAttribute("欄位間隔比例(%)", iGap);
+}
+
+void C_BrkStkScreen::vLayout() {
+    const int f = m_iFontSize = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
+    N_Frame::vClearToTVModeArea();
+    vDrawRectangleColor(1, f + 1, W - 1, H - f - 1, 15);
+    vLayoutHeader(m_tHeader, f);
+    m_tHeader.vDraw();
+    vLayoutFootLine(m_tFoot, f);
+    m_tFoot.vDraw();
+    if (m_bHalfScreen) {
+        vDrawRectangleColor(1, f + 1, W / 2, H - f - 10, 15);
+        vPlaceGrid(m_oLeft, 2, (W - 2) / 2 - 1, 0);
+        vSetLeftColumns();
+        m_oLeft.vDraw();
+        vPlaceGrid(m_oRight, (W - 2) / 2 + 3, (W - 2) / 2 - 1, 40);
+        vSetRightColumns();
+        m_oRight.vDraw();
+    } else if (bRightFocused()) {
+        vPlaceGrid(m_oRight, 2, W - 3, 20);
+        vSetRightColumns();
+        m_oRight.vDraw();
+    } else {
+        vPlaceGrid(m_oLeft, 2, W - 3, 0);
+        vSetLeftColumns();
+        if (!m_oLeft.m_bFocus) m_oLeft.vSetFocus(true);
+        m_oLeft.vDraw();
+    }
+}
+
+void C_BrkStkScreen::vDrawGrids() {
+    rFocused().vDraw();
+    if (m_bHalfScreen) rOther().vDraw();
+}
+
+void C_BrkStkScreen::iSortBy(const std::string& sColumn) {
+    m_bResort = 1;
+    if (m_tData.m_bSorted == 1 && sColumn == m_sSortColumn) {
+        m_tData.m_bSorted = 0;
+        return;
+    }
+    if (m_tData.bSortBy(sColumn)) m_sSortColumn = sColumn;
+    m_oLeft.vDraw();
+}
+
+int C_BrkStkScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOtherGrid) {
+    const int a = rFocusedGrid.m_pEntity->iGetAttribute("標題起始欄位");
+    if (m_bHalfScreen) return a == 1 ? 2 : a == 2 ? 4 : a == 3 ? 7 : 0;
+    const int t = a == 2 ? 1 : a == 4 ? 2 : a == 7 ? 3 : 0;
+    rFocusedGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
+    rOtherGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
+    return t;
+}
+
+void C_BrkStkScreen::vSyncTitleCursor() {
+    const int a = rFocused().m_pEntity->iGetAttribute("標題起始欄位");
+    const int b = iColumnPosition(m_sSortColumn, m_bHalfScreen != 0);
+    int p = b - a;
+    if (p <= 0 && b != 0) p += m_bHalfScreen ? 4 : 11;
+    m_oLeft.m_pEntity->vSetAttribute("標題游標位置", p);
+    m_oRight.m_pEntity->vSetAttribute("標題游標位置", p);
+}
+
+std::string C_BrkStkScreen::sCursorStock(C_GridView& g) {
+    const int32_t i = g.m_pEntity->iGetAttribute("游標位置");
+    C_GridView::I_Data* d = &g == &m_oRight ? static_cast<C_GridView::I_Data*>(&m_tRightRows) : &m_tLeftRows;
+    const char* p = static_cast<const char*>(d->pGetRow(i));
+    return p ? std::string(p) : std::string();
+}
+
+bool C_BrkStkScreen::bSetCurrentStock(const std::string& sCode) {
+    T_CommodityLocator t;
+    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
+        !t.bIsValid())
+        return false;
+    rScreenShuttle().iSetCurStockKey(t);
+    return true;
+}
+
+void C_BrkStkScreen::vBroadcastLink() {
+    if (!g_tConfig.bQuoControl) return;
+    if (!m_oLeft.m_bFocus && !m_oRight.m_bFocus) return;
+    const std::string sCode = sCursorStock(m_oLeft.m_bFocus ? m_oLeft : m_oRight);
+    T_CommodityLocator t;
+    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
+        !t.bIsValid())
+        return;
+    N_Frame::vSendQuoteLinkage(145, T_StockInfoKeys::sKeyText(t.tKey));
+}
+
+bool C_BrkStkScreen::bSetChartStockList() {
+    const long lTotal = iGetOldKindCount(m_iMarketKind);
+    const long lRows = m_tData.iGetRowCount();
+    if (lTotal != lRows) {
+        iBugOut(0, "stock_total[%ld],iDataSize[%ld]", lTotal, lRows);
+        return false;
+    }
+    C_GridView::I_Data* d = bRightFocused() ? static_cast<C_GridView::I_Data*>(&m_tRightRows) : &m_tLeftRows;
+    std::vector<T_StockInfoKeys> vKeys;
+    const std::string sCur = rScreenShuttle().m_CurStock.sGetCode();
+    int32_t iAt = 0;
+    for (int32_t i = 0; i < lRows; ++i) {
+        const char* p = static_cast<const char*>(d->pGetRow(i));
+        T_CommodityLocator t;
+        if (!p || lFindCommodityByCode(p, static_cast<int32_t>(std::strlen(p)), t) < 0 || !t.bIsValid()) continue;
+        if (sCur == p) iAt = static_cast<int32_t>(vKeys.size());
+        vKeys.push_back(t.tKey);
+    }
+    C_SHUTTLE& nav = rScreenShuttle();
+    const T_CommodityLocator tCurrent = nav.m_CurStock;
+    nav.iSetListType(7);
+    nav.iSetListKeys(vKeys);
+    nav.rActive().m_iCurIndex = iAt;
+    if (tCurrent.bIsValid()) nav.iSetCurStockKey(tCurrent);
+    return true;
+}
+
+void C_BrkStkScreen::vPlaceCursorOn(const std::string& sCode) {
+    const auto it = std::find(m_tData.m_vRows.begin(), m_tData.m_vRows.end(), sCode);
+    if (it == m_tData.m_vRows.end()) return;
+    int32_t i = static_cast<int32_t>(it - m_tData.m_vRows.begin());
+    if (bRightFocused()) i = m_tData.iGetRowCount() - i - 1;
+    m_oLeft.m_pEntity->vSetAttribute("游標位置", i);
+    m_oLeft.vDraw();
+    if (m_bHalfScreen) {
+        m_oRight.m_pEntity->vSetAttribute("游標位置", i);
+        m_oRight.vDraw();
+    }
+    vBroadcastLink();
+}
+
+void C_BrkStkScreen::vForward(int32_t c) {
+    rFocused().vSendKey(c);
+    if (m_bHalfScreen) rOther().vSendKey(c);
+}
+
+std::string C_BrkStkScreen::sMenuText() const {
+    auto item = [](const char* k, const char* label) {
+        return std::string("    <Item Return='") + k + "' HotKey='" + k + "'>" + label + "</Item>";
+    };
+    std::string s = "<Menu>" + item("ESC", "返回") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" +
+                    item("A", "個股商選股排行") + item("B", "主力選股排行") + item("C", "自營商選股排行") +
+                    item("D", "券商選股排行") + "</Item>" + "    <Item Set='分隔線'></Item>" +
+                    item("ENTER", "券商技術分析") + item("F8", "日線技術分析") + item("F9", "分線技術分析") +
+                    item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
+                    item("TAB", "全半畫面切換");
+    if (m_bHalfScreen) s += item("RIGHT", "向右選擇表格項目") + item("LEFT", "向左選擇表格項目");
+    s += item("SPACE", "顯示項目排序") + item("C_LEFT", "排序項目向左移動") + item("C_RIGHT", "排序項目向右移動") +
+         item("C_HOME", "第一筆") + item("C_END", "最後一筆") + item("HOME", "本頁第一筆") +
+         item("END", "本頁最後一筆") + item("?", "查詢個股") + "</Menu>";
+    return s;
+}
+
+int32_t C_BrkStkScreen::iRun() {
+    m_oApp.vAddControl(&m_oLeft);
+    m_oApp.vAddControl(&m_oRight);
+    m_bAttachedRight = true;
+    if (!m_bHalfScreen) {
+        m_oApp.vRemoveControl(&m_oRight);
+        m_bAttachedRight = false;
+    }
+    (bRightFocused() ? m_oRight : m_oLeft).vSetFocus(true);
+    vDrawGrids();
+    iSortBy("差額");
+    for (int i = 0; i < 3; ++i) {
+        m_oLeft.vSendKey(KEY_CTRL | KEY_RIGHT);
+        m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
+    }
+    vDrawGrids();
+    int32_t iResult = 0;
+    while (iResult < 1) {
+        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
+        if (ev.iCode == 0) continue;
+        const int32_t c = ev.iCode;
+        static const int32_t kHeld[] = {KEY_TAB,
+                                        KEY_PGUP,
+                                        KEY_PGDN,
+                                        KEY_END,
+                                        KEY_HOME,
+                                        KEY_UP,
+                                        KEY_DOWN,
+                                        KEY_SHIFT | KEY_LEFT,
+                                        KEY_SHIFT | KEY_UP,
+                                        KEY_SHIFT | KEY_RIGHT,
+                                        KEY_SHIFT | KEY_DOWN,
+                                        KEY_CTRL | KEY_END,
+                                        KEY_CTRL | KEY_HOME,
+                                        KEY_CTRL | KEY_LEFT,
+                                        KEY_CTRL | KEY_RIGHT,
+                                        MOUSE_WHEEL_UP,
+                                        MOUSE_WHEEL_DOWN};
+        if (std::find(std::begin(kHeld), std::end(kHeld), c) == std::end(kHeld)) m_oApp.bDispatchEvent(&ev);
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(c);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(c, ev.iX, ev.iY);
+    }
+    bSetBrkQuoteFontSize(m_iFontSize);
+    iBugOut(0, "[券商選股排行] 離開 %d", static_cast<int>(iResult));
+    return iResult;
+}
+
+int32_t C_BrkStkScreen::iToggleHalfScreen() {
+    C_GridView& f = rFocused();
+    C_GridView& o = rOther();
+    o.m_pEntity->vSetAttribute("資料顯示起始位置", f.m_pEntity->iGetAttribute("資料顯示起始位置"));
+    o.m_pEntity->vSetAttribute("游標位置", f.m_pEntity->iGetAttribute("游標位置"));
+    const int t = iSwapTitleStart(f, o);
+    if (m_bHalfScreen) {
+        m_bHalfScreen = 0;
+        m_oApp.vRemoveControl(&o);
+        m_bAttachedRight = false;
+    } else {
+        m_bHalfScreen = 1;
+        m_oApp.vAddControl(&o);
+        o.m_pEntity->vSetOption("關閉游標");
+    }
+    if (m_bResort) {
+        static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
+        if (m_bHalfScreen && std::find(std::begin(kFullOnly), std::end(kFullOnly), m_sSortColumn) != std::end(kFullOnly))
+            m_sSortColumn = "差額";
+        const std::string sKept = m_sSortColumn;
+        m_sSortColumn.clear();
+        iSortBy(sKept);
+        m_sSortColumn = sKept;
+    }
+    vSyncTitleCursor();
+    vLayout();
+    if (!m_bHalfScreen) {
+        f.m_pEntity->vSetAttribute("標題起始欄位", t);
+        vSyncTitleCursor();
+        vLayout();
+    }
+    vBroadcastLink();
+    return 0;
+}
+
+int32_t C_BrkStkScreen::iBrokerChart() {
+    if (!m_tBrokers.bLoaded()) m_tBrokers.vLoad(true);
+    if (m_vBrokerNumbers.empty())
+        for (const auto& p : m_tBrokers.mNames()) {
+            int32_t l = 0;
+            if (!p.first.empty() && iParseHexNumber(p.first, l) == 1) m_vBrokerNumbers.push_back(l);
+        }
+    C_SHUTTLE& nav = rScreenShuttle();
+    int32_t lId = 0;
+    if (!m_sBrokerId.empty() && iParseHexNumber(m_sBrokerId, lId) == 1) nav.m_iChartBrokerId = lId;
+    if (!m_oLeft.m_bFocus && !m_oRight.m_bFocus) return 0;
+    const std::string sCode = sCursorStock(m_oLeft.m_bFocus ? m_oLeft : m_oRight);
+    if (sCode.empty()) return 0;
+    bSetCurrentStock(sCode);
+    int n = rBrkScreenEnv().fnBrokerChart ? rBrkScreenEnv().fnBrokerChart(nav, m_vBrokerNumbers) : 0;
+    for (;;) {
+        if (bLeavesScreen(n)) return n;
+        if (n == 351 || n == 174) {
+            n = rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
+            if (m_pNav) m_pNav->iNextCode = n;
+            continue;
+        }
+        break;
+    }
+    vLayout();
+    vBroadcastLink();
+    return 0;
+}
+
+int32_t C_BrkStkScreen::iChart(bool bMinute) {
+    C_SHUTTLE& nav = rScreenShuttle();
+    for (;;) {
+        const int32_t lKept = nav.m_iChartBrokerId;
+        nav.m_iChartBrokerId = -1;
+        if (m_oLeft.m_bFocus || m_oRight.m_bFocus) {
+            const std::string sCode = sCursorStock(m_oLeft.m_bFocus ? m_oLeft : m_oRight);
+            if (!sCode.empty()) bSetCurrentStock(sCode);
+        }
+        bSetChartStockList();
+        int n = rBrkScreenEnv().fnScreen(bMinute ? "iTekMin5Main" : "iTekDayMain", bMinute ? 173 : 172);
+        while (n == 351 || n == 174) n = rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
+        if (bLeavesScreen(n)) return n;
+        nav.m_iChartBrokerId = lKept;
+        if (!bMinute && n == 173) {
+            bMinute = true;
+            continue;
+        }
+        if (bMinute && n == 172) {
+            bMinute = false;
+            continue;
+        }
+        break;
+    }
+    vPlaceCursorOn(nav.m_CurStock.sGetCode());
+    vLayout();
+    vBroadcastLink();
+    return 0;
+}
+
+int32_t C_BrkStkScreen::iPriceVolume() {
+    const char* p = static_cast<const char*>(m_tData.pGetRow(m_oLeft.m_pEntity->iGetAttribute("游標位置")));
+    if (!p) return 0;
+    bSetCurrentStock(p);
+    rScreenShuttle().m_iChartBrokerId = -1;
+    rBrkScreenEnv().fnScreen("iPQScreenMain", 351);
+    vLayout();
+    vBroadcastLink();
+    return 0;
+}
+
+int32_t C_BrkStkScreen::iResetDates() {
+    if (!m_pNav) return 0;
+    // A cancelled choice keeps the range the rows on screen were computed for.
+    const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
+    m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+    if (!bAskBrokerDateRange(*m_pNav)) {
+        m_pNav->aiSelect[0] = aiKept[0];
+        m_pNav->aiSelect[1] = aiKept[1];
+        m_oLeft.vDraw();
+        vBroadcastLink();
+        return 0;
+    }
+    vSetHeaderTexts(m_tHeader, m_sBrokerName, sBrkDateText(m_pNav->aiSelect[0], m_pNav->aiSelect[1]));
+    char a[16] = {}, b[16] = {};
+    vDayToDateText(m_pNav->aiSelect[0], a, sizeof a);
+    vDayToDateText(m_pNav->aiSelect[1], b, sizeof b);
+    m_tData.bCompute(m_sBrokerId, a, b, m_iMarketKind);
+    vTraceComputed(a, b);
+    vLayout();
+    vBroadcastLink();
+    return 0;
+}
+
+void C_BrkStkScreen::vPrint() {
+    C_BrkStkPrn prn(&m_tData.m_vRows, &m_tData.m_mStocks, &m_tStocks.mNames);
+    prn.vAddTitle("序");
+    prn.vAddTitle("股            名");
+    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sTrim(c.HeaderText));
+    prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
+                      m_bHalfScreen != 0, "券商選股排行表", m_sBrokerName);
+    if (prn.iSelectPrintRange() == 1) {
+        prn.vPrintPageHeader();
+        prn.vPrint();
+        prn.vEndPrintJob();
+    }
+}
+
+int32_t C_BrkStkScreen::iOnKey(int32_t c) {
+    switch (c) {
+    case KEY_ESC:
+    case KEY_CLOSING: return 101;
+    case KEY_PGUP:
+    case KEY_PGDN:
+    case KEY_SHIFT | KEY_UP:
+    case KEY_SHIFT | KEY_DOWN:
+    case KEY_CTRL | KEY_END:
+    case KEY_CTRL | KEY_HOME:
+        vForward(c);
+        vBroadcastLink();
+        return 0;
+    case KEY_END:
+    case KEY_HOME:
+    case KEY_UP:
+    case KEY_DOWN:
+        for (C_GridView* g : {&m_oLeft, &m_oRight})
+            if (g->m_pEntity->iGetAttribute("游標位置") < 0)
+                g->m_pEntity->vSetAttribute("游標位置", m_tData.iGetRowCount() - 1);
+        vForward(c);
+        vBroadcastLink();
+        return 0;
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_RIGHT:
+    case KEY_CTRL | KEY_LEFT:
+    case KEY_CTRL | KEY_RIGHT: vForward(c); return 0;
+    case KEY_LEFT:
+        m_oLeft.m_pEntity->vSetAttribute("游標位置", m_oRight.m_pEntity->iGetAttribute("游標位置"));
+        m_oLeft.vSetFocus(true);
+        vBroadcastLink();
+        return 0;
+    case KEY_RIGHT:
+        m_oRight.m_pEntity->vSetAttribute("游標位置", m_oLeft.m_pEntity->iGetAttribute("游標位置"));
+        if (m_bHalfScreen) m_oRight.vSetFocus(true);
+        vBroadcastLink();
+        return 0;
+    case KEY_SPACE:
+        vDrawGrids();
+        vBroadcastLink();
+        return 0;
+    case KEY_TAB: return iToggleHalfScreen();
+    case KEY_ENTER: return iBrokerChart();
+    case KEY_F1: {
+        N_PopMenu::T_PopMenuCall call(sMenuText());
+        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+        return 0;
+    }
+    case KEY_F8: return iChart(false);
+    case KEY_F9: return iChart(true);
+    case KEY_CTRL | KEY_F5: return iPriceVolume();
+    case KEY_CTRL | 'P': vPrint(); return 0;
+    case '!': return iResetDates();
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (iChooseOneStock(t, false) == 1) vPlaceCursorOn(t.sGetCode());
+        return 0;
+    }
+    case 'U': {
+        const int iSize = iRunFontSizeDialogFor(m_iQuoteFont);
+        if (iSize != 0) {
+            m_iQuoteFont = iSize;
+            m_oLeft.m_pEntity->vSetAttribute("字型大小", iSize);
+            vLayoutHeader(m_tHeader, m_iFontSize);
+            vLayoutFootLine(m_tFoot, m_iFontSize);
+            bSaveBrkQuoteFormat(iSize);
+            vLayout();
+        }
+        return 0;
+    }
+    case 'A':
+    case 'a':
+        rScreenShuttle().m_CurStock = T_CommodityLocator{};
+        return 212;
+    case 'B':
+    case 'b': return 213;
+    case 'C':
+    case 'c':
+        if (m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+        return 214;
+    case 'D':
+    case 'd': return 215;
+    case KEY_REDRAW: vLayout(); return 0;
+    default: break;
+    }
+    if (c >= '0' && c <= '9') {
+        T_CommodityLocator t;
+        if (iKeyInStockCode(m_iMarketKind, c, t, 0, 0, nullptr) > 0 && t.bIsValid()) vPlaceCursorOn(t.sGetCode());
+    }
+    return 0;
+}
+
+int32_t C_BrkStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
+    const int W = iGetScreenWidth();
+    switch (c) {
+    case MOUSE_WHEEL_UP:
+    case MOUSE_WHEEL_DOWN:
+        vForward(c == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN);
+        return 0;
+    case MOUSE_LBUTTON_DOWN: {
+        const bool bLeftHead = m_oLeft.iHitTest(x, y) == 1;
+        const bool bRightHead = m_bHalfScreen && m_oRight.iHitTest(x, y) == 1;
+        if (!m_bHalfScreen || (!bLeftHead && !bRightHead)) {
+            vBroadcastLink();
+            if (m_tHeader.tRight.bHitTest(x, y)) return iResetDates();
+            return 0;
+        }
+        C_GridView& o = rOther();
+        const int dx = &o == &m_oRight ? W / 2 : -W / 2;
+        o.m_pEntity->vMoveToPoint(x + dx, y);
+        vBroadcastLink();
+        return 0;
+    }
+    case MOUSE_LBUTTON_DBLCLK:
+        if (m_oLeft.iHitTest(x, y) == 1 || (m_bHalfScreen && m_oRight.iHitTest(x, y) == 1)) {
+            bPostKey(KEY_SPACE, 0);
+            return 0;
+        }
+        return iOnKey(KEY_ENTER);
+    case MOUSE_RBUTTON_DOWN: {
+        N_PopMenu::T_PopMenuCall call(sMenuText());
+        if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+        return 0;
+    }
+    case MOUSE_MOVE:
+        if (!m_tHeader.tRight.bHitTest(x, y)) {
+            m_oApp.vRemoveControl(&m_tHeader.tRight);
+            m_oApp.vAddControl(&m_tHeader.tRight);
+            m_tHeader.tRight.vSetBkColor(12);
+            m_tHeader.vDraw();
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+// ---- the entry
+
+int iBrkStkMain(T_Shuttle& nav, int iMarketKind) {
+    C_BrokerNameMap tBrokers;
+    tBrokers.vLoad(true);
+    std::string sPick;
+    if (iChooseBroker(sPick, tBrokers) == 101) return 101;
+    if (!bAskBrokerDateRange(nav)) return 101;
+    C_BrkStkScreen s;
+    s.m_tBrokers = tBrokers;
+    if (!s.bSetup(&nav, sPick, nav.aiSelect[0], nav.aiSelect[1], iMarketKind)) return 102;
+    return s.iRun();
+}
+
+}  // namespace N_BRKBRK

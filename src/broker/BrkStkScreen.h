@@ -1,0 +1,121 @@
+#pragma once
+// The broker picks ranking (screen 215) on the broker ranking frame: the
+// broker picker, the broker date range, and a screen of two grids over one
+// ranked data object, the right one reversed, so that in half-screen mode
+// the top and the bottom of the ranking stand side by side.
+#include "broker/BrkStkData.h"
+#include "broker/BrokerNameMap.h"
+#include "gui/Application.h"
+#include "gui/GridView.h"
+#include "gui/Lable.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct T_Shuttle;
+class C_SHUTTLE;
+
+namespace N_BRKBRK {
+
+// What the screens reach outside themselves; tests replace them.
+struct T_BrkScreenEnv {
+    // The date range dialog between the first and last stored day, opened
+    // on the given defaults; false when cancelled.
+    std::function<bool(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd)> fnDateRange;
+    // The broker day chart of the shuttle's stock and broker.
+    std::function<int(C_SHUTTLE&, const std::vector<int32_t>&)> fnBrokerChart;
+    // A screen by its entry name and code.
+    std::function<int(const char*, int)> fnScreen;
+    // A yes/no question; true for yes.
+    std::function<bool(const std::string&)> fnAskYesNo;
+};
+T_BrkScreenEnv& rBrkScreenEnv();
+void vResetBrkScreenEnv();
+
+// Header routines of the ranking screens.
+void vLayoutHeader(N_GUI::N_Controls::T_LabelTriple& h, int f);
+void vSetHeaderTexts(N_GUI::N_Controls::T_LabelTriple& h, const std::string& sBroker, const std::string& sDate,
+                     const char* pszTitle = "券商選股排行表");
+void vLayoutFootLine(N_GUI::N_Controls::C_Lable& l, int f);
+// The ranking screens' quote font in the window's SETTING.DAT.
+bool bLoadBrkQuoteFormat(int& iSize);
+bool bSaveBrkQuoteFormat(int iSize);
+
+// The broker picker: 1 with "id name" of the chosen broker, 101 cancelled.
+int iChooseBroker(std::string& sPick, const C_BrokerNameMap& rBrokers);
+// Makes sure the shuttle holds a broker date range (aiSelect[0..1]).
+bool bAskBrokerDateRange(T_Shuttle& nav);
+// The header's date text "%03d-%02d%02d 至 %03d-%02d%02d".
+std::string sBrkDateText(int32_t iStart, int32_t iEnd);
+
+class C_BrkStkScreen {
+public:
+    C_BrkStkScreen();
+    ~C_BrkStkScreen();
+    C_BrkStkScreen(const C_BrkStkScreen&) = delete;
+    C_BrkStkScreen& operator=(const C_BrkStkScreen&) = delete;
+
+    bool bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t iStartDay, int32_t iEndDay, int iMarketKind);
+    int32_t iRun();
+    int32_t iOnKey(int32_t c);
+    int32_t iOnMouse(int32_t c, int32_t x, int32_t y);
+
+    void vLayout();
+    void vSetLeftColumns();
+    void vSetRightColumns();
+    void vSyncTitleCursor();
+    int iSwapTitleStart(N_GUI::N_Controls::C_GridView& rFocused, N_GUI::N_Controls::C_GridView& rOther);
+    void iSortBy(const std::string& sColumn);
+    std::string sMenuText() const;
+    bool bSetChartStockList();
+    void vBroadcastLink();
+    void vPlaceCursorOn(const std::string& sCode);
+
+    bool bRightFocused() const { return m_oRight.m_bFocus != 0; }
+    N_GUI::N_Controls::C_GridView& rFocused() { return bRightFocused() ? m_oRight : m_oLeft; }
+    N_GUI::N_Controls::C_GridView& rOther() { return bRightFocused() ? m_oLeft : m_oRight; }
+    // The stock at a grid's cursor as that grid shows it, "" without one.
+    std::string sCursorStock(N_GUI::N_Controls::C_GridView& g);
+
+    T_Shuttle* m_pNav = nullptr;
+    N_GUI::N_Controls::T_LabelTriple m_tHeader;
+    N_GUI::N_Controls::C_Lable m_tFoot;
+    N_GUI::N_Controls::C_GridView m_oLeft;
+    N_GUI::N_Controls::C_GridView m_oRight;
+    int m_iFontSize = 20;
+    int m_iQuoteFont = 24;
+    T_BrkMarketStocks m_tStocks;   // this screen's own code-to-name map
+    C_BrkSTKData m_tData;
+    std::string m_sBrokerId;
+    std::string m_sBrokerName;
+    int m_iMarketKind = 0;
+    std::vector<int32_t> m_vBrokerNumbers;
+    C_BrokerNameMap m_tBrokers;
+    std::string m_sSortColumn;
+    uint8_t m_bHalfScreen = 1;
+    uint8_t m_bResort = 1;
+    C_DataLith m_tLeftRows;
+    C_DataRight m_tRightRows;
+    N_GUI::C_Application m_oApp;
+
+private:
+    void vForward(int32_t c);
+    void vSetColumns(N_GUI::N_Controls::C_GridView& g);
+    void vPlaceGrid(N_GUI::N_Controls::C_GridView& g, int x, int w, int iGap);
+    void vDrawGrids();
+    int32_t iToggleHalfScreen();
+    int32_t iBrokerChart();
+    int32_t iChart(bool bMinute);
+    int32_t iPriceVolume();
+    int32_t iResetDates();
+    void vPrint();
+    bool bSetCurrentStock(const std::string& sCode);
+    void vTraceComputed(const char* pszStart, const char* pszEnd) const;
+    bool m_bAttachedRight = false;
+};
+
+int iBrkStkMain(T_Shuttle& nav, int iMarketKind);
+
+}  // namespace N_BRKBRK

@@ -1,0 +1,56 @@
+#include "broker/BrokerScreens.h"
+
+#include "broker/BrkDefScreen.h"
+#include "broker/BrkStkScreen.h"
+#include "broker/BrokerDbConvert.h"
+#include "broker/BrokerGroups.h"
+#include "broker/BrokerNameMap.h"
+#include "broker/BrokerStoreCheck.h"
+#include "broker/FloatShares.h"
+#include "chart/datasource/BrokerData.h"
+#include "foundation/BugOut.h"
+#include "shell/ScreenEntries.h"
+
+namespace N_BRKBRK {
+
+namespace {
+
+class C_ProgramBrokerStatistics : public I_BrokerStatistics {
+public:
+    int iGetHisDefLength() override { return ::iGetHisDefLength(); }
+    void vGetBrokerGroupIds(std::vector<std::string>& v, int iGroup) override {
+        v.clear();
+        bLoadUserBrokerGroup(v, iGroup);
+    }
+    bool bLoadFloatShares() override { return ::bLoadFloatShares(); }
+    bool bFloatSharesLoaded() override { return ::bFloatSharesLoaded(); }
+    int iGetFloatShares(const std::string& sCode) override { return ::iGetFloatShares(sCode.c_str()); }
+    void vLoadBrokerNames(std::map<std::string, std::string>& m) override {
+        C_BrokerNameMap t;
+        t.vLoad(false);
+        m = t.mNames();
+    }
+    bool bEditBrokerFilter(const std::string&, const std::string&) override { return false; }
+};
+
+}  // namespace
+
+void vRegisterBrokerScreens() {
+    static C_ProgramBrokerStatistics s_statistics;
+    vSetBrokerStatistics(&s_statistics);
+    iBugOut(0, "[Tek] not attached: broker filter conditions (FILTER.GRP, FILTERF8.DAT): the main-force chart keeps its loaded condition");
+    // Screen 215; the market kind (0 listed, 1 OTC, 2 warrants) comes from the
+    // launcher's market choice.
+    vRegisterEntry("iBrokerStockRanking", [](T_EntryCall& c) {
+        if (!c.pNav) return 102;
+        return iBrkStkMain(*c.pNav, c.iArg1);
+    });
+    // The launcher's checks before any broker screen: the broker stores
+    // open, and the float shares.
+    vRegisterEntry("bLoadBrokerDateRange", [](T_EntryCall&) { return bCheckBrokerStores() ? 1 : 0; });
+    // The broker menu's E: the user broker group editor.
+    vRegisterEntry("iUserBrokerGroups", [](T_EntryCall&) { return N_BRKDEF::iBrkDefMain(); });
+    vRegisterEntry("bLoadFloatingShares", [](T_EntryCall&) { return ::bLoadFloatShares() ? 1 : 0; });
+}
+
+}  // namespace N_BRKBRK
