@@ -257,20 +257,24 @@ bool bQueueUnpackCommand(char cLetter, const std::string& sText) {
 
 int iUnpackQueueCount() { return g_pQueue ? static_cast<int>(g_pQueue->size()) : 0; }
 
-void vRunUnpackQueue() {
-    if (!g_pQueue) return;
+void vRunUnpackQueue() { bRunUnpackQueue(); }
+
+bool bRunUnpackQueue() {
+    if (!g_pQueue) return false;
+    bool bAll = true;
     for (const auto& c : *g_pQueue) {
         switch (c.cLetter) {
-            case 'C': iCopyFileCommand(c.szText); break;
+            case 'C': bAll = iCopyFileCommand(c.szText) == 0 && bAll; break;
             case 'K': {
                 std::string native;
-                if (bServerName(c.szText, native)) std::remove(native.c_str());
+                bAll = bServerName(c.szText, native) && std::remove(native.c_str()) == 0 && bAll;
                 break;
             }
-            case 'V': bInstallNewVersion(c.szText); break;
-            default: break;
+            case 'V': bAll = bInstallNewVersion(c.szText) && bAll; break;
+            default: bAll = false; break;
         }
     }
+    return bAll;
 }
 
 void vFreeUnpackQueue() { g_pQueue.reset(); }
@@ -373,6 +377,13 @@ bool bInstallNewVersion(const std::string& sText) {
     std::string file = bFileExists(pkz) ? pkz : pak;
     if (!bFileExists(file)) {
         g_pUi->vErrorBox(0, "解壓縮執行檔不存在 !!");
+        return false;
+    }
+    if (g_sPublicKey.empty()) {
+        // No installation key: nothing can be checked, so nothing is installed.
+        iBugOut(0, "[Package] no publisher key (twquote.pub): new version [%s] not installed", file.c_str());
+        if (bServerName(file, native)) std::remove(native.c_str());
+        g_pUi->vErrorBox(0, "未設定新版驗證金鑰,無法更版 !!");
         return false;
     }
     if (!bVerifyPackage(file)) {
