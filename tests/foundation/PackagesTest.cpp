@@ -192,6 +192,8 @@ TEST_F(PackagesTest, NewVersionNeedsAValidSignature) {
     EXPECT_TRUE(bInstallNewVersion("  NEWV twquote"));
     EXPECT_EQ("new program", sRead("twquote.bin"));
     EXPECT_FALSE(bExists("NEWV.PKZ"));
+    // Its signature goes with it: a later package of the name brings its own.
+    EXPECT_FALSE(bExists("NEWV.PKZ.SIG"));
     EXPECT_EQ("更版完畢,請重新啟動.", m_ui.vStatus[1]);
 }
 

@@ -166,6 +166,7 @@ TEST_F(NewVersionDownload, TheResultIsTheInstallsResult) {
         // either way.
         EXPECT_EQ(std::filesystem::exists(sAt("NEWFILE.TXT")), c.bResult);
         EXPECT_FALSE(std::filesystem::exists(sAt("NEWV.PKZ")));
+        EXPECT_FALSE(std::filesystem::exists(sAt("NEWV.PKZ.SIG")));
     }
 }
 
