@@ -70,6 +70,8 @@ struct T_ServerOptions {
     int iTeleFailCode = -1;       // this request code's first file is reported with READ status 0
     int iTeleSilentCode = -1;     // a request of this code gets no answer at all
     bool bTeleEmergencyDoc = false;  // the first session also pushes EMERGY.DOC
+    bool bBadSignature = false;   // the new version's package is signed wrongly
+    bool bTeleCommands = false;   // the new-version session sends more maintenance commands
     std::function<void(const std::string&)> fnLog;  // every log line, as well
     // The wall clock its trade date and local time come from; empty: ::time.
     std::function<time_t()> fnWallClock;
@@ -200,6 +202,7 @@ private:
     bool m_bTeleModeOpen = false;
     bool m_bTeleFirstSession = true;
     bool m_bTeleSilent = false;
+    bool m_bNewVersionSession = false;  // its DONE follows the maintenance commands
     bool m_bSendOkDue = false;
     std::string m_sFileName;
     std::vector<uint8_t> m_vFile;
