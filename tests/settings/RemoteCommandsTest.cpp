@@ -5,6 +5,7 @@
 
 #include "SettingsTestSupport.h"
 
+#include "download/DailyDownload.h"
 #include "download/TeleTransfer.h"
 #include "foundation/Channel.h"
 #include "foundation/Packages.h"
@@ -95,6 +96,41 @@ TEST_F(RemoteCommands, WordsMatchInTableOrderOverTheirOwnLength) {
     vWrite("ME", "m");
     EXPECT_EQ(iRun("RENAME A"), C_RemoteCommands::GO_ON);
     EXPECT_EQ(sRead("A"), "m");
+}
+
+TEST_F(RemoteCommands, ReadNoticesMarkTheArrivalsAndFailOnADamagedFile) {
+    struct Case {
+        const char* pszName;
+        std::string sBlock;
+        bool bDone;
+        bool bDocMark;
+        const char* pszPackage;  // the first of the PKZ list afterwards
+        bool bFileStays;
+    };
+    const std::string s1(1, '\1'), s0(1, '\0');
+    const Case cases[] = {
+        {"no status byte: nothing deleted", sBlock(":READ A.DAT"), false, false, "", true},
+        {"status 0 deletes the file", sBlock(":READ A.DAT") + s0, false, false, "", false},
+        {"EMERGY.DOCX marks EMERGY.DOC", sBlock(":READ EMERGY.DOCX") + s1, true, true, "", true},
+        {"a package", sBlock(":READ A.PKZ") + s1, true, false, "A.PKZ", true},
+        {"an extension alone is no package", sBlock(":READ .PKZ") + s1, true, false, "", true},
+        {"another status", sBlock(":READ A.DAT") + std::string(1, '\2'), true, false, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        vWrite("A.DAT", "a");
+        vWrite("A.PKZ", "z");
+        vWrite(".PKZ", "z");
+        g_bEmergencyDocArrived = false;
+        m_tTransfer.vBeginRun();
+        vSend({c.sBlock, sBlock(":DONE")});
+        EXPECT_EQ(m_tTransfer.bRunSession(0, 0, 8), c.bDone);
+        m_tTransfer.vEndRun();
+        EXPECT_EQ(g_bEmergencyDocArrived.load(), c.bDocMark);
+        EXPECT_EQ(sPackageAt(PACKAGE_PKZ, 0), c.pszPackage);
+        EXPECT_EQ(std::filesystem::exists(sAt("A.DAT")), c.bFileStays);
+        vUnpackPkzList();
+    }
 }
 
 TEST_F(RemoteCommands, ATextWithoutColonIsTracedAndIgnored) {
