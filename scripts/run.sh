@@ -32,6 +32,9 @@ else
 fi
 server_pid=""
 if [ -x "$top/build/tools/quoteserver/quoteserver" ]; then
+  # The installation's publisher key: the test server signs its new-version
+  # package with the matching test key.
+  "$top/build/tools/quoteserver/quoteserver" --publisher-key >"$top/build/src/app/twquote.pub"
   # shellcheck disable=SC2086 # the extra switches are words
   "$top/build/tools/quoteserver/quoteserver" --address "$address" --scenario "$scenario" \
     --universe full --trade-reports "${TWQUOTE_TRADE_ACCOUNTS:-1234}" ${TWQUOTE_SERVER_ARGS:-} \

@@ -10,6 +10,7 @@
 #include "frame/MainFunctionList.h"
 #include "display/MessageBoxes.h"
 #include "history/DeleteUselessHistory.h"
+#include "settings/RemoteAssistance.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 
@@ -70,12 +71,22 @@ void vRegisterMenuEntries() {
     // Code 121 (S on the main function list): until the settings catalogue
     // is built, a list of the text export and the two housekeeping commands
     // stands in for it.
-    iBugOut(0, "[SettingsCatalogue] stand-in: only the text export T and the housekeeping commands K and V are offered");
+    iBugOut(0, "[SettingsCatalogue] stand-in: only the text export T, the housekeeping commands K and V and remote assistance R and S are offered");
     vRegisterEntry("iSettingsCatalogue", [](T_EntryCall& c) {
         const int k = iTraced("系統服務", N_Frame::iMenuHousekeeping());
         c.iArg2 = 0;
         if (k == 'T') {
             iCallService("iRunTextExport", 27);
+            return int(SCREEN_START);
+        }
+        // R: remote assistance; when it will start, the program ends
+        // (the settings' result asks for it).
+        if (k == 'R') {
+            c.iArg2 = bStartRemoteAssistance() ? 1 : 0;
+            return int(SCREEN_START);
+        }
+        if (k == 'S') {
+            bCheckRemoteNetwork();
             return int(SCREEN_START);
         }
         if (k != 'K' && k != 'V') return int(SCREEN_START);

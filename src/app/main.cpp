@@ -3,6 +3,7 @@
 #include "app/NewsWiring.h"
 #include "app/AlarmWiring.h"
 #include "app/DownloadWiring.h"
+#include "app/SettingsWiring.h"
 #include "app/LendingStoreWiring.h"
 #include "app/PriceVolumeHistory.h"
 #include "app/DisplayServices.h"
@@ -187,6 +188,8 @@ int main(int argc, char** argv) {
     vInstallConfigCopies();
     // The automatic download times are rebuilt by the reads of CONFIG.DAT.
     vInstallDownloadWiring();
+    // The server's maintenance commands and the new-version download.
+    vInstallSettingsWiring();
     // The chip analysis reads the institutional tables of the recommended-stock file.
     vInstallRecommendSet();
     // The expert picks and the chip analysis read HIS\BASIC\BASIC.DB.

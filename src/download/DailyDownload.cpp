@@ -5,6 +5,7 @@
 #include "download/TeleSystem.h"
 #include "display/KeyCode.h"
 #include "foundation/BugOut.h"
+#include "foundation/Packages.h"
 #include "platform/Clock.h"
 
 #include <atomic>
@@ -181,6 +182,8 @@ int iDailyDownload(N_TeleHistory::C_AllHisData& tTable, I_TeleRunEnv& rEnv) {
 
     I_TeleTransfer& rTransfer = rTeleTransfer();
     rTransfer.vBeginRun();
+    // The server's COPY and DEL of the run wait here until its end.
+    vInitUnpackQueue();
     const int iConnect = iConnectTeleTrans(rEnv);
     if (iConnect != 1) {
         rTransfer.vEndRun();
@@ -249,9 +252,18 @@ int iDownloadNewVersion(I_TeleRunEnv& rEnv) {
         rTeleScreen().iWaitKey();
         return 0;
     }
+    // The listeners open before the connection: the server's first MODE
+    // comes at once.
+    I_TeleTransfer& rTransfer = rTeleTransfer();
+    rTransfer.vBeginRun();
     const int iConnect = iConnectTeleTrans(rEnv);
-    if (iConnect != 1) return iConnect;
-    if (!rEnv.bDownloadNewVersion()) {
+    if (iConnect != 1) {
+        rTransfer.vEndRun();
+        return iConnect;
+    }
+    const bool bDone = rEnv.bDownloadNewVersion();
+    rTransfer.vEndRun();
+    if (!bDone) {
         iBugOut(0, "傳輸失敗！！");
         rTeleScreen().vStatusBox("傳輸失敗!!");
         rTeleScreen().iWaitKey();

@@ -8,6 +8,8 @@ namespace {
 
 // What each group's stand-in traces at start and when it is asked.
 constexpr const char* kTransferWhat = "server file transfer: every day's request fails";
+constexpr const char* kCommandsWhat =
+    "maintenance commands of the server (only the download's transfer commands are read on \"Command to C_ExDB\")";
 constexpr const char* kDropFolderWhat = "drop-folder conversion (cvstrans): nothing converted";
 constexpr const char* kDividendWhat = "dividend store rebuild (HIS\\MISC\\DIV\\DIV_FILE): nothing converted";
 constexpr const char* kNationalIndexWhat = "international-index conversion (FFA, FFI): nothing converted";
@@ -26,6 +28,13 @@ void vStandInAsked(const char* pszWhat) { iBugOut(0, "[Download] asked, no servi
 class C_TransferStandIn : public I_TeleTransfer {
 public:
     bool bRunSession(int32_t, int32_t, int) override { return false; }
+};
+class C_CommandsStandIn : public I_TeleCommands {
+public:
+    int iRunCommand(const char* pszCommand, int32_t, int32_t, int) override {
+        iBugOut(0, "iProcessCommand[%s] not read: only the download's transfer commands are", pszCommand);
+        return 1;
+    }
 };
 class C_DropFolderStandIn : public I_DropFolderConversion {
 public:
@@ -109,6 +118,7 @@ struct T_ServiceSlot {
 };
 
 T_ServiceSlot<I_TeleTransfer, C_TransferStandIn> g_tTransfer{kTransferWhat};
+T_ServiceSlot<I_TeleCommands, C_CommandsStandIn> g_tCommands{kCommandsWhat};
 T_ServiceSlot<I_DropFolderConversion, C_DropFolderStandIn> g_tDropFolder{kDropFolderWhat};
 T_ServiceSlot<I_DividendStore, C_DividendStandIn> g_tDividend{kDividendWhat};
 T_ServiceSlot<I_NationalIndexConversion, C_NationalIndexStandIn> g_tNationalIndex{kNationalIndexWhat};
@@ -125,6 +135,8 @@ T_ServiceSlot<I_NewVersionDownload, C_NewVersionStandIn> g_tNewVersion{kNewVersi
 
 I_TeleTransfer& rTeleTransfer() { return g_tTransfer.rGet(); }
 void vSetTeleTransfer(I_TeleTransfer* p) { g_tTransfer.pInstalled.store(p); }
+I_TeleCommands& rTeleCommands() { return g_tCommands.rGet(); }
+void vSetTeleCommands(I_TeleCommands* p) { g_tCommands.pInstalled.store(p); }
 I_DropFolderConversion& rDropFolderConversion() { return g_tDropFolder.rGet(); }
 void vSetDropFolderConversion(I_DropFolderConversion* p) { g_tDropFolder.pInstalled.store(p); }
 I_DividendStore& rDividendStore() { return g_tDividend.rGet(); }
@@ -150,6 +162,7 @@ void vSetNewVersionDownload(I_NewVersionDownload* p) { g_tNewVersion.pInstalled.
 
 void vTraceTeleStandIns() {
     g_tTransfer.vTrace();
+    g_tCommands.vTrace();
     g_tDropFolder.vTrace();
     g_tDividend.vTrace();
     g_tNationalIndex.vTrace();

@@ -20,6 +20,18 @@ public:
     virtual void vEndRun() {}
 };
 
+// The server's maintenance commands of a transfer session: every command
+// word the transfer does not read itself (all but DONE, READ and MODE).
+class I_TeleCommands {
+public:
+    virtual ~I_TeleCommands() = default;
+    // pszCommand: the text after ':'; the session's request. 1 go on, 238
+    // the server left, 239 the session fails.
+    virtual int iRunCommand(const char* pszCommand, int32_t lFirst, int32_t lLast, int iCode) = 0;
+    // A session starts: what the commands of the last one set is reset.
+    virtual void vSessionStarts() {}
+};
+
 // The drop folder "cvstrans" converted by extension (run at the start of
 // each conversion).
 class I_DropFolderConversion {
@@ -134,6 +146,8 @@ public:
 // caller keeps the service alive.
 I_TeleTransfer& rTeleTransfer();
 void vSetTeleTransfer(I_TeleTransfer* p);
+I_TeleCommands& rTeleCommands();
+void vSetTeleCommands(I_TeleCommands* p);
 I_DropFolderConversion& rDropFolderConversion();
 void vSetDropFolderConversion(I_DropFolderConversion* p);
 I_DividendStore& rDividendStore();

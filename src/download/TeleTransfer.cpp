@@ -134,9 +134,16 @@ int C_TeleTransfer::iProcessCommand(const uint8_t* pData, uint32_t uLength, int3
         iBugOut(0, "iProcessCommand[%s] OK", pszCmd);
         return GO_ON;
     }
-    // The server's maintenance commands are not read here.
-    iBugOut(0, "iProcessCommand[%s] not read: only the download's transfer commands are", pszCmd);
-    return GO_ON;
+    // Every other word is the server's maintenance command.
+    int r = FAILED;
+    try {
+        r = rTeleCommands().iRunCommand(pszCmd, lFirst, lLast, iCode);
+    } catch (...) {
+        iBugOut(0, "C_ExDB exception");
+        return FAILED;
+    }
+    if (r == GO_ON) iBugOut(0, "iProcessCommand[%s] OK", pszCmd);
+    return r;
 }
 
 int C_TeleTransfer::iPollCommand(int32_t lFirst, int32_t lLast, int iCode) {
@@ -161,6 +168,7 @@ bool C_TeleTransfer::bRunSession(int32_t lFirst, int32_t lLast, int iCode) {
     if (!m_pCommands) vBeginRun();
     bool bDone = false;
     try {
+        rTeleCommands().vSessionStarts();
         vRestartWindow();
         for (;;) {
             vTeleSleep(1);

@@ -53,7 +53,6 @@ void vInstallQuoteSession() {
     if (!links.pFeedSteps) links.pFeedSteps = &g_steps;
     if (!links.pLan) links.pLan = &rLanNodeLink();
     N_Feed::vTraceMissingSessionHooks();
-    iBugOut(0, "[LTS] not attached: maintenance commands of the server (only the download's transfer commands are read on \"Command to C_ExDB\")");
 
     // The login of the connect step and of the relogin: the session's own
     // wait, with its time limit, ESC and the states that end it.

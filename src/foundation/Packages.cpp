@@ -257,20 +257,24 @@ bool bQueueUnpackCommand(char cLetter, const std::string& sText) {
 
 int iUnpackQueueCount() { return g_pQueue ? static_cast<int>(g_pQueue->size()) : 0; }
 
-void vRunUnpackQueue() {
-    if (!g_pQueue) return;
+void vRunUnpackQueue() { bRunUnpackQueue(); }
+
+bool bRunUnpackQueue() {
+    if (!g_pQueue) return false;
+    bool bAll = true;
     for (const auto& c : *g_pQueue) {
         switch (c.cLetter) {
-            case 'C': iCopyFileCommand(c.szText); break;
+            case 'C': bAll = iCopyFileCommand(c.szText) == 0 && bAll; break;
             case 'K': {
                 std::string native;
-                if (bServerName(c.szText, native)) std::remove(native.c_str());
+                bAll = bServerName(c.szText, native) && std::remove(native.c_str()) == 0 && bAll;
                 break;
             }
-            case 'V': bInstallNewVersion(c.szText); break;
-            default: break;
+            case 'V': bAll = bInstallNewVersion(c.szText) && bAll; break;
+            default: bAll = false; break;
         }
     }
+    return bAll;
 }
 
 void vFreeUnpackQueue() { g_pQueue.reset(); }
@@ -358,6 +362,16 @@ int iCopyFileCommand(const std::string& sText) {
     return 0;
 }
 
+namespace {
+// A package goes with its signature: a signature left behind would be
+// taken for the next package of the name.
+void vRemovePackage(const std::string& sFile) {
+    std::string native;
+    if (bServerName(sFile, native)) std::remove(native.c_str());
+    if (bServerName(sFile + ".SIG", native)) std::remove(native.c_str());
+}
+}  // namespace
+
 bool bInstallNewVersion(const std::string& sText) {
     if (sText.size() > 39) return false;
     size_t pos = 0;
@@ -375,10 +389,17 @@ bool bInstallNewVersion(const std::string& sText) {
         g_pUi->vErrorBox(0, "解壓縮執行檔不存在 !!");
         return false;
     }
+    if (g_sPublicKey.empty()) {
+        // No installation key: nothing can be checked, so nothing is installed.
+        iBugOut(0, "[Package] no publisher key (twquote.pub): new version [%s] not installed", file.c_str());
+        vRemovePackage(file);
+        g_pUi->vErrorBox(0, "未設定新版驗證金鑰,無法更版 !!");
+        return false;
+    }
     if (!bVerifyPackage(file)) {
         // Unsigned, tampered or no key to check against: never installed.
         iBugOut(0, "[Package] 新版簽章不符[%s]", file.c_str());
-        if (bServerName(file, native)) std::remove(native.c_str());
+        vRemovePackage(file);
         g_pUi->vErrorBox(0, "新版簽章不符 !!");
         return false;
     }
@@ -406,7 +427,7 @@ bool bInstallNewVersion(const std::string& sText) {
         }
     }
     iBugOut(0, "刪除新版本壓縮檔[%s]", file.c_str());
-    if (bServerName(file, native)) std::remove(native.c_str());
+    vRemovePackage(file);
     g_pUi->vStatusText("更版完畢,請重新啟動.");
     char done[160];
     std::snprintf(done, sizeof done, "新版%s版更版完畢,請重新啟動程式.", package.c_str());

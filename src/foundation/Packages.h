@@ -38,6 +38,8 @@ constexpr size_t kUnpackTextMax = 38;
 void vInitUnpackQueue();
 bool bQueueUnpackCommand(char cLetter, const std::string& sText);
 void vRunUnpackQueue();
+// The same; true only when every entry succeeded (a new version above all).
+bool bRunUnpackQueue();
 void vFreeUnpackQueue();
 int iUnpackQueueCount();
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 extern char** environ;
@@ -122,6 +123,23 @@ bool bValidEndpoint(const std::string& s) {
     }
     if (sHost.front() == '-' || sHost.front() == '.') return false;
     return std::all_of(sHost.begin(), sHost.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-'; });
+}
+
+namespace {
+std::mutex g_remoteAssistLock;
+std::string g_sRemoteAssistEndpoint;
+}  // namespace
+
+bool bSetRemoteAssistEndpoint(const std::string& sEndpoint) {
+    if (!sEndpoint.empty() && !bValidEndpoint(sEndpoint)) return false;
+    std::lock_guard<std::mutex> hold(g_remoteAssistLock);
+    g_sRemoteAssistEndpoint = sEndpoint;
+    return true;
+}
+
+std::string sRemoteAssistEndpoint() {
+    std::lock_guard<std::mutex> hold(g_remoteAssistLock);
+    return g_sRemoteAssistEndpoint;
 }
 
 bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vArgs) {

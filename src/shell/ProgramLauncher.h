@@ -29,6 +29,12 @@ std::string sVerifiedProgram(const std::string& sName);
 // "host:port" with a host of letters, digits, '.', '-' (or a bracketed IPv6
 // address) and a port 1-65535.
 bool bValidEndpoint(const std::string& sEndpoint);
+// The remote-assistance address that a network check found reachable (the
+// first line of "RemotMsg.DAT"); the program started at exit prefers it to
+// the configured endpoint. False (nothing changed) for a text that is not
+// host:port; empty clears it.
+bool bSetRemoteAssistEndpoint(const std::string& sEndpoint);
+std::string sRemoteAssistEndpoint();
 // Starts the program by absolute path with the arguments; no shell, no
 // inherited descriptors beyond 0-2. False when it could not start.
 bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vArgs);

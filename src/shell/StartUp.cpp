@@ -37,7 +37,9 @@ std::string sLastComponent(const std::string& sPath) {
 // The remote-assistance program replaces this process; only the verified
 // program, by absolute path, with a checked endpoint.
 void vStartRemoteAssistance() {
-    const std::string sEndpoint = rShell().pSettings->sSupportEndpoint();
+    // The address the last network check reached, else the setting.
+    std::string sEndpoint = sRemoteAssistEndpoint();
+    if (sEndpoint.empty()) sEndpoint = rShell().pSettings->sSupportEndpoint();
     if (!bValidEndpoint(sEndpoint)) {
         vShellTrace("[RemoteAssist] endpoint [%s] is not host:port; not started", sEndpoint.c_str());
         return;

@@ -101,6 +101,32 @@ TEST_F(PackagesTest, DeleteCommandStaysInside) {
     EXPECT_FALSE(bExists("GONE.DAT"));
 }
 
+TEST_F(PackagesTest, TheQueueReportsSuccessOnlyWhenEveryEntrySucceeded) {
+    struct Case {
+        const char* pszName;
+        std::vector<std::pair<char, std::string>> vEntries;
+        bool bAll;
+    };
+    const Case cases[] = {
+        {"a copy and a delete", {{'C', "A.DAT B.DAT"}, {'K', "A.DAT"}}, true},
+        {"a copy of a missing file", {{'C', "NONE.DAT B.DAT"}, {'K', "A.DAT"}}, false},
+        {"a delete outside the root", {{'K', "../A.DAT"}}, false},
+        {"an unsigned new version after a good copy", {{'C', "A.DAT B.DAT"}, {'V', "NEWV twquote"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        vWrite("A.DAT", "a");
+        vZip("NEWV.PKZ", {{"twquote.bin", "new program"}});
+        vInitUnpackQueue();
+        for (const auto& [cLetter, sText] : c.vEntries) ASSERT_TRUE(bQueueUnpackCommand(cLetter, sText));
+        EXPECT_EQ(bRunUnpackQueue(), c.bAll);
+        vFreeUnpackQueue();
+    }
+    EXPECT_FALSE(bExists("twquote.bin"));
+    // No queue at all is no success either.
+    EXPECT_FALSE(bRunUnpackQueue());
+}
+
 TEST_F(PackagesTest, ZipEntriesStayInTheFolderAndMakeTheirFolders) {
     vZip("P.PKZ", {{"DATA/NEW/A.TXT", "a"}, {"../ESCAPE.TXT", "x"}, {"DATA\\..\\..\\E2.TXT", "x"},
                    {"/abs.txt", "x"}, {"B.TXT", "b"}});
@@ -166,6 +192,8 @@ TEST_F(PackagesTest, NewVersionNeedsAValidSignature) {
     EXPECT_TRUE(bInstallNewVersion("  NEWV twquote"));
     EXPECT_EQ("new program", sRead("twquote.bin"));
     EXPECT_FALSE(bExists("NEWV.PKZ"));
+    // Its signature goes with it: a later package of the name brings its own.
+    EXPECT_FALSE(bExists("NEWV.PKZ.SIG"));
     EXPECT_EQ("更版完畢,請重新啟動.", m_ui.vStatus[1]);
 }
 

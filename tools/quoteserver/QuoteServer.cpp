@@ -1,4 +1,5 @@
 #include "quoteserver/QuoteServer.h"
+#include "quoteserver/NewVersionFiles.h"
 
 #include "feed/FrameCodec.h"
 #include "foundation/LZO1X_Compressor.h"
@@ -489,6 +490,7 @@ std::string C_QuoteServer::sDescribe(const uint8_t* p, int n) const {
         return sz;
     }
     if (n == 21 && p[0] == '$') return "named command " + sPrintable(p + 1, n - 1);
+    if (n == 11 && std::memcmp(p, "TARN V6.37", 11) == 0) return "version answer TARN V6.37";
     if (n == 20 && std::memcmp(p, "MODE", 5) == 0 && std::memcmp(p + 11, "VEXATIME", 9) == 0) {
         std::snprintf(sz, sizeof sz, "transfer request code=%u first=%u last=%u", wGetLe16(p + 5), wGetLe16(p + 7),
                       wGetLe16(p + 9));
@@ -708,6 +710,13 @@ void C_QuoteServer::vSendTeleMode() {
 }
 
 void C_QuoteServer::vEndTeleSession() {
+    if (m_bNewVersionSession) {
+        m_bNewVersionSession = false;
+        for (const T_Packet& v : vNewVersionCommands(m_tOptions.bTeleCommands)) {
+            vLog("-> %s", sPrintable(v.data(), static_cast<int>(v.size()) - 1).c_str());
+            vSendSession(v);
+        }
+    }
     vLog("-> :DONE");
     vSendSession({':', 'D', 'O', 'N', 'E'});
     m_eStep = TELE_TRANS;
@@ -735,6 +744,14 @@ void C_QuoteServer::vOnTeleRequest(int iCode, int iFirst, int iLast) {
         vLog("request code %d fails (switch)", iCode);
         vSendTeleRead(C_TeleDownload::sFirstName(iCode, iFirst), 0);
         vSendTeleMode();
+        return;
+    }
+    if (iCode == kTeleCodeNewVersion) {
+        m_vTeleFiles.clear();
+        for (auto& f : vNewVersionFiles(m_tOptions.bBadSignature)) m_vTeleFiles.push_back(std::move(f));
+        m_bNewVersionSession = true;
+        vLog("new version: %zu files%s", m_vTeleFiles.size(), m_tOptions.bBadSignature ? " (bad signature)" : "");
+        bStartFilePush(0, &m_vTeleFiles);
         return;
     }
     if (!m_pTele) {

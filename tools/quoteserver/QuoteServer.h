@@ -75,6 +75,8 @@ struct T_ServerOptions {
     // none) to the client's UDP port of that number.
     std::string sTradeReportAccounts;
     uint16_t wTradeReportPort = 14946;
+    bool bBadSignature = false;   // the new version's package is signed wrongly
+    bool bTeleCommands = false;   // the new-version session sends more maintenance commands
     std::function<void(const std::string&)> fnLog;  // every log line, as well
     // The wall clock its trade date and local time come from; empty: ::time.
     std::function<time_t()> fnWallClock;
@@ -205,6 +207,7 @@ private:
     bool m_bTeleModeOpen = false;
     bool m_bTeleFirstSession = true;
     bool m_bTeleSilent = false;
+    bool m_bNewVersionSession = false;  // its DONE follows the maintenance commands
     bool m_bSendOkDue = false;
     std::string m_sFileName;
     std::vector<uint8_t> m_vFile;

@@ -1,5 +1,6 @@
 // The test quote server as a program: serves one scenario on one address
 // until it is stopped (SIGINT, SIGTERM), logging to standard output.
+#include "quoteserver/NewVersionFiles.h"
 #include "quoteserver/QuoteServer.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ void vUsage() {
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
+        "                   [--bad-signature] [--tele-commands] [--publisher-key]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "       quoteserver --count-trades RECORDING\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
@@ -154,6 +156,13 @@ int main(int argc, char** argv) {
             t.sTradeReportAccounts = argv[++i];
         } else if (s == "--trade-report-port" && bValue) {
             t.wTradeReportPort = static_cast<uint16_t>(std::atoi(argv[++i]));
+        } else if (s == "--bad-signature") {
+            t.bBadSignature = true;
+        } else if (s == "--tele-commands") {
+            t.bTeleCommands = true;
+        } else if (s == "--publisher-key") {
+            std::printf("%s\n", N_QuoteServer::sTestPublisherKey().c_str());
+            return 0;
         } else if (s == "--data" && bValue) {
             ++i;  // the terminal's data root: nothing of the server lives there
         } else {
