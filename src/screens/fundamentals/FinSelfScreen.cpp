@@ -389,12 +389,12 @@ void C_TableFinSelf::vSetNavigatorList() {
     m_pNav->iSetCurFromList();
 }
 
-void C_TableFinSelf::vJumpTo(int32_t iKey) {
-    if (m_oData.iGetRowCount() == 0) return;
+int32_t C_TableFinSelf::iJumpTo(int32_t iKey) {
+    if (m_oData.iGetRowCount() == 0) return 0;
     const int32_t iRemembered = m_pNav->m_iScreenCode;
     const std::string sCode = m_oData.sCodeAt(m_oGrid.m_pEntity->iGetAttribute("游標位置"));
     T_CommodityLocator t;
-    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0) return;
+    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0) return 0;
     m_pNav->iSetListType(t.iGetKind() == 1 ? 2 : 1);
     vSetNavigatorList();
     m_pNav->rFundamentalsReturn() = 1;
@@ -448,7 +448,8 @@ void C_TableFinSelf::vJumpTo(int32_t iKey) {
         if (iCode == 142 || iCode == 144 || iCode == 147 || iCode == 148 || iCode == 150 || iCode == 101) {
             m_pNav->m_iScreenCode = iCode;
             m_pNav->rFundamentalsReturn() = 0;
-            return;
+            // The start screen ends the screening as ESC does; the main screens are left for.
+            return iCode == 101 ? 1 : 2;
         }
         if (iCode != 145 && iCode != 146 && iCode != 172 && iCode != 173 && iCode != 174 && iCode != 283 &&
             iCode != 351)
@@ -457,6 +458,7 @@ void C_TableFinSelf::vJumpTo(int32_t iKey) {
     m_pNav->rFundamentalsReturn() = 0;
     m_pNav->m_iScreenCode = iRemembered;
     vRelayout();
+    return 0;
 }
 
 int32_t C_TableFinSelf::iRun() {
@@ -516,11 +518,7 @@ int32_t C_TableFinSelf::iOnKey(int32_t c) {
     case KEY_F9:
     case KEY_F11:
     case KEY_SHIFT | KEY_F11:
-        vJumpTo(c);
-        if (m_pNav->m_iScreenCode != 272 && m_pNav->m_iScreenCode != 101 &&
-            (m_pNav->m_iScreenCode == 142 || m_pNav->m_iScreenCode == 144 || m_pNav->m_iScreenCode == 147 ||
-             m_pNav->m_iScreenCode == 148 || m_pNav->m_iScreenCode == 150))
-            return 2;
+        if (const int32_t r = iJumpTo(c); r != 0) return r;
         vRelayout();
         vMakeStatusText();
         return 0;

@@ -53,7 +53,8 @@ public:
     void vMakeStatusText();
     void vSendLinkage();
     void vApplyGridOptions();
-    void vJumpTo(int32_t iKey);
+    // 0 back on the screening, 1 the start screen, 2 a main screen chosen.
+    int32_t iJumpTo(int32_t iKey);
 
     N_GUI::N_Controls::C_GridView& rGrid() { return m_oGrid; }
     C_FinSelf_Data& rData() { return m_oData; }
