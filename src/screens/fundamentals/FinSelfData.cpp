@@ -357,6 +357,8 @@ bool C_FinSelf_Data::bRunFilter(std::vector<T_GridColumn>* pColumns) {
         m_vRows.push_back(std::move(r));
     }
     m_pColumns = pColumns;
+    iBugOut(0, "[財務選股排行榜] 市場%d 清單%d 筆數%d", static_cast<int>(m_iMarket), static_cast<int>(m_iList),
+            static_cast<int>(m_vRows.size()));
     return true;
 }
 
@@ -462,6 +464,7 @@ bool C_FinSelf_Data::bWritePotentialGroup(int32_t n) {
     f.vSetGroupKeys(v);
     const bool b = f.bSave(sFile);
     if (!b) iBugOut(0, "[財務選股排行榜] %s 寫入失敗", sFile.c_str());
+    else iBugOut(0, "[財務選股排行榜] 潛力股 %s %d檔", sFile.c_str(), static_cast<int>(v.size()));
     rBackgroundKernels().vRefreshAlarmSettings("潛力股重整中...");
     return b;
 }

@@ -611,7 +611,14 @@ int32_t iFinSelfScreenMain(C_SHUTTLE& rNav) {
     if ((iMarket == 3 || iMarket == 4) && (iList < 0 || iList > 9)) return leave();
     {
         C_BRIEFLY_RESULT_SQL t;
-        if (!t.bOpen() || !t.bHasFinHealth()) {
+        // An empty FINHEALTH is first built from the base tables in its own
+        // transaction, as the other summary readers build theirs.
+        if (t.bOpen() && !t.bHasFinHealth() && t.bBeginTransaction()) {
+            t.m_bCnsod = true;
+            t.iBuildSummary(C_BRIEFLY_RESULT_SQL::kFinHealth);
+            t.bCommitTransaction();
+        }
+        if (!t.bIsOpen() || !t.bHasFinHealth()) {
             vShowErrorMessage(0, "請先電傳或洽所屬業務索取資料光碟!", 3);
             return leave();
         }

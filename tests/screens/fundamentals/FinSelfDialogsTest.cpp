@@ -104,6 +104,16 @@ TEST_F(FinSelfDialogsTest, BoundEditorStoresOrderedBoundsInsideTheKindsRange) {
         EXPECT_EQ(c.dLower, r.dLower) << c.pszColumn << " '" << c.pszLower << "' '" << c.pszUpper << "'";
         EXPECT_EQ(c.dUpper, r.dUpper) << c.pszColumn << " '" << c.pszLower << "' '" << c.pszUpper << "'";
     }
+    {
+        // Typed: the lower box has the focus, TAB goes to the upper one.
+        T_QuoViewRow t;
+        t.sName = "EPS";
+        C_SettingDialog d(t, 0);
+        vScript({tChar("2"), {kTab}, tChar("7"), {kEnter}});
+        EXPECT_TRUE(d.bDoModal());
+        EXPECT_EQ(2, t.dLower);
+        EXPECT_EQ(7, t.dUpper);
+    }
     T_QuoViewRow r;
     r.sName = "漲幅";
     r.dLower = 1.5;

@@ -272,13 +272,27 @@ TEST_F(FinSelfScreenTest, EntryMenusAndTheRefusals) {
         EXPECT_EQ(101, iFinSelfScreenMain(rScreenShuttle()));
         EXPECT_EQ(1, rScreenShuttle().rActive().m_iListType);
     }
-    // No FINHEALTH row: the notice and the start screen.
+    // Without FINHEALTH rows it is built from the base tables first.
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(SQLITE_OK, sqlite3_open((m_sRoot + "/HIS/BASIC/BASIC.DB").c_str(), &db));
         ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "DELETE FROM FINHEALTH", nullptr, nullptr, nullptr));
         sqlite3_close(db);
     }
+    m_menus.m_dKeys = {'A'};
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(101, iFinSelfScreenMain(rScreenShuttle()));
+    EXPECT_TRUE(std::filesystem::exists(sSettingsPath())) << "the screen ran and saved its settings";
+    {
+        C_BRIEFLY_RESULT_SQL t;
+        ASSERT_TRUE(t.bOpen());
+        EXPECT_TRUE(t.bHasFinHealth());
+    }
+    // Nothing to build it from (no base rows, no stock counts): the notice and the start screen.
+    std::filesystem::remove(sSettingsPath());
+    std::filesystem::remove(m_sRoot + "/HIS/BASIC/BASIC.DB");
+    vFreeNameTables();
+    for (int k = 0; k <= 7; ++k) vSetOldKindCount(k, 0);
     m_menus.m_dKeys = {'A'};
     m_pHost->vPost(KEY_ESC);
     EXPECT_EQ(101, iFinSelfScreenMain(rScreenShuttle()));
