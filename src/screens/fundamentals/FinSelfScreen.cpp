@@ -21,6 +21,7 @@
 #include "foundation/ScreenSetting.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/FunctionMenus.h"
+#include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
@@ -32,6 +33,8 @@
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 #include "screens/fundamentals/FinSelfDialogs.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "shell/ProcessObjects.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -573,8 +576,34 @@ int32_t C_TableFinSelf::iOnKey(int32_t c) {
         if (const int k = N_PopMenu::iRunScreenMenu(sBuildMenuText(), false, 0, 0); k > 0) bPostKey(k, 0);
         return 0;
     case KEY_ALT | KEY_F6: m_oData.iSaveAsPotentialGroup(); return 0;
-    default: return 0;
+    case KEY_ALT | KEY_F10:
+        if (m_oData.iGetRowCount() == 0) return 0;
+        vSetNavigatorList();
+        N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_pNav->m_CurStock.tKey, -1);
+        return 0;
+    default:
+        if (c >= '0' && c <= '9') vTypedCode(c);
+        return 0;
     }
+}
+
+void C_TableFinSelf::vTypedCode(int32_t iFirst) {
+    vSetNavigatorList();
+    C_ShuttleKeyinNavigator nav(*m_pNav);
+    N_Frame::C_KeyinID box;
+    box.iKeyIn(iFirst, nav);
+    const T_CommodityLocator tNow = m_pNav->m_CurStock;
+    for (int32_t i = 0; i < m_oData.iGetRowCount(); ++i) {
+        const std::string sCode = m_oData.sCodeAt(i);
+        T_CommodityLocator t;
+        if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0) continue;
+        if (t.tKey.wCode() == tNow.tKey.wCode() && t.iGetKind() == tNow.iGetKind())
+            m_oGrid.m_pEntity->vSetAttribute("游標位置", i);
+    }
+    if (m_oData.iGetRowCount() == 0) return;
+    vRelayout();
+    vMakeStatusText();
+    vSendLinkage();
 }
 
 int32_t C_TableFinSelf::iOnMouse(int32_t c, int32_t x, int32_t y) {

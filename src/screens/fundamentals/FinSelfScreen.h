@@ -55,6 +55,8 @@ public:
     void vApplyGridOptions();
     // 0 back on the screening, 1 the start screen, 2 a main screen chosen.
     int32_t iJumpTo(int32_t iKey);
+    // The typed-code box from its first digit: the cursor goes to the row of the stock typed.
+    void vTypedCode(int32_t iFirst);
 
     N_GUI::N_Controls::C_GridView& rGrid() { return m_oGrid; }
     C_FinSelf_Data& rData() { return m_oData; }

@@ -20,6 +20,8 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/ScreenSetting.h"
 #include "frame/FunctionMenus.h"
+#include "frame/KeyinID.h"
+#include "lists/TypedCodeLookup.h"
 #include "fundamentals/BrieflyResultSql.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
@@ -341,6 +343,48 @@ TEST_F(FinSelfScreenTest, HomePageAndBackKeepTheRows) {
     EXPECT_EQ(2, s.iOnKey(KEY_ENTER)) << "the trend screen chose the quote screen";
     EXPECT_EQ(1, iTicks);
     EXPECT_EQ(144, rScreenShuttle().m_iScreenCode);
+}
+
+// The typed-code box's lookups over the name table only.
+class C_FinSelfKeyinServices : public N_Frame::I_KeyinServices {
+public:
+    C_FinSelfKeyinServices() { N_Frame::vSetKeyinServices(this); }
+    ~C_FinSelfKeyinServices() override { N_Frame::vSetKeyinServices(nullptr); }
+    N_Frame::T_TypedCommodity tCommodityFromText(const std::string& s, const T_StockInfoKeys&) override {
+        N_Frame::T_TypedCommodity c;
+        T_CommodityLocator t;
+        if (lFindCommodityByCode(s.c_str(), static_cast<int32_t>(s.size()), t) >= 0) {
+            c.bValid = true;
+            c.bHasNameRow = true;
+            c.tLocator = t;
+        }
+        return c;
+    }
+    bool bMappingHasSymbol(const std::string&, const std::string&) override { return false; }
+    bool bFindIdentifier(const std::string&, const std::string&, int32_t&) override { return false; }
+    void vBuildBrokerIndexes() override {}
+    void vRestartSession() override {}
+    bool bNameTablesLoaded() override { return true; }
+    int iFindCategoryByCode(const std::string&) override { return -1; }
+    bool bFirstStockOfCategory(int, T_CommodityLocator&) override { return false; }
+    bool bFirstStockByCodePrefix(const std::string&, T_CommodityLocator&) override { return false; }
+    std::string sStoredCode(const std::string& s) override { return s; }
+    bool bIsPublicIndexCode(const std::string&) override { return false; }
+    bool bIsFuture(const T_CommodityLocator&) override { return false; }
+    std::string sCodeOf(const T_StockInfoKeys&) override { return std::string(); }
+    bool bIndexOfCode(const std::string&, T_CommodityLocator&) override { return false; }
+};
+
+TEST_F(FinSelfScreenTest, ATypedCodeMovesTheCursorToItsRow) {
+    C_FinSelfKeyinServices services;
+    C_TableFinSelf s(rScreenShuttle());
+    s.rData().m_iMarket = 2;
+    ASSERT_TRUE(s.bInitial());
+    ASSERT_EQ("1101 2317 2330 2603 5347 6488", sCodes(s.rData()));
+    for (int k : std::vector<int>{'6', '0', '3', KEY_ENTER}) m_pHost->vPost(k);
+    EXPECT_EQ(0, s.iOnKey('2'));
+    EXPECT_EQ(3, s.rGrid().m_pEntity->iGetAttribute("游標位置"));
+    EXPECT_EQ(2603, rScreenShuttle().m_CurStock.tKey.wCode());
 }
 
 TEST_F(FinSelfScreenTest, NoRowPassingLeavesAUsableGrid) {
