@@ -485,17 +485,7 @@ int32_t C_TableFinSelf::iRun() {
     oReload.iOpenListener("需要重新Reload的Kernel");
     int32_t iResult = 0;
     while (iResult < 1) {
-        while (oReload.bHasMessage()) {
-            const unsigned char* p = nullptr;
-            int n = 0;
-            const bool bClear = oReload.bFront(p, n) && bFinSelfClearNotice(p, n);
-            oReload.vPopFront();
-            if (bClear) {
-                iBugOut(0, "[財務選股] 執行清盤");
-                m_oData.vResetRowBindings();
-                vRelayout();
-            }
-        }
+        bHandleReloadNotices(oReload);
         T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iCode == 0) continue;
         const int32_t c = ev.iCode;
@@ -508,6 +498,22 @@ int32_t C_TableFinSelf::iRun() {
     oReload.vClose();
     vSaveFinHealthSettings(m_oGrid, m_oData, m_iGridFontSize);
     return iResult;
+}
+
+bool C_TableFinSelf::bHandleReloadNotices(N_System::N_Channel::C_Channel& rListener) {
+    bool bCleared = false;
+    while (rListener.bHasMessage()) {
+        const unsigned char* p = nullptr;
+        int n = 0;
+        const bool bClear = rListener.bFront(p, n) && bFinSelfClearNotice(p, n);
+        rListener.vPopFront();
+        if (!bClear) continue;
+        iBugOut(0, "[財務選股] 執行清盤");
+        m_oData.vResetRowBindings();
+        vRelayout();
+        bCleared = true;
+    }
+    return bCleared;
 }
 
 int32_t C_TableFinSelf::iOnKey(int32_t c) {

@@ -15,6 +15,9 @@
 #include <vector>
 
 class C_SHUTTLE;
+namespace N_System::N_Channel {
+class C_Channel;
+}
 
 namespace N_TableFinSelf {
 
@@ -53,6 +56,9 @@ public:
     void vMakeStatusText();
     void vSendLinkage();
     void vApplyGridOptions();
+    // The pending notices of "需要重新Reload的Kernel": a cleared market drops
+    // the rows' cached quote values and lays the screen out again (true).
+    bool bHandleReloadNotices(N_System::N_Channel::C_Channel& rListener);
     // 0 back on the screening, 1 the start screen, 2 a main screen chosen.
     int32_t iJumpTo(int32_t iKey);
     // The typed-code box from its first digit: the cursor goes to the row of the stock typed.

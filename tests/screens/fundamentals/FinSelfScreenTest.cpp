@@ -14,6 +14,7 @@
 #include "decode/StockNameTable.h"
 #include "display/KeyCode.h"
 #include "foundation/AppFolders.h"
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -385,6 +386,37 @@ TEST_F(FinSelfScreenTest, ATypedCodeMovesTheCursorToItsRow) {
     EXPECT_EQ(0, s.iOnKey('2'));
     EXPECT_EQ(3, s.rGrid().m_pEntity->iGetAttribute("游標位置"));
     EXPECT_EQ(2603, rScreenShuttle().m_CurStock.tKey.wCode());
+}
+
+TEST_F(FinSelfScreenTest, AClearedMarketDropsTheCachedQuoteValues) {
+    C_TableFinSelf s(rScreenShuttle());
+    s.rData().m_iMarket = 0;
+    ASSERT_TRUE(s.bInitial());
+    s.rGrid().vDraw();
+    auto* pRow = static_cast<N_Quote::T_QuoteRow*>(s.rData().pGetRow(0));
+    ASSERT_NE(nullptr, pRow);
+    pRow->m_mCells["成交"].strData = "stale";
+    N_System::N_Channel::C_Channel listener, sender;
+    listener.iOpenListener("需要重新Reload的Kernel");
+    sender.iOpenBroadcaster("需要重新Reload的Kernel");
+    struct T_Case {
+        std::string sMessage;
+        bool bCleared;
+    };
+    const T_Case cases[] = {{std::string("台灣期貨\0", 9), false},
+                            {std::string("台灣上市", 8), false},
+                            {std::string("台灣上市\0", 9), true}};
+    for (const T_Case& c : cases) {
+        C_TraceCapture trace;
+        sender.iSend(c.sMessage.data(), static_cast<int>(c.sMessage.size()));
+        EXPECT_EQ(c.bCleared, s.bHandleReloadNotices(listener)) << c.sMessage.size();
+        EXPECT_EQ(c.bCleared, trace.bHasLineStarting("[財務選股] 執行清盤"));
+        pRow = static_cast<N_Quote::T_QuoteRow*>(s.rData().pGetRow(0));
+        EXPECT_EQ(c.bCleared, pRow->m_mCells["成交"].strData != "stale") << "the cached cell read again";
+        EXPECT_FALSE(listener.bHasMessage()) << "every notice is dropped";
+    }
+    sender.vClose();
+    listener.vClose();
 }
 
 TEST_F(FinSelfScreenTest, NoRowPassingLeavesAUsableGrid) {
