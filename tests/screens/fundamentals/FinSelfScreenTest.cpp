@@ -13,6 +13,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
@@ -154,6 +155,19 @@ TEST(FinSelfNotices, ClearedMarketsWithinTheMessage) {
         EXPECT_EQ(c.bClear, bFinSelfClearNotice(p, c.n < 0 ? static_cast<int>(c.sBytes.size()) : c.n))
             << c.sBytes.size() << " " << c.n;
     }
+}
+
+TEST(FinSelfMenu, EveryItemNamesAKeyTheScreenTakes) {
+    const std::string s = sBuildMenuText();
+    std::vector<std::string> vReturns;
+    for (size_t i = s.find("Return='"); i != std::string::npos; i = s.find("Return='", i + 1))
+        vReturns.push_back(s.substr(i + 8, s.find('\'', i + 8) - i - 8));
+    const std::vector<std::string> vWanted = {"ESC", "ENTER", "F8",  "F9",    "F11",  "S_F11", "U",    "-",
+                                              "A_F10", "A_F6", "SPACE", "HOME", "END", "LEFT", "RIGHT"};
+    EXPECT_EQ(vWanted, vReturns);
+    EXPECT_NE(std::string::npos, s.find("<Item Set='分隔線' />"));
+    for (const std::string& r : vReturns) EXPECT_GT(iKeyNameToCodeSafe(r.c_str()), 0) << r;
+    EXPECT_EQ(KEY_ALT | KEY_F6, iKeyNameToCodeSafe("A_F6"));
 }
 
 TEST_F(FinSelfScreenTest, FirstStartLaysOutTheDefaultsAndASavedLayoutComesBack) {
