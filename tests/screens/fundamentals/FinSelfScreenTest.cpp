@@ -41,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -431,6 +432,45 @@ TEST_F(FinSelfScreenTest, AClearedMarketDropsTheCachedQuoteValues) {
     }
     sender.vClose();
     listener.vClose();
+}
+
+TEST_F(FinSelfScreenTest, JumpsRunTheScreensTheyLeadTo) {
+    C_TableFinSelf s(rScreenShuttle());
+    s.rData().m_iMarket = 0;
+    ASSERT_TRUE(s.bInitial());
+    struct T_Case {
+        int32_t iKey;
+        std::map<std::string, int> mNext;   // entry -> the code it answers
+        std::vector<std::string> vRun;
+        int32_t iResult, iCode;
+    };
+    const T_Case cases[] = {
+        {KEY_F8,
+         {{"iTekDayMain", 174}, {"iMultiTekMain", 146}, {"iPriceVolumeDetailScreen", 999}},
+         {"iTekDayMain", "iMultiTekMain", "iPriceVolumeDetailScreen"},
+         0,
+         272},
+        {KEY_F9, {{"iTekMin5Main", 148}}, {"iTekMin5Main"}, 2, 148},
+        {KEY_ENTER, {{"RT_Tick", 351}, {"iPQScreenMain", 101}}, {"RT_Tick", "iPQScreenMain"}, 1, 101},
+        {KEY_ENTER, {{"RT_Tick", 173}, {"iTekMin5Main", 142}}, {"RT_Tick", "iTekMin5Main"}, 2, 142},
+    };
+    const char* const apszEntries[] = {"RT_Tick", "iTekDayMain", "iTekMin5Main", "iMultiTekMain",
+                                       "iPriceVolumeDetailScreen", "iPQScreenMain"};
+    for (const T_Case& c : cases) {
+        std::vector<std::string> vRun;
+        for (const char* psz : apszEntries)
+            vRegisterEntry(psz, [&vRun, &c, psz](T_EntryCall&) {
+                vRun.push_back(psz);
+                auto it = c.mNext.find(psz);
+                return it == c.mNext.end() ? 101 : it->second;
+            });
+        rScreenShuttle().m_iScreenCode = 272;
+        EXPECT_EQ(c.iResult, s.iOnKey(c.iKey)) << c.iKey;
+        EXPECT_EQ(c.vRun, vRun) << c.iKey;
+        EXPECT_EQ(c.iCode, rScreenShuttle().m_iScreenCode) << c.iKey;
+        EXPECT_EQ(0, rScreenShuttle().rFundamentalsReturn());
+    }
+    for (const char* psz : apszEntries) vRegisterEntry(psz, nullptr);
 }
 
 TEST_F(FinSelfScreenTest, NoRowPassingLeavesAUsableGrid) {
