@@ -3,7 +3,10 @@
 // after an import (kinds 18-21, then 18-22 consolidated, one transaction;
 // target under 3 s) and the dividend table's read with its meeting lookups
 // (target under 300 ms), and the sort of the revenue table's 1,808 rows on a
-// numeric column (target under 5 ms).
+// numeric column (target under 5 ms); one financial screening pass: the
+// FINHEALTH query with three conditions, a quote condition over every
+// stock's row and the ranking by a quote and a FINHEALTH column (target
+// under 200 ms).
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -11,13 +14,19 @@
 #include "fundamentals/BasTableData.h"
 #include "fundamentals/BrieflyResultSql.h"
 #include "markets/stock/StockNameDirectoryView.h"
+#include "decode/NameTableRecords.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "screens/fundamentals/FinSelfData.h"
+
+#include "../tests/quotefields/FakeHub.h"
 
 #include "BenchDataRoot.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -87,5 +96,45 @@ void BM_FundamentalsTableSort(benchmark::State& state) {
     state.counters["rows"] = tData.iGetRowCount();
 }
 BENCHMARK(BM_FundamentalsTableSort)->Unit(benchmark::kMillisecond);
+
+void BM_ScreeningPass(benchmark::State& state) {
+    if (rRoot().m_iStocks == 0) return state.SkipWithError("no universe");
+    bBuildBasSummary();
+    // Every FINHEALTH stock on one board of a hub in memory.
+    C_FakeHub hub;
+    {
+        C_BRIEFLY_RESULT_SQL t;
+        t.bOpen();
+        CppSQLite3Table tTable;
+        t.GetBuildFIN_HEALTH(tTable, "");
+        for (int i = 0; i < tTable.iNumRows(); ++i) {
+            tTable.vSetRow(i);
+            const char* psz = tTable.szFieldValue(0);
+            const T_StockNameRecord* p = psz ? pGetStockNameTable()->pFindByCode(psz) : nullptr;
+            if (!p) continue;
+            uint16_t wCode = 0;
+            uint8_t byKind = 0;
+            std::memcpy(&wCode, reinterpret_cast<const uint8_t*>(p) + offsetof(T_StockNameRecord, wCode), 2);
+            std::memcpy(&byKind, reinterpret_cast<const uint8_t*>(p) + offsetof(T_StockNameRecord, byKind), 1);
+            hub.rAdd(0, tStockKey(byKind, wCode));
+        }
+    }
+    N_TableFinSelf::C_FinSelf_Data d;
+    d.m_iMarket = N_TableFinSelf::C_FinSelf_Data::kBoth;
+    d.m_mConditions["年度季別"] = {20000, N_TableFinSelf::kFinSelfNoBound};
+    d.m_mConditions["月營收成長率%"] = {-1000, N_TableFinSelf::kFinSelfNoBound};
+    d.m_mConditions["月營收去年比%"] = {N_TableFinSelf::kFinSelfNoBound, 100000};
+    d.m_mConditions["成交"] = {0, N_TableFinSelf::kFinSelfNoBound};
+    std::vector<N_GUI::N_Controls::T_GridColumn> vColumns(2);
+    vColumns[0].vSet("股價", "成交", 4, 1);
+    vColumns[1].vSet("月營收成長,率", "月營收成長率%", 10, 1);
+    d.m_sSortSet = {"成交", "月營收成長率%"};
+    for (auto _ : state) {
+        d.bRunFilter(&vColumns);
+        benchmark::DoNotOptimize(d.bApplySort());
+    }
+    state.counters["rows"] = d.iGetRowCount();
+}
+BENCHMARK(BM_ScreeningPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/LendingStoreWiring.h"
 #include "app/PriceVolumeHistory.h"
 #include "app/DisplayServices.h"
+#include "app/FundamentalsWiring.h"
 #include "app/ChartScreenWiring.h"
 #include "broker/BrokerScreens.h"
 #include "app/ConfigCopies.h"
@@ -264,6 +265,8 @@ int main(int argc, char** argv) {
     N_TableBAS::vRegisterFundamentalsTables();
     // Screen 283, the fundamentals home page (F11 on a stock).
     vRegisterFundamentalsHomePage();
+    // Screen 272, the financial screening, and the quote kind of H in the fundamentals menu.
+    vRegisterFundamentalsWiring();
     // The three institutional investors table's ratios: the fundamentals' share-capital table.
     vSetJpCapitalLookup(&N_Fundamentals::iGetStockCapital);
     vTraceUnservedChartIds();

@@ -59,7 +59,6 @@ TEST(BasTableKinds, KindsToScreenCodes) {
     EXPECT_EQ(288, iBasTableCodeOfKind(21));
     EXPECT_EQ(0, iBasTableCodeOfKind(17));
     EXPECT_EQ(0, iBasTableCodeOfKind(22));
-    EXPECT_EQ(101, iRunFundamentalsEntry(22)) << "the screening is not in the program yet";
 }
 
 class BasTableScreenTest : public guitest::C_GuiScreenTest {
