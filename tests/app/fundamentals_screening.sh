@@ -39,7 +39,7 @@ wait_for 90 traced_times "[財務選股排行榜] 市場0 清單-1 筆數" 2 || 
 log
 narrowed=$(grep -F "[財務選股排行榜] 市場0 清單-1 筆數" "$work/log" | tail -n 1 | sed 's/.*筆數\([0-9]*\).*/\1/')
 [ "$narrowed" -eq 2 ] || fail "the condition 月營收成長率% >= 2 kept $narrowed of $rows stocks"
-wait_for 60 traced "[基本分析]" || fail "F11 did not open the home page"
+wait_for 60 traced "[C_BAS_HOMEPAGE] " || fail "F11 did not open the home page"
 wait_for 60 traced "[財務選股排行榜] 潛力股 FS_STK.DAT 2檔" || fail "Alt+F6 did not save the two stocks as the first group"
 fs=$(find "$data" -iname fs_id.dat | head -n 1)
 [ -n "$fs" ] || fail "no FS_ID.DAT after the save"
