@@ -3,6 +3,7 @@
 #include "alarm/AlarmSetFormat.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
+#include "foundation/DataSetStream.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/FolderUtil.h"
@@ -128,15 +129,7 @@ bool bSettingTextToBytes(C_DataSet& ds, const std::string& sText, std::string& s
         row.vAppendRow();
     }
     row.tGetCell(kszAlarmSettingColumn).vSetString(sText);
-    std::ostringstream out;
-    {
-        N_System::N_IO::C_ZlibOutStream z(out.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-        if (z.fail()) return false;
-    }
-    sOut = out.str();
-    return true;
+    return bSaveDataSetZlib(sOut, ds);
 }
 
 bool bWriteSettingBytesToFile(const std::string& sPath, const std::string& sBytes) {

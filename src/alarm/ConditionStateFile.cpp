@@ -3,6 +3,7 @@
 #include "alarm/AlarmSetFormat.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
+#include "foundation/DataSetStream.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/FolderUtil.h"
@@ -91,15 +92,7 @@ bool bWriteConditionStateBytes(const std::string& sRuntime, const T_ConditionSta
         row.tGetCell(kszStateBinaryData).vSetBinary(sState.data(), static_cast<int>(sState.size()));
         if (++iRows % kStateRowsPerPause == 0) vStatePause();
     }
-    std::ostringstream out;
-    {
-        N_System::N_IO::C_ZlibOutStream z(out.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-        if (z.fail()) return false;
-    }
-    sOut = out.str();
-    return true;
+    return bSaveDataSetZlib(sOut, ds);
 }
 
 bool bReadConditionStateBytes(const std::string& sBytes, std::string& sRuntime, T_ConditionStates& mStates) {

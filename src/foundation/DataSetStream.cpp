@@ -8,6 +8,7 @@
 #include <streambuf>
 
 #include "foundation/DataSet.h"
+#include "foundation/StreamAdapter.h"
 
 namespace {
 
@@ -150,6 +151,19 @@ void vSaveDataSetToBuffer(std::vector<uint8_t>& vBytes, const C_DataSet& tSet) {
     tSet.vWrite(s);
     const std::string sBytes = std::move(s).str();
     vBytes.assign(sBytes.begin(), sBytes.end());
+}
+
+bool bSaveDataSetZlib(std::string& sBytes, const C_DataSet& tSet) {
+    std::ostringstream out(std::ios::binary);
+    bool bOk = true;
+    {
+        N_System::N_IO::C_ZlibOutStream z(out.rdbuf());
+        tSet.vWrite(z);
+        z.flush();
+        bOk = !z.fail();
+    }
+    sBytes = std::move(out).str();
+    return bOk;
 }
 
 void vLoadDataSetFromBuffer(const std::vector<uint8_t>& vBytes, C_DataSet& tSet) {

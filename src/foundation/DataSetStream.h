@@ -34,6 +34,9 @@ std::istream& vReadBytes(std::istream& s, int64_t iCount, std::vector<uint8_t>& 
 int64_t iRemainingInput(std::istream& s);
 
 void vSaveDataSetToBuffer(std::vector<uint8_t>& vBytes, const C_DataSet& tSet);
+// The set's binary form through the zlib block stream (the "ZIP" packing of
+// the data set files); false when the compressing stream failed.
+bool bSaveDataSetZlib(std::string& sBytes, const C_DataSet& tSet);
 // Reads in place, without copying the bytes; the stream state is lost, so a
 // caller that needs all or nothing uses bLoadDataSetFromBuffer.
 void vLoadDataSetFromBuffer(const std::vector<uint8_t>& vBytes, C_DataSet& tSet);

@@ -3,6 +3,7 @@
 #include "quoteserver/BrokerStores.h"
 
 #include "foundation/DataSet.h"
+#include "foundation/DataSetStream.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
@@ -85,13 +86,8 @@ C_TeleDownload::E_Day eBrokerDayFiles(const C_Universe& rUniverse, const C_Histo
         w.tGetCell("buy_qty").vSetString(sBrokerNumber(a.dBuy));
         w.tGetCell("sell_qty").vSetString(sBrokerNumber(a.dSell));
     }
-    std::ostringstream mem(std::ios::binary);
-    {
-        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-    }
-    const std::string sBytes = mem.str();
+    std::string sBytes;
+    bSaveDataSetZlib(sBytes, ds);
     vOut.emplace_back(sDay + ".BK0", std::vector<uint8_t>(sBytes.begin(), sBytes.end()));
     return C_TeleDownload::SERVED;
 }

@@ -4,6 +4,7 @@
 
 #include "download/GhxFileFormat.h"
 #include "foundation/DataSet.h"
+#include "foundation/DataSetStream.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
@@ -22,13 +23,8 @@ namespace N_QuoteServer {
 namespace {
 
 std::vector<uint8_t> vChipStream(const C_DataSet& ds) {
-    std::ostringstream mem(std::ios::binary);
-    {
-        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-    }
-    const std::string s = mem.str();
+    std::string s;
+    bSaveDataSetZlib(s, ds);
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 

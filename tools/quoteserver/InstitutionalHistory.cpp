@@ -7,6 +7,7 @@
 #include "history/HisKinds.h"
 #include "quoteserver/HistoryMaker.h"
 #include "foundation/DataSet.h"
+#include "foundation/DataSetStream.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
@@ -365,13 +366,9 @@ std::string C_InstitutionalHistory::sFoqFile(int iDay) const {
             for (int k = 0; k < 12; ++k) row.tGetCell(kFuOpJPValueColumns[k]).vSetInt32(r.alValue[k]);
         }
     }
-    std::ostringstream mem(std::ios::binary);
-    {
-        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-    }
-    return mem.str();
+    std::string sBytes;
+    bSaveDataSetZlib(sBytes, ds);
+    return sBytes;
 }
 
 std::string C_InstitutionalHistory::sTlFile(int iDay) const {

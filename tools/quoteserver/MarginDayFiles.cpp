@@ -3,6 +3,7 @@
 #include "quoteserver/MarginHistory.h"
 
 #include "foundation/DataSet.h"
+#include "foundation/DataSetStream.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
@@ -123,13 +124,9 @@ std::string sOowFileOf(const C_Universe& u, const C_MarginHistory& h, int iDay,
             mrow.tGetCell("shareRate").vSetDouble(adVolume[iMarket] > 0 ? adTrade[iMarket] * 100 / adVolume[iMarket] : 0);
         }
     }
-    std::ostringstream mem(std::ios::binary);
-    {
-        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-    }
-    return mem.str();
+    std::string sBytes;
+    bSaveDataSetZlib(sBytes, ds);
+    return sBytes;
 }
 
 }  // namespace

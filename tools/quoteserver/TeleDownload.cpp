@@ -17,6 +17,7 @@
 
 #include "download/TeleFileFormat.h"
 #include "foundation/DataSet.h"
+#include "foundation/DataSetStream.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
@@ -245,13 +246,9 @@ std::string sHlyFile(int iDay, const int32_t (&aaalLines)[2][7][2]) {
         row.tGetCell("RISE_OTC").vSetInt32(aaalLines[1][k][0]);
         row.tGetCell("FALL_OTC").vSetInt32(aaalLines[1][k][1]);
     }
-    std::ostringstream mem(std::ios::binary);
-    {
-        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-    }
-    return mem.str();
+    std::string sBytes;
+    bSaveDataSetZlib(sBytes, ds);
+    return sBytes;
 }
 
 std::string sPowerTables(int iDay, const T_PowerMinutes (&amMinutes)[2], const KIV::DayRecord46 (&atIndex)[2]) {
@@ -293,13 +290,9 @@ std::string sPowerTables(int iDay, const T_PowerMinutes (&amMinutes)[2], const K
             row.tGetCell("ID").vSetString(aszSeries[iMarket]);
         }
     }
-    std::ostringstream mem(std::ios::binary);
-    {
-        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-    }
-    return mem.str();
+    std::string sBytes;
+    bSaveDataSetZlib(sBytes, ds);
+    return sBytes;
 }
 
 // The trade date's day rows from the market model at its close.
