@@ -7,6 +7,7 @@
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/SQLiteDb.h"
+#include "frame/WaveFile.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
@@ -84,7 +85,9 @@ bool bDecodeAlarmMailbox(const unsigned char* p, int iLength, std::string& sDisp
 }
 
 C_AlarmMessage::C_AlarmMessage()
-    : m_pMailbox(std::make_unique<N_System::N_Channel::C_Channel>()), m_pDb(std::make_unique<C_SQLiteDb>()) {
+    : m_pMailbox(std::make_unique<N_System::N_Channel::C_Channel>()),
+      m_pDb(std::make_unique<C_SQLiteDb>()),
+      m_fnSound([](const std::string& s) { return N_Frame::bPlayWaveFile(s, false, false); }) {
     m_pMailbox->iOpenListener(kszAlarmMessageChannel);
     m_dwLastWrite = N_Platform::dwGetTickCount();
     m_dwNextWrite = m_dwLastWrite + kLogInterval;

@@ -102,6 +102,7 @@ public:
 
     // Null: popups are not shown (the benchmark).
     void vSetPopup(I_AlarmPopup* pPopup) { m_pPopup = pPopup; }
+    // By default the beeper's device plays the file, asynchronously.
     void vSetSoundPlayer(T_AlarmSoundPlayer fn) { m_fnSound = std::move(fn); }
 
 private:
