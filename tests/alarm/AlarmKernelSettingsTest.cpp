@@ -1,9 +1,12 @@
 #include "alarm/AlarmKernelSettings.h"
 
 #include "alarm/AlarmMessage.h"
+#include "alarm/AlarmMessageQuery.h"
 #include "alarm/AlarmSetFormat.h"
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/RealTimeData.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/DataSetTypeInfo.h"
 #include "formula/DecisionRuntime.h"
 #include "formula/data/FormulaStockKey.h"
 #include "kernel/DIRode.h"
@@ -317,6 +320,31 @@ TEST_F(AlarmKernelSettings, ThePlainStateFilesRefuseIdentifiersOutsideTheirForm)
     EXPECT_FALSE(files.bLoadStrategyState("UserAlam\\", "..\\..", "00100001", r, m));
     EXPECT_FALSE(files.bLoadStrategyState("UserAlam\\", "00000001", "..", r, m));
     EXPECT_FALSE(files.bLoadStrategyState("UserAlam\\", "00000001", "00100001", r, m)) << "no file";
+}
+
+TEST_F(AlarmKernelSettings, TheHistoryQueryNamesCommoditiesByTheirViewsCodes) {
+    ASSERT_TRUE(m_log.bOpenDayFile(nullptr));
+    for (const auto& [pszCode, pszGroup] : std::vector<std::pair<const char*, const char*>>{
+             {"2330", "甲"}, {"2317", "甲"}, {"2330", "乙"}, {"1101", "甲"}}) {
+        T_AlarmMessage t;
+        t.sCode = pszCode;
+        t.sGroupName = pszGroup;
+        m_log.vAddMessage(t);
+    }
+    ASSERT_EQ(m_log.iFlushToLog(), 4);
+    C_DataSetTableBody filter;
+    for (const char* psz : {"股票", "開始時間", "結束時間", "條件名稱", "群組名稱"}) filter.bAddColumn(psz, DSTYPE_STRING);
+    const int iRow = filter.iAppendRow();
+    *filter.pText(filter.iFindColumn("股票"), iRow) = "9999,junk,2330,,2317";
+    *filter.pText(filter.iFindColumn("群組名稱"), iRow) = "甲";
+    C_RealTimeDataMap commodities;
+    C_DataSetTableBody out;
+    vQueryAlarmMessages(filter, out, m_log, &commodities, &m_sources);
+    std::multiset<std::string> sCodes;
+    const int iCode = out.iFindColumn("商品代碼");
+    for (int r = out.iFirstRow(); r >= 0; r = out.iNextRow(r)) sCodes.insert(*out.pText(iCode, r));
+    EXPECT_EQ(sCodes, (std::multiset<std::string>{"2317", "2330"})) << "9999 has no view, junk no key";
+    EXPECT_NE(commodities.pFind(tHubKey(2330)), nullptr) << "the registry took the commodity";
 }
 
 TEST(AlarmKernelGeneration, WrapsAbove32000) {
