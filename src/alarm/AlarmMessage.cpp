@@ -136,7 +136,8 @@ void C_AlarmMessage::vDeleteOtherDayFiles(const std::string& sFolder, const std:
     iBugOut(0, "刪log檔結束");
 }
 
-bool C_AlarmMessage::bOpenDatabaseLocked(const std::string& sPath) {
+bool C_AlarmMessage::bOpenDatabaseLocked(const std::string& sPath, bool& bDamaged) {
+    bDamaged = false;
     if (!m_pDb->bOpen(sPath.c_str())) return false;
     m_pDb->iExec("PRAGMA journal_mode=OFF;");
     m_pDb->iExec("PRAGMA synchronous=OFF;");
@@ -145,6 +146,9 @@ bool C_AlarmMessage::bOpenDatabaseLocked(const std::string& sPath) {
         m_pDb->iExec(kszCreateMessageTable);
         if (m_pDb->iLastErrorCode() == 0) return true;
     }
+    // Only a file that is no database is set aside, never one held by another program.
+    const int iCode = m_pDb->iLastErrorCode() & 0xFF;
+    bDamaged = iCode == SQLITE_NOTADB || iCode == SQLITE_CORRUPT;
     m_pDb->vClose();
     return false;
 }
@@ -156,11 +160,15 @@ bool C_AlarmMessage::bOpenDayFileLocked(const std::string& sFolder, const std::s
     vDeleteOtherDayFiles(sFolder, sName);
     m_sDayFile = sFolder + sName;
     iBugOut(0, "alarm file [%s]", m_sDayFile.c_str());
-    if (!bOpenDatabaseLocked(m_sDayFile)) {
+    bool bDamaged = false;
+    if (!bOpenDatabaseLocked(m_sDayFile, bDamaged)) {
         // A damaged day file is set aside, never overwritten.
         const std::string sNative = N_Platform::sNativePath(m_sDayFile);
         std::error_code ec;
-        if (!std::filesystem::exists(sNative, ec)) return false;
+        if (!bDamaged || !std::filesystem::exists(sNative, ec)) {
+            iBugOut(0, "[Alarm] day file %s cannot be opened: messages are not logged", m_sDayFile.c_str());
+            return false;
+        }
         std::filesystem::rename(sNative, sNative + ".bad", ec);
         if (ec) {
             iBugOut(0, "[Alarm] day file %s cannot be opened nor set aside: messages are not logged",
@@ -169,7 +177,7 @@ bool C_AlarmMessage::bOpenDayFileLocked(const std::string& sFolder, const std::s
         }
         iBugOut(0, "[Alarm] day file %s is no database: set aside as %s.bad, a new one started", m_sDayFile.c_str(),
                 m_sDayFile.c_str());
-        if (!bOpenDatabaseLocked(m_sDayFile)) return false;
+        if (!bOpenDatabaseLocked(m_sDayFile, bDamaged)) return false;
     }
     m_bOpen = true;
     iBugOut(0, "alarm file done");

@@ -107,7 +107,7 @@ public:
 
 private:
     bool bOpenDayFileLocked(const std::string& sFolder, const std::string& sName);
-    bool bOpenDatabaseLocked(const std::string& sPath);
+    bool bOpenDatabaseLocked(const std::string& sPath, bool& bDamaged);
     void vDeleteOtherDayFiles(const std::string& sFolder, const std::string& sName);
     void vPlaySound(const std::string& sSound);
 

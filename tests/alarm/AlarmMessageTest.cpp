@@ -259,6 +259,20 @@ TEST_F(AlarmMessageLog, ADamagedDayFileIsSetAsideAndANewOneWritten) {
     EXPECT_EQ(vReadRows(sDayNative()).size(), 1u);
 }
 
+TEST_F(AlarmMessageLog, ADayFileThatCannotBeOpenedIsLeftWhereItIs) {
+    // A folder in the day file's place: no database, but nothing damaged either.
+    const fs::path folder = N_Platform::sNativePath("UserAlam") + "/LOG";
+    fs::create_directories(folder / "20261229.AM" / "kept");
+    C_TraceCapture trace;
+    EXPECT_FALSE(m_pLog->bOpenDayFile(nullptr));
+    EXPECT_TRUE(trace.bHasLineStarting("[Alarm] day file .\\UserAlam\\LOG\\20261229.AM cannot be opened"));
+    EXPECT_TRUE(fs::exists(folder / "20261229.AM" / "kept"));
+    EXPECT_FALSE(fs::exists(folder / "20261229.AM.bad"));
+    m_pLog->vAddMessage(tHit("2330", "m", ".\\a.wav"));
+    m_pLog->vRoutine();
+    EXPECT_EQ(m_popup.m_vTexts.size(), 1u) << "still shown";
+}
+
 TEST_F(AlarmMessageLog, AFailedCommitKeepsThePendingRowsForTheNextMinute) {
     ASSERT_TRUE(m_pLog->bOpenDayFile(nullptr));
     m_pLog->vAddMessage(tHit("2330", "one", ".\\a.wav"));
