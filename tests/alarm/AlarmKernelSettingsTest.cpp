@@ -322,6 +322,33 @@ TEST_F(AlarmKernelSettings, ThePlainStateFilesRefuseIdentifiersOutsideTheirForm)
     EXPECT_FALSE(files.bLoadStrategyState("UserAlam\\", "00000001", "00100001", r, m)) << "no file";
 }
 
+TEST_F(AlarmKernelSettings, AOneGroupWithoutItsGroupIsDroppedWithItsConditions) {
+    C_AlarmSettingXml x;
+    x.vAddEnterElement(kszXmlAlarmSetting);
+    ASSERT_TRUE(x.bWriteMessageTimer(1200));
+    x.vAddEnterElement(kszXmlGroupList);
+    x.vAddEnterElement(kszXmlOneGroup);  // no Group element
+    x.vAddEnterElement(kszXmlOneCondition);
+    ASSERT_TRUE(x.bWriteCondition(m_vGroups[0].Conditions[0]));
+    x.vLeaveElement();
+    x.vLeaveElement();
+    x.vAddEnterElement(kszXmlOneGroup);
+    ASSERT_TRUE(x.bWriteGroup(m_vGroups[1]));
+    x.vAddEnterElement(kszXmlOneCondition);
+    ASSERT_TRUE(x.bWriteCondition(m_vGroups[1].Conditions[0]));
+    x.vLeaveElement();
+    x.vLeaveElement();
+    x.vLeaveElement();
+    x.vLeaveElement();
+    ASSERT_TRUE(x.bSave("UserAlam\\ALARM.SET"));
+    rSettings().SetData();
+    EXPECT_TRUE(rSettings().bLoaded());
+    EXPECT_EQ(m_log.iMessageTimer(), 1200);
+    EXPECT_EQ(rSettings().rRegistry().vOrder(), std::vector<std::string>{"00100002"});
+    EXPECT_TRUE(m_states.m_vReads.empty()) << "the dropped group's strategy is not read";
+    EXPECT_EQ(rSettings().rWatchedKeys(), T_WatchedKeys{tHubKey(2317)});
+}
+
 TEST_F(AlarmKernelSettings, TheHistoryQueryNamesCommoditiesByTheirViewsCodes) {
     ASSERT_TRUE(m_log.bOpenDayFile(nullptr));
     for (const auto& [pszCode, pszGroup] : std::vector<std::pair<const char*, const char*>>{
