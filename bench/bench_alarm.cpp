@@ -1,18 +1,22 @@
 // The alarm conditions as the kernel runs them for every changed commodity:
 // one test of each of the 21 built-in kinds on a filled view, and the
 // view's refresh from the update hub's store.
+#include "alarm/AlarmMessage.h"
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSettings.h"
 #include "alarm/BiasLineData.h"
 #include "alarm/DefaultCaculate.h"
 #include "alarm/RealTimeData.h"
 #include "kernel/DIRode.h"
+#include "platform/WinPath.h"
 
 #include "../tests/alarm/AlarmFakeView.h"
 #include "../tests/kernel/FakeHubKernel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,5 +141,43 @@ void BM_AlarmSettingsRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AlarmSettingsRead)->Unit(benchmark::kMillisecond);
+
+// The message road of a burst: 1,000 queued hits taken by the first
+// screen's routine (six to a popup, shown to no window) and committed to
+// the day's log in one transaction.
+void BM_AlarmMessageBurst(benchmark::State& state) {
+    char szRoot[] = "/tmp/tq-bench-alarm-XXXXXX";
+    if (!::mkdtemp(szRoot)) {
+        state.SkipWithError("no folder");
+        return;
+    }
+    const std::string sOldRoot = N_Platform::sDataRoot();
+    N_Platform::vSetDataRoot(szRoot);
+    {
+        C_AlarmMessage log;
+        log.vSetSoundPlayer([](const std::string&) { return true; });
+        if (!log.bOpenDayFile(nullptr)) state.SkipWithError("no day file");
+        T_AlarmMessage t;
+        t.sConditionText = "成交價高於(600.5)";
+        t.sAlarmMsg = "成交價高於(600.5)";
+        t.sSound = kszAlarmSound;
+        t.sName = "台積電";
+        t.sGroupName = "黃金股設定";
+        for (auto _ : state) {
+            state.PauseTiming();
+            for (int i = 0; i < 1000; ++i) {
+                t.sCode = std::to_string(1000 + i);
+                log.vAddMessage(t);
+            }
+            state.ResumeTiming();
+            for (int i = 0; i < 167; ++i) log.vRoutine();
+            if (log.iFlushToLog() != 1000) state.SkipWithError("not committed");
+        }
+    }
+    N_Platform::vSetDataRoot(sOldRoot);
+    std::error_code ec;
+    std::filesystem::remove_all(szRoot, ec);
+}
+BENCHMARK(BM_AlarmMessageBurst)->Unit(benchmark::kMillisecond);
 
 }  // namespace

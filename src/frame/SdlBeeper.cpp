@@ -84,8 +84,13 @@ void C_SdlBeeper::vBeep(int iHz, int iMs) {
     if (iMs > 0) rInputHost().vSleep(static_cast<uint32_t>(iMs));
 }
 
+namespace {
+std::unique_ptr<C_SdlBeeper> s_pBeeper;
+}
+
+C_SdlBeeper* pInstalledSdlBeeper() { return s_pBeeper.get(); }
+
 bool bInstallSdlBeeper() {
-    static std::unique_ptr<C_SdlBeeper> s_pBeeper;
     vSetBeeper(nullptr);
     s_pBeeper = std::make_unique<C_SdlBeeper>();
     vSetBeeper(s_pBeeper.get());

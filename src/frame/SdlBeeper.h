@@ -20,6 +20,7 @@ public:
 
     void vBeep(int iHz, int iMs) override;
     bool bHasSound() const { return m_uDevice != 0; }
+    uint32_t uDevice() const { return m_uDevice; }
     int iRate() const { return m_iRate; }
 
     // Signed 16-bit mono samples of a square wave at a quarter of full scale.
@@ -36,5 +37,7 @@ private:
 // Makes the program's beeper and installs it with vSetBeeper; false (and a
 // trace line) when no sound device opened and beeps stay silent.
 bool bInstallSdlBeeper();
+// The beeper bInstallSdlBeeper made; null before.
+C_SdlBeeper* pInstalledSdlBeeper();
 
 }  // namespace N_Frame
