@@ -329,16 +329,12 @@ int C_TarnClass::iFuturesMinutes(T_RawSeries& r, const T_TarnCommodity& c, int i
 
 namespace {
 
+// A day bar is a minute bar with the money, hot price and settlement too.
 template <class Record>
 T_TarnBar tDayBar(const Record& rec, double dDiv, double dVolumeDiv) {
     const auto v = KIV::aValuesOf(rec);  // a copy of the packed values
-    T_TarnBar b;
-    b.iTime = rec.m_Key;
-    for (int i = 0; i < 4; ++i) b.adPrice[i] = static_cast<double>(v[i]) / dDiv;
-    b.dVolume = static_cast<double>(v[4]) / dVolumeDiv;
-    b.dTicks = static_cast<double>(v[5]);
+    T_TarnBar b = tMinuteBar(rec, dDiv, dVolumeDiv);
     b.dMoney = static_cast<double>(v[6]);
-    b.dInterest = static_cast<double>(v[6]);
     b.dHot = static_cast<double>(v[7]) / dDiv;
     b.dSettle = static_cast<double>(v[7]);
     return b;
