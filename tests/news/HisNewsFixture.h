@@ -29,7 +29,7 @@ inline std::ostream& operator<<(std::ostream& os, const T_Row& r) {
 }
 
 class C_HisNewsFixture : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         m_sOldRoot = N_Platform::sDataRoot();
         char tmpl[] = "/tmp/tq_hisnews_XXXXXX";
