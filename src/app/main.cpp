@@ -51,6 +51,7 @@
 #include "lists/MultiListNames.h"
 #include "news/NewsScreens.h"
 #include "tradereport/TradeReportScreens.h"
+#include "news/StockNewsImport.h"
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
     N_GUI::vSetChooseStockSource(&rNameTableStockSource());
     vTraceHistoryRangeAbsences();
     vInstallAlarmConditions();
+    // The history download's per-stock news days (".BNS") go into the stocks' news stores.
+    vInstallStockNewsConversion();
     // The history download's converters and sessions not in the program yet.
     vTraceTeleStandIns();
     vRegisterSessionEntries(tSession, tSystem, true);

@@ -61,6 +61,7 @@ void vFullViewport() { vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1); }
 }  // namespace
 
 void vSetViewerStockEntry(I_ViewerStockEntry* p) { g_pEntry = p; }
+I_ViewerStockEntry* pViewerStockEntry() { return g_pEntry.load(); }
 bool bViewerStockEntryAttached() { return g_pEntry.load() != nullptr; }
 
 bool bSafeDocumentCode(const std::string& s) {

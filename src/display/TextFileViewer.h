@@ -24,6 +24,7 @@ public:
 // Null: no code entry (a digit does nothing; traced once).
 void vSetViewerStockEntry(I_ViewerStockEntry* p);
 bool bViewerStockEntryAttached();
+I_ViewerStockEntry* pViewerStockEntry();
 
 // A commodity code that may name a document file: 1 to 10 letters or digits.
 bool bSafeDocumentCode(const std::string& sCode);

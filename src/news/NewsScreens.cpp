@@ -1,5 +1,6 @@
 #include "news/NewsScreens.h"
 
+#include "news/HisNewsViewer.h"
 #include "news/RealtimeMessage.h"
 #include "news/RealtimeNewsViewer.h"
 #include "shell/ScreenEntries.h"
@@ -15,6 +16,7 @@ void vRegisterNewsScreens() {
         vShowRealtimeNewsViewer();
         return 1;
     });
+    N_HistoryNews::vRegisterHistoryNewsScreen();
 }
 
 }  // namespace N_RealtimeNews

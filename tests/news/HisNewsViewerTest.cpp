@@ -1,0 +1,78 @@
+// The history news screen's keys: the ESC chain, the mode keys and what
+// PgUp/PgDn do in each mode, the closing code.
+#include "NewsFixture.h"
+
+#include "display/KeyCode.h"
+#include "news/HisNewsViewer.h"
+
+namespace N_NewsTest {
+namespace {
+
+using N_HistoryNews::C_HisNewsScreen;
+
+N_GUI::T_GuiEvent tHisNewsKey(int iCode) {
+    N_GUI::T_GuiEvent e;
+    e.iKind = N_GUI::GUI_EVENT_KEY;
+    e.iCode = iCode;
+    return e;
+}
+
+class HisNewsScreen : public C_NewsFixture {
+protected:
+    void SetUp() override {
+        C_NewsFixture::SetUp();
+        C_HisNewsWriter w;
+        ASSERT_TRUE(w.bOpen("2330"));
+        w.bBegin();
+        for (int i = 0; i < 3; ++i)
+            w.bInsertNews("2026-01-0" + std::to_string(i + 1) + " 09:00:00", "h" + std::to_string(i), "d" + std::to_string(i), "");
+        w.bCommit();
+        m_screen.vCreate(nullptr);
+        m_screen.pViewer()->iLoadStock("2330", "台積電");
+    }
+    void TearDown() override {
+        m_screen.vDestroy();
+        C_NewsFixture::TearDown();
+    }
+    // As the screen's loop: the screen first, then the viewer.
+    int iPress(int iCode) {
+        N_GUI::T_GuiEvent e = tHisNewsKey(iCode);
+        const int i = m_screen.iOnEvent(e);
+        if (i == 0 && !e.bHandled) m_screen.pViewer()->vOnKey(&e);
+        return i;
+    }
+    C_HisNewsScreen m_screen;
+};
+
+TEST_F(HisNewsScreen, TheFirstEscClearsTheKeywordsAndTheSecondLeaves) {
+    m_screen.pViewer()->vSetKeywords("h1");
+    m_screen.pViewer()->iReload();
+    ASSERT_EQ(m_screen.pViewer()->rModel().vRows().size(), 1u);
+    EXPECT_EQ(iPress(KEY_ESC), 0);
+    EXPECT_FALSE(m_screen.pViewer()->bHasKeywords());
+    EXPECT_EQ(m_screen.pViewer()->rModel().vRows().size(), 3u);
+    EXPECT_EQ(iPress(KEY_ESC), 1);
+    EXPECT_EQ(iPress(KEY_CLOSING), -2);
+}
+
+TEST_F(HisNewsScreen, ReadingModeStepsRowsAndEscGoesBackToTheList) {
+    auto* v = m_screen.pViewer();
+    v->m_list.iSetCurSel(0);
+    EXPECT_EQ(iPress(KEY_ENTER), 0);
+    ASSERT_EQ(v->iMode(), 1);
+    EXPECT_EQ(iPress(KEY_PGDN), 0);
+    EXPECT_EQ(v->iSelected(), 1);
+    EXPECT_EQ(v->sContent(), "d1");
+    EXPECT_EQ(iPress(KEY_PGUP), 0);
+    EXPECT_EQ(v->iSelected(), 0);
+    EXPECT_EQ(v->sContent(), "d2");
+    EXPECT_EQ(iPress(KEY_ESC), 0) << "ESC in reading mode only leaves the mode";
+    EXPECT_EQ(v->iMode(), 0);
+    // In list mode PgDn steps the stock: without a navigator nothing moves.
+    EXPECT_EQ(iPress(KEY_PGDN), 0);
+    EXPECT_EQ(v->iSelected(), 0);
+    EXPECT_EQ(v->rModel().sCode(), "2330");
+}
+
+}  // namespace
+}  // namespace N_NewsTest
