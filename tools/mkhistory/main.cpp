@@ -12,6 +12,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarginHistory.h"
+#include "quoteserver/StockNewsHistory.h"
 
 #include <sys/stat.h>
 
@@ -203,12 +204,16 @@ int main(int argc, char** argv) {
     int iFuturesRows = 0;
     bOk = bOk && N_QuoteServer::C_InstitutionalHistory(universe, dwSeed, maker.vTradingDays())
                      .bWriteFuturesStores(iFuturesRows, fnError);
+    // Every stock's history news, and the last day's news archive in the drop folder.
+    int iNewsItems = 0;
+    bOk = bOk && N_QuoteServer::C_StockNewsHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iNewsItems, fnError);
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d warrants, %d indexes, %d futures series, %d option series, %d world indexes and exchange"
                 " rates, %d day and %d minute records,"
-                " %d dividend events, %d other-data, %d margin and %d institutional files, %d broker-branch rows in %.1f s\n",
+                " %d dividend events, %d other-data, %d margin and %d institutional files, %d broker-branch rows,"
+                " %d history news items in %.1f s\n",
                 t.iStocks, t.iWarrants, t.iIndexes, t.iFutures, t.iOptions, t.iForeign, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
-                iJpFiles, t.iBrokerRows, dSeconds);
+                iJpFiles, t.iBrokerRows, iNewsItems, dSeconds);
     return bOk ? 0 : 1;
 }
