@@ -2,13 +2,18 @@
 // entry and the 5-second flush into its day file, in a data root of its own.
 // The whole day must take well under 2 s on one core: the flush writes one
 // transaction for all that completed since the last, never one per item.
+// Beside it, one downloaded day of per-stock history news, 2,000 items over
+// 1,000 stocks, imported into their stores: under 3 s on one core (one
+// transaction per stock).
 #include "news/NewsKernel.h"
+#include "news/StockNewsImport.h"
 
 #include "BenchDataRoot.h"
 #include "platform/Clock.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,5 +84,36 @@ void BM_NewsDayThroughTheKernel(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kNewsDayItems);
 }
 BENCHMARK(BM_NewsDayThroughTheKernel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each item names one stock, every fourth a second one: 2,500 rows in 1,000 stores.
+std::string sStockNewsDayXml() {
+    std::string s = "<rss><channel><pubDate>115/1/2</pubDate>";
+    for (int i = 0; i < 2000; ++i) {
+        const int iStock = 1000 + i % 1000;
+        std::string sIds = std::to_string(iStock);
+        if (i % 4 == 0) sIds += " " + std::to_string(1000 + (i + 1) % 1000);
+        char sz[64];
+        std::snprintf(sz, sizeof sz, "115/1/2 下午 %02d:%02d:%02d", 1 + i / 3600 % 5, i / 60 % 60, i % 60);
+        s += "<item STOCKID=\"" + sIds + "\" TYPE=\"1\"><title>Item " + std::to_string(i) + "</title><pubDate>" + sz +
+             "</pubDate><description>" + std::string(300, char('a' + i % 26)) + "</description></item>";
+    }
+    return s + "</channel></rss>";
+}
+
+void BM_StockNewsDayImport(benchmark::State& state) {
+    const std::string sXml = sStockNewsDayXml();
+    for (auto _ : state) {
+        state.PauseTiming();
+        C_BenchDataRoot root("/tmp/tq_bench_stocknews_XXXXXX");
+        if (FILE* f = N_Platform::pOpenFile("20260102.XML", "wb")) {
+            std::fwrite(sXml.data(), 1, sXml.size(), f);
+            std::fclose(f);
+        }
+        state.ResumeTiming();
+        if (!bImportStockNewsXml("20260102.XML", 20455 - 1095)) state.SkipWithError("the day did not import");
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_StockNewsDayImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
