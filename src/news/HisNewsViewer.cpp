@@ -6,13 +6,18 @@
 #include "display/TextFileViewer.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "foundation/Channel.h"
 #include "frame/LayoutScenario.h"
+#include "frame/MainMenu.h"
+#include "kernel/Commodity.h"
 #include "frame/StockPageHelpers.h"
 #include "lists/Shuttle.h"
 #include "news/RealtimeNewsViewer.h"
 #include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace N_HistoryNews {
 
@@ -32,6 +37,21 @@ void vHisNewsKeyTo(N_GUI::C_Control& c, int iCode) {
 }
 
 int iHisNewsRound(double d) { return int(std::lround(d)); }
+
+std::string sHisNewsChannelText(N_System::N_Channel::C_Channel& c) {
+    const unsigned char* p = nullptr;
+    int n = 0;
+    if (!c.bFront(p, n) || !p || n <= 0) return std::string();
+    return std::string(reinterpret_cast<const char*>(p), ::strnlen(reinterpret_cast<const char*>(p), size_t(n)));
+}
+
+void vOpenHisNewsLink(N_System::N_Channel::C_Channel& c, int iGroup) {
+    c.vClose();
+    if (iGroup < 0) return;
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "連動機制#%02d", iGroup);
+    c.iOpenListener(sz);
+}
 
 }  // namespace
 
@@ -294,11 +314,53 @@ int C_HisNewsScreen::iOnEvent(T_GuiEvent& e) {
     return 0;
 }
 
+bool bTechLinkageKey(const std::string& sMessage, std::string& sKeyText) {
+    const size_t u = sMessage.find(',');
+    if (u == std::string::npos || sMessage.find(',', u + 1) != std::string::npos) return false;
+    if (sMessage.compare(0, u, "技術分析") != 0) return false;
+    sKeyText = sMessage.substr(u + 1);
+    return true;
+}
+
+bool C_HisNewsScreen::bTakesLinkage() const { return g_tConfig.bQuoControl && m_iLinkGroup >= 0; }
+
+int C_HisNewsScreen::iFollowLinkage(const std::string& sMessage) {
+    std::string sKey;
+    if (!bTechLinkageKey(sMessage, sKey)) return 0;
+    const C_Commodity c(sKey.c_str());
+    if (!c.bIsValid()) return 0;
+    const int iKind = c.iGetOldKind();
+    if (iKind < 0 || iKind > 2) return 0;
+    const T_CommodityLocator& t = c.rLocator();
+    if (m_pNavigator) {
+        if (m_pNavigator->m_CurStock == t) return 0;
+        m_pNavigator->iSetCurStockKey(t);
+    } else if (t.sGetCode() == m_pViewer->rModel().sCode()) {
+        return 0;
+    }
+    m_pViewer->iLoadStock(t.sGetCode(), t.sGetName());
+    m_pViewer->vDraw();
+    return 1;
+}
+
 int C_HisNewsScreen::iRun() {
     N_GUI::C_Application app;
     app.vAddControl(m_pViewer);
+    m_iLinkGroup = N_Frame::iLoadLinkChannel();
+    int iOpenGroup = m_iLinkGroup;
+    N_System::N_Channel::C_Channel link;
+    vOpenHisNewsLink(link, iOpenGroup);
     int iResult = 0;
     while (iResult == 0) {
+        if (m_iLinkGroup != iOpenGroup) {
+            iOpenGroup = m_iLinkGroup;
+            vOpenHisNewsLink(link, iOpenGroup);
+        }
+        if (bTakesLinkage() && link.bHasMessage()) {
+            const std::string s = sHisNewsChannelText(link);
+            link.vPopFront();
+            iFollowLinkage(s);
+        }
         m_pViewer->vRunMarquee();
         T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode == 0) {
@@ -311,6 +373,7 @@ int C_HisNewsScreen::iRun() {
         if (ev.iKind == N_GUI::GUI_EVENT_KEY) m_pViewer->vOnKey(&ev);
         else app.bDispatchEvent(&ev);
     }
+    link.vClose();
     app.vRemoveControl(m_pViewer);
     return iResult == 116 || iResult == -2 ? iResult : 1;
 }

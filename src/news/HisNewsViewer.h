@@ -76,12 +76,25 @@ public:
     int iStepStock(int iStep);
     C_HisNewsViewer* pViewer() { return m_pViewer; }
 
+    // Linked windows: the group of the screen's setting (-1 none, 0 to 9).
+    void vSetLinkGroup(int iGroup) { m_iLinkGroup = iGroup; }
+    int iLinkGroup() const { return m_iLinkGroup; }
+    // Messages are taken from the group's channel only with IS_QuoControl on.
+    bool bTakesLinkage() const;
+    // "技術分析,<key text>" of a stock, warrant or index other than the one
+    // shown makes it the navigator's current stock; 1 when it was loaded.
+    int iFollowLinkage(const std::string& sMessage);
+
 private:
     void vLoadCurrent();
 
     C_SHUTTLE* m_pNavigator = nullptr;
     C_HisNewsViewer* m_pViewer = nullptr;
+    int m_iLinkGroup = -1;
 };
+
+// The key text of a linkage message "技術分析,<key text>"; false for any other form.
+bool bTechLinkageKey(const std::string& sMessage, std::string& sKeyText);
 
 // "iRunStockHistoryNews" (the stock pages' Alt+F11) and "iStockNews" (code 163).
 void vRegisterHistoryNewsScreen();

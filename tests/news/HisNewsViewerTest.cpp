@@ -4,6 +4,7 @@
 
 #include "display/KeyCode.h"
 #include "news/HisNewsViewer.h"
+#include "shell/SystemConfig.h"
 
 namespace N_NewsTest {
 namespace {
@@ -72,6 +73,44 @@ TEST_F(HisNewsScreen, ReadingModeStepsRowsAndEscGoesBackToTheList) {
     EXPECT_EQ(iPress(KEY_PGDN), 0);
     EXPECT_EQ(v->iSelected(), 0);
     EXPECT_EQ(v->rModel().sCode(), "2330");
+}
+
+TEST(HisNewsLinkage, OnlyATechnicalAnalysisMessageOfTwoFieldsNamesAStock) {
+    const struct {
+        const char* pszMessage;
+        bool bTaken;
+        const char* pszKey;
+    } aCases[] = {
+        {"技術分析,0002330", true, "0002330"},
+        {"技術分析,", true, ""},
+        {"走勢畫面,433,0002330", false, ""},
+        {"技術分析,0002330,x", false, ""},
+        {"技術分析0002330", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : aCases) {
+        std::string s;
+        EXPECT_EQ(N_HistoryNews::bTechLinkageKey(c.pszMessage, s), c.bTaken) << c.pszMessage;
+        if (c.bTaken) EXPECT_EQ(s, c.pszKey) << c.pszMessage;
+    }
+}
+
+TEST_F(HisNewsScreen, LinkageMessagesAreTakenOnlyWithQuoControlAndAGroup) {
+    const bool bSaved = g_tConfig.bQuoControl;
+    const struct {
+        bool bQuoControl;
+        int iGroup;
+        bool bTakes;
+    } aCases[] = {{true, 0, true}, {true, 9, true}, {true, -1, false}, {false, 0, false}, {false, -1, false}};
+    for (const auto& c : aCases) {
+        g_tConfig.bQuoControl = c.bQuoControl;
+        m_screen.vSetLinkGroup(c.iGroup);
+        EXPECT_EQ(m_screen.bTakesLinkage(), c.bTakes) << c.bQuoControl << " " << c.iGroup;
+    }
+    g_tConfig.bQuoControl = bSaved;
+    // A message of another form loads nothing.
+    EXPECT_EQ(m_screen.iFollowLinkage("走勢畫面,433,0002330"), 0);
+    EXPECT_EQ(m_screen.pViewer()->rModel().sCode(), "2330");
 }
 
 }  // namespace
