@@ -9,6 +9,7 @@
 #include "foundation/Channel.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
 #include "kernel/Commodity.h"
 #include "frame/StockPageHelpers.h"
 #include "lists/Shuttle.h"
@@ -28,6 +29,7 @@ using N_GUI::T_GuiEvent;
 constexpr int kHisNewsCtrlUp = KEY_CTRL | KEY_UP;
 constexpr int kHisNewsCtrlDown = KEY_CTRL | KEY_DOWN;
 constexpr int kHisNewsSaveLayout = KEY_CTRL | KEY_ALT | KEY_F10;
+constexpr int kHisNewsLinkOff = 50543;  // HIDE_KEY_LF; HIDE_KEY_L0 to L9 follow
 
 void vHisNewsKeyTo(N_GUI::C_Control& c, int iCode) {
     T_GuiEvent e;
@@ -269,7 +271,41 @@ int C_HisNewsScreen::iStepStock(int iStep) {
     return 1;
 }
 
+std::string C_HisNewsScreen::sMenuText() const {
+    std::string s = "<Menu>";
+    s += "    <Item Return='ESC' HotKey='ESC'>返回</Item>";
+    s += m_iLinkGroup < 0 ? "\t<Item Return='HIDE_KEY_L0'\t\tHotKey=''>開啟連動視窗</Item>"
+                          : "\t<Item Return='HIDE_KEY_LF'\t\tHotKey=''>關閉連動視窗</Item>";
+    N_Frame::vAppendLayoutMenu(s);
+    return s + "</Menu>";
+}
+
+int C_HisNewsScreen::iApplyMenuChoice(int iCode) {
+    if (iCode == 0) return 0;
+    if (iCode == KEY_ESC) return 1;
+    if (iCode >= kHisNewsLinkOff && iCode <= kHisNewsLinkOff + 10) {
+        m_iLinkGroup = iCode - kHisNewsLinkOff - 1;
+        N_Frame::vSaveLinkChannel(m_iLinkGroup);
+        return 0;
+    }
+    if (iCode == KEY_REDRAW) {
+        m_pViewer->vSetRect(0, 0, iGetScreenWidth(), iGetScreenHeight());
+        m_pViewer->vDraw();
+        return 0;
+    }
+    bPostKey(iCode, 0);
+    return 0;
+}
+
 int C_HisNewsScreen::iOnEvent(T_GuiEvent& e) {
+    const bool bRightButton = e.iKind == N_GUI::GUI_EVENT_MOUSE && e.iCode == MOUSE_RBUTTON_DOWN;
+    if (bRightButton || (e.iKind == N_GUI::GUI_EVENT_KEY && e.iCode == KEY_F1)) {
+        e.bHandled = 1;
+        const int iChosen = N_PopMenu::iRunScreenMenu(sMenuText(), bRightButton, e.iX, e.iY);
+        if (iApplyMenuChoice(iChosen) == 1) return 1;
+        m_pViewer->vDraw();
+        return 0;
+    }
     if (e.iKind != N_GUI::GUI_EVENT_KEY) return 0;
     const int k = e.iCode;
     if (N_Frame::bSwitchLayoutScenario(k)) return 116;

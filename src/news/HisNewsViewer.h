@@ -84,6 +84,10 @@ public:
     // "技術分析,<key text>" of a stock, warrant or index other than the one
     // shown makes it the navigator's current stock; 1 when it was loaded.
     int iFollowLinkage(const std::string& sMessage);
+    // The menu of F1 and the right button: its text, and what the chosen
+    // code does (1 to leave, else 0; the linkage rows set and store the group).
+    std::string sMenuText() const;
+    int iApplyMenuChoice(int iCode);
 
 private:
     void vLoadCurrent();

@@ -4,6 +4,7 @@
 
 #include "display/KeyCode.h"
 #include "news/HisNewsViewer.h"
+#include "frame/MainMenu.h"
 #include "shell/SystemConfig.h"
 
 namespace N_NewsTest {
@@ -111,6 +112,20 @@ TEST_F(HisNewsScreen, LinkageMessagesAreTakenOnlyWithQuoControlAndAGroup) {
     // A message of another form loads nothing.
     EXPECT_EQ(m_screen.iFollowLinkage("走勢畫面,433,0002330"), 0);
     EXPECT_EQ(m_screen.pViewer()->rModel().sCode(), "2330");
+}
+
+TEST_F(HisNewsScreen, TheMenuOpensOrClosesTheLinkageAndEscLeaves) {
+    m_screen.vSetLinkGroup(-1);
+    EXPECT_NE(m_screen.sMenuText().find("Return='HIDE_KEY_L0'\t\tHotKey=''>開啟連動視窗"), std::string::npos);
+    const struct {
+        int iCode, iResult, iGroup;
+    } aCases[] = {{50544, 0, 0}, {50553, 0, 9}, {50543, 0, -1}, {50545, 0, 1}, {KEY_ESC, 1, 1}, {0, 0, 1}};
+    for (const auto& c : aCases) {
+        EXPECT_EQ(m_screen.iApplyMenuChoice(c.iCode), c.iResult) << c.iCode;
+        EXPECT_EQ(m_screen.iLinkGroup(), c.iGroup) << c.iCode;
+    }
+    EXPECT_EQ(N_Frame::iLoadLinkChannel(), 1) << "the group is stored in the screen's setting";
+    EXPECT_NE(m_screen.sMenuText().find("Return='HIDE_KEY_LF'\t\tHotKey=''>關閉連動視窗"), std::string::npos);
 }
 
 }  // namespace
