@@ -220,6 +220,13 @@ TEST_F(StockNewsImport, HostileArchivesWriteNothingOutsideTheDataRoot) {
     const std::string sName = sNewsDayFileText(kDay);
     const std::string sOutside = m_sRoot + "-outside";
     std::filesystem::create_directories(sOutside);
+    struct T_RemoveOutside {
+        std::string s;
+        ~T_RemoveOutside() {
+            std::error_code e;
+            std::filesystem::remove_all(s, e);
+        }
+    } tRemove{sOutside};
     const std::string sGood = sRss("2026/01/02", {{"..\\x ../y a/b .. 2330 a\\b", "", "good", "115/1/2 上午 09:00:00", ""},
                                                   {"2317", "", std::string(1 << 20, 'T'), "115/1/2 上午 09:01:00", ""}});
     struct T_Case {
@@ -242,7 +249,6 @@ TEST_F(StockNewsImport, HostileArchivesWriteNothingOutsideTheDataRoot) {
     }
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(sOutside, ec));
-    std::filesystem::remove_all(sOutside, ec);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_sRoot).parent_path() / "x"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_sRoot).parent_path() / "y"));
     // Only the two valid stores exist under HIS\NEWS.
