@@ -525,9 +525,11 @@ bool C_SetUpCatalogue::bCommitPage(int iPage, const std::vector<std::string>& vC
         if (vCaptions[i] != t.sCaption)
             iBugOut(0, "[%s][%s]邏輯有誤[%s][%d]", vCaptions[i].c_str(), t.sCaption.c_str(), "SettingsCatalogue.cpp",
                     __LINE__);
-        if (vValues[i] != t.sValue) {
-            iBugOut(0, "[設定異動]Name[%s] Value[%s]=>[%s]", vCaptions[i].c_str(), t.sValue.c_str(), vValues[i].c_str());
-            t.sValue = sOneLineValue(vValues[i]);
+        // Kept to one line before it is compared, traced or stored.
+        const std::string sNew = sOneLineValue(vValues[i]);
+        if (sNew != t.sValue) {
+            iBugOut(0, "[設定異動]Name[%s] Value[%s]=>[%s]", vCaptions[i].c_str(), t.sValue.c_str(), sNew.c_str());
+            t.sValue = sNew;
         }
     }
     return true;

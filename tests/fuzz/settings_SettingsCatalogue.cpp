@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     sFuzzRoot();
     vClearFuzzRoot();
     if (C_IniKeeper* k = pIniKeeper()) k->vDropFile("CONFIG.DAT");
-    const uint8_t* pNul = static_cast<const uint8_t*>(std::memchr(pData, 0, uSize));
+    const uint8_t* pNul = uSize ? static_cast<const uint8_t*>(std::memchr(pData, 0, uSize)) : nullptr;
     const size_t uConfig = pNul ? static_cast<size_t>(pNul - pData) : uSize;
     vPutFuzzFile("CONFIG.DAT", pData, uConfig);
     if (pNul) vPutFuzzFile("SYSTEM/AUTOTELE.TIM", pNul + 1, uSize - uConfig - 1);

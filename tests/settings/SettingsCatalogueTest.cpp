@@ -50,6 +50,10 @@ protected:
         std::filesystem::create_directories(sAt("SYSTEM"));
     }
     void TearDown() override {
+        // The keeper outlives the test: its copies of the removed root go.
+        if (C_IniKeeper* k = pIniKeeper())
+            for (const char* psz : {"CONFIG.DAT", "0000ABCD\\CONFIG.DAT", "0000FFFF\\CONFIG.DAT", "ro\\CONFIG.DAT"})
+                k->vDropFile(psz);
         std::memcpy(g_aiDownloadTimes, m_aiOldTimes, sizeof m_aiOldTimes);
         g_tConfig = m_tOldConfig;
         vSetBrokerStatistics(nullptr);
@@ -309,6 +313,7 @@ TEST_F(C_CatalogueTest, APastedLineBreakStoresOnlyTheFirstLine) {
     C_SetUpCatalogue t = tBuilt();
     ASSERT_TRUE(bEdit(t, 0, "主源IP", "A\r\nDATASERVER(Y/N)=Y"));
     EXPECT_EQ(pRow(t, "主源IP")->sValue, "A");
+    EXPECT_TRUE(m_tTrace.bHasLineStarting("[設定異動]Name[主源IP] Value[]=>[A]"));
     ASSERT_TRUE(t.bSaveConfig("CONFIG.DAT"));
     const std::string s = sRead("CONFIG.DAT");
     EXPECT_TRUE(bHasLine(s, "IP_ADDR=A"));
