@@ -18,6 +18,7 @@ namespace {
 class C_ProgramBrokerStatistics : public I_BrokerStatistics {
 public:
     int iGetHisDefLength() override { return ::iGetHisDefLength(); }
+    bool bSetHisDefLength(int iDays) override { return ::bSetHisDefLength(iDays); }
     void vGetBrokerGroupIds(std::vector<std::string>& v, int iGroup) override {
         v.clear();
         bLoadUserBrokerGroup(v, iGroup);

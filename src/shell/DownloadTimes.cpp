@@ -15,14 +15,18 @@ std::string sDownloadTimeLine(int32_t iSeconds) {
     return buf;
 }
 
-void vWriteAutoDownloadTimes() {
+bool bWriteAutoDownloadTimes() {
     std::string text;
     for (int32_t t : g_aiDownloadTimes) text += sDownloadTimeLine(t);
     // Written whole, so a reader never meets half a file; a file that cannot
     // be written leaves the schedule in memory as it is.
     std::string path = sSystemFile("AUTOTELE.TIM");
-    if (!bWriteFileAtomic(path, text)) iBugOut(0, "[AUTOTELE] 無法寫入[%s]", path.c_str());
+    if (bWriteFileAtomic(path, text)) return true;
+    iBugOut(0, "[AUTOTELE] 無法寫入[%s]", path.c_str());
+    return false;
 }
+
+void vWriteAutoDownloadTimes() { bWriteAutoDownloadTimes(); }
 
 void vWriteDownloadTimes() {
     bool bSwapped = true;

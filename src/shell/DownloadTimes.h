@@ -19,3 +19,5 @@ void vWriteDownloadTimes();
 // Writes the times in the order held (after reading the file or a change
 // on the settings screen).
 void vWriteAutoDownloadTimes();
+// The same, answering false when the file could not be written.
+bool bWriteAutoDownloadTimes();

@@ -68,6 +68,9 @@ class I_BrokerStatistics {
 public:
     virtual ~I_BrokerStatistics() = default;
     virtual int iGetHisDefLength() = 0;
+    // Stores the history length; false when it was not written (the
+    // stand-in stores nothing).
+    virtual bool bSetHisDefLength(int /*iDays*/) { return false; }
     // The branch id texts of group value 990..998; empty without one.
     virtual void vGetBrokerGroupIds(std::vector<std::string>& v, int iGroup) = 0;
     virtual bool bLoadFloatShares() = 0;
