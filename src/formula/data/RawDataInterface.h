@@ -27,8 +27,11 @@ public:
     virtual void vRefreshSeries(std::vector<T_RawSeries>& vSeries) = 0;
 };
 
-// The program's: each series loaded through a short-lived history reader.
-std::unique_ptr<I_RawDataSource> pNewHistoryRawDataSource();
+class I_TarnSources;
+// The program's: each series loaded through a short-lived history reader
+// (pSources null: the program's commodities), its bars joined by the
+// multiplier from the oldest. Live bars are not merged yet.
+std::unique_ptr<I_RawDataSource> pNewHistoryRawDataSource(I_TarnSources* pSources = nullptr);
 
 // One per distinct (period kind, multiplier) among the series.
 struct T_PeriodAxis {

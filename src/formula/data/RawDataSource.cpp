@@ -39,8 +39,9 @@ void vJoinRawBars(T_RawSeries& r, int n) {
 
 class C_HistoryRawDataSource : public I_RawDataSource {
 public:
+    explicit C_HistoryRawDataSource(I_TarnSources* pSources) : m_pSources(pSources) {}
     void vLoadAll(std::vector<T_RawSeries>& vSeries) override {
-        C_TarnClass oReader;
+        C_TarnClass oReader(m_pSources);
         for (T_RawSeries& r : vSeries) {
             T_RawSeries w;
             w.vSetStockID(r.tHead.szStockID);
@@ -64,10 +65,15 @@ public:
     void vRefreshSeries(std::vector<T_RawSeries>& vSeries) override {
         for (T_RawSeries& r : vSeries) r.tHead.byHasToday = 0;
     }
+
+private:
+    I_TarnSources* m_pSources;
 };
 
 }  // namespace
 
-std::unique_ptr<I_RawDataSource> pNewHistoryRawDataSource() { return std::make_unique<C_HistoryRawDataSource>(); }
+std::unique_ptr<I_RawDataSource> pNewHistoryRawDataSource(I_TarnSources* pSources) {
+    return std::make_unique<C_HistoryRawDataSource>(pSources);
+}
 
 }  // namespace N_FormulaData
