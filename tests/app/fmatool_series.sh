@@ -39,10 +39,10 @@ series --stock 2330 --field C --period day --align min5 >"$work/aligned.txt" || 
 [ "$(wc -l <"$work/aligned.txt")" = "$(wc -l <"$work/min5.txt")" ] || fail "aligned rows are not the five-minute bars"
 [ -s "$work/aligned.txt" ] || fail "no aligned rows"
 paste "$work/min5.txt" "$work/aligned.txt" | awk -F'\t' '
-  NR == FNR { close[$1] = $2; next }
+  NR == FNR { dc[$1] = $2; next }
   $1 != $3 { bad = "times differ at " $1; exit }
   $2 != $5 { bad = $1 ": five-minute close " $5 " is not " $2; exit }
-  { d = substr($1, 1, 8); if (!(d in close) || close[d] != $4) { bad = $1 ": day close " $4 " is not " close[d]; exit } }
+  { d = substr($1, 1, 8); if (!(d in dc) || dc[d] != $4) { bad = $1 ": day close " $4 " is not " dc[d]; exit } }
   END { if (bad != "") { print bad; exit 1 } }' "$work/alldays.txt" - || fail "aligned closes"
 
 # The simulated dividend: a cash event of a stock with no stock dividend.
