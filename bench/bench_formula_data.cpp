@@ -3,9 +3,13 @@
 // arranged day (the refresh the real-time reader runs on each new tick);
 // C, O, H, L and V loaded from the day files of one stock of 5,000 bars
 // (target 1 ms) and of a whole universe of 1,800 stocks of 750 bars
-// (target 3 s on one core, warm page cache).
+// (target 3 s on one core, warm page cache); the raw-data interface
+// registering and loading C, H, L, V of 5,000 day bars with C of 20 days of
+// one-minute bars from the history files, with its alignment index (target
+// 2 ms), and one aligned read (target 20 ns).
 #include "formula/data/ArrangeMin2.h"
 #include "formula/data/FormulaStockKey.h"
+#include "formula/data/RawDataInterface.h"
 #include "formula/data/TarnClass.h"
 #include "history/HisKinds.h"
 
@@ -174,5 +178,70 @@ void BM_LoadFiveFieldsOfUniverse(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadFiveFieldsOfUniverse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Day bars from the day file, the minutes made in memory: 20 days of 270.
+class C_BenchRawSource final : public I_RawDataSource {
+public:
+    explicit C_BenchRawSource(I_TarnSources* p) : m_pDays(pNewHistoryRawDataSource(p)) {}
+    void vLoadAll(std::vector<T_RawSeries>& v) override {
+        m_pDays->vLoadAll(v);
+        for (T_RawSeries& r : v) {
+            if (r.tHead.wPeriodKind != PERIOD_MIN1) continue;
+            r.vTimes.clear();
+            r.vValues.clear();
+            for (int d = 0; d < 20; ++d)
+                for (int m = 0; m < 270; ++m) {
+                    r.vTimes.push_back((kBenchDay - 19 + d) * 1440 + 9 * 60 + 1 + m);
+                    r.vValues.push_back(100.0 + m % 7);
+                }
+        }
+    }
+    bool bHasNewRealTime(const T_RawSeries&) override { return false; }
+    void vRefreshSeries(std::vector<T_RawSeries>&) override {}
+
+private:
+    std::unique_ptr<I_RawDataSource> m_pDays;
+};
+
+void vBenchRawRequests(I_RawDataInterface& o) {
+    for (const char* psz : {"C", "H", "L", "V"}) o.bAddSeries("2330", psz, PERIOD_DAY, 1, nullptr);
+    o.bAddSeries("2330", "C", PERIOD_MIN1, 1, nullptr);
+}
+
+void BM_RawDataLoadDaysAndMinutes(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_formula_XXXXXX");
+    C_BenchTarnSources sources;
+    if (!root.bOk() || !bWriteBenchDays("2330", 5000)) {
+        state.SkipWithError("the day file could not be written");
+        return;
+    }
+    for (auto _ : state) {
+        I_RawDataInterface o(std::make_unique<C_BenchRawSource>(&sources));
+        vBenchRawRequests(o);
+        benchmark::DoNotOptimize(o.bLoad());
+    }
+}
+BENCHMARK(BM_RawDataLoadDaysAndMinutes)->Unit(benchmark::kMicrosecond);
+
+void BM_RawDataAlignedRead(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_formula_XXXXXX");
+    C_BenchTarnSources sources;
+    if (!root.bOk() || !bWriteBenchDays("2330", 5000)) {
+        state.SkipWithError("the day file could not be written");
+        return;
+    }
+    I_RawDataInterface o(std::make_unique<C_BenchRawSource>(&sources));
+    vBenchRawRequests(o);
+    if (!o.bLoad() || o.iLastBar() < 5000) {
+        state.SkipWithError("nothing loaded");
+        return;
+    }
+    int32_t b = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(o.pValueAligned(0, b, 1));
+        b = b == 5000 ? 0 : b + 1;
+    }
+}
+BENCHMARK(BM_RawDataAlignedRead);
 
 }  // namespace

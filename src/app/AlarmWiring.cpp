@@ -2,10 +2,45 @@
 
 #include "alarm/AlarmKernelSettings.h"
 #include "alarm/BiasLineData.h"
+#include "formula/RawData.h"
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The trend-line conditions' bars through the formula platform's raw-data
+// interface: the same slots under the interface's own names.
+class C_BiasLineRawDataAdapter : public N_Alarm::I_BiasLineRawData {
+public:
+    explicit C_BiasLineRawDataAdapter(std::unique_ptr<N_User_RW_Interface::IRawData> p) : m_p(std::move(p)) {}
+    bool bAddSeries(const std::string& sStockID, const std::string& sField, int32_t iPeriodKind, int32_t iMultiplier,
+                    const std::vector<double>* pParameters) override {
+        return m_p->bAddSeries(sStockID.c_str(), sField.c_str(), iPeriodKind, iMultiplier, pParameters);
+    }
+    bool bLoad() override { return m_p->bLoad(); }
+    bool bRefreshAll() override { return m_p->bRefreshAll(); }
+    int32_t iLastBar() override { return m_p->iLastBar(); }
+    const double* pValueAligned(int32_t iSeries, int32_t iBar, int32_t iBack) override {
+        return m_p->pValueAligned(iSeries, iBar, iBack);
+    }
+    int32_t iFindBar(int32_t iSeries, int64_t llMinuteKey) override { return m_p->iFindBar(iSeries, llMinuteKey); }
+
+private:
+    std::unique_ptr<N_User_RW_Interface::IRawData> m_p;
+};
+
+}  // namespace
 
 void vInstallAlarmConditions() {
     // The trend-line conditions read their bars through the formula
-    // platform's raw-data interface; no maker of it is installed yet.
+    // platform's raw-data interface (its factory is installed with the
+    // commodity service); a condition made before that gets none.
+    N_Alarm::vSetBiasLineRawDataMaker([]() -> std::unique_ptr<N_Alarm::I_BiasLineRawData> {
+        auto p = N_User_RW_Interface::pNewRawData();
+        if (!p) return nullptr;
+        return std::make_unique<C_BiasLineRawDataAdapter>(std::move(p));
+    });
     N_Alarm::vTraceBiasLineRawDataAbsence();
     // Strategy conditions run on the formula platform's engine, whose maker
     // no one installs yet.

@@ -2,6 +2,7 @@
 
 #include "decode/FutOpenCloseTable.h"
 #include "formula/data/CommodityService.h"
+#include "formula/data/RawDataInterface.h"
 #include "kernel/TARNKernel.h"
 #include "markets/futures/OptionKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
@@ -42,4 +43,5 @@ N_FormulaData::C_PLOV_STOCK_SERVICE g_service;
 void vInstallCommodityService(bool bInstall) {
     vSetIntlOpenCloseSource(bInstall ? &g_openClose : nullptr);
     vSetCommodityService(bInstall ? &g_service : nullptr);
+    N_FormulaData::vInstallRawDataFactory(bInstall);
 }

@@ -25,5 +25,5 @@ private:
     T_StoreFinder m_fnStore;
 };
 
-// Installs (or removes) both.
+// Installs (or removes) both, and the formula platform's raw-data interface.
 void vInstallCommodityService(bool bInstall);

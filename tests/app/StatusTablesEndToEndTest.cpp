@@ -10,6 +10,7 @@
 
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
 #include "display/MessageBoxes.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/PacketChannels.h"

@@ -31,6 +31,20 @@ for p in week month min1 min5; do
   [ "$got" = "$last" ] || fail "the newest $p close is $got, the day's $last"
 done
 
+# Five-minute bars aligned with the day closes: each bar carries its own
+# close and the close of its day.
+series --stock 2330 --field C --period day >"$work/alldays.txt" || fail "no day closes"
+series --stock 2330 --field C --period min5 >"$work/min5.txt" || fail "no five-minute closes"
+series --stock 2330 --field C --period day --align min5 >"$work/aligned.txt" || fail "no aligned series"
+[ "$(wc -l <"$work/aligned.txt")" = "$(wc -l <"$work/min5.txt")" ] || fail "aligned rows are not the five-minute bars"
+[ -s "$work/aligned.txt" ] || fail "no aligned rows"
+paste "$work/min5.txt" "$work/aligned.txt" | awk -F'\t' '
+  NR == FNR { dc[$1] = $2; next }
+  $1 != $3 { bad = "times differ at " $1; exit }
+  $2 != $5 { bad = $1 ": five-minute close " $5 " is not " $2; exit }
+  { d = substr($1, 1, 8); if (!(d in dc) || dc[d] != $4) { bad = $1 ": day close " $4 " is not " dc[d]; exit } }
+  END { if (bad != "") { print bad; exit 1 } }' "$work/alldays.txt" - || fail "aligned closes"
+
 # The simulated dividend: a cash event of a stock with no stock dividend.
 ls "$work/data/DIV" >"$work/codes.txt"
 read -r code date stock cash < <(

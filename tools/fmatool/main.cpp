@@ -5,11 +5,14 @@
 // "line N: <message>" (in UTF-8). Exit status 0 compiled, 1 compile error,
 // 2 bad arguments or files.
 //   fmatool series --data ROOT --stock CODE --field NAME --period day|week|month|min1|min5
-//                  [--count N] [--today YYYY-MM-DD]
-// loads one formula series from the history files of a data root (as the
-// formulas' history reader does) and prints its newest N values (all when
+//                  [--count N] [--today YYYY-MM-DD] [--align PERIOD]
+// loads one formula series from the history files of a data root through
+// the formulas' raw-data interface and prints its newest N values (all when
 // N is 0), one "time<TAB>value" line each: days as YYYYMMDD, minutes as
-// YYYYMMDD HH:MM. Exit status 0 loaded, 1 nothing loaded, 2 bad arguments.
+// YYYYMMDD HH:MM. With --align a second series of the same field at PERIOD
+// is registered; one "time<TAB>value<TAB>aligned value" line per bar of the
+// finer of the two (the base), the first value that of --period, the second
+// that of --align. Exit status 0 loaded, 1 nothing loaded, 2 bad arguments.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "formula/FmaCompiler.h"
 #include "formula/RawSeries.h"
 #include "formula/data/FormulaStockKey.h"
+#include "formula/data/RawDataInterface.h"
 #include "formula/data/SeriesFilePath.h"
 #include "formula/data/SeriesFields.h"
 #include "formula/data/TarnClass.h"
@@ -38,7 +42,7 @@ int iUsage() {
     std::fprintf(stderr,
                  "usage: fmatool compile SOURCE [--out GROUPFILE]\n"
                  "       fmatool series --data ROOT --stock CODE --field NAME --period day|week|month|min1|min5 "
-                 "[--count N] [--today YYYY-MM-DD]\n");
+                 "[--count N] [--today YYYY-MM-DD] [--align PERIOD]\n");
     return 2;
 }
 
@@ -138,7 +142,7 @@ std::string sValueText(double d) {
 }
 
 int iSeries(int argc, char** argv) {
-    std::string sData, sStock, sField, sPeriod;
+    std::string sData, sStock, sField, sPeriod, sAlign;
     int iCount = 0;
     int iYear = 0, iMonth = 0, iDay = 0;
     for (int i = 2; i < argc; ++i) {
@@ -149,6 +153,7 @@ int iSeries(int argc, char** argv) {
         else if (s == "--stock") sStock = v;
         else if (s == "--field") sField = v;
         else if (s == "--period") sPeriod = v;
+        else if (s == "--align") sAlign = v;
         else if (s == "--count") iCount = std::atoi(v);
         else if (s == "--today") {
             if (std::sscanf(v, "%d-%d-%d", &iYear, &iMonth, &iDay) != 3) return iUsage();
@@ -159,8 +164,9 @@ int iSeries(int argc, char** argv) {
     static const std::map<std::string, int> kPeriods = {{"min1", 1}, {"min5", 2}, {"day", 3}, {"week", 4},
                                                          {"month", 5}};
     const auto itPeriod = kPeriods.find(sPeriod);
-    const int iCode = N_FormulaData::iSeriesFieldCode(sField.c_str());
+    const auto itAlign = kPeriods.find(sAlign);
     if (sData.empty() || sStock.empty() || itPeriod == kPeriods.end() || iCount < 0) return iUsage();
+    if (!sAlign.empty() && itAlign == kPeriods.end()) return iUsage();
     if (!N_FormulaData::bIsSeriesFieldName(sField.c_str())) {
         std::fprintf(stderr, "fmatool: %s is not a series field\n", sField.c_str());
         return 2;
@@ -175,23 +181,26 @@ int iSeries(int argc, char** argv) {
         iTradeDay = static_cast<int>((lDateTimeToSeconds(d, T_PacketTime{}) - kSecondsCountBase) / 86400);
     }
     C_ToolSources sources(iTradeDay);
-    N_FormulaData::C_TarnClass reader(&sources);
-    N_FormulaData::T_RawSeries r;
-    r.vSetStockID(sStock.c_str());
-    r.vSetFieldName(sField.c_str());
-    r.tHead.wFieldCode = static_cast<uint16_t>(iCode);
-    // A supplementary field is read from its own store whatever the period.
-    r.tHead.wPeriodKind = static_cast<uint16_t>(N_FormulaData::iDataKindOfField(iCode, itPeriod->second));
-    r.vSetMultiplier(1);
-    const int n = reader.iLoadSeries(r);
-    if (n <= 0) {
+    // Through the raw-data interface the formulas read: the requested series
+    // first, the --align series second; the finer one is the base.
+    N_FormulaData::I_RawDataInterface o(N_FormulaData::pNewHistoryRawDataSource(&sources));
+    const bool bAlign = itAlign != kPeriods.end();
+    o.bAddSeries(sStock.c_str(), sField.c_str(), itPeriod->second, 1, nullptr);
+    if (bAlign) o.bAddSeries(sStock.c_str(), sField.c_str(), itAlign->second, 1, nullptr);
+    o.bLoad();
+    const int iBase = o.rIndex().iBaseSeries;
+    const std::vector<double>& vValues = *o.pValues(0);
+    if (vValues.empty() || (bAlign && (o.pValues(1)->empty() || iBase < 0))) {
         std::fprintf(stderr, "fmatool: no %s %s series for %s\n", sPeriod.c_str(), sField.c_str(), sStock.c_str());
         return 1;
     }
-    const bool bMinutes = r.tHead.wPeriodKind == 1 || r.tHead.wPeriodKind == 2;
-    const size_t uFrom = iCount > 0 && static_cast<size_t>(iCount) < r.vValues.size() ? r.vValues.size() - iCount : 0;
-    for (size_t i = uFrom; i < r.vValues.size(); ++i) {
-        const int32_t t = r.vTimes[i];
+    const int iShown = bAlign ? iBase : 0;
+    const std::vector<int32_t>& vTimes = *o.pTimes(iShown);
+    const bool bMinutes = o.rList().vSeries[static_cast<size_t>(iShown)].tHead.wPeriodKind <= 2;
+    const size_t uAll = bAlign ? static_cast<size_t>(o.iLastBar() + 1) : vValues.size();
+    const size_t uFrom = iCount > 0 && static_cast<size_t>(iCount) < uAll ? uAll - iCount : 0;
+    for (size_t i = uFrom; i < uAll && i < vTimes.size(); ++i) {
+        const int32_t t = vTimes[i];
         std::string sTime;
         if (bMinutes) {
             const int iDayOf = t >= 0 ? t / 1440 : (t - 1439) / 1440;
@@ -202,7 +211,13 @@ int iSeries(int argc, char** argv) {
         } else {
             sTime = sDayText(t);
         }
-        std::printf("%s\t%s\n", sTime.c_str(), sValueText(r.vValues[i]).c_str());
+        if (bAlign) {
+            const int32_t b = static_cast<int32_t>(i);
+            std::printf("%s\t%s\t%s\n", sTime.c_str(), sValueText(*o.pValueAligned(0, b, 0)).c_str(),
+                        sValueText(*o.pValueAligned(1, b, 0)).c_str());
+        } else {
+            std::printf("%s\t%s\n", sTime.c_str(), sValueText(vValues[i]).c_str());
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "formula/data/TarnClass.h"
 
 #include "formula/data/FormulaStockKey.h"
+#include "formula/data/RawDataInterface.h"
 #include "formula/data/SupplementaryReaders.h"
 #include "history/HisKinds.h"
 
@@ -159,6 +160,41 @@ TEST_F(TarnClassTest, StockDayFieldsTimesHasTodayAndReference) {
     EXPECT_EQ(1, s.tHead.byHasToday);
     EXPECT_DOUBLE_EQ(0, s.tHead.dReference);
     EXPECT_EQ(0, s.tHead.iReferenceKey);
+}
+
+// The raw-data interface over the history files: multipliers join bars
+// from the oldest (open first, high max, low min, volume summed, close
+// last, each group at its last day), aligned on the finest series.
+TEST_F(TarnClassTest, RawDataInterfaceLoadsAndJoinsHistoryBars) {
+    vWriteDays("2330", vSixDays());
+    I_RawDataInterface o(pNewHistoryRawDataSource(&m_sources));
+    struct Request {
+        const char* pszField;
+        int iKind, iMult;
+        std::vector<double> vValues;
+        std::vector<int32_t> vTimes;
+    } requests[] = {
+        {"C", PERIOD_DAY, 2, {101, 103, 105}, {19996, 19998, 20000}},
+        {"V", PERIOD_DAY, 2, {2001, 2005, 2009}, {19996, 19998, 20000}},
+        {"O", PERIOD_DAY, 3, {99, 102}, {19997, 20000}},
+        {"H", PERIOD_DAY, 3, {103, 106}, {19997, 20000}},
+        {"L", PERIOD_DAY, 3, {98, 101}, {19997, 20000}},
+        {"C", PERIOD_DAY, 1, {100, 101, 102, 103, 104, 105}, {19995, 19996, 19997, 19998, 19999, 20000}},
+    };
+    for (const auto& q : requests) ASSERT_TRUE(o.bAddSeries("2330", q.pszField, q.iKind, q.iMult, nullptr));
+    ASSERT_TRUE(o.bLoad());
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(requests[i].pszField);
+        EXPECT_EQ(*o.pValues(i), requests[i].vValues);
+        EXPECT_EQ(*o.pTimes(i), requests[i].vTimes);
+    }
+    EXPECT_EQ(o.rIndex().iBaseSeries, 5);
+    EXPECT_EQ(o.iLastBar(), 5);
+    EXPECT_EQ(o.iLastHistoryBar(), 5);
+    const double closeTwo[] = {0.0, 101, 101, 103, 103, 105};
+    for (int b = 0; b < 6; ++b) {
+        EXPECT_EQ(*o.pValueAligned(0, b, 0), closeTwo[b]) << b;
+    }
 }
 
 TEST_F(TarnClassTest, OneReaderReadsARepeatedSeriesOnceTwoReadersTwice) {
