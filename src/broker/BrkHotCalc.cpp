@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -59,11 +58,8 @@ std::string sHotText(sqlite3_stmt* p, int i) {
     return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
 }
 
-double dHotNumber(sqlite3_stmt* p, int i) {
-    if (i < 0) return 0;
-    const unsigned char* t = sqlite3_column_text(p, i);
-    return t ? std::strtod(reinterpret_cast<const char*>(t), nullptr) : 0.0;
-}
+// The stores hold numbers; a text is converted the way SQLite converts it.
+double dHotNumber(sqlite3_stmt* p, int i) { return i < 0 ? 0.0 : sqlite3_column_double(p, i); }
 
 // Every row of a prepared query with its bound texts.
 void vReadHotRows(C_SQLiteDb& db, const char* pszSql, const std::vector<std::string>& vBind, std::vector<T_HotRow>& v) {
@@ -201,17 +197,15 @@ void C_HOTCalc::vCollect(const std::vector<T_HotRow>& vBroker, const std::vector
     auto add = [&](const T_HotRow& r, bool bMoney) {
         if (!m_rStocks.bHas(r.sStock)) return;
         vProgress("計算資料 %s ", r.sStock);
-        T_CandidateList& l = t[r.sStock];
-        const T_Candidate c{lHotNetShares(r.dBuy, r.dSell, lUnitOf(r.sStock)), bMoney ? r.dBuyMoney - r.dSellMoney : 0.0,
-                            &r.sDate};
-        // After the entries of an equal net: reading order stays among equals.
-        const auto it = std::upper_bound(l.begin(), l.end(), c.lNet,
-                                         [](int32_t n, const T_Candidate& e) { return static_cast<double>(n) > e.lNet; });
-        l.insert(it, c);
+        t[r.sStock].push_back({lHotNetShares(r.dBuy, r.dSell, lUnitOf(r.sStock)),
+                               bMoney ? r.dBuyMoney - r.dSellMoney : 0.0, &r.sDate});
     };
     // Broker rows first, then the dealer rows: the reading order.
     for (const T_HotRow& r : vBroker) add(r, true);
     for (const T_HotRow& r : vDealer) add(r, false);
+    // Largest net first; a stable sort keeps equal nets in reading order.
+    for (auto& [sStock, l] : t)
+        std::stable_sort(l.begin(), l.end(), [](const T_Candidate& a, const T_Candidate& b) { return a.lNet > b.lNet; });
 }
 
 void C_HOTCalc::vSelect(const std::string& sStock, const std::vector<const T_Candidate*>& v, int32_t lVolume,
