@@ -24,6 +24,10 @@ public:
     C_BenchDataRoot(const C_BenchDataRoot&) = delete;
     C_BenchDataRoot& operator=(const C_BenchDataRoot&) = delete;
     bool bOk() const { return !m_sRoot.empty(); }
+    // Makes this root the data root again (after another benchmark's).
+    void vUse() const {
+        if (!m_sRoot.empty()) N_Platform::vSetDataRoot(m_sRoot);
+    }
 
 private:
     std::string m_sRoot;

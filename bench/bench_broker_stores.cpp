@@ -1,10 +1,14 @@
 // The broker-branch stores: the broker picks computation of one branch
 // over 365 stored days of a 1,800-stock market (six branches a stock and
 // day, the branch itself among them every day: 657,000 of its rows out of
-// 3.9 million), with the store's indexes in place.
+// 3.9 million), with the store's indexes in place; the main-force
+// computation, kinds 0 and 2, over 20 stored days of the same market with
+// 40 branch rows a stock and day (1.44 million rows) and the dealers' rows.
+#include "broker/BrkHotCalc.h"
 #include "broker/BrkStkData.h"
 #include "broker/BrokerSchema.h"
 #include "foundation/SQLiteDb.h"
+#include "history/MiiSchema.h"
 #include "history/BrokerDateText.h"
 #include "platform/WinPath.h"
 
@@ -89,6 +93,7 @@ void BM_BrokerPicksOneBranchOneYear(benchmark::State& state) {
         return;
     }
     const std::string sStart = sDay(kFirstDay), sEnd = sDay(kFirstDay + kDays - 1);
+    s.tRoot.vUse();
     for (auto _ : state) {
         N_BRKBRK::C_BrkSTKData data;
         data.m_pStocks = &s.tStocks;
@@ -100,5 +105,104 @@ void BM_BrokerPicksOneBranchOneYear(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BrokerPicksOneBranchOneYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int kHotDays = 20;
+constexpr int kHotBranches = 40;
+
+struct T_HotStore {
+    C_BenchDataRoot tRoot{"/tmp/bench_broker_hot_XXXXXX"};
+    T_BrkMarketStocks tStocks;
+    bool bOk = false;
+
+    static bool bMake(const char* pszPath) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(N_Platform::sNativePath(pszPath)).parent_path(), ec);
+        return !ec;
+    }
+    T_HotStore() {
+        if (!tRoot.bOk()) return;
+        for (int s = 0; s < kStocks; ++s) {
+            const std::string sCode = std::to_string(1100 + s);
+            tStocks.vCodes.push_back(sCode);
+            tStocks.mNames[sCode] = "S" + sCode;
+        }
+        if (!bMake("HIS\\Broker\\TOP.DB") || !bMake("HIS\\MII\\MII.DB")) return;
+        C_SQLiteDb top, mii, vol;
+        if (!top.bOpen("HIS\\Broker\\TOP.DB", false) || !mii.bOpen("HIS\\MII\\MII.DB", false) ||
+            !vol.bOpen("HIS\\Broker\\StkVol.DB", false))
+            return;
+        top.iExec(N_BrokerSchema::kCreateTop);
+        mii.iExec(N_MiiSchema::kCreateTable);
+        vol.iExec(N_BrokerSchema::kCreateStkVol);
+        for (C_SQLiteDb* p : {&top, &mii, &vol}) p->iExec("BEGIN");
+        sqlite3_stmt* pTop = top.pPrepare("INSERT INTO Top VALUES (?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* pMii = mii.pPrepare("INSERT INTO MII VALUES (?, ?, 0, 0, 0, 0, ?, ?)");
+        sqlite3_stmt* pVol = vol.pPrepare("INSERT INTO StkVol VALUES (?, ?, ?)");
+        if (!pTop || !pMii || !pVol) return;
+        for (int d = 0; d < kHotDays; ++d) {
+            const std::string sDate = sDay(kFirstDay + d);
+            for (int s = 0; s < kStocks; ++s) {
+                const std::string& sCode = tStocks.vCodes[static_cast<size_t>(s)];
+                for (int b = 0; b < kHotBranches; ++b) {
+                    char szId[8];
+                    std::snprintf(szId, sizeof szId, "%04X", 0x1020 + b);
+                    const double dBuy = 1000.0 * ((s * 7 + d * 3 + b * 11) % 60), dSell = 1000.0 * ((s + d * 5 + b * 13) % 60);
+                    sqlite3_bind_text(pTop, 1, sDate.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(pTop, 2, sCode.c_str(), -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_text(pTop, 3, szId, -1, SQLITE_TRANSIENT);
+                    sqlite3_bind_double(pTop, 4, dBuy);
+                    sqlite3_bind_double(pTop, 5, dSell);
+                    sqlite3_bind_double(pTop, 6, dBuy * 50);
+                    sqlite3_bind_double(pTop, 7, dSell * 50);
+                    sqlite3_step(pTop);
+                    sqlite3_reset(pTop);
+                }
+                sqlite3_bind_text(pMii, 1, sDate.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(pMii, 2, sCode.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(pMii, 3, 1000.0 * (s % 30));
+                sqlite3_bind_double(pMii, 4, 1000.0 * (d % 30));
+                sqlite3_step(pMii);
+                sqlite3_reset(pMii);
+                sqlite3_bind_text(pVol, 1, sDate.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(pVol, 2, sCode.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(pVol, 3, 2000 + (s * 31 + d) % 5000);
+                sqlite3_step(pVol);
+                sqlite3_reset(pVol);
+            }
+        }
+        for (sqlite3_stmt* p : {pTop, pMii, pVol}) sqlite3_finalize(p);
+        for (C_SQLiteDb* p : {&top, &mii, &vol}) p->iExec("COMMIT");
+        for (const char* psz : N_BrokerSchema::kCreateTopIndexes) top.iExec(psz);
+        mii.iExec(N_MiiSchema::kCreateIndex);
+        bOk = top.iLastErrorCode() == 0 && mii.iLastErrorCode() == 0;
+    }
+};
+
+T_HotStore& rHotStore() {
+    static T_HotStore s;
+    return s;
+}
+
+void BM_MainForceTwentyDays(benchmark::State& state) {
+    T_HotStore& s = rHotStore();
+    if (!s.bOk) {
+        state.SkipWithError("the store could not be built");
+        return;
+    }
+    s.tRoot.vUse();
+    T_BrkProgress tProgress;
+    tProgress.fnShow = [](const std::string&) {};
+    tProgress.fnPoll = [] { return 0; };
+    const T_BrokerFilter t{static_cast<int16_t>(state.range(0)), static_cast<int16_t>(state.range(0) == 0 ? 150 : 10)};
+    for (auto _ : state) {
+        N_BRKHOT::C_HOTCalc calc(t, s.tStocks, tProgress);
+        calc.m_fnUnit = [](const std::string&) { return 1000; };
+        calc.m_fnErrorBox = [](const std::string&, float) {};
+        calc.vCompute(kFirstDay, kFirstDay + kHotDays - 1);
+        benchmark::DoNotOptimize(calc.m_mapResult.size());
+        if (calc.m_mapResult.size() != kStocks || calc.m_iPath != 2) state.SkipWithError("wrong result");
+    }
+}
+BENCHMARK(BM_MainForceTwentyDays)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "broker/BrokerScreens.h"
 
 #include "broker/BrkDefScreen.h"
+#include "broker/BrkFilter.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerDbConvert.h"
 #include "broker/BrokerGroups.h"
@@ -8,7 +9,6 @@
 #include "broker/BrokerStoreCheck.h"
 #include "broker/FloatShares.h"
 #include "chart/datasource/BrokerData.h"
-#include "foundation/BugOut.h"
 #include "shell/ScreenEntries.h"
 
 namespace N_BRKBRK {
@@ -31,7 +31,14 @@ public:
         t.vLoad(false);
         m = t.mNames();
     }
-    bool bEditBrokerFilter(const std::string&, const std::string&) override { return false; }
+    // The charts' condition chooser; the chosen condition becomes the
+    // program-wide one at once, so an open chart reloads with it.
+    bool bEditBrokerFilter(const std::string& sCfg, const std::string& sDat) override {
+        if (!N_BRKFILTER::bChooseChartFilter(sCfg, sDat)) return false;
+        T_BrokerFilter t;
+        if (N_BRKFILTER::bReadBrkFilter(sDat, t)) vSetBrokerFilter(t);
+        return true;
+    }
 };
 
 }  // namespace
@@ -39,7 +46,6 @@ public:
 void vRegisterBrokerScreens() {
     static C_ProgramBrokerStatistics s_statistics;
     vSetBrokerStatistics(&s_statistics);
-    iBugOut(0, "[Tek] not attached: broker filter conditions (FILTER.GRP, FILTERF8.DAT): the main-force chart keeps its loaded condition");
     // Screen 215; the market kind (0 listed, 1 OTC, 2 warrants) comes from the
     // launcher's market choice.
     vRegisterEntry("iBrokerStockRanking", [](T_EntryCall& c) {
