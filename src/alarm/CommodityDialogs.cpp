@@ -280,38 +280,7 @@ C_GroupInfoDialog::C_GroupInfoDialog() { m_oCaption.vSetText("群組名稱:"); }
 
 C_GroupInfoDialog::~C_GroupInfoDialog() = default;
 
-bool C_GroupInfoDialog::bDoModal() {
-    N_GUI::C_Application app;
-    app.vAddControl(this);
-    m_oEdit.vSetFocus(true);
-    const int32_t h = m_oEdit.pText() ? m_oEdit.pText()->iFontSize() : 24;
-    const int32_t W = 15 * h, H = static_cast<int32_t>(3.5 * h);
-    vSetRect((iGetScreenWidth() - W) / 2, (iGetScreenHeight() - H) / 2, W, H);
-    vDraw();
-    m_iClickedButton = 0;
-    bool bResult = false;
-    for (;;) {
-        N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY) {
-            if (ev.iCode == 0) {
-                app.vRunTimers();
-                continue;
-            }
-            if (ev.iCode == KEY_ESC || ev.iCode == KEY_CLOSING) break;
-            if (ev.iCode == KEY_ENTER) {
-                bResult = true;
-                break;
-            }
-        }
-        app.bDispatchEvent(&ev);
-        if (m_iClickedButton != 0) {
-            bResult = m_iClickedButton == 1;
-            break;
-        }
-    }
-    m_sInput = m_oEdit.sGetText();
-    app.vRemoveControl(this);
-    return bResult;
-}
+// The edit box's font size sizes the dialog (24 without a text engine).
+int32_t C_GroupInfoDialog::iDialogUnit() { return m_oEdit.pText() ? m_oEdit.pText()->iFontSize() : 24; }
 
 }  // namespace N_TarnAlarm

@@ -88,8 +88,9 @@ public:
     C_GroupInfoDialog();
     ~C_GroupInfoDialog() override;
     void vOnKey(N_GUI::T_GuiEvent*) override {}
-    // True for OK (ENTER or a click on it), false for ESC, cancel or closing.
-    bool bDoModal() override;
+
+protected:
+    int32_t iDialogUnit() override;
 };
 
 }  // namespace N_TarnAlarm

@@ -63,14 +63,17 @@ void C_KeyInDialog::vDraw() {
     m_oCancel.vDraw();
 }
 
+int32_t C_KeyInDialog::iDialogUnit() { return iFont(); }
+
 bool C_KeyInDialog::bDoModal() {
     N_GUI::C_Application app;
     app.vAddControl(this);
     m_oEdit.vSetFocus(true);
-    const int32_t F = iFont();
+    const int32_t F = iDialogUnit();
     const int32_t W = 15 * F, H = static_cast<int32_t>(3.5 * F);
     vSetRect((iGetScreenWidth() - W) / 2, (iGetScreenHeight() - H) / 2, W, H);
     vDraw();
+    m_iClickedButton = 0;  // a click of an earlier run does not end this one
     bool bResult = false;
     for (;;) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();

@@ -27,6 +27,10 @@ public:
     N_GUI::N_Controls::C_Lable m_oCaption;  // drawn by the dialog, not a child
     std::string m_sInput;
     int m_iClickedButton = 0;
+
+protected:
+    // The unit of the dialog's size (15 by 3.5 units, centred): the font.
+    virtual int32_t iDialogUnit();
 };
 
 }  // namespace N_DialogBoxes
