@@ -156,12 +156,12 @@ TEST_F(BrkFilterFileTest, DefaultsAndConditionFilesReadWholeOrAsMissing) {
     EXPECT_FALSE(bReadBrkFilter(sDat, t));
     vWriteAll(sDat, sInt16s({2}) + "\x01");
     EXPECT_FALSE(bReadBrkFilter(sDat, t));
-    EXPECT_EQ(t.nKind, 7) << "a short file sets nothing";
+    EXPECT_EQ(+t.nKind, 7) << "a short file sets nothing";
     ASSERT_TRUE(bWriteBrkFilter({2, -3}, sDat));
     EXPECT_EQ(sReadAll(sDat), sInt16s({2, -3}));
     ASSERT_TRUE(bReadBrkFilter(sDat, t));
-    EXPECT_EQ(t.nKind, 2);
-    EXPECT_EQ(t.nValue, -3);
+    EXPECT_EQ(+t.nKind, 2);
+    EXPECT_EQ(+t.nValue, -3);
     // The folder holds no half-written leftovers.
     for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(sNative(sDat)).parent_path()))
         EXPECT_EQ(e.path().filename().string().find(".tq"), std::string::npos) << e.path();
@@ -252,8 +252,8 @@ TEST_F(BrkFilterDialogTest, WithoutAListTheRatioRowIsChosenAndBothFilesWritten) 
     vKeys({KEY_ENTER});
     T_BrokerFilter t{0, 0};
     EXPECT_EQ(iChooseBrkFilter(t), 0);
-    EXPECT_EQ(t.nKind, 0);
-    EXPECT_EQ(t.nValue, 200);
+    EXPECT_EQ(+t.nKind, 0);
+    EXPECT_EQ(+t.nValue, 200);
     EXPECT_EQ(sReadAll(sGrp()), sInt16s({0, 200, 0}));
     EXPECT_EQ(sReadAll(sCfg()), sInt16s({200, 200, 100}));
     EXPECT_EQ(vSurface(), m_before) << "the screen comes back";
@@ -287,8 +287,8 @@ TEST_F(BrkFilterDialogTest, TheKindChooserKeys) {
         for (int k : c.vKeys) m_pHost->vPost(k);
         T_BrokerFilter t{9, 9};
         EXPECT_EQ(bAskFilterKind(100, 100, t, sCfg()), c.bChosen) << c.pszWhat;
-        EXPECT_EQ(t.nKind, c.tWant.nKind) << c.pszWhat;
-        EXPECT_EQ(t.nValue, c.tWant.nValue) << c.pszWhat;
+        EXPECT_EQ(+t.nKind, +c.tWant.nKind) << c.pszWhat;
+        EXPECT_EQ(+t.nValue, +c.tWant.nValue) << c.pszWhat;
         EXPECT_EQ(sReadAll(sCfg()), c.sCfgAfter) << c.pszWhat << " (missing defaults are created at the start)";
         EXPECT_EQ(vSurface(), m_before) << c.pszWhat;
     }
@@ -305,7 +305,7 @@ TEST_F(BrkFilterDialogTest, OtherKeysBeepAndWaitAndTheMouseChoosesRows) {
     m_pHost->vPost(MOUSE_MOVE, 0, 100 + F, 100 + F + F / 2);
     m_pHost->vPost(MOUSE_LBUTTON_DBLCLK, 0, 100 + F, 100 + F + F / 2);
     EXPECT_TRUE(bAskFilterKind(100, 100, t, sCfg()));
-    EXPECT_EQ(t.nKind, 1);
+    EXPECT_EQ(+t.nKind, 1);
     m_pHost->vPost(MOUSE_MOVE, 0, 10, 10);
     m_pHost->vPost(MOUSE_LBUTTON_DOWN, 0, 10, 10);
     EXPECT_FALSE(bAskFilterKind(100, 100, t, sCfg()));
@@ -318,16 +318,16 @@ TEST_F(BrkFilterDialogTest, TheListPreselectsTheConditionAndAddsAndDeletes) {
     vKeys({KEY_ENTER});
     T_BrokerFilter t{1, 50};
     EXPECT_EQ(iChooseBrkFilter(t), 3);
-    EXPECT_EQ(t.nKind, 1);
-    EXPECT_EQ(t.nValue, 50);
+    EXPECT_EQ(+t.nKind, 1);
+    EXPECT_EQ(+t.nValue, 50);
     EXPECT_EQ(vSurface(), m_before);
 
     // INS with a listed condition changes nothing; INS with rank adds it.
     vKeys({KEY_INS, KEY_ENTER, KEY_INS, KEY_UP, KEY_ENTER, KEY_ENTER});
     t = T_BrokerFilter{0, 0};
     EXPECT_EQ(iChooseBrkFilter(t), 1);
-    EXPECT_EQ(t.nKind, 2);
-    EXPECT_EQ(t.nValue, 100);
+    EXPECT_EQ(+t.nKind, 2);
+    EXPECT_EQ(+t.nValue, 100);
     EXPECT_EQ(sReadAll(sGrp()), sInt16s({0, 200, 0, 1, 50, 3, 2, 100, 1}));
     EXPECT_EQ(vSurface(), m_before);
 
@@ -352,8 +352,8 @@ TEST_F(BrkFilterDialogTest, AnEmptiedListAcceptsOnlyInsert) {
     vKeys({KEY_DEL, KEY_ENTER, KEY_DEL, KEY_UP, KEY_INS, KEY_DOWN, KEY_ENTER, KEY_ENTER});
     T_BrokerFilter t;
     EXPECT_EQ(iChooseBrkFilter(t), 0);
-    EXPECT_EQ(t.nKind, 1);
-    EXPECT_EQ(t.nValue, 200);
+    EXPECT_EQ(+t.nKind, 1);
+    EXPECT_EQ(+t.nValue, 200);
     EXPECT_EQ(sReadAll(sGrp()), sInt16s({1, 200, 0}));
     EXPECT_EQ(m_vAsked.size(), 1u) << "DEL on the empty list asks nothing";
 }
