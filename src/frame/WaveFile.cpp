@@ -23,16 +23,16 @@ bool bPlayWaveFile(const std::string& sNativePath, bool bLoop, bool bWait) {
         return false;
     }
 #ifdef TQ_HAVE_SDL2
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec tWave{};
     Uint8* pBuffer = nullptr;
     Uint32 uLength = 0;
-    if (!SDL_LoadWAV(sNativePath.c_str(), &spec, &pBuffer, &uLength)) {
+    if (!SDL_LoadWAV(sNativePath.c_str(), &tWave, &pBuffer, &uLength)) {
         iBugOut(0, "[Sound] %s cannot be read: %s", sNativePath.c_str(), SDL_GetError());
         return false;
     }
     // To the device's own form: signed 16-bit mono at its rate.
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, pBeeper->iRate()) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, tWave.format, tWave.channels, tWave.freq, AUDIO_S16SYS, 1, pBeeper->iRate()) < 0) {
         SDL_FreeWAV(pBuffer);
         iBugOut(0, "[Sound] %s: a form the device cannot take", sNativePath.c_str());
         return false;
