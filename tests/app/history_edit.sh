@@ -4,7 +4,7 @@
 # chart, Ctrl+F9 the editor on its newest bar, RIGHT the close cell, 1234
 # and ENTER store 1234.00, ESC saves. The day file then holds that close in
 # the newest day's record and every other byte as it was, and the chart,
-# built again, ends on that close. A second run opens the minute chart (F9)
+# built again, ends its history on that close. A second run opens the minute chart (F9)
 # and its editor: the newest day's first five-minute bar gets close 567.00,
 # written into that bar's record only. A third opens the near-month TAIEX
 # futures' day chart (A_F2, 台指近, F8) and its editor, whose first value
@@ -33,7 +33,9 @@ cp "$day" "$work/before"
 start DOWN,DOWN,F8,C_F9,RIGHT,1,2,3,4,ENTER,ESC,ESC
 wait_for 150 traced "[HisEdit] IN 2330 day bars" || fail "Ctrl+F9 on 2330's day chart did not open the editor"
 wait_for 60 traced "[HisEdit] 2330 saved 1 bars, 0 dropped" || fail "the editor did not save the changed bar"
-wait_for 60 traced "最後收盤[1234.00]" || fail "the day chart built after the editor does not end on the new close"
+# Today's bar may already stand after the history: the edited day is the
+# history's newest.
+wait_for 60 traced "歷史末收盤[1234.00]" || fail "the day chart built after the editor does not end its history on the new close"
 log
 decimals=$(grep -F "[HisEdit] IN 2330 day bars" "$work/log" | tail -n 1 | sed 's/.*decimals \([0-9]*\).*/\1/')
 stop "the history editor"

@@ -12,8 +12,8 @@
 #   block's last trade and volume, as does the program's record (read over
 #   DDE), and its day chart's last bar closes at it with that volume.
 # - The near-month index future, first row of the futures block (A_F2, its
-#   cell dump): its tick screen (ENTER) shows the block's last trade, as
-#   does the program's record, with the block's volume and reference.
+#   cell dump): the program's record has the block's last trade, volume and
+#   reference; its tick screen (ENTER) shows the record's last trade.
 set -euo pipefail
 bin=$1
 server=$2
@@ -157,19 +157,26 @@ future=$(cell "$future_row" 代碼 | tr -d ' .')
 future_price=$(cents "$(cell "$future_row" 成交 | tr -d '#')")
 future_volume=$(cell "$future_row" 總量)
 future_reference=$(cents "$(cell "$future_row" 參考)")
-stop "the futures block"
 [ -n "$future" ] && [ "$future_price" -gt 0 ] || fail "the futures block's first row has no code or no trade: $future_row"
+# The futures market can still trade a contract between two runs: the block
+# is checked against the record of its own run, the tick screen against the
+# record of its own.
+"$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.block" 2>&1 || fail "no values of $future"
+stop "the futures block"
+fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (v < 0 ? -0.5 : 0.5) }' "$3"; }
+[ "$(fdde TRADE 100 "$work/dde.block")" = "$future_price" ] &&
+  [ "$(fdde VOLUME 1 "$work/dde.block")" = "$future_volume" ] && [ "$(fdde REF 100 "$work/dde.block")" = "$future_reference" ] ||
+  fail "$future trades at $future_price hundredths, volume $future_volume, reference $future_reference on the futures block ($future_row); its record: $(tr '\n' ' ' <"$work/dde.block")"
 start "A_F2,ENTER"
 wait_for 150 traced "[RT_TTick] $future 走勢資料到達[" || fail "ENTER on $future did not open its tick screen with ticks"
 "$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.future" 2>&1 || fail "no values of $future"
 stop "the futures tick screen"
 line=$(last_line "[RT_TTick] $future 走勢筆數[")
 [ -n "$line" ] || fail "the futures tick screen did not say what it showed of $future"
-fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (v < 0 ? -0.5 : 0.5) }' "$work/dde.future"; }
 # The tick screen's prices are in the contract's whole points.
-[ "$(($(between "$line" 最後成交) * 100))" = "$future_price" ] && [ "$(fdde TRADE 100)" = "$future_price" ] ||
-  fail "$future trades at $future_price hundredths on the futures block ($future_row), $(between "$line" 最後成交) points on its tick screen, $(fdde TRADE 100) in its record"
-[ "$(fdde VOLUME 1)" = "$future_volume" ] && [ "$(fdde REF 100)" = "$future_reference" ] ||
-  fail "$future's volume and reference are $future_volume and $future_reference on the futures block, $(fdde VOLUME 1) and $(fdde REF 100) in its record"
+[ "$(($(between "$line" 最後成交) * 100))" = "$(fdde TRADE 100 "$work/dde.future")" ] ||
+  fail "$future trades at $(between "$line" 最後成交) points on its tick screen, $(fdde TRADE 100 "$work/dde.future") hundredths in its record"
+[ "$(fdde REF 100 "$work/dde.future")" = "$future_reference" ] ||
+  fail "$future's reference is $future_reference on the futures block, $(fdde REF 100 "$work/dde.future") in its record"
 
 echo "screens agree: the weighted index at $block_price hundredths and 金額 $block_amount 億 on the index block, 542 and its day chart; 2330 at $stock_price hundredths, volume $stock_volume on the quote main screen, its tick screen, record and day chart; $future at $future_price hundredths, volume $future_volume on the futures block, its tick screen and record"

@@ -95,15 +95,19 @@ void vTraceShownBars(const FO_TEK_SCREEN& rScreen, const char* pszName) {
     if (n > 0) p->pGetRecord(&t, n - 1);
     // The bars after the history (today's) and how many of them traded.
     int iLive = 0, iTraded = 0;
-    for (int i = p ? std::max(p->m_iBaseCount, 0) : 0; i < n; ++i) {
+    const int iBase = p ? std::min(std::max(p->m_iBaseCount, 0), n) : 0;
+    // The newest bar of the history files, before today's.
+    T_GRID_REC h{};
+    if (iBase > 0) p->pGetRecord(&h, iBase - 1);
+    for (int i = iBase; i < n; ++i) {
         T_GRID_REC b;
         p->pGetRecord(&b, i);
         ++iLive;
         if (b.fVolume > 0) ++iTraded;
     }
-    iBugOut(0, "[Tek] %s %s K線數[%d] 最後日期[%s] 最後收盤[%.2f] 今日K線[%d] 有量[%d] 最後量[%.0f]", pszName,
+    iBugOut(0, "[Tek] %s %s K線數[%d] 最後日期[%s] 最後收盤[%.2f] 今日K線[%d] 有量[%d] 最後量[%.0f] 歷史末收盤[%.2f]", pszName,
             p ? p->m_oCommodity.sGetCode().c_str() : "", n, n > 0 ? p->sGetBarDateText(n - 1).c_str() : "",
-            n > 0 ? t.fClose : 0.0f, iLive, iTraded, n > 0 ? static_cast<double>(t.fVolume) : 0.0);
+            n > 0 ? t.fClose : 0.0f, iLive, iTraded, n > 0 ? static_cast<double>(t.fVolume) : 0.0, iBase > 0 ? h.fClose : 0.0f);
 }
 
 FO_TEK_SCREEN::FO_TEK_SCREEN(std::unique_ptr<C_TEK_DOC> pDoc, C_TEK_VIEW* pView, int iScreenCode)
