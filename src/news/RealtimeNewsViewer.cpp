@@ -36,6 +36,18 @@ const T_NewsSourceEntry kNewsSources[] = {
 
 int iRound(double d) { return static_cast<int>(d + 0.5); }
 
+const char kNewsViewerMenu[] =
+    "<Menu>"
+    "    <Item Return='ESC' HotKey='ESC'>返回</Item>"
+    "    <Item Return='C' HotKey='C'>分類新聞</Item>"
+    "    <Item Return='F' HotKey='F'>關鍵字搜尋</Item>"
+    "</Menu>";
+
+int iRunNewsMenu(const std::string& sMenu, int iPlacement) {
+    N_PopMenu::T_PopMenuCall call(sMenu);
+    return call.bRun(iPlacement, 0, nullptr) ? call.m_iKeyCode : 0;
+}
+
 void vSendKeyTo(N_GUI::C_Control& c, int iCode) {
     T_GuiEvent e;
     e.iKind = N_GUI::GUI_EVENT_KEY;
@@ -171,6 +183,66 @@ C_RealtimeNewsViewer::C_RealtimeNewsViewer() {
     m_title.vSetText("即 時 新 聞");
     if (N_GUI::N_Controls::C_TextBase* p = m_story.pText()) p->vDefineStyle("document.default", 11, 0, 0, 0);
     vSetTimer(&C_RealtimeNewsViewer::vTimer, 1000);
+    m_fnRunMenu = iRunNewsMenu;
+    // The list's own button handler is replaced: a click selects a line in
+    // list mode only, and shows its story.
+    m_list.vSetEventHandler(MOUSE_LBUTTON_DOWN, this, &C_RealtimeNewsViewer::vOnListButton);
+    m_list.vSetDoubleClickHandler(this, &C_RealtimeNewsViewer::vOnListDoubleClick);
+    m_list.vSetMouseHandler(this, &C_RealtimeNewsViewer::vOnListWheel);
+    for (N_GUI::C_Control* c : {static_cast<N_GUI::C_Control*>(&m_list), static_cast<N_GUI::C_Control*>(&m_story),
+                                static_cast<N_GUI::C_Control*>(&m_title)})
+        c->vSetEventHandler(MOUSE_RBUTTON_DOWN, this, &C_RealtimeNewsViewer::vOnRightButton);
+    m_mark.vSetDoubleClickHandler(this, &C_RealtimeNewsViewer::vOnMarkDoubleClick);
+}
+
+void C_RealtimeNewsViewer::vShowNewsMenu(int iPlacement) {
+    const int iKey = m_fnRunMenu ? m_fnRunMenu(kNewsViewerMenu, iPlacement) : 0;
+    if (iKey != 0) bPostKey(iKey, 0);
+}
+
+void C_RealtimeNewsViewer::vOnListButton(void* p, T_GuiEvent* e) {
+    auto& v = *static_cast<C_RealtimeNewsViewer*>(p);
+    e->bHandled = 1;
+    if (v.m_iMode != 0) return;
+    const int32_t i = v.m_list.iItemAt(e->iX, e->iY);
+    if (i < 0) return;
+    v.m_list.iSetCurSel(i);
+    v.m_list.vDraw();
+    v.vShowSelectedStory();
+    v.m_story.vDraw();
+}
+
+void C_RealtimeNewsViewer::vOnListDoubleClick(void* p, T_GuiEvent* e) {
+    auto& v = *static_cast<C_RealtimeNewsViewer*>(p);
+    e->bHandled = 1;
+    if (v.m_iMode == 0) {
+        const int32_t i = v.m_list.iItemAt(e->iX, e->iY);
+        if (i >= 0) v.m_list.iSetCurSel(i);
+        v.vReadingMode();
+    } else {
+        v.vListMode();
+    }
+    v.vDraw();
+}
+
+void C_RealtimeNewsViewer::vOnListWheel(void* p, T_GuiEvent* e) {
+    auto& v = *static_cast<C_RealtimeNewsViewer*>(p);
+    e->bHandled = 1;
+    const bool bForward = e->iCode == MOUSE_WHEEL_UP;
+    if (v.m_iMode == 0) vSendKeyTo(v.m_list, bForward ? KEY_PGUP : KEY_PGDN);
+    else vSendKeyTo(v.m_list, bForward ? KEY_UP : KEY_DOWN);
+    v.vShowSelectedStory();
+    v.m_story.vDraw();
+}
+
+void C_RealtimeNewsViewer::vOnRightButton(void* p, T_GuiEvent* e) {
+    e->bHandled = 1;
+    static_cast<C_RealtimeNewsViewer*>(p)->vShowNewsMenu(1);
+}
+
+void C_RealtimeNewsViewer::vOnMarkDoubleClick(void* p, T_GuiEvent* e) {
+    e->bHandled = 1;
+    static_cast<C_RealtimeNewsViewer*>(p)->vShowNewsMenu(2);
 }
 
 C_RealtimeNewsViewer::~C_RealtimeNewsViewer() = default;

@@ -10,6 +10,7 @@
 #include "gui/ListBox.h"
 #include "news/NewsListModel.h"
 
+#include <functional>
 #include <string>
 
 namespace N_RealtimeNews {
@@ -34,6 +35,13 @@ public:
     void vOnTimer();
     void vListMode();
     void vReadingMode();
+    // The viewer menu (返回, 分類新聞, 關鍵字搜尋) at the pointer (1) or the
+    // default place (2): the chosen item's key goes into the screen's input
+    // queue, to be handled as a typed key.
+    void vShowNewsMenu(int iPlacement);
+    // Runs a menu text at a placement: the chosen key code, 0 for none
+    // (tests replace it; the popup menu by default).
+    std::function<int(const std::string& sMenu, int iPlacement)> m_fnRunMenu;
     int iMode() const { return m_iMode; }
     const C_NewsListModel& rModel() const { return m_model; }
 
@@ -46,6 +54,11 @@ public:
 private:
     void vPlaceBoxes();
     static void vTimer(N_GUI::C_Control* p, N_GUI::T_GuiEvent*);
+    static void vOnListButton(void* p, N_GUI::T_GuiEvent* e);
+    static void vOnListDoubleClick(void* p, N_GUI::T_GuiEvent* e);
+    static void vOnListWheel(void* p, N_GUI::T_GuiEvent* e);
+    static void vOnRightButton(void* p, N_GUI::T_GuiEvent* e);
+    static void vOnMarkDoubleClick(void* p, N_GUI::T_GuiEvent* e);
 
     struct T_Frame {
         int32_t x = 0, y = 0, w = 0, h = 0;
