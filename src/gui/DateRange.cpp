@@ -1,6 +1,7 @@
 #include "gui/DateRange.h"
 
 #include "display/DrawApi.h"
+#include "display/KeyCode.h"
 #include "display/TextOut.h"
 #include "gui/Application.h"
 #include "gui/SwitchDialog.h"
@@ -195,7 +196,12 @@ bool C_DateDialogBase::bRun(bool bSundays) {
     vStartPhase();
     vDraw();
     T_GuiEvent ev = N_GUI::vGetEvent();
-    vOnKey(&ev);
+    // The program closing cancels the dialog at once, whatever the phase.
+    auto vTake = [this](T_GuiEvent& e) {
+        if (e.iKind == N_GUI::GUI_EVENT_KEY && e.iCode == KEY_CLOSING) m_iResult = 2;
+        else vOnKey(&e);
+    };
+    vTake(ev);
     while (m_iResult == 0) {
         const int32_t c = ev.iCode;
         if (ev.iKind == N_GUI::GUI_EVENT_MOUSE &&
@@ -213,7 +219,7 @@ bool C_DateDialogBase::bRun(bool bSundays) {
         }
         if (m_iResult != 0) break;
         ev = N_GUI::vGetEvent();
-        vOnKey(&ev);
+        vTake(ev);
     }
     vRestoreBackground();
     app.vRemoveControl(this);

@@ -6,8 +6,9 @@
 # (籌碼排行榜) and A (上市股票) and a range of the days the date dialog
 # offers score every listed stock into the range's result file in CHOOSE\
 # with the filter stamp CFILTER.DAT; TAB shows the values; ESC twice leaves
-# to the function menu, where M, B and A open the shareholding ranking,
-# which leaves at once while the shareholding store holds no data date.
+# to the function menu, where M, B and A open the shareholding ranking of
+# the listed stocks over the distribution store mkhistory wrote (its newest
+# two weekly records, both taken in its date list).
 set -euo pipefail
 bin=$1
 server=$2
@@ -21,15 +22,17 @@ program_data
 
 . "$(dirname "$0")/headless_program.sh"
 up8=UP,UP,UP,UP,UP,UP,UP,UP
-start "C_F9,ESC,M,A,A,$up8,ENTER,${up8//UP/DOWN},ENTER,TAB,ESC,ESC,M,B,A"
+start "C_F9,ESC,M,A,A,$up8,ENTER,${up8//UP/DOWN},ENTER,TAB,ESC,ESC,M,B,A,ENTER,UP,ENTER"
 wait_for 150 traced "[iBrokerInstitutionalTable] IN" || fail "M then A on the function menu did not open the chip ranking"
 wait_for 60 traced "[籌碼排行榜] 種類0 筆數" || fail "the chip ranking computed no rows of the listed stocks"
 wait_for 60 traced "[iShareholdingStructureTable] IN" || fail "M then B did not open the shareholding structure ranking"
-wait_for 60 traced "[大戶散戶排行榜] 股權分散表無資料日期" || fail "the shareholding ranking did not trace its empty store"
+wait_for 90 traced "[大戶散戶排行榜] 種類0 筆數" || fail "the shareholding ranking computed no rows of the listed stocks"
 log
+holders=$(grep -F "[大戶散戶排行榜] 種類0 筆數" "$work/log" | tail -n 1 | sed 's/.*筆數\([0-9]*\).*/\1/')
+[ "$holders" -ge 4 ] || fail "the shareholding ranking has $holders rows"
 rows=$(grep -F "[籌碼排行榜] 種類0 筆數" "$work/log" | tail -n 1 | sed 's/.*筆數\([0-9]*\).*/\1/')
 [ "$rows" -ge 4 ] || fail "the chip ranking has $rows rows"
 ls "$data/CHOOSE/"*.TBX >/dev/null 2>&1 || fail "no result file of the range in CHOOSE"
 [ "$(stat -c %s "$data/CHOOSE/CFILTER.DAT")" -eq 4 ] || fail "CHOOSE\\CFILTER.DAT is not one 4-byte filter"
 stop "the rankings"
-echo "chip ranking: $rows listed rows; shareholding ranking: no data date"
+echo "chip ranking: $rows listed rows; shareholding ranking: $holders listed rows"

@@ -179,4 +179,28 @@ TEST_F(DateRangeTest, ListOfDays) {
     EXPECT_EQ(e.m_iStartIndex, 39);
 }
 
+TEST_F(DateRangeTest, TheProgramClosingCancelsInEitherPhase) {
+    const struct {
+        const char* pszWhat;
+        std::vector<int> vKeys;
+    } aCases[] = {{"in the start phase", {0xFC19}}, {"in the end phase", {13, 0xFC19}}};
+    for (const auto& c : aCases) {
+        C_DateRange d(true);
+        d.m_iMinDay = kSunday - 6;
+        d.m_iMaxDay = kSunday - 2;
+        for (int k : c.vKeys) m_pHost->vPost(k);
+        m_pHost->vPost(13);  // would end the dialog were the closing not taken
+        EXPECT_FALSE(d.bDoModal()) << "trading days " << c.pszWhat;
+        T_InputEvent ev;
+        EXPECT_EQ(iReadInputEvent(ev), 13) << "the closing ends the dialog before the next key " << c.pszWhat;
+
+        C_ListDateRange l;
+        l.m_vDays = {kSunday - 30, kSunday - 20, kSunday - 10};
+        for (int k : c.vKeys) m_pHost->vPost(k);
+        m_pHost->vPost(13);
+        EXPECT_FALSE(l.bDoModal()) << "a list of days " << c.pszWhat;
+        EXPECT_EQ(iReadInputEvent(ev), 13) << c.pszWhat;
+    }
+}
+
 }  // namespace

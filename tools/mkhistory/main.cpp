@@ -212,8 +212,8 @@ int main(int argc, char** argv) {
     std::printf("mkhistory: %d stocks, %d warrants, %d indexes, %d futures series, %d option series, %d world indexes and exchange"
                 " rates, %d day and %d minute records,"
                 " %d dividend events, %d other-data, %d margin and %d institutional files, %d broker-branch rows,"
-                " %d history news items in %.1f s\n",
+                " %d shareholding distribution rows, %d history news items in %.1f s\n",
                 t.iStocks, t.iWarrants, t.iIndexes, t.iFutures, t.iOptions, t.iForeign, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
-                iJpFiles, t.iBrokerRows, iNewsItems, dSeconds);
+                iJpFiles, t.iBrokerRows, t.iShareholdingRows, iNewsItems, dSeconds);
     return bOk ? 0 : 1;
 }

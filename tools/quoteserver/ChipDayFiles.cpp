@@ -2,6 +2,7 @@
 
 #include "quoteserver/BrokerStores.h"
 
+#include "download/GHRTransManger.h"
 #include "download/GhxFileFormat.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetStream.h"
@@ -46,7 +47,59 @@ struct T_ChipHolding {
     T_GHRRecord tRecord;
 };
 
+// The "GHR" table of a distribution set, with its columns; its first row.
+C_DataSetRow tDistributionRows(C_DataSet& ds) {
+    C_DataSetTable* t = ds.pTable("GHR");
+    C_DataSetTableRef ref(t);
+    ref.bAddStringColumn("ID", "");
+    ref.bAddStringColumn("Unitrating", "");
+    ref.bAddStringColumn("Share", "");
+    ref.bAddInt32Column("headCount");
+    ref.bAddInt32Column("SzYmwOn");
+    ref.bAddDoubleColumn("holdRate", 0);
+    return t->tBegin();
+}
+
+// A stock's holding in lots spread over the brackets, in shares.
+void vAppendDistributionRows(C_DataSetRow& row, const std::string& sCode, const T_GHRRecord& g, int32_t lYmd) {
+    const double dShares = static_cast<double>(g.alValue[0]) * 1000;
+    for (const T_ChipBracket& b : kChipBrackets) {
+        const double dPart = dShares * b.dPart;
+        row.vAppendRow();
+        row.tGetCell("ID").vSetString(sCode);
+        row.tGetCell("Unitrating").vSetString(b.pszRating);
+        row.tGetCell("Share").vSetString(std::to_string(std::llround(dPart)));
+        row.tGetCell("headCount").vSetInt32(static_cast<int32_t>(std::max(1.0, std::round(dPart / b.dSharesPerHolder))));
+        row.tGetCell("SzYmwOn").vSetInt32(lYmd);
+        row.tGetCell("holdRate").vSetDouble(b.dPart * 100);
+    }
+}
+
 }  // namespace
+
+bool bWriteShareholdingStore(const T_WeeklyHoldings& mapHoldings, int iWeeks, int& iRows,
+                             const std::function<void(const std::string&)>& fnError) {
+    iRows = 0;
+    GHRTransManger store;
+    if (!store.bIsOpen()) {
+        fnError("the shareholding distribution store (GHR\\GHR.db) cannot be opened");
+        return false;
+    }
+    auto it = mapHoldings.end();
+    for (int i = 0; i < iWeeks && it != mapHoldings.begin(); ++i) --it;
+    for (; it != mapHoldings.end(); ++it) {
+        C_DataSet ds;
+        C_DataSetRow row = tDistributionRows(ds);
+        const int32_t lYmd = std::stoi(C_TeleDownload::sDayText(it->first));
+        for (const auto& [sCode, g] : it->second) vAppendDistributionRows(row, sCode, g, lYmd);
+        if (!store.bImportDataSet(ds)) {
+            fnError("the shareholding distribution of " + std::to_string(lYmd) + " was not stored");
+            return false;
+        }
+        iRows += static_cast<int>(it->second.size() * std::size(kChipBrackets));
+    }
+    return true;
+}
 
 C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, uint32_t dwSeed,
                                     int iCode, int iDay, std::vector<T_TeleFile>& vOut) {
@@ -120,15 +173,7 @@ C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_History
                                  N_GhxFormat::kGhxHoldingSize};
     std::memcpy(vGhx.data() + N_GhxFormat::kGhxDirOffset, &e, sizeof e);
     C_DataSet ds;
-    C_DataSetTable* t = ds.pTable("GHR");
-    C_DataSetTableRef ref(t);
-    ref.bAddStringColumn("ID", "");
-    ref.bAddStringColumn("Unitrating", "");
-    ref.bAddStringColumn("Share", "");
-    ref.bAddInt32Column("headCount");
-    ref.bAddInt32Column("SzYmwOn");
-    ref.bAddDoubleColumn("holdRate", 0);
-    C_DataSetRow row = t->tBegin();
+    C_DataSetRow row = tDistributionRows(ds);
     const int32_t lYmd = std::stoi(sDay);
     for (const T_ChipHolding& x : vHoldings) {
         N_GhxFormat::T_GhxRecord r{};
@@ -137,18 +182,7 @@ C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_History
         r.lHoldRatio = x.tRecord.alValue[1];
         const auto* p = reinterpret_cast<const uint8_t*>(&r);
         vGhx.insert(vGhx.end(), p, p + sizeof r);
-        // The holding in lots spread over the brackets, in shares.
-        const double dShares = static_cast<double>(x.tRecord.alValue[0]) * 1000;
-        for (const T_ChipBracket& b : kChipBrackets) {
-            const double dPart = dShares * b.dPart;
-            row.vAppendRow();
-            row.tGetCell("ID").vSetString(x.sCode);
-            row.tGetCell("Unitrating").vSetString(b.pszRating);
-            row.tGetCell("Share").vSetString(std::to_string(std::llround(dPart)));
-            row.tGetCell("headCount").vSetInt32(static_cast<int32_t>(std::max(1.0, std::round(dPart / b.dSharesPerHolder))));
-            row.tGetCell("SzYmwOn").vSetInt32(lYmd);
-            row.tGetCell("holdRate").vSetDouble(b.dPart * 100);
-        }
+        vAppendDistributionRows(row, x.sCode, x.tRecord, lYmd);
     }
     vOut.emplace_back(sDay + ".GHX", std::move(vGhx));
     vOut.emplace_back(sDay + ".GHR", vChipStream(ds));

@@ -5,11 +5,16 @@
 // weekly holdings record (the same records mkhistory writes into
 // "GHR\<code>.GHR"), and the day volumes with block trades (".DD4") as
 // mkhistory folds them into HIS\DD4.
+#include "history/RingFileFormat.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace N_QuoteServer {
@@ -21,5 +26,15 @@ constexpr int kTeleCodeBigVol = 158;
 // without a weekly holdings record); NO_TRADING for a day without trading.
 C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, uint32_t dwSeed,
                                     int iCode, int iDay, std::vector<T_TeleFile>& vOut);
+
+// The weekly holdings records of the stocks by their day (the records
+// mkhistory writes into "GHR\<code>.GHR").
+using T_WeeklyHoldings = std::map<int, std::vector<std::pair<std::string, T_GHRRecord>>>;
+
+// The shareholding distribution store (GHR\GHR.db) with the newest iWeeks
+// record days of the holdings, as the chip download's ".GHR" files fill it;
+// iRows the distribution rows written. False with a message on a failure.
+bool bWriteShareholdingStore(const T_WeeklyHoldings& mapHoldings, int iWeeks, int& iRows,
+                             const std::function<void(const std::string&)>& fnError);
 
 }  // namespace N_QuoteServer

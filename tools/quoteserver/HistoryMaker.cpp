@@ -8,6 +8,7 @@
 #include "quoteserver/MarketModel.h"
 #include "quoteserver/OptionMarket.h"
 #include "quoteserver/BrokerStores.h"
+#include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/InstitutionalHistory.h"
 
 #include "decode/SecondsCount.h"
@@ -683,6 +684,8 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     // The breadth of the listed and the OTC market: each day's rising,
     // falling and unchanged closes of its stocks.
     std::map<int, std::array<uint32_t, 3>> amBreadth[2];
+    // The weekly holdings by day, for the shareholding distribution store.
+    T_WeeklyHoldings mapHoldings;
     // The warrants' underlyings' day and five-minute bars, kept from the pass.
     std::map<int, T_StockHistory> mapUnderlyings;
     for (const T_Warrant& w : m_rUniverse.vWarrants()) mapUnderlyings[w.iUnderlying];
@@ -729,6 +732,12 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             const int nGhr = static_cast<int>(vGhr.size() / sizeof(T_GHRRecord));
             if (nGhr > 0 && ghr.iWriteFile(sCode.c_str(), nGhr, vGhr.data()) != nGhr)
                 return bFail(sCode + ": depository file");
+            for (int k = 0; k < nGhr; ++k) {
+                T_GHRRecord g;
+                std::memcpy(&g, vGhr.data() + static_cast<size_t>(k) * sizeof g, sizeof g);
+                const int iRecordDay = g.sDay;
+                mapHoldings[iRecordDay].emplace_back(sCode, g);
+            }
         }
         ++t.iStocks;
         t.iDayRecords += static_cast<int>(h.vDays.size());
@@ -754,6 +763,10 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     }
     mapUnderlyings.clear();
     if (!oBroker.bClose()) return bFail("the broker stores");
+    // The distribution of the last twelve weekly records, as the chip
+    // download stores it.
+    if (!bWriteShareholdingStore(mapHoldings, 12, t.iShareholdingRows, fnError)) return false;
+    mapHoldings.clear();
     t.iBrokerRows = oBroker.iRows();
     if (!bWriteBreadth(amBreadth)) return bFail("the breadth files (HIS\\MISC\\ADL, DATA\\ADL.DAT)");
     // Under the record ids the server plays them with: the index kernel's

@@ -109,6 +109,7 @@ public:
         int iOptions = 0;     // option series' day files
         int iForeign = 0;     // world indexes' and exchange rates' float day files
         int iWarrants = 0;    // warrants' day files
+        int iShareholdingRows = 0;  // distribution rows in GHR\GHR.db
     };
     bool bWriteAll(T_Counts& tOut, const std::function<void(const std::string&)>& fnError) const;
 
