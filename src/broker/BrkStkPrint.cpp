@@ -17,7 +17,9 @@ std::string sRepeatRule(int n) {
     return s;
 }
 
-std::string sHalfRule(const char* pszJunction) { return " " + sRepeatRule(25) + pszJunction + sRepeatRule(25) + "\n"; }
+std::string sHalfRule(const char* pszJunction, int iRight) {
+    return " " + sRepeatRule(25) + pszJunction + sRepeatRule(iRight) + "\n";
+}
 
 std::string sTitleLine(const std::vector<std::string>& v) {
     std::string s;
@@ -86,9 +88,9 @@ void C_BrkStkPrn::vPrintTitleBlock() {
         vPrinterTextOut(sBrkRuleW54());
         return;
     }
-    vPrinterTextOut(sHalfRule("┬"));
+    vPrinterTextOut(sHalfRule("┬", m_iRightRule));
     vPrinterTextOut(" " + sTitleLine(m_vTitles) + " │" + " " + sTitleLine(m_vTitles) + " \n");
-    vPrinterTextOut(sHalfRule("┼"));
+    vPrinterTextOut(sHalfRule("┼", m_iRightRule));
 }
 
 std::string C_BrkStkPrn::sRowPieces(const std::string& sStockId, int iRank) const {
@@ -114,7 +116,7 @@ std::string C_BrkStkPrn::sRowPieces(const std::string& sStockId, int iRank) cons
         else if (t == "買均") p = r.dBuyAverage > 0 ? sBrkPrintPiece(" %6.2f", r.dBuyAverage) : sIntPiece(" %6d", 0);
         else if (t == "賣張") p = sBrkPrintPiece("%7.0f", r.dSellLots);
         else if (t == "賣均") p = r.dSellAverage > 0 ? sBrkPrintPiece(" %6.2f", r.dSellAverage) : sIntPiece(" %6d", 0);
-        else if (t == "差額") p = sBrkPrintPiece(" %6.0f", r.dNetLots);
+        else if (t == "差額") p = sBrkPrintPiece(m_pszNetFormat, r.dNetLots);
         else if (t == "庫存成本") p = r.dCost > 0 ? sBrkPrintPiece("     %6.2f", r.dCost) : sIntPiece("     %6d", 0);
         else if (t == "庫存金額") {
             if (r.dNetMoney != 0) {
@@ -153,7 +155,7 @@ void C_BrkStkPrn::vPrint() {
         vPrinterTextOut(sLine + "\n");
         if (bStopRequested()) break;
     }
-    if (m_bHalfScreen) vPrinterTextOut(sHalfRule("┴"));
+    if (m_bHalfScreen) vPrinterTextOut(sHalfRule("┴", m_iRightRule));
     else vPrinterTextOut(sBrkRuleW54());
 }
 

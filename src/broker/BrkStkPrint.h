@@ -31,6 +31,10 @@ public:
     std::string m_sBrokerName;
     std::string m_sTitle;
 
+protected:
+    const char* m_pszNetFormat = " %6.0f";   // "差額"
+    int m_iRightRule = 25;                    // "─" after the half-screen rules' junction
+
 private:
     const std::vector<std::string>* m_pRows;
     const std::map<std::string, T_BrkStkRecord>* m_pStocks;

@@ -93,11 +93,6 @@ std::string sTrim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(kBlank) - a + 1);
 }
 
-struct T_BrkColumnDef {
-    const char* pszHeader;
-    const char* pszBinding;
-    int32_t iWidth;
-};
 const T_BrkColumnDef kHalfSet[] = {
     {"  買張", "買張", 6}, {"  賣張", "賣張", 6}, {"  差額", "差額", 6}, {"鎖定率(%)", "鎖定率", 9}};
 const T_BrkColumnDef kFullSet[] = {
@@ -106,15 +101,10 @@ const T_BrkColumnDef kFullSet[] = {
     {"庫存金額", "庫存金額", 8},   {"鎖定率(%)", "鎖定率", 9},    {"股本(億)", "股本", 8},
     {"股數", "股數", 4},           {"幣別", "幣別", 4}};
 
-// The position number of a column in the half or the full set, 0 when absent.
-int iColumnPosition(const std::string& s, bool bHalf) {
-    if (bHalf) {
-        for (int i = 0; i < 4; ++i)
-            if (s == kHalfSet[i].pszBinding) return i + 1;
-        return 0;
-    }
-    for (int i = 0; i < 11; ++i)
-        if (s == kFullSet[i].pszBinding) return i + 1;
+// The position number of a column in a set, 0 when absent.
+int iColumnPosition(const std::string& s, std::span<const T_BrkColumnDef> v) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (s == v[i].pszBinding) return static_cast<int>(i) + 1;
     return 0;
 }
 
@@ -306,9 +296,33 @@ void vSortColumnThunk(void* p, T_GuiEvent*) {
 }
 }  // namespace
 
-C_BrkStkScreen::C_BrkStkScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
+namespace {
+C_BrkStkScreen::T_BrkRows tPicksRows() {
+    auto p = std::make_unique<C_BrkSTKData>();
+    auto l = std::make_unique<C_DataLith>(p.get());
+    auto r = std::make_unique<C_DataRight>(p.get());
+    return {std::move(p), std::move(l), std::move(r)};
+}
+}  // namespace
+
+C_BrkStkScreen::C_BrkStkScreen() : C_BrkStkScreen(tPicksRows()) {}
+
+C_BrkStkScreen::C_BrkStkScreen(T_BrkRows tRows)
+    : m_tRows(std::move(tRows)), m_tData(*m_tRows.pData), m_tLeftRows(*m_tRows.pLeft), m_tRightRows(*m_tRows.pRight),
+      m_tFullSet(kFullSet) {
     m_iFontSize = iGetFontSize();
     m_tData.m_pStocks = &m_tStocks;
+}
+
+bool C_BrkStkScreen::bAskDateRange(T_Shuttle& nav) { return bAskBrokerDateRange(nav); }
+
+void C_BrkStkScreen::vCompute(const char* pszStart, const char* pszEnd) {
+    m_tData.bCompute(m_sBrokerId, pszStart, pszEnd, m_iMarketKind);
+    vTraceComputed(pszStart, pszEnd);
+}
+
+std::unique_ptr<C_BrkStkPrn> C_BrkStkScreen::pNewPrinter() {
+    return std::make_unique<C_BrkStkPrn>(&m_tData.m_vRows, &m_tData.m_mStocks, &m_tStocks.mNames);
 }
 
 C_BrkStkScreen::~C_BrkStkScreen() {
@@ -334,8 +348,7 @@ bool C_BrkStkScreen::bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t i
     vSplitText(sPick.c_str(), " ", v);
     m_sBrokerId = v.size() > 0 ? v[0] : std::string();
     m_sBrokerName = v.size() > 1 ? v[1] : std::string();
-    m_tData.bCompute(m_sBrokerId, a, b, iMarketKind);
-    vTraceComputed(a, b);
+    vCompute(a, b);
     m_oLeft.m_pEntity->vSetDataSource(&m_tLeftRows);
     m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
     const int f = m_iFontSize = iGetFontSize();
@@ -378,7 +391,7 @@ void C_BrkStkScreen::vSetColumns(C_GridView& g) {
     if (m_bHalfScreen)
         for (const T_BrkColumnDef& d : kHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
     else
-        for (const T_BrkColumnDef& d : kFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+        for (const T_BrkColumnDef& d : m_tFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
     g.m_pEntity->bNeedLayout = 1;
 }
 
@@ -446,9 +459,10 @@ int C_BrkStkScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOther
 
 void C_BrkStkScreen::vSyncTitleCursor() {
     const int a = rFocused().m_pEntity->iGetAttribute("標題起始欄位");
-    const int b = iColumnPosition(m_sSortColumn, m_bHalfScreen != 0);
+    const std::span<const T_BrkColumnDef> vSet = m_bHalfScreen ? std::span<const T_BrkColumnDef>(kHalfSet) : m_tFullSet;
+    const int b = iColumnPosition(m_sSortColumn, vSet);
     int p = b - a;
-    if (p <= 0 && b != 0) p += m_bHalfScreen ? 4 : 11;
+    if (p <= 0 && b != 0) p += static_cast<int>(vSet.size());
     m_oLeft.m_pEntity->vSetAttribute("標題游標位置", p);
     m_oRight.m_pEntity->vSetAttribute("標題游標位置", p);
 }
@@ -639,6 +653,7 @@ int32_t C_BrkStkScreen::iBrokerChart() {
     const std::string sCode = sCursorStock(m_oLeft.m_bFocus ? m_oLeft : m_oRight);
     if (sCode.empty()) return 0;
     bSetCurrentStock(sCode);
+    if (m_bChartListOnEnter) bSetChartStockList();
     int n = rBrkScreenEnv().fnBrokerChart ? rBrkScreenEnv().fnBrokerChart(nav, m_vBrokerNumbers) : 0;
     for (;;) {
         if (bLeavesScreen(n)) return n;
@@ -668,12 +683,10 @@ int32_t C_BrkStkScreen::iChart(bool bMinute) {
         while (n == 351 || n == 174) n = rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
         if (bLeavesScreen(n)) return n;
         nav.m_iChartBrokerId = lKept;
-        if (!bMinute && n == 173) {
-            bMinute = true;
-            continue;
-        }
-        if (bMinute && n == 172) {
-            bMinute = false;
+        const bool bOther = (!bMinute && n == 173) || (bMinute && n == 172);
+        if (bOther && m_bPostOtherChart) bPostKey(bMinute ? KEY_F8 : KEY_F9, 0);
+        else if (bOther) {
+            bMinute = !bMinute;
             continue;
         }
         break;
@@ -700,7 +713,7 @@ int32_t C_BrkStkScreen::iResetDates() {
     // A cancelled choice keeps the range the rows on screen were computed for.
     const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
     m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-    if (!bAskBrokerDateRange(*m_pNav)) {
+    if (!bAskDateRange(*m_pNav)) {
         m_pNav->aiSelect[0] = aiKept[0];
         m_pNav->aiSelect[1] = aiKept[1];
         m_oLeft.vDraw();
@@ -711,15 +724,15 @@ int32_t C_BrkStkScreen::iResetDates() {
     char a[16] = {}, b[16] = {};
     vDayToDateText(m_pNav->aiSelect[0], a, sizeof a);
     vDayToDateText(m_pNav->aiSelect[1], b, sizeof b);
-    m_tData.bCompute(m_sBrokerId, a, b, m_iMarketKind);
-    vTraceComputed(a, b);
+    vCompute(a, b);
     vLayout();
     vBroadcastLink();
     return 0;
 }
 
 void C_BrkStkScreen::vPrint() {
-    C_BrkStkPrn prn(&m_tData.m_vRows, &m_tData.m_mStocks, &m_tStocks.mNames);
+    const std::unique_ptr<C_BrkStkPrn> p = pNewPrinter();
+    C_BrkStkPrn& prn = *p;
     prn.vAddTitle("序");
     prn.vAddTitle("股            名");
     for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sTrim(c.HeaderText));

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,25 +52,47 @@ bool bAskBrokerDateRange(T_Shuttle& nav);
 // The header's date text "%03d-%02d%02d 至 %03d-%02d%02d".
 std::string sBrkDateText(int32_t iStart, int32_t iEnd);
 
+class C_BrkStkPrn;
+
+// One grid column: header text, bound item, width in ASCII characters.
+struct T_BrkColumnDef {
+    const char* pszHeader;
+    const char* pszBinding;
+    int32_t iWidth;
+};
+
 class C_BrkStkScreen {
 public:
+    // A ranking's own data object and the two row adapters over it.
+    struct T_BrkRows {
+        std::unique_ptr<C_BrkSTKData> pData;
+        std::unique_ptr<N_GUI::N_Controls::C_GridView::I_Data> pLeft, pRight;
+    };
+
+protected:
+    explicit C_BrkStkScreen(T_BrkRows tRows);
+
+private:
+    T_BrkRows m_tRows;   // first: the references below point into it
+
+public:
     C_BrkStkScreen();
-    ~C_BrkStkScreen();
+    virtual ~C_BrkStkScreen();
     C_BrkStkScreen(const C_BrkStkScreen&) = delete;
     C_BrkStkScreen& operator=(const C_BrkStkScreen&) = delete;
 
     bool bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t iStartDay, int32_t iEndDay, int iMarketKind);
     int32_t iRun();
-    int32_t iOnKey(int32_t c);
-    int32_t iOnMouse(int32_t c, int32_t x, int32_t y);
+    virtual int32_t iOnKey(int32_t c);
+    virtual int32_t iOnMouse(int32_t c, int32_t x, int32_t y);
 
     void vLayout();
     void vSetLeftColumns();
     void vSetRightColumns();
     void vSyncTitleCursor();
-    int iSwapTitleStart(N_GUI::N_Controls::C_GridView& rFocused, N_GUI::N_Controls::C_GridView& rOther);
-    void iSortBy(const std::string& sColumn);
-    std::string sMenuText() const;
+    virtual int iSwapTitleStart(N_GUI::N_Controls::C_GridView& rFocused, N_GUI::N_Controls::C_GridView& rOther);
+    virtual void iSortBy(const std::string& sColumn);
+    virtual std::string sMenuText() const;
     bool bSetChartStockList();
     void vBroadcastLink();
     void vPlaceCursorOn(const std::string& sCode);
@@ -87,7 +111,7 @@ public:
     int m_iFontSize = 20;
     int m_iQuoteFont = 24;
     T_BrkMarketStocks m_tStocks;   // this screen's own code-to-name map
-    C_BrkSTKData m_tData;
+    C_BrkSTKData& m_tData;
     std::string m_sBrokerId;
     std::string m_sBrokerName;
     int m_iMarketKind = 0;
@@ -96,11 +120,19 @@ public:
     std::string m_sSortColumn;
     uint8_t m_bHalfScreen = 1;
     uint8_t m_bResort = 1;
-    C_DataLith m_tLeftRows;
-    C_DataRight m_tRightRows;
+    N_GUI::N_Controls::C_GridView::I_Data& m_tLeftRows;
+    N_GUI::N_Controls::C_GridView::I_Data& m_tRightRows;
     N_GUI::C_Application m_oApp;
 
-private:
+protected:
+    // What another ranking on this frame changes.
+    virtual bool bAskDateRange(T_Shuttle& nav);
+    virtual void vCompute(const char* pszStart, const char* pszEnd);
+    virtual std::unique_ptr<C_BrkStkPrn> pNewPrinter();
+    std::span<const T_BrkColumnDef> m_tFullSet;   // the full-screen columns
+    bool m_bChartListOnEnter = false;              // ENTER hands the chart the ranked list
+    bool m_bPostOtherChart = false;                // a chart asking for the other one posts its key
+
     void vForward(int32_t c);
     void vSetColumns(N_GUI::N_Controls::C_GridView& g);
     void vPlaceGrid(N_GUI::N_Controls::C_GridView& g, int x, int w, int iGap);

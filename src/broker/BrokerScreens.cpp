@@ -1,5 +1,6 @@
 #include "broker/BrokerScreens.h"
 
+#include "broker/BrkDealerScreen.h"
 #include "broker/BrkDefScreen.h"
 #include "broker/BrkFilter.h"
 #include "broker/BrkStkScreen.h"
@@ -51,6 +52,11 @@ void vRegisterBrokerScreens() {
     vRegisterEntry("iBrokerStockRanking", [](T_EntryCall& c) {
         if (!c.pNav) return 102;
         return iBrkStkMain(*c.pNav, c.iArg1);
+    });
+    // Screen 214, the dealer ranking, of the launcher's market kind.
+    vRegisterEntry("iDealerRanking", [](T_EntryCall& c) {
+        if (!c.pNav) return 102;
+        return N_BRKDEALER::iBrkDealerMain(*c.pNav, c.iArg1);
     });
     // The launcher's checks before any broker screen: the broker stores
     // open, and the float shares.

@@ -247,7 +247,7 @@ int iBrokerScreens(T_Shuttle& nav) {
             case SCREEN_DEALER_RANKING:
                 if (bMarketListed) {
                     nav.iMarketWord = 2457;
-                    iCode = iBrokerScreen("iDealerRanking", nav, SCREEN_DEALER_RANKING);
+                    iCode = iBrokerScreen("iDealerRanking", nav, SCREEN_DEALER_RANKING, iChoice);
                 } else {
                     vShowBox("無此資料!!", 0);
                     iCallService("iWaitKey", 0);

@@ -13,7 +13,8 @@ class BrokerScreensWiringTest : public C_BrokerTest {
 protected:
     void TearDown() override {
         vSetBrokerStatistics(nullptr);
-        for (const char* psz : {"iBrokerStockRanking", "iUserBrokerGroups", "bLoadBrokerDateRange", "bLoadFloatingShares"})
+        for (const char* psz : {"iBrokerStockRanking", "iDealerRanking", "iUserBrokerGroups", "bLoadBrokerDateRange",
+                                "bLoadFloatingShares"})
             vRegisterEntry(psz, {});
         C_BrokerTest::TearDown();
     }
@@ -38,7 +39,8 @@ TEST_F(BrokerScreensWiringTest, TheChartsReadTheUserGroupsNamesAndHistoryLength)
     s.vLoadBrokerNames(m);
     EXPECT_EQ(m, (std::map<std::string, std::string>{{"1020", "合庫"}}));
     EXPECT_EQ(s.iGetHisDefLength(), 120);
-    for (const char* psz : {"iBrokerStockRanking", "iUserBrokerGroups", "bLoadBrokerDateRange", "bLoadFloatingShares"})
+    for (const char* psz : {"iBrokerStockRanking", "iDealerRanking", "iUserBrokerGroups", "bLoadBrokerDateRange",
+                            "bLoadFloatingShares"})
         EXPECT_TRUE(bHasEntry(psz)) << psz;
 }
 

@@ -627,6 +627,21 @@ TEST_F(BrokerScreensTest, TheBrokerPicksRankingGetsTheChosenMarketKind) {
     }
 }
 
+TEST_F(BrokerScreensTest, TheDealerRankingGetsTheChosenMarketKind) {
+    for (int iMarket : {0, 1, 2, 5, 6}) {
+        vScript("iMenuBroker", {'C', 'Z'});
+        vScript("iMenuListedOtcWarrant", {iMarket});
+        int iKind = -1;
+        vRegisterEntry("iDealerRanking", [&](T_EntryCall& c) {
+            iKind = c.iArg1;
+            return 101;
+        });
+        T_Shuttle nav;
+        iDispatch(211, nav);
+        EXPECT_EQ(iKind, iMarket);
+    }
+}
+
 TEST_F(BrokerScreensTest, TheDealerRankingHasNoDataForOtherMarketsAndADirectCodeSkipsTheMenu) {
     vScript("iMenuListedOtcWarrant", {3, 0});
     int iMarketWord = 0;
