@@ -4,12 +4,14 @@
 #include "settings/SettingsScreen.h"
 
 #include "../gui/DialogTestHost.h"
+#include "../kernel/TraceCapture.h"
 
 #include "chart/datasource/BrokerData.h"
 #include "display/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
 #include "foundation/IniKeeper.h"
+#include "gui/Clipboard.h"
 #include "gui/TextBase.h"
 #include "shell/DownloadTimes.h"
 #include "shell/SystemConfig.h"
@@ -51,11 +53,12 @@ public:
         return iAnswer;
     }
     int iHelpDialog(const std::string&) override { return 27; }
-    void vBeepAndWait(uint32_t) override {}
+    void vBeepAndWait(uint32_t) override { ++iBeeps; }
     bool bIsLanClient() override { return false; }
     bool bConversionRunning() override { return false; }
     void vFatalTeardown() override {}
     int iAnswer = 0;
+    int iBeeps = 0;
     std::vector<std::string> vAsked;
 };
 
@@ -247,11 +250,11 @@ TEST_F(C_SettingsScreenTest, TheChangeTraceNamesEveryChangedRow) {
     // then 技術分析: 除權還原機制 Y -> N the same way; the save.
     vScript(vKeys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_RIGHT, KEY_ENTER, KEY_ESC, KEY_DOWN, KEY_DOWN,
                    KEY_ENTER, KEY_ENTER, KEY_RIGHT, KEY_ENTER, KEY_ESC, KEY_ESC}));
-    vTraces();
+    C_TraceCapture tTrace;
     C_SetUpSysApplication s("CONFIG.DAT", false, "");
     EXPECT_EQ(s.iRun(), 1);
     std::vector<std::string> vChanges;
-    for (const std::string& t : vTraces())
+    for (const std::string& t : tTrace.vLines())
         if (t.find("[設定異動]") != std::string::npos) vChanges.push_back(t);
     EXPECT_EQ(vChanges, (std::vector<std::string>{"[設定異動]Name[自動連線] Value[Y]=>[N]",
                                                   "[設定異動]Name[除權還原機制] Value[Y]=>[N]"}));
@@ -349,6 +352,47 @@ TEST_F(C_SettingsScreenTest, TheKeyInDialogKeepsTheKeysLength) {
     EXPECT_EQ(s.iRun(), 1);
     EXPECT_NE(sReadFile("CONFIG.DAT").find("\r\nHigherUpDownRate=12345.00\r\n"), std::string::npos)
         << sReadFile("CONFIG.DAT");
+}
+
+// A pasted line break never reaches the file: the one-line edit box takes
+// the pasted text as one line, so the row holds one value and no key is
+// added (a text with a break that reaches the catalogue keeps its first
+// line: the catalogue's own test).
+TEST_F(C_SettingsScreenTest, APastedLineBreakAddsNoKey) {
+    m_tBoxes.iAnswer = 1;
+    ASSERT_TRUE(N_GUI::rClipboard().bSetText("A\r\nDATASERVER(Y/N)=Y"));
+    // 連線設定, row 1 (備源IP, empty), the key-in dialog, Ctrl+V, ENTER.
+    std::vector<std::vector<int>> v = vKeys({KEY_ENTER, KEY_DOWN, KEY_ENTER});
+    v.push_back(tChar("\x16"));
+    for (int k : {KEY_ENTER, KEY_ESC, KEY_ESC}) v.push_back({k});
+    vScript(v);
+    C_SetUpSysApplication s("CONFIG.DAT", false, "");
+    EXPECT_EQ(s.iRun(), 1);
+    const std::string sRow = s.m_oValues.m_vItems[1].sText;
+    EXPECT_EQ(sRow.find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(sRow.rfind("A", 0), 0u) << sRow;
+    const std::string sFile = sReadFile("CONFIG.DAT");
+    EXPECT_NE(sFile.find("\r\nIP_ADDRBK=" + sRow + "\r\n"), std::string::npos) << sFile;
+    EXPECT_EQ(sFile.find("\r\nDATASERVER"), std::string::npos) << sFile;
+}
+
+// A save that cannot write is said on the screen (the box beeps before it
+// waits) and still answers 1: what was written is read again.
+TEST_F(C_SettingsScreenTest, AFailedSaveIsShown) {
+    m_tBoxes.iAnswer = 1;
+    vWriteFile("blocker", "a file where the folder should be");
+    vScript(vKeys({KEY_ESC}));
+    C_TraceCapture tTrace;
+    C_SetUpSysApplication s("blocker\\CONFIG.DAT", false, "");
+    EXPECT_EQ(s.iRun(), 1);
+    EXPECT_EQ(m_tBoxes.iBeeps, 1) << "the failure box";
+    EXPECT_TRUE(tTrace.bHasLineStarting("[系統設定] 無法寫入[blocker\\CONFIG.DAT]"));
+    EXPECT_EQ(sReadFile("blocker"), "a file where the folder should be");
+    m_tBoxes.iBeeps = 0;
+    vScript(vKeys({KEY_ESC}));
+    C_SetUpSysApplication ok("CONFIG.DAT", false, "");
+    EXPECT_EQ(ok.iRun(), 1);
+    EXPECT_EQ(m_tBoxes.iBeeps, 0) << "no box after a save that wrote";
 }
 
 TEST_F(C_SettingsScreenTest, HelpFollowsTheCaptionRow) {
