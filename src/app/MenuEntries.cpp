@@ -11,6 +11,7 @@
 #include "display/MessageBoxes.h"
 #include "history/DeleteUselessHistory.h"
 #include "settings/RemoteAssistance.h"
+#include "settings/SettingsScreen.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 
@@ -68,13 +69,20 @@ void vRegisterMenuEntries() {
     static N_TextExport::C_DayFileQuoteSources tQuoteSources;
     N_TextExport::vSetQuoteTableSources(&tQuoteSources);
     iBugOut(0, "[TextExport] not built: the sources of the quote tables INDEX.TXT and M_INDEX.TXT's live values (目前行情狀態 ends with code 5)");
-    // Code 121 (S on the main function list): until the settings catalogue
-    // is built, a list of the text export and the two housekeeping commands
-    // stands in for it.
-    iBugOut(0, "[SettingsCatalogue] stand-in: only the text export T, the housekeeping commands K and V and remote assistance R and S are offered");
+    // The start-up address check: the settings screen, 1 when saved.
+    vRegisterEntry("bSystemSettingsSaved", [](T_EntryCall&) { return N_SetUpSys::iRunSystemSettings(); });
+    // Code 121 (S on the main function list): until the system utilities
+    // menu is built, a list of the settings screen, the text export, the two
+    // housekeeping commands and remote assistance stands in for it.
+    iBugOut(0, "[SettingsCatalogue] stand-in: only the settings screen E, the text export T, the housekeeping commands K and V and remote assistance R and S are offered");
     vRegisterEntry("iSettingsCatalogue", [](T_EntryCall& c) {
         const int k = iTraced("系統服務", N_Frame::iMenuHousekeeping());
         c.iArg2 = 0;
+        // E: the settings screen; a save has the configuration re-read.
+        if (k == 'E') {
+            c.iArg2 = N_SetUpSys::iRunSystemSettings();
+            return int(SCREEN_START);
+        }
         if (k == 'T') {
             iCallService("iRunTextExport", 27);
             return int(SCREEN_START);

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The settings screen reached from the running terminal, headless against
+# the test quote server: ESC on the quote main screen, S (系統服務) and E
+# (系統設定). 畫面顯示, its row 電視牆輪播秒數 typed anew as 45 and the save
+# answered Yes: CONFIG.DAT holds the new value, the change is traced by name
+# and the configuration is read again. A second run leaves by 設定完成 and
+# answers No: CONFIG.DAT stays byte for byte.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+history_root --days 5
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
+program_data "TVWALLRefreshTime=30"
+
+. "$(dirname "$0")/headless_program.sh"
+# The configuration read again: its trace a second time.
+reread() { log; [ "$(grep -cF "讀取單機Config[CONFIG.DAT]" "$work/log")" -ge 2 ]; }
+# Page list DOWN x 3 (畫面顯示), ENTER into the columns, DOWN x 7 to the row,
+# ENTER: the key-in dialog; HOME, DEL, DEL, 45, ENTER; ESC to the page list,
+# ESC: the save question, Y.
+start ESC,S,E,DOWN,DOWN,DOWN,ENTER,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,ENTER,HOME,DEL,DEL,TEXT:45,ENTER,ESC,ESC,Y
+wait_for 150 traced "[box] 確定儲存嗎? -> 1" || fail "S, E and the edit did not reach the save question"
+wait_for 30 reread || fail "the configuration was not read again after the save"
+stop "the save"
+log
+grep -qF "[menu] 系統服務 -> 69" "$work/log" || fail "E was not chosen on the system services list"
+grep -qF "[設定異動]Name[電視牆輪播秒數] Value[30]=>[45]" "$work/log" || fail "the change is not traced"
+[ "$(grep -cF '[設定異動]' "$work/log")" = 1 ] || fail "rows that did not change were traced: $(grep -F '[設定異動]' "$work/log")"
+tr -d '\r' <"$data/CONFIG.DAT" | grep -qx "TVWALLRefreshTime=45" || fail "CONFIG.DAT lacks TVWALLRefreshTime=45"
+# The re-read after the save: the configuration's trace once more after the change.
+sed -n '/\[設定異動\]/,$p' "$work/log" | grep -qF "顯示緊急公告[" || fail "the configuration was not read again after the save"
+[ -s "$data/SYSTEM/AUTOTELE.TIM" ] || fail "no AUTOTELE.TIM written"
+
+cp "$data/CONFIG.DAT" "$work/config.saved"
+# END on the page list (設定完成), ENTER: the question, N.
+start ESC,S,E,END,ENTER,N
+wait_for 150 traced "[box] 確定儲存嗎? -> 0" || fail "設定完成 did not lead to the save question"
+settle 2
+stop "No"
+log
+[ "$(grep -cF "讀取單機Config[CONFIG.DAT]" "$work/log")" = 1 ] || fail "No had the configuration read again"
+cmp -s "$data/CONFIG.DAT" "$work/config.saved" || fail "No changed CONFIG.DAT"
+echo "settings screen: TVWALLRefreshTime=45 saved and read again; No kept CONFIG.DAT"
