@@ -35,6 +35,11 @@ constexpr int kNoticeKindAt = 58;
 constexpr int kNoticeConditionAt = 62;
 constexpr int kNoticeBytes = 66;
 
+T_AlarmKernelParts& rInstalledParts() {
+    static T_AlarmKernelParts s;
+    return s;
+}
+
 std::mutex& rExecutableTextLock() {
     static std::mutex s;
     return s;
@@ -93,6 +98,8 @@ I_AlarmKernelHub& rProgramAlarmKernelHub() {
     static C_ProgramAlarmKernelHub s;
     return s;
 }
+
+void vInstallAlarmKernelParts(const T_AlarmKernelParts& tParts) { rInstalledParts() = tParts; }
 
 void vSetAlarmExecutableText(const std::string& s) {
     std::lock_guard<std::mutex> hold(rExecutableTextLock());
@@ -394,7 +401,7 @@ void C_AlarmKernelCore::vShowMapAlarmKeys() const {
 
 // ---- the kernel ---------------------------------------------------------------
 
-C_AlarmKernel::C_AlarmKernel() : C_AlarmKernel(T_AlarmKernelParts{}) {}
+C_AlarmKernel::C_AlarmKernel() : C_AlarmKernel(rInstalledParts()) {}
 
 C_AlarmKernel::C_AlarmKernel(const T_AlarmKernelParts& tParts) : m_tParts(tParts) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);

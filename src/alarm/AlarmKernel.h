@@ -69,6 +69,10 @@ struct T_AlarmKernelParts {
     T_StrategyValue fnStrategy;  // empty: the program's
 };
 
+// The parts the process-wide kernel is built with: install them before its
+// first use.
+void vInstallAlarmKernelParts(const T_AlarmKernelParts& tParts);
+
 // The executable text that the gold-stock trace lines begin with.
 void vSetAlarmExecutableText(const std::string& s);
 
@@ -144,7 +148,7 @@ private:
 
 class C_AlarmKernel : public N_System::N_Thread::C_Thread {
 public:
-    // The program's parts (the singleton's).
+    // The installed parts (the singleton's).
     C_AlarmKernel();
     explicit C_AlarmKernel(const T_AlarmKernelParts& tParts);
     ~C_AlarmKernel() override;

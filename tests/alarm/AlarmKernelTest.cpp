@@ -516,4 +516,23 @@ TEST_F(AlarmKernel, TheRunningKernelTurnsNoticesIntoPopups) {
     k.vClearAll();
 }
 
+// The scripted run's settings: "成交價高於" 10 on 2330 in a user group fires
+// once on the first update and stays silent while it keeps holding.
+TEST_F(AlarmKernel, TheScriptedRunsSettingsFireOnceOn2330) {
+    fs::copy_file(std::string(TQ_TEST_DATA_DIR) + "/popup/ALARM.SET", N_Platform::sNativePath("UserAlam/ALARM.SET"),
+                  fs::copy_options::overwrite_existing);
+    m_pCore = std::make_unique<C_AlarmKernelCore>(m_tParts);
+    m_pCore->SetData();
+    ASSERT_TRUE(m_pCore->bLoaded());
+    EXPECT_EQ(m_pCore->pMessage()->iMessageTimer(), 5000);
+    vChanged({2330});
+    vPrice(2330, 60500);
+    vChanged({2330});
+    ASSERT_EQ(uPending(), 1u);
+    m_pCore->pMessage()->vRoutine();
+    ASSERT_EQ(m_popup.m_vTexts.size(), 1u);
+    EXPECT_NE(m_popup.m_vTexts[0].find("台積電(2330) 即時警示"), std::string::npos);
+    EXPECT_NE(m_popup.m_vTexts[0].find("成交價高於(10)"), std::string::npos);
+}
+
 }  // namespace
