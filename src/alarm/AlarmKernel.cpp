@@ -86,6 +86,36 @@ double dProgramStrategyValue(C_DecisionRuntime&, C_DecisionStockData& rData) {
     return 0;
 }
 
+// A commodity's view during one evaluation: the hub's values are copied
+// once, however many conditions read them.
+class C_EvaluationView : public C_IRealTime {
+public:
+    explicit C_EvaluationView(C_RealTimeData& r) : m_r(r) {}
+    bool bIsValid() const override { return m_r.bIsValid(); }
+    bool bIsListed() const override { return m_r.bIsListed(); }
+    bool bIsOtc() const override { return m_r.bIsOtc(); }
+    bool bIsIndex() const override { return m_r.bIsIndex(); }
+    bool bIsIndexFuture() const override { return m_r.bIsIndexFuture(); }
+    bool bIsMsciFuture() const override { return m_r.bIsMsciFuture(); }
+    const std::string& sGetName() const override { return m_r.sGetName(); }
+    const std::string& sGetCode() const override { return m_r.sGetCode(); }
+    const T_StockInfoKeys* pGetKey() const override { return m_r.pGetKey(); }
+    std::string sGetStockID() const override { return m_r.sGetStockID(); }
+    bool bRefreshValues() override {
+        if (!m_bRefreshed) {
+            m_bOk = m_r.bRefreshValues();
+            m_bRefreshed = true;
+        }
+        return m_bOk;
+    }
+    const T_RealTimeValues* pGetValues() const override { return m_r.pGetValues(); }
+
+private:
+    C_RealTimeData& m_r;
+    bool m_bRefreshed = false;
+    bool m_bOk = false;
+};
+
 std::string sMailboxName(int32_t iMarket) {
     char a[64];
     std::snprintf(a, sizeof a, "DIRode[AlarmKernel][%d]", iMarket);
@@ -145,7 +175,26 @@ void C_AlarmKernelCore::vSetRootFolder(const char* pszRoot) {
     m_pSettings->vSetGeneration(iGeneration);
 }
 
-void C_AlarmKernelCore::SetData() { m_pSettings->SetData(); }
+void C_AlarmKernelCore::SetData() {
+    m_pSettings->SetData();
+    vBuildWatchIndex();
+}
+
+void C_AlarmKernelCore::vBuildWatchIndex() {
+    m_mWatchIndex.clear();
+    C_AlarmGroupRegistry& rRegistry = m_pSettings->rRegistry();
+    for (size_t n = 0; n < rRegistry.uGroupCount(); ++n) {
+        T_AlarmGroupEntry* pGroup = rRegistry.pGroupAt(n);
+        if (!pGroup) continue;
+        for (size_t m = 0; m < pGroup->vOrderList.size(); ++m) {
+            T_AlarmConditionEntry* pEntry = pGroup->pEntryAt(m);
+            if (!pEntry) continue;
+            const uint32_t uLabel = m_pMemory ? m_pMemory->uLabel(pGroup->Index, pEntry->tCondition.AlarmConditionID) : 0;
+            for (const std::string& sText : pEntry->tCondition.KeyID)
+                m_mWatchIndex[sText].push_back({pGroup, pEntry, uLabel});
+        }
+    }
+}
 
 void C_AlarmKernelCore::vPass(bool bSessionsOpen) {
     if (!bCheckBKChannel(bSessionsOpen)) return;
@@ -257,64 +306,65 @@ void C_AlarmKernelCore::vEvaluateChanged() {
 }
 
 void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
-    C_RealTimeData* pView = m_commodities.pFind(tKey);
-    if (!pView) return;
+    C_RealTimeData* pRegistered = m_commodities.pFind(tKey);
+    if (!pRegistered) return;
     N_FormulaData::C_StockIDKey oScratch(m_tParts.pSources);
     oScratch.m_oKey = tKey;
     if (!oScratch.bMakeIDText() || !oScratch.pszStockID()[0]) return;
-    const std::string sStockID = oScratch.pszStockID();
-    C_AlarmGroupRegistry& rRegistry = m_pSettings->rRegistry();
-    for (size_t n = 0; n < rRegistry.uGroupCount(); ++n) {
-        T_AlarmGroupEntry* pGroup = rRegistry.pGroupAt(n);
-        if (!pGroup || pGroup->Switch != 1) continue;
+    // The conditions whose KeyID holds the text, in group and condition
+    // order (the same walk as every group and condition with a set lookup).
+    auto itWatch = m_mWatchIndex.find(oScratch.pszStockID());
+    if (itWatch == m_mWatchIndex.end()) return;
+    C_EvaluationView oView(*pRegistered);
+    C_IRealTime* pView = &oView;
+    C_AlarmValueMemory::T_Slots* pSlots = m_pMemory ? &m_pMemory->rSlots(tKey) : nullptr;
+    for (const T_Watch& w : itWatch->second) {
+        T_AlarmGroupEntry* pGroup = w.pGroup;
+        if (pGroup->Switch != 1) continue;
+        T_AlarmConditionEntry* pEntry = w.pEntry;
+        const T_AlarmCondition& c = pEntry->tCondition;
+        if (c.Switch != 1) continue;
         const bool bGold = bNameBegins(pGroup->Name, kszGoldGroup);
         const bool bRobot = bNameBegins(pGroup->Name, kszRobotGroup);
-        for (size_t m = 0; m < pGroup->vOrderList.size(); ++m) {
-            T_AlarmConditionEntry* pEntry = pGroup->pEntryAt(m);
-            if (!pEntry) continue;
-            const T_AlarmCondition& c = pEntry->tCondition;
-            if (c.Switch != 1 || !c.KeyID.count(sStockID)) continue;
-            bool r;
-            double dValue;
-            if (bBuiltInKind(c)) {
-                r = m_default.bProcessDefaultCondition(c, pView);
-                dValue = r ? 1 : 0;
-            } else {
-                dValue = ProcessFS2Alarm(pEntry->pRuntime(), pEntry->pDataOfKey(tKey));
-                r = dValue > 0;
-            }
-            // The memory knows a condition by its group's Index and its
-            // AlarmConditionID, not by positions that a reload may move.
-            bool bHit = m_pMemory && m_pMemory->bAlarmValueChanged(pGroup->Index, c.AlarmConditionID, c.ActionMode,
-                                                                    tKey, dValue);
-            if (bRobot) bHit = false;
-            if (bGold) {
-                std::string sText = c.Text;
-                for (char& ch : sText)
-                    if (ch == ',') ch = ' ';
-                auto& mKeys = m_mGold[sText];
-                const std::string sKeyText = T_StockInfoKeys::sKeyText(tKey);
-                auto it = mKeys.find(sKeyText);
-                if (it == mKeys.end()) {
-                    mKeys.emplace(sKeyText, r);
-                } else if (it->second != r) {
-                    iBugOut(0, "[%s] ID[%s] Name[%s], 黃金操盤畫面的警示條件[%s]從[%s]改為[%s]", sExecutableText().c_str(),
-                            pView->sGetCode().c_str(), pView->sGetName().c_str(), sText.c_str(),
-                            it->second ? kszStateOn : kszStateOff, r ? kszStateOn : kszStateOff);
-                    it->second = r;
-                }
-                continue;
-            }
-            if (!bHit) continue;
-            T_AlarmMessage t;
-            t.sConditionText = c.Text;
-            t.sAlarmMsg = c.AlarmMsg;
-            t.sSound = c.Sound;
-            t.sName = pView->sGetName();
-            t.sCode = pView->sGetCode();
-            t.sGroupName = pGroup->Name;
-            m_pMessage->vAddMessage(t);
+        bool r;
+        double dValue;
+        if (bBuiltInKind(c)) {
+            r = m_default.bProcessDefaultCondition(c, pView);
+            dValue = r ? 1 : 0;
+        } else {
+            dValue = ProcessFS2Alarm(pEntry->pRuntime(), pEntry->pDataOfKey(tKey));
+            r = dValue > 0;
         }
+        // The memory knows a condition by its group's Index and its
+        // AlarmConditionID, not by positions that a reload may move.
+        bool bHit = pSlots && C_AlarmValueMemory::bDecide(C_AlarmValueMemory::rSlot(*pSlots, w.uLabel), c.ActionMode, dValue);
+        if (bRobot) bHit = false;
+        if (bGold) {
+            std::string sText = c.Text;
+            for (char& ch : sText)
+                if (ch == ',') ch = ' ';
+            auto& mKeys = m_mGold[sText];
+            const std::string sKeyText = T_StockInfoKeys::sKeyText(tKey);
+            auto it = mKeys.find(sKeyText);
+            if (it == mKeys.end()) {
+                mKeys.emplace(sKeyText, r);
+            } else if (it->second != r) {
+                iBugOut(0, "[%s] ID[%s] Name[%s], 黃金操盤畫面的警示條件[%s]從[%s]改為[%s]", sExecutableText().c_str(),
+                        pView->sGetCode().c_str(), pView->sGetName().c_str(), sText.c_str(),
+                        it->second ? kszStateOn : kszStateOff, r ? kszStateOn : kszStateOff);
+                it->second = r;
+            }
+            continue;
+        }
+        if (!bHit) continue;
+        T_AlarmMessage t;
+        t.sConditionText = c.Text;
+        t.sAlarmMsg = c.AlarmMsg;
+        t.sSound = c.Sound;
+        t.sName = pView->sGetName();
+        t.sCode = pView->sGetCode();
+        t.sGroupName = pGroup->Name;
+        m_pMessage->vAddMessage(t);
     }
 }
 

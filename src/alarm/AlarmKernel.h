@@ -25,6 +25,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class C_DataSetTableBody;
@@ -115,7 +116,7 @@ public:
 
     bool bLoaded() const { return m_pSettings->bLoaded(); }
     int32_t iGeneration() const { return m_pSettings->iGeneration(); }
-    C_AlarmKernelSettings& rSettings() { return *m_pSettings; }
+    const C_AlarmKernelSettings& rSettings() const { return *m_pSettings; }
     C_RealTimeDataMap& rCommodities() { return m_commodities; }
     C_DefaultCaculate& rDefault() { return m_default; }
     const std::shared_ptr<C_AlarmMessage>& pMessage() const { return m_pMessage; }
@@ -130,6 +131,7 @@ private:
     void vOpenMailbox(C_RealTimeData& rView);
     void vCloseMailboxes();
     void vEvaluateOne(const T_StockInfoKeys& tKey);
+    void vBuildWatchIndex();
 
     T_AlarmKernelParts m_tParts;
     I_AlarmKernelHub* m_pHub;
@@ -144,6 +146,15 @@ private:
     T_GoldStates m_mGold;
     std::map<int32_t, std::unique_ptr<N_System::N_Channel::C_Channel>> m_mMailboxes;
     std::vector<T_StockInfoKeys> m_vSubscribed;
+    // StockID text -> the conditions whose KeyID holds it, in group and
+    // condition order, with their memory labels. Rebuilt at every load of
+    // the settings, the only change of the registry the entries point into.
+    struct T_Watch {
+        T_AlarmGroupEntry* pGroup;
+        T_AlarmConditionEntry* pEntry;
+        uint32_t uLabel;
+    };
+    std::unordered_map<std::string, std::vector<T_Watch>> m_mWatchIndex;
 };
 
 class C_AlarmKernel : public N_System::N_Thread::C_Thread {
