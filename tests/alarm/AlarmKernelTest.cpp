@@ -210,6 +210,25 @@ TEST_F(AlarmKernel, OnlyChangedCommoditiesAreEvaluatedAndHitsCarryTheirCommodity
     EXPECT_EQ(m_popup.m_vTexts[0].find("2317"), std::string::npos);
 }
 
+// The memory follows a condition, not its place: after the groups trade
+// places, the condition that fired stays silent and the one that did not
+// hold does not inherit its value.
+TEST_F(AlarmKernel, ReorderedGroupsKeepEachConditionsMemory) {
+    const T_AlarmGroup gHolds = tGroup("00100001", "甲", {tAbove("00100001", 600, {"2330"})});
+    const T_AlarmGroup gWaits = tGroup("00200002", "乙", {tAbove("00200002", 605, {"2330"})});
+    rLoaded({gHolds, gWaits});
+    vPrice(2330, 60200);
+    vChanged({2330});
+    ASSERT_EQ(uPending(), 1u);
+    vWrite({gWaits, gHolds});
+    m_pCore->SetData();
+    vChanged({2330});
+    EXPECT_EQ(uPending(), 1u) << "甲 still holds: no repeat";
+    vPrice(2330, 60600);
+    vChanged({2330});
+    EXPECT_EQ(uPending(), 2u) << "乙 starts to hold and fires";
+}
+
 TEST_F(AlarmKernel, SwitchedOffGroupsAndConditionsAndUnknownCommoditiesStaySilent) {
     T_AlarmGroup gOff = tGroup("00100001", "關", {tAbove("00100001", 600, {"2330"})});
     gOff.Switch = 0;
