@@ -312,6 +312,28 @@ TEST_F(AlarmKernel, StrategyValuesGoThroughTheMemoryAndExceptionsGiveZero) {
     EXPECT_TRUE(trace.bHasLineStarting("AlarmKernel ProcessFS2Alarm exception"));
 }
 
+TEST_F(AlarmKernel, GoldStatesAreCopiedReplacedAndShownByConditionThenKey) {
+    C_TraceCapture trace;
+    vSetAlarmExecutableText("TQ");
+    C_AlarmKernel k(m_tParts);
+    T_GoldStates mIn{{"乙條件", {{"T2330", true}, {"T1101", true}, {"T2317", false}}}, {"甲條件", {{"T6488", true}}}};
+    k.vReplaceGoldStates(mIn);
+    mIn.clear();  // the kernel kept a copy
+    EXPECT_EQ(k.iCountGoldAlarmsOn(), 3);
+    T_GoldStates mOut{{"x", {}}};
+    k.vCopyGoldStates(mOut);
+    EXPECT_EQ(mOut.size(), 2u) << "the caller's map is replaced";
+    k.vShowMapAlarmKeys();
+    std::vector<std::string> vShown;
+    for (const std::string& s : trace.vLines())
+        if (s.rfind("[TQ], [", 0) == 0) vShown.push_back(s.substr(s.find("Condition[")) + s.substr(5, 4));
+    // Condition texts in byte order (Big5: 乙 before 甲), the on-keys of each counted from 1.
+    EXPECT_EQ(vShown, (std::vector<std::string>{"Condition[乙條件] [1]", "Condition[乙條件] [2]",
+                                                "Condition[甲條件] [1]"}));
+    k.vClearGoldStates();
+    EXPECT_EQ(k.iCountGoldAlarmsOn(), 0);
+}
+
 // ---- the drain ----------------------------------------------------------------
 
 class AlarmKernelDrain : public AlarmKernel {
