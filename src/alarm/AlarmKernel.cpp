@@ -459,7 +459,10 @@ C_AlarmKernel::C_AlarmKernel(const T_AlarmKernelParts& tParts) : m_tParts(tParts
 }
 
 C_AlarmKernel::~C_AlarmKernel() {
-    vStop();
+    {
+        std::lock_guard<std::mutex> restart(m_restartLock);
+        vStop();
+    }
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     try {
         m_pCore.reset();
@@ -492,6 +495,7 @@ std::string C_AlarmKernel::sGetRootFolder(const std::string& sDefault) {
 }
 
 bool C_AlarmKernel::bRestart() {
+    std::lock_guard<std::mutex> restart(m_restartLock);
     {
         std::lock_guard<std::recursive_mutex> hold(m_lock);
         if (!m_bCore) return false;
@@ -503,6 +507,7 @@ bool C_AlarmKernel::bRestart() {
 }
 
 void C_AlarmKernel::vClearAll() {
+    std::lock_guard<std::mutex> restart(m_restartLock);
     vStop();
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     try {

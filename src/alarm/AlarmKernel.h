@@ -208,6 +208,10 @@ private:
     void vNewCore();
 
     std::recursive_mutex m_lock;
+    // Serialises the stops and starts of the thread (sessions restart from
+    // their own threads); taken before the kernel lock, never by the work
+    // routine.
+    std::mutex m_restartLock;
     std::unique_ptr<C_AlarmKernelCore> m_pCore;
     uint8_t m_bCore = 0;
     int32_t m_iSessions = 0;

@@ -520,7 +520,12 @@ TEST_F(AlarmKernel, TheStopWaitNeverHoldsTheKernelLock) {
             ++iTaken;
         }
     });
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(k.bRestart());
+    // A second thread restarts at the same time (sessions restart from theirs).
+    std::thread restarter([&] {
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(k.bRestart());
+    });
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(k.bRestart());
+    restarter.join();
     k.vClearAll();
     bDone = true;
     other.join();
