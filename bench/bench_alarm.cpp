@@ -1,12 +1,15 @@
 // The alarm conditions as the kernel runs them for every changed commodity:
-// one test of each of the 21 built-in kinds on a filled view, and the
-// view's refresh from the update hub's store.
+// one test of each of the 21 built-in kinds on a filled view, the view's
+// refresh from the update hub's store, and one pass of the kernel's
+// evaluation over a market's worth of changed stocks.
+#include "alarm/AlarmKernel.h"
 #include "alarm/AlarmMessage.h"
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSettings.h"
 #include "alarm/BiasLineData.h"
 #include "alarm/DefaultCaculate.h"
 #include "alarm/RealTimeData.h"
+#include "formula/data/FormulaStockKey.h"
 #include "kernel/DIRode.h"
 #include "platform/WinPath.h"
 
@@ -179,5 +182,101 @@ void BM_AlarmMessageBurst(benchmark::State& state) {
     std::filesystem::remove_all(szRoot, ec);
 }
 BENCHMARK(BM_AlarmMessageBurst)->Unit(benchmark::kMillisecond);
+
+// Stock codes are the key's code word.
+class C_BenchKeySources : public N_FormulaData::I_StockKeySources {
+public:
+    bool bNameTableKnows(const char*) override { return true; }
+    void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>&) override {}
+    void vInternationalSymbols(std::map<std::string, T_NameID>&) override {}
+    bool bCodeOfKey(const T_StockInfoKeys& k, std::string& s) override {
+        s = std::to_string(k.wWord(0));
+        return true;
+    }
+    bool bResolveCode(const char* psz, std::string& sCode, T_StockInfoKeys& k) override {
+        sCode = psz;
+        k = tHubKey(static_cast<uint16_t>(std::atoi(psz)));
+        return k.wWord(0) != 0;
+    }
+};
+
+class C_BenchAlarmHub : public I_AlarmKernelHub {
+public:
+    bool bRegisterAlarmKernel(N_System::N_Channel::C_Channel&, int32_t) override { return true; }
+    void vUnRegisterTickCondition(const std::string&, int32_t, int32_t) override {}
+    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
+    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
+};
+
+// One pass of the kernel: 1,800 changed stocks, each watched by the twenty
+// built-in conditions of one group (mode 0: after the first pass nothing
+// fires), every view refreshed from the hub for every condition.
+void BM_AlarmKernelPass(benchmark::State& state) {
+    char szRoot[] = "/tmp/tq-bench-alarm-XXXXXX";
+    if (!::mkdtemp(szRoot)) {
+        state.SkipWithError("no folder");
+        return;
+    }
+    const std::string sOldRoot = N_Platform::sDataRoot();
+    N_Platform::vSetDataRoot(szRoot);
+    C_FakeHubKernel kernel("上市");
+    T_TextSet sCodes;
+    for (uint16_t i = 1001; i <= 2800; ++i) {
+        T_HubRecord& r = kernel.rAdd(i, std::to_string(i), "名稱");
+        r.mInt = {{"小數位數", 2}, {"成交價", 60000}, {"開盤價", 59500}, {"最高價", 60100}, {"最低價", 59400},
+                  {"參考價", 59000}, {"內盤量", 11000}, {"外盤量", 14000}, {"昨收量", 30000}};
+        sCodes.insert(std::to_string(i));
+    }
+    C_FakeKernelList list;
+    list.vAdd(&kernel);
+    C_DIRode::rInstance().vSetKernelList(&list);
+    C_DIRode::rInstance().vConstructAll();
+    T_AlarmGroup g;
+    g.Index = sAlarmIdentifier(1, 32400);
+    g.Name = "我的群組";
+    g.Type = kaszGroupTypes[0];
+    std::vector<std::string> vNames;
+    C_DefaultCaculate::vGetDefaultConditionNames(vNames);
+    for (size_t c = 0; c < vNames.size(); ++c) {
+        T_AlarmCondition t;
+        vInitBuiltInCondition(static_cast<int>(c), t, vNames[c]);
+        t.AlarmConditionID = sAlarmIdentifier(static_cast<uint32_t>(c), 32400 + static_cast<int32_t>(c));
+        t.Argument.assign(t.Argument.size(), 50);
+        t.StockID = sCodes;
+        t.KeyID = sCodes;
+        t.ModifyTime = {1, 1, 1};
+        g.Conditions.push_back(t);
+    }
+    std::filesystem::create_directories(std::string(szRoot) + "/UserAlam");
+    C_BenchAlarmHub hub;
+    C_BenchKeySources sources;
+    T_AlarmKernelParts parts;
+    parts.pHub = &hub;
+    parts.pSources = &sources;
+    parts.fnSound = [](const std::string&) { return true; };
+    if (!bWriteAlarmSettingFile("UserAlam\\ALARM.SET", 1500, {g})) state.SkipWithError("not written");
+    {
+        C_AlarmKernelCore core(parts);
+        core.SetData();
+        if (!core.bLoaded() || core.rCommodities().uSize() != 1800) state.SkipWithError("not loaded");
+        auto vPass = [&] {
+            for (uint16_t i = 1001; i <= 2800; ++i) core.rChanged().insert(tHubKey(i));
+            core.vEvaluateChanged();
+            core.rChanged().clear();
+        };
+        vPass();  // the first hits
+        const size_t uFirst = core.pMessage()->uPendingCount();
+        for (auto _ : state) vPass();
+        if (core.pMessage()->uPendingCount() != uFirst) state.SkipWithError("a later pass fired");
+        state.counters["first hits"] = static_cast<double>(uFirst);
+    }
+    C_DIRode::rInstance().vClearAll();
+    C_DIRode::rInstance().vSetKernelList(nullptr);
+    N_Platform::vSetDataRoot(sOldRoot);
+    std::error_code ec;
+    std::filesystem::remove_all(szRoot, ec);
+    state.SetItemsProcessed(state.iterations() * 1800);
+}
+BENCHMARK(BM_AlarmKernelPass)->Unit(benchmark::kMillisecond);
 
 }  // namespace

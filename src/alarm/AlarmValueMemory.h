@@ -11,18 +11,34 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace N_Alarm {
 
 class C_AlarmValueMemory {
 public:
+    // A commodity's values by label number.
+    using T_Slots = std::vector<double>;
+
     bool bAlarmValueChanged(const std::string& sGroupIndex, const std::string& sConditionID, int32_t iActionMode,
                             const T_StockInfoKeys& tKey, double dValue);
+    // The same in steps, for a pass over many conditions: a condition's
+    // label number (the same for the life of the memory), a commodity's
+    // slots, and the decision on one slot (a new slot holds 0).
+    uint32_t uLabel(const std::string& sGroupIndex, const std::string& sConditionID);
+    T_Slots& rSlots(const T_StockInfoKeys& tKey) { return m_mEntries[tKey]; }
+    static double& rSlot(T_Slots& v, uint32_t uLabel) {
+        if (uLabel >= v.size()) v.resize(uLabel + 1, 0.0);
+        return v[uLabel];
+    }
+    static bool bDecide(double& rSlot, int32_t iActionMode, double dValue);
+
     size_t uCommodityCount() const { return m_mEntries.size(); }
 
 private:
     using T_Label = std::pair<std::string, std::string>;
-    std::map<T_StockInfoKeys, std::map<T_Label, double>> m_mEntries;
+    std::map<T_Label, uint32_t> m_mLabels;
+    std::map<T_StockInfoKeys, T_Slots> m_mEntries;
 };
 
 }  // namespace N_Alarm

@@ -1,8 +1,13 @@
 #include "app/AlarmWiring.h"
 
+#include "alarm/AlarmKernel.h"
 #include "alarm/AlarmKernelSettings.h"
+#include "alarm/AlarmPopup.h"
 #include "alarm/BiasLineData.h"
 #include "formula/RawData.h"
+#include "foundation/BugOut.h"
+#include "foundation/Singleton.h"
+#include "shell/ShellState.h"
 
 #include <memory>
 #include <utility>
@@ -30,6 +35,21 @@ private:
     std::unique_ptr<N_User_RW_Interface::IRawData> m_p;
 };
 
+// The first screen's alarm popup, each text also traced on one line.
+class C_TracedAlarmPopup : public N_Alarm::I_AlarmPopup {
+public:
+    void vShowPopup(const std::string& sText, int32_t iDisplayMs) override {
+        std::string sLine = sText;
+        for (char& c : sLine)
+            if (c == '\r' || c == '\n') c = ' ';
+        iBugOut(0, "[Alarm] popup [%s]", sLine.c_str());
+        m_popup.vShowPopup(sText, iDisplayMs);
+    }
+
+private:
+    N_Alarm::C_AlarmPopup m_popup;
+};
+
 }  // namespace
 
 void vInstallAlarmConditions() {
@@ -45,4 +65,35 @@ void vInstallAlarmConditions() {
     // Strategy conditions run on the formula platform's engine, whose maker
     // no one installs yet.
     N_Alarm::vTraceStrategyRuntimeAbsence();
+}
+
+bool bStartProgramAlarmKernel(const std::string& sRootFolder) {
+    // The popup shows on the first screen, whose background step runs the
+    // kernel's message routine.
+    static C_TracedAlarmPopup s_popup;
+    N_Alarm::vSetAlarmExecutableText(g_tStartup.sExecutableText);
+    if (!N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive()) {
+        N_Alarm::T_AlarmKernelParts tParts;
+        tParts.pPopup = &s_popup;
+        N_Alarm::vInstallAlarmKernelParts(tParts);
+    }
+    N_Alarm::C_AlarmKernel& k = N_Alarm::rAlarmKernel();
+    k.vSetRootFolder(sRootFolder.c_str());
+    return k.bRestart();
+}
+
+void vRestartProgramAlarmKernel() {
+    // The settings are read at every start of the work routine.
+    if (N_Alarm::C_AlarmKernel* p = N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive())
+        p->bRestart();
+}
+
+void vClearProgramAlarmKernel() {
+    if (N_Alarm::C_AlarmKernel* p = N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive())
+        p->vClearAll();
+}
+
+void vProgramAlarmRoutine() {
+    if (N_Alarm::C_AlarmKernel* p = N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive())
+        p->vRoutine();
 }

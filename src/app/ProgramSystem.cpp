@@ -1,5 +1,6 @@
 #include "app/ProgramSystem.h"
 
+#include "app/AlarmWiring.h"
 #include "app/ScreenTickLists.h"
 #include "decode/IntlDailyData.h"
 #include "download/TeleFiles.h"
@@ -98,3 +99,12 @@ void C_ProgramSystem::vFreeConstructed() {
 }
 
 void C_ProgramSystem::vCloseBrowserWindows() { N_Frame::vCloseBrowserWindows(); }
+
+bool C_ProgramSystem::bCreateAlarmKernel(const std::string& sFolder) {
+    if (!bStartProgramAlarmKernel(sFolder)) iBugOut(0, "[程式初始化] the alarm kernel's thread did not start");
+    // A kernel that did not start leaves the program without alarms, not
+    // without its screens.
+    return true;
+}
+
+void C_ProgramSystem::vClearAlarmKernel() { vClearProgramAlarmKernel(); }

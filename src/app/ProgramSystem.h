@@ -31,4 +31,7 @@ public:
     void vCloseBrowserWindows() override;
     // The market clearing empties the newly-traded-stock rings.
     void vNotifyMarketCleared() override;
+    // The alarm kernel on the alarm folder's data root; cleared at teardown.
+    bool bCreateAlarmKernel(const std::string& sFolder) override;
+    void vClearAlarmKernel() override;
 };

@@ -115,8 +115,9 @@
 
 namespace {
 
-// The first screen's background kernels: the ledger's price reminders; the
-// alarm and robot steps keep the shell's stand-in until those kernels exist.
+// The first screen's background kernels: the ledger's price reminders and
+// the alarm kernel's message routine; the robot step keeps the shell's
+// stand-in until that kernel exists.
 class C_ProgramBackgroundKernels : public I_BackgroundKernels {
 public:
     explicit C_ProgramBackgroundKernels(I_BackgroundKernels& rStandIn) : m_rStandIn(rStandIn) {}
@@ -124,8 +125,9 @@ public:
     void vAccountsStep() override {
         if (C_StockLedger* p = pGetStockLedger()) p->bLedgerReminderStep();
     }
-    void vRefreshAlarmSettings(const char* pszText) override { m_rStandIn.vRefreshAlarmSettings(pszText); }
-    void vAlarmRoutine() override { m_rStandIn.vAlarmRoutine(); }
+    // The kernel reads the settings anew at its restart.
+    void vRefreshAlarmSettings(const char*) override { vRestartProgramAlarmKernel(); }
+    void vAlarmRoutine() override { vProgramAlarmRoutine(); }
     void vRobotRoutine() override { m_rStandIn.vRobotRoutine(); }
 
 private:

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A data root that holds the user's alarm settings: the program starts
 # against the test quote server, shows live quotes and ends, and
-# UserAlam\ALARM.SET is byte for byte what it was (no part of the program
-# writes it yet; the alarm kernel and the alarm-manager sessions will, through
-# the settings file's own reader and writer).
+# UserAlam\ALARM.SET is byte for byte what it was (the alarm kernel reads it;
+# only the alarm-manager sessions will write it, through the settings file's
+# own writer). The kernel adds only its day's message log, LOG\<date>.AM.
 set -euo pipefail
 bin=$1
 server=$2
@@ -33,5 +33,6 @@ wait "$program_pid" || rc=$?
 program_pid=""
 [ "$rc" = 0 ] || fail "twquote ended with $rc"
 cmp "$fixture" "$data/UserAlam/ALARM.SET" || fail "ALARM.SET changed"
-[ -z "$(find "$data/UserAlam" -mindepth 1 ! -name ALARM.SET)" ] || fail "the alarm folder gained files: $(ls -A "$data/UserAlam")"
+[ -z "$(find "$data/UserAlam" -mindepth 1 ! -name ALARM.SET ! -path "$data/UserAlam/LOG" ! -regex '.*/LOG/[0-9]*\.AM')" ] ||
+  fail "the alarm folder gained files: $(find "$data/UserAlam" -mindepth 1)"
 echo "alarm settings kept: ALARM.SET is unchanged after a start with live quotes"
