@@ -4,6 +4,7 @@
 #include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
+#include "tradereport/TdDatagram.h"
 #include "tradereport/TdSettingsFiles.h"
 
 #include <sys/stat.h>
@@ -156,7 +157,9 @@ bool C_TdPasswordStore::bAllowUnchecked() const {
 bool C_TdPasswordStore::bCheckPassword(const std::string& sAccount, const std::string& sPassword) {
     if (!m_bOpen) return bAllowUnchecked();
     m_iRecords = static_cast<int32_t>(std::min<int64_t>(llTdFileSize(m_pRecords) / kTdPasswordRecordSize, INT32_MAX));
-    if (!bTdDigitsOnly(sAccount)) return false;
+    if (!bIsTdAccountText(sAccount)) return false;
+    // Letters make no account number: no record to check against.
+    if (!bTdDigitsOnly(sAccount)) return bAllowUnchecked();
     int32_t iRecord = 0;
     if (!bFindAccount(static_cast<int32_t>(std::stol(sAccount)), iRecord)) return bAllowUnchecked();
     uint8_t aRecord[kTdPasswordRecordSize];
