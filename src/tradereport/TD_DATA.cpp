@@ -359,6 +359,12 @@ bool bWriteQueryRequest(const T_TdQueryKey& key, int16_t nCode) {
 }
 
 bool bSendQueryRequest(const T_TdQueryKey& key, int16_t nCode) {
+    // A refused account or node id stays refused: no retries.
+    const std::string sAccount(key.szAccount, strnlen(key.szAccount, sizeof key.szAccount));
+    if (!bIsTdAccountText(sAccount) || !bIsTdNodeId(g_tLan.sNodeId)) {
+        iBugOut(0, "[TD] query request refused: account or node id is not valid");
+        return false;
+    }
     for (int iTry = 0;; ++iTry) {
         if (bWriteQueryRequest(key, nCode)) return true;
         if (iTry == 6) return false;

@@ -271,10 +271,19 @@ TEST_F(TdQueryFramework, RequestRecordsAreAppendedOwnerOnly) {
     ASSERT_EQ(0, ::stat((m_sRoot + "/DEALQRY/0A1B2C3D.QRY").c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
 
-    // Accounts and node ids that would name other files are refused, after the retries.
+    // Accounts and node ids that would name other files are refused at once.
     const uint32_t dwBefore = m_pResponder->m_clock.m_dwTick;
     EXPECT_FALSE(bSendQueryRequest(tKey("../x", "pw"), 7));
-    EXPECT_GE(m_pResponder->m_clock.m_dwTick - dwBefore, 6u * 330u);
+    EXPECT_EQ(dwBefore, m_pResponder->m_clock.m_dwTick) << "no retries for a refusal";
+    // A request that cannot be written is tried again every 330 ms, six more times.
+    std::filesystem::rename(m_sRoot + "/DEALQRY", m_sRoot + "/DEALQRY.kept");
+    std::ofstream(m_sRoot + "/DEALQRY") << "a file in the folder's place";
+    const uint32_t dwRetries = m_pResponder->m_clock.m_dwTick;
+    EXPECT_FALSE(bSendQueryRequest(k, 7));
+    EXPECT_GE(m_pResponder->m_clock.m_dwTick - dwRetries, 6u * 330u);
+    EXPECT_LT(m_pResponder->m_clock.m_dwTick - dwRetries, 7u * 330u);
+    std::filesystem::remove(m_sRoot + "/DEALQRY");
+    std::filesystem::rename(m_sRoot + "/DEALQRY.kept", m_sRoot + "/DEALQRY");
     g_tLan.sNodeId = "../../xy";
     EXPECT_FALSE(bWriteQueryRequest(k, 7));
     EXPECT_EQ(-1, iWaitQueryResult(7));
