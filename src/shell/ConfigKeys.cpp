@@ -12,6 +12,8 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 
@@ -101,6 +103,17 @@ void vMinScreenSize(T_Ctx& x, const T_ConfigValue& v) {
     x.c.vnMinScreenSize.clear();
     for (char ch : v.sText)
         if (ch == '0' || ch == '1') x.c.vnMinScreenSize.push_back(ch - '0');
+}
+
+// Sixteen hexadecimal characters, else eight zero bytes; the value is never traced.
+void vDealPassKey(T_Ctx& x, const T_ConfigValue& v) {
+    x.c.aDealPassKey.fill(0);
+    const std::string& s = v.sText;
+    if (s.size() != 16 || !std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(uint8_t(c)) != 0; })) {
+        if (!v.bEmpty()) iBugOut(0, "[CONFIG] DEAL_PASSKEY is not 16 hexadecimal characters");
+        return;
+    }
+    for (size_t i = 0; i < 8; ++i) x.c.aDealPassKey[i] = uint8_t(std::stoi(s.substr(2 * i, 2), nullptr, 16));
 }
 
 void vMainDisplayer(T_Ctx& x, const T_ConfigValue& v) { x.c.iMainDisplayer = v.bEmpty() ? 1 : lInteger(v); }
@@ -511,6 +524,8 @@ const T_Key kFullKeys[] = {
     {"AUTO_READ_DEAL", RULE(vYFlag(x.c.bAutoReadDeal, v))},
     {"NONORDER", RULE(vYOnly(x.c.bNonOrder, v))},
     {"NONPASSWORD", RULE(vYOnly(x.c.bNonPassword, v))},
+    {"DEAL_PASSKEY", vDealPassKey},
+    {"DEAL_PASS_OPEN", RULE(vYOnly(x.c.bDealPassOpen, v))},
 
     {"QUOTE_LARGEHOLD_VOLUME", vLargeHold},
     {"QUOTE_SMALLHOLD_VOLUME", vSmallHold},

@@ -3,6 +3,7 @@
 // set. Each member starts at its built-in value; the configuration readers
 // change them at start-up and on reload, every other part only reads them
 // (without a lock, as plain bytes and words).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -113,6 +114,10 @@ struct T_SystemConfig {
     bool bUsedDeal = false, bIpxDeal = false, bAutoReadDeal = false;
     std::string sDealSenders;  // DEAL_SENDERS: back-office IPv4 senders, comma-separated
     bool bNonOrder = false, bNonPassword = false, bDealOnly = false;
+    // DEAL_PASSKEY: the back office's 8-byte password key (16 hexadecimal
+    // characters, never traced); DEAL_PASS_OPEN: a closed store lets every password pass.
+    std::array<uint8_t, 8> aDealPassKey{};
+    bool bDealPassOpen = false;
     int32_t iDealOnlyTime = 10800;
     bool bInquireDeal = true, bInquireGhr = true, bInquireCash = true;
 

@@ -313,6 +313,22 @@ TEST_F(ConfigKeys, TradeReportSendersOfTheSystemSection) {
     });
 }
 
+TEST_F(ConfigKeys, TradeReportPasswordKeyAndOpenStore) {
+    auto key = [] {
+        std::string s;
+        for (uint8_t b : g_tConfig.aDealPassKey) s += std::to_string(b) + ".";
+        return s;
+    };
+    vRun({
+        {"DEAL_PASSKEY=5a17C3E0019F6B42", key, "90.23.195.224.1.159.107.66."},
+        {"DEAL_PASSKEY=5A17C3E0019F6B4", key, "0.0.0.0.0.0.0.0.", [] { g_tConfig.aDealPassKey.fill(7); }},
+        {"DEAL_PASSKEY=5A17C3E0019F6B4G", key, "0.0.0.0.0.0.0.0."},
+        {nullptr, key, "0.0.0.0.0.0.0.0."},
+        {"DEAL_PASS_OPEN=Y", B(&S::bDealPassOpen), "on"},
+        {nullptr, B(&S::bDealPassOpen), "off"},
+    });
+}
+
 TEST_F(ConfigKeys, NodeRules) {
     vRun({
         {"BISDIVUSE=y", B(&S::bDivUse), "on", SetB(&S::bDivUse, false)},

@@ -1,0 +1,31 @@
+// The trade-report screens' small files from arbitrary bytes: the same
+// input as DEAL.FMT (node folder), DEAL.INF, ACCOUNT.SAV and TDUSER.FNT;
+// entries, settings and widths taken, accounts checked, never a read past
+// the bytes.
+#include "shell/SystemConfig.h"
+#include "tradereport/TdSettingsFiles.h"
+
+#include "FuzzSupport.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 100000) return 0;
+    vClearFuzzRoot();
+    g_tLan.sNodeId = "0A1B2C3D";
+    vPutFuzzFile("0A1B2C3D/DEAL.FMT", data, size);
+    vPutFuzzFile("DEALSYS/DEAL.INF", data, size);
+    vPutFuzzFile("0A1B2C3D/ACCOUNT.SAV", data, size);
+    vPutFuzzFile("0A1B2C3D/TDUSER.FNT", data, size);
+    vFuzzReached();
+    N_TradeReport::T_TdColumnFormat f;
+    f.vLoadFees();
+    if (f.bResetDealFormat()) {
+        for (const N_TradeReport::T_TdColumn& c : f.vEntries) (void)f.iColumnWidth(c.cCode);
+        for (int k = 0; k < 5; ++k) f.bReorderDealColumns(k);
+    }
+    std::vector<std::string> v;
+    N_TradeReport::bLoadTdAccountList(v);
+    (void)N_TradeReport::iReadTdFontSize();
+    return 0;
+}

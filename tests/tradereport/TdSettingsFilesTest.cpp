@@ -1,0 +1,260 @@
+// The trade-report screens' small files: TD_CONF.DAT's defaults and
+// writes, TDUSER.FNT, ACCOUNT.SAV, the fee rates of DEAL.INF and the column
+// layout of DEAL.FMT with the deal query's tables.
+#include "tradereport/TdSettingsFiles.h"
+
+#include "../gui/GuiTestScreen.h"
+
+#include "foundation/AppFolders.h"
+#include "platform/WinPath.h"
+#include "shell/SystemConfig.h"
+
+#include "TdTestBackOffice.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace N_TdTest;
+using namespace N_TradeReport;
+
+std::string sReadRootFile(const std::string& sRelative) {
+    std::ifstream f(N_Platform::sNativePath(sRelative), std::ios::binary);
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+}
+
+class TdSettingsFiles : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        vMakeScreen("1280x1024", true);
+        m_sSavedRoot = N_Platform::sDataRoot();
+        char sz[] = "/tmp/tq-tdset-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        m_sSavedNode = g_tLan.sNodeId;
+        g_tLan.sNodeId = "0A1B2C3D";
+    }
+    void TearDown() override {
+        g_tLan.sNodeId = m_sSavedNode;
+        N_Platform::vSetDataRoot(m_sSavedRoot);
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+        vDropScreen();
+    }
+    std::string m_sRoot, m_sSavedRoot, m_sSavedNode;
+};
+
+TEST_F(TdSettingsFiles, ScreenConfigDefaultsAndWrites) {
+    struct T_Case {
+        int iThirdFont, iExpected;
+    } const fonts[] = {{16, 16}, {24, 24}, {32, 24}};
+    for (const T_Case& c : fonts) {
+        ASSERT_TRUE(bSetThirdFontSize(c.iThirdFont));
+        // A file of another size gives the defaults, written at once.
+        vPutBackOfficeFile("SYSTEM/" + std::string(kTdConfigFile), std::string(40, '\x7F'));
+        T_TdScreenConfig t;
+        EXPECT_FALSE(bLoadTdConfig(t));
+        EXPECT_EQ(c.iExpected, t.nFontSize);
+        EXPECT_EQ(1, t.nDealFormat);
+        EXPECT_EQ(0, t.nDealModeKey);
+        EXPECT_EQ(1, t.nKeepAccount);
+        EXPECT_EQ(0, t.nQueryHighlight);
+        EXPECT_EQ(1, t.nDepositCheckDigit);
+        EXPECT_EQ(0, t.nMarginCheckDigit);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(1, int16_t{t.anDealSort[i]});
+        EXPECT_EQ(0, t.cKeepSort + t.cLoanSort + t.cComboSort + t.cFutureSort);
+        EXPECT_EQ(41u, sReadRootFile(sTaskFile(kTdConfigFile)).size());
+        T_TdScreenConfig u;
+        EXPECT_TRUE(bLoadTdConfig(u));
+        EXPECT_EQ(0, std::memcmp(&t, &u, sizeof t));
+    }
+    T_TdScreenConfig tEntry;
+    bLoadTdConfig(tEntry);
+    std::filesystem::remove(N_Platform::sNativePath(sTaskFile(kTdConfigFile)));
+    T_TdScreenConfig tNow = tEntry;
+    EXPECT_FALSE(bSaveTdConfigIfChanged(tNow, tEntry));
+    EXPECT_FALSE(N_Platform::bPathExists(sTaskFile(kTdConfigFile))) << "unchanged: nothing written";
+    tNow.cFutureSort = 3;
+    EXPECT_TRUE(bSaveTdConfigIfChanged(tNow, tEntry));
+    const std::string s = sReadRootFile(sTaskFile(kTdConfigFile));
+    ASSERT_EQ(41u, s.size());
+    EXPECT_EQ(3, s[40]);
+    EXPECT_EQ(uint32_t(0x00000001), uTdCheckDigitFlags(tNow));
+}
+
+TEST_F(TdSettingsFiles, FontSizeFile) {
+    EXPECT_EQ(0, iReadTdFontSize()) << "missing";
+    vPutBackOfficeFile("0A1B2C3D/TDUSER.FNT", "\x18");
+    EXPECT_EQ(0, iReadTdFontSize()) << "short";
+    ASSERT_TRUE(bSaveTdFontSize(32));
+    EXPECT_EQ(std::string("\x20\x00", 2), sReadRootFile("0A1B2C3D\\TDUSER.FNT"));
+    EXPECT_EQ(32, iReadTdFontSize());
+    g_tLan.sNodeId = "../../x1";
+    EXPECT_FALSE(bSaveTdFontSize(20)) << "a node id that is no hexadecimal name names no file";
+    EXPECT_EQ(0, iReadTdFontSize());
+}
+
+TEST_F(TdSettingsFiles, AccountList) {
+    EXPECT_EQ(std::string(2, '\0'), sBackOfficeBytes(vTdAccountListBytes({}).data(), 2));
+    EXPECT_EQ(2u, vTdAccountListBytes({}).size());
+    ASSERT_TRUE(bSaveTdAccountList({"1234", "AB12345Z", "../x", "00001234"}));
+    const std::string s = sReadRootFile("0A1B2C3D\\ACCOUNT.SAV");
+    EXPECT_EQ(std::string("\x03\x00" "1234\0\0\0\0" "AB12345Z" "00001234", 26), s) << "../x is no account";
+    std::vector<std::string> v;
+    ASSERT_TRUE(bLoadTdAccountList(v));
+    EXPECT_EQ((std::vector<std::string>{"1234", "AB12345Z", "00001234"}), v);
+
+    using V = std::vector<std::string>;
+    struct T_Case {
+        const char* pszName;
+        std::string sBytes;
+        V v;
+    } const cases[] = {
+        {"empty file", "", V{}},
+        {"count past its bytes", std::string("\x05\x00" "1111\0\0\0\0" "2222", 14), V{"1111"}},
+        {"negative count", std::string("\xFF\xFF" "1111\0\0\0\0", 10), V{}},
+        {"a path in an entry", std::string("\x02\x00" "../x\0\0\0\0" "3333\0\0\0\0", 18), V{"3333"}},
+    };
+    for (const T_Case& c : cases)
+        EXPECT_EQ(c.v, vParseTdAccountList(reinterpret_cast<const uint8_t*>(c.sBytes.data()), c.sBytes.size()))
+            << c.pszName;
+}
+
+TEST_F(TdSettingsFiles, FeeRates) {
+    T_TdColumnFormat f;
+    f.fBrokerFee = f.fTaxFee = 0;
+    f.vLoadFees();
+    EXPECT_FLOAT_EQ(0.001425f, f.fBrokerFee);
+    EXPECT_FLOAT_EQ(0.003f, f.fTaxFee);
+    EXPECT_EQ("BrokerFee = 0.001425\r\nTaxFee = 0.003\r\n", sReadRootFile("DEALSYS\\DEAL.INF")) << "created";
+    f.vSaveFees();
+    EXPECT_EQ("BrokerFee = 0.001425\r\nTaxFee = 0.003000\r\n", sReadRootFile("DEALSYS\\DEAL.INF"));
+
+    struct T_Case {
+        const char* pszText;
+        float fBroker, fTax;
+    } const cases[] = {
+        {"brokerfee=0.002\r\n", 0.002f, 0.003f},
+        {"  TAXFEE = 0.004 and more\r\n", 0.001425f, 0.004f},
+        {"BrokerFee = 0.0015\r\nTaxFee = 0.0015\r\n", 0.0015f, 0.0015f},
+        {"Other = 0.5\r\nBrokerFees = 0.5\r\n", 0.001425f, 0.003f},
+        {"BrokerFee = x\r\nTaxFee\r\n=\r\n", 0.001425f, 0.003f},
+    };
+    for (const T_Case& c : cases) {
+        vPutBackOfficeFile("DEALSYS/DEAL.INF", c.pszText);
+        f.vLoadFees();
+        EXPECT_FLOAT_EQ(c.fBroker, f.fBrokerFee) << c.pszText;
+        EXPECT_FLOAT_EQ(c.fTax, f.fTaxFee) << c.pszText;
+    }
+}
+
+TEST_F(TdSettingsFiles, DealFormatFile) {
+    // 45 bytes: two entries and a byte left over.
+    vPutBackOfficeFile("DEALSYS/DEAL.FMT", sDealFmtEntry('R', 1, "", "", 0) +
+                                               sDealFmtEntry(19, 2, "        ", "成交金額", 14) + "X");
+    T_TdColumnFormat f;
+    ASSERT_TRUE(f.bResetDealFormat());
+    EXPECT_EQ(1, f.nCount) << "R is a setting, no column";
+    EXPECT_EQ(1, f.nR);
+    EXPECT_EQ(11, f.iColumnWidth(19));
+    EXPECT_EQ(0, f.iColumnWidth(11));
+
+    // The node folder's file wins; code 11 is widened by one.
+    vPutBackOfficeFile("0A1B2C3D/DEAL.FMT", sDealFmtEntry(11, 2, "股票", "代碼", 4) + sDealFmtEntry('S', 2, "", "", 0) +
+                                                sDealFmtEntry('S', 0, "", "", 0) + sDealFmtEntry('T', 1, "", "", 0));
+    ASSERT_TRUE(f.bResetDealFormat());
+    EXPECT_EQ(1, f.nCount);
+    EXPECT_EQ(5, f.iColumnWidth(11));
+    EXPECT_EQ(0, f.nS) << "a later entry of the same letter wins";
+    EXPECT_EQ(1, f.nT);
+    EXPECT_EQ(0, f.nR) << "the reset puts R back";
+
+    // 7 bytes hold no entry: the default table.
+    std::filesystem::remove(N_Platform::sNativePath("0A1B2C3D\\DEAL.FMT"));
+    vPutBackOfficeFile("DEALSYS/DEAL.FMT", "1234567");
+    EXPECT_FALSE(f.bLoadDealFmt());
+    ASSERT_TRUE(f.bResetDealFormat());
+    EXPECT_EQ(14, f.nCount);
+    EXPECT_EQ(1, f.nP);
+}
+
+TEST(TdColumnTables, CatalogueAndDefaultOrder) {
+    struct T_Entry {
+        int iCode;
+        const char* psz1;
+        const char* psz2;
+        int iWidth;
+    } const catalogue[] = {
+        {0, "      ", "委託量", 7},     {1, "      ", "委託價", 7},     {3, "買", "賣", 8},
+        {4, "    ", "資券", 4},         {5, "委託", "市場", 4},         {6, "    ", "異動", 4},
+        {7, "客戶", "帳號", 7},         {8, "        ", "委託日期", 8}, {10, "      ", "委託號", 6},
+        {11, "股票", "代碼", 5},        {12, "        ", "股    名", 16}, {13, "        ", "委託時間", 8},
+        {14, "營業員", "代  號", 4},    {15, "      ", "成交量", 7},     {16, "券商成", "交序號", 4},
+        {17, "交易所", "序  號", 6},    {18, "      ", "成交價", 7},     {19, "        ", "成交金額", 11},
+        {20, "        ", "成交日期", 8}, {21, "        ", "成交時間", 8}, {22, "      ", "買賣別", 6},
+        {23, "      ", "手續費", 6},    {24, "  ", "稅", 6},
+    };
+    ASSERT_EQ(std::size(catalogue), std::size(kTdDealCatalogue));
+    for (size_t i = 0; i < std::size(catalogue); ++i) {
+        EXPECT_EQ(catalogue[i].iCode, kTdDealCatalogue[i].cCode);
+        EXPECT_STREQ(catalogue[i].psz1, kTdDealCatalogue[i].pszTitle1);
+        EXPECT_STREQ(catalogue[i].psz2, kTdDealCatalogue[i].pszTitle2);
+        EXPECT_EQ(catalogue[i].iWidth, kTdDealCatalogue[i].cWidth);
+    }
+    const std::vector<int> vOrder1 = {10, 12, 0, 1, 22, 13, 6, 15, 18, 21, 19, 23, 24, 11};
+    const std::vector<std::vector<int>> vOrders = {
+        {12, 10, 0, 1, 22, 13, 6, 15, 18, 21, 19, 23, 24, 11}, vOrder1,
+        {12, 22, 18, 15, 19, 23, 24, 10, 0, 1, 13, 21, 6, 11}, vOrder1, vOrder1};
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(vOrders[size_t(k)], std::vector<int>(kTdDealOrders[k], kTdDealOrders[k] + kTdOrderLength)) << k;
+
+    T_TdColumnFormat f;
+    ASSERT_TRUE(f.bDefaultDealColumns());
+    ASSERT_EQ(14, f.nCount);
+    std::vector<int> vCodes;
+    for (const T_TdColumn& c : f.vEntries) {
+        vCodes.push_back(c.cCode);
+        EXPECT_EQ(2, c.cTitleKind);
+        EXPECT_EQ(1, c.cShown);
+    }
+    EXPECT_EQ(vOrder1, vCodes);
+    EXPECT_STREQ("股    名", f.vEntries[1].szTitle2);
+    EXPECT_EQ(16, f.iColumnWidth(12));
+    EXPECT_EQ(11, f.iColumnWidth(19)) << "built-in widths are not adjusted";
+}
+
+TEST(TdColumnTables, Reorder) {
+    auto vCodes = [](const T_TdColumnFormat& f) {
+        std::vector<int> v;
+        for (const T_TdColumn& c : f.vEntries) v.push_back(c.cCode);
+        return v;
+    };
+    T_TdColumnFormat f;
+    ASSERT_TRUE(f.bDefaultDealColumns());
+    ASSERT_TRUE(f.bReorderDealColumns(2));
+    EXPECT_EQ((std::vector<int>{12, 22, 18, 15, 19, 23, 24, 10, 0, 1, 13, 21, 6, 11}), vCodes(f));
+    EXPECT_FALSE(f.bReorderDealColumns(5));
+
+    // Sixteen entries: the order's fourteen codes, then the others as they were.
+    std::vector<T_TdColumn> v = f.vEntries;
+    v.insert(v.begin() + 3, tTdColumn(7, "客戶", "帳號", 7));
+    v.push_back(tTdColumn(3, "買", "賣", 8));
+    f.vSetEntries(v);
+    ASSERT_TRUE(f.bReorderDealColumns(0));
+    EXPECT_EQ((std::vector<int>{12, 10, 0, 1, 22, 13, 6, 15, 18, 21, 19, 23, 24, 11, 7, 3}), vCodes(f));
+
+    // Codes without an entry are skipped; nothing is lost or doubled.
+    f.vSetEntries({tTdColumn(11, "", "", 5), tTdColumn(4, "", "", 4), tTdColumn(12, "", "", 16)});
+    ASSERT_TRUE(f.bReorderDealColumns(1));
+    EXPECT_EQ((std::vector<int>{12, 11, 4}), vCodes(f));
+}
+
+}  // namespace
