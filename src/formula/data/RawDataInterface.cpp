@@ -2,6 +2,8 @@
 // reads, the bar search and the stream form of the series list and index.
 #include "formula/data/RawDataInterface.h"
 
+#include "formula/data/TarnGetRTData.h"
+
 #include "formula/data/SeriesFields.h"
 #include "foundation/DataSetStream.h"
 #include "foundation/LittleEndian.h"
@@ -236,7 +238,7 @@ bool bRawConsistent(const T_RawSeriesList& l, const T_BarAlignIndex& x) {
 // ---- the interface -------------------------------------------------------
 
 I_RawDataInterface::I_RawDataInterface(std::unique_ptr<I_RawDataSource> pSource)
-    : m_pSource(pSource ? std::move(pSource) : pNewHistoryRawDataSource()) {}
+    : m_pSource(pSource ? std::move(pSource) : pNewRawDataSource()) {}
 
 I_RawDataInterface::~I_RawDataInterface() { vClearSeries(); }
 
