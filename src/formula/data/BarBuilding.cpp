@@ -463,8 +463,16 @@ void T_HistoryStore::vMerge(T_RawSeries s) {
         vLoaded.push_back(std::move(s));
         return;
     }
+    // The fill series is read only when a value is missing.
     T_RawSeries tFill;
-    if (!bAdditive) tFill = tFillSeries(s);
+    bool bFillRead = false;
+    auto dFill = [&](int32_t t) {
+        if (!bFillRead) {
+            tFill = tFillSeries(s);
+            bFillRead = true;
+        }
+        return dFillValue(tFill, t);
+    };
     std::vector<int32_t>& A = it->vTimes;
     std::vector<int32_t>& B = s.vTimes;
     std::vector<double>& SV = s.vValues;
@@ -484,7 +492,7 @@ void T_HistoryStore::vMerge(T_RawSeries s) {
             ++b;
         } else {
             B.insert(B.begin() + static_cast<ptrdiff_t>(b), A[a]);
-            SV.insert(SV.begin() + static_cast<ptrdiff_t>(b), bAdditive || b == 0 ? 0.0 : dFillValue(tFill, A[a]));
+            SV.insert(SV.begin() + static_cast<ptrdiff_t>(b), bAdditive || b == 0 ? 0.0 : dFill(A[a]));
             ++a;
             ++b;
         }
@@ -496,7 +504,7 @@ void T_HistoryStore::vMerge(T_RawSeries s) {
     }
     for (; a < A.size(); ++a) {
         B.push_back(A[a]);
-        SV.push_back(bAdditive ? 0.0 : dFillValue(tFill, A[a]));
+        SV.push_back(bAdditive ? 0.0 : dFill(A[a]));
     }
     if (!g.vTimes.empty()) {
         g.nPeriodKind = static_cast<int16_t>(p);

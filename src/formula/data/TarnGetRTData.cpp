@@ -22,6 +22,8 @@ using namespace N_FormulaData;
 namespace {
 
 constexpr int kRTMaxSessions = 4;
+// Minutes of two days: sessions past midnight stay within them.
+constexpr int kRTMaxRecords = 2 * 1440;
 
 bool bRTIntraday(int iKind) { return iKind == PERIOD_MIN1 || iKind == PERIOD_MIN5; }
 
@@ -370,10 +372,12 @@ int C_TarnGetRTData::iBarsFromMinuteRecords(const T_RawSeries& r, std::vector<T_
     const int32_t b = bFive ? 300 : 60;
     const int32_t iLimit = bFive ? 54 : 270;
     const std::string sCode(r.tHead.szStockID);
-    const int nRecords = m_oDataManager.iGetMinuteRecords(sCode, 0, nullptr);
+    // One collection of the records: a day has at most one a minute.
+    std::vector<T_MinuteBar>& vRecords = m_vRecords;
+    vRecords.resize(kRTMaxRecords);
+    const int nRecords = m_oDataManager.iGetMinuteRecords(sCode, kRTMaxRecords, vRecords.data());
     if (nRecords <= 0) return -1;
-    std::vector<T_MinuteBar> vRecords(static_cast<size_t>(nRecords));
-    vRecords.resize(static_cast<size_t>(m_oDataManager.iGetMinuteRecords(sCode, nRecords, vRecords.data())));
+    vRecords.resize(static_cast<size_t>(nRecords));
     T_MinutePair aPairs[kRTMaxSessions];
     const int nSessions = m_oDataManager.iGetCommoditySessions(sCode, aPairs, kRTMaxSessions);
     if (vRecords.empty() || nSessions <= 0) return -1;

@@ -95,6 +95,7 @@ private:
     void vUpdateDay(T_RawSeries& r, const std::vector<double>& vValues, const std::vector<int32_t>& vTimes);
 
     std::vector<double> m_vBaseCloses;
+    std::vector<N_FormulaData::T_MinuteBar> m_vRecords;  // the last first pass's, kept for its capacity
     N_FormulaData::C_FS2DataManager m_oDataManager;
     I_RealTimeInputs* m_pInputs;
     T_EstimateMemory m_tEstimate;
