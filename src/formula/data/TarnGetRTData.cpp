@@ -316,14 +316,18 @@ void C_TarnGetRTData::vUpdateDay(T_RawSeries& r, const std::vector<double>& V, c
         vMergeDayBars(iRule, r, T, V);
         return;
     }
+    // A price of 0 or less is no trade yet: the bar keeps its price, and a
+    // new bar starts at the reference, as the bar building does.
     if (iRTPeriodKey(iKind, r.vTimes.back()) == iRTPeriodKey(iKind, d)) {
         double& rLast = r.vValues.back();
-        if (iRule == RT_CLOSE) rLast = v;
-        else if (iRule == RT_HIGH) rLast = std::max(rLast, v);
-        else if (iRule == RT_LOW) rLast = std::min(rLast, v);
+        if (v > 0) {
+            if (iRule == RT_CLOSE) rLast = v;
+            else if (iRule == RT_HIGH) rLast = std::max(rLast, v);
+            else if (iRule == RT_LOW) rLast = std::min(rLast, v);
+        }
         r.vTimes.back() = d;
     } else {
-        r.vValues.push_back(v);
+        r.vValues.push_back(v > 0 ? v : r.tHead.dReference);
         r.vTimes.push_back(d);
     }
 }
@@ -483,6 +487,23 @@ bool C_TarnGetRTData::bGetTodayBar(const T_RawSeries& r, int iTradeDay, double (
         const int kFields[4] = {9, 2, 3, 4};
         for (int i = 0; i < 4; ++i) adK[i] = m_oDataManager.lGetQuoteValue(sCode, kFields[i]) / dDiv;
         adK[4] = m_oDataManager.lGetQuoteValue(sCode, 35);
+        return true;
+    }
+    if (iKeyKind == 3) {
+        static const char* const kNames[7] = {"小數位數", "成交價", "交易日", "開盤價", "最高價", "最低價", "總成交量"};
+        int32_t a[7] = {};
+        if (!m_oDataManager.rMarket().bStatusFields(sCode, kNames, 7, a)) return false;
+        const int32_t iDate = a[2];
+        if (iDate <= 0 || !bIsValidPacketDate(T_PacketDate{iDate / 10000, static_cast<uint8_t>(iDate % 100),
+                                                             static_cast<uint8_t>(iDate / 100 % 100)}))
+            return false;
+        const double dDiv = std::pow(10.0, std::clamp(static_cast<int>(a[0]), 0, 9));
+        adK[0] = a[1] / dDiv;
+        adK[1] = a[3] / dDiv;
+        adK[2] = a[4] / dDiv;
+        adK[3] = a[5] / dDiv;
+        adK[4] = a[6];
+        iDay = static_cast<int32_t>(llDaysFromEpoch(iDate / 10000, iDate / 100 % 100, iDate % 100));
         return true;
     }
     if (iKeyKind == 0) {

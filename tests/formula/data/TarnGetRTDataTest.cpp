@@ -45,8 +45,13 @@ public:
     }
     int32_t lQuoteValue(const std::string&, int) override { return 0; }
     std::string sContractCode(const std::string&) override { return ""; }
+    bool bStatusFields(const std::string&, const char* const* apsz, int n, int32_t* a) override {
+        for (int i = 0; i < n; ++i) a[i] = m_mStatus[apsz[i]];
+        return !m_mStatus.empty();
+    }
 
     std::map<std::string, T_ManagedKind> m_mKinds;
+    std::map<std::string, int32_t> m_mStatus;
     std::vector<T_ManagedTick> m_vTicks;
     std::vector<T_MinutePair> m_vSessions{{540, 810}};
     double m_adCur[5] = {};
@@ -258,6 +263,64 @@ TEST_F(RTFixture, DayRefreshUpdatesTheBarOfTheCurrentPeriodOrAppends) {
         reader->vRefreshSeries(v);
         EXPECT_EQ(v[0].vTimes, c.vOutTimes);
         EXPECT_EQ(v[0].vValues, c.vOutValues);
+    }
+}
+
+TEST_F(RTFixture, AnInternationalSymbolsDayBarComesFromItsStatusFields) {
+    inputs.m_mKeyKinds["DJI"] = 3;
+    struct IntlCase {
+        const char* pszWhat;
+        int32_t iTradeDate;
+        const char* pszField;
+        int iCode;
+        double dWant;
+        int32_t iWantDay;
+    } cases[] = {
+        {"the close scaled by its decimals on its own trade date", 20241008, "C", 1, 34567.89, kRTDay - 1},
+        {"the high", 20241009, "H", 3, 34600.5, kRTDay},
+        {"the day's volume", 20241009, "V", 5, 1234, kRTDay},
+        {"no trade date: 0 on the trade day", 0, "C", 1, 0, kRTDay},
+        {"a date that is none: 0 on the trade day", 20241309, "C", 1, 0, kRTDay},
+    };
+    for (const IntlCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m->m_mStatus = {{"小數位數", 2},   {"成交價", 3456789}, {"交易日", c.iTradeDate}, {"開盤價", 3450000},
+                        {"最高價", 3460050}, {"最低價", 3440000}, {"總成交量", 1234}};
+        T_RawSeries r = tSeries(c.pszField, c.iCode, PERIOD_DAY, 1);
+        r.vSetStockID("DJI");
+        std::vector<double> V;
+        std::vector<int32_t> T;
+        ASSERT_EQ(kRTDay, reader->iGetBaseBars(r, V, T));
+        ASSERT_EQ(V.size(), 1u);
+        EXPECT_NEAR(V[0], c.dWant, 1e-9);
+        EXPECT_EQ(T, std::vector<int32_t>{c.iWantDay});
+    }
+}
+
+TEST_F(RTFixture, ADayRefreshWithoutATradeKeepsThePrices) {
+    // The record is there, no trade yet: close and low 0.
+    m->m_bCur = true;
+    struct NoTradeCase {
+        const char* pszField;
+        int iCode;
+        std::vector<int32_t> vTimes;
+        std::vector<double> vValues, vWant;
+    } cases[] = {
+        {"C", 1, {kRTDay - 1, kRTDay}, {99, 101}, {99, 101}},
+        {"L", 4, {kRTDay - 1, kRTDay}, {97, 100}, {97, 100}},
+        {"C", 1, {kRTDay - 1}, {99}, {99, 99}},
+    };
+    for (const NoTradeCase& c : cases) {
+        SCOPED_TRACE(c.pszField);
+        T_RawSeries r = tSeries(c.pszField, c.iCode, PERIOD_DAY, 1);
+        r.vTimes = c.vTimes;
+        r.vValues = c.vValues;
+        r.tHead.dReference = 99;
+        r.tHead.iReferenceKey = kRTDay - 1;
+        std::vector<T_RawSeries> v{r};
+        reader->vRefreshSeries(v);
+        EXPECT_EQ(v[0].vValues, c.vWant);
+        EXPECT_EQ(v[0].vTimes.back(), kRTDay);
     }
 }
 
