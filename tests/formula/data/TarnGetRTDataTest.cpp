@@ -5,6 +5,7 @@
 // pass and its failures.
 #include "formula/data/TarnGetRTData.h"
 
+#include "decode/SecondsCount.h"
 #include "history/GuessTable.h"
 #include "shell/ShellTrace.h"
 
@@ -31,8 +32,8 @@ public:
     void vInterfaceTicks(const std::string&, std::vector<T_ManagedTick>& v) override { v.clear(); }
     bool bNameTableReady() override { return true; }
     void vTickListTicks(const std::string&, std::vector<T_ManagedTick>& v) override { v = m_vTicks; }
-    void vSelectionTicks(const std::string&, std::vector<T_ManagedTick>& v) override { v.clear(); }
-    int iDecimals(const std::string&) override { return 0; }
+    void vSelectionTicks(const std::string&, std::vector<T_ManagedTick>& v) override { v = m_vSelection; }
+    int iDecimals(const std::string&) override { return m_mQuote[47]; }
     int iSessions(const std::string&, T_MinutePair* p, int iMax) override {
         if (m_bNoService) throw EXP_CommodityServiceAbsent();
         int n = 0;
@@ -43,7 +44,7 @@ public:
         for (int i = 0; i < 5; ++i) ad[i] = m_adCur[i];
         return m_bCur;
     }
-    int32_t lQuoteValue(const std::string&, int) override { return 0; }
+    int32_t lQuoteValue(const std::string&, int iField) override { return m_mQuote[iField]; }
     std::string sContractCode(const std::string&) override { return ""; }
     bool bStatusFields(const std::string&, const char* const* apsz, int n, int32_t* a) override {
         for (int i = 0; i < n; ++i) a[i] = m_mStatus[apsz[i]];
@@ -52,6 +53,8 @@ public:
 
     std::map<std::string, T_ManagedKind> m_mKinds;
     std::map<std::string, int32_t> m_mStatus;
+    std::map<int, int32_t> m_mQuote;
+    std::vector<T_ManagedTick> m_vSelection;
     std::vector<T_ManagedTick> m_vTicks;
     std::vector<T_MinutePair> m_vSessions{{540, 810}};
     double m_adCur[5] = {};
@@ -322,6 +325,59 @@ TEST_F(RTFixture, ADayRefreshWithoutATradeKeepsThePrices) {
         EXPECT_EQ(v[0].vValues, c.vWant);
         EXPECT_EQ(v[0].vTimes.back(), kRTDay);
     }
+}
+
+// A seconds count of the market clock.
+int32_t iRTCount(int y, int mo, int d, int h, int mi) {
+    return static_cast<int32_t>(18000 + llDaysFromEpoch(y, mo, d) * 86400 + h * 3600 + mi * 60);
+}
+
+TEST_F(RTFixture, AFuturesDayBarTakesItsDayFromTheQuoteFields) {
+    inputs.m_mKeyKinds["RTXF"] = 1;
+    m->m_mKinds["RTXF"] = T_ManagedKind{};
+    const int32_t iJan2 = static_cast<int32_t>(llDaysFromEpoch(2025, 1, 2));
+    struct FutCase {
+        const char* pszWhat;
+        int32_t iMonth, iDay, iNightMonth, iNightDay;
+        bool bTicks;
+        std::vector<double> vValues;
+        std::vector<int32_t> vDays;
+    } cases[] = {
+        {"the record's day and close", 10, 8, 0, 0, true, {22500}, {kRTDay - 1}},
+        {"a day with bit 15 set is rejected", 10, 0x8000 | 8, 0, 0, true, {0}, {kRTDay}},
+        {"no ticks: no record", 10, 8, 0, 0, false, {0}, {kRTDay}},
+        {"a night session in January after December's ticks is next year's", 10, 9, 1, 2, true, {22410, 22500},
+         {iJan2, kRTDay}},
+    };
+    for (const FutCase& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        m->m_mQuote = {{47, 2},   {9, 2250000},        {2, 2240000},         {3, 2260000},       {4, 2230000},
+                       {35, 777}, {50, c.iMonth},      {51, c.iDay},         {52, c.iNightMonth}, {53, c.iNightDay},
+                       {8, iRTCount(2024, 10, 9, 10, 0)}};
+        m->m_vSelection.clear();
+        if (c.bTicks)
+            m->m_vSelection = {T_ManagedTick{iRTCount(2024, 12, 31, 23, 0), 2240000, 1},
+                               T_ManagedTick{iRTCount(2024, 12, 31, 23, 5), 2241000, 2}};
+        T_RawSeries r = tSeries("C", 1, PERIOD_DAY, 1);
+        r.vSetStockID("RTXF");
+        std::vector<double> V;
+        std::vector<int32_t> T;
+        ASSERT_EQ(kRTDay, reader->iGetBaseBars(r, V, T));
+        EXPECT_EQ(V, c.vValues);
+        EXPECT_EQ(T, c.vDays);
+    }
+}
+
+TEST_F(RTFixture, AChipSeriesAtMinutesBeforeTheCloseLeavesTheCloseRefreshed) {
+    m->m_vTicks = {tTick(9, 0, 30, 10100, 1), tTick(9, 1, 30, 10200, 1)};
+    T_RawSeries jp = tSeries("JP_FC", 72, PERIOD_MIN1, 1);
+    jp.vTimes = {kRTDay - 1};
+    jp.vValues = {0};
+    std::vector<T_RawSeries> v{jp, tSeries("C", 1, PERIOD_MIN1, 1)};
+    reader->vRefreshSeries(v);
+    EXPECT_EQ(v[0].vValues, jp.vValues);
+    EXPECT_EQ(v[1].vValues, (std::vector<double>{101, 102}));
+    EXPECT_EQ(v[1].vTimes, (std::vector<int32_t>{iRTMin(kRTDay, 9, 1), iRTMin(kRTDay, 9, 2)}));
 }
 
 TEST_F(RTFixture, AFieldWithoutALiveUpdateLeavesOnlyItsOwnSeries) {
