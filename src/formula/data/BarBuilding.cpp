@@ -336,7 +336,9 @@ void vBuildSupplementary(const T_RawSeries& S, T_RawSeries& out, const T_BuildDa
     res.dReference = S.tHead.dReference;
     res.iReferenceKey = S.tHead.iReferenceKey;
     const int32_t iToday = tDays.iClockDay;
-    if (V.empty() || S.tHead.wFieldCode == 0) {
+    if (iToday <= 0) {
+        // No day known: no bar for today.
+    } else if (V.empty() || S.tHead.wFieldCode == 0) {
         V.push_back(0.0);
         T.push_back(iToday);
     } else if (T.back() < iToday) {

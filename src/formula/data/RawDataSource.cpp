@@ -43,6 +43,9 @@ public:
         if (m_pInputs) {
             tDays.iClockDay = static_cast<int32_t>((m_pInputs->llNowSeconds() - kSecondsCountBase) / kSecondsPerDay);
             tDays.iTradeDay = m_pInputs->iTradeDay();
+        } else {
+            // History only: the history reader's trade day is today.
+            tDays.iTradeDay = tDays.iClockDay = (pSources ? *pSources : rProgramTarnSources()).iTradeDay();
         }
         try {
             vBuildAllBars(vSeries, fnLoad, *m_pRealTime, tDays);

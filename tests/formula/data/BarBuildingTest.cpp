@@ -228,6 +228,31 @@ TEST(BarBuilding, AChipFieldAtMinutesGivesZerosOnItsDailyTimes) {
     EXPECT_EQ(v[1].vTimes, (std::vector<int32_t>{iBBMin(kBBDay - 1, 9, 1), iBBMin(kBBDay - 1, 9, 2)}));
 }
 
+TEST(BarBuilding, AChipFieldsBarOfTodayNeedsAKnownDay) {
+    C_BBHistory h;
+    h.m[{"JP_FC", KIND_JP}] = {{kBBDay - 2, kBBDay - 1}, {-5, 7}};
+    h.m[{"GHR_RATE", KIND_GHR}] = {{kBBDay - 1}, {41.5}};
+    C_BBLive live;
+    struct DayCase {
+        int32_t iDay;
+        std::vector<int32_t> vChipTimes, vRateTimes;
+        std::vector<double> vRates;
+    } cases[] = {
+        // A level carries its last value to the trade day, a sum gets 0;
+        // the rate's day before its first, from the merge, is 0.
+        {kBBDay, {kBBDay - 2, kBBDay - 1, kBBDay}, {kBBDay - 2, kBBDay - 1, kBBDay}, {0, 41.5, 41.5}},
+        {0, {kBBDay - 2, kBBDay - 1}, {kBBDay - 2, kBBDay - 1}, {0, 41.5}},
+    };
+    for (const DayCase& c : cases) {
+        SCOPED_TRACE(c.iDay);
+        std::vector<T_RawSeries> v{tBBRequest("JP_FC", PERIOD_DAY, 1), tBBRequest("GHR_RATE", PERIOD_DAY, 1)};
+        vBuildAllBars(v, h.fn(), live, T_BuildDays{c.iDay, c.iDay});
+        EXPECT_EQ(v[0].vTimes, c.vChipTimes);
+        EXPECT_EQ(v[1].vTimes, c.vRateTimes);
+        EXPECT_EQ(v[1].vValues, c.vRates);
+    }
+}
+
 TEST(BarBuilding, ASeriesNoBuilderServesLeavesOnlyItselfWithoutBars) {
     C_BBHistory h;
     const std::vector<int32_t> T{iBBMin(kBBDay - 1, 9, 1), iBBMin(kBBDay - 1, 9, 2)};
