@@ -6,11 +6,13 @@
 // (target 3 s on one core, warm page cache); the raw-data interface
 // registering and loading C, H, L, V of 5,000 day bars with C of 20 days of
 // one-minute bars from the history files, with its alignment index (target
-// 2 ms), and one aligned read (target 20 ns).
+// 2 ms), one aligned read (target 20 ns), and the refresh of those series
+// after one new tick of a morning of 1,000 ticks (target 10 us).
 #include "formula/data/ArrangeMin2.h"
 #include "formula/data/FormulaStockKey.h"
 #include "formula/data/RawDataInterface.h"
 #include "formula/data/TarnClass.h"
+#include "formula/data/TarnGetRTData.h"
 #include "history/HisKinds.h"
 
 #include "BenchDataRoot.h"
@@ -243,5 +245,76 @@ void BM_RawDataAlignedRead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RawDataAlignedRead);
+
+// The live market of one stock: its tick list and current record.
+class C_BenchMarket final : public I_ManagerMarket {
+public:
+    T_ManagedKind tKind(const std::string&) override {
+        T_ManagedKind k;
+        k.bValid = true;
+        return k;
+    }
+    bool bInterfacePriceChanged(const std::string&) override { return false; }
+    bool bStoredRecordChanged(const std::string&, std::array<uint8_t, 30>&) override { return true; }
+    std::unique_ptr<I_ArrangeSource> pArrangeSource(const std::string&) override { return nullptr; }
+    void vInterfaceTicks(const std::string&, std::vector<T_ManagedTick>& v) override { v.clear(); }
+    bool bNameTableReady() override { return true; }
+    void vTickListTicks(const std::string&, std::vector<T_ManagedTick>& v) override { v = m_vTicks; }
+    void vSelectionTicks(const std::string&, std::vector<T_ManagedTick>& v) override { v.clear(); }
+    int iDecimals(const std::string&) override { return 0; }
+    int iSessions(const std::string&, T_MinutePair* p, int iMax) override {
+        if (iMax < 1) return 0;
+        p[0] = T_MinutePair{540, 810};
+        return 1;
+    }
+    bool bCurValues(const std::string&, double (&ad)[5]) override {
+        const T_ManagedTick& t = m_vTicks.back();
+        ad[0] = ad[1] = ad[2] = ad[3] = t.iPrice / 100.0;
+        ad[4] = static_cast<double>(m_vTicks.size());
+        return true;
+    }
+    int32_t lQuoteValue(const std::string&, int) override { return 0; }
+    std::string sContractCode(const std::string&) override { return ""; }
+    std::vector<T_ManagedTick> m_vTicks;
+};
+
+class C_BenchLiveInputs final : public RTData::I_RealTimeInputs {
+public:
+    int iTradeDay() override { return 20000; }
+    int iTradingMinutes() override { return 270; }
+    int64_t llNowSeconds() override { return int64_t{20000} * 86400 + 18000 + 10 * 3600; }
+    std::shared_ptr<const T_GuessTable> pGuessTable() override { return nullptr; }
+    int iKeyKind(const char*) override { return 0; }
+};
+
+void BM_RawDataRefreshAfterOneTick(benchmark::State& state) {
+    C_BenchDataRoot root("/tmp/tq_bench_formula_XXXXXX");
+    C_BenchTarnSources sources;
+    if (!root.bOk() || !bWriteBenchDays("2330", 5000)) {
+        state.SkipWithError("the day file could not be written");
+        return;
+    }
+    auto pMarket = std::make_unique<C_BenchMarket>();
+    C_BenchMarket* m = pMarket.get();
+    // A morning: a tick every 3.6 s from 09:00 to 10:00.
+    for (int i = 0; i < 1000; ++i)
+        m->m_vTicks.push_back(T_ManagedTick{32400 + i * 36 / 10, 10000 + (i * 7919) % 300, 1 + i % 9});
+    C_BenchLiveInputs inputs;
+    I_RawDataInterface o(
+        pNewRawDataSource(&sources, std::make_unique<RTData::C_TarnGetRTData>(std::move(pMarket), &inputs), &inputs));
+    vBenchRawRequests(o);
+    if (!o.bLoad() || o.pValues(4)->size() < 60) {
+        state.SkipWithError("no live minutes");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        // One new tick in the last minute, taken back for the next round.
+        m->m_vTicks.push_back(T_ManagedTick{35999, 10000 + i++ % 50, 3});
+        benchmark::DoNotOptimize(o.bRefreshAll());
+        m->m_vTicks.pop_back();
+    }
+}
+BENCHMARK(BM_RawDataRefreshAfterOneTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

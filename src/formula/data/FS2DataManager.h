@@ -66,6 +66,9 @@ public:
     virtual int32_t lQuoteValue(const std::string& sCode, int iField) = 0;
     // The contract code text; empty when the commodity is no contract.
     virtual std::string sContractCode(const std::string& sCode) = 0;
+    // Current-status fields by name into aiOut (0 for a name the status
+    // lacks); false without a status.
+    virtual bool bStatusFields(const std::string&, const char* const*, int, int32_t*) { return false; }
 };
 
 // The program's market; it keeps one commodity per code.

@@ -134,6 +134,15 @@ public:
     }
 
     int32_t lQuoteValue(const std::string& sCode, int iField) override { return rCommodity(sCode).lGetValue(iField); }
+    bool bStatusFields(const std::string& sCode, const char* const* apszNames, int n, int32_t* aiOut) override {
+        auto p = rCommodity(sCode).oGetCurStatusPtr();
+        if (p.bEmpty()) return false;
+        for (int i = 0; i < n; ++i) {
+            const int iId = p->iGetIdByName(apszNames[i]);
+            aiOut[i] = iId >= 0 ? p->iGetInt32(iId) : 0;
+        }
+        return true;
+    }
     std::string sContractCode(const std::string& sCode) override {
         const C_Commodity& c = rCommodity(sCode);
         return c.bIsTwiFutures() || c.bIsTfeFutures() ? c.sGetCode() : std::string();

@@ -2,11 +2,14 @@
 // reads, the bar search and the stream form of the series list and index.
 #include "formula/data/RawDataInterface.h"
 
+#include "formula/data/TarnGetRTData.h"
+
 #include "formula/data/SeriesFields.h"
 #include "foundation/DataSetStream.h"
 #include "foundation/LittleEndian.h"
 #include "shell/ShellTrace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -236,7 +239,7 @@ bool bRawConsistent(const T_RawSeriesList& l, const T_BarAlignIndex& x) {
 // ---- the interface -------------------------------------------------------
 
 I_RawDataInterface::I_RawDataInterface(std::unique_ptr<I_RawDataSource> pSource)
-    : m_pSource(pSource ? std::move(pSource) : pNewHistoryRawDataSource()) {}
+    : m_pSource(pSource ? std::move(pSource) : pNewRawDataSource()) {}
 
 I_RawDataInterface::~I_RawDataInterface() { vClearSeries(); }
 
@@ -328,11 +331,21 @@ bool I_RawDataInterface::bAlign(bool bKeepNumbering) {
         const size_t n = vt.size();
         a.vMap.reserve(rBase.vTimes.size());
         size_t cur = 0;
+        bool bSought = false;
         for (int32_t tBase : rBase.vTimes) {
             const int32_t g = iRawPeriodKey(tBase / iBaseDiv, iKind);
             if (n == 0 || iRawPeriodKey(vt[0] / iAxisDiv, iKind) > g) {
                 a.vMap.push_back(kNoIndex);
                 continue;
+            }
+            if (!bSought) {
+                // The first mapped bar by bisection: a base series of few
+                // bars on a long day axis does not walk the whole axis.
+                const auto it = std::partition_point(vt.begin(), vt.end(), [&](int32_t t) {
+                    return iRawPeriodKey(t / iAxisDiv, iKind) <= g;
+                });
+                cur = static_cast<size_t>(it - vt.begin()) - 1;
+                bSought = true;
             }
             while (cur + 1 < n && iRawPeriodKey(vt[cur + 1] / iAxisDiv, iKind) <= g) ++cur;
             a.vMap.push_back(iStart + static_cast<int32_t>(cur));

@@ -28,10 +28,22 @@ public:
 };
 
 class I_TarnSources;
-// The program's: each series loaded through a short-lived history reader
-// (pSources null: the program's commodities), its bars joined by the
-// multiplier from the oldest. Live bars are not merged yet.
+}  // namespace N_FormulaData
+namespace RTData {
+class FS_RealTimeClassFont;
+class I_RealTimeInputs;
+}  // namespace RTData
+namespace N_FormulaData {
+// History only: each series loaded through short-lived history readers
+// (pSources null: the program's commodities) and built into bars, with no
+// live bars.
 std::unique_ptr<I_RawDataSource> pNewHistoryRawDataSource(I_TarnSources* pSources = nullptr);
+// The program's: the history with today's live bars of the real-time
+// reader (null: the program's, over the live market and pInputs, null:
+// the program's inputs), which also answers new data and refreshes.
+std::unique_ptr<I_RawDataSource> pNewRawDataSource(I_TarnSources* pSources = nullptr,
+                                                   std::unique_ptr<RTData::FS_RealTimeClassFont> pRealTime = nullptr,
+                                                   RTData::I_RealTimeInputs* pInputs = nullptr);
 
 // One per distinct (period kind, multiplier) among the series.
 struct T_PeriodAxis {
@@ -63,7 +75,7 @@ struct T_BarAlignIndex {
 
 class I_RawDataInterface : public N_User_RW_Interface::IRawData {
 public:
-    // pSource null: the program's history source.
+    // pSource null: the program's source, history and live bars.
     explicit I_RawDataInterface(std::unique_ptr<I_RawDataSource> pSource = nullptr);
     ~I_RawDataInterface() override;
 

@@ -8,6 +8,8 @@
 #include "formula/data/SupplementaryReaders.h"
 #include "history/HisKinds.h"
 
+#include "RealTimeFakes.h"
+
 #include "../../foundation/TempDataRoot.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +196,52 @@ TEST_F(TarnClassTest, RawDataInterfaceLoadsAndJoinsHistoryBars) {
     const double closeTwo[] = {0.0, 101, 101, 103, 103, 105};
     for (int b = 0; b < 6; ++b) {
         EXPECT_EQ(*o.pValueAligned(0, b, 0), closeTwo[b]) << b;
+    }
+}
+
+// A formula's requests through the program's source: the day files up to
+// yesterday, today's live bars from a faked market, each day counted once
+// however often the series are refreshed.
+TEST_F(TarnClassTest, RawDataInterfaceJoinsTheHistoryFilesAndTodayOnce) {
+    std::vector<KIV::DayRecord46> v = vSixDays();
+    v.pop_back();  // up to Thursday 19999; today is Friday 20000
+    vWriteDays("2330", v);
+    auto pMarket = std::make_unique<C_RTMarket>();
+    C_RTMarket* m = pMarket.get();
+    T_ManagedKind k;
+    k.bValid = true;
+    m->m_mKinds["2330"] = k;
+    m->m_bCur = true;
+    m->m_adCur[0] = 106.5;
+    m->m_adCur[4] = 50;
+    m->m_vTicks = {T_ManagedTick{9 * 3600 + 30, 10600, 20}, T_ManagedTick{9 * 3600 + 90, 10650, 30}};
+    C_RTInputs inputs;
+    inputs.m_iTradeDay = 20000;
+    I_RawDataInterface o(
+        pNewRawDataSource(&m_sources, std::make_unique<RTData::C_TarnGetRTData>(std::move(pMarket), &inputs), &inputs));
+    ASSERT_TRUE(o.bAddSeries("2330", "C", PERIOD_DAY, 1, nullptr));
+    ASSERT_TRUE(o.bAddSeries("2330", "V", PERIOD_DAY, 1, nullptr));
+    ASSERT_TRUE(o.bAddSeries("2330", "C", PERIOD_MIN1, 1, nullptr));
+    ASSERT_TRUE(o.bAddSeries("2330", "C", PERIOD_WEEK, 1, nullptr));
+    ASSERT_TRUE(o.bLoad());
+    for (int iPass = 0; iPass < 3; ++iPass) {
+        SCOPED_TRACE(iPass);
+        EXPECT_EQ(*o.pTimes(0), (std::vector<int32_t>{19995, 19996, 19997, 19998, 19999, 20000}));
+        EXPECT_EQ(*o.pValues(0), (std::vector<double>{100, 101, 102, 103, 104, 106.5}));
+        EXPECT_EQ(*o.pValues(1), (std::vector<double>{1000, 1001, 1002, 1003, 1004, 50}));
+        EXPECT_EQ(*o.pTimes(2), (std::vector<int32_t>{20000 * 1440 + 541, 20000 * 1440 + 542}));
+        EXPECT_EQ(*o.pValues(2), (std::vector<double>{106, 106.5}));
+        // Sunday to Friday is one week: its close is today's.
+        EXPECT_EQ(*o.pTimes(3), std::vector<int32_t>{20000});
+        EXPECT_EQ(*o.pValues(3), std::vector<double>{106.5});
+        // The minutes are the base; each reads today's day bar.
+        EXPECT_EQ(o.iLastBar(), 1);
+        EXPECT_EQ(*o.pValueAligned(0, 1, 0), 106.5);
+        EXPECT_EQ(*o.pValueAligned(0, 1, 1), 104);
+        EXPECT_EQ(o.rList().vSeries[0].tHead.iLastHistoryBar, 4);
+        m->m_bChanged = true;
+        EXPECT_TRUE(o.bAnyNewData());
+        ASSERT_TRUE(o.bRefreshAll());
     }
 }
 
