@@ -8,18 +8,33 @@
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "display/InputQueue.h"
+#include "foundation/Channel.h"
 #include "foundation/IniFile.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
 #include "frame/StockPageHelpers.h"
+#include "frame/TaskState.h"
+#include "frame/WebPages.h"
+#include "gui/Application.h"
+#include "gui/Clock.h"
+#include "kernel/Commodity.h"
+#include "lists/KeyInBox.h"
 #include "lists/KindCode.h"
 #include "lists/Shuttle.h"
 #include "lists/StockChooser.h"
+#include "lists/TypedCodeLookup.h"
+#include "screens/derivatives/SubsInfo.h"
 #include "screens/fundamentals/HomePageText.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/IniRef.h"
+#include "shell/LinkTexts.h"
 #include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,9 +82,34 @@ void vWriteHomePage(int iPage) {
 
 }  // namespace
 
+std::string sHomePageMenuText(bool bContext, int iChannel) {
+    std::string s = "<Menu>";
+    if (bContext) {
+        s += "    <Item Return='ESC' HotKey='ESC'>返回</Item>";
+        s += "    <Item Return='F1' HotKey='F1'>功能查詢鍵</Item>";
+        s += "    <Item Return='A_F10' HotKey='A_F10'>加入自選股</Item>";
+    }
+    s += "    <Item Return='S_F11' HotKey='S_F11'>進階基本分析</Item>";
+    s += "    <Item Return='C_I' HotKey='C_I'>產業總覽</Item>";
+    if (!bContext) {
+        s += "    <Item Return='UP' HotKey='↑'>向上翻頁</Item>";
+        s += "    <Item Return='DOWN' HotKey='↓'>向下翻頁</Item>";
+        s += "    <Item Return='PGUP' HotKey='PGUP'>向上選股</Item>";
+        s += "    <Item Return='PGDN' HotKey='PGDN'>向下選股</Item>";
+    }
+    s += "    <Item Return='?'    HotKey='?'>查詢個股</Item>";
+    s += iChannel >= 0 ? " <Item Return='HIDE_KEY_LF'      HotKey=''>關閉連動視窗</Item>"
+                       : " <Item Return='HIDE_KEY_L0'      HotKey=''>開啟連動視窗</Item>";
+    N_Frame::vAppendLayoutMenu(s);
+    return s + "</Menu>";
+}
+
 const char* pszHomePageTitle(int iPage) { return iPage >= 0 && iPage < C_BAS_HOMEPAGE::kPages ? kHomeTitles[iPage] : ""; }
 
-C_BAS_HOMEPAGE::C_BAS_HOMEPAGE() {
+C_BAS_HOMEPAGE::C_BAS_HOMEPAGE()
+    : m_pLogo(std::make_unique<N_Frame::T_LogoBox>()), m_pMarquee(std::make_unique<N_GUI::N_Controls::C_Marquee>()),
+      m_pApp(std::make_unique<N_GUI::C_Application>()) {
+    m_pApp->vAddControl(m_pMarquee.get());
     vReset();
     // Read now: a page that never loads a stock stores the window's own
     // channel back, never an unset one.
@@ -77,6 +117,7 @@ C_BAS_HOMEPAGE::C_BAS_HOMEPAGE() {
 }
 
 C_BAS_HOMEPAGE::~C_BAS_HOMEPAGE() {
+    m_pApp->vRemoveControl(m_pMarquee.get());
     vReset();
     N_Frame::vSaveLinkChannel(m_iChannel);
 }
@@ -88,6 +129,7 @@ void C_BAS_HOMEPAGE::vReset() {
     m_iRowHeight = static_cast<int16_t>(iHomeFont() + 2);
     m_iRows = static_cast<int16_t>(m_iRowHeight > 0 ? iGetScreenHeight() / m_iRowHeight : 0);
     m_tBuffer.vFree();
+    m_bMarqueeOn = false;
 }
 
 std::string C_BAS_HOMEPAGE::sGetCode() const { return m_tStock.sGetCode(); }
@@ -162,15 +204,24 @@ void C_BAS_HOMEPAGE::vDrawStockHeader() {
     const int F = iHomeFont();
     const std::string sName = sGetName();
     const int y = iRowY(0) < 0 ? 0 : iRowY(0);
+    m_pMarquee->vSetText("");
+    m_bMarqueeOn = false;
     if (sName.size() <= 10) {
         vTextOut(3 * F + 1, y, sName + sGetCode().substr(0, 49), 15);
-    } else {
-        char sz[50];
-        bGetDisplayCode(sz);
-        vTextOut(8 * F + 1, y, sz, 15);
-        // The long name, cut to the five full-width places it has.
-        vTextOut(3 * F + 1, y, sName.substr(0, 10), 15);
+        return;
     }
+    char sz[50];
+    bGetDisplayCode(sz);
+    vTextOut(8 * F + 1, y, sz, 15);
+    // The long name scrolls in the five full-width places it has.
+    N_GUI::N_Controls::C_Marquee& m = *m_pMarquee;
+    m.vSetFontSize(F);
+    m.vSetRect(3 * F + 1, y, 5 * F, F);
+    m.vSetColors(15, 0, 0, 0);
+    m.m_iStep = F / 2;
+    m.vSetText(sName);
+    m.vDraw();
+    m_bMarqueeOn = true;
 }
 
 void C_BAS_HOMEPAGE::vDrawPageNumber(int iNumber) {
@@ -212,8 +263,7 @@ void C_BAS_HOMEPAGE::vDrawPage() {
             vDrawPageBody();
             break;
     }
-    N_Frame::T_LogoBox tBox;
-    N_Frame::vDrawLogoBox(tBox, 0, 0, 0);
+    N_Frame::vDrawLogoBox(*m_pLogo, 0, 0, 0);
     vDrawPageNumber(m_iPage + 1);
     iBugOut(0, "[C_BAS_HOMEPAGE] %s %02d/%02d", sGetCode().c_str(), m_iPage + 1, m_iPageCount);
 }
@@ -257,9 +307,72 @@ int16_t C_BAS_HOMEPAGE::iStepList(int iKey, C_SHUTTLE& rShuttle) {
     return 1;
 }
 
+void C_BAS_HOMEPAGE::vShowMenu(bool bContext, int x, int y) {
+    if (const int k = N_PopMenu::iRunScreenMenu(sHomePageMenuText(bContext, m_iChannel), bContext, x, y); k > 0)
+        bPostKey(k, 0);
+}
+
+int16_t C_BAS_HOMEPAGE::iFollowLinkage(C_SHUTTLE& s, bool bFollowHold) {
+    if (!g_tConfig.bQuoControl || m_iChannel < 0 || m_iChannel > 9 || m_bLocalChange || bFollowHold) return 1;
+    const std::string e = N_Shell::sLastLinkText(N_Shell::kLinkChart, m_iChannel);
+    const size_t uComma = e.find(',');
+    if (e.empty() || uComma == std::string::npos || e.find(',', uComma + 1) != std::string::npos) return 1;
+    const std::string sHead = e.substr(0, uComma), sKey = e.substr(uComma + 1);
+    if (sKey == T_StockInfoKeys::sKeyText(s.m_CurStock.tKey)) return 1;
+    if (std::string("技術分析").compare(0, sHead.size(), sHead) != 0) return 1;
+    T_StockInfoKeys k;
+    vSetStockKeyFromText(k, sKey.c_str());
+    const C_Commodity o(k);
+    if (!o.bIsValid()) return 1;
+    const T_CommodityLocator t = o.rLocator();
+    if (t.iGetKind() == 2) {
+        const std::string sCode = o.sGetCode();
+        char sz[32] = {};
+        if (sCode.rfind("255", 0) == 0) std::snprintf(sz, sizeof sz, "%s", sCode.c_str() + 3);
+        bMakeDisplayCode(sz, 10);
+        N_TRANS_SUBS::T_SubsInfo tInfo;
+        if (!N_TRANS_SUBS::bGetSubsInfo(sz, tInfo)) return 1;
+        s.iSetCurStockKey(t);
+        return 2;
+    }
+    const int iKind = t.iGetKind();
+    if (bIsZeroPrefixedCode(t.sGetCode()) || t == m_tStock || (iKind != 0 && iKind != 1 && iKind != 112)) return 1;
+    const T_CommodityLocator tOld = m_tStock;
+    if (bLoadStock(&t, m_iPage)) {
+        s.iSetCurStockKey(t);
+    } else {
+        bLoadStock(&tOld, m_iPage);
+        s.iSetCurStockKey(tOld);
+        m_bLocalChange = true;
+    }
+    vDrawPage();
+    return 1;
+}
+
+int16_t C_BAS_HOMEPAGE::iTypedCode(int iKey, C_SHUTTLE& s) {
+    T_CommodityLocator t;
+    const int iMarket = iKeyInMarketType(m_tStock.iGetKind());
+    if (iKeyInStockCode(iMarket, iKey, t, 1, 0, nullptr) < 0 || !(t.bIsValid() || t.iGetKind() == 112) ||
+        bIsZeroPrefixedCode(t.sGetCode())) {
+        N_Frame::vBeep(1000, 200);
+        return 1;
+    }
+    if (t.iGetKind() == 2) {
+        s.iSetCurStockKey(t);
+        if (m_iChannel >= 0 && m_iChannel <= 9) N_Shell::vSetLastLinkText(N_Shell::kLinkChart, m_iChannel, "");
+        return 2;
+    }
+    if (t == m_tStock) return 1;
+    vChangeStock(t, s);
+    vSaveCurrentTaskState(C_ShuttleKeyinNavigator(s));
+    return 1;
+}
+
 int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold) {
     if (!pShuttle) return 1;
     C_SHUTTLE& s = *pShuttle;
+    if (m_bMarqueeOn) m_pApp->vRunTimers();
+    if (iFollowLinkage(s, bFollowHold) == 2) return 2;
     switch (iKey) {
         case 0:
         case KEY_ESC: return 1;
@@ -287,9 +400,49 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
             m_iPage = static_cast<int16_t>(m_iPage <= 0 ? m_iPageCount - 1 : m_iPage - 1);
             vDrawPage();
             return 1;
+        case MOUSE_LBUTTON_DBLCLK: {
+            int x = 0, y = 0;
+            if (bGetMousePos(x, y) && N_Frame::iFindHotArea(m_pLogo->mAreas, x, y) == 0) {
+                vShowMenu(false, 0, 0);
+                return 1;
+            }
+            iKey = KEY_DOWN;
+            m_iPage = static_cast<int16_t>(m_iPage >= m_iPageCount - 1 ? 0 : m_iPage + 1);
+            vDrawPage();
+            return 1;
+        }
+        case MOUSE_RBUTTON_DOWN: {
+            int x = 0, y = 0;
+            bGetMousePos(x, y);
+            vShowMenu(true, x, y);
+            return 1;
+        }
+        case KEY_F1: vShowMenu(false, 0, 0); return 1;
+        case KEY_SHIFT | KEY_F11: {
+            std::string sCode = sGetCode();
+            if (!sCode.empty() && sCode.back() == ' ') sCode.pop_back();
+            N_Frame::vOpenWebPage("基本分析", sCode.c_str());
+            N_Frame::bOpenBrowserWindow("基本分析", sCode);
+            return 1;
+        }
+        case KEY_CTRL | 'I':
+            N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+            N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
+            return 1;
+        case KEY_ALT | KEY_F10:
+            s.iSetCurStock(s.m_CurStock.iGetKind(), s.m_CurStock.tKey.wCode());
+            N_Quote::rQuoteBlockServices().bAddToUserStockGroup(s.m_CurStock.tKey, -1);
+            return 1;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 1;
+        case KEY_REDRAW: {
+            const T_CommodityLocator t = s.m_CurStock;
+            bLoadStock(&t, m_iPage);
+            vDrawPage();
+            m_bLocalChange = true;
+            return 1;
+        }
         case KEY_RIGHT:
         case KEY_DOWN:
-        case MOUSE_LBUTTON_DBLCLK:
             m_iPage = static_cast<int16_t>(m_iPage >= m_iPageCount - 1 ? 0 : m_iPage + 1);
             vDrawPage();
             return 1;
@@ -312,7 +465,11 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
         N_Frame::vSaveLinkChannel(m_iChannel);
         return 1;
     }
-    if (N_Frame::bSwitchLayoutScenario(iKey)) s.m_iScreenCode = 116;
+    if (N_Frame::bSwitchLayoutScenario(iKey)) {
+        s.m_iScreenCode = 116;
+        return 1;
+    }
+    if (iKey >= '0' && iKey <= '9') return iTypedCode(iKey, s);
     return 1;
 }
 
@@ -344,6 +501,17 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
         return 0;
     }
     h.vDrawPage();
+    int32_t iChannel = 0;
+    if (!bLoadLinkSettings(iChannel)) iChannel = 0;
+    N_System::N_Channel::C_Channel listener;
+    auto vListen = [&listener](int32_t iOn) {
+        listener.vClose();
+        if (iOn < 0 || iOn > 9) return;
+        char szName[32];
+        std::snprintf(szName, sizeof szName, "連動機制#%02d", static_cast<int>(iOn));
+        listener.iOpenListener(szName);
+    };
+    vListen(iChannel);
     const int iReturn = s.rFundamentalsReturn() || s.m_iScreenCode == 283 || s.m_iScreenCode == 284 ? 144 : s.m_iScreenCode;
     s.m_iScreenCode = 283;
     int16_t iResult = 1;
@@ -353,7 +521,23 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
         // A scripted key goes in only when the screen waits with none queued.
         if (iKey == 0) bOfferScriptedKey();
         iResult = h.iOnKey(iKey, &s, bFollowHold);
+        if (iResult == 2) {
+            // The linkage or the code box named a warrant: the entry runs again.
+            vWriteHomePage(h.iPageIndex());
+            h.vReset();
+            return 3;
+        }
         if (iKey == KEY_ESC || iResult == 3 || bHomeLeavesTo(s.m_iScreenCode)) break;
+        if (iKey >= 50543 && iKey <= 50553 && iKey - 50544 != iChannel) {
+            iChannel = iKey - 50544;
+            vListen(iChannel);
+        }
+        if (g_tConfig.bQuoControl && iChannel >= 0 && listener.bHasMessage()) {
+            // A linked window spoke: the page follows the table again.
+            listener.vPopFront();
+            h.vClearLocalChange();
+            bFollowHold = false;
+        }
         if (iResult == 4) {
             // A warrant reached by stepping: its page is not built; stay.
             iBugOut(0, "[基本分析] warrant page not built yet");
