@@ -5,6 +5,7 @@
 #include "fundamentals/BasTableScreen.h"
 
 #include "../gui/GuiTestScreen.h"
+#include "../screens/quote/GroupRecordingServices.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -25,7 +26,6 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
-#include "screens/quote/QuoteBlockServices.h"
 #include "shell/LinkTexts.h"
 #include "shell/MainWindow.h"
 #include "shell/ScreenEntries.h"
@@ -416,36 +416,8 @@ TEST_F(BasTableScreenTest, MenusAndDoubleClicksPostTheirKeys) {
 
 // ---- the user group and the typed code -------------------------------------------------------------
 
-// Records the groups asked for; the rest of the quote screens' services are not used here.
-class C_BasGroupServices : public N_Quote::I_QuoteBlockServices {
-public:
-    C_BasGroupServices() { N_Quote::vSetQuoteBlockServices(this); }
-    ~C_BasGroupServices() override { N_Quote::vSetQuoteBlockServices(nullptr); }
-    bool bAddToUserStockGroup(const T_StockInfoKeys& k, int32_t iGroup) override {
-        m_vAdded.push_back(std::to_string(k.wCode()) + "/" + std::to_string(iGroup));
-        return true;
-    }
-    std::string sPopMenu(const std::string&, const char*, int32_t) override { return std::string(); }
-    bool bAskAutoSortTime(N_Quote::C_Quote_Base&, int32_t&) override { return false; }
-    bool bRunPageCycleDialog(int32_t&) override { return false; }
-    void vShowMessage(const std::string&, float) override {}
-    bool bInputText(std::string&) override { return false; }
-    void vSetUserNote(int32_t, const T_StockInfoKeys&, const std::string&, int32_t) override {}
-    int32_t iRunColumnDialog(N_Quote::C_Quote_Base&, bool) override { return 1; }
-    int32_t iKeyInCommodity(int32_t, C_SHUTTLE&, int32_t&) override { return 0; }
-    bool bOpenPriceVolumeTable(C_SHUTTLE&) override { return false; }
-    int32_t iRunStockNewsScreen(C_SHUTTLE&) override { return 0; }
-    void vOpenBasicAnalysis(const std::string&) override {}
-    bool bPickIndexOption(C_SHUTTLE&, T_CommodityLocator&) override { return false; }
-    int32_t iShowStockGroups(C_SHUTTLE&, int32_t&, T_CommodityLocator&) override { return 0; }
-    bool bHasOptionRow(const T_StockInfoKeys&) override { return false; }
-    int32_t iSectorKindToCode(int32_t) override { return 0; }
-    void vRaiseLayoutSwitch() override {}
-    std::vector<std::string> m_vAdded;
-};
-
 TEST_F(BasTableScreenTest, AltF10AddsTheCursorStockToAGroupTheUserPicks) {
-    C_BasGroupServices services;
+    quotetest::C_GroupRecordingServices services;
     C_TableBAS t(287);
     ASSERT_TRUE(t.bStart());
     t.rGrid().vDraw();
