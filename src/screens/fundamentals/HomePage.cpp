@@ -336,7 +336,10 @@ int16_t C_BAS_HOMEPAGE::iFollowLinkage(C_SHUTTLE& s, bool bFollowHold) {
         return 2;
     }
     const int iKind = t.iGetKind();
-    if (bIsZeroPrefixedCode(t.sGetCode()) || t == m_tStock || (iKind != 0 && iKind != 1 && iKind != 112)) return 1;
+    // The page's stock by code and kind: a key text with another market
+    // word names it too, and must not load it again at every poll.
+    const bool bOwn = t.tKey.wCode() == m_tStock.tKey.wCode() && iKind == m_tStock.iGetKind();
+    if (bIsZeroPrefixedCode(t.sGetCode()) || bOwn || (iKind != 0 && iKind != 1 && iKind != 112)) return 1;
     const T_CommodityLocator tOld = m_tStock;
     if (bLoadStock(&t, m_iPage)) {
         s.iSetCurStockKey(t);

@@ -6,6 +6,7 @@
 
 #include "../../gui/GuiTestScreen.h"
 #include "../quote/GroupRecordingServices.h"
+#include "../../kernel/TraceCapture.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +223,19 @@ TEST_F(HomePageKeysTest, TheChannelsTechnicalAnalysisEntryIsFollowed) {
         EXPECT_EQ(c.pszShown, sShown()) << c.pszWhat;
         EXPECT_EQ(c.pszShown, rScreenShuttle().m_CurStock.sGetCode().substr(0, 4)) << c.pszWhat;
     }
+}
+
+TEST_F(HomePageKeysTest, AFollowedEntryIsLoadedOnceOverThePolls) {
+    g_tConfig.bQuoControl = true;
+    iKey(50547);
+    const T_StockInfoKeys k = tStock("2317").tKey;
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 3, "技術分析," + T_StockInfoKeys::sKeyText(k));
+    C_TraceCapture trace;
+    for (int i = 0; i < 5; ++i) iKey(0);
+    EXPECT_EQ("2317", sShown());
+    const std::vector<std::string> v = trace.vLines();
+    EXPECT_EQ(1, std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.rfind("[Init] 搜尋中", 0) == 0; }))
+        << "the polls after the first see the page's own stock";
 }
 
 TEST_F(HomePageKeysTest, ATypedCodeChangesTheStockOrBeeps) {
