@@ -28,6 +28,7 @@
 #include "lists/TypedCodeLookup.h"
 #include "screens/derivatives/SubsInfo.h"
 #include "screens/fundamentals/HomePageText.h"
+#include "screens/fundamentals/WarrantPage.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/TickScreenCommon.h"
@@ -290,7 +291,12 @@ int16_t C_BAS_HOMEPAGE::iStepList(int iKey, C_SHUTTLE& rShuttle) {
         // A code with a blank in its fifth byte is shown by no page: the
         // next step.
         if (sCode.size() > 4 && sCode[4] == ' ') continue;
-        if (rShuttle.m_CurStock.iGetKind() == 2) return 4;
+        if (rShuttle.m_CurStock.iGetKind() == 2) {
+            // A warrant with information switches to its page.
+            C_BAS_SUB_HOMEPAGE w;
+            if (w.bLoadWarrant(rShuttle.m_CurStock)) return 4;
+            continue;
+        }
         const T_CommodityLocator tNext = rShuttle.m_CurStock;
         if (bLoadStock(&tNext, m_iPage)) {
             vDrawPage();
@@ -476,10 +482,56 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
     return 1;
 }
 
+namespace {
+
+// The listener of the linkage channel the loop follows.
+void vHomeListen(N_System::N_Channel::C_Channel& listener, int32_t iOn) {
+    listener.vClose();
+    if (iOn < 0 || iOn > 9) return;
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "連動機制#%02d", static_cast<int>(iOn));
+    listener.iOpenListener(szName);
+}
+
+// The channel keys and the drain of the listener, for both pages' loops.
+template <typename P>
+void vHomeLinkTurn(int iKey, int32_t& iChannel, N_System::N_Channel::C_Channel& listener, P& rPage,
+                   bool& bFollowHold) {
+    if (iKey >= 50543 && iKey <= 50553 && iKey - 50544 != iChannel) {
+        iChannel = iKey - 50544;
+        vHomeListen(listener, iChannel);
+    }
+    if (g_tConfig.bQuoControl && iChannel >= 0 && listener.bHasMessage()) {
+        // A linked window spoke: the page follows the table again.
+        listener.vPopFront();
+        rPage.vClearLocalChange();
+        bFollowHold = false;
+    }
+}
+
+int32_t iHomeChannel() {
+    int32_t iChannel = 0;
+    return bLoadLinkSettings(iChannel) ? iChannel : 0;
+}
+
+int iHomeReturnCode(C_SHUTTLE& s) {
+    return s.rFundamentalsReturn() || s.m_iScreenCode == 283 || s.m_iScreenCode == 284 ? 144 : s.m_iScreenCode;
+}
+
+int iNextHomeKey() {
+    const int iKey = iPollKey();
+    // A scripted key goes in only when the screen waits with none queued.
+    if (iKey == 0) bOfferScriptedKey();
+    return iKey;
+}
+
+}  // namespace
+
 int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
     if (!pShuttle) return 0;
     C_SHUTTLE& s = *pShuttle;
     C_BAS_HOMEPAGE h;
+    C_BAS_SUB_HOMEPAGE w;
     bool bFollowHold = false;
     if (iChooseFirst) {
         T_CommodityLocator t;
@@ -490,72 +542,99 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
         s.iSetCurStockKey(t);
     }
     int iPage = iReadHomePage();
-    if (s.m_CurStock.iGetKind() == 2) {
-        // The warrant information page is not in the program yet.
-        iBugOut(0, "[基本分析] warrant page not built yet");
-        s.m_iScreenCode = 144;
-        return 1;
-    }
-    const T_CommodityLocator tCur = s.m_CurStock;
-    if (!h.bLoadStock(&tCur, iPage)) {
-        vWriteHomePage(h.iPageIndex());
-        h.vReset();
-        s.m_iScreenCode = 144;
-        return 0;
-    }
-    h.vDrawPage();
-    int32_t iChannel = 0;
-    if (!bLoadLinkSettings(iChannel)) iChannel = 0;
+    bool bWarrantReturnReplaced = false;
     N_System::N_Channel::C_Channel listener;
-    auto vListen = [&listener](int32_t iOn) {
-        listener.vClose();
-        if (iOn < 0 || iOn > 9) return;
-        char szName[32];
-        std::snprintf(szName, sizeof szName, "連動機制#%02d", static_cast<int>(iOn));
-        listener.iOpenListener(szName);
-    };
-    vListen(iChannel);
-    const int iReturn = s.rFundamentalsReturn() || s.m_iScreenCode == 283 || s.m_iScreenCode == 284 ? 144 : s.m_iScreenCode;
-    s.m_iScreenCode = 283;
-    int16_t iResult = 1;
-    int iKey = 0;
     for (;;) {
-        iKey = iPollKey();
-        // A scripted key goes in only when the screen waits with none queued.
-        if (iKey == 0) bOfferScriptedKey();
-        iResult = h.iOnKey(iKey, &s, bFollowHold);
-        if (iResult == 2) {
-            // The linkage or the code box named a warrant: the entry runs again.
+        if (s.m_CurStock.iGetKind() == 2) {
+            // The warrant information page.
+            const T_CommodityLocator tCur = s.m_CurStock;
+            if (!w.bLoadWarrant(tCur)) {
+                s.m_iScreenCode = 144;
+                return bWarrantReturnReplaced ? 0 : 1;
+            }
+            w.vDraw();
+            int32_t iChannel = iHomeChannel();
+            vHomeListen(listener, iChannel);
+            const int iReturn = iHomeReturnCode(s);
+            if (iReturn == 144 && s.m_iScreenCode != 144) bWarrantReturnReplaced = true;
+            s.m_iScreenCode = 283;
+            bool bSwitch = false;
+            while (!bSwitch) {
+                const int iKey = iNextHomeKey();
+                const int16_t r = w.iOnKey(iKey, s, bFollowHold);
+                if (r == C_BAS_SUB_HOMEPAGE::kStockReached) {
+                    bFollowHold = true;
+                    bSwitch = true;
+                } else if (r == C_BAS_SUB_HOMEPAGE::kOther) {
+                    C_BAS_HOMEPAGE t;
+                    const T_CommodityLocator tNow = s.m_CurStock;
+                    const bool bShown = t.bLoadStock(&tNow, iPage);
+                    t.vReset();
+                    if (bShown) return 3;
+                    w.vDraw();
+                } else if (r == C_BAS_SUB_HOMEPAGE::kLeave) {
+                    s.m_iScreenCode = iReturn;
+                    return 2;
+                } else if (r == C_BAS_SUB_HOMEPAGE::kClosing) {
+                    s.m_iScreenCode = 101;
+                    return 2;
+                } else if (r == C_BAS_SUB_HOMEPAGE::kLayout) {
+                    s.m_iScreenCode = 116;
+                    return 2;
+                } else {
+                    vHomeLinkTurn(iKey, iChannel, listener, w, bFollowHold);
+                }
+            }
+            listener.vClose();
+            continue;
+        }
+        const T_CommodityLocator tCur = s.m_CurStock;
+        if (!h.bLoadStock(&tCur, iPage)) {
             vWriteHomePage(h.iPageIndex());
             h.vReset();
-            return 3;
+            s.m_iScreenCode = 144;
+            return 0;
         }
-        if (iKey == KEY_ESC || iResult == 3 || bHomeLeavesTo(s.m_iScreenCode)) break;
-        if (iKey >= 50543 && iKey <= 50553 && iKey - 50544 != iChannel) {
-            iChannel = iKey - 50544;
-            vListen(iChannel);
+        h.vDrawPage();
+        int32_t iChannel = iHomeChannel();
+        vHomeListen(listener, iChannel);
+        const int iReturn = iHomeReturnCode(s);
+        s.m_iScreenCode = 283;
+        int16_t iResult = 1;
+        int iKey = 0;
+        bool bWarrant = false;
+        for (;;) {
+            iKey = iNextHomeKey();
+            iResult = h.iOnKey(iKey, &s, bFollowHold);
+            if (iResult == 2) {
+                // The linkage or the code box named a warrant: the entry runs again.
+                vWriteHomePage(h.iPageIndex());
+                h.vReset();
+                return 3;
+            }
+            if (iKey == KEY_ESC || iResult == 3 || bHomeLeavesTo(s.m_iScreenCode)) break;
+            vHomeLinkTurn(iKey, iChannel, listener, h, bFollowHold);
+            if (iResult == 4) {
+                // Stepping reached a warrant: its page, on the page index kept.
+                bFollowHold = true;
+                vWriteHomePage(h.iPageIndex());
+                iPage = h.iPageIndex();
+                h.vReset();
+                listener.vClose();
+                bWarrant = true;
+                break;
+            }
         }
-        if (g_tConfig.bQuoControl && iChannel >= 0 && listener.bHasMessage()) {
-            // A linked window spoke: the page follows the table again.
-            listener.vPopFront();
-            h.vClearLocalChange();
-            bFollowHold = false;
-        }
-        if (iResult == 4) {
-            // A warrant reached by stepping: its page is not built; stay.
-            iBugOut(0, "[基本分析] warrant page not built yet");
-            const T_CommodityLocator tShown = h.rStock();
-            s.iSetCurStockKey(tShown);
-        }
+        if (bWarrant) continue;
+        if (iResult == 3) s.m_iScreenCode = 101;
+        else if (s.rFundamentalsReturn()) s.m_iScreenCode = 272;
+        else if (bHomeLeavesTo(s.m_iScreenCode) && s.m_iScreenCode != 116) {
+        } else if (N_Frame::bLayoutReloadPending()) s.m_iScreenCode = 116;
+        else s.m_iScreenCode = iReturn;
+        vWriteHomePage(h.iPageIndex());
+        h.vReset();
+        return 2;
     }
-    if (iResult == 3) s.m_iScreenCode = 101;
-    else if (s.rFundamentalsReturn()) s.m_iScreenCode = 272;
-    else if (bHomeLeavesTo(s.m_iScreenCode) && s.m_iScreenCode != 116) {
-    } else if (N_Frame::bLayoutReloadPending()) s.m_iScreenCode = 116;
-    else s.m_iScreenCode = iReturn;
-    vWriteHomePage(h.iPageIndex());
-    h.vReset();
-    return 2;
 }
 
 void vRegisterFundamentalsHomePage() {
