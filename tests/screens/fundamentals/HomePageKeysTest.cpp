@@ -31,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -258,6 +259,28 @@ TEST_F(HomePageKeysTest, AltF10AddsThePagesStockToAGroupTheUserPicks) {
     quotetest::C_GroupRecordingServices services;
     EXPECT_EQ(1, iKey(KEY_ALT | KEY_F10));
     EXPECT_EQ(std::vector<std::string>{"2330/-1"}, services.m_vAdded);
+}
+
+TEST_F(HomePageKeysTest, TwoScreenThreadsLoadingAtOnceEachKeepTheirStock) {
+    // The pages are made and dropped here (their settings are the window's);
+    // only the loads run on the two threads, under the one load lock.
+    C_BAS_HOMEPAGE a, b;
+    const T_CommodityLocator tA = tStock("2330"), tB = tStock("2317");
+    int nA = 0, nB = 0;
+    std::thread ta([&] {
+        for (int i = 0; i < 10; ++i) nA += a.bLoadStock(&tA, 1) ? 1 : 0;
+    });
+    std::thread tb([&] {
+        for (int i = 0; i < 10; ++i) nB += b.bLoadStock(&tB, 2) ? 1 : 0;
+    });
+    ta.join();
+    tb.join();
+    EXPECT_EQ(10, nA);
+    EXPECT_EQ(10, nB);
+    EXPECT_EQ("2330", a.rStock().sGetCode().substr(0, 4));
+    EXPECT_EQ("2317", b.rStock().sGetCode().substr(0, 4));
+    EXPECT_EQ(1, a.iPageIndex());
+    EXPECT_EQ(2, b.iPageIndex());
 }
 
 }  // namespace
