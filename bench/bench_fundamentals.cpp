@@ -6,7 +6,8 @@
 // numeric column (target under 5 ms); one financial screening pass: the
 // FINHEALTH query with three conditions, a quote condition over every
 // stock's row and the ranking by a quote and a FINHEALTH column (target
-// under 200 ms).
+// under 200 ms); the home page buffer's load of one stock, every table the
+// page reads (target under 20 ms, so that PGDN through a list never lags).
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -18,6 +19,7 @@
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 #include "screens/fundamentals/FinSelfData.h"
+#include "screens/fundamentals/HomePageBuffer.h"
 
 #include "../tests/quotefields/FakeHub.h"
 
@@ -136,5 +138,19 @@ void BM_ScreeningPass(benchmark::State& state) {
     state.counters["rows"] = d.iGetRowCount();
 }
 BENCHMARK(BM_ScreeningPass)->Unit(benchmark::kMillisecond);
+
+void BM_HomePageLoad(benchmark::State& state) {
+    if (rRoot().m_iStocks == 0) return state.SkipWithError("no universe");
+    // Every table the page reads for one stock (the database part of a
+    // load; the profile block's layout is a few dozen cells on top).
+    C_BAS_HOMEPAGE_BUFFER b;
+    bool bLoaded = false;
+    for (auto _ : state) {
+        b.vFree();
+        benchmark::DoNotOptimize(bLoaded = b.bLoad("2330", true));
+    }
+    if (!bLoaded) state.SkipWithError("2330 did not load");
+}
+BENCHMARK(BM_HomePageLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,20 +6,27 @@
 #include "display/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
+#include "display/ScreenManager.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/MenuEngine.h"
+#include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
 #include "fundamentals/BasTableData.h"
 #include "fundamentals/BasTableLayouts.h"
 #include "fundamentals/BasTableSettings.h"
 #include "fundamentals/BasTitleStrip.h"
+#include "gui/Clock.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
 #include "platform/Clock.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
+#include "shell/MainWindow.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -65,6 +72,15 @@ const T_BasInsertColumn kBasInsertColumns[] = {
     {"備註", "備註", 16}, {"股東大會時間", "股東大會時間", 16},
 };
 
+// The stock of a display row: its first column's code, known to the name
+// tables.
+bool bBasRowStock(C_GridViewData& d, int32_t i, T_CommodityLocator& t) {
+    auto* p = static_cast<CppSQLite3Table*>(d.pGetRow(i));
+    if (!p || p->bFieldIsNull(0)) return false;
+    const char* psz = p->szFieldValue(0);
+    return lFindCommodityByCode(psz, static_cast<int32_t>(std::strlen(psz)), t) >= 0 && t.bIsValid();
+}
+
 T_GridColumn tBasInsertColumn(const std::string& sName) {
     T_GridColumn c;
     c.vSet(sName, sName, 8, 1);
@@ -80,12 +96,17 @@ bool bBasRefreshDue(uint32_t dwNow, uint32_t dwLast, uint32_t dwNext) {
     return dwNow > dwNext && dwNow < dwLast;
 }
 
+// The window procedure keeps the number of the window that last received
+// the keyboard focus; it is the one whose refresh speaks to linked windows.
+bool bBasFocusedWindow() { return rScreenWindowState().iFocusScreen == rInputHost().iCurrentScreenIndex(); }
+
 C_TableBAS::C_TableBAS(int32_t iScreenCode)
     : m_iScreenCode(iScreenCode), m_pLayout(pBasTableLayout(iScreenCode)),
       m_pTitle(std::make_unique<C_TitalBAS>()) {
     m_iFontSize = iGetFontSize();
     if (m_pLayout && m_pLayout->iHeaderRows > 0) m_oGrid.m_pEntity->vSetAttribute("抬頭行數", m_pLayout->iHeaderRows);
     m_pData = pNewBasTableData(iScreenCode);
+    m_oTitleApp.vAddControl(m_pTitle->m_pMarquee.get());
 }
 
 C_TableBAS::~C_TableBAS() {
@@ -93,6 +114,7 @@ C_TableBAS::~C_TableBAS() {
     e->vSetNotifyHandler(0, nullptr, nullptr);
     e->vSetDataSource(nullptr);
     if (m_bAttached) m_oApp.vRemoveControl(&m_oGrid);
+    m_oTitleApp.vRemoveControl(m_pTitle->m_pMarquee.get());
 }
 
 bool C_TableBAS::bStart() {
@@ -180,14 +202,120 @@ void C_TableBAS::vSetTitle() {
 void C_TableBAS::vShowCursorStock() { vSetTitle(); }
 
 void C_TableBAS::vBroadcastLinkage() {
-    if (!g_tConfig.bQuoControl) return;
+    if (!g_tConfig.bQuoControl || m_iScreenCode == 289) return;
+    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+    C_SHUTTLE& nav = rScreenShuttle();
     const std::string sCode = sCursorCode();
     T_CommodityLocator t;
-    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
-        !t.bIsValid())
-        return;
-    if (bScreenShuttleReady()) rScreenShuttle().iSetCurStockKey(t);
-    N_Frame::vSendQuoteLinkage(145, T_StockInfoKeys::sKeyText(t.tKey));
+    if (!sCode.empty() && lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) >= 0 &&
+        t.bIsValid())
+        nav.iSetCurStockKey(t);
+    // An unknown row names the navigator's stock as it was; none, nothing.
+    const std::string sKey = T_StockInfoKeys::sKeyText(nav.m_CurStock.tKey);
+    if (!sKey.empty()) N_Frame::vSendQuoteLinkage(145, sKey);
+}
+
+void C_TableBAS::vGetMenuText(std::string& s) const {
+    s = "<Menu>";
+    s += "<Item Return='ESC' HotKey='ESC'>返回</Item>";
+    s += "<Item SubMenu='基本面分析操作'\tHotKey=''\tReturn=''>";
+    static const char* const kTables[][2] = {{"A", "公司基本面總覽"}, {"B", "除權除息增資"}, {"C", "營收盈餘"},
+                                             {"D", "營業能力"},       {"E", "重要財務指標"}, {"F", "總體經濟"}};
+    for (const auto& a : kTables) s += std::string("<Item Return='") + a[0] + "' \tHotKey='" + a[0] + "'>" + a[1] + "</Item>";
+    s += "</Item>";
+    s += "<Item SubMenu='欄位操作'\tHotKey=''\tReturn=''>";
+    s += "<Item Return='S_LEFT' \tHotKey='S_LEFT'>欄位左移</Item>";
+    s += "<Item Return='S_RIGHT' \tHotKey='S_RIGHT'>欄位右移</Item>";
+    s += "<Item Return='INS' \tHotKey='INS'>插入新欄位</Item>";
+    s += "<Item Return='DEL' \tHotKey='DEL'>刪除欄位</Item>";
+    s += "<Item Return='LEFT' \tHotKey='LEFT'>向左選取表格欄位</Item>";
+    s += "<Item Return='RIGHT' \tHotKey='RIGHT'>向右選取表格欄位</Item>";
+    s += "</Item>";
+    s += "<Item Return='HOME' \tHotKey='HOME'>第一筆資料</Item>";
+    s += "<Item Return='END' \tHotKey='END'>最後一筆資料</Item>";
+    s += "<Item Return='U' \tHotKey='U'>報價字型設定</Item>";
+    s += "<Item Set='分隔線' />";
+    s += "<Item Return='SPACE' \tHotKey='SPACE'>資料排序</Item>";
+    s += "<Item Return='F8' \tHotKey='F8/ENTER'>日線技術分析</Item>";
+    s += "<Item Return='F9' \tHotKey='F9'>分線技術分析</Item>";
+    if (m_iScreenCode != 289) s += "<Item Return='A_F10' \tHotKey='A_F10'>加入自選股</Item>";
+    N_Frame::vAppendLayoutMenu(s);
+    s += "</Menu>";
+}
+
+void C_TableBAS::vShowMenu(bool bMouse, int32_t x, int32_t y) {
+    std::string s;
+    vGetMenuText(s);
+    if (const int k = N_PopMenu::iRunScreenMenu(s, bMouse, x, y); k > 0) bPostKey(k, 0);
+}
+
+int32_t C_TableBAS::iSetNavigatorList() {
+    const int32_t n = m_pData->iGetRowCount();
+    std::vector<T_StockInfoKeys> vKeys;
+    for (int32_t i = 0; i < n; ++i) {
+        T_CommodityLocator r;
+        if (!bBasRowStock(*m_pData, i, r)) continue;
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, static_cast<uint16_t>(r.iGetKind()), r.tKey.wCode());
+        vKeys.push_back(k);
+    }
+    if (vKeys.empty()) return 0;
+    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+    rScreenShuttle().iSetListKeys(vKeys);
+    return static_cast<int32_t>(vKeys.size());
+}
+
+bool C_TableBAS::bMoveCursorToStock(uint16_t wCode, int32_t iKind) {
+    const int32_t n = m_pData->iGetRowCount();
+    for (int32_t i = 0; i < n; ++i) {
+        T_CommodityLocator r;
+        if (bBasRowStock(*m_pData, i, r) && r.tKey.wCode() == wCode && r.iGetKind() == iKind) {
+            m_oGrid.m_pEntity->vSetAttribute("游標位置", i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cursor row as the active list's current entry and the navigator's
+// current stock. The list holds only the rows that have a stock, so the
+// entry is the number of such rows above the cursor row (the same place
+// whenever every row has one).
+static void vBasCursorToNavigator(C_GridViewData& d, C_SHUTTLE& nav, int32_t iRow) {
+    int32_t iAt = 0;
+    for (int32_t i = 0; i < iRow; ++i) {
+        T_CommodityLocator r;
+        if (bBasRowStock(d, i, r)) ++iAt;
+    }
+    if (iRow >= 0 && iAt < nav.rActive().m_iCount) nav.rActive().m_iCurIndex = iAt;
+    nav.iSetCurFromList();
+}
+
+void C_TableBAS::vAddToUserGroup() {
+    if (m_iScreenCode == 289) return;
+    if (iSetNavigatorList() == 0) return;
+    C_SHUTTLE& nav = rScreenShuttle();
+    vBasCursorToNavigator(*m_pData, nav, m_oGrid.m_pEntity->iGetAttribute("游標位置"));
+    N_Quote::rQuoteBlockServices().bAddToUserStockGroup(nav.m_CurStock.tKey, -1);
+}
+
+void C_TableBAS::vGoToTypedStock(int32_t iKey) {
+    if (m_iScreenCode == 289) return;
+    iSetNavigatorList();
+    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+    C_SHUTTLE& nav = rScreenShuttle();
+    C_ShuttleKeyinNavigator box(nav);
+    N_Frame::C_KeyinID keyin;
+    const T_StockInfoKeys tBefore = nav.m_CurStock.tKey;
+    keyin.iKeyIn(iKey, box);
+    // A code the box did not take leaves the navigator's stock as it was:
+    // then the cursor stays and nothing is redrawn.
+    if (nav.m_CurStock.tKey == tBefore) return;
+    const T_CommodityLocator& t = nav.m_CurStock;
+    if (!bMoveCursorToStock(t.tKey.wCode(), t.tKey.wKind())) return;
+    vRelayout();
+    vShowCursorStock();
+    vBroadcastLinkage();
 }
 
 void C_TableBAS::vRelayout() {
@@ -220,8 +348,7 @@ void C_TableBAS::vRefreshIfDue() {
     if (m_pData->iGetRowCount() > 0) m_pData->vResort();
     m_oGrid.vDraw();
     vShowCursorStock();
-    // The other windows hear of the cursor stock only from key actions here:
-    // without the focused window's number a refresh would speak for all.
+    if (bBasFocusedWindow()) vBroadcastLinkage();
 }
 
 int32_t C_TableBAS::iRun() {
@@ -237,6 +364,7 @@ int32_t C_TableBAS::iRun() {
     int32_t iResult = kStay;
     while (iResult <= 0) {
         vRefreshIfDue();
+        if (m_pTitle->m_bMarqueeShown) m_oTitleApp.vRunTimers();
         T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iCode == 0) continue;
         const int32_t c = ev.iCode;
@@ -307,12 +435,14 @@ int32_t C_TableBAS::iOnKey(int32_t c) {
     case KEY_DEL: vRemoveColumn(); return kStay;
     case KEY_SHIFT | KEY_LEFT: vMoveColumn(false); return kStay;
     case KEY_SHIFT | KEY_RIGHT: vMoveColumn(true); return kStay;
+    case KEY_F1: vShowMenu(false, 0, 0); return kStay;
     case KEY_F2: m_iNextCode = 142; return kScreenCode;
     case KEY_F3:
     case KEY_F4: m_iNextCode = 144; return kScreenCode;
     case KEY_F5: m_iNextCode = 147; return kScreenCode;
     case KEY_F6: m_iNextCode = 148; return kScreenCode;
     case KEY_F7: m_iNextCode = 150; return kScreenCode;
+    case KEY_ALT | KEY_F10: vAddToUserGroup(); return kStay;
     case KEY_CTRL | KEY_ALT | KEY_F10:
         vSaveSettings();
         N_Frame::bSaveLayoutScenario();
@@ -325,6 +455,7 @@ int32_t C_TableBAS::iOnKey(int32_t c) {
         m_iNextCode = 116;
         return kLayoutSwitch;
     }
+    if (c >= '0' && c <= '9') vGoToTypedStock(c);
     return kStay;
 }
 
@@ -334,8 +465,12 @@ int32_t C_TableBAS::iOnMouse(int32_t c, int32_t x, int32_t y) {
     if (c == MOUSE_LBUTTON_DOWN && m_oGrid.iHitTest(x, y) == 0) {
         vShowCursorStock();
         vBroadcastLinkage();
-    } else if (c == MOUSE_LBUTTON_DBLCLK && m_oGrid.iHitTest(x, y) == 0) {
-        bPostKey(KEY_F8, 0);
+    } else if (c == MOUSE_LBUTTON_DBLCLK) {
+        // The point the double click carries is the mouse's at the click.
+        if (N_Frame::iFindHotArea(m_pTitle->m_pLogo->mAreas, x, y) == 0) bPostKey(KEY_F1, 0);
+        else if (m_oGrid.iHitTest(x, y) == 0) bPostKey(KEY_F8, 0);
+    } else if (c == MOUSE_RBUTTON_DOWN) {
+        vShowMenu(true, x, y);
     }
     return kStay;
 }
@@ -421,56 +556,52 @@ void C_TableBAS::vMoveColumn(bool bRight) {
 int32_t C_TableBAS::iOpenChart(int32_t iKey) {
     if (!bScreenShuttleReady()) rScreenShuttle().bInit();
     C_SHUTTLE& nav = rScreenShuttle();
+    const int32_t iScreenBefore = nav.m_iScreenCode;
     T_CommodityLocator t;
+    int32_t iListType = 0;
     if (m_iScreenCode == 289) {
         if (lFindCommodityByCode("1000", 4, t) < 0) return kStay;
+        nav.iSetCurStockKey(t);
     } else {
-        const std::string sCode = sCursorCode();
-        if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
-            !t.bIsValid())
-            return kStay;
+        const int32_t iRow = m_oGrid.m_pEntity->iGetAttribute("游標位置");
+        if (!bBasRowStock(*m_pData, iRow, t)) return kStay;
         // The table's stocks become the navigator's list, in display order.
-        std::vector<T_StockInfoKeys> vKeys;
-        int32_t iAt = 0;
-        for (int32_t i = 0; i < m_pData->iGetRowCount(); ++i) {
-            auto* p = static_cast<CppSQLite3Table*>(m_pData->pGetRow(i));
-            if (!p || p->bFieldIsNull(0)) continue;
-            T_CommodityLocator r;
-            const char* psz = p->szFieldValue(0);
-            if (lFindCommodityByCode(psz, static_cast<int32_t>(std::strlen(psz)), r) < 0 || !r.bIsValid()) continue;
-            if (r.tKey == t.tKey) iAt = static_cast<int32_t>(vKeys.size());
-            vKeys.push_back(r.tKey);
-        }
-        nav.iSetListType(t.iGetKind() == 1 ? 2 : 1);
-        nav.iSetListKeys(vKeys);
-        nav.rActive().m_iCurIndex = iAt;
-        nav.iSetCurFromList();
+        iListType = t.iGetKind() == 1 ? 2 : 1;
+        nav.iSetListType(iListType);
+        iSetNavigatorList();
+        vBasCursorToNavigator(*m_pData, nav, iRow);
     }
-    nav.iSetCurStockKey(t);
-    auto run = [](const char* pszEntry, int32_t iCode) {
+    const uint16_t wOpened = t.tKey.wCode();
+    const int32_t iOpenedKind = t.iGetKind();
+    auto run = [&nav](const char* pszEntry, int32_t iCode) {
+        nav.m_iScreenCode = iCode;
         T_EntryCall call;
         call.pszName = pszEntry;
         call.iCode = iCode;
+        call.iArg1 = 1;
         return iRunScreenEntry(call);
     };
     const bool bMinute = iKey == KEY_F9;
     int32_t iCode = run(bMinute ? "iTekMin5Main" : "iTekDayMain", bMinute ? 173 : 172);
     while (iCode == 351 || iCode == 174) iCode = run(iCode == 351 ? "iPQScreenMain" : "iMultiTekMain", iCode);
+    nav.m_iScreenCode = iCode;
     if (iCode == 142 || iCode == 144 || iCode == 147 || iCode == 148 || iCode == 150) {
         m_iNextCode = iCode;
         return kChartChose;
     }
-    // Back on the stock last shown.
-    const std::string sShown = nav.m_CurStock.sGetCode();
-    for (int32_t i = 0; i < m_pData->iGetRowCount() && m_iScreenCode != 289; ++i) {
-        auto* p = static_cast<CppSQLite3Table*>(m_pData->pGetRow(i));
-        if (p && !p->bFieldIsNull(0) && sShown == p->szFieldValue(0)) {
-            m_oGrid.m_pEntity->vSetAttribute("游標位置", i);
-            break;
-        }
+    if (m_iScreenCode != 289) {
+        // Back on the stock last shown in the chart.
+        if (nav.rActive().m_iListType != iListType) nav.iSetCurStock(iOpenedKind, wOpened);
+        bMoveCursorToStock(nav.m_CurStock.tKey.wCode(), nav.m_CurStock.iGetKind());
     }
-    vRelayout();
-    if (iCode == 173 && !bMinute) bPostKey(KEY_F9, 0);
+    if (iCode == 172) {
+        bPostKey(KEY_F8, 0);
+    } else if (iCode == 173) {
+        bPostKey(KEY_F9, 0);
+    } else {
+        nav.m_iScreenCode = iScreenBefore;
+        vRelayout();
+    }
     return kStay;
 }
 

@@ -44,9 +44,22 @@ public:
     int32_t iColumnUnderCursor() const;
     // The cursor row's stock code; empty for the money supply or no stock.
     std::string sCursorCode();
+    // The popup menu of F1 and the right button in the menu-description form.
+    void vGetMenuText(std::string& sText) const;
+    // A_F10: the cursor row's stock into a user group the user picks.
+    void vAddToUserGroup();
+    // A digit: the typed-code box, then the cursor on the typed stock.
+    void vGoToTypedStock(int32_t iKey);
+    // The cursor on the row of that stock (code word, kind word); throws
+    // the data source's "Null Results pointer" before it has read.
+    bool bMoveCursorToStock(uint16_t wCode, int32_t iKind);
+    // The table's stocks, in display order, become the navigator's active
+    // list; the number of keys (0 leaves the navigator as it was).
+    int32_t iSetNavigatorList();
 
     N_GUI::N_Controls::C_GridView& rGrid() { return m_oGrid; }
     C_GridViewData& rData() { return *m_pData; }
+    C_TitalBAS& rTitle() { return *m_pTitle; }
 
     int32_t m_iScreenCode;
     const T_BasTableLayout* m_pLayout;
@@ -65,6 +78,7 @@ private:
     void vSetTitle();
     void vShowCursorStock();
     void vBroadcastLinkage();
+    void vShowMenu(bool bMouse, int32_t x, int32_t y);
     void vLoadSettings();
     void vSaveSettings();
     void vRefreshIfDue();
@@ -76,11 +90,15 @@ private:
     std::unique_ptr<C_TitalBAS> m_pTitle;
     N_GUI::N_Controls::C_GridView m_oGrid;
     N_GUI::C_Application m_oApp;
+    // Runs only the title strip's marquee timers.
+    N_GUI::C_Application m_oTitleApp;
     std::unique_ptr<C_GridViewData> m_pData;
     bool m_bAttached = false;
 };
 
 // The rule of the two-second refresh over a wrapping millisecond tick.
 bool bBasRefreshDue(uint32_t dwNow, uint32_t dwLast, uint32_t dwNext);
+// This thread's window is the one that last received the keyboard focus.
+bool bBasFocusedWindow();
 
 }  // namespace N_TableBAS

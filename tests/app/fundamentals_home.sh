@@ -77,4 +77,12 @@ start F11
 wait_for 150 traced " 10/10" || fail "F11 did not open the home page a third time"
 traced "[C_BAS_HOMEPAGE] " && ! traced " 01/10" || fail "the next visit did not open on the page kept"
 stop "the page kept"
-echo "fundamentals_home: F11 opened 2330's home page, RIGHT/LEFT paged round, PGDN stepped on, ESC returned once, and the page was kept"
+# F11 on the tick screen 145 (ENTER on the quote screen's row) reaches the
+# same page, once.
+start ENTER,F11
+wait_for 150 traced "[RT_Tick] IN" || fail "ENTER did not open the tick screen"
+wait_for 150 traced "[C_BAS_HOMEPAGE] " || fail "F11 on the tick screen did not open the home page"
+settle 2
+[ "$(count "[Init] 搜尋中,請稍待")" = 1 ] || fail "F11 on the tick screen loaded the page more than once"
+stop "the tick screen's F11"
+echo "fundamentals_home: F11 opened 2330's home page, RIGHT/LEFT paged round, PGDN stepped on, ESC returned once, the page was kept, and F11 on 145 reached it"

@@ -8,18 +8,34 @@
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "display/InputQueue.h"
+#include "foundation/Channel.h"
 #include "foundation/IniFile.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
+#include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
 #include "frame/StockPageHelpers.h"
+#include "frame/TaskState.h"
+#include "frame/WebPages.h"
+#include "gui/Application.h"
+#include "gui/Clock.h"
+#include "kernel/Commodity.h"
+#include "lists/KeyInBox.h"
 #include "lists/KindCode.h"
 #include "lists/Shuttle.h"
 #include "lists/StockChooser.h"
+#include "lists/TypedCodeLookup.h"
+#include "screens/derivatives/SubsInfo.h"
 #include "screens/fundamentals/HomePageText.h"
+#include "screens/fundamentals/WarrantPage.h"
+#include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/IniRef.h"
+#include "shell/LinkTexts.h"
 #include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
 
 #include <cstdio>
 #include <cstring>
@@ -67,9 +83,34 @@ void vWriteHomePage(int iPage) {
 
 }  // namespace
 
+std::string sHomePageMenuText(bool bContext, int iChannel) {
+    std::string s = "<Menu>";
+    if (bContext) {
+        s += "    <Item Return='ESC' HotKey='ESC'>返回</Item>";
+        s += "    <Item Return='F1' HotKey='F1'>功能查詢鍵</Item>";
+        s += "    <Item Return='A_F10' HotKey='A_F10'>加入自選股</Item>";
+    }
+    s += "    <Item Return='S_F11' HotKey='S_F11'>進階基本分析</Item>";
+    s += "    <Item Return='C_I' HotKey='C_I'>產業總覽</Item>";
+    if (!bContext) {
+        s += "    <Item Return='UP' HotKey='↑'>向上翻頁</Item>";
+        s += "    <Item Return='DOWN' HotKey='↓'>向下翻頁</Item>";
+        s += "    <Item Return='PGUP' HotKey='PGUP'>向上選股</Item>";
+        s += "    <Item Return='PGDN' HotKey='PGDN'>向下選股</Item>";
+    }
+    s += "    <Item Return='?'    HotKey='?'>查詢個股</Item>";
+    s += iChannel >= 0 ? " <Item Return='HIDE_KEY_LF'      HotKey=''>關閉連動視窗</Item>"
+                       : " <Item Return='HIDE_KEY_L0'      HotKey=''>開啟連動視窗</Item>";
+    N_Frame::vAppendLayoutMenu(s);
+    return s + "</Menu>";
+}
+
 const char* pszHomePageTitle(int iPage) { return iPage >= 0 && iPage < C_BAS_HOMEPAGE::kPages ? kHomeTitles[iPage] : ""; }
 
-C_BAS_HOMEPAGE::C_BAS_HOMEPAGE() {
+C_BAS_HOMEPAGE::C_BAS_HOMEPAGE()
+    : m_pLogo(std::make_unique<N_Frame::T_LogoBox>()), m_pMarquee(std::make_unique<N_GUI::N_Controls::C_Marquee>()),
+      m_pApp(std::make_unique<N_GUI::C_Application>()) {
+    m_pApp->vAddControl(m_pMarquee.get());
     vReset();
     // Read now: a page that never loads a stock stores the window's own
     // channel back, never an unset one.
@@ -77,6 +118,7 @@ C_BAS_HOMEPAGE::C_BAS_HOMEPAGE() {
 }
 
 C_BAS_HOMEPAGE::~C_BAS_HOMEPAGE() {
+    m_pApp->vRemoveControl(m_pMarquee.get());
     vReset();
     N_Frame::vSaveLinkChannel(m_iChannel);
 }
@@ -88,6 +130,7 @@ void C_BAS_HOMEPAGE::vReset() {
     m_iRowHeight = static_cast<int16_t>(iHomeFont() + 2);
     m_iRows = static_cast<int16_t>(m_iRowHeight > 0 ? iGetScreenHeight() / m_iRowHeight : 0);
     m_tBuffer.vFree();
+    m_bMarqueeOn = false;
 }
 
 std::string C_BAS_HOMEPAGE::sGetCode() const { return m_tStock.sGetCode(); }
@@ -162,15 +205,24 @@ void C_BAS_HOMEPAGE::vDrawStockHeader() {
     const int F = iHomeFont();
     const std::string sName = sGetName();
     const int y = iRowY(0) < 0 ? 0 : iRowY(0);
+    m_pMarquee->vSetText("");
+    m_bMarqueeOn = false;
     if (sName.size() <= 10) {
         vTextOut(3 * F + 1, y, sName + sGetCode().substr(0, 49), 15);
-    } else {
-        char sz[50];
-        bGetDisplayCode(sz);
-        vTextOut(8 * F + 1, y, sz, 15);
-        // The long name, cut to the five full-width places it has.
-        vTextOut(3 * F + 1, y, sName.substr(0, 10), 15);
+        return;
     }
+    char sz[50];
+    bGetDisplayCode(sz);
+    vTextOut(8 * F + 1, y, sz, 15);
+    // The long name scrolls in the five full-width places it has.
+    N_GUI::N_Controls::C_Marquee& m = *m_pMarquee;
+    m.vSetFontSize(F);
+    m.vSetRect(3 * F + 1, y, 5 * F, F);
+    m.vSetColors(15, 0, 0, 0);
+    m.m_iStep = F / 2;
+    m.vSetText(sName);
+    m.vDraw();
+    m_bMarqueeOn = true;
 }
 
 void C_BAS_HOMEPAGE::vDrawPageNumber(int iNumber) {
@@ -212,8 +264,7 @@ void C_BAS_HOMEPAGE::vDrawPage() {
             vDrawPageBody();
             break;
     }
-    N_Frame::T_LogoBox tBox;
-    N_Frame::vDrawLogoBox(tBox, 0, 0, 0);
+    N_Frame::vDrawLogoBox(*m_pLogo, 0, 0, 0);
     vDrawPageNumber(m_iPage + 1);
     iBugOut(0, "[C_BAS_HOMEPAGE] %s %02d/%02d", sGetCode().c_str(), m_iPage + 1, m_iPageCount);
 }
@@ -240,7 +291,12 @@ int16_t C_BAS_HOMEPAGE::iStepList(int iKey, C_SHUTTLE& rShuttle) {
         // A code with a blank in its fifth byte is shown by no page: the
         // next step.
         if (sCode.size() > 4 && sCode[4] == ' ') continue;
-        if (rShuttle.m_CurStock.iGetKind() == 2) return 4;
+        if (rShuttle.m_CurStock.iGetKind() == 2) {
+            // A warrant with information switches to its page.
+            C_BAS_SUB_HOMEPAGE w;
+            if (w.bLoadWarrant(rShuttle.m_CurStock)) return 4;
+            continue;
+        }
         const T_CommodityLocator tNext = rShuttle.m_CurStock;
         if (bLoadStock(&tNext, m_iPage)) {
             vDrawPage();
@@ -257,9 +313,75 @@ int16_t C_BAS_HOMEPAGE::iStepList(int iKey, C_SHUTTLE& rShuttle) {
     return 1;
 }
 
+void C_BAS_HOMEPAGE::vShowMenu(bool bContext, int x, int y) {
+    if (const int k = N_PopMenu::iRunScreenMenu(sHomePageMenuText(bContext, m_iChannel), bContext, x, y); k > 0)
+        bPostKey(k, 0);
+}
+
+int16_t C_BAS_HOMEPAGE::iFollowLinkage(C_SHUTTLE& s, bool bFollowHold) {
+    if (!g_tConfig.bQuoControl || m_iChannel < 0 || m_iChannel > 9 || m_bLocalChange || bFollowHold) return 1;
+    const std::string e = N_Shell::sLastLinkText(N_Shell::kLinkChart, m_iChannel);
+    const size_t uComma = e.find(',');
+    if (e.empty() || uComma == std::string::npos || e.find(',', uComma + 1) != std::string::npos) return 1;
+    const std::string sHead = e.substr(0, uComma), sKey = e.substr(uComma + 1);
+    if (sKey == T_StockInfoKeys::sKeyText(s.m_CurStock.tKey)) return 1;
+    if (std::string("技術分析").compare(0, sHead.size(), sHead) != 0) return 1;
+    T_StockInfoKeys k;
+    vSetStockKeyFromText(k, sKey.c_str());
+    const C_Commodity o(k);
+    if (!o.bIsValid()) return 1;
+    const T_CommodityLocator t = o.rLocator();
+    if (t.iGetKind() == 2) {
+        const std::string sCode = o.sGetCode();
+        char sz[32] = {};
+        if (sCode.rfind("255", 0) == 0) std::snprintf(sz, sizeof sz, "%s", sCode.c_str() + 3);
+        bMakeDisplayCode(sz, 10);
+        N_TRANS_SUBS::T_SubsInfo tInfo;
+        if (!N_TRANS_SUBS::bGetSubsInfo(sz, tInfo)) return 1;
+        s.iSetCurStockKey(t);
+        return 2;
+    }
+    const int iKind = t.iGetKind();
+    // The page's stock by code and kind: a key text with another market
+    // word names it too, and must not load it again at every poll.
+    const bool bOwn = t.tKey.wCode() == m_tStock.tKey.wCode() && iKind == m_tStock.iGetKind();
+    if (bIsZeroPrefixedCode(t.sGetCode()) || bOwn || (iKind != 0 && iKind != 1 && iKind != 112)) return 1;
+    const T_CommodityLocator tOld = m_tStock;
+    if (bLoadStock(&t, m_iPage)) {
+        s.iSetCurStockKey(t);
+    } else {
+        bLoadStock(&tOld, m_iPage);
+        s.iSetCurStockKey(tOld);
+        m_bLocalChange = true;
+    }
+    vDrawPage();
+    return 1;
+}
+
+int16_t C_BAS_HOMEPAGE::iTypedCode(int iKey, C_SHUTTLE& s) {
+    T_CommodityLocator t;
+    const int iMarket = iKeyInMarketType(m_tStock.iGetKind());
+    if (iKeyInStockCode(iMarket, iKey, t, 1, 0, nullptr) < 0 || !(t.bIsValid() || t.iGetKind() == 112) ||
+        bIsZeroPrefixedCode(t.sGetCode())) {
+        N_Frame::vBeep(1000, 200);
+        return 1;
+    }
+    if (t.iGetKind() == 2) {
+        s.iSetCurStockKey(t);
+        if (m_iChannel >= 0 && m_iChannel <= 9) N_Shell::vSetLastLinkText(N_Shell::kLinkChart, m_iChannel, "");
+        return 2;
+    }
+    if (t == m_tStock) return 1;
+    vChangeStock(t, s);
+    vSaveCurrentTaskState(C_ShuttleKeyinNavigator(s));
+    return 1;
+}
+
 int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold) {
     if (!pShuttle) return 1;
     C_SHUTTLE& s = *pShuttle;
+    if (m_bMarqueeOn) m_pApp->vRunTimers();
+    if (iFollowLinkage(s, bFollowHold) == 2) return 2;
     switch (iKey) {
         case 0:
         case KEY_ESC: return 1;
@@ -287,9 +409,49 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
             m_iPage = static_cast<int16_t>(m_iPage <= 0 ? m_iPageCount - 1 : m_iPage - 1);
             vDrawPage();
             return 1;
+        case MOUSE_LBUTTON_DBLCLK: {
+            int x = 0, y = 0;
+            if (bGetMousePos(x, y) && N_Frame::iFindHotArea(m_pLogo->mAreas, x, y) == 0) {
+                vShowMenu(false, 0, 0);
+                return 1;
+            }
+            iKey = KEY_DOWN;
+            m_iPage = static_cast<int16_t>(m_iPage >= m_iPageCount - 1 ? 0 : m_iPage + 1);
+            vDrawPage();
+            return 1;
+        }
+        case MOUSE_RBUTTON_DOWN: {
+            int x = 0, y = 0;
+            bGetMousePos(x, y);
+            vShowMenu(true, x, y);
+            return 1;
+        }
+        case KEY_F1: vShowMenu(false, 0, 0); return 1;
+        case KEY_SHIFT | KEY_F11: {
+            std::string sCode = sGetCode();
+            if (!sCode.empty() && sCode.back() == ' ') sCode.pop_back();
+            N_Frame::vOpenWebPage("基本分析", sCode.c_str());
+            N_Frame::bOpenBrowserWindow("基本分析", sCode);
+            return 1;
+        }
+        case KEY_CTRL | 'I':
+            N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+            N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
+            return 1;
+        case KEY_ALT | KEY_F10:
+            s.iSetCurStock(s.m_CurStock.iGetKind(), s.m_CurStock.tKey.wCode());
+            N_Quote::rQuoteBlockServices().bAddToUserStockGroup(s.m_CurStock.tKey, -1);
+            return 1;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 1;
+        case KEY_REDRAW: {
+            const T_CommodityLocator t = s.m_CurStock;
+            bLoadStock(&t, m_iPage);
+            vDrawPage();
+            m_bLocalChange = true;
+            return 1;
+        }
         case KEY_RIGHT:
         case KEY_DOWN:
-        case MOUSE_LBUTTON_DBLCLK:
             m_iPage = static_cast<int16_t>(m_iPage >= m_iPageCount - 1 ? 0 : m_iPage + 1);
             vDrawPage();
             return 1;
@@ -312,14 +474,64 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
         N_Frame::vSaveLinkChannel(m_iChannel);
         return 1;
     }
-    if (N_Frame::bSwitchLayoutScenario(iKey)) s.m_iScreenCode = 116;
+    if (N_Frame::bSwitchLayoutScenario(iKey)) {
+        s.m_iScreenCode = 116;
+        return 1;
+    }
+    if (iKey >= '0' && iKey <= '9') return iTypedCode(iKey, s);
     return 1;
 }
+
+namespace {
+
+// The listener of the linkage channel the loop follows.
+void vHomeListen(N_System::N_Channel::C_Channel& listener, int32_t iOn) {
+    listener.vClose();
+    if (iOn < 0 || iOn > 9) return;
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "連動機制#%02d", static_cast<int>(iOn));
+    listener.iOpenListener(szName);
+}
+
+// The channel keys and the drain of the listener, for both pages' loops.
+template <typename P>
+void vHomeLinkTurn(int iKey, int32_t& iChannel, N_System::N_Channel::C_Channel& listener, P& rPage,
+                   bool& bFollowHold) {
+    if (iKey >= 50543 && iKey <= 50553 && iKey - 50544 != iChannel) {
+        iChannel = iKey - 50544;
+        vHomeListen(listener, iChannel);
+    }
+    if (g_tConfig.bQuoControl && iChannel >= 0 && listener.bHasMessage()) {
+        // A linked window spoke: the page follows the table again.
+        listener.vPopFront();
+        rPage.vClearLocalChange();
+        bFollowHold = false;
+    }
+}
+
+int32_t iHomeChannel() {
+    int32_t iChannel = 0;
+    return bLoadLinkSettings(iChannel) ? iChannel : 0;
+}
+
+int iHomeReturnCode(C_SHUTTLE& s) {
+    return s.rFundamentalsReturn() || s.m_iScreenCode == 283 || s.m_iScreenCode == 284 ? 144 : s.m_iScreenCode;
+}
+
+int iNextHomeKey() {
+    const int iKey = iPollKey();
+    // A scripted key goes in only when the screen waits with none queued.
+    if (iKey == 0) bOfferScriptedKey();
+    return iKey;
+}
+
+}  // namespace
 
 int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
     if (!pShuttle) return 0;
     C_SHUTTLE& s = *pShuttle;
     C_BAS_HOMEPAGE h;
+    C_BAS_SUB_HOMEPAGE w;
     bool bFollowHold = false;
     if (iChooseFirst) {
         T_CommodityLocator t;
@@ -330,45 +542,99 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
         s.iSetCurStockKey(t);
     }
     int iPage = iReadHomePage();
-    if (s.m_CurStock.iGetKind() == 2) {
-        // The warrant information page is not in the program yet.
-        iBugOut(0, "[基本分析] warrant page not built yet");
-        s.m_iScreenCode = 144;
-        return 1;
-    }
-    const T_CommodityLocator tCur = s.m_CurStock;
-    if (!h.bLoadStock(&tCur, iPage)) {
+    bool bWarrantReturnReplaced = false;
+    N_System::N_Channel::C_Channel listener;
+    for (;;) {
+        if (s.m_CurStock.iGetKind() == 2) {
+            // The warrant information page.
+            const T_CommodityLocator tCur = s.m_CurStock;
+            if (!w.bLoadWarrant(tCur)) {
+                s.m_iScreenCode = 144;
+                return bWarrantReturnReplaced ? 0 : 1;
+            }
+            w.vDraw();
+            int32_t iChannel = iHomeChannel();
+            vHomeListen(listener, iChannel);
+            const int iReturn = iHomeReturnCode(s);
+            if (iReturn == 144 && s.m_iScreenCode != 144) bWarrantReturnReplaced = true;
+            s.m_iScreenCode = 283;
+            bool bSwitch = false;
+            while (!bSwitch) {
+                const int iKey = iNextHomeKey();
+                const int16_t r = w.iOnKey(iKey, s, bFollowHold);
+                if (r == C_BAS_SUB_HOMEPAGE::kStockReached) {
+                    bFollowHold = true;
+                    bSwitch = true;
+                } else if (r == C_BAS_SUB_HOMEPAGE::kOther) {
+                    C_BAS_HOMEPAGE t;
+                    const T_CommodityLocator tNow = s.m_CurStock;
+                    const bool bShown = t.bLoadStock(&tNow, iPage);
+                    t.vReset();
+                    if (bShown) return 3;
+                    w.vDraw();
+                } else if (r == C_BAS_SUB_HOMEPAGE::kLeave) {
+                    s.m_iScreenCode = iReturn;
+                    return 2;
+                } else if (r == C_BAS_SUB_HOMEPAGE::kClosing) {
+                    s.m_iScreenCode = 101;
+                    return 2;
+                } else if (r == C_BAS_SUB_HOMEPAGE::kLayout) {
+                    s.m_iScreenCode = 116;
+                    return 2;
+                } else {
+                    vHomeLinkTurn(iKey, iChannel, listener, w, bFollowHold);
+                }
+            }
+            listener.vClose();
+            continue;
+        }
+        const T_CommodityLocator tCur = s.m_CurStock;
+        if (!h.bLoadStock(&tCur, iPage)) {
+            vWriteHomePage(h.iPageIndex());
+            h.vReset();
+            s.m_iScreenCode = 144;
+            return 0;
+        }
+        h.vDrawPage();
+        int32_t iChannel = iHomeChannel();
+        vHomeListen(listener, iChannel);
+        const int iReturn = iHomeReturnCode(s);
+        s.m_iScreenCode = 283;
+        int16_t iResult = 1;
+        int iKey = 0;
+        bool bWarrant = false;
+        for (;;) {
+            iKey = iNextHomeKey();
+            iResult = h.iOnKey(iKey, &s, bFollowHold);
+            if (iResult == 2) {
+                // The linkage or the code box named a warrant: the entry runs again.
+                vWriteHomePage(h.iPageIndex());
+                h.vReset();
+                return 3;
+            }
+            if (iKey == KEY_ESC || iResult == 3 || bHomeLeavesTo(s.m_iScreenCode)) break;
+            vHomeLinkTurn(iKey, iChannel, listener, h, bFollowHold);
+            if (iResult == 4) {
+                // Stepping reached a warrant: its page, on the page index kept.
+                bFollowHold = true;
+                vWriteHomePage(h.iPageIndex());
+                iPage = h.iPageIndex();
+                h.vReset();
+                listener.vClose();
+                bWarrant = true;
+                break;
+            }
+        }
+        if (bWarrant) continue;
+        if (iResult == 3) s.m_iScreenCode = 101;
+        else if (s.rFundamentalsReturn()) s.m_iScreenCode = 272;
+        else if (bHomeLeavesTo(s.m_iScreenCode) && s.m_iScreenCode != 116) {
+        } else if (N_Frame::bLayoutReloadPending()) s.m_iScreenCode = 116;
+        else s.m_iScreenCode = iReturn;
         vWriteHomePage(h.iPageIndex());
         h.vReset();
-        s.m_iScreenCode = 144;
-        return 0;
+        return 2;
     }
-    h.vDrawPage();
-    const int iReturn = s.rFundamentalsReturn() || s.m_iScreenCode == 283 || s.m_iScreenCode == 284 ? 144 : s.m_iScreenCode;
-    s.m_iScreenCode = 283;
-    int16_t iResult = 1;
-    int iKey = 0;
-    for (;;) {
-        iKey = iPollKey();
-        // A scripted key goes in only when the screen waits with none queued.
-        if (iKey == 0) bOfferScriptedKey();
-        iResult = h.iOnKey(iKey, &s, bFollowHold);
-        if (iKey == KEY_ESC || iResult == 3 || bHomeLeavesTo(s.m_iScreenCode)) break;
-        if (iResult == 4) {
-            // A warrant reached by stepping: its page is not built; stay.
-            iBugOut(0, "[基本分析] warrant page not built yet");
-            const T_CommodityLocator tShown = h.rStock();
-            s.iSetCurStockKey(tShown);
-        }
-    }
-    if (iResult == 3) s.m_iScreenCode = 101;
-    else if (s.rFundamentalsReturn()) s.m_iScreenCode = 272;
-    else if (bHomeLeavesTo(s.m_iScreenCode) && s.m_iScreenCode != 116) {
-    } else if (N_Frame::bLayoutReloadPending()) s.m_iScreenCode = 116;
-    else s.m_iScreenCode = iReturn;
-    vWriteHomePage(h.iPageIndex());
-    h.vReset();
-    return 2;
 }
 
 void vRegisterFundamentalsHomePage() {

@@ -10,9 +10,19 @@
 #include "screens/fundamentals/RowBlock.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class C_SHUTTLE;
+namespace N_Frame {
+struct T_LogoBox;
+}
+namespace N_GUI {
+class C_Application;
+namespace N_Controls {
+class C_Marquee;
+}
+}  // namespace N_GUI
 
 class C_BAS_HOMEPAGE {
 public:
@@ -63,12 +73,22 @@ public:
     const T_CommodityLocator& rStock() const { return m_tStock; }
     const C_BAS_HOMEPAGE_BUFFER& rBuffer() const { return m_tBuffer; }
     C_ROW_BLOCK& rProfile() { return m_tProfile; }
+    bool bLocalChange() const { return m_bLocalChange; }
+    void vClearLocalChange() { m_bLocalChange = false; }
+    bool bMarqueeOn() const { return m_bMarqueeOn; }
+    const N_Frame::T_LogoBox& rLogo() const { return *m_pLogo; }
+    // Follows the entry of the page's channel in the technical-analysis
+    // linkage table: 2 when it named a warrant with information (now the
+    // navigator's stock), else 1.
+    int16_t iFollowLinkage(C_SHUTTLE& rShuttle, bool bFollowHold);
 
 private:
     bool bLoadLocked(const T_CommodityLocator& t, int iPage);
     void vChangeStock(const T_CommodityLocator& t, C_SHUTTLE& rShuttle);
     int16_t iStepList(int iKey, C_SHUTTLE& rShuttle);
     void vDrawPageBody();
+    int16_t iTypedCode(int iKey, C_SHUTTLE& rShuttle);
+    void vShowMenu(bool bContext, int x, int y);
 
     T_CommodityLocator m_tStock;
     C_ROW_BLOCK m_tProfile;
@@ -79,7 +99,15 @@ private:
     int16_t m_iPageCount = 0;
     int32_t m_iChannel = 0;
     bool m_bLocalChange = false;
+    std::unique_ptr<N_Frame::T_LogoBox> m_pLogo;
+    std::unique_ptr<N_GUI::N_Controls::C_Marquee> m_pMarquee;
+    std::unique_ptr<N_GUI::C_Application> m_pApp;
+    bool m_bMarqueeOn = false;
 };
+
+// The F1 menu (bContext false) and the right button's context menu, for
+// a page whose linkage channel is iChannel.
+std::string sHomePageMenuText(bool bContext, int iChannel);
 
 // Screen 283's entry: 0 nothing shown (the caller shows the notice), 1
 // nothing shown for a warrant, 2 shown and left, 3 show again. The
