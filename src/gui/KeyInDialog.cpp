@@ -65,6 +65,25 @@ void C_KeyInDialog::vDraw() {
 
 int32_t C_KeyInDialog::iDialogUnit() { return iFont(); }
 
+bool bRunOkCancelLoop(N_GUI::C_Application& app, const int& iClickedButton,
+                      const std::function<void(int32_t)>& fnKey) {
+    for (;;) {
+        N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) {
+            if (ev.iCode == 0) {
+                app.vRunTimers();
+                continue;
+            }
+            if (fnKey) fnKey(ev.iCode);
+            if (ev.iCode == KEY_ESC || ev.iCode == KEY_CLOSING) return false;
+            if (ev.iCode == KEY_ENTER) return true;
+        }
+        app.bDispatchEvent(&ev);
+        if (iClickedButton == 1) return true;
+        if (iClickedButton == 2) return false;
+    }
+}
+
 bool C_KeyInDialog::bDoModal() {
     N_GUI::C_Application app;
     app.vAddControl(this);
@@ -74,27 +93,7 @@ bool C_KeyInDialog::bDoModal() {
     vSetRect((iGetScreenWidth() - W) / 2, (iGetScreenHeight() - H) / 2, W, H);
     vDraw();
     m_iClickedButton = 0;  // a click of an earlier run does not end this one
-    bool bResult = false;
-    for (;;) {
-        N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY) {
-            if (ev.iCode == 0) {
-                app.vRunTimers();
-                continue;
-            }
-            if (ev.iCode == KEY_ESC || ev.iCode == KEY_CLOSING) break;
-            if (ev.iCode == KEY_ENTER) {
-                bResult = true;
-                break;
-            }
-        }
-        app.bDispatchEvent(&ev);
-        if (m_iClickedButton == 1) {
-            bResult = true;
-            break;
-        }
-        if (m_iClickedButton == 2) break;
-    }
+    const bool bResult = bRunOkCancelLoop(app, m_iClickedButton);
     m_sInput = m_oEdit.sGetText();
     app.vRemoveControl(this);
     return bResult;

@@ -6,9 +6,17 @@
 #include "gui/Lable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace N_DialogBoxes {
+
+// The loop of a dialog with OK and cancel buttons, added to app: ENTER or
+// a click of OK (iClickedButton 1) accepts, ESC, closing or a click of
+// cancel (2) refuses; every other key goes to fnKey first (when given),
+// then each event to the application, idle reads run its timers.
+bool bRunOkCancelLoop(N_GUI::C_Application& app, const int& iClickedButton,
+                      const std::function<void(int32_t)>& fnKey = {});
 
 class C_KeyInDialog : public N_GUI::C_Dialog {
 public:

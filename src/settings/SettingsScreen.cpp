@@ -132,29 +132,10 @@ bool C_YesNoDialog::bDoModal() {
     vSelect(m_iChoice);
     vDraw();
     m_iClickedButton = 0;
-    bool bResult = false;
-    for (;;) {
-        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY) {
-            if (ev.iCode == 0) {
-                app.vRunTimers();
-                continue;
-            }
-            if (ev.iCode == KEY_LEFT) vSelect(1);
-            if (ev.iCode == KEY_RIGHT) vSelect(2);
-            if (ev.iCode == KEY_ESC || ev.iCode == KEY_CLOSING) break;
-            if (ev.iCode == KEY_ENTER) {
-                bResult = true;
-                break;
-            }
-        }
-        app.bDispatchEvent(&ev);
-        if (m_iClickedButton == 1) {
-            bResult = true;
-            break;
-        }
-        if (m_iClickedButton == 2) break;
-    }
+    const bool bResult = N_DialogBoxes::bRunOkCancelLoop(app, m_iClickedButton, [this](int32_t k) {
+        if (k == KEY_LEFT) vSelect(1);
+        if (k == KEY_RIGHT) vSelect(2);
+    });
     app.vRemoveControl(this);
     return bResult;
 }

@@ -40,6 +40,20 @@ int iBBPriceRule(int iCode) {
     }
 }
 
+// One bar of the values f..l by the series' rule, ending at l's time.
+void vBBCombine(int iRule, const std::vector<double>& V, const std::vector<int32_t>& T, size_t f, size_t l,
+                std::vector<double>& vOut, std::vector<int32_t>& vOutTimes) {
+    double d = V[f];
+    for (size_t k = f + 1; k <= l; ++k) {
+        if (iRule == BB_C) d = V[k];
+        else if (iRule == BB_H) d = std::max(d, V[k]);
+        else if (iRule == BB_L) d = std::min(d, V[k]);
+        else if (iRule == BB_V) d += V[k];
+    }
+    vOut.push_back(d);
+    vOutTimes.push_back(T[l]);
+}
+
 // Groups of n from the oldest, the last possibly shorter.
 void vBBGroup(int iRule, int n, const std::vector<double>& V, const std::vector<int32_t>& T,
               std::vector<double>& vOut, std::vector<int32_t>& vOutTimes) {
@@ -47,15 +61,7 @@ void vBBGroup(int iRule, int n, const std::vector<double>& V, const std::vector<
     const size_t un = static_cast<size_t>(std::max(n, 1));
     for (size_t f = 0; f < c; f += un) {
         const size_t l = std::min(c, f + un) - 1;
-        double d = V[f];
-        for (size_t k = f + 1; k <= l; ++k) {
-            if (iRule == BB_C) d = V[k];
-            else if (iRule == BB_H) d = std::max(d, V[k]);
-            else if (iRule == BB_L) d = std::min(d, V[k]);
-            else if (iRule == BB_V) d += V[k];
-        }
-        vOut.push_back(d);
-        vOutTimes.push_back(T[l]);
+        vBBCombine(iRule, V, T, f, l, vOut, vOutTimes);
     }
 }
 
@@ -68,15 +74,7 @@ void vBBGroupByDay(int iRule, int n, const std::vector<double>& V, const std::ve
     while (f < c) {
         size_t l = f;
         while (l + 1 < c && l + 1 - f < un && T[l + 1] / 1440 == T[f] / 1440) ++l;
-        double d = V[f];
-        for (size_t k = f + 1; k <= l; ++k) {
-            if (iRule == BB_C) d = V[k];
-            else if (iRule == BB_H) d = std::max(d, V[k]);
-            else if (iRule == BB_L) d = std::min(d, V[k]);
-            else if (iRule == BB_V) d += V[k];
-        }
-        vOut.push_back(d);
-        vOutTimes.push_back(T[l]);
+        vBBCombine(iRule, V, T, f, l, vOut, vOutTimes);
         f = l + 1;
     }
 }

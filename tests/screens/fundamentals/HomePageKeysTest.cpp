@@ -5,6 +5,7 @@
 #include "screens/fundamentals/HomePage.h"
 
 #include "../../gui/GuiTestScreen.h"
+#include "../../fundamentals/FundamentalsTestMarket.h"
 #include "../quote/GroupRecordingServices.h"
 #include "../../kernel/TraceCapture.h"
 
@@ -46,19 +47,11 @@ protected:
         N_Platform::vSetDataRoot(m_sRoot);
         g_tCycle.byLayoutReload = 0;
         const N_QuoteServer::C_MarketData market(7);
-        const std::vector<uint8_t> v = market.vNameTable();
-        auto p = std::make_unique<C_StockNameTable>();
-        ASSERT_TRUE(p->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
-        for (const T_KindRange& k : p->aKinds())
-            if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
-        vInstallStockNameTable(p.release());
-        N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+        fundamentalstest::vInstallTestNameTable(market);
+        if (HasFatalFailure()) return;
         // The typed codes are looked up in the stock table.
         ASSERT_EQ(1, bRebuildStockTable());
-        const std::vector<uint8_t> vDb = market.vFundamentalsDatabase();
-        std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
-        std::ofstream(m_sRoot + "/HIS/BASIC/BASIC.DB", std::ios::binary)
-            .write(reinterpret_cast<const char*>(vDb.data()), static_cast<std::streamsize>(vDb.size()));
+        fundamentalstest::vWriteTestFundamentals(market, m_sRoot);
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         m_pPage = std::make_unique<C_BAS_HOMEPAGE>();
         const T_CommodityLocator t = tStock("2330");

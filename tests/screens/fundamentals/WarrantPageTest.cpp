@@ -6,6 +6,7 @@
 #include "screens/fundamentals/WarrantPage.h"
 
 #include "../../gui/GuiTestScreen.h"
+#include "../../fundamentals/FundamentalsTestMarket.h"
 #include "../../kernel/TraceCapture.h"
 
 #include "decode/OldKindCount.h"
@@ -93,17 +94,9 @@ protected:
         N_Platform::vSetDataRoot(m_sRoot);
         g_tCycle.byLayoutReload = 0;
         const N_QuoteServer::C_MarketData market(7);
-        const std::vector<uint8_t> v = market.vNameTable();
-        auto p = std::make_unique<C_StockNameTable>();
-        ASSERT_TRUE(p->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
-        for (const T_KindRange& k : p->aKinds())
-            if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
-        vInstallStockNameTable(p.release());
-        N_ApKernel::N_Kernel::vInstallStockNameDirectory();
-        const std::vector<uint8_t> vDb = market.vFundamentalsDatabase();
-        std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
-        std::ofstream(m_sRoot + "/HIS/BASIC/BASIC.DB", std::ios::binary)
-            .write(reinterpret_cast<const char*>(vDb.data()), static_cast<std::streamsize>(vDb.size()));
+        fundamentalstest::vInstallTestNameTable(market);
+        if (HasFatalFailure()) return;
+        fundamentalstest::vWriteTestFundamentals(market, m_sRoot);
         if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         m_mFacts["030001"] = tFacts("C", "歐式", "0.1");
         m_mFacts["03002P"] = tFacts("P", "美式", "0.1");
