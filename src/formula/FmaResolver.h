@@ -29,6 +29,7 @@ public:
     int iErrorCode() const { return m_iError; }
     const TFunctionRef& tFailedRef() const { return m_tFailed; }
     size_t uCachedGroups() const { return m_mCache.size(); }
+    void vEmptyCache() { m_mCache.clear(); }
 
 private:
     CFmaGroup* pLoadedGroup(const std::string& sFound);

@@ -1,0 +1,86 @@
+#pragma once
+// A raw-data interface over fixed day series for the template tests: every
+// registered series is one field of one commodity on the same bars, so the
+// base bar, the period bar and the series bar are one number.
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "formula/RawData.h"
+
+class FakeRawData : public N_User_RW_Interface::IRawData {
+public:
+    struct TShared {
+        std::map<std::string, std::vector<double>> mFields;  // "c", "h", "l", "v", "o"
+        int32_t iLastHistory = -1;                           // -1: every bar is history
+        int iRefreshes = 0;
+        std::vector<std::vector<int32_t>> vTrims;
+    };
+    explicit FakeRawData(TShared* p) : m_p(p) {}
+
+    bool bAddSeries(const char*, const char* pszField, int32_t iKind, int32_t, const std::vector<double>*) override {
+        if (iKind < 1 || iKind > 7 || !bIsSeriesName(pszField)) return false;
+        m_vFields.push_back(pszField);
+        return true;
+    }
+    bool bLoad() override { return true; }
+    bool bRefreshAll() override { return ++m_p->iRefreshes, true; }
+    int32_t iLastBar() override { return static_cast<int32_t>(vBars().size()) - 1; }
+    int32_t iLastBarOf(int32_t, int32_t) override { return iLastBar(); }
+    int32_t iLastHistoryBar() override { return m_p->iLastHistory < 0 ? iLastBar() : m_p->iLastHistory; }
+    bool bAnyNewData() override { return false; }
+    bool bTrim(const std::vector<int32_t>& v) override { return m_p->vTrims.push_back(v), true; }
+    const double* pValueAligned(int32_t s, int32_t b, int32_t k) override { return pValueAt(s, b, k); }
+    const double* pValueAt(int32_t s, int32_t b, int32_t k) override {
+        m_d = 0;
+        const auto* v = pValues(s);
+        const int64_t i = static_cast<int64_t>(b) - k;
+        if (v && i >= 0 && i < static_cast<int64_t>(v->size())) m_d = (*v)[static_cast<size_t>(i)];
+        return &m_d;
+    }
+    const std::vector<double>* pValues(int32_t s) override {
+        if (s < 0 || static_cast<size_t>(s) >= m_vFields.size()) return nullptr;
+        return &m_p->mFields[m_vFields[static_cast<size_t>(s)]];
+    }
+    const std::vector<int32_t>* pTimes(int32_t) override { return vTimes(); }
+    const std::vector<int32_t>* pTimesOf(int32_t, int32_t) override { return vTimes(); }
+    int32_t iMapToPeriod(int32_t, int32_t, int32_t b) override { return b; }
+    int32_t iMapToSeries(int32_t s, int32_t b) override {
+        const auto* v = pValues(s);
+        return v && b >= 0 && b < static_cast<int32_t>(v->size()) ? b : -1;
+    }
+    int32_t iPeriodCount() override { return 1; }
+    void vClearSeries() override { m_vFields.clear(); }
+    bool bIsSeriesName(const char* psz) override { return psz && m_p->mFields.count(psz); }
+    int32_t iFindBarOf(int32_t, int32_t, int64_t) override { return -1; }
+    int32_t iFindBar(int32_t, int64_t) override { return -1; }
+    std::vector<int32_t> vDates(int32_t) override { return *vTimes(); }
+    std::vector<int32_t> vTimesOfDay(int32_t) override { return {}; }
+    std::vector<int32_t> vDateTimes(int32_t) override { return *vTimes(); }
+    // The field names, one per line, ended by an empty line.
+    std::istream& Read(std::istream& s) override {
+        m_vFields.clear();
+        std::string t;
+        while (std::getline(s, t) && !t.empty()) m_vFields.push_back(t);
+        return s;
+    }
+    std::ostream& Write(std::ostream& s) override {
+        for (const auto& f : m_vFields) s << f << '\n';
+        return s << '\n';
+    }
+    const std::vector<std::string>& vFields() const { return m_vFields; }
+
+private:
+    const std::vector<double>& vBars() { return m_p->mFields["c"]; }
+    const std::vector<int32_t>* vTimes() {
+        m_vTimes.clear();
+        for (size_t i = 0; i < vBars().size(); ++i) m_vTimes.push_back(20260101 + static_cast<int32_t>(i));
+        return &m_vTimes;
+    }
+    TShared* m_p;
+    std::vector<std::string> m_vFields;
+    std::vector<int32_t> m_vTimes;
+    double m_d = 0;
+};
