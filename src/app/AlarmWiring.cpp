@@ -5,6 +5,7 @@
 #include "alarm/AlarmPopup.h"
 #include "alarm/BiasLineData.h"
 #include "formula/RawData.h"
+#include "formula/TemplateEngine.h"
 #include "foundation/BugOut.h"
 #include "foundation/Singleton.h"
 #include "shell/ShellState.h"
@@ -62,8 +63,8 @@ void vInstallAlarmConditions() {
         return std::make_unique<C_BiasLineRawDataAdapter>(std::move(p));
     });
     N_Alarm::vTraceBiasLineRawDataAbsence();
-    // Strategy conditions run on the formula platform's engine, whose maker
-    // no one installs yet.
+    // Strategy conditions run on the formula templates and their per-stock states.
+    vInstallTemplateEngine(true);
     N_Alarm::vTraceStrategyRuntimeAbsence();
 }
 

@@ -374,6 +374,10 @@ bool CData::bExecuteRealtime() {
     return bRange(iFrom, iLast, false);
 }
 
+void CData::vSaveState() {
+    for (auto& d : m_vOneDatas) d.vBackup();
+}
+
 void CData::vTrim() {
     for (auto& d : m_vOneDatas) {
         if (d.Data.empty()) continue;

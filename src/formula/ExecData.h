@@ -35,6 +35,8 @@ public:
     bool bExecute(bool bRealtime);
     bool bExecuteRealtime();
     void vTrim();
+    // Keeps the working values as the base of the next live runs.
+    void vSaveState();
 
     void vWriteArchive(std::ostream& s) const;
     void vReadArchive(std::istream& s);

@@ -10,7 +10,9 @@
 
 #include "FakeRawData.h"
 #include "formula/ExecData.h"
+#include "formula/DecisionRuntime.h"
 #include "formula/FmaCompiler.h"
+#include "formula/TemplateEngine.h"
 #include "foundation/DataSetStream.h"
 #include "foundation/FolderUtil.h"
 #include "platform/WinPath.h"
@@ -508,4 +510,28 @@ TEST_F(TemplateRun, DamagedArchivesFailAndLeaveTheObjectEmpty) {
     }
     // Every truncation fails.
     for (size_t n = 0; n + 1 < good.size(); n += 7) EXPECT_TRUE(damaged(good.substr(0, n))) << n;
+}
+
+TEST_F(TemplateRun, StrategyRuntimeRunsOnTheInstalledTemplates) {
+    vInstallTemplateEngine(true);
+    C_DecisionStockData probe;
+    EXPECT_NE(probe.pState(), nullptr);
+    std::unique_ptr<I_DecisionTemplate> t = rTemplateEngineMaker().pMakeTemplate();
+    std::unique_ptr<I_DecisionExecState> d = rTemplateEngineMaker().pMakeExecState();
+    TNode aZero[8];
+    T_FunctionHandle h{9, 9};
+    ASSERT_TRUE(t->bAddFunction("stk", "c", 3, 1, aZero, h));
+    EXPECT_EQ(h, (T_FunctionHandle{1, 0}));
+    EXPECT_FALSE(t->bAddFunction("NOGROUP", "f", 3, 1, aZero, h));
+    EXPECT_EQ(t->szGetErrorText(), "找不到[ NOGROUP ]這個群組公式檔\n");
+    ASSERT_TRUE(d->bAttachTemplate(*t));
+    d->vSetStockID("2330");
+    EXPECT_TRUE(d->bExecute());
+    d->vSaveState();
+    std::stringstream s;
+    d->vWriteArchive(s);
+    EXPECT_TRUE(s);
+    vInstallTemplateEngine(false);
+    C_DecisionStockData none;
+    EXPECT_EQ(none.pState(), nullptr);
 }
