@@ -8,7 +8,14 @@
 #include <sstream>
 #include <vector>
 
+#include "../tests/formula/FakeRawData.h"
+#include "BenchDataRoot.h"
 #include "formula/Decision.h"
+#include "formula/ExecData.h"
+#include "formula/FmaBuilder.h"
+#include "formula/FmaCompiler.h"
+#include "formula/Template.h"
+#include "foundation/FolderUtil.h"
 #include "formula/FmaExec.h"
 #include "formula/FmaGroup.h"
 
@@ -118,5 +125,68 @@ void BM_ConditionCompile(benchmark::State& state) {
     state.SetLabel(std::to_string(sText.size()) + " characters");
 }
 BENCHMARK(BM_ConditionCompile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+// One template of a 12-element condition over C, H, L and V run per
+// commodity over 5,000 day bars (the series fixed in memory, loading not
+// counted): items are commodity runs. Targets: 1,800 commodities in 0.5 s;
+// the live rerun of the last bar for all 1,800 in 5 ms.
+namespace {
+
+constexpr int kTplBars = 5000;
+constexpr int kTplStocks = 1800;
+
+struct TplBenchFixture {
+    C_BenchDataRoot root{"/tmp/bench_tplXXXXXX"};
+    FakeRawData::TShared tShared;
+    CTemplate t{".\\FORMULA\\"};
+    bool bOk = false;
+    TplBenchFixture() {
+        for (int b = 0; b < kTplBars; ++b) {
+            const double c = 100 + 10 * std::sin(b * 0.013) + (b % 5);
+            tShared.mFields["c"].push_back(c);
+            tShared.mFields["h"].push_back(c + 1 + b % 3);
+            tShared.mFields["l"].push_back(c - 1 - b % 2);
+            tShared.mFields["v"].push_back(1000 + (b * 7919) % 5000);
+        }
+        tShared.iLastHistory = kTplBars - 2;
+        N_User_RW_Interface::vSetRawDataFactory([this] { return std::make_unique<FakeRawData>(&tShared); });
+        NPlatform::MyCompiler c;
+        c.vOpenText("#GroupName=\"B\"\n#public:\n[day]f=(stk.c+stk.h+stk.l)/3>[1#]stk.c&&stk.v>[1#]stk.v*1.5;\n");
+        bOk = root.bOk() && c.bRun() && bMakeDirectoryTree(".\\FORMULA") &&
+              c.rBuilder().rGroup().bSaveFile(".\\FORMULA\\B.FMA") && t.bAddFunction("B", "f", 3, 1, nullptr);
+    }
+    ~TplBenchFixture() { N_User_RW_Interface::vSetRawDataFactory(nullptr); }
+};
+
+void BM_TemplateWholeMarket(benchmark::State& state) {
+    TplBenchFixture f;
+    if (!f.bOk) return state.SkipWithError("template not built");
+    std::vector<CData> vData(static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < vData.size(); ++i) {
+        vData[i].bAttachTemplate(&f.t);
+        vData[i].vSetStockID(std::to_string(1000 + i).c_str());
+    }
+    for (auto _ : state)
+        for (auto& d : vData) benchmark::DoNotOptimize(d.bExecute(false));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TemplateWholeMarket)->Arg(kTplStocks)->Unit(benchmark::kMillisecond);
+
+void BM_TemplateLiveRerun(benchmark::State& state) {
+    TplBenchFixture f;
+    if (!f.bOk) return state.SkipWithError("template not built");
+    std::vector<CData> vData(kTplStocks);
+    for (size_t i = 0; i < vData.size(); ++i) {
+        vData[i].bAttachTemplate(&f.t);
+        vData[i].vSetStockID(std::to_string(1000 + i).c_str());
+        vData[i].bExecute(true);
+    }
+    for (auto _ : state)
+        for (auto& d : vData) benchmark::DoNotOptimize(d.bExecuteRealtime());
+    state.SetItemsProcessed(state.iterations() * kTplStocks);
+}
+BENCHMARK(BM_TemplateLiveRerun)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "FakeRawData.h"
 #include "formula/ExecData.h"
 #include "formula/DecisionRuntime.h"
+#include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
 #include "formula/TemplateEngine.h"
 #include "foundation/DataSetStream.h"

@@ -13,6 +13,12 @@
 // is registered; one "time<TAB>value<TAB>aligned value" line per bar of the
 // finer of the two (the base), the first value that of --period, the second
 // that of --align. Exit status 0 loaded, 1 nothing loaded, 2 bad arguments.
+//   fmatool run --data ROOT --group FILE --formula NAME --stock CODE
+//               [--period day|week|month|min1|min5] [--last N] [--today YYYY-MM-DD]
+// links the formula NAME of the group file FILE (a path under ROOT, e.g.
+// FORMULA\三陽線.FMA) into a template, runs it over the stock's history and
+// today's bars and prints its newest N values (5 by default) as
+// "time<TAB>value". Exit status 0 ran, 1 the link or the run failed, 2 bad arguments.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,7 +28,9 @@
 
 #include "decode/SecondsCount.h"
 #include "formula/FmaBuilder.h"
+#include "formula/ExecData.h"
 #include "formula/FmaCompiler.h"
+#include "formula/Template.h"
 #include "formula/RawSeries.h"
 #include "formula/data/FormulaStockKey.h"
 #include "formula/data/RawDataInterface.h"
@@ -33,7 +41,10 @@
 #include "platform/WinPath.h"
 #include "shell/MappingTable.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <strings.h>
 #include <map>
 
 namespace {
@@ -42,7 +53,9 @@ int iUsage() {
     std::fprintf(stderr,
                  "usage: fmatool compile SOURCE [--out GROUPFILE]\n"
                  "       fmatool series --data ROOT --stock CODE --field NAME --period day|week|month|min1|min5 "
-                 "[--count N] [--today YYYY-MM-DD] [--align PERIOD]\n");
+                 "[--count N] [--today YYYY-MM-DD] [--align PERIOD]\n"
+                 "       fmatool run --data ROOT --group FILE --formula NAME --stock CODE "
+                 "[--period day|week|month|min1|min5] [--last N] [--today YYYY-MM-DD]\n");
     return 2;
 }
 
@@ -222,10 +235,100 @@ int iSeries(int argc, char** argv) {
     return 0;
 }
 
+std::string sBarTimeText(int32_t t, bool bMinutes) {
+    if (!bMinutes) return sDayText(t);
+    const int iDayOf = t >= 0 ? t / 1440 : (t - 1439) / 1440;
+    const int iMinute = t - iDayOf * 1440;
+    char sz[16];
+    std::snprintf(sz, sizeof sz, " %02d:%02d", iMinute / 60, iMinute % 60);
+    return sDayText(iDayOf) + sz;
+}
+
+int iRun(int argc, char** argv) {
+    std::string sData, sGroup, sFormula, sStock, sPeriod = "day";
+    int iLast = 5, iYear = 0, iMonth = 0, iDay = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (i + 1 >= argc) return iUsage();
+        const char* v = argv[++i];
+        if (s == "--data") sData = v;
+        else if (s == "--group") sGroup = v;
+        else if (s == "--formula") sFormula = v;
+        else if (s == "--stock") sStock = v;
+        else if (s == "--period") sPeriod = v;
+        else if (s == "--last") iLast = std::atoi(v);
+        else if (s == "--today") {
+            if (std::sscanf(v, "%d-%d-%d", &iYear, &iMonth, &iDay) != 3) return iUsage();
+        } else {
+            return iUsage();
+        }
+    }
+    static const std::map<std::string, int> kPeriods = {{"min1", 1}, {"min5", 2}, {"day", 3}, {"week", 4},
+                                                         {"month", 5}};
+    const auto itPeriod = kPeriods.find(sPeriod);
+    if (sData.empty() || sGroup.empty() || sFormula.empty() || sStock.empty() || itPeriod == kPeriods.end() ||
+        iLast < 0)
+        return iUsage();
+    N_Platform::vSetDataRoot(std::filesystem::absolute(sData).string());
+    int iTradeDay = 0;
+    if (iYear > 0) {
+        T_PacketDate d{};
+        d.iYear = iYear;
+        d.byMonth = static_cast<uint8_t>(iMonth);
+        d.byDay = static_cast<uint8_t>(iDay);
+        iTradeDay = static_cast<int>((lDateTimeToSeconds(d, T_PacketTime{}) - kSecondsCountBase) / 86400);
+    }
+    static C_ToolSources* s_pSources = nullptr;
+    C_ToolSources sources(iTradeDay);
+    s_pSources = &sources;
+    N_User_RW_Interface::vSetRawDataFactory([] {
+        return std::make_unique<N_FormulaData::I_RawDataInterface>(N_FormulaData::pNewHistoryRawDataSource(s_pSources));
+    });
+    // The group file's folder is the template's search folder, its name the namespace.
+    std::string sPath = N_Platform::sUtf8ToBig5(sGroup);
+    for (char& c : sPath)
+        if (c == '/') c = '\\';
+    const size_t uSlash = sPath.rfind('\\');
+    const std::string sFolder = ".\\" + (uSlash == std::string::npos ? std::string() : sPath.substr(0, uSlash + 1));
+    std::string sName = uSlash == std::string::npos ? sPath : sPath.substr(uSlash + 1);
+    if (sName.size() > 4 && strcasecmp(sName.c_str() + sName.size() - 4, ".fma") == 0) sName.resize(sName.size() - 4);
+    CTemplate t(sFolder);
+    const std::string sFunction = N_Platform::sUtf8ToBig5(sFormula);
+    int iRc = 0;
+    if (!t.bAddFunction(sName.c_str(), sFunction.c_str(), static_cast<uint8_t>(itPeriod->second), 1, nullptr)) {
+        std::printf("%s", N_Platform::sBig5ToUtf8(t.szGetErrorText()).c_str());
+        iRc = 1;
+    } else {
+        CData d;
+        d.bAttachTemplate(&t);
+        d.vSetStockID(sStock.c_str());
+        if (!d.bExecute(true)) {
+            std::fprintf(stderr, "fmatool: the run of %s failed\n", sFormula.c_str());
+            iRc = 1;
+        } else {
+            const std::vector<double>& v = d.vResult();
+            const std::vector<int32_t>& vTimes = d.vResultTimes();
+            int32_t iBegin = 0;
+            if (t.iResultKind() != kEntryRaw && t.iResultIndex() >= 0)
+                iBegin = std::max(0, d.vOneDatas()[static_cast<size_t>(t.iResultIndex())].AssignBeginIndex);
+            const size_t uFrom = iLast > 0 && static_cast<size_t>(iLast) < v.size() ? v.size() - iLast : 0;
+            const bool bMinutes = itPeriod->second <= 2;
+            for (size_t i = uFrom; i < v.size(); ++i) {
+                const size_t k = i + static_cast<size_t>(iBegin);
+                const std::string sTime = k < vTimes.size() ? sBarTimeText(vTimes[k], bMinutes) : "-";
+                std::printf("%s\t%s\n", sTime.c_str(), sValueText(v[i]).c_str());
+            }
+        }
+    }
+    N_User_RW_Interface::vSetRawDataFactory({});
+    return iRc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "compile") == 0) return iCompile(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "series") == 0) return iSeries(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return iRun(argc, argv);
     return iUsage();
 }

@@ -10,6 +10,7 @@
 #include "quoteserver/BrokerStores.h"
 #include "quoteserver/ChipDayFiles.h"
 #include "quoteserver/InstitutionalHistory.h"
+#include "quoteserver/FormulaGroups.h"
 
 #include "decode/SecondsCount.h"
 #include "download/FileArrReader.h"
@@ -946,6 +947,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     // The same events as the server's two archives of yearly files.
     if (std::string sError; !bWriteDivArchives(vEvents, sError)) return bFail(sError);
     if (std::string sError; !bWriteExRightsFiles(vEvents, sError)) return bFail(sError);
+    if (std::string sError; !bWriteFormulaGroups(sError)) return bFail(sError);
     return true;
 }
 
