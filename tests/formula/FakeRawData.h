@@ -23,6 +23,7 @@ public:
     bool bAddSeries(const char*, const char* pszField, int32_t iKind, int32_t, const std::vector<double>*) override {
         if (iKind < 1 || iKind > 7 || !bIsSeriesName(pszField)) return false;
         m_vFields.push_back(pszField);
+        m_vSeries.push_back(&m_p->mFields[pszField]);
         return true;
     }
     bool bLoad() override { return true; }
@@ -41,8 +42,8 @@ public:
         return &m_d;
     }
     const std::vector<double>* pValues(int32_t s) override {
-        if (s < 0 || static_cast<size_t>(s) >= m_vFields.size()) return nullptr;
-        return &m_p->mFields[m_vFields[static_cast<size_t>(s)]];
+        if (s < 0 || static_cast<size_t>(s) >= m_vSeries.size()) return nullptr;
+        return m_vSeries[static_cast<size_t>(s)];
     }
     const std::vector<int32_t>* pTimes(int32_t) override { return vTimes(); }
     const std::vector<int32_t>* pTimesOf(int32_t, int32_t) override { return vTimes(); }
@@ -52,7 +53,7 @@ public:
         return v && b >= 0 && b < static_cast<int32_t>(v->size()) ? b : -1;
     }
     int32_t iPeriodCount() override { return 1; }
-    void vClearSeries() override { m_vFields.clear(); }
+    void vClearSeries() override { m_vFields.clear(), m_vSeries.clear(); }
     bool bIsSeriesName(const char* psz) override { return psz && m_p->mFields.count(psz); }
     int32_t iFindBarOf(int32_t, int32_t, int64_t) override { return -1; }
     int32_t iFindBar(int32_t, int64_t) override { return -1; }
@@ -63,7 +64,9 @@ public:
     std::istream& Read(std::istream& s) override {
         m_vFields.clear();
         std::string t;
-        while (std::getline(s, t) && !t.empty()) m_vFields.push_back(t);
+        m_vSeries.clear();
+        while (std::getline(s, t) && !t.empty())
+            if (m_p->mFields.count(t)) m_vFields.push_back(t), m_vSeries.push_back(&m_p->mFields[t]);
         return s;
     }
     std::ostream& Write(std::ostream& s) override {
@@ -73,7 +76,10 @@ public:
     const std::vector<std::string>& vFields() const { return m_vFields; }
 
 private:
-    const std::vector<double>& vBars() { return m_p->mFields["c"]; }
+    const std::vector<double>& vBars() {
+        if (!m_pBars) m_pBars = &m_p->mFields["c"];
+        return *m_pBars;
+    }
     const std::vector<int32_t>* vTimes() {
         m_vTimes.clear();
         for (size_t i = 0; i < vBars().size(); ++i) m_vTimes.push_back(20260101 + static_cast<int32_t>(i));
@@ -81,6 +87,8 @@ private:
     }
     TShared* m_p;
     std::vector<std::string> m_vFields;
+    std::vector<const std::vector<double>*> m_vSeries;  // the fields' vectors stay in place in the map
     std::vector<int32_t> m_vTimes;
     double m_d = 0;
+    const std::vector<double>* m_pBars = nullptr;
 };
