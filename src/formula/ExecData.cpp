@@ -230,36 +230,36 @@ bool CData::bEvaluate(int32_t iFun, int32_t p, int32_t b) {
     const auto& vx = m_pTemplate->vExpressions();
     if (e.iCode < 0 || static_cast<size_t>(e.iCode) >= vx.size()) return false;
     const std::vector<TNode>& x = vx[static_cast<size_t>(e.iCode)];
-    std::vector<double>& st = m_vStack;
-    st.clear();
+    // Each element pushes at most one value: the stack never outgrows the code.
+    if (m_vStack.size() < x.size() + 1) m_vStack.resize(x.size() + 1);
+    double* const st = m_vStack.data();
+    size_t n = 0;
     int32_t iBack = 0;
     for (const TNode& t : x) {
         switch (t.cKind) {
-            case kNodeNumber: st.push_back(t.dNumber()); break;
+            case kNodeNumber: st[n++] = t.dNumber(); break;
             case kNodeBarOffset: iBack = t.sBars(); break;
             case kNodeCall:
             case kNodeCallArgs:
-                st.push_back(dReadSlot(t, b, iBack));
+                st[n++] = dReadSlot(t, b, iBack);
                 iBack = 0;
                 break;
             case kNodeParam: {
                 const TNode& a = e.tRef.atArgs[t.ab[0] & 7];
                 if (a.cKind == kNodeNumber) {
-                    st.push_back(a.dNumber());
+                    st[n++] = a.dNumber();
                 } else if (bExecIsCall(a)) {
-                    st.push_back(dReadSlot(a, b, iBack));
+                    st[n++] = dReadSlot(a, b, iBack);
                     iBack = 0;
                 } else {
-                    st.push_back(0.0);  // bound to neither a number nor a reference
+                    st[n++] = 0.0;  // bound to neither a number nor a reference
                 }
                 break;
             }
             case kNodeOperator: {
-                if (st.size() < 2) break;
-                const double r = st.back();
-                st.pop_back();
-                const double l = st.back();
-                st.pop_back();
+                if (n < 2) break;
+                const double r = st[--n];
+                const double l = st[--n];
                 double v = 0;
                 switch (t.ab[0]) {
                     case kOpEq: v = l == r; break;
@@ -280,9 +280,8 @@ bool CData::bEvaluate(int32_t iFun, int32_t p, int32_t b) {
                     case '-': v = l - r; break;
                     case '/': v = r == 0 ? 0.0 : l / r; break;
                     case ':': {
-                        if (st.empty()) break;
-                        const double c = st.back();
-                        st.pop_back();
+                        if (n == 0) break;
+                        const double c = st[--n];
                         v = c != 0 ? l : r;
                         break;
                     }
@@ -290,14 +289,14 @@ bool CData::bEvaluate(int32_t iFun, int32_t p, int32_t b) {
                     case '>': v = dExecScaled(l) > dExecScaled(r); break;
                     default: continue;
                 }
-                st.push_back(v);
+                st[n++] = v;
                 break;
             }
             default: break;
         }
     }
-    if (st.empty()) return false;
-    m_vOneDatas[static_cast<size_t>(iFun)].vSetValue(p, st.back());
+    if (n == 0) return false;
+    m_vOneDatas[static_cast<size_t>(iFun)].vSetValue(p, st[n - 1]);
     return true;
 }
 
@@ -350,6 +349,7 @@ bool CData::bExecute(bool bRealtime) {
     N_User_RW_Interface::IRawData* p = m_tStockData.pRaw();
     int32_t iLast = p ? p->iLastBar() : 0, iLastHistory = p ? p->iLastHistoryBar() : 0;
     if (iLast < 0) iLast = 0;
+    for (auto& d : m_vOneDatas) d.Data.reserve(static_cast<size_t>(iLast) + 1);
     const bool bLive = iLastHistory < iLast && iLastHistory != -1;
     if (!bRange(0, bLive ? iLastHistory : iLast, true)) return false;
     m_cExecHistory = 1;
