@@ -18,6 +18,9 @@ public:
     virtual ~I_AlarmSettingsSession() = default;
 
     virtual bool bHasModel() = 0;
+    // The alarm data folder ("UserAlam\"), ending in a backslash; empty
+    // when the session is not valid.
+    virtual std::string sGetAlarmFolder() = 0;
     // Reads ALARM.SET of the alarm folder into the model; true when read.
     virtual bool bAlarmManLoadSettings() = 0;
     // Re-resolves the commodity list of every condition of every group.

@@ -1,6 +1,8 @@
 #include "app/AlarmMaintenanceWiring.h"
 
 #include "alarm/AlarmMaintenance.h"
+#include "alarm/ConditionInfo.h"
+#include "alarm/DecisionFolders.h"
 #include "download/TeleServices.h"
 #include "shell/ScreenEntries.h"
 
@@ -27,6 +29,12 @@ void vInstallAlarmMaintenance() {
         return 0;
     });
     vSetAlarmHistory(&g_tProgramAlarmHistory);
+    // The preset condition's item: every source is scanned anew each time.
+    N_TarnAlarm::vSetDefaultAlarmItemFinder([](N_TarnAlarm::T_ConditionInfo& r) {
+        N_TarnAlarm::C_DecisionFolders f;
+        f.vLoad();
+        f.vFindDefaultItem(r);
+    });
 }
 
 void vProgramRefreshAlarmSettings(const char* pszMessage) {

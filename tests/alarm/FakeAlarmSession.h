@@ -32,6 +32,7 @@ struct T_FakeGroup {
 class C_FakeAlarmSession : public N_TarnAlarm::I_AlarmSettingsSession {
 public:
     bool bHasModel() override { return m_bModel; }
+    std::string sGetAlarmFolder() override { return m_sAlarmFolder; }
     bool bAlarmManLoadSettings() override {
         vLog("load");
         if (m_bThrowOnLoad) throw std::runtime_error("load failed");
@@ -162,6 +163,7 @@ public:
         return m_vLog;
     }
 
+    std::string m_sAlarmFolder = ".\\UserAlam\\";
     bool m_bModel = true, m_bLoads = true, m_bSaveOk = true;
     bool m_bThrowOnLoad = false, m_bThrowOnStamp = false, m_bThrowOther = false;
     int32_t m_iCount = 0;        // what the counting pass finds

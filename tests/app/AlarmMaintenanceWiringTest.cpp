@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override {
         vSetAlarmHistory(nullptr);
+        N_TarnAlarm::vSetDefaultAlarmItemFinder(nullptr);
         vRegisterEntry("vAlarmStockStart", nullptr);
         N_TarnAlarm::vSetAlarmSettingsSessionOpener(nullptr);
     }
