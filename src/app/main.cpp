@@ -1,6 +1,7 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/NewsWiring.h"
+#include "app/AlarmMaintenanceWiring.h"
 #include "app/AlarmWiring.h"
 #include "app/DownloadWiring.h"
 #include "app/SettingsWiring.h"
@@ -125,8 +126,11 @@ public:
     void vAccountsStep() override {
         if (C_StockLedger* p = pGetStockLedger()) p->bLedgerReminderStep();
     }
-    // The kernel reads the settings anew at its restart.
-    void vRefreshAlarmSettings(const char*) override { vRestartProgramAlarmKernel(); }
+    // The settings are saved anew; the kernel reads them at its restart.
+    void vRefreshAlarmSettings(const char* pszText) override {
+        vProgramRefreshAlarmSettings(pszText);
+        vRestartProgramAlarmKernel();
+    }
     void vAlarmRoutine() override { vProgramAlarmRoutine(); }
     void vRobotRoutine() override { m_rStandIn.vRobotRoutine(); }
 
@@ -278,6 +282,7 @@ int main(int argc, char** argv) {
     N_GUI::vSetChooseStockSource(&rNameTableStockSource());
     vTraceHistoryRangeAbsences();
     vInstallAlarmConditions();
+    vInstallAlarmMaintenance();
     // The history download's per-stock news days (".BNS") go into the stocks' news stores.
     vInstallStockNewsConversion();
     // The history download's converters and sessions not in the program yet.
