@@ -130,7 +130,12 @@ T_StockInfoKeys C_TWIKernel::GetKeyByText(const char* pszField, const char* pszT
     for (const T_StockInfoKeys& k : vKeys) {
         std::unique_ptr<N_ApKernel::T_Data> p(pNewCurStatusData(k));
         if (!p) continue;
-        std::string s = m_pCurStatusInfo->pGetItem(iItem)->sGetString(p.get(), "");
+        // The store's kernel writes the row from its own thread: read it under its lock.
+        std::string s;
+        {
+            N_ApKernel::C_RecordHold hold(p.get());
+            s = m_pCurStatusInfo->pGetItem(iItem)->sGetString(p.get(), "");
+        }
         if (s.size() > 15) s.resize(15);
         if (sField == "輸入碼" && !s.empty() && s[0] == '.') s.erase(0, 1);
         if (s == sWanted) return k;
