@@ -259,6 +259,7 @@ void C_BRKONESTKPRN::vPrint() {
 C_BrkOneStkScreen::C_BrkOneStkScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
     m_iFontSize = iGetFontSize();
     m_tData.m_pBrokers = &m_tBrokers;
+    m_tData.m_tProgress = rOneStkEnv().tProgress;
 }
 
 C_BrkOneStkScreen::~C_BrkOneStkScreen() {

@@ -27,6 +27,7 @@ namespace N_BRKONESTK {
 // (N_BRKBRK::rBrkScreenEnv); tests replace them.
 struct T_OneStkEnv {
     std::function<int(T_CommodityLocator&)> fnChooseStock;   // 1 when a stock was chosen
+    T_BrkProgress tProgress;                                   // the computation's (the status box by default)
 };
 T_OneStkEnv& rOneStkEnv();
 void vResetOneStkEnv();

@@ -3,6 +3,7 @@
 #include "broker/BrkDealerScreen.h"
 #include "broker/BrkDefScreen.h"
 #include "broker/BrkFilter.h"
+#include "broker/BrkHotScreen.h"
 #include "broker/BrkOneStkScreen.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerDbConvert.h"
@@ -74,6 +75,11 @@ void vRegisterBrokerScreens() {
         // The launcher's market choice is in the list type: 2 OTC, 3 warrants.
         const int iKind = c.pNav->iListType == 2 ? 1 : c.pNav->iListType == 3 ? 2 : 0;
         return N_BRKONESTK::iBrkOneStkMain(*c.pNav, iKind);
+    });
+    // Screen 213 on the launcher's market choice.
+    vRegisterEntry("iMainForceRanking", [](T_EntryCall& c) {
+        if (!c.pNav) return 102;
+        return N_BRKHOT::iBrkHotMain(*c.pNav, c.iArg1);
     });
     vRegisterEntry("vSetupBrokerNavigator", [](T_EntryCall& c) {
         thread_local C_StockList s_tKept;

@@ -14,7 +14,7 @@ protected:
     void TearDown() override {
         vSetBrokerStatistics(nullptr);
         for (const char* psz : {"iBrokerStockRanking", "iUserBrokerGroups", "bLoadBrokerDateRange", "bLoadFloatingShares",
-                                "iSingleStockBrokerRanking", "vSetupBrokerNavigator"})
+                                "iSingleStockBrokerRanking", "vSetupBrokerNavigator", "iMainForceRanking"})
             vRegisterEntry(psz, {});
         rScreenShuttle().rActive() = C_StockList{};
         C_BrokerTest::TearDown();
@@ -24,6 +24,7 @@ protected:
 TEST_F(BrkOneStkWiringTest, TheNavigatorTakesTheChosenMarketAroundTheScreenAndGivesTheListBack) {
     N_BRKBRK::vRegisterBrokerScreens();
     EXPECT_TRUE(bHasEntry("iSingleStockBrokerRanking"));
+    EXPECT_TRUE(bHasEntry("iMainForceRanking"));
     C_StockList& l = rScreenShuttle().rActive();
     ASSERT_TRUE(l.bAlloc(4, 0));
     l.vSetLocators({T_CommodityLocator{}, T_CommodityLocator{}});
