@@ -3,8 +3,11 @@
 // day, the branch itself among them every day: 657,000 of its rows out of
 // 3.9 million), with the store's indexes in place; the main-force
 // computation, kinds 0 and 2, over 20 stored days of the same market with
-// 40 branch rows a stock and day (1.44 million rows) and the dealers' rows.
+// 40 branch rows a stock and day (1.44 million rows) and the dealers' rows;
+// the one-stock ranking's data of 2330 over the 365 days of the picks store
+// with its dealers' line (MII.DB of every stock and day) and nine groups.
 #include "broker/BrkHotCalc.h"
+#include "broker/BrkOneStkData.h"
 #include "broker/BrkStkData.h"
 #include "broker/BrokerSchema.h"
 #include "foundation/SQLiteDb.h"
@@ -105,6 +108,64 @@ void BM_BrokerPicksOneBranchOneYear(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BrokerPicksOneBranchOneYear)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// MII.DB beside the picks store: the dealers' day of every stock.
+bool bOneStkDealers(T_PicksStore& s) {
+    static int iDone = 0;
+    if (iDone != 0) return iDone > 0;
+    iDone = -1;
+    std::error_code ec;
+    std::filesystem::create_directories(
+        std::filesystem::path(N_Platform::sNativePath("HIS\\MII\\MII.DB")).parent_path(), ec);
+    C_SQLiteDb db;
+    if (!db.bOpen("HIS\\MII\\MII.DB", false)) return false;
+    db.iExec(N_MiiSchema::kCreateTable);
+    db.iExec("BEGIN");
+    sqlite3_stmt* p = db.pPrepare("INSERT INTO MII VALUES (?, ?, 0, 0, 0, 0, ?, ?)");
+    if (!p) return false;
+    for (int d = 0; d < kDays; ++d) {
+        const std::string sDate = sDay(kFirstDay + d);
+        for (const std::string& sCode : s.tStocks.vCodes) {
+            sqlite3_bind_text(p, 1, sDate.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(p, 2, sCode.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_double(p, 3, 2000.0 * (1 + d % 5));
+            sqlite3_bind_double(p, 4, 1000.0 * (1 + d % 3));
+            sqlite3_step(p);
+            sqlite3_reset(p);
+        }
+    }
+    sqlite3_finalize(p);
+    db.iExec("COMMIT");
+    db.iExec(N_MiiSchema::kCreateIndex);
+    iDone = db.iLastErrorCode() == 0 ? 1 : -1;
+    return iDone > 0;
+}
+
+void BM_OneStockBrokersOneYear(benchmark::State& state) {
+    T_PicksStore& s = rStore();
+    s.tRoot.vUse();
+    if (!s.bOk || !bOneStkDealers(s)) {
+        state.SkipWithError("the stores could not be built");
+        return;
+    }
+    const std::string sStart = sDay(kFirstDay), sEnd = sDay(kFirstDay + kDays - 1);
+    for (auto _ : state) {
+        N_BRKONESTK::C_BRKData data;
+        data.m_tProgress.fnShow = [](const std::string&) {};
+        data.m_tProgress.fnPoll = [] { return 0; };
+        data.m_fnFacts = [](const std::string&) { return T_BrkStockFacts{}; };
+        data.m_fnGroup = [](std::vector<std::string>& v, int iCode) {
+            v = {"1020", iCode % 2 ? "1160" : "5920", "9A00"};
+            return true;
+        };
+        data.bCompute("2330", sStart, sEnd);
+        data.bSortBy("差額");
+        benchmark::DoNotOptimize(data.m_vRows.size());
+        if (data.m_mBrokers.size() != 6 + 1 + 9 || data.m_mBrokers.at("999").dBuyLots == 0)
+            state.SkipWithError("wrong rows");
+    }
+}
+BENCHMARK(BM_OneStockBrokersOneYear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 constexpr int kHotDays = 20;
 constexpr int kHotBranches = 40;

@@ -13,8 +13,10 @@ void vDeriveRecord(const T_BrkStkTotals& t, const T_BrkStockFacts& f, const T_De
     r.dBuyLots = s.bTruncateLots ? std::trunc(t.dBuyShares / u) : t.dBuyShares / u;
     r.dSellLots = s.bTruncateLots ? std::trunc(t.dSellShares / u) : t.dSellShares / u;
     r.dNetLots = r.dBuyLots - r.dSellLots;
-    r.dBuyAverage = t.dBuyShares != 0 ? t.dBuyMoney / t.dBuyShares : 0;
-    r.dSellAverage = t.dSellShares != 0 ? t.dSellMoney / t.dSellShares : 0;
+    const bool bBuyAverage = s.bAverageOnWholeLots ? r.dBuyLots > 0 : t.dBuyShares != 0;
+    const bool bSellAverage = s.bAverageOnWholeLots ? r.dSellLots > 0 : t.dSellShares != 0;
+    r.dBuyAverage = bBuyAverage ? t.dBuyMoney / t.dBuyShares : 0;
+    r.dSellAverage = bSellAverage ? t.dSellMoney / t.dSellShares : 0;
     r.dNetMoney = std::trunc((t.dBuyMoney - t.dSellMoney) / 1000);
     const double dMean = (r.dBuyAverage + r.dSellAverage) * 0.5;
     if (r.dNetMoney == 0) r.dCost = r.dBuyAverage;

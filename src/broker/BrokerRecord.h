@@ -39,6 +39,7 @@ struct T_DeriveSwitches {
     bool bReplaceNegativeCost = true;   // a cost below 0 becomes the mean of the averages
     bool bTruncateLots = true;          // lots are whole (toward zero)
     bool bSingleLockRate = false;       // the lock rate in single precision
+    bool bAverageOnWholeLots = false;   // an average only when at least one whole lot was traded
 };
 
 void vDeriveRecord(const T_BrkStkTotals& t, const T_BrkStockFacts& f, const T_DeriveSwitches& s, T_BrkStkRecord& r);

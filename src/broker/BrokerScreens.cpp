@@ -3,6 +3,8 @@
 #include "broker/BrkDealerScreen.h"
 #include "broker/BrkDefScreen.h"
 #include "broker/BrkFilter.h"
+#include "broker/BrkHotScreen.h"
+#include "broker/BrkOneStkScreen.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerDbConvert.h"
 #include "broker/BrokerGroups.h"
@@ -10,6 +12,7 @@
 #include "broker/BrokerStoreCheck.h"
 #include "broker/FloatShares.h"
 #include "chart/datasource/BrokerData.h"
+#include "lists/Shuttle.h"
 #include "shell/ScreenEntries.h"
 
 namespace N_BRKBRK {
@@ -64,6 +67,34 @@ void vRegisterBrokerScreens() {
     // The broker menu's E: the user broker group editor.
     vRegisterEntry("iUserBrokerGroups", [](T_EntryCall&) { return N_BRKDEF::iBrkDefMain(); });
     vRegisterEntry("bLoadFloatingShares", [](T_EntryCall&) { return ::bLoadFloatShares() ? 1 : 0; });
+    // Screen 212; C_PGUP/C_PGDN step through the market chosen before it:
+    // the launcher's list type goes into the screen shuttle's list around
+    // the screen (iArg1 0) and the list it had comes back after (iArg1 1).
+    vRegisterEntry("iSingleStockBrokerRanking", [](T_EntryCall& c) {
+        if (!c.pNav) return 102;
+        // The launcher's market choice is in the list type: 2 OTC, 3 warrants.
+        const int iKind = c.pNav->iListType == 2 ? 1 : c.pNav->iListType == 3 ? 2 : 0;
+        return N_BRKONESTK::iBrkOneStkMain(*c.pNav, iKind);
+    });
+    // Screen 213 on the launcher's market choice.
+    vRegisterEntry("iMainForceRanking", [](T_EntryCall& c) {
+        if (!c.pNav) return 102;
+        return N_BRKHOT::iBrkHotMain(*c.pNav, c.iArg1);
+    });
+    vRegisterEntry("vSetupBrokerNavigator", [](T_EntryCall& c) {
+        thread_local C_StockList s_tKept;
+        thread_local bool s_bKept = false;
+        C_SHUTTLE& sh = rScreenShuttle();
+        if (c.iArg1 == 0) {
+            s_tKept = sh.rActive();
+            s_bKept = true;
+            if (c.pNav && c.pNav->iListType != 0) sh.iSetListType(c.pNav->iListType);
+        } else if (s_bKept) {
+            sh.rActive() = s_tKept;
+            s_bKept = false;
+        }
+        return 0;
+    });
 }
 
 }  // namespace N_BRKBRK

@@ -243,7 +243,7 @@ int iBrokerScreens(T_Shuttle& nav) {
                 vService("vSetupBrokerNavigator", &nav, 1);
                 break;
             }
-            case SCREEN_MAIN_FORCE_RANKING: iCode = iBrokerScreen("iMainForceRanking", nav, SCREEN_MAIN_FORCE_RANKING); break;
+            case SCREEN_MAIN_FORCE_RANKING: iCode = iBrokerScreen("iMainForceRanking", nav, SCREEN_MAIN_FORCE_RANKING, iChoice); break;
             case SCREEN_DEALER_RANKING:
                 if (bMarketListed) {
                     nav.iMarketWord = 2457;

@@ -1,0 +1,168 @@
+#pragma once
+// The main-force ranking (screen 213): for every stock of a market what
+// its main force, the traders that stood out by the chosen condition, did
+// over the range: lots bought and sold net, inventory, its cost, amount and
+// lock rate, on the ranking frame's two mirrored grids. ENTER opens the
+// row's one-stock broker ranking in place.
+#include "broker/BrkStkData.h"
+#include "broker/BrkHotCalc.h"
+#include "broker/BrokerRecord.h"
+#include "chart/datasource/BrokerData.h"
+#include "gui/Application.h"
+#include "gui/GridView.h"
+#include "gui/Lable.h"
+#include "screens/statistics/TablePrinter.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct T_Shuttle;
+
+namespace N_BRKHOT {
+
+// What the screen reaches outside; tests replace them.
+struct T_HotEnv {
+    std::function<int(T_BrokerFilter&)> fnChooseFilter;   // -1 when cancelled
+    std::function<int(T_Shuttle&, int)> fnOneStock;       // screen 212
+    T_BrkProgress tProgress;                              // the computation's (the status box by default)
+};
+T_HotEnv& rHotEnv();
+void vResetHotEnv();
+
+// The header's condition text: "以比例過濾 2.50%", "以張數過濾 200張",
+// "以名次過濾 100名".
+std::string sHotFilterText(const T_BrokerFilter& t);
+
+class C_HOTData : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    C_HOTData();
+    void* pGetRow(int32_t iIndex) override;
+    int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
+
+    // Always true; an empty result leaves no rows.
+    bool bCompute(const T_BrokerFilter& t, int32_t lBegin, int32_t lEnd, int iMarketKind);
+    void vAddStock(const T_HOTSum& s, const std::string& sCode);
+
+    static double dSortValue(const T_BrkStkRecord& r, const std::string& sColumn, bool* pKnown = nullptr);
+    bool bSortBy(const std::string& sColumn);
+    const T_BrkStkRecord* pRecord(const std::string& sCode) const;
+    std::string sNameOf(const std::string& sCode) const;
+
+    const T_BrkMarketStocks* m_pStocks = nullptr;   // the screen's
+    std::map<std::string, T_BrkStkRecord> m_mStocks;
+    std::vector<std::string> m_vRows;
+    int32_t m_iCurrentRow = 0;
+    uint8_t m_bSorted = 0;
+    T_BrkProgress m_tProgress;
+    std::function<T_BrkStockFacts(const std::string&)> m_fnFacts;
+};
+
+// One column; the binding name is the item's name.
+class C_HotItem : public N_GUI::N_Controls::C_GridView::I_Item {
+public:
+    C_HotItem(const char* pszName, C_HOTData* p) : I_Item(pszName), m_pData(p) {}
+    void vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool bSelected) override;
+    double dGetValue(void* pRow) override;
+    std::string sGetText(void* pRow) override;
+    C_HOTData* m_pData;
+};
+extern const char* const kHotItemNames[13];
+
+class C_DataLith : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    explicit C_DataLith(C_HOTData* p);
+    void* pGetRow(int32_t i) override { return m_pData->pGetRow(i); }
+    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
+    C_HOTData* m_pData;
+};
+class C_DataRight : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    explicit C_DataRight(C_HOTData* p);
+    void* pGetRow(int32_t i) override { return m_pData->pGetRow(m_pData->iGetRowCount() - i - 1); }
+    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
+    C_HOTData* m_pData;
+};
+
+class C_BrkHotPrn : public C_CPRN {
+public:
+    C_BrkHotPrn(const std::vector<std::string>* pRows, const std::map<std::string, T_BrkStkRecord>* pStocks,
+                const T_BrkMarketStocks* pNames, const T_BrokerFilter& t);
+    void vAddTitle(const std::string& s) { m_vTitles.push_back(s); }
+    void vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen);
+    void vPrintColumnHeads() override;   // the condition line
+    void vPrint() override;
+    std::string sHeadLine() const;
+    std::string sRowPieces(const std::string& sCode, int iRank) const;
+
+    std::vector<std::string> m_vTitles;
+    bool m_bHalfScreen = true;
+
+private:
+    const std::vector<std::string>* m_pRows;
+    const std::map<std::string, T_BrkStkRecord>* m_pStocks;
+    const T_BrkMarketStocks* m_pNames;
+    T_BrokerFilter m_tFilter;
+};
+
+class C_BrkHotScreen {
+public:
+    C_BrkHotScreen();
+    ~C_BrkHotScreen();
+    C_BrkHotScreen(const C_BrkHotScreen&) = delete;
+    C_BrkHotScreen& operator=(const C_BrkHotScreen&) = delete;
+
+    bool bSetup(T_Shuttle* pNav, const T_BrokerFilter& t, int iMarketKind);
+    int32_t iRun();
+    int32_t iOnKey(int32_t c);
+    int32_t iOnMouse(int32_t c, int32_t x, int32_t y);
+    void vLayout();
+    void vSetLeftColumns() { vSetColumns(m_oLeft); }
+    void vSetRightColumns() { vSetColumns(m_oRight); }
+    void vSyncTitleCursor();
+    void iSortBy(const std::string& sColumn);
+    std::string sMenuText() const;
+    void vPlaceCursorOn(const std::string& sCode);
+    std::string sCursorStock(N_GUI::N_Controls::C_GridView& g);
+
+    bool bRightFocused() const { return m_oRight.m_bFocus != 0; }
+    N_GUI::N_Controls::C_GridView& rFocused() { return bRightFocused() ? m_oRight : m_oLeft; }
+    N_GUI::N_Controls::C_GridView& rOther() { return bRightFocused() ? m_oLeft : m_oRight; }
+
+    T_Shuttle* m_pNav = nullptr;
+    N_GUI::N_Controls::T_LabelTriple m_tHeader;
+    N_GUI::N_Controls::C_Lable m_tFoot;
+    N_GUI::N_Controls::C_GridView m_oLeft;
+    N_GUI::N_Controls::C_GridView m_oRight;
+    int m_iFontSize = 20;
+    int m_iQuoteFont = 24;
+    int m_iMarketKind = 0;
+    T_BrkMarketStocks m_tStocks;   // the screen's own code-to-name map
+    C_HOTData m_tData;
+    T_BrokerFilter m_tFilter;
+    std::string m_sFilterText;
+    C_DataLith m_tLeftRows;
+    C_DataRight m_tRightRows;
+    std::string m_sSortColumn;
+    uint8_t m_bHalfScreen = 1;
+    uint8_t m_bResort = 1;
+    N_GUI::C_Application m_oApp;
+
+private:
+    void vSetColumns(N_GUI::N_Controls::C_GridView& g);
+    void vForward(int32_t c);
+    void vDrawGrids();
+    void vHeaderTexts();
+    int32_t iToggleHalfScreen();
+    int32_t iOneStock();
+    int32_t iChart(bool bMinute);
+    int32_t iResetDates();
+    void vPrint();
+    bool bSetCurrentStock(const std::string& sCode);
+};
+
+int iBrkHotMain(T_Shuttle& nav, int iMarketKind);
+
+}  // namespace N_BRKHOT

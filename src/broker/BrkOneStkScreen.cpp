@@ -1,0 +1,871 @@
+#include "broker/BrkOneStkScreen.h"
+
+#include "broker/BrkStkPrint.h"
+#include "broker/BrkStkScreen.h"
+#include "broker/BrokerGroups.h"
+#include "decode/IntlDailyData.h"
+#include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "display/LinePrinter.h"
+#include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/PopMenuWindow.h"
+#include "frame/ScreenHelpers.h"
+#include "fundamentals/StockCapitalTable.h"
+#include "gui/GridViewEntity.h"
+#include "history/BrokerDateText.h"
+#include "lists/KeyInBox.h"
+#include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
+#include "lists/UserGroupEdit.h"
+#include "shell/ScreenEntries.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace N_BRKONESTK {
+
+using N_GUI::T_GuiEvent;
+using N_GUI::N_Controls::C_GridView;
+using N_GUI::N_Controls::C_GridViewEntity;
+using N_GUI::N_Controls::C_Lable;
+using N_GUI::N_Controls::T_GridColumn;
+
+namespace {
+
+struct T_OneStkColumnDef {
+    const char* pszHeader;
+    const char* pszBinding;
+    int32_t iWidth;
+};
+const T_OneStkColumnDef kOneStkHalfSet[] = {
+    {"   買張", "買張", 7}, {"   賣張", "賣張", 7}, {"   差額", "差額", 7}, {"鎖定率(%)", "鎖定率", 9}};
+const T_OneStkColumnDef kOneStkFullSet[] = {{"   買張", "買張", 7},       {"  買均", "買均", 6},
+                                            {"   賣張", "賣張", 7},       {"  賣均", "賣均", 6},
+                                            {"   差額", "差額", 7},       {"庫存成本", "庫存成本", 8},
+                                            {"庫存金額", "庫存金額", 8}, {"鎖定率(%)", "鎖定率", 9}};
+
+int iOneStkPosition(const std::string& s, bool bHalf) {
+    if (bHalf) {
+        for (int i = 0; i < 4; ++i)
+            if (s == kOneStkHalfSet[i].pszBinding) return i + 1;
+        return 0;
+    }
+    for (int i = 0; i < 8; ++i)
+        if (s == kOneStkFullSet[i].pszBinding) return i + 1;
+    return 0;
+}
+
+bool bOneStkLeaves(int n) { return n == 142 || n == 144 || n == 147 || n == 148 || n == 150; }
+
+std::string sOneStkTrim(const std::string& s) {
+    const char* kBlank = " \t\r\n";
+    const size_t a = s.find_first_not_of(kBlank);
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(kBlank) - a + 1);
+}
+
+std::string sOneStkCut(const std::string& s, size_t n) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
+        if (i + k > n) break;
+        i += k;
+    }
+    return s.substr(0, i);
+}
+
+std::string sOneStkRoc(int32_t iDay) {
+    char a[16] = {};
+    N_Frame::sFormatTradeDate(iDay, a, sizeof a, 1);
+    return sOneStkCut(a, 10);
+}
+
+std::string sOneStkRule(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "─";
+    return s;
+}
+
+void vOneStkSortThunk(void* p, T_GuiEvent*) {
+    auto* s = static_cast<C_BrkOneStkScreen*>(p);
+    for (C_GridView* g : {&s->m_oLeft, &s->m_oRight}) {
+        const T_GridColumn* c = g->m_pEntity->m_pNotifiedColumn;
+        if (g->m_bFocus && c) {
+            s->iSortBy(c->DataBinding);
+            return;
+        }
+    }
+}
+
+void vOneStkFocusThunk(void* p, T_GuiEvent* e) {
+    auto* g = static_cast<C_GridView*>(p);
+    g->m_pEntity->vSetOption(e->cState ? "顯示游標" : "關閉游標");
+    g->vDraw();
+}
+
+void vOneStkHoverThunk(void* p, T_GuiEvent* e) {
+    auto* l = static_cast<C_Lable*>(p);
+    l->vSetBkColor(e->cState ? 7 : 12);
+    l->vDraw();
+}
+
+T_OneStkEnv tDefaultOneStkEnv() {
+    T_OneStkEnv e;
+    e.fnChooseStock = [](T_CommodityLocator& t) { return static_cast<int>(iChooseOneStock(t, false)); };
+    return e;
+}
+
+}  // namespace
+
+T_OneStkEnv& rOneStkEnv() {
+    static T_OneStkEnv s_env = tDefaultOneStkEnv();
+    return s_env;
+}
+
+void vResetOneStkEnv() { rOneStkEnv() = tDefaultOneStkEnv(); }
+
+bool bAskOneStock(C_SHUTTLE& sh) {
+    if (sh.m_CurStock.bIsValid()) return true;
+    T_CommodityLocator t;
+    if (!rOneStkEnv().fnChooseStock || rOneStkEnv().fnChooseStock(t) != 1 || !t.bIsValid()) return false;
+    sh.iSetCurStockKey(t);
+    return true;
+}
+
+bool bAskOneStkDateRange(T_Shuttle& nav) { return N_BRKBRK::bAskBrokerDateRange(nav); }
+
+// ---- the printout
+
+C_BRKONESTKPRN::C_BRKONESTKPRN(const std::vector<std::string>* pRows,
+                               const std::map<std::string, T_BrkStkRecord>* pBrokers, const C_BRKData* pData)
+    : m_pRows(pRows), m_pBrokers(pBrokers), m_pData(pData) {}
+
+void C_BRKONESTKPRN::vAddTitle(const std::string& sTitle) {
+    iBugOut(0, "AA[%s]", sTitle.c_str());
+    m_vTitles.push_back(sTitle);
+}
+
+void C_BRKONESTKPRN::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen,
+                                   int32_t iShownRows, const char* pszTitle, const std::string& sStockName) {
+    m_sTitle = pszTitle ? pszTitle : "";
+    m_pszTitle = m_sTitle.c_str();
+    m_iSingleDay = 0;
+    m_iStartDay = iStartDay;
+    m_iEndDay = iEndDay;
+    m_iRecordCount = iRowCount;
+    m_iFirstPrint = 0;
+    m_iLastPrint = iRowCount;
+    m_bHalfScreen = bHalfScreen;
+    m_iPageNumber = bHalfScreen ? iShownRows / 2 : 0;
+    m_sStockName = sStockName;
+}
+
+void C_BRKONESTKPRN::vPrintColumnHeads() {
+    vPrinterTextOut("  ");
+    vPrinterTextOut("股    名: " + sOneStkCut(m_sStockName, 29));
+    vPrinterTextOut("\n");
+}
+
+void C_BRKONESTKPRN::vPrintTitleBlock() {
+    std::string sTitles;
+    for (size_t i = 0; i < m_vTitles.size(); ++i) sTitles += (i ? "    " : "") + m_vTitles[i];
+    if (!m_bHalfScreen) {
+        vPrinterTextOut(sOneStkRule(54) + "\n");
+        vPrinterTextOut(" " + sTitles + " \n");
+        vPrinterTextOut(sOneStkRule(54) + "\n");
+        return;
+    }
+    vPrinterTextOut(sOneStkRule(26) + "┬" + sOneStkRule(26) + "\n");
+    vPrinterTextOut(" " + sTitles + "│" + " " + sTitles + " \n");
+    vPrinterTextOut(sOneStkRule(26) + "┼" + sOneStkRule(26) + "\n");
+}
+
+std::string C_BRKONESTKPRN::sSide(const std::string& sId, int iRank) const {
+    if (!m_pBrokers) return std::string();
+    const auto it = m_pBrokers->find(sId);
+    if (it == m_pBrokers->end()) return std::string();
+    const T_BrkStkRecord& r = it->second;
+    std::string s;
+    char sz[64];
+    auto piece = [](const char* pszFormat, double d) { return N_BRKBRK::sBrkPrintPiece(pszFormat, d); };
+    auto zero = [&](const char* pszFormat) {
+        std::snprintf(sz, sizeof sz, pszFormat, 0);
+        return std::string(sz);
+    };
+    for (const std::string& t : m_vTitles) {
+        std::string p;
+        if (t == "序") {
+            std::snprintf(sz, sizeof sz, "%3d", iRank);
+            p = sz;
+        } else if (t == "券商名稱") {
+            std::string sName = m_pData ? m_pData->sNameOf(sId) : sId;
+            while (sName.size() < 8) sName += ' ';
+            std::snprintf(sz, sizeof sz, "    %8s", sName.c_str());
+            p = sz;
+        } else if (t == "買張") p = piece(" %7.0f", r.dBuyLots);
+        else if (t == "賣張") p = piece(" %7.0f", r.dSellLots);
+        else if (t == "差額") p = piece(" %7.0f", r.dNetLots);
+        else if (t == "買均") p = r.dBuyAverage > 0 ? piece("   %5.2f", r.dBuyAverage) : zero("   %5d");
+        else if (t == "賣均") p = r.dSellAverage > 0 ? piece("   %5.2f", r.dSellAverage) : zero("   %5d");
+        else if (t == "庫存成本") p = r.dCost > 0 ? piece("       %5.2f", r.dCost) : zero("       %5d");
+        else if (t == "庫存金額") {
+            p = piece("   %7.0f", r.dNetMoney);
+            if (p != "過大") p += "萬";
+        } else if (t == "鎖定率(%)") p = piece("       %6.2f", r.dLockRate);
+        else {
+            std::snprintf(sz, sizeof sz, "        %s", " ");
+            p = sz;
+        }
+        s += sOneStkCut(p, 19);
+    }
+    return s;
+}
+
+std::string C_BRKONESTKPRN::sLine(int32_t i) const {
+    const int32_t n = m_pRows ? static_cast<int32_t>(m_pRows->size()) : 0;
+    if (i < 0 || i >= n) return std::string();
+    std::string s = sSide((*m_pRows)[static_cast<size_t>(i)], i + 1);
+    if (m_bHalfScreen) {
+        const int32_t j = n - i - 1;
+        s += "│";
+        if (j >= 0) {
+            iBugOut(0, "i[%d]m_iPageNumber[%d]Total[%d] [%s]", static_cast<int>(i), static_cast<int>(m_iPageNumber),
+                    static_cast<int>(j), (*m_pRows)[static_cast<size_t>(j)].c_str());
+            s += sSide((*m_pRows)[static_cast<size_t>(j)], n - i);
+        }
+    }
+    return s + "\n";
+}
+
+void C_BRKONESTKPRN::vPrint() {
+    vPrintTitleBlock();
+    const int32_t n = m_pRows ? static_cast<int32_t>(m_pRows->size()) : 0;
+    const int32_t iLast = std::min(m_iLastPrint, n);
+    for (int32_t i = std::max(m_iFirstPrint, 0); i < iLast; ++i) {
+        vPrinterTextOut(sLine(i));
+        if (bStopRequested()) break;
+    }
+    if (m_bHalfScreen) vPrinterTextOut(sOneStkRule(26) + "┴" + sOneStkRule(26) + "\n");
+    else vPrinterTextOut(sOneStkRule(54) + "\n");
+}
+
+// ---- the screen
+
+C_BrkOneStkScreen::C_BrkOneStkScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
+    m_iFontSize = iGetFontSize();
+    m_tData.m_pBrokers = &m_tBrokers;
+    m_tData.m_tProgress = rOneStkEnv().tProgress;
+}
+
+C_BrkOneStkScreen::~C_BrkOneStkScreen() {
+    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
+        g->m_pEntity->vSetNotifyHandler(0, nullptr, nullptr);
+        g->m_pEntity->vSetDataSource(nullptr);
+        m_oApp.vRemoveControl(g);
+    }
+    m_oApp.vRemoveControl(&m_tHeader.tRight);
+}
+
+void C_BrkOneStkScreen::vLayoutHeader(int f) {
+    const int W = iGetScreenWidth();
+    m_tHeader.iFontSize = f;
+    m_tHeader.tLeft.vSetRect(0, 0, 8 * f, f);
+    m_tHeader.tLeft.vSetTextColor(14);
+    m_tHeader.tLeft.vSetBkColor(12);
+    m_tHeader.tCenter.vSetRect(W / 2 - 4 * f, 0, 9 * f, f);
+    m_tHeader.tCenter.vSetTextColor(15);
+    m_tHeader.tCenter.vSetBkColor(1);
+    m_tHeader.tRight.vSetRect(W - 10 * f, 0, 10 * f, f);
+    m_tHeader.tRight.vSetTextColor(14);
+    m_tHeader.tRight.vSetBkColor(12);
+    for (C_Lable* p : {&m_tHeader.tLeft, &m_tHeader.tCenter, &m_tHeader.tRight}) p->vSetFontSize(f);
+}
+
+void C_BrkOneStkScreen::vSetHeaderTexts(const std::string& sStockName, const std::string& sDate) {
+    m_tHeader.tLeft.vSetText(sStockName);
+    m_tHeader.tCenter.vSetText("個股券商進出排行表");
+    m_tHeader.tRight.vSetText(sDate);
+}
+
+void C_BrkOneStkScreen::vLayoutFootLine(int f) {
+    const int W = iGetScreenWidth(), H = iGetScreenHeight();
+    m_tFoot.iFontSize = f;
+    m_tFoot.tLeft.vSetRect(0, H - f - 9, 8 * f, f + 9);
+    m_tFoot.tCenter.vSetRect(W / 2 - 3 * f, H - f - 9, 6 * f, f + 9);
+    m_tFoot.tRight.vSetRect(W - 6 * f, H - f - 9, 6 * f, f + 9);
+    for (C_Lable* p : {&m_tFoot.tLeft, &m_tFoot.tCenter, &m_tFoot.tRight}) {
+        p->vSetTextColor(15);
+        p->vSetBkColor(2);
+        p->vSetFontSize(f);
+    }
+}
+
+void C_BrkOneStkScreen::vSetFootTexts(const std::string& sCapital, const std::string& sUnit,
+                                      const std::string& sCurrency) {
+    m_tFoot.tLeft.vSetText(sCapital);
+    m_tFoot.tCenter.vSetText(sUnit);
+    m_tFoot.tRight.vSetText(sCurrency);
+}
+
+void C_BrkOneStkScreen::vClearFootLine() {
+    const int f = m_iFontSize, W = iGetScreenWidth(), H = iGetScreenHeight();
+    vSetFillStyle(1, 0, 0, 0);
+    vDrawBar(0, H - f - 9, W, H);
+}
+
+void C_BrkOneStkScreen::vFootTexts() {
+    const std::string sCode = rScreenShuttle().m_CurStock.sGetCode();
+    const T_UnitCurrency uc = GetStockUnitCurrency(sCode);
+    char a[32], b[32], c[32];
+    std::snprintf(a, 30, "股本%6.2f億", static_cast<float>(N_Fundamentals::iGetStockCapital(sCode)) / 10000.0f);
+    std::snprintf(b, 30, "股數%d", uc.iUnit);
+    std::snprintf(c, 30, "幣別%s", uc.sCurrency.c_str());
+    vSetFootTexts(a, b, c);
+}
+
+std::string C_BrkOneStkScreen::sDateText() const {
+    if (!m_pNav) return std::string();
+    return sOneStkCut(sOneStkRoc(m_pNav->aiSelect[0]) + " 至 " + sOneStkRoc(m_pNav->aiSelect[1]), 29);
+}
+
+void C_BrkOneStkScreen::vQueryDates(std::string& sStart, std::string& sEnd) const {
+    char a[16] = {}, b[16] = {};
+    if (m_pNav) {
+        vDayToDateText(m_pNav->aiSelect[0], a, sizeof a);
+        vDayToDateText(m_pNav->aiSelect[1], b, sizeof b);
+    }
+    sStart = a;
+    sEnd = b;
+}
+
+bool C_BrkOneStkScreen::bSetup(T_Shuttle* pNav, int iMarketKind, const std::string& sStart, const std::string& sEnd) {
+    if (!pNav) return false;
+    N_Frame::vClearToTVModeArea();
+    m_iMarketKind = iMarketKind;
+    m_pNav = pNav;
+    const std::string sDate = sOneStkCut(sStart + " 至 " + sEnd, 29);
+    const int f = m_iFontSize = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
+    vLayoutHeader(f);
+    vSetHeaderTexts(rScreenShuttle().m_CurStock.sGetName(), sDate);
+    m_tHeader.vDraw();
+    m_oApp.vAddControl(&m_tHeader.tRight);
+    vLayoutFootLine(f);
+    vFootTexts();
+    m_tFoot.vDraw();
+    vDrawRectangleColor(1, f + 1, W - 1, H - f - 10, 15);
+    if (!N_BRKBRK::bLoadBrkQuoteFormat(m_iQuoteFont) || m_iQuoteFont <= 0) m_iQuoteFont = m_iQuoteFont > 0 ? m_iQuoteFont : 24;
+    vDrawRectangleColor(1, f + 1, W / 2, H - f - 10, 15);
+    m_oLeft.vSetRect(2, f + 2, (W - 2) / 2 - 1, H - 2 * f - 15);
+    m_oRight.vSetRect((W - 2) / 2 + 3, f + 2, (W - 2) / 2 - 1, H - 2 * f - 15);
+    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
+        C_GridViewEntity* e = g->m_pEntity.get();
+        e->vSetAttribute("字型大小", m_iQuoteFont);
+        e->vSetAttribute("欄位間隔比例(%)", 20);
+        for (const char* o : {"顯示標題游標", "游標資料移動", "游標資料循環", "游標頁循環"}) e->vSetOption(o);
+        if (g == &m_oRight) e->vSetOption("關閉游標");
+        e->vSetOption("欄位游標循環");
+        e->vSetNotifyHandler(0, this, &vOneStkSortThunk);
+        g->vSetFocusHandler(g, &vOneStkFocusThunk);
+    }
+    vSetLeftColumns();
+    vSetRightColumns();
+    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vOneStkHoverThunk);
+    return true;
+}
+
+bool C_BrkOneStkScreen::bLoadStock(const std::string& sStockId, const std::string& sStartDate,
+                                   const std::string& sEndDate) {
+    if (!m_tData.bCompute(sStockId, sStartDate, sEndDate)) return false;
+    m_oLeft.m_pEntity->vSetDataSource(&m_tLeftRows);
+    m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
+    iBugOut(0, "[個股券商進出] %s %s~%s 券商%d", sStockId.c_str(), sStartDate.c_str(), sEndDate.c_str(),
+            static_cast<int>(m_tData.m_mBrokers.size()));
+    return true;
+}
+
+void C_BrkOneStkScreen::vSetColumns(C_GridView& g) {
+    g.pGetColumns()->clear();
+    T_GridColumn lead;
+    lead.vSet("券商名稱", "名稱", 12, 0);
+    g.vSetLeaderColumn(lead);
+    g.m_pEntity->m_tState.bUseLeaderColumn = 1;
+    std::vector<T_GridColumn>& v = *g.pGetColumns();
+    if (m_bHalfScreen)
+        for (const T_OneStkColumnDef& d : kOneStkHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+    else
+        for (const T_OneStkColumnDef& d : kOneStkFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+    g.m_pEntity->bNeedLayout = 1;
+}
+
+void C_BrkOneStkScreen::vSetLeftColumns() { vSetColumns(m_oLeft); }
+void C_BrkOneStkScreen::vSetRightColumns() { vSetColumns(m_oRight); }
+
+void C_BrkOneStkScreen::vLayout() {
+    const int f = m_iFontSize = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
+    N_Frame::vClearToTVModeArea();
+    vDrawRectangleColor(1, f + 1, W - 1, H - f - 10, 15);
+    vLayoutFootLine(f);
+    vFootTexts();
+    m_tFoot.vDraw();
+    vLayoutHeader(f);
+    m_tHeader.vDraw();
+    m_oLeft.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
+    m_oLeft.m_pEntity->vSetAttribute("欄位間隔比例(%)", 20);
+    if (m_bHalfScreen) {
+        vDrawRectangleColor(1, f + 1, W / 2, H - f - 10, 15);
+        m_oLeft.vSetRect(2, f + 2, (W - 2) / 2 - 1, H - 2 * f - 15);
+        vSetLeftColumns();
+        m_oLeft.vDraw();
+        m_oRight.vSetRect((W - 2) / 2 + 3, f + 2, (W - 2) / 2 - 1, H - 2 * f - 15);
+        m_oRight.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
+        m_oRight.m_pEntity->vSetAttribute("欄位間隔比例(%)", 20);
+        vSetRightColumns();
+        m_oRight.vDraw();
+        return;
+    }
+    C_GridView& g = rFocused();
+    g.vSetRect(2, f + 2, W - 3, H - 2 * f - 15);
+    if (!g.m_bFocus) g.vSetFocus(true);
+    if (&g == &m_oRight) {
+        g.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
+        g.m_pEntity->vSetAttribute("欄位間隔比例(%)", 20);
+        vSetRightColumns();
+    } else {
+        vSetLeftColumns();
+    }
+    g.vDraw();
+}
+
+void C_BrkOneStkScreen::vDrawGrids() {
+    rFocused().vDraw();
+    if (m_bHalfScreen) rOther().vDraw();
+}
+
+void C_BrkOneStkScreen::iSortBy(const std::string& sColumn) {
+    m_bResort = 1;
+    if (m_tData.m_bSorted == 1 && sColumn == m_sSortColumn) {
+        m_tData.m_bSorted = 0;
+        return;
+    }
+    if (m_tData.bSortBy(sColumn)) m_sSortColumn = sColumn;
+    if (m_bHalfScreen) {
+        m_oLeft.vDraw();
+        m_oRight.vDraw();
+    } else {
+        rFocused().vDraw();
+    }
+}
+
+int C_BrkOneStkScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOtherGrid) {
+    const int a = rFocusedGrid.m_pEntity->iGetAttribute("標題起始欄位");
+    if (m_bHalfScreen) return a == 1 ? 2 : a == 2 ? 4 : a == 3 ? 7 : 0;
+    const int t = a == 2 ? 1 : a == 4 ? 2 : a == 7 ? 3 : 0;
+    rFocusedGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
+    rOtherGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
+    return t;
+}
+
+void C_BrkOneStkScreen::vSyncTitleCursor() {
+    const int a = rFocused().m_pEntity->iGetAttribute("標題起始欄位");
+    const int b = iOneStkPosition(m_sSortColumn, m_bHalfScreen != 0);
+    int p = b - a;
+    if (p <= 0 && b != 0) p += m_bHalfScreen ? 4 : 8;
+    m_oLeft.m_pEntity->vSetAttribute("標題游標位置", p);
+    m_oRight.m_pEntity->vSetAttribute("標題游標位置", p);
+}
+
+void C_BrkOneStkScreen::vForward(int32_t c) {
+    rFocused().vSendKey(c);
+    if (m_bHalfScreen) rOther().vSendKey(c);
+}
+
+void C_BrkOneStkScreen::vTakeStock(const T_CommodityLocator& t) {
+    if (!t.bIsValid()) return;
+    rScreenShuttle().iSetCurStockKey(t);
+    vReload();
+}
+
+void C_BrkOneStkScreen::vReload() {
+    std::string a, b;
+    vQueryDates(a, b);
+    bLoadStock(rScreenShuttle().m_CurStock.sGetCode(), a, b);
+    if (m_bResort) {
+        static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
+        if (m_bHalfScreen && std::find(std::begin(kFullOnly), std::end(kFullOnly), m_sSortColumn) != std::end(kFullOnly))
+            m_sSortColumn = "差額";
+        const std::string sKept = m_sSortColumn;
+        m_sSortColumn.clear();
+        iSortBy(sKept);
+        m_sSortColumn = sKept;
+    }
+    vSetHeaderTexts(rScreenShuttle().m_CurStock.sGetName(), sDateText());
+    vLayout();
+}
+
+std::string C_BrkOneStkScreen::sMenuText() const {
+    auto item = [](const char* k, const char* label) {
+        return std::string("    <Item Return='") + k + "'\tHotKey='" + k + "'>" + label + "</Item>";
+    };
+    std::string s = std::string("<Menu>") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" + item("A", "個股券商選股排行") +
+                    item("B", "主力選股排行") + item("C", "自營商選股排行") + item("D", "券商選股排行") + "</Item>" +
+                    item("ENTER", "個股券商技術分析") + item("A_F10", "加入自選股") + item("F8", "日線技術分析") +
+                    item("F9", "分線技術分析") + item("C_F5", "分價量表") + item("F10", "自訂券商設定") +
+                    item("C_S", "項目小計") + item("C_P", "資料列印") + item("!", "日期重新設定") +
+                    item("C_PGUP", "前一支股票") + item("C_PGDN", "後一支股票") + item("TAB", "全半畫面切換");
+    if (m_bHalfScreen) s += item("RIGHT", "向右選擇表格項目") + item("LEFT", "向左選擇表格項目");
+    s += item("SPACE", "顯示項目排序") + item("C_LEFT", "排序項目向左移動") + item("C_RIGHT", "排序項目向右移動") +
+         item("C_HOME", "第一筆") + item("C_END", "最後一筆") + item("HOME", "本頁第一筆") +
+         item("END", "本頁最後一筆") + item("?", "查詢個股") + "</Menu>";
+    return s;
+}
+
+int32_t C_BrkOneStkScreen::iRun() {
+    m_oApp.vAddControl(&m_oLeft);
+    if (m_bHalfScreen) m_oApp.vAddControl(&m_oRight);
+    (bRightFocused() ? m_oRight : m_oLeft).vSetFocus(true);
+    vDrawGrids();
+    if (m_bResort) {
+        iSortBy("差額");
+        vDrawGrids();
+    }
+    if (!m_bSubtotalReady) {
+        m_tSubtotal.vSetup();
+        m_bSubtotalReady = true;
+    }
+    int32_t iResult = 0;
+    while (iResult < 1) {
+        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
+        if (ev.iCode == 0) continue;
+        const int32_t c = ev.iCode;
+        static const int32_t kHeld[] = {KEY_TAB,
+                                        KEY_PGUP,
+                                        KEY_PGDN,
+                                        KEY_END,
+                                        KEY_HOME,
+                                        KEY_UP,
+                                        KEY_DOWN,
+                                        KEY_SHIFT | KEY_LEFT,
+                                        KEY_SHIFT | KEY_UP,
+                                        KEY_SHIFT | KEY_RIGHT,
+                                        KEY_SHIFT | KEY_DOWN,
+                                        KEY_CTRL | KEY_END,
+                                        KEY_CTRL | KEY_HOME,
+                                        KEY_CTRL | KEY_LEFT,
+                                        KEY_CTRL | KEY_RIGHT,
+                                        MOUSE_WHEEL_UP,
+                                        MOUSE_WHEEL_DOWN};
+        if (std::find(std::begin(kHeld), std::end(kHeld), c) == std::end(kHeld)) m_oApp.bDispatchEvent(&ev);
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(c);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(c, ev.iX, ev.iY);
+    }
+    bSetBrkQuoteFontSize(m_iFontSize);
+    iBugOut(0, "m_iFontSize[%ld]", static_cast<long>(m_iFontSize));
+    return iResult;
+}
+
+int32_t C_BrkOneStkScreen::iToggleHalfScreen() {
+    C_GridView& f = rFocused();
+    C_GridView& o = rOther();
+    o.m_pEntity->vSetAttribute("資料顯示起始位置", f.m_pEntity->iGetAttribute("資料顯示起始位置"));
+    o.m_pEntity->vSetAttribute("游標位置", f.m_pEntity->iGetAttribute("游標位置"));
+    const int t = iSwapTitleStart(f, o);
+    if (m_bHalfScreen) {
+        m_bHalfScreen = 0;
+        m_oApp.vRemoveControl(&o);
+    } else {
+        m_bHalfScreen = 1;
+        m_oApp.vAddControl(&o);
+    }
+    if (m_bResort) {
+        static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
+        if (m_bHalfScreen && std::find(std::begin(kFullOnly), std::end(kFullOnly), m_sSortColumn) != std::end(kFullOnly))
+            m_sSortColumn = "差額";
+        const std::string sKept = m_sSortColumn;
+        m_sSortColumn.clear();
+        iSortBy(sKept);
+        m_sSortColumn = sKept;
+    }
+    vSyncTitleCursor();
+    vLayout();
+    if (!m_bHalfScreen) {
+        f.m_pEntity->vSetAttribute("標題起始欄位", t);
+        vSyncTitleCursor();
+        vLayout();
+    }
+    return 0;
+}
+
+int32_t C_BrkOneStkScreen::iAfterChart(int n) {
+    C_SHUTTLE& sh = rScreenShuttle();
+    for (;;) {
+        if (bOneStkLeaves(n)) return n;
+        if (n == 351 || n == 174) {
+            n = N_BRKBRK::rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
+            if (m_pNav) m_pNav->iNextCode = n;
+            continue;
+        }
+        break;
+    }
+    (void)sh;
+    vLayout();
+    return 0;
+}
+
+int32_t C_BrkOneStkScreen::iBrokerChart() {
+    C_SHUTTLE& sh = rScreenShuttle();
+    const T_CommodityLocator tKept = sh.m_CurStock;
+    sh.m_iChartBrokerId = -1;
+    C_GridView* g = m_oLeft.m_bFocus ? &m_oLeft : m_oRight.m_bFocus ? &m_oRight : nullptr;
+    int n = 0;
+    if (g) {
+        const bool bRight = g == &m_oRight;
+        C_GridView::I_Data* d = bRight ? static_cast<C_GridView::I_Data*>(&m_tRightRows) : &m_tLeftRows;
+        const char* p = static_cast<const char*>(d->pGetRow(g->m_pEntity->iGetAttribute("游標位置")));
+        if (p) {
+            int32_t l = 0;
+            if (iParseHexNumber(p, l) == 1) sh.m_iChartBrokerId = l;
+            m_vBrokerNumbers.clear();
+            const int32_t iCount = m_tData.iGetRowCount();
+            for (int32_t i = 0; i < iCount; ++i) {
+                const std::string& s = m_tData.m_vRows[static_cast<size_t>(bRight ? iCount - 1 - i : i)];
+                int32_t v = 0;
+                if (iParseHexNumber(s, v) == 1) m_vBrokerNumbers.push_back(v);
+            }
+            n = N_BRKBRK::rBrkScreenEnv().fnBrokerChart ? N_BRKBRK::rBrkScreenEnv().fnBrokerChart(sh, m_vBrokerNumbers)
+                                                         : 0;
+        }
+    }
+    if (tKept.bIsValid()) sh.iSetCurStockKey(tKept);
+    return iAfterChart(n);
+}
+
+int32_t C_BrkOneStkScreen::iChart(bool bMinute) {
+    C_SHUTTLE& sh = rScreenShuttle();
+    const T_CommodityLocator tKept = sh.m_CurStock;
+    sh.m_iChartBrokerId = -1;
+    const int n = N_BRKBRK::rBrkScreenEnv().fnScreen(bMinute ? "iTekMin5Main" : "iTekDayMain", bMinute ? 173 : 172);
+    if (tKept.bIsValid()) sh.iSetCurStockKey(tKept);
+    return iAfterChart(n);
+}
+
+int32_t C_BrkOneStkScreen::iResetDates() {
+    if (!m_pNav) return 0;
+    // A cancelled choice keeps the range the rows on screen were computed for.
+    const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
+    m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+    if (bAskOneStkDateRange(*m_pNav)) {
+        vReload();
+        return 0;
+    }
+    m_pNav->aiSelect[0] = aiKept[0];
+    m_pNav->aiSelect[1] = aiKept[1];
+    m_oLeft.vDraw();
+    return 0;
+}
+
+void C_BrkOneStkScreen::vPrint() {
+    C_BRKONESTKPRN prn(&m_tData.m_vRows, &m_tData.m_mBrokers, &m_tData);
+    prn.vAddTitle("序");
+    prn.vAddTitle("券商名稱");
+    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sOneStkTrim(c.HeaderText));
+    prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
+                      m_bHalfScreen != 0, m_oLeft.m_pEntity->iGetAttribute("資料顯示數量"), "個股券商進出排行表",
+                      rScreenShuttle().m_CurStock.sGetName());
+    if (prn.iSelectPrintRange() == 1) {
+        prn.vPrintPageHeader();
+        prn.vPrint();
+        prn.vEndPrintJob();
+    }
+}
+
+void C_BrkOneStkScreen::vSubtotal() {
+    const int p = m_oLeft.m_pEntity ? m_oLeft.m_pEntity->iGetAttribute("標題游標位置") : 0;
+    T_SubtotalChoice t;
+    if (!t.bAsk()) return;
+    // The column under the title cursor chooses what a threshold compares.
+    const T_GridColumn* c = m_oLeft.m_pEntity ? m_oLeft.m_pEntity->pHeaderColumn(p) : nullptr;
+    const std::string sColumn = c ? c->DataBinding : std::string();
+    T_BrkStkRecord r;
+    if (!m_tData.bComputeSubtotal(r, t, sColumn)) return;
+    if (!m_bSubtotalReady) {
+        m_tSubtotal.vSetup();
+        m_bSubtotalReady = true;
+    }
+    m_tSubtotal.vShow(r, t);
+    m_bSubtotalShown = 1;
+}
+
+int32_t C_BrkOneStkScreen::iOnKey(int32_t c) {
+    C_SHUTTLE& sh = rScreenShuttle();
+    switch (c) {
+    case KEY_ESC:
+        if (m_bSubtotalShown) {
+            m_bSubtotalShown = 0;
+            vClearFootLine();
+            m_tFoot.vDraw();
+            return 0;
+        }
+        return 101;
+    case KEY_CLOSING: return 101;
+    case KEY_PGUP:
+    case KEY_PGDN:
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_UP:
+    case KEY_SHIFT | KEY_RIGHT:
+    case KEY_SHIFT | KEY_DOWN:
+    case KEY_CTRL | KEY_END:
+    case KEY_CTRL | KEY_HOME:
+    case KEY_CTRL | KEY_LEFT:
+    case KEY_CTRL | KEY_RIGHT: vForward(c); return 0;
+    case KEY_END:
+    case KEY_HOME:
+    case KEY_UP:
+    case KEY_DOWN:
+        for (C_GridView* g : {&m_oLeft, &m_oRight})
+            if (g->m_pEntity->iGetAttribute("游標位置") < 0)
+                g->m_pEntity->vSetAttribute("游標位置", m_tData.iGetRowCount() - 1);
+        vForward(c);
+        return 0;
+    case KEY_LEFT:
+        if (m_bHalfScreen) {
+            m_oLeft.m_pEntity->vSetAttribute("游標位置", m_oRight.m_pEntity->iGetAttribute("游標位置"));
+            m_oLeft.vSetFocus(true);
+        }
+        return 0;
+    case KEY_RIGHT:
+        if (m_bHalfScreen) {
+            m_oRight.m_pEntity->vSetAttribute("游標位置", m_oLeft.m_pEntity->iGetAttribute("游標位置"));
+            m_oRight.vSetFocus(true);
+        }
+        return 0;
+    case KEY_SPACE: vDrawGrids(); return 0;
+    case KEY_TAB: return iToggleHalfScreen();
+    case KEY_ENTER: return iBrokerChart();
+    case KEY_F8: return iChart(false);
+    case KEY_F9: return iChart(true);
+    case KEY_F1: {
+        N_PopMenu::T_PopMenuCall call(sMenuText());
+        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+        return 0;
+    }
+    case KEY_F10:
+        // The menu's "自訂券商設定": the group editor, then this stock again
+        // with the groups as saved.
+        N_BRKBRK::rBrkScreenEnv().fnScreen("iUserBrokerGroups", 0);
+        vReload();
+        return 0;
+    case KEY_CTRL | KEY_F5:
+        N_BRKBRK::rBrkScreenEnv().fnScreen("iPQScreenMain", 351);
+        vLayout();
+        return 0;
+    case KEY_CTRL | 'P': vPrint(); return 0;
+    case KEY_CTRL | 'S': vSubtotal(); return 0;
+    case KEY_CTRL | KEY_PGUP:
+    case KEY_CTRL | KEY_PGDN:
+        if (sh.iNextStockInfo(c == (KEY_CTRL | KEY_PGUP) ? -1 : 1, 0) == 1) vReload();
+        return 0;
+    case KEY_ALT | KEY_F10: {
+        C_UserGroupEdit e;
+        bAddToUserStockGroup(e, sh.m_CurStock.tKey, -1);
+        return 0;
+    }
+    case '!': return iResetDates();
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (rOneStkEnv().fnChooseStock && rOneStkEnv().fnChooseStock(t) == 1) vTakeStock(t);
+        return 0;
+    }
+    case 'U': {
+        const int iSize = iRunFontSizeDialogFor(m_iQuoteFont);
+        if (iSize != 0) {
+            m_iQuoteFont = iSize;
+            m_oLeft.m_pEntity->vSetAttribute("字型大小", iSize);
+            vLayoutHeader(m_iFontSize);
+            vLayoutFootLine(m_iFontSize);
+            N_BRKBRK::bSaveBrkQuoteFormat(iSize);
+            vLayout();
+        }
+        return 0;
+    }
+    case 'A':
+    case 'a':
+        if (m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+        sh.m_CurStock = T_CommodityLocator{};
+        return 212;
+    case 'B':
+    case 'b': return 213;
+    case 'C':
+    case 'c': return 214;
+    case 'D':
+    case 'd': return 215;
+    case KEY_REDRAW: vLayout(); return 0;
+    default: break;
+    }
+    if (c >= '0' && c <= '9') {
+        T_CommodityLocator t;
+        if (iKeyInStockCode(m_iMarketKind, c, t, 0, 0, nullptr) > 0) vTakeStock(t);
+    }
+    return 0;
+}
+
+int32_t C_BrkOneStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
+    const int W = iGetScreenWidth(), H = iGetScreenHeight(), f = m_iFontSize;
+    switch (c) {
+    case MOUSE_WHEEL_UP:
+    case MOUSE_WHEEL_DOWN: vForward(c == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN); return 0;
+    case MOUSE_LBUTTON_DOWN: {
+        const bool bHead = m_oLeft.iHitTest(x, y) == 1 || m_oRight.iHitTest(x, y) == 1;
+        if (m_bHalfScreen && bHead) {
+            C_GridView& o = rOther();
+            o.m_pEntity->vMoveToPoint(x + (&o == &m_oRight ? W / 2 : -W / 2), y);
+        }
+        if (m_tHeader.tRight.bHitTest(x, y)) return iResetDates();
+        return 0;
+    }
+    case MOUSE_LBUTTON_DBLCLK:
+        if (!(y > f && y < H - f)) return 0;
+        if (m_oLeft.iHitTest(x, y) == 1 || (m_bHalfScreen && m_oRight.iHitTest(x, y) == 1)) return iOnKey(KEY_SPACE);
+        return iOnKey(KEY_ENTER);
+    case MOUSE_RBUTTON_DOWN: {
+        const std::string s = "<Menu>    <Item Return='ESC' HotKey='ESC'>返回</Item>    <Item Return='F1' "
+                              "HotKey='F1'>功能查詢鍵</Item>    <Item Return='A_F10' HotKey='A_F10'>加入自選股</Item></Menu>";
+        N_PopMenu::T_PopMenuCall call(s);
+        if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+        return 0;
+    }
+    case MOUSE_MOVE:
+        if (!m_tHeader.tRight.bHitTest(x, y)) {
+            m_oApp.vRemoveControl(&m_tHeader.tRight);
+            m_oApp.vAddControl(&m_tHeader.tRight);
+            m_tHeader.tRight.vSetBkColor(12);
+            m_tHeader.vDraw();
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+// ---- the entry
+
+int iBrkOneStkMain(T_Shuttle& nav, int iMarketKind) {
+    C_SHUTTLE& sh = rScreenShuttle();
+    if (!bAskOneStock(sh)) return 102;
+    iBugOut(0, "[%s]", sh.m_CurStock.sGetCode().c_str());
+    if (!bAskOneStkDateRange(nav)) return 102;
+    C_BrkOneStkScreen s;
+    if (!s.bSetup(&nav, iMarketKind, sOneStkRoc(nav.aiSelect[0]), sOneStkRoc(nav.aiSelect[1]))) return 102;
+    char a[16] = {}, b[16] = {};
+    vDayToDateText(nav.aiSelect[0], a, sizeof a);
+    vDayToDateText(nav.aiSelect[1], b, sizeof b);
+    s.m_tBrokers.vLoad(true);
+    if (!s.bLoadStock(sh.m_CurStock.sGetCode(), a, b)) return 102;
+    return s.iRun();
+}
+
+}  // namespace N_BRKONESTK
