@@ -1,5 +1,6 @@
 #include "tradereport/TradeReportScreens.h"
 
+#include "frame/ScreenLoopServices.h"
 #include "shell/ScreenEntries.h"
 #include "tradereport/TD_RealTimeLogList.h"
 
@@ -11,6 +12,15 @@ void vRegisterTradeReportScreens() {
         const int32_t iCode = iRunGuardedScreen("iShowTradeReportLogList", [] { return iShowTradeReportLogList(); });
         if (call.pNav) call.pNav->iNextCode = iCode;
         return iCode;
+    });
+    // The tick screen's loop steps of the notices.
+    vRegisterEntry("vTradeReportNoticeRoutine", [](T_EntryCall&) {
+        N_Frame::rTradeReportNotices().vTradeReportNoticeRoutine();
+        return 0;
+    });
+    vRegisterEntry("vRestartTradeReportNotice", [](T_EntryCall&) {
+        N_Frame::rTradeReportNotices().vPostponeNoticeCheck();
+        return 0;
     });
 }
 
