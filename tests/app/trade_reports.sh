@@ -78,4 +78,13 @@ start "D,ESC,D"
 two() { log; [ "$(grep -cF "[iShowTradeReportLogList] IN" "$work/log")" -ge 2 ]; }
 wait_for 120 two || fail "ESC did not lead back to the quote main screen"
 stop "the list opened twice"
+# With USED_DEAL and IPX_DEAL on the program starts its own receiver and the
+# account watcher with the cycle, and stops them at its end.
+program_data USED_DEAL=Y IPX_DEAL=Y
+start ""
+wait_for 120 traced "[TradeReports] started: 0 active-report accounts" ||
+  fail "the program did not start the trade reports with USED_DEAL=Y"
+stop "the program's own receiver"
+log
+grep -qF "[TradeReports] stopped" "$work/log" || fail "the trade reports were not stopped at the end"
 echo "trade_reports: $records reports of 1234 in TDLOG\\$day.LOG, listed by D; ESC leads back to 144"
