@@ -3,6 +3,10 @@
 #include "frame/ScreenLoopServices.h"
 #include "shell/ScreenEntries.h"
 #include "tradereport/TD_RealTimeLogList.h"
+#include "tradereport/TdMainScreen.h"
+
+#include "decode/TradeDate.h"
+#include "platform/Clock.h"
 
 namespace N_TradeReport {
 
@@ -10,6 +14,18 @@ void vRegisterTradeReportScreens() {
     // Code 376 and the quote main screen's key D.
     vRegisterEntry("iShowTradeReportLogList", [](T_EntryCall& call) {
         const int32_t iCode = iRunGuardedScreen("iShowTradeReportLogList", [] { return iShowTradeReportLogList(); });
+        if (call.pNav) call.pNav->iNextCode = iCode;
+        return iCode;
+    });
+    // Codes 371-375: the trade-report main screen.
+    vRegisterEntry("iTradeReportAccounts", [](T_EntryCall& call) {
+        const int iScreen = call.iCode;
+        const int32_t iCode = iRunGuardedScreen("iTradeReportScreen", [iScreen] {
+            C_TdMainScreen::T_Hooks t;
+            t.fnNow = [] { return N_Platform::dwGetTickCount(); };
+            t.fnMarketStateKnown = [] { return byMarketState() != 0; };
+            return iTradeReportScreen(iScreen, std::move(t));
+        });
         if (call.pNav) call.pNav->iNextCode = iCode;
         return iCode;
     });

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "tradereport/TD_Packet_Manager.h"
 #include "tradereport/TdAccountWatcher.h"
+#include "tradereport/TdMainScreen.h"
 
 #include "shell/SystemConfig.h"
 
@@ -67,6 +68,8 @@ bool bStartTradeReports() {
 
 void vStopTradeReports() {
     vDestructTDRealTimePacketManager();
+    // The kept query key and the key bar's buffers never outlive the system.
+    vWipeTdKeptKey();
     std::shared_ptr<C_TdAccountWatcher> p;
     {
         std::lock_guard<std::mutex> hold(g_tdSystemLock);
@@ -80,7 +83,11 @@ void vStopTradeReports() {
 
 C_TdAccountWatcher* pTdAccountWatcher() { return pTdWatcherShared().get(); }
 
-void vInstallTradeReportNotices() { N_Frame::vSetTradeReportNotices(&g_tTdNoticeStep); }
+void vInstallTradeReportNotices() {
+    N_Frame::vSetTradeReportNotices(&g_tTdNoticeStep);
+    if (!bTdQueryScreensAttached())
+        iBugOut(0, "[TradeReports] not attached: the query screens 371-375: a query shows its title and no rows");
+}
 
 void vShowTdTimedMessage(const std::string& sText, int iMilliseconds) {
     std::vector<std::string> vLines;
