@@ -80,6 +80,15 @@ void vTdMessage(const char* psz) {
     vTdWaitKey();
 }
 
+// The special user's requests carry no customer account; the request
+// exchange takes only account texts, so they carry eight '0'.
+T_TdQueryKey tTdSpecialKey() {
+    T_TdQueryKey k{};
+    k.vClear();
+    k.vSetAccount("00000000");
+    return k;
+}
+
 bool bTdDealDataStat(const std::string& sAccount, int32_t& iSize, int32_t& iTime) {
     const std::string sPath = sTdDealDataPath(sAccount);
     struct stat st;
@@ -273,8 +282,7 @@ int C_TdMainScreen::iSpecialUserKey() {
     if (g_tTdSession.bSpecialUser) {
         g_tTdSession.bSpecialUser = false;
     } else {
-        T_TdQueryKey k{};
-        k.vClear();
+        T_TdQueryKey k = tTdSpecialKey();
         std::string s;
         if (bSendQueryRequest(k, 5) && iWaitQueryResult(5) == 1) {
             if (!bAskTdPrompt(kTdAskSpecialOld, s)) return -1;
@@ -317,8 +325,7 @@ int C_TdMainScreen::iSpecialPasswordKey() {
     if (!g_tTdSession.bSpecialUser) return -1;
     std::string s;
     if (!bAskTdPrompt(kTdAskSpecialNew, s)) return -1;
-    T_TdQueryKey k{};
-    k.vClear();
+    T_TdQueryKey k = tTdSpecialKey();
     k.vSetPassword(s);
     explicit_bzero(s.data(), s.size());
     const bool bOk = bSendQueryRequest(k, 7) && iWaitQueryResult(7) == 1;

@@ -19,6 +19,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
 
 namespace {
@@ -366,6 +369,90 @@ TEST_F(TdMainScreen, TheCodeFieldTakesCapitalsAndDigitsUpToEight) {
         EXPECT_EQ(c.iResult, iEditCodeField(10, 10, s, true)) << c.pszText;
         EXPECT_EQ(c.pszText, s);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The back office answering each request by its code; once the program
+// took an answer, the keys of the next prompt are typed (the waits for an
+// answer read the keys typed meanwhile).
+class C_SequenceResponder : public N_TdTest::C_TdResponderHost {
+public:
+    void vSleep(uint32_t ms) override {
+        guitest::C_ScriptedHost::vSleep(ms);
+        if (!m_sPendingFile.empty() && !std::filesystem::exists(m_sPendingFile)) {
+            m_sPendingFile.clear();
+            for (char c : m_sPendingKeys) vPost(uint8_t(c));
+        }
+        std::ifstream f(N_Platform::sNativePath("DEALQRY\\0A1B2C3D.QRY"), std::ios::binary);
+        std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        while ((m_vRequested.size() + 1) * 29 <= s.size()) {
+            const size_t at = m_vRequested.size() * 29;
+            const int iCode = uint8_t(s[at]) | (uint8_t(s[at + 1]) << 8);
+            m_vRequested.push_back(iCode);
+            const auto it = m_mAnswers.find(iCode);
+            if (it == m_mAnswers.end()) continue;
+            const char a[2] = {char(it->second.first & 0xFF), char(it->second.first >> 8)};
+            m_sPendingFile = N_Platform::sNativePath("DEALQRY\\0A1B2C3D\\" + std::to_string(iCode) + ".RST");
+            m_sPendingKeys = it->second.second;
+            std::ofstream(m_sPendingFile, std::ios::binary).write(a, 2);
+        }
+    }
+    // Code -> answer and the keys typed once it was taken ('\r' Enter).
+    std::map<int, std::pair<int, std::string>> m_mAnswers;
+    std::vector<int> m_vRequested;
+    std::string m_sPendingFile, m_sPendingKeys;
+};
+
+TEST_F(TdMainScreen, TheSpecialUsersRequestsInTheirOrder) {
+    struct T_Case {
+        const char* pszName;
+        bool bOnBefore;
+        std::map<int, std::pair<int, std::string>> mAnswers;
+        std::vector<int> vRequested;
+        bool bOnAfter;
+    } const cases[] = {
+        {"first time: the administrator, then a new password", false,
+         {{5, {0, "ADMIN\r"}}, {4, {1, "NEW1\r"}}, {7, {1, " "}}}, {5, 4, 7}, true},
+        {"the administrator refused", false, {{5, {0, "ADMIN\r"}}, {4, {0, "  "}}}, {5, 4}, false},
+        {"the special user's password", false, {{5, {1, "OLD\r"}}, {6, {1, " "}}}, {5, 6}, true},
+        {"the special user's password refused", false, {{5, {1, "OLD\r"}}, {6, {0, "  "}}}, {5, 6}, false},
+        {"on: switched off without a request", true, {}, {}, false},
+    };
+    C_TraceCapture trace;
+    for (const T_Case& c : cases) {
+        m_pResponder = nullptr;
+        m_pHost.reset();
+        auto p = std::make_unique<C_SequenceResponder>();
+        C_SequenceResponder* pSeq = p.get();
+        m_pResponder = pSeq;
+        m_pHost = std::move(p);
+        pSeq->m_mAnswers = c.mAnswers;
+        std::error_code ec;
+        std::filesystem::remove_all(std::filesystem::path(m_sRoot) / "DEALQRY", ec);
+        rTdScreenSession() = T_TdScreenSession{};
+        rTdScreenSession().bSpecialUser = c.bOnBefore;
+        if (c.mAnswers.empty()) vKeys({' '});  // the key after the SuperUser label
+        C_TdMainScreen screen(371, tHooks());
+        EXPECT_EQ(-1, screen.iTdMainKey(KEY_CTRL | 'L')) << c.pszName;
+        EXPECT_EQ(c.vRequested, pSeq->m_vRequested) << c.pszName;
+        EXPECT_EQ(c.bOnAfter, rTdScreenSession().bSpecialUser) << c.pszName;
+    }
+    for (const std::string& s : trace.vLines()) {
+        EXPECT_EQ(std::string::npos, s.find("ADMIN")) << s;
+        EXPECT_EQ(std::string::npos, s.find("NEW1")) << s;
+    }
+    // C_S while the special user is off: nothing asked, nothing sent.
+    auto* pSeq = static_cast<C_SequenceResponder*>(m_pResponder);
+    pSeq->m_vRequested.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(m_sRoot) / "DEALQRY", ec);
+    rTdScreenSession().bSpecialUser = false;
+    C_TdMainScreen screen(371, tHooks());
+    EXPECT_EQ(-1, screen.iTdMainKey(KEY_CTRL | 'S'));
+    EXPECT_TRUE(pSeq->m_vRequested.empty());
 }
 
 }  // namespace
