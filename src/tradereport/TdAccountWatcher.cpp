@@ -267,6 +267,7 @@ void C_TdAccountWatcher::vNoticeRoutine(int iScreenIndex) {
         // The timer stays: the next pass checks again.
         sText = m_oNotices.sTakeNotices();
     }
+    iBugOut(0, "[TdAccountWatcher] %d new trade reports of watched accounts: notice shown", iNew);
     if (!sText.empty() && m_tHooks.fnShowNotice) m_tHooks.fnShowNotice(sText, kTdNoticeShowMs);
 }
 
