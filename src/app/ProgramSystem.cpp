@@ -15,6 +15,7 @@
 #include "history/KindIndex.h"
 #include "lists/KindCounts.h"
 #include "screens/quote/NewTradeRegistry.h"
+#include "tradereport/TradeReportSystem.h"
 #include "shell/ShellServices.h"
 #include "shell/DataFeedBlock.h"
 #include "shell/DdeServer.h"
@@ -31,10 +32,13 @@ std::string sTransportServerIp() {
 }  // namespace
 
 C_ProgramSystem::C_ProgramSystem()
-    : C_MissingSystem({"alarms, screening robot, trade reports",
+    : C_MissingSystem({"alarms, screening robot",
                        "investment accounts"}) {}
 
 // The automatic download times of the day, anew at each construction.
+bool C_ProgramSystem::bLoadTradeAccounts() { return N_TradeReport::bStartTradeReports(); }
+void C_ProgramSystem::vReleaseTradeAccounts() { N_TradeReport::vStopTradeReports(); }
+
 bool C_ProgramSystem::bLoadDownloadSchedule() { return rDownloadSchedule().bRebuildDownloadSchedule(); }
 
 // The dividend store is rebuilt from its archives when it is missing.

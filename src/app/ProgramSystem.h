@@ -34,4 +34,7 @@ public:
     // The alarm kernel on the alarm folder's data root; cleared at teardown.
     bool bCreateAlarmKernel(const std::string& sFolder) override;
     void vClearAlarmKernel() override;
+    // The trade reports' receiver and account watcher ("USED_DEAL" on).
+    bool bLoadTradeAccounts() override;
+    void vReleaseTradeAccounts() override;
 };

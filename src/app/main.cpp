@@ -52,6 +52,7 @@
 #include "lists/MultiListNames.h"
 #include "news/NewsScreens.h"
 #include "tradereport/TradeReportScreens.h"
+#include "tradereport/TradeReportSystem.h"
 #include "news/StockNewsImport.h"
 #include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
     vRegisterScreenLoopEntries();
     // The sound device opens on the main thread; beeps keep their time without one.
     N_Frame::bInstallSdlBeeper();
+    N_TradeReport::vInstallTradeReportNotices();
     N_Frame::vTraceMissingFrameServices();
     N_Quote::vTraceMissingRobotPairs();
     vTraceStockCapitalTable();

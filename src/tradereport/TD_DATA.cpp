@@ -276,7 +276,7 @@ int iEditKeyField(std::string& sText, int iField, int iFirstKey) {
         if (iKey == KEY_ENTER) return 1;
         if (iKey == KEY_BACKSPACE) {
             if (!sText.empty()) sText.pop_back();
-        } else if (bTdKeyChar(iKey) && sText.size() < 8) {
+        } else if (bTdKeyChar(iKey) && sText.size() < (iField == kTdStockField ? 6u : 8u)) {
             sText += char(iKey);
         } else {
             continue;

@@ -111,7 +111,8 @@ int iTdKeyFieldX(int iField);
 int iTdKeyBarY();
 void vDrawKeyField(int iField, int iGround, const std::string& sText);
 void vDrawKeyFields(int iFocused, int iCount, const std::string asTexts[3]);
-// Edits the field's text: 1 on Enter, 0 on ESC or the exit request.
+// Edits the field's text: 1 on Enter, 0 on ESC or the exit request. The
+// stock field takes at most 6 characters (the key's stock code), the others 8.
 int iEditKeyField(std::string& sText, int iField, int iFirstKey);
 
 // The request exchange. The request is appended to DEALQRY\<node>.QRY; the

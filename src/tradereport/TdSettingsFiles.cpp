@@ -136,6 +136,24 @@ bool bLoadTdAccountList(std::vector<std::string>& vAccounts) {
     return true;
 }
 
+bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts) {
+    const std::string sNode = sTdNodeFolder();
+    std::vector<uint8_t> v;
+    if (sNode.empty() || !bTdReadWhole(sNode + "ACCOUNT.SAV", v, 2 + 8 * 32767)) return false;
+    if (v.size() < 2) {
+        iBugOut(0, "ACCOUNT.SAV: %u bytes, no count", unsigned(v.size()));
+        return false;
+    }
+    const int16_t nCount = N_LittleEndian::i16(v.data());
+    std::vector<std::string> vRead = vParseTdAccountList(v.data(), v.size());
+    if (nCount < 0 || vRead.size() != size_t(nCount)) {
+        iBugOut(0, "ACCOUNT.SAV: %d accounts listed, %u readable: not taken", int(nCount), unsigned(vRead.size()));
+        return false;
+    }
+    vAccounts = std::move(vRead);
+    return true;
+}
+
 bool bSaveTdAccountList(const std::vector<std::string>& vAccounts) {
     const std::string sNode = sTdNodeFolder();
     if (sNode.empty()) return false;

@@ -70,6 +70,9 @@ bool bSaveTdFontSize(int16_t nSize);
 std::vector<std::string> vParseTdAccountList(const uint8_t* p, size_t n);
 std::vector<uint8_t> vTdAccountListBytes(const std::vector<std::string>& vAccounts);
 bool bLoadTdAccountList(std::vector<std::string>& vAccounts);
+// The same, false also for a damaged file: no count, or fewer readable
+// accounts than it lists.
+bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts);
 bool bSaveTdAccountList(const std::vector<std::string>& vAccounts);
 
 #pragma pack(push, 1)

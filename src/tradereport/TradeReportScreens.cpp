@@ -1,7 +1,12 @@
 #include "tradereport/TradeReportScreens.h"
 
+#include "frame/ScreenLoopServices.h"
 #include "shell/ScreenEntries.h"
 #include "tradereport/TD_RealTimeLogList.h"
+#include "tradereport/TdMainScreen.h"
+
+#include "decode/TradeDate.h"
+#include "platform/Clock.h"
 
 namespace N_TradeReport {
 
@@ -11,6 +16,27 @@ void vRegisterTradeReportScreens() {
         const int32_t iCode = iRunGuardedScreen("iShowTradeReportLogList", [] { return iShowTradeReportLogList(); });
         if (call.pNav) call.pNav->iNextCode = iCode;
         return iCode;
+    });
+    // Codes 371-375: the trade-report main screen.
+    vRegisterEntry("iTradeReportAccounts", [](T_EntryCall& call) {
+        const int iScreen = call.iCode;
+        const int32_t iCode = iRunGuardedScreen("iTradeReportScreen", [iScreen] {
+            C_TdMainScreen::T_Hooks t;
+            t.fnNow = [] { return N_Platform::dwGetTickCount(); };
+            t.fnMarketStateKnown = [] { return byMarketState() != 0; };
+            return iTradeReportScreen(iScreen, std::move(t));
+        });
+        if (call.pNav) call.pNav->iNextCode = iCode;
+        return iCode;
+    });
+    // The tick screen's loop steps of the notices.
+    vRegisterEntry("vTradeReportNoticeRoutine", [](T_EntryCall&) {
+        N_Frame::rTradeReportNotices().vTradeReportNoticeRoutine();
+        return 0;
+    });
+    vRegisterEntry("vRestartTradeReportNotice", [](T_EntryCall&) {
+        N_Frame::rTradeReportNotices().vPostponeNoticeCheck();
+        return 0;
     });
 }
 

@@ -78,4 +78,37 @@ start "D,ESC,D"
 two() { log; [ "$(grep -cF "[iShowTradeReportLogList] IN" "$work/log")" -ge 2 ]; }
 wait_for 120 two || fail "ESC did not lead back to the quote main screen"
 stop "the list opened twice"
+# With USED_DEAL and IPX_DEAL on the program starts its own receiver and the
+# account watcher with the cycle, and stops them at its end; T on 144 opens
+# the trade-report main screen 371 (its query stands in: title, no rows).
+program_data USED_DEAL=Y IPX_DEAL=Y
+start "T"
+wait_for 120 traced "[TradeReports] started: 0 active-report accounts" ||
+  fail "the program did not start the trade reports with USED_DEAL=Y"
+wait_for 120 traced "[TdMainScreen] 371 此功能尚未開放" || fail "T did not open the trade-report main screen"
+stop "the program's own receiver"
+log
+grep -qF "[TradeReports] stopped" "$work/log" || fail "the trade reports were not stopped at the end"
+
+# The program's receiver with the demo account watched (ACCOUNT.SAV of the
+# node folder, AUTO_READ_DEAL): the server's reports to the program's port
+# reach its day log, and the tick screen (ENTER on 144) of the first screen
+# shows their notice.
+kill "$server_pid" 2>/dev/null || true
+ended_within 60 "$server_pid" || true
+server_pid=""
+rm -rf "$work/data"
+start_server "$server" --scenario tcp-realtime --interval 20 --trade-reports 1234 \
+  --trade-report-port 14946 || fail "the test server did not start again"
+program_data USED_DEAL=Y IPX_DEAL=Y AUTO_READ_DEAL=Y
+mkdir -p "$data/FFFFFFFF"
+printf '\001\000%s' 00001234 >"$data/FFFFFFFF/ACCOUNT.SAV"
+start "ENTER"
+wait_for 120 traced "[TradeReports] started: 1 active-report accounts" ||
+  fail "the watcher did not load ACCOUNT.SAV"
+wait_for 180 traced "new trade reports of watched accounts: notice shown" ||
+  fail "no notice of the demo account's reports on the first screen"
+stop "the notices"
+own_log=$(find "$work/data" -ipath "*/tdlog/$day.log" | head -n 1)
+[ -n "$own_log" ] && [ "$(stat -c %s "$own_log")" -ge 132 ] || fail "the program's receiver logged no report"
 echo "trade_reports: $records reports of 1234 in TDLOG\\$day.LOG, listed by D; ESC leads back to 144"

@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<std::string> v;
     N_TradeReport::bLoadTdAccountList(v);
+    N_TradeReport::bLoadTdAccountListWhole(v);
     (void)N_TradeReport::iReadTdFontSize();
     return 0;
 }
