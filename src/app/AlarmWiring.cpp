@@ -2,12 +2,15 @@
 
 #include "alarm/AlarmKernel.h"
 #include "alarm/AlarmKernelSettings.h"
+#include "alarm/AlarmManager.h"
 #include "alarm/AlarmPopup.h"
 #include "alarm/BiasLineData.h"
 #include "formula/RawData.h"
 #include "formula/TemplateEngine.h"
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/Singleton.h"
+#include "shell/ExitCheck.h"
 #include "shell/ShellState.h"
 
 #include <memory>
@@ -51,6 +54,13 @@ private:
     N_Alarm::C_AlarmPopup m_popup;
 };
 
+// The start's own steps on the process-wide kernel.
+class C_ProgramAlarmKernelStart : public N_Alarm::I_AlarmKernelStart {
+public:
+    void vSetRootFolder(const std::string& sRoot) override { N_Alarm::rAlarmKernel().vSetRootFolder(sRoot.c_str()); }
+    bool bRestart() override { return N_Alarm::rAlarmKernel().bRestart(); }
+};
+
 }  // namespace
 
 void vInstallAlarmConditions() {
@@ -78,9 +88,13 @@ bool bStartProgramAlarmKernel(const std::string& sRootFolder) {
         tParts.pPopup = &s_popup;
         N_Alarm::vInstallAlarmKernelParts(tParts);
     }
-    N_Alarm::C_AlarmKernel& k = N_Alarm::rAlarmKernel();
-    k.vSetRootFolder(sRootFolder.c_str());
-    return k.bRestart();
+    // A direct rebuild during a history conversion takes only switched-on
+    // conditions.
+    N_Alarm::vSetAlarmConversionFlag(&g_bConversionRunning);
+    // The old thresholds of ALARM3.DAT become the first ALARM.SET once.
+    C_ProgramAlarmKernelStart tStart;
+    return N_Alarm::bStartAlarmKernel(sRootFolder, tStart, N_Alarm::rProgramAlarmManagerKernel(),
+                                      N_Alarm::rProgramOldAlarmCommodities(), sTaskFile("ALARM3.DAT"));
 }
 
 void vRestartProgramAlarmKernel() {

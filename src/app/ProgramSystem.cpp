@@ -104,11 +104,11 @@ void C_ProgramSystem::vFreeConstructed() {
 
 void C_ProgramSystem::vCloseBrowserWindows() { N_Frame::vCloseBrowserWindows(); }
 
+// A kernel that does not start fails the construction.
 bool C_ProgramSystem::bCreateAlarmKernel(const std::string& sFolder) {
-    if (!bStartProgramAlarmKernel(sFolder)) iBugOut(0, "[程式初始化] the alarm kernel's thread did not start");
-    // A kernel that did not start leaves the program without alarms, not
-    // without its screens.
-    return true;
+    if (bStartProgramAlarmKernel(sFolder)) return true;
+    iBugOut(0, "[程式初始化] the alarm kernel's thread did not start");
+    return false;
 }
 
 void C_ProgramSystem::vClearAlarmKernel() { vClearProgramAlarmKernel(); }
