@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         if (sPath.empty()) continue;
         FILE* p = N_Platform::pOpenFile(sPath, "wb");
         if (!p) continue;
-        std::fwrite(pData, 1, uSize, p);
+        if (uSize) std::fwrite(pData, 1, uSize, p);
         std::fclose(p);
         N_Settings::bDayFileCountFits(sPath);
     }
