@@ -1,5 +1,7 @@
 #include "app/MenuEntries.h"
 
+#include "app/SystemUtilitiesWiring.h"
+
 #include "convert/DayFileQuoteSources.h"
 #include "convert/HisBarEditorScreen.h"
 #include "convert/TextExportEntry.h"
@@ -9,8 +11,6 @@
 #include "frame/LayoutScenario.h"
 #include "frame/MainFunctionList.h"
 #include "display/MessageBoxes.h"
-#include "history/DeleteUselessHistory.h"
-#include "settings/RemoteAssistance.h"
 #include "settings/SettingsScreen.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
@@ -71,41 +71,6 @@ void vRegisterMenuEntries() {
     iBugOut(0, "[TextExport] not built: the sources of the quote tables INDEX.TXT and M_INDEX.TXT's live values (目前行情狀態 ends with code 5)");
     // The start-up address check: the settings screen, 1 when saved.
     vRegisterEntry("bSystemSettingsSaved", [](T_EntryCall&) { return N_SetUpSys::iRunSystemSettings(); });
-    // Code 121 (S on the main function list): until the system utilities
-    // menu is built, a list of the settings screen, the text export, the two
-    // housekeeping commands and remote assistance stands in for it.
-    iBugOut(0, "[SettingsCatalogue] stand-in: only the settings screen E, the text export T, the housekeeping commands K and V and remote assistance R and S are offered");
-    vRegisterEntry("iSettingsCatalogue", [](T_EntryCall& c) {
-        const int k = iTraced("系統服務", N_Frame::iMenuHousekeeping());
-        c.iArg2 = 0;
-        // E: the settings screen; a save has the configuration re-read.
-        if (k == 'E') {
-            c.iArg2 = N_SetUpSys::iRunSystemSettings();
-            return int(SCREEN_START);
-        }
-        if (k == 'T') {
-            iCallService("iRunTextExport", 27);
-            return int(SCREEN_START);
-        }
-        // R: remote assistance; when it will start, the program ends
-        // (the settings' result asks for it).
-        if (k == 'R') {
-            c.iArg2 = bStartRemoteAssistance() ? 1 : 0;
-            return int(SCREEN_START);
-        }
-        if (k == 'S') {
-            bCheckRemoteNetwork();
-            return int(SCREEN_START);
-        }
-        if (k != 'K' && k != 'V') return int(SCREEN_START);
-        if (rBoxServices().bIsLanClient()) {
-            vMessageBoxF(55, "%s", "LAN版Client無法使用此功能");
-            return int(SCREEN_START);
-        }
-        if (k == 'K')
-            KIV::vDeleteDelistedHistory();
-        else
-            KIV::vCompactDatabases();
-        return int(SCREEN_START);
-    });
+    // Code 121 (S on the main function list): the system utilities menu.
+    vRegisterSystemUtilities();
 }

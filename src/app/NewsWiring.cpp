@@ -4,6 +4,7 @@
 #include "feed/ServerEventLinks.h"
 #include "news/NewsKernel.h"
 #include "news/RealtimeMessage.h"
+#include "news/UserNoteDB.h"
 #include "shell/SystemConfig.h"
 
 namespace {
@@ -32,10 +33,13 @@ void vInstallNewsKernel() {
     C_NewsKernel::vStart(std::move(t));
     static C_ProgramNewsKernel s_news;
     N_Feed::rServerEventLinks().pNews = &s_news;
+    // The quote screens' notes 1-6 and the notes backup's restore.
+    vInstallUserNoteDB();
 }
 
 void vRemoveNewsKernel() {
     N_Feed::rServerEventLinks().pNews = nullptr;
     C_NewsKernel::vStop();
     vCloseRealtimeMessageListener();
+    vRemoveUserNoteDB();
 }

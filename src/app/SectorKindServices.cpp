@@ -12,6 +12,7 @@
 #include "kernel/KernelLookup.h"
 #include "kernel/WeightKindCurStatus.h"
 #include "kernel/WeightKindTick.h"
+#include "news/NewsMarquee.h"
 #include "platform/Clock.h"
 #include "screens/tick/EstimatedDayVolume.h"
 #include "shell/AppAccessors.h"
@@ -151,12 +152,6 @@ private:
     N_ApKernel::C_CurStatus m_h;
 };
 
-void vSectorKindServicesTraceOnce(std::once_flag& f, const char* pszText) {
-    std::call_once(f, [pszText] { iBugOut(0, "%s", pszText); });
-}
-
-std::once_flag g_noNews;
-
 }  // namespace
 
 std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodity(const std::string& sCode) {
@@ -171,8 +166,7 @@ std::unique_ptr<N_Frame::I_FrameCommodity> C_ProgramFrameServices::pMakeCommodit
 }
 
 std::unique_ptr<N_Frame::I_NewsMarquee> C_ProgramFrameServices::pNewNewsMarquee() {
-    vSectorKindServicesTraceOnce(g_noNews, "[Frame] news marquee not built: the frame shows no news");
-    return nullptr;
+    return std::make_unique<C_NewsMarquee>();
 }
 
 // The whole-day estimate of the estimated-volume table (0 without one).

@@ -199,6 +199,22 @@ int iMenuHousekeeping() {
                       {" E 系統設定", 'E', 'E'}, {" Q 離開", 'Q', 27}}, 27);
 }
 
+int iMenuKeyedTexts(const std::vector<std::pair<const char*, int>>& vRows) {
+    std::vector<T_TextItem> v;
+    for (const auto& [psz, iKey] : vRows) v.push_back({psz, iKey, iKey});
+    return iTextMenu(v, 27);
+}
+
+int iMenuBackupRestore() {
+    return iPopMenu({{"0", '0', "自選股備份", 0},
+                     {"1", '1', "自選股還原", 1},
+                     {"2", '2', "自設分類股備份", 2},
+                     {"3", '3', "自設分類股還原", 3},
+                     {"4", '4', "備註備份", 4},
+                     {"5", '5', "備註還原", 5},
+                     {"6", '6', "離開", 27}});
+}
+
 int iChoosePotentialList() {
     static const char* const kTexts[] = {"[1] 潛力股1", "[2] 潛力股2", "[3] 潛力股3", "[4] 潛力股4", "[5] 潛力股5",
                                          "[6] 潛力股6", "[7] 潛力股7", "[8] 潛力股8", "[9] 潛力股9", "[0] 潛力股10"};

@@ -5,6 +5,7 @@
 // style. Each turns the choice into the value its callers expect.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace N_Frame {
@@ -54,6 +55,12 @@ int iMenuBrokerFunctions();
 // The commands of the system services: 'T' (text export), 'K' (delete
 // useless history), 'V' (compact the databases) or 27.
 int iMenuHousekeeping();
+// A text menu of (text, hot key) rows: the hot key chosen; 27 when
+// cancelled, on the row of Q or when the program closes.
+int iMenuKeyedTexts(const std::vector<std::pair<const char*, int>>& vRows);
+// The backup menu of the system utilities: the item 0-5 (backup and
+// restore of the user lists, the user sectors and the notes), 27 to leave.
+int iMenuBackupRestore();
 int iMenuTaiwanHongKong();
 // The ten potential-stock lists "[1] 潛力股1" ... "[0] 潛力股10" with the hot
 // keys 1-9 and 0: the chosen list 0-9, negative when cancelled.

@@ -238,6 +238,13 @@ int C_NewsCursor::iGetImportance() const {
     return it == m_pSource->mItems.end() ? 0 : it->second.iImportance;
 }
 
+int32_t C_NewsCursor::iGetColorFront() const {
+    if (!bIsValid()) return 0;
+    std::lock_guard<std::mutex> h(*m_pLock);
+    auto it = m_pSource->mItems.find(m_wSerial);
+    return it == m_pSource->mItems.end() ? 0 : it->second.iColorFront;
+}
+
 int C_NewsCursor::iGetSourceHeadlineCount() const {
     if (!m_pSource) return 0;
     std::lock_guard<std::mutex> h(*m_pLock);

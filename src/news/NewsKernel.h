@@ -227,6 +227,7 @@ public:
     std::string sGetStocks() const;
     std::string sGetTypes() const;
     int iGetImportance() const;
+    int32_t iGetColorFront() const;
     int iGetSerial() const { return m_iState == 1 ? m_wSerial : 0; }
     int iGetSourceHeadlineCount() const;
     int iGetSourceStoryCount() const;

@@ -109,12 +109,13 @@ expect quote "[iQuoteMain] OUT"
 [ -e "$work/quote/SYSTEM/01/NQUOSCRN.SET" ] || { echo "quote: no NQUOSCRN.SET"; ls -R "$work/quote"; exit 1; }
 expect quote "掰一"
 
-# S on the main function list is the system services list: K asks the
+# S on the main function list is the system utilities menu: K asks the
 # warning question of the useless-history deletion and V that of the
-# compaction; answered No, each changes nothing.
+# compaction; answered No, each changes nothing and the menu comes back;
+# Q leaves it.
 mkdir -p "$work/housekeeping/MIN5N"
 printf 'x' >"$work/housekeeping/MIN5N/2330"
-run housekeeping "S,K,N,S,V,N,Q,Y"
+run housekeeping "S,K,N,V,N,Q,Q,Y"
 expect housekeeping "[menu] 系統服務 -> 75"
 expect housekeeping "[box] 警告!!此項功能針對已下市商品檔案"
 expect housekeeping "[menu] 系統服務 -> 86"

@@ -21,8 +21,8 @@ program_data "TVWALLRefreshTime=30"
 reread() { log; [ "$(grep -cF "讀取單機Config[CONFIG.DAT]" "$work/log")" -ge 2 ]; }
 # Page list DOWN x 3 (畫面顯示), ENTER into the columns, DOWN x 7 to the row,
 # ENTER: the key-in dialog; HOME, DEL, DEL, 45, ENTER; ESC to the page list,
-# ESC: the save question, Y.
-start ESC,S,E,DOWN,DOWN,DOWN,ENTER,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,ENTER,HOME,DEL,DEL,TEXT:45,ENTER,ESC,ESC,Y
+# ESC: the save question, Y; Q leaves the utilities menu.
+start ESC,S,E,DOWN,DOWN,DOWN,ENTER,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,ENTER,HOME,DEL,DEL,TEXT:45,ENTER,ESC,ESC,Y,Q
 wait_for 150 traced "[box] 確定儲存嗎? -> 1" || fail "S, E and the edit did not reach the save question"
 wait_for 30 reread || fail "the configuration was not read again after the save"
 stop "the save"
