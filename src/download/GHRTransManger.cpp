@@ -175,8 +175,29 @@ bool GHRTransManger::bImportDataSet(C_DataSet& ds) {
     ds.vGetTableNames(vNames);
     std::sort(vNames.begin(), vNames.end());
     bool bResult = true;
+    // One transaction for the set: a commit per row would sync the store
+    // once for every row of a whole market's distribution.
+    bool bInTransaction = false;
+    try {
+        m_db.iExecDML("BEGIN TRANSACTION;");
+        bInTransaction = true;
+    } catch (...) {
+        iBugOut(0, "[集保庫存] BEGIN TRANSACTION 失敗, 逐筆寫入");
+    }
     for (const std::string& s : vNames)
         if (C_DataSetTable* t = ds.pFindTable(s)) bResult = SQLite_InsertCompanyData(*t);
+    if (bInTransaction) {
+        try {
+            m_db.iExecDML("COMMIT TRANSACTION;");
+        } catch (...) {
+            iBugOut(0, "[集保庫存] COMMIT TRANSACTION 失敗");
+            try {
+                m_db.iExecDML("ROLLBACK TRANSACTION;");
+            } catch (...) {
+            }
+            return false;
+        }
+    }
     return bResult;
 }
 
