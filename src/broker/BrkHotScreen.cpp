@@ -1,6 +1,7 @@
 #include "broker/BrkHotScreen.h"
 
 #include "broker/BrkFilter.h"
+#include "broker/BrkFrame.h"
 #include "broker/BrkOneStkScreen.h"
 #include "broker/BrkStkPrint.h"
 #include "broker/BrkStkScreen.h"
@@ -74,58 +75,10 @@ int iHotPosition(const std::string& s, bool bHalf) {
     return 0;
 }
 
-bool bHotLeaves(int n) { return n == 142 || n == 144 || n == 147 || n == 148 || n == 150; }
-
-std::string sHotTrim(const std::string& s) {
-    const char* kBlank = " \t\r\n";
-    const size_t a = s.find_first_not_of(kBlank);
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(kBlank) - a + 1);
-}
-
-std::string sHotCut(const std::string& s, size_t n) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
-        if (i + k > n) break;
-        i += k;
-    }
-    return s.substr(0, i);
-}
-
 std::string sHotInt(const char* pszFormat, int i) {
     char sz[24];
     std::snprintf(sz, sizeof sz, pszFormat, i);
     return sz;
-}
-
-std::string sHotRule(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "─";
-    return s;
-}
-
-void vHotSortThunk(void* p, T_GuiEvent*) {
-    auto* s = static_cast<C_BrkHotScreen*>(p);
-    for (C_GridView* g : {&s->m_oLeft, &s->m_oRight}) {
-        const T_GridColumn* c = g->m_pEntity->m_pNotifiedColumn;
-        if (g->m_bFocus && c) {
-            s->iSortBy(c->DataBinding);
-            return;
-        }
-    }
-}
-
-void vHotFocusThunk(void* p, T_GuiEvent* e) {
-    auto* g = static_cast<C_GridView*>(p);
-    g->m_pEntity->vSetOption(e->cState ? "顯示游標" : "關閉游標");
-    g->vDraw();
-}
-
-void vHotHoverThunk(void* p, T_GuiEvent* e) {
-    auto* l = static_cast<C_Lable*>(p);
-    l->vSetBkColor(e->cState ? 7 : 12);
-    l->vDraw();
 }
 
 T_HotEnv tDefaultHotEnv() {
@@ -246,7 +199,7 @@ void C_HotItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, b
     };
     const int iRank = m_pData->m_iCurrentRow + 1;
     if (k == HC_NUMBER) {
-        set(sHotCut(std::to_string(iRank), 4), 15);
+        set(N_BRKBRK::sBrkCutBytes(std::to_string(iRank), 4), 15);
         return;
     }
     if (k == HC_NAME) {
@@ -256,7 +209,7 @@ void C_HotItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, b
             return;
         }
         char sz[96];
-        std::snprintf(sz, sizeof sz, "%4d %s", iRank, sHotCut(sName, 80).c_str());
+        std::snprintf(sz, sizeof sz, "%4d %s", iRank, N_BRKBRK::sBrkCutBytes(sName, 80).c_str());
         set(sz, 14);
         return;
     }
@@ -277,7 +230,7 @@ void C_HotItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, b
         set(r->dCapital >= 1 ? sCellText("%6.2f", static_cast<float>(r->dCapital) / 10000.0f) : "0", 14);
         break;
     case HC_UNIT: set(std::to_string(static_cast<int>(r->lTradeUnit)), 15); break;
-    case HC_CURRENCY: set(sHotCut(r->sCurrency, 19), 15); break;
+    case HC_CURRENCY: set(N_BRKBRK::sBrkCutBytes(r->sCurrency, 19), 15); break;
     default: break;
     }
 }
@@ -320,7 +273,7 @@ void C_BrkHotPrn::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRow
 
 // The printed condition has the header's two decimals, so that a ratio of
 // 2.50% is not printed as 2%.
-std::string C_BrkHotPrn::sHeadLine() const { return sHotCut(sHotFilterText(m_tFilter), 29); }
+std::string C_BrkHotPrn::sHeadLine() const { return N_BRKBRK::sBrkCutBytes(sHotFilterText(m_tFilter), 29); }
 
 void C_BrkHotPrn::vPrintColumnHeads() {
     vPrinterTextOut("  ");
@@ -368,7 +321,7 @@ std::string C_BrkHotPrn::sRowPieces(const std::string& sCode, int iRank) const {
             std::snprintf(sz, sizeof sz, "    %6s", " ");
             p = sz;
         }
-        s += sHotCut(p, 19);
+        s += N_BRKBRK::sBrkCutBytes(p, 19);
     }
     return s;
 }
@@ -377,9 +330,9 @@ void C_BrkHotPrn::vPrint() {
     std::string sTitles;
     for (size_t i = 0; i < m_vTitles.size(); ++i) sTitles += m_vTitles[i] + (i == 0 ? " " : "   ");
     if (m_bHalfScreen) {
-        vPrinterTextOut(" " + sHotRule(25) + "┬" + sHotRule(25) + "\n");
+        vPrinterTextOut(" " + N_BRKBRK::sBrkRule(25) + "┬" + N_BRKBRK::sBrkRule(25) + "\n");
         vPrinterTextOut(" " + sTitles + " │" + " " + sTitles + " \n");
-        vPrinterTextOut(" " + sHotRule(25) + "┼" + sHotRule(25) + "\n");
+        vPrinterTextOut(" " + N_BRKBRK::sBrkRule(25) + "┼" + N_BRKBRK::sBrkRule(25) + "\n");
     } else {
         vPrinterTextOut(N_BRKBRK::sBrkRuleW54());
         vPrinterTextOut(" " + sTitles + " \n");
@@ -393,7 +346,7 @@ void C_BrkHotPrn::vPrint() {
         vPrinterTextOut(sLine + "\n");
         if (bStopRequested()) break;
     }
-    if (m_bHalfScreen) vPrinterTextOut(" " + sHotRule(25) + "┴" + sHotRule(25) + "\n");
+    if (m_bHalfScreen) vPrinterTextOut(" " + N_BRKBRK::sBrkRule(25) + "┴" + N_BRKBRK::sBrkRule(25) + "\n");
     else vPrinterTextOut(N_BRKBRK::sBrkRuleW54());
 }
 
@@ -435,7 +388,7 @@ bool C_BrkHotScreen::bSetup(T_Shuttle* pNav, const T_BrokerFilter& t, int iMarke
     m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
     N_Frame::vClearToTVModeArea();
     m_iFontSize = iGetFontSize();
-    m_sFilterText = sHotCut(sHotFilterText(t), 29);
+    m_sFilterText = N_BRKBRK::sBrkCutBytes(sHotFilterText(t), 29);
     vHeaderTexts();
     m_tHeader.vDraw();
     m_oApp.vAddControl(&m_tHeader.tRight);
@@ -445,12 +398,12 @@ bool C_BrkHotScreen::bSetup(T_Shuttle* pNav, const T_BrokerFilter& t, int iMarke
         C_GridViewEntity* e = g->m_pEntity.get();
         e->vSetAttribute("字型大小", m_iQuoteFont);
         e->vSetAttribute("欄位間隔比例(%)", 40);
-        e->vSetNotifyHandler(0, this, &vHotSortThunk);
+        e->vSetNotifyHandler(0, this, &N_BRKBRK::vBrkSortThunk<C_BrkHotScreen>);
         for (const char* o : {"顯示標題游標", "游標資料移動", "欄位游標循環", "游標頁循環"}) e->vSetOption(o);
-        g->vSetFocusHandler(g, &vHotFocusThunk);
+        g->vSetFocusHandler(g, &N_BRKBRK::vBrkGridFocusThunk);
     }
     m_oRight.m_pEntity->vSetOption("關閉游標");
-    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vHotHoverThunk);
+    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &N_BRKBRK::vBrkHoverThunk);
     vLayout();
     return true;
 }
@@ -590,19 +543,9 @@ int32_t C_BrkHotScreen::iRun() {
         m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
     }
     vDrawGrids();
-    int32_t iResult = 0;
-    while (iResult < 1) {
-        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-        if (ev.iCode == 0) continue;
-        const int32_t c = ev.iCode;
-        static const int32_t kHeld[] = {KEY_TAB, KEY_PGUP, KEY_PGDN, KEY_END, KEY_HOME, KEY_UP, KEY_DOWN,
-                                        KEY_SHIFT | KEY_LEFT, KEY_SHIFT | KEY_UP, KEY_SHIFT | KEY_RIGHT,
-                                        KEY_SHIFT | KEY_DOWN, KEY_CTRL | KEY_END, KEY_CTRL | KEY_HOME,
-                                        KEY_CTRL | KEY_LEFT, KEY_CTRL | KEY_RIGHT, MOUSE_WHEEL_UP, MOUSE_WHEEL_DOWN};
-        if (std::find(std::begin(kHeld), std::end(kHeld), c) == std::end(kHeld)) m_oApp.bDispatchEvent(&ev);
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(c);
-        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(c, ev.iX, ev.iY);
-    }
+    const int32_t iResult = N_BRKBRK::iRunBrkEvents(
+        m_oApp, [this](int32_t c) { return iOnKey(c); },
+        [this](int32_t c, int32_t x, int32_t y) { return iOnMouse(c, x, y); });
     bSetBrkQuoteFontSize(m_iFontSize);
     iBugOut(0, "[主力選股排行] 離開 %d", static_cast<int>(iResult));
     return iResult;
@@ -678,7 +621,7 @@ int32_t C_BrkHotScreen::iChart(bool bMinute) {
             bPostKey(n == 172 ? KEY_F8 : KEY_F9, 0);
             return 0;
         }
-        if (bHotLeaves(n)) return n;
+        if (N_BRKBRK::bBrkLeavesScreen(n)) return n;
         if (n == 351 || n == 174) {
             n = N_BRKBRK::rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
             m_pNav->iNextCode = n;
@@ -714,7 +657,7 @@ void C_BrkHotScreen::vPrint() {
     C_BrkHotPrn prn(&m_tData.m_vRows, &m_tData.m_mStocks, &m_tStocks, m_tFilter);
     prn.vAddTitle("序");
     prn.vAddTitle("股            名");
-    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sHotTrim(c.HeaderText));
+    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(N_BRKBRK::sBrkTrim(c.HeaderText));
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0);
     if (prn.iSelectPrintRange() == 1) {
@@ -831,24 +774,13 @@ int32_t C_BrkHotScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
         return 0;
     }
     case MOUSE_LBUTTON_DBLCLK:
-        if (m_oLeft.iHitTest(x, y) == 1 || (m_bHalfScreen && m_oRight.iHitTest(x, y) == 1)) {
+        if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) {
             bPostKey(KEY_SPACE, 0);
             return 0;
         }
         return iOnKey(KEY_ENTER);
-    case MOUSE_RBUTTON_DOWN: {
-        N_PopMenu::T_PopMenuCall call(sMenuText());
-        if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
-        return 0;
-    }
-    case MOUSE_MOVE:
-        if (!m_tHeader.tRight.bHitTest(x, y)) {
-            m_oApp.vRemoveControl(&m_tHeader.tRight);
-            m_oApp.vAddControl(&m_tHeader.tRight);
-            m_tHeader.tRight.vSetBkColor(12);
-            m_tHeader.vDraw();
-        }
-        return 0;
+    case MOUSE_RBUTTON_DOWN: N_BRKBRK::vBrkRightMenu(sMenuText()); return 0;
+    case MOUSE_MOVE: N_BRKBRK::vBrkUnhoverDate(m_oApp, m_tHeader, x, y); return 0;
     default: return 0;
     }
 }

@@ -1,5 +1,6 @@
 #include "broker/BrkOneStkScreen.h"
 
+#include "broker/BrkFrame.h"
 #include "broker/BrkStkPrint.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerGroups.h"
@@ -60,58 +61,10 @@ int iOneStkPosition(const std::string& s, bool bHalf) {
     return 0;
 }
 
-bool bOneStkLeaves(int n) { return n == 142 || n == 144 || n == 147 || n == 148 || n == 150; }
-
-std::string sOneStkTrim(const std::string& s) {
-    const char* kBlank = " \t\r\n";
-    const size_t a = s.find_first_not_of(kBlank);
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(kBlank) - a + 1);
-}
-
-std::string sOneStkCut(const std::string& s, size_t n) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
-        if (i + k > n) break;
-        i += k;
-    }
-    return s.substr(0, i);
-}
-
 std::string sOneStkRoc(int32_t iDay) {
     char a[16] = {};
     N_Frame::sFormatTradeDate(iDay, a, sizeof a, 1);
-    return sOneStkCut(a, 10);
-}
-
-std::string sOneStkRule(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "─";
-    return s;
-}
-
-void vOneStkSortThunk(void* p, T_GuiEvent*) {
-    auto* s = static_cast<C_BrkOneStkScreen*>(p);
-    for (C_GridView* g : {&s->m_oLeft, &s->m_oRight}) {
-        const T_GridColumn* c = g->m_pEntity->m_pNotifiedColumn;
-        if (g->m_bFocus && c) {
-            s->iSortBy(c->DataBinding);
-            return;
-        }
-    }
-}
-
-void vOneStkFocusThunk(void* p, T_GuiEvent* e) {
-    auto* g = static_cast<C_GridView*>(p);
-    g->m_pEntity->vSetOption(e->cState ? "顯示游標" : "關閉游標");
-    g->vDraw();
-}
-
-void vOneStkHoverThunk(void* p, T_GuiEvent* e) {
-    auto* l = static_cast<C_Lable*>(p);
-    l->vSetBkColor(e->cState ? 7 : 12);
-    l->vDraw();
+    return N_BRKBRK::sBrkCutBytes(a, 10);
 }
 
 T_OneStkEnv tDefaultOneStkEnv() {
@@ -167,7 +120,7 @@ void C_BRKONESTKPRN::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t i
 
 void C_BRKONESTKPRN::vPrintColumnHeads() {
     vPrinterTextOut("  ");
-    vPrinterTextOut("股    名: " + sOneStkCut(m_sStockName, 29));
+    vPrinterTextOut("股    名: " + N_BRKBRK::sBrkCutBytes(m_sStockName, 29));
     vPrinterTextOut("\n");
 }
 
@@ -175,14 +128,14 @@ void C_BRKONESTKPRN::vPrintTitleBlock() {
     std::string sTitles;
     for (size_t i = 0; i < m_vTitles.size(); ++i) sTitles += (i ? "    " : "") + m_vTitles[i];
     if (!m_bHalfScreen) {
-        vPrinterTextOut(sOneStkRule(54) + "\n");
+        vPrinterTextOut(N_BRKBRK::sBrkRule(54) + "\n");
         vPrinterTextOut(" " + sTitles + " \n");
-        vPrinterTextOut(sOneStkRule(54) + "\n");
+        vPrinterTextOut(N_BRKBRK::sBrkRule(54) + "\n");
         return;
     }
-    vPrinterTextOut(sOneStkRule(26) + "┬" + sOneStkRule(26) + "\n");
+    vPrinterTextOut(N_BRKBRK::sBrkRule(26) + "┬" + N_BRKBRK::sBrkRule(26) + "\n");
     vPrinterTextOut(" " + sTitles + "│" + " " + sTitles + " \n");
-    vPrinterTextOut(sOneStkRule(26) + "┼" + sOneStkRule(26) + "\n");
+    vPrinterTextOut(N_BRKBRK::sBrkRule(26) + "┼" + N_BRKBRK::sBrkRule(26) + "\n");
 }
 
 std::string C_BRKONESTKPRN::sSide(const std::string& sId, int iRank) const {
@@ -221,7 +174,7 @@ std::string C_BRKONESTKPRN::sSide(const std::string& sId, int iRank) const {
             std::snprintf(sz, sizeof sz, "        %s", " ");
             p = sz;
         }
-        s += sOneStkCut(p, 19);
+        s += N_BRKBRK::sBrkCutBytes(p, 19);
     }
     return s;
 }
@@ -250,8 +203,8 @@ void C_BRKONESTKPRN::vPrint() {
         vPrinterTextOut(sLine(i));
         if (bStopRequested()) break;
     }
-    if (m_bHalfScreen) vPrinterTextOut(sOneStkRule(26) + "┴" + sOneStkRule(26) + "\n");
-    else vPrinterTextOut(sOneStkRule(54) + "\n");
+    if (m_bHalfScreen) vPrinterTextOut(N_BRKBRK::sBrkRule(26) + "┴" + N_BRKBRK::sBrkRule(26) + "\n");
+    else vPrinterTextOut(N_BRKBRK::sBrkRule(54) + "\n");
 }
 
 // ---- the screen
@@ -330,7 +283,7 @@ void C_BrkOneStkScreen::vFootTexts() {
 
 std::string C_BrkOneStkScreen::sDateText() const {
     if (!m_pNav) return std::string();
-    return sOneStkCut(sOneStkRoc(m_pNav->aiSelect[0]) + " 至 " + sOneStkRoc(m_pNav->aiSelect[1]), 29);
+    return N_BRKBRK::sBrkCutBytes(sOneStkRoc(m_pNav->aiSelect[0]) + " 至 " + sOneStkRoc(m_pNav->aiSelect[1]), 29);
 }
 
 void C_BrkOneStkScreen::vQueryDates(std::string& sStart, std::string& sEnd) const {
@@ -348,7 +301,7 @@ bool C_BrkOneStkScreen::bSetup(T_Shuttle* pNav, int iMarketKind, const std::stri
     N_Frame::vClearToTVModeArea();
     m_iMarketKind = iMarketKind;
     m_pNav = pNav;
-    const std::string sDate = sOneStkCut(sStart + " 至 " + sEnd, 29);
+    const std::string sDate = N_BRKBRK::sBrkCutBytes(sStart + " 至 " + sEnd, 29);
     const int f = m_iFontSize = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
     vLayoutHeader(f);
     vSetHeaderTexts(rScreenShuttle().m_CurStock.sGetName(), sDate);
@@ -369,12 +322,12 @@ bool C_BrkOneStkScreen::bSetup(T_Shuttle* pNav, int iMarketKind, const std::stri
         for (const char* o : {"顯示標題游標", "游標資料移動", "游標資料循環", "游標頁循環"}) e->vSetOption(o);
         if (g == &m_oRight) e->vSetOption("關閉游標");
         e->vSetOption("欄位游標循環");
-        e->vSetNotifyHandler(0, this, &vOneStkSortThunk);
-        g->vSetFocusHandler(g, &vOneStkFocusThunk);
+        e->vSetNotifyHandler(0, this, &N_BRKBRK::vBrkSortThunk<C_BrkOneStkScreen>);
+        g->vSetFocusHandler(g, &N_BRKBRK::vBrkGridFocusThunk);
     }
     vSetLeftColumns();
     vSetRightColumns();
-    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vOneStkHoverThunk);
+    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &N_BRKBRK::vBrkHoverThunk);
     return true;
 }
 
@@ -537,32 +490,9 @@ int32_t C_BrkOneStkScreen::iRun() {
         m_tSubtotal.vSetup();
         m_bSubtotalReady = true;
     }
-    int32_t iResult = 0;
-    while (iResult < 1) {
-        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-        if (ev.iCode == 0) continue;
-        const int32_t c = ev.iCode;
-        static const int32_t kHeld[] = {KEY_TAB,
-                                        KEY_PGUP,
-                                        KEY_PGDN,
-                                        KEY_END,
-                                        KEY_HOME,
-                                        KEY_UP,
-                                        KEY_DOWN,
-                                        KEY_SHIFT | KEY_LEFT,
-                                        KEY_SHIFT | KEY_UP,
-                                        KEY_SHIFT | KEY_RIGHT,
-                                        KEY_SHIFT | KEY_DOWN,
-                                        KEY_CTRL | KEY_END,
-                                        KEY_CTRL | KEY_HOME,
-                                        KEY_CTRL | KEY_LEFT,
-                                        KEY_CTRL | KEY_RIGHT,
-                                        MOUSE_WHEEL_UP,
-                                        MOUSE_WHEEL_DOWN};
-        if (std::find(std::begin(kHeld), std::end(kHeld), c) == std::end(kHeld)) m_oApp.bDispatchEvent(&ev);
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(c);
-        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(c, ev.iX, ev.iY);
-    }
+    const int32_t iResult = N_BRKBRK::iRunBrkEvents(
+        m_oApp, [this](int32_t c) { return iOnKey(c); },
+        [this](int32_t c, int32_t x, int32_t y) { return iOnMouse(c, x, y); });
     bSetBrkQuoteFontSize(m_iFontSize);
     iBugOut(0, "m_iFontSize[%ld]", static_cast<long>(m_iFontSize));
     return iResult;
@@ -603,7 +533,7 @@ int32_t C_BrkOneStkScreen::iToggleHalfScreen() {
 int32_t C_BrkOneStkScreen::iAfterChart(int n) {
     C_SHUTTLE& sh = rScreenShuttle();
     for (;;) {
-        if (bOneStkLeaves(n)) return n;
+        if (N_BRKBRK::bBrkLeavesScreen(n)) return n;
         if (n == 351 || n == 174) {
             n = N_BRKBRK::rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
             if (m_pNav) m_pNav->iNextCode = n;
@@ -672,7 +602,7 @@ void C_BrkOneStkScreen::vPrint() {
     C_BRKONESTKPRN prn(&m_tData.m_vRows, &m_tData.m_mBrokers, &m_tData);
     prn.vAddTitle("序");
     prn.vAddTitle("券商名稱");
-    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sOneStkTrim(c.HeaderText));
+    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(N_BRKBRK::sBrkTrim(c.HeaderText));
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0, m_oLeft.m_pEntity->iGetAttribute("資料顯示數量"), "個股券商進出排行表",
                       rScreenShuttle().m_CurStock.sGetName());
@@ -830,23 +760,15 @@ int32_t C_BrkOneStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
     }
     case MOUSE_LBUTTON_DBLCLK:
         if (!(y > f && y < H - f)) return 0;
-        if (m_oLeft.iHitTest(x, y) == 1 || (m_bHalfScreen && m_oRight.iHitTest(x, y) == 1)) return iOnKey(KEY_SPACE);
+        if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) return iOnKey(KEY_SPACE);
         return iOnKey(KEY_ENTER);
     case MOUSE_RBUTTON_DOWN: {
         const std::string s = "<Menu>    <Item Return='ESC' HotKey='ESC'>返回</Item>    <Item Return='F1' "
                               "HotKey='F1'>功能查詢鍵</Item>    <Item Return='A_F10' HotKey='A_F10'>加入自選股</Item></Menu>";
-        N_PopMenu::T_PopMenuCall call(s);
-        if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+        N_BRKBRK::vBrkRightMenu(s);
         return 0;
     }
-    case MOUSE_MOVE:
-        if (!m_tHeader.tRight.bHitTest(x, y)) {
-            m_oApp.vRemoveControl(&m_tHeader.tRight);
-            m_oApp.vAddControl(&m_tHeader.tRight);
-            m_tHeader.tRight.vSetBkColor(12);
-            m_tHeader.vDraw();
-        }
-        return 0;
+    case MOUSE_MOVE: N_BRKBRK::vBrkUnhoverDate(m_oApp, m_tHeader, x, y); return 0;
     default: return 0;
     }
 }

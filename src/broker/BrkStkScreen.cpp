@@ -1,5 +1,6 @@
 #include "broker/BrkStkScreen.h"
 
+#include "broker/BrkFrame.h"
 #include "broker/BrkStkPrint.h"
 #include "broker/BrokerDbConvert.h"
 #include "broker/BrokerGroups.h"
@@ -84,15 +85,6 @@ T_BrkScreenEnv tDefaultEnv() {
     return e;
 }
 
-bool bLeavesScreen(int n) { return n == 142 || n == 144 || n == 147 || n == 148 || n == 150; }
-
-std::string sTrim(const std::string& s) {
-    const char* kBlank = " \t\r\n";
-    const size_t a = s.find_first_not_of(kBlank);
-    if (a == std::string::npos) return std::string();
-    return s.substr(a, s.find_last_not_of(kBlank) - a + 1);
-}
-
 const T_BrkColumnDef kHalfSet[] = {
     {"  買張", "買張", 6}, {"  賣張", "賣張", 6}, {"  差額", "差額", 6}, {"鎖定率(%)", "鎖定率", 9}};
 const T_BrkColumnDef kFullSet[] = {
@@ -106,19 +98,6 @@ int iColumnPosition(const std::string& s, std::span<const T_BrkColumnDef> v) {
     for (size_t i = 0; i < v.size(); ++i)
         if (s == v[i].pszBinding) return static_cast<int>(i) + 1;
     return 0;
-}
-
-void vSortColumnThunk(void* p, T_GuiEvent*);
-void vGridFocusThunk(void* p, T_GuiEvent* e) {
-    auto* g = static_cast<C_GridView*>(p);
-    g->m_pEntity->vSetOption(e->cState ? "顯示游標" : "關閉游標");
-    g->vDraw();
-}
-
-void vDateHoverThunk(void* p, T_GuiEvent* e) {
-    auto* l = static_cast<C_Lable*>(p);
-    l->vSetBkColor(e->cState ? 7 : 12);
-    l->vDraw();
 }
 
 }  // namespace
@@ -284,19 +263,6 @@ bool bAskBrokerDateRange(T_Shuttle& nav) {
 // ---- the screen
 
 namespace {
-void vSortColumnThunk(void* p, T_GuiEvent*) {
-    auto* s = static_cast<C_BrkStkScreen*>(p);
-    for (C_GridView* g : {&s->m_oLeft, &s->m_oRight}) {
-        const T_GridColumn* c = g->m_pEntity->m_pNotifiedColumn;
-        if (g->m_bFocus && c) {
-            s->iSortBy(c->DataBinding);
-            return;
-        }
-    }
-}
-}  // namespace
-
-namespace {
 C_BrkStkScreen::T_BrkRows tPicksRows() {
     auto p = std::make_unique<C_BrkSTKData>();
     auto l = std::make_unique<C_DataLith>(p.get());
@@ -363,12 +329,12 @@ bool C_BrkStkScreen::bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t i
         C_GridViewEntity* e = g->m_pEntity.get();
         e->vSetAttribute("字型大小", m_iQuoteFont);
         e->vSetAttribute("欄位間隔比例(%)", 30);
-        e->vSetNotifyHandler(0, this, &vSortColumnThunk);
+        e->vSetNotifyHandler(0, this, &vBrkSortThunk<C_BrkStkScreen>);
         for (const char* o : {"顯示標題游標", "游標資料移動", "欄位游標循環", "游標頁循環"}) e->vSetOption(o);
-        g->vSetFocusHandler(g, &vGridFocusThunk);
+        g->vSetFocusHandler(g, &vBrkGridFocusThunk);
     }
     m_oRight.m_pEntity->vSetOption("關閉游標");
-    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vDateHoverThunk);
+    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vBrkHoverThunk);
     vLayout();
     return true;
 }
@@ -573,32 +539,9 @@ int32_t C_BrkStkScreen::iRun() {
         m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
     }
     vDrawGrids();
-    int32_t iResult = 0;
-    while (iResult < 1) {
-        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-        if (ev.iCode == 0) continue;
-        const int32_t c = ev.iCode;
-        static const int32_t kHeld[] = {KEY_TAB,
-                                        KEY_PGUP,
-                                        KEY_PGDN,
-                                        KEY_END,
-                                        KEY_HOME,
-                                        KEY_UP,
-                                        KEY_DOWN,
-                                        KEY_SHIFT | KEY_LEFT,
-                                        KEY_SHIFT | KEY_UP,
-                                        KEY_SHIFT | KEY_RIGHT,
-                                        KEY_SHIFT | KEY_DOWN,
-                                        KEY_CTRL | KEY_END,
-                                        KEY_CTRL | KEY_HOME,
-                                        KEY_CTRL | KEY_LEFT,
-                                        KEY_CTRL | KEY_RIGHT,
-                                        MOUSE_WHEEL_UP,
-                                        MOUSE_WHEEL_DOWN};
-        if (std::find(std::begin(kHeld), std::end(kHeld), c) == std::end(kHeld)) m_oApp.bDispatchEvent(&ev);
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = iOnKey(c);
-        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = iOnMouse(c, ev.iX, ev.iY);
-    }
+    const int32_t iResult = N_BRKBRK::iRunBrkEvents(
+        m_oApp, [this](int32_t c) { return iOnKey(c); },
+        [this](int32_t c, int32_t x, int32_t y) { return iOnMouse(c, x, y); });
     bSetBrkQuoteFontSize(m_iFontSize);
     iBugOut(0, "[券商選股排行] 離開 %d", static_cast<int>(iResult));
     return iResult;
@@ -656,7 +599,7 @@ int32_t C_BrkStkScreen::iBrokerChart() {
     if (m_bChartListOnEnter) bSetChartStockList();
     int n = rBrkScreenEnv().fnBrokerChart ? rBrkScreenEnv().fnBrokerChart(nav, m_vBrokerNumbers) : 0;
     for (;;) {
-        if (bLeavesScreen(n)) return n;
+        if (bBrkLeavesScreen(n)) return n;
         if (n == 351 || n == 174) {
             n = rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
             if (m_pNav) m_pNav->iNextCode = n;
@@ -681,7 +624,7 @@ int32_t C_BrkStkScreen::iChart(bool bMinute) {
         bSetChartStockList();
         int n = rBrkScreenEnv().fnScreen(bMinute ? "iTekMin5Main" : "iTekDayMain", bMinute ? 173 : 172);
         while (n == 351 || n == 174) n = rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
-        if (bLeavesScreen(n)) return n;
+        if (bBrkLeavesScreen(n)) return n;
         nav.m_iChartBrokerId = lKept;
         const bool bOther = (!bMinute && n == 173) || (bMinute && n == 172);
         if (bOther && m_bPostOtherChart) bPostKey(bMinute ? KEY_F8 : KEY_F9, 0);
@@ -735,7 +678,7 @@ void C_BrkStkScreen::vPrint() {
     C_BrkStkPrn& prn = *p;
     prn.vAddTitle("序");
     prn.vAddTitle("股            名");
-    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sTrim(c.HeaderText));
+    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sBrkTrim(c.HeaderText));
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0, "券商選股排行表", m_sBrokerName);
     if (prn.iSelectPrintRange() == 1) {
@@ -860,24 +803,13 @@ int32_t C_BrkStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
         return 0;
     }
     case MOUSE_LBUTTON_DBLCLK:
-        if (m_oLeft.iHitTest(x, y) == 1 || (m_bHalfScreen && m_oRight.iHitTest(x, y) == 1)) {
+        if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) {
             bPostKey(KEY_SPACE, 0);
             return 0;
         }
         return iOnKey(KEY_ENTER);
-    case MOUSE_RBUTTON_DOWN: {
-        N_PopMenu::T_PopMenuCall call(sMenuText());
-        if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
-        return 0;
-    }
-    case MOUSE_MOVE:
-        if (!m_tHeader.tRight.bHitTest(x, y)) {
-            m_oApp.vRemoveControl(&m_tHeader.tRight);
-            m_oApp.vAddControl(&m_tHeader.tRight);
-            m_tHeader.tRight.vSetBkColor(12);
-            m_tHeader.vDraw();
-        }
-        return 0;
+    case MOUSE_RBUTTON_DOWN: N_BRKBRK::vBrkRightMenu(sMenuText()); return 0;
+    case MOUSE_MOVE: N_BRKBRK::vBrkUnhoverDate(m_oApp, m_tHeader, x, y); return 0;
     default: return 0;
     }
 }

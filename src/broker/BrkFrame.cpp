@@ -1,0 +1,106 @@
+#include "broker/BrkFrame.h"
+
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "frame/PopMenuWindow.h"
+#include "gui/Application.h"
+#include "gui/GridView.h"
+#include "gui/GridViewEntity.h"
+#include "gui/Lable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace N_BRKBRK {
+
+using N_GUI::T_GuiEvent;
+using N_GUI::N_Controls::C_GridView;
+using N_GUI::N_Controls::C_Lable;
+using N_GUI::N_Controls::T_GridColumn;
+using N_GUI::N_Controls::T_LabelTriple;
+
+bool bBrkLeavesScreen(int n) { return n == 142 || n == 144 || n == 147 || n == 148 || n == 150; }
+
+std::string sBrkTrim(const std::string& s) {
+    const char* kBlank = " \t\r\n";
+    const size_t a = s.find_first_not_of(kBlank);
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(kBlank) - a + 1);
+}
+
+std::string sBrkCutBytes(const std::string& s, size_t n) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
+        if (i + k > n) break;
+        i += k;
+    }
+    return s.substr(0, i);
+}
+
+std::string sBrkRule(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "─";
+    return s;
+}
+
+bool bBrkHeldKey(int32_t c) {
+    static const int32_t kHeld[] = {KEY_TAB, KEY_PGUP, KEY_PGDN, KEY_END, KEY_HOME, KEY_UP, KEY_DOWN,
+                                    KEY_SHIFT | KEY_LEFT, KEY_SHIFT | KEY_UP, KEY_SHIFT | KEY_RIGHT,
+                                    KEY_SHIFT | KEY_DOWN, KEY_CTRL | KEY_END, KEY_CTRL | KEY_HOME,
+                                    KEY_CTRL | KEY_LEFT, KEY_CTRL | KEY_RIGHT, MOUSE_WHEEL_UP, MOUSE_WHEEL_DOWN};
+    return std::find(std::begin(kHeld), std::end(kHeld), c) != std::end(kHeld);
+}
+
+int32_t iRunBrkEvents(N_GUI::C_Application& app, const std::function<int32_t(int32_t)>& fnKey,
+                      const std::function<int32_t(int32_t, int32_t, int32_t)>& fnMouse) {
+    int32_t iResult = 0;
+    while (iResult < 1) {
+        T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
+        if (ev.iCode == 0) continue;
+        const int32_t c = ev.iCode;
+        if (!bBrkHeldKey(c)) app.bDispatchEvent(&ev);
+        if (ev.iKind == N_GUI::GUI_EVENT_KEY) iResult = fnKey(c);
+        else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) iResult = fnMouse(c, ev.iX, ev.iY);
+    }
+    return iResult;
+}
+
+void vBrkGridFocusThunk(void* p, T_GuiEvent* e) {
+    auto* g = static_cast<C_GridView*>(p);
+    g->m_pEntity->vSetOption(e->cState ? "顯示游標" : "關閉游標");
+    g->vDraw();
+}
+
+void vBrkHoverThunk(void* p, T_GuiEvent* e) {
+    auto* l = static_cast<C_Lable*>(p);
+    l->vSetBkColor(e->cState ? 7 : 12);
+    l->vDraw();
+}
+
+const std::string* pBrkNotifiedBinding(C_GridView& rLeft, C_GridView& rRight) {
+    for (C_GridView* g : {&rLeft, &rRight}) {
+        const T_GridColumn* c = g->m_pEntity->m_pNotifiedColumn;
+        if (g->m_bFocus && c) return &c->DataBinding;
+    }
+    return nullptr;
+}
+
+bool bBrkOnGridHead(C_GridView& rLeft, C_GridView& rRight, bool bHalfScreen, int32_t x, int32_t y) {
+    return rLeft.iHitTest(x, y) == 1 || (bHalfScreen && rRight.iHitTest(x, y) == 1);
+}
+
+void vBrkRightMenu(const std::string& sMenu) {
+    N_PopMenu::T_PopMenuCall call(sMenu);
+    if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+}
+
+void vBrkUnhoverDate(N_GUI::C_Application& app, T_LabelTriple& h, int32_t x, int32_t y) {
+    if (h.tRight.bHitTest(x, y)) return;
+    app.vRemoveControl(&h.tRight);
+    app.vAddControl(&h.tRight);
+    h.tRight.vSetBkColor(12);
+    h.vDraw();
+}
+
+}  // namespace N_BRKBRK

@@ -1,0 +1,62 @@
+#pragma once
+// The frame parts the two-grid broker rankings (the broker picks, the main
+// force picks and the one-stock broker table) share: the event loop with its
+// held-key table, the grid and header handlers, the mouse menu and the date
+// label's hover, and the text helpers of their printouts.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace N_GUI {
+class C_Application;
+struct T_GuiEvent;
+namespace N_Controls {
+class C_GridView;
+struct T_LabelTriple;
+}  // namespace N_Controls
+}  // namespace N_GUI
+
+namespace N_BRKBRK {
+
+// True for the codes a chart returns that leave the ranking altogether.
+bool bBrkLeavesScreen(int n);
+// s without the blanks around it.
+std::string sBrkTrim(const std::string& s);
+// At most n bytes of s, without splitting a double-byte character.
+std::string sBrkCutBytes(const std::string& s, size_t n);
+// n box-drawing rule characters.
+std::string sBrkRule(int n);
+
+// True for the keys and wheel turns the grids get from the screen itself
+// (forwarded to the focused grid) rather than from the dispatcher.
+bool bBrkHeldKey(int32_t c);
+// Runs the screen's events until a handler returns 1 or more: every event
+// but a held key goes to the dispatcher first, then keys to fnKey and mouse
+// events to fnMouse. Returns what the handler returned.
+int32_t iRunBrkEvents(N_GUI::C_Application& app, const std::function<int32_t(int32_t)>& fnKey,
+                      const std::function<int32_t(int32_t, int32_t, int32_t)>& fnMouse);
+
+// The grid's focus handler: the cursor shows only in the focused grid.
+void vBrkGridFocusThunk(void* p, N_GUI::T_GuiEvent* e);
+// The date label's hover handler.
+void vBrkHoverThunk(void* p, N_GUI::T_GuiEvent* e);
+// The bound item of the column clicked in the focused grid, null without one.
+const std::string* pBrkNotifiedBinding(N_GUI::N_Controls::C_GridView& rLeft, N_GUI::N_Controls::C_GridView& rRight);
+// The grids' sort-by-column handler of a screen T with m_oLeft, m_oRight and
+// iSortBy: sorts by the clicked column of the focused grid.
+template <class T>
+void vBrkSortThunk(void* p, N_GUI::T_GuiEvent*) {
+    auto* s = static_cast<T*>(p);
+    if (const std::string* b = pBrkNotifiedBinding(s->m_oLeft, s->m_oRight)) s->iSortBy(*b);
+}
+
+// True when (x, y) is on the left grid's header or, in half-screen mode, the right one's.
+bool bBrkOnGridHead(N_GUI::N_Controls::C_GridView& rLeft, N_GUI::N_Controls::C_GridView& rRight, bool bHalfScreen,
+                    int32_t x, int32_t y);
+// The right-button menu: posts the chosen key.
+void vBrkRightMenu(const std::string& sMenu);
+// The mouse off the date label: it goes back on top, unlit.
+void vBrkUnhoverDate(N_GUI::C_Application& app, N_GUI::N_Controls::T_LabelTriple& h, int32_t x, int32_t y);
+
+}  // namespace N_BRKBRK
