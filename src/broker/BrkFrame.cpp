@@ -19,6 +19,20 @@ using N_GUI::N_Controls::C_Lable;
 using N_GUI::N_Controls::T_GridColumn;
 using N_GUI::N_Controls::T_LabelTriple;
 
+int iBrkColumnPosition(const std::string& s, std::span<const T_BrkColumnDef> v) {
+    for (size_t i = 0; i < v.size(); ++i)
+        if (s == v[i].pszBinding) return static_cast<int>(i) + 1;
+    return 0;
+}
+
+std::string sBrkTakeResortColumn(std::string& rColumn, bool bHalfScreen, std::span<const char* const> vFullOnly,
+                                 const char* pszDefault) {
+    if (bHalfScreen && std::find(vFullOnly.begin(), vFullOnly.end(), rColumn) != vFullOnly.end()) rColumn = pszDefault;
+    std::string sKept = rColumn;
+    rColumn.clear();
+    return sKept;
+}
+
 bool bBrkLeavesScreen(int n) { return n == 142 || n == 144 || n == 147 || n == 148 || n == 150; }
 
 std::string sBrkTrim(const std::string& s) {

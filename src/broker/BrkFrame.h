@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 namespace N_GUI {
@@ -19,6 +20,20 @@ struct T_LabelTriple;
 
 namespace N_BRKBRK {
 
+// One grid column: header text, bound item, width in ASCII characters.
+struct T_BrkColumnDef {
+    const char* pszHeader;
+    const char* pszBinding;
+    int32_t iWidth;
+};
+// The position number of a column in a set, 0 when absent.
+int iBrkColumnPosition(const std::string& s, std::span<const T_BrkColumnDef> v);
+
+// Takes the sort column out of rColumn (left empty) for the resort after the
+// half-screen toggle; in half-screen mode a full-screen-only column gives way
+// to pszDefault.
+std::string sBrkTakeResortColumn(std::string& rColumn, bool bHalfScreen, std::span<const char* const> vFullOnly,
+                                 const char* pszDefault);
 // True for the codes a chart returns that leave the ranking altogether.
 bool bBrkLeavesScreen(int n);
 // s without the blanks around it.

@@ -52,27 +52,16 @@ int iHotColumnOf(const std::string& s) {
     return -1;
 }
 
-struct T_HotColumnDef {
-    const char* pszHeader;
-    const char* pszBinding;
-    int32_t iWidth;
-};
-const T_HotColumnDef kHotHalfSet[] = {
+const N_BRKBRK::T_BrkColumnDef kHotHalfSet[] = {
     {"   買超", "買超", 7}, {"   賣超", "賣超", 7}, {"  庫存", "庫存", 6}, {"鎖定率(%)", "鎖定率", 9}};
-const T_HotColumnDef kHotFullSet[] = {
+const N_BRKBRK::T_BrkColumnDef kHotFullSet[] = {
     {"   買超", "買超", 7},         {" 買均", "買均", 5},          {"   賣超", "賣超", 7},      {" 賣均", "賣均", 5},
     {"  庫存", "庫存", 6},          {"庫存成本", "庫存成本", 8},   {"庫存金額", "庫存金額", 8}, {"鎖定率(%)", "鎖定率", 9},
     {"股本(億)", "股本", 8},        {"股數", "股數", 4},           {"幣別", "幣別", 4}};
 
 int iHotPosition(const std::string& s, bool bHalf) {
-    if (bHalf) {
-        for (int i = 0; i < 4; ++i)
-            if (s == kHotHalfSet[i].pszBinding) return i + 1;
-        return 0;
-    }
-    for (int i = 0; i < 11; ++i)
-        if (s == kHotFullSet[i].pszBinding) return i + 1;
-    return 0;
+    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
+    return N_BRKBRK::iBrkColumnPosition(s, bHalf ? V(kHotHalfSet) : V(kHotFullSet));
 }
 
 std::string sHotInt(const char* pszFormat, int i) {
@@ -417,9 +406,9 @@ void C_BrkHotScreen::vSetColumns(C_GridView& g) {
     g.m_pEntity->m_tState.bUseLeaderColumn = 1;
     std::vector<T_GridColumn>& v = *g.pGetColumns();
     if (m_bHalfScreen)
-        for (const T_HotColumnDef& d : kHotHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+        for (const N_BRKBRK::T_BrkColumnDef& d : kHotHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
     else
-        for (const T_HotColumnDef& d : kHotFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+        for (const N_BRKBRK::T_BrkColumnDef& d : kHotFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
     g.m_pEntity->bNeedLayout = 1;
 }
 
@@ -571,10 +560,7 @@ int32_t C_BrkHotScreen::iToggleHalfScreen() {
     }
     if (m_bResort) {
         static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
-        if (m_bHalfScreen && std::find(std::begin(kFullOnly), std::end(kFullOnly), m_sSortColumn) != std::end(kFullOnly))
-            m_sSortColumn = "庫存";
-        const std::string sKept = m_sSortColumn;
-        m_sSortColumn.clear();
+        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "庫存");
         iSortBy(sKept);
         m_sSortColumn = sKept;
     }

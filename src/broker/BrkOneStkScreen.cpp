@@ -38,27 +38,16 @@ using N_GUI::N_Controls::T_GridColumn;
 
 namespace {
 
-struct T_OneStkColumnDef {
-    const char* pszHeader;
-    const char* pszBinding;
-    int32_t iWidth;
-};
-const T_OneStkColumnDef kOneStkHalfSet[] = {
+const N_BRKBRK::T_BrkColumnDef kOneStkHalfSet[] = {
     {"   買張", "買張", 7}, {"   賣張", "賣張", 7}, {"   差額", "差額", 7}, {"鎖定率(%)", "鎖定率", 9}};
-const T_OneStkColumnDef kOneStkFullSet[] = {{"   買張", "買張", 7},       {"  買均", "買均", 6},
+const N_BRKBRK::T_BrkColumnDef kOneStkFullSet[] = {{"   買張", "買張", 7},       {"  買均", "買均", 6},
                                             {"   賣張", "賣張", 7},       {"  賣均", "賣均", 6},
                                             {"   差額", "差額", 7},       {"庫存成本", "庫存成本", 8},
                                             {"庫存金額", "庫存金額", 8}, {"鎖定率(%)", "鎖定率", 9}};
 
 int iOneStkPosition(const std::string& s, bool bHalf) {
-    if (bHalf) {
-        for (int i = 0; i < 4; ++i)
-            if (s == kOneStkHalfSet[i].pszBinding) return i + 1;
-        return 0;
-    }
-    for (int i = 0; i < 8; ++i)
-        if (s == kOneStkFullSet[i].pszBinding) return i + 1;
-    return 0;
+    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
+    return N_BRKBRK::iBrkColumnPosition(s, bHalf ? V(kOneStkHalfSet) : V(kOneStkFullSet));
 }
 
 std::string sOneStkRoc(int32_t iDay) {
@@ -224,20 +213,7 @@ C_BrkOneStkScreen::~C_BrkOneStkScreen() {
     m_oApp.vRemoveControl(&m_tHeader.tRight);
 }
 
-void C_BrkOneStkScreen::vLayoutHeader(int f) {
-    const int W = iGetScreenWidth();
-    m_tHeader.iFontSize = f;
-    m_tHeader.tLeft.vSetRect(0, 0, 8 * f, f);
-    m_tHeader.tLeft.vSetTextColor(14);
-    m_tHeader.tLeft.vSetBkColor(12);
-    m_tHeader.tCenter.vSetRect(W / 2 - 4 * f, 0, 9 * f, f);
-    m_tHeader.tCenter.vSetTextColor(15);
-    m_tHeader.tCenter.vSetBkColor(1);
-    m_tHeader.tRight.vSetRect(W - 10 * f, 0, 10 * f, f);
-    m_tHeader.tRight.vSetTextColor(14);
-    m_tHeader.tRight.vSetBkColor(12);
-    for (C_Lable* p : {&m_tHeader.tLeft, &m_tHeader.tCenter, &m_tHeader.tRight}) p->vSetFontSize(f);
-}
+void C_BrkOneStkScreen::vLayoutHeader(int f) { N_BRKBRK::vLayoutHeader(m_tHeader, f, 8, 9); }
 
 void C_BrkOneStkScreen::vSetHeaderTexts(const std::string& sStockName, const std::string& sDate) {
     m_tHeader.tLeft.vSetText(sStockName);
@@ -349,9 +325,9 @@ void C_BrkOneStkScreen::vSetColumns(C_GridView& g) {
     g.m_pEntity->m_tState.bUseLeaderColumn = 1;
     std::vector<T_GridColumn>& v = *g.pGetColumns();
     if (m_bHalfScreen)
-        for (const T_OneStkColumnDef& d : kOneStkHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+        for (const N_BRKBRK::T_BrkColumnDef& d : kOneStkHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
     else
-        for (const T_OneStkColumnDef& d : kOneStkFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
+        for (const N_BRKBRK::T_BrkColumnDef& d : kOneStkFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
     g.m_pEntity->bNeedLayout = 1;
 }
 
@@ -449,10 +425,7 @@ void C_BrkOneStkScreen::vReload() {
     bLoadStock(rScreenShuttle().m_CurStock.sGetCode(), a, b);
     if (m_bResort) {
         static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
-        if (m_bHalfScreen && std::find(std::begin(kFullOnly), std::end(kFullOnly), m_sSortColumn) != std::end(kFullOnly))
-            m_sSortColumn = "差額";
-        const std::string sKept = m_sSortColumn;
-        m_sSortColumn.clear();
+        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "差額");
         iSortBy(sKept);
         m_sSortColumn = sKept;
     }
@@ -513,10 +486,7 @@ int32_t C_BrkOneStkScreen::iToggleHalfScreen() {
     }
     if (m_bResort) {
         static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
-        if (m_bHalfScreen && std::find(std::begin(kFullOnly), std::end(kFullOnly), m_sSortColumn) != std::end(kFullOnly))
-            m_sSortColumn = "差額";
-        const std::string sKept = m_sSortColumn;
-        m_sSortColumn.clear();
+        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "差額");
         iSortBy(sKept);
         m_sSortColumn = sKept;
     }

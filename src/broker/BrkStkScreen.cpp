@@ -93,13 +93,6 @@ const T_BrkColumnDef kFullSet[] = {
     {"庫存金額", "庫存金額", 8},   {"鎖定率(%)", "鎖定率", 9},    {"股本(億)", "股本", 8},
     {"股數", "股數", 4},           {"幣別", "幣別", 4}};
 
-// The position number of a column in a set, 0 when absent.
-int iColumnPosition(const std::string& s, std::span<const T_BrkColumnDef> v) {
-    for (size_t i = 0; i < v.size(); ++i)
-        if (s == v[i].pszBinding) return static_cast<int>(i) + 1;
-    return 0;
-}
-
 }  // namespace
 
 T_BrkScreenEnv& rBrkScreenEnv() {
@@ -111,13 +104,13 @@ void vResetBrkScreenEnv() { rBrkScreenEnv() = tDefaultEnv(); }
 
 // ---- header, foot line and settings
 
-void vLayoutHeader(T_LabelTriple& h, int f) {
+void vLayoutHeader(T_LabelTriple& h, int f, int iLeftWidth, int iCenterWidth) {
     const int W = iGetScreenWidth();
     h.iFontSize = f;
-    h.tLeft.vSetRect(0, 0, 4 * f, f);
+    h.tLeft.vSetRect(0, 0, iLeftWidth * f, f);
     h.tLeft.vSetTextColor(14);
     h.tLeft.vSetBkColor(12);
-    h.tCenter.vSetRect(W / 2 - 4 * f, 0, 8 * f, f);
+    h.tCenter.vSetRect(W / 2 - 4 * f, 0, iCenterWidth * f, f);
     h.tCenter.vSetTextColor(15);
     h.tCenter.vSetBkColor(1);
     h.tRight.vSetRect(W - 10 * f, 0, 10 * f, f);
@@ -426,7 +419,7 @@ int C_BrkStkScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOther
 void C_BrkStkScreen::vSyncTitleCursor() {
     const int a = rFocused().m_pEntity->iGetAttribute("標題起始欄位");
     const std::span<const T_BrkColumnDef> vSet = m_bHalfScreen ? std::span<const T_BrkColumnDef>(kHalfSet) : m_tFullSet;
-    const int b = iColumnPosition(m_sSortColumn, vSet);
+    const int b = iBrkColumnPosition(m_sSortColumn, vSet);
     int p = b - a;
     if (p <= 0 && b != 0) p += static_cast<int>(vSet.size());
     m_oLeft.m_pEntity->vSetAttribute("標題游標位置", p);
@@ -564,10 +557,7 @@ int32_t C_BrkStkScreen::iToggleHalfScreen() {
     }
     if (m_bResort) {
         static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
-        if (m_bHalfScreen && std::find(std::begin(kFullOnly), std::end(kFullOnly), m_sSortColumn) != std::end(kFullOnly))
-            m_sSortColumn = "差額";
-        const std::string sKept = m_sSortColumn;
-        m_sSortColumn.clear();
+        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "差額");
         iSortBy(sKept);
         m_sSortColumn = sKept;
     }

@@ -3,6 +3,7 @@
 // broker picker, the broker date range, and a screen of two grids over one
 // ranked data object, the right one reversed, so that in half-screen mode
 // the top and the bottom of the ranking stand side by side.
+#include "broker/BrkFrame.h"
 #include "broker/BrkStkData.h"
 #include "broker/BrokerNameMap.h"
 #include "gui/Application.h"
@@ -36,8 +37,8 @@ struct T_BrkScreenEnv {
 T_BrkScreenEnv& rBrkScreenEnv();
 void vResetBrkScreenEnv();
 
-// Header routines of the ranking screens.
-void vLayoutHeader(N_GUI::N_Controls::T_LabelTriple& h, int f);
+// Header routines of the ranking screens; the left and centre widths are in font sizes.
+void vLayoutHeader(N_GUI::N_Controls::T_LabelTriple& h, int f, int iLeftWidth = 4, int iCenterWidth = 8);
 void vSetHeaderTexts(N_GUI::N_Controls::T_LabelTriple& h, const std::string& sBroker, const std::string& sDate,
                      const char* pszTitle = "券商選股排行表");
 void vLayoutFootLine(N_GUI::N_Controls::C_Lable& l, int f);
@@ -53,13 +54,6 @@ bool bAskBrokerDateRange(T_Shuttle& nav);
 std::string sBrkDateText(int32_t iStart, int32_t iEnd);
 
 class C_BrkStkPrn;
-
-// One grid column: header text, bound item, width in ASCII characters.
-struct T_BrkColumnDef {
-    const char* pszHeader;
-    const char* pszBinding;
-    int32_t iWidth;
-};
 
 class C_BrkStkScreen {
 public:
