@@ -1,5 +1,6 @@
 #include "broker/BrkStkPrint.h"
 
+#include "broker/BrkFrame.h"
 #include "display/LinePrinter.h"
 #include "foundation/BugOut.h"
 
@@ -11,31 +12,14 @@ namespace N_BRKBRK {
 
 namespace {
 
-std::string sRepeatRule(int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += "─";
-    return s;
-}
-
 std::string sHalfRule(const char* pszJunction, int iRight) {
-    return " " + sRepeatRule(25) + pszJunction + sRepeatRule(iRight) + "\n";
+    return " " + sBrkRule(25) + pszJunction + sBrkRule(iRight) + "\n";
 }
 
 std::string sTitleLine(const std::vector<std::string>& v) {
     std::string s;
     for (size_t i = 0; i < v.size(); ++i) s += v[i] + (i == 0 ? " " : "   ");
     return s;
-}
-
-// At most n bytes, without splitting a double-byte character.
-std::string sCutBytes(const std::string& s, size_t n) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
-        if (i + k > n) break;
-        i += k;
-    }
-    return s.substr(0, i);
 }
 
 std::string sIntPiece(const char* pszFormat, int i) {
@@ -46,7 +30,7 @@ std::string sIntPiece(const char* pszFormat, int i) {
 
 }  // namespace
 
-std::string sBrkRuleW54() { return sRepeatRule(54) + "\n"; }
+std::string sBrkRuleW54() { return sBrkRule(54) + "\n"; }
 
 std::string sBrkPrintPiece(const char* pszFormat, double d) {
     char sz[20];
@@ -77,7 +61,7 @@ void C_BrkStkPrn::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRow
 
 void C_BrkStkPrn::vPrintColumnHeads() {
     vPrinterTextOut("  ");
-    vPrinterTextOut("券商名稱: " + sCutBytes(m_sBrokerName, 29));
+    vPrinterTextOut("券商名稱: " + sBrkCutBytes(m_sBrokerName, 29));
     vPrinterTextOut("\n");
 }
 
@@ -134,7 +118,7 @@ std::string C_BrkStkPrn::sRowPieces(const std::string& sStockId, int iRank) cons
             std::snprintf(sz, sizeof sz, "    %6s", " ");
             p = sz;
         }
-        s += sCutBytes(p, 19);
+        s += sBrkCutBytes(p, 19);
     }
     return s;
 }
