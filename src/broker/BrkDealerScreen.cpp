@@ -1,5 +1,6 @@
 #include "broker/BrkDealerScreen.h"
 
+#include "broker/BrkFrame.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
@@ -35,10 +36,6 @@ N_BRKBRK::C_BrkStkScreen::T_BrkRows tDealerRows() {
     auto l = std::make_unique<C_DataLith>(p.get());
     auto r = std::make_unique<C_DataRight>(p.get());
     return {std::move(p), std::move(l), std::move(r)};
-}
-
-std::string sDealerMenuItem(const char* pszKey, const char* pszLabel) {
-    return std::string("    <Item Return='") + pszKey + "' HotKey='" + pszKey + "'>" + pszLabel + "</Item>";
 }
 
 }  // namespace
@@ -115,21 +112,17 @@ int C_BrkDealerScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOt
 }
 
 std::string C_BrkDealerScreen::sMenuText() const {
-    auto item = sDealerMenuItem;
+    auto item = N_BRKBRK::sBrkMenuItem;
     std::string s = "<Menu><Item SubMenu='券商進出統計表'\tHotKey=''>" + item("A", "個股券商選股排行") +
                     item("B", "主力選股排行") + item("C", "自營商選股排行") + item("D", "券商選股排行") + "</Item>" +
                     item("ENTER", "個股券商技術分析") + item("F8", "日線技術分析") + item("F9", "分線技術分析") +
                     item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
-                    item("TAB", "全半畫面切換");
-    if (m_bHalfScreen) s += item("RIGHT", "向右選擇表格項目") + item("LEFT", "向左選擇表格項目");
-    s += item("SPACE", "顯示項目排序") + item("C_LEFT", "排序項目向左移動") + item("C_RIGHT", "排序項目向右移動") +
-         item("C_HOME", "第一筆") + item("C_END", "最後一筆") + item("HOME", "本頁第一筆") +
-         item("END", "本頁最後一筆") + item("?", "查詢個股") + "</Menu>";
+                    N_BRKBRK::sBrkMenuTail(m_bHalfScreen != 0);
     return s;
 }
 
 std::string C_BrkDealerScreen::sMouseMenuText() {
-    return "<Menu>" + sDealerMenuItem("ESC", "返回") + sDealerMenuItem("F1", "功能查詢鍵") + "</Menu>";
+    return "<Menu>" + N_BRKBRK::sBrkMenuItem("ESC", "返回") + N_BRKBRK::sBrkMenuItem("F1", "功能查詢鍵") + "</Menu>";
 }
 
 int32_t C_BrkDealerScreen::iOnKey(int32_t c) {

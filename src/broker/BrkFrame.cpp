@@ -104,6 +104,20 @@ bool bBrkOnGridHead(C_GridView& rLeft, C_GridView& rRight, bool bHalfScreen, int
     return rLeft.iHitTest(x, y) == 1 || (bHalfScreen && rRight.iHitTest(x, y) == 1);
 }
 
+std::string sBrkMenuItem(const char* pszKey, const char* pszLabel) {
+    return std::string("    <Item Return='") + pszKey + "' HotKey='" + pszKey + "'>" + pszLabel + "</Item>";
+}
+
+std::string sBrkMenuTail(bool bHalfScreen) {
+    auto item = sBrkMenuItem;
+    std::string s = item("TAB", "全半畫面切換");
+    if (bHalfScreen) s += item("RIGHT", "向右選擇表格項目") + item("LEFT", "向左選擇表格項目");
+    s += item("SPACE", "顯示項目排序") + item("C_LEFT", "排序項目向左移動") + item("C_RIGHT", "排序項目向右移動") +
+         item("C_HOME", "第一筆") + item("C_END", "最後一筆") + item("HOME", "本頁第一筆") +
+         item("END", "本頁最後一筆") + item("?", "查詢個股") + "</Menu>";
+    return s;
+}
+
 void vBrkRightMenu(const std::string& sMenu) {
     N_PopMenu::T_PopMenuCall call(sMenu);
     if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);

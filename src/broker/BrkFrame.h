@@ -69,6 +69,11 @@ void vBrkSortThunk(void* p, N_GUI::T_GuiEvent*) {
 // True when (x, y) is on the left grid's header or, in half-screen mode, the right one's.
 bool bBrkOnGridHead(N_GUI::N_Controls::C_GridView& rLeft, N_GUI::N_Controls::C_GridView& rRight, bool bHalfScreen,
                     int32_t x, int32_t y);
+// A menu item returning and hot-keyed by pszKey.
+std::string sBrkMenuItem(const char* pszKey, const char* pszLabel);
+// The function menu's end from the half-screen toggle on (the left and right
+// table items only in half-screen mode), with the closing tag.
+std::string sBrkMenuTail(bool bHalfScreen);
 // The right-button menu: posts the chosen key.
 void vBrkRightMenu(const std::string& sMenu);
 // The mouse off the date label: it goes back on top, unlit.

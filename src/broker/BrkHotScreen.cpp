@@ -505,19 +505,13 @@ void C_BrkHotScreen::vForward(int32_t c) {
 }
 
 std::string C_BrkHotScreen::sMenuText() const {
-    auto item = [](const char* k, const char* label) {
-        return std::string("    <Item Return='") + k + "' HotKey='" + k + "'>" + label + "</Item>";
-    };
+    auto item = N_BRKBRK::sBrkMenuItem;
     std::string s = "<Menu>" + item("ESC", "返回") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" +
                     item("A", "個股商選股排行") + item("B", "主力選股排行") + item("C", "自營商選股排行") +
                     item("D", "券商選股排行") + "</Item>" + "    <Item Set='分隔線'></Item>" +
                     item("ENTER", "個股券商排行") + item("F8", "日線技術分析") + item("F9", "分線技術分析") +
                     item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
-                    item("TAB", "全半畫面切換");
-    if (m_bHalfScreen) s += item("RIGHT", "向右選擇表格項目") + item("LEFT", "向左選擇表格項目");
-    s += item("SPACE", "顯示項目排序") + item("C_LEFT", "排序項目向左移動") + item("C_RIGHT", "排序項目向右移動") +
-         item("C_HOME", "第一筆") + item("C_END", "最後一筆") + item("HOME", "本頁第一筆") +
-         item("END", "本頁最後一筆") + item("?", "查詢個股") + "</Menu>";
+                    N_BRKBRK::sBrkMenuTail(m_bHalfScreen != 0);
     return s;
 }
 
