@@ -35,14 +35,21 @@ wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server'
 # 2330's last price and volume on the quote main screen at the close (the
 # values behind its cells).
 # The session has closed at the server, but its last trades may still be on
-# their way through a loaded program: read until two reads a second apart agree.
+# their way through a loaded program (a busy machine can hold it up for more
+# than a second): read until three reads over six seconds agree.
 cells_settled() {
   "$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.out" 2>&1 || return 1
-  if cmp -s "$work/dde.out" "$work/dde.prev"; then return 0; fi
+  if cmp -s "$work/dde.out" "$work/dde.prev"; then
+    agreed=$((agreed + 1))
+    [ "$agreed" -ge 2 ] && return 0
+  else
+    agreed=0
+  fi
   cp "$work/dde.out" "$work/dde.prev"
-  sleep 1
+  sleep 3
   return 1
 }
+agreed=0
 wait_for 60 cells_settled || fail "2330's cells did not read, or kept changing past the close: $(cat "$work/dde.out" 2>/dev/null)"
 close=$(awk '$2 == "TRADE" {print $3}' "$work/dde.out" | tail -n 1)
 volume=$(awk '$2 == "VOLUME" {print $3}' "$work/dde.out" | tail -n 1)

@@ -23,7 +23,9 @@ mklistfile=$5
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 packets=300000
-start_server "$server" --scenario tcp-realtime --universe full --speed max --count "$packets" ||
+# The market clock starts in the session, not at the hour of the run: after
+# the close the server plays no trades and there would be nothing to agree on.
+start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed max --count "$packets" ||
   fail "the test server did not start"
 program_data
 "$mkhistory" --data "$data" --universe full >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
@@ -78,7 +80,12 @@ stop "the streamed run"
 
 # The index block's row of the weighted index.
 dump_start "A_F5"
-wait_for 120 settled 加權指數 金額 || fail "the index block's weighted index row did not settle: $(dumped 加權指數)"
+# The row settles on the login's snapshot: until its amounts arrive (late on
+# a busy machine) it stands still on the reference with no 金額.
+index_settled() {
+  settled 加權指數 金額 && awk -v a="$(cell "$(dumped 加權指數)" 金額)" 'BEGIN { exit !(a > 0) }'
+}
+wait_for 120 index_settled || fail "the index block's weighted index row did not settle: $(dumped 加權指數)"
 block_row=$(dumped 加權指數)
 block_price=$(cents "$(cell "$block_row" 成交)")
 block_amount=$(cell "$block_row" 金額)
