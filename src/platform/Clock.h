@@ -82,13 +82,22 @@ T_LocalTime tToLocalTime(int64_t llUnixSeconds, int iMillisecond = 0);
 // A settable clock for tests: time moves only when the test moves it.
 class C_ManualClock : public I_Clock {
 public:
+    C_ManualClock() = default;
+    C_ManualClock(const C_ManualClock& o) : m_dwTick(o.m_dwTick.load()), m_tLocal(o.m_tLocal), m_llUnix(o.m_llUnix.load()) {}
+    C_ManualClock& operator=(const C_ManualClock& o) {
+        m_dwTick = o.m_dwTick.load();
+        m_tLocal = o.m_tLocal;
+        m_llUnix = o.m_llUnix.load();
+        return *this;
+    }
     uint32_t dwTickCount() override { return m_dwTick; }
     T_LocalTime tLocalTime() override { return m_tLocal; }
     int64_t llUnixTime() override { return m_llUnix; }
 
-    uint32_t m_dwTick = 0;
+    // A test moves the clock while a worker of the code under test reads it.
+    std::atomic<uint32_t> m_dwTick{0};
     T_LocalTime m_tLocal;
-    int64_t m_llUnix = 0;
+    std::atomic<int64_t> m_llUnix{0};
 };
 
 }  // namespace N_Platform

@@ -63,7 +63,7 @@ protected:
         m_pHost->m_clock.m_tLocal.iMinute = m;
         m_pHost->m_clock.m_tLocal.iSecond = s;
     }
-    uint32_t& now() { return m_pHost->m_clock.m_dwTick; }
+    std::atomic<uint32_t>& now() { return m_pHost->m_clock.m_dwTick; }
     void vSetIndex(const std::string& sCode, int64_t lPrice, int64_t lRef, int64_t lVolume) {
         auto r = m_svc.pRecord(sCode);
         r->mValues["成交價"] = lPrice;

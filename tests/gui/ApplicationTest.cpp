@@ -62,7 +62,7 @@ protected:
         g_log.clear();
         m_pHost->m_clock.m_dwTick = 1000;
     }
-    uint32_t& now() { return m_pHost->m_clock.m_dwTick; }
+    std::atomic<uint32_t>& now() { return m_pHost->m_clock.m_dwTick; }
 };
 
 TEST_F(ApplicationTest, DispatchGoesToCaptureTopmostThenFocusThenTimers) {

@@ -92,7 +92,7 @@ protected:
     }
     C_TdMainScreen::T_Hooks tHooks() {
         C_TdMainScreen::T_Hooks t;
-        t.fnNow = [this] { return m_pResponder->m_clock.m_dwTick; };
+        t.fnNow = [this] { return m_pResponder->m_clock.m_dwTick.load(); };
         t.fnMarketStateKnown = [] { return true; };
         return t;
     }

@@ -190,7 +190,7 @@ TEST_F(QuoteBlockTest, MarketTabPostsItsKeyUnlessItIsTheBlocksOwn) {
 
 TEST_F(QuoteBlockTest, AutomaticSortWaitsForItsIntervalAlsoAcrossTheWrap) {
     auto p = pBlock<C_Quote_TSE>();
-    uint32_t& now = m_pHost->m_clock.m_dwTick;
+    std::atomic<uint32_t>& now = m_pHost->m_clock.m_dwTick;
     std::string s = "成交";
     p->m_oRows.bSortByName(s);
     p->m_iAutoSortTime = 0;  // an interval of 0 never sorts
