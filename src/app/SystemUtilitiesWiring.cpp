@@ -13,11 +13,13 @@
 #include "kernel/TARNKernel.h"
 #include "kernel/UpdateCounters.h"
 #include "markets/stock/OCSKernel.h"
+#include "settings/ManualDial.h"
 #include "settings/RemoteAssistance.h"
 #include "settings/SettingsScreen.h"
 #include "settings/SystemUtilities.h"
 #include "settings/WeekMonthRebuild.h"
 #include "shell/AppAccessors.h"
+#include "shell/ConfigSettings.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
@@ -166,5 +168,14 @@ void vRegisterSystemUtilities() {
         const N_Settings::T_UtilitiesOutcome o = N_Settings::tSystemUtilities(h);
         c.iArg2 = o.iResult;
         return o.iNextScreen == 116 ? int(SCREEN_LAYOUT_RELOAD) : int(SCREEN_START);
+    });
+    // Code 113 (2 on the system commands): the manual dial; the dispatcher
+    // reconnects and logs in again on true.
+    vRegisterEntry("bLoginDialog", [](T_EntryCall&) {
+        if (!N_Settings::bManualDial(rManualDialAddress(), g_tConfig.sServerAddress())) return 0;
+        C_ConfigSettings().vSetServerAddress(rManualDialAddress());
+        g_tLoopFlags.bTypedAddress = true;
+        iBugOut(0, "[手動撥號] 連線位置[%s]", rManualDialAddress().c_str());
+        return 1;
     });
 }

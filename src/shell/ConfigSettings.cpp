@@ -1,6 +1,7 @@
 #include "shell/ConfigSettings.h"
 
 #include "shell/ConfigReader.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/SystemConfig.h"
 
 bool C_ConfigSettings::bReadConfig(bool bNode) {
@@ -21,8 +22,13 @@ bool C_ConfigSettings::bScreenFrameSwitch() { return g_tConfig.bScreenFrame; }
 // there is nothing for the environment to destroy.
 bool C_ConfigSettings::bOutsideServices() { return false; }
 void C_ConfigSettings::vSaveFullScreenFlag(bool bFullScreen) { ::vSaveFullScreenFlag(bFullScreen); }
-// The login screen that takes a typed address is not here yet.
-std::string C_ConfigSettings::sTypedServerAddress() { return std::string(); }
+std::string& rManualDialAddress() {
+    static std::string s = "00";
+    return s;
+}
+std::string C_ConfigSettings::sTypedServerAddress() {
+    return g_tLoopFlags.bTypedAddress ? rManualDialAddress() : std::string();
+}
 void C_ConfigSettings::vSetServerAddress(const std::string& sAddress) { g_tConfig.sIpAddr = sAddress.substr(0, 49); }
 // No support endpoint is configured: remote assistance stays off.
 std::string C_ConfigSettings::sSupportEndpoint() { return std::string(); }

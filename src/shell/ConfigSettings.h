@@ -19,3 +19,8 @@ public:
     void vSetServerAddress(const std::string& sAddress) override;
     std::string sSupportEndpoint() override;
 };
+
+// The address the user dialled by hand (system command 113), "00" until one
+// is; it is dialled while g_tLoopFlags.bTypedAddress (the manual-dial flag)
+// stands, for the rest of the run.
+std::string& rManualDialAddress();

@@ -4,7 +4,8 @@
 # (系統設定). 畫面顯示, its row 電視牆輪播秒數 typed anew as 45 and the save
 # answered Yes: CONFIG.DAT holds the new value, the change is traced by name
 # and the configuration is read again. A second run leaves by 設定完成 and
-# answers No: CONFIG.DAT stays byte for byte.
+# answers No: CONFIG.DAT stays byte for byte. A third dials the server by
+# hand (2 on the main function list) and logs in again.
 set -euo pipefail
 bin=$1
 server=$2
@@ -44,4 +45,14 @@ stop "No"
 log
 [ "$(grep -cF "讀取單機Config[CONFIG.DAT]" "$work/log")" = 1 ] || fail "No had the configuration read again"
 cmp -s "$data/CONFIG.DAT" "$work/config.saved" || fail "No changed CONFIG.DAT"
-echo "settings screen: TVWALLRefreshTime=45 saved and read again; No kept CONFIG.DAT"
+
+# 2 on the main function list: the manual dial, preset with the server's
+# address; ENTER dials it, and the program connects and logs in once more.
+address=$(sed -n 's/^listening on \([0-9.]*\) .*/\1/p' "$work/server.log" | head -n 1)
+# In real time again after the dial (its own login, not the start's).
+relogged() { log; sed -n '/\[手動撥號\]/,$p' "$work/log" | grep -qF "=>[AP_STATUS_REAL_TIME]"; }
+start ESC,2,ENTER
+wait_for 150 traced "[手動撥號] 連線位置[$address]" || fail "2 did not dial $address by hand: $(grep -F "手動撥號" "$work/log")"
+wait_for 150 relogged || fail "the dialled address was not logged in to again: $(sed -n '/\[手動撥號\]/,$p' "$work/log" | head -n 20)"
+stop "the manual dial"
+echo "settings screen: TVWALLRefreshTime=45 saved and read again; No kept CONFIG.DAT; 2 dialled $address by hand and logged in again"

@@ -1,0 +1,82 @@
+// The manual dial dialog: its preset, Enter and ESC, the length kept, the
+// box's place and the screen put back.
+#include "settings/ManualDial.h"
+
+#include "../gui/DialogTestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace N_Settings;
+
+class ManualDialTest : public guitest::C_DialogTest {};
+
+TEST(ManualDialPreset, TheServerUntilAnAddressWasDialled) {
+    EXPECT_EQ("127.0.0.1", sManualDialPreset("00", "127.0.0.1"));
+    EXPECT_EQ("10.0.0.5", sManualDialPreset("10.0.0.5", "127.0.0.1"));
+    EXPECT_EQ("", sManualDialPreset("", ""));
+}
+
+TEST_F(ManualDialTest, EnterTakesTheEditedPresetAndEscKeepsTheAddress) {
+    struct Case {
+        const char* pszDialled;
+        std::vector<std::vector<int>> vKeys;
+        bool bResult;
+        const char* pszAfter;
+    };
+    const Case cases[] = {
+        {"00", {tChar("9"), {13}}, true, "127.0.0.19"},         // the server's address, one digit added
+        {"10.0.0.5", {tChar("1"), {13}}, true, "10.0.0.51"},    // the dialled one the next time
+        {"00", {tChar("9"), {27}}, false, "00"},                // ESC: nothing changes
+        {"10.0.0.5", {{27}}, false, "10.0.0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszDialled);
+        vScript(c.vKeys);
+        std::string s = c.pszDialled;
+        EXPECT_EQ(c.bResult, bManualDial(s, "127.0.0.1"));
+        EXPECT_EQ(c.pszAfter, s);
+        EXPECT_TRUE(bEndedByScript());
+    }
+}
+
+TEST_F(ManualDialTest, AtMostFiftyCharactersAreKept) {
+    std::vector<std::vector<int>> v;
+    for (int i = 0; i < 60; ++i) v.push_back(tChar("7"));
+    v.push_back({13});
+    vScript(v);
+    std::string s = "00";
+    ASSERT_TRUE(bManualDial(s, ""));
+    EXPECT_EQ(std::string(50, '7'), s);
+    // A longer preset is cut as well.
+    C_InputAddressDialog dlg;
+    dlg.vSetAddress(std::string(70, '1'));
+    EXPECT_EQ(std::string(50, '1'), dlg.sGetAddress());
+}
+
+TEST_F(ManualDialTest, CentredBoxWithTitleAndLabelAndTheScreenPutBack) {
+    vPaintBackground();
+    const auto before = vSurface();
+    vScript({{27}});
+    C_InputAddressDialog dlg;
+    dlg.vSetAddress("127.0.0.1");
+    EXPECT_FALSE(dlg.bRun());
+    EXPECT_EQ(vSurface(), before);
+    ASSERT_FALSE(m_pSnap->m_vShots.empty());
+    // 16 rows + 6 wide, 2 rows + 13 high, in the middle of 1024 x 768.
+    EXPECT_EQ(16 * 16 + 6, dlg.m_iWidth);
+    EXPECT_EQ(2 * 16 + 13, dlg.m_iHeight);
+    EXPECT_EQ((1024 - dlg.m_iWidth) / 2, dlg.m_iX);
+    EXPECT_EQ((768 - dlg.m_iHeight) / 2, dlg.m_iY);
+    // The label fills its width; the edit box takes the rest less 6 (3 a side).
+    EXPECT_EQ(dlg.m_iX + 3 + 8 * 10, dlg.m_oEdit.m_iX);
+    EXPECT_EQ(dlg.iRight() - 3, dlg.m_oEdit.iRight());
+    EXPECT_EQ(dwShotAt(0, dlg.m_iX, dlg.m_iY), dwPal(15));
+    EXPECT_EQ(sShotText(0, dlg.m_iX + (dlg.m_iWidth - 64) / 2, dlg.m_iY + 3, 8, 15).size(), 8u);
+}
+
+}  // namespace
