@@ -23,6 +23,8 @@ public:
     // The formula of that number, made on first use.
     T_ConvertedFormula* pFormula(int iNumber);
     int iListNumbers(std::vector<int>& v) const;
+    // The set's formulas become a copy of these.
+    void vReplaceFormulas(const std::map<int, T_ConvertedFormula>& m) { m_mFormulas = m; }
     // Writes the set and names files, compiles, deletes the source text.
     bool bSave();
     // Takes the group header, compiles, deletes the source text.
