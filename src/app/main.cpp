@@ -23,6 +23,7 @@
 #include "app/StockInfoPageServices.h"
 #include "app/StockPageServices.h"
 #include "app/TaskStateWiring.h"
+#include "app/FormulaConversionWiring.h"
 #include "app/RecommendSet.h"
 #include "fundamentals/BasTableEntry.h"
 #include "fundamentals/BasicSql.h"
@@ -358,6 +359,8 @@ int main(int argc, char** argv) {
     // at each construction and written at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bStartNewTrade(std::max(1, g_nScreenCount)); });
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vEndNewTrade(); });
+    // The first-generation formulas converted into formula sets (what changed since the last start).
+    vInstallFormulaConversion();
     vSetNewTradeChangeSource(&bTakeNewTradeChange);
     // The big-trade list's lower third shows the order-size panel of the market index.
     N_Quote::vSetOrderSizePanelMaker(&N_Quote::pMakeCommodityOrderSizePanel);

@@ -19,6 +19,12 @@
 // FORMULA\三陽線.FMA) into a template, runs it over the stock's history and
 // today's bars and prints its newest N values (5 by default) as
 // "time<TAB>value". Exit status 0 ran, 1 the link or the run failed, 2 bad arguments.
+//   fmatool convert --data ROOT [--windows N] [--force]
+// converts the first-generation formulas and conditions of the N windows
+// (1 by default: SYSTEM\; more: TASK\NN\) of a data root into formula sets
+// in its USERFMA folder, as the screening screens do, and prints the
+// conversion's traces and messages (in UTF-8), then one line per set file
+// saved, or that nothing needed converting. Exit status 0, 2 bad arguments.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +34,9 @@
 
 #include "decode/SecondsCount.h"
 #include "formula/FmaBuilder.h"
+#include "formula/FmaConverter.h"
+#include "formula/firstgen/FsError.h"
+#include "foundation/AppFolders.h"
 #include "formula/ExecData.h"
 #include "formula/FmaCompiler.h"
 #include "formula/Template.h"
@@ -55,7 +64,8 @@ int iUsage() {
                  "       fmatool series --data ROOT --stock CODE --field NAME --period day|week|month|min1|min5 "
                  "[--count N] [--today YYYY-MM-DD] [--align PERIOD]\n"
                  "       fmatool run --data ROOT --group FILE --formula NAME --stock CODE "
-                 "[--period day|week|month|min1|min5] [--last N] [--today YYYY-MM-DD]\n");
+                 "[--period day|week|month|min1|min5] [--last N] [--today YYYY-MM-DD]\n"
+                 "       fmatool convert --data ROOT [--windows N] [--force]\n");
     return 2;
 }
 
@@ -326,7 +336,56 @@ int iRun(int argc, char** argv) {
 
 }  // namespace
 
+class C_ToolWindows : public I_FolderEnvironment {
+public:
+    explicit C_ToolWindows(int n) : m_n(n) {}
+    bool bNetworkMode() const override { return false; }
+    std::string sNodeFolder() const override { return ""; }
+    int iScreenCount() const override { return m_n; }
+    int iCurrentScreenIndex() const override { return 0; }
+
+private:
+    int m_n;
+};
+
+class C_ToolFsErrors : public I_FsErrorSink {
+public:
+    void vReport(const std::string& sText) override {
+        std::printf("%s\n", N_Platform::sBig5ToUtf8(sText).c_str());
+    }
+};
+
+int iConvert(int argc, char** argv) {
+    std::string sData;
+    int iWindows = 1, iForce = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (s == "--force") iForce = 1;
+        else if (s == "--data" && i + 1 < argc) sData = argv[++i];
+        else if (s == "--windows" && i + 1 < argc) iWindows = std::atoi(argv[++i]);
+        else return iUsage();
+    }
+    if (sData.empty() || iWindows < 1 || iWindows > 99) return iUsage();
+    N_Platform::vSetDataRoot(std::filesystem::absolute(sData).string());
+    C_ToolWindows env(iWindows);
+    vSetFolderEnvironment(&env);
+    C_ToolFsErrors errors;
+    pSetFsErrorSink(&errors);
+    C_FmaConverter conv;
+    auto print = [](const std::string& s) { std::printf("%s\n", N_Platform::sBig5ToUtf8(s).c_str()); };
+    conv.vSetTrace(print);
+    conv.vSetErrorBox(print);
+    conv.bConvertKind(0, iForce);
+    conv.bConvertKind(1, iForce);
+    for (const std::string& s : conv.vSaved()) std::printf("saved %s\n", N_Platform::sBig5ToUtf8(s).c_str());
+    if (conv.vSaved().empty()) std::printf("nothing to convert\n");
+    pSetFsErrorSink(nullptr);
+    vSetFolderEnvironment(nullptr);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "convert") == 0) return iConvert(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "compile") == 0) return iCompile(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "series") == 0) return iSeries(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return iRun(argc, argv);

@@ -3,6 +3,9 @@
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
 #include "foundation/FolderUtil.h"
+#include "platform/WinPath.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -12,6 +15,23 @@ const char* const kThreeUpSource =
     "#GroupName=\"三陽線\"\r\n#public:\r\n"
     "[day]\"三陽線翻紅\"=stk.c>stk.o&&[1#]stk.c>[1#]stk.o&&[2#]stk.c>[2#]stk.o"
     "&&stk.c>[1#]stk.c&&[1#]stk.c>[2#]stk.c&&[3#]stk.c<=[3#]stk.o;\r\n";
+
+// First-generation formulas as the older screening screen writes them (a
+// period prefix, then the expression), and their names.
+const char* const kFirstGenFormulas =
+    "D 1 C > 20MA & V > 5MV\r\n"
+    "D 2 5MA > 10MA\r\n"
+    "\r\n"
+    "D 1 FORM1 & 1#C < C\r\n"
+    "M 1 C > O\r\n";
+const char* const kFirstGenNames = " 1,均線量增\r\n 2,週線多頭\r\n 4,續強\r\n";
+
+bool bFgWrite(const char* pszPath, const char* pszText) {
+    FILE* f = N_Platform::pOpenFile(pszPath, "wb");
+    if (!f) return false;
+    const bool bOk = std::fputs(pszText, f) >= 0;
+    return std::fclose(f) == 0 && bOk;
+}
 
 }  // namespace
 
@@ -24,6 +44,16 @@ bool bWriteFormulaGroups(std::string& sError) {
     }
     if (!bMakeDirectoryTree(".\\FORMULA") || !c.rBuilder().rGroup().bSaveFile(".\\FORMULA\\三陽線.FMA")) {
         sError = "FORMULA\\三陽線.FMA: cannot be written";
+        return false;
+    }
+    return true;
+}
+
+bool bWriteFirstGenFormulas(std::string& sError) {
+    if (N_Platform::bPathExists("SYSTEM\\FORMULA.TXT")) return true;
+    if (!bMakeDirectoryTree(".\\SYSTEM") || !bFgWrite("SYSTEM\\FORMULA.TXT", kFirstGenFormulas) ||
+        !bFgWrite("SYSTEM\\formula.map", kFirstGenNames)) {
+        sError = "SYSTEM\\FORMULA.TXT: cannot be written";
         return false;
     }
     return true;

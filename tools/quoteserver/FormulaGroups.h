@@ -4,3 +4,8 @@
 
 // Writes "FORMULA\三陽線.FMA"; false with the reason.
 bool bWriteFormulaGroups(std::string& sError);
+
+// Writes a first-generation formula file of the one window ("SYSTEM\FORMULA.TXT"
+// and its names, "SYSTEM\formula.map") when the data root has none yet, for
+// the conversion into formula sets at start; false with the reason.
+bool bWriteFirstGenFormulas(std::string& sError);

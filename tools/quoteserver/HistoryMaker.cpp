@@ -948,6 +948,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     if (std::string sError; !bWriteDivArchives(vEvents, sError)) return bFail(sError);
     if (std::string sError; !bWriteExRightsFiles(vEvents, sError)) return bFail(sError);
     if (std::string sError; !bWriteFormulaGroups(sError)) return bFail(sError);
+    if (std::string sError; !bWriteFirstGenFormulas(sError)) return bFail(sError);
     return true;
 }
 
