@@ -97,6 +97,10 @@ TEST(FmaConverter, TranslatesLines) {
     } const k[] = {
         {"D 1 3#FORM12", 2, "3#_KIVFor2._12()"},
         {"D 1 COND7 & form3", 12, "_KIVCo12._7() && _KIVFo12._3()"},
+        {"D 1 2#FORM05", 1, "2#_KIVFor1._5()"},
+        {"D 1 70000#FORM1", 1, "_KIVFor1._1()"},
+        {"D 1 40000#5MA", 1, "DEFAULT.MA(5)"},
+        {"D 1 5,5,5,5,5,5MA", 1, "無法解釋 ,5MA"},
         {"D 1 5,10MA", 1, "DEFAULT.MA(5,10)"},
         {"D 1 2#5MA", 1, "2#DEFAULT.MA(5)"},
         {"D 1 1#2#5MA", 1, "3#DEFAULT.MA(5)"},
