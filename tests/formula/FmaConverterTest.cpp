@@ -260,7 +260,16 @@ TEST_F(FmaConversion, ThreeWindowsConvertOnceAndAgainOnlyWhenASourceChanged) {
     EXPECT_EQ(sGet("USERFMA/_KIVFor2.nam"), sSlurp(sGolden + "_KIVFor2.nam"));
     CFmaGroup g;
     ASSERT_TRUE(g.bLoadFile("USERFMA\\_KIVFor2.fma"));
-    EXPECT_TRUE(bExists("USERFMA/_LimFor1.fma"));
+    // The published set: its group named "發行1", its entries numbered as the store wrote them.
+    CFmaGroup gPublished;
+    ASSERT_TRUE(gPublished.bLoadFile("USERFMA\\_LimFor1.fma"));
+    TFmaGroupHeader h;
+    ASSERT_TRUE(gPublished.bGetHeader(h));
+    EXPECT_STREQ(h.szName, "發行1");
+    std::vector<CFmaGroup::TListed> vListed;
+    ASSERT_TRUE(gPublished.bListPublicFormulas(vListed));
+    ASSERT_EQ(vListed.size(), 2u);
+    EXPECT_EQ(g.uFormulaCount(), 5u);
     EXPECT_FALSE(bExists("USERFMA/_KIVFor2.txt"));
     C_FmaSetFile set;
     ASSERT_TRUE(set.bOpen(kFmaFormulas, "USERFMA\\_KIVFor2.dat"));
