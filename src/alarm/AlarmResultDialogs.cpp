@@ -39,6 +39,12 @@ public:
         t.tListKey = c.rOwnKey();
         return true;
     }
+    bool bNameOfCode(const std::string& sCode, std::string& sName) override {
+        C_Commodity c(sCode.c_str());
+        if (!c.bIsValid()) return false;
+        sName = c.sGetName();
+        return true;
+    }
     void vAddToUserStockGroup(const T_StockInfoKeys& tListKey) override {
         C_UserGroupEdit e;
         bAddToUserStockGroup(e, tListKey, -1);

@@ -31,6 +31,8 @@ public:
     virtual ~I_AlarmResultServices() = default;
     // False when the key text names no known commodity.
     virtual bool bResolve(const std::string& sKeyText, T_AlarmHitCommodity& t) = 0;
+    // The name of a commodity code; false when the code is not known.
+    virtual bool bNameOfCode(const std::string& sCode, std::string& sName) = 0;
     // Lets the user pick an own-stock group and appends the key there.
     virtual void vAddToUserStockGroup(const T_StockInfoKeys& tListKey) = 0;
     // The potential-stock list picked, negative when cancelled.

@@ -3,6 +3,7 @@
 // picker are a recording fake.
 #include "../gui/DialogTestHost.h"
 #include "alarm/AlarmResultDialogs.h"
+#include "FakeResultServices.h"
 #include "display/KeyCode.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTypeInfo.h"
@@ -17,32 +18,7 @@
 namespace {
 
 using namespace N_TarnAlarm;
-
-// Key texts "K<code>" resolve; the kind word is the test's per code.
-class C_FakeResultServices : public I_AlarmResultServices {
-public:
-    bool bResolve(const std::string& sKeyText, T_AlarmHitCommodity& t) override {
-        if (sKeyText.size() < 2 || sKeyText[0] != 'K') return false;
-        auto it = m_mCommodities.find(sKeyText.substr(1));
-        if (it == m_mCommodities.end()) return false;
-        t.sCode = it->first;
-        t.sName = it->second.first;
-        vSetCommodityKey(t.tKey, it->second.second, static_cast<uint16_t>(std::stoi(it->first)));
-        t.tListKey = t.tKey;
-        return true;
-    }
-    void vAddToUserStockGroup(const T_StockInfoKeys& k) override { m_vLog.push_back("add " + std::to_string(k.wCode())); }
-    int32_t iChoosePotentialList() override {
-        m_vLog.push_back("choose");
-        return m_iList;
-    }
-    void vRefreshAlarmSettings(const char* psz) override { m_vLog.push_back(std::string("refresh ") + psz); }
-
-    std::map<std::string, std::pair<std::string, uint16_t>> m_mCommodities{
-        {"2330", {"台積電", 0}}, {"1101", {"台泥", 0}}, {"6488", {"環球晶", 1}}, {"9999", {"期貨X", 7}}};
-    int32_t m_iList = -1;
-    std::vector<std::string> m_vLog;
-};
+using alarmtest::C_FakeResultServices;
 
 void vAddTextColumns(C_DataSetTableBody& t, const std::vector<const char*>& v) {
     for (const char* p : v) t.bAddColumn(p, DSTYPE_STRING);
