@@ -237,6 +237,7 @@ bool C_TestConditionDialog::bDoModal() {
     vSetRect(a.x + (a.w - w) / 2, a.y, w, a.h);
     vSaveBackground();
     vDraw();
+    iBugOut(0, "[Alarm] %s 列[%d]", m_oTitle.m_sText.c_str(), static_cast<int>(m_oList.m_vItems.size()));
     for (;;) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iKind == N_GUI::GUI_EVENT_KEY) {
@@ -373,6 +374,7 @@ bool C_HistoryMessageDialog::bDoModal() {
     vSetRect(a.x + (a.w - w) / 2, a.y, w, a.h);
     vSaveBackground();
     vDraw();
+    iBugOut(0, "[Alarm] %s", m_oTitle.m_sText.c_str());
     for (;;) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iKind == N_GUI::GUI_EVENT_KEY) {

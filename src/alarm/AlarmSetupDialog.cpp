@@ -644,6 +644,8 @@ bool C_AlarmSetupDialog::bDoModal() {
     vSetRect(0, 0, iGetScreenWidth(), iGetScreenHeight());
     vFocusGroups();
     vDraw();
+    iBugOut(0, "[Alarm] 即 時 警 示 群組[%d] 條件[%d]", bHasModel() ? (*m_pSession)->iAlarmManGroupCount() : 0,
+            static_cast<int>(m_vCache.size()));
     bool bLeave = false;
     while (!bLeave) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
