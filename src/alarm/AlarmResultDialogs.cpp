@@ -28,10 +28,10 @@ constexpr int32_t kiResultFrame = 14;
 class C_ProgramAlarmResultServices : public I_AlarmResultServices {
 public:
     bool bResolve(const std::string& sKeyText, T_AlarmHitCommodity& t) override {
+        // The test's rows carry a key text, the message log's a plain code.
         N_FormulaData::C_StockIDKey k;
         k.bParse(sKeyText.c_str());
-        if (!k.bValid()) return false;
-        C_Commodity c(k.rKey());
+        C_Commodity c = k.bValid() ? C_Commodity(k.rKey()) : C_Commodity(sKeyText.c_str());
         if (!c.bIsValid() || !c.pGetKey()) return false;
         t.sCode = c.sGetCode();
         t.sName = c.sGetName();

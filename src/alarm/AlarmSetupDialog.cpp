@@ -10,6 +10,7 @@
 #include "display/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSetTableBody.h"
 #include "frame/PopMenuWindow.h"
@@ -40,7 +41,7 @@ int32_t iSetupFont() {
 
 bool bSetupKeyIs(int32_t iKey, char c) { return iKey == c || iKey == std::tolower(static_cast<unsigned char>(c)); }
 
-int iScreenIndexForTrace() { return 0; }
+int iScreenIndexForTrace() { return rFolderEnvironment().iCurrentScreenIndex(); }
 
 }  // namespace
 
