@@ -8,6 +8,7 @@
 #include "alarm/AlarmSetupDialog.h"
 #include "alarm/AlarmStockStore.h"
 #include "display/KeyCode.h"
+#include "gui/TextBase.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetTable.h"
@@ -243,6 +244,28 @@ TEST_F(AlarmSetupDialog, DisplayTime) {
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(d->m_aButtons[i].m_sText, kaTexts[i]);
         if (i > 0) EXPECT_EQ(d->m_aButtons[i].m_iX, d->m_aButtons[i - 1].m_iX + d->m_aButtons[i - 1].m_iWidth + 8);
+    }
+}
+
+TEST_F(AlarmSetupDialog, DisplayTimeDialogTakesOneTo999Seconds) {
+    struct T_Case {
+        const char* pszText;  // null: ESC
+        bool bResult;
+        int32_t iValue;
+    } const kaCases[] = {{"25", true, 25}, {" 7s", true, 7}, {"999", true, 999}, {"1000", false, 3},
+                         {"0", false, 3},  {"-5", false, 3}, {"", false, 3},     {nullptr, false, 3}};
+    for (const T_Case& c : kaCases) {
+        SCOPED_TRACE(c.pszText ? c.pszText : "ESC");
+        C_SetDisplayTimeDialog dlg;
+        dlg.vSetValue(-1);
+        EXPECT_EQ(dlg.sGetInputText(), "3") << "a value not above 0 presets 3";
+        if (c.pszText) {
+            dlg.m_oEdit.pText()->vSetText(c.pszText, dlg.m_oEdit.pText()->iFindStyle("document.default"));
+            dlg.m_oEdit.pText()->vCursorEnd();
+        }
+        vScript({{c.pszText ? KEY_ENTER : KEY_ESC}});
+        EXPECT_EQ(dlg.bDoModal(), c.bResult);
+        EXPECT_EQ(dlg.iGetValue(), c.iValue);
     }
 }
 
