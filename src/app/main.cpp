@@ -2,6 +2,7 @@
 // application cycles of the shell over the services the program has.
 #include "app/NewsWiring.h"
 #include "app/AlarmMaintenanceWiring.h"
+#include "app/AlarmSetupWiring.h"
 #include "app/AlarmWiring.h"
 #include "app/DownloadWiring.h"
 #include "app/SettingsWiring.h"
@@ -286,6 +287,7 @@ int main(int argc, char** argv) {
     vTraceHistoryRangeAbsences();
     vInstallAlarmConditions();
     vInstallAlarmMaintenance();
+    vInstallAlarmSetup();
     // The history download's per-stock news days (".BNS") go into the stocks' news stores.
     vInstallStockNewsConversion();
     // The history download's converters and sessions not in the program yet.

@@ -1,0 +1,369 @@
+// The alarm manager over a session without a kernel on a stored ALARM.SET,
+// on a 1024 x 768 headless screen with font 16; what its keys open is
+// recorded through the dialog's seams.
+#include "../gui/DialogTestHost.h"
+#include "FakeResultServices.h"
+#include "alarm/AlarmManager.h"
+#include "alarm/AlarmSettingFile.h"
+#include "alarm/AlarmSetupDialog.h"
+#include "alarm/AlarmStockStore.h"
+#include "display/KeyCode.h"
+#include "gui/TextBase.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace N_TarnAlarm;
+namespace fs = std::filesystem;
+
+N_Alarm::T_AlarmGroup tSetupGroup(const char* pszName, int iType, std::vector<N_Alarm::T_AlarmCondition> v = {}) {
+    N_Alarm::T_AlarmGroup g;
+    g.Name = pszName;
+    g.Type = iType < 5 ? N_Alarm::kaszGroupTypes[iType] : "其他";
+    g.Index = "0000000" + std::to_string(iType);
+    g.Conditions = std::move(v);
+    return g;
+}
+
+N_Alarm::T_AlarmCondition tSetupCondition(const char* pszText, std::vector<double> vArgs, N_Alarm::T_TextSet sStocks) {
+    N_Alarm::T_AlarmCondition c;
+    c.DecFile = "USERDEC\\a.DEC";
+    c.DecCondID = pszText;
+    c.Text = pszText;
+    c.AlarmConditionID = std::string("id") + pszText;
+    c.Argument = std::move(vArgs);
+    c.StockID = std::move(sStocks);
+    return c;
+}
+
+class AlarmSetupDialog : public guitest::C_DialogTest {
+protected:
+    void SetUp() override {
+        guitest::C_DialogTest::SetUp();
+        vSetAlarmResultServices(&m_tServices);
+        vSetAlarmManagerSaver([this](N_Alarm::T_AlarmManagerSession& s) {
+            m_vLog.push_back("save direct=" + std::to_string(s->m_bDirect) + " marks=" +
+                             std::to_string(s->m_iGroupFilter) + "," + std::to_string(s->m_iConditionFilter));
+            return s.bSaveSequence();
+        });
+    }
+    void TearDown() override {
+        vSetAlarmManagerSaver(nullptr);
+        vSetAlarmConditionEditor(nullptr);
+        vSetAlarmResultServices(nullptr);
+        guitest::C_DialogTest::TearDown();
+    }
+    void vStore(const N_Alarm::T_AlarmGroupList& v, int32_t iTimer = 0) {
+        fs::create_directories(N_Platform::sNativePath("UserAlam"));
+        ASSERT_TRUE(N_Alarm::bWriteAlarmSettingFile(".\\UserAlam\\ALARM.SET", iTimer, v));
+    }
+    N_Alarm::T_AlarmGroupList vStored() {
+        int32_t i = 0;
+        N_Alarm::T_AlarmGroupList v;
+        N_Alarm::bReadAlarmSettingFile(".\\UserAlam\\ALARM.SET", i, v);
+        return v;
+    }
+    std::unique_ptr<C_AlarmSetupDialog> pDialog() {
+        auto s = std::make_unique<N_Alarm::T_AlarmManagerSession>(nullptr);
+        (*s)->vAlarmManSetFolder(".\\UserAlam\\");
+        auto d = std::make_unique<C_AlarmSetupDialog>(std::move(s));
+        d->m_sAlarmStockFile = ".\\UserAlam\\1G_ALARM.DAT";
+        d->m_fnAskGroupName = [this](std::string& s) {
+            m_vLog.push_back("name [" + s + "]");
+            if (m_sName.empty()) return false;
+            s = m_sName;
+            return true;
+        };
+        d->m_fnAskDisplayTime = [this](int32_t& i) {
+            m_vLog.push_back("time " + std::to_string(i));
+            if (m_iSeconds == 0) return false;
+            i = m_iSeconds;
+            return true;
+        };
+        d->m_fnShowTest = [this](C_DataSetTableBody&) { m_vLog.push_back("test"); };
+        d->m_fnShowHistory = [this](C_DataSetTableBody&) { m_vLog.push_back("history"); };
+        d->m_fnShowMenu = [this](int32_t, int32_t, const std::string& sMenu) {
+            m_sMenuText = sMenu;
+            if (m_vAnswers.empty()) return std::string();
+            std::string s = m_vAnswers.front();
+            m_vAnswers.erase(m_vAnswers.begin());
+            return s;
+        };
+        d->vSetRect(0, 0, 1024, 768);
+        d->vFocusGroups();
+        return d;
+    }
+    static std::vector<std::string> vTexts(const C_SelectListBox& l) {
+        std::vector<std::string> v;
+        for (int i = 0; i < l.iGetCount(); ++i) v.push_back(l.sGetText(i));
+        return v;
+    }
+    static void vSelect(C_AlarmSetupDialog& d, int r) {
+        d.m_oGroups.m_oTexts.iSetCurSel(r);
+        d.m_oGroups.m_oMarks.iSetCurSel(r);
+        d.vFocusGroups();
+    }
+    alarmtest::C_FakeResultServices m_tServices;
+    std::vector<std::string> m_vLog;
+    std::string m_sName;
+    int32_t m_iSeconds = 0;
+    std::vector<std::string> m_vAnswers;
+    std::string m_sMenuText;
+};
+
+TEST_F(AlarmSetupDialog, WithoutGroupsOnlyTheAddItemAndNothingToTestOrRecompute) {
+    auto d = pDialog();
+    EXPECT_EQ(vTexts(d->m_oGroups), std::vector<std::string>{"<< 新增群組 >>"});
+    EXPECT_EQ(d->m_oConditions.iGetCount(), 0);
+    EXPECT_TRUE(d->m_bAddGroupCurrent);
+    for (int32_t k : {int32_t(KEY_RIGHT), int32_t('G'), int32_t('H'), int32_t('R')}) {
+        EXPECT_TRUE(d->bOnDialogKey(k)) << k;
+        EXPECT_EQ(d->m_iFocusList, 1);
+    }
+    EXPECT_TRUE(m_vLog.empty()) << m_vLog.front();
+}
+
+TEST_F(AlarmSetupDialog, EnterOnTheAddItemAppendsAUserGroupOnlyThere) {
+    vStore({tSetupGroup("預設", 3), tSetupGroup("趨勢", 1)});
+    auto d = pDialog();
+    m_sName = "我的";
+    vSelect(*d, 2);
+    d->bOnDialogKey(KEY_ENTER);
+    ASSERT_EQ(vTexts(d->m_oGroups), (std::vector<std::string>{"預設", "趨勢", "我的", "<< 新增群組 >>"}));
+    EXPECT_EQ(d->m_oGroups.m_vValues[2], 2);
+    // ENTER and DEL on the other types change nothing.
+    for (int r : {0, 1}) {
+        vSelect(*d, r);
+        m_vLog.clear();
+        d->bOnDialogKey(KEY_ENTER);
+        d->bOnDialogKey(KEY_DEL);
+        EXPECT_TRUE(m_vLog.empty()) << r;
+        EXPECT_EQ(d->m_oGroups.iGetCount(), 4);
+    }
+    // On the user group: renamed, then deleted.
+    vSelect(*d, 2);
+    m_sName = "改名";
+    d->bOnDialogKey(KEY_ENTER);
+    EXPECT_EQ(m_vLog.back(), "name [我的]");
+    EXPECT_EQ(d->m_oGroups.sGetText(2), "改名");
+    d->bOnDialogKey(KEY_DEL);
+    EXPECT_EQ(vTexts(d->m_oGroups), (std::vector<std::string>{"預設", "趨勢", "<< 新增群組 >>"}));
+    d.reset();
+    EXPECT_EQ(vStored().size(), 2u) << "nothing saved without leaving";
+}
+
+TEST_F(AlarmSetupDialog, HiddenGroupsOnlyWhileCtrlE) {
+    vStore({tSetupGroup("a", 0), tSetupGroup("hidden", 4), tSetupGroup("b", 0)});
+    auto d = pDialog();
+    const std::vector<std::string> vShown{"a", "b", "<< 新增群組 >>"};
+    EXPECT_EQ(vTexts(d->m_oGroups), vShown);
+    d->bOnDialogKey(KEY_CTRL | 'E');
+    EXPECT_EQ(vTexts(d->m_oGroups), (std::vector<std::string>{"a", "hidden", "b", "<< 新增群組 >>"}));
+    d->bOnDialogKey(KEY_CTRL | 'E');
+    EXPECT_EQ(vTexts(d->m_oGroups), vShown);
+}
+
+TEST_F(AlarmSetupDialog, BasicGroupKeepsTheFocusAndItsSwitchReachesTheAlarmStockFile) {
+    vStore({tSetupGroup("警示股設定", 2, {tSetupCondition("成交價高於", {600}, {"02330"})})});
+    N_OldAlarmUserInterface::C_AlarmStockTable t;
+    C_DataSet ds;
+    t.vFillSet(ds);
+    ASSERT_TRUE(N_OldAlarmUserInterface::bSaveAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", ds));
+    auto d = pDialog();
+    d->bOnDialogKey(KEY_RIGHT);
+    EXPECT_EQ(d->m_iFocusList, 1);
+    d->vFocusConditions();  // a click
+    EXPECT_EQ(d->m_iFocusList, 1);
+    d->m_oGroups.vSetMark(0, false);
+    C_DataSet back;
+    ASSERT_TRUE(N_OldAlarmUserInterface::bLoadAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", back));
+    C_DataSetTable* s = back.pFindTable("警示股設定");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(C_DataSetCell(s, s->pBody()->iFindColumn("開關"), 0).iGetInt16(), 0);
+    // A condition's check toggle is undone at once.
+    d->m_oConditions.vSetMark(0, false);
+    EXPECT_TRUE(d->m_oConditions.bIsMarked(0));
+}
+
+TEST_F(AlarmSetupDialog, TrendLineGroupHasNoAddItemRefusesEnterAndDeletes) {
+    N_Alarm::T_AlarmCondition c = tSetupCondition("趨勢線一", {1, 2}, {"02330"});
+    c.DecFile = N_Alarm::kszTrendLineFile;
+    vStore({tSetupGroup("趨勢", 1, {c, tSetupCondition("趨勢線二", {}, {})})});
+    vSetAlarmConditionEditor([this](T_ConditionInfo&) {
+        m_vLog.push_back("edit");
+        return false;
+    });
+    auto d = pDialog();
+    EXPECT_EQ(vTexts(d->m_oConditions), (std::vector<std::string>{"趨勢線一", "趨勢線二"}));
+    d->bOnDialogKey(KEY_RIGHT);
+    ASSERT_EQ(d->m_iFocusList, 2);
+    d->bOnDialogKey(KEY_ENTER);
+    EXPECT_TRUE(m_vLog.empty());
+    d->bOnDialogKey(KEY_DEL);
+    EXPECT_EQ(vTexts(d->m_oConditions), std::vector<std::string>{"趨勢線二"});
+}
+
+TEST_F(AlarmSetupDialog, DisplayTime) {
+    vStore({tSetupGroup("a", 0)}, 0);
+    N_OldAlarmUserInterface::C_AlarmStockTable t;
+    C_DataSet ds;
+    t.vFillSet(ds);
+    ASSERT_TRUE(N_OldAlarmUserInterface::bSaveAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", ds));
+    auto d = pDialog();
+    EXPECT_EQ(d->m_aButtons[0].m_sText, "顯示(T)");
+    d->bOnDialogKey('T');
+    EXPECT_EQ(m_vLog, std::vector<std::string>{"time 3"});
+    m_iSeconds = 25;
+    d->bOnDialogKey('T');
+    EXPECT_EQ(d->m_aButtons[0].m_sText, "顯示25秒(T)");
+    C_DataSet back;
+    ASSERT_TRUE(N_OldAlarmUserInterface::bLoadAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", back));
+    N_OldAlarmUserInterface::C_AlarmStockTable u;
+    u.bLoadFromSet(back);
+    EXPECT_EQ(u.m_iDisplaySeconds, 25);
+    // Leaving saves the timer in milliseconds.
+    vScript({{KEY_ESC}});
+    EXPECT_TRUE(d->bDoModal());
+    int32_t iTimer = 0;
+    N_Alarm::T_AlarmGroupList v;
+    ASSERT_TRUE(N_Alarm::bReadAlarmSettingFile(".\\UserAlam\\ALARM.SET", iTimer, v));
+    EXPECT_EQ(iTimer, 25000);
+    // The buttons: half a font height apart, in their order.
+    static const char* const kaTexts[7] = {"顯示25秒(T)", "全選(A)", "全取消(C)", "移除(DEL)", "驗證(G)", "歷史(H)", "重整(R)"};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(d->m_aButtons[i].m_sText, kaTexts[i]);
+        if (i > 0) EXPECT_EQ(d->m_aButtons[i].m_iX, d->m_aButtons[i - 1].m_iX + d->m_aButtons[i - 1].m_iWidth + 8);
+    }
+}
+
+TEST_F(AlarmSetupDialog, DisplayTimeDialogTakesOneTo999Seconds) {
+    struct T_Case {
+        const char* pszText;  // null: ESC
+        bool bResult;
+        int32_t iValue;
+    } const kaCases[] = {{"25", true, 25}, {" 7s", true, 7}, {"999", true, 999}, {"1000", false, 3},
+                         {"0", false, 3},  {"-5", false, 3}, {"", false, 3},     {nullptr, false, 3}};
+    for (const T_Case& c : kaCases) {
+        SCOPED_TRACE(c.pszText ? c.pszText : "ESC");
+        C_SetDisplayTimeDialog dlg;
+        dlg.vSetValue(-1);
+        EXPECT_EQ(dlg.sGetInputText(), "3") << "a value not above 0 presets 3";
+        if (c.pszText) {
+            dlg.m_oEdit.pText()->vSetText(c.pszText, dlg.m_oEdit.pText()->iFindStyle("document.default"));
+            dlg.m_oEdit.pText()->vCursorEnd();
+        }
+        vScript({{c.pszText ? KEY_ENTER : KEY_ESC}});
+        EXPECT_EQ(dlg.bDoModal(), c.bResult);
+        EXPECT_EQ(dlg.iGetValue(), c.iValue);
+    }
+}
+
+TEST_F(AlarmSetupDialog, ConditionRows) {
+    vStore({tSetupGroup("a", 0,
+                        {tSetupCondition("三陽線翻紅", {}, {"2所有上市股"}),
+                         tSetupCondition("三陽線翻紅", {5, 2.5}, {"2所有上市股"}),
+                         tSetupCondition("成交價高於", {600}, {"02330", "01101"}),
+                         tSetupCondition("總量大於", {}, {}), tSetupCondition("X", {}, {"08888"})})});
+    auto d = pDialog();
+    EXPECT_EQ(vTexts(d->m_oConditions),
+              (std::vector<std::string>{"所有上市股  三陽線翻紅", "所有上市股  三陽線翻紅(5,2.5)",
+                                        "1101 台泥..成交價高於(600)", "----  總量大於", "8888  X",
+                                        "<< 新增警示條件 >>"}));
+    ASSERT_EQ(d->m_vCache.size(), 5u);
+    EXPECT_EQ(d->m_vCache[1].m_vArguments, (std::vector<double>{5, 2.5}));
+    // 'H' on the add item does nothing; on a condition it queries that one.
+    d->bOnDialogKey(KEY_RIGHT);
+    d->m_oConditions.m_oTexts.iSetCurSel(5);
+    d->bOnDialogKey('H');
+    EXPECT_TRUE(m_vLog.empty());
+    d->m_oConditions.m_oTexts.iSetCurSel(1);
+    d->bOnDialogKey('H');
+    EXPECT_EQ(m_vLog, std::vector<std::string>{"history"});
+}
+
+TEST_F(AlarmSetupDialog, TestAndRecomputeSaveFirst) {
+    vStore({tSetupGroup("a", 0, {tSetupCondition("c0", {}, {}), tSetupCondition("c1", {}, {})})});
+    auto d = pDialog();
+    d->bOnDialogKey('G');
+    d->bOnDialogKey('R');
+    d->bOnDialogKey(KEY_RIGHT);
+    d->m_oConditions.m_oTexts.iSetCurSel(1);
+    d->bOnDialogKey('R');
+    d->bOnDialogKey('G');
+    EXPECT_EQ(m_vLog, (std::vector<std::string>{"save direct=0 marks=-1,-1", "test", "save direct=1 marks=0,-1",
+                                                "save direct=1 marks=0,1", "save direct=0 marks=-1,-1", "test"}));
+}
+
+TEST_F(AlarmSetupDialog, MenuAndLeaving) {
+    vStore({tSetupGroup("a", 0)});
+    struct T_Case {
+        std::vector<std::vector<int>> vScript;
+        std::vector<std::string> vAnswers;
+        bool bResult, bStocks, bSaved;
+    } const kaCases[] = {
+        {{{MOUSE_RBUTTON_DOWN, 2, 500, 400}}, {"ESC"}, true, false, true},
+        {{{MOUSE_RBUTTON_DOWN, 2, 500, 400}}, {"重新顯示選單", "TAB"}, true, true, true},
+        {{{MOUSE_RBUTTON_DOWN, 2, 500, 400}, {KEY_ESC}}, {""}, true, false, true},
+        {{{KEY_TAB}}, {}, true, true, true},
+        {{{KEY_CLOSING}}, {}, false, false, false},
+    };
+    for (const T_Case& c : kaCases) {
+        SCOPED_TRACE(c.vScript.size() * 10 + c.vAnswers.size());
+        auto d = pDialog();
+        m_vLog.clear();
+        m_vAnswers = c.vAnswers;
+        vScript(c.vScript);
+        EXPECT_EQ(d->bDoModal(), c.bResult);
+        EXPECT_TRUE(bEndedByScript());
+        EXPECT_EQ(d->m_bLeaveToAlarmStocks, c.bStocks);
+        EXPECT_EQ(!m_vLog.empty(), c.bSaved);
+        EXPECT_TRUE(m_vAnswers.empty());
+    }
+    EXPECT_NE(m_sMenuText.find("<Item Return='TAB' HotKey='TAB'>警示股設定</Item>"), std::string::npos);
+}
+
+TEST_F(AlarmSetupDialog, Panels) {
+    vStore({tSetupGroup("a", 0, {tSetupCondition("三陽線翻紅", {5, 2.5}, {"2所有上市股"})})});
+    auto d = pDialog();
+    vScript({{KEY_ESC}});
+    d->bDoModal();
+    ASSERT_FALSE(m_pSnap->m_vShots.empty());
+    // Frame (10, 26, 1004, 732); buttons from (13, 29), 18 high; the list area
+    // from (13, 47) to (1011, 758): 998 wide, 0.3 of it for the groups.
+    EXPECT_EQ(d->m_aFrame[0], 10);
+    EXPECT_EQ(d->m_aFrame[1], 26);
+    EXPECT_EQ(d->m_aGroupPanel[0], 13);
+    EXPECT_EQ(d->m_aGroupPanel[1], 47);
+    EXPECT_EQ(d->m_aGroupPanel[2], 299);
+    EXPECT_EQ(d->m_aConditionPanel[0], 13 + 299);
+    EXPECT_EQ(d->m_aConditionPanel[2], 699);
+    EXPECT_EQ(d->m_aGroupPanel[3], 758 - 47);
+    const size_t n = 0;
+    EXPECT_EQ(dwShotAt(n, 10, 400), dwPal(14));
+    EXPECT_EQ(dwShotAt(n, 13, 400), dwPal(14));
+    EXPECT_EQ(dwShotAt(n, 13 + 299, 400), dwPal(14));
+    EXPECT_EQ(dwShotAt(n, 13 + 299 + 699, 400), dwPal(14));
+}
+
+}  // namespace
+
+namespace {
+TEST(AlarmDisplayTimeText, ReadsLikeADecimalInteger) {
+    struct T_Case {
+        const char* psz;
+        int32_t i;
+    } const kaCases[] = {{"25", 25}, {"  7s", 7}, {"-3", -3}, {"+4", 4}, {"", 0}, {"abc", 0}, {"999", 999}, {"1000", 1000}};
+    for (const T_Case& c : kaCases) EXPECT_EQ(N_TarnAlarm::iDisplayTimeText(c.psz), c.i) << c.psz;
+}
+}  // namespace
