@@ -10,6 +10,8 @@
 #include "kernel/DivTranslate.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
+#include "foundation/AppFolders.h"
+#include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +41,11 @@ public:
     std::vector<T_FSTick> aTicks(const T_CommodityLocator&) override { return m_aTicks; }
     int iFiveMinuteBars() override { return 54; }
     int iFiveMinuteCount() override { return 54; }
-    void vLoadDividends(const std::string&, N_GUI::C_DivTranslate&) override { ++m_iDividendLoads; }
+    void vLoadDividends(const std::string&, N_GUI::C_DivTranslate& r) override {
+        ++m_iDividendLoads;
+        r.m_vEvents = m_aEvents;
+        r.m_iCount = static_cast<int32_t>(m_aEvents.size());
+    }
 
     std::string m_sCode = "9901";
     int m_iToday = 20000;
@@ -47,6 +53,7 @@ public:
     T_FSLiveRecord m_tLive;
     std::vector<T_FSTick> m_aTicks;
     int m_iDividendLoads = 0;
+    std::vector<N_GUI::T_DivEvent> m_aEvents;
 };
 
 KIV::DayRecord46 tDay(int iDay, uint32_t uClose, uint32_t uVolume) {
@@ -336,6 +343,52 @@ TEST_F(FsHistoryBars, AdjustedBarsOnlyWithDivUse) {
         EXPECT_EQ(u.pAdjusted(i)->iDay, u.pBar(i)->iDay);
     }
     EXPECT_TRUE(rLoad(1).m_aAdjusted.empty()) << "week bars have none";
+}
+
+TEST_F(FsHistoryBars, AdjustedBarsOnTheOldestBarsBasis) {
+    vWriteDays("9901", {tDay(19990, 5000, 10), tDay(19991, 5100, 20), tDay(19992, 5200, 30)});
+    m_tServices.m_iToday = 19992;
+    m_tServices.m_bDivUse = true;
+    N_GUI::T_DivEvent e;
+    e.lDate = 19991 * 86400 + 18000; // ex-rights on the second day
+    e.fEXR = 1.0f;                   // one share per ten
+    e.fDIV = 2.0f;
+    m_tServices.m_aEvents = {e};
+    T_FSHistoryContext& t = rLoad(0);
+    ASSERT_EQ(t.m_iCount, 3);
+    EXPECT_FLOAT_EQ(t.pAdjusted(0)->fClose, 50.0f);
+    // Later bars go back to the first bar's basis: P x (1 + s / 10) + c.
+    EXPECT_FLOAT_EQ(t.pAdjusted(1)->fClose, 51.0f * 1.1f + 2.0f);
+    EXPECT_FLOAT_EQ(t.pAdjusted(2)->fHigh, 54.0f * 1.1f + 2.0f);
+    EXPECT_FLOAT_EQ(t.pAdjusted(2)->fVolume, 30.0f);
+    EXPECT_FLOAT_EQ(t.pBar(2)->fHigh, 54.0f) << "the plain bars stay";
+}
+
+class C_FsWindows : public I_FolderEnvironment {
+public:
+    explicit C_FsWindows(int n) : m_n(n) {}
+    bool bNetworkMode() const override { return false; }
+    std::string sNodeFolder() const override { return ""; }
+    int iScreenCount() const override { return m_n; }
+    int iCurrentScreenIndex() const override { return 0; }
+    int m_n;
+};
+
+TEST(FsBarServices, LiveBarWithOneWindowOrRealTime) {
+    struct T_Case {
+        int iWindows;
+        bool bRealTime, bLive;
+    };
+    const T_Case aCases[] = {{1, false, true}, {1, true, true}, {2, false, false}, {2, true, true}, {4, false, false}};
+    const bool bOld = g_tConfig.bFsRealTime;
+    for (const T_Case& c : aCases) {
+        C_FsWindows tWindows(c.iWindows);
+        vSetFolderEnvironment(&tWindows);
+        g_tConfig.bFsRealTime = c.bRealTime;
+        EXPECT_EQ(rFSProgramBarServices().bAddLiveBar(), c.bLive) << c.iWindows << " " << c.bRealTime;
+        vSetFolderEnvironment(nullptr);
+    }
+    g_tConfig.bFsRealTime = bOld;
 }
 
 TEST_F(FsHistoryBars, FuturesRouteHasNoDayFile) {
