@@ -4,6 +4,7 @@
 #include "decode/StockNameTable.h"
 #include "formula/firstgen/FsParser.h"
 #include "formula/firstgen/FsStore.h"
+#include "display/MessageBoxes.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FileTime.h"
@@ -355,6 +356,10 @@ void vCloseResultCaches() {
 void vDeleteResultFiles(int iWindow) {
     for (const char* psz : {"YESTERDA.REG", "TODAY.REG", "YESTERDA.RST", "TODAY.RST"})
         vFsRemoveWithPause(sTaskFileOf(psz, iWindow));
+}
+
+void vDeleteResultFilesAsk() {
+    if (bConfirmDelete() == 1) vDeleteResultFiles(-1);
 }
 
 std::string sFSExportLine(const T_FSExportLine& r) {

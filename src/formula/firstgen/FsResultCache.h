@@ -87,6 +87,8 @@ void vCloseResultCaches();
 // YESTERDA.REG, TODAY.REG, YESTERDA.RST, TODAY.RST of a window; a missing
 // file is no failure.
 void vDeleteResultFiles(int iWindow);
+// After "確定刪除嗎?" is answered yes: the calling window's four files.
+void vDeleteResultFilesAsk();
 
 // One line of the text export.
 struct T_FSExportLine {

@@ -5,6 +5,7 @@
 
 #include "formula/firstgen/FsFiles.h"
 #include "formula/firstgen/FsResultCache.h"
+#include "display/MessageBoxes.h"
 #include "foundation/FileTime.h"
 
 #include <gtest/gtest.h>
@@ -332,6 +333,35 @@ TEST_F(FsResultCache, DeletingResultFiles) {
     for (const char* psz : {"SYSTEM/TODAY.REG", "SYSTEM/YESTERDA.REG", "SYSTEM/TODAY.RST", "SYSTEM/YESTERDA.RST"})
         EXPECT_FALSE(bExists(psz)) << psz;
     EXPECT_TRUE(bExists("SYSTEM/DISPITEM.CFG"));
+}
+
+class C_FsAnswer : public I_BoxServices {
+public:
+    explicit C_FsAnswer(int iAnswer) : m_iAnswer(iAnswer) {}
+    int iYesNoDialog(const std::string& sText, int, int, const std::string&, const std::string&) override {
+        m_vAsked.push_back(sText);
+        return m_iAnswer;
+    }
+    int iHelpDialog(const std::string&) override { return 0; }
+    void vBeepAndWait(uint32_t) override {}
+    bool bIsLanClient() override { return false; }
+    bool bConversionRunning() override { return false; }
+    void vFatalTeardown() override {}
+    int m_iAnswer;
+    std::vector<std::string> m_vAsked;
+};
+
+TEST_F(FsResultCache, DeletingAfterTheQuestion) {
+    for (int iAnswer : {0, 27, 1}) {
+        SCOPED_TRACE(iAnswer);
+        vPut("SYSTEM/TODAY.RST", "x");
+        C_FsAnswer tAnswer(iAnswer);
+        vSetBoxServices(&tAnswer);
+        vDeleteResultFilesAsk();
+        vSetBoxServices(nullptr);
+        EXPECT_EQ(tAnswer.m_vAsked, std::vector<std::string>{"確定刪除嗎?"});
+        EXPECT_EQ(bExists("SYSTEM/TODAY.RST"), iAnswer != 1);
+    }
 }
 
 TEST_F(FsResultCache, ExportLines) {
