@@ -4,6 +4,8 @@
 #include "formula/firstgen/FsParser.h"
 #include "formula/firstgen/FsStore.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <string>

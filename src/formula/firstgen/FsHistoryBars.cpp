@@ -1,7 +1,7 @@
 #include "formula/firstgen/FsHistoryBars.h"
 
+#include "decode/CurStatus.h"
 #include "foundation/AppFolders.h"
-#include "foundation/BugOut.h"
 #include "history/HisKinds.h"
 #include "kernel/DivTranslate.h"
 #include "platform/Clock.h"
@@ -9,10 +9,8 @@
 #include "shell/SystemConfig.h"
 #include "tickfile/TickFileFormat.h"
 #include "tickfile/TickList.h"
-#include "decode/CurStatus.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <new>
 

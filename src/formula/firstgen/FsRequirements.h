@@ -3,6 +3,7 @@
 // the indicator nodes of every compiled item: requests for the same
 // indicator type and period code merge into one object where its
 // parameters allow. One list for day items and one for minute items.
+#include <cstddef>
 #include <vector>
 
 struct T_FSNode;
@@ -35,7 +36,7 @@ public:
     bool bAdd(const T_FSNode& rNode, const T_FSExpr& rItem);
     // From requirement iFrom on, the first one of the node's type and the
     // item's period code that accepts the node.
-    bool bMerge(size_t iFrom, const T_FSNode& rNode, int iPeriodCode);
+    bool bMerge(std::size_t iFrom, const T_FSNode& rNode, int iPeriodCode);
     bool bCreate(const T_FSNode& rNode, const T_FSExpr& rItem);
     void vClear();
 

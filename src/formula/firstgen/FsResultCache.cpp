@@ -2,9 +2,9 @@
 
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "display/MessageBoxes.h"
 #include "formula/firstgen/FsParser.h"
 #include "formula/firstgen/FsStore.h"
-#include "display/MessageBoxes.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FileTime.h"
@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
