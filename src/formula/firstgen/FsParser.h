@@ -32,10 +32,25 @@ struct T_FSNode {
     std::unique_ptr<T_FSNode> pNext;
 };
 
-// A compiled formula or condition: here its node list and node count.
+// A compiled formula or condition: its node list (written order after
+// vTokenize, evaluation order after vToPostfix) and what the compiler and
+// the evaluator keep with it.
 struct T_FSExpr {
     std::unique_ptr<T_FSNode> pHead;
     int iNodeCount = 0;
+    float fValue = 0.0f;  // the last result for the current stock
+    int iValueKind = 0;   // 1 numeric, 0 logical
+    int iMinute = 0;      // 1 for a line beginning with "M"
+    int iPeriodCode = 0;  // the digit in column 2
+    int iShift = 0;       // bars the whole item is moved back
+
+    // Compiles line iNumber of FORMULA.TXT (iIsFormula 1) or CONDITIO.TXT
+    // (0) of the loaded store at a shift; every error is shown.
+    bool bCompile(int iNumber, int iIsFormula, int iShift);
+    // Reorders the node list into evaluation order (FsCompiler.cpp).
+    void vToPostfix();
+    // Frees the nodes and sets every field to 0.
+    void vClear();
 
     // Builds the node list from a text; nothing when the list exists. A
     // failed token leaves the expression without nodes.
