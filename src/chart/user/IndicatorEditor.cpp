@@ -654,3 +654,13 @@ bool C_IndicatorEditor::bRunParameterEditor() {
     m_rDef.vWritePreference(tViewFromModel());
     return true;
 }
+
+bool bEditIndicatorDefinition(const std::string& sPath) {
+    C_CustomChartDef def;
+    if (!def.bLoad(sPath)) {
+        iBugOut(0, "[UserChart] %s is no chart definition: not edited", sPath.c_str());
+        return false;
+    }
+    C_IndicatorEditor editor(def);
+    return editor.bRunDefinitionEditor();
+}

@@ -165,3 +165,7 @@ private:
     struct T_Screen;
     T_Screen* m_pSaved = nullptr;
 };
+
+// The list screen's way into the definition editor: loads the file (a path
+// that does not load is traced and refused) and runs the editor on it.
+bool bEditIndicatorDefinition(const std::string& sPath);

@@ -458,4 +458,16 @@ TEST_F(IndicatorEditor, LegendKeysAndADoubleClickOnARow) {
     EXPECT_EQ(ed.rModel().m_vFormulas[0].tLine.nColor, 0);
 }
 
+TEST_F(IndicatorEditor, TheEntryEditsAFileByItsPath) {
+    vDefine(sLine("A", "WHITE"));
+    vKeys({KEY_RIGHT, KEY_ENTER});
+    EXPECT_TRUE(bEditIndicatorDefinition("userfma\\cht\\t.cht"));
+    C_CustomChartDef back;
+    ASSERT_TRUE(back.bLoad("userfma\\cht\\t.cht"));
+    EXPECT_EQ(back.vLines()[0].nColor, 0);
+    C_TraceCapture oTrace;
+    EXPECT_FALSE(bEditIndicatorDefinition("userfma\\cht\\none.cht"));
+    EXPECT_TRUE(oTrace.bHasLineStarting("[UserChart] userfma\\cht\\none.cht is no chart definition"));
+}
+
 }  // namespace
