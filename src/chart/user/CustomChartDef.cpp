@@ -17,12 +17,12 @@ namespace {
 
 constexpr const char* kChtDeclaration = "<?xml version=\"1.0\" ?>\r\n";
 
-const char* const kColorNames[16] = {"BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",      "MAGENTA",
+const char* const kChtColorNames[16] = {"BLACK",    "BLUE",      "GREEN",      "CYAN",      "RED",      "MAGENTA",
                                      "BROWN",    "LIGHTGRAY", "DARKGRAY",   "LIGHTBLUE", "LIGHTGREEN", "LIGHTCYAN",
                                      "LIGHTRED", "LIGHTMAGENTA", "YELLOW",  "WHITE"};
-const char* const kLineStyleNames[4] = {"直線", "點線", "中央線", "虛線"};
+const char* const kChtLineStyleNames[4] = {"直線", "點線", "中央線", "虛線"};
 
-bool bSameAsciiNoCase(const std::string& a, const char* b) {
+bool bChtSameNoCase(const std::string& a, const char* b) {
     const size_t n = std::strlen(b);
     if (a.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
@@ -61,15 +61,15 @@ void vChtSet(C_XmlDocument& doc, const char* pszName, const std::string& sValue)
     doc.bSetAttribute(doc.iElement(), pszName, sValue);
 }
 
-int16_t nUpDownColor(const std::string& s, int iDefault) {
+int16_t nChtUpDownColor(const std::string& s, int iDefault) {
     return static_cast<int16_t>(s.empty() ? iDefault : C_CustomChartDef::iColorFromName(s));
 }
 
-int16_t nLineWidthOf(const std::string& s) { return static_cast<int16_t>(s.empty() ? 1 : std::atoi(s.c_str())); }
+int16_t nChtLineWidth(const std::string& s) { return static_cast<int16_t>(s.empty() ? 1 : std::atoi(s.c_str())); }
 
-std::string sDecimal(long l) { return std::to_string(l); }
+std::string sChtDecimal(long l) { return std::to_string(l); }
 
-std::string sNowStamp() {
+std::string sChtNowStamp() {
     const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
     char sz[40];
     std::snprintf(sz, sizeof sz, "%04d/%02d/%02d %02d:%02d:%02d", t.iYear, t.iMonth, t.iDay, t.iHour, t.iMinute,
@@ -79,7 +79,7 @@ std::string sNowStamp() {
 
 // Element names of the preference entry come from paths and period words;
 // one that would break the document's markup is not used.
-bool bUsableElementName(const std::string& s) {
+bool bChtElementName(const std::string& s) {
     if (s.empty()) return false;
     for (char c : s)
         if (c == '<' || c == '>' || c == '&' || c == '"' || c == '\'' || c == '/' || c == '=' || c == ' ' ||
@@ -88,7 +88,7 @@ bool bUsableElementName(const std::string& s) {
     return true;
 }
 
-void vWriteFormulaAttributes(C_XmlDocument& doc, const T_FormulaLine& l, bool bNames) {
+void vChtWriteFormula(C_XmlDocument& doc, const T_FormulaLine& l, bool bNames) {
     if (bNames) {
         vChtSet(doc, "group", l.tRef.sGroup);
         vChtSet(doc, "function", l.tRef.sFunction);
@@ -99,14 +99,14 @@ void vWriteFormulaAttributes(C_XmlDocument& doc, const T_FormulaLine& l, bool bN
     vChtSet(doc, "LineEffect", l.sLineEffect);
     vChtSet(doc, "upcolor", C_CustomChartDef::pszColorName(l.nUpColor));
     vChtSet(doc, "negcolor", C_CustomChartDef::pszColorName(l.nDownColor));
-    vChtSet(doc, "invert_value", sDecimal(static_cast<long>(l.fInvert)));
+    vChtSet(doc, "invert_value", sChtDecimal(static_cast<long>(l.fInvert)));
     vChtSet(doc, "LineStyle", C_CustomChartDef::pszLineStyleName(l.nLineStyle));
-    vChtSet(doc, "LineWidth", sDecimal(l.nLineWidth));
+    vChtSet(doc, "LineWidth", sChtDecimal(l.nLineWidth));
 }
 
 // The fresh file and the updated one order the condition attributes
 // differently; both orders are kept.
-void vWriteConditionAttributes(C_XmlDocument& doc, const T_ChartCondition& c, bool bFresh) {
+void vChtWriteCondition(C_XmlDocument& doc, const T_ChartCondition& c, bool bFresh) {
     vChtSet(doc, "group", c.tRef.sGroup);
     if (bFresh) vChtSet(doc, "parameter", c.tRef.sParameter);
     vChtSet(doc, "function", c.tRef.sFunction);
@@ -121,18 +121,18 @@ void vWriteConditionAttributes(C_XmlDocument& doc, const T_ChartCondition& c, bo
     vChtSet(doc, "TraceParameter", c.tTrace.sParameter);
 }
 
-void vAddGroups(C_XmlDocument& doc, const T_CustomChartView& view, bool bFresh, bool bLines) {
+void vChtAddGroups(C_XmlDocument& doc, const T_CustomChartView& view, bool bFresh, bool bLines) {
     doc.bAddElement(bLines ? "FormulaGroup" : "ConditionGroup");
     doc.bIntoElement();
     if (bLines) {
         for (const T_FormulaLine& l : view.vLines) {
             doc.bAddElement("Formula");
-            vWriteFormulaAttributes(doc, l, true);
+            vChtWriteFormula(doc, l, true);
         }
     } else {
         for (const T_ChartCondition& c : view.vConditions) {
             doc.bAddElement("Condition");
-            vWriteConditionAttributes(doc, c, bFresh);
+            vChtWriteCondition(doc, c, bFresh);
         }
     }
     doc.bOutOfElement();
@@ -188,22 +188,22 @@ std::optional<std::string> C_CustomChartDef::oGetFileName(const std::string& sPa
 
 int C_CustomChartDef::iColorFromName(const std::string& sName) {
     for (int i = 0; i < 16; ++i)
-        if (bSameAsciiNoCase(sName, kColorNames[i])) return i;
+        if (bChtSameNoCase(sName, kChtColorNames[i])) return i;
     return 15;
 }
 
 const char* C_CustomChartDef::pszColorName(int iColor) {
-    return iColor >= 0 && iColor <= 15 ? kColorNames[iColor] : kColorNames[15];
+    return iColor >= 0 && iColor <= 15 ? kChtColorNames[iColor] : kChtColorNames[15];
 }
 
 int C_CustomChartDef::iLineStyleFromName(const std::string& sName) {
     for (int i = 0; i < 4; ++i)
-        if (bSameAsciiNoCase(sName, kLineStyleNames[i])) return i;
+        if (bChtSameNoCase(sName, kChtLineStyleNames[i])) return i;
     return 0;
 }
 
 const char* C_CustomChartDef::pszLineStyleName(int iStyle) {
-    return kLineStyleNames[iStyle < 0 ? 0 : iStyle > 3 ? 3 : iStyle];
+    return kChtLineStyleNames[iStyle < 0 ? 0 : iStyle > 3 ? 3 : iStyle];
 }
 
 bool C_CustomChartDef::bParseStrictInt(const std::string& s, int32_t& iValue) {
@@ -258,7 +258,7 @@ bool C_CustomChartDef::bLoad(const std::string& sPath, const std::string& sPerio
     m_pPreference = pPreference;
     m_sPath = sPath;
     const std::optional<std::string> oExt = oGetExtension(sPath);
-    if (!oExt || !bSameAsciiNoCase(*oExt, "cht")) {
+    if (!oExt || !bChtSameNoCase(*oExt, "cht")) {
         m_sPath.clear();
         return false;
     }
@@ -294,11 +294,11 @@ bool C_CustomChartDef::bReadFormulaGroup(C_XmlDocument& doc, int iGroup) {
         l.sSuffix = sChtAttr(doc, e, "suffix");
         l.tRef.sParameter = sChtAttr(doc, e, "parameter");
         l.sLineEffect = sChtAttr(doc, e, "LineEffect");
-        l.nUpColor = nUpDownColor(sChtAttr(doc, e, "upcolor"), 6);
-        l.nDownColor = nUpDownColor(sChtAttr(doc, e, "negcolor"), 7);
+        l.nUpColor = nChtUpDownColor(sChtAttr(doc, e, "upcolor"), 6);
+        l.nDownColor = nChtUpDownColor(sChtAttr(doc, e, "negcolor"), 7);
         l.fInvert = static_cast<float>(std::strtod(sChtAttr(doc, e, "invert_value").c_str(), nullptr));
         l.nLineStyle = static_cast<int16_t>(iLineStyleFromName(sChtAttr(doc, e, "LineStyle")));
-        l.nLineWidth = nLineWidthOf(sChtAttr(doc, e, "LineWidth"));
+        l.nLineWidth = nChtLineWidth(sChtAttr(doc, e, "LineWidth"));
         m_vLines.push_back(l);
     }
     return true;
@@ -358,7 +358,7 @@ void C_CustomChartDef::vReadSetting(C_XmlDocument& doc, int iSetting) {
 
 int C_CustomChartDef::iPreferenceEntry(C_XmlDocument& doc) const {
     const std::optional<std::string> oFile = oGetFileName(m_sPath);
-    if (!oFile || !bUsableElementName(*oFile) || !bUsableElementName(m_sPeriod) || !doc.bHasRoot()) return 0;
+    if (!oFile || !bChtElementName(*oFile) || !bChtElementName(m_sPeriod) || !doc.bHasRoot()) return 0;
     const int iPref = iChtChild(doc, 0, "Preference");
     const int iFile = iPref ? iChtChild(doc, iPref, oFile->c_str()) : 0;
     const int iEntry = iFile ? iChtChild(doc, iFile, m_sPeriod.c_str()) : 0;
@@ -383,11 +383,11 @@ void C_CustomChartDef::vApplyPreference(C_XmlDocument& doc, int iEntry) {
             l.nColor = static_cast<int16_t>(iColorFromName(sChtAttr(doc, e, "color")));
             l.tRef.sParameter = sChtAttr(doc, e, "parameter");
             l.sLineEffect = sChtAttr(doc, e, "LineEffect");
-            l.nUpColor = nUpDownColor(sChtAttr(doc, e, "upcolor"), 6);
-            l.nDownColor = nUpDownColor(sChtAttr(doc, e, "negcolor"), 7);
+            l.nUpColor = nChtUpDownColor(sChtAttr(doc, e, "upcolor"), 6);
+            l.nDownColor = nChtUpDownColor(sChtAttr(doc, e, "negcolor"), 7);
             l.fInvert = static_cast<float>(std::strtod(sChtAttr(doc, e, "invert_value").c_str(), nullptr));
             l.nLineStyle = static_cast<int16_t>(iLineStyleFromName(sChtAttr(doc, e, "LineStyle")));
-            l.nLineWidth = nLineWidthOf(sChtAttr(doc, e, "LineWidth"));
+            l.nLineWidth = nChtLineWidth(sChtAttr(doc, e, "LineWidth"));
             v.vLines.push_back(l);
             iAfter = e;
         }
@@ -446,7 +446,7 @@ bool C_CustomChartDef::bFinish() {
     }
     for (const T_ChartCondition& c : v.vConditions) v.vRefs.push_back(c.tRef);
     for (const T_ChartCondition& c : v.vConditions)
-        if (bSameAsciiNoCase(c.sTrace, "on")) v.vRefs.push_back(c.tTrace);
+        if (bChtSameNoCase(c.sTrace, "on")) v.vRefs.push_back(c.tTrace);
     if (s.cKOverlap == 0) v.cKOverlap = 0;
     if (v.cKOverlap == 1 || v.iBarFormula >= static_cast<int32_t>(v.vLines.size())) v.iBarFormula = 255;
     return true;
@@ -457,8 +457,8 @@ void C_CustomChartDef::vWriteFresh(C_XmlDocument& doc, const T_CustomChartView& 
     doc.vResetPos();
     doc.bAddElement("CustomChart");
     doc.bIntoElement();
-    if (!view.vLines.empty()) vAddGroups(doc, view, true, true);
-    if (!view.vConditions.empty()) vAddGroups(doc, view, true, false);
+    if (!view.vLines.empty()) vChtAddGroups(doc, view, true, true);
+    if (!view.vConditions.empty()) vChtAddGroups(doc, view, true, false);
     doc.bAddElement("Setting");
     doc.bIntoElement();
     doc.bAddElement("ChartName");
@@ -467,20 +467,20 @@ void C_CustomChartDef::vWriteFresh(C_XmlDocument& doc, const T_CustomChartView& 
     doc.bAddElement("KChartOverlap");
     vChtSet(doc, "option", view.cKOverlap ? "y" : "n");
     doc.bAddElement("BarChart");
-    vChtSet(doc, "formulaNo", sDecimal(view.iBarFormula));
+    vChtSet(doc, "formulaNo", sChtDecimal(view.iBarFormula));
     if (view.iShiftDay != 0) {
         doc.bAddElement("ShiftDay");
-        vChtSet(doc, "option", sDecimal(view.iShiftDay));
+        vChtSet(doc, "option", sChtDecimal(view.iShiftDay));
     }
     doc.bAddElement("LastModify");
-    vChtSet(doc, "Date", sNowStamp());
+    vChtSet(doc, "Date", sChtNowStamp());
 }
 
 bool C_CustomChartDef::bWriteUpdate(C_XmlDocument& doc, const T_CustomChartView& view) const {
     for (bool bLines : {true, false}) {
         if (!bChtEnter(doc, {"CustomChart"})) return false;
         if (doc.bFindElement(bLines ? "FormulaGroup" : "ConditionGroup")) doc.iRemoveElement(doc.iElement());
-        vAddGroups(doc, view, false, bLines);
+        vChtAddGroups(doc, view, false, bLines);
     }
     if (!bChtEnter(doc, {"CustomChart"})) return false;
     if (!doc.bFindElement("Setting")) doc.bAddElement("Setting");
@@ -491,19 +491,19 @@ bool C_CustomChartDef::bWriteUpdate(C_XmlDocument& doc, const T_CustomChartView&
     else if (view.cKOverlap && doc.bAddElement("KChartOverlap")) vChtSet(doc, "option", "y");
     if (bFindInSetting("BarChart")) {
         if (view.iBarFormula == 255) doc.iRemoveElement(doc.iElement());
-        else vChtSet(doc, "formulaNo", sDecimal(view.iBarFormula));
+        else vChtSet(doc, "formulaNo", sChtDecimal(view.iBarFormula));
     } else if (view.iBarFormula != 255 && doc.bAddElement("BarChart")) {
-        vChtSet(doc, "formulaNo", sDecimal(view.iBarFormula));
+        vChtSet(doc, "formulaNo", sChtDecimal(view.iBarFormula));
     }
-    if (bFindInSetting("ShiftDay")) vChtSet(doc, "option", sDecimal(view.iShiftDay));
-    else if (view.iShiftDay != 0 && doc.bAddElement("ShiftDay")) vChtSet(doc, "option", sDecimal(view.iShiftDay));
-    if (bFindInSetting("LastModify") || doc.bAddElement("LastModify")) vChtSet(doc, "Date", sNowStamp());
+    if (bFindInSetting("ShiftDay")) vChtSet(doc, "option", sChtDecimal(view.iShiftDay));
+    else if (view.iShiftDay != 0 && doc.bAddElement("ShiftDay")) vChtSet(doc, "option", sChtDecimal(view.iShiftDay));
+    if (bFindInSetting("LastModify") || doc.bAddElement("LastModify")) vChtSet(doc, "Date", sChtNowStamp());
     return true;
 }
 
 void C_CustomChartDef::vDropPreferenceOfFile() {
     const std::optional<std::string> oFile = oGetFileName(m_sPath);
-    if (!m_pPreference || !oFile || !bUsableElementName(*oFile)) return;
+    if (!m_pPreference || !oFile || !bChtElementName(*oFile)) return;
     C_XmlDocument& doc = *m_pPreference;
     if (bChtEnter(doc, {"Preference"}) && doc.bFindElement(*oFile)) doc.iRemoveElement(doc.iElement());
 }
@@ -515,7 +515,7 @@ void C_CustomChartDef::vSave(const T_CustomChartView& view) {
         m_sPath = sDataRootFolder() + "userfma\\cht\\csm" + m_tSetting.sName + ".cht";
     }
     const std::optional<std::string> oExt = oGetExtension(m_sPath);
-    if (!oExt || !bSameAsciiNoCase(*oExt, "cht")) return;
+    if (!oExt || !bChtSameNoCase(*oExt, "cht")) return;
     C_XmlDocument doc;
     const bool bExists = bPathExists(m_sPath);
     const bool bLoaded = bExists && doc.bLoad(m_sPath);
@@ -541,7 +541,7 @@ void C_CustomChartDef::vSave(const T_CustomChartView& view) {
 
 void C_CustomChartDef::vWritePreference(const T_CustomChartView& view) {
     const std::optional<std::string> oFile = oGetFileName(m_sPath);
-    if (!m_pPreference || !oFile || !bUsableElementName(*oFile) || !bUsableElementName(m_sPeriod)) return;
+    if (!m_pPreference || !oFile || !bChtElementName(*oFile) || !bChtElementName(m_sPeriod)) return;
     C_XmlDocument& doc = *m_pPreference;
     doc.vResetPos();
     if (!doc.bFindElement("Preference")) {
@@ -559,7 +559,7 @@ void C_CustomChartDef::vWritePreference(const T_CustomChartView& view) {
     doc.bIntoElement();
     for (const T_FormulaLine& l : view.vLines) {
         doc.bAddElement("Formula");
-        vWriteFormulaAttributes(doc, l, false);
+        vChtWriteFormula(doc, l, false);
     }
     for (const T_ChartCondition& c : view.vConditions) {
         doc.bAddElement("Condition");
@@ -572,11 +572,11 @@ void C_CustomChartDef::vWritePreference(const T_CustomChartView& view) {
         vChtSet(doc, "TraceParameter", c.tTrace.sParameter);
     }
     doc.bAddElement("BarChart");
-    vChtSet(doc, "formulaNo", sDecimal(view.iBarFormula));
+    vChtSet(doc, "formulaNo", sChtDecimal(view.iBarFormula));
     doc.bAddElement("KChartOverlap");
     vChtSet(doc, "option", view.cKOverlap ? "y" : "n");
     doc.bAddElement("ShiftDay");
-    vChtSet(doc, "option", sDecimal(view.iShiftDay));
+    vChtSet(doc, "option", sChtDecimal(view.iShiftDay));
     doc.bAddElement("LastModify");
     vChtSet(doc, "Date", m_tSetting.sLastModify);
     doc.vResetPos();

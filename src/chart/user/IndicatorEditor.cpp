@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kBuiltInSigns[21] = {"▼", "▲", "買", "賣", "漲", "跌", "上", "下", "多", "空", "平",
+const char* const kEditorSigns[21] = {"▼", "▲", "買", "賣", "漲", "跌", "上", "下", "多", "空", "平",
                                        "陰", "陽", "●", "○", "＄", "收", "開", "高", "低", "量"};
 
 constexpr const char* kKBarText = "K bar";
@@ -48,7 +48,7 @@ private:
 C_AbsentFormulaPlatform g_oAbsentPlatform;
 I_IndicatorFormulaPlatform* g_pPlatform = nullptr;
 
-int iBytes(const std::string& s) { return static_cast<int>(s.size()); }
+int iEditorBytes(const std::string& s) { return static_cast<int>(s.size()); }
 
 bool bSameNoCaseEditor(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -61,9 +61,9 @@ bool bSameNoCaseEditor(const std::string& a, const std::string& b) {
     return true;
 }
 
-void vFrame(int x1, int y1, int x2, int y2, int iColor) { vDrawRectangleColor(x1, y1, x2, y2, iColor); }
+void vEditorFrame(int x1, int y1, int x2, int y2, int iColor) { vDrawRectangleColor(x1, y1, x2, y2, iColor); }
 
-void vFill(int x1, int y1, int x2, int y2, int iColor) {
+void vEditorFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, COLOR_KIND_INDEX);
     vDrawBar(x1, y1, x2, y2);
 }
@@ -188,7 +188,7 @@ std::string C_IndicatorEditor::sParameterText(const double* adValues, int n) {
 }
 
 void C_IndicatorEditor::vLoadSigns() {
-    m_vSigns.assign(std::begin(kBuiltInSigns), std::end(kBuiltInSigns));
+    m_vSigns.assign(std::begin(kEditorSigns), std::end(kEditorSigns));
     const std::string& s = m_rDef.tSetting().sUserDefineSign;
     size_t u = 0;
     while (u <= s.size()) {
@@ -257,26 +257,26 @@ std::string C_IndicatorEditor::sItemText(int i) const {
 void C_IndicatorEditor::vLayout() {
     const int f = iGetFontSize();
     const int iScreenW = iGetMaxX() + 1, iScreenH = iGetMaxY() + 1;
-    int w = iBytes(m_oModel.m_sTitle) * f / 2;
+    int w = iEditorBytes(m_oModel.m_sTitle) * f / 2;
     m_oModel.m_iTitleWidth = w;
     for (int i = 0; i < m_oModel.iItemCount(); ++i) {
         if (m_oModel.iKindOf(i) == 2) {
-            w = std::max(w, f * (iBytes(sItemText(i)) + 2) / 2);
+            w = std::max(w, f * (iEditorBytes(sItemText(i)) + 2) / 2);
             continue;
         }
         const T_FormulaRef& r = m_oModel.iKindOf(i) == 0
                                     ? m_oModel.m_vFormulas[static_cast<size_t>(i)].tLine.tRef
                                     : m_oModel.m_vConditions[static_cast<size_t>(i - m_oModel.iFormulaCount())].tRef;
-        w = std::max(w, std::min(300, f * (iBytes(r.sDisplay) + iBytes(r.sParameter) + 4) / 2));
+        w = std::max(w, std::min(300, f * (iEditorBytes(r.sDisplay) + iEditorBytes(r.sParameter) + 4) / 2));
     }
     w += f;
     const int iCap = iScreenW / 4 <= 100 ? iScreenW * 3 / 4 : iScreenW - 100;
     w = std::min(w, iCap);
     const int h = f * (m_oModel.iItemCount() + 1);
-    int iLongest = iBytes(m_oLegend.m_sTitle);
-    for (const std::string& s : m_oLegend.m_vEntries) iLongest = std::max(iLongest, iBytes(s));
+    int iLongest = iEditorBytes(m_oLegend.m_sTitle);
+    for (const std::string& s : m_oLegend.m_vEntries) iLongest = std::max(iLongest, iEditorBytes(s));
     const int lw = f / 2 * iLongest, lh = f * (static_cast<int>(m_oLegend.m_vEntries.size()) + 1);
-    const int ww = std::max(w + lw + 3, iBytes(m_sWindowTitle) * f / 2 + 3);
+    const int ww = std::max(w + lw + 3, iEditorBytes(m_sWindowTitle) * f / 2 + 3);
     const int wh = std::max(lh, h) + f + 4;
     m_rWindow.left = (iScreenW - ww) / 2;
     m_rWindow.top = (iScreenH - wh) / 2;
@@ -296,9 +296,9 @@ void C_IndicatorEditor::vDrawWindow() {
     vLayout();
     const int f = iGetFontSize();
     const T_Rect& r = m_rWindow;
-    vFill(r.left, r.top, r.right - 1, r.bottom - 1, 1);
-    vFrame(r.left, r.top, r.right - 1, r.bottom - 1, 15);
-    vTextOut(r.left + (r.iWidth() - iBytes(m_sWindowTitle) * f / 2) / 2, r.top + 1, m_sWindowTitle, 15);
+    vEditorFill(r.left, r.top, r.right - 1, r.bottom - 1, 1);
+    vEditorFrame(r.left, r.top, r.right - 1, r.bottom - 1, 15);
+    vTextOut(r.left + (r.iWidth() - iEditorBytes(m_sWindowTitle) * f / 2) / 2, r.top + 1, m_sWindowTitle, 15);
     vDrawLegend();
     vDrawItemPanel();
 }
@@ -306,10 +306,10 @@ void C_IndicatorEditor::vDrawWindow() {
 void C_IndicatorEditor::vDrawLegend() {
     const int f = iGetFontSize();
     const T_Rect& r = m_rLegend;
-    vFill(r.left, r.top, r.right - 1, r.bottom - 1, 1);
-    vFrame(r.left, r.top, r.right - 1, r.bottom - 1, 15);
-    vFill(r.left + 1, r.top + 1, r.right - 2, r.top + f - 1, 2);
-    vTextOut(r.left + (r.iWidth() - iBytes(m_oLegend.m_sTitle) * f / 2) / 2, r.top, m_oLegend.m_sTitle, 15);
+    vEditorFill(r.left, r.top, r.right - 1, r.bottom - 1, 1);
+    vEditorFrame(r.left, r.top, r.right - 1, r.bottom - 1, 15);
+    vEditorFill(r.left + 1, r.top + 1, r.right - 2, r.top + f - 1, 2);
+    vTextOut(r.left + (r.iWidth() - iEditorBytes(m_oLegend.m_sTitle) * f / 2) / 2, r.top, m_oLegend.m_sTitle, 15);
     vSetColor(15);
     vDrawLine(r.left, r.top + f, r.right - 1, r.top + f);
     int y = r.top + f;
@@ -317,7 +317,7 @@ void C_IndicatorEditor::vDrawLegend() {
         const size_t t = s.find('\t');
         const std::string sKey = s.substr(0, t), sLabel = t == std::string::npos ? std::string() : s.substr(t + 1);
         vTextOut(r.left + 1, y, sKey, 12);
-        vTextOut(r.right - 1 - iBytes(sLabel) * f / 2, y, sLabel, 7);
+        vTextOut(r.right - 1 - iEditorBytes(sLabel) * f / 2, y, sLabel, 7);
         y += f;
     }
 }
@@ -325,9 +325,9 @@ void C_IndicatorEditor::vDrawLegend() {
 void C_IndicatorEditor::vDrawItemPanel() {
     const int f = iGetFontSize();
     const T_Rect& r = m_oModel.m_rPanel;
-    vFill(r.left, r.top, r.right - 1, r.bottom - 1, m_oModel.m_iPanelColor);
-    vFrame(r.left, r.top, r.right - 1, r.bottom - 1, 15);
-    vFill(r.left + 1, r.top + 1, r.right - 2, r.top + f - 1, 8);
+    vEditorFill(r.left, r.top, r.right - 1, r.bottom - 1, m_oModel.m_iPanelColor);
+    vEditorFrame(r.left, r.top, r.right - 1, r.bottom - 1, 15);
+    vEditorFill(r.left + 1, r.top + 1, r.right - 2, r.top + f - 1, 8);
     vTextOut(r.left + (r.iWidth() - m_oModel.m_iTitleWidth) / 2, r.top, m_oModel.m_sTitle, 15);
     vSetColor(15);
     vDrawLine(r.left, r.top + f, r.right - 1, r.top + f);
@@ -340,8 +340,8 @@ void C_IndicatorEditor::vDrawItemRow(int i, int y) {
     const int f = iGetFontSize();
     const T_Rect& r = m_oModel.m_rPanel;
     const int x1 = r.left + 1, x2 = r.right - 2;
-    vFill(x1, y, x2, y + f - 1, m_oModel.m_iPanelColor);
-    if (i == m_oModel.m_iCurrent && m_oModel.m_cHighlight) vFrame(x1, y, x2, y + f - 1, 10);
+    vEditorFill(x1, y, x2, y + f - 1, m_oModel.m_iPanelColor);
+    if (i == m_oModel.m_iCurrent && m_oModel.m_cHighlight) vEditorFrame(x1, y, x2, y + f - 1, 10);
     const int iKind = m_oModel.iKindOf(i);
     if (iKind == 2) {
         const T_EditorSwitchItem& s =
@@ -355,7 +355,7 @@ void C_IndicatorEditor::vDrawItemRow(int i, int y) {
         const T_EditorFormulaItem& fi = m_oModel.m_vFormulas[static_cast<size_t>(i)];
         iColor = fi.tLine.nColor;
         if (fi.iLineFlag) {
-            vFill(x1 + 1, y + 1, x1 + 3 * f - 1, y + f - 2, iColor == 1 ? 3 : 1);
+            vEditorFill(x1 + 1, y + 1, x1 + 3 * f - 1, y + f - 2, iColor == 1 ? 3 : 1);
             vSetColor(iColor);
             vSetLineStyle(std::clamp<int>(fi.tLine.nLineStyle, 0, 3), 0, std::max<int>(1, fi.tLine.nLineWidth));
             vDrawLine(x1 + f, y + f / 2, x1 + 2 * f, y + f / 2);
@@ -366,7 +366,7 @@ void C_IndicatorEditor::vDrawItemRow(int i, int y) {
         iColor = m_oModel.m_vConditions[static_cast<size_t>(i - m_oModel.iFormulaCount())].nColor;
     }
     const std::string s = sCutRowText(sItemText(i), static_cast<size_t>(std::max(0, 2 * ((x2 - xText) / f))));
-    if (iColor == 1) vFill(xText, y + 1, x2 - 1, y + f - 2, 3);
+    if (iColor == 1) vEditorFill(xText, y + 1, x2 - 1, y + f - 2, 3);
     vTextOut(xText, y, s, static_cast<uint32_t>(iColor));
 }
 
