@@ -8,6 +8,9 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,7 +68,24 @@ int16_t nChtUpDownColor(const std::string& s, int iDefault) {
     return static_cast<int16_t>(s.empty() ? iDefault : C_CustomChartDef::iColorFromName(s));
 }
 
-int16_t nChtLineWidth(const std::string& s) { return static_cast<int16_t>(s.empty() ? 1 : std::atoi(s.c_str())); }
+int16_t nChtLineWidth(const std::string& s) {
+    if (s.empty()) return 1;
+    const long l = std::strtol(s.c_str(), nullptr, 10);
+    return static_cast<int16_t>(std::clamp<long>(l, INT16_MIN, INT16_MAX));
+}
+
+float fChtNumber(const std::string& s) {
+    const double d = std::strtod(s.c_str(), nullptr);
+    if (!(d == d)) return 0;
+    return static_cast<float>(std::clamp<double>(d, -FLT_MAX, FLT_MAX));
+}
+
+// The whole part of a value read from a file, which may be anything a
+// decimal text can say.
+long lChtWholePart(float f) {
+    if (!(f > -2147483648.0f && f < 2147483648.0f)) return 0;
+    return static_cast<long>(f);
+}
 
 std::string sChtDecimal(long l) { return std::to_string(l); }
 
@@ -99,7 +119,7 @@ void vChtWriteFormula(C_XmlDocument& doc, const T_FormulaLine& l, bool bNames) {
     vChtSet(doc, "LineEffect", l.sLineEffect);
     vChtSet(doc, "upcolor", C_CustomChartDef::pszColorName(l.nUpColor));
     vChtSet(doc, "negcolor", C_CustomChartDef::pszColorName(l.nDownColor));
-    vChtSet(doc, "invert_value", sChtDecimal(static_cast<long>(l.fInvert)));
+    vChtSet(doc, "invert_value", sChtDecimal(lChtWholePart(l.fInvert)));
     vChtSet(doc, "LineStyle", C_CustomChartDef::pszLineStyleName(l.nLineStyle));
     vChtSet(doc, "LineWidth", sChtDecimal(l.nLineWidth));
 }
@@ -296,7 +316,7 @@ bool C_CustomChartDef::bReadFormulaGroup(C_XmlDocument& doc, int iGroup) {
         l.sLineEffect = sChtAttr(doc, e, "LineEffect");
         l.nUpColor = nChtUpDownColor(sChtAttr(doc, e, "upcolor"), 6);
         l.nDownColor = nChtUpDownColor(sChtAttr(doc, e, "negcolor"), 7);
-        l.fInvert = static_cast<float>(std::strtod(sChtAttr(doc, e, "invert_value").c_str(), nullptr));
+        l.fInvert = fChtNumber(sChtAttr(doc, e, "invert_value"));
         l.nLineStyle = static_cast<int16_t>(iLineStyleFromName(sChtAttr(doc, e, "LineStyle")));
         l.nLineWidth = nChtLineWidth(sChtAttr(doc, e, "LineWidth"));
         m_vLines.push_back(l);
@@ -385,7 +405,7 @@ void C_CustomChartDef::vApplyPreference(C_XmlDocument& doc, int iEntry) {
             l.sLineEffect = sChtAttr(doc, e, "LineEffect");
             l.nUpColor = nChtUpDownColor(sChtAttr(doc, e, "upcolor"), 6);
             l.nDownColor = nChtUpDownColor(sChtAttr(doc, e, "negcolor"), 7);
-            l.fInvert = static_cast<float>(std::strtod(sChtAttr(doc, e, "invert_value").c_str(), nullptr));
+            l.fInvert = fChtNumber(sChtAttr(doc, e, "invert_value"));
             l.nLineStyle = static_cast<int16_t>(iLineStyleFromName(sChtAttr(doc, e, "LineStyle")));
             l.nLineWidth = nChtLineWidth(sChtAttr(doc, e, "LineWidth"));
             v.vLines.push_back(l);
