@@ -10,6 +10,7 @@
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/FolderUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/XmlDocument.h"
 #include "platform/WinPath.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -201,7 +203,8 @@ C_TEK_CHART_MANAGER::~C_TEK_CHART_MANAGER() {
     vReleaseBoxPushes();
     if (!m_pUserCharts || !m_bUserChartsWritable || m_pUserCharts->sGetText() == m_sUserChartsRead) return;
     const std::string sPath = sTaskFile("usrChart.cfg");
-    if (!m_pUserCharts->bSave(sPath)) iBugOut(0, "[Tek] the user charts could not be saved to %s", sPath.c_str());
+    if (!bWriteFileAtomic(sPath, m_pUserCharts->sGetText()))
+        iBugOut(0, "[Tek] the user charts could not be saved to %s", sPath.c_str());
 }
 
 C_XmlDocument* C_TEK_CHART_MANAGER::pGetUserChartDocument() {
@@ -216,10 +219,19 @@ C_XmlDocument* C_TEK_CHART_MANAGER::pGetUserChartDocument() {
     if (bExists && m_pUserCharts->bLoad(sPath)) {
         m_bUserChartsWritable = true;
     } else {
-        if (bExists) iBugOut(0, "[Tek] %s cannot be read: the user charts start empty and the file is kept", sPath.c_str());
+        // A file that does not parse is set aside with the user's bytes, so
+        // that the window's preferences can be saved again.
+        bool bAside = !bExists;
+        if (bExists) {
+            const std::string sBad = sPath + ".bad";
+            std::remove(N_Platform::sNativePath(sBad).c_str());
+            bAside = std::rename(N_Platform::sNativePath(sPath).c_str(), N_Platform::sNativePath(sBad).c_str()) == 0;
+            if (bAside) iBugOut(0, "[Tek] %s cannot be read: set aside as %s, the user charts start empty", sPath.c_str(), sBad.c_str());
+            else iBugOut(0, "[Tek] %s cannot be read: the user charts start empty and the file is kept", sPath.c_str());
+        }
         m_pUserCharts = std::make_unique<C_XmlDocument>();
-        m_pUserCharts->bParseText("<?xml version=\"1.0\"?>\r\n");
-        m_bUserChartsWritable = !bExists;
+        m_pUserCharts->bParseText("<?xml version=\"1.0\" ?>\r\n");
+        m_bUserChartsWritable = bAside;
     }
     m_sUserChartsRead = m_pUserCharts->sGetText();
     return m_pUserCharts.get();

@@ -567,7 +567,7 @@ TEST_F(ChartManagerTest, UserChartDocumentIsReadOnFirstUseAndSavedOnlyWhenChange
     for (const T_Case& c : {T_Case{"absent, unchanged", nullptr, false, false}, T_Case{"absent, changed", nullptr, true, true},
                             T_Case{"readable, unchanged", "<charts><c n=\"1\"/></charts>", false, false},
                             T_Case{"readable, changed", "<charts><c n=\"1\"/></charts>", true, true},
-                            T_Case{"damaged, changed", "<charts><c", true, false}}) {
+                            T_Case{"damaged, changed", "<charts><c", true, true}}) {
         SCOPED_TRACE(c.pszName);
         std::filesystem::remove(sFile);
         if (c.pszFile) vPut(c.pszFile);
@@ -590,9 +590,15 @@ TEST_F(ChartManagerTest, UserChartDocumentIsReadOnFirstUseAndSavedOnlyWhenChange
         const std::string s = sRead();
         if (!c.bSaved) EXPECT_EQ(s, c.pszFile ? c.pszFile : "(none)");
         else EXPECT_NE(s.find("<c"), std::string::npos) << s;
-        if (c.bSaved && c.pszFile) EXPECT_NE(s.find("<c n=\"1\"/>"), std::string::npos) << s;
+        const bool bDamaged = std::string(c.pszName).rfind("damaged", 0) == 0;
+        if (c.bSaved && c.pszFile && !bDamaged) EXPECT_NE(s.find("<c n=\"1\"/>"), std::string::npos) << s;
         const bool bTraced = oTrace.bHasLineStarting("[Tek] SYSTEM\\usrChart.cfg cannot be read");
-        EXPECT_EQ(bTraced, std::string(c.pszName).rfind("damaged", 0) == 0);
+        EXPECT_EQ(bTraced, bDamaged);
+        // The damaged bytes are kept aside, and the new document starts empty.
+        std::ifstream aside(sFile + ".bad", std::ios::binary);
+        EXPECT_EQ(aside ? std::string(std::istreambuf_iterator<char>(aside), {}) : std::string("(none)"),
+                  bDamaged ? c.pszFile : "(none)");
+        std::filesystem::remove(sFile + ".bad");
     }
 }
 
