@@ -4,6 +4,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
@@ -268,7 +269,10 @@ int iEditKeyField(std::string& sText, int iField, int iFirstKey) {
         host.vFlushScreen();
         host.vSleep(10);
         T_InputEvent ev;
-        if (iReadInputEvent(ev) == 0) continue;
+        if (iReadInputEvent(ev) == 0) {
+            bOfferScriptedKey();
+            continue;
+        }
         vFilterGlobalKeyEvent(ev);
         const int iKey = iTdEventKey(ev);
         if (iKey == 0) continue;

@@ -58,15 +58,6 @@ std::string sTdDealField(const uint8_t* pRecord, int iCode, int iWidth) {
     return s;
 }
 
-void vPutTdDealField(uint8_t* pRecord, int iCode, const std::string& s) {
-    if (iCode < 0 || iCode >= kTdDealFieldCount) return;
-    uint8_t* p = pRecord + 2 + 17 * iCode;
-    std::memset(p, ' ', 16);
-    const size_t n = std::min<size_t>(s.size(), 16);
-    std::memcpy(p + 16 - n, s.data() + s.size() - n, n);
-    if (iCode + 1 < kTdDealFieldCount) p[16] = 0;
-}
-
 int64_t llTdDealNumber(const std::string& s) {
     std::string t = s;
     vStripMoneyMarks(t);
@@ -444,6 +435,9 @@ int C_TD_DEAL::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow)
         vShowPage(pKey, nFirstRow);
         vDrawTotals(pKey);
     }
+    const T_Totals t = tTotals(pKey);
+    iBugOut(0, "[TdDeal] %s: %d rows, %d on the page, 買進:%.0f 賣出:%.0f", pKey->szAccount, int(m_nRowCount),
+            iRowsOnPage(), t.dBuy, t.dSell);
     return 1;
 }
 
@@ -472,6 +466,7 @@ void C_TD_DEAL::vShowPage(T_TdQueryKey* pKey, int16_t nFirstRow) {
     vClearListArea();
     // One memory per line of the page, however tall the screen.
     m_vPriceMemory.assign(size_t(iRows), T_PriceMemory{});
+    m_bPricesTraced = false;
     m_vLineRows.clear();
     m_vLineStarts.clear();
     std::string sLastName, sLastNumber;
@@ -566,6 +561,10 @@ int C_TD_DEAL::iRefreshDealPrices(T_TdQueryKey* pKey, int) {
         m.iPrice = iPrice;
         m.bCounted = m_pPrices->bSnapshot(t, m.tCounters);
         ++iDrawn;
+    }
+    if (iDrawn > 0 && !m_bPricesTraced) {
+        m_bPricesTraced = true;
+        iBugOut(0, "[TdDeal] live prices: %d on the page", iDrawn);
     }
     return iDrawn;
 }

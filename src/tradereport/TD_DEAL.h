@@ -9,6 +9,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "kernel/UpdateCounters.h"
 #include "tradereport/TD_DATA.h"
+#include "tradereport/TdDealRecord.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,15 +19,9 @@
 
 namespace N_TradeReport {
 
-constexpr int kTdDealRecordSize = 545;
-constexpr int kTdDealFieldCount = 32;
-
 // The text of column code c of a record: the last w characters of its
 // 16-character field (w outside 1..16 takes all 16), cut at a NUL.
 std::string sTdDealField(const uint8_t* pRecord, int iCode, int iWidth);
-// Writes a field as the back office does: 16 characters right-aligned
-// (longer texts keep their last 16) and a NUL (code 31 ends the record).
-void vPutTdDealField(uint8_t* pRecord, int iCode, const std::string& s);
 // A quantity or amount text as a number: blanks, ',' and '$' removed; a
 // text that is not a number gives 0.
 int64_t llTdDealNumber(const std::string& s);
@@ -139,6 +134,7 @@ private:
     int16_t m_nSortEntry = 0;
     int16_t m_nPageLock = 0;
     int16_t m_nPageNumber = 0;
+    bool m_bPricesTraced = false;
 };
 
 // The program-wide title mode of the deal and futures queries (0 by stock,

@@ -35,26 +35,6 @@ constexpr T_TdFutureColumn kTdFutureColumns[10] = {
     {1, "委託價", 9},    {0, "委託量", 6}, {6, "異動", 4},                 {18, "成交價", 9}, {15, "成交量", 6},
 };
 
-// Kinds '4' and '5': where each code's text lies, and the widths by field.
-int iTdMovedField(int iCode) {
-    switch (iCode) {
-    case 0: return 11;
-    case 1: return 10;
-    case 3: return 5;
-    case 4: return 13;
-    case 5: return 14;
-    case 6: return 15;
-    case 10: return 1;
-    case 12: return 3;
-    case 13: return 18;
-    case 15: return 12;
-    case 18: return 7;
-    default: return iCode;
-    }
-}
-constexpr int kTdMovedWidths[16] = {9, 5, 4, 16, 16, 4, 4, 9, 9, 4, 9, 9, 9, 4, 4, 4};
-int iTdMovedWidth(int iField) { return iField < 16 ? kTdMovedWidths[iField] : 9; }
-
 // The first n characters of a field (at most 16), cut at a NUL.
 std::string sTdFirstOf(const uint8_t* pRecord, int iField, int n) {
     if (iField < 0 || iField >= kTdDealFieldCount || n <= 0) return {};
@@ -79,28 +59,10 @@ int32_t iTdFutNumber(const std::string& s) {
 std::string sTdDropLast(const std::string& s) { return s.empty() ? s : s.substr(0, s.size() - 1); }
 
 bool bTdFillKind(uint8_t c) { return c == '3' || c == '5'; }
-bool bTdLegKind(uint8_t c) { return c == '4' || c == '5'; }
 
 enum E_TdFutureChange { kTdNew, kTdChange, kTdCancel };
 
 }  // namespace
-
-void vPutTdFutureRawField(uint8_t* pRecord, int iField, const std::string& s) {
-    if (iField < 0 || iField >= kTdDealFieldCount) return;
-    uint8_t* p = pRecord + 2 + 17 * iField;
-    std::memset(p, ' ', 16);
-    std::memcpy(p, s.data(), std::min<size_t>(s.size(), 16));
-    if (iField + 1 < kTdDealFieldCount) p[16] = 0;
-}
-
-void vPutTdFutureField(uint8_t* pRecord, int iCode, const std::string& s) {
-    if (bTdLegKind(pRecord[0])) {
-        const int iField = iTdMovedField(iCode);
-        vPutTdFutureRawField(pRecord, iField, s.substr(0, size_t(iTdMovedWidth(iField))));
-    } else {
-        vPutTdFutureRawField(pRecord, iCode, s);
-    }
-}
 
 std::string sTdFuturePrice(int32_t p, const std::string& sName) {
     if (p == 0) return {};
@@ -362,6 +324,7 @@ int C_TD_FUTURE::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRo
         m_nSortEntry = nSortEntry;
         vShowPage(pKey, nFirstRow);
     }
+    iBugOut(0, "[TdFuture] %s: %zu reports, %d lines", pKey->szAccount, m_vRecords.size(), int(m_nDetailCount));
     return 1;
 }
 

@@ -9,6 +9,7 @@
 // kinds '2' and '3' by column code, kinds '4' and '5' (the combination
 // orders) with the codes moved to other fields and widths of their own.
 #include "tradereport/TD_DATA.h"
+#include "tradereport/TdDealRecord.h"
 
 #include <array>
 #include <cstdint>
@@ -21,13 +22,6 @@ namespace N_TradeReport {
 // The price text of hundredths: integers for "台指" names (bytes 2-5) and
 // for a million hundredths on, else three, two or one decimals by size.
 std::string sTdFuturePrice(int32_t iHundredths, const std::string& sName);
-
-// Writes the text of a column code into a futures record by the layout of
-// its kind (byte 0): from the field's start, blank-padded, at most the
-// field's width of that layout (16 for kinds '2' and '3').
-void vPutTdFutureField(uint8_t* pRecord, int iCode, const std::string& s);
-// A field by its position (the second leg's fields 4, 6 and 8).
-void vPutTdFutureRawField(uint8_t* pRecord, int iField, const std::string& s);
 
 struct T_TdFutureLine {
     int16_t nBuy = 0;

@@ -4,6 +4,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "tradereport/TD_DEAL.h"
@@ -247,7 +248,10 @@ void T_DealStatistics::vRun() {
         host.vFlushScreen();
         host.vSleep(10);
         T_InputEvent ev;
-        if (iReadInputEvent(ev) == 0) continue;
+        if (iReadInputEvent(ev) == 0) {
+            bOfferScriptedKey();
+            continue;
+        }
         vFilterGlobalKeyEvent(ev);
         const int iKey = iTdStatEventKey(ev);
         if (iKey != 0 && !bKey(iKey)) return;

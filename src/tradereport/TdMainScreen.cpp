@@ -4,6 +4,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyScript.h"
 #include "display/KeyNameTable.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
@@ -13,7 +14,10 @@
 #include "platform/WinPath.h"
 #include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
+#include "tradereport/TD_DEAL.h"
+#include "tradereport/TD_FUTURE.h"
 #include "tradereport/TdAccountWatcher.h"
+#include "tradereport/TdDealStatistics.h"
 #include "tradereport/TdPrompts.h"
 #include "tradereport/TradeReportSystem.h"
 
@@ -472,6 +476,25 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
             m_pQuery->vDrawColumnTitles(m_nChosenColumn);
         }
         return -1;
+    case KEY_ALT | '0':
+    case KEY_ALT | '1':
+    case KEY_ALT | '2': return iDealFormatKey(iKey);
+    case KEY_ALT | '3':
+    case KEY_ALT | '4': return iDetailModeKey(iKey);
+    case KEY_ALT | 'W': {
+        C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get());
+        if (!pDeal) return -1;
+        T_DealStatistics(*pDeal).vRun();
+        vRedrawTdScreen(-1);
+        return 0;
+    }
+    case KEY_CTRL | 'E':
+    case KEY_CTRL | 'T':
+        if (C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get()); pDeal && g_tLan.bNetware) {
+            pDeal->bMenuCommand(iKey);
+            vRedrawTdScreen(-1);
+        }
+        return -1;
     case KEY_ALT | 'A':
         g_tTdSession.bKeepAccount = !g_tTdSession.bKeepAccount;
         m_tConfig.nKeepAccount = g_tTdSession.bKeepAccount ? 1 : 0;
@@ -488,12 +511,49 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
     }
 }
 
+int C_TdMainScreen::iDealFormatKey(int iKey) {
+    C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get());
+    if (!pDeal || !pDeal->bMenuCommand(iKey)) return -1;
+    const int iFormat = iKey - (KEY_ALT | '0');
+    m_tConfig.nDealFormat = int16_t(iFormat);
+    m_tConfig.nDealModeKey = int16_t(iKey);
+    m_nChosenColumn = m_nAppliedColumn = m_tConfig.anDealSort[iFormat];
+    vRedrawTdScreen(iFormat == 0 ? 4 : iFormat == 1 ? 0 : 1);
+    return 0;
+}
+
+int C_TdMainScreen::iDetailModeKey(int iKey) {
+    bool bDone = false;
+    if (C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get())) {
+        bDone = pDeal->bMenuCommand(iKey);
+    } else if (C_TD_FUTURE* pFuture = dynamic_cast<C_TD_FUTURE*>(m_pQuery.get())) {
+        // The futures columns come from their built-in table again.
+        bDone = pFuture->bModeCommand(iKey);
+        if (bDone) {
+            const int16_t nMode = pFuture->m_nDisplayMode;
+            pFuture->bInitial();
+            pFuture->m_nDisplayMode = nMode;
+        }
+    }
+    if (!bDone) return -1;
+    m_tConfig.nDealFormat = int16_t(iKey - (KEY_ALT | '0'));
+    if (iKey == (KEY_ALT | '3')) {
+        m_tConfig.nDealModeKey = int16_t(iKey);
+        m_nChosenColumn = m_nAppliedColumn = m_tConfig.anDealSort[3];
+    }
+    vRedrawTdScreen(-1);
+    return 0;
+}
+
 int C_TdMainScreen::iReadTdKey() {
     if (rKeyFilterHooks().bCheckExitRequest()) return KEY_CLOSING;
     rInputHost().vFlushScreen();
     rInputHost().vSleep(10);
     T_InputEvent ev;
-    if (iReadInputEvent(ev) == 0) return 0;
+    if (iReadInputEvent(ev) == 0) {
+        bOfferScriptedKey();
+        return 0;
+    }
     vFilterGlobalKeyEvent(ev);
     return iTdEventKeyOf(ev);
 }
@@ -508,7 +568,17 @@ int C_TdMainScreen::iRunTdScreen() {
             : m_iCode == SCREEN_TRADE_REPORT_HOLDINGS ? 1 : m_iCode == SCREEN_TRADE_REPORT_ACCOUNTS_LAST ? 3 : 4;
     m_pQuery->m_nDepositCheckDigit = m_tConfig.nDepositCheckDigit;
     m_pQuery->m_nMarginCheckDigit = m_tConfig.nMarginCheckDigit;
-    const int iMode = m_tConfig.nDealModeKey == (KEY_ALT | '1') ? 0 : m_tConfig.nDealModeKey == (KEY_ALT | '2') ? 1 : 4;
+    // The saved mode key: the futures query's display mode, the deal query's menu command.
+    bool bModeTaken = false;
+    if (C_TD_FUTURE* pFuture = dynamic_cast<C_TD_FUTURE*>(m_pQuery.get()))
+        bModeTaken = pFuture->bModeCommand(m_tConfig.nDealModeKey);
+    else if (C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get()))
+        bModeTaken = pDeal->bMenuCommand(m_tConfig.nDealModeKey);
+    else
+        bModeTaken = true;
+    const int iMode = !bModeTaken ? -1
+                    : m_tConfig.nDealModeKey == (KEY_ALT | '1') ? 0
+                    : m_tConfig.nDealModeKey == (KEY_ALT | '2') ? 1 : 4;
     vRedrawTdScreen(iMode);
     if (g_tTdSession.szAccount[0]) m_tKey.vSetAccount(g_tTdSession.szAccount);
     for (;;) {
@@ -538,6 +608,8 @@ int C_TdMainScreen::iRunTdScreen() {
         }
         m_dwRefreshDeadline = m_tHooks.fnNow() + kTdRefreshMs;
         for (bool bRestart = false; !bRestart;) {
+            // The live prices beside the deal query's page.
+            if (C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get())) pDeal->iRefreshDealPrices(&m_tKey, m_nFirstRow);
             const uint32_t dwNow = m_tHooks.fnNow();
             if ((!m_tHooks.fnMarketStateKnown || m_tHooks.fnMarketStateKnown()) && bTdTimerDue(dwNow, m_dwRefreshDeadline)) {
                 if (bReportFileChanged()) m_pQuery->bQuery(&m_tKey, m_nAppliedColumn, 0);

@@ -92,6 +92,9 @@ private:
     int iSpecialPasswordKey();
     int iCustomerPasswordKey();
     int iReadTdKey();
+    // A_0-A_2 (the deal query's column formats) and A_3/A_4 (分筆明細, 分價明細).
+    int iDealFormatKey(int iKey);
+    int iDetailModeKey(int iKey);
 
     T_Hooks m_tHooks;
     C_TdPasswordStore m_oStore;

@@ -1,5 +1,7 @@
 #include "tradereport/TradeReportSystem.h"
 
+#include "tradereport/TdQueryScreens.h"
+
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
@@ -85,6 +87,7 @@ C_TdAccountWatcher* pTdAccountWatcher() { return pTdWatcherShared().get(); }
 
 void vInstallTradeReportNotices() {
     N_Frame::vSetTradeReportNotices(&g_tTdNoticeStep);
+    if (!bTdQueryScreensAttached()) vAttachTdQueryScreens();
     if (!bTdQueryScreensAttached())
         iBugOut(0, "[TradeReports] not attached: the query screens 371-375: a query shows its title and no rows");
 }

@@ -80,12 +80,12 @@ wait_for 120 two || fail "ESC did not lead back to the quote main screen"
 stop "the list opened twice"
 # With USED_DEAL and IPX_DEAL on the program starts its own receiver and the
 # account watcher with the cycle, and stops them at its end; T on 144 opens
-# the trade-report main screen 371 (its query stands in: title, no rows).
+# the trade-report main screen 371 (the deal query's title).
 program_data USED_DEAL=Y IPX_DEAL=Y
 start "T"
 wait_for 120 traced "[TradeReports] started: 0 active-report accounts" ||
   fail "the program did not start the trade reports with USED_DEAL=Y"
-wait_for 120 traced "[TdMainScreen] 371 此功能尚未開放" || fail "T did not open the trade-report main screen"
+wait_for 120 traced "[TdMainScreen] 成交回報查詢系統" || fail "T did not open the trade-report main screen"
 stop "the program's own receiver"
 log
 grep -qF "[TradeReports] stopped" "$work/log" || fail "the trade reports were not stopped at the end"

@@ -7,6 +7,7 @@
 #include "../kernel/TraceCapture.h"
 #include "TdQueryResponder.h"
 #include "TdTestBackOffice.h"
+#include "TdDealFixture.h"
 
 #include "display/KeyCode.h"
 #include "display/KeyNameTable.h"
@@ -14,6 +15,7 @@
 #include "shell/SystemConfig.h"
 #include "tradereport/TdAccountWatcher.h"
 #include "tradereport/TdPrompts.h"
+#include "tradereport/TdQueryScreens.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -453,6 +455,44 @@ TEST_F(TdMainScreen, TheSpecialUsersRequestsInTheirOrder) {
     C_TdMainScreen screen(371, tHooks());
     EXPECT_EQ(-1, screen.iTdMainKey(KEY_CTRL | 'S'));
     EXPECT_TRUE(pSeq->m_vRequested.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace N_TdTest;
+using namespace N_TradeReport;
+
+// The program's query objects under the main screen: the account typed
+// with NONPASSWORD queries the deal file; A_3 and A_4 switch the detail
+// mode and query again, A_W opens the statistics, A_0 the default format.
+TEST_F(TdMainScreen, TheDealQueryRunsUnderTheScreenWithItsModeKeys) {
+    vAttachTdQueryScreens();
+    g_tConfig.bNonPassword = true;
+    std::filesystem::create_directories(m_sRoot + "/DEALDATA");
+    std::ofstream(m_sRoot + "/DEALDATA/00001234.DAT", std::ios::binary)
+        << sDealImage({tOrder("A0001", "2330", "下單", "2000"), tDeal("A0001", "2330", "600.00", "1000", "600000"),
+                       tDeal("A0001", "2330", "600.00", "1000", "600000")});
+    C_TraceCapture trace;
+    vText("1234");
+    vKeys({KEY_ENTER, KEY_ALT | '3', KEY_ALT | '4', KEY_ALT | 'W', KEY_TAB, KEY_ESC, KEY_ALT | '0', KEY_CLOSING});
+    EXPECT_EQ(101, iTradeReportScreen(371, tHooks()));
+    std::vector<std::string> vQueries;
+    bool bStatistics = false;
+    for (const std::string& s : trace.vLines()) {
+        const size_t at = s.find("[TdDeal] 00001234: ");
+        if (at != std::string::npos) vQueries.push_back(s.substr(at + 19, s.find(',', at) - at - 19));
+        bStatistics |= s.find("[TdDeal] statistics: 1 stocks, 1 orders") != std::string::npos;
+    }
+    // 分價明細 first (one row), 分筆明細 after A_3 (two), A_4 back to one,
+    // the query after the statistics and after A_0.
+    EXPECT_EQ((std::vector<std::string>{"1 rows", "2 rows", "1 rows", "1 rows", "1 rows"}), vQueries);
+    EXPECT_TRUE(bStatistics);
+    T_TdScreenConfig t;
+    ASSERT_TRUE(bLoadTdConfig(t));
+    EXPECT_EQ(0, t.nDealFormat);
+    EXPECT_EQ(KEY_ALT | '0', t.nDealModeKey);
 }
 
 }  // namespace

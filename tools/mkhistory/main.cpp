@@ -2,8 +2,8 @@
 // month bars of every stock, warrant and index, float day and minute bars of every
 // world index and exchange rate, minute bars of the last days, the
 // stocks' other-data files (PE, PB, yield) and the dividend store, the margin and institutional files, the
-// broker-branch stores and depository files and the market
-// breadth, from the same seed and universe
+// broker-branch stores and depository files, the market
+// breadth and the demo account's DEALDATA file, from the same seed and universe
 // as the test server.
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -13,6 +13,7 @@
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarginHistory.h"
 #include "quoteserver/StockNewsHistory.h"
+#include "quoteserver/TradeReports.h"
 
 #include <sys/stat.h>
 
@@ -207,13 +208,20 @@ int main(int argc, char** argv) {
     // Every stock's history news, and the last day's news archive in the drop folder.
     int iNewsItems = 0;
     bOk = bOk && N_QuoteServer::C_StockNewsHistory(universe, dwSeed, maker.vTradingDays()).bWriteAll(iNewsItems, fnError);
+    // The demo account's trade reports of the day (the test server's --trade-reports 1234).
+    int iDealRecords = 0;
+    std::string sDealError;
+    if (bOk && !N_QuoteServer::bWriteDemoDealData(universe, "00001234", iDealRecords, sDealError)) {
+        fnError(sDealError);
+        bOk = false;
+    }
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d warrants, %d indexes, %d futures series, %d option series, %d world indexes and exchange"
                 " rates, %d day and %d minute records,"
                 " %d dividend events, %d other-data, %d margin and %d institutional files, %d broker-branch rows,"
-                " %d shareholding distribution rows, %d history news items in %.1f s\n",
+                " %d shareholding distribution rows, %d history news items, %d trade reports of 00001234 in %.1f s\n",
                 t.iStocks, t.iWarrants, t.iIndexes, t.iFutures, t.iOptions, t.iForeign, t.iDayRecords, t.iMinuteRecords, t.iEvents, t.iOtherFiles, iMarginFiles,
-                iJpFiles, t.iBrokerRows, t.iShareholdingRows, iNewsItems, dSeconds);
+                iJpFiles, t.iBrokerRows, t.iShareholdingRows, iNewsItems, iDealRecords, dSeconds);
     return bOk ? 0 : 1;
 }

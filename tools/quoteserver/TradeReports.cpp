@@ -2,6 +2,9 @@
 
 #include "foundation/Crc16.h"
 #include "quoteserver/MarketData.h"
+#include "platform/WinPath.h"
+#include "quoteserver/Universe.h"
+#include "tradereport/TdDealRecord.h"
 #include "tradereport/TdReportFormat.h"
 
 #include <arpa/inet.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace N_QuoteServer {
 
@@ -193,6 +197,114 @@ void C_QuoteServer::vTradeReportStep() {
     const auto v = m_pTradeReports->vNextStep(m_market, iSecond);
     const int iSent = m_pTradeReports->iSend(v, dwClient);
     vLog("-> trade reports: %d datagrams (deal %d)", iSent, m_pTradeReports->iDeals());
+}
+
+namespace {
+
+using T_TdDemoRecord = std::vector<uint8_t>;
+
+T_TdDemoRecord tTdDemoStock(char cKind, std::initializer_list<std::pair<int, std::string>> fields) {
+    T_TdDemoRecord r(N_TradeReport::kTdDealRecordSize, 0);
+    r[0] = uint8_t(cKind);
+    r[1] = ' ';
+    for (int c = 0; c < N_TradeReport::kTdDealFieldCount; ++c) N_TradeReport::vPutTdDealField(r.data(), c, "");
+    for (const auto& f : fields) N_TradeReport::vPutTdDealField(r.data(), f.first, f.second);
+    return r;
+}
+
+T_TdDemoRecord tTdDemoFuture(char cKind, std::initializer_list<std::pair<int, std::string>> fields,
+                             std::initializer_list<std::pair<int, std::string>> raw = {}) {
+    T_TdDemoRecord r(N_TradeReport::kTdDealRecordSize, 0);
+    r[0] = uint8_t(cKind);
+    r[1] = ' ';
+    for (int c = 0; c < N_TradeReport::kTdDealFieldCount; ++c) N_TradeReport::vPutTdFutureRawField(r.data(), c, "");
+    for (const auto& f : fields) N_TradeReport::vPutTdFutureField(r.data(), f.first, f.second);
+    for (const auto& f : raw) N_TradeReport::vPutTdFutureRawField(r.data(), f.first, f.second);
+    return r;
+}
+
+std::string sTdDemoPrice(int32_t iHundredths) { return sTdFormat("%lld.%02lld", iHundredths / 100, iHundredths % 100); }
+
+}  // namespace
+
+std::vector<uint8_t> vDemoDealData(const C_Universe& u) {
+    std::vector<T_TdDemoRecord> v;
+    const auto& vStocks = u.vStocks();
+    if (vStocks.size() >= 3) {
+        const T_UniverseStock& a = vStocks[0];
+        const T_UniverseStock& b = vStocks[1];
+        const T_UniverseStock& c = vStocks[2];
+        const int32_t pa = std::max(100, a.iReference), pb = std::max(100, b.iReference), pc = std::max(100, c.iReference);
+        const int32_t pa2 = pa + (pa >= 5000 ? 50 : 5);
+        auto order = [&](const char* pszNumber, const T_UniverseStock& s, const char* pszChange, int iQuantity,
+                         int32_t iPrice, const char* pszBuySell, const char* pszTime, int iWas = 0) {
+            v.push_back(tTdDemoStock('0', {{10, pszNumber}, {11, s.sCode}, {12, s.sName}, {6, pszChange},
+                                           {0, std::to_string(iQuantity)}, {1, sTdDemoPrice(iPrice)}, {22, pszBuySell},
+                                           {13, pszTime}, {25, iWas ? std::to_string(iWas) : std::string()}}));
+        };
+        auto deal = [&](const char* pszNumber, const T_UniverseStock& s, int32_t iPrice, int iQuantity,
+                        const char* pszBuySell, const char* pszTime) {
+            const long long llAmount = (long long)iPrice * iQuantity / 100;
+            v.push_back(tTdDemoStock('1', {{10, pszNumber}, {11, s.sCode}, {12, s.sName}, {18, sTdDemoPrice(iPrice)},
+                                           {15, std::to_string(iQuantity)}, {19, std::to_string(llAmount)},
+                                           {22, pszBuySell}, {21, pszTime}}));
+        };
+        // An order of a, filled at two prices.
+        order("A0001", a, "下單", 3000, pa2, "現買", "09:01:05");
+        deal("A0001", a, pa, 1000, "現買", "09:01:20");
+        deal("A0001", a, pa, 1000, "現買", "09:02:41");
+        deal("A0001", a, pa2, 1000, "現買", "09:10:02");
+        // A sale of b, its quantity changed and then filled.
+        order("A0002", b, "下單", 5000, pb, "現賣", "09:05:00");
+        order("A0002", b, "改量", 3000, pb, "現賣", "09:06:30", 5000);
+        deal("A0002", b, pb, 3000, "現賣", "09:20:15");
+        // A margin purchase of c, 400 of its 1000 cancelled.
+        order("A0003", c, "下單", 1000, pc, "融資買", "09:30:00");
+        order("A0003", c, "取消", 400, pc, "融資買", "09:31:00", 1000);
+        // A deal whose order is not in the file.
+        deal("A0009", c, pc, 2000, "現賣", "10:15:45");
+    }
+    const auto& vProducts = u.vFuturesProducts();
+    if (!vProducts.empty()) {
+        const T_FuturesProduct& f = vProducts[0];
+        const std::string sName = "  " + f.sName + "01";
+        const int32_t iPrice = 1712300;
+        auto fut = [&](char cKind, const char* pszNumber, const char* pszChange, int iQuantity, int iFill,
+                       int32_t iFillPrice) {
+            v.push_back(tTdDemoFuture(cKind, {{10, pszNumber}, {12, sName}, {6, pszChange}, {0, std::to_string(iQuantity)},
+                                              {1, std::to_string(iPrice)}, {3, "買進"}, {4, "新倉"}, {5, "RD"},
+                                              {13, "09:15:00"}, {15, std::to_string(iFill)},
+                                              {18, std::to_string(iFillPrice)}}));
+        };
+        fut('2', "F0001", "下單", 2, 0, 0);
+        fut('3', "F0001", "", 2, 1, iPrice);
+        fut('3', "F0001", "", 2, 1, iPrice);
+        // A spread order with its second leg.
+        v.push_back(tTdDemoFuture('4', {{10, "F0002"}, {12, f.sCode + "01"}, {6, "下單"}, {0, "1"}, {1, "5025"},
+                                        {3, "買進"}, {13, "091600"}, {15, "0"}, {18, "0"}},
+                                  {{4, "  " + f.sCode + "02 "}, {6, "賣出"}, {8, "0"}}));
+    }
+    std::vector<uint8_t> vOut;
+    for (const T_TdDemoRecord& r : v) vOut.insert(vOut.end(), r.begin(), r.end());
+    return vOut;
+}
+
+bool bWriteDemoDealData(const C_Universe& u, const std::string& sAccount, int& iRecords, std::string& sError) {
+    const std::vector<uint8_t> v = vDemoDealData(u);
+    iRecords = int(v.size() / N_TradeReport::kTdDealRecordSize);
+    std::error_code ec;
+    std::filesystem::create_directories(N_Platform::sNativePath("DEALDATA"), ec);
+    FILE* f = N_Platform::pOpenFile("DEALDATA\\" + sAccount + ".DAT", "wb");
+    if (!f) {
+        sError = "DEALDATA\\" + sAccount + ".DAT: cannot be written";
+        return false;
+    }
+    const bool bOk = std::fwrite(v.data(), 1, v.size(), f) == v.size();
+    if (std::fclose(f) != 0 || !bOk) {
+        sError = "DEALDATA\\" + sAccount + ".DAT: not written whole";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace N_QuoteServer

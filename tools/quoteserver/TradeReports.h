@@ -13,6 +13,16 @@
 namespace N_QuoteServer {
 
 class C_MarketData;
+class C_Universe;
+
+// The back office's day file of an account, DEALDATA\<account>.DAT under the
+// data root: stock orders with their deals (two prices of one order, a
+// quantity change, a cancel of part of an order, a deal whose order is not
+// in the file, sales of another stock) and futures orders and fills (one
+// with a second leg), at the universe's prices. The records' bytes, and the
+// file written; false when it cannot be.
+std::vector<uint8_t> vDemoDealData(const C_Universe& u);
+bool bWriteDemoDealData(const C_Universe& u, const std::string& sAccount, int& iRecords, std::string& sError);
 
 class C_TradeReportFeed {
 public:
