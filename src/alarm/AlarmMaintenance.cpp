@@ -85,6 +85,12 @@ void vRefreshAlarmSettings(int iRecomputeAll, const char* pszMessage) {
     }
     p->vAlarmManSetRecomputeAll(iRecomputeAll == 1 ? 1 : 0);
     p->vAlarmManResolveAllStocks();
+    // The refresh runs after every name-table check of a start: the file
+    // is written again only when a list resolved to other commodities.
+    if (iRecomputeAll != 1 && !p->bAlarmManStocksChanged()) {
+        iBugOut(0, "[Alarm] %s: no condition's commodities changed, ALARM.SET is kept", pszMessage ? pszMessage : "");
+        return;
+    }
     vRunSaveDialog(*p, pszMessage);
 }
 
@@ -148,7 +154,10 @@ void vCheckSystemAlarmGroups() {
         iAppendSystemGroup(r, kszRobotGoldGroup, kiHiddenGroupType);
         bChanged = true;
     }
-    if (!bChanged) return;
+    if (!bChanged) {
+        iBugOut(0, "[Alarm] the system alarm groups are in place: ALARM.SET is kept");
+        return;
+    }
     r.vAlarmManSetRecomputeAll(0);
     vRunSaveDialog(r, kszSystemGroupsMessage);
 }

@@ -15,7 +15,8 @@ inline constexpr const char* kszRobotGoldGroup = "機器人黃金即時";
 inline constexpr const char* kszSystemGroupsMessage = "即時警示設定檔更新中...";
 
 // Re-resolves every condition's commodities and saves with progress;
-// iRecomputeAll 1 recomputes every condition. A null message keeps the
+// iRecomputeAll 1 recomputes every condition. Without it, nothing is saved
+// when no condition's commodities changed. A null message keeps the
 // dialog's own.
 void vRefreshAlarmSettings(int iRecomputeAll, const char* pszMessage);
 // True when the pair differs from the stored one (then stored); false when

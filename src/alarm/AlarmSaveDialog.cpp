@@ -1,13 +1,17 @@
 #include "alarm/AlarmSaveDialog.h"
 
 #include "alarm/AlarmSettingsSession.h"
+#include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
+#include "foundation/BugOut.h"
 #include "gui/Application.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace N_TarnAlarm {
 
@@ -39,6 +43,27 @@ void C_ThreadTodoAlarmManagerSave::vRun() {
 }
 
 bool bSaveProgressDue(uint32_t dwNow, uint32_t dwLast) { return dwNow - dwLast >= kdwSaveRefreshMs; }
+
+namespace {
+
+// The dialog takes no input: a save starts by itself (at a screen's start,
+// after a list was saved), and what is typed meanwhile, scripted keys too,
+// waits in the queue for the screen under it. Only the program's closing
+// is taken, and ends the wait.
+bool bTakeSaveDialogClosing() {
+    if (rKeyFilterHooks().bCheckExitRequest()) return true;
+    T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
+    if (!q) return false;
+    std::lock_guard<std::mutex> l(q->lock);
+    for (auto it = q->events.begin(); it != q->events.end(); ++it)
+        if (it->wCode == KEY_CLOSING) {
+            q->events.erase(it);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
 
 // ---- the dialog ----------------------------------------------------------------------
 
@@ -90,9 +115,11 @@ bool C_AlarmManagerSaveDialog::bDoModal() {
         vSaveBackground();
         vDraw();
         uint32_t dwLast = N_Platform::dwGetTickCount();
+        I_InputHost& host = rInputHost();
         for (;;) {
-            N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-            if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode == KEY_CLOSING) {
+            host.vFlushScreen();
+            host.vSleep(10);
+            if (bTakeSaveDialogClosing()) {
                 // The run has no loop: the stop flag only makes this wait for it.
                 tWorker.vStop();
                 break;
@@ -103,17 +130,14 @@ bool C_AlarmManagerSaveDialog::bDoModal() {
                 dwLast = dwNow;
                 vRefreshProgress();
             }
-            if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode == 0) {
-                app.vRunTimers();
-                continue;
-            }
-            app.bDispatchEvent(&ev);
+            app.vRunTimers();
         }
         vRestoreBackground();
         app.vRemoveControl(this);
     }
     tWorker.vStop();
     const bool bSaved = tWorker.bResult();
+    iBugOut(0, "[Alarm] settings saved [%s]: %s", m_oMessage.m_sText.c_str(), bSaved ? "ok" : "failed");
     // A failed save is told, not passed off as done.
     if (!bSaved) vShowErrorMessage(0, kszSaveFailedMessage, 2.0f);
     return bSaved;

@@ -25,6 +25,9 @@ public:
     virtual bool bAlarmManLoadSettings() = 0;
     // Re-resolves the commodity list of every condition of every group.
     virtual void vAlarmManResolveAllStocks() = 0;
+    // True when the last vAlarmManResolveAllStocks changed a condition's
+    // commodities (a session that cannot tell answers true).
+    virtual bool bAlarmManStocksChanged() { return true; }
     // True when the pair differs from the stored one (which it then replaces).
     virtual bool bAlarmManCheckHistoryStamp(uint32_t dwFirst, uint32_t dwSecond) = 0;
 

@@ -1,5 +1,6 @@
 #include "app/ChartScreenWiring.h"
 
+#include "app/AlarmSessionWiring.h"
 #include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/BasicData.h"
 #include "chart/datasource/BrokerData.h"
@@ -162,8 +163,8 @@ void vRegisterChartScreens() {
     vSetStockCapitalSource(&s_capital);
     static C_ChartSetupPanel s_setup;
     vSetChartSetupPanel(&s_setup);
-    // The boxes' user lines kept in the window's LINE.INI; no alarm manager
-    // yet: trend-line alarms stay on the lines.
+    // The boxes' user lines kept in the window's LINE.INI; their trend-line
+    // alarms written into ALARM.SET through an alarm-manager session.
     vSetLineStoreMaker(pMakeLineIniNode);
-    vTraceAlarmSessionAbsence();
+    vInstallTrendLineAlarmSession();
 }

@@ -2,6 +2,7 @@
 // application cycles of the shell over the services the program has.
 #include "app/NewsWiring.h"
 #include "app/AlarmMaintenanceWiring.h"
+#include "app/AlarmSessionWiring.h"
 #include "app/AlarmSetupWiring.h"
 #include "app/AlarmWiring.h"
 #include "app/DownloadWiring.h"
@@ -286,6 +287,7 @@ int main(int argc, char** argv) {
     N_GUI::vSetChooseStockSource(&rNameTableStockSource());
     vTraceHistoryRangeAbsences();
     vInstallAlarmConditions();
+    vInstallAlarmSettingsSessions();
     vInstallAlarmMaintenance();
     vInstallAlarmSetup();
     // The history download's per-stock news days (".BNS") go into the stocks' news stores.

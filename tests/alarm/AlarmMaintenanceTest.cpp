@@ -161,6 +161,26 @@ TEST_F(AlarmMaintenance, TheRefreshResolvesTheListsAndSavesWithItsFlagAndMessage
     }
 }
 
+TEST_F(AlarmMaintenance, ARefreshThatChangesNoCommoditySavesOnlyWhenAllIsRecomputed) {
+    struct {
+        int iAll;
+        bool bChanges;
+        std::vector<std::string> vLog;
+    } const aCases[] = {
+        {0, false, {"load", "recompute-all 0", "resolve"}},
+        {0, true, {"load", "recompute-all 0", "resolve", "rally count", "save"}},
+        {1, false, {"load", "recompute-all 1", "resolve", "rally count all", "save"}},
+    };
+    for (const auto& c : aCases) {
+        m_pSession = std::make_shared<C_FakeAlarmSession>();
+        m_pSession->m_vStored = {tGroup("我的群組", 0)};
+        m_pSession->m_bResolveChanges = c.bChanges;
+        vRefreshAlarmSettings(c.iAll, "股名表異動重整中...");
+        EXPECT_EQ(c.vLog, m_pSession->vLogCopy()) << c.iAll << " " << c.bChanges;
+    }
+    EXPECT_TRUE(bTraced("[Alarm] 股名表異動重整中...: no condition's commodities changed, ALARM.SET is kept"));
+}
+
 TEST_F(AlarmMaintenance, TheHistoryCheckAnswersTheStampAndNeverThrows) {
     m_pSession->m_dwStamp[0] = 12;
     m_pSession->m_dwStamp[1] = 20261229;

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ protected:
     }
     C_SteppingClock m_tClock;
     C_FakeAlarmSession m_tSession;
+    int m_iFlushes = 0;
 };
 
 TEST(AlarmSaveProgress, RefreshIsDueAfter200MsAcrossTheTickWrap) {
@@ -167,7 +169,14 @@ TEST_F(AlarmSaveDialog, ClosingDuringALongSaveWaitsForIt) {
     // The closing is read on the first event; the save is let go only once
     // the dialog is inside its wait for the worker, from another thread.
     std::thread tOpener([&] {
-        while (pInputQueue(0)->events.size() > 0) std::this_thread::yield();
+        // The queue is the dialog thread's: read under its lock.
+        for (T_InputQueue* q = pInputQueue(0);;) {
+            {
+                std::lock_guard<std::mutex> l(q->lock);
+                if (q->events.empty()) break;
+            }
+            std::this_thread::yield();
+        }
         gate.vOpen();
     });
     C_AlarmManagerSaveDialog dlg(&m_tSession);
@@ -177,6 +186,27 @@ TEST_F(AlarmSaveDialog, ClosingDuringALongSaveWaitsForIt) {
     tOpener.join();
     const auto v = vTraces();
     EXPECT_EQ(1u, uTraceCount(v, "C_ThreadTodoAlarmManagerSave Out Run"));
+}
+
+TEST_F(AlarmSaveDialog, KeysTypedDuringTheSaveStayQueuedForTheScreenBelow) {
+    // The save is let go only after the dialog has waited a few rounds with
+    // the keys in the queue.
+    C_SaveGate gate;
+    m_tSession.m_fnDuringSave = [&](C_FakeAlarmSession&) { gate.vWait(); };
+    vScript({{KEY_DOWN}, tChar("A"), tChar("台"), {KEY_F8}});
+    m_pSnap->m_bIdleExit = false;
+    m_pSnap->m_uMaxShots = 0;
+    m_pSnap->m_fnOnFlush = [&](size_t) {
+        if (++m_iFlushes == 5) gate.vOpen();
+    };
+    C_AlarmManagerSaveDialog dlg(&m_tSession);
+    EXPECT_TRUE(dlg.bDoModal());
+    EXPECT_GE(m_iFlushes, 5);
+    std::vector<std::vector<int>> vLeft;
+    T_InputEvent ev;
+    while (pInputQueue(0)->bPop(ev)) vLeft.push_back({ev.wCode, ev.cFlags, static_cast<uint16_t>(ev.nX)});
+    const std::vector<int> a = tChar("A"), b = tChar("台");
+    EXPECT_EQ((std::vector<std::vector<int>>{{KEY_DOWN, 0, 0}, a, b, {KEY_F8, 0, 0}}), vLeft);
 }
 
 TEST_F(AlarmSaveDialog, AFailedSaveAnswersFalseAndSaysSo) {

@@ -41,6 +41,7 @@ public:
         return true;
     }
     void vAlarmManResolveAllStocks() override { vLog("resolve"); }
+    bool bAlarmManStocksChanged() override { return m_bResolveChanges; }
     bool bAlarmManCheckHistoryStamp(uint32_t a, uint32_t b) override {
         vLog("stamp " + std::to_string(a) + "," + std::to_string(b));
         if (m_bThrowOnStamp) throw std::runtime_error("stamp unreadable");
@@ -165,6 +166,7 @@ public:
 
     std::string m_sAlarmFolder = ".\\UserAlam\\";
     bool m_bModel = true, m_bLoads = true, m_bSaveOk = true;
+    bool m_bResolveChanges = true;  // the lists resolve to other commodities
     bool m_bThrowOnLoad = false, m_bThrowOnStamp = false, m_bThrowOther = false;
     int32_t m_iCount = 0;        // what the counting pass finds
     uint8_t m_cRecomputeAll = 0;

@@ -6,7 +6,8 @@
 # plays) and a row "0000" that is skipped. The next start writes
 # UserAlam\ALARM.SET with the one group "警示股設定" of type "基本群組"
 # holding "成交價高於" 10 on 2330, continuous, and the first trade of 2330
-# raises its popup.
+# raises its popup. The first start (without ALARM3.DAT) writes only the
+# three system groups.
 set -euo pipefail
 bin=$1
 server=$2
@@ -25,8 +26,17 @@ program_data
 
 start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品" || fail "the first start did not reach the quote main screen"
+wait_for 60 traced "[Alarm] settings saved [即時警示設定檔更新中...]: ok" || fail "the first start did not save the system groups"
 stop
-[ ! -e "$data/UserAlam/ALARM.SET" ] || fail "a start without ALARM3.DAT wrote ALARM.SET"
+# A first start without ALARM3.DAT imports nothing: ALARM.SET holds only the
+# three system groups, switched off.
+listing=$("$dsdump" "$data/UserAlam/ALARM.SET" 2>&1 || true)
+for want in 'Name="黃金股設定"' 'Name="瀾湧指標設定"' 'Name="機器人黃金即時"'; do
+  echo "$listing" | grep -F "$want" >/dev/null || fail "the first start's ALARM.SET lacks $want"
+done
+echo "$listing" | grep -F 'Name="警示股設定"' >/dev/null && fail "a start without ALARM3.DAT imported a group"
+# An old installation has no ALARM.SET: it only had the thresholds.
+rm "$data/UserAlam/ALARM.SET"
 mkdir -p "$data/SYSTEM"
 cp "$fixture" "$data/SYSTEM/ALARM3.DAT"
 start ""

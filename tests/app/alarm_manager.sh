@@ -35,7 +35,9 @@ wait_for 120 traced "[Alarm] 達到警示條件(" || fail "G in the manager show
 wait_for 120 opened 2 || fail "the manager did not give the quote main screen back"
 stop "the first run"
 after=$(groups)
-[ "$before" = "$after" ] || fail "the saved ALARM.SET holds other groups: $after"
+# The first screen's start added the three system groups the fixture lacks.
+want=$(printf '%s\n Name="黃金股設定"\n Name="瀾湧指標設定"\n Name="機器人黃金即時"' "$before")
+[ "$want" = "$after" ] || fail "the saved ALARM.SET holds other groups: $(echo $after)"
 "$dsdump" "$data/UserAlam/ALARM.SET" 2>&1 | grep -F 'DecCondID="成交價高於"' >/dev/null || fail "the saved ALARM.SET lost 成交價高於"
 ! cmp -s "$fixture" "$data/UserAlam/ALARM.SET" || fail "ALARM.SET was not written again"
 
