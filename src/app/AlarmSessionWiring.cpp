@@ -2,6 +2,8 @@
 
 #include "alarm/AlarmCommodityList.h"
 #include "alarm/AlarmManager.h"
+#include "alarm/AlarmSaveDialog.h"
+#include "alarm/AlarmSetupDialog.h"
 #include "alarm/AlarmSettingsSession.h"
 #include "alarm/ConditionInfo.h"
 #include "chart/framework/TrendLineAlarm.h"
@@ -33,9 +35,11 @@ class C_AlarmSettingsSessionAdapter final : public N_TarnAlarm::I_AlarmSettingsS
 public:
     C_AlarmSettingsSessionAdapter(N_Alarm::I_AlarmManagerKernel* pKernel, N_Alarm::I_AlarmRallyStrategies* pStrategies,
                                   const N_Alarm::C_AlarmCommodityResolver* pResolver)
-        : m_tSession(pKernel, pStrategies) {
+        : m_oOwned(std::in_place, pKernel, pStrategies), m_tSession(*m_oOwned) {
         if (pResolver && m_tSession.bValid()) m_tSession->vSetResolver(pResolver);
     }
+    // Over a session another holds (the alarm manager dialog's), borrowed.
+    explicit C_AlarmSettingsSessionAdapter(T_AlarmManagerSession& rBorrowed) : m_tSession(rBorrowed) {}
 
     bool bHasModel() override { return m_tSession.bValid(); }
     std::string sGetAlarmFolder() override { return m_tSession.sAlarmManSessionFolder(); }
@@ -109,7 +113,8 @@ public:
 private:
     C_AlarmManager& m() { return m_tSession.rManager(); }
 
-    T_AlarmManagerSession m_tSession;
+    std::optional<T_AlarmManagerSession> m_oOwned;
+    T_AlarmManagerSession& m_tSession;
     bool m_bStocksChanged = false;
 };
 
@@ -203,6 +208,13 @@ std::unique_ptr<I_AlarmManagerSession> pNewTrendLineAlarmSession(N_Alarm::I_Alar
 void vInstallAlarmSettingsSessions() {
     N_TarnAlarm::vSetAlarmSettingsSessionOpener(
         [] { return pNewAlarmSettingsSession(&N_Alarm::rProgramAlarmManagerKernel()); });
+    // The alarm manager's save: its own session, through the save dialog's
+    // worker and progress bar.
+    N_TarnAlarm::vSetAlarmManagerSaver([](T_AlarmManagerSession& r) {
+        C_AlarmSettingsSessionAdapter a(r);
+        N_TarnAlarm::C_AlarmManagerSaveDialog dlg(&a);
+        return dlg.bDoModal();
+    });
 }
 
 void vInstallTrendLineAlarmSession() {
