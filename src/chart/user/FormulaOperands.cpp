@@ -19,6 +19,7 @@
 #include "chart/indicators/WmsChart.h"
 #include "shell/IniRef.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -178,8 +179,10 @@ C_TEKCHART* pNewFormulaOperand(const std::string& sName, C_TEK_DOC* pDoc, const 
         vThreeValues(sName, p, q, r);
         return bMacd ? sCutText(24, "3 %s 0 %s 0 %s", {q, p, r}) : sCutText(24, "3 %s 0 %s 0 %s 0 0", {q, r, p});
     };
-    const int iN = std::atoi(sName.c_str()) > 0 && std::isdigit(static_cast<unsigned char>(sName[0]))
-                       ? std::atoi(sName.c_str())
+    // The window length: the number the word starts with (held below a
+    // million bars), 0 without one.
+    const int iN = std::isdigit(static_cast<unsigned char>(sName[0]))
+                       ? static_cast<int>(std::min(std::strtol(sName.c_str(), nullptr, 10), 1000000L))
                        : 0;
 
     if (bContains(sName, "MA") && bEndsWith(sName, 'A')) {
