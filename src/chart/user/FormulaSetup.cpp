@@ -3,6 +3,7 @@
 #include "chart/user/FormulaChart.h"
 #include "display/DrawApi.h"
 #include "display/KeyCode.h"
+#include "display/InputQueue.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "formula/firstgen/FsKeywords.h"
@@ -226,6 +227,26 @@ int C_FORMULA_SETUP::iOnKey(int iKey) {
             if (n >= 1 && n <= 200) m_oPopup.pShow(m_iLeft, m_iTop, n);
         }
         return 0;
+    }
+    case MOUSE_LBUTTON_DOWN: {
+        int x = 0, y = 0;
+        if (!bGetMousePos(x, y) || x < m_iLeft || x >= m_iLeft + 7 * m_c || y < m_iTop + 2 * m_c) return 0;
+        const int iRow = (y - m_iTop) / m_c;
+        if (iRow > 4) return 0;
+        m_oPopup.vClose();
+        // The focus goes next to the row and UP or DOWN, handled at once,
+        // moves it there with the field check of those keys.
+        vFocusFrame(1);
+        const int iTarget = iRow - 2;
+        m_iFocus = iTarget == 0 ? 1 : iTarget - 1;
+        return iOnKey(iTarget == 0 ? KEY_UP : KEY_DOWN);
+    }
+    case MOUSE_LBUTTON_DBLCLK: {
+        int x = 0, y = 0;
+        if (!bGetMousePos(x, y) || x < m_iLeft + 7 * m_c || x > m_iRight || y < m_iTop + 2 * m_c) return 0;
+        static const int kLegendKeys[5] = {KEY_ENTER, KEY_ESC, KEY_CTRL | KEY_BACKSPACE, KEY_SPACE, KEY_RIGHT};
+        const int iRow = (y - m_iTop) / m_c - 2;
+        return iRow >= 0 && iRow < 5 ? iOnKey(kLegendKeys[iRow]) : 0;
     }
     case KEY_ENTER: return 1;
     case KEY_ESC:

@@ -135,6 +135,42 @@ TEST_F(FormulaSetup, KeysChangeTheFieldsAndEnterSavesThem) {
     }
 }
 
+TEST_F(FormulaSetup, AClickFocusesARowAndADoubleClickOnTheLegendIsItsKey) {
+    // The panel of a box 0-800 x 200-500 at font 16: left 288, top 371.
+    std::unique_ptr<C_UCHART1> c = pChart(nullptr);
+    C_FORMULA_SETUP s(*c, T_Rect{0, 200, 800, 500});
+    const int x = s.m_iLeft + 20;
+    auto row = [&](int r) { return s.m_iTop + r * 16 + 4; };
+    // The pointer's place is its last move: one place per run.
+    struct T_Case {
+        const char* pszWhat;
+        int x, y;
+        std::vector<int> vKeys;  // the click is MOUSE_LBUTTON_DOWN or _DBLCLK among them
+        const char* pszSaved;
+    };
+    const int L = MOUSE_LBUTTON_DOWN, D = MOUSE_LBUTTON_DBLCLK, xLegend = s.m_iLeft + 8 * 16;
+    const T_Case kCases[] = {
+        {"a click on the kind row, RIGHT", x, row(4), {L, KEY_RIGHT, KEY_ENTER}, "1 6 1 14 10"},
+        {"a click on the period row, RIGHT", x, row(3), {L, KEY_RIGHT, KEY_ENTER}, "1 6 0 14 11"},
+        {"back to the formula row", x, row(2), {KEY_DOWN, KEY_DOWN, L, KEY_RIGHT, KEY_ENTER}, "1 6 0 15 10"},
+        {"a click on the title does nothing", x, row(1), {KEY_DOWN, L, KEY_RIGHT, KEY_ENTER}, "1 6 0 14 11"},
+        {"a click right of the fields does nothing", xLegend, row(4), {L, KEY_RIGHT, KEY_ENTER}, "1 6 0 15 10"},
+        {"double-click on 儲存設定", xLegend, row(2), {KEY_RIGHT, D}, "1 6 0 15 10"},
+        {"double-click on 放棄修改", xLegend, row(3), {KEY_RIGHT, D}, "<unchanged>"},
+        {"double-click on 內定值", xLegend, row(4), {KEY_RIGHT, D, KEY_ENTER}, "1 6 0 14 10"},
+        {"double-click on 顏色", xLegend, row(6), {D, KEY_ENTER}, "1 6 0 15 10"},
+    };
+    for (const T_Case& k : kCases) {
+        SCOPED_TRACE(k.pszWhat);
+        std::unique_ptr<C_UCHART1> d = pChart(nullptr);
+        bIniSetValue(C_IniKey(*m_pSection, "參數 自定"), "<unchanged>");
+        m_pHost->vPost(MOUSE_MOVE, 0, k.x, k.y);
+        for (int key : k.vKeys) m_pHost->vPost(key, 0, k.x, k.y);
+        d->bOpenSetup(T_Rect{0, 200, 800, 500});
+        EXPECT_EQ(d->sSettingsValue(), k.pszSaved);
+    }
+}
+
 TEST_F(FormulaSetup, TheScreenComesBackPixelForPixel) {
     vClear(0);
     vSetFillStyle(1, 5, 0, 0);
