@@ -17,6 +17,7 @@
 #include "chart/framework/StockCapital.h"
 #include "chart/framework/LineStores.h"
 #include "chart/framework/TrendLineAlarm.h"
+#include "chart/user/FormulaChart.h"
 #include "chart/user/LineIniNode.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/MdiffChart.h"
@@ -136,6 +137,7 @@ void vRegisterChartScreens() {
     static C_ProgramTekScreenServices s_services;
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
+    vRegisterFormulaChart();
     // The multi-period DIF chart's documents of other periods: day, week and
     // month documents, five- and one-minute documents of the same commodity.
     vSetMdiffDocMaker([](const C_Commodity& o, int iUnit, int iN) -> std::unique_ptr<C_TEK_DOC> {
