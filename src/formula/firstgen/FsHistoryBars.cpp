@@ -16,6 +16,11 @@
 
 namespace {
 
+// The bars are packed: their fields are taken by value, never bound to a
+// reference (std::max would).
+float fFsHigher(float a, float b) { return a < b ? b : a; }
+float fFsLower(float a, float b) { return b < a ? b : a; }
+
 constexpr int kFsWmCapacity = 32767;
 constexpr int kFsSessionStart = 32400; // 09:00
 constexpr int kFsLastBarStart = 48600; // 13:30
@@ -257,8 +262,8 @@ int C_FSBarLoader::iLoadMinuteBars(const T_CommodityLocator& t) {
                 if (k == j) {
                     b = T_FSBar{static_cast<int16_t>(lKey / 1440), fClose, fOpen, fHigh, fLow, static_cast<float>(a[4])};
                 } else {
-                    b.fHigh = std::max(b.fHigh, fHigh);
-                    b.fLow = std::min(b.fLow, fLow);
+                    b.fHigh = fFsHigher(b.fHigh, fHigh);
+                    b.fLow = fFsLower(b.fLow, fLow);
                     b.fClose = fClose;
                     b.fVolume += static_cast<float>(a[4]);
                 }
@@ -352,8 +357,8 @@ void T_FSHistoryContext::vAppendRealtime() {
             T_FSBar tSlot = m_iStart >= 0 && static_cast<size_t>(m_iStart) < a.size() ? a[static_cast<size_t>(m_iStart)]
                                                                                        : T_FSBar{0, 0, 0, 0, 0, 0};
             // An empty slot has no low to keep: the live low is taken.
-            tToday.fHigh = std::max(tToday.fHigh, tSlot.fHigh);
-            if (tSlot.fLow != 0) tToday.fLow = std::min(tToday.fLow, tSlot.fLow);
+            tToday.fHigh = fFsHigher(tToday.fHigh, tSlot.fHigh);
+            if (tSlot.fLow != 0) tToday.fLow = fFsLower(tToday.fLow, tSlot.fLow);
             vFsPlace(a, m_iStart, tToday);
             m_iCount = 1;
             return;
@@ -369,8 +374,8 @@ void T_FSHistoryContext::vAppendRealtime() {
                 if (!bLive) return;
                 T_FSBar& b = a[static_cast<size_t>(iLast)];
                 b.fClose = tLive.fClose;
-                b.fHigh = std::max(b.fHigh, tLive.fHigh);
-                b.fLow = std::min(b.fLow, tLive.fLow);
+                b.fHigh = fFsHigher(b.fHigh, tLive.fHigh);
+                b.fLow = fFsLower(b.fLow, tLive.fLow);
                 b.fVolume += tLive.fVolume;
                 return;
             }
@@ -408,8 +413,8 @@ void T_FSHistoryContext::vAppendRealtime() {
             bFirstTick = false;
         }
         b.fClose = fPrice;
-        b.fHigh = std::max(b.fHigh, fPrice);
-        b.fLow = std::min(b.fLow, fPrice);
+        b.fHigh = fFsHigher(b.fHigh, fPrice);
+        b.fLow = fFsLower(b.fLow, fPrice);
         b.fVolume += static_cast<float>(lVolume);
     }
     m_iCount = iCur - m_iStart + 1;
