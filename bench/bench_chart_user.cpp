@@ -5,6 +5,7 @@
 // recompute of the last bar (a live tick). Items are bars.
 #include "chart/framework/GridRec.h"
 #include "chart/framework/PeriodKeys.h"
+#include "BenchDayDoc.h"
 #include "chart/framework/TekDoc.h"
 #include "chart/user/FormulaExpression.h"
 #include "foundation/StockInfoKeys.h"
@@ -18,40 +19,8 @@
 
 namespace {
 
-constexpr int kFormulaBars = 5000;
-
-class C_FormulaBenchDoc : public C_TEK_DOC {
-public:
-    C_FormulaBenchDoc() : C_TEK_DOC(oCommodity(), &iDayKey) {
-        m_iKind = 0;
-        m_sTitle = "日  線";
-        float x = 100;
-        for (int i = 0; i < kFormulaBars; ++i) {
-            x += static_cast<float>((i * 7919) % 13) * 0.1f - 0.6f;
-            T_GRID_REC r;
-            r.fOpen = x - 0.3f;
-            r.fClose = x;
-            r.fHigh = x + 0.8f;
-            r.fLow = x - 0.9f;
-            r.fVolume = static_cast<float>(20000 + (i * 104729) % 900000);
-            r.lTime = 86400 * (12000 + i) + 43200;
-            m_vRecords.push_back(r);
-        }
-    }
-    bool bRefreshLastBars() override { return false; }
-    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
-    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
-    std::string sGetBarDateText(int) const override { return {}; }
-    int iGetDateTextWidth() const override { return 8; }
-    bool bPollLive(bool) override { return false; }
-
-private:
-    static C_Commodity oCommodity() {
-        T_StockInfoKeys k;
-        k.vSetNew(0x40, 1, 1);
-        return C_Commodity(k);
-    }
-};
+using C_FormulaBenchDoc = C_BenchDayDoc;
+constexpr int kFormulaBars = kBenchDayBars;
 
 void vRunFormula(benchmark::State& st, bool bLastBar) {
     static C_FormulaBenchDoc s_oDoc;

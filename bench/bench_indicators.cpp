@@ -2,6 +2,7 @@
 // compute from bar 0 that a new document or a parameter change makes, and
 // the recompute of the last bar that every live tick makes (DMI always
 // computes in full). Items are bars.
+#include "BenchDayDoc.h"
 #include "chart/framework/TekDoc.h"
 #include "chart/framework/StockCapital.h"
 #include "chart/indicators/BlashChart.h"
@@ -43,40 +44,8 @@
 
 namespace {
 
-constexpr int kBars = 5000;
-
-class C_BenchDoc : public C_TEK_DOC {
-public:
-    C_BenchDoc() : C_TEK_DOC(oCommodity(), &iDayKey) {
-        m_iKind = 0;
-        m_sTitle = "日  線";
-        float x = 100;
-        for (int i = 0; i < kBars; ++i) {
-            x += static_cast<float>((i * 7919) % 13) * 0.1f - 0.6f;
-            T_GRID_REC r;
-            r.fOpen = x - 0.3f;
-            r.fClose = x;
-            r.fHigh = x + 0.8f;
-            r.fLow = x - 0.9f;
-            r.fVolume = static_cast<float>(20000 + (i * 104729) % 900000);
-            r.lTime = 86400 * (12000 + i) + 43200;
-            m_vRecords.push_back(r);
-        }
-    }
-    bool bRefreshLastBars() override { return false; }
-    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
-    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
-    std::string sGetBarDateText(int) const override { return {}; }
-    int iGetDateTextWidth() const override { return 8; }
-    bool bPollLive(bool) override { return false; }
-
-private:
-    static C_Commodity oCommodity() {
-        T_StockInfoKeys k;
-        k.vSetNew(0x40, 1, 1);
-        return C_Commodity(k);
-    }
-};
+using C_BenchDoc = C_BenchDayDoc;
+constexpr int kBars = kBenchDayBars;
 
 C_BenchDoc& rDoc() {
     static C_BenchDoc o;
