@@ -259,21 +259,26 @@ int iTdEventKey(const T_InputEvent& ev) {
 
 }  // namespace
 
+bool bTdPollEvent(T_InputEvent& ev) {
+    I_InputHost& host = rInputHost();
+    host.vFlushScreen();
+    host.vSleep(10);
+    if (iReadInputEvent(ev) == 0) {
+        bOfferScriptedKey();
+        return false;
+    }
+    vFilterGlobalKeyEvent(ev);
+    return true;
+}
+
 int iEditKeyField(std::string& sText, int iField, int iFirstKey) {
     sText.clear();
     if (bTdKeyChar(iFirstKey)) sText += char(iFirstKey);
     vDrawKeyField(iField, 7, sText);
     for (;;) {
         if (rKeyFilterHooks().bCheckExitRequest()) return 0;
-        I_InputHost& host = rInputHost();
-        host.vFlushScreen();
-        host.vSleep(10);
         T_InputEvent ev;
-        if (iReadInputEvent(ev) == 0) {
-            bOfferScriptedKey();
-            continue;
-        }
-        vFilterGlobalKeyEvent(ev);
+        if (!bTdPollEvent(ev)) continue;
         const int iKey = iTdEventKey(ev);
         if (iKey == 0) continue;
         if (iKey == KEY_ESC || iKey == KEY_CLOSING) return 0;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+struct T_InputEvent;
+
 namespace N_TradeReport {
 
 #pragma pack(push, 1)
@@ -111,6 +113,10 @@ int iTdKeyFieldX(int iField);
 int iTdKeyBarY();
 void vDrawKeyField(int iField, int iGround, const std::string& sText);
 void vDrawKeyFields(int iFocused, int iCount, const std::string asTexts[3]);
+// One pass of the trade-report screens' key loops: presents the screen,
+// waits 10 ms and reads an event. Without one, a scripted key is offered
+// and false answered; with one, the program-wide keys are filtered first.
+bool bTdPollEvent(T_InputEvent& ev);
 // Edits the field's text: 1 on Enter, 0 on ESC or the exit request. The
 // stock field takes at most 6 characters (the key's stock code), the others 8.
 int iEditKeyField(std::string& sText, int iField, int iFirstKey);

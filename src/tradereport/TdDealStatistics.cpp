@@ -8,6 +8,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "tradereport/TD_DEAL.h"
+#include "tradereport/TD_DATA.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -244,15 +245,8 @@ void T_DealStatistics::vRun() {
     vDrawView();
     for (;;) {
         if (rKeyFilterHooks().bCheckExitRequest()) return;
-        I_InputHost& host = rInputHost();
-        host.vFlushScreen();
-        host.vSleep(10);
         T_InputEvent ev;
-        if (iReadInputEvent(ev) == 0) {
-            bOfferScriptedKey();
-            continue;
-        }
-        vFilterGlobalKeyEvent(ev);
+        if (!bTdPollEvent(ev)) continue;
         const int iKey = iTdStatEventKey(ev);
         if (iKey != 0 && !bKey(iKey)) return;
     }

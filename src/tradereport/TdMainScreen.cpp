@@ -547,14 +547,8 @@ int C_TdMainScreen::iDetailModeKey(int iKey) {
 
 int C_TdMainScreen::iReadTdKey() {
     if (rKeyFilterHooks().bCheckExitRequest()) return KEY_CLOSING;
-    rInputHost().vFlushScreen();
-    rInputHost().vSleep(10);
     T_InputEvent ev;
-    if (iReadInputEvent(ev) == 0) {
-        bOfferScriptedKey();
-        return 0;
-    }
-    vFilterGlobalKeyEvent(ev);
+    if (!bTdPollEvent(ev)) return 0;
     return iTdEventKeyOf(ev);
 }
 
