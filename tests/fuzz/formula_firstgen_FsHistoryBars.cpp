@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     vFuzzReached();
     static C_FuzzBarServices s_tServices;
-    const int iRecordsAtMost = static_cast<int>(size / 26) + 1;
+    // The smallest history record is 16 bytes; today adds at most a day's
+    // 54 five-minute slots.
+    const int iRecordsAtMost = static_cast<int>(size / 16) + 1;
     for (int iCode = 0; iCode <= 10; ++iCode) {
         T_FSHistoryContext t(s_tServices);
         t.m_iPeriodCode = iCode;
