@@ -6,6 +6,7 @@
 #include "alarm/SelectDecisionDialog.h"
 #include "display/KeyCode.h"
 #include "display/TextOut.h"
+#include "foundation/BugOut.h"
 #include "gui/Application.h"
 #include "kernel/Commodity.h"
 
@@ -419,6 +420,49 @@ void C_ConditionInfoDialog::vOnKey(N_GUI::T_GuiEvent* pEvent) {
     if (m_iResult == 0 && (m_iFocus != iBefore || m_iArgFocus != iArgBefore)) vDraw();
 }
 
+bool C_ConditionInfoDialog::bOnMouse(N_GUI::T_GuiEvent& ev) {
+    const int32_t x = ev.iX, y = ev.iY;
+    const bool bOnList = m_oStocks.bHitTest(x, y);
+    if (ev.iCode == MOUSE_WHEEL_UP || ev.iCode == MOUSE_WHEEL_DOWN) {
+        if (!bOnList) return false;
+        N_GUI::T_GuiEvent k{};
+        k.iKind = N_GUI::GUI_EVENT_KEY;
+        k.iCode = ev.iCode == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN;
+        m_oStocks.vOnKey(&k);
+        m_oStocks.vDraw();
+        return true;
+    }
+    if (ev.iCode == MOUSE_LBUTTON_DBLCLK) {
+        const bool bOnTarget = bOnList || m_oItem.bHitTest(x, y) || m_oOk.bHitTest(x, y) || m_oCancel.bHitTest(x, y);
+        if (!bOnTarget) return false;
+        N_GUI::T_GuiEvent k{};
+        k.iKind = N_GUI::GUI_EVENT_KEY;
+        k.iCode = KEY_ENTER;
+        vOnKey(&k);
+        return true;
+    }
+    if (ev.iCode != MOUSE_LBUTTON_DOWN) return false;
+    int32_t iFocus = -1, iArg = 0;
+    if (bOnList) iFocus = FOCUS_LIST;
+    else if (m_oItem.bHitTest(x, y)) iFocus = FOCUS_ITEM;
+    else if (bPeriodShown() && m_oPeriod.bHitTest(x, y)) iFocus = FOCUS_PERIOD;
+    else if (m_oMode.bHitTest(x, y)) iFocus = FOCUS_MODE;
+    else if (m_oOk.bHitTest(x, y)) iFocus = FOCUS_OK;
+    else if (m_oCancel.bHitTest(x, y)) iFocus = FOCUS_CANCEL;
+    for (size_t i = 0; i < m_vArgEdits.size() && iFocus < 0; ++i)
+        if (m_vArgEdits[i]->bHitTest(x, y)) {
+            iFocus = FOCUS_ARGUMENT;
+            iArg = static_cast<int32_t>(i);
+        }
+    if (iFocus < 0) return true;
+    if (iFocus != m_iFocus || iArg != m_iArgFocus) {
+        vFocusTo(iFocus, iArg);
+        vDraw();
+    }
+    // The list and the edit boxes place their own cursor under the click.
+    return iFocus != FOCUS_LIST && iFocus != FOCUS_ARGUMENT;
+}
+
 bool C_ConditionInfoDialog::bDoModal() {
     N_GUI::C_Application app;
     app.vAddControl(this);
@@ -448,6 +492,7 @@ bool C_ConditionInfoDialog::bDoModal() {
             vOnKey(&ev);
             if (ev.bHandled) continue;
         }
+        if (ev.iKind == N_GUI::GUI_EVENT_MOUSE && bOnMouse(ev)) continue;
         if (ev.iKind == N_GUI::GUI_EVENT_CHAR && ev.cLength == 1 && ev.acText[0] == 'Y') {
             m_iResult = 1;
             break;
@@ -466,8 +511,12 @@ void vInstallConditionInfoDialog() {
     vSetAlarmConditionEditor([](T_ConditionInfo& t) {
         C_ConditionInfoDialog dlg;
         dlg.vSetCondition(t);
-        if (!dlg.bDoModal()) return false;
+        if (!dlg.bDoModal()) {
+            iBugOut(0, "[Alarm] condition dialog: %s: left as it was", dlg.m_oItem.m_sText.c_str());
+            return false;
+        }
         dlg.vGetCondition(t);
+        iBugOut(0, "[Alarm] condition dialog: %s: kept", dlg.m_oItem.m_sText.c_str());
         return true;
     });
 }

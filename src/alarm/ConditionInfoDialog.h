@@ -51,6 +51,10 @@ public:
     bool bPeriodShown() const { return !m_tCondition.m_sDecFile.empty(); }
     // Moves the focus (iArgument for FOCUS_ARGUMENT) and redraws the highlight.
     void vFocusTo(int32_t iFocus, int32_t iArgument = 0);
+    // A click gives a control the focus, a double click on the list, the
+    // item, OK or Cancel acts as ENTER, the wheel pages the list. True when
+    // the event is used up.
+    bool bOnMouse(N_GUI::T_GuiEvent& ev);
 
     N_GUI::N_Controls::C_ListBox m_oStocks;
     N_GUI::N_Controls::C_Lable m_oItem, m_oPeriod, m_oMode, m_oOk, m_oCancel;

@@ -284,6 +284,50 @@ TEST_F(ConditionInfoDialog, ThePeriodAndModeArePickedFromTheirBoxes) {
     EXPECT_EQ(kszModeOnce, r.m_sMode);
 }
 
+TEST_F(ConditionInfoDialog, TheMouseFocusesControlsAndADoubleClickActsAsEnter) {
+    // The strategy record's layout (see above): item at y 319, period 343,
+    // parameter boxes 367 and 384 from x 622, mode 409, buttons at 433.
+    struct {
+        std::vector<std::vector<int>> vScript;
+        int32_t iFocus;
+        int32_t iResult;
+    } const aCases[] = {
+        {{{MOUSE_LBUTTON_DOWN, 1, 600, 350}}, D::FOCUS_PERIOD, 2},
+        {{{MOUSE_LBUTTON_DOWN, 1, 650, 390}}, D::FOCUS_ARGUMENT, 2},
+        {{{MOUSE_LBUTTON_DOWN, 1, 600, 412}}, D::FOCUS_MODE, 2},
+        {{{MOUSE_LBUTTON_DOWN, 1, 400, 330}}, D::FOCUS_LIST, 2},
+        {{{MOUSE_LBUTTON_DOWN, 1, 20, 20}}, D::FOCUS_ITEM, 2},
+        {{{MOUSE_LBUTTON_DOWN, 1, 450, 440}, {MOUSE_LBUTTON_DBLCLK, 1, 450, 440}}, D::FOCUS_OK, 1},
+        {{{MOUSE_LBUTTON_DOWN, 1, 530, 440}, {MOUSE_LBUTTON_DBLCLK, 1, 530, 440}}, D::FOCUS_CANCEL, 2},
+        // A double click on the mode label is no ENTER: the dialog stays.
+        {{{MOUSE_LBUTTON_DOWN, 1, 600, 412}, {MOUSE_LBUTTON_DBLCLK, 1, 600, 412}}, D::FOCUS_MODE, 2},
+    };
+    for (const auto& c : aCases) {
+        D dlg;
+        dlg.vSetCondition(tStrategy());
+        auto v = c.vScript;
+        v.push_back({KEY_ESC});
+        vScript(v);
+        EXPECT_EQ(c.iResult == 1, dlg.bDoModal()) << c.vScript[0][2] << "," << c.vScript[0][3];
+        EXPECT_EQ(c.iFocus, dlg.m_iFocus) << c.vScript[0][2] << "," << c.vScript[0][3];
+        if (c.iFocus == D::FOCUS_ARGUMENT) EXPECT_EQ(1, dlg.m_iArgFocus);
+    }
+}
+
+TEST_F(ConditionInfoDialog, TheWheelPagesTheList) {
+    T_ConditionInfo t;
+    for (int i = 0; i < 25; ++i) t.m_vStockID.push_back("3潛力股" + std::to_string(i % 10));
+    D dlg;
+    dlg.vSetCondition(t);
+    vScript({{MOUSE_WHEEL_DOWN, 0, 400, 400}, {MOUSE_WHEEL_DOWN, 0, 600, 400}, {KEY_ESC}});
+    EXPECT_FALSE(dlg.bDoModal());
+    EXPECT_GT(dlg.m_oStocks.iGetCurSel(), 0);
+    const int32_t iAfterOne = dlg.m_oStocks.iGetCurSel();
+    vScript({{MOUSE_WHEEL_DOWN, 0, 400, 400}, {MOUSE_WHEEL_UP, 0, 400, 400}, {KEY_ESC}});
+    EXPECT_FALSE(dlg.bDoModal());
+    EXPECT_EQ(iAfterOne, dlg.m_oStocks.iGetCurSel());
+}
+
 TEST_F(ConditionInfoDialog, TheDefaultConditionWatchesTaiwanFiftyOnDayBarsOnce) {
     D dlg;
     T_ConditionInfo r;
