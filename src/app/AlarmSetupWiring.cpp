@@ -1,6 +1,7 @@
 #include "app/AlarmSetupWiring.h"
 
 #include "alarm/AlarmSetupDialog.h"
+#include "alarm/ConditionInfoDialog.h"
 #include "foundation/BugOut.h"
 #include "shell/ScreenEntries.h"
 
@@ -8,6 +9,7 @@ void vInstallAlarmSetup() {
     // A first form of the alarm setup entry: the manager only. The screen
     // that remembers the last editor and the alarm-stock grid TAB leads to
     // are not in the program yet (traced when asked for).
+    N_TarnAlarm::vInstallConditionInfoDialog();
     vRegisterEntry("vAlarmSetupMain", [](T_EntryCall&) {
         bool bToAlarmStocks = false;
         {
