@@ -1,5 +1,6 @@
 #include "app/AlarmSetupWiring.h"
 
+#include "alarm/AlarmManager.h"
 #include "alarm/AlarmSetupDialog.h"
 #include "alarm/ConditionInfoDialog.h"
 #include "foundation/BugOut.h"

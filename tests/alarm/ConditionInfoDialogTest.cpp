@@ -169,7 +169,9 @@ TEST_F(ConditionInfoDialog, KeysMoveTheFocusAsTheTableSays) {
         EXPECT_FALSE(dlg.bDoModal());
         EXPECT_TRUE(bEndedByScript());
         EXPECT_EQ(c.iFocus, dlg.m_iFocus) << c.vKeys.size() << " " << c.bStrategy;
-        if (c.iFocus == D::FOCUS_ARGUMENT) EXPECT_EQ(c.iArg, dlg.m_iArgFocus);
+        if (c.iFocus == D::FOCUS_ARGUMENT) {
+            EXPECT_EQ(c.iArg, dlg.m_iArgFocus);
+        }
     }
 }
 
@@ -310,7 +312,9 @@ TEST_F(ConditionInfoDialog, TheMouseFocusesControlsAndADoubleClickActsAsEnter) {
         vScript(v);
         EXPECT_EQ(c.iResult == 1, dlg.bDoModal()) << c.vScript[0][2] << "," << c.vScript[0][3];
         EXPECT_EQ(c.iFocus, dlg.m_iFocus) << c.vScript[0][2] << "," << c.vScript[0][3];
-        if (c.iFocus == D::FOCUS_ARGUMENT) EXPECT_EQ(1, dlg.m_iArgFocus);
+        if (c.iFocus == D::FOCUS_ARGUMENT) {
+            EXPECT_EQ(1, dlg.m_iArgFocus);
+        }
     }
 }
 
