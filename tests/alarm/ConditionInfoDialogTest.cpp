@@ -4,9 +4,11 @@
 #include "alarm/CommodityDialogs.h"
 #include "alarm/ConditionInfoDialog.h"
 #include "display/KeyCode.h"
+#include "formula/Decision.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,33 @@ TEST_F(ConditionInfoDialog, ABuiltInItemChosenReplacesTheItemAndItsParameters) {
     EXPECT_EQ("", r.m_sDecFile);
     EXPECT_EQ("委買價低於", r.m_sDecCondID);
     EXPECT_EQ((std::vector<double>{0}), r.m_vArguments);
+}
+
+TEST_F(ConditionInfoDialog, AStrategyItemChosenKeepsItsFileAndShowsThePeriod) {
+    std::filesystem::create_directories(m_sRoot + "/USERDEC");
+    C_Decision dec;
+    dec.sName = "均線策略";
+    dec.vVariables.push_back({"$V_1", 10});
+    const int i = dec.iAddCondition();
+    dec.rCondition(i).Name = "黃金交叉";
+    dec.rCondition(i).Function_ID = "C001";
+    ASSERT_TRUE(dec.bSave(".\\USERDEC\\MA.DEC"));
+    D dlg;
+    dlg.vSetCondition(T_ConditionInfo());
+    // The pick: the strategy folder below the built-in one, its condition.
+    vScript({{KEY_ENTER}, {KEY_DOWN}, {KEY_ENTER}, {KEY_ENTER}, {KEY_DOWN}, {KEY_DOWN}, tChar("Y")});
+    ASSERT_TRUE(dlg.bDoModal());
+    EXPECT_TRUE(dlg.bPeriodShown());
+    EXPECT_EQ("< 日  線 >", dlg.m_oPeriod.m_sText);
+    EXPECT_EQ(D::FOCUS_ARGUMENT, dlg.m_iFocus);
+    T_ConditionInfo r;
+    dlg.vGetCondition(r);
+    // Not the built-in mark: the condition names its strategy file.
+    EXPECT_EQ(".\\USERDEC\\MA.DEC", r.m_sDecFile);
+    EXPECT_EQ("C001", r.m_sDecCondID);
+    EXPECT_EQ((std::vector<double>{10}), r.m_vArguments);
+    EXPECT_EQ(3, r.m_iPeriodType);
+    EXPECT_EQ(1, r.m_iPeriodCount);
 }
 
 TEST_F(ConditionInfoDialog, ThePeriodAndModeArePickedFromTheirBoxes) {
