@@ -64,9 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     vFuzzReached();
     static C_FuzzBarServices s_tServices;
-    // The smallest history record is 16 bytes; today adds at most a day's
-    // 54 five-minute slots.
-    const int iRecordsAtMost = static_cast<int>(size / 16) + 1;
+    // A file's header gives its own record size (an older or newer layout),
+    // down to one byte a record; today adds at most a day's 54 five-minute
+    // slots.
+    const int iRecordsAtMost = static_cast<int>(size) + 1;
     for (int iCode = 0; iCode <= 10; ++iCode) {
         T_FSHistoryContext t(s_tServices);
         t.m_iPeriodCode = iCode;
