@@ -150,6 +150,7 @@ int C_TD_KEEP::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow)
     if (m_vRows.empty()) return 0;
     m_nRowCount = static_cast<int16_t>(m_vRows.size());
     bFillSortOrder(m_nRowCount);
+    iBugOut(0, "[TdKeep] %s: %d rows", sAccount.c_str(), int(m_nRowCount));
     if (bSortBy(nSortEntry) == 1) vShowPage(pKey, nFirstRow);
     return 1;
 }

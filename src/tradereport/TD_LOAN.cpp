@@ -175,6 +175,7 @@ int C_TD_LOAN::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow)
     if (m_vRows.empty()) return 0;
     m_nRowCount = static_cast<int16_t>(m_vRows.size());
     bFillSortOrder(m_nRowCount);
+    iBugOut(0, "[TdLoan] %s: %d rows, 維持率:%.2f", sAccount.c_str(), int(m_nRowCount), m_dRatio);
     if (bSortBy(nSortEntry) == 1) {
         vShowPage(pKey, nFirstRow);
         vDrawFooter();
