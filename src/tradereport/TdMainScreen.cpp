@@ -14,6 +14,7 @@
 #include "platform/WinPath.h"
 #include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
+#include "tradereport/TD_COMBO.h"
 #include "tradereport/TD_DEAL.h"
 #include "tradereport/TD_FUTURE.h"
 #include "tradereport/TdAccountWatcher.h"
@@ -604,6 +605,7 @@ int C_TdMainScreen::iRunTdScreen() {
         for (bool bRestart = false; !bRestart;) {
             // The live prices beside the deal query's page.
             if (C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get())) pDeal->iRefreshDealPrices(&m_tKey, m_nFirstRow);
+            else if (C_TD_COMBO* pCombo = dynamic_cast<C_TD_COMBO*>(m_pQuery.get())) pCombo->iRefreshPrices(m_nFirstRow);
             const uint32_t dwNow = m_tHooks.fnNow();
             if ((!m_tHooks.fnMarketStateKnown || m_tHooks.fnMarketStateKnown()) && bTdTimerDue(dwNow, m_dwRefreshDeadline)) {
                 if (bReportFileChanged()) m_pQuery->bQuery(&m_tKey, m_nAppliedColumn, 0);

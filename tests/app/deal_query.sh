@@ -8,7 +8,7 @@
 # A_W opens the statistics window, ESC closes it; F11 and ENTER query the
 # futures and options reports of the same file; C_F12 and ENTER the margin
 # balances of the BKOFFICE files mkhistory writes, A_F12 and ENTER the
-# depository balances.
+# depository balances, A_F11 and ENTER the combined query.
 set -euo pipefail
 bin=$1
 server=$2
@@ -27,7 +27,7 @@ start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop "the first start"
 
-start "T,1,2,3,4,ENTER,A_W,TAB,ESC,F11,ENTER,C_F12,ENTER,A_F12,ENTER"
+start "T,1,2,3,4,ENTER,A_W,TAB,ESC,F11,ENTER,C_F12,ENTER,A_F12,ENTER,A_F11,ENTER"
 wait_for 120 traced "[TdMainScreen] 成交回報查詢系統" || fail "T did not open the deal query"
 # Seven rows: the order at its first price and its second, the change's
 # two, the cancel's two, the deal without an order; bought 3 lots of the
@@ -39,8 +39,11 @@ wait_for 60 traced "[TdFuture] 00001234: 3 reports, 2 lines" || fail "F11 did no
 # Two purchases and a short sale, the ratio 0015000 of CUSTRATE.DAT.
 wait_for 60 traced "[TdLoan] 00001234: 3 rows, 維持率:150.00" || fail "C_F12 did not query the margin balances"
 wait_for 60 traced "[TdKeep] 00001234: " || fail "A_F12 did not query the depository balances"
+wait_for 60 traced "[TdCombo] 00001234: " || fail "A_F11 did not run the combined query"
+grep -F "[TdCombo] 00001234: " "$work/log" | grep -qF "整戶維持率:150.00" || fail "the combined query read no ratio"
 log
 totals=$(grep -F "[TdDeal] 00001234: 7 rows" "$work/log" | tail -n 1 | sed 's/.*買進:/買進:/')
 keep=$(grep -F "[TdKeep] 00001234: " "$work/log" | tail -n 1 | sed 's/.*00001234: //')
+combo=$(grep -F "[TdCombo] 00001234: " "$work/log" | tail -n 1 | sed 's/.*00001234: //')
 stop "the deal, futures and balance queries"
-echo "deal_query: 7 rows of 00001234 ($totals), live prices, statistics; 374: 3 reports in 2 lines; 372: 3 rows, 維持率:150.00; 373: $keep"
+echo "deal_query: 7 rows of 00001234 ($totals), live prices, statistics; 374: 3 reports in 2 lines; 372: 3 rows, 維持率:150.00; 373: $keep; 375: $combo"
