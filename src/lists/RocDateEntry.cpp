@@ -6,6 +6,8 @@
 #include "display/TextOut.h"
 #include "frame/ScreenHelpers.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -53,4 +55,13 @@ int32_t iKeyInRocDate(int32_t x, int32_t y, int32_t iFirstKey) {
         }
         vShow();
     }
+}
+
+std::string sRocDateText(const std::string& sDate) {
+    if (sDate.find(':') != std::string::npos || sDate.size() < 6) return sDate;
+    const int iYear = std::atoi(sDate.substr(0, sDate.size() >= 8 ? 4 : 2).c_str());
+    const int iMonthDay = std::atoi(sDate.substr(sDate.size() - 4).c_str());
+    char sz[24];
+    std::snprintf(sz, sizeof sz, "%3d-%04d", iYear < 90 ? iYear + 100 : iYear, iMonthDay);
+    return sz;
 }

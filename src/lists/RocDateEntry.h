@@ -10,3 +10,9 @@
 int32_t iKeyInRocDate(int32_t x, int32_t y, int32_t iFirstKey);
 // The day number of a digit text yymmdd or yyymmdd, -1 when not a date.
 int32_t iRocDigitsToDay(const char* pszDigits);
+#include <string>
+// A back-office date text: "  yymmdd" (the year of the Republic, two
+// digits, below 90 meaning 100 and more) as "%3d-%04d" ("  990312" gives
+// " 99-0312", "  050312" gives "105-0312"); a text with ':' (a time of the
+// day) is given back unchanged, as is a text too short to hold a date.
+std::string sRocDateText(const std::string& sDate);

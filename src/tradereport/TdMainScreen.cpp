@@ -14,6 +14,7 @@
 #include "platform/WinPath.h"
 #include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
+#include "tradereport/TD_COMBO.h"
 #include "tradereport/TD_DEAL.h"
 #include "tradereport/TD_FUTURE.h"
 #include "tradereport/TdAccountWatcher.h"
@@ -75,6 +76,32 @@ void vTdWaitKey() {
         vFilterGlobalKeyEvent(ev);
         if (iTdEventKeyOf(ev) != 0) return;
     }
+}
+
+int iTdReadKey() {
+    for (;;) {
+        if (rKeyFilterHooks().bCheckExitRequest()) return KEY_ESC;
+        rInputHost().vFlushScreen();
+        rInputHost().vSleep(10);
+        T_InputEvent ev;
+        if (iReadInputEvent(ev) == 0) continue;
+        vFilterGlobalKeyEvent(ev);
+        if (const int k = iTdEventKeyOf(ev); k != 0) return k;
+    }
+}
+
+// The check-digit dialog's box centred on the screen, the set lines lit.
+void vDrawTdCheckDigitBox(const T_TdScreenConfig& t, int iPosition) {
+    static const char* const kLines[4] = {"後台融資融券有檢查碼", "後台融資融券無檢查碼", "後台集保庫存有檢查碼",
+                                          "後台集保庫存無檢查碼"};
+    const int F = iGetFontSize(), W = 223, Hb = 6 * F;
+    const int x = (iGetScreenWidth() - W) / 2, y = (iGetScreenHeight() - Hb) / 2;
+    vSetFillStyle(1, 1);
+    vDrawBar(x, y, x + W - 1, y + Hb - 1);
+    vDrawRectangleColor(x, y, x + W - 1, y + Hb - 1, 15);
+    const bool abSet[4] = {t.nMarginCheckDigit == 1, t.nMarginCheckDigit != 1, t.nDepositCheckDigit == 1,
+                           t.nDepositCheckDigit != 1};
+    for (int i = 0; i < 4; ++i) vTextOut(x + 12, y + F + i * F, kLines[i], abSet[i] ? 14 : i == iPosition ? 15 : 7);
 }
 
 // A message box with its text alone, until a key.
@@ -500,6 +527,21 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
         m_tConfig.nKeepAccount = g_tTdSession.bKeepAccount ? 1 : 0;
         vRedrawTdScreen(-1);
         return 0;
+    case KEY_ALT | 'B': {
+        int iPosition = 0;
+        for (int k = 0; k != KEY_ESC && k != KEY_CLOSING; k = iTdReadKey()) {
+            vTdCheckDigitKey(iPosition, k, m_tConfig);
+            vDrawTdCheckDigitBox(m_tConfig, iPosition);
+        }
+        iBugOut(0, "[TdMainScreen] check digits: margin %d, depository %d", int(m_tConfig.nMarginCheckDigit),
+                int(m_tConfig.nDepositCheckDigit));
+        if (m_pQuery) {
+            m_pQuery->m_nMarginCheckDigit = m_tConfig.nMarginCheckDigit;
+            m_pQuery->m_nDepositCheckDigit = m_tConfig.nDepositCheckDigit;
+        }
+        vRedrawTdScreen(-1);
+        return -1;
+    }
     case KEY_ALT | 'S':
         g_tTdSession.bStockField = !g_tTdSession.bStockField;
         if (m_nField >= iFieldCount()) m_nField = iFieldCount() - 1;
@@ -604,6 +646,7 @@ int C_TdMainScreen::iRunTdScreen() {
         for (bool bRestart = false; !bRestart;) {
             // The live prices beside the deal query's page.
             if (C_TD_DEAL* pDeal = dynamic_cast<C_TD_DEAL*>(m_pQuery.get())) pDeal->iRefreshDealPrices(&m_tKey, m_nFirstRow);
+            else if (C_TD_COMBO* pCombo = dynamic_cast<C_TD_COMBO*>(m_pQuery.get())) pCombo->iRefreshPrices(m_nFirstRow);
             const uint32_t dwNow = m_tHooks.fnNow();
             if ((!m_tHooks.fnMarketStateKnown || m_tHooks.fnMarketStateKnown()) && bTdTimerDue(dwNow, m_dwRefreshDeadline)) {
                 if (bReportFileChanged()) m_pQuery->bQuery(&m_tKey, m_nAppliedColumn, 0);
@@ -651,6 +694,15 @@ int iTradeReportScreen(int iCode, C_TdMainScreen::T_Hooks tHooks) {
     if (!bStays && !g_tTdSession.bKeepAccount) vWipeTdKeptKey();
     bSetThirdFontSize(iThird);
     return iNext;
+}
+
+void vTdCheckDigitKey(int& iPosition, int iKey, T_TdScreenConfig& t) {
+    if (iKey == KEY_PGUP || iKey == KEY_UP) iPosition = (iPosition + 1) % 4;
+    else if (iKey == KEY_PGDN || iKey == KEY_DOWN) iPosition = (iPosition + 3) % 4;
+    else return;
+    // The line chosen is the setting made ("有" is 1).
+    if (iPosition < 2) t.nMarginCheckDigit = iPosition == 0 ? 1 : 0;
+    else t.nDepositCheckDigit = iPosition == 2 ? 1 : 0;
 }
 
 }  // namespace N_TradeReport

@@ -36,6 +36,12 @@ void vWipeTdKeptKey();
 bool bTdScreenOpen(int iCode);
 std::string sBuildTradeReportMenu();
 
+// One key of the check-digit dialog (A_B): PGUP/UP move the position on,
+// PGDN/DOWN back, over 0-3; the line at the position is the setting made:
+// 0 margin files with the check digit, 1 without, 2 depository files with
+// it, 3 without. Other keys change nothing.
+void vTdCheckDigitKey(int& iPosition, int iKey, T_TdScreenConfig& t);
+
 // The query objects of the codes 371-375.
 class I_TdQueryScreens {
 public:

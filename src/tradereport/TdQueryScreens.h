@@ -1,7 +1,7 @@
 #pragma once
 // The query objects the trade-report main screen runs: the deal query on
-// 371 and the futures query on 374; the margin, depository and combined
-// queries (372, 373, 375) keep the main screen's stand-in (traced at start).
+// 371, the margin balance query on 372, the depository balance query on
+// 373, the futures query on 374 and the combined query on 375.
 namespace N_TradeReport {
 
 void vAttachTdQueryScreens();

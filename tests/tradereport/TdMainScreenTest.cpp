@@ -496,3 +496,37 @@ TEST_F(TdMainScreen, TheDealQueryRunsUnderTheScreenWithItsModeKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check-digit dialog: the position cycles both ways over the four
+// lines and the line reached is the setting made; other keys change nothing.
+TEST(TdCheckDigitDialog, TheLineReachedIsTheSetting) {
+    using N_TradeReport::T_TdScreenConfig;
+    struct T_Case {
+        std::vector<int> vKeys;
+        int iPosition;
+        int16_t nMargin, nDeposit;
+    } const aCases[] = {
+        {{}, 0, 0, 1},                                  // opening changes nothing
+        {{KEY_UP}, 1, 0, 1},                            // margin without
+        {{KEY_PGUP, KEY_PGUP}, 2, 0, 1},                // depository with
+        {{KEY_UP, KEY_UP, KEY_UP}, 3, 0, 0},            // depository without
+        {{KEY_UP, KEY_UP, KEY_UP, KEY_UP}, 0, 1, 0},    // round to margin with
+        {{KEY_DOWN}, 3, 0, 0},                          // back over the start
+        {{KEY_PGDN, KEY_PGDN, KEY_PGDN}, 1, 0, 1},
+        {{'x', KEY_ENTER, KEY_LEFT}, 0, 0, 1},
+    };
+    for (const T_Case& c : aCases) {
+        T_TdScreenConfig t{};
+        t.nMarginCheckDigit = 0;
+        t.nDepositCheckDigit = 1;
+        int iPosition = 0;
+        for (int k : c.vKeys) N_TradeReport::vTdCheckDigitKey(iPosition, k, t);
+        EXPECT_EQ(c.iPosition, iPosition) << c.vKeys.size();
+        EXPECT_EQ(c.nMargin, t.nMarginCheckDigit) << c.vKeys.size();
+        EXPECT_EQ(c.nDeposit, t.nDepositCheckDigit) << c.vKeys.size();
+    }
+}
+
+}  // namespace

@@ -215,6 +215,10 @@ int main(int argc, char** argv) {
         fnError(sDealError);
         bOk = false;
     }
+    if (bOk && !N_QuoteServer::bWriteDemoBackOffice(universe, "00001234", sDealError)) {
+        fnError(sDealError);
+        bOk = false;
+    }
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d warrants, %d indexes, %d futures series, %d option series, %d world indexes and exchange"

@@ -307,4 +307,49 @@ bool bWriteDemoDealData(const C_Universe& u, const std::string& sAccount, int& i
     return true;
 }
 
+namespace {
+
+std::string sTdDemoBkLine(std::initializer_list<std::pair<int, std::string>> fields) {
+    std::string s(110, ' ');
+    for (const auto& f : fields) s.replace(size_t(f.first), f.second.size(), f.second);
+    return s + "\r\n";
+}
+
+std::string sTdDemoCode(const std::string& s) { return (s + "      ").substr(0, 6); }
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> vDemoBackOffice(const C_Universe& u, const std::string& sAccount) {
+    const std::string a = sAccount.size() >= 8 ? sAccount.substr(0, 8) : std::string(8 - sAccount.size(), '0') + sAccount;
+    const std::string sMargin = a.substr(1, 6), sDeposit = a.substr(1, 7);
+    std::string sBuy, sShort, sDepositLines;
+    const auto& vStocks = u.vStocks();
+    if (vStocks.size() >= 3) {
+        const std::string c0 = sTdDemoCode(vStocks[0].sCode), c1 = sTdDemoCode(vStocks[1].sCode), c2 = sTdDemoCode(vStocks[2].sCode);
+        sBuy = sTdDemoBkLine({{0, "0"}, {1, sMargin}, {7, c0}, {19, "150102"}, {65, "0002"}, {69, "00100000"}}) +
+               sTdDemoBkLine({{0, "0"}, {1, sMargin}, {7, c0}, {19, "150105"}, {65, "0001"}, {69, "00050000"}});
+        sShort = sTdDemoBkLine({{0, "0"}, {1, sMargin}, {7, c1}, {19, "150106"}, {95, "0003"}, {99, "00070000"}});
+        sDepositLines = sTdDemoBkLine({{0, c0}, {6, " "}, {7, sDeposit}, {14, "150102"}, {21, "00001000"}}) +
+                        sTdDemoBkLine({{0, c2}, {6, " "}, {7, sDeposit}, {14, "150103"}, {21, "00005000"}});
+    }
+    return {{"MRGNBUY.DAT", sBuy},
+            {"SHRTSALE.DAT", sShort},
+            {"CUSTRATE.DAT", sTdDemoBkLine({{0, "0"}, {1, sMargin}, {14, "0015000"}})},
+            {"CNTLDPST.DAT", sDepositLines}};
+}
+
+bool bWriteDemoBackOffice(const C_Universe& u, const std::string& sAccount, std::string& sError) {
+    std::error_code ec;
+    std::filesystem::create_directories(N_Platform::sNativePath("BKOFFICE"), ec);
+    for (const auto& f : vDemoBackOffice(u, sAccount)) {
+        FILE* p = N_Platform::pOpenFile("BKOFFICE\\" + f.first, "wb");
+        const bool bOk = p && std::fwrite(f.second.data(), 1, f.second.size(), p) == f.second.size();
+        if (!p || std::fclose(p) != 0 || !bOk) {
+            sError = "BKOFFICE\\" + f.first + ": not written whole";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace N_QuoteServer

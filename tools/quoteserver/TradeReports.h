@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace N_QuoteServer {
@@ -23,6 +24,14 @@ class C_Universe;
 // file written; false when it cannot be.
 std::vector<uint8_t> vDemoDealData(const C_Universe& u);
 bool bWriteDemoDealData(const C_Universe& u, const std::string& sAccount, int& iRecords, std::string& sError);
+
+// The back office's balance files BKOFFICE\MRGNBUY.DAT, SHRTSALE.DAT,
+// CUSTRATE.DAT and CNTLDPST.DAT holding one account (eight digits; the
+// margin files keyed without its check digit, the depository file with
+// it): two margin purchases and a short sale of the universe's first
+// stocks, a maintenance ratio of 150.00 and two holdings. File name → bytes.
+std::vector<std::pair<std::string, std::string>> vDemoBackOffice(const C_Universe& u, const std::string& sAccount);
+bool bWriteDemoBackOffice(const C_Universe& u, const std::string& sAccount, std::string& sError);
 
 class C_TradeReportFeed {
 public:
