@@ -2,8 +2,8 @@
 # The column settings dialog on the quote main screen against the test quote
 # server: '-', INS, ENTER put "代碼" right after "名稱", the block keeps the
 # layout in NQUOSCRN.SET, and a second run reads it back and keeps it. Then
-# the screen's own keys U (font dialog), S_F1 (exchange board), G (alarm
-# setup, not in the program: traced) and C_F8 (the international-finance
+# the screen's own keys U (font dialog), S_F1 (exchange board), G (the alarm
+# manager, left by ESC) and C_F8 (the international-finance
 # board 471, whose F4 leads back), after which the quote screen is still
 # there (ESC to the main menu) and the program ends cleanly.
 set -euo pipefail
@@ -51,14 +51,14 @@ run "" "[C_Quote_Data]vInitial商品"
 again=$(columns)
 [ "$again" = "$first" ] || fail "after a restart the columns are \"$again\""
 
-keys="U,ESC,S_F1,ESC,G,C_F8,F4,ESC,Q,Y"
+keys="U,ESC,S_F1,ESC,G,ESC,C_F8,F4,ESC,Q,Y"
 rm -f "$work/trace"
 rc=0
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
   timeout "$(scaled 150)" "$bin" --headless --data "$data" --keys "$keys" >"$work/out" 2>&1 || rc=$?
 log
 [ "$rc" = 0 ] || fail "twquote ended with $rc after the screen keys"
-grep -qF "[畫面] not built yet: vAlarmSetupMain" "$work/log" || fail "G did not ask for the alarm setup"
+grep -qF "[Alarm] 即 時 警 示 群組[" "$work/log" || fail "G did not open the alarm manager"
 grep -qF "[國際指數報價] OUT [144]" "$work/log" || fail "C_F8 did not lead to screen 471 and its F4 back"
 grep -qF "[box] 確定離開嗎? -> 1" "$work/log" || fail "the program did not end through its exit question"
 # The board's F4 set the quote type of the listed stocks: the next start shows them again.
