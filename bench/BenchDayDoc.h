@@ -11,11 +11,31 @@
 #include <string>
 #include <vector>
 
+// What every benchmark's document shares: a listed stock's day document
+// that neither refreshes nor links nor polls.
+class C_BenchDocBase : public C_TEK_DOC {
+public:
+    C_BenchDocBase() : C_TEK_DOC(oCommodity(), &iDayKey) {}
+    bool bRefreshLastBars() override { return false; }
+    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
+    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
+    std::string sGetBarDateText(int) const override { return {}; }
+    int iGetDateTextWidth() const override { return 8; }
+    bool bPollLive(bool) override { return false; }
+
+private:
+    static C_Commodity oCommodity() {
+        T_StockInfoKeys k;
+        k.vSetNew(0x40, 1, 1);
+        return C_Commodity(k);
+    }
+};
+
 constexpr int kBenchDayBars = 5000;
 
-class C_BenchDayDoc : public C_TEK_DOC {
+class C_BenchDayDoc : public C_BenchDocBase {
 public:
-    C_BenchDayDoc() : C_TEK_DOC(oCommodity(), &iDayKey) {
+    C_BenchDayDoc() {
         m_iKind = 0;
         m_sTitle = "日  線";
         float x = 100;
@@ -30,18 +50,5 @@ public:
             r.lTime = 86400 * (12000 + i) + 43200;
             m_vRecords.push_back(r);
         }
-    }
-    bool bRefreshLastBars() override { return false; }
-    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
-    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
-    std::string sGetBarDateText(int) const override { return {}; }
-    int iGetDateTextWidth() const override { return 8; }
-    bool bPollLive(bool) override { return false; }
-
-private:
-    static C_Commodity oCommodity() {
-        T_StockInfoKeys k;
-        k.vSetNew(0x40, 1, 1);
-        return C_Commodity(k);
     }
 };

@@ -1,6 +1,7 @@
 // The chart averages over 10,000 records: in full, and incrementally for one
 // new record, as a chart recomputes on every live tick.
 #include "chart/framework/SeriesAverages.h"
+#include "BenchDayDoc.h"
 #include "chart/framework/TekDoc.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
@@ -13,9 +14,9 @@ namespace {
 
 constexpr int kBars = 10000;
 
-class C_BenchDoc : public C_TEK_DOC {
+class C_BenchDoc : public C_BenchDocBase {
 public:
-    C_BenchDoc() : C_TEK_DOC(oCommodity(), &iDayKey) {
+    C_BenchDoc() {
         float x = 100;
         for (int i = 0; i < kBars; ++i) {
             x += static_cast<float>((i * 7919) % 13) * 0.1f - 0.6f;
@@ -24,19 +25,6 @@ public:
             r.lTime = 86400 * (10000 + i) + 43200;  // 1997 to 2024
             m_vRecords.push_back(r);
         }
-    }
-    bool bRefreshLastBars() override { return false; }
-    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
-    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
-    std::string sGetBarDateText(int) const override { return {}; }
-    int iGetDateTextWidth() const override { return 8; }
-    bool bPollLive(bool) override { return false; }
-
-private:
-    static C_Commodity oCommodity() {
-        T_StockInfoKeys k;
-        k.vSetNew(0x40, 1, 1);
-        return C_Commodity(k);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "BenchSupport.h"
 
 #include "chart/framework/PriceIndexedChart.h"
+#include "BenchDayDoc.h"
 #include "chart/framework/TekDoc.h"
 #include "display/DrawApi.h"
 #include "foundation/StockInfoKeys.h"
@@ -15,9 +16,9 @@
 
 namespace {
 
-class C_BenchDoc : public C_TEK_DOC {
+class C_BenchDoc : public C_BenchDocBase {
 public:
-    C_BenchDoc() : C_TEK_DOC(oCommodity(), &iDayKey) {
+    C_BenchDoc() {
         m_iKind = 0;
         for (int i = 0; i < 300; ++i) {
             T_GRID_REC r;
@@ -28,19 +29,6 @@ public:
             r.lTime = 86400 * (19000 + i) + 43200;
             m_vRecords.push_back(r);
         }
-    }
-    bool bRefreshLastBars() override { return false; }
-    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
-    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
-    std::string sGetBarDateText(int) const override { return {}; }
-    int iGetDateTextWidth() const override { return 8; }
-    bool bPollLive(bool) override { return false; }
-
-private:
-    static C_Commodity oCommodity() {
-        T_StockInfoKeys k;
-        k.vSetNew(0x40, 1, 1);
-        return C_Commodity(k);
     }
 };
 

@@ -5,6 +5,7 @@
 // screen.
 #include "BenchSupport.h"
 
+#include "BenchDayDoc.h"
 #include "chart/framework/TekDoc.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/view/TekView.h"
@@ -21,9 +22,9 @@
 
 namespace {
 
-class C_BenchDoc : public C_TEK_DOC {
+class C_BenchDoc : public C_BenchDocBase {
 public:
-    C_BenchDoc() : C_TEK_DOC(oCommodity(), &iDayKey) {
+    C_BenchDoc() {
         m_iKind = 0;
         m_sTitle = "日  線";
         for (int i = 0; i < 300; ++i) {
@@ -45,19 +46,7 @@ public:
         r.fLow = std::min(r.fLow, fPrice);
         r.fVolume += 1;
     }
-    bool bRefreshLastBars() override { return false; }
-    std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity&) override { return nullptr; }
-    bool bAlignTo(const std::vector<T_GRID_REC>&, std::vector<T_GRID_REC>&, int) override { return false; }
     std::string sGetBarDateText(int i) const override { return std::to_string(1130000 + i); }
-    int iGetDateTextWidth() const override { return 8; }
-    bool bPollLive(bool) override { return false; }
-
-private:
-    static C_Commodity oCommodity() {
-        T_StockInfoKeys k;
-        k.vSetNew(0x40, 1, 1);
-        return C_Commodity(k);
-    }
 };
 
 void BM_ViewRedrawAfterALiveBar(benchmark::State& st) {
