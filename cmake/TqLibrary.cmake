@@ -46,6 +46,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   if(TQ_HAVE_GOLD)
     add_link_options(-fuse-ld=gold)
   endif()
+  # A hundred programs each carry the libraries' debug information: stored
+  # compressed, a build takes a third of the disk (the debuggers read it).
+  check_linker_flag(CXX -Wl,--compress-debug-sections=zlib TQ_HAVE_COMPRESSED_DEBUG)
+  if(TQ_HAVE_COMPRESSED_DEBUG)
+    add_link_options(-Wl,--compress-debug-sections=zlib)
+  endif()
 endif()
 
 # Optimised code with full debug information, without GCC's tracking of

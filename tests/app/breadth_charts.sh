@@ -21,7 +21,7 @@ days=150
 data=$work/data
 mkdir -p "$data" "$work/frames"
 "$mkhistory" --data "$data" --universe small --days "$days" --minute-days 1 >"$work/mkhistory.log" 2>&1 ||
-  fail "mkhistory failed"
+  fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 [ -s "$data/HIS/MISC/ADL/1000.ADL" ] && [ -s "$data/DATA/ADL.DAT" ] || fail "mkhistory wrote no breadth files"
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data

@@ -51,7 +51,7 @@ program_data() {
 history_root() {
   data=$work/data
   mkdir -p "$data" "$work/frames"
-  "$mkhistory" --data "$data" "$@" >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+  "$mkhistory" --data "$data" "$@" >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 }
 # opened N: the quote main screen was entered N times so far.
 opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }

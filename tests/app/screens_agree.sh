@@ -28,7 +28,7 @@ packets=300000
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed max --count "$packets" ||
   fail "the test server did not start"
 program_data
-"$mkhistory" --data "$data" --universe full >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+"$mkhistory" --data "$data" --universe full >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 
 . "$(dirname "$0")/headless_program.sh"
 export TWQUOTE_CELL_DUMP=$work/cells

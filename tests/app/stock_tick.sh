@@ -23,7 +23,7 @@ work=$(mktemp -d)
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
 # The day histories and other-data files (本益) of the stocks.
-"$mkhistory" --data "$data" --days 30 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed"
+"$mkhistory" --data "$data" --days 30 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 
 . "$(dirname "$0")/headless_program.sh"
 kept() { keep_frame stock_tick; }
