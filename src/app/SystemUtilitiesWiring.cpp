@@ -8,7 +8,10 @@
 #include "frame/LayoutScenario.h"
 #include "frame/UserDataBackup.h"
 #include "history/DeleteUselessHistory.h"
+#include "decode/LegacyClearing.h"
+#include "feed/LanLink.h"
 #include "kernel/Commodity.h"
+#include "kernel/CommodityPush.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/UpdateCounters.h"
@@ -106,8 +109,26 @@ void vManualClear() {
         return;
     }
     ::vStartScreenTimer();
+    // The push set is forgotten (the screens register again as they show
+    // their commodities), and the screening robot's picked lists with it.
+    vClearCommodityPush();
+    if (bHasEntry("vClearRobotList"))
+        iCallService("vClearRobotList", 0);
+    else
+        iBugOut(0, "[手動清盤] no screening robot in the program: no robot list to clear");
     if (g_pTARNKernel) g_pTARNKernel->vClearMarkets("手動清盤");
+    // The old current-status tables, emptied on the packet thread before
+    // its next legacy packet (their writers take no other turn).
+    vPostLegacyClearing(kClearTicks);
     vBumpUpdateCounters();
+    if (bIsNetServer()) {
+        // The LAN clients clear theirs on this notice.
+        uint8_t abNotice[21] = {0x26, 0x0C, 0x0C, 0x02};
+        vLAN_SendPacket(static_cast<int>(sizeof abNotice), abNotice);
+    }
+    // The two market indexes' members asked for again.
+    vRequestMarketBackfill();
+    iBugOut(0, "[手動清盤] the push set, the markets and the old tables are cleared; the indexes are asked for again");
     vShowStatusBox("手動清盤完成");
     ::vStopScreenTimer();
 }

@@ -193,6 +193,14 @@ void C_CommodityPushRegistry::vBody() {
     for (const T_StockInfoKeys& k : vResend) iSendSubscribePacket(k, '+');
 }
 
+void C_CommodityPushRegistry::vClear() {
+    Hold h(m_lock);
+    m_mActive.clear();
+    m_mOffline.clear();
+    m_mPendingRemoval.clear();
+    m_mResend.clear();
+}
+
 bool C_CommodityPushRegistry::bEnabled() {
     Hold h(m_lock);
     return m_bEnabled;
@@ -240,3 +248,4 @@ void vUnregisterCommodityPushList(const std::vector<T_StockInfoKeys>& v) { rRegi
 void vQueueUnsubscribe(const T_StockInfoKeys& k) { rRegistry().vQueueUnsubscribe(k); }
 void vQueueResend(const T_StockInfoKeys& k) { rRegistry().vQueueResend(k); }
 void vPushRoutine() { rRegistry().vRoutine(); }
+void vClearCommodityPush() { rRegistry().vClear(); }

@@ -35,6 +35,11 @@ public:
     void vQueueUnsubscribe(const T_StockInfoKeys& tKey);
     void vQueueResend(const T_StockInfoKeys& tKey);
     void vRoutine();
+    // Forgets every registration, the offline ones, the queued unsubscribes
+    // and the resends; sends nothing (a manual clearing: the screens
+    // register again as they show their commodities, and a later give-back
+    // of a forgotten one does nothing).
+    void vClear();
 
     bool bEnabled();
     int32_t iActiveCount(const T_StockInfoKeys& tKey);
@@ -73,3 +78,4 @@ void vUnregisterCommodityPushList(const std::vector<T_StockInfoKeys>& vKeys);
 void vQueueUnsubscribe(const T_StockInfoKeys& tKey);
 void vQueueResend(const T_StockInfoKeys& tKey);
 void vPushRoutine();
+void vClearCommodityPush();

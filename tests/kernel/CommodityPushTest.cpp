@@ -182,3 +182,26 @@ TEST_F(CommodityPush, WindowRunsAcrossTheCounterWrap) {
 }
 
 }  // namespace
+
+// A manual clearing forgets every registration without a word to the
+// server: nothing is sent then, nor later (no resend, no unsubscribe), a
+// screen's give-back of a forgotten key does nothing, and a new
+// registration subscribes afresh.
+TEST_F(CommodityPush, ClearingForgetsEverythingAndSendsNothing) {
+    const T_StockInfoKeys kept = tOld(2330), leaving = tOld(2317);
+    m_pRegistry->bRegister(kept);
+    m_pRegistry->bRegister(kept);
+    m_pRegistry->bRegister(leaving);
+    m_pRegistry->vUnregister(leaving);  // its unsubscribe is pending
+    vSent();
+    m_pRegistry->vClear();
+    EXPECT_EQ(m_pRegistry->iActiveCount(kept), 0);
+    m_pRegistry->vUnregister(kept);
+    vRunTo(100000);
+    EXPECT_TRUE(vSent().empty()) << "no resend and no unsubscribe after the clearing";
+    m_pRegistry->bRegister(kept);
+    const std::vector<T_Bytes> v = vSent();
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0][1], '+');
+    EXPECT_EQ(m_pRegistry->iActiveCount(kept), 1);
+}
