@@ -18,6 +18,7 @@
 #include "gui/GridViewEntity.h"
 #include "kernel/Commodity.h"
 #include "lists/Shuttle.h"
+#include "platform/WinPath.h"
 #include "screening/board/FS2QuoSettings.h"
 #include "shell/ExitCheck.h"
 #include "shell/ScreenCodes.h"

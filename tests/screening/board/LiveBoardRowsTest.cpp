@@ -22,6 +22,7 @@
 #include "feed/ServerEventLinks.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/Commodity.h"
+#include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 #include "lists/Shuttle.h"
 #include "markets/stock/KernelStockA.h"
