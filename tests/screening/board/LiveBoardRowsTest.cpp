@@ -193,6 +193,22 @@ TEST_F(LiveBoardRowsTest, OneTradeOf2330FlashesItsThreeCellsOnceAndColoursByTheR
     g.vDraw();
     EXPECT_GT(iCount(0, 0, 999, 119, 14), 0);  // the names of listed stocks
     vKeepSnapshot(*m_pScreen, "board_quote_grid.png");
+
+    // The grid's own refresh asks the columns in its order: the next trade
+    // of 2330 starts the highlight of its three cells and of no other price.
+    const int32_t iLast = r.iValue(T_FS2QuoRow::kTrade);
+    iPackets = 0;
+    while (r.iValue(T_FS2QuoRow::kTrade) == iLast && iPackets < 20000) {
+        vPlay(m_market.oNext());
+        ++iPackets;
+    }
+    ASSERT_NE(r.iValue(T_FS2QuoRow::kTrade), iLast);
+    g.vRefresh();
+    std::map<std::string, int> mPhase;
+    for (const N_GUI::N_Controls::T_GridCell& c : g.m_tCursor.vBlocks[0].vRows[0].vCells)
+        if (c.pColumn) mPhase[c.pColumn->DataBinding] = c.iPhase;
+    for (const char* psz : {"成交", "漲跌", "漲幅"}) EXPECT_EQ(mPhase[psz], 3) << psz;
+    for (const char* psz : {"名稱", "代碼", "昨收", "未平倉", "價差"}) EXPECT_EQ(mPhase[psz], 0) << psz;
 }
 
 TEST_F(LiveBoardRowsTest, ChartPanelShowsTheDayChartOf2330) {
