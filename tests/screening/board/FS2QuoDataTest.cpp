@@ -186,6 +186,14 @@ TEST_F(FS2QuoDataTest, FuturesRowsShowOpenInterestAndTheSpreadToTheSpot) {
     EXPECT_EQ(m["未平倉"], 1);
 }
 
+// The loaders' lines among the trace (a first commodity lookup traces its own).
+std::vector<std::string> vLoadLines(C_TraceCapture& trace) {
+    std::vector<std::string> v;
+    for (const std::string& s : trace.vLines())
+        if (s.rfind("[商品Initial", 0) == 0) v.push_back(s);
+    return v;
+}
+
 TEST_F(FS2QuoDataTest, LoadsSkipBadKeysAndTraceTheCountGiven) {
     struct T_Case {
         bool bTexts;
@@ -212,13 +220,13 @@ TEST_F(FS2QuoDataTest, LoadsSkipBadKeysAndTraceTheCountGiven) {
         EXPECT_TRUE(d.m_vSortIndex.empty());
         EXPECT_EQ(tCell(d, "名稱", 0).strData, "台積電");
         EXPECT_EQ(tCell(d, "名稱", 1).strData, "鴻海");
-        EXPECT_EQ(trace.vLines(), (std::vector<std::string>{c.pszOpening, c.sFailure, "[商品Initial]共[3]筆"}));
+        EXPECT_EQ(vLoadLines(trace), (std::vector<std::string>{c.pszOpening, c.sFailure, "[商品Initial]共[3]筆"}));
     }
     C_TraceCapture trace;
     C_FS2QuoData d;
     d.vLoadKeys({});
     d.vLoadKeyTexts({});
-    EXPECT_TRUE(trace.vLines().empty());
+    EXPECT_TRUE(vLoadLines(trace).empty());
 }
 
 TEST_F(FS2QuoDataTest, RowsThroughTheSortIndex) {
