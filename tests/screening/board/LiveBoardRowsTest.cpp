@@ -193,6 +193,13 @@ TEST_F(LiveBoardRowsTest, OneTradeOf2330FlashesItsThreeCellsOnceAndColoursByTheR
     g.vDraw();
     EXPECT_GT(iCount(0, 0, 999, 119, 14), 0);  // the names of listed stocks
     vKeepSnapshot(*m_pScreen, "board_quote_grid.png");
+    // The name is drawn in 2 while the grid flashes its cell.
+    N_GUI::N_Controls::C_GridView::I_Item* pName = d.pFindItem("名稱");
+    N_GUI::N_Controls::T_GridCell& tNameCell = g.m_tCursor.vBlocks[0].vRows[0].vCells[0];
+    pName->vDrawCell(d.pGetRow(0), &tNameCell, false, &g.m_tState, nullptr, 0, true);
+    EXPECT_EQ(g.m_tState.tTextPen.m_dwColor, 2u);
+    pName->vDrawCell(d.pGetRow(0), &tNameCell, false, &g.m_tState, nullptr, 0, false);
+    EXPECT_EQ(g.m_tState.tTextPen.m_dwColor, 14u);
 
     // The grid's own refresh asks the columns in its order: the next trade
     // of 2330 starts the highlight of its three cells and of no other price.
@@ -240,6 +247,18 @@ TEST_F(LiveBoardRowsTest, ChartPanelShowsTheDayChartOf2330) {
         panel.vHandleKey(KEY_F8);
         EXPECT_EQ(panel.m_bLeave, 1);
         EXPECT_EQ(panel.m_iNextScreen, SCREEN_DAY_CHART);
+        // The minute chart of screen 173 in its place.
+        panel.m_bLeave = 0;
+        panel.m_bDayMode = 0;
+        vClear(0);
+        panel.vDraw();
+        ASSERT_NE(panel.m_pPane, nullptr);
+        EXPECT_FALSE(panel.m_pPane->bIsDay());
+        EXPECT_LT(iCount(2, 2, 797, 477, 0), iInner);
+        vKeepSnapshot(*m_pScreen, "board_chart_panel_minute.png");
+        panel.vHandleKey(KEY_F9);
+        EXPECT_EQ(panel.m_iNextScreen, SCREEN_MINUTE_CHART);
+        panel.m_bDayMode = 1;
         // Without a commodity the message stands where the chart was.
         panel.vSetCommodity(nullptr, false);
         panel.vDraw();
