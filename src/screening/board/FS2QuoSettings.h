@@ -14,6 +14,20 @@
 // a nested data set in its plain "dsb" ... "dse" stream: bytes from a file,
 // read with every length checked; a blob that does not decode gives the
 // default columns.
+//
+// What is in the file (tables by name; a reader skips tables it does not know):
+//   "報價商品"                     STRING "strKeyString": one row per gold-stock key text, in order
+//   "報價參數設定(385)"            one row: BINARY "GridView設定值", STRING "黃金報價模式" ("啟用"/"關閉"),
+//                                  INT16 "其他報價模式" (0 potential group, 1 user list), INT16 "自選組別" (0-9),
+//                                  INT16 "重整頻率" (whole minutes), INT16 "畫面模式" (0 combined, 1 full),
+//                                  INT32 "股名欄位寬度", INT32 "股名欄位位置" (the name column in gold mode)
+//   "報價參數設定(385)(用戶自設)"  one row: "GridView設定值", "股名欄位寬度", "股名欄位位置" of the
+//                                  layout the user last accepted in the column dialog
+//   "Lower設定"                    STRING "LowerFlag": "LOWER_NONE" ... "LOWER_ALL"
+//   "排序設定"                     STRING "排序設定": the sort column's header ("名稱" unsorted)
+//   "報價參數設定"                 earlier versions' screen table without the layout; read, never written
+//   "技術分析設定"                 STRING "日分線設定" of the chart panel (FS2TekAnalysis.h)
+// The tick panel keeps its own table beside them.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -80,6 +80,8 @@ class LiveBoardRowsTest : public guitest::C_GuiScreenTest {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
+        // The morning of the day the market plays: its date packet's.
+        m_pHost->m_clock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
         char sz[] = "/tmp/tq-fs2live-XXXXXX";
         ASSERT_NE(::mkdtemp(sz), nullptr);
         m_sRoot = sz;
