@@ -148,8 +148,11 @@ bool T_FS2QuoRow::bInit(const T_StockInfoKeys& tKey) {
     m_sKeyText = c.sGetKeyText();
     m_bFutureA = c.bIsTwiFutures();
     m_bFutureB = c.bIsTfeFutures();
-    m_bKind2 = c.iGetOldKind() == 2;
-    m_bKind1 = c.iGetOldKind() == 1;
+    // The kind word by the locator's rule on the key itself.
+    T_CommodityLocator tLocator;
+    tLocator.tKey = tKey;
+    m_bKind2 = tLocator.iGetKind() == 2;
+    m_bKind1 = tLocator.iGetKind() == 1;
     c.oGetCurStatus(m_oStatus);
     for (int i = 0; i < kFieldCount; ++i) m_aiField[i] = m_oStatus.iGetIndexByName(kFieldNames[i]);
     m_iDecimals = m_oStatus.iGetIndexByName("小數位數");
