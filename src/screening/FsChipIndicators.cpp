@@ -50,10 +50,9 @@ const char* pszFSChipChartName(E_FSChipChart e) {
 
 std::string I_FSChipServices::sCode(const T_CommodityLocator& t) { return t.sGetCode(); }
 
-bool I_FSChipServices::bUsableCommodity(const std::string& sCode) {
-    C_Commodity o(sCode.c_str());
-    return o.bIsValid();
-}
+C_Commodity I_FSChipServices::oCommodity(const std::string& sCode) { return C_Commodity(sCode.c_str()); }
+
+bool I_FSChipServices::bUsableCommodity(const std::string& sCode) { return oCommodity(sCode).bIsValid(); }
 
 namespace {
 
@@ -87,7 +86,7 @@ int iFsMarginChartId(E_FSChipChart e) {
 bool I_FSChipServices::bChartLines(const std::string& sCode, E_FSChipChart e, int iPeriodKind, int /*iAverage*/,
                                    bool bCompute, std::vector<std::vector<float>>& aLines) {
     aLines.clear();
-    C_Commodity o(sCode.c_str());
+    const C_Commodity o = oCommodity(sCode);
     if (!o.bIsValid()) return false;
     std::error_code ec;
     std::filesystem::create_directories(N_Platform::sDataRoot() + "/DATA", ec);

@@ -7,6 +7,7 @@
 // chart over a day document of the requirement's period; the foreign and
 // depository values from the stock's ring files.
 #include "foundation/StockInfoKeys.h"
+#include "kernel/Commodity.h"
 #include "screening/FsIndicators.h"
 
 #include <memory>
@@ -27,6 +28,8 @@ public:
     virtual ~I_FSChipServices() = default;
     // The stock's code text.
     virtual std::string sCode(const T_CommodityLocator& t);
+    // The commodity of a code (through the market kernels).
+    virtual C_Commodity oCommodity(const std::string& sCode);
     // The commodity of a code can be charted.
     virtual bool bUsableCommodity(const std::string& sCode);
     // The line series of the stock's chart over a document of the period

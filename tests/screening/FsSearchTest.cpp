@@ -4,8 +4,10 @@
 // and OTC stocks (history by the test server's history maker) with the
 // caches, the REG tables, ESC, the trading guard and a failing stock.
 #include "../formula/firstgen/FsRunFixture.h"
+#include "../chart/framework/FakeTekDoc.h"
 #include "../kernel/TraceCapture.h"
 
+#include "chart/datasource/DataSourceCharts.h"
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -15,14 +17,19 @@
 #include "history/HisKinds.h"
 #include "markets/stock/StockNameDirectoryView.h"
 #include "history/HisRecord.h"
+#include "foundation/AppFolders.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarginHistory.h"
 #include "quoteserver/MarketData.h"
+#include "screening/FsChipIndicators.h"
 #include "screening/FsIndicators.h"
 #include "screening/FsSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <cstddef>
 #include <cstring>
 #include <map>
@@ -304,6 +311,13 @@ public:
     C_CountingBars m_tBars;
 };
 
+// The program's chip services, with commodities resolved through test
+// kernels instead of the market's.
+class C_TestKernelChip : public I_FSChipServices {
+public:
+    C_Commodity oCommodity(const std::string& sCode) override { return oTestStock(sCode); }
+};
+
 class FsSearch : public C_FsRunFixture {
 protected:
     void SetUp() override {
@@ -320,11 +334,19 @@ protected:
         const N_QuoteServer::C_HistoryMaker maker(m_pMarket->rUniverse(), 1, m_iTradeDay, 60, 1);
         N_QuoteServer::C_HistoryMaker::T_Counts tCounts;
         ASSERT_TRUE(maker.bWriteAll(tCounts, nullptr));
+        m_pMargin = std::make_unique<N_QuoteServer::C_MarginHistory>(m_pMarket->rUniverse(), 1, maker.vTradingDays());
+        int iFiles = 0;
+        ASSERT_TRUE(m_pMargin->bWriteAll(iFiles, nullptr));
+        ASSERT_TRUE(m_pMargin->bWriteForeignHoldings(iFiles, nullptr));
         m_tServices.m_tBars.m_iToday = m_iTradeDay;
         vSetFSSearchServices(&m_tServices);
+        vSetFSChipServices(&m_tChip);
+        // As the program does at start: the day documents' data arrays.
+        vRegisterDataSourceCharts();
     }
     void TearDown() override {
         vSetFSSearchServices(nullptr);
+        vSetFSChipServices(nullptr);
         vInstallStockNameTable(nullptr);
         rFSCurrentGroup() = T_FSDispGroup{};
         C_FsRunFixture::TearDown();
@@ -377,7 +399,9 @@ protected:
     }
 
     std::unique_ptr<N_QuoteServer::C_MarketData> m_pMarket;
+    std::unique_ptr<N_QuoteServer::C_MarginHistory> m_pMargin;
     C_FakeSearch m_tServices;
+    C_TestKernelChip m_tChip;
     int m_iTradeDay = 0;
 };
 
@@ -515,6 +539,49 @@ TEST_F(FsSearch, StopsAndFailures) {
             EXPECT_GT(fFormula0(m.at("2330")), 0.0f) << "the stocks after it computed";
         }
     }
+}
+
+// The margin purchases and the foreign holdings through the program's own
+// day documents and charts over the test market's files; a weekly item
+// leaves the window's TEK.INI as it was.
+TEST_F(FsSearch, ChipItemsOverTheTestMarket) {
+    vItems(true, {"D 1 1,1OI_C", "D 1 2TWF", "D 2 1,1OI_C"});
+    vReload();
+    const std::string sTek = N_Platform::sNativePath(sTaskFile("TEK.INI"));
+    std::filesystem::create_directories(std::filesystem::path(sTek).parent_path());
+    const std::string sTekBytes = "[通用/一般]\r\n日線類別=0\r\n";
+    std::ofstream(sTek, std::ios::binary) << sTekBytes;
+    vGroup(-1, {0, 1, 2});
+    ASSERT_TRUE(bRunSmartSearch());
+    EXPECT_TRUE(m_tCaught.m_vTexts.empty());
+    const auto m = mRecords(0);
+    const auto& vStocks = m_pMarket->rUniverse().vStocks();
+    int iChecked = 0;
+    for (size_t i = 0; i < vStocks.size(); ++i) {
+        if (vStocks[i].byMarket != N_QuoteServer::kMarketListed && vStocks[i].byMarket != N_QuoteServer::kMarketOtc)
+            continue;
+        SCOPED_TRACE(vStocks[i].sCode);
+        const std::vector<T_OIRecord> vOi = m_pMargin->vStockRecords(static_cast<int>(i));
+        int32_t lBase = 0;
+        const std::vector<T_TWFRecord> vTwf = m_pMargin->vForeignRecords(static_cast<int>(i), lBase);
+        ASSERT_FALSE(vOi.empty());
+        ASSERT_FALSE(vTwf.empty());
+        const T_OIRecord tOi = vOi.back();
+        const T_TWFRecord tTwf = vTwf.back();
+        const uint32_t uBuy = tOi.auD[0];
+        int32_t alTwf[3];
+        std::memcpy(alTwf, reinterpret_cast<const char*>(&tTwf) + offsetof(T_TWFRecord, alValue), sizeof alTwf);
+        float af[3];
+        std::memcpy(af, reinterpret_cast<const char*>(&m.at(vStocks[i].sCode)) + offsetof(T_FSResultRecord, afFormula),
+                    sizeof af);
+        EXPECT_EQ(af[0], static_cast<float>(uBuy)) << "the latest day's margin purchases";
+        EXPECT_EQ(af[1], static_cast<float>(static_cast<uint32_t>(alTwf[0]))) << "the remaining investable shares";
+        EXPECT_GE(af[2], af[0]) << "the week's purchases hold the day's";
+        ++iChecked;
+    }
+    EXPECT_EQ(iChecked, 6);
+    std::ifstream f(sTek, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), sTekBytes) << "日線類別 not switched to week";
 }
 
 } // namespace
