@@ -181,7 +181,7 @@ void C_FS_OSC::vCompute() {
     if (!m_pBars) return;
     for (int k = 0; k < iFsLinesOf(m_rRequirement); ++k) {
         int n = m_rRequirement.aiParam[k];
-        if (n < 0) continue;
+        if (n < 0 || n >= m_iCount) continue;
         for (int t = n + 1; t < m_iCount; ++t) {
             float fBefore = rBar(t - n - 1).fClose;
             if (fBefore != 0.0f) m_aLine[k][t] = 100.0f * rBar(t).fClose / fBefore;
@@ -359,7 +359,8 @@ void C_FS_MACD::vCompute() {
     };
     auto fStep = [](float e, float dp, int t, int p) {
         if (t < p) return (dp + static_cast<float>(t) * e) / static_cast<float>(t + 1);
-        return e * static_cast<float>(p - 1) / static_cast<float>(p + 1) + dp * 2.0f / static_cast<float>(p + 1);
+        const float fP = static_cast<float>(p);
+        return e * (fP - 1.0f) / (fP + 1.0f) + dp * 2.0f / (fP + 1.0f);
     };
     float e1 = fDemand(0), e2 = e1, s = 0.0f;
     for (int t = 0; t < m_iCount; ++t) {
@@ -367,7 +368,7 @@ void C_FS_MACD::vCompute() {
         e1 = fStep(e1, dp, t, p1);
         e2 = fStep(e2, dp, t, p2);
         float fDiff = (e1 - e2) * 100.0f;
-        s = s + (fDiff - s) * 2.0f / static_cast<float>(p3 + 1);
+        s = s + (fDiff - s) * 2.0f / (static_cast<float>(p3) + 1.0f);
         m_aLine[0][t] = fDiff;
         m_aLine[1][t] = s;
     }
