@@ -8,6 +8,7 @@
 #include "../kernel/TraceCapture.h"
 
 #include "chart/datasource/DataSourceCharts.h"
+#include "alarm/AlarmFlags.h"
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -23,6 +24,7 @@
 #include "quoteserver/MarketData.h"
 #include "screening/FsChipIndicators.h"
 #include "screening/FsIndicators.h"
+#include "screening/ScreeningFlags.h"
 #include "screening/FsSearch.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +286,7 @@ public:
     std::string sCode(const T_CommodityLocator& t) override {
         ++m_iOpened;
         std::string s = t.sGetCode();
+        if (s == m_sThrowFor) throw std::runtime_error("test");
         return s == m_sWithoutHistory ? "0000" : s;
     }
     int iToday() override { return m_iToday; }
@@ -291,7 +294,7 @@ public:
     bool bDivUse() override { return false; }
     int m_iOpened = 0;
     int m_iToday = 0;
-    std::string m_sWithoutHistory;
+    std::string m_sWithoutHistory, m_sThrowFor;
 };
 
 class C_FakeSearch : public I_FSSearchServices {
@@ -316,6 +319,11 @@ public:
 class C_TestKernelChip : public I_FSChipServices {
 public:
     C_Commodity oCommodity(const std::string& sCode) override { return oTestStock(sCode); }
+    void vResetBrokerSelection() override {
+        ++m_iResets;
+        I_FSChipServices::vResetBrokerSelection();
+    }
+    int m_iResets = 0;
 };
 
 class FsSearch : public C_FsRunFixture {
@@ -582,6 +590,53 @@ TEST_F(FsSearch, ChipItemsOverTheTestMarket) {
     EXPECT_EQ(iChecked, 6);
     std::ifstream f(sTek, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), sTekBytes) << "日線類別 not switched to week";
+}
+
+TEST_F(FsSearch, AnExceptionInsideAStocksCalculationStopsTheSearch) {
+    vItems(true, {"D 1 C"});
+    vReload();
+    vGroup(-1, {0});
+    m_tServices.m_tBars.m_sThrowFor = "2330";
+    C_TraceCapture tTrace;
+    EXPECT_FALSE(bRunSmartSearch());
+    EXPECT_TRUE(tTrace.bHasLineStarting("iCalcAllDispItem Error :["));
+    EXPECT_EQ(m_tServices.m_aShown.back(), "2330") << "no stock after it";
+    EXPECT_EQ(iFSExprCount(), 0);
+}
+
+TEST_F(FsSearch, TheBrokerSelectionIsClearedAfterARunThatUsedIt) {
+    vItems(true, {"D 1 C", "D 1 1,1,5,2BRK"});
+    vReload();
+    vGroup(-1, {0});
+    ASSERT_TRUE(bRunSmartSearch());
+    EXPECT_EQ(m_tChip.m_iResets, 0);
+    vGroup(-1, {1});
+    ASSERT_TRUE(bRunSmartSearch());
+    EXPECT_EQ(m_tChip.m_iResets, 1);
+}
+
+// On the robot's thread: no names, no keys polled, the abort flag stops it.
+TEST_F(FsSearch, RobotRunIgnoresKeysAndStopsOnItsAbortFlag) {
+    vItems(true, {"D 1 C"});
+    vReload();
+    struct T_RobotFlags {
+        T_RobotFlags() { g_bRobotRunning = true; }
+        ~T_RobotFlags() {
+            g_bRobotRunning = false;
+            N_Alarm::g_bRobotAbort = false;
+        }
+    } tFlags;
+    m_tServices.m_iKeyAt = 0;
+    vGroup(-1, {0});
+    EXPECT_TRUE(bRunSmartSearch());
+    EXPECT_TRUE(m_tServices.m_aShown.empty());
+    EXPECT_EQ(m_tServices.m_iPolls, 0);
+    vDeleteResultFiles(0);
+    rFSRegTable(0) = T_FSRegFile{};
+    rFSRegTable(1) = T_FSRegFile{};
+    N_Alarm::g_bRobotAbort = true;
+    EXPECT_FALSE(bRunSmartSearch());
+    EXPECT_TRUE(m_tCaught.m_vTexts.empty());
 }
 
 } // namespace
