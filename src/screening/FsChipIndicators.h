@@ -7,12 +7,13 @@
 // chart over a day document of the requirement's period; the foreign and
 // depository values from the stock's ring files.
 #include "foundation/StockInfoKeys.h"
-#include "kernel/Commodity.h"
 #include "screening/FsIndicators.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+class C_Commodity;
 
 // The data-source charts the chip indicators read.
 enum class E_FSChipChart {
