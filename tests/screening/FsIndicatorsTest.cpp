@@ -214,11 +214,45 @@ std::vector<T_FSBar> aFixture() {
     return a;
 }
 
-double dSma(const std::vector<T_FSBar>& a, int t, int n) {
+// The mean of a field over the n bars ending at t (all bars so far before n).
+double dMean(const std::vector<T_FSBar>& a, int t, int n, float T_FSBar::*pField = &T_FSBar::fClose) {
     double d = 0;
     int iFrom = std::max(0, t - n + 1);
-    for (int i = iFrom; i <= t; ++i) d += a[i].fClose;
+    for (int i = iFrom; i <= t; ++i) d += a[i].*pField;
     return d / (t - iFrom + 1);
+}
+double dSma(const std::vector<T_FSBar>& a, int t, int n) { return dMean(a, t, n); }
+
+double dExtreme(const std::vector<T_FSBar>& a, int t, int n, float T_FSBar::*pField, bool bHighest) {
+    double d = a[t].*pField;
+    for (int i = std::max(0, t - n + 1); i <= t; ++i) d = bHighest ? std::max<double>(d, a[i].*pField) : std::min<double>(d, a[i].*pField);
+    return d;
+}
+
+// The Taiwan KD over n-bar windows from bar n - 1 (K and D from 50), line 0
+// K, 1 D, 2 J = 3D - 2K.
+double dKdj(const std::vector<T_FSBar>& a, int t, int n, int iLine) {
+    double k = 50, d = 50;
+    for (int i = n - 1; i <= t; ++i) {
+        double hh = dExtreme(a, i, n, &T_FSBar::fHigh, true), ll = dExtreme(a, i, n, &T_FSBar::fLow, false);
+        double rsv = hh > ll ? (a[i].fClose - ll) * 100 / (hh - ll) : 100;
+        k = k * 2 / 3 + rsv / 3;
+        d = d * 2 / 3 + k / 3;
+    }
+    return iLine == 0 ? k : iLine == 1 ? d : 3 * d - 2 * k;
+}
+
+// The demand-price MACD in double: EMAs seeded by the mean of their first p
+// values; the signal from 0.
+double dMacd(const std::vector<T_FSBar>& a, int t, bool bSignal) {
+    auto dp = [&a](int i) { return (2.0 * a[i].fClose + a[i].fHigh + a[i].fLow) / 4; };
+    double e12 = 0, e26 = 0, s = 0;
+    for (int i = 0; i <= t; ++i) {
+        e12 = i < 12 ? (dp(i) + i * e12) / (i + 1) : e12 + (dp(i) - e12) * 2 / 13;
+        e26 = i < 26 ? (dp(i) + i * e26) / (i + 1) : e26 + (dp(i) - e26) * 2 / 27;
+        s += ((e12 - e26) * 100 - s) * 2 / 10;
+    }
+    return bSignal ? s : (e12 - e26) * 100;
 }
 
 struct T_OracleCase {
@@ -239,6 +273,50 @@ TEST(FsIndicatorOracle, FixtureAgreesFromTheSettlingBar) {
          [](auto& b, int t) { return dSma(b, t, 5); }},
         {"20MA", 0, [](auto& b) { return aLineOf<C_FS_MA>(b, {20}); },
          [](auto& b, int t) { return dSma(b, t, 20); }},
+        {"10MV", 0, [](auto& b) { return aLineOf<C_FS_MV>(b, {10}); },
+         [](auto& b, int t) { return dMean(b, t, 10, &T_FSBar::fVolume); }},
+        {"10OPEN_MA", 0, [](auto& b) { return aLineOf<C_FS_OPEN_MA>(b, {10}); },
+         [](auto& b, int t) { return dMean(b, t, 10, &T_FSBar::fOpen); }},
+        {"10HIGH_MA", 0, [](auto& b) { return aLineOf<C_FS_HIGH_MA>(b, {10}); },
+         [](auto& b, int t) { return dMean(b, t, 10, &T_FSBar::fHigh); }},
+        {"10LOW_MA", 0, [](auto& b) { return aLineOf<C_FS_LOW_MA>(b, {10}); },
+         [](auto& b, int t) { return dMean(b, t, 10, &T_FSBar::fLow); }},
+        {"9LC_H", 0, [](auto& b) { return aLineOf<C_FS_LC_H>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fHigh, true); }},
+        {"9LC_L", 0, [](auto& b) { return aLineOf<C_FS_LC_L>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fLow, false); }},
+        {"9LC_M", 0, [](auto& b) { return aLineOf<C_FS_LC_M>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fVolume, true); }},
+        {"9LC_N", 0, [](auto& b) { return aLineOf<C_FS_LC_N>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fVolume, false); }},
+        {"9LC_O_H", 0, [](auto& b) { return aLineOf<C_FS_LC_OPEN_H>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fOpen, true); }},
+        {"9LC_C_H", 0, [](auto& b) { return aLineOf<C_FS_LC_CLOSE_H>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fClose, true); }},
+        {"9LC_L_H", 0, [](auto& b) { return aLineOf<C_FS_LC_LOW_H>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fLow, true); }},
+        {"9LC_O_L", 0, [](auto& b) { return aLineOf<C_FS_LC_OPEN_L>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fOpen, false); }},
+        {"9LC_C_L", 0, [](auto& b) { return aLineOf<C_FS_LC_CLOSE_L>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fClose, false); }},
+        {"9LC_H_L", 0, [](auto& b) { return aLineOf<C_FS_LC_HIGH_L>(b, {9}); },
+         [](auto& b, int t) { return dExtreme(b, t, 9, &T_FSBar::fHigh, false); }},
+        {"5,20TWOBIAS", 0, [](auto& b) { return aLineOf<C_FS_TWO_BIAS>(b, {5, 20}); },
+         [](auto& b, int t) {
+             double c = b[t].fClose, m5 = dSma(b, t, 5), m20 = dSma(b, t, 20);
+             return (c - m5) * 100 / m5 - (c - m20) * 100 / m20;
+         },
+         10.0},
+        {"9,3,3KDJ's K from bar 8", 8, [](auto& b) { return aLineOf<C_FS_KDJ>(b, {9, 3, 3}, 0); },
+         [](auto& b, int t) { return dKdj(b, t, 9, 0); }},
+        {"9,3,3KDJ's D", 8, [](auto& b) { return aLineOf<C_FS_KDJ>(b, {9, 3, 3}, 1); },
+         [](auto& b, int t) { return dKdj(b, t, 9, 1); }},
+        {"9,3,3KDJ's J = 3D - 2K", 8, [](auto& b) { return aLineOf<C_FS_KDJ>(b, {9, 3, 3}, 2); },
+         [](auto& b, int t) { return dKdj(b, t, 9, 2); }},
+        {"9,3,3KDJ2's J = 3K - 2D", 8, [](auto& b) { return aLineOf<C_FS_KDJ2>(b, {9, 3, 3}, 2); },
+         [](auto& b, int t) { return 3 * dKdj(b, t, 9, 0) - 2 * dKdj(b, t, 9, 1); }},
+        {"12,26,9MACD's signal from 0", 0, [](auto& b) { return aLineOf<C_FS_MACD>(b, {12, 26, 9}, 1); },
+         [](auto& b, int t) { return dMacd(b, t, true); }, 100.0},
         {"10BIAS", 0, [](auto& b) { return aLineOf<C_FS_BIAS>(b, {10}); },
          [](auto& b, int t) { return (b[t].fClose - dSma(b, t, 10)) * 100 / dSma(b, t, 10); }},
         {"5,20TWOMAV", 0, [](auto& b) { return aLineOf<C_FS_TWO_MAV>(b, {5, 20}); },
