@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +243,41 @@ double dKdj(const std::vector<T_FSBar>& a, int t, int n, int iLine) {
     return iLine == 0 ? k : iLine == 1 ? d : 3 * d - 2 * k;
 }
 
+// Wilder's DMI in double (sums seeded over bars 1-n, ADX seeded by the mean
+// of the first n DX), with this system's directional rule: an outside bar
+// gives its larger move to its side, a tie to the minus side. Line 0 DI+,
+// 1 DI-, 2 ADX.
+double dWilderDmi(const std::vector<T_FSBar>& a, int t, int n, int iLine) {
+    double tr = 0, dp = 0, dm = 0, adx = 0, diP = 0, diM = 0;
+    std::vector<double> aDx;
+    for (int i = 1; i <= t; ++i) {
+        const T_FSBar& b = a[i];
+        const T_FSBar& p = a[i - 1];
+        double r = std::max({std::fabs(double(b.fHigh) - p.fClose), std::fabs(double(b.fLow) - p.fClose),
+                             std::fabs(double(b.fHigh) - b.fLow)});
+        double up = double(b.fHigh) - p.fHigh, down = double(p.fLow) - b.fLow, plus = 0, minus = 0;
+        if (up > 0 && down < 0) plus = up;
+        else if (up < 0 && down > 0) minus = down;
+        else if (up >= 0 && down >= 0) (up > down ? plus : minus) = std::max(up, down);
+        if (i <= n) {
+            tr += r, dp += plus, dm += minus;
+        } else {
+            tr += r - tr / n, dp += plus - dp / n, dm += minus - dm / n;
+        }
+        if (i < n) continue;
+        diP = dp * 100 / tr, diM = dm * 100 / tr;
+        double dx = diP + diM == 0 ? 0 : std::fabs(diP - diM) * 100 / (diP + diM);
+        aDx.push_back(dx);
+        if (static_cast<int>(aDx.size()) == n) {
+            adx = 0;
+            for (double x : aDx) adx += x / n;
+        } else if (static_cast<int>(aDx.size()) > n) {
+            adx = (adx * (n - 1) + dx) / n;
+        }
+    }
+    return iLine == 0 ? diP : iLine == 1 ? diM : adx;
+}
+
 // The demand-price MACD in double: EMAs seeded by the mean of their first p
 // values; the signal from 0.
 double dMacd(const std::vector<T_FSBar>& a, int t, bool bSignal) {
@@ -317,6 +353,13 @@ TEST(FsIndicatorOracle, FixtureAgreesFromTheSettlingBar) {
          [](auto& b, int t) { return 3 * dKdj(b, t, 9, 0) - 2 * dKdj(b, t, 9, 1); }},
         {"12,26,9MACD's signal from 0", 0, [](auto& b) { return aLineOf<C_FS_MACD>(b, {12, 26, 9}, 1); },
          [](auto& b, int t) { return dMacd(b, t, true); }, 100.0},
+        // The running smoothing from the first bar meets Wilder's after 10 n bars.
+        {"14DMI's DI+ from bar 140", 140, [](auto& b) { return aLineOf<C_FS_DMI>(b, {14}, 0); },
+         [](auto& b, int t) { return dWilderDmi(b, t, 14, 0); }, 100.0},
+        {"14DMI's DI-", 140, [](auto& b) { return aLineOf<C_FS_DMI>(b, {14}, 1); },
+         [](auto& b, int t) { return dWilderDmi(b, t, 14, 1); }, 100.0},
+        {"14DMI's ADX from bar 200", 200, [](auto& b) { return aLineOf<C_FS_DMI>(b, {14}, 2); },
+         [](auto& b, int t) { return dWilderDmi(b, t, 14, 2); }, 100.0},
         {"10BIAS", 0, [](auto& b) { return aLineOf<C_FS_BIAS>(b, {10}); },
          [](auto& b, int t) { return (b[t].fClose - dSma(b, t, 10)) * 100 / dSma(b, t, 10); }},
         {"5,20TWOMAV", 0, [](auto& b) { return aLineOf<C_FS_TWO_MAV>(b, {5, 20}); },
