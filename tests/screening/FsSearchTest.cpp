@@ -639,4 +639,37 @@ TEST_F(FsSearch, RobotRunIgnoresKeysAndStopsOnItsAbortFlag) {
     EXPECT_TRUE(m_tCaught.m_vTexts.empty());
 }
 
+TEST_F(FsSearch, ADayFileCutInARecordAndUnopenableCaches) {
+    vItems(true, {"D 1 5MA"});
+    vReload();
+    std::string sPath;
+    {
+        KIV::DayHisFile f(true);
+        ASSERT_TRUE(f.bOpen("2330"));
+        sPath = N_Platform::sNativePath(f.sPath());
+    }
+    const std::vector<double> v = aCloses("2330");
+    std::filesystem::resize_file(sPath, std::filesystem::file_size(sPath) - 5);
+    vGroup(-1, {0});
+    ASSERT_TRUE(bRunSmartSearch());
+    EXPECT_TRUE(m_tCaught.m_vTexts.empty());
+    const float f = fFormula0(mRecords(0).at("2330"));
+    const size_t n = v.size() - 1; // the whole records left
+    const double dIntact = (v[n - 1] + v[n - 2] + v[n - 3] + v[n - 4] + v[n - 5]) / 5;
+    EXPECT_NEAR(f, dIntact, 1e-3) << "the cut record is left out, the whole ones count";
+
+    // The caches cannot be opened: a trace line, no REG marked.
+    vDeleteResultFiles(0);
+    rFSRegTable(0) = T_FSRegFile{};
+    rFSRegTable(1) = T_FSRegFile{};
+    const std::string sRst = N_Platform::sNativePath(rFSResultCache(0).sPath());
+    std::filesystem::create_directories(sRst);
+    C_TraceCapture tTrace;
+    EXPECT_FALSE(bRunSmartSearch());
+    EXPECT_TRUE(tTrace.bHasLineStarting("\nprepare resultfile fail!") || tTrace.bHasLineStarting("prepare resultfile fail!"));
+    EXPECT_EQ(rFSRegTable(0).aEntries[0].iFormula, 0);
+    EXPECT_EQ(iFSExprCount(), 0);
+    std::filesystem::remove_all(sRst);
+}
+
 } // namespace
