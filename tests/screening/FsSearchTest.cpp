@@ -30,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <cstddef>
@@ -670,6 +672,63 @@ TEST_F(FsSearch, ADayFileCutInARecordAndUnopenableCaches) {
     EXPECT_EQ(rFSRegTable(0).aEntries[0].iFormula, 0);
     EXPECT_EQ(iFSExprCount(), 0);
     std::filesystem::remove_all(sRst);
+}
+
+// The search over a data root written by the test market's history tool,
+// its kept stocks checked against the closes the same tool prints back.
+class FsSearchOverMkhistory : public FsSearch {
+protected:
+    void SetUp() override {
+        C_FsRunFixture::SetUp();
+        const std::string sWrite = std::string(TQ_MKHISTORY) + " --data " + m_sRoot +
+                                   " --universe small --date 2026-12-17 --days 60 --minute-days 1 >/dev/null 2>&1";
+        ASSERT_EQ(std::system(sWrite.c_str()), 0);
+        m_pMarket = std::make_unique<N_QuoteServer::C_MarketData>(1, N_QuoteServer::E_Universe::kSmall, 5000, 12, 2026, 17);
+        const std::vector<uint8_t> v = m_pMarket->vNameTable();
+        auto p = std::make_unique<C_StockNameTable>();
+        ASSERT_TRUE(p->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
+        for (const T_KindRange& k : p->aKinds())
+            if (k.iKind >= 0 && k.iKind <= 7) vSetOldKindCount(k.iKind, k.iCount);
+        vInstallStockNameTable(p.release());
+        N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+        vSetFSSearchServices(&m_tServices);
+        vSetFSChipServices(&m_tChip);
+    }
+    // The newest day closes as "mkhistory --print" gives them (file units).
+    std::vector<double> aPrintedCloses(const std::string& sCode) const {
+        const std::string sRead = std::string(TQ_MKHISTORY) + " --data " + m_sRoot + " --print " + sCode +
+                                  " --bars 5 --universe small --date 2026-12-17 --days 60";
+        std::vector<double> a;
+        FILE* f = ::popen(sRead.c_str(), "r");
+        if (!f) return a;
+        char sz[256];
+        while (std::fgets(sz, sizeof sz, f)) {
+            unsigned uDate, uOpen, uHigh, uLow, uClose;
+            if (std::sscanf(sz, "day\t%u\t%u\t%u\t%u\t%u", &uDate, &uOpen, &uHigh, &uLow, &uClose) == 5)
+                a.push_back(uClose / 100.0);
+        }
+        ::pclose(f);
+        return a;
+    }
+};
+
+TEST_F(FsSearchOverMkhistory, KeepsTheStocksWhoseCloseExceedsTheirFiveBarMean) {
+    vItems(false, {"D 1 C > 5MA"});
+    vReload();
+    vGroup(0, {});
+    ASSERT_TRUE(bRunSmartSearch());
+    const auto m = mRecords(0);
+    std::vector<std::string> aKept, aExpected;
+    for (const T_Stock& s : aStocks()) {
+        const std::vector<double> a = aPrintedCloses(s.sCode);
+        ASSERT_EQ(a.size(), 5u) << s.sCode;
+        const double dMean = (a[0] + a[1] + a[2] + a[3] + a[4]) / 5;
+        if (dCut(a[4]) > dCut(dMean)) aExpected.push_back(s.sCode);
+        if (iCondition0(m.at(s.sCode)) != 0) aKept.push_back(s.sCode);
+    }
+    EXPECT_EQ(aKept, aExpected);
+    EXPECT_FALSE(aExpected.empty());
+    EXPECT_LT(aExpected.size(), 6u) << "the fixture keeps some stocks and drops others";
 }
 
 } // namespace
