@@ -6,7 +6,6 @@
 #include "chart/datasource/MarginCharts.h"
 #include "chart/framework/TekChart.h"
 #include "chart/view/DayTekScreen.h"
-#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "history/RingFile.h"
 #include "history/RingFileFormat.h"
@@ -79,10 +78,12 @@ int iFsMarginChartId(E_FSChipChart e) {
 
 } // namespace
 
-// The period goes to the document directly: the window's "TEK.INI" is read
-// for the chart's section but never written (no "日線類別" set), so a weekly
-// screening leaves the day chart's period alone. The average-line vectors
-// only add lines after the ones copied, so they are not built.
+// The period goes to the document directly and the chart is built on a
+// private settings file of its defaults: the window's "TEK.INI" is neither
+// set ("日線類別") nor given the chart's sections, so a weekly screening
+// leaves the day chart as it was. The lines copied are the chart's own data
+// lines, which its settings do not change; the average-line vectors only add
+// lines after them, so they are not built.
 bool I_FSChipServices::bChartLines(const std::string& sCode, E_FSChipChart e, int iPeriodKind, int /*iAverage*/,
                                    bool bCompute, std::vector<std::vector<float>>& aLines) {
     aLines.clear();
@@ -92,7 +93,7 @@ bool I_FSChipServices::bChartLines(const std::string& sCode, E_FSChipChart e, in
     std::filesystem::create_directories(N_Platform::sDataRoot() + "/DATA", ec);
     std::unique_ptr<C_DAY_TEK_DOC> pDoc(new (std::nothrow) C_DAY_TEK_DOC(o, iPeriodKind, 1, -1));
     if (!pDoc || pDoc->iGetRecordCount() <= 0) return false;
-    C_IniRef tIni(sTaskFile("TEK.INI").c_str(), false);
+    C_IniRef tIni;
     T_IniSectionRef tSection{tIni, pszFSChipChartName(e)};
     std::unique_ptr<C_TEKCHART> pChart;
     switch (e) {

@@ -19,6 +19,7 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "history/HisRecord.h"
 #include "foundation/AppFolders.h"
+#include "foundation/IniKeeper.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarginHistory.h"
 #include "quoteserver/MarketData.h"
@@ -355,6 +356,10 @@ protected:
         vRegisterDataSourceCharts();
     }
     void TearDown() override {
+        // The settings files the day documents read go back to disk now, while
+        // the folder names they are written through are still there.
+        vDestroyIniKeeper();
+        vCreateIniKeeper();
         vSetFSSearchServices(nullptr);
         vSetFSChipServices(nullptr);
         vInstallStockNameTable(nullptr);
