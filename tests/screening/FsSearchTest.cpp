@@ -209,6 +209,22 @@ TEST_F(FsEvaluate, Table) {
     }
 }
 
+TEST_F(FsEvaluate, TheStackHoldsTwoHundredEntries) {
+    std::vector<T_NodeSpec> a(200, N(1));
+    for (int i = 0; i < 199; ++i) a.push_back(O('+'));
+    T_FSStackEntry t;
+    std::unique_ptr<T_FSNode> p = pNodes(a);
+    ASSERT_TRUE(bEvaluateExpression(p.get(), t));
+    EXPECT_FLOAT_EQ(t.fValue, 200);
+    EXPECT_TRUE(m_tCaught.m_vTexts.empty());
+    a.insert(a.begin(), N(1));
+    a.push_back(O('+'));
+    p = pNodes(a);
+    EXPECT_FALSE(bEvaluateExpression(p.get(), t));
+    ASSERT_FALSE(m_tCaught.m_vTexts.empty());
+    EXPECT_EQ(m_tCaught.m_vTexts.front(), "堆疊過深") << "the 201st entry is dropped";
+}
+
 TEST(FsMinutePeriodCode, Table) {
     const std::pair<int, int> aCases[] = {{2, 4}, {3, 5}, {4, 6}, {6, 7}, {9, 8}, {12, 9}, {18, 10},
                                           {1, 3}, {5, 3}, {0, 3}, {-1, 3}, {36, 3}};
