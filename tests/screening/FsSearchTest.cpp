@@ -133,16 +133,16 @@ TEST_F(FsOperators, Table) {
 
 // --- Postfix node lists by hand ---
 
-struct T_NodeSpec {
+struct T_NodeDraft {
     char cKind; // 'n' number, 'c' condition reference (with value), 'o' operator, 'x' indicator without value
     float f;
     char cOperator;
 };
 
-std::unique_ptr<T_FSNode> pNodes(const std::vector<T_NodeSpec>& a) {
+std::unique_ptr<T_FSNode> pNodes(const std::vector<T_NodeDraft>& a) {
     std::unique_ptr<T_FSNode> pHead;
     std::unique_ptr<T_FSNode>* pp = &pHead;
-    for (const T_NodeSpec& s : a) {
+    for (const T_NodeDraft& s : a) {
         auto p = std::make_unique<T_FSNode>();
         p->fValue = s.f;
         p->bHasValue = 1;
@@ -158,17 +158,17 @@ std::unique_ptr<T_FSNode> pNodes(const std::vector<T_NodeSpec>& a) {
     return pHead;
 }
 
-T_NodeSpec N(float f) { return {'n', f, 0}; }
-T_NodeSpec C(float f) { return {'c', f, 0}; }
-T_NodeSpec O(char c) { return {'o', 0, c}; }
-const T_NodeSpec X{'x', 0, 0};
+T_NodeDraft N(float f) { return {'n', f, 0}; }
+T_NodeDraft C(float f) { return {'c', f, 0}; }
+T_NodeDraft O(char c) { return {'o', 0, c}; }
+const T_NodeDraft X{'x', 0, 0};
 
 using FsEvaluate = C_SearchCaught;
 
 TEST_F(FsEvaluate, Table) {
     struct T_Case {
         const char* pszName;
-        std::vector<T_NodeSpec> a;
+        std::vector<T_NodeDraft> a;
         bool bOk;
         T_FSStackEntry tResult;
         std::vector<std::string> aMessages;
@@ -210,7 +210,7 @@ TEST_F(FsEvaluate, Table) {
 }
 
 TEST_F(FsEvaluate, TheStackHoldsTwoHundredEntries) {
-    std::vector<T_NodeSpec> a(200, N(1));
+    std::vector<T_NodeDraft> a(200, N(1));
     for (int i = 0; i < 199; ++i) a.push_back(O('+'));
     T_FSStackEntry t;
     std::unique_ptr<T_FSNode> p = pNodes(a);
