@@ -491,11 +491,14 @@ bool bFSSearchSkipsRow(const T_CommodityLocator& t) {
 
 namespace {
 
-// Releases the registry and both lists on every way out of a run.
+// Releases the registry and both lists on every way out of a run. A run
+// stopped on the way has ended too: the broker selection it set is cleared
+// as after a completed one, so the broker charts do not keep the screening's.
 struct T_FsRunEnd {
     C_FSRequirementList& rDay;
     C_FSRequirementList& rMinute;
     ~T_FsRunEnd() {
+        vResetBrokerFilterFlag();
         rDay.vClear();
         rMinute.vClear();
         vFSClearExprs();
@@ -526,10 +529,10 @@ bool bRunSmartSearch() {
         return false;
     }
     const C_StockNameTable* pTable = pGetStockNameTable();
-    int32_t iFirst = 0, iListed = 0, iOtc = 0;
+    int32_t iListedFirst = 0, iOtcFirst = 0, iListed = 0, iOtc = 0;
     if (pTable) {
-        pTable->pGetKindRange(0, &iFirst, &iListed);
-        pTable->pGetKindRange(1, &iFirst, &iOtc);
+        pTable->pGetKindRange(0, &iListedFirst, &iListed);
+        pTable->pGetKindRange(1, &iOtcFirst, &iOtc);
     }
     for (int32_t iRow = 0; iRow < iListed + iOtc; ++iRow) {
         int iResult = 1;
@@ -538,7 +541,7 @@ bool bRunSmartSearch() {
             if (!pRecord) break;
             const uint8_t byKind = pRecord->byKind;
             T_CommodityLocator t;
-            t.vSetKindRow(byKind, byKind == 0 ? iRow : iRow - iListed);
+            t.vSetKindRow(byKind, byKind == 0 ? iRow - iListedFirst : iRow - iOtcFirst);
             if (bFSSearchSkipsRow(t)) continue;
             if (!bRobot) rFSSearchServices().vShowStockName(t);
             iResult = iCalcAllDispItem(t, tDay, tMinute);
@@ -551,7 +554,6 @@ bool bRunSmartSearch() {
             return false;
         }
     }
-    vResetBrokerFilterFlag();
     vMarkRegFromItems();
     vCloseResultCaches();
     return true;

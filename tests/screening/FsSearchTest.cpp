@@ -636,6 +636,12 @@ TEST_F(FsSearch, TheBrokerSelectionIsClearedAfterARunThatUsedIt) {
     vGroup(-1, {1});
     ASSERT_TRUE(bRunSmartSearch());
     EXPECT_EQ(m_tChip.m_iResets, 1);
+    vDeleteResultFiles(0);
+    rFSRegTable(0) = T_FSRegFile{};
+    rFSRegTable(1) = T_FSRegFile{};
+    m_tServices.m_iKeyAt = 1;
+    EXPECT_FALSE(bRunSmartSearch());
+    EXPECT_EQ(m_tChip.m_iResets, 2) << "a stopped run has ended too";
 }
 
 // On the robot's thread: no names, no keys polled, the abort flag stops it.
