@@ -220,12 +220,17 @@ int iRunStockNewsScreen(bool bChoose) {
     }
 }
 
-bool bNotDuringTrading() {
+bool bTradingGuardRefuses() {
     I_StockPageServices& s = r();
     if (!s.bIsLanClient() || s.bNetCalculate()) return false;
     const int iSec = s.iSecondsOfDay();
     const bool bWeekday = (s.iDayNumber() + 4) % 7 != 0;
-    if (bWeekday && (s.byMarketStatus() == 0xBB || (iSec >= 32100 && iSec <= 49140))) {
+    return bWeekday && (s.byMarketStatus() == 0xBB || (iSec >= 32100 && iSec <= 49140));
+}
+
+bool bNotDuringTrading() {
+    if (bTradingGuardRefuses()) {
+        I_StockPageServices& s = r();
         s.vShowBox("盤中無法使用此計算.");
         s.iWaitKey();
         return true;

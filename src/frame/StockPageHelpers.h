@@ -72,6 +72,9 @@ int iRequestedScreenCode();
 int iRunStockNewsViewer(bool bChoose);
 int iRunStockNewsScreen(bool bChoose);
 bool bNotDuringTrading();
+// The same test without the message or the wait (for a thread with no
+// screen, such as the screening robot's).
+bool bTradingGuardRefuses();
 // The market status byte the services report (0 without services).
 uint8_t byPageMarketStatus();
 

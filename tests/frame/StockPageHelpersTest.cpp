@@ -120,6 +120,8 @@ TEST_F(StockPagesTest, NotDuringTradingMatrix) {
         f.m_iSec = c.iSec;
         f.m_byStatus = c.byStatus;
         f.v.clear();
+        EXPECT_EQ(bTradingGuardRefuses(), c.bRefused) << c.iDay << " " << c.iSec;
+        EXPECT_TRUE(f.v.empty()) << "the test alone shows nothing and waits for nothing";
         EXPECT_EQ(bNotDuringTrading(), c.bRefused) << c.iDay << " " << c.iSec;
         if (c.bRefused) {
             EXPECT_THAT(f.v, ElementsAre("box 盤中無法使用此計算.", "wait"));
