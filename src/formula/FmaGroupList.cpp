@@ -266,3 +266,27 @@ const T_FmaEntry& C_FmaGroupList::pFindEntry(const std::string& sName) const {
     if (u != m_mUser.end()) return u->second;
     return g_tZeroEntry;
 }
+
+bool bCollectFmaGroups(C_FmaGroupList& l, const std::string& sUserFolder, std::vector<T_FmaGroupEntry>& v,
+                       int& nUser) {
+    v.clear();
+    nUser = 0;
+    // The user sets open as empty ones when missing: their folder must be there.
+    bMakeDirectoryTree(sUserFolder);
+    const int n = rFolderEnvironment().iScreenCount();
+    for (int i = 1; i <= n; ++i) {
+        C_FmaGroupList::T_Rows rows;
+        const std::string sPath = sUserFolder + "\\" + sFmaUserSetName(l.m_iKind, i) + ".dat";
+        if (!l.bLoadUserSet(rows, sPath)) return false;
+        if (rows.empty()) continue;
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "自編%d", i);
+        T_FmaGroupEntry e;
+        e.sName = sz;
+        e.nLength = static_cast<int16_t>(e.sName.size());
+        e.sPath = sPath;
+        v.push_back(e);
+    }
+    nUser = static_cast<int>(v.size());
+    return l.bFillSelector(v, sUserFolder);
+}

@@ -67,6 +67,12 @@ private:
     T_EntryMap m_mUser;
 };
 
+// The groups the selector offers for the list's kind: each window's user
+// set that yields a row as "自編%d", then the published and library groups.
+// nUser is the number of user sets; false when a set or group fails to load.
+bool bCollectFmaGroups(C_FmaGroupList& l, const std::string& sUserFolder, std::vector<T_FmaGroupEntry>& v,
+                       int& nUser);
+
 // The file name after the last backslash, cut at its first point, at most 32.
 void vGroupTitle(const std::string& sPath, std::string& sOut);
 // An argument as the catalogue shows it: "%f" less its trailing zeros and point.
