@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,18 @@ struct T_CatFormula {
     int iPrivate = 0;
 };
 
-class C_CatalogueRoot : public ::testing::Test {
+// Base: the test class the root is added to (a plain test or a headless screen).
+template <class Base>
+class C_CatalogueRootOf : public Base {
 protected:
-    void SetUp() override { vMakeRoot(3); }
-    void TearDown() override { vDropRoot(); }
+    void SetUp() override {
+        Base::SetUp();
+        vMakeRoot(3);
+    }
+    void TearDown() override {
+        vDropRoot();
+        Base::TearDown();
+    }
 
     void vMakeRoot(int nWindows) {
         char tmpl[] = "/tmp/tq_fmacat_XXXXXX";
@@ -114,5 +123,6 @@ protected:
     std::string m_sOldRoot;
     std::unique_ptr<C_CatWindows> m_pWindows;
 };
+using C_CatalogueRoot = C_CatalogueRootOf<::testing::Test>;
 
 }  // namespace fmacat
