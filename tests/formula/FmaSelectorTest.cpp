@@ -9,6 +9,7 @@
 #include "FmaCatalogueFixture.h"
 
 #include "display/KeyCode.h"
+#include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
 #include "formula/FmaFolders.h"
 #include "formula/PeriodKinds.h"
