@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+
 namespace {
 
 class FormulaSelectorWiring : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
