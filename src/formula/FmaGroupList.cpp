@@ -94,10 +94,12 @@ void vGroupTitle(const std::string& sPath, std::string& sOut) {
 bool C_FmaGroupList::bScanGroups(std::map<std::string, std::string>& mResult, const std::string& sFolder) {
     CFmaGroup g;
     const int n = rFolderEnvironment().iScreenCount();
-    // The published sets first, so the folder's walk does not list them twice.
+    // The published sets (always those of the user folder) first, so that
+    // no walk lists them twice.
+    const std::string sUser = m_sUserFolder.empty() ? sUserFmaFolder() : m_sUserFolder;
     for (int d = 1; d <= n; ++d) {
         const std::string sFile = sFmaPublishedSetName(m_iKind, d) + ".FMA";
-        const std::string sPath = sFolder + "\\" + sFile;
+        const std::string sPath = sUser + "\\" + sFile;
         if (!g.bLoadFile(sPath)) continue;
         TFmaGroupHeader h;
         if (!g.bGetHeader(h)) {
@@ -144,6 +146,7 @@ bool C_FmaGroupList::bHasKind(const std::string& sPath) {
 
 bool C_FmaGroupList::bFillSelector(std::vector<T_FmaGroupEntry>& vGroups, const std::string& sFolder) {
     m_mGroupFiles.clear();
+    m_sUserFolder = sFolder;
     std::map<std::string, std::string> m;
     if (!bScanGroups(m, sFolder) || !bScanGroups(m, "FORMULA")) return false;
     for (const auto& [sPath, sName] : m) {

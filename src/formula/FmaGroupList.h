@@ -63,6 +63,7 @@ public:
 
 private:
     std::map<std::string, std::string> m_mGroupFiles;
+    std::string m_sUserFolder;  // where the published sets are; the calling window's by default
     T_EntryMap m_mLibrary;
     T_EntryMap m_mUser;
 };

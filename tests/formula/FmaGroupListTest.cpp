@@ -81,6 +81,14 @@ TEST_F(FmaGroupList, PublishedSetIsScannedBeforeTheFolder) {
     EXPECT_EQ(l.mGroupFiles().at("_limfor1.fma"), "USERFMA\\_LimFor1.FMA");
     // The published condition set is walked as a plain group of the folder.
     EXPECT_EQ(m.size(), 2u);
+    // The library folder's walk looks for no published set of its own, and
+    // skips a file named as one already found.
+    vWriteGroup("FORMULA\\_LimFor1.FMA", "同名", {{"_1", "丙", 0, 3, 1, {}}});
+    vWriteGroup("FORMULA\\_LimFor2.FMA", "庫內", {{"_1", "丁", 0, 3, 1, {}}});
+    ASSERT_TRUE(l.bScanGroups(m, "FORMULA"));
+    EXPECT_FALSE(m.count("FORMULA\\_LimFor1.FMA"));
+    EXPECT_EQ(m.at("FORMULA\\_LimFor2.FMA"), "庫內") << "a plain group of the library folder";
+    EXPECT_EQ(m.size(), 3u);
 }
 
 TEST_F(FmaGroupList, GroupThatFailsToLoadEndsTheScan) {
