@@ -137,9 +137,17 @@ void C_FmaEditBox::vDrawPeriod(int iIndex) {
 void C_FmaEditBox::vMarkRow(int iRow) {
     const int f = iGetFontSize();
     const int y = iRowTop(iRow);
+    // The write mode applies to lines: the bar is one line per pixel row.
+    const int iColor = iGetColor();
+    T_LineSettings tLine;
+    vGetLineSettings(&tLine);
+    vSetLineStyle(0, 0xFFFF, 1);
     vSetWriteMode(1);
-    vPeFill(m_nLeft + 1, y, m_nLeft + 1 + 6 * (f / 2), y + f - 1, 10);
+    vSetColor(10);
+    for (int r = y; r < y + f; ++r) vDrawLine(m_nLeft + 1, r, m_nLeft + 1 + 6 * (f / 2), r);
     vSetWriteMode(0);
+    vSetColor(iColor);
+    vSetLineStyle(tLine.linestyle, static_cast<uint16_t>(tLine.upattern), tLine.thickness);
 }
 
 void C_FmaEditBox::vDrawRows(const std::vector<T_FmaParamRow>& rows, const std::vector<std::string>& vInitial,

@@ -165,6 +165,21 @@ TEST_F(FmaParamEditor, BoxGeometryTextsAndTheScreenPutBack) {
     EXPECT_EQ(vSurface(), before);
 }
 
+TEST_F(FmaParamEditor, TheRowMarkIsAnExclusiveOrBarTakenAwayByASecondMark) {
+    T_FmaEntry e = tEntry({5, 10});
+    C_FmaParamEditor ed;
+    ASSERT_TRUE(ed.bPrepare(e, "", true));
+    ed.vDrawEditor(e, true);
+    C_FmaEditBox b = ed.rBox();
+    const std::vector<uint8_t> before = vSurface();
+    const int x = b.m_nLeft + 30, y = b.iRowTop(1) + 8;
+    const uint32_t dwBefore = dwAt(x, y);
+    b.vMarkRow(1);
+    EXPECT_NE(dwAt(x, y), dwBefore);
+    b.vMarkRow(1);
+    EXPECT_EQ(vSurface(), before);
+}
+
 TEST(FmaParamEditorTexts, ByteCountedCuts) {
     struct {
         const char* pszText;

@@ -217,6 +217,39 @@ TEST_F(FmaSelector, MouseClickAndDoubleClick) {
     EXPECT_EQ(s.rChosen().adArgs[0], 20);
 }
 
+TEST_F(FmaSelector, FormulaKeysMoveByFormulaAndTurnPages) {
+    std::vector<T_CatFormula> v;
+    for (int i = 0; i < 50; ++i) v.push_back(T_CatFormula("F" + std::to_string(i), "", 0, 3, 1, {}));
+    vWriteGroup("FORMULA\\Many.FMA", "多", v);
+    // 21 rows a page: (600 - 218 - 2) / 16 - 2.
+    struct {
+        std::vector<int> vKeys;
+        int iCurrent, iFirstRow;
+    } const k[] = {
+        {{KEY_UP}, 0, 0},
+        {{KEY_DOWN, KEY_DOWN}, 2, 0},
+        {std::vector<int>(21, KEY_DOWN), 21, 21},
+        {{KEY_PGDN}, 21, 21},
+        {{KEY_PGDN, KEY_PGDN}, 42, 42},
+        {{KEY_PGDN, KEY_PGDN, KEY_PGDN}, 42, 42},
+        {{KEY_PGDN, KEY_DOWN, KEY_PGUP}, 0, 0},
+        {{KEY_PGUP}, 0, 0},
+        {std::vector<int>(60, KEY_DOWN), 49, 42},
+    };
+    for (const auto& c : k) {
+        C_FmaSelector s;
+        int iSelected = 0;
+        ASSERT_TRUE(s.bLoadUserGroups(0, &iSelected, m_aRects));
+        ASSERT_EQ(s.vRows().size(), 50u);
+        vKeys({KEY_TAB});
+        vKeys(c.vKeys);
+        vKeys({KEY_ESC});
+        ASSERT_EQ(s.iShowAndRun(), C_FmaSelector::kCancelled);
+        EXPECT_EQ(s.iCurrentFormula(), c.iCurrent) << c.vKeys.size() << " keys";
+        EXPECT_EQ(s.rList().iFirstRow(), c.iFirstRow) << c.vKeys.size() << " keys";
+    }
+}
+
 TEST_F(FmaSelector, LongFormulaNameReachesTheEntryAndLinks) {
     const std::string sName = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 bytes
     NPlatform::MyCompiler c;
