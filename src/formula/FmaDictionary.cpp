@@ -59,11 +59,23 @@ bool bDictIsGroupFileName(const std::string& sName) {
 
 }  // namespace
 
+namespace {
+
+// A pure ASCII name in lower case, any other byte for byte: ordering the
+// folded names is a strict order whatever the names hold.
+std::string sDictFold(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return s;
+    std::string t = s;
+    for (char& c : t)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return t;
+}
+
+}  // namespace
+
 bool T_FmaNameLess::operator()(const std::string& a, const std::string& b) const {
-    const int r = iCompareFmaName(a.c_str(), b.c_str());
-    // Names equal over the shorter length but of other lengths still differ.
-    if (r != 0) return r < 0;
-    return a.size() < b.size();
+    return sDictFold(a) < sDictFold(b);
 }
 
 C_FmaDictionary::C_FmaDictionary() : m_pGroup(std::make_unique<CFmaGroup>()) {

@@ -16,7 +16,8 @@ class CFmaGroup;
 struct T_ConvertedFormula;
 struct TFmaGroupHeader;
 
-// Names compare as formula names: ASCII case ignored, Big5 byte for byte.
+// Names compare as formula names: a pure ASCII name without regard to case,
+// one that holds Big5 characters byte for byte.
 struct T_FmaNameLess {
     bool operator()(const std::string& a, const std::string& b) const;
 };

@@ -181,6 +181,21 @@ TEST_F(FmaDictionary, PeriodCellsAndEmptyFormulas) {
     EXPECT_FALSE(bBuildDisplayRow(empty, r, row));
 }
 
+TEST(FmaDictionaryWords, NamesCompareAsFormulaNamesInAStrictOrder) {
+    const T_FmaNameLess less;
+    const auto same = [&](const std::string& a, const std::string& b) { return !less(a, b) && !less(b, a); };
+    EXPECT_TRUE(same("MA", "ma"));
+    EXPECT_TRUE(same("Top_Buy_Percent", "TOP_BUY_PERCENT"));
+    EXPECT_FALSE(same("MA", "MA5"));
+    EXPECT_FALSE(same("a均", "A均")) << "a name holding Big5 compares byte for byte";
+    // Names that a prefix comparison would order in a cycle.
+    const std::vector<std::string> v = {"a\xa4\x40", "B", "B\xa4\x40"};
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = 0; j < v.size(); ++j)
+            for (size_t k = 0; k < v.size(); ++k)
+                if (less(v[i], v[j]) && less(v[j], v[k])) EXPECT_TRUE(less(v[i], v[k])) << i << j << k;
+}
+
 TEST(FmaDictionaryWords, CallWordsAreCutWholeCharactersAt32Bytes) {
     T_FmaTokenRecord r;
     r.sName = "X";
