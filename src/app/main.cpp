@@ -26,6 +26,7 @@
 #include "app/StockPageServices.h"
 #include "app/TaskStateWiring.h"
 #include "app/FormulaConversionWiring.h"
+#include "app/FormulaSelectorWiring.h"
 #include "app/RecommendSet.h"
 #include "fundamentals/BasTableEntry.h"
 #include "fundamentals/BasicSql.h"
@@ -365,6 +366,8 @@ int main(int argc, char** argv) {
     vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vEndNewTrade(); });
     // The first-generation formulas converted into formula sets (what changed since the last start).
     vInstallFormulaConversion();
+    // The indicator editors choose formulas in the formula selector.
+    vInstallFormulaSelector();
     vSetNewTradeChangeSource(&bTakeNewTradeChange);
     // The big-trade list's lower third shows the order-size panel of the market index.
     N_Quote::vSetOrderSizePanelMaker(&N_Quote::pMakeCommodityOrderSizePanel);

@@ -25,6 +25,13 @@
 // in its USERFMA folder, as the screening screens do, and prints the
 // conversion's traces and messages (in UTF-8), then one line per set file
 // saved, or that nothing needed converting. Exit status 0, 2 bad arguments.
+//   fmatool list --data ROOT [--windows N] [--conditions]
+// prints the formula-group catalogue of a data root as the formula selector
+// offers it (in UTF-8): one "group<TAB>name<TAB>path" line per group (the
+// user sets 自編N first, then the published and library groups), each
+// followed by one line per formula, its display cells separated by tabs
+// (name, period, arguments, description). Exit status 0 listed, 1 a group
+// failed to load or there is no group, 2 bad arguments.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +42,8 @@
 #include "decode/SecondsCount.h"
 #include "formula/FmaBuilder.h"
 #include "formula/FmaConverter.h"
+#include "formula/FmaFolders.h"
+#include "formula/FmaGroupList.h"
 #include "formula/firstgen/FsError.h"
 #include "foundation/AppFolders.h"
 #include "formula/ExecData.h"
@@ -65,7 +74,8 @@ int iUsage() {
                  "[--count N] [--today YYYY-MM-DD] [--align PERIOD]\n"
                  "       fmatool run --data ROOT --group FILE --formula NAME --stock CODE "
                  "[--period day|week|month|min1|min5] [--last N] [--today YYYY-MM-DD]\n"
-                 "       fmatool convert --data ROOT [--windows N] [--force]\n");
+                 "       fmatool convert --data ROOT [--windows N] [--force]\n"
+                 "       fmatool list --data ROOT [--windows N] [--conditions]\n");
     return 2;
 }
 
@@ -384,7 +394,55 @@ int iConvert(int argc, char** argv) {
     return 0;
 }
 
+int iList(int argc, char** argv) {
+    std::string sData;
+    int iWindows = 1, iKind = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string s = argv[i];
+        if (s == "--conditions") iKind = 1;
+        else if (s == "--data" && i + 1 < argc) sData = argv[++i];
+        else if (s == "--windows" && i + 1 < argc) iWindows = std::atoi(argv[++i]);
+        else return iUsage();
+    }
+    if (sData.empty() || iWindows < 1 || iWindows > 99) return iUsage();
+    N_Platform::vSetDataRoot(std::filesystem::absolute(sData).string());
+    C_ToolWindows env(iWindows);
+    vSetFolderEnvironment(&env);
+    const auto utf8 = [](const std::string& s) { return N_Platform::sBig5ToUtf8(s); };
+    C_FmaGroupList l;
+    l.m_iKind = iKind;
+    std::vector<T_FmaGroupEntry> vGroups;
+    int nUser = 0;
+    int rc = 0;
+    if (!bCollectFmaGroups(l, sUserFmaFolder(), vGroups, nUser)) {
+        std::printf("a formula set or group does not load\n");
+        rc = 1;
+    } else if (vGroups.empty()) {
+        std::printf("%s\n", utf8("無任何群組檔").c_str());
+        rc = 1;
+    }
+    for (size_t g = 0; rc == 0 && g < vGroups.size(); ++g) {
+        std::printf("group\t%s\t%s\n", utf8(vGroups[g].sName).c_str(), utf8(vGroups[g].sPath).c_str());
+        C_FmaGroupList::T_Rows rows;
+        C_FmaGroupList::T_Comments comments;
+        const bool bOk = static_cast<int>(g) < nUser ? l.bLoadUserSet(rows, vGroups[g].sPath)
+                                                     : l.bLoadLibraryGroup(rows, comments, vGroups[g].sPath);
+        if (!bOk) {
+            std::printf("the group does not load\n");
+            rc = 1;
+        }
+        for (const T_FmaDisplayRow& r : rows) {
+            std::string sLine;
+            for (size_t k = 0; k < r.size(); ++k) sLine += (k ? "\t" : "  ") + utf8(r[k].sText());
+            std::printf("%s\n", sLine.c_str());
+        }
+    }
+    vSetFolderEnvironment(nullptr);
+    return rc;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "list") == 0) return iList(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "convert") == 0) return iConvert(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "compile") == 0) return iCompile(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "series") == 0) return iSeries(argc, argv);

@@ -16,6 +16,15 @@ const char* const kThreeUpSource =
     "[day]\"三陽線翻紅\"=stk.c>stk.o&&[1#]stk.c>[1#]stk.o&&[2#]stk.c>[2#]stk.o"
     "&&stk.c>[1#]stk.c&&[1#]stk.c>[2#]stk.c&&[3#]stk.c<=[3#]stk.o;\r\n";
 
+// The library's default group: the averages the converted first-generation
+// formulas call as DEFAULT.MA and DEFAULT.MV, and the highest high.
+const char* const kDefaultSource =
+    "#GroupName=\"Default\"\r\n#GroupComment=\"常用技術指標\"\r\n#public:\r\n"
+    "#Comment=\"收盤價的簡單移動平均\"\r\n#DefaultArgument=\"5\"\r\n"
+    "[day,\"均線\"]MA=utl.average(stk.c,$1);\r\n"
+    "#DefaultArgument=\"5\"\r\n[day,\"均量\"]MV=utl.average(stk.v,$1);\r\n"
+    "#DefaultArgument=\"20\"\r\n[day,\"最高價\"]HIGHEST=utl.max(stk.h,$1);\r\n";
+
 // First-generation formulas as the older screening screen writes them (a
 // period prefix, then the expression), and their names.
 const char* const kFirstGenFormulas =
@@ -36,6 +45,12 @@ bool bFgWrite(const char* pszPath, const char* pszText) {
 }  // namespace
 
 bool bWriteFormulaGroups(std::string& sError) {
+    NPlatform::MyCompiler d;
+    d.vOpenText(kDefaultSource);
+    if (!d.bRun() || !bMakeDirectoryTree(".\\FORMULA") || !d.rBuilder().rGroup().bSaveFile(".\\FORMULA\\Default.FMA")) {
+        sError = "FORMULA\\Default.FMA: cannot be compiled or written";
+        return false;
+    }
     NPlatform::MyCompiler c;
     c.vOpenText(kThreeUpSource);
     if (!c.bRun()) {
