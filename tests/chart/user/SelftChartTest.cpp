@@ -10,6 +10,8 @@
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/SeriesAverages.h"
 #include "chart/user/CustomChartDef.h"
+#include "display/KeyCode.h"
+#include "foundation/XmlDocument.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +434,44 @@ TEST_F(SelftChart, AConditionShowsItsSignFromTheValueOne) {
     EXPECT_GT(bar(8, kAreaH - 3 - 16, kAreaH - 4), 5) << "the down sign above the bottom";
     EXPECT_EQ(bar(8, 20, kAreaH - 3 - 17), 0);
     EXPECT_EQ(iCountArea(0, 0, 7 * 17 - 1, kAreaH - 1, 4), 0);
+}
+
+TEST_F(SelftChart, ATracedConditionSitsItsSignOnItsTraceLine) {
+    vDefine(sLineXml("MA", "YELLOW"),
+            sConditionXml("UP", "position=\"up\" Sign=\"買\" trace=\"on\" TraceGroup=\"GRP\" "
+                                "TraceFunction=\"TR\" TraceColor=\"LIGHTGREEN\""));
+    vDays(17);
+    vResult("MA", std::vector<double>(17, 5.0));
+    std::vector<double> vTrue(17, 0.0), vTrace;
+    vTrue[8] = 1;
+    for (int i = 0; i < 17; ++i) vTrace.push_back(i);
+    vResult("UP", vTrue);
+    vResult("TR", vTrace);
+    auto p = pChart();
+    ASSERT_EQ(p->iSeriesCount(), 3);
+    vDraw(*p);
+    EXPECT_FLOAT_EQ(p->tMax().fValue, 16) << "the trace widens the range";
+    const int r = p->iSignRow(8);
+    const int iTop = r - p->iTopMargin();
+    EXPECT_GT(iCountArea(8 * 17, iTop, 8 * 17 + 16, iTop + 15, 4), 5) << "the sign a top margin above the trace";
+    EXPECT_EQ(iCountArea(0, 0, kAreaW - 1, iTop - 1, 4), 0);
+    EXPECT_EQ(iCountArea(0, iTop + 16, kAreaW - 1, kAreaH - 1, 4), 0);
+    EXPECT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, 10), 50) << "the trace line in its colour";
+}
+
+TEST_F(SelftChart, TheSetupRunsTheParameterEditorOnTheDefinition) {
+    vDefine(sLineXml("MA", "YELLOW", "parameter=\"5,\""));
+    vDays(3);
+    C_XmlDocument oPreference;
+    auto p = std::make_unique<C_SelftChart>(&m_oDoc, *m_pSection, &oPreference);
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_FALSE(p->bOpenSetup(T_Rect{}));
+    m_pHost->vPost(KEY_ENTER);
+    EXPECT_TRUE(p->bOpenSetup(T_Rect{}));
+    EXPECT_NE(oPreference.sGetText().find("csm000.cht"), std::string::npos) << oPreference.sGetText();
+    bIniSetValue(C_IniKey(*m_pSection, "參數 自設"), nullptr);
+    auto pNone = pChart();
+    EXPECT_FALSE(pNone->bOpenSetup(T_Rect{}));
 }
 
 TEST_F(SelftChart, CaptionLabelsJoinParameterAndSuffix) {
