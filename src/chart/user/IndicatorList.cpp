@@ -127,11 +127,9 @@ int iIndicatorListLoop() {
             case KEY_CLOSING:
                 return kIndicatorListReturn;
             case KEY_ENTER:
+                // The editor puts the screen back; a saved definition is previewed anew.
                 if (const int i = current(); i >= 0 && bEditIndicatorDefinition(vPaths[static_cast<size_t>(i)]))
-                    return 0;
-                vDrawIndicatorListFrame();
-                oView.vDraw();
-                if (const int i = current(); i >= 0) vPreviewIndicatorDefinition(vPaths[static_cast<size_t>(i)], tPreviewRect());
+                    vPreviewIndicatorDefinition(vPaths[static_cast<size_t>(i)], tPreviewRect());
                 break;
             case KEY_LEFT:
             case KEY_UP:
@@ -142,8 +140,6 @@ int iIndicatorListLoop() {
                 break;
             case KEY_INS:
                 if (bNewIndicatorDefinition()) return 0;
-                vDrawIndicatorListFrame();
-                oView.vDraw();
                 break;
             case KEY_DEL: {
                 const int i = current();

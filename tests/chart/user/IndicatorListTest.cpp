@@ -189,6 +189,12 @@ TEST_F(IndicatorList, WhileAUserChartIsShownTheScreenRefusesWith322) {
     }
     vKeys({KEY_ESC});
     EXPECT_EQ(iIndicatorListScreen(), 322) << "ESC leaves for 322";
+    // ENTER opens the editor on the definition, whose ESC keeps the file.
+    vUser(0);
+    const std::string sBefore = sRead("userfma/cht/csm000.cht");
+    vKeys({KEY_ENTER, KEY_ESC, KEY_DOWN, KEY_CLOSING});
+    EXPECT_EQ(iIndicatorListScreen(), 322);
+    EXPECT_EQ(sRead("userfma/cht/csm000.cht"), sBefore);
 }
 
 TEST_F(IndicatorList, TheChartScreensRunFromTheListAndLeadBackTo323) {
