@@ -351,9 +351,8 @@ std::string C_SelftChart::sCaptionLabel(const std::string& sParameter, const std
     return s;
 }
 
+// The parameter editor's legend names the chart's section.
 bool C_SelftChart::bOpenSetup(const T_Rect&) {
-    char szTitle[10];
-    std::snprintf(szTitle, sizeof szTitle, "參數 %s", "自設");
     if (!m_pDef) return false;
     C_IndicatorEditor oEditor(*m_pDef, m_tSection.pszName());
     return oEditor.bRunParameterEditor();
