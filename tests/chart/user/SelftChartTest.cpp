@@ -485,6 +485,42 @@ TEST_F(SelftChart, CaptionLabelsJoinParameterAndSuffix) {
     EXPECT_EQ(C_SelftChart::sCaptionLabel("", std::string(40, 'x')).size(), 29u);
 }
 
+TEST_F(SelftChart, CaptionsDrawEachLinesLabelOrValueInItsColourWhenSwitchedOn) {
+    struct T_Case {
+        const char* pszSetting;
+        int iMode;
+        bool bDrawn;
+    } kCases[] = {{"", 0, true},
+                  {"", 1, true},
+                  {"<ShowIndexText option=\"n\"/>", 0, false},
+                  {"<ShowIndexText option=\"n\"/>", 1, true},
+                  {"<ShowIndexValue option=\"n\"/>", 1, false},
+                  {"", 2, false}};
+    for (const T_Case& c : kCases) {
+        vClearArea();
+        vDefine(sLineXml("MA", "YELLOW", "parameter=\"5,\" suffix=\"MA\"") +
+                    sLineXml("EMA", "LIGHTGREEN", "parameter=\"10,\" suffix=\"EM\""),
+                "", c.pszSetting);
+        m_oDoc.m_vRecords.clear();
+        vDays(3);
+        vResult("MA", {1, 2, 3.5});
+        vResult("EMA", {4, 5, 6});
+        auto p = pChart();
+        p->vCompute(0);
+        p->vDrawCaptions(2, c.iMode, 72);
+        // One row of 18 pixels a line: the first in yellow, the second in light green.
+        const int iFirst = iCountArea(0, 0, 72, 17, 14), iSecond = iCountArea(0, 18, 72, 35, 10);
+        EXPECT_EQ(iFirst > 0, c.bDrawn) << c.pszSetting << " mode " << c.iMode;
+        EXPECT_EQ(iSecond > 0, c.bDrawn) << c.pszSetting << " mode " << c.iMode;
+        if (c.iMode == 0 && c.bDrawn) {
+            // "5 MA" and "10 EM" end at the right edge, 8 pixels a character.
+            EXPECT_EQ(iCountArea(0, 0, 72 - 4 * 8, 17, 14), 0);
+            EXPECT_EQ(iCountArea(0, 18, 72 - 5 * 8, 35, 10), 0);
+            EXPECT_GT(iCountArea(72 - 4 * 8 + 1, 0, 72, 17, 14), 0);
+        }
+    }
+}
+
 TEST_F(SelftChart, TheLiveCountFollowsTheChartsAlive) {
     const int iBefore = C_SelftChart::iLiveCount();
     vDays(1);
