@@ -1,6 +1,7 @@
 #include "app/ChartScreenWiring.h"
 
 #include "app/AlarmSessionWiring.h"
+#include "app/UserChartWiring.h"
 #include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/BasicData.h"
 #include "chart/datasource/BrokerData.h"
@@ -17,7 +18,9 @@
 #include "chart/framework/StockCapital.h"
 #include "chart/framework/LineStores.h"
 #include "chart/framework/TrendLineAlarm.h"
+#include "chart/user/CustomChartDef.h"
 #include "chart/user/FormulaChart.h"
+#include "chart/user/IndicatorList.h"
 #include "chart/user/LineIniNode.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/MdiffChart.h"
@@ -88,6 +91,16 @@ public:
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(sCode);
     }
     void vRaiseLayoutSwitch() override { N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch(); }
+    // Z picks among the user's definitions, the hidden keys take a published one by number.
+    bool bChooseUserChart(int iIndex, std::string& sFile) override {
+        return bPickIndicatorDefinition(sFile, iIndex, iIndex >= 0);
+    }
+    bool bLoadUserChartDefinition(const std::string& sFile, std::string& sName) override {
+        C_CustomChartDef def;
+        if (!def.bLoad(sFile)) return false;
+        sName = def.tSetting().sCName;
+        return true;
+    }
 };
 
 // The charts read the fundamentals data's share-capital table (0 until it is loaded).
@@ -138,6 +151,7 @@ void vRegisterChartScreens() {
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
     vRegisterFormulaChart();
+    vRegisterUserChartScreens();
     // The multi-period DIF chart's documents of other periods: day, week and
     // month documents, five- and one-minute documents of the same commodity.
     vSetMdiffDocMaker([](const C_Commodity& o, int iUnit, int iN) -> std::unique_ptr<C_TEK_DOC> {

@@ -109,6 +109,8 @@ public:
     virtual bool bChangeMargin(int iStep);
     // The class's own name, as stored in LINE.INI and the alarm settings.
     virtual const char* pszClassName() const { return "C_TEKCHART"; }
+    // A user-defined chart's K-overlap switch (0 or 1); -1 for every other chart.
+    virtual int iOverlayState() { return -1; }
 
     // An array of n empty series; null when the memory cannot be had.
     static std::unique_ptr<std::vector<float>[]> pNewSeriesArray(int n);

@@ -336,6 +336,14 @@ void C_IndicatorEditor::vDrawItemPanel() {
         vDrawItemRow(m_oModel.m_iCurrent, r.top + f * (m_oModel.m_iCurrent + 1));
 }
 
+void C_IndicatorEditor::vDrawPreview(const T_Rect& rRect, bool bShowParameters) {
+    m_oModel.m_rPanel = rRect;
+    m_oModel.m_iPanelColor = 0;
+    m_oModel.m_cHighlight = 0;
+    m_oModel.m_cShowParameters = bShowParameters ? 1 : 0;
+    vDrawItemPanel();
+}
+
 void C_IndicatorEditor::vDrawItemRow(int i, int y) {
     const int f = iGetFontSize();
     const T_Rect& r = m_oModel.m_rPanel;

@@ -121,6 +121,9 @@ public:
     const std::vector<std::string>& vSigns() const { return m_vSigns; }
     const T_Rect& rWindow() const { return m_rWindow; }
     const T_Rect& rLegendRect() const { return m_rLegend; }
+    // The list screen's preview: the item panel in the rectangle, in
+    // colour 0 without the highlight.
+    void vDrawPreview(const T_Rect& rRect, bool bShowParameters);
     // The view that ENTER saves, from the model as it stands.
     T_CustomChartView tViewFromModel() const;
     // The display text of a formula or condition item, as its row shows it
