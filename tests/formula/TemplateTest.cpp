@@ -19,6 +19,8 @@
 #include "foundation/FolderUtil.h"
 #include "platform/WinPath.h"
 
+// Fields of packed records are compared by value (+field): the assertions take
+// their arguments by reference, which a packed field cannot be bound to.
 namespace {
 
 constexpr const char* kTplFolder = ".\\tpltest\\";
@@ -113,23 +115,23 @@ TEST(TemplateErrors, TextsByCode) {
     CTemplate t(kTplFolder);
     EXPECT_STREQ(t.szGetErrorText(), "沒有錯誤\n");
     EXPECT_FALSE(t.bAddFunction("NOGROUP", "f", 3, 1, nullptr));
-    EXPECT_EQ(t.iErrorCode(), 1);
+    EXPECT_EQ(+t.iErrorCode(), 1);
     EXPECT_STREQ(t.szGetErrorText(), "找不到[ NOGROUP ]這個群組公式檔\n");
 }
 
 TEST_F(TemplateRun, StockCloseAtTopLevelIsOneRawEntry) {
     CTemplate t(kTplFolder);
     ASSERT_TRUE(t.bAddFunction("stk", "c", 3, 1, nullptr));
-    EXPECT_EQ(t.iResultKind(), 1);
-    EXPECT_EQ(t.iResultIndex(), 0);
+    EXPECT_EQ(+t.iResultKind(), 1);
+    EXPECT_EQ(+t.iResultIndex(), 0);
     ASSERT_EQ(t.vStockTable().size(), 1u);
     ASSERT_EQ(t.vFunTable().size(), 1u);
-    EXPECT_EQ(t.vFunTable()[0].iKind, kEntryRaw);
+    EXPECT_EQ(+t.vFunTable()[0].iKind, kEntryRaw);
     EXPECT_FALSE(t.bAddFunction("stk", "nosuch", 3, 1, nullptr));
-    EXPECT_EQ(t.iErrorCode(), 3);
+    EXPECT_EQ(+t.iErrorCode(), 3);
     EXPECT_STREQ(t.szGetErrorText(), "群組公式檔[ stk ]中找不到函式[ nosuch ]\n");
     EXPECT_FALSE(t.bAddFunction("utl", "nosuch", 3, 1, nullptr));
-    EXPECT_EQ(t.iErrorCode(), 3);
+    EXPECT_EQ(+t.iErrorCode(), 3);
 }
 
 TEST_F(TemplateRun, FormulasEqualADirectEvaluatorOverThreeHundredBars) {
@@ -204,7 +206,7 @@ TEST_F(TemplateRun, IndicatorGetsFourInputsAndBaseSeriesArePerPeriod) {
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(x[k].cKind, kNodeCall);
             EXPECT_EQ(x[k].ab[0], 1);
-            EXPECT_EQ(x[k].wIndex(), k);
+            EXPECT_EQ(+x[k].wIndex(), k);
         }
     }
     EXPECT_TRUE(bFound);
@@ -260,7 +262,7 @@ TEST_F(TemplateRun, OperatorsGiveTheSoundResults) {
     };
     bool bOk = false;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(run(("f" + std::to_string(i)).c_str(), bOk), cases[i].dWant) << "case " << i;
+        EXPECT_EQ(run(("f" + std::to_string(i)).c_str(), bOk), +cases[i].dWant) << "case " << i;
         EXPECT_TRUE(bOk);
     }
     EXPECT_EQ(run("q0", bOk), 20);
@@ -292,7 +294,7 @@ TEST_F(TemplateRun, LiveTicksReplaceTheLastBarAndANewBarAppends) {
     ASSERT_EQ(d.vResult().size(), 301u);
     EXPECT_DOUBLE_EQ(d.vResult().back(), want(300));
     EXPECT_DOUBLE_EQ(d.vResult()[299], want(299));
-    EXPECT_EQ(tShared.iRefreshes, 5);  // the first live run inside bExecute(true), three ticks, the new bar
+    EXPECT_EQ(+tShared.iRefreshes, 5);  // the first live run inside bExecute(true), three ticks, the new bar
 }
 
 TEST_F(TemplateRun, NoRawDataRunsBarZeroOnce) {
@@ -351,17 +353,17 @@ TEST_F(TemplateRun, TrimKeepsWhatTheLiveRunReads) {
 TEST_F(TemplateRun, StockRequestsShareSeriesAndMarkingStopsAtZero) {
     CStockData s;
     s.vSetStockIDText("2330");
-    EXPECT_EQ(s.iAddRequest("2330", "c", 3, 1, nullptr), 0u);
-    EXPECT_EQ(s.iAddRequest("", "c", 3, 1, nullptr), 1u);
-    EXPECT_EQ(s.iAddRequest("", "c", 3, 1, nullptr), 1u);
-    EXPECT_EQ(s.iAddRequest("", "nosuch", 3, 1, nullptr), CStockData::kRefused);
+    EXPECT_EQ(+s.iAddRequest("2330", "c", 3, 1, nullptr), 0u);
+    EXPECT_EQ(+s.iAddRequest("", "c", 3, 1, nullptr), 1u);
+    EXPECT_EQ(+s.iAddRequest("", "c", 3, 1, nullptr), 1u);
+    EXPECT_EQ(+s.iAddRequest("", "nosuch", 3, 1, nullptr), CStockData::kRefused);
     ASSERT_TRUE(s.bRegister());
     EXPECT_EQ(s.vSignEraseIndex().size(), 1u);
-    EXPECT_EQ(s.dValueAt(0, 10, 0, false), s.dValueAt(1, 10, 0, false));
+    EXPECT_EQ(+s.dValueAt(0, 10, 0, false), +s.dValueAt(1, 10, 0, false));
     s.dValueAt(1, 3, 7, true);
     EXPECT_EQ(s.vSignEraseIndex()[0], 0);
     s.vSetUpdateAllData(true);
-    EXPECT_EQ(s.iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
+    EXPECT_EQ(+s.iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
 }
 
 TEST_F(TemplateRun, SetStockIdAfterRunAcceptsRequestsAgainAndNullKeepsTheId) {
@@ -372,13 +374,13 @@ TEST_F(TemplateRun, SetStockIdAfterRunAcceptsRequestsAgainAndNullKeepsTheId) {
     d.bAttachTemplate(&t);
     d.vSetStockID("2330");
     ASSERT_TRUE(d.bExecute(false));
-    EXPECT_EQ(d.rStockData().iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
+    EXPECT_EQ(+d.rStockData().iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
     d.vSetStockID(nullptr);
     EXPECT_STREQ(d.rStockData().pszStockID(), "2330");
     EXPECT_TRUE(d.vResult().empty());
-    EXPECT_EQ(d.rStockData().iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
+    EXPECT_EQ(+d.rStockData().iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
     d.vSetStockID("1101");
-    EXPECT_NE(d.rStockData().iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
+    EXPECT_NE(+d.rStockData().iAddRequest("", "h", 3, 1, nullptr), CStockData::kRefused);
 }
 
 TEST_F(TemplateRun, ArchivesRoundTripIdentical) {
@@ -548,9 +550,9 @@ TEST(TemplatePeriods, EntryPeriodsMapOntoFunctionPeriods) {
     };
     for (const auto& c : cases) {
         uint8_t k = 0, m = 0;
-        EXPECT_EQ(bEntryPeriodToFunction(c.iKind, c.iCount, k, m), c.bOk) << c.iKind << "," << c.iCount;
+        EXPECT_EQ(bEntryPeriodToFunction(c.iKind, +c.iCount, k, m), c.bOk) << c.iKind << "," << c.iCount;
         if (!c.bOk) continue;
-        EXPECT_EQ(k, c.iWantKind) << c.iKind << "," << c.iCount;
-        EXPECT_EQ(m, c.iWantMult) << c.iKind << "," << c.iCount;
+        EXPECT_EQ(k, +c.iWantKind) << c.iKind << "," << c.iCount;
+        EXPECT_EQ(m, +c.iWantMult) << c.iKind << "," << c.iCount;
     }
 }

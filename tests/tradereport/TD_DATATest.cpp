@@ -20,6 +20,8 @@
 #include <fstream>
 #include <sstream>
 
+// Fields of packed records are compared by value (+field): the assertions take
+// their arguments by reference, which a packed field cannot be bound to.
 namespace {
 
 using namespace N_TdTest;
@@ -121,7 +123,7 @@ TEST_F(TdQueryFramework, RowsPerPage) {
     for (const T_Case& c : cases) {
         ASSERT_TRUE(bSetFontSize(c.F));
         ASSERT_TRUE(bSetThirdFontSize(c.T));
-        EXPECT_EQ(c.iRows, C_TD_DATA::iRowsPerPage()) << c.F << "/" << c.T;
+        EXPECT_EQ(+c.iRows, C_TD_DATA::iRowsPerPage()) << c.F << "/" << c.T;
     }
 }
 
@@ -217,11 +219,11 @@ TEST(TdQueryKeyRecord, Operations) {
     c.vCopyKey(k);
     EXPECT_STREQ("00123456", c.szAccount);
     EXPECT_STREQ("secret", c.szPassword);
-    EXPECT_EQ(0, c.iFileSize) << "only account, password and code are copied";
+    EXPECT_EQ(0, +c.iFileSize) << "only account, password and code are copied";
     k.vSetAccount("00000001");
     EXPECT_STREQ("", k.szPassword);
     EXPECT_STREQ("", k.szStockCode);
-    EXPECT_EQ(0, k.iFileSize);
+    EXPECT_EQ(0, +k.iFileSize);
     k.vSetStockCode("");
     EXPECT_EQ(std::string(7, '\0'), std::string(k.szStockCode, 7));
     k.vSetPassword("123456789");
@@ -247,7 +249,7 @@ TEST_F(TdQueryFramework, KeyFieldEditing) {
     for (const T_Case& c : cases) {
         for (int k : c.vKeys) m_pResponder->vPost(k);
         std::string s = "old";
-        EXPECT_EQ(c.iResult, iEditKeyField(s, kTdPasswordField, c.iFirst)) << c.pszName;
+        EXPECT_EQ(+c.iResult, iEditKeyField(s, kTdPasswordField, +c.iFirst)) << c.pszName;
         EXPECT_EQ(c.pszText, s) << c.pszName;
     }
     m_pResponder->m_bExit = true;
@@ -322,10 +324,10 @@ TEST_F(TdQueryFramework, WaitingForTheAnswer) {
         m_pResponder->m_dwAnswerAt = m_pResponder->m_clock.m_dwTick + 100;
         if (c.e == kEscape) m_pResponder->vPost(KEY_ESC);
         const uint32_t dwStart = m_pResponder->m_clock.m_dwTick;
-        EXPECT_EQ(c.iExpected, iWaitQueryResult(5)) << c.pszName;
+        EXPECT_EQ(+c.iExpected, iWaitQueryResult(5)) << c.pszName;
         const uint32_t dwTook = m_pResponder->m_clock.m_dwTick - dwStart;
-        EXPECT_GE(dwTook, c.dwAtLeast) << c.pszName;
-        EXPECT_LE(dwTook, c.dwAtMost) << c.pszName;
+        EXPECT_GE(dwTook, +c.dwAtLeast) << c.pszName;
+        EXPECT_LE(dwTook, +c.dwAtMost) << c.pszName;
         EXPECT_EQ(c.e == kOlder, std::filesystem::exists(sAnswerFile(5))) << c.pszName << ": read answers are deleted";
     }
     m_pResponder->m_bExit = true;
@@ -354,22 +356,22 @@ TEST_F(TdQueryFramework, AQueryScreenOnTheBackOfficeFiles) {
 
     T_TdQueryKey k = tKey("00123456", "pw");
     ASSERT_EQ(1, q.bQuery(&k, 0, 0));
-    EXPECT_EQ(60, q.iGetRowCount());
+    EXPECT_EQ(60, +q.iGetRowCount());
     EXPECT_EQ("1100  ", sReadText(q.m_anColumnX[0], C_TD_DATA::iRowY(0), 6, 16, 15));
     EXPECT_EQ("     1,000", sReadText(q.m_anColumnX[1], C_TD_DATA::iRowY(0), 10, 16, 15));
     const int iPage = C_TD_DATA::iRowsPerPage();
     ASSERT_EQ(45, iPage);
-    EXPECT_EQ(0, q.nPageUp(0)) << "the first page stays";
+    EXPECT_EQ(0, +q.nPageUp(0)) << "the first page stays";
     const int16_t nSecond = q.nPageDown(0);
     EXPECT_EQ(iPage, nSecond);
-    EXPECT_EQ(nSecond, q.nPageDown(nSecond)) << "the last page stays";
+    EXPECT_EQ(nSecond, +q.nPageDown(nSecond)) << "the last page stays";
     q.vShowPage(&k, nSecond);
     EXPECT_EQ("1145  ", sReadText(q.m_anColumnX[0], C_TD_DATA::iRowY(0), 6, 16, 15));
-    EXPECT_EQ(0, q.nPageUp(nSecond));
+    EXPECT_EQ(0, +q.nPageUp(nSecond));
 
     T_TdQueryKey none = tKey("00777777", "pw");
     EXPECT_EQ(0, q.bQuery(&none, 0, 0));
-    EXPECT_EQ(0, q.iGetRowCount());
+    EXPECT_EQ(0, +q.iGetRowCount());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <map>
 
+// Fields of packed records are compared by value (+field): the assertions take
+// their arguments by reference, which a packed field cannot be bound to.
 namespace {
 
 using namespace N_TdTest;
@@ -81,31 +83,31 @@ TEST_F(TdDeal, DealsMergeByTheDetailMode) {
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
-        EXPECT_EQ(c.iRows, iRowsOf(c.v, c.iMode));
+        EXPECT_EQ(+c.iRows, iRowsOf(c.v, +c.iMode));
     }
     // The merged row sums what it took, and the order's row holds it.
     iRowsOf(aCases[0].v, 1);
     const T_DealRow& r = *m_pQuery->vRows()[0];
-    EXPECT_EQ(1, r.nKind);
-    EXPECT_EQ(2000, r.iDealQuantity);
-    EXPECT_DOUBLE_EQ(1200000.0, r.dDealAmount);
-    EXPECT_EQ(3000, r.iOrderQuantity);
+    EXPECT_EQ(1, +r.nKind);
+    EXPECT_EQ(2000, +r.iDealQuantity);
+    EXPECT_DOUBLE_EQ(1200000.0, +r.dDealAmount);
+    EXPECT_EQ(3000, +r.iOrderQuantity);
     // The orphan deal starts a row of its own, a deal row.
     iRowsOf(aCases[5].v, 1);
-    EXPECT_EQ(1, m_pQuery->vRows()[1]->nKind);
-    EXPECT_EQ(0, m_pQuery->vRows()[1]->nBuy);
-    EXPECT_EQ(0, m_pQuery->vRows()[0]->nKind);
+    EXPECT_EQ(1, +m_pQuery->vRows()[1]->nKind);
+    EXPECT_EQ(0, +m_pQuery->vRows()[1]->nBuy);
+    EXPECT_EQ(0, +m_pQuery->vRows()[0]->nKind);
 }
 
 TEST_F(TdDeal, ACancelLeavesTheRestOfTheOrderAndAChangeSetsIt) {
-    ASSERT_EQ(0, m_pQuery->m_pFormat->nU);
+    ASSERT_EQ(0, +m_pQuery->m_pFormat->nU);
     iRowsOf({tOrder("A0001", "2330", "下單", "1000"), tOrder("A0001", "2330", "取消", "400", "現買", "1000")}, 1);
-    ASSERT_EQ(2, m_pQuery->iGetRowCount());
+    ASSERT_EQ(2, +m_pQuery->iGetRowCount());
     const T_DealRow& r = *m_pQuery->vRows()[1];
-    EXPECT_EQ(600, r.iOrderQuantity);
+    EXPECT_EQ(600, +r.iOrderQuantity);
     EXPECT_EQ("取消", std::string(r.sChange).erase(0, r.sChange.find_first_not_of(' ')));
     iRowsOf({tOrder("A0001", "2330", "下單", "1000"), tOrder("A0001", "2330", "改量", "700", "現買", "1000")}, 1);
-    EXPECT_EQ(700, m_pQuery->vRows()[1]->iOrderQuantity);
+    EXPECT_EQ(700, +m_pQuery->vRows()[1]->iOrderQuantity);
     // "下單" leaves blanks in the change text.
     EXPECT_EQ(std::string::npos, m_pQuery->vRows()[0]->sChange.find_first_not_of(' '));
 }
@@ -123,21 +125,21 @@ TEST_F(TdDeal, OnlyUpTo2000RecordsArePresorted) {
         return v;
     };
     iRowsOf(vFile(1998), 1);
-    ASSERT_EQ(1999, m_pQuery->iGetRowCount());
+    ASSERT_EQ(1999, +m_pQuery->iGetRowCount());
     int iZ = 0;
     for (const auto& p : m_pQuery->vRows())
         if (p->sOrderNumber.find("Z9999") != std::string::npos) {
             ++iZ;
-            EXPECT_EQ(1, p->nKind);
-            EXPECT_EQ(1000, p->iDealQuantity);
+            EXPECT_EQ(1, +p->nKind);
+            EXPECT_EQ(1000, +p->iDealQuantity);
         }
     EXPECT_EQ(1, iZ);
     // 2001 records: file order, the deal's row first, the order's next, and
     // the rows stop at 2000.
     iRowsOf(vFile(1999), 1);
-    ASSERT_EQ(2000, m_pQuery->iGetRowCount());
-    EXPECT_EQ(1, m_pQuery->vRows()[0]->nKind);
-    EXPECT_EQ(0, m_pQuery->vRows()[1]->nKind);
+    ASSERT_EQ(2000, +m_pQuery->iGetRowCount());
+    EXPECT_EQ(1, +m_pQuery->vRows()[0]->nKind);
+    EXPECT_EQ(0, +m_pQuery->vRows()[1]->nKind);
     EXPECT_EQ(m_pQuery->vRows()[0]->sOrderNumber, m_pQuery->vRows()[1]->sOrderNumber);
 }
 
@@ -175,10 +177,10 @@ TEST_F(TdDeal, TheTypedStockFiltersRowsAndTotals) {
         m_tKey.vSetStockCode(c.pszStock);
         m_probe.v.clear();
         ASSERT_EQ(1, m_pQuery->bQuery(&m_tKey, 0, 0));
-        EXPECT_EQ(c.iLines, m_pQuery->iRowsOnPage());
+        EXPECT_EQ(+c.iLines, +m_pQuery->iRowsOnPage());
         const C_TD_DEAL::T_Totals t = m_pQuery->tTotals(&m_tKey);
-        EXPECT_DOUBLE_EQ(c.dBuy, t.dBuy);
-        EXPECT_DOUBLE_EQ(c.dSell, t.dSell);
+        EXPECT_DOUBLE_EQ(+c.dBuy, +t.dBuy);
+        EXPECT_DOUBLE_EQ(+c.dSell, +t.dSell);
         char sz[64];
         std::snprintf(sz, sizeof sz, "買進:%.0f", c.dBuy);
         EXPECT_NE(nullptr, m_probe.pFind(sz)) << sz;
@@ -210,7 +212,7 @@ TEST_F(TdDeal, TheNetLabelAndColour) {
         ASSERT_EQ(1, m_pQuery->bQuery(&m_tKey, 0, 0));
         const T_Drawn* p = m_probe.pFind(c.pszNet);
         ASSERT_NE(nullptr, p);
-        EXPECT_EQ(c.iColour, p->iColour);
+        EXPECT_EQ(+c.iColour, +p->iColour);
     }
 }
 
@@ -244,7 +246,7 @@ TEST_F(TdDeal, TheCellsOfAPage) {
         SCOPED_TRACE(std::to_string(c.iLine) + "/" + std::to_string(c.iCode));
         ASSERT_TRUE(vLines[size_t(c.iLine)].count(c.iCode));
         EXPECT_EQ(c.pszText, vLines[size_t(c.iLine)].at(c.iCode).first);
-        EXPECT_EQ(c.iColour, vLines[size_t(c.iLine)].at(c.iCode).second);
+        EXPECT_EQ(+c.iColour, vLines[size_t(c.iLine)].at(c.iCode).second);
     }
 }
 
@@ -292,8 +294,8 @@ TEST_F(TdDeal, TheModeAndFormatCommands) {
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.iCommand);
         EXPECT_EQ(c.bAnswer, m_pQuery->bMenuCommand(c.iCommand));
-        EXPECT_EQ(c.iMode, m_pQuery->m_nDisplayMode);
-        EXPECT_EQ(c.iFirstCode, m_pQuery->m_pFormat->vEntries[size_t(m_pQuery->m_anShown[0])].cCode);
+        EXPECT_EQ(+c.iMode, m_pQuery->m_nDisplayMode);
+        EXPECT_EQ(+c.iFirstCode, m_pQuery->m_pFormat->vEntries[size_t(m_pQuery->m_anShown[0])].cCode);
     }
 }
 
@@ -360,17 +362,17 @@ TEST_F(TdDeal, OnlyMovedPricesAreRedrawn) {
     } aSteps[] = {{nullptr, 2}, {nullptr, 0}, {"2303", 1}, {nullptr, 0}, {"2330", 1}, {"9999", 0}};
     for (const T_Step& s : aSteps) {
         if (s.pszStock && m_prices.m.count(s.pszStock)) ++m_prices.m[s.pszStock].second;
-        EXPECT_EQ(s.iDrawn, m_pQuery->iRefreshDealPrices(&m_tKey, 0)) << (s.pszStock ? s.pszStock : "-");
+        EXPECT_EQ(+s.iDrawn, +m_pQuery->iRefreshDealPrices(&m_tKey, 0)) << (s.pszStock ? s.pszStock : "-");
     }
     // A page draw and a menu command forget what was drawn.
     m_pQuery->vShowPage(&m_tKey, 0);
-    EXPECT_EQ(2, m_pQuery->iRefreshDealPrices(&m_tKey, 0));
+    EXPECT_EQ(2, +m_pQuery->iRefreshDealPrices(&m_tKey, 0));
     m_pQuery->bMenuCommand(1076);
-    EXPECT_EQ(2, m_pQuery->iRefreshDealPrices(&m_tKey, 0));
+    EXPECT_EQ(2, +m_pQuery->iRefreshDealPrices(&m_tKey, 0));
     // The stock filter keeps the other stock's price off the page.
     m_tKey.vSetStockCode("2330");
     m_pQuery->vShowPage(&m_tKey, 0);
-    EXPECT_EQ(1, m_pQuery->iRefreshDealPrices(&m_tKey, 0));
+    EXPECT_EQ(1, +m_pQuery->iRefreshDealPrices(&m_tKey, 0));
 }
 
 TEST_F(TdDeal, ThePriceMemoryHasALinePerRowOfATallPage) {
@@ -391,20 +393,20 @@ TEST_F(TdDeal, ThePriceMemoryHasALinePerRowOfATallPage) {
     C_TD_DEAL q(nullptr, &m_prices);
     ASSERT_EQ(1, q.bInitial());
     ASSERT_EQ(1, q.bQuery(&m_tKey, 0, 0));
-    EXPECT_EQ(102u, q.uPriceMemorySize());
-    EXPECT_EQ(102, q.iRowsOnPage());
-    EXPECT_EQ(0, q.iPageLock());
-    EXPECT_EQ(102, q.iRefreshDealPrices(&m_tKey, 0));
+    EXPECT_EQ(102u, +q.uPriceMemorySize());
+    EXPECT_EQ(102, +q.iRowsOnPage());
+    EXPECT_EQ(0, +q.iPageLock());
+    EXPECT_EQ(102, +q.iRefreshDealPrices(&m_tKey, 0));
     q.vShowPage(&m_tKey, 102);
-    EXPECT_EQ(48, q.iRowsOnPage());
-    EXPECT_EQ(1, q.iPageLock());
-    EXPECT_EQ(48, q.iRefreshDealPrices(&m_tKey, 0));
+    EXPECT_EQ(48, +q.iRowsOnPage());
+    EXPECT_EQ(1, +q.iPageLock());
+    EXPECT_EQ(48, +q.iRefreshDealPrices(&m_tKey, 0));
 }
 
 TEST_F(TdDeal, DamagedAndMissingFiles) {
     // No file: no rows, the query answers 0.
     EXPECT_EQ(0, m_pQuery->bQuery(&m_tKey, 0, 0));
-    EXPECT_EQ(0, m_pQuery->iGetRowCount());
+    EXPECT_EQ(0, +m_pQuery->iGetRowCount());
     struct T_Case {
         const char* pszName;
         std::string sImage;
@@ -421,10 +423,10 @@ TEST_F(TdDeal, DamagedAndMissingFiles) {
         SCOPED_TRACE(c.pszName);
         vWriteDealData(c.sImage);
         m_probe.v.clear();
-        EXPECT_EQ(c.iQuery, m_pQuery->bQuery(&m_tKey, 0, 0));
-        EXPECT_EQ(c.iRows, m_pQuery->iGetRowCount());
-        EXPECT_EQ(c.iRows, m_pQuery->iRowsOnPage());
-        EXPECT_EQ(int32_t(c.sImage.size()), m_tKey.iFileSize);
+        EXPECT_EQ(+c.iQuery, m_pQuery->bQuery(&m_tKey, 0, 0));
+        EXPECT_EQ(+c.iRows, +m_pQuery->iGetRowCount());
+        EXPECT_EQ(+c.iRows, +m_pQuery->iRowsOnPage());
+        EXPECT_EQ(int32_t(c.sImage.size()), +m_tKey.iFileSize);
     }
 }
 

@@ -327,7 +327,7 @@ void C_TarnGetRTData::vUpdateDay(T_RawSeries& r, const std::vector<double>& V, c
         }
         r.vTimes.back() = d;
     } else {
-        r.vValues.push_back(v > 0 ? v : r.tHead.dReference);
+        r.vValues.push_back(v > 0 ? v : double(r.tHead.dReference));  // a packed field: by value
         r.vTimes.push_back(d);
     }
 }

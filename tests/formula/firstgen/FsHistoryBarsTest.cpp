@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+// Fields of packed records are compared by value (+field): the assertions take
+// their arguments by reference, which a packed field cannot be bound to.
 namespace {
 
 using N_FsRunTest::C_FsRunFixture;
@@ -96,17 +98,17 @@ protected:
     void vWriteDays(const std::string& sCode, const std::vector<KIV::DayRecord46>& a) {
         KIV::DayHisFile f(false);
         ASSERT_TRUE(f.bOpen(sCode.c_str()));
-        ASSERT_EQ(f.iWrite(a.data(), static_cast<uint32_t>(a.size())), static_cast<int>(a.size()));
+        ASSERT_EQ(+f.iWrite(a.data(), static_cast<uint32_t>(a.size())), static_cast<int>(a.size()));
     }
     void vWriteWeeks(const std::string& sCode, bool bWeek, const std::vector<KIV::WMRecord>& a) {
         KIV::WMHisFile f(false);
         ASSERT_TRUE(f.bOpen(sCode.c_str(), bWeek));
-        ASSERT_EQ(f.iWrite(a.data(), static_cast<uint32_t>(a.size())), static_cast<int>(a.size()));
+        ASSERT_EQ(+f.iWrite(a.data(), static_cast<uint32_t>(a.size())), static_cast<int>(a.size()));
     }
     void vWriteMinutes(const std::string& sCode, const std::vector<KIV::CommonRecord<long, 7>>& a) {
         KIV::MinHisFile f(false);
         ASSERT_TRUE(f.bOpen(sCode.c_str(), true));
-        ASSERT_EQ(f.iWrite(a.data(), static_cast<uint32_t>(a.size())), static_cast<int>(a.size()));
+        ASSERT_EQ(+f.iWrite(a.data(), static_cast<uint32_t>(a.size())), static_cast<int>(a.size()));
     }
     T_FSHistoryContext& rLoad(int iPeriodCode) {
         m_pContext = std::make_unique<T_FSHistoryContext>(m_tServices);
@@ -202,7 +204,7 @@ TEST_F(FsHistoryBars, HeaderClaimingMoreRecordsThanTheFileHolds) {
     m_tServices.m_iToday = 19991;
     T_FSHistoryContext& t = rLoad(0);
     EXPECT_EQ(t.m_iCount, 2);
-    EXPECT_EQ(t.pBar(1)->fClose, 51);
+    EXPECT_EQ(+t.pBar(1)->fClose, 51);
 }
 
 KIV::WMRecord tWeek(int iDay, uint32_t uClose, uint32_t uVolume) {
@@ -257,8 +259,8 @@ TEST_F(FsHistoryBars, WeekCountAboveTheCapIsCapped) {
     m_tServices.m_bAddLive = false;
     T_FSHistoryContext& t = rLoad(2);
     ASSERT_EQ(t.m_iCount, 32766);
-    EXPECT_EQ(t.pBar(32765)->iDay, 32800 - 1 - 16400) << "the newest records are kept";
-    EXPECT_EQ(t.pBar(0)->iDay, 32800 - 32766 - 16400);
+    EXPECT_EQ(+t.pBar(32765)->iDay, 32800 - 1 - 16400) << "the newest records are kept";
+    EXPECT_EQ(+t.pBar(0)->iDay, 32800 - 32766 - 16400);
 }
 
 KIV::CommonRecord<long, 7> tFive(int iMinuteKey, uint32_t uClose, uint32_t uVolume) {
@@ -289,27 +291,27 @@ TEST_F(FsHistoryBars, TwentyMinuteBarsAndLiveTicks) {
     const int iHistory = 2 * 14;
     ASSERT_GE(t.m_iCount, iHistory);
     const T_FSBar* pLastOfDay = t.pBar(13);
-    EXPECT_EQ(pLastOfDay->iDay, 19991);
-    EXPECT_EQ(pLastOfDay->fOpen, 50 + 52); // records 52 and 53 of the day
-    EXPECT_EQ(pLastOfDay->fClose, 50 + 53);
-    EXPECT_EQ(pLastOfDay->fVolume, 2);
-    EXPECT_EQ(t.pBar(0)->fHigh, 50 + 3 + 0.1f);
-    EXPECT_EQ(t.pBar(0)->fLow, 50 - 0.1f);
-    EXPECT_EQ(t.pBar(0)->fVolume, 4);
-    EXPECT_EQ(t.pBar(14)->iDay, 19992);
+    EXPECT_EQ(+pLastOfDay->iDay, 19991);
+    EXPECT_EQ(+pLastOfDay->fOpen, 50 + 52); // records 52 and 53 of the day
+    EXPECT_EQ(+pLastOfDay->fClose, 50 + 53);
+    EXPECT_EQ(+pLastOfDay->fVolume, 2);
+    EXPECT_EQ(+t.pBar(0)->fHigh, 50 + 3 + 0.1f);
+    EXPECT_EQ(+t.pBar(0)->fLow, 50 - 0.1f);
+    EXPECT_EQ(+t.pBar(0)->fVolume, 4);
+    EXPECT_EQ(+t.pBar(14)->iDay, 19992);
     // Today: 09:00 + k x 20 minutes up to 13:20 start a bar: 14 bars.
     ASSERT_EQ(t.m_iCount, iHistory + 14);
     const T_FSBar* p0 = t.pBar(iHistory);
-    EXPECT_EQ(p0->iDay, 19995);
-    EXPECT_EQ(p0->fOpen, 60);
-    EXPECT_EQ(p0->fVolume, 5);
-    EXPECT_EQ(t.pBar(iHistory + 1)->fClose, 61);
-    EXPECT_EQ(t.pBar(iHistory + 1)->fVolume, 0);
+    EXPECT_EQ(+p0->iDay, 19995);
+    EXPECT_EQ(+p0->fOpen, 60);
+    EXPECT_EQ(+p0->fVolume, 5);
+    EXPECT_EQ(+t.pBar(iHistory + 1)->fClose, 61);
+    EXPECT_EQ(+t.pBar(iHistory + 1)->fVolume, 0);
     const T_FSBar* pLast = t.pBar(iHistory + 13);
-    EXPECT_EQ(pLast->fClose, 62);
-    EXPECT_EQ(pLast->fOpen, 62);
-    EXPECT_EQ(pLast->fVolume, 7);
-    EXPECT_EQ(t.pBar(iHistory + 12)->fClose, 61) << "bars without ticks carry the close";
+    EXPECT_EQ(+pLast->fClose, 62);
+    EXPECT_EQ(+pLast->fOpen, 62);
+    EXPECT_EQ(+pLast->fVolume, 7);
+    EXPECT_EQ(+t.pBar(iHistory + 12)->fClose, 61) << "bars without ticks carry the close";
 }
 
 TEST_F(FsHistoryBars, EveningTickTimesWrap) {
@@ -322,8 +324,8 @@ TEST_F(FsHistoryBars, EveningTickTimesWrap) {
     m_tServices.m_aTicks = {{600, 7000, 3}};
     T_FSHistoryContext& t = rLoad(3); // five-minute bars
     ASSERT_EQ(t.m_iCount, 54 + 54);
-    EXPECT_EQ(t.pBar(54 + 53)->fClose, 70);
-    EXPECT_EQ(t.pBar(54 + 52)->fClose, 50);
+    EXPECT_EQ(+t.pBar(54 + 53)->fClose, 70);
+    EXPECT_EQ(+t.pBar(54 + 52)->fClose, 50);
 }
 
 TEST_F(FsHistoryBars, AdjustedBarsOnlyWithDivUse) {
@@ -339,8 +341,8 @@ TEST_F(FsHistoryBars, AdjustedBarsOnlyWithDivUse) {
     EXPECT_EQ(m_tServices.m_iDividendLoads, 1);
     // Without events the adjusted bars are the plain ones.
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(u.pAdjusted(i)->fClose, u.pBar(i)->fClose);
-        EXPECT_EQ(u.pAdjusted(i)->iDay, u.pBar(i)->iDay);
+        EXPECT_EQ(+u.pAdjusted(i)->fClose, +u.pBar(i)->fClose);
+        EXPECT_EQ(+u.pAdjusted(i)->iDay, +u.pBar(i)->iDay);
     }
     EXPECT_TRUE(rLoad(1).m_aAdjusted.empty()) << "week bars have none";
 }
@@ -356,12 +358,12 @@ TEST_F(FsHistoryBars, AdjustedBarsOnTheOldestBarsBasis) {
     m_tServices.m_aEvents = {e};
     T_FSHistoryContext& t = rLoad(0);
     ASSERT_EQ(t.m_iCount, 3);
-    EXPECT_FLOAT_EQ(t.pAdjusted(0)->fClose, 50.0f);
+    EXPECT_FLOAT_EQ(+t.pAdjusted(0)->fClose, 50.0f);
     // Later bars go back to the first bar's basis: P x (1 + s / 10) + c.
-    EXPECT_FLOAT_EQ(t.pAdjusted(1)->fClose, 51.0f * 1.1f + 2.0f);
-    EXPECT_FLOAT_EQ(t.pAdjusted(2)->fHigh, 54.0f * 1.1f + 2.0f);
-    EXPECT_FLOAT_EQ(t.pAdjusted(2)->fVolume, 30.0f);
-    EXPECT_FLOAT_EQ(t.pBar(2)->fHigh, 54.0f) << "the plain bars stay";
+    EXPECT_FLOAT_EQ(+t.pAdjusted(1)->fClose, 51.0f * 1.1f + 2.0f);
+    EXPECT_FLOAT_EQ(+t.pAdjusted(2)->fHigh, 54.0f * 1.1f + 2.0f);
+    EXPECT_FLOAT_EQ(+t.pAdjusted(2)->fVolume, 30.0f);
+    EXPECT_FLOAT_EQ(+t.pBar(2)->fHigh, 54.0f) << "the plain bars stay";
 }
 
 class C_FsWindows : public I_FolderEnvironment {
@@ -410,7 +412,7 @@ TEST_F(FsHistoryBars, SimulatedMarketDayFileOf2330) {
         KIV::DayHisFile f(true);
         ASSERT_TRUE(f.bOpen("2330"));
         aFile.resize(f.m_iRecordCount);
-        ASSERT_EQ(f.iReadLast(aFile.data(), f.m_iRecordCount), static_cast<int>(aFile.size()));
+        ASSERT_EQ(+f.iReadLast(aFile.data(), f.m_iRecordCount), static_cast<int>(aFile.size()));
     }
     ASSERT_GT(aFile.size(), 700u);
     m_tServices.m_sCode = "2330";
@@ -425,11 +427,11 @@ TEST_F(FsHistoryBars, SimulatedMarketDayFileOf2330) {
         for (size_t i = 0; i < aFile.size(); ++i) {
             auto a = KIV::aValuesOf(aFile[i]);
             const T_FSBar* p = t.pBar(static_cast<int>(i));
-            ASSERT_EQ(p->iDay, aFile[i].m_Key) << i;
-            if (a[4] != 0) ASSERT_EQ(p->fClose, static_cast<float>(a[0]) / 100.0f) << i;
-            ASSERT_EQ(p->fVolume, static_cast<float>(a[4])) << i;
+            ASSERT_EQ(+p->iDay, aFile[i].m_Key) << i;
+            if (a[4] != 0) ASSERT_EQ(+p->fClose, static_cast<float>(a[0]) / 100.0f) << i;
+            ASSERT_EQ(+p->fVolume, static_cast<float>(a[4])) << i;
         }
-        if (bLive) EXPECT_EQ(t.pBar(t.m_iCount - 1)->iDay, iTradeDay);
+        if (bLive) EXPECT_EQ(+t.pBar(t.m_iCount - 1)->iDay, iTradeDay);
     }
 }
 
