@@ -118,7 +118,7 @@ void vAlarmSetupMain(int32_t iStart, I_AlarmSetupEditors& rEditors) {
         }
     }
     rEditors.vClearAlarmKeyMap();
-    if (!sFile.empty()) bWriteAlarmUiMode(sFile, iMode);
+    if (!sFile.empty() && bWriteAlarmUiMode(sFile, iMode)) iBugOut(0, "[Alarm] ALARMUI.SET MODE %d", iMode);
     std::vector<std::string> vInUse;
     if (!sFolder.empty() && rEditors.bCollectDecisionFiles(vInUse)) iRemoveUnusedDecisionFiles(sFolder + "DEC\\", vInUse);
 }

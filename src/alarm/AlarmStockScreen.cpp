@@ -136,7 +136,7 @@ void C_AlarmStockScreen::vDrawSwitch() {
 
 void C_AlarmStockScreen::vDrawPageNumber() {
     const int F = m_iFont;
-    N_Frame::vFillBox(m_iWidth - 2 * F, 0, m_iWidth - 1, F - 1, 1);
+    N_Frame::vFillBox(m_iWidth - 2 * F, 0, m_iWidth - F - 1, F - 1, 1);
     char sz[16];
     std::snprintf(sz, sizeof sz, "%2d", m_iPage / kSlotsPage + 1);
     vTextOut(m_iWidth - 2 * F, 0, sz, 11);
@@ -240,6 +240,9 @@ void C_AlarmStockScreen::vDrawRow(int32_t iRow, int32_t iColumn, bool bHighlight
 void C_AlarmStockScreen::vStart() {
     auto pSession = m_rServices.pOpenSession();
     m_tTable.bLoadAlarmStocks(m_rServices.sStoreFile(), *pSession, m_rServices.rCommodities());
+    int iFilled = 0;
+    for (const T_AlarmStockData& r : m_tTable.m_aSlots) iFilled += r.bEmpty() ? 0 : 1;
+    iBugOut(0, "[Alarm] 警  示  股  設  定 %d 檔, 欄頁 %d/%d", iFilled, m_byFirstPageEnd, m_bySecondPageEnd);
     m_iPage = 0;
     m_iRow = 0;
     m_iColumn = 0;
@@ -252,8 +255,10 @@ void C_AlarmStockScreen::vFinish() {
     m_bFinished = true;
     m_tTable.vPackAlarmStocks(m_rServices.rCommodities());
     auto pSession = m_rServices.pOpenSession();
-    m_tTable.bSaveAlarmStocks(m_rServices.sStoreFile(), *pSession, m_rServices.rCommodities(),
-                              [this](N_Alarm::T_AlarmManagerSession& r) { return m_rServices.bSaveSettings(r); });
+    const bool bSaved =
+        m_tTable.bSaveAlarmStocks(m_rServices.sStoreFile(), *pSession, m_rServices.rCommodities(),
+                                  [this](N_Alarm::T_AlarmManagerSession& r) { return m_rServices.bSaveSettings(r); });
+    iBugOut(0, "[Alarm] 警示股設定 %d 檔%s", m_tTable.m_iCount, bSaved ? "存檔" : "未能存檔");
 }
 
 void C_AlarmStockScreen::vRun() {
