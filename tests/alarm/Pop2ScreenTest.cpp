@@ -314,6 +314,25 @@ TEST_F(Pop2Screen, OwnStockEditingReloadsTheManagersList) {
     EXPECT_EQ(m_tServices.m_vLog.size(), 1u);
 }
 
+TEST_F(Pop2Screen, TheOwnStockViewerShowsTheListFileAndGivesTheHistoryBack) {
+    vWrite("SYSTEM/USERPOP2.DAT", std::string{'\0', '\0', '\x16', '\x09', '\0', '\0', '\xEA', '\x03'});
+    C_Pop2Screen v(m_tManager, m_tServices, "SYSTEM\\USERPOP2.TXT");
+    ASSERT_TRUE(v.bWriteUserPop2Text());
+    v.vSetup();
+    v.vLoadView();
+    EXPECT_EQ(v.m_sTitle, "自  選  股");
+    EXPECT_TRUE(v.vStatusTexts().empty());
+    ASSERT_EQ(v.m_iRows, 1);
+    EXPECT_EQ(v.iTableRow(0), 0);  // file order
+    EXPECT_EQ(v.m_tTable.sCell(0, 1), "1002");
+    EXPECT_EQ(v.m_tTable.sCell(0, 3), "2326");
+    // F12 in the history: the viewer takes keys until ESC, the history the rest.
+    m_tManager.m_aShown[1] = 0;
+    EXPECT_EQ(iRun(1, {KEY_F12, KEY_DOWN, KEY_F2, KEY_ESC, KEY_F5, KEY_ESC}), 1);
+    EXPECT_EQ(m_tManager.m_aShown[1], 6);  // one step per key of either loop
+    EXPECT_EQ(iRun(0, {KEY_F12, KEY_ESC}), 1);  // 鐵衛: no viewer
+}
+
 TEST_F(Pop2Screen, NewLinesReloadAndEdgesShowWhatIsHidden) {
     std::string s = kszDayTitle;
     for (int i = 0; i < 80; ++i) s += sDayRow(20260107, "09:00:00", std::to_string(1000 + i).c_str());
