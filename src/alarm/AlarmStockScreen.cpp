@@ -7,6 +7,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyNameTable.h"
 #include "display/KeyScript.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
@@ -561,7 +562,13 @@ public:
         return N_GUI::lKeyInInteger(x, y, iWidth, iFirstKey);
     }
     int32_t iRunMenu(const std::string& sMenu, int32_t x, int32_t y) override {
-        return N_PopMenu::iRunScreenMenu(sMenu, true, x, y);
+        // Shown again while it answers "重新顯示選單"; the chosen Return text as a key.
+        std::string s;
+        do {
+            N_PopMenu::T_PopMenuHolder h;
+            s = N_PopMenu::sShowPopupMenu(h, x, y, sMenu);
+        } while (s == "重新顯示選單");
+        return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
     }
     int32_t iReadKey() override {
         int32_t k = iPollKey();

@@ -7,6 +7,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/KeyNameTable.h"
 #include "display/KeyScript.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
@@ -401,7 +402,13 @@ public:
         return k;
     }
     int32_t iRunMenu(const std::string& sMenu, bool bMouse, int32_t x, int32_t y) override {
-        return N_PopMenu::iRunScreenMenu(sMenu, bMouse, x, y);
+        if (!bMouse) return N_PopMenu::iRunScreenMenu(sMenu, false, 0, 0);
+        std::string s;
+        do {
+            N_PopMenu::T_PopMenuHolder h;
+            s = N_PopMenu::sShowPopupMenu(h, x, y, sMenu);
+        } while (s == "重新顯示選單");
+        return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
     }
     bool bPickLine(const std::string& sPath, std::string& sOut) override {
         N_Frame::C_LinePicker p;
