@@ -8,6 +8,7 @@
 #include "alarm/AlarmMessage.h"
 #include "alarm/AlarmStockScreen.h"
 #include "display/KeyCode.h"
+#include "display/SurfacePng.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -122,17 +123,17 @@ protected:
         std::filesystem::create_directories(m_sRoot + "/UserAlam");
     }
     void TearDown() override {
-        m_pScreen.reset();
+        m_pGrid.reset();
         N_Platform::vSetDataRoot(m_sOldRoot);
         std::filesystem::remove_all(m_sRoot);
         C_GuiScreenTest::TearDown();
     }
     C_AlarmStockScreen& rGrid() {
-        if (!m_pScreen) {
-            m_pScreen = std::make_unique<C_AlarmStockScreen>(m_tServices);
-            m_pScreen->vStart();
+        if (!m_pGrid) {
+            m_pGrid = std::make_unique<C_AlarmStockScreen>(m_tServices);
+            m_pGrid->vStart();
         }
-        return *m_pScreen;
+        return *m_pGrid;
     }
     void vKeys(std::initializer_list<int32_t> l) {
         for (int32_t k : l) rGrid().bOnKey(k);
@@ -142,7 +143,7 @@ protected:
     }
 
     C_FakeGridServices m_tServices;
-    std::unique_ptr<C_AlarmStockScreen> m_pScreen;
+    std::unique_ptr<C_AlarmStockScreen> m_pGrid;
     std::string m_sRoot, m_sOldRoot;
 };
 
@@ -159,7 +160,7 @@ TEST_F(AlarmStockScreen, PagingWrapsBetweenTheFirstAndLastPage) {
         {{KEY_DOWN, KEY_DOWN, KEY_HOME}, 0, 0},
     };
     for (const T_Case& c : kaCases) {
-        m_pScreen.reset();
+        m_pGrid.reset();
         for (int32_t k : c.vKeys) rGrid().bOnKey(k);
         EXPECT_EQ(rGrid().m_iPage, c.iPage) << c.vKeys.size();
         EXPECT_EQ(rGrid().m_iRow, c.iRow) << c.vKeys.size();
@@ -225,12 +226,12 @@ TEST_F(AlarmStockScreen, ColumnStepsAndLastColumnByCommodity) {
         {2330, 20, 12},
     };
     for (const T_Case& c : kaCases) {
-        m_pScreen.reset();
+        m_pGrid.reset();
         vPut(0, c.wCode);
         for (int i = 0; i < c.iRights; ++i) rGrid().bOnKey(KEY_RIGHT);
         EXPECT_EQ(rGrid().m_iColumn, c.iWant) << c.wCode << " x" << c.iRights;
     }
-    m_pScreen.reset();
+    m_pGrid.reset();
     vPut(0, 7000);
     vKeys({KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_LEFT});
     EXPECT_EQ(rGrid().m_iColumn, 6);
@@ -277,7 +278,7 @@ TEST_F(AlarmStockScreen, ValueEntryStoresByRowAndColumn) {
         {12, true, 90, "number 6,53,2", [](const T_AlarmStockData& r) { return r.iPressureBelow == 90; }},
     };
     for (const T_Case& c : kaCases) {
-        m_pScreen.reset();
+        m_pGrid.reset();
         m_tServices.m_vLog.clear();
         vPut(0, 2330);
         if (c.bLowerRow) rGrid().bOnKey(KEY_DOWN);
@@ -289,7 +290,7 @@ TEST_F(AlarmStockScreen, ValueEntryStoresByRowAndColumn) {
         EXPECT_TRUE(c.fnWant(r)) << "column " << c.iColumn << (c.bLowerRow ? " lower" : " upper");
     }
     // No commodity in the slot: no entry opens.
-    m_pScreen.reset();
+    m_pGrid.reset();
     m_tServices.m_vLog.clear();
     vKeys({KEY_DOWN, KEY_DOWN, KEY_RIGHT, '5'});
     EXPECT_TRUE(m_tServices.m_vLog.empty());
@@ -330,7 +331,7 @@ TEST_F(AlarmStockScreen, TimeDialogSecondsAndMode) {
         {{KEY_DOWN, KEY_LEFT, KEY_ESC}, 9, 9, 1},
     };
     for (const T_Case& c : kaCases) {
-        m_pScreen.reset();
+        m_pGrid.reset();
         m_tServices.m_dKeys.assign(c.vKeys.begin(), c.vKeys.end());
         EXPECT_EQ(rGrid().iTimeSettingDialog(c.iFrom), c.iWant) << c.vKeys.size() << " keys from " << c.iFrom;
         EXPECT_EQ(rGrid().m_tTable.m_byContinuous, c.byContinuous);
@@ -366,12 +367,67 @@ TEST_F(AlarmStockScreen, TheMenuAnswerActsAsTyped) {
     m_tServices.m_iMenuKey = KEY_TAB;
     EXPECT_TRUE(rGrid().bOnKey(MOUSE_RBUTTON_DOWN));
     EXPECT_TRUE(rGrid().m_bAdvanced);
-    m_pScreen.reset();
+    m_pGrid.reset();
     m_tServices.m_iMenuKey = 0;
     EXPECT_FALSE(rGrid().bOnKey(MOUSE_RBUTTON_DOWN));
     m_tServices.m_iMenuKey = KEY_ESC;
     EXPECT_TRUE(rGrid().bOnKey(MOUSE_RBUTTON_DOWN));
     EXPECT_FALSE(rGrid().m_bAdvanced);
+}
+
+// The first page as drawn, read back from the surface as a golden table of
+// cells, on a narrow and a wide screen: the title row, the column titles of
+// the shown column page, a slot's name, labels and a threshold.
+TEST_F(AlarmStockScreen, FirstPageOnANarrowAndAWideScreen) {
+    struct T_Cell {
+        int x, y, iColumns, iColor;
+        std::string sText;
+    };
+    for (const char* pszMonitor : {"800x600", "1280x1024"}) {
+        SCOPED_TRACE(pszMonitor);
+        m_pGrid.reset();
+        vDropScreen();
+        vMakeScreen(pszMonitor, true);
+        ASSERT_TRUE(bSetFontSize(16));
+        const int F = 16, W = iGetScreenWidth();
+        C_AlarmStockScreen& g = rGrid();
+        g.m_tTable.m_aSlots[0].tKey = tGridKey(0, 2330);
+        g.m_tTable.m_aSlots[0].iTradeAbove = 60000;
+        g.m_tTable.m_aSlots[0].iTotalVolumeAbove = 500;
+        g.m_tTable.m_bySwitch = 1;
+        g.vDrawFrame();
+        g.vDrawPage();
+        const int y0 = 2 * F, y1 = 3 * F;  // the slot's two rows (3 px apart per slot from the second on)
+        std::vector<T_Cell> v = {
+            {0, 0, 9, 15, "G功能開啟"},
+            {4 * F + 10, 0, 10, 15, "|T時間設定"},
+            {W - 8 * F, 0, 9, 15, "進階(TAB)"},
+            {W - 3 * F, 0, 2, 11, "第"},
+            {W - 2 * F, 0, 2, 11, " 1"},
+            {0, F, 6, 14, "股  名"},
+            {g.iColumnX(1), F, 7, 14, "買   進"},
+            {g.iColumnX(3), F, 8, 14, " 成  交 "},
+            {0, y0, 6, 14, "台積電"},
+            {17 * F / 2, y0, 4, 14, "上限"},
+            {0, y1, 4, 14, "2330"},
+            {17 * F / 2, y1, 4, 14, "下限"},
+            {g.iColumnX(3), y0, 3, 12, "600"},
+            {0, 2 * F + 2 * F + 3, 6, 7, "未  定"},
+        };
+        if (std::string(pszMonitor) == "800x600") {
+            EXPECT_EQ(g.m_byFirstPageEnd, 11);
+            // 總量 is on the first page: its value in 15.
+            v.push_back({g.iColumnX(6), y0, 6, 15, "   500"});
+        } else {
+            EXPECT_EQ(g.m_byFirstPageEnd, 14);
+            v.push_back({g.iColumnX(14), F, 4, 14, "賣量"});
+            v.push_back({g.iColumnX(6), y0, 6, 15, "   500"});
+        }
+        for (const T_Cell& c : v)
+            EXPECT_EQ(sReadText(c.x, c.y, c.iColumns, F, c.iColor), c.sText) << c.x << "," << c.y;
+        std::filesystem::create_directories("test-output");
+        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, std::string("test-output/alarm_stock_grid_") + pszMonitor + ".png"));
+    }
 }
 
 TEST_F(AlarmStockScreen, GoneCommoditiesAreClearedAndFoundByCtrlHome) {
