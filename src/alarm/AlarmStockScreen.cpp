@@ -33,7 +33,7 @@ namespace {
 
 enum E_GridShown { kShowPrice, kShowPercent, kShowTwoDecimals, kShowInteger };
 
-struct T_GridColumn {
+struct T_AlarmGridColumn {
     const char* pszTitle;
     int iUpper;       // offset of the upper-limit row's field
     int iLower;       // offset of the lower-limit row's field, -1 for a single threshold
@@ -45,7 +45,7 @@ struct T_GridColumn {
 };
 
 #define GRID_AT(f) static_cast<int>(offsetof(T_AlarmStockData, f))
-const T_GridColumn kaGridColumns[C_AlarmStockScreen::kColumns] = {
+const T_AlarmGridColumn kaGridColumns[C_AlarmStockScreen::kColumns] = {
     {"股  名", -1, -1, -1, -1, kShowPrice, 0, 14},
     {"買   進", GRID_AT(iBidAbove), GRID_AT(iBidBelow), -1, -1, kShowPrice, 7, 12},
     {"賣   出", GRID_AT(iAskAbove), GRID_AT(iAskBelow), -1, -1, kShowPrice, 7, 12},
@@ -215,7 +215,7 @@ void C_AlarmStockScreen::vDrawRow(int32_t iRow, int32_t iColumn, bool bHighlight
     const int32_t iDecimals = iAlarmStockDecimals(tc.iDecimals);
     for (int c = 1; c < kColumns; ++c) {
         if (iColumnPage(c) != m_iShownColumnPage) continue;
-        const T_GridColumn& g = kaGridColumns[c];
+        const T_AlarmGridColumn& g = kaGridColumns[c];
         const int iOffset = bUpper ? g.iUpper : g.iLower;
         if (iOffset < 0) continue;
         const int32_t v = iGridField(r, iOffset);
@@ -339,7 +339,7 @@ void C_AlarmStockScreen::vEnterValue(int32_t iFirstKey) {
     T_AlarmStockData& r = m_tTable.m_aSlots[iSlot()];
     T_AlarmGridCommodity tc;
     if (r.bEmpty() || !m_rServices.bDescribe(r.tKey, tc)) return;
-    const T_GridColumn& g = kaGridColumns[m_iColumn];
+    const T_AlarmGridColumn& g = kaGridColumns[m_iColumn];
     const bool bUpper = bUpperRow();
     const int iOffset = bUpper ? g.iUpper : g.iLower;
     if (iOffset < 0) return;
@@ -370,7 +370,7 @@ void C_AlarmStockScreen::vDelete() {
         vDrawRow(m_iRow + 1, m_iColumn, false);
         return;
     }
-    const T_GridColumn& g = kaGridColumns[m_iColumn];
+    const T_AlarmGridColumn& g = kaGridColumns[m_iColumn];
     const bool bUpper = bUpperRow() || g.iLower < 0;
     vSetGridField(r, bUpper ? g.iUpper : g.iLower, -1);
     const int iFlag = bUpper ? g.iUpperFlag : g.iLowerFlag;
