@@ -105,14 +105,16 @@ TEST_F(AlarmSetupEntry, ModeFileReadAndWritten) {
 }
 
 TEST_F(AlarmSetupEntry, UnusedDecisionFilesGoUsedOnesStay) {
+    // The builder's names have no extension.
     for (const char* psz : {"FMA000001.DEC", "FMA000002.DEC", "fma000003.dec", "FMA000004.DEC", "FMAX.DEC",
-                            "OTHER.DEC"})
+                            "OTHER.DEC", "FMAQWE123", "FMAKEPT99"})
         vTouch(psz);
     fs::create_directory(m_sRoot + "/UserAlam/DEC/FMA000005.DEC");
     fs::create_symlink(m_sRoot + "/UserAlam/DEC/OTHER.DEC", m_sRoot + "/UserAlam/DEC/FMA000006.DEC");
     C_FakeEditors e;
     // A full path as a condition stores it, a bare name, another case.
-    e.m_vInUse = {".\\UserAlam\\DEC\\FMA000001.DEC", "FMA000003.DEC", "", ".\\USERDEC\\MINE.DEC"};
+    e.m_vInUse = {".\\UserAlam\\DEC\\FMA000001.DEC", "FMA000003.DEC", "", ".\\USERDEC\\MINE.DEC",
+                  "..\\UserAlam\\DEC\\fmakept99"};
     vAlarmSetupMain(1, e);
     EXPECT_TRUE(bExists("FMA000001.DEC"));
     EXPECT_FALSE(bExists("FMA000002.DEC"));
@@ -122,6 +124,8 @@ TEST_F(AlarmSetupEntry, UnusedDecisionFilesGoUsedOnesStay) {
     EXPECT_TRUE(bExists("OTHER.DEC"));
     EXPECT_TRUE(bExists("FMA000005.DEC"));  // a folder
     EXPECT_TRUE(bExists("FMA000006.DEC"));  // a link
+    EXPECT_FALSE(bExists("FMAQWE123"));
+    EXPECT_TRUE(bExists("FMAKEPT99"));
 }
 
 TEST_F(AlarmSetupEntry, SettingsThatDoNotLoadDeleteNothing) {
