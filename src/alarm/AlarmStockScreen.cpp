@@ -267,7 +267,7 @@ void C_AlarmStockScreen::vRun() {
     vFlushScreen();
     for (;;) {
         const int32_t k = m_rServices.iReadKey();
-        if (k == 0 || k == 0xFFE5) continue;
+        if (k == 0 || k == MOUSE_MOVE) continue;
         if (bOnKey(k)) break;
         vFlushScreen();
     }
@@ -394,6 +394,10 @@ bool C_AlarmStockScreen::bOnKey(int32_t iKey) {
     case KEY_ESC:
     case KEY_CLOSING: return true;
     case KEY_TAB: m_bAdvanced = true; return true;
+    case KEY_REDRAW:
+        vDrawFrame();
+        vDrawPage();
+        return false;
     case MOUSE_RBUTTON_DOWN: {
         int x = 0, y = 0;
         bGetMousePos(x, y);

@@ -268,6 +268,7 @@ int32_t C_Pop2Screen::iOnKey(int32_t iKey) {
     }
     case KEY_ESC:
     case KEY_CLOSING: return 1;
+    case KEY_REDRAW: vDraw(); return -1;
     case KEY_ENTER:
     case KEY_F8:
     case KEY_F9: {
@@ -353,7 +354,7 @@ int32_t C_Pop2Screen::iRun() {
             m_rManager.vClearNewLines(m_iKind);
         }
         const int32_t k = m_rServices.iReadKey();
-        if (k == 0 || k == 0xFFE5) continue;
+        if (k == 0 || k == MOUSE_MOVE) continue;
         const int32_t r = iOnKey(k);
         vFlushScreen();
         if (r >= 0) return r;
@@ -374,7 +375,8 @@ void C_Pop2Screen::vRunViewer() {
         }
         const int32_t k = m_rServices.iReadKey();
         if (k == KEY_ENTER || k == KEY_ESC || k == KEY_CLOSING) return;
-        if (bMoveKey(k)) vFlushScreen();
+        if (k == KEY_REDRAW) vDraw();
+        if (k == KEY_REDRAW || bMoveKey(k)) vFlushScreen();
     }
 }
 
