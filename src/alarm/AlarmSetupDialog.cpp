@@ -48,6 +48,11 @@ int iScreenIndexForTrace() { return rFolderEnvironment().iCurrentScreenIndex(); 
 void vSetAlarmManagerSaver(PFN_AlarmManagerSave fn) { g_fnAlarmManagerSave = std::move(fn); }
 void vSetAlarmConditionEditor(PFN_EditAlarmCondition fn) { g_fnEditAlarmCondition = std::move(fn); }
 
+bool bRunAlarmManagerSave(N_Alarm::T_AlarmManagerSession& r) {
+    if (g_fnAlarmManagerSave) return g_fnAlarmManagerSave(r);
+    return r.bSaveSequence();
+}
+
 int32_t iDisplayTimeText(const std::string& s) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;

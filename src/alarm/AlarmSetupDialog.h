@@ -48,6 +48,8 @@ int32_t iDisplayTimeText(const std::string& s);
 // until then.
 using PFN_AlarmManagerSave = std::function<bool(N_Alarm::T_AlarmManagerSession&)>;
 void vSetAlarmManagerSaver(PFN_AlarmManagerSave fn);
+// The installed save, else the session's save sequence.
+bool bRunAlarmManagerSave(N_Alarm::T_AlarmManagerSession& r);
 // The condition editor (item, period, parameters, mode, commodities);
 // without one installed ENTER on a condition is traced and changes nothing.
 using PFN_EditAlarmCondition = std::function<bool(T_ConditionInfo&)>;

@@ -669,7 +669,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     case KEY_SHIFT | KEY_F7:  // S_F7, C_F7: the popup-alarm history of kind 1 or 0
     case KEY_CTRL | KEY_F7:
-        iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
+        if (const int r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0); r > 1) return r;
         vRebuild();
         return 0;
     case KEY_ALT | 'N':  // A_N: the advisor pick source; its page shows it
