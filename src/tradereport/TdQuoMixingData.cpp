@@ -39,10 +39,18 @@ class C_TdQuoItem : public C_GridView::I_Item {
 public:
     explicit C_TdQuoItem(const char* pszName, bool bTested = true) : I_Item(pszName), m_bTested(bTested) {}
     bool bIsChanged(void* pRow, int32_t) override {
-        return m_bTested && pRow && rTdQuoRow(pRow).oCur.bIsFieldChanged(m_sName);
+        if (!m_bTested || !pRow) return false;
+        T_TdQuoRow& r = rTdQuoRow(pRow);
+        const int32_t i = r.iItemIndex(m_iData, m_sName);
+        return i >= 0 && r.oCur.bGetFieldToDataSet(i);
     }
 
 protected:
+    // The row's int value of the column's field; 0 when missing.
+    int32_t iFieldValue(T_TdQuoRow& r) {
+        const int32_t i = r.iItemIndex(m_iData, m_sName);
+        return i >= 0 ? r.oCur.iGetInt32ByIndex(i) : 0;
+    }
     bool m_bTested;
 };
 
@@ -52,7 +60,7 @@ public:
     using C_TdQuoItem::C_TdQuoItem;
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
         T_TdQuoRow& r = rTdQuoRow(pRow);
-        r.vGetPriceCell(r.iValueOf(m_sName), p);
+        r.vGetPriceCell(iFieldValue(r), p);
     }
 };
 
@@ -61,7 +69,7 @@ class C_TdQuoCountItem : public C_TdQuoItem {
 public:
     using C_TdQuoItem::C_TdQuoItem;
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vTdQuoCell(p, sTdQuoInt(rTdQuoRow(pRow).iValueOf(m_sName)), 15);
+        vTdQuoCell(p, sTdQuoInt(iFieldValue(rTdQuoRow(pRow))), 15);
     }
 };
 
@@ -78,7 +86,7 @@ public:
     C_TdQuoBestItem(const char* pszName, int32_t iMarketColor) : C_TdQuoItem(pszName), m_iMarketColor(iMarketColor) {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
         T_TdQuoRow& r = rTdQuoRow(pRow);
-        const int32_t v = r.iValueOf(m_sName);
+        const int32_t v = iFieldValue(r);
         if (v == kTdQuoMarketPrice) vTdQuoCell(p, "市價", m_iMarketColor);
         else r.vGetPriceCell(v, p);
     }
@@ -97,8 +105,13 @@ void T_TdQuoRow::vFindFieldIndexes() {
 
 int32_t T_TdQuoRow::iValue(E_Field e) const { return aiIndex[e] < 0 ? 0 : oCur.iGetInt32ByIndex(aiIndex[e]); }
 
+int32_t T_TdQuoRow::iItemIndex(int32_t iSlot, const std::string& sName) {
+    if (iSlot < 0 || iSlot >= kItemSlots) return oCur.iGetIndexByName(sName);
+    if (aiItemIndex[iSlot] == -2) aiItemIndex[iSlot] = oCur.iGetIndexByName(sName);
+    return aiItemIndex[iSlot];
+}
+
 std::string T_TdQuoRow::szFormatPrice(int32_t iValue, int32_t& iColor) {
-    vFindFieldIndexes();
     // Decimals beyond nine would not fit any price text: a damaged record.
     const int32_t d = std::clamp<int32_t>(this->iValue(kDecimals), 0, 9);
     const int32_t r = this->iValue(kReference);
@@ -178,9 +191,8 @@ public:
     C_Item4() : C_TdQuoItem("現成交量") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
         T_TdQuoRow& r = rTdQuoRow(pRow);
-        r.vFindFieldIndexes();
         const int64_t llMid = (int64_t(r.iValue(T_TdQuoRow::kBid)) + r.iValue(T_TdQuoRow::kAsk)) / 2;
-        vTdQuoCell(p, sTdQuoInt(r.iValueOf(m_sName)), llMid < r.iValue(T_TdQuoRow::kLast) ? 12 : 11);
+        vTdQuoCell(p, sTdQuoInt(iFieldValue(r)), llMid < r.iValue(T_TdQuoRow::kLast) ? 12 : 11);
     }
 };
 
@@ -253,7 +265,6 @@ public:
     }
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
         T_TdQuoRow& r = rTdQuoRow(pRow);
-        r.vFindFieldIndexes();
         const int32_t last = r.iValue(T_TdQuoRow::kLast), ref = r.iValue(T_TdQuoRow::kReference);
         vTdQuoCell(p, "", 15);
         if (last == 0 || ref == 0) return;
@@ -290,6 +301,7 @@ C_TdQuoMixingData::C_TdQuoMixingData() {
     m_vItems = {new C_Item0,  new C_Item1,  new C_Item2,  new C_Item3,  new C_Item4,  new C_Item5,  new C_Item6,
                 new C_Item7,  new C_Item8,  new C_Item9,  new C_Item10, new C_Item11, new C_Item12, new C_Item14,
                 new C_Item15, new C_Item16, new C_Item17, new C_Item18, new C_Item19, new C_Item20, new C_Item21};
+    for (size_t i = 0; i < m_vItems.size(); ++i) m_vItems[i]->m_iData = int32_t(i);
 }
 
 C_TdQuoMixingData::~C_TdQuoMixingData() {
@@ -311,6 +323,7 @@ void C_TdQuoMixingData::vSetCommodities(const std::vector<T_StockInfoKeys>& vKey
         T_TdQuoRow& r = m_vRows[i];
         r = tTemplate;
         c.oGetCurStatus(r.oCur);
+        r.vFindFieldIndexes();
         r.byFutureA = c.bIsTwiFutures() ? 1 : 0;
         r.byFutureB = c.bIsTfeFutures() ? 1 : 0;
         const int32_t iKind = c.iGetOldKind();
@@ -321,7 +334,7 @@ void C_TdQuoMixingData::vSetCommodities(const std::vector<T_StockInfoKeys>& vKey
 
 int64_t llTdQuoSortValue(const T_TdQuoRow& r, const std::string& sKey) {
     if (sKey == "漲跌" || sKey == "漲跌幅") {
-        const int64_t p = r.iValueOf("成交價"), ref = r.iValueOf("參考價");
+        const int64_t p = r.iValue(T_TdQuoRow::kLast), ref = r.iValue(T_TdQuoRow::kReference);
         if (p == 0 || ref == 0) return 0;
         return sKey == "漲跌" ? p - ref : (p - ref) * 10000 / ref;
     }

@@ -32,9 +32,17 @@ struct T_TdQuoRow {
     uint8_t byFutureB = 0;
     uint8_t byKind2 = 0;
     uint8_t byKind1 = 0;
+    // The layout index of each column's field, found on first use (-2 not yet).
+    static constexpr int kItemSlots = 21;
+    int32_t aiItemIndex[kItemSlots] = {-2, -2, -2, -2, -2, -2, -2, -2, -2, -2, -2,
+                                       -2, -2, -2, -2, -2, -2, -2, -2, -2, -2};
 
     // The record-layout indexes of the cached fields; -1 without a layout.
+    // A handle keeps its layout: the row looks them up once, on its own
+    // handle, when it is built.
     void vFindFieldIndexes();
+    // The layout index of column slot i's field (looked up once).
+    int32_t iItemIndex(int32_t iSlot, const std::string& sName);
     // The field's int value through the index cache; 0 when missing.
     int32_t iValue(E_Field e) const;
     // The int value of any field by its display name; 0 when missing.
