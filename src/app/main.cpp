@@ -25,6 +25,7 @@
 #include "app/StockInfoPageServices.h"
 #include "app/StockPageServices.h"
 #include "app/TaskStateWiring.h"
+#include "app/TdQuoMixingWiring.h"
 #include "app/FormulaConversionWiring.h"
 #include "app/FormulaSelectorWiring.h"
 #include "app/RecommendSet.h"
@@ -303,6 +304,7 @@ int main(int argc, char** argv) {
     N_RealtimeNews::vRegisterNewsScreens();
     // Code 376 and key D: the trade reports' real-time message list.
     N_TradeReport::vRegisterTradeReportScreens();
+    vInstallTdQuoMixingServices();
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();

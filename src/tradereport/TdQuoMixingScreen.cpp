@@ -607,6 +607,7 @@ int32_t C_TdQuoMixingManager::iRun() {
             vDumpCells(std::string(pszDump) + ".tdquo");
         }
     }
+    iBugOut(0, "[成交回報綜合畫面] 離開[%d] 排序[%s]", iResult, m_sSortKey.c_str());
     return iResult;
 }
 

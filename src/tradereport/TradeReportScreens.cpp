@@ -4,6 +4,8 @@
 #include "shell/ScreenEntries.h"
 #include "tradereport/TD_RealTimeLogList.h"
 #include "tradereport/TdMainScreen.h"
+#include "tradereport/TdQuoMixingScreen.h"
+#include "lists/Shuttle.h"
 
 #include "decode/TradeDate.h"
 #include "platform/Clock.h"
@@ -25,6 +27,14 @@ void vRegisterTradeReportScreens() {
             t.fnNow = [] { return N_Platform::dwGetTickCount(); };
             t.fnMarketStateKnown = [] { return byMarketState() != 0; };
             return iTradeReportScreen(iScreen, std::move(t));
+        });
+        if (call.pNav) call.pNav->iNextCode = iCode;
+        return iCode;
+    });
+    // Code 377 (X on the quote main screen, quote type 25) and 376 after the list.
+    vRegisterEntry("iTradeReportQuote", [](T_EntryCall& call) {
+        const int32_t iCode = iRunGuardedScreen("iTradeReportQuote", [] {
+            return N_TdQuoMixing::iTdQuoMixingScreen(bScreenShuttleReady() ? &rScreenShuttle() : nullptr);
         });
         if (call.pNav) call.pNav->iNextCode = iCode;
         return iCode;

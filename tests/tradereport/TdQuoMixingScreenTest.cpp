@@ -5,6 +5,10 @@
 #include "tradereport/TdQuoMixingScreen.h"
 
 #include "../foundation/TempDataRoot.h"
+#include "../news/NewsFixture.h"
+#include "TdTestBackOffice.h"
+#include "tradereport/TdDatagram.h"
+#include "tradereport/TD_Packet_Manager.h"
 #include "../kernel/FakeNameDirectory.h"
 #include "TdQuoFakeKernel.h"
 #include "display/KeyCode.h"
@@ -431,6 +435,70 @@ TEST_F(TdQuoMixingScreen, TheFundamentalsPagePercentEncodesTheCode) {
     m_nav.m_CurStock.tKey = T_StockInfoKeys();
     s.iOnKey(KEY_SHIFT | KEY_F11);
     EXPECT_EQ(m_svc.vPages.back().find_first_of("&= ?"), std::string::npos) << m_svc.vPages.back();
+}
+
+TEST_F(TdQuoMixingScreen, AVisitOverTheFixtureShowsTheGridTheReportsAndTheNewest21Headlines) {
+    // Sixteen stocks in list 0.
+    std::vector<uint16_t> vCodes;
+    for (uint16_t w = 3001; w <= 3016; ++w) {
+        m_dir.vAdd(0, w, std::to_string(w).c_str(), ("股" + std::to_string(w)).c_str(), 2);
+        N_TdQuoTest::T_QuoRec& r = m_kernel.m_mRecs[tTdqKey(w)];
+        r.sCode = std::to_string(w), r.sName = "股" + std::to_string(w);
+        r.m = {{"小數位數", 2}, {"成交價", 1000 + w}, {"參考價", 1000}};
+        vCodes.push_back(w);
+    }
+    vWriteLists({{"USERST0.DAT", vCodes}});
+    // Five reports of both kinds in today's log, out of time order.
+    std::vector<N_TradeReport::T_TdReportRecord> vLog;
+    auto stock = [&](const char* pszTime) {
+        N_TdTest::T_StockDeal d;
+        d.sTime = pszTime, d.sAccount = "00001234";
+        const auto p = N_TdTest::vStockDeal(d);
+        vLog.push_back(N_TradeReport::tMakeTdRecord(p.data(), int(p.size())));
+    };
+    auto future = [&](const char* pszTime, char cKind) {
+        N_TdTest::T_FutureDeal d;
+        d.sTime = pszTime, d.sAccount = "00001234", d.cKind = cKind;
+        const auto p = N_TdTest::vFutureDeal(d);
+        vLog.push_back(N_TradeReport::tMakeTdRecord(p.data(), int(p.size())));
+    };
+    stock("09:30:15");
+    future("101500", '3');
+    stock("09:00:01");
+    future("093000", '5');
+    stock("11:00:00");
+    std::filesystem::create_directories(sAt("TDLOG"));
+    {
+        std::ofstream out(sAt("TDLOG/" + N_TradeReport::sTdLogNameToday()), std::ios::binary);
+        for (const auto& r : vLog) out.write(reinterpret_cast<const char*>(r.abyData), N_TradeReport::kTdRecordSize);
+    }
+    // Thirty headlines in the news store.
+    C_NewsKernel::vStart(T_NewsHost{});
+    for (uint16_t i = 1; i <= 30; ++i) {
+        const std::string s = "headline " + std::to_string(i);
+        for (const auto& v : {N_NewsTest::vHeader(1020, i, uint16_t(s.size()), 0)}) C_NewsKernel::vTakePacket(v.data(), int(v.size()));
+        for (const auto& v : N_NewsTest::vFragments(0, 1020, i, s)) C_NewsKernel::vTakePacket(v.data(), int(v.size()));
+    }
+    {
+        C_TdQuoMixingManager s;
+        s.vInit(&m_nav);
+        // No screen here: the alert pane gets ten rows of the font.
+        s.m_oReports.vSetFont(16);
+        s.m_oReports.vSetRect(400, 300, 400, 10 * 16);
+        s.vOnPass(m_clock.m_dwTick);
+        EXPECT_EQ(vHeaders(s), kTdqDefaultHeaders);
+        ASSERT_EQ(s.m_oData.iGetRowCount(), 16);
+        std::vector<std::string> vReports;
+        for (const auto& t : s.m_oReports.rList().m_vItems) vReports.push_back(t.sText);
+        EXPECT_EQ(vReports, (std::vector<std::string>{"11:00:00 00001234 台積電;2330", "10:15:00 00001234 台指期 ",
+                                                      "09:30:15 00001234 台積電;2330", "09:30:00 00001234 台指期 ",
+                                                      "09:00:01 00001234 台積電;2330"}));
+        ASSERT_EQ(s.m_oNews.vLines().size(), 21u);
+        EXPECT_EQ(s.m_oNews.vLines().front().sText.substr(0, 3), "30 ");
+        EXPECT_EQ(s.m_oNews.vLines().back().sText.substr(0, 3), "10 ");
+        EXPECT_EQ(s.m_oNews.m_iRememberedCount, 30);
+    }
+    C_NewsKernel::vStop();
 }
 
 }  // namespace
