@@ -547,6 +547,10 @@ void C_TdQuoMixingManager::vDumpCells(const std::string& sPath) {
     if (!f) return;
     std::vector<std::string> vNames;
     std::string sHeader;
+    // Reading the columns marks the grid for a new layout, which would stop
+    // its refresh: the dump only reads them.
+    C_GridViewEntity* pGrid = pEntity();
+    const uint8_t byLayout = pGrid ? pGrid->bNeedLayout : 0;
     if (C_GridViewEntity* e = pEntity()) {
         vNames.push_back(e->m_tLeaderColumn.DataBinding);
         sHeader = e->m_tLeaderColumn.HeaderText;
@@ -556,6 +560,7 @@ void C_TdQuoMixingManager::vDumpCells(const std::string& sPath) {
             vNames.push_back(c.DataBinding);
             sHeader += "\t" + c.HeaderText;
         }
+    if (pGrid) pGrid->bNeedLayout = byLayout;
     std::fprintf(f, "[grid] %s sort %s\n%s\n", sTdqUserListFile(m_iList).c_str(), m_sSortKey.c_str(), sHeader.c_str());
     for (int32_t i = 0; i < m_oData.iGetRowCount(); ++i) {
         void* pRow = m_oData.pGetRow(i);

@@ -497,6 +497,16 @@ TEST_F(TdQuoMixingScreen, AVisitOverTheFixtureShowsTheGridTheReportsAndTheNewest
         EXPECT_EQ(s.m_oNews.vLines().front().sText.substr(0, 3), "30 ");
         EXPECT_EQ(s.m_oNews.vLines().back().sText.substr(0, 3), "10 ");
         EXPECT_EQ(s.m_oNews.m_iRememberedCount, 30);
+        // The scripted runs' dump reads the grid without stopping its refresh
+        // (a grid waiting for a layout repaints no changed cell).
+        s.pEntity()->bNeedLayout = 0;
+        s.vDumpCells(sAt("cells.tdquo"));
+        EXPECT_EQ(s.pEntity()->bNeedLayout, 0);
+        std::ifstream in(sAt("cells.tdquo"), std::ios::binary);
+        const std::string sDump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(sDump.rfind("[grid] USERST0.DAT sort 名稱\n成交回報綜合畫面\t買進\t", 0), 0u);
+        EXPECT_NE(sDump.find("\n[reports]\n11:00:00 00001234 台積電;2330\n"), std::string::npos);
+        EXPECT_NE(sDump.find("\n[news]\n"), std::string::npos);
     }
     C_NewsKernel::vStop();
 }
