@@ -12,6 +12,7 @@
 
 #include <arpa/inet.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -349,6 +350,17 @@ void vConstructTDRealTimePacketManager() {
     r.vStop();
     r.vSetTransport(g_tLan.bUdp || !g_tLan.bIpx);
     r.vSetSenders(g_tConfig.sDealSenders);
+    // The test runs bind a port of their own, so that several programs on
+    // one machine each receive their back office's reports.
+    if (const char* p = std::getenv("TWQUOTE_DEAL_PORT"); p && *p) {
+        const long lPort = std::strtol(p, nullptr, 10);
+        if (lPort > 0 && lPort <= 65535) {
+            r.vSetUdpPort(static_cast<uint16_t>(lPort));
+            iBugOut(0, "[C_TD_Packet_Manager] UDP port %ld (TWQUOTE_DEAL_PORT)", lPort);
+        } else {
+            iBugOut(0, "[C_TD_Packet_Manager] TWQUOTE_DEAL_PORT [%s] is not a port: %u kept", p, unsigned(r.wUdpPort()));
+        }
+    }
     if (!r.bStart()) iBugOut(0, "[C_TD_Packet_Manager] the receiver thread could not be started");
 }
 

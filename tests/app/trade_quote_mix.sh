@@ -21,8 +21,11 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
+# The program's receiver on a port of this run's (other runs may hold the
+# back office's usual one).
+export TWQUOTE_DEAL_PORT=$((RANDOM % 20000 + 20000))
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 --trade-reports 1234 \
-  --trade-report-port 14946 || fail "the test server did not start"
+  --trade-report-port "$TWQUOTE_DEAL_PORT" || fail "the test server did not start"
 program_data USED_DEAL=Y IPX_DEAL=Y AUTO_READ_DEAL=Y
 mkdir -p "$data/FFFFFFFF"
 printf '\001\000%s' 00001234 >"$data/FFFFFFFF/ACCOUNT.SAV"
