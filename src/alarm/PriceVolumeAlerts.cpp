@@ -1,6 +1,5 @@
 #include "alarm/PriceVolumeAlerts.h"
 
-#include "decode/StockNameLookup.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
@@ -16,6 +15,7 @@
 #include "lists/GridColumnSet.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "screens/quote/QuoteStockSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,12 +89,10 @@ public:
     bool bRecent(int32_t iMarket, int32_t iCondition, T_PVSorter& mOut) override {
         return C_DIRode::rInstance().bGetTickConditionRespond(iMarket, iCondition, mOut);
     }
+    // The name table's record of the commodity, through the quote screens' stock source.
     bool bSkipCommodity(const T_StockInfoKeys& tKey) override {
-        const int32_t iRow = iFindStockRowByKindCode(tKey.wKind(), tKey.wCode());
-        if (iRow < 0) return false;
-        const char* p = pGetStockCodeByKindRow(tKey.wKind(), iRow);
-        if (!p) return false;
-        return bIsCategoryStock(std::string(p, strnlen(p, 7)));
+        std::string sCode;
+        return rQuoteStockSource().bStockCode(tKey, sCode) && rQuoteStockSource().bIsCategoryStock(sCode);
     }
 };
 
