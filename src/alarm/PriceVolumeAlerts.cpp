@@ -377,15 +377,16 @@ bool bDeleteStaleAlarmStore(const std::string& sPath, const std::string& sToday)
     return true;
 }
 
-void vLoadAlarmStore(const std::string& sPath, const std::string& sToday, std::vector<T_PVAlarmKind>& vKinds) {
+int32_t iLoadAlarmStore(const std::string& sPath, const std::string& sToday, std::vector<T_PVAlarmKind>& vKinds) {
     bDeleteStaleAlarmStore(sPath, sToday);
     C_DataSet set;
     struct stat st {};
-    if (::stat(sPath.c_str(), &st) != 0) return;
+    if (::stat(sPath.c_str(), &st) != 0) return 0;
     if (!bLoadDataSetFile(sPath.c_str(), set, "ZIP")) {
         iBugOut(0, "[C_AlarmPVQuoManager]vLoadAlarmStore(%s)檔案有誤，視為空白", sPath.c_str());
-        return;
+        return 0;
     }
+    int32_t iTaken = 0;
     for (T_PVAlarmKind& k : vKinds) {
         const T_AlertList& ring = k.tRing;
         const int32_t iRow = ring.iCurrent;
@@ -407,8 +408,10 @@ void vLoadAlarmStore(const std::string& sPath, const std::string& sToday, std::v
             iBugOut(0, "[C_AlarmPVQuoManager]vLoadAlarmStore[%s]資料有誤", k.sName.c_str());
             continue;
         }
-        iReadPVDataTable(rows, k.tRing);
+        iTaken += iReadPVDataTable(rows, k.tRing);
     }
+    iBugOut(0, "[C_AlarmPVQuoManager]vLoadAlarmStore[%d]筆", iTaken);
+    return iTaken;
 }
 
 bool bSaveAlarmStore(const std::string& sPath, const std::vector<T_PVAlarmKind>& vKinds, int32_t iShown) {

@@ -114,8 +114,9 @@ int32_t iReadPVDataTable(C_DataSet& rSet, T_AlertList& rRing);
 std::string sPVFileDateText(const std::string& sNativePath);
 // Deletes the store when its date is before sToday; true when it was deleted.
 bool bDeleteStaleAlarmStore(const std::string& sNativePath, const std::string& sToday);
-// Store -> the rings of the kinds that hold no alert at their current row.
-void vLoadAlarmStore(const std::string& sNativePath, const std::string& sToday, std::vector<T_PVAlarmKind>& vKinds);
+// Store -> the rings of the kinds that hold no alert at their current row;
+// the number of alerts taken (traced).
+int32_t iLoadAlarmStore(const std::string& sNativePath, const std::string& sToday, std::vector<T_PVAlarmKind>& vKinds);
 // Rings -> store (slots 0 .. min(capacity, iShown) - 1); other tables stay.
 bool bSaveAlarmStore(const std::string& sNativePath, const std::vector<T_PVAlarmKind>& vKinds, int32_t iShown);
 // The store's native path and today's local date text.

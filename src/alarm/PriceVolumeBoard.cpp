@@ -295,7 +295,7 @@ void C_AlarmPVQuoManager::vSaveSettings() {
 }
 
 void C_AlarmPVQuoManager::vLoadAlarmStore() {
-    N_ALARMPV_QUO::vLoadAlarmStore(sPVStorePath(), sPVTodayText(), m_vKinds);
+    N_ALARMPV_QUO::iLoadAlarmStore(sPVStorePath(), sPVTodayText(), m_vKinds);
     m_oGrid.vDraw();
 }
 

@@ -353,7 +353,7 @@ TEST_F(PriceVolumeStore, TodaysStoreRestoresTheSameSlots) {
     vDate(2026, 3, 2);
 
     std::vector<T_PVAlarmKind> w = vKinds(4);
-    vLoadAlarmStore(m_sPath, "20260302", w);
+    iLoadAlarmStore(m_sPath, "20260302", w);
     for (int32_t s = 0; s < 4; ++s)
         EXPECT_EQ(w[2].tRing.vRecords[static_cast<size_t>(s)].tKey.wCode(),
                   v[2].tRing.vRecords[static_cast<size_t>(s)].tKey.wCode())
@@ -364,7 +364,7 @@ TEST_F(PriceVolumeStore, TodaysStoreRestoresTheSameSlots) {
 
     // With fewer rows the ring keeps the last rows of the table.
     std::vector<T_PVAlarmKind> x = vKinds(2);
-    vLoadAlarmStore(m_sPath, "20260302", x);
+    iLoadAlarmStore(m_sPath, "20260302", x);
     EXPECT_EQ(vCodesOldestFirst(x[2].tRing), (std::vector<uint16_t>{3, 4}));
 }
 
@@ -380,7 +380,7 @@ TEST_F(PriceVolumeStore, AStoreOfAnEarlierDayIsDeletedBeforeTheLoad) {
     EXPECT_TRUE(fs::exists(m_sPath));
 
     std::vector<T_PVAlarmKind> w = vKinds(3);
-    vLoadAlarmStore(m_sPath, "20260302", w);
+    iLoadAlarmStore(m_sPath, "20260302", w);
     EXPECT_FALSE(fs::exists(m_sPath));
     EXPECT_TRUE(vPVRingOldestFirst(w[0].tRing).empty());
 }
@@ -396,7 +396,7 @@ TEST_F(PriceVolumeStore, AKindThatAlreadyHasAlertsKeepsThem) {
     vAppendPVRing(w[1].tRing, tPVRecord(50));  // a hidden tab got a hit before the load
     w[3].tRing.iCurrent = 2;                   // the shown tab: tested at the grid's last row
     vAppendPVRing(w[3].tRing, tPVRecord(60));
-    vLoadAlarmStore(m_sPath, "20260302", w);
+    iLoadAlarmStore(m_sPath, "20260302", w);
     EXPECT_EQ(vCodesOldestFirst(w[1].tRing), (std::vector<uint16_t>{50}));
     EXPECT_EQ(vCodesOldestFirst(w[3].tRing), (std::vector<uint16_t>{60, 2}));
 }
@@ -413,7 +413,7 @@ TEST_F(PriceVolumeStore, NamesWithPercentAndLongTextsComeBackAsStored) {
     ASSERT_TRUE(bSaveAlarmStore(m_sPath, v, 2));
     vDate(2026, 3, 2);
     std::vector<T_PVAlarmKind> w = vKinds(2);
-    vLoadAlarmStore(m_sPath, "20260302", w);
+    iLoadAlarmStore(m_sPath, "20260302", w);
     const std::vector<T_AlertRecord> got = vPVRingOldestFirst(w[5].tRing);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_STREQ(got[0].szName, "A%sB%d%%");
@@ -431,11 +431,11 @@ TEST_F(PriceVolumeStore, ADamagedStoreLoadsEmptyAndIsReplacedAtTheNextSave) {
     fs::resize_file(m_sPath, uSize / 2);
     vDate(2026, 3, 2);
     std::vector<T_PVAlarmKind> w = vKinds(2);
-    vLoadAlarmStore(m_sPath, "20260302", w);
+    iLoadAlarmStore(m_sPath, "20260302", w);
     EXPECT_TRUE(vPVRingOldestFirst(w[0].tRing).empty());
     ASSERT_TRUE(bSaveAlarmStore(m_sPath, v, 2));
     vDate(2026, 3, 2);
-    vLoadAlarmStore(m_sPath, "20260302", w);
+    iLoadAlarmStore(m_sPath, "20260302", w);
     EXPECT_EQ(vCodesOldestFirst(w[0].tRing), (std::vector<uint16_t>{3}));
 }
 

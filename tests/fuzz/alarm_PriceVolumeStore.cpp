@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     vPutFuzzFile("AlarmPV.Dat", pData, uSize);
     std::vector<T_PVAlarmKind> v = vBuildPVKinds();
     for (T_PVAlarmKind& k : v) vResizePVRing(k.tRing, 3);
-    vLoadAlarmStore(sPath, sPVFileDateText(sPath), v);
+    iLoadAlarmStore(sPath, sPVFileDateText(sPath), v);
     for (const T_PVAlarmKind& k : v)
         if (k.tRing.iCount != 3 || k.tRing.vRecords.size() != 3 || vPVRingOldestFirst(k.tRing).size() > 3) std::abort();
     if (!bSaveAlarmStore(sPath, v, 3)) std::abort();
     std::vector<T_PVAlarmKind> w = vBuildPVKinds();
     for (T_PVAlarmKind& k : w) vResizePVRing(k.tRing, 3);
-    vLoadAlarmStore(sPath, sPVFileDateText(sPath), w);
+    iLoadAlarmStore(sPath, sPVFileDateText(sPath), w);
     for (size_t i = 0; i < v.size(); ++i)
         if (vPVRingOldestFirst(v[i].tRing).size() != vPVRingOldestFirst(w[i].tRing).size()) std::abort();
 

@@ -964,14 +964,45 @@ void C_MarketData::vNextTrade() {
     C_Random& r = m_model.rRandom();
     // Its own part moves by the time between its trades.
     m_model.vStepStock(t.iUniverse, m_dDaysPerRound * std::min(m_vStride[size_t(iStock)], 1e4));
-    const int32_t iBid = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
-    const bool bAtAsk = r.iBelow(2) == 0;
+    int32_t iBid = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
+    bool bAtAsk = r.iBelow(2) == 0;
     const double dFactor = std::exp(0.8 * r.dNormal() - 0.32);
-    const double dLots = m_vMeanLots[size_t(iStock)] * dFactor;
+    double dLots = m_vMeanLots[size_t(iStock)] * dFactor;
+    if (bLimitRunStock(iStock)) vLimitRunStep(t, iBid, bAtAsk, dLots);
     // Large orders are twice the stock's mean trade and more, small ones
     // under half of it.
     const int iSize = dFactor >= 2.0 ? 0 : dFactor < 0.5 ? 2 : 1;
     vTradeAt(t, iBid, bAtAsk, std::max(1, static_cast<int32_t>(std::lround(dLots))), iSize, r);
+}
+
+bool C_MarketData::bLimitRunStock(int iStock) const {
+    const T_Stock& t = m_vStocks[size_t(iStock)];
+    if (t.byType == 'S') return false;
+    if (m_universe.eSize() == E_Universe::kFull)
+        return (static_cast<uint32_t>(iStock) * 2654435761u + m_dwSeed) % 100 == 7;
+    return m_bLimitRuns && iStock == 0;
+}
+
+void C_MarketData::vLimitRunStep(const T_Stock& t, int32_t& iBid, bool& bAtAsk, double& dLots) const {
+    const int iStep = t.wSequence % 60;
+    if (iStep >= 10 && iStep < 16) {  // at the limit up, then one tick under it
+        iBid = t.iUp;
+        bAtAsk = true;
+    } else if (iStep == 16) {
+        iBid = t.iUp - iStockTick(t.iUp - 1);
+        bAtAsk = false;
+    } else if (iStep >= 25 && iStep < 31) {  // at the limit down, then one tick over it
+        iBid = t.iDown;
+        bAtAsk = false;
+    } else if (iStep == 31) {
+        iBid = t.iDown + iStockTick(t.iDown);
+        bAtAsk = true;
+    } else if (iStep >= 40 && iStep < 44) {  // a run of big trades at the ask
+        bAtAsk = true;
+        dLots = 60;
+    } else if (iStep >= 46 && iStep < 50) {  // a run at the bid
+        bAtAsk = false;
+    }
 }
 
 void C_MarketData::vNextOtherMarkets() {
