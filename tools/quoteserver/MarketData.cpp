@@ -975,32 +975,37 @@ void C_MarketData::vNextTrade() {
     vTradeAt(t, iBid, bAtAsk, std::max(1, static_cast<int32_t>(std::lround(dLots))), iSize, r);
 }
 
+void C_MarketData::vSetLimitRuns(bool bOn) {
+    m_iLimitRunStock = -1;
+    if (!bOn) return;
+    for (size_t i = 0; i < m_vStocks.size() && i < m_vStride.size(); ++i)
+        if (m_vStocks[i].byType != 'S' && (m_iLimitRunStock < 0 || m_vStride[i] < m_vStride[size_t(m_iLimitRunStock)]))
+            m_iLimitRunStock = static_cast<int>(i);
+}
+
 bool C_MarketData::bLimitRunStock(int iStock) const {
-    const T_Stock& t = m_vStocks[size_t(iStock)];
-    if (t.byType == 'S') return false;
-    if (m_universe.eSize() == E_Universe::kFull)
-        return (static_cast<uint32_t>(iStock) * 2654435761u + m_dwSeed) % 100 == 7;
-    return m_bLimitRuns && iStock == 0;
+    if (m_universe.eSize() != E_Universe::kFull) return iStock == m_iLimitRunStock;
+    return m_vStocks[size_t(iStock)].byType != 'S' && (static_cast<uint32_t>(iStock) * 2654435761u + m_dwSeed) % 100 == 7;
 }
 
 void C_MarketData::vLimitRunStep(const T_Stock& t, int32_t& iBid, bool& bAtAsk, double& dLots) const {
-    const int iStep = t.wSequence % 60;
-    if (iStep >= 10 && iStep < 16) {  // at the limit up, then one tick under it
+    const int iStep = t.wSequence % 30;
+    if (iStep >= 2 && iStep < 5) {  // at the limit up, then one tick under it
         iBid = t.iUp;
         bAtAsk = true;
-    } else if (iStep == 16) {
+    } else if (iStep == 5) {
         iBid = t.iUp - iStockTick(t.iUp - 1);
         bAtAsk = false;
-    } else if (iStep >= 25 && iStep < 31) {  // at the limit down, then one tick over it
+    } else if (iStep >= 8 && iStep < 11) {  // at the limit down, then one tick over it
         iBid = t.iDown;
         bAtAsk = false;
-    } else if (iStep == 31) {
+    } else if (iStep == 11) {
         iBid = t.iDown + iStockTick(t.iDown);
         bAtAsk = true;
-    } else if (iStep >= 40 && iStep < 44) {  // a run of big trades at the ask
+    } else if (iStep >= 14 && iStep < 18) {  // a run of big trades at the ask
         bAtAsk = true;
         dLots = 60;
-    } else if (iStep >= 46 && iStep < 50) {  // a run at the bid
+    } else if (iStep >= 20 && iStep < 24) {  // a run at the bid
         bAtAsk = false;
     }
 }
