@@ -181,7 +181,8 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
             if (sCode.size() > 20) sCode.resize(20);
             rTekScreenServices().vEditSimulatedBars(sCode, o.sGetName(), m_pDoc->sGetIniSection());
         }
-        *pNext = rNavigator.m_iScreenCode;
+        // The chart is built again: the document reads the stored rows anew.
+        *pNext = m_iScreenCode;
         return 2;
     }
     if (k == K_TekScreenCommands("VK_REDRAW_KIV")) {
