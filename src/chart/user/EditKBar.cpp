@@ -481,23 +481,45 @@ int32_t C_EditKBarApplication::iOnKey(int32_t k) {
         vSelect(0);
         vDraw();
         return -2;
-    case KEY_F1: {
-        const std::string s =
-            "<Menu>"
-            "    <Item Return='ESC'    HotKey='ESC'>返回</Item>"
-            "    <Item Return='SPACE'  HotKey='SPACE'>切換資料有效/無效</Item>"
-            "    <Item Return='DEL' \t HotKey='DEL'>刪除游標所在資料</Item>"
-            "    <Item Return='INS' \t HotKey='INS'>新增一筆資料</Item>"
-            "    <Item Return='PGUP' \t HotKey='PGUP'>上一頁</Item>"
-            "    <Item Return='PGDN' \t HotKey='PGDN'>下一頁</Item>"
-            "    <Item Return='HOME' \t HotKey='HOME'>第一筆資料</Item>"
-            "    <Item Return='END' \t HotKey='END'>最後一筆資料</Item>"
-            "</Menu>";
-        N_PopMenu::T_PopMenuCall call(s);
-        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
-        return -2;
-    }
+    case KEY_F1: vShowMenu(false); return -2;
     default: return -3;  // not the editor's
+    }
+}
+
+void C_EditKBarApplication::vShowMenu(bool bMouse) {
+    const std::string s =
+        "<Menu>"
+        "    <Item Return='ESC'    HotKey='ESC'>返回</Item>"
+        "    <Item Return='SPACE'  HotKey='SPACE'>切換資料有效/無效</Item>"
+        "    <Item Return='DEL' \t HotKey='DEL'>刪除游標所在資料</Item>"
+        "    <Item Return='INS' \t HotKey='INS'>新增一筆資料</Item>"
+        "    <Item Return='PGUP' \t HotKey='PGUP'>上一頁</Item>"
+        "    <Item Return='PGDN' \t HotKey='PGDN'>下一頁</Item>"
+        "    <Item Return='HOME' \t HotKey='HOME'>第一筆資料</Item>"
+        "    <Item Return='END' \t HotKey='END'>最後一筆資料</Item>"
+        "</Menu>";
+    N_PopMenu::T_PopMenuCall call(s);
+    if (call.bRun(bMouse ? 1 : 2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+}
+
+int32_t C_EditKBarApplication::iOnMouse(const T_GuiEvent& ev) {
+    int32_t iRow = -1;
+    for (auto& c : m_aoColumns)
+        if (ev.iX >= c.m_iX && ev.iX <= c.iRight() && ev.iY >= c.m_iY && ev.iY <= c.iBottom()) iRow = c.iItemAt(ev.iX, ev.iY);
+    switch (ev.iCode) {
+    case MOUSE_LBUTTON_DOWN:
+        // The clicked row in all six columns.
+        if (iRow >= 0 && iRow < m_oRows.iCount()) {
+            vSelect(iRow);
+            vDraw();
+        }
+        return -2;
+    case MOUSE_LBUTTON_DBLCLK:
+        if (iRow < 0 || iRow >= m_oRows.iCount()) return -2;
+        vSelect(iRow);
+        return iOnKey(KEY_ENTER);
+    case MOUSE_RBUTTON_DOWN: vShowMenu(true); return -2;
+    default: return -3;
     }
 }
 
@@ -512,8 +534,8 @@ int32_t C_EditKBarApplication::iRun() {
             vDraw();
             continue;
         }
-        if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) {
-            const int32_t r = iOnKey(ev.iCode);
+        if ((ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode != 0) || ev.iKind == N_GUI::GUI_EVENT_MOUSE) {
+            const int32_t r = ev.iKind == N_GUI::GUI_EVENT_MOUSE ? iOnMouse(ev) : iOnKey(ev.iCode);
             if (r == 1) return 1;
             if (r == -1) return 0;
             if (r == -2) continue;

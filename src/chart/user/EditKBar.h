@@ -105,7 +105,11 @@ public:
 
     // 1 after saving or when the program closes, 0 when left without saving.
     int32_t iRun();
+    // -2 handled, -3 not the editor's, -1 leave without saving, 1 saved.
     int32_t iOnKey(int32_t iKey);
+    int32_t iOnMouse(const N_GUI::T_GuiEvent& ev);
+    // F1 at the menu's default place, the right button at the pointer.
+    void vShowMenu(bool bMouse);
     void vLayout();
     void vFill();
     void vDraw();

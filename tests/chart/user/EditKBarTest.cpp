@@ -179,4 +179,27 @@ TEST_F(EditKBarRun, EscapeAsksAndOnlyYesStores) {
     EXPECT_EQ(again.m_oRows.m_vRows[0].sClose, "101");
 }
 
+TEST_F(EditKBarRun, AClickSelectsTheRowInEveryColumnAndADoubleClickEditsIt) {
+    C_EditKBarApplication app("日  線", "台積電", "2330");
+    app.m_pfnAsk = bAnswer;
+    app.iOnKey(KEY_ENTER);
+    ASSERT_EQ(app.m_oRows.iCount(), 2);
+    app.vSelect(0);
+    const auto& c = app.m_aoColumns[3];
+    int y = -1;
+    for (int i = c.m_iY; i <= c.iBottom() && y < 0; ++i)
+        if (c.iItemAt(c.m_iX + 2, i) == 1) y = i;
+    ASSERT_GE(y, 0);
+    N_GUI::T_GuiEvent ev{};
+    ev.iKind = N_GUI::GUI_EVENT_MOUSE;
+    ev.iCode = MOUSE_LBUTTON_DOWN;
+    ev.iX = c.m_iX + 2;
+    ev.iY = y;
+    EXPECT_EQ(app.iOnMouse(ev), -2);
+    for (const auto& col : app.m_aoColumns) EXPECT_EQ(col.iGetCurSel(), 1);
+    ev.iCode = MOUSE_LBUTTON_DBLCLK;
+    app.iOnMouse(ev);
+    EXPECT_EQ(app.m_oRows.iCount(), 3) << "the placeholder was edited into a row";
+}
+
 }  // namespace
