@@ -7,7 +7,8 @@
 # left with ESC; then tomorrow's bar (close 1234) is typed and ENTER adds
 # it, ESC and Y save it. LINE.INI holds the row, and the day chart, built
 # again, ends on that bar (its trace as ESC leaves it). A second run opens
-# the editor on the stored row.
+# the editor on the stored row (its frame kept as PNG, copied to
+# $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 bin=$1
 server=$2
@@ -48,7 +49,11 @@ case "$value" in
   *) fail "LINE.INI holds [$value]" ;;
 esac
 
-start "TEXT:2330,ENTER,F8,A_F9,ESC"
+start "TEXT:2330,ENTER,F8,A_F9"
 wait_for 150 traced "[EditKBar] IN 2330 1 rows" || fail "the editor did not open on the stored row"
+# The editor draws once and then waits for keys: its frame is the last one.
+settle 2
+wait_for 30 keep_frame sim-kbar-editor || fail "the editor's frame does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/sim-kbar-editor.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "the second editor"
 echo "sim_kbar: the editor refused the six wrong entries, stored tomorrow's bar, and the day chart ends on it"
