@@ -1,8 +1,10 @@
 // The alarm conditions as the kernel runs them for every changed commodity:
 // one test of each of the 21 built-in kinds on a filled view, the view's
 // refresh from the update hub's store, and one pass of the kernel's
-// evaluation over a market's worth of changed stocks.
+// evaluation over a market's worth of changed stocks; the price-volume
+// board's drain pass of 1,000 hub records into its nine rings (under 1 ms).
 #include "alarm/AlarmKernel.h"
+#include "alarm/PriceVolumeAlerts.h"
 #include "alarm/AlarmMessage.h"
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSettings.h"
@@ -10,6 +12,7 @@
 #include "alarm/DefaultCaculate.h"
 #include "alarm/RealTimeData.h"
 #include "formula/data/FormulaStockKey.h"
+#include "foundation/Channel.h"
 #include "kernel/DIRode.h"
 #include "platform/WinPath.h"
 
@@ -19,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -278,5 +282,48 @@ void BM_AlarmKernelPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1800);
 }
 BENCHMARK(BM_AlarmKernelPass)->Unit(benchmark::kMillisecond);
+
+// The price-volume board's pass: 1,000 hub records over the nine kinds'
+// mailboxes, out of tick-time order, sorted and put into rings of 40 rows.
+class C_BenchPVSource : public N_ALARMPV_QUO::I_PVTickSource {
+public:
+    bool bRecent(int32_t, int32_t, N_ALARMPV_QUO::T_PVSorter&) override { return false; }
+    bool bSkipCommodity(const T_StockInfoKeys&) override { return false; }
+};
+
+void BM_PriceVolumeBoardPass(benchmark::State& state) {
+    using namespace N_ALARMPV_QUO;
+    std::vector<T_PVAlarmKind> vKinds = vBuildPVKinds();
+    for (T_PVAlarmKind& k : vKinds) vResizePVRing(k.tRing, 40);
+    std::vector<N_System::N_Channel::C_Channel> vBoxes(vKinds.size()), vSenders(vKinds.size());
+    for (size_t i = 0; i < vKinds.size(); ++i) {
+        const std::string s = "bench.pvboard." + std::to_string(i);
+        vBoxes[i].iOpenListener(s);
+        vSenders[i].iOpenBroadcaster(s);
+    }
+    C_BenchPVSource src;
+    T_PVSorter sorter;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int n = 0; n < 1000; ++n) {
+            const size_t k = static_cast<size_t>(n) % vKinds.size();
+            T_BKTickMessage m{};
+            T_BKTickNotice t{};
+            vSetCommodityKey(t.tKey, 0, static_cast<uint16_t>(1000 + n));
+            t.iTime = 32400 + (n * 7919) % 16200;
+            t.iPrice = 1000 + n;
+            std::memcpy(&m.tNotice, &t, sizeof t);
+            m.iCondition = vKinds[k].iCondition;
+            m.iReference = 1000;
+            vSenders[k].iSend(&m, sizeof m);
+        }
+        state.ResumeTiming();
+        int32_t iTaken = 0;
+        for (size_t i = 0; i < vKinds.size(); ++i) iTaken += iDrainPVKind(vBoxes[i], vKinds[i], {}, src, sorter);
+        benchmark::DoNotOptimize(iTaken);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_PriceVolumeBoardPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "chart/framework/LineStores.h"
 #include "chart/framework/TrendLineAlarm.h"
 #include "chart/user/CustomChartDef.h"
+#include "chart/user/EditKBar.h"
 #include "chart/user/FormulaChart.h"
 #include "chart/user/IndicatorList.h"
 #include "chart/user/LineIniNode.h"
@@ -100,6 +101,9 @@ public:
         if (!def.bLoad(sFile)) return false;
         sName = def.tSetting().sCName;
         return true;
+    }
+    void vEditSimulatedBars(const std::string& sCode, const std::string& sName, const std::string& sSection) override {
+        N_EditKBar::iRunSimKBarEditor(sSection, sName, sCode);
     }
 };
 

@@ -70,6 +70,7 @@
 #include "screens/quote/QuotePortfolio.h"
 #include "screens/quote/AdvisorPicks.h"
 #include "screens/quote/HNTQuoManager.h"
+#include "alarm/PriceVolumeBoard.h"
 #include "screens/sector/ClassQuoScreen.h"
 #include "screens/fundamentals/HomePage.h"
 #include "screens/statistics/PQScreen.h"
@@ -299,6 +300,8 @@ int main(int argc, char** argv) {
     vRegisterSessionEntries(tSession, tSystem, true);
     vRegisterQuoteMainScreen();
     N_HNT_QUO::vRegisterHNTQuoScreen();
+    // Screen 325, the price-volume alert board (Shift+F6 on screen 144).
+    N_ALARMPV_QUO::vRegisterPriceVolumeBoard();
     // Screen 475, the advisor picks page (Alt+N on screen 144).
     N_AdvisorPicks::vRegisterAdvisorPicksScreen();
     N_RealtimeNews::vRegisterNewsScreens();

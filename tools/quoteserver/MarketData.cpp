@@ -964,14 +964,50 @@ void C_MarketData::vNextTrade() {
     C_Random& r = m_model.rRandom();
     // Its own part moves by the time between its trades.
     m_model.vStepStock(t.iUniverse, m_dDaysPerRound * std::min(m_vStride[size_t(iStock)], 1e4));
-    const int32_t iBid = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
-    const bool bAtAsk = r.iBelow(2) == 0;
+    int32_t iBid = std::clamp(iOnTick(m_model.dStock(t.iUniverse), true), t.iDown, t.iUp);
+    bool bAtAsk = r.iBelow(2) == 0;
     const double dFactor = std::exp(0.8 * r.dNormal() - 0.32);
-    const double dLots = m_vMeanLots[size_t(iStock)] * dFactor;
+    double dLots = m_vMeanLots[size_t(iStock)] * dFactor;
+    if (bLimitRunStock(iStock)) vLimitRunStep(t, iBid, bAtAsk, dLots);
     // Large orders are twice the stock's mean trade and more, small ones
     // under half of it.
     const int iSize = dFactor >= 2.0 ? 0 : dFactor < 0.5 ? 2 : 1;
     vTradeAt(t, iBid, bAtAsk, std::max(1, static_cast<int32_t>(std::lround(dLots))), iSize, r);
+}
+
+void C_MarketData::vSetLimitRuns(bool bOn) {
+    m_iLimitRunStock = -1;
+    if (!bOn) return;
+    for (size_t i = 0; i < m_vStocks.size() && i < m_vStride.size(); ++i)
+        if (m_vStocks[i].byType != 'S' && (m_iLimitRunStock < 0 || m_vStride[i] < m_vStride[size_t(m_iLimitRunStock)]))
+            m_iLimitRunStock = static_cast<int>(i);
+}
+
+bool C_MarketData::bLimitRunStock(int iStock) const {
+    if (m_universe.eSize() != E_Universe::kFull) return iStock == m_iLimitRunStock;
+    return m_vStocks[size_t(iStock)].byType != 'S' && (static_cast<uint32_t>(iStock) * 2654435761u + m_dwSeed) % 100 == 7;
+}
+
+void C_MarketData::vLimitRunStep(const T_Stock& t, int32_t& iBid, bool& bAtAsk, double& dLots) const {
+    const int iStep = t.wSequence % 30;
+    if (iStep >= 2 && iStep < 5) {  // at the limit up, then one tick under it
+        iBid = t.iUp;
+        bAtAsk = true;
+    } else if (iStep == 5) {
+        iBid = t.iUp - iStockTick(t.iUp - 1);
+        bAtAsk = false;
+    } else if (iStep >= 8 && iStep < 11) {  // at the limit down, then one tick over it
+        iBid = t.iDown;
+        bAtAsk = false;
+    } else if (iStep == 11) {
+        iBid = t.iDown + iStockTick(t.iDown);
+        bAtAsk = true;
+    } else if (iStep >= 14 && iStep < 18) {  // a run of big trades at the ask
+        bAtAsk = true;
+        dLots = 60;
+    } else if (iStep >= 20 && iStep < 24) {  // a run at the bid
+        bAtAsk = false;
+    }
 }
 
 void C_MarketData::vNextOtherMarkets() {

@@ -30,6 +30,7 @@ public:
     C_MarketData(const C_MarketData&) = delete;
     C_MarketData& operator=(const C_MarketData&) = delete;
     const C_Universe& rUniverse() const { return m_universe; }
+    void vSetLimitRuns(bool bOn);
     // Every packet of the rounds made so far has been given out: the
     // market's state is then all on the wire (a round's state runs ahead of
     // its queued packets).
@@ -386,6 +387,14 @@ private:
     void vNextOptions(std::deque<T_Packet>& dOut);
     void vNextFutures(std::deque<T_Packet>& dOut);
     void vNextTrade();
+    // The limit runs: a stock of them plays, in every 30 of its trades, a
+    // walk to the limit up that stays there and opens again, the same at
+    // the limit down, then four trades at the ask of 60 lots and four at
+    // the bid. In the full universe about 1 in 100 listed and OTC stocks
+    // (by the seed); in the small one its most traded stock, only when
+    // switched on (the tests' prices stay as they were).
+    bool bLimitRunStock(int iStock) const;
+    void vLimitRunStep(const T_Stock& t, int32_t& iBid, bool& bAtAsk, double& dLots) const;
     // A new minute of the stock clock: the time packet, the index series
     // of the minute and, once at the close, "save all".
     void vMinuteStep(int iSeconds);
@@ -416,6 +425,7 @@ private:
     void vReadPreviousVolumes();
     bool m_bPreviousVolumesRead = false;
     uint32_t m_dwSeed;
+    int m_iLimitRunStock = -1;  // the small universe's, when switched on
     C_Universe m_universe;
     C_MarketModel m_model;
     double m_dDaysPerRound;

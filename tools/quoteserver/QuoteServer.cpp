@@ -70,6 +70,7 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
     : m_tOptions(std::move(tOptions)),
       m_market(m_tOptions.dwSeed, m_tOptions.eUniverse, m_tOptions.iWarrants, tToday(m_tOptions).tm_mon + 1,
                tToday(m_tOptions).tm_year + 1900, tToday(m_tOptions).tm_mday) {
+    m_market.vSetLimitRuns(m_tOptions.bLimitRuns);
     if (!m_tOptions.sReplayFile.empty() && !bReadRecords(m_tOptions.sReplayFile, m_vReplay))
         vLog("replay file %s: read stopped at a damaged record (%zu packets kept)", m_tOptions.sReplayFile.c_str(),
              m_vReplay.size());

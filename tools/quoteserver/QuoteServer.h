@@ -77,6 +77,7 @@ struct T_ServerOptions {
     uint16_t wTradeReportPort = 14946;
     bool bBadSignature = false;   // the new version's package is signed wrongly
     bool bTeleCommands = false;   // the new-version session sends more maintenance commands
+    bool bLimitRuns = false;      // the small universe's most traded stock plays the limit runs too
     std::function<void(const std::string&)> fnLog;  // every log line, as well
     // The wall clock its trade date and local time come from; empty: ::time.
     std::function<time_t()> fnWallClock;

@@ -58,7 +58,7 @@ void vUsage() {
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
-        "                   [--bad-signature] [--tele-commands] [--publisher-key]\n"
+        "                   [--bad-signature] [--tele-commands] [--publisher-key] [--limit-runs]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "       quoteserver --count-trades RECORDING\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
             }
         } else if (s == "--warrants" && bValue) {
             t.iWarrants = std::max(0, std::atoi(argv[++i]));
+        } else if (s == "--limit-runs") {
+            t.bLimitRuns = true;
         } else if (s == "--tek-user") {
             t.bTekUser = true;
         } else if (s == "--tele-no-ack") {

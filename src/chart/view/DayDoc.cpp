@@ -1,5 +1,7 @@
 #include "chart/view/DayDoc.h"
 
+#include "chart/view/SimulatedBars.h"
+
 #include "foundation/BugOut.h"
 #include "history/HisKinds.h"
 #include "foundation/StockInfoKeys.h"
@@ -507,51 +509,36 @@ bool C_DAY_DOC_MILD::bSimulatedBarsOn() {
 
 std::vector<C_DAY_DOC_MILD::T_SimEntry> C_DAY_DOC_MILD::vReadSimulatedEntries() {
     std::vector<T_SimEntry> v;
-    C_IniRef oLine(sTaskFile("LINE.INI").c_str());
-    if (!oLine.bUsable()) return v;
     char szCode[32];
     std::string sCode = m_oCommodity.szGetCodeText(szCode, sizeof szCode);
     if (sCode.size() > 20) sCode.resize(20);
-    const std::string sKey = "Sim_KChart<日  線>" + sCode;
-    const C_IniSection oSection(oLine, "模擬K線");
-    std::string sValue = sIniGetText(C_IniKey(oSection, sKey.c_str()), "");
-    if (sValue.size() > 2047) sValue.resize(2047);
-    std::istringstream is(sValue);
-    std::string sCount;
-    if (!(is >> sCount)) return v;
-    auto number = [](const std::string& t, bool bInt, double& d) {
-        if (t.empty()) return false;
-        char* p = nullptr;
-        d = bInt ? static_cast<double>(std::strtoll(t.c_str(), &p, 10)) : std::strtod(t.c_str(), &p);
-        return p && *p == 0 && std::isfinite(d);
-    };
-    double dCount = 0;
-    if (!number(sCount, true, dCount)) {
-        iBugOut(0, "[Tek] 模擬K線 of %s: the count [%s] is no number", sCode.c_str(), sCount.c_str());
-        return v;
-    }
-    for (int i = 0; i < static_cast<int>(dCount); ++i) {
-        std::string t[6];
-        for (auto& s : t)
-            if (!(is >> s)) return v;
-        double a[5];
-        for (int k = 0; k < 5; ++k) {
-            if (!number(t[k + 1], k == 0, a[k])) {
-                iBugOut(0, "[Tek] 模擬K線 of %s: entry %d, [%s] is no number; the entries from it on are left out",
-                        sCode.c_str(), i + 1, t[k + 1].c_str());
-                return v;
+    const std::vector<N_Tek::T_SimStoredRow> vRows =
+        N_Tek::vReadSimulatedRows(N_Tek::sReadSimulatedValue("日  線", sCode), sCode);
+    for (size_t i = 0; i < vRows.size(); ++i) {
+        const N_Tek::T_SimStoredRow& r = vRows[i];
+        if (!r.bPricesRead()) {
+            std::string sBad;
+            for (const std::string& p : r.asPrice) {
+                char* pEnd = nullptr;
+                std::strtod(p.c_str(), &pEnd);
+                if (p.empty() || *pEnd != 0) {
+                    sBad = p;
+                    break;
+                }
             }
+            iBugOut(0, "[Tek] 模擬K線 of %s: entry %d, [%s] is no number; the entries from it on are left out",
+                    sCode.c_str(), static_cast<int>(i + 1), sBad.c_str());
+            return v;
         }
         T_SimEntry e;
-        e.bInUse = t[0] == "ｏ";
-        if (t[0] == "X" || e.bInUse) {
-            e.tBar.lTime = static_cast<int32_t>(a[0]);
-            e.tBar.fClose = static_cast<float>(a[1]);
-            e.tBar.fOpen = static_cast<float>(a[2]);
-            e.tBar.fHigh = static_cast<float>(a[3]);
-            e.tBar.fLow = static_cast<float>(a[4]);
-            v.push_back(e);
-        }
+        e.bInUse = r.sMarker == "ｏ";
+        if (r.sMarker != "X" && !e.bInUse) continue;
+        e.tBar.lTime = r.lSeconds;
+        e.tBar.fClose = std::strtof(r.asPrice[0].c_str(), nullptr);
+        e.tBar.fOpen = std::strtof(r.asPrice[1].c_str(), nullptr);
+        e.tBar.fHigh = std::strtof(r.asPrice[2].c_str(), nullptr);
+        e.tBar.fLow = std::strtof(r.asPrice[3].c_str(), nullptr);
+        v.push_back(e);
     }
     return v;
 }
@@ -559,31 +546,38 @@ std::vector<C_DAY_DOC_MILD::T_SimEntry> C_DAY_DOC_MILD::vReadSimulatedEntries() 
 bool C_DAY_DOC_MILD::bApplySimulatedBars() {
     if (!bSimulatedBarsOn()) return false;
     if (m_vRecords.empty()) return true;
+    // A row takes the place of the bar of its day (a history bar at noon,
+    // the row at 00:00 UTC+8: one bar for the day) or goes in by its day,
+    // stamped at noon as the history's bars are; a later row of a day wins.
     for (const T_SimEntry& e : vReadSimulatedEntries()) {
         if (!e.bInUse) continue;
-        const T_GRID_REC& s = e.tBar;
+        const int32_t iDay = N_Tek::iSimBarDay(e.tBar.lTime);
+        T_GRID_REC s = e.tBar;
         bool bDone = false;
         for (size_t i = 0; i < m_vRecords.size() && !bDone; ++i) {
-            if (m_vRecords[i].lTime == s.lTime) {
+            const int32_t iBarDay = N_Tek::iSimBarDay(m_vRecords[i].lTime);
+            if (iBarDay == iDay) {
+                s.lTime = m_vRecords[i].lTime;
                 m_vRecords[i] = s;
                 bDone = true;
-            } else if (m_vRecords[i].lTime > s.lTime) {
+            } else if (iBarDay > iDay) {
+                s.lTime = iDay * 86400 + 43200;
                 m_vRecords.insert(m_vRecords.begin() + static_cast<std::ptrdiff_t>(i), s);
                 bDone = true;
             }
         }
-        if (!bDone) m_vRecords.push_back(s);
+        if (!bDone) {
+            s.lTime = iDay * 86400 + 43200;
+            m_vRecords.push_back(s);
+        }
     }
     return true;
 }
 
 bool C_DAY_DOC_MILD::bAcceptLiveBar(const T_GRID_REC& tBar) {
     if (!bSimulatedBarsOn()) return true;
-    auto date = [](int32_t t) {
-        const N_Tek::T_CivilDate d = N_Tek::tCivilOf(static_cast<int64_t>(t) - N_Tek::kTimezoneBias);
-        return d.iYear * 10000 + d.iMonth * 100 + d.iDay;
-    };
+    const int32_t iDay = N_Tek::iSimBarDay(tBar.lTime);
     for (const T_SimEntry& e : vReadSimulatedEntries())
-        if (e.bInUse && date(e.tBar.lTime) == date(tBar.lTime)) return false;
+        if (e.bInUse && N_Tek::iSimBarDay(e.tBar.lTime) == iDay) return false;
     return true;
 }

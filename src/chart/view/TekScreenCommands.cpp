@@ -175,9 +175,14 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     if (k == K_TekScreenCommands("A_F9")) {
         if (m_pDoc && m_pDoc->sGetIniSection() == "日  線") {
             C_Commodity o(m_pDoc->m_oCommodity);
-            rTekScreenServices().vEditSimulatedBars(o.sGetCode(), o.sGetName(), m_pDoc->sGetIniSection());
+            // The code text, as the day document's key of the stored rows.
+            char szCode[32];
+            std::string sCode = o.szGetCodeText(szCode, sizeof szCode);
+            if (sCode.size() > 20) sCode.resize(20);
+            rTekScreenServices().vEditSimulatedBars(sCode, o.sGetName(), m_pDoc->sGetIniSection());
         }
-        *pNext = rNavigator.m_iScreenCode;
+        // The chart is built again: the document reads the stored rows anew.
+        *pNext = m_iScreenCode;
         return 2;
     }
     if (k == K_TekScreenCommands("VK_REDRAW_KIV")) {

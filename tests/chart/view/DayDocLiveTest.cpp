@@ -286,20 +286,22 @@ TEST_F(DayDocLive, ASimulatedBarAmongTheHistoryCostsNoHistoryBarOnRefresh) {
     m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 8));
     vDestroyIniKeeper();
     vWrite("SYSTEM/TEK.INI", "[通用/一般]\r\n模擬K線=1\r\n");
-    const int32_t lSim = iDay(2024, 3, 6) * 86400 + 43200 + 3600;  // between Wednesday and Thursday
+    // The editor's stamp of Wednesday (00:00 UTC+8): it takes the place of Wednesday's bar.
+    const int32_t lSim = iDay(2024, 3, 6) * 86400 - 28800;
     vWrite("SYSTEM/LINE.INI", "[模擬K線]\r\nSim_KChart<日  線>2330=1 ｏ " + std::to_string(lSim) + " 77 1 2 0.5\r\n");
     vCreateIniKeeper();
     vToday(iDay(2024, 3, 11), 10550, 10600, 10400);
     auto d = pDoc(0, 1);
-    ASSERT_EQ(d->iGetRecordCount(), 6);
+    ASSERT_EQ(d->iGetRecordCount(), 5);
     for (int k = 0; k < 3; ++k) {
         d->bPollLive(false);
         ASSERT_TRUE(d->bRefreshLastBars());
-        ASSERT_EQ(d->iGetRecordCount(), 7) << "five history bars, the simulated one and today";
-        EXPECT_FLOAT_EQ(d->m_vRecords[3].fClose, 77);
-        EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 7) * 86400 + 43200);
-        EXPECT_EQ(d->m_vRecords[5].lTime, iDay(2024, 3, 8) * 86400 + 43200) << "the last history bar stays";
-        EXPECT_FLOAT_EQ(d->m_vRecords[6].fClose, 105.5f);
+        ASSERT_EQ(d->iGetRecordCount(), 6) << "five history days, Wednesday simulated, and today";
+        EXPECT_FLOAT_EQ(d->m_vRecords[2].fClose, 77);
+        EXPECT_EQ(d->m_vRecords[2].lTime, iDay(2024, 3, 6) * 86400 + 43200);
+        EXPECT_EQ(d->m_vRecords[3].lTime, iDay(2024, 3, 7) * 86400 + 43200);
+        EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 8) * 86400 + 43200) << "the last history bar stays";
+        EXPECT_FLOAT_EQ(d->m_vRecords[5].fClose, 105.5f);
     }
 }
 

@@ -429,14 +429,34 @@ TEST_F(SimulatedBars, SwitchedOffEntriesAndTheSwitchOffChangeNothing) {
     }
 }
 
-TEST_F(SimulatedBars, ReplacesTheBarOfItsTimeAndInsertsBetweenBars) {
+TEST_F(SimulatedBars, ReplacesTheBarOfItsDayWhateverTheTimeOfDay) {
+    // An entry of the 6th at noon and one of the 7th an hour later than its bar.
     vStore(true, "2 " + sEntry("ｏ", lNoonOf(2024, 3, 6), 66) + " " + sEntry("ｏ", lNoonOf(2024, 3, 7) + 3600, 55));
     C_DAY_DOC_MILD d(oTestStock("SYM1"), 0, 1, &m_s);
+    ASSERT_EQ(d.iGetRecordCount(), 5) << "one bar per day";
+    EXPECT_FLOAT_EQ(d.m_vRecords[2].fClose, 66);
+    EXPECT_FLOAT_EQ(d.m_vRecords[3].fClose, 55);
+    EXPECT_EQ(d.m_vRecords[3].lTime, lNoonOf(2024, 3, 7)) << "the bar keeps its day's stamp";
+    EXPECT_EQ(d.m_vRecords[4].lTime, lNoonOf(2024, 3, 8)) << "no history bar lost";
+}
+
+TEST_F(SimulatedBars, TheEditorsMidnightAtUtcPlus8MeetsTheBarsOfItsDay) {
+    // What the editor stores: 00:00 of the date at UTC+8.
+    auto midnight = [](int y, int m, int d) { return iDayDocDay(y, m, d) * 86400 - 28800; };
+    vStore(true, "3 " + sEntry("ｏ", midnight(2024, 3, 5), 44) + " " + sEntry("ｏ", midnight(2024, 3, 5), 45) + " " +
+                     sEntry("ｏ", midnight(2024, 3, 11), 77));
+    C_DAY_DOC_MILD d(oTestStock("SYM1"), 0, 1, &m_s);
     ASSERT_EQ(d.iGetRecordCount(), 6);
-    EXPECT_FLOAT_EQ(d.m_vRecords[2].fClose, 66) << "replaced";
-    EXPECT_FLOAT_EQ(d.m_vRecords[4].fClose, 55) << "inserted after Thursday";
-    EXPECT_EQ(d.m_vRecords[5].lTime, lNoonOf(2024, 3, 8)) << "no history bar lost";
-    EXPECT_EQ(d.m_vRecords[3].lTime, lNoonOf(2024, 3, 7));
+    EXPECT_FLOAT_EQ(d.m_vRecords[1].fClose, 45) << "the later row of a day wins";
+    EXPECT_EQ(d.m_vRecords[1].lTime, lNoonOf(2024, 3, 5));
+    EXPECT_EQ(d.m_vRecords[5].lTime, lNoonOf(2024, 3, 11)) << "a day after the history, stamped as its bars";
+    T_GRID_REC tLive;
+    tLive.lTime = iDayDocDay(2024, 3, 11) * 86400 + 18000;
+    EXPECT_FALSE(d.bAcceptLiveBar(tLive));
+    tLive.lTime = iDayDocDay(2024, 3, 12) * 86400 + 18000;
+    EXPECT_TRUE(d.bAcceptLiveBar(tLive));
+    tLive.lTime = iDayDocDay(2024, 3, 10) * 86400 + 18000;
+    EXPECT_TRUE(d.bAcceptLiveBar(tLive)) << "the day before the row's";
 }
 
 TEST_F(SimulatedBars, AWeekDocumentInsertsNoneButRefusesTheLiveBar) {

@@ -1,0 +1,174 @@
+// Screen 325 on a headless screen: the keys that need an alert under the
+// cursor, the tab and lower-strip keys, ESC during a layout switch, 'U',
+// the links it sends and the settings a visit leaves.
+#include "../gui/GuiTestScreen.h"
+#include "alarm/PriceVolumeBoard.h"
+
+#include "display/InputQueue.h"
+#include "display/KeyCode.h"
+#include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/ScreenSetting.h"
+#include "gui/GridViewEntity.h"
+#include "lists/Shuttle.h"
+#include "platform/WinPath.h"
+#include "shell/ShellState.h"
+#include "shell/SystemConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using namespace N_ALARMPV_QUO;
+
+class C_NoTickSource : public I_PVTickSource {
+public:
+    bool bRecent(int32_t, int32_t, T_PVSorter&) override { return false; }
+    bool bSkipCommodity(const T_StockInfoKeys&) override { return false; }
+};
+
+class PriceVolumeBoard : public guitest::C_GuiScreenTest {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-pvboard-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        std::filesystem::create_directories(m_sRoot + "/SYSTEM");
+        C_GuiScreenTest::SetUp();
+        m_tSavedConfig = g_tConfig;
+    }
+    void TearDown() override {
+        g_tConfig = m_tSavedConfig;
+        g_tCycle.byLayoutReload = 0;
+        C_GuiScreenTest::TearDown();
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    // The board laid out with its rings sized, as iRun leaves it before its loop.
+    void vReady(C_AlarmPVQuoManager& b) {
+        b.vReadSettings();
+        b.vSetGridOptions();
+        b.vLayout();
+        b.vOnTabChanged(b.m_iCurrentTab);
+        b.vResizeRings();
+        ASSERT_GT(b.m_vKinds[0].tRing.iCount, 1);
+    }
+    static T_AlertRecord tAlert(uint16_t wCode) {
+        T_AlertRecord r;
+        vSetCommodityKey(r.tKey, 0, wCode);
+        std::snprintf(r.szCode, sizeof r.szCode, "%u", wCode);
+        r.iCondition = 5;
+        return r;
+    }
+    std::string m_sRoot;
+    T_SystemConfig m_tSavedConfig;
+    C_NoTickSource m_src;
+    C_SHUTTLE m_shuttle;
+};
+
+TEST_F(PriceVolumeBoard, CursorKeysNeedAnAlertUnderTheCursor) {
+    ASSERT_TRUE(m_shuttle.bInit());
+    const std::pair<int32_t, int32_t> kKeys[] = {
+        {KEY_ENTER, 145}, {KEY_F8, 172}, {KEY_F9, 173}, {KEY_CTRL | KEY_F5, 351}};
+    for (const auto& [iKey, iScreen] : kKeys) {
+        C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+        vReady(b);
+        EXPECT_EQ(b.iOnKey(iKey), 0) << iKey;
+        vAppendPVRing(b.m_vKinds[0].tRing, tAlert(2330));
+        EXPECT_EQ(b.iOnKey(iKey), iScreen) << iKey;
+        EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 2330);
+    }
+}
+
+TEST_F(PriceVolumeBoard, CtrlTabWrapsAndLCyclesTheLowerStrip) {
+    C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+    vReady(b);
+    b.m_iCurrentTab = 7;
+    EXPECT_EQ(b.iOnKey(KEY_CTRL | KEY_TAB), 0);
+    EXPECT_EQ(b.m_iCurrentTab, 8);
+    EXPECT_EQ(b.m_oGrid.m_pEntity->m_tLeaderColumn.HeaderText, "跌停打開");
+    EXPECT_EQ(b.iOnKey(KEY_CTRL | KEY_TAB), 0);
+    EXPECT_EQ(b.m_iCurrentTab, 0);
+    EXPECT_EQ(b.m_oRows.m_pList, &b.m_vKinds[0].tRing);
+    EXPECT_EQ(b.m_oGrid.m_pEntity->m_tLeaderColumn.HeaderText, "創今高");
+    std::vector<int32_t> v{b.m_iLowerMode};
+    for (int i = 0; i < 6; ++i) {
+        b.iOnKey('L');
+        v.push_back(b.m_iLowerMode);
+    }
+    EXPECT_EQ(v, (std::vector<int32_t>{5, 0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(PriceVolumeBoard, EscapeDuringALayoutSwitchLeavesTheRecordAsItWas) {
+    for (bool bSwitch : {false, true}) {
+        C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+        vReady(b);
+        b.m_oRecord.bSetQuoType(1);
+        g_tCycle.byLayoutReload = bSwitch ? 1 : 0;
+        EXPECT_EQ(b.iOnKey(KEY_ESC), 101);
+        EXPECT_EQ(b.m_oRecord.iGetQuoType(), bSwitch ? 1 : 36) << bSwitch;
+    }
+}
+
+TEST_F(PriceVolumeBoard, FontKeyRebuildsTheBoardEvenWhenCancelled) {
+    C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+    vReady(b);
+    bPostKey(KEY_ESC, 0);
+    EXPECT_EQ(b.iOnKey('U'), 325);
+    EXPECT_EQ(b.m_iFontSize, 20);
+}
+
+TEST_F(PriceVolumeBoard, CursorMovesSendBothLinksWithTheirNul) {
+    g_tConfig.bQuoControl = true;
+    N_System::N_Channel::C_Channel links;
+    links.iOpenListener("連動機制#00");
+    C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+    vReady(b);
+    EXPECT_EQ(b.iOnKey(KEY_DOWN), 0);
+    EXPECT_FALSE(links.bHasMessage());  // an empty row links nothing
+    vAppendPVRing(b.m_vKinds[0].tRing, tAlert(2330));
+    b.iOnKey(KEY_HOME);
+    const std::string sKey = T_StockInfoKeys::sKeyText(tAlert(2330).tKey);
+    const std::string kWant[] = {"走勢畫面,145," + sKey, "技術分析," + sKey};
+    for (const std::string& s : kWant) {
+        ASSERT_TRUE(links.bHasMessage());
+        const std::string got(reinterpret_cast<const char*>(links.pFrontData()),
+                              static_cast<size_t>(links.iFrontSize()));
+        EXPECT_EQ(got, s + std::string(1, '\0'));
+        links.vPopFront();
+    }
+}
+
+TEST_F(PriceVolumeBoard, AVisitsSettingsAndAlertsComeBack) {
+    {
+        C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+        vReady(b);
+        b.iOnKey(KEY_CTRL | KEY_TAB);
+        b.iOnKey(KEY_CTRL | KEY_TAB);
+        b.iOnKey('L');
+        vAppendPVRing(b.m_vKinds[4].tRing, tAlert(1101));
+        b.vSaveSettings();
+    }  // the destructor writes the store
+    C_AlarmPVQuoManager c(&m_shuttle, &m_src);
+    vReady(c);
+    EXPECT_EQ(c.m_iCurrentTab, 2);
+    EXPECT_EQ(c.m_iLowerMode, 0);
+    c.vLoadAlarmStore();
+    ASSERT_EQ(vPVRingOldestFirst(c.m_vKinds[4].tRing).size(), 1u);
+    EXPECT_EQ(vPVRingOldestFirst(c.m_vKinds[4].tRing)[0].tKey.wCode(), 1101);
+}
+
+TEST_F(PriceVolumeBoard, TheMenuTextKeepsItsSpacing) {
+    const std::string s = C_AlarmPVQuoManager::sPopupMenuText();
+    EXPECT_EQ(s.find("<Menu><Item SubMenu='主畫面'\tHotKey=''>\t<Item Return='ESC'\t\tHotKey='ESC'>返回</Item>"), 0u);
+    EXPECT_NE(s.find("\t<Item Return='U'\t\t\tHotKey='U'>報價字型設定</Item>"), std::string::npos);
+    EXPECT_NE(s.find("<Item Return='HIDE_KEY_TARNFBWEBSITE'     HotKey=''>產品交流FB</Item>"), std::string::npos);
+    EXPECT_EQ(s.rfind("</Item></Menu>"), s.size() - std::strlen("</Item></Menu>"));
+}
+
+}  // namespace
