@@ -1,0 +1,51 @@
+// Any bytes as a stored formula line: the line is laid out at two widths,
+// every piece lies inside the region, each drawing shows at most one
+// message, and every token alone is shown or refused within its buffer.
+#include "formula/firstgen/FsError.h"
+#include "formula/firstgen/FsParser.h"
+#include "screening/FsDisplay.h"
+
+#include "FuzzEntry.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+class C_FuzzDisplayErrors : public I_FsErrorSink {
+public:
+    void vReport(const std::string& sText) override {
+        if (sText.size() > 79) std::abort();
+        ++m_iCount;
+    }
+    int m_iCount = 0;
+};
+
+std::string sFuzzNamer(bool, int iNumber, bool) { return std::to_string(iNumber); }
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 4096) return 0;
+    static C_FuzzDisplayErrors s_tErrors;
+    pSetFsErrorSink(&s_tErrors);
+    std::string sLine(reinterpret_cast<const char*>(data), size);
+    vFuzzReached();
+    for (int iWidth : {40, 600}) {
+        int iBefore = s_tErrors.m_iCount;
+        std::vector<T_FSTextPiece> v;
+        int y = iLayoutFormulaText(0, 0, iWidth, 160, 16, sLine, 150, sFuzzNamer, v);
+        if (s_tErrors.m_iCount - iBefore > 1) std::abort();
+        for (const T_FSTextPiece& t : v)
+            if (t.y < 0 || t.y + 16 > 160 || t.y >= y) std::abort();
+    }
+    const char* p = sLine.c_str();
+    char szToken[FS_TOKEN_BUFFER];
+    while ((p = pFSNextToken(p, szToken)) != nullptr) {
+        char szOut[40];
+        szOut[sizeof szOut - 1] = 'x';
+        bTokenToDisplay(szToken, szOut, sizeof szOut - 1);
+        if (szOut[sizeof szOut - 1] != 'x') std::abort();
+    }
+    return 0;
+}
