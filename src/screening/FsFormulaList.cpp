@@ -7,6 +7,7 @@
 #include "display/TextOut.h"
 #include "formula/firstgen/FsStore.h"
 #include "gui/FixedPointText.h"
+#include "platform/WinPath.h"
 #include "screening/FsDisplay.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ std::string sFsEntryLabel(int iIndex, int iKind) {
 bool bFsPublishedFileExists(int iKind) {
     C_FS_PublishedMap* p = iKind ? pPublishedFormulas() : pPublishedConditions();
     std::error_code ec;
-    return p && std::filesystem::exists(p->sPath(), ec);
+    return p && std::filesystem::exists(N_Platform::sNativePath(p->sPath()), ec);
 }
 
 } // namespace
@@ -377,6 +378,8 @@ int iChooseFormula(int iLeft, int iTop, int iRight, int iBottom, int iKind, int 
         case KEY_F10:
             if (iCount >= 100) {
                 vFsPublish(iKind);
+                // A set published now is offered at once, as it is on the next opening.
+                if (bFsPublishedFileExists(iKind)) iEntries = 200;
                 int iKeepTop = n.iTop(), iKeepCursor = n.iCursor();
                 n = fnNav();
                 n.vSetTop(iKeepTop);
