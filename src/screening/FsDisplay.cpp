@@ -269,7 +269,7 @@ int iLayoutFormulaText(int x, int y, int iWidth, int iBottom, int f, const std::
     if (f <= 0) f = 16;
     if (iBottom - y < f) return y + f;
     if (sLine.empty() || (sLine[0] != 'M' && sLine[0] != 'D')) return y + f;
-    int iCode = sLine.size() > 1 ? sLine[1] - '0' : 0;
+    int iCode = sLine.size() > 2 ? sLine[2] - '0' : 0;
     char szLabel[32];
     if (sLine[0] == 'M') std::snprintf(szLabel, sizeof szLabel, "<%2d分線>", iCode * 5);
     else std::snprintf(szLabel, sizeof szLabel, "%s", iCode == 2 ? "< 週線 >" : iCode == 3 ? "< 月線 >" : "< 日線 >");

@@ -108,7 +108,7 @@ std::string sTestNamer(bool bFormula, int iNumber, bool bPublished) {
 
 TEST(FsFormulaLayout, ParenthesesTakeTheirDepthsColours) {
     std::vector<T_FSTextPiece> v;
-    int y = iLayoutFormulaText(0, 0, 640, 480, 16, "D1  ( ( C ) )", 0, sTestNamer, v);
+    int y = iLayoutFormulaText(0, 0, 640, 480, 16, "D 1 ( ( C ) )", 0, sTestNamer, v);
     EXPECT_EQ(y, 16);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(v[0].sText, "< 日線 >");
@@ -121,7 +121,7 @@ TEST(FsFormulaLayout, ParenthesesTakeTheirDepthsColours) {
 
 TEST(FsFormulaLayout, DepthsCountModuloFiveAndLogicTakesWhite) {
     std::vector<T_FSTextPiece> v;
-    iLayoutFormulaText(0, 0, 4000, 480, 16, "D1  ( ( ( ( ( C ) ) ) ) ) & O", 0, sTestNamer, v);
+    iLayoutFormulaText(0, 0, 4000, 480, 16, "D 1 ( ( ( ( ( C ) ) ) ) ) & O", 0, sTestNamer, v);
     std::vector<int> aColors;
     for (size_t i = 1; i < v.size(); ++i) aColors.push_back(v[i].iColor);
     EXPECT_EQ(aColors, (std::vector<int>{14, 11, 10, 9, 7, 14, 7, 9, 10, 11, 14, 15, 14}));
@@ -129,12 +129,12 @@ TEST(FsFormulaLayout, DepthsCountModuloFiveAndLogicTakesWhite) {
 
 TEST(FsFormulaLayout, BareReferencesByNameOthersInWords) {
     std::vector<T_FSTextPiece> v;
-    iLayoutFormulaText(0, 0, 640, 480, 16, "D1  FORM3 + FORM12 + 2#COND3", 0, sTestNamer, v);
+    iLayoutFormulaText(0, 0, 640, 480, 16, "D 1 FORM3 + FORM12 + 2#COND3", 0, sTestNamer, v);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(v[1].sText, "NF3");
     EXPECT_EQ(v[3].sText, "公式12");
     EXPECT_EQ(v[5].sText, "2日前條件3");
-    iLayoutFormulaText(0, 0, 640, 480, 16, "D1  COND4", 150, sTestNamer, v);
+    iLayoutFormulaText(0, 0, 640, 480, 16, "D 1 COND4", 150, sTestNamer, v);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[1].sText, "PC4");
 }
@@ -145,8 +145,9 @@ struct T_PeriodCase {
 };
 
 TEST(FsFormulaLayout, PeriodLabels) {
-    const T_PeriodCase aCases[] = {{"D1  C", "< 日線 >"}, {"D2  C", "< 週線 >"}, {"D3  C", "< 月線 >"},
-                                   {"M1  C", "< 5分線>"}, {"M6  C", "<30分線>"}};
+    const T_PeriodCase aCases[] = {{"D 1 C", "< 日線 >"}, {"D 2 C", "< 週線 >"}, {"D 3 C", "< 月線 >"},
+                                   {"M 1 C", "< 5分線>"}, {"M 6 C", "<30分線>"},
+                                   {"M < C", "<60分線>"}, {"M B C", "<90分線>"}, {"D 7 C", "< 日線 >"}};
     for (const T_PeriodCase& c : aCases) {
         std::vector<T_FSTextPiece> v;
         iLayoutFormulaText(0, 0, 640, 480, 16, c.pszLine, 0, sTestNamer, v);
@@ -154,16 +155,16 @@ TEST(FsFormulaLayout, PeriodLabels) {
         EXPECT_EQ(v[0].sText, c.pszLabel) << c.pszLine;
     }
     std::vector<T_FSTextPiece> v;
-    EXPECT_EQ(iLayoutFormulaText(0, 32, 640, 480, 16, "X1  C", 0, sTestNamer, v), 48);
+    EXPECT_EQ(iLayoutFormulaText(0, 32, 640, 480, 16, "X 1 C", 0, sTestNamer, v), 48);
     EXPECT_TRUE(v.empty());
-    EXPECT_EQ(iLayoutFormulaText(0, 470, 640, 480, 16, "D1  C", 0, sTestNamer, v), 486);
+    EXPECT_EQ(iLayoutFormulaText(0, 470, 640, 480, 16, "D 1 C", 0, sTestNamer, v), 486);
     EXPECT_TRUE(v.empty());
 }
 
 TEST(FsFormulaLayout, WrapsToTheLeftEdgeAndStopsAtTheBottom) {
     // Width 8 f: the first token at 5 f, "收" (1 f) fits, the next wraps.
     std::vector<T_FSTextPiece> v;
-    int y = iLayoutFormulaText(10, 0, 128, 480, 16, "D1  C > 10MA", 0, sTestNamer, v);
+    int y = iLayoutFormulaText(10, 0, 128, 480, 16, "D 1 C > 10MA", 0, sTestNamer, v);
     ASSERT_EQ(v.size(), 4u);
     EXPECT_EQ(v[1].y, 0);
     EXPECT_EQ(v[2].y, 0);
@@ -171,7 +172,7 @@ TEST(FsFormulaLayout, WrapsToTheLeftEdgeAndStopsAtTheBottom) {
     EXPECT_EQ(v[3].x, 10);
     EXPECT_EQ(y, 32);
     // With room for one line only, the wrapped token is left out.
-    y = iLayoutFormulaText(10, 0, 128, 20, 16, "D1  C > 10MA", 0, sTestNamer, v);
+    y = iLayoutFormulaText(10, 0, 128, 20, 16, "D 1 C > 10MA", 0, sTestNamer, v);
     EXPECT_EQ(v.size(), 3u);
     EXPECT_EQ(y, 16);
 }
@@ -179,7 +180,7 @@ TEST(FsFormulaLayout, WrapsToTheLeftEdgeAndStopsAtTheBottom) {
 TEST(FsFormulaLayout, AnUnshowableTokenEndsTheLineWithOneBox) {
     C_CaptureFsErrors tErrors;
     std::vector<T_FSTextPiece> v;
-    iLayoutFormulaText(0, 0, 640, 480, 16, "D1  C > 5#MA > XYZ", 0, sTestNamer, v);
+    iLayoutFormulaText(0, 0, 640, 480, 16, "D 1 C > 5#MA > XYZ", 0, sTestNamer, v);
     EXPECT_EQ(v.size(), 3u);
     ASSERT_EQ(tErrors.m_vTexts.size(), 1u);
     EXPECT_EQ(tErrors.m_vTexts[0], "MA 參數個數不對");
@@ -187,7 +188,7 @@ TEST(FsFormulaLayout, AnUnshowableTokenEndsTheLineWithOneBox) {
 
 TEST(FsFormulaLayout, HostileTextIsShownAsData) {
     C_CaptureFsErrors tErrors;
-    std::string sLong = "D1  " + std::string(600, 'Q');
+    std::string sLong = "D 1 " + std::string(600, 'Q');
     std::vector<T_FSTextPiece> v;
     iLayoutFormulaText(0, 0, 640, 480, 16, sLong, 0, sTestNamer, v);
     ASSERT_EQ(tErrors.m_vTexts.size(), 1u);

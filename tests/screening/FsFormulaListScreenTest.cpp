@@ -20,7 +20,7 @@ protected:
     void vStore(bool bPublished) {
         vStart("1024x768");
         std::filesystem::create_directories(m_root / "SYSTEM");
-        vPut("SYSTEM/FORMULA.TXT", "D1  C > 5MA\r\nD1  ( ( C ) )\r\n\r\nD2  FORM1 + 5#10MA\r\n");
+        vPut("SYSTEM/FORMULA.TXT", "D 1 C > 5MA\r\nD 1 ( ( C ) )\r\n\r\nD 2 FORM1 + 5#10MA\r\n");
         vPut("SYSTEM/formula.map", "1,ABC\r\n");
         if (bPublished) vPut("SYSTEM/formmap.txt", "");
         ASSERT_TRUE(bLoadFormulaStoreOf(0));
@@ -112,7 +112,7 @@ TEST_F(FsFormulaListScreen, F10WarnsForASecondThenPublishesOnYes) {
     EXPECT_TRUE(std::filesystem::exists(m_root / "SYSTEM/formmap.txt"));
     std::string sText;
     EXPECT_TRUE(pPublishedFormulas()->bGetText(102, sText));
-    EXPECT_EQ(sText, "D1  ( ( C ) )");
+    EXPECT_EQ(sText, "D 1 ( ( C ) )");
     EXPECT_EQ(iRun({KEY_F10, kE}, 3), 0) << "F10 does nothing below a count of 100";
 }
 
