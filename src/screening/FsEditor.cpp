@@ -380,6 +380,8 @@ bool bRunFormulaEdit(I_FsEditorUi& rUi, int iIndex, int iKind, const std::string
         iPending = 0;
         switch (iCode) {
         case FS_TOKEN_FINISH:
+            // A token still being typed is added first; when it does not fit, editing goes on.
+            if (!sBuffer.empty() && !rText.bPlace(sBuffer)) break;
             return bSaveEditedFormula(iIndex, iKind, sPeriod + rText.sText());
         case FS_TOKEN_ABANDON: return false;
         case FS_TOKEN_RESTART: bRestart = true; return false;

@@ -226,7 +226,8 @@ TEST_F(FsEditorSave, Formula5ClearsExactlyTheFlagsItInvalidates) {
 
 TEST_F(FsEditorSave, TypedSavedReloadedAndShownTheSame) {
     C_FakeEditorUi ui;
-    ui.m_dKeys = {'C', '>', '5', '#', '1', '0', 'E', '&', '1', ',', '2', KEY_ALT | 'A', '>', '3', KEY_TAB};
+    ui.m_dKeys = {'C', '>', '5', '#', '1', '0', 'E', '&', '1', ',', '2', KEY_ALT | 'A', '>', '3'};
+    // The finish adds the number still being typed.
     vSetFsPaletteCursor(FS_ROW_FINISH);
     ui.m_dKeys.push_back(KEY_ENTER);
     C_FsEditText t;

@@ -1,0 +1,56 @@
+// The editor on a headless 1024 x 768 screen: a stored condition edited in
+// the middle and saved with the finish entry, an abandoned edit, and a new
+// formula whose period question is cancelled.
+#include "display/KeyCode.h"
+#include "formula/firstgen/FsKeywords.h"
+#include "formula/firstgen/FsStore.h"
+#include "screening/FsEditor.h"
+
+#include "../display/ScreenFixture.h"
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+class FsEditorScreen : public ScreenFixture {
+protected:
+    void SetUp() override {
+        vStart("1024x768");
+        std::filesystem::create_directories(m_root / "SYSTEM");
+        std::ofstream(m_root / "SYSTEM/CONDITIO.TXT", std::ios::binary) << "D 1 C > O\r\nD 2 ( ( C ) ) > 5MA\r\n";
+        ASSERT_TRUE(bLoadFormulaStoreOf(0));
+    }
+    void TearDown() override {
+        vSetFsPaletteCursor(0);
+        vReleaseFormulaStore();
+        ScreenFixture::TearDown();
+    }
+    std::string sLine(int i, int iKind) {
+        std::string s;
+        bReadFormulaLine(i, s, iKind);
+        return s;
+    }
+};
+
+TEST_F(FsEditorScreen, MiddleEditSavedWithTheFinishEntry) {
+    vSetFsPaletteCursor(FS_ROW_FINISH);
+    for (int k : {int(KEY_HOME), int('H'), int(KEY_ENTER)}) vKey(k);
+    vEditFormula(0, 0);
+    EXPECT_EQ(sLine(0, 0), "D 1 H > O");
+}
+
+TEST_F(FsEditorScreen, AbandonedEditLeavesTheLine) {
+    for (int k : {int(KEY_HOME), int('H'), int(KEY_ESC), int('Y')}) vKey(k);
+    vEditFormula(1, 0);
+    EXPECT_EQ(sLine(1, 0), "D 2 ( ( C ) ) > 5MA");
+}
+
+TEST_F(FsEditorScreen, NewFormulaWithoutAPeriodIsNotSaved) {
+    vKey(KEY_ESC);
+    vEditFormula(4, 1);
+    EXPECT_EQ(sLine(4, 1), "");
+    vEditFormula(100, 1); // outside the numbers: returns at once
+}
+
+} // namespace
