@@ -5,6 +5,7 @@
 #include "formula/firstgen/FsKeywords.h"
 #include "formula/firstgen/FsStore.h"
 #include "screening/FsEditor.h"
+#include "display/SurfacePng.h"
 
 #include "../display/ScreenFixture.h"
 
@@ -41,8 +42,23 @@ TEST_F(FsEditorScreen, MiddleEditSavedWithTheFinishEntry) {
 }
 
 TEST_F(FsEditorScreen, AbandonedEditLeavesTheLine) {
-    for (int k : {int(KEY_HOME), int('H'), int(KEY_ESC), int('Y')}) vKey(k);
+    bool bSeen = false;
+    m_host.m_fnOnSleep = [&] {
+        if (bSeen) return;
+        bSeen = true;
+        // The text area holds the words in colour 14, the palette its names.
+        const int f = iGetFontSize();
+        const int iCols = (1024 - 14) / (6 * f), iRows = (iCols + 71) / iCols;
+        const int iTextTop = 8 + iRows * f + f + 2 * f + 16;
+        EXPECT_GT(iCount(8, iTextTop, 400, iTextTop + f, 14), 0);
+        EXPECT_GT(iCount(0, 0, 1024, 8 + (iRows + 1) * f, 14), 0);
+        std::filesystem::create_directories("test-output");
+        bSaveOffScreenPng(*m_pScreen, "test-output/fs_editor.png");
+        for (int k : {int(KEY_HOME), int('H'), int(KEY_ESC), int('Y')}) vKey(k);
+    };
     vEditFormula(1, 0);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_TRUE(bSeen);
     EXPECT_EQ(sLine(1, 0), "D 2 ( ( C ) ) > 5MA");
 }
 

@@ -5,6 +5,7 @@
 #include "formula/firstgen/FsError.h"
 #include "formula/firstgen/FsStore.h"
 #include "screening/FsFormulaList.h"
+#include "display/SurfacePng.h"
 
 #include "../display/ScreenFixture.h"
 
@@ -135,6 +136,8 @@ TEST_F(FsFormulaListScreen, RowsAreDrawnInTheirColours) {
         EXPECT_GT(iCount(x, y, x + f / 2, y + f, 11), 0);
         x += f;
         EXPECT_GT(iCount(x, y, x + f, y + f, 10), 0);
+        std::filesystem::create_directories("test-output");
+        bSaveOffScreenPng(*m_pScreen, "test-output/fs_formula_list.png");
     };
     EXPECT_EQ(iChooseFormula(0, 40, 1023, 700, 1, 100), -1);
     m_host.m_fnOnSleep = nullptr;
