@@ -163,6 +163,30 @@ void vInstallBuildFonts() {
 #endif
 }
 
+// The program's own data files (progdata/, such as HELP\SET.HLP), each
+// copied into the data root where it is missing; a file there is kept.
+void vInstallProgramData() {
+#ifdef TQ_PROGDATA_DIR
+    std::error_code ec;
+    const std::filesystem::path source(TQ_PROGDATA_DIR);
+    if (!std::filesystem::is_directory(source, ec)) return;
+    int iCopied = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(source, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        const std::filesystem::path rel = std::filesystem::relative(e.path(), source, ec);
+        if (ec) continue;
+        std::string sWin = rel.generic_string();
+        for (char& c : sWin)
+            if (c == '/') c = '\\';
+        const std::filesystem::path target(N_Platform::sNativePath(sWin));
+        if (std::filesystem::exists(target, ec)) continue;
+        std::filesystem::create_directories(target.parent_path(), ec);
+        if (std::filesystem::copy_file(e.path(), target, std::filesystem::copy_options::skip_existing, ec)) ++iCopied;
+    }
+    if (iCopied) iBugOut(0, "[程式初始化] %d program data files from %s", iCopied, TQ_PROGDATA_DIR);
+#endif
+}
+
 // SIGTERM and SIGINT end the screens the cooperative way, so that the cycle
 // tears down and saves as on any other end.
 // The end request outlives the cycle: a cycle that restarts (a pushed name
@@ -228,6 +252,7 @@ int main(int argc, char** argv) {
         });
     rProcessObjects().vBuildAll();
     vInstallBuildFonts();
+    vInstallProgramData();
 
     // The screen layer and the configuration are real; services whose
     // subsystems are not in the program yet are stand-ins that trace their

@@ -4,6 +4,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
 #include "display/TextFileViewer.h"
 #include "display/TextOut.h"
 #include "formula/firstgen/FsKeywords.h"
@@ -188,7 +189,8 @@ public:
         return iResult;
     }
     void vShowFsMemoryError() {
-        iShowMessageBox("記憶體不足", 0);
+        vShowErrorMessage(1, "", 0.0f);
+        iWaitKey();
     }
     bool bParameterDialog(int iRow, std::string& s) override { return ::bParameterDialog(iRow, s); }
     int iPickReference(int iKind) override {

@@ -5,6 +5,7 @@
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
+#include "formula/firstgen/FsError.h"
 #include "formula/firstgen/FsStore.h"
 #include "gui/FixedPointText.h"
 #include "platform/WinPath.h"
@@ -199,8 +200,9 @@ int iRowsHeight(int iFrom, int iTo) {
 void vDrawRowLabel(int x, int y, int iIndex, int iKind, int iColor) {
     int f = iFsListFont();
     std::string s = sFsEntryLabel(iIndex, iKind);
+    // The label's field ends where the formula begins, nine half-width characters in.
     vSetFillStyle(1, 0);
-    vDrawBar(x, y, x + 6 * f - 1, y + f - 1);
+    vDrawBar(x, y, x + 9 * f / 2 - 1, y + f - 1);
     vTextOut(x, y, s, static_cast<uint32_t>(iColor));
 }
 

@@ -1,9 +1,12 @@
 // Any bytes as a stored formula line: the line is laid out at two widths,
 // every piece lies inside the region, each drawing shows at most one
-// message, and every token alone is shown or refused within its buffer.
+// message, and every token alone is shown or refused within its buffer;
+// the editor reads the same text into tokens that join back within the
+// text, and its syntax guide takes every one of them.
 #include "formula/firstgen/FsError.h"
 #include "formula/firstgen/FsParser.h"
 #include "screening/FsDisplay.h"
+#include "screening/FsEditor.h"
 
 #include "FuzzEntry.h"
 
@@ -46,6 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         szOut[sizeof szOut - 1] = 'x';
         bTokenToDisplay(szToken, szOut, sizeof szOut - 1);
         if (szOut[sizeof szOut - 1] != 'x') std::abort();
+    }
+    C_FsEditText tText;
+    tText.vSetText(sLine.size() > 4 ? sLine.substr(4) : std::string());
+    if (tText.sText().size() > sLine.size()) std::abort();
+    for (int iKind : {0, 1}) {
+        tText.vEnd();
+        C_FsSyntaxGuide tGuide;
+        tText.vFeedGuide(tGuide, iKind);
+        if (iKind && tGuide.iDepth() <= 0 && tGuide.bAllows(C_FsSyntaxGuide::Comparison)) std::abort();
     }
     return 0;
 }

@@ -92,6 +92,25 @@ TEST_F(FsFormulaListScreen, DelRemovesAnOwnNameOnly) {
     EXPECT_TRUE(pPublishedFormulas()->bHasName(101));
 }
 
+TEST_F(FsFormulaListScreen, HostileNamesAndLongLinesAreShownAsData) {
+    vStore(true);
+    pPublishedFormulas()->bSetName(101, "%s%n");
+    pPublishedFormulas()->bSetText(101, "D 1 %s%n%s > C");
+    pPublishedFormulas()->bSetName(102, std::string("AB\xa4", 3)); // cut inside a character
+    pPublishedFormulas()->bSetText(102, "D 1 " + std::string(600, '9'));
+    ASSERT_TRUE(bWriteFormulaLine("D 1 " + std::string(600, 'C') + " > O", 5, 1));
+    class C_Quiet : public I_FsErrorSink {
+    public:
+        void vReport(const std::string& s) override { m_vTexts.push_back(s); }
+        std::vector<std::string> m_vTexts;
+    } tQuiet;
+    I_FsErrorSink* pOld = pSetFsErrorSink(&tQuiet);
+    EXPECT_EQ(iRun({kDn, kE}, 100), 101);
+    EXPECT_EQ(iRun({KEY_HOME, kE}, 100), 0);
+    pSetFsErrorSink(pOld);
+    for (const std::string& t : tQuiet.m_vTexts) EXPECT_LE(t.size(), 79u);
+}
+
 TEST_F(FsFormulaListScreen, F12NamesAnOwnEntryWhenAllAreOffered) {
     vStore(false);
     EXPECT_EQ(iRun({kDn, KEY_F12, 'X', '9', '%', 'Z', kE, kE}, 100), 1);

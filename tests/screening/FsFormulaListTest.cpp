@@ -49,8 +49,9 @@ TEST_P(FsListNavKeys, TopAndCursorAfterEachKey) {
         }
         EXPECT_EQ(n.iTop(), s.iTop) << c.pszName << " step " << iStep;
         EXPECT_EQ(n.iCursor(), s.iCursor) << c.pszName << " step " << iStep;
-        if (n.iAfterLast() - n.iTop() > 1)
+        if (n.iAfterLast() - n.iTop() > 1) {
             EXPECT_LE(n.iLinesBetween(n.iTop(), n.iAfterLast()), c.iRegion) << c.pszName << " step " << iStep;
+        }
         EXPECT_LT(n.iCursor(), n.iAfterLast()) << c.pszName << " step " << iStep;
         ++iStep;
     }
