@@ -2,6 +2,7 @@
 // the middle and saved with the finish entry, an abandoned edit, and a new
 // formula whose period question is cancelled.
 #include "display/KeyCode.h"
+#include "display/KeyFilter.h"
 #include "formula/firstgen/FsKeywords.h"
 #include "formula/firstgen/FsStore.h"
 #include "screening/FsEditor.h"
@@ -60,6 +61,26 @@ TEST_F(FsEditorScreen, AbandonedEditLeavesTheLine) {
     m_host.m_fnOnSleep = nullptr;
     EXPECT_TRUE(bSeen);
     EXPECT_EQ(sLine(1, 0), "D 2 ( ( C ) ) > 5MA");
+}
+
+TEST_F(FsEditorScreen, F1ShowsTheHelpFileThenStartsOver) {
+    std::filesystem::create_directories(m_root / "HELP");
+    std::ofstream(m_root / "HELP/SET.HLP", std::ios::binary) << "F1 HELP\r\n";
+    // F1, ESC out of the help, ESC out of the period question of the new start.
+    // The viewer's box covers the palette's empty end of its last row.
+    int iBoxSeen = 0;
+    m_host.m_fnOnSleep = [&] {
+        const int f = iGetFontSize();
+        const int iCols = (1024 - 14) / (6 * f), iRows = (iCols + 71) / iCols;
+        const int y = 8 + iRows * f;
+        if (iCount(600, y, 1000, y + f, 1) > 100) ++iBoxSeen;
+    };
+    for (int k : {int(KEY_F1), int(KEY_ESC), int(KEY_ESC)}) vKey(k);
+    vEditFormula(0, 0);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_GT(iBoxSeen, 0) << "the help file is shown over the palette";
+    EXPECT_EQ(iPollKey(), 0) << "the help took one ESC and the period question the other";
+    EXPECT_EQ(sLine(0, 0), "D 1 C > O");
 }
 
 TEST_F(FsEditorScreen, NewFormulaWithoutAPeriodIsNotSaved) {
