@@ -264,8 +264,8 @@ std::string sFsStoreRefName(bool bFormula, int iNumber, bool bPublished) {
 }
 
 int iLayoutFormulaText(int x, int y, int iWidth, int iBottom, int f, const std::string& sLine, int iIndex,
-                       const FsRefNamer& fnNamer, std::vector<T_FSTextPiece>& vPieces) {
-    vPieces.clear();
+                       const FsRefNamer& fnNamer, std::vector<T_FSTextRun>& vRuns) {
+    vRuns.clear();
     if (f <= 0) f = 16;
     if (iBottom - y < f) return y + f;
     if (sLine.empty() || (sLine[0] != 'M' && sLine[0] != 'D')) return y + f;
@@ -273,7 +273,7 @@ int iLayoutFormulaText(int x, int y, int iWidth, int iBottom, int f, const std::
     char szLabel[32];
     if (sLine[0] == 'M') std::snprintf(szLabel, sizeof szLabel, "<%2d分線>", iCode * 5);
     else std::snprintf(szLabel, sizeof szLabel, "%s", iCode == 2 ? "< 週線 >" : iCode == 3 ? "< 月線 >" : "< 日線 >");
-    vPieces.push_back({x, y, 12, szLabel});
+    vRuns.push_back({x, y, 12, szLabel});
     int cx = x + 5 * f;
     int iRight = x + iWidth;
     int iDepth = 0;
@@ -305,16 +305,16 @@ int iLayoutFormulaText(int x, int y, int iWidth, int iBottom, int f, const std::
             y += f;
             cx = x;
         }
-        vPieces.push_back({cx, y, iColor, sText});
+        vRuns.push_back({cx, y, iColor, sText});
         cx += iTextWidth + f / 2;
     }
     return y + f;
 }
 
 int iDrawFormulaText(int x, int y, int iWidth, int iBottom, const std::string& sLine, int iIndex) {
-    std::vector<T_FSTextPiece> vPieces;
-    int iNext = iLayoutFormulaText(x, y, iWidth, iBottom, iGetFontSize(), sLine, iIndex, sFsStoreRefName, vPieces);
-    for (const T_FSTextPiece& t : vPieces) vTextOut(t.x, t.y, t.sText, static_cast<uint32_t>(t.iColor));
+    std::vector<T_FSTextRun> vRuns;
+    int iNext = iLayoutFormulaText(x, y, iWidth, iBottom, iGetFontSize(), sLine, iIndex, sFsStoreRefName, vRuns);
+    for (const T_FSTextRun& t : vRuns) vTextOut(t.x, t.y, t.sText, static_cast<uint32_t>(t.iColor));
     return iNext;
 }
 
@@ -322,11 +322,11 @@ int iFormulaLineCount(int iWidth, const std::string& sLine) {
     if (sLine.empty() || (sLine[0] != 'M' && sLine[0] != 'D')) return 1;
     int f = iGetFontSize();
     if (f <= 0) f = 16;
-    std::vector<T_FSTextPiece> vPieces;
+    std::vector<T_FSTextRun> vRuns;
     // Counting shows no error box: the drawing that follows reports the token.
     C_FsSilentErrors tSilent;
     I_FsErrorSink* pOld = pSetFsErrorSink(&tSilent);
-    int iEnd = iLayoutFormulaText(0, 0, iWidth, INT_MAX / 2, f, sLine, 0, sFsStoreRefName, vPieces);
+    int iEnd = iLayoutFormulaText(0, 0, iWidth, INT_MAX / 2, f, sLine, 0, sFsStoreRefName, vRuns);
     pSetFsErrorSink(pOld);
     return iEnd / f;
 }

@@ -41,7 +41,7 @@ bool bTokenToDisplay(const char* pszToken, char* pOut, size_t uSize);
 // Palette colour of a parenthesis depth (0-4, counted modulo 5).
 int iFsDepthColor(int iDepth);
 
-struct T_FSTextPiece {
+struct T_FSTextRun {
     int x = 0, y = 0;
     int iColor = 0;
     std::string sText;
@@ -55,11 +55,11 @@ using FsRefNamer = std::function<std::string(bool bFormula, int iNumber, bool bP
 std::string sFsStoreRefName(bool bFormula, int iNumber, bool bPublished);
 
 // Lays a formula line out at (x, y) for a width and a bottom with font size
-// f: the pieces (period label first) and the y below the last line. A line
-// that is no formula line gives no pieces and y + f; so does a start with
+// f: the runs (period label first) and the y below the last line. A line
+// that is no formula line gives no runs and y + f; so does a start with
 // less than f above the bottom. iIndex 0-99 own, 100-199 published.
 int iLayoutFormulaText(int x, int y, int iWidth, int iBottom, int f, const std::string& sLine, int iIndex,
-                       const FsRefNamer& fnNamer, std::vector<T_FSTextPiece>& vPieces);
+                       const FsRefNamer& fnNamer, std::vector<T_FSTextRun>& vRuns);
 // Draws the layout with the screen's font; the next free y.
 int iDrawFormulaText(int x, int y, int iWidth, int iBottom, const std::string& sLine, int iIndex);
 // Lines the formula takes at a width; one for a line that is no formula line.

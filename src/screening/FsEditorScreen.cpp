@@ -80,7 +80,7 @@ public:
         vDrawBar(8, m_iLabelY, m_iW - 8, m_iLabelY + m_f - 1);
         vTextOut(8, m_iLabelY, sz, 15);
         if (sPeriod.size() >= 4) {
-            std::vector<T_FSTextPiece> v;
+            std::vector<T_FSTextRun> v;
             iLayoutFormulaText(5 * m_f + 8, m_iLabelY, m_iW, m_iH, m_f, sPeriod + "0", m_iIndex, nullptr, v);
             if (!v.empty()) vTextOut(v[0].x, v[0].y, v[0].sText, 12);
         }

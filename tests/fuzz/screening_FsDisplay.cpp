@@ -1,5 +1,5 @@
 // Any bytes as a stored formula line: the line is laid out at two widths,
-// every piece lies inside the region, each drawing shows at most one
+// every run lies inside the region, each drawing shows at most one
 // message, and every token alone is shown or refused within its buffer;
 // the editor reads the same text into tokens that join back within the
 // text, and its syntax guide takes every one of them.
@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vFuzzReached();
     for (int iWidth : {40, 600}) {
         int iBefore = s_tErrors.m_iCount;
-        std::vector<T_FSTextPiece> v;
+        std::vector<T_FSTextRun> v;
         int y = iLayoutFormulaText(0, 0, iWidth, 160, 16, sLine, 150, sFuzzNamer, v);
         if (s_tErrors.m_iCount - iBefore > 1) std::abort();
-        for (const T_FSTextPiece& t : v)
+        for (const T_FSTextRun& t : v)
             if (t.y < 0 || t.y + 16 > 160 || t.y >= y) std::abort();
     }
     const char* p = sLine.c_str();

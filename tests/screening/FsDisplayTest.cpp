@@ -107,7 +107,7 @@ std::string sTestNamer(bool bFormula, int iNumber, bool bPublished) {
 }
 
 TEST(FsFormulaLayout, ParenthesesTakeTheirDepthsColours) {
-    std::vector<T_FSTextPiece> v;
+    std::vector<T_FSTextRun> v;
     int y = iLayoutFormulaText(0, 0, 640, 480, 16, "D 1 ( ( C ) )", 0, sTestNamer, v);
     EXPECT_EQ(y, 16);
     ASSERT_EQ(v.size(), 6u);
@@ -120,7 +120,7 @@ TEST(FsFormulaLayout, ParenthesesTakeTheirDepthsColours) {
 }
 
 TEST(FsFormulaLayout, DepthsCountModuloFiveAndLogicTakesWhite) {
-    std::vector<T_FSTextPiece> v;
+    std::vector<T_FSTextRun> v;
     iLayoutFormulaText(0, 0, 4000, 480, 16, "D 1 ( ( ( ( ( C ) ) ) ) ) & O", 0, sTestNamer, v);
     std::vector<int> aColors;
     for (size_t i = 1; i < v.size(); ++i) aColors.push_back(v[i].iColor);
@@ -128,7 +128,7 @@ TEST(FsFormulaLayout, DepthsCountModuloFiveAndLogicTakesWhite) {
 }
 
 TEST(FsFormulaLayout, BareReferencesByNameOthersInWords) {
-    std::vector<T_FSTextPiece> v;
+    std::vector<T_FSTextRun> v;
     iLayoutFormulaText(0, 0, 640, 480, 16, "D 1 FORM3 + FORM12 + 2#COND3", 0, sTestNamer, v);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(v[1].sText, "NF3");
@@ -149,12 +149,12 @@ TEST(FsFormulaLayout, PeriodLabels) {
                                    {"M 1 C", "< 5分線>"}, {"M 6 C", "<30分線>"},
                                    {"M < C", "<60分線>"}, {"M B C", "<90分線>"}, {"D 7 C", "< 日線 >"}};
     for (const T_PeriodCase& c : aCases) {
-        std::vector<T_FSTextPiece> v;
+        std::vector<T_FSTextRun> v;
         iLayoutFormulaText(0, 0, 640, 480, 16, c.pszLine, 0, sTestNamer, v);
         ASSERT_FALSE(v.empty()) << c.pszLine;
         EXPECT_EQ(v[0].sText, c.pszLabel) << c.pszLine;
     }
-    std::vector<T_FSTextPiece> v;
+    std::vector<T_FSTextRun> v;
     EXPECT_EQ(iLayoutFormulaText(0, 32, 640, 480, 16, "X 1 C", 0, sTestNamer, v), 48);
     EXPECT_TRUE(v.empty());
     EXPECT_EQ(iLayoutFormulaText(0, 470, 640, 480, 16, "D 1 C", 0, sTestNamer, v), 486);
@@ -163,7 +163,7 @@ TEST(FsFormulaLayout, PeriodLabels) {
 
 TEST(FsFormulaLayout, WrapsToTheLeftEdgeAndStopsAtTheBottom) {
     // Width 8 f: the first token at 5 f, "收" (1 f) fits, the next wraps.
-    std::vector<T_FSTextPiece> v;
+    std::vector<T_FSTextRun> v;
     int y = iLayoutFormulaText(10, 0, 128, 480, 16, "D 1 C > 10MA", 0, sTestNamer, v);
     ASSERT_EQ(v.size(), 4u);
     EXPECT_EQ(v[1].y, 0);
@@ -179,7 +179,7 @@ TEST(FsFormulaLayout, WrapsToTheLeftEdgeAndStopsAtTheBottom) {
 
 TEST(FsFormulaLayout, AnUnshowableTokenEndsTheLineWithOneBox) {
     C_CaptureFsErrors tErrors;
-    std::vector<T_FSTextPiece> v;
+    std::vector<T_FSTextRun> v;
     iLayoutFormulaText(0, 0, 640, 480, 16, "D 1 C > 5#MA > XYZ", 0, sTestNamer, v);
     EXPECT_EQ(v.size(), 3u);
     ASSERT_EQ(tErrors.m_vTexts.size(), 1u);
@@ -189,7 +189,7 @@ TEST(FsFormulaLayout, AnUnshowableTokenEndsTheLineWithOneBox) {
 TEST(FsFormulaLayout, HostileTextIsShownAsData) {
     C_CaptureFsErrors tErrors;
     std::string sLong = "D 1 " + std::string(600, 'Q');
-    std::vector<T_FSTextPiece> v;
+    std::vector<T_FSTextRun> v;
     iLayoutFormulaText(0, 0, 640, 480, 16, sLong, 0, sTestNamer, v);
     ASSERT_EQ(tErrors.m_vTexts.size(), 1u);
     EXPECT_LE(tErrors.m_vTexts[0].size(), 79u);
