@@ -24,6 +24,8 @@ struct T_BoardRec {
     std::map<std::string, int32_t> m;
     std::map<std::string, int32_t> mMark;
     std::vector<std::map<std::string, int32_t>> vTicks;
+    std::vector<std::map<std::string, int32_t>> vFutTicks;  // the "期貨委買賣量" ticks
+    bool bTicksChanged = false;  // reported once by the next change test
 };
 
 struct T_BoardRecData : N_ApKernel::T_Data {
@@ -59,6 +61,7 @@ struct C_BoardLayout : N_ApKernel::C_CurStatusStructInfo {
               "內外盤狀態", "昨收量", "未平倉量", "總買進成交筆", "總賣出成交筆", "當期最高價", "當期最低價"})
             iAddItem(std::make_unique<T_BoardIntItem>(psz));
     }
+    void vAddInt(const char* psz) { iAddItem(std::make_unique<T_BoardIntItem>(psz)); }
 };
 
 struct T_BoardTickData : N_ApKernel::T_TickData {
@@ -66,8 +69,15 @@ struct T_BoardTickData : N_ApKernel::T_TickData {
     T_TickData* pClone() const override { return new T_BoardTickData(m_p, m_sTickKind.c_str()); }
     void vLock() override { ++m_iLocks; }
     void vUnlock() override {}
-    int iGetCount() override { return static_cast<int>(m_p->vTicks.size()); }
-    bool bHasChanged() override { return false; }
+    int iGetCount() override { return static_cast<int>(rTicks().size()); }
+    bool bHasChanged() override {
+        const bool b = m_p->bTicksChanged;
+        m_p->bTicksChanged = false;
+        return b;
+    }
+    std::vector<std::map<std::string, int32_t>>& rTicks() {
+        return m_sTickKind == "期貨委買賣量" ? m_p->vFutTicks : m_p->vTicks;
+    }
     bool bHasTickAt(int) override { return true; }
     T_BoardRec* m_p;
     int m_iLocks = 0;
@@ -76,7 +86,7 @@ struct T_BoardTickData : N_ApKernel::T_TickData {
 struct T_BoardTickItem : N_ApKernel::T_TickStructItem {
     explicit T_BoardTickItem(const char* psz) : T_TickStructItem(psz, N_ApKernel::kszTypeInt32) {}
     int32_t iGetInt32(N_ApKernel::T_TickData* p, int iRow) override {
-        auto& v = static_cast<T_BoardTickData*>(p)->m_p->vTicks;
+        auto& v = static_cast<T_BoardTickData*>(p)->rTicks();
         return iRow >= 0 && iRow < static_cast<int>(v.size()) ? v[static_cast<size_t>(iRow)][sGetName()] : 0;
     }
 };
@@ -94,6 +104,12 @@ public:
     C_BoardKernel() : C_Kernel("上市", 0, "TW") {
         m_pCurStatusInfo = std::make_shared<C_BoardLayout>();
         m_pTickInfo = std::make_shared<C_BoardTickLayout>();
+    }
+    // The other levels of the best five, for the panels that show all five.
+    void vAddBestFiveLevels() {
+        for (const char* psz : {"委買價三", "委買價四", "委買價五", "委賣價三", "委賣價四", "委賣價五", "委買量二",
+                                "委買量三", "委買量四", "委買量五", "委賣量二", "委賣量三", "委賣量四", "委賣量五"})
+            static_cast<C_BoardLayout&>(*m_pCurStatusInfo).vAddInt(psz);
     }
     using C_Kernel::bHasCommodity;
     using C_Kernel::pNewCurStatusData;
