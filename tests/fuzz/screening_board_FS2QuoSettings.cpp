@@ -1,14 +1,16 @@
 // Any bytes as the screened-stock board's settings: an even first byte
 // makes the rest a "GridView設定值" blob (N_FS2MixQuo::bLoadGridLayout),
 // an odd one the window's FS2Quo.set read by the board
-// (N_FS2MixQuo::C_FS2QuoSettings::bReadSettings). Either way every value
-// read lies in its range and a blob that does not decode leaves the grid's
+// (N_FS2MixQuo::C_FS2QuoSettings::bReadSettings) and by its tick panel
+// (N_FS2MixQuo::tReadTickSettings). Either way every value read lies in
+// its range and a blob that does not decode leaves the grid's
 // columns as they were.
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "gui/GridView.h"
 #include "gui/GridViewEntity.h"
 #include "screening/board/FS2QuoSettings.h"
+#include "screening/board/FS2TickChart.h"
 
 #include "FuzzSupport.h"
 
@@ -43,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (t.iListKind < 0 || t.iListKind > 1 || t.iListIndex < 0 || t.iListIndex > 9) std::abort();
     if (t.iScreenMode < 0 || t.iScreenMode > 1 || t.iRefreshMs <= 0) std::abort();
     if (t.iLowerMode < 0 || t.iLowerMode > 4) std::abort();
+    const N_FS2MixQuo::T_FS2TickSettings k = N_FS2MixQuo::tReadTickSettings(ds);
+    if (k.iFuturesMode < 0 || k.iFuturesMode > 6 || k.iStockMode < 0 || k.iStockMode > 3) std::abort();
     return 0;
 }
