@@ -37,6 +37,10 @@
 #include "screens/tick/TickCalculate.h"
 #include "tickfile/KernelTickManager.h"
 #include "ListedKernelLoopback.h"
+#include "../gui/GuiTestScreen.h"
+#include "gui/GridViewEntity.h"
+#include "screening/board/FS2CommodityData.h"
+#include "screening/board/FS2DetailTable.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -620,3 +624,53 @@ TEST_F(TickBackFillFuturesEndToEnd, ALostRunOfAContractIsAskedForAloneThroughThe
 }
 
 }  // namespace
+
+// The screened-stock board's tick detail table of 2330 over the listed
+// kernel that the server's stream feeds: drawn on its last page, it turns
+// to the next page by itself once the ticks arriving fill the page.
+TEST_F(TickBackFillEndToEnd, TheBoardsDetailTableFollowsTheTicksAsTheyArrive) {
+    m_iLoseFrom = m_iLoseTo = 0;
+    rScreenSettings() = T_ScreenSettings{};
+    rScreenSettings().vbSplitAllowed = {false};
+    T_BackendOptions o;
+    o.sMonitors = "1280x1024";
+    vSetScreenBackend(std::make_unique<C_HeadlessBackend>(o));
+    ASSERT_TRUE(bCreateScreens());
+    for (int s : {16, 20, 24, 32, 40}) vSetBitmapFont(s, guitest::pMakeTestFont(s));
+    ASSERT_TRUE(bInitScreenFontSizes());
+    struct T_DropScreen {
+        ~T_DropScreen() {
+            vDestroyScreens();
+            vSetScreenBackend(nullptr);
+            vFreeBitmapFonts();
+        }
+    } tDrop;
+    ASSERT_GT(iTradesAmong(kTickBackFillEndToEndPackets), 15);
+    ASSERT_TRUE(bStartServerAndLogIn());
+    const C_Commodity oStock(tKey());
+    N_FS2MixQuo::C_FS2CommodityData d;
+    // Bound once the day's ticks have begun, as the board binds a stock that has traded.
+    ASSERT_TRUE(bDrive([&] { return !vHeld().empty() && d.bBind(&oStock); }));
+    N_FS2MixQuo::C_FS2DetailTable t;
+    t.vSetCommodityData(&d);
+    int h = 60;
+    for (; h < 800; ++h) {
+        t.vSetRect(0, 0, 400, h);
+        t.rGrid().vDraw();
+        if (t.rGrid().m_pEntity->iGetAttribute("資料顯示數量") == 5) break;
+    }
+    ASSERT_LT(h, 800);
+    ASSERT_TRUE(bDrive([&] { return t.rRows().iGetRowCount() >= 6; }))
+        << t.rRows().iGetRowCount();
+    t.vDraw();
+    const int iFirstPages = t.iPageCount();
+    EXPECT_EQ(t.sPageText(), std::to_string(iFirstPages) + "/" + std::to_string(iFirstPages));
+    // On until the ticks reach past the next full page, refreshing as the panel's timer would.
+    ASSERT_TRUE(bDrive([&] {
+        t.vRefresh();
+        return t.iPageCount() > iFirstPages;
+    }));
+    const int iPages = t.iPageCount();
+    EXPECT_EQ(t.sPageText(), std::to_string(iPages) + "/" + std::to_string(iPages));
+    EXPECT_EQ(t.iFirstShown(), (iPages - 1) * 5);
+}
