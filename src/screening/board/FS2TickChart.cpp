@@ -374,7 +374,7 @@ void C_FS2TickChart::vDrawStockSide() {
     m_tBest5.vDraw();
     const int32_t* a = m_aiTrendArea;
     m_pTrend->vSetArea(a[0], a[1], a[0] + a[2], a[1] + a[3], m_pMarketIndex.get(), 0);
-    m_pTrend->vDrawTickTrend();
+    m_pTrend->vDraw();
     vRefreshStockSide(true);
 }
 
@@ -452,7 +452,7 @@ void C_FS2TickChart::vOnTimer() {
         }
     } else {
         m_tBest5.vUpdate();
-        m_pTrend->vDrawTickTrend();
+        m_pTrend->vDraw();
         vRefreshStockSide(false);
     }
     m_pChart->vRefresh();
