@@ -363,7 +363,8 @@ void C_FS2TickChart::vDraw() {
         m_tDetail.vDraw();
         return;
     }
-    if (m_tData.m_bFutureB) m_tBSInfo.vDraw();
+    // With both futures flags the panel has no area of its own: not drawn, not refreshed.
+    if (bIsTaiwanFutures()) m_tBSInfo.vDraw();
     if (!m_tData.bIsFuturesStyle()) vDrawStockSide();
     m_pChart->vDraw();
     m_iLastReadout = -1;
@@ -446,7 +447,7 @@ void C_FS2TickChart::vOnTimer() {
         return;
     }
     if (m_tData.bIsFuturesStyle()) {
-        if (m_tData.m_bFutureB) {
+        if (bIsTaiwanFutures()) {
             const int k = m_pChart->iGetCursorIndex();
             m_tBSInfo.vSetCursorTick(m_pChart->m_byCursorShown && k != -1 ? k : -1);
         }
@@ -512,7 +513,7 @@ void C_FS2TickChart::vOnDetailKey(N_GUI::T_GuiEvent* pEvent) {
 void C_FS2TickChart::vOnFuturesKey(N_GUI::T_GuiEvent* pEvent) {
     N_ChartGUI::C_NTickChart& c = *m_pChart;
     c.vOnKey(pEvent);
-    if (m_tData.m_bFutureB) m_tBSInfo.vOnKey(pEvent);
+    if (bIsTaiwanFutures()) m_tBSInfo.vOnKey(pEvent);
     const int32_t k = pEvent->iCode;
     const bool bTaiwan = bIsTaiwanFutures();
     if (k == KEY_F1 || k == kTickRightButton) {

@@ -114,15 +114,20 @@ TEST_F(FS2TickChartTest, FuturesBackFillAsksForTheOrderCountsToo) {
     vAt(0);
     C_FS2TickChart p(&m_fill);
     p.vSetRect(0, 0, 800, 400);
+    m_kernel.m_mRecs[tBoardKey(3, 1)].vFutTicks = {{{"時間", 100}, {"累計委買口數", 3}}};
     p.vSetCommodity(m_pFutures.get());
     vAt(1000);
     p.vOnTimer();
     EXPECT_EQ(m_fill.sTake(), "list 正常回補;futures;");
+    EXPECT_EQ(p.m_tBSInfo.m_iLastOrderCount, -1) << "both flags: the bid/ask panel has no area and is not refreshed";
     vKey(p, KEY_CTRL | 'B');
     EXPECT_EQ(m_fill.sTake(), "futures forced;") << "forced with the first futures flag: the series alone";
     p.m_tData.m_bFutureA = false;
     vKey(p, KEY_CTRL | 'B');
     EXPECT_EQ(m_fill.sTake(), "list 強迫回補;futures forced;");
+    p.vSetRect(0, 0, 800, 400);
+    p.vOnTimer();
+    EXPECT_EQ(p.m_tBSInfo.m_iLastOrderCount, 1) << "the \"台指\" market alone: refreshed by the timer";
 }
 
 TEST_F(FS2TickChartTest, TheDetailViewRefreshesOnlyTheTable) {
