@@ -152,6 +152,21 @@ public:
     int iFindCondition(int g, const std::string& sName) override {
         return m_oSession && bIndex(g) ? m().iAlarmManFindCondition(static_cast<uint32_t>(g), sName) : -1;
     }
+    int iConditionCount(int g) override {
+        return m_oSession && bIndex(g) && g < m().iAlarmManGroupCount()
+                   ? m().iAlarmManConditionCount(static_cast<uint32_t>(g))
+                   : 0;
+    }
+    bool bReadCondition(int g, int i, T_STORED_ALARM_CONDITION& t) override {
+        if (!bAt(g, i)) return false;
+        const N_Alarm::T_AlarmCondition& c = m().vGroups()[static_cast<size_t>(g)].Conditions[static_cast<size_t>(i)];
+        t.sName = c.DecCondID;
+        t.vStocks.assign(c.StockID.begin(), c.StockID.end());
+        t.iPeriodKind = c.PeriodType;
+        t.iMultiplier = c.PeriodCount;
+        t.vArgs = c.Argument;
+        return true;
+    }
     int iAddCondition(int g, const std::string& sCondition, const std::string& sName) override {
         if (!m_oSession || !bIndex(g)) return -1;
         return m().iAlarmManAddCondition(static_cast<uint32_t>(g), sCondition.c_str(), sName.c_str());

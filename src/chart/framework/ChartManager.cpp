@@ -636,11 +636,24 @@ T_LPOINT C_TEK_CHART_MANAGER::pAnchorToPoint(const T_CHART_POINT& t) { return rB
 
 void C_TEK_CHART_MANAGER::vInsertTrendLineAlarm(T_TRENDLINE_ALARM& t) {
     t.sDescription = sTrendLineAlarmText(t);
-    m_mTrendAlarms[sTrendLineAlarmKey(t)] = t;
+    if (t.sCondId.empty()) t.sCondId = sTrendLineAlarmKey(t);
+    m_mTrendAlarms[t.sCondId] = t;
 }
 
-bool C_TEK_CHART_MANAGER::vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& t) {
-    return m_mTrendAlarms.erase(sTrendLineAlarmKey(t)) > 0;
+bool C_TEK_CHART_MANAGER::vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& t, std::vector<T_TRENDLINE_ALARM>* pRemoved) {
+    bool b = false;
+    for (auto it = m_mTrendAlarms.begin(); it != m_mTrendAlarms.end();) {
+        const T_TRENDLINE_ALARM& e = it->second;
+        if (e.sCode == t.sCode && e.iAlarmKind == t.iAlarmKind && e.iPeriodKind == t.iPeriodKind &&
+            e.iMultiplier == t.iMultiplier && bSameAlarmPoint(e.p1, t.p1) && bSameAlarmPoint(e.p2, t.p2)) {
+            if (pRemoved) pRemoved->push_back(e);
+            it = m_mTrendAlarms.erase(it);
+            b = true;
+        } else {
+            ++it;
+        }
+    }
+    return b;
 }
 
 void C_TEK_CHART_MANAGER::vWriteTrendLineAlarm(T_TRENDLINE_ALARM t, int iRemove) {
@@ -652,7 +665,26 @@ void C_TEK_CHART_MANAGER::vWriteTrendLineAlarm(T_TRENDLINE_ALARM t, int iRemove)
     t.sClassName = pStore ? pStore->m_sClassName : std::string();
     t.iScreen = iGetCurrentScreenIndex();
     t.iBox = m_iCurrentBox;
-    if (iRemove == 1) vEraseTrendLineAlarm(t);
-    else vInsertTrendLineAlarm(t);
-    vWriteTrendLineCondition(t, iRemove == 1);
+    if (iRemove != 1) {
+        vInsertTrendLineAlarm(t);
+        vWriteTrendLineCondition(t, false);
+        return;
+    }
+    std::vector<T_TRENDLINE_ALARM> vGone;
+    if (!vEraseTrendLineAlarm(t, &vGone)) {
+        vWriteTrendLineCondition(t, true);
+        return;
+    }
+    for (const T_TRENDLINE_ALARM& e : vGone) vWriteTrendLineCondition(e, true);
+}
+
+void C_TEK_CHART_MANAGER::vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, const std::string& sClassName,
+                                           const std::string& sCode) {
+    int32_t iKind = 0, iMultiplier = 0;
+    if (!m_pDoc || !bTrendAlarmPeriod(m_pDoc->sGetIniSection(), iKind, iMultiplier)) return;
+    for (T_TRENDLINE_ALARM& t : vReadTrendLineConditions(sCode, iKind, iMultiplier)) {
+        vOut.push_back(T_LINE_ALARM{t.p1, t.p2, t.iAlarmKind, 0});
+        t.sClassName = sClassName;
+        vInsertTrendLineAlarm(t);
+    }
 }

@@ -23,6 +23,7 @@ class C_TEK_DOC;
 class C_TEKCHART;
 class C_TEK_CHART_MANAGER;
 class C_LINEMAN_NODE;
+struct T_LINE_ALARM;
 
 struct EXP_BAD_DISTRIBUTION {};
 
@@ -119,10 +120,19 @@ public:
     // brings the two points, the alarm kind and the sub-kind; the manager
     // adds the period, code, class, screen and box, keeps it in its alarm set
     // and writes or removes the alarm condition. Nothing for a section
-    // without a period that alarms watch.
+    // without a period that alarms watch. Removing deletes the conditions of
+    // every entry of the table on the line's points (code and kind alike) by
+    // their stored names, whichever screen and box set them; the key of this
+    // screen and box when the table holds none.
     void vWriteTrendLineAlarm(T_TRENDLINE_ALARM tEntry, int iRemove);
+    // Kept under its condition's name (its key when it has none yet).
     void vInsertTrendLineAlarm(T_TRENDLINE_ALARM& tEntry);
-    bool vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& tEntry);
+    // Removes the entries on the entry's points, code and kind; true when one went.
+    bool vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& tEntry, std::vector<T_TRENDLINE_ALARM>* pRemoved = nullptr);
+    // The stored trend-line alarms of the document's commodity and period,
+    // read when a line store of the class is made: appended to vOut and kept
+    // in the table. Nothing for a period that alarms do not watch.
+    void vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, const std::string& sClassName, const std::string& sCode);
     const std::map<std::string, T_TRENDLINE_ALARM>& rTrendLineAlarms() const { return m_mTrendAlarms; }
 
     // The user-chart document of "usrChart.cfg" in the window's folder, made

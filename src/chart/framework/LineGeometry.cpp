@@ -293,18 +293,20 @@ void drawHalfLevels(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMod
 
 void drawBoxLabels(int x1, int y1, int x2, int y2, float f1, float f2, int iDecimals) {
     const double hi = std::max(f1, f2), lo = std::min(f1, f2);
-    if (hi == lo || hi == 0 || lo == 0) return;
-    const double up = (hi - lo) * 100 / lo, down = (hi - lo) * 100 / hi;
+    if (hi == lo) return;
+    // A low value not above 0 gives no percentage to divide by: the values alone.
+    const bool bPercent = lo > 0;
     const int xl = std::min(x1, x2), yTop = std::min(y1, y2), yBottom = std::max(y1, y2);
-    char sz[64];
-    std::snprintf(sz, sizeof sz, "%.*f(%.2f%%)", iDecimals, hi, down);
-    std::string s(sz);
-    if (s.size() > 19) s.resize(19);
+    auto label = [&](double v, double dPercent) {
+        char sz[64];
+        if (bPercent) std::snprintf(sz, sizeof sz, "%.*f(%.2f%%)", iDecimals, v, dPercent);
+        else std::snprintf(sz, sizeof sz, "%.*f", iDecimals, v);
+        std::string s(sz);
+        if (s.size() > 19) s.resize(19);
+        return s;
+    };
     vSetColor(12);
-    vOutTextXY8x8(xl, yTop - 8, s);
-    std::snprintf(sz, sizeof sz, "%.*f(%.2f%%)", iDecimals, lo, up);
-    s = sz;
-    if (s.size() > 19) s.resize(19);
+    vOutTextXY8x8(xl, yTop - 8, label(hi, bPercent ? (hi - lo) * 100 / hi : 0));
     vSetColor(15);
-    vOutTextXY8x8(xl, yBottom + 2, s);
+    vOutTextXY8x8(xl, yBottom + 2, label(lo, bPercent ? (hi - lo) * 100 / lo : 0));
 }

@@ -3,10 +3,20 @@
 #include "chart/framework/TekDoc.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 bool operator==(const T_CHART_POINT& a, const T_CHART_POINT& b) {
     return a.iTime == b.iTime && a.iOvershoot == b.iOvershoot && a.fValue == b.fValue;
+}
+
+bool bSameAlarmPoint(const T_CHART_POINT& tAlarm, const T_CHART_POINT& tLine) {
+    if (tAlarm.iTime != tLine.iTime || tAlarm.iOvershoot != tLine.iOvershoot) return false;
+    if (tAlarm.fValue == tLine.fValue) return true;
+    char sz[48];
+    std::snprintf(sz, sizeof sz, "%g", static_cast<double>(tAlarm.fValue));
+    return static_cast<float>(std::strtod(sz, nullptr)) == tLine.fValue;
 }
 
 void C_TekLineManager::vDrawLines(C_TEKCHART_BOX&) {}
@@ -225,7 +235,7 @@ bool C_TekLineManager::removeLineAlarm(int& iKind) {
     const T_STRAIGHT_LINE* l = m_tLines.pCurrent();
     if (!l) return false;
     for (auto it = m_vAlarms.begin(); it != m_vAlarms.end(); ++it) {
-        if (!(it->p1 == l->p1) || !(it->p2 == l->p2)) continue;
+        if (!bSameAlarmPoint(it->p1, l->p1) || !bSameAlarmPoint(it->p2, l->p2)) continue;
         iKind = it->iKind;
         m_vAlarms.erase(it);
         m_dwChanged |= LINES_ALARMS;
@@ -239,7 +249,7 @@ void C_TekLineManager::setLineAlarms(const std::vector<T_LINE_ALARM>& v, const s
     m_vAlarms = v;
     for (T_STRAIGHT_LINE& l : m_tLines.v)
         for (const T_LINE_ALARM& a : v)
-            if (a.p1 == l.p1 && a.p2 == l.p2) l.byAlarm = 1;
+            if (bSameAlarmPoint(a.p1, l.p1) && bSameAlarmPoint(a.p2, l.p2)) l.byAlarm = 1;
     m_dwChanged |= LINES_ALARMS;
 }
 

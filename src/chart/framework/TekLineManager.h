@@ -158,10 +158,10 @@ public:
     bool addHalfLogLine(const T_HALF_LINE& h);
     bool removeHalfLogLine();
     bool addLineAlarm(int iKind, int iExtra);
-    // The first entry with exactly the selected line's two points: its kind, removed.
+    // The first entry with the selected line's two points (bSameAlarmPoint): its kind, removed.
     bool removeLineAlarm(int& iKind);
     // Stores the class name and the entries; flags every straight line whose
-    // two points equal an entry's.
+    // two points are an entry's (bSameAlarmPoint).
     void setLineAlarms(const std::vector<T_LINE_ALARM>& v, const std::string& sClassName);
     // The colour of the selected entry; false on an empty list.
     bool bSetLineColour(int iColour);
@@ -210,3 +210,7 @@ public:
 };
 
 bool operator==(const T_CHART_POINT& a, const T_CHART_POINT& b);
+// An alarm's point is the line's: the same time and beyond count, and the
+// same value, or the value that the older six-digit form of LINE.INI turns
+// the alarm's value into (a line read back from such a file).
+bool bSameAlarmPoint(const T_CHART_POINT& tAlarm, const T_CHART_POINT& tLine);

@@ -17,6 +17,20 @@ int iNumberBefore(const std::string& s, size_t uWord) {
     if (b == uWord) return 0;
     return std::atoi(s.substr(b, uWord - b).c_str());
 }
+// The first group of the type "趨勢線群組"; -1 when there is none.
+int iTrendLineGroup(I_AlarmManagerSession& r) {
+    for (int g = 0, n = r.iGroupCount(); g < n; ++g)
+        if (r.iGroupType(g) == 1) return g;
+    return -1;
+}
+
+// A stored number as a whole number of the 32-bit range (times and beyond
+// counts are written as such); false for anything else.
+bool bWholeArg(double d, int32_t& i) {
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) return false;
+    i = static_cast<int32_t>(d);
+    return true;
+}
 }  // namespace
 
 std::string sTrendLineAlarmKey(const T_TRENDLINE_ALARM& t) {
@@ -120,9 +134,7 @@ void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove) {
         p->vFreeSession();
         return;
     }
-    int iGroup = -1;
-    for (int g = 0, n = p->iGroupCount(); g < n && iGroup < 0; ++g)
-        if (p->iGroupType(g) == 1) iGroup = g;
+    int iGroup = iTrendLineGroup(*p);
     if (iGroup < 0) iGroup = p->iAddGroup("趨勢線設定", 1);
     if (iGroup < 0) {
         iBugOut(0, "[Tek] the trend-line group could not be added: the alarm %s is not written", sKey.c_str());
@@ -130,7 +142,7 @@ void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove) {
         return;
     }
     if (bRemove) {
-        p->vRemoveConditionsByName(iGroup, sKey);
+        p->vRemoveConditionsByName(iGroup, t.sCondId.empty() ? sKey : t.sCondId);
         p->vSaveSettings();
     } else if (p->iFindCondition(iGroup, sKey) < 0) {
         const int i = p->iAddCondition(iGroup, "趨勢線", sKey);
@@ -151,4 +163,43 @@ void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove) {
         }
     }
     p->vFreeSession();
+}
+
+std::vector<T_TRENDLINE_ALARM> vReadTrendLineConditions(const std::string& sCode, int32_t iPeriodKind,
+                                                        int32_t iMultiplier) {
+    std::vector<T_TRENDLINE_ALARM> v;
+    I_AlarmManagerSession* p = g_pSession;
+    if (!p || sCode.empty()) return v;
+    if (!p->bOpenSession()) return v;
+    if (!p->bLoadSettings()) {
+        iBugOut(0, "[Tek] ALARM.SET could not be read: the trend-line alarms of %s are not shown", sCode.c_str());
+        p->vFreeSession();
+        return v;
+    }
+    const std::string sStock = "0" + sCode;
+    const int iGroup = iTrendLineGroup(*p);
+    for (int i = 0, n = iGroup < 0 ? 0 : p->iConditionCount(iGroup); i < n; ++i) {
+        T_STORED_ALARM_CONDITION c;
+        if (!p->bReadCondition(iGroup, i, c) || c.vArgs.size() < 7) continue;
+        if (c.iPeriodKind != iPeriodKind || c.iMultiplier != iMultiplier) continue;
+        bool bOurs = false;
+        for (const std::string& s : c.vStocks) bOurs = bOurs || s == sStock;
+        if (!bOurs) continue;
+        T_TRENDLINE_ALARM t;
+        if (!bWholeArg(c.vArgs[0], t.p1.iTime) || !bWholeArg(c.vArgs[1], t.p1.iOvershoot) ||
+            !bWholeArg(c.vArgs[3], t.p2.iTime) || !bWholeArg(c.vArgs[4], t.p2.iOvershoot) ||
+            !bWholeArg(c.vArgs[6], t.iAlarmKind)) {
+            iBugOut(0, "[Tek] the trend-line condition %s holds no line: left out", c.sName.c_str());
+            continue;
+        }
+        t.p1.fValue = static_cast<float>(c.vArgs[2]);
+        t.p2.fValue = static_cast<float>(c.vArgs[5]);
+        t.sCode = sCode;
+        t.iPeriodKind = iPeriodKind;
+        t.iMultiplier = iMultiplier;
+        t.sCondId = c.sName;
+        v.push_back(t);
+    }
+    p->vFreeSession();
+    return v;
 }

@@ -22,6 +22,16 @@ struct T_TRENDLINE_ALARM {
     int32_t iScreen = 0;
     int32_t iBox = 0;
     int32_t iSubKind = 0;      // 2 for the volume chart
+    std::string sCondId;       // the name of its condition in ALARM.SET (loaded ones keep the stored name)
+};
+
+// A condition of the trend-line group as ALARM.SET holds it.
+struct T_STORED_ALARM_CONDITION {
+    std::string sName;  // DecCondID
+    std::vector<std::string> vStocks;
+    int32_t iPeriodKind = 0;
+    int32_t iMultiplier = 0;
+    std::vector<double> vArgs;
 };
 
 std::string sTrendLineAlarmKey(const T_TRENDLINE_ALARM& t);
@@ -48,6 +58,9 @@ public:
     virtual int iGroupType(int iGroup) = 0;
     virtual int iAddGroup(const std::string& sName, int iType) = 0;
     virtual int iFindCondition(int iGroup, const std::string& sName) = 0;
+    virtual int iConditionCount(int iGroup) = 0;
+    // False when there is no such condition.
+    virtual bool bReadCondition(int iGroup, int iIndex, T_STORED_ALARM_CONDITION& t) = 0;
     virtual int iAddCondition(int iGroup, const std::string& sCondition, const std::string& sName) = 0;
     virtual void vRemoveConditionsByName(int iGroup, const std::string& sName) = 0;
     virtual void vSetConditionStocks(int iGroup, int iIndex, const std::vector<std::string>& vStocks) = 0;
@@ -63,6 +76,12 @@ I_AlarmManagerSession* pAlarmManagerSession();
 // Traces once that no session is installed (the program calls it at start).
 void vTraceAlarmSessionAbsence();
 
-// Writes the condition of the entry (bRemove: deletes every condition of
-// that key) through the session.
+// Writes the condition of the entry (bRemove: deletes every condition named
+// as the entry's sCondId, else as its key) through the session.
 void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove);
+// The conditions of the trend-line group (the first group of that type) in
+// the session's ALARM.SET that watch "0"+code in the period, with at least
+// seven arguments: their two points and alarm kind, the code, the period and
+// the stored name; screen and box 0. None without a session.
+std::vector<T_TRENDLINE_ALARM> vReadTrendLineConditions(const std::string& sCode, int32_t iPeriodKind,
+                                                        int32_t iMultiplier);

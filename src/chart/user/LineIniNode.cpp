@@ -4,9 +4,11 @@
 #include "chart/framework/TekDoc.h"
 #include "foundation/BugOut.h"
 #include "foundation/IniFile.h"
+#include "platform/Big5.h"
 #include "shell/IniRef.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,10 +26,12 @@ std::string sPos(const T_CHART_POINT& p) {
     else if (p.iOvershoot < 0) s += std::to_string(p.iOvershoot);
     return s;
 }
-std::string sVal(double f) {
+// The shortest text that reads back as the same float (an alarm set on the
+// line is matched to it by its exact value after a reload).
+std::string sVal(float f) {
     char sz[48];
-    std::snprintf(sz, sizeof sz, "%g", f);
-    return sz;
+    const std::to_chars_result r = std::to_chars(sz, sz + sizeof sz, f);
+    return std::string(sz, r.ptr);
 }
 std::string sPoint(const T_CHART_POINT& p) { return sPos(p) + " " + sVal(p.fValue); }
 // Items each followed by a blank, and one more blank closing the entry.
@@ -146,7 +150,7 @@ std::string sRead(C_IniRef* pIni, const char* pszSection, const std::string& sKe
 void vStore(C_IniRef* pIni, const char* pszSection, const std::string& sKey, const std::string& sText) {
     C_IniFile* f = pIni ? pIni->pFile() : nullptr;
     if (!f) return;
-    f->bSetValue(sKey.substr(0, 255).c_str(), sText.empty() ? nullptr : sText.c_str(), pszSection);
+    f->bSetValue(sKey.c_str(), sText.empty() ? nullptr : sText.c_str(), pszSection);
 }
 
 }  // namespace
@@ -240,9 +244,13 @@ C_LINE_INI_NODE::C_LINE_INI_NODE(C_TEK_CHART_MANAGER* pManager, const std::strin
                                  C_IniRef* pLineIni)
     : C_LINEMAN_NODE(pManager, sClassName, oCommodity, sChartName, pDoc), m_pLineIni(pLineIni) {
     char sz[24];
-    m_sKey = sLineStorageKey(sClassName, sChartName, pDoc ? pDoc->sGetIniSection() : std::string(),
-                             oCommodity.szGetCodeText(sz, sizeof sz));
+    const std::string sCode = oCommodity.szGetCodeText(sz, sizeof sz);
+    m_sKey = sLineStorageKey(sClassName, sChartName, pDoc ? pDoc->sGetIniSection() : std::string(), sCode);
     vLoad();
+    if (!pManager) return;
+    std::vector<T_LINE_ALARM> v;
+    pManager->vLoadTrendAlarms(v, sClassName, sCode);
+    setLineAlarms(v, sClassName);
 }
 
 C_LINE_INI_NODE::~C_LINE_INI_NODE() {
@@ -355,7 +363,8 @@ void C_LINE_INI_NODE::vReadShapes(const std::string& s) {
             case SHAPE_TEXT_MARK: {
                 std::string w;
                 b = r.bWord(w) && r.bInt32(h.iColour);
-                h.sText = sUnword(w).substr(0, 40);
+                h.sText = sUnword(w);
+                h.sText.resize(N_Platform::uBig5CutPos(h.sText, 40));
                 break;
             }
             case SHAPE_BOX: {

@@ -233,6 +233,9 @@ public:
             if (m_vConditions[g][i] == s) return static_cast<int>(i);
         return -1;
     }
+    // Only names are kept: no condition reads back as a line.
+    int iConditionCount(int) override { return 0; }
+    bool bReadCondition(int, int, T_STORED_ALARM_CONDITION&) override { return false; }
     int iAddCondition(int g, const std::string& k, const std::string& s) override {
         EXPECT_EQ(k, "趨勢線");
         m_vConditions[g].push_back(s);

@@ -11,12 +11,16 @@
 
 #include "chart/framework/ChartManager.h"
 #include "chart/framework/LineStores.h"
+#include "chart/framework/TrendLineAlarm.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniFile.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -36,6 +40,7 @@ protected:
         m_oDoc.m_vRecords = testcharts::vTestBars(60);
     }
     void TearDown() override {
+        vSetAlarmManagerSession(nullptr);
         m_pLine.reset();
         C_ChartRootTest::TearDown();
     }
@@ -156,7 +161,7 @@ TEST_F(LineIniNode, TheTextOfAStraightLineAndAnEmptiedListDeletesItsKey) {
         p->removeGoldenLine();  // the kind-0 line just added
     }
     const std::string t2 = std::to_string(m_oDoc.m_vRecords[2].lTime), t8 = std::to_string(m_oDoc.m_vRecords[8].lTime);
-    EXPECT_EQ(sValue("直線二代", sKey()), "1 " + t2 + " 17234.6 " + t8 + " 95 15 0  ") << "six significant digits";
+    EXPECT_EQ(sValue("直線二代", sKey()), "1 " + t2 + " 17234.56 " + t8 + " 95 15 0  ") << "the value as it is";
     EXPECT_EQ(sValue("黃金切割線", sKey()), "0 ") << "the list holds a line of the other kind";
     EXPECT_EQ(sValue("黃金左右切割線", sKey()).substr(0, 2), "1 ");
     {
@@ -165,6 +170,200 @@ TEST_F(LineIniNode, TheTextOfAStraightLineAndAnEmptiedListDeletesItsKey) {
     }
     EXPECT_EQ(sValue("直線二代", sKey()), "(none)");
     EXPECT_EQ(sValue("黃金左右切割線", sKey()).substr(0, 2), "1 ") << "an unchanged list is not written";
+}
+
+TEST_F(LineIniNode, ValuesReadBackExactlyAndTheOlderSixDigitFormStillLoads) {
+    const float af[] = {17234.56f, 95.25f, 0.0012345678f, 123456.79f, -3.5f, 1e-7f, 99999.99f};
+    for (float f : af) {
+        SCOPED_TRACE(f);
+        vWriteFile("");
+        {
+            auto p = pNode(m_oDoc);
+            ASSERT_TRUE(p->addLine(pt(2, f), pt(8, f / 2)));
+            ASSERT_TRUE(p->addGoldenLogLine(T_GOLDEN_LINE{pt(5, f), pt(22, f * 3)}, 0));
+        }
+        auto q = pNode(m_oDoc);
+        ASSERT_EQ(q->m_tLines.v.size(), 1u);
+        EXPECT_EQ(q->m_tLines.v[0].p1.fValue, f);
+        EXPECT_EQ(q->m_tLines.v[0].p2.fValue, f / 2);
+        ASSERT_EQ(q->m_tGoldenLog.v.size(), 1u);
+        EXPECT_EQ(q->m_tGoldenLog.v[0].fValue2, f * 3);
+    }
+    const std::string t2 = std::to_string(m_oDoc.m_vRecords[2].lTime), t8 = std::to_string(m_oDoc.m_vRecords[8].lTime);
+    vWriteFile("[直線二代]\r\n" + sKey() + "=1 " + t2 + " 17234.6 " + t8 + " 1.23457e+06 15 0  \r\n");
+    auto p = pNode(m_oDoc);
+    ASSERT_EQ(p->m_tLines.v.size(), 1u);
+    EXPECT_EQ(p->m_tLines.v[0].p1.fValue, 17234.6f);
+    EXPECT_EQ(p->m_tLines.v[0].p2.fValue, 1234570.0f);
+}
+
+TEST_F(LineIniNode, ATextMarkIsCutAtFortyBytesWithoutSplittingACharacter) {
+    const std::string t2 = std::to_string(m_oDoc.m_vRecords[2].lTime);
+    const std::string sBig5 = "頭";
+    ASSERT_EQ(sBig5.size(), 2u) << "the sources are compiled to Big5";
+    struct Row {
+        std::string sWord, sText;
+    };
+    const Row rows[] = {
+        {std::string(39, 'A') + "頭部", std::string(39, 'A')},
+        {std::string(38, 'A') + "頭部", std::string(38, 'A') + "頭"},
+        {std::string(45, 'B'), std::string(40, 'B')},
+    };
+    for (const Row& r : rows) {
+        vWriteFile("[SHAPE]\r\n" + sKey() + "[標記自定文字]=1 6 " + t2 + " 90 " + r.sWord + " 14  \r\n");
+        auto p = pNode(m_oDoc);
+        ASSERT_EQ(p->m_tShapes.v.size(), 1u);
+        EXPECT_EQ(p->m_tShapes.v[0].sText, r.sText);
+        p->m_dwChanged = 0;
+    }
+}
+
+TEST_F(LineIniNode, ALongUserChartKeyLoadsAndWritesUnderOneKey) {
+    vWriteFile("");
+    const std::string sName(250, 'N');
+    char sz[24];
+    const std::string k = sLineStorageKey("C_SelftChart", sName, "日  線", m_oDoc.m_oCommodity.szGetCodeText(sz, sizeof sz));
+    ASSERT_GT(k.size(), 256u) << "past the cut of the older writer";
+    {
+        C_LINE_INI_NODE n(nullptr, "C_SelftChart", m_oDoc.m_oCommodity, sName, &m_oDoc, &rLine());
+        EXPECT_EQ(n.m_sKey, k);
+        ASSERT_TRUE(n.addLine(pt(2, 90), pt(8, 95)));
+    }
+    EXPECT_NE(sValue("直線二代", k), "(none)");
+    C_LINE_INI_NODE n(nullptr, "C_SelftChart", m_oDoc.m_oCommodity, sName, &m_oDoc, &rLine());
+    EXPECT_EQ(n.m_tLines.v.size(), 1u);
+    EXPECT_TRUE(n.removeLineOrPoint());
+    n.vWriteBack();
+    EXPECT_EQ(sValue("直線二代", k), "(none)") << "the key read is the key written";
+}
+
+// ALARM.SET as a session sees it: groups of a type holding stored conditions.
+class C_StoredAlarms : public I_AlarmManagerSession {
+public:
+    struct T_Group {
+        int iType;
+        std::vector<T_STORED_ALARM_CONDITION> v;
+    };
+    bool bOpenSession() override { return true; }
+    void vFreeSession() override {}
+    bool bLoadSettings() override { return true; }
+    void vSaveSettings() override { ++m_iSaves; }
+    int iGroupCount() override { return static_cast<int>(m_vGroups.size()); }
+    int iGroupType(int g) override { return m_vGroups[size_t(g)].iType; }
+    int iAddGroup(const std::string&, int t) override {
+        m_vGroups.push_back({t, {}});
+        return iGroupCount() - 1;
+    }
+    int iFindCondition(int g, const std::string& s) override {
+        for (size_t i = 0; i < m_vGroups[size_t(g)].v.size(); ++i)
+            if (m_vGroups[size_t(g)].v[i].sName == s) return static_cast<int>(i);
+        return -1;
+    }
+    int iConditionCount(int g) override { return static_cast<int>(m_vGroups[size_t(g)].v.size()); }
+    bool bReadCondition(int g, int i, T_STORED_ALARM_CONDITION& t) override {
+        t = m_vGroups[size_t(g)].v[size_t(i)];
+        return true;
+    }
+    int iAddCondition(int g, const std::string&, const std::string& s) override {
+        m_vGroups[size_t(g)].v.push_back({s, {}, 0, 0, {}});
+        return iConditionCount(g) - 1;
+    }
+    void vRemoveConditionsByName(int g, const std::string& s) override {
+        auto& v = m_vGroups[size_t(g)].v;
+        v.erase(std::remove_if(v.begin(), v.end(), [&](const T_STORED_ALARM_CONDITION& c) { return c.sName == s; }),
+                v.end());
+    }
+    void vSetConditionStocks(int g, int i, const std::vector<std::string>& v) override { at(g, i).vStocks = v; }
+    void vSetConditionPeriod(int g, int i, int k, int n) override {
+        at(g, i).iPeriodKind = k;
+        at(g, i).iMultiplier = n;
+    }
+    void vSetConditionArgs(int g, int i, const std::vector<double>& v) override { at(g, i).vArgs = v; }
+    void vSetAlarmMode(int, int, const std::string&) override {}
+    void vSetConditionNote(int, int, const std::string&) override {}
+    void vSetConditionComment(int, int, const std::string&) override {}
+    std::vector<std::string> vNames(int g) const {
+        std::vector<std::string> v;
+        for (const T_STORED_ALARM_CONDITION& c : m_vGroups[size_t(g)].v) v.push_back(c.sName);
+        return v;
+    }
+
+    std::vector<T_Group> m_vGroups;
+    int m_iSaves = 0;
+
+private:
+    T_STORED_ALARM_CONDITION& at(int g, int i) { return m_vGroups[size_t(g)].v[size_t(i)]; }
+};
+
+// Conditions set on another screen and box, and a line read from the older
+// six-digit form, mark their lines when the chart opens again; switching one
+// off deletes the condition by its stored name.
+TEST_F(LineIniNode, StoredTrendAlarmsMarkTheirLinesAndAreSwitchedOffFromAnyBox) {
+    char sz[24];
+    const std::string sCode = m_oDoc.m_oCommodity.szGetCodeText(sz, sizeof sz), sStock = "0" + sCode;
+    const double t2 = m_oDoc.m_vRecords[2].lTime, t8 = m_oDoc.m_vRecords[8].lTime, t9 = m_oDoc.m_vRecords[9].lTime;
+    // ALARM.SET holds values with six decimals.
+    auto six = [](float f) { return std::round(double(f) * 1e6) / 1e6; };
+    const float fOld = 30123.45f;
+    char szOld[32];
+    std::snprintf(szOld, sizeof szOld, "%g", double(fOld));
+    C_StoredAlarms a;
+    a.m_vGroups = {
+        {0, {{"使用者的", {sStock}, 3, 1, {t2, 0, six(17234.56f), t8, 0, 95, 0, 0}}}},
+        {1,
+         {{"2330.3.2.A", {sStock}, 3, 1, {t2, 0, six(17234.56f), t8, 0, 95, 1, 0}},
+          {"別檔", {"09999"}, 3, 1, {t2, 0, 90, t9, 0, 91, 0, 0}},
+          {"週線的", {sStock}, 4, 1, {t2, 0, 90, t9, 0, 91, 0, 0}},
+          {"六個數", {sStock}, 3, 1, {t2, 0, 90, t9, 0, 91}},
+          {"舊值", {sStock}, 3, 1, {t2, 0, six(fOld), t9, 0, 40, 0, 0}}}},
+    };
+    vSetAlarmManagerSession(&a);
+    vWriteFile("[直線二代]\r\n" + sKey() + "=4 " + std::to_string(m_oDoc.m_vRecords[2].lTime) + " 17234.56 " +
+               std::to_string(m_oDoc.m_vRecords[8].lTime) + " 95 15 0  " + std::to_string(m_oDoc.m_vRecords[2].lTime) +
+               " 90 " + std::to_string(m_oDoc.m_vRecords[9].lTime) + " 91 15 0  " +
+               std::to_string(m_oDoc.m_vRecords[2].lTime) + " " + szOld + " " +
+               std::to_string(m_oDoc.m_vRecords[9].lTime) + " 40 15 0  " + std::to_string(m_oDoc.m_vRecords[2].lTime) +
+               " 17234.57 " + std::to_string(m_oDoc.m_vRecords[8].lTime) + " 95 15 0  \r\n");
+    std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << "[日  線]\r\n視窗格局=0\r\n視窗_1=0\r\n";
+    vDestroyIniKeeper();
+    vCreateIniKeeper();
+    {
+        C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
+        C_TEK_CHART_MANAGER m(&oTek, &rLine(), T_BoxRect{0, 0, 799, 599});
+        m.doc(&m_oDoc);
+        C_LINE_INI_NODE n(&m, "C_KCHART", m_oDoc.m_oCommodity, "K", &m_oDoc, &rLine());
+        ASSERT_EQ(n.m_tLines.v.size(), 4u);
+        std::vector<int> vMarks;
+        for (const T_STRAIGHT_LINE& l : n.m_tLines.v) vMarks.push_back(l.byAlarm);
+        EXPECT_EQ(vMarks, (std::vector<int>{1, 0, 1, 0}))
+            << "the exact value, the older form of its value; not another code, period, group or a short condition";
+        ASSERT_EQ(m.rTrendLineAlarms().size(), 2u);
+        ASSERT_EQ(m.rTrendLineAlarms().count("2330.3.2.A"), 1u) << "kept under its stored name";
+        EXPECT_EQ(m.rTrendLineAlarms().at("2330.3.2.A").sClassName, "C_KCHART");
+        EXPECT_EQ(m.rTrendLineAlarms().at("2330.3.2.A").iAlarmKind, 1);
+        // Off on this screen's box 0: the condition set on screen 3, box 2 goes.
+        n.m_tLines.uCurrent = 0;
+        int iKind = -1;
+        ASSERT_TRUE(n.removeLineAlarm(iKind));
+        T_TRENDLINE_ALARM e;
+        e.p1 = n.m_tLines.v[0].p1;
+        e.p2 = n.m_tLines.v[0].p2;
+        e.iAlarmKind = iKind;
+        m.vWriteTrendLineAlarm(e, 1);
+        EXPECT_EQ(a.vNames(1), (std::vector<std::string>{"別檔", "週線的", "六個數", "舊值"}));
+        EXPECT_EQ(a.vNames(0), std::vector<std::string>{"使用者的"}) << "another group is not the trend-line group";
+        EXPECT_EQ(m.rTrendLineAlarms().size(), 1u);
+        // The line of the older form: off by its line's six-digit value.
+        n.m_tLines.uCurrent = 2;
+        ASSERT_TRUE(n.removeLineAlarm(iKind));
+        e.p1 = n.m_tLines.v[2].p1;
+        e.p2 = n.m_tLines.v[2].p2;
+        e.iAlarmKind = iKind;
+        m.vWriteTrendLineAlarm(e, 1);
+        EXPECT_EQ(a.vNames(1), (std::vector<std::string>{"別檔", "週線的", "六個數"}));
+        n.m_dwChanged = 0;
+        m.vDropCharts();
+    }
 }
 
 TEST_F(LineIniNode, ALineBeyondAShorterDocumentIsNotShownAndStaysStored) {
@@ -216,6 +415,12 @@ TEST_F(LineIniNode, DamagedTextsAreReadAsFarAsTheyGo) {
         {"直線二代", "1 " + t2 + " 90 " + t8, 0},
         {"甘氏線二代", "3 " + t2 + " 90 1 15 " + t8 + " 91 0", 1},
         {"SHAPE", "2 0 " + t2 + " 90 " + t8 + " 95 15 9", 1},
+        // A count above the entries present: the entries there, nothing more.
+        {"直線二代", "50 " + t2 + " 90 " + t8 + " 95 15 0  " + t2 + " 91 " + t8 + " 96 15 0  " + t2 + " 92 " + t8 +
+                         " 97 15 0  ",
+         3},
+        {"直線二代", "1 " + t2 + " 90 " + t8 + " 95 15 2147483647 " + t2 + " 91 ", 0},
+        {"甘氏線二代", "9223372036854775807 " + t2 + " 90 1 15 ", 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.sText);

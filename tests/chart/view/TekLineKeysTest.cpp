@@ -91,6 +91,12 @@ public:
             if (m_vGroups[g].v[i].sName == s) return static_cast<int>(i);
         return -1;
     }
+    int iConditionCount(int g) override { return static_cast<int>(m_vGroups[g].v.size()); }
+    bool bReadCondition(int g, int i, T_STORED_ALARM_CONDITION& t) override {
+        const T_Condition& c = m_vGroups[g].v[i];
+        t = {c.sName, c.vStocks, c.iPeriod, c.iMultiplier, c.vArgs};
+        return true;
+    }
     int iAddCondition(int g, const std::string& k, const std::string& s) override {
         T_Condition c;
         c.sKind = k;
