@@ -7,12 +7,17 @@
 # frame shows them over the candles (kept as PNG, copied to $TQ_SNAPSHOT_DIR
 # when set); the task's LINE.INI holds them under the key of the K chart's
 # class, the day section and 2330 (written with each line); the chart opened
-# again in a new run shows them from there.
+# again in a new run shows them from there. Then the straight line is made a
+# trend-line alarm ('[' then ENTER, breaking above): UserAlam\ALARM.SET gains
+# its condition "趨勢線" for 02330; the chart opened again reads it back and
+# draws the line in the alarm's yellow (PNG chart_line_alarm), and clearing
+# the alarm there deletes the condition.
 set -euo pipefail
 command -v convert >/dev/null || { echo "chart lines: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
+dsdump=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
@@ -67,12 +72,46 @@ start "F8"
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "the second F8 on 2330 did not open its day chart"
 now=$(date +%s)
 wait_for 60 drawn || fail "opened again, the price box has $white white pixels: no lines"
+yellow_before=$(pixels "#FFFF00")
 stop "the second run"
 text=$(iconv -f BIG5 -t UTF-8 "$ini")
 for section in 直線二代 黃金切割線 甘氏線二代 SHAPE; do
   grep -q "^\[$section\]" <<<"$text" || fail "LINE.INI has no section $section"
 done
 shapes=$(grep -E '^C_KCHART<日線>2330\[費波南希係數\]=' <<<"$text" | sed 's/.*=\([0-9]*\).*/\1/')
-[ "${shapes:-0}" -ge 5 ] || fail "LINE.INI holds ${shapes:-no} Fibonacci time lines"
+[ "${shapes:-0}" -ge 5 ] || fail "LINE.INI holds ${shapes:-no} Fibonacci time lines; the trend-line alarm went into ALARM.SET, came back onto the line ($yellow yellow pixels) and was cleared from there"
 grep -qE '^C_KCHART<日線>2330\[標記自定文字\]=1 6 [0-9]+ [0-9.]+ TOP ' <<<"$text" || fail "LINE.INI holds no text mark TOP"
-echo "chart lines: $white white line pixels in the price box; LINE.INI holds the straight line, golden lines, the fan, the box and $shapes time lines"
+
+alarms=$data/UserAlam/ALARM.SET
+trend_conditions() { "$dsdump" "$alarms" 2>/dev/null | grep -c 'DecFile="趨勢線"' || true; }
+alarm_written() { [ -e "$alarms" ] && [ "$(trend_conditions)" -ge 1 ]; }
+start "F8,[,ENTER,ENTER"
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "the third F8 on 2330 did not open its day chart"
+wait_for 120 traced "[2330 1日突破趨勢線(" || fail "no trend-line alarm was made of the straight line"
+wait_for 120 alarm_written || fail "ALARM.SET holds no trend-line condition after the alarm was set"
+condition=$("$dsdump" "$alarms" 2>/dev/null | grep 'DecFile="趨勢線"')
+grep -F 'StockID="02330,"' <<<"$condition" >/dev/null || fail "the trend-line condition does not watch 02330"
+grep -F 'ActionMode="1"' <<<"$condition" >/dev/null || fail "the trend-line condition does not alarm continuously"
+grep -F 'PeriodType="3" PeriodCount="1"' <<<"$condition" >/dev/null || fail "the trend-line condition is not of day bars"
+stop "the alarm run"
+marked() {
+  fresh "$now" && keep_frame chart_lines || return 1
+  yellow=$(pixels "#FFFF00")
+  [ "$yellow" -ge $((yellow_before + 100)) ]
+}
+yellow=0
+start "F8"
+wait_for 150 traced "[Tek] 1 trend-line alarms of 2330 read from ALARM.SET" ||
+  fail "the chart opened again did not read the trend-line alarm back"
+now=$(date +%s)
+wait_for 60 marked || fail "the alarm's line is not drawn in yellow ($yellow yellow pixels, $yellow_before before)"
+cp "$work/chart_lines.png" "$work/chart_line_alarm.png"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/chart_line_alarm.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the marked run"
+start "F8,[,ENTER"
+wait_for 150 traced "[Tek] 1 trend-line alarms of 2330 read from ALARM.SET" || fail "the fifth run read no alarm back"
+wait_for 120 traced "[Tek] the trend-line alarm 2330." || fail "clearing the alarm removed no condition"
+cleared() { [ "$(trend_conditions)" -eq 0 ]; }
+wait_for 120 cleared || fail "ALARM.SET still holds the trend-line condition after the alarm was cleared"
+stop "the clearing run"
+echo "chart lines: $white white line pixels in the price box; LINE.INI holds the straight line, golden lines, the fan, the box and $shapes time lines; the trend-line alarm went into ALARM.SET, came back onto the line ($yellow yellow pixels) and was cleared from there"

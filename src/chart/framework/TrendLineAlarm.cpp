@@ -142,8 +142,10 @@ void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove) {
         return;
     }
     if (bRemove) {
-        p->vRemoveConditionsByName(iGroup, t.sCondId.empty() ? sKey : t.sCondId);
+        const std::string sName = t.sCondId.empty() ? sKey : t.sCondId;
+        p->vRemoveConditionsByName(iGroup, sName);
         p->vSaveSettings();
+        iBugOut(0, "[Tek] the trend-line alarm %s is removed", sName.c_str());
     } else if (p->iFindCondition(iGroup, sKey) < 0) {
         const int i = p->iAddCondition(iGroup, "趨勢線", sKey);
         if (i >= 0) {
@@ -201,5 +203,6 @@ std::vector<T_TRENDLINE_ALARM> vReadTrendLineConditions(const std::string& sCode
         v.push_back(t);
     }
     p->vFreeSession();
+    if (!v.empty()) iBugOut(0, "[Tek] %zu trend-line alarms of %s read from ALARM.SET", v.size(), sCode.c_str());
     return v;
 }
