@@ -292,4 +292,54 @@ TEST_F(AlarmSessionWiring, AChartTrendLineIsWrittenOnceAndRemovedThroughTheSessi
     EXPECT_EQ(3, m_kernel.m_iRestarts);
 }
 
+// Conditions stored by another screen and box, in a trend-line group the
+// user renamed, come back for the chart of their stock and period with
+// their stored names, and the chart deletes one by that name.
+TEST_F(AlarmSessionWiring, StoredTrendLinesComeBackForTheirStockAndPeriodAndGoByTheirStoredName) {
+    auto condition = [](const std::string& sName, const std::string& sStock, int iPeriod, std::vector<double> vArgs) {
+        T_AlarmCondition c;
+        c.DecFile = kszTrendLineFile;
+        c.DecCondID = sName;
+        c.StockID = {sStock};
+        c.PeriodType = iPeriod;
+        c.PeriodCount = 1;
+        c.Argument = std::move(vArgs);
+        return c;
+    };
+    const std::vector<double> vLine{100, 0, 17234.560547, 120, 2, 530, 1, 0};
+    T_AlarmGroupList v(2);
+    v[0].Name = "自選";
+    v[0].Type = "使用者群組";
+    v[0].Conditions = {condition("別的群組", "02330", 3, vLine)};
+    v[1].Name = "我的趨勢線";
+    v[1].Type = "趨勢線群組";
+    v[1].Conditions = {condition("2330.4.3.A", "02330", 3, vLine), condition("他股", "01101", 3, vLine),
+                       condition("週線", "02330", 4, vLine), condition("短", "02330", 3, {100, 0, 1, 120, 0, 2})};
+    vStore(v);
+    auto pSession = pNewTrendLineAlarmSession(&m_kernel, &m_strategies);
+    vSetAlarmManagerSession(pSession.get());
+
+    const std::vector<T_TRENDLINE_ALARM> vRead = vReadTrendLineConditions("2330", 3, 1);
+    ASSERT_EQ(1u, vRead.size());
+    const T_TRENDLINE_ALARM& t = vRead[0];
+    EXPECT_EQ("2330.4.3.A", t.sCondId);
+    EXPECT_EQ(100, t.p1.iTime);
+    EXPECT_EQ(17234.56f, t.p1.fValue) << "six decimals read back as the line's float";
+    EXPECT_EQ(120, t.p2.iTime);
+    EXPECT_EQ(2, t.p2.iOvershoot);
+    EXPECT_EQ(530.0f, t.p2.fValue);
+    EXPECT_EQ(1, t.iAlarmKind);
+    EXPECT_EQ(0, t.iScreen);
+    EXPECT_EQ(0, t.iBox);
+    EXPECT_EQ(0, m_kernel.m_iRestarts) << "reading saves nothing";
+
+    vWriteTrendLineCondition(t, true);
+    const T_AlarmGroupList vAfter = vStored();
+    ASSERT_EQ(2u, vAfter.size());
+    EXPECT_EQ(1u, vAfter[0].Conditions.size());
+    std::vector<std::string> vNames;
+    for (const T_AlarmCondition& c : vAfter[1].Conditions) vNames.push_back(c.DecCondID);
+    EXPECT_EQ((std::vector<std::string>{"他股", "週線", "短"}), vNames);
+}
+
 }  // namespace
