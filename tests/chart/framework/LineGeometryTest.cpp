@@ -160,4 +160,84 @@ TEST_F(LineGeometryDrawing, BoxLabelsShowPercentagesOnlyAboveAPositiveLowValue) 
     }
 }
 
+// A pixel of the colour within a pixel of (x, y) of the area.
+bool bNear(const C_ChartScreenTest& t, int x, int y, int iColour, bool (C_ChartScreenTest::*is)(int, int, int) const) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((t.*is)(x + dx, y + dy, iColour)) return true;
+    return false;
+}
+
+class GannFan : public C_ChartScreenTest {
+public:
+    using C_ChartScreenTest::bIs;
+};
+
+TEST_F(GannFan, EightSlopesInTheFanColourAndOneToOneInItsOwn) {
+    vClearArea();
+    const int ox = 40, oy = 180;
+    drawGannFan(ox, oy, true, kMaxX, kMaxY, 9, 12);
+    struct Ray {
+        double dx, dy;
+        int iColour;
+    };
+    const Ray rays[] = {{1, 3, 9}, {3, 1, 9}, {1, 8, 9}, {1, 4, 9}, {1, 2, 9},
+                        {8, 1, 9}, {4, 1, 9}, {2, 1, 9}, {1, 1, 12}};
+    for (const Ray& r : rays) {
+        SCOPED_TRACE(r.dy / r.dx);
+        // 120 pixels along the ray's longer axis, upwards (rising).
+        const double k = 120 / std::max(r.dx, r.dy);
+        EXPECT_TRUE(bNear(*this, ox + int(std::lround(k * r.dx)), oy - int(std::lround(k * r.dy)), r.iColour,
+                          &GannFan::bIs));
+    }
+}
+
+// The level lines' rows and the connectors' columns; anything else drawn is a label.
+int iLabelPixels(const C_ChartScreenTest& t, int xl, int xr, int y1, int y2, int* pMinX,
+                 uint32_t (C_ChartScreenTest::*at)(int, int) const, uint32_t dwBlack) {
+    std::vector<int> vRows;
+    for (const T_LEVEL& l : rGoldenLevels()) vRows.push_back(y1 + static_cast<int>((y2 - y1) * (l.iRatio / 1000.0)));
+    int n = 0;
+    *pMinX = 1 << 20;
+    for (int y = 0; y <= kMaxY; ++y)
+        for (int x = 0; x <= kMaxX; ++x) {
+            if ((t.*at)(kAreaX + x, kAreaY + y) == dwBlack) continue;
+            if (std::find(vRows.begin(), vRows.end(), y) != vRows.end() || x == xl || x == xr) continue;
+            ++n;
+            *pMinX = std::min(*pMinX, x);
+        }
+    return n;
+}
+
+class GoldenLabels : public C_ChartScreenTest {
+public:
+    using C_ChartScreenTest::dwAt;
+};
+
+TEST_F(GoldenLabels, DroppedForEqualHeightsOrAZeroValueAndNeverLeftOfTheLines) {
+    struct Row {
+        const char* pszWhat;
+        int x1, y1, x2, y2;
+        float f1, f2;
+        bool bLabels;
+    };
+    const Row rows[] = {
+        {"a box with two values", 40, 20, 250, 180, 120, 80, true},
+        {"equal heights", 40, 90, 250, 90, 120, 80, false},
+        {"a first value of 0", 40, 20, 250, 180, 0, 80, false},
+        {"a second value of 0", 40, 20, 250, 180, 120, 0, false},
+        {"narrower than a label", 100, 20, 110, 180, 120, 80, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pszWhat);
+        vClearArea();
+        drawGoldenLevels(r.x1, r.y1, r.x2, r.y2, kMaxX, kMaxY, LEVELS_NORMAL, r.f1, r.f2, false);
+        int iMinX = 0;
+        const int xl = std::min(r.x1, r.x2), xr = std::max(r.x1, r.x2);
+        const int n = iLabelPixels(*this, xl, xr, r.y1, r.y2, &iMinX, &GoldenLabels::dwAt, dwPal(0));
+        EXPECT_EQ(n > 0, r.bLabels) << n << " label pixels";
+        if (r.bLabels) EXPECT_GT(iMinX, xl) << "a label starts right of the left connector";
+    }
+}
+
 }  // namespace
