@@ -347,6 +347,7 @@ void C_TEK_CHART_MANAGER::doc(C_TEK_DOC* pDoc) {
     int iLine = __LINE__;
     try {
         m_pDoc = pDoc;
+        m_setTrendAlarmsRead.clear();
         C_IniRef oOwn(sTaskFile("TEK.INI").c_str(), false);
         const std::string s = sDocSection();
         iLine = __LINE__;
@@ -682,9 +683,13 @@ void C_TEK_CHART_MANAGER::vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, cons
                                            const std::string& sCode) {
     int32_t iKind = 0, iMultiplier = 0;
     if (!m_pDoc || !bTrendAlarmPeriod(m_pDoc->sGetIniSection(), iKind, iMultiplier)) return;
-    for (T_TRENDLINE_ALARM& t : vReadTrendLineConditions(sCode, iKind, iMultiplier)) {
-        vOut.push_back(T_LINE_ALARM{t.p1, t.p2, t.iAlarmKind, 0});
-        t.sClassName = sClassName;
-        vInsertTrendLineAlarm(t);
+    if (m_setTrendAlarmsRead.insert(sCode + "<" + m_pDoc->sGetIniSection() + ">").second) {
+        for (T_TRENDLINE_ALARM& t : vReadTrendLineConditions(sCode, iKind, iMultiplier)) {
+            t.sClassName = sClassName;
+            vInsertTrendLineAlarm(t);
+        }
     }
+    for (const auto& [sName, t] : m_mTrendAlarms)
+        if (t.sCode == sCode && t.iPeriodKind == iKind && t.iMultiplier == iMultiplier)
+            vOut.push_back(T_LINE_ALARM{t.p1, t.p2, t.iAlarmKind, 0});
 }

@@ -131,7 +131,9 @@ public:
     bool vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& tEntry, std::vector<T_TRENDLINE_ALARM>* pRemoved = nullptr);
     // The stored trend-line alarms of the document's commodity and period,
     // read when a line store of the class is made: appended to vOut and kept
-    // in the table. Nothing for a period that alarms do not watch.
+    // in the table. Nothing for a period that alarms do not watch. ALARM.SET
+    // is read once per commodity and period of a document: the stores of
+    // its other boxes take the entries of the table.
     void vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, const std::string& sClassName, const std::string& sCode);
     const std::map<std::string, T_TRENDLINE_ALARM>& rTrendLineAlarms() const { return m_mTrendAlarms; }
 
@@ -208,6 +210,7 @@ protected:
     bool m_bUserChartsWritable = false;
     std::map<int, T_StockInfoKeys> m_mBoxPush;
     std::map<std::string, T_TRENDLINE_ALARM> m_mTrendAlarms;
+    std::set<std::string> m_setTrendAlarmsRead;  // code and section read since the document came
 };
 
 // The international daily-data name tables: whether a code is one of

@@ -246,7 +246,10 @@ public:
     };
     bool bOpenSession() override { return true; }
     void vFreeSession() override {}
-    bool bLoadSettings() override { return true; }
+    bool bLoadSettings() override {
+        ++m_iLoads;
+        return true;
+    }
     void vSaveSettings() override { ++m_iSaves; }
     int iGroupCount() override { return static_cast<int>(m_vGroups.size()); }
     int iGroupType(int g) override { return m_vGroups[size_t(g)].iType; }
@@ -289,7 +292,7 @@ public:
     }
 
     std::vector<T_Group> m_vGroups;
-    int m_iSaves = 0;
+    int m_iSaves = 0, m_iLoads = 0;
 
 private:
     T_STORED_ALARM_CONDITION& at(int g, int i) { return m_vGroups[size_t(g)].v[size_t(i)]; }
@@ -341,6 +344,14 @@ TEST_F(LineIniNode, StoredTrendAlarmsMarkTheirLinesAndAreSwitchedOffFromAnyBox) 
         ASSERT_EQ(m.rTrendLineAlarms().count("2330.3.2.A"), 1u) << "kept under its stored name";
         EXPECT_EQ(m.rTrendLineAlarms().at("2330.3.2.A").sClassName, "C_KCHART");
         EXPECT_EQ(m.rTrendLineAlarms().at("2330.3.2.A").iAlarmKind, 1);
+        {
+            // Another box's store of the document: the table's entries, ALARM.SET not read again.
+            const int iLoads = a.m_iLoads;
+            C_LINE_INI_NODE o(&m, "C_VOLUME", m_oDoc.m_oCommodity, "V", &m_oDoc, &rLine());
+            EXPECT_EQ(a.m_iLoads, iLoads);
+            EXPECT_EQ(o.m_vAlarms.size(), n.m_vAlarms.size());
+            o.m_dwChanged = 0;
+        }
         // Off on this screen's box 0: the condition set on screen 3, box 2 goes.
         n.m_tLines.uCurrent = 0;
         int iKind = -1;
