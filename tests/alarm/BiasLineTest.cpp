@@ -71,6 +71,17 @@ public:
         return static_cast<int>(m_vGroups.size()) - 1;
     }
     int iFindCondition(int, const std::string&) override { return -1; }
+    int iConditionCount(int g) override { return static_cast<int>(m_vGroups[size_t(g)].Conditions.size()); }
+    bool bReadCondition(int g, int i, T_STORED_ALARM_CONDITION& t) override {
+        if (g < 0 || g >= iGroupCount() || i < 0 || i >= iConditionCount(g)) return false;
+        const auto& c = rCondition(g, i);
+        t.sName = c.DecCondID;
+        t.vStocks.assign(c.StockID.begin(), c.StockID.end());
+        t.iPeriodKind = c.PeriodType;
+        t.iMultiplier = c.PeriodCount;
+        t.vArgs = c.Argument;
+        return true;
+    }
     int iAddCondition(int iGroup, const std::string& sFile, const std::string& sName) override {
         auto& v = m_vGroups[size_t(iGroup)].Conditions;
         v.emplace_back();
