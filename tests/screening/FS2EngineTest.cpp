@@ -1,6 +1,7 @@
 // The second-generation engine over canned series, the candidate lists over
 // a small name table, and the result and key files with their reuse rule.
 #include "screening/FS2Engine.h"
+#include "screening/FS2Searcher.h"
 #include "screening/ScreeningFiles.h"
 
 #include "alarm/AlarmFlags.h"
@@ -8,6 +9,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/AppFolders.h"
+#include "lists/StockListFile.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -417,4 +419,136 @@ TEST_F(FS2Files, ACategoryNumberCountsOnlyForTheCategoryScope) {
     a.iScope = b.iScope = kFS2ScopeCategory;
     EXPECT_FALSE(bSameFS2References(a, b));
     EXPECT_TRUE(bDeleteFS2Result(-1));
+}
+
+namespace {
+
+class C_FakeResultTarget : public I_FS2ResultTarget {
+public:
+    bool bShowResult(int iWindow) override {
+        m_vCalls.push_back("show " + std::to_string(iWindow));
+        return true;
+    }
+    void vShowError(const std::string& s) override { m_vCalls.push_back("error " + s); }
+    int iSaveAsPotential(int iGroup, int iWindow) override {
+        m_vCalls.push_back("save " + std::to_string(iGroup) + " " + std::to_string(iWindow));
+        return 7;
+    }
+    std::vector<std::string> m_vCalls;
+};
+
+// The driver over the fakes, with self-select list 1 of the calling window
+// and the small name table installed for the lists' keys.
+class FS2Driver : public FS2Files {
+protected:
+    void SetUp() override {
+        FS2Files::SetUp();
+        vSetFS2Commodities(&m_tCommodities);
+        vSetFS2TemplateMaker([this] { return std::make_unique<C_FakeTemplate>(m_w); });
+        vSetFS2ResultTarget(&m_tTarget);
+        for (uint16_t w : {1, 2, 3}) m_w.mSeries[w][0] = {double(w % 2)};
+    }
+    void TearDown() override {
+        vSetFS2ResultTarget(nullptr);
+        vSetFS2Commodities(nullptr);
+        vSetFS2TemplateMaker(nullptr);
+        vSetFS2Callbacks(nullptr, nullptr);
+        FS2Files::TearDown();
+    }
+    void vSelfList(const std::vector<uint16_t>& aCodes) {
+        std::vector<T_StockInfoKeys> v;
+        for (uint16_t w : aCodes) v.push_back(tKeyOf(0, w));
+        ASSERT_TRUE(bWriteSelfIDFile(v, -1)) << "scratch";
+        // The list itself, written as the list editor does.
+        C_StockListFile f;
+        f.m_sListName = "USERST1.DAT";
+        f.vSetGroupKeys(v);
+        ASSERT_TRUE(f.bSave(f.m_sListName));
+        std::filesystem::remove(sPath(kFS2SelfIDFile));
+    }
+    std::vector<T_StockInfoKeys> vStoredKeys() {
+        std::vector<T_StockInfoKeys> v;
+        bReadSelfIDFile(v, -1);
+        return v;
+    }
+    C_FakeCommodities m_tCommodities;
+    T_FakeWorld m_w;
+    C_FakeResultTarget m_tTarget;
+};
+
+}  // namespace
+
+TEST_F(FS2Driver, ASelfSelectSearchIsReusedUntilItsListChanges) {
+    vSelfList({1, 2, 3});
+    C_FS2Searcher s;
+    ASSERT_TRUE(s.bSearch(tSetting()));
+    EXPECT_FALSE(s.bReusedLast());
+    EXPECT_EQ(m_w.vExecuted.size(), 3u + 2u) << "the condition over three, the display item over two";
+    EXPECT_EQ(vStoredKeys().size(), 3u);
+    std::vector<T_FS2Result> v;
+    T_FS2SearchSetting t;
+    ASSERT_TRUE(bReadFS2Result(v, t, -1));
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_EQ(v[1].tKey.wCode(), 3);
+    EXPECT_EQ(t.aiCompiled[2], 1);
+    EXPECT_EQ(t.aiCompiled[0], -1);
+    EXPECT_EQ(t.tSearch.wPeriod, 3) << "the file carries the platform's period";
+    EXPECT_EQ(m_tTarget.m_vCalls, (std::vector<std::string>{"show -1"}));
+
+    m_w.vExecuted.clear();
+    ASSERT_TRUE(s.bSearch(tSetting()));
+    EXPECT_TRUE(s.bReusedLast());
+    EXPECT_TRUE(m_w.vExecuted.empty());
+
+    vSelfList({1, 3});
+    ASSERT_TRUE(s.bSearch(tSetting()));
+    EXPECT_FALSE(s.bReusedLast());
+    EXPECT_EQ(m_w.vExecuted.size(), 2u + 2u);
+    EXPECT_EQ(vStoredKeys().size(), 2u) << "the key file follows the list";
+}
+
+TEST_F(FS2Driver, EscLeavesNoResultAndShowsNothing) {
+    vSelfList({1, 2, 3});
+    C_FS2Searcher s;
+    ASSERT_TRUE(s.bSearch(tSetting()));
+    m_tTarget.m_vCalls.clear();
+    T_FS2SearchSetting t = tSetting();
+    t.tSearch.vSetParam(1, 3);
+    m_w.mSeries.clear();
+    // A stop during the run (the stop request; ESC takes the same way out of the engine).
+    N_Alarm::g_bRobotAbort = true;
+    EXPECT_TRUE(s.bSearch(t));
+    N_Alarm::g_bRobotAbort = false;
+    EXPECT_FALSE(std::filesystem::exists(sPath(kFS2ResultFile)));
+    EXPECT_TRUE(m_tTarget.m_vCalls.empty());
+}
+
+TEST_F(FS2Driver, FailuresAndTheRobotsEntry) {
+    vSelfList({1, 2, 3});
+    C_FS2Searcher s;
+    m_w.bFailAdd = true;
+    EXPECT_FALSE(s.bSearch(tSetting()));
+    EXPECT_EQ(s.iSearchForRobot(tSetting(), 3, 0), 0);
+    EXPECT_EQ(m_tTarget.m_vCalls, (std::vector<std::string>(2, "error 設定公式[ G.F ]失敗\n")));
+    m_tTarget.m_vCalls.clear();
+    m_w.bFailAdd = false;
+    T_FS2SearchSetting t = tSetting();
+    t.iScope = 42;
+    EXPECT_FALSE(s.bSearch(t));
+    EXPECT_FALSE(std::filesystem::exists(sPath(kFS2ResultFile)));
+    EXPECT_TRUE(m_tTarget.m_vCalls.empty());
+
+    // Neither a condition nor display items: the candidates, no stock run, an empty result stored.
+    T_FS2SearchSetting tEmpty;
+    tEmpty.iScope = kFS2ScopeSelf;
+    tEmpty.iList = 1;
+    ASSERT_TRUE(s.bSearch(tEmpty));
+    EXPECT_TRUE(m_w.vExecuted.empty());
+    std::vector<T_FS2Result> v;
+    T_FS2SearchSetting tRead;
+    EXPECT_TRUE(bReadFS2Result(v, tRead, -1));
+    EXPECT_TRUE(v.empty());
+
+    EXPECT_EQ(s.iSearchForRobot(tSetting(), 3, 0), 7);
+    EXPECT_EQ(m_tTarget.m_vCalls.back(), "save 3 0");
 }
