@@ -502,7 +502,8 @@ void C_FS2Screen::vChooseScope() {
             }
             std::vector<char*> vp;
             for (std::string& s : vNames) vp.push_back(s.data());
-            const int32_t iChoice = N_Frame::iShowListMenu(vp.data(), nullptr, 10, nullptr);
+            int32_t aiHot[10] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
+            const int32_t iChoice = N_Frame::iShowListMenu(vp.data(), aiHot, 10, nullptr);
             bSet = iChoice >= 0 && iChoice <= 9;
             if (bSet) {
                 t.iList = iChoice;
