@@ -36,11 +36,9 @@ public:
         m_pData = std::make_unique<CData>();
         return m_pData->bAttachTemplate(&m_oTemplate);
     }
-    bool bSetStock(const T_StockInfoKeys& tKey) override {
-        if (!m_pData || tKey.bIsNewForm() || tKey.wCode() == 0) return false;
-        N_FormulaData::C_StockIDKey k;
-        if (!k.bSetStock(tKey.wKind(), tKey.wCode()) || !k.bValid()) return false;
-        m_pData->vSetStockID(k.pszStockID());
+    bool bSetStock(const std::string& sStockID) override {
+        if (!m_pData || sStockID.empty()) return false;
+        m_pData->vSetStockID(sStockID.c_str());
         return true;
     }
     bool bExecute(bool bRealtime) override { return m_pData && m_pData->bExecute(bRealtime); }
@@ -68,6 +66,12 @@ public:
     std::string sCode(const T_StockInfoKeys& tKey) override {
         const T_CommodityLocator t = tLocate(tKey);
         return t.bIsValid() ? t.sGetCode() : std::string();
+    }
+    std::string sStockID(const T_StockInfoKeys& tKey) override {
+        if (tKey.bIsNewForm() || tKey.wCode() == 0) return {};
+        N_FormulaData::C_StockIDKey k;
+        if (!k.bSetStock(tKey.wKind(), tKey.wCode()) || !k.bValid()) return {};
+        return k.pszStockID();
     }
 
 private:
@@ -146,8 +150,15 @@ bool C_FS2Engine::bAdd(I_FS2Template& t, std::map<int, T_FS2OutputRef>& m, int i
     for (int i = 0; i < 8; ++i) ad[i] = r.dParam(i);
     const std::string sGroup = sFS2Field(r.szGroup), sName = sFS2Field(r.szFormula);
     T_FS2OutputRef tRef{-1, -1};
-    if (!t.bAddFunction(sGroup.c_str(), sName.c_str(), static_cast<uint8_t>(r.wPeriod),
-                        static_cast<uint8_t>(r.wMinutes), ad, tRef)) {
+    // The platform counts bars of a period from 1: a count of 0 (day, week
+    // and month references) is one bar; a count past its byte is refused.
+    const uint16_t wCount = r.wMinutes == 0 ? 1 : r.wMinutes;
+    if (wCount > 255) {
+        if (pszError) std::snprintf(pszError, 260, "設定公式[ %s.%s ]失敗\n", sGroup.c_str(), sName.c_str());
+        return false;
+    }
+    if (!t.bAddFunction(sGroup.c_str(), sName.c_str(), static_cast<uint8_t>(r.wPeriod), static_cast<uint8_t>(wCount),
+                        ad, tRef)) {
         vFS2CopyError(pszError, t.sErrorText());
         return false;
     }
@@ -223,7 +234,7 @@ bool C_FS2Engine::bPass(E_Pass ePass, const std::vector<T_StockInfoKeys>& vKeys,
             m_iStop = 1;
             return false;
         }
-        const bool bStock = t.bSetStock(tKey);
+        const bool bStock = t.bSetStock(rC.sStockID(tKey));
         if (ePass == kPassSearchOnly && (sCode.empty() || !bStock)) continue;
         if (bDisplay) {
             T_FS2Result r;

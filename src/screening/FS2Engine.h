@@ -28,8 +28,8 @@ public:
     virtual std::string sErrorText() = 0;
     // A fresh execution state bound to the template.
     virtual bool bAttach() = 0;
-    // The StockID of the key; false when the key names no commodity.
-    virtual bool bSetStock(const T_StockInfoKeys& tKey) = 0;
+    // The stock the next execution runs over, by its StockID text.
+    virtual bool bSetStock(const std::string& sStockID) = 0;
     virtual bool bExecute(bool bRealtime) = 0;
     virtual const std::vector<double>& rSeries(const T_FS2OutputRef& r) = 0;
 };
@@ -48,6 +48,8 @@ public:
     virtual bool bSearchRejects(const T_StockInfoKeys& tKey) = 0;
     virtual std::string sName(const T_StockInfoKeys& tKey) = 0;
     virtual std::string sCode(const T_StockInfoKeys& tKey) = 0;
+    // The formula data's StockID of the key; empty when it names none.
+    virtual std::string sStockID(const T_StockInfoKeys& tKey) = 0;
 };
 // Null restores the program's.
 void vSetFS2Commodities(I_FS2Commodities* p);

@@ -39,6 +39,7 @@ public:
     bool bSearchRejects(const T_StockInfoKeys& k) override { return k.wCode() == 9999; }
     std::string sName(const T_StockInfoKeys& k) override { return "N" + std::to_string(k.wCode()); }
     std::string sCode(const T_StockInfoKeys& k) override { return std::to_string(k.wCode()); }
+    std::string sStockID(const T_StockInfoKeys& k) override { return k.wCode() ? std::to_string(k.wCode()) : ""; }
 };
 
 // Canned series per stock code and output index; what was added is kept.
@@ -64,8 +65,8 @@ public:
     }
     std::string sErrorText() override { return "設定公式[ G.F ]失敗\n"; }
     bool bAttach() override { return true; }
-    bool bSetStock(const T_StockInfoKeys& k) override {
-        m_wStock = k.wCode();
+    bool bSetStock(const std::string& sID) override {
+        m_wStock = static_cast<uint16_t>(std::atoi(sID.c_str()));
         return m_wStock != 0;
     }
     bool bExecute(bool) override {
