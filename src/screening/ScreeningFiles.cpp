@@ -1,12 +1,10 @@
 #include "screening/ScreeningFiles.h"
 
-#include "decode/StockNameLookup.h"
+#include "download/TeleFiles.h"
 #include "foundation/AppFolders.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
-
-#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -18,23 +16,6 @@ bool bFS2ReadWhole(const std::string& sPath, std::string& s) {
     if (!f) return false;
     s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     return !f.bad();
-}
-
-bool bFS2Later(const struct timespec& a, const struct timespec& b) {
-    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
-}
-
-// The stored result is older than the last history conversion or than the
-// stock name table the candidates came from.
-bool bFS2ResultIsStale(const std::string& sResult) {
-    struct stat tResult {};
-    if (!bFileStat(sResult, tResult)) return true;
-    for (const std::string& s : {sSystemFile("TELTRANS.TIM"), sNameTableFolder() + "XNAME8.STK",
-                                 sNameTableFolder() + "XNAME7.STK"}) {
-        struct stat t {};
-        if (bFileStat(s, t) && bFS2Later(t.st_mtim, tResult.st_mtim)) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -139,7 +120,7 @@ bool bSameFS2References(const T_FS2SearchSetting& a, const T_FS2SearchSetting& b
 }
 
 bool bSameFS2Setting(const T_FS2SearchSetting& tStored, const T_FS2SearchSetting& tCurrent, int iWindow) {
-    if (bSameFS2References(tStored, tCurrent) && !bFS2ResultIsStale(sFS2WindowFile(kFS2ResultFile, iWindow)))
+    if (bSameFS2References(tStored, tCurrent) && !bScreeningResultIsStale(sFS2WindowFile(kFS2ResultFile, iWindow)))
         return true;
     bDeleteFS2Result(iWindow);
     return false;
