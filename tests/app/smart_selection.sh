@@ -5,8 +5,9 @@
 # group 0 as self-select list 1 (USERST0.DAT: 1101 and 2330) with the
 # display item "CLOSE" on day bars. ESC, A, Z open 322 and A searches:
 # fs2resit.dat holds both stocks with their last close; ESC leaves for 321.
-# Then TAB shows group 1, T converts the first-generation formulas, shows
-# "舊轉新完成!!" and comes back to 322 on group 1; D opens 323.
+# Then TAB shows group 1, every listed stock with the same item: A gives a
+# row per listed stock. Back on group 1, T converts the first-generation
+# formulas, shows "舊轉新完成!!" and comes back to 322; D opens 323.
 set -euo pipefail
 bin=$1
 server=$2
@@ -38,7 +39,13 @@ field() { printf '%s' "$1"; head -c $(($2 - ${#1})) /dev/zero; }
   head -c 68 /dev/zero                         # no parameters, the unused word
   printf '\x02\x00\x00\x00'                    # day bars
   head -c $((5 * 171 + 171 + 24 + 4)) /dev/zero  # five items, no condition, flags, list 0
-  head -c $((4 * 1233)) /dev/zero
+  # Group 1: every listed stock (scope 5), the same display item.
+  printf '\x05\x00\x00\x00\xff\xff\xff\xff'
+  field CLOSE 33; field CLOSE 33; field DEMO 33
+  head -c 68 /dev/zero
+  printf '\x02\x00\x00\x00'
+  head -c $((5 * 171 + 171 + 24 + 4)) /dev/zero
+  head -c $((3 * 1233)) /dev/zero
 } >"$data/SYSTEM/FS2DISP.CFG"
 [ "$(stat -c %s "$data/SYSTEM/FS2DISP.CFG")" = 6167 ] || fail "the script's FS2DISP.CFG is not 6167 bytes"
 
@@ -60,8 +67,20 @@ awk -v v="$value" -v c="$close" 'BEGIN {d = v - c; exit !(c > 0 && d < 0.005 && 
   fail "1101's row holds $value, its last close is $close"
 echo "smart selection: 1101 and 2330 searched, 1101's close $value stored"
 
-start ESC,A,Z,TAB,T,D
-wait_for 150 traced "[智慧選股二代] 322 menu, group 1" || fail "TAB did not show group 1"
+# Group 1 over 所有上市股票: a row per listed stock, more than the list's two.
+rm -f "$result"
+start ESC,A,Z,TAB,A,ESC
+wait_for 150 traced "[智慧選股二代] 所有上市股票" || fail "TAB did not show group 1 over 所有上市股票"
+wait_for 150 traced "[智慧選股二代] no result screen installed" || fail "A did not finish the search over the listed stocks"
+wait_for 60 traced "[智慧選股二代] 322 leaves for 321" || fail "ESC did not leave 322"
+stop "the search over the listed stocks"
+rows=$(( ($(stat -c %s "$result") - 1235) / 59 ))
+[ "$(stat -c %s "$result")" = $((1235 + rows * 59)) ] && [ "$rows" -gt 2 ] ||
+  fail "fs2resit.dat of the listed stocks is $(stat -c %s "$result") bytes"
+echo "smart selection: 所有上市股票 gave $rows rows"
+
+start ESC,A,Z,T,D
+wait_for 150 traced "[智慧選股二代] 322 menu, group 1" || fail "322 did not open on group 1, kept from the last visit"
 traced "[智慧選股二代] 組    別: 1" || fail "the information area does not show group 1"
 wait_for 150 traced "[智慧選股二代] 舊轉新完成!!" || fail "T did not convert the first-generation formulas"
 menus() { log; [ "$(grep -acF '[智慧選股二代] 322 menu, group 1' "$work/log" || true)" -ge 2 ]; }

@@ -11,6 +11,7 @@
 #include "foundation/AppFolders.h"
 #include "lists/StockListFile.h"
 #include "platform/WinPath.h"
+#include "quoteserver/MarketData.h"
 
 #include <gtest/gtest.h>
 
@@ -552,4 +553,31 @@ TEST_F(FS2Driver, FailuresAndTheRobotsEntry) {
 
     EXPECT_EQ(s.iSearchForRobot(tSetting(), 3, 0), 7);
     EXPECT_EQ(m_tTarget.m_vCalls.back(), "save 3 0");
+}
+
+TEST_F(FS2Engine, TheTestMarketsScopesListListedBeforeOtc) {
+    const N_QuoteServer::C_MarketData tMarket(1, N_QuoteServer::E_Universe::kSmall, 5000, 12, 2026, 17);
+    const std::vector<uint8_t> a = tMarket.vNameTable();
+    C_StockNameTable tTable;
+    ASSERT_TRUE(tTable.bLoadImage(a.data(), static_cast<int64_t>(a.size()), 8));
+    std::vector<uint16_t> aListed, aOtc;
+    for (const auto& s : tMarket.rUniverse().vStocks()) {
+        if (s.byMarket == N_QuoteServer::kMarketListed) aListed.push_back(s.wCode);
+        if (s.byMarket == N_QuoteServer::kMarketOtc) aOtc.push_back(s.wCode);
+    }
+    ASSERT_FALSE(aListed.empty());
+    ASSERT_FALSE(aOtc.empty());
+    auto aScope = [&](int iScope) {
+        std::vector<T_StockInfoKeys> v;
+        C_FS2StockPool p(&tTable);
+        EXPECT_TRUE(p.bCollectByScope(iScope, v)) << iScope;
+        std::vector<uint16_t> aCodes;
+        for (const T_StockInfoKeys& k : v) aCodes.push_back(k.wCode());
+        return aCodes;
+    };
+    std::vector<uint16_t> aAll = aListed;
+    aAll.insert(aAll.end(), aOtc.begin(), aOtc.end());
+    EXPECT_EQ(aScope(kFS2ScopeListed), aListed);
+    EXPECT_EQ(aScope(kFS2ScopeOtc), aOtc);
+    EXPECT_EQ(aScope(kFS2ScopeAll), aAll);
 }
