@@ -27,14 +27,14 @@
 
 namespace {
 
-T_StockInfoKeys tKeyOf(uint16_t wKind, uint16_t wCode) {
+T_StockInfoKeys tFS2Key(uint16_t wKind, uint16_t wCode) {
     T_StockInfoKeys k;
     vSetCommodityKey(k, wKind, wCode);
     return k;
 }
 
 // Code word 0 names no commodity; 9999 is an index the search rejects.
-class C_FakeCommodities : public I_FS2Commodities {
+class C_FS2FakeCommodities : public I_FS2Commodities {
 public:
     bool bIsValid(const T_StockInfoKeys& k) override { return k.wCode() != 0; }
     bool bSearchRejects(const T_StockInfoKeys& k) override { return k.wCode() == 9999; }
@@ -44,16 +44,16 @@ public:
 };
 
 // Canned series per stock code and output index; what was added is kept.
-struct T_FakeWorld {
+struct T_FS2FakeWorld {
     std::map<uint16_t, std::map<int, std::vector<double>>> mSeries;
     std::vector<std::string> vAdded;
     std::vector<uint16_t> vExecuted;
     bool bFailAdd = false;
 };
 
-class C_FakeTemplate : public I_FS2Template {
+class C_FS2FakeTemplate : public I_FS2Template {
 public:
-    explicit C_FakeTemplate(T_FakeWorld& w) : m_w(w) {}
+    explicit C_FS2FakeTemplate(T_FS2FakeWorld& w) : m_w(w) {}
     void vSetSearchPath(const std::string&) override {}
     void vAddSearchPath(const std::string&) override {}
     bool bAddFunction(const char* pszGroup, const char* pszName, uint8_t cPeriod, uint8_t cCount,
@@ -79,12 +79,12 @@ public:
     }
 
 private:
-    T_FakeWorld& m_w;
+    T_FS2FakeWorld& m_w;
     uint16_t m_wStock = 0;
 };
 
 // A reference whose formula name is the output index the fake reads.
-T_FS2FormulaRef tRef(const char* pszName, uint16_t wPeriod = 0, uint16_t wMinutes = 0) {
+T_FS2FormulaRef tFS2Ref(const char* pszName, uint16_t wPeriod = 0, uint16_t wMinutes = 0) {
     T_FS2FormulaRef r;
     std::snprintf(r.szTitle, sizeof r.szTitle, "T%s", pszName);
     std::snprintf(r.szFormula, sizeof r.szFormula, "%s", pszName);
@@ -98,7 +98,7 @@ class FS2Engine : public ::testing::Test {
 protected:
     void SetUp() override {
         vSetFS2Commodities(&m_tCommodities);
-        vSetFS2TemplateMaker([this] { return std::make_unique<C_FakeTemplate>(m_w); });
+        vSetFS2TemplateMaker([this] { return std::make_unique<C_FS2FakeTemplate>(m_w); });
     }
     void TearDown() override {
         vSetFS2Commodities(nullptr);
@@ -111,8 +111,8 @@ protected:
         for (const T_FS2Result& r : v) a.push_back(r.tKey.wCode());
         return a;
     }
-    C_FakeCommodities m_tCommodities;
-    T_FakeWorld m_w;
+    C_FS2FakeCommodities m_tCommodities;
+    T_FS2FakeWorld m_w;
 };
 
 }  // namespace
@@ -123,7 +123,7 @@ TEST(FS2Period, ScreenCodesBecomePlatformCodes) {
     };
     for (const T_Case& c : {T_Case{1, 10, 2, 2}, T_Case{1, 7, 1, 7}, T_Case{1, 5, 2, 1}, T_Case{0, 0, 3, 0},
                             T_Case{2, 0, 3, 0}, T_Case{3, 0, 4, 0}, T_Case{4, 0, 5, 0}}) {
-        T_FS2FormulaRef r = tRef("0", c.wCode, c.wMinutes);
+        T_FS2FormulaRef r = tFS2Ref("0", c.wCode, c.wMinutes);
         vConvertFS2Period(r);
         EXPECT_EQ(r.wPeriod, c.wPeriod) << c.wCode << "/" << c.wMinutes;
         EXPECT_EQ(r.wMinutes, c.wCount) << c.wCode << "/" << c.wMinutes;
@@ -139,10 +139,10 @@ TEST_F(FS2Engine, SearchOnlyKeepsTheStocksWhoseLastValueIsNotZero) {
     m_w.mSeries[9999][0] = {1};       // an index: skipped
     C_FS2Engine e;
     char sz[260] = {};
-    ASSERT_TRUE(e.bAddSearchFormula(tRef("0"), sz));
+    ASSERT_TRUE(e.bAddSearchFormula(tFS2Ref("0"), sz));
     std::vector<T_FS2Result> v;
     int iStop = -1;
-    ASSERT_TRUE(e.bRun({tKeyOf(0, 1), tKeyOf(0, 2), tKeyOf(0, 3), tKeyOf(1, 4), tKeyOf(0, 9999), tKeyOf(0, 0)}, v,
+    ASSERT_TRUE(e.bRun({tFS2Key(0, 1), tFS2Key(0, 2), tFS2Key(0, 3), tFS2Key(1, 4), tFS2Key(0, 9999), tFS2Key(0, 0)}, v,
                        iStop));
     EXPECT_EQ(iStop, 0);
     EXPECT_EQ(aCodes(v), (std::vector<uint16_t>{2, 4}));
@@ -154,11 +154,11 @@ TEST_F(FS2Engine, AllZeroSearchGivesNoRowsAndTheDisplayPassRunsOnNothing) {
     for (uint16_t w : {1, 2, 3}) m_w.mSeries[w][0] = {0, 0};
     C_FS2Engine e;
     char sz[260] = {};
-    ASSERT_TRUE(e.bAddSearchFormula(tRef("0"), sz));
-    ASSERT_TRUE(e.bAddDisplayFormula(2, tRef("5"), sz));
+    ASSERT_TRUE(e.bAddSearchFormula(tFS2Ref("0"), sz));
+    ASSERT_TRUE(e.bAddDisplayFormula(2, tFS2Ref("5"), sz));
     std::vector<T_FS2Result> v;
     int iStop = 0;
-    ASSERT_TRUE(e.bRun({tKeyOf(0, 1), tKeyOf(0, 2), tKeyOf(0, 3)}, v, iStop));
+    ASSERT_TRUE(e.bRun({tFS2Key(0, 1), tFS2Key(0, 2), tFS2Key(0, 3)}, v, iStop));
     EXPECT_TRUE(v.empty());
     EXPECT_EQ(m_w.vExecuted.size(), 3u) << "only the search template ran";
 }
@@ -170,12 +170,12 @@ TEST_F(FS2Engine, DisplayItemsGiveARowPerCandidateWithZerosInUnsetSlots) {
     m_w.mSeries[2][8] = {1, 2};
     C_FS2Engine e;
     char sz[260] = {};
-    ASSERT_TRUE(e.bAddDisplayFormula(1, tRef("7"), sz));
-    ASSERT_TRUE(e.bAddDisplayFormula(4, tRef("8"), sz));
+    ASSERT_TRUE(e.bAddDisplayFormula(1, tFS2Ref("7"), sz));
+    ASSERT_TRUE(e.bAddDisplayFormula(4, tFS2Ref("8"), sz));
     std::vector<T_FS2Result> v;
     int iStop = 0;
     // The key that names no commodity keeps zeros and does not take the stock before it.
-    ASSERT_TRUE(e.bRun({tKeyOf(0, 2), tKeyOf(0, 0), tKeyOf(0, 1)}, v, iStop));
+    ASSERT_TRUE(e.bRun({tFS2Key(0, 2), tFS2Key(0, 0), tFS2Key(0, 1)}, v, iStop));
     ASSERT_EQ(aCodes(v), (std::vector<uint16_t>{2, 0, 1}));
     const std::vector<std::vector<double>> aExpected = {{0, 6, 0, 0, 2, 0}, {0, 0, 0, 0, 0, 0}, {0, 4.5, 0, 0, 0, 0}};
     for (size_t r = 0; r < v.size(); ++r)
@@ -189,11 +189,11 @@ TEST_F(FS2Engine, SearchThenDisplaySkipsAnIndexInTheList) {
     m_w.mSeries[2][0] = {0};
     C_FS2Engine e;
     char sz[260] = {};
-    ASSERT_TRUE(e.bAddSearchFormula(tRef("0"), sz));
-    ASSERT_TRUE(e.bAddDisplayFormula(0, tRef("3"), sz));
+    ASSERT_TRUE(e.bAddSearchFormula(tFS2Ref("0"), sz));
+    ASSERT_TRUE(e.bAddDisplayFormula(0, tFS2Ref("3"), sz));
     std::vector<T_FS2Result> v;
     int iStop = 0;
-    ASSERT_TRUE(e.bRun({tKeyOf(0, 9999), tKeyOf(0, 1), tKeyOf(0, 2)}, v, iStop));
+    ASSERT_TRUE(e.bRun({tFS2Key(0, 9999), tFS2Key(0, 1), tFS2Key(0, 2)}, v, iStop));
     ASSERT_EQ(aCodes(v), (std::vector<uint16_t>{1}));
     EXPECT_EQ(v[0].dValue(0), 42.0);
 }
@@ -201,14 +201,14 @@ TEST_F(FS2Engine, SearchThenDisplaySkipsAnIndexInTheList) {
 TEST_F(FS2Engine, AddingPassesThePeriodAndParametersAndReportsErrors) {
     C_FS2Engine e;
     char sz[260] = {};
-    T_FS2FormulaRef r = tRef("0", 2, 10);
+    T_FS2FormulaRef r = tFS2Ref("0", 2, 10);
     r.vSetParam(0, 12);
     ASSERT_TRUE(e.bAddSearchFormula(r, sz));
     EXPECT_EQ(m_w.vAdded, (std::vector<std::string>{"_KIVFor0.0 2/10 12"}));
-    EXPECT_FALSE(e.bAddDisplayFormula(6, tRef("1"), sz));
+    EXPECT_FALSE(e.bAddDisplayFormula(6, tFS2Ref("1"), sz));
     EXPECT_STREQ(sz, "!!! Error !!!, iIndex >= 6\n");
     m_w.bFailAdd = true;
-    EXPECT_FALSE(e.bAddDisplayFormula(0, tRef("1"), sz));
+    EXPECT_FALSE(e.bAddDisplayFormula(0, tFS2Ref("1"), sz));
     EXPECT_STREQ(sz, "設定公式[ G.F ]失敗\n");
 }
 
@@ -223,10 +223,10 @@ TEST_F(FS2Engine, EscAndTheRobotsStopRequestStopTheRun) {
         if (iWay == 1) N_Alarm::g_bRobotAbort = true;
         C_FS2Engine e;
         char sz[260] = {};
-        ASSERT_TRUE(e.bAddSearchFormula(tRef("0"), sz));
+        ASSERT_TRUE(e.bAddSearchFormula(tFS2Ref("0"), sz));
         std::vector<T_FS2Result> v;
         int iStop = 0;
-        EXPECT_FALSE(e.bRun({tKeyOf(0, 1), tKeyOf(0, 2), tKeyOf(0, 3)}, v, iStop)) << iWay;
+        EXPECT_FALSE(e.bRun({tFS2Key(0, 1), tFS2Key(0, 2), tFS2Key(0, 3)}, v, iStop)) << iWay;
         EXPECT_EQ(iStop, 1) << iWay;
         EXPECT_EQ(m_w.vExecuted.size(), iWay == 0 ? 1u : 0u) << iWay;
         EXPECT_EQ(vShown.front(), "N1");
@@ -330,8 +330,8 @@ protected:
         T_FS2SearchSetting t;
         t.iScope = kFS2ScopeSelf;
         t.iList = 1;
-        t.tSearch = tRef("0");
-        t.atDisplay[2] = tRef("4");
+        t.tSearch = tFS2Ref("0");
+        t.atDisplay[2] = tFS2Ref("4");
         return t;
     }
     std::string m_sOldRoot, m_sRoot, m_sOldNames;
@@ -341,7 +341,7 @@ protected:
 
 TEST_F(FS2Files, ResultAndKeyFilesRoundTripAndCheckTheirLength) {
     T_FS2Result r;
-    r.tKey = tKeyOf(0, 2330);
+    r.tKey = tFS2Key(0, 2330);
     r.vSetValue(5, 1.25);
     const T_FS2SearchSetting t = tSetting();
     ASSERT_TRUE(bWriteFS2Result({r, r}, t, -1));
@@ -353,7 +353,7 @@ TEST_F(FS2Files, ResultAndKeyFilesRoundTripAndCheckTheirLength) {
     EXPECT_EQ(v[1].dValue(5), 1.25);
     EXPECT_EQ(std::memcmp(&tRead, &t, sizeof t), 0);
 
-    ASSERT_TRUE(bWriteSelfIDFile({tKeyOf(0, 1), tKeyOf(1, 2), tKeyOf(0, 3)}, -1));
+    ASSERT_TRUE(bWriteSelfIDFile({tFS2Key(0, 1), tFS2Key(1, 2), tFS2Key(0, 3)}, -1));
     EXPECT_EQ(std::filesystem::file_size(sPath(kFS2SelfIDFile)), 2u + 3 * 11);
     std::vector<T_StockInfoKeys> vKeys;
     ASSERT_TRUE(bReadSelfIDFile(vKeys, -1));
@@ -425,7 +425,7 @@ TEST_F(FS2Files, ACategoryNumberCountsOnlyForTheCategoryScope) {
 
 namespace {
 
-class C_FakeResultTarget : public I_FS2ResultTarget {
+class C_FS2FakeResultTarget : public I_FS2ResultTarget {
 public:
     bool bShowResult(int iWindow) override {
         m_vCalls.push_back("show " + std::to_string(iWindow));
@@ -446,7 +446,7 @@ protected:
     void SetUp() override {
         FS2Files::SetUp();
         vSetFS2Commodities(&m_tCommodities);
-        vSetFS2TemplateMaker([this] { return std::make_unique<C_FakeTemplate>(m_w); });
+        vSetFS2TemplateMaker([this] { return std::make_unique<C_FS2FakeTemplate>(m_w); });
         vSetFS2ResultTarget(&m_tTarget);
         for (uint16_t w : {1, 2, 3}) m_w.mSeries[w][0] = {double(w % 2)};
     }
@@ -459,7 +459,7 @@ protected:
     }
     void vSelfList(const std::vector<uint16_t>& aCodes) {
         std::vector<T_StockInfoKeys> v;
-        for (uint16_t w : aCodes) v.push_back(tKeyOf(0, w));
+        for (uint16_t w : aCodes) v.push_back(tFS2Key(0, w));
         ASSERT_TRUE(bWriteSelfIDFile(v, -1)) << "scratch";
         // The list itself, written as the list editor does.
         C_StockListFile f;
@@ -473,9 +473,9 @@ protected:
         bReadSelfIDFile(v, -1);
         return v;
     }
-    C_FakeCommodities m_tCommodities;
-    T_FakeWorld m_w;
-    C_FakeResultTarget m_tTarget;
+    C_FS2FakeCommodities m_tCommodities;
+    T_FS2FakeWorld m_w;
+    C_FS2FakeResultTarget m_tTarget;
 };
 
 }  // namespace
