@@ -5,6 +5,10 @@
 // the caches empty, and the second run that finds every value cached.
 // Targets: the whole market under 1 s on one core with the file cache
 // warm, the cached run under 50 ms.
+// The second generation over the same market: the converted condition
+// "stk.c>utl.average(stk.c,5)" of a formula group in USERFMA over a
+// self-select list of every stock (under 2 s), and the run that reuses the
+// stored result (under 20 ms); the robot's entry, which polls no key.
 #include "BenchDataRoot.h"
 
 #include "decode/OldKindCount.h"
@@ -20,10 +24,23 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
 #include "screening/FsSearch.h"
+#include "formula/FmaBuilder.h"
+#include "formula/FmaCompiler.h"
+#include "formula/FmaGroup.h"
+#include "formula/RawData.h"
+#include "formula/data/FormulaStockKey.h"
+#include "formula/data/RawDataInterface.h"
+#include "formula/data/SeriesFilePath.h"
+#include "formula/data/TarnClass.h"
+#include "lists/StockListFile.h"
+#include "screening/FS2Engine.h"
+#include "screening/FS2Searcher.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -148,5 +165,158 @@ void BM_SearchAllCached(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_SearchAllCached)->Unit(benchmark::kMillisecond);
+
+// The second generation's stocks by their codes, histories up to the
+// market's day, no kernels.
+class C_BenchFS2Keys final : public N_FormulaData::I_StockKeySources {
+public:
+    bool bNameTableKnows(const char* psz) override { return N_FormulaData::bIsSeriesCodeText(psz); }
+    void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>&) override {}
+    void vInternationalSymbols(std::map<std::string, T_NameID>&) override {}
+    bool bCodeOfKey(const T_StockInfoKeys&, std::string&) override { return false; }
+    bool bResolveCode(const char* psz, std::string& sCode, T_StockInfoKeys& tKey) override {
+        if (!psz || !N_FormulaData::bIsSeriesCodeText(psz)) return false;
+        sCode = psz;
+        tKey.vSetWord(0, static_cast<uint16_t>(std::atoi(psz)));
+        return true;
+    }
+};
+
+class C_BenchFS2Sources final : public N_FormulaData::I_TarnSources {
+public:
+    N_FormulaData::T_TarnCommodity tCommodity(const char* psz) override {
+        N_FormulaData::T_TarnCommodity c;
+        N_FormulaData::C_StockIDKey k(&m_keys);
+        k.bParse(psz);
+        c.bValid = k.bValid();
+        return c;
+    }
+    int iTradeDay() override { return N_QuoteServer::C_HistoryMaker::iDayOf(2026, 12, 17); }
+    int iIntlShowsVolume(const char*) override { return -1; }
+    N_FormulaData::I_StockKeySources* pKeySources() override { return &m_keys; }
+    N_FormulaData::I_TopJPSource* pTopJP() override { return nullptr; }
+
+private:
+    C_BenchFS2Keys m_keys;
+};
+
+class C_BenchFS2Commodities : public I_FS2Commodities {
+public:
+    bool bIsValid(const T_StockInfoKeys& k) override { return k.wCode() != 0; }
+    bool bSearchRejects(const T_StockInfoKeys&) override { return false; }
+    std::string sName(const T_StockInfoKeys& k) override { return sCode(k); }
+    std::string sCode(const T_StockInfoKeys& k) override { return std::to_string(k.wCode()); }
+    std::string sStockID(const T_StockInfoKeys& k) override { return sCode(k); }
+};
+
+class C_BenchFS2Target : public I_FS2ResultTarget {
+public:
+    bool bShowResult(int) override { return true; }
+    void vShowError(const std::string&) override {}
+    int iSaveAsPotential(int, int) override { return 2; }
+};
+
+struct T_BenchFS2 {
+    C_BenchFS2Sources tSources;
+    C_BenchFS2Commodities tCommodities;
+    C_BenchFS2Target tTarget;
+    T_FS2SearchSetting tSetting;
+    bool bOk = false;
+
+    T_BenchFS2() {
+        T_BenchMarket& m = rMarket();
+        if (!m.bOk) return;
+        m.tRoot.vUse();
+        NPlatform::MyCompiler c;
+        c.vOpenText("#GroupName=\"BENCH\"\r\n#public:\r\n[day]UP=stk.c>utl.average(stk.c,5);\r\n");
+        if (!c.bRun()) return;
+        const std::string sUser = N_Platform::sNativePath("USERFMA\\");
+        std::filesystem::create_directories(sUser);
+        if (!c.rBuilder().rGroup().bSaveFile(sUser + "/BENCH.fma")) return;
+        std::vector<T_StockInfoKeys> vKeys;
+        const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 1);
+        for (const auto& st : u.vStocks()) {
+            if (st.byMarket != N_QuoteServer::kMarketListed && st.byMarket != N_QuoteServer::kMarketOtc) continue;
+            T_StockInfoKeys k;
+            vSetCommodityKey(k, st.byMarket == N_QuoteServer::kMarketListed ? 0 : 1, st.wCode);
+            vKeys.push_back(k);
+        }
+        C_StockListFile f;
+        f.m_sListName = "USERST0.DAT";
+        f.vSetGroupKeys(vKeys);
+        if (!f.bSave(f.m_sListName)) return;
+        tSetting.iScope = kFS2ScopeSelf;
+        std::snprintf(tSetting.tSearch.szTitle, 33, "UP");
+        std::snprintf(tSetting.tSearch.szFormula, 33, "UP");
+        std::snprintf(tSetting.tSearch.szGroup, 33, "BENCH");
+        tSetting.tSearch.wPeriod = 2;
+        bOk = true;
+    }
+    void vUse() {
+        rMarket().tRoot.vUse();
+        N_User_RW_Interface::vSetRawDataFactory([this] {
+            return std::make_unique<N_FormulaData::I_RawDataInterface>(
+                N_FormulaData::pNewHistoryRawDataSource(&tSources));
+        });
+        vSetFS2Commodities(&tCommodities);
+        vSetFS2ResultTarget(&tTarget);
+    }
+    static void vDone() {
+        N_User_RW_Interface::vSetRawDataFactory(nullptr);
+        vSetFS2Commodities(nullptr);
+        vSetFS2ResultTarget(nullptr);
+    }
+};
+
+T_BenchFS2& rFS2() {
+    static T_BenchFS2 s;
+    return s;
+}
+
+void BM_SecondGenerationWholeMarket(benchmark::State& s) {
+    T_BenchFS2& b = rFS2();
+    if (!b.bOk) {
+        s.SkipWithError("the second-generation group or list could not be written");
+        return;
+    }
+    b.vUse();
+    for (auto _ : s) {
+        s.PauseTiming();
+        bDeleteFS2Result(-1);
+        s.ResumeTiming();
+        // The robot's entry: the screen's polls one key per stock, with its 10 ms wait.
+        C_FS2Searcher tSearcher;
+        if (tSearcher.iSearchForRobot(b.tSetting, 1, -1) != 2 || tSearcher.bReusedLast()) {
+            s.SkipWithError("the search failed");
+            break;
+        }
+    }
+    T_BenchFS2::vDone();
+}
+BENCHMARK(BM_SecondGenerationWholeMarket)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SecondGenerationReused(benchmark::State& s) {
+    T_BenchFS2& b = rFS2();
+    if (!b.bOk) {
+        s.SkipWithError("the second-generation group or list could not be written");
+        return;
+    }
+    b.vUse();
+    C_FS2Searcher tFirst;
+    if (!tFirst.bSearch(b.tSetting)) {
+        s.SkipWithError("the first search failed");
+        T_BenchFS2::vDone();
+        return;
+    }
+    for (auto _ : s) {
+        C_FS2Searcher tSearcher;
+        if (!tSearcher.bSearch(b.tSetting) || !tSearcher.bReusedLast()) {
+            s.SkipWithError("the stored result was not reused");
+            break;
+        }
+    }
+    T_BenchFS2::vDone();
+}
+BENCHMARK(BM_SecondGenerationReused)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -63,6 +63,7 @@
 #include "lists/StockLedger.h"
 #include "platform/Big5.h"
 #include "platform/FreeHeap.h"
+#include "screening/FS2Screen.h"
 #include "screens/overview/SectorTrendScreen.h"
 #include "screens/overview/WaveScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
@@ -333,6 +334,8 @@ int main(int argc, char** argv) {
     // Code 376 and key D: the trade reports' real-time message list.
     N_TradeReport::vRegisterTradeReportScreens();
     vInstallTdQuoMixingServices();
+    // Screen 322: the second-generation smart selection.
+    vRegisterSmartSelection2Screen();
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();

@@ -3,6 +3,7 @@
 #include "download/ConvertDateLog.h"
 #include "download/TeleHistory.h"
 #include "download/TeleServices.h"
+#include "decode/StockNameLookup.h"
 #include "download/TeleSystem.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -128,11 +129,20 @@ void vTouchTelTransTim() {
     if (std::FILE* f = N_Platform::pOpenFile(sSystemFile("TELTRANS.TIM"), "wb")) std::fclose(f);
 }
 
+bool bScreeningResultIsStale(const std::string& sResult) {
+    struct stat tResult {};
+    if (!bFileStat(sResult, tResult)) return true;
+    for (const std::string& s : {sSystemFile("TELTRANS.TIM"), sNameTableFolder() + "XNAME8.STK",
+                                 sNameTableFolder() + "XNAME7.STK"}) {
+        struct stat t {};
+        if (bFileStat(s, t) && bLaterThan(t.st_mtim, tResult.st_mtim)) return true;
+    }
+    return false;
+}
+
 bool bDropStaleScreeningResult() {
-    struct stat tMarker {}, tResult {};
     const std::string sResult = sTaskFile("fs2resit.dat");
-    if (!bFileStat(sSystemFile("TELTRANS.TIM"), tMarker) || !bFileStat(sResult, tResult)) return false;
-    if (!bLaterThan(tMarker.st_mtim, tResult.st_mtim)) return false;
+    if (!bPathExists(sResult) || !bScreeningResultIsStale(sResult)) return false;
     return bRemoveTeleFile(sResult);
 }
 

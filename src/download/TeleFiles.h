@@ -34,8 +34,11 @@ void vCleanSubsFolder(const std::vector<std::string>& vPackages);
 
 // SYSTEM\TELTRANS.TIM made or emptied (not on a LAN client).
 void vTouchTelTransTim();
-// Deletes the screening result fs2resit.dat when it is older than
-// SYSTEM\TELTRANS.TIM; true when it did.
+// A stored screening result (program path) is stale when SYSTEM\TELTRANS.TIM
+// or the stock name table is newer than it; a missing result is stale.
+bool bScreeningResultIsStale(const std::string& sResult);
+// Deletes the calling window's screening result fs2resit.dat when it is
+// stale; true when it did.
 bool bDropStaleScreeningResult();
 
 // Raises the news conversion day of His\NEWS\hisnews.log (the older copy

@@ -66,14 +66,13 @@ echo "user chart: $yellow yellow pixels in the third box"
 
 # Screen 323 from the start menu (A 選股功能, then T): it lists csm000, F8
 # opens the day chart, ESC there leads back to 323, and ESC from 323 goes to
-# 322, which no screen serves yet: the dispatcher's "not open yet" and the
-# start screen.
+# 322, the second-generation smart selection.
 start ESC,A,T,F8,ESC,ESC
 wait_for 150 traced "[UserChart] 323 lists 2 definitions" || fail "A, T did not open screen 323 with csm000 and csm001"
 lists() { [ "$(grep -ac '\[UserChart\] 323 lists 2 definitions' "$work/trace" || true)" -ge 2 ]; }
 wait_for 150 lists || fail "leaving the day chart opened with F8 did not bring 323 back"
 traced "[Tek] 日線 IN" || fail "F8 on 323 did not open the day chart"
-wait_for 60 traced "此功能尚未開放" || fail "ESC from 323 did not reach the dispatcher's 322"
+wait_for 60 traced "[智慧選股二代] 322 menu" || fail "ESC from 323 did not open screen 322"
 stop "screen 323"
 echo "user chart: screen 323 listed csm000 and csm001 twice and left for 322"
 

@@ -196,6 +196,13 @@ TEST_F(TeleFiles, TheMarkerOutdatesAnOlderScreeningResult) {
     EXPECT_FALSE(fs::exists(sResult));
     fs::remove(sAt("SYSTEM/TELTRANS.TIM"));
     EXPECT_FALSE(bDropStaleScreeningResult());
+    // A name table newer than the result outdates it too; an older one does not.
+    vStamp(sResult, 3600000);
+    vStamp(sAt("XNAME8.STK"), 3600000 - 1);
+    EXPECT_FALSE(bDropStaleScreeningResult());
+    vStamp(sAt("XNAME8.STK"), 3600000 + 1);
+    EXPECT_TRUE(bDropStaleScreeningResult());
+    EXPECT_FALSE(fs::exists(sResult));
 }
 
 TEST_F(TeleFiles, ALanClientWritesNoMarker) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 namespace N_QuoteServer {
@@ -619,6 +620,15 @@ std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
     // Headers 2 and 3 bound the industries the sector menus list; group 11
     // (4 and 5) holds none.
     w.vAddHeader({0, iKindRows - 1, iKindRows, static_cast<int32_t>(vCategories.size()) - 1, -1, -1, 0, 0});
+    // Past the industries, the market categories "5000" and "5001" (no stock
+    // of this market belongs to them) and group "00" over every category:
+    // the second-generation screening finds its scopes' categories there.
+    vCategories.push_back(W::tCategory(static_cast<int32_t>(vCategories.size()), "5000類", "K5000", "5000"));
+    vCategories.push_back(W::tCategory(static_cast<int32_t>(vCategories.size()), "5001類", "K5001", "5001"));
+    T_NameCategoryGroup tGroup00{};
+    tGroup00.iLast = static_cast<int16_t>(vCategories.size() - 1);
+    std::memcpy(tGroup00.szCode, "00", 2);
+    w.vAddGroups({tGroup00});
     std::vector<T_StockNameRecord> vRecords;
     std::vector<std::vector<int32_t>> vMembership;
     std::vector<int32_t> vRowOfStock(m_vStocks.size(), -1);
