@@ -1,5 +1,6 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
+#include "screening/board/FS2MixQuoManager.h"
 #include "app/NewsWiring.h"
 #include "app/AlarmMaintenanceWiring.h"
 #include "app/AlarmSessionWiring.h"
@@ -385,6 +386,8 @@ int main(int argc, char** argv) {
     // The tracking system's own-list editor (USERPOP2.DAT); registered after
     // the screens so a popup-alarm history screen, once there, keeps S_F7.
     N_StockBlocks::vRegisterPop2ListEditors();
+    // Screen 324, the screened-stock board.
+    N_FS2MixQuo::vRegisterScreenedQuoteBoard();
     // Typed codes resolve over the name tables and the kernels.
     vInstallKeyinServices();
     // The investment ledger is made at the end of every construction (after
