@@ -69,17 +69,26 @@ public:
     }
     void vSendLinkage(const std::string& sKeyText) override { N_Frame::vSendQuoteLinkage(145, sKeyText); }
     int iRunMenu(const std::string& sText, bool bMouse, int x, int y) override {
-        return N_PopMenu::iRunScreenMenu(sText, bMouse, x, y);
+        if (bMouse) return N_PopMenu::iRunScreenMenu(sText, bMouse, x, y);
+        // The save menu returns a digit, which names no key: its text is the answer.
+        N_PopMenu::T_PopMenuCall call(sText);
+        if (!call.bRun(2, 0, nullptr)) return 0;
+        if (call.m_sReturn.size() == 1 && call.m_sReturn[0] >= '0' && call.m_sReturn[0] <= '9') return call.m_sReturn[0];
+        return call.m_iKeyCode;
     }
     bool bSaveGroup(const std::string& sFile, const std::vector<T_StockInfoKeys>& vKeys) override {
         C_StockListFile f;
+        f.m_sListName = sFile;
         f.vSetGroupKeys(vKeys);
         return f.bSave(sFile);
     }
     bool bLoadList(const std::string& sFile, std::vector<T_StockInfoKeys>& vKeys) override {
         C_StockListFile f;
         if (!f.bLoad(-1, sFile)) return false;
-        return f.bExpandKeys(vKeys);
+        // An empty group expands to nothing: it is read all the same.
+        vKeys.clear();
+        f.bExpandKeys(vKeys);
+        return true;
     }
     bool bAskMinutes(int32_t& iMinutes) override {
         N_DialogBoxes::C_SetTimeDialog dlg(N_DialogBoxes::C_SetTimeDialog::kRefreshMinutes);
@@ -389,8 +398,19 @@ void C_FS2MixQuoManager::vRunJob(int iJob) {
     hooks.fnNow = [this] { return m_pServices->dwNow(); };
     if (!m_bHeadlessJobs)
         hooks.fnPump = [this, &oWaitApp] {
-            T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
-            oWaitApp.bDispatchEvent(&ev);
+            // The waiting label's application takes what the user types
+            // meanwhile; a waiting text asks for no input, so no scripted key
+            // is offered here.
+            I_InputHost& host = rInputHost();
+            host.vFlushScreen();
+            host.vPauseForWork(10);
+            T_InputEvent raw;
+            if (iReadInputEvent(raw) != 0) {
+                T_GuiEvent ev;
+                ev.iKind = bIsMouseCode(raw.wCode) ? N_GUI::GUI_EVENT_MOUSE : N_GUI::GUI_EVENT_KEY;
+                ev.iCode = raw.wCode;
+                oWaitApp.bDispatchEvent(&ev);
+            }
             m_pFrame->bUpdate(0);
         };
     hooks.fnShow = [this, &oLabel](const char* p) {
@@ -466,6 +486,7 @@ void C_FS2MixQuoManager::vChooseList(int iKind, int iIndex) {
     m_tSettings.iListIndex = iIndex;
     vSetNameColumnTitle();
     vLoadList();
+    iBugOut(0, "[FS2MixQuo] list %d/%d: %d rows", iKind, iIndex, m_pData->iGetRowCount());
     vDrawGridBorder();
     iSelectCurrentStock();
     vSendLinkage();
@@ -486,9 +507,10 @@ int32_t C_FS2MixQuoManager::iRun() {
     vLoadList();
     iSelectCurrentStock();
     vRedraw();
-    m_oGrid.m_pEntity->vSetFocus(true);
+    m_oGrid.vSetFocus(true);
     vSendLinkage();
-    iBugOut(0, "[FS2MixQuo] board shown: %d rows, mode %d", m_pData->iGetRowCount(), m_tSettings.iScreenMode);
+    iBugOut(0, "[FS2MixQuo] board shown: %d rows, mode %d, gold %d, list %d/%d", m_pData->iGetRowCount(),
+            m_tSettings.iScreenMode, m_tSettings.bGoldMode ? 1 : 0, m_tSettings.iListKind, m_tSettings.iListIndex);
     int32_t r = 0;
     while (r < 1) {
         T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
@@ -506,6 +528,7 @@ int32_t C_FS2MixQuoManager::iRun() {
     }
     vStoreListToShuttle();
     if (!bFS2QuoWritesBlocked()) vRunJob(0);
+    iBugOut(0, "[FS2MixQuo] board left for %d", r);
     return r;
 }
 
@@ -707,7 +730,7 @@ int32_t C_FS2MixQuoManager::iTekAnalysisKey(T_GuiEvent* pEvent) {
         m_oGrid.vSendKey(k == KEY_PGUP ? KEY_UP : KEY_DOWN);
         iSelectCurrentStock();
         return 0;
-    case KEY_CTRL | KEY_TAB: m_oGrid.m_pEntity->vSetFocus(true); return 0;
+    case KEY_CTRL | KEY_TAB: m_oGrid.vSetFocus(true); return 0;
     case MOUSE_WHEEL_UP: bPostKey(KEY_PGUP, 0); return 0;
     case MOUSE_WHEEL_DOWN: bPostKey(KEY_PGDN, 0); return 0;
     default: return 0;
@@ -739,7 +762,10 @@ void C_FS2MixQuoManager::vShowPopupMenu(bool bMouse, int x, int y) {
 
 void C_FS2MixQuoManager::vSaveToPotentialGroup() {
     const int k = m_pServices->iRunMenu(sFS2SaveMenuText(), false, 0, 0);
-    if (k < '0' || k > '9') return;
+    if (k < '0' || k > '9') {
+        iBugOut(0, "[FS2MixQuo] save menu closed without a choice (%d)", k);
+        return;
+    }
     const std::string sFile = sSaveGroupFile(k - '0');
     std::vector<T_StockInfoKeys> v;
     const int32_t n = m_pData->iGetRowCount();

@@ -192,7 +192,7 @@ protected:
     C_FS2MixQuoManager& rBoard() {
         if (!m_pBoard) {
             m_pBoard = std::make_unique<C_FS2MixQuoManager>(&m_nav, std::make_unique<C_BoardMgrServices>(m_log), true);
-            m_pBoard->m_oGrid.m_pEntity->vSetFocus(true);
+            m_pBoard->m_oGrid.vSetFocus(true);
         }
         return *m_pBoard;
     }
