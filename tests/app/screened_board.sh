@@ -74,11 +74,15 @@ wait_for 120 traced "[FS2MixQuo] list 0/0: 4 rows" || fail "Ctrl+1 did not show 
 wait_for 60 traced "[FS2MixQuo] board left for 101" || fail "ESC did not leave the board"
 stop "the board left with ESC"
 find "$data" -name FS2Quo.set | grep -q . || fail "leaving the board with ESC saved no FS2Quo.set"
-start "S_F3,S_F3,A_0"
+# ESC stored quote type 26: the quote main screen opens the board by itself.
+start "S_F3,A_0"
 wait_for 120 traced "[FS2MixQuo] board shown: 4 rows, mode 0, gold 0, list 0/0" ||
   fail "the board did not come back on potential group 1: $(grep -a 'board shown' "$work/log")"
 wait_for 60 traced "[FS2MixQuo] screen mode 1" || fail "Shift+F3 did not switch to the full layout"
 wait_for 60 traced "[FS2MixQuo] list 1/9: 0 rows" || fail "Alt+0 did not read the tenth user list"
+traced "[FS2MixQuo] screen mode 0" && fail "the board left the full layout by itself"
 frame_of screened_board_full
+log
+[ -z "${TQ_KEEP_LOG:-}" ] || cp "$work/log" "$TQ_KEEP_LOG"
 stop "the full board"
 echo "screened board: group 1 of four stocks live, combined and full layouts kept"

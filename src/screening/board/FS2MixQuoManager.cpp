@@ -256,11 +256,18 @@ const T_FS2QuoRow* C_FS2MixQuoManager::pCursorRow() {
 
 void C_FS2MixQuoManager::iSelectCurrentStock() {
     const T_FS2QuoRow* pRow = pCursorRow();
+    // In the full layout the panels are off the screen: their flags are
+    // cleared without drawing them over the grid.
     auto clear = [this] {
         m_pTick->vSetCommodity(nullptr);
+        if (m_tSettings.iScreenMode == 1) {
+            m_pTek->m_pCommodity = nullptr;
+            m_pTek->m_bBound = 0;
+            return;
+        }
         m_pTick->rControl().vDraw();
         m_pTek->vSetCommodity(nullptr, false);
-        if (m_tSettings.iScreenMode == 0) m_pTek->vDraw();
+        m_pTek->vDraw();
     };
     if (!pRow) {
         clear();
