@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "screening/board/FS2QuoData.h"
 #include "screening/board/FS2TekAnalysis.h"
+#include "screening/board/FS2TickChart.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -55,6 +56,17 @@ public:
 
 private:
     C_Area m_oArea;
+};
+
+// The program's tick panel: the board's tick chart with its detail view.
+class C_FS2ProgramTickPanel : public I_FS2TickPanel {
+public:
+    N_GUI::C_Control& rControl() override { return m_oChart; }
+    void vSetCommodity(const C_Commodity* pCommodity) override { m_oChart.vSetCommodity(pCommodity); }
+    bool bDetailView() const override { return m_oChart.m_tSettings.bDetailView; }
+
+private:
+    C_FS2TickChart m_oChart;
 };
 
 class C_FS2ProgramServices : public I_FS2BoardServices {
@@ -132,7 +144,7 @@ C_FS2MixQuoManager::C_FS2MixQuoManager(C_SHUTTLE* pNavigator, std::unique_ptr<I_
     m_pTek = std::make_unique<C_FS2TekAnalysis>(pNavigator);
     {
         std::lock_guard<std::mutex> hold(g_mFS2TickFactory);
-        if (g_fnFS2TickFactory) m_pTick = g_fnFS2TickFactory();
+        m_pTick = g_fnFS2TickFactory ? g_fnFS2TickFactory() : std::make_unique<C_FS2ProgramTickPanel>();
     }
     if (!m_pTick) m_pTick = std::make_unique<C_FS2EmptyTickPanel>();
     m_pData = std::make_unique<C_FS2QuoData>();

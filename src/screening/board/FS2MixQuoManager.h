@@ -38,8 +38,8 @@ public:
     virtual bool bDetailView() const = 0;
 };
 using T_FS2TickPanelFactory = std::function<std::unique_ptr<I_FS2TickPanel>()>;
-// The program's tick panel; while none is installed the slot stays an
-// empty framed area.
+// Another tick panel than the board's tick chart (tests); a factory that
+// gives none leaves the slot an empty framed area.
 void vSetFS2TickPanelFactory(T_FS2TickPanelFactory fn);
 
 // What the board does outside itself; the program's defaults, a fake in tests.

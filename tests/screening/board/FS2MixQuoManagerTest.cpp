@@ -145,6 +145,18 @@ public:
     T_FS2GoldHitMap m_tMap;
 };
 
+class C_BoardMgrTick : public I_FS2TickPanel {
+public:
+    explicit C_BoardMgrTick(int& rBound) : m_rBound(rBound) {}
+    N_GUI::C_Control& rControl() override { return m_oArea; }
+    void vSetCommodity(const C_Commodity* p) override { m_rBound = p ? m_rBound + 1 : 0; }
+    bool bDetailView() const override { return false; }
+
+private:
+    N_GUI::C_Control m_oArea;
+    int& m_rBound;
+};
+
 class FS2MixQuoManagerTest : public guitest::C_GuiScreenTest {
 protected:
     void SetUp() override {
@@ -170,12 +182,15 @@ protected:
         N_ApKernel::vSetLookupManager(&m_manager);
         vPlay(C_MarketData::oDatePacket(2026, 12, 17));
         for (const T_Packet& p : m_market.vSnapshot()) vPlay(p);
+        // The tick panel's slot holds a panel that records what the board hands it.
+        vSetFS2TickPanelFactory([this] { return std::make_unique<C_BoardMgrTick>(m_iTickBound); });
         m_log.mLists["FS_STK09.dat"] = {tBoardMgrKey(2330), tBoardMgrKey(2317)};
         m_log.mLists["FS_STK.DAT"] = {tBoardMgrKey(2317)};
         m_log.mLists["USERST9.DAT"] = {tBoardMgrKey(2330)};
     }
     void TearDown() override {
         vSetFS2GoldSource(nullptr);
+        vSetFS2TickPanelFactory(nullptr);
         m_pBoard.reset();
         N_ApKernel::vSetLookupManager(nullptr);
         m_pListed.reset();
@@ -228,6 +243,7 @@ protected:
     C_BoardMgrKernels m_manager;
     C_SHUTTLE m_nav;
     T_BoardMgrLog m_log;
+    int m_iTickBound = 0;   // commodities handed to the tick panel since it was last cleared
     std::unique_ptr<C_FS2MixQuoManager> m_pBoard;
 };
 
@@ -288,6 +304,8 @@ TEST_F(FS2MixQuoManagerTest, CombinedAndFullLayoutsAndShiftF3ByFocus) {
 TEST_F(FS2MixQuoManagerTest, SortByCodeAscendingThenBackToTheListOrder) {
     iGridKey(KEY_CTRL | '0');
     ASSERT_EQ(vRowCodes(), (std::vector<std::string>{"2330", "2317"}));
+    EXPECT_GT(m_iTickBound, 0);
+    EXPECT_TRUE(rBoard().m_pTek->m_bBound);
     rBoard().vChangeSortColumn("代碼");
     EXPECT_EQ(vRowCodes(), (std::vector<std::string>{"2317", "2330"}));
     EXPECT_EQ(rBoard().m_tSettings.sSortColumn, "代碼");
@@ -310,6 +328,7 @@ TEST_F(FS2MixQuoManagerTest, ZeroRowsAreHarmlessAndSaveAnEmptyGroup) {
     rBoard().iSelectCurrentStock();
     rBoard().vStoreListToShuttle();
     EXPECT_FALSE(rBoard().m_pTek->m_bBound);
+    EXPECT_EQ(m_iTickBound, 0);
     EXPECT_EQ(iGridKey(KEY_ENTER), 0);
     EXPECT_EQ(iGridKey(KEY_F8), 0);
     m_log.iMenuAnswer = '0';
