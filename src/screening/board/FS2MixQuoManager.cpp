@@ -5,6 +5,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "frame/MainMenu.h"
@@ -112,6 +113,17 @@ public:
     bool bHasVolumeEstimate() override { return false; }
     void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
     void vAlarmSetup() override { N_TarnAlarm::vAlarmSetupMain(1); }
+    void vRequestCurStatus(const T_StockInfoKeys& tKey, bool bFutures) override {
+        if (bFutures) {
+            // The new-style request of a futures row is not sent by this program yet.
+            iBugOut(0, "[FS2MixQuo] Ctrl+B: no new-style current-status request for the futures row %s",
+                    T_StockInfoKeys::sKeyText(tKey).c_str());
+            return;
+        }
+        T_CommodityLocator t;
+        t.tKey = tKey;
+        N_Feed::vReqCurStatus(t);
+    }
 };
 
 bool bFS2ValidKey(const std::string& sText, std::string& sOut) {
@@ -706,6 +718,9 @@ int32_t C_FS2MixQuoManager::iGridKey(T_GuiEvent* pEvent) {
     case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN: vFollowCursor(); return 0;
     case KEY_F1: vShowPopupMenu(false, 0, 0); return 0;
     case KEY_CTRL | KEY_TAB: m_pTek->vSetFocus(true); return 0;
+    case KEY_CTRL | 'B':
+        if (const T_FS2QuoRow* p = pCursorRow()) m_pServices->vRequestCurStatus(p->m_tKey, p->bIsFutures());
+        return 0;
     default: return 0;
     }
 }

@@ -60,6 +60,8 @@ public:
     virtual bool bHasVolumeEstimate() = 0;
     virtual void vShowNews() = 0;
     virtual void vAlarmSetup() = 0;
+    // The real-time back-fill of a row: the current-status request of its key.
+    virtual void vRequestCurStatus(const T_StockInfoKeys& tKey, bool bFutures) = 0;
 };
 std::unique_ptr<I_FS2BoardServices> pMakeProgramBoardServices();
 

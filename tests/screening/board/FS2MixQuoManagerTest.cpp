@@ -76,6 +76,7 @@ struct T_BoardMgrLog {
     std::vector<std::pair<std::string, size_t>> vSaved;
     std::vector<int> vQuoTypes;
     std::vector<std::pair<std::string, std::string>> vPages;
+    std::vector<std::pair<std::string, bool>> vRequests;
     int iMenuAnswer = 0;
     int iMenus = 0;
     int iAlarmSetups = 0;
@@ -115,6 +116,9 @@ public:
     bool bHasVolumeEstimate() override { return m_r.bEstimate; }
     void vShowNews() override { ++m_r.iNews; }
     void vAlarmSetup() override { ++m_r.iAlarmSetups; }
+    void vRequestCurStatus(const T_StockInfoKeys& k, bool bFutures) override {
+        m_r.vRequests.emplace_back(T_StockInfoKeys::sKeyText(k), bFutures);
+    }
 
 private:
     T_BoardMgrLog& m_r;
@@ -329,6 +333,8 @@ TEST_F(FS2MixQuoManagerTest, ZeroRowsAreHarmlessAndSaveAnEmptyGroup) {
     rBoard().vStoreListToShuttle();
     EXPECT_FALSE(rBoard().m_pTek->m_bBound);
     EXPECT_EQ(m_iTickBound, 0);
+    iGridKey(KEY_CTRL | 'B');
+    EXPECT_TRUE(m_log.vRequests.empty());
     EXPECT_EQ(iGridKey(KEY_ENTER), 0);
     EXPECT_EQ(iGridKey(KEY_F8), 0);
     m_log.iMenuAnswer = '0';
@@ -369,6 +375,10 @@ TEST_F(FS2MixQuoManagerTest, KeysThatLeaveAndTheirQuoteTypes) {
         else EXPECT_EQ(m_log.vQuoTypes, std::vector<int>{c.iQuoType}) << c.iKey;
     }
     EXPECT_EQ(m_log.iAlarmSetups, 1);
+    // Ctrl+B asks the current status of the cursor row, a stock.
+    iKey(KEY_CTRL | 'B');
+    EXPECT_EQ(m_log.vRequests,
+              (std::vector<std::pair<std::string, bool>>{{T_StockInfoKeys::sKeyText(tBoardMgrKey(2330)), false}}));
     // While the program leaves no quote type is written.
     g_bExitAll = true;
     m_log.vQuoTypes.clear();
