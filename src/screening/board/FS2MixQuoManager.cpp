@@ -22,6 +22,7 @@
 #include "screening/board/FS2QuoData.h"
 #include "screening/board/FS2TekAnalysis.h"
 #include "screening/board/FS2TickChart.h"
+#include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -123,6 +124,11 @@ public:
         T_CommodityLocator t;
         t.tKey = tKey;
         N_Feed::vReqCurStatus(t);
+    }
+    int32_t iKeyInCode(int32_t iKey, C_SHUTTLE* pNavigator) override {
+        if (!pNavigator) return 0;
+        int32_t iKind = 0;
+        return N_Quote::rQuoteBlockServices().iKeyInCommodity(iKey, *pNavigator, iKind);
     }
 };
 
@@ -681,6 +687,7 @@ int32_t C_FS2MixQuoManager::iGridKey(T_GuiEvent* pEvent) {
         else if (k == MOUSE_RBUTTON_DOWN) vShowPopupMenu(true, pEvent->iX, pEvent->iY);
         return 0;
     }
+    if (k == '.' || (k >= '0' && k <= '9')) return iTypedCode(k, true);
     if (const int i = iListIndexOfKey(k, KEY_CTRL); i >= 0) {
         vChooseList(0, i);
         return 0;
@@ -725,8 +732,33 @@ int32_t C_FS2MixQuoManager::iGridKey(T_GuiEvent* pEvent) {
     }
 }
 
+int32_t C_FS2MixQuoManager::iTypedCode(int32_t iKey, bool bFromGrid) {
+    const int32_t r = m_pServices->iKeyInCode(iKey, m_pNavigator);
+    if (bFromGrid && r >= 301 && r <= 400) {
+        // A user kind: the navigator's list becomes it and the board stays.
+        if (m_pNavigator) {
+            const int32_t n = r - 301;
+            C_StockList& l = m_pNavigator->rActive();
+            l.vClear();
+            char sz[32];
+            std::snprintf(sz, sizeof sz, "KINDST%d.DAT", n);
+            l.bLoadFile(sz, true);
+            m_pNavigator->iSetListType(33);
+            l.m_iCurIndex = 0;
+            l.m_iCategory = n;
+        }
+        iBugOut(0, "[FS2MixQuo] typed user kind %d", r);
+        return 0;
+    }
+    if (r < 1) return 0;
+    if (!bFS2QuoWritesBlocked()) m_pServices->vSetQuoType(26);
+    vSendLinkage();
+    return r;
+}
+
 int32_t C_FS2MixQuoManager::iTickChartKey(T_GuiEvent* pEvent) {
     const int32_t k = pEvent->iCode;
+    if (k == '.' || (k >= '0' && k <= '9')) return iTypedCode(k, false);
     switch (k) {
     case KEY_ENTER: return iGridKey(pEvent);
     case KEY_ESC:

@@ -62,6 +62,9 @@ public:
     virtual void vAlarmSetup() = 0;
     // The real-time back-fill of a row: the current-status request of its key.
     virtual void vRequestCurStatus(const T_StockInfoKeys& tKey, bool bFutures) = 0;
+    // The typed-code entry started by a key: a screen code, 301-400 a user
+    // kind, below 1 nothing chosen.
+    virtual int32_t iKeyInCode(int32_t iKey, C_SHUTTLE* pNavigator) = 0;
 };
 std::unique_ptr<I_FS2BoardServices> pMakeProgramBoardServices();
 
@@ -100,6 +103,7 @@ public:
     int32_t iGridKey(N_GUI::T_GuiEvent* pEvent);
     int32_t iTekAnalysisKey(N_GUI::T_GuiEvent* pEvent);
     int32_t iTickChartKey(N_GUI::T_GuiEvent* pEvent);
+    int32_t iTypedCode(int32_t iKey, bool bFromGrid);
 
     // Jobs 2 to 7 (0 and 1 are the settings file).
     void vLoadGoldListFromShuttle();

@@ -77,6 +77,8 @@ struct T_BoardMgrLog {
     std::vector<int> vQuoTypes;
     std::vector<std::pair<std::string, std::string>> vPages;
     std::vector<std::pair<std::string, bool>> vRequests;
+    std::vector<int32_t> vTyped;
+    int32_t iTypedAnswer = 0;
     int iMenuAnswer = 0;
     int iMenus = 0;
     int iAlarmSetups = 0;
@@ -116,6 +118,10 @@ public:
     bool bHasVolumeEstimate() override { return m_r.bEstimate; }
     void vShowNews() override { ++m_r.iNews; }
     void vAlarmSetup() override { ++m_r.iAlarmSetups; }
+    int32_t iKeyInCode(int32_t iKey, C_SHUTTLE*) override {
+        m_r.vTyped.push_back(iKey);
+        return m_r.iTypedAnswer;
+    }
     void vRequestCurStatus(const T_StockInfoKeys& k, bool bFutures) override {
         m_r.vRequests.emplace_back(T_StockInfoKeys::sKeyText(k), bFutures);
     }
@@ -458,6 +464,37 @@ TEST_F(FS2MixQuoManagerTest, ShiftF11PassesOnePercentEncodedCode) {
     // A code with "&", a space and a double-byte character stays one argument.
     EXPECT_EQ(sFS2PageCode("A& B\xA5\x78"), "A%26%20B%A5x");
     EXPECT_EQ(sFS2PageCode("a/b?c=d"), "a%2Fb%3Fc%3Dd");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FS2MixQuoManagerTest, TypedUserKindStaysFromTheGridAndLeavesFromTheTickPanel) {
+    iGridKey(KEY_CTRL | '0');
+    struct T_Case {
+        int32_t iAnswer;
+        bool bGrid;
+        int32_t iResult;
+        bool bQuoType;
+    };
+    const T_Case k[] = {{305, true, 0, false}, {305, false, 305, true}, {145, true, 145, true},
+                        {0, true, 0, false},   {-1, false, 0, false}};
+    for (const T_Case& c : k) {
+        m_log.iTypedAnswer = c.iAnswer;
+        m_log.vQuoTypes.clear();
+        m_log.vTyped.clear();
+        EXPECT_EQ(rBoard().iTypedCode('2', c.bGrid), c.iResult) << c.iAnswer << c.bGrid;
+        EXPECT_EQ(m_log.vTyped, std::vector<int32_t>{'2'});
+        EXPECT_EQ(m_log.vQuoTypes.empty(), !c.bQuoType) << c.iAnswer << c.bGrid;
+    }
+    // 305 from the grid made the navigator list the fifth user kind (KINDST4.DAT).
+    EXPECT_EQ(m_nav.rActive().m_iCategory, 4);
+    // From the grid a digit starts the entry.
+    m_log.iTypedAnswer = 0;
+    m_log.vTyped.clear();
+    EXPECT_EQ(iKey('7'), 0);
+    EXPECT_EQ(m_log.vTyped, std::vector<int32_t>{'7'});
 }
 
 }  // namespace
