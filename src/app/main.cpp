@@ -1,6 +1,7 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
 #include "app/NewsWiring.h"
+#include "app/ScreenedBoardWiring.h"
 #include "app/AlarmMaintenanceWiring.h"
 #include "app/AlarmSessionWiring.h"
 #include "app/AlarmSetupWiring.h"
@@ -388,6 +389,8 @@ int main(int argc, char** argv) {
     // The tracking system's own-list editor (USERPOP2.DAT); registered after
     // the screens so a popup-alarm history screen, once there, keeps S_F7.
     N_StockBlocks::vRegisterPop2ListEditors();
+    // Screen 324, the screened-stock board.
+    vInstallScreenedBoard();
     // Typed codes resolve over the name tables and the kernels.
     vInstallKeyinServices();
     // The investment ledger is made at the end of every construction (after

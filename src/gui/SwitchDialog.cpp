@@ -193,6 +193,8 @@ void C_OtherSwitchDialog::vRun() {
 C_SetTimeDialog::C_SetTimeDialog(int32_t iKind) {
     if (iKind == 0) m_tCaption.vSetText("自動排序時間：");
     if (iKind == 1) m_tCaption.vSetText("自動更新時間：");
+    if (iKind == kSortSeconds) m_tCaption.vSetText("自動排序時間(秒)：");
+    if (iKind == kRefreshMinutes) m_tCaption.vSetText("商品重整頻率(分鐘)：");
     m_tCaption.vSetTextColor(15);
     if (N_GUI::N_Controls::C_TextBase* p = m_tEdit.pText()) p->m_iMaxLen = 3;
     vAddChild(&m_tEdit);

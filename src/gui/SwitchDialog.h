@@ -56,7 +56,9 @@ private:
 
 class C_SetTimeDialog : public N_GUI::C_Dialog {
 public:
-    // Kind 0 "自動排序時間：", 1 "自動更新時間：", other kinds no caption.
+    // Kind 0 "自動排序時間：", 1 "自動更新時間：", 2 "自動排序時間(秒)：",
+    // 3 "商品重整頻率(分鐘)：" (the screened-stock board), other kinds no caption.
+    enum : int32_t { kSortSeconds = 2, kRefreshMinutes = 3 };
     explicit C_SetTimeDialog(int32_t iKind);
     ~C_SetTimeDialog() override;
 

@@ -125,4 +125,25 @@ TEST_F(SwitchDialogTest, TheIntervalDialog) {
     EXPECT_EQ(none.m_tCaption.m_sText, "");
 }
 
+TEST_F(SwitchDialogTest, TheBoardsRefreshAndSortKindsReadWholeNumbersOnACentredBox) {
+    EXPECT_EQ(C_SetTimeDialog(C_SetTimeDialog::kSortSeconds).m_tCaption.m_sText, "自動排序時間(秒)：");
+    struct {
+        std::string typed;
+        int value;
+    } cases[] = {{"", 0}, {"5", 5}, {" -2x", -2}};
+    for (const auto& c : cases) {
+        C_SetTimeDialog d(C_SetTimeDialog::kRefreshMinutes);
+        EXPECT_EQ(d.m_tCaption.m_sText, "商品重整頻率(分鐘)：");
+        d.m_tEdit.vSetTextOfEdit("");
+        vType(c.typed);
+        m_pHost->vPost(13);
+        ASSERT_TRUE(d.bDoModal()) << c.typed;
+        EXPECT_EQ(d.m_iSeconds, c.value) << c.typed;
+        const int F = d.m_tCaption.iFontSize();
+        EXPECT_EQ(d.m_iWidth, 15 * F + 6);
+        EXPECT_EQ(d.m_iHeight, 2 * F + 6);
+        EXPECT_EQ(d.m_iX, (iGetScreenWidth() - 15 * F - 6) / 2);
+    }
+}
+
 }  // namespace
