@@ -78,7 +78,9 @@ void T_GridViewState::vSetFontSize(int32_t iSize) {
 }
 
 void T_GridViewState::vSetColumnGapRatio(int32_t iRatio) {
-    iColumnGapRatio = iRatio;
+    // From a stored layout: a gap of more than ten characters is no layout,
+    // and a larger ratio would overflow the gap's width.
+    iColumnGapRatio = std::clamp(iRatio, 0, 1000);
     iColumnGap = m_iFontSize * iColumnGapRatio / 100;
 }
 

@@ -51,8 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (szOut[sizeof szOut - 1] != 'x') std::abort();
     }
     C_FsEditText tText;
-    tText.vSetText(sLine.size() > 4 ? sLine.substr(4) : std::string());
-    if (tText.sText().size() > sLine.size()) std::abort();
+    const std::string sBody = sLine.size() > 4 ? sLine.substr(4) : std::string();
+    tText.vSetText(sBody);
+    // The editor's text holds the stored tokens, in order (blanks between
+    // them may make it longer than the stored line).
+    auto tokens = [](const std::string& s) {
+        std::vector<std::string> v;
+        char sz[FS_TOKEN_BUFFER];
+        for (const char* q = s.c_str(); (q = pFSNextToken(q, sz)) != nullptr;) v.emplace_back(sz);
+        return v;
+    };
+    if (tokens(tText.sText()) != tokens(sBody)) std::abort();
     for (int iKind : {0, 1}) {
         tText.vEnd();
         C_FsSyntaxGuide tGuide;

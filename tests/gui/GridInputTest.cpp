@@ -718,3 +718,18 @@ TEST_F(GridInputTest, OlderFilesWithoutKeysLoadZerosAndKeepTheFont) {
 }
 
 }  // namespace
+
+// A stored layout's gap ratio beyond any layout (a damaged file) is bounded
+// before the gap is computed from it: no overflow, a gap of ten characters.
+TEST(GridGapRatio, RatiosOutsideTheLayoutsAreBounded) {
+    struct T_Case {
+        int32_t iRatio, iKept;
+    } cases[] = {{25, 25}, {0, 0}, {-7, 0}, {1000, 1000}, {134217778, 1000}, {INT32_MIN, 0}};
+    for (const T_Case& c : cases) {
+        N_GUI::N_Controls::T_GridViewState t;
+        t.vSetFontSize(16);
+        t.vSetColumnGapRatio(c.iRatio);
+        EXPECT_EQ(t.iColumnGapRatio, c.iKept) << c.iRatio;
+        EXPECT_EQ(t.iColumnGap, 16 * c.iKept / 100) << c.iRatio;
+    }
+}
