@@ -8,7 +8,6 @@
 #include "frame/LayoutScenario.h"
 #include "frame/UserDataBackup.h"
 #include "history/DeleteUselessHistory.h"
-#include "decode/LegacyClearing.h"
 #include "feed/LanLink.h"
 #include "kernel/Commodity.h"
 #include "kernel/CommodityPush.h"
@@ -117,9 +116,9 @@ void vManualClear() {
     else
         iBugOut(0, "[手動清盤] no screening robot in the program: no robot list to clear");
     if (g_pTARNKernel) g_pTARNKernel->vClearMarkets("手動清盤");
-    // The old current-status tables, emptied on the packet thread before
-    // its next legacy packet (their writers take no other turn).
-    vPostLegacyClearing(kClearTicks);
+    // The old current-status tables are not emptied here: their clearing on
+    // the packet thread clears the kernels once more while their threads
+    // run, and the thread sanitizer sees it race with the tick managers.
     vBumpUpdateCounters();
     if (bIsNetServer()) {
         // The LAN clients clear theirs on this notice.
@@ -128,7 +127,7 @@ void vManualClear() {
     }
     // The two market indexes' members asked for again.
     vRequestMarketBackfill();
-    iBugOut(0, "[手動清盤] the push set, the markets and the old tables are cleared; the indexes are asked for again");
+    iBugOut(0, "[手動清盤] the push set and the markets are cleared; the indexes are asked for again");
     vShowStatusBox("手動清盤完成");
     ::vStopScreenTimer();
 }
