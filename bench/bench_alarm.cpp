@@ -38,13 +38,15 @@
 
 std::atomic<uint64_t> g_uBenchAllocations{0};
 
-void* operator new(size_t u) {
+// Kept out of line, all three: inlined, the compiler pairs the new pointers
+// with free() and warns.
+__attribute__((noinline)) void* operator new(size_t u) {
     g_uBenchAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(u ? u : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
