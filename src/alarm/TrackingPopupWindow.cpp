@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "shell/AppAccessors.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -122,6 +123,12 @@ class C_TrackingPopupWindow : public N_Frame::I_PopupAlarmWindow {
 public:
     void vShowNextPopups() override {
         if (!bTrackingRunning()) return;
+        // Codes still unknown are looked up again every few seconds.
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        if (dwNow - m_dwLastLookup >= 3000) {
+            m_dwLastLookup = dwNow;
+            iResolvePendingCodes();
+        }
         bShowNextPopup();
         bShowNextPopup2();
     }
@@ -131,6 +138,9 @@ public:
         if (i >= 0 && pShuttle) pShuttle->iSetCurStock(iKind, iRow);
         return i;
     }
+
+private:
+    std::atomic<uint32_t> m_dwLastLookup{0};
 };
 
 }  // namespace

@@ -68,6 +68,8 @@ struct C_Tracking {
     std::vector<T_TrackedStock> vTable;
     bool bTable = false;
     bool bDirty = false;
+    // List lines whose code no commodity had when they were read.
+    std::vector<T_TrackedStock> vPending;
     std::vector<std::pair<int16_t, uint16_t>> vPop2List;
     int16_t iPop2Count = 0;
     C_Monitor aMonitor[2];
@@ -438,13 +440,15 @@ void vLoadTrackedTable(C_Tracking& t) {
         default: break;
         }
         const int32_t iLen = sCode.size() == 5 && sCode[4] == ' ' ? 4 : 5;
-        // A code that names no commodity is dropped: it could never match a tick.
-        if (!g_pServices->bLocateCode(sCode.c_str(), iLen, e.iKind, e.iRow)) {
-            iBugOut(0, "[Tracking] IWARDEN.TXT: no commodity %s, line dropped", sCode.c_str());
-            continue;
-        }
         vCopyCut(e.szCode, sizeof e.szCode, sCode.substr(0, static_cast<size_t>(iLen)));
         vCopyCut(e.szListCode, sizeof e.szListCode, sCode);
+        // A code the name tables do not know yet (a first start loads them
+        // from the server later) waits; it never matches a tick meanwhile.
+        if (!g_pServices->bLocateCode(sCode.c_str(), iLen, e.iKind, e.iRow)) {
+            iBugOut(0, "[Tracking] IWARDEN.TXT: no commodity %s yet, the line waits", sCode.c_str());
+            t.vPending.push_back(e);
+            continue;
+        }
         v.push_back(e);
     }
     std::fclose(f);
@@ -736,6 +740,29 @@ void vOnTrackingTick(uint16_t wRow, const NTick::NKernel::T_ONETICK& tTick, uint
     if (!e) return;
     vBigTradeTest(t, *e, tTick);
     if (e->byOwlOn == 1) vBreakoutTest(t, *e, tTick);
+}
+
+int32_t iResolvePendingCodes() {
+    std::lock_guard<std::mutex> g(g_mxTracking);
+    if (!g_pTracking || g_pTracking->vPending.empty()) return 0;
+    C_Tracking& t = *g_pTracking;
+    int32_t n = 0;
+    for (auto it = t.vPending.begin(); it != t.vPending.end();) {
+        const int32_t iLen = it->szListCode[4] == ' ' ? 4 : 5;
+        if (!g_pServices->bLocateCode(it->szListCode, iLen, it->iKind, it->iRow)) {
+            ++it;
+            continue;
+        }
+        iBugOut(0, "[Tracking] IWARDEN.TXT: %s found, now tracked", it->szCode);
+        t.vTable.push_back(*it);
+        it = t.vPending.erase(it);
+        ++n;
+    }
+    if (n > 0) {
+        t.bDirty = true;
+        bMarkPop2(t, true);
+    }
+    return n;
 }
 
 bool bShowNextPopup() { return bShowNext(kTrackIron); }

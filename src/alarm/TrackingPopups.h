@@ -136,6 +136,10 @@ bool bTrackingRunning();
 // object it does nothing.
 void vOnTrackingTick(uint16_t wRow, const NTick::NKernel::T_ONETICK& tTick, uint16_t wKind);
 
+// Looks the list lines up whose code had no commodity yet (the name tables
+// of a first start come later); the number now tracked.
+int32_t iResolvePendingCodes();
+
 // The display side.
 bool bShowNextPopup();
 bool bShowNextPopup2();

@@ -19,21 +19,24 @@ public:
     bool bLocateCode(const char* pszCode, int32_t iLength, int16_t& iKind, int16_t& iRow) override {
         T_CommodityLocator t;
         if (lFindCommodityByCode(pszCode, iLength, t) < 0 || !t.bIsValid()) return false;
-        const int32_t iCur = t.iCurrentRow >= 0 ? t.iCurrentRow : t.iRow;
-        if (iCur < 0 || iCur > 0xffff) return false;
+        // The legacy ticks name a commodity by kind and code word: the
+        // tracking's "row" is that code word.
         iKind = static_cast<int16_t>(t.tKey.wKind());
-        iRow = static_cast<int16_t>(iCur);
+        iRow = static_cast<int16_t>(t.tKey.wCode());
         return true;
     }
     void vCommodityTexts(int32_t iKind, int32_t iRow, std::string& sCode, std::string& sName) override {
         T_CommodityLocator t;
-        t.vSetKindRow(iKind, iRow);
+        t.vSetKindCode(static_cast<uint16_t>(iKind), static_cast<uint16_t>(iRow));
         sCode = t.sGetCode();
         sName = t.sGetName();
     }
     N_Alarm::T_TrackCurValues tCurValues(int32_t iKind, int32_t iRow) override {
         N_Alarm::T_TrackCurValues v;
-        const uint8_t* p = pGetOldCurRecord(iKind, iRow);
+        T_CommodityLocator t;
+        t.vSetKindCode(static_cast<uint16_t>(iKind), static_cast<uint16_t>(iRow));
+        if (t.iCurrentRow < 0) return v;
+        const uint8_t* p = pGetOldCurRecord(iKind, t.iCurrentRow);
         if (!p) return v;
         v.lYesterdayVolume = N_LittleEndian::i32(p, 4);
         v.lReference = N_LittleEndian::i32(p, 8);

@@ -22,7 +22,7 @@ public:
     // Codes "2330 " etc. of kind 1, row = the number.
     bool bLocateCode(const char* psz, int32_t iLen, int16_t& iKind, int16_t& iRow) override {
         const std::string s(psz, static_cast<size_t>(iLen));
-        if (s == "9999") return false;
+        if (s == "9999" || s == m_sNotYet) return false;
         iKind = 1;
         iRow = static_cast<int16_t>(std::atoi(s.c_str()) % 10000);
         return true;
@@ -45,6 +45,7 @@ public:
     }
 
     T_TrackCurValues m_tCur;
+    std::string m_sNotYet;  // a code the name tables do not hold yet
     int32_t m_iDay = 15;
     bool m_bHook = false;
     bool m_bFirst = true;
@@ -293,6 +294,22 @@ TEST_F(Tracking, ListLinesAndOwnStocks) {
     EXPECT_EQ(iPop2StockCount(), 0);
     ASSERT_TRUE(bTrackedStockOf(1, 2317, t));
     EXPECT_EQ(t.byOwlOn, 0);
+}
+
+TEST_F(Tracking, CodesUnknownAtStartAreTrackedOnceFound) {
+    m_tFake.m_sNotYet = "2330";
+    vStart("2330,500\r\n2317,500\r\n", {2330});
+    T_TrackedStock t;
+    EXPECT_FALSE(bTrackedStockOf(1, 2330, t));
+    EXPECT_EQ(iResolvePendingCodes(), 0);
+    m_tFake.m_sNotYet.clear();
+    EXPECT_EQ(iResolvePendingCodes(), 1);
+    EXPECT_EQ(iResolvePendingCodes(), 0);
+    ASSERT_TRUE(bTrackedStockOf(1, 2330, t));
+    EXPECT_EQ(t.byOwlOn, 1);  // its own-list mark comes with it
+    EXPECT_TRUE(bTrackedStockOf(1, 2317, t));
+    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);
+    EXPECT_EQ(uQueuedPopups(0), 1u);
 }
 
 TEST_F(Tracking, FirstAlertOfADayStartsTheFileAndTheIndex) {
