@@ -3,7 +3,7 @@
 #include "alarm/PopupAlarmManager.h"
 #include "alarm/TrackingPopupWindow.h"
 #include "alarm/TrackingPopups.h"
-#include "foundation/LittleEndian.h"
+#include "decode/CurStatus.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/ScreenLoopServices.h"
 #include "lists/TypedCodeLookup.h"
@@ -11,6 +11,8 @@
 #include "shell/AppAccessors.h"
 #include "shell/SystemConfig.h"
 #include "tickfile/OldTickManager.h"
+
+#include <cstring>
 
 namespace {
 
@@ -38,11 +40,14 @@ public:
         if (t.iCurrentRow < 0) return v;
         const uint8_t* p = pGetOldCurRecord(iKind, t.iCurrentRow);
         if (!p) return v;
-        v.lYesterdayVolume = N_LittleEndian::i32(p, 4);
-        v.lReference = N_LittleEndian::i32(p, 8);
-        v.lLimitUp = N_LittleEndian::i32(p, 12);
-        v.lLimitDown = N_LittleEndian::i32(p, 16);
-        v.lTotalVolume = N_LittleEndian::i32(p, 44);
+        // The record read by its field names, through a copy.
+        T_CUR_STATUS r;
+        std::memcpy(&r, p, sizeof r);
+        v.lYesterdayVolume = r.lYestVolume;
+        v.lReference = r.lRefPrice;
+        v.lLimitUp = r.lUpLimit;
+        v.lLimitDown = r.lDownLimit;
+        v.lTotalVolume = r.lTotalVolume;
         return v;
     }
     bool bIsNetClient() override { return ::bIsNetClient(); }
