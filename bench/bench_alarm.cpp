@@ -2,7 +2,10 @@
 // one test of each of the 21 built-in kinds on a filled view, the view's
 // refresh from the update hub's store, and one pass of the kernel's
 // evaluation over a market's worth of changed stocks; the price-volume
-// board's drain pass of 1,000 hub records into its nine rings (under 1 ms).
+// board's drain pass of 1,000 hub records into its nine rings (under 1 ms);
+// and the tracking systems' tick hook over 500 tracked stocks (under 200 ns
+// a tick on one core, without an allocation: counted by the replaced
+// operator new).
 #include "alarm/AlarmKernel.h"
 #include "alarm/PriceVolumeAlerts.h"
 #include "alarm/AlarmMessage.h"
@@ -11,21 +14,39 @@
 #include "alarm/BiasLineData.h"
 #include "alarm/DefaultCaculate.h"
 #include "alarm/RealTimeData.h"
+#include "alarm/TrackingPopups.h"
 #include "formula/data/FormulaStockKey.h"
 #include "foundation/Channel.h"
 #include "kernel/DIRode.h"
 #include "platform/WinPath.h"
+#include "tickfile/TickFileFormat.h"
 
 #include "../tests/alarm/AlarmFakeView.h"
 #include "../tests/kernel/FakeHubKernel.h"
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <fstream>
+#include <new>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+std::atomic<uint64_t> g_uBenchAllocations{0};
+
+// Kept out of line, all three: inlined, the compiler pairs the new pointers
+// with free() and warns.
+__attribute__((noinline)) void* operator new(size_t u) {
+    g_uBenchAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(u ? u : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -325,5 +346,74 @@ void BM_PriceVolumeBoardPass(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_PriceVolumeBoardPass)->Unit(benchmark::kMicrosecond);
+
+// Stocks 1-500 of kind 1 tracked (雪鴞 on for all), the ticks over rows
+// 1-1000: half of them found, no alert raised (thresholds and levels out of
+// reach).
+class C_BenchTracking : public I_TrackingServices, public I_PopupDisplay {
+public:
+    bool bLocateCode(const char* psz, int32_t iLen, int16_t& iKind, int16_t& iRow) override {
+        iKind = 1;
+        iRow = static_cast<int16_t>(std::atoi(std::string(psz, static_cast<size_t>(iLen)).c_str()) - 1000);
+        return true;
+    }
+    void vCommodityTexts(int32_t, int32_t, std::string&, std::string&) override {}
+    T_TrackCurValues tCurValues(int32_t, int32_t) override { return {}; }
+    bool bIsNetClient() override { return false; }
+    void vLocalDate(int32_t& y, int32_t& m, int32_t& d) override { y = 2024, m = 1, d = 15; }
+    int32_t iTickCount(int32_t, int32_t) override { return 0; }
+    bool bReadTick(int32_t, int32_t, int32_t, NTick::NKernel::T_ONETICK&) override { return false; }
+    void vSetTickHook(bool) override {}
+    bool bOnFirstScreen() override { return false; }
+    int32_t iShowPopup(int32_t, const T_PopupRecord&, const T_TrackCurValues&, bool, bool) override { return 0; }
+};
+
+void BM_TrackingTickHook(benchmark::State& state) {
+    char szRoot[] = "/tmp/tq_bench_track_XXXXXX";
+    if (!::mkdtemp(szRoot)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string sOldRoot = N_Platform::sDataRoot();
+    N_Platform::vSetDataRoot(szRoot);
+    std::filesystem::create_directories(std::string(szRoot) + "/SYSTEM");
+    {
+        std::ofstream fList(std::string(szRoot) + "/IWARDEN.TXT", std::ios::binary);
+        std::ofstream fOwn(std::string(szRoot) + "/SYSTEM/USERPOP2.DAT", std::ios::binary);
+        for (int i = 1; i <= 500; ++i) {
+            fList << (1000 + i) << ",99999999,99999999,99999999,1,0\r\n";
+            const char ab[4] = {1, 0, static_cast<char>(i & 0xff), static_cast<char>(i >> 8)};
+            fOwn.write(ab, 4);
+        }
+    }
+    static C_BenchTracking s_t;
+    vSetTrackingServices(&s_t, &s_t);
+    if (!bStartTracking()) state.SkipWithError("the tracking did not start");
+    NTick::NKernel::T_ONETICK t{};
+    t.lDeal = 5000;
+    t.lVolume = 10;
+    t.lBid = 4990;
+    t.lAsk = 5000;
+    vOnTrackingTick(1, t, 1);  // the first lookup sorts the table
+    uint16_t wRow = 0;
+    uint16_t wTime = 33000;
+    const uint64_t uBefore = g_uBenchAllocations.load();
+    for (auto _ : state) {
+        wRow = static_cast<uint16_t>(wRow % 1000 + 1);
+        t.wTime = wTime;
+        if (wRow == 1000) ++wTime;
+        vOnTrackingTick(wRow, t, 1);
+    }
+    const uint64_t uAllocations = g_uBenchAllocations.load() - uBefore;
+    if (uAllocations != 0) state.SkipWithError("the tick hook allocated");
+    state.counters["allocations"] = static_cast<double>(uAllocations);
+    vStopTracking();
+    vSetTrackingServices(nullptr, nullptr);
+    N_Platform::vSetDataRoot(sOldRoot);
+    std::error_code ec;
+    std::filesystem::remove_all(szRoot, ec);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TrackingTickHook);
 
 }  // namespace

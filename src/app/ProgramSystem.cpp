@@ -1,5 +1,6 @@
 #include "app/ProgramSystem.h"
 
+#include "alarm/TrackingPopups.h"
 #include "app/AlarmWiring.h"
 #include "app/ScreenTickLists.h"
 #include "decode/IntlDailyData.h"
@@ -106,9 +107,17 @@ void C_ProgramSystem::vCloseBrowserWindows() { N_Frame::vCloseBrowserWindows(); 
 
 // A kernel that does not start fails the construction.
 bool C_ProgramSystem::bCreateAlarmKernel(const std::string& sFolder) {
-    if (bStartProgramAlarmKernel(sFolder)) return true;
-    iBugOut(0, "[程式初始化] the alarm kernel's thread did not start");
+    if (!bStartProgramAlarmKernel(sFolder)) {
+        iBugOut(0, "[程式初始化] the alarm kernel's thread did not start");
+        return false;
+    }
+    // The tracking systems start with the kernel, and fail the construction with it.
+    if (N_Alarm::bStartTracking()) return true;
+    iBugOut(0, "[程式初始化] the tracking systems did not start");
     return false;
 }
 
-void C_ProgramSystem::vClearAlarmKernel() { vClearProgramAlarmKernel(); }
+void C_ProgramSystem::vClearAlarmKernel() {
+    N_Alarm::vStopTracking();
+    vClearProgramAlarmKernel();
+}

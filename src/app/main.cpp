@@ -5,6 +5,7 @@
 #include "app/AlarmMaintenanceWiring.h"
 #include "app/AlarmSessionWiring.h"
 #include "app/AlarmSetupWiring.h"
+#include "app/TrackingWiring.h"
 #include "app/AlarmWiring.h"
 #include "app/DownloadWiring.h"
 #include "app/SettingsWiring.h"
@@ -289,6 +290,8 @@ int main(int argc, char** argv) {
     // The sound device opens on the main thread; beeps keep their time without one.
     N_Frame::bInstallSdlBeeper();
     N_TradeReport::vInstallTradeReportNotices();
+    // The tracking systems' popup window and pop-up manager.
+    vInstallTracking();
     N_Frame::vTraceMissingFrameServices();
     N_Quote::vTraceMissingRobotPairs();
     vTraceStockCapitalTable();

@@ -35,10 +35,14 @@ int32_t iRocDigitsToDay(const char* psz) {
 
 int32_t iKeyInRocDate(int32_t x, int32_t y, int32_t iFirstKey) {
     std::string s;
+    // The dash follows the year from the first key after its third digit on,
+    // a key that adds no digit included.
+    bool bDash = false;
     if (iFirstKey >= '0' && iFirstKey <= '9') s.push_back(static_cast<char>(iFirstKey));
     auto vShow = [&] {
         N_Frame::vFillBox(x, y, x + 8 * (kFont / 2) - 1, y + kFont - 1, 0);
-        std::string t = s.size() > 3 ? s.substr(0, 3) + "-" + s.substr(3) : s;
+        bDash = bDash && s.size() >= 3;
+        std::string t = s.size() > 3 || bDash ? s.substr(0, 3) + "-" + s.substr(3) : s;
         vTextOutSize(x, y, t, 15, kFont);
     };
     vShow();
@@ -48,10 +52,9 @@ int32_t iKeyInRocDate(int32_t x, int32_t y, int32_t iFirstKey) {
         if (k == KEY_ENTER) return s.empty() ? -1 : iRocDigitsToDay(s.c_str());
         if (k == KEY_BACKSPACE) {
             if (!s.empty()) s.pop_back();
-        } else if (k >= '0' && k <= '9' && s.size() < 7) {
-            s.push_back(static_cast<char>(k));
         } else {
-            continue;
+            if (s.size() == 3) bDash = true;
+            if (k >= '0' && k <= '9' && s.size() < 7) s.push_back(static_cast<char>(k));
         }
         vShow();
     }

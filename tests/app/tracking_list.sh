@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The 雪鴞 tracking list's editor against the test quote server, headless.
-# Shift+F7 on the quote main screen opens "雪  鴞  設  定" (frame kept as PNG,
+# Shift+F7 on the quote main screen opens the pop-up monitor, whose F11 opens
+# "雪  鴞  設  定" (frame kept as PNG,
 # copied to $TQ_SNAPSHOT_DIR when set); the typed codes 2330 and 2317 add two
 # stocks and ESC saves them as SYSTEM\USERPOP2.DAT, two 4-byte records; the
 # next visit lists them again.
@@ -28,8 +29,8 @@ stop
 # run (start removes the old one) may be the last, so the time is taken
 # before it; the frame is copied once the last key was offered.
 now=$(( $(date +%s) - 1 ))
-start "S_F7,2,3,3,0,ENTER,2,3,1,7,ENTER"
-wait_for 60 traced "[iPop2Main] 追擊畫面尚未提供, 直接設定自選股" || fail "Shift+F7 did not open the tracking list's editor"
+start "S_F7,F11,2,3,3,0,ENTER,2,3,1,7,ENTER"
+wait_for 60 traced "[keys] F11" || fail "F11 on the pop-up monitor did not reach the tracking list's editor"
 wait_for 60 at_least "[keys] ENTER" 2 || fail "the editor did not take the typed codes"
 wait_for 30 fresh "$now" || fail "no frame of the editor"
 settle 2
@@ -40,14 +41,14 @@ stop
 # The snapshot's run may have kept what it added (the stop closes the editor,
 # which saves): start from no list.
 rm -f "$data/SYSTEM/USERPOP2.DAT"
-start "S_F7,ESC"
+start "S_F7,F11,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 0 筆" || fail "ESC did not save the empty list"
 stop
 
 # Typed codes name the two stocks: a cursor step in the stock table can wrap,
 # over the few stocks of a kind in the small universe, onto the stock just
 # added, whose duplicate question the ESC would answer.
-start "S_F7,2,3,3,0,ENTER,2,3,1,7,ENTER,ESC"
+start "S_F7,F11,2,3,3,0,ENTER,2,3,1,7,ENTER,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 2 筆" || fail "ESC did not save the two stocks added"
 stop
 f="$data/SYSTEM/USERPOP2.DAT"
@@ -55,7 +56,7 @@ f="$data/SYSTEM/USERPOP2.DAT"
 [ "$(stat -c %s "$f")" = 8 ] || fail "USERPOP2.DAT holds $(stat -c %s "$f") bytes, not two records"
 
 # The saved two come back: ESC saves them unchanged.
-start "S_F7,ESC"
+start "S_F7,F11,ESC"
 wait_for 60 traced "[雪鴞設定] USERPOP2.DAT 2 筆" || fail "the next visit did not list the saved stocks"
 stop
-echo "tracking_list: Shift+F7 opened the tracking list's editor, ENTER added two stocks and ESC saved them to USERPOP2.DAT"
+echo "tracking_list: Shift+F7 and F11 opened the tracking list's editor, ENTER added two stocks and ESC saved them to USERPOP2.DAT"

@@ -13,6 +13,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/WebPages.h"
 #include "gui/GridViewEntity.h"
 #include "display/InputQueue.h"
@@ -891,6 +892,12 @@ int32_t C_Quote_Main::iRun() {
             vPlaceCursorLabel();
             vSetBounds();
             vDrawQuote();
+        }
+        // The tracking systems' queued popups; Enter on one opens its tick screen.
+        N_Frame::rPopupAlarmWindow().vShowNextPopups();
+        if (const int iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle); iJump >= 0) {
+            iResult = iJump;
+            break;
         }
         ev = N_GUI::vGetEvent();
         // A key script (headless runs) types its next key into an idle pass.

@@ -10,6 +10,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/LayoutScenario.h"
 #include "frame/ScreenFrame.h"
 #include "gui/Application.h"
@@ -451,9 +452,13 @@ int32_t C_StockTickScreen::iRun() {
         if (bTradeReports) iCallService("vTradeReportNoticeRoutine", 0);
         if (m_bMarqueeActive && m_pApp) m_pApp->vRunTimers();
         vUpdateTickScreenTimed();
-        int32_t k = iNextTickScreenKey(m_iMouseX, m_iMouseY);
+        // The tracking systems' queued popups; Enter on one opens its stock here.
+        N_Frame::rPopupAlarmWindow().vShowNextPopups();
+        const int iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        int32_t k = iJump >= 0 ? 0 : iNextTickScreenKey(m_iMouseX, m_iMouseY);
+        if (iJump >= 0) r = iJump;
         // Automatic page turning steps to the list's next stock.
-        if (k != KEY_CLOSING && m_tPageCycle.vReload() && m_pShuttle && m_pShuttle->iNextStockInfo(1, 0)) r = 145;
+        else if (k != KEY_CLOSING && m_tPageCycle.vReload() && m_pShuttle && m_pShuttle->iNextStockInfo(1, 0)) r = 145;
         else r = iHandleKey(k);
         if (r == 101) return SCREEN_START;  // the program is closing: leave at once
         if (m_iLinkGroup != iOpenGroup) {
