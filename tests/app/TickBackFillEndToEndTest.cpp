@@ -646,11 +646,13 @@ TEST_F(TickBackFillEndToEnd, TheBoardsDetailTableFollowsTheTicksAsTheyArrive) {
         }
     } tDrop;
     ASSERT_GT(iTradesAmong(kTickBackFillEndToEndPackets), 15);
-    ASSERT_TRUE(bStartServerAndLogIn());
+    // Bound before the session brings the day's date and first trade, as a
+    // trader opens the board on a stock that has not traded yet.
     const C_Commodity oStock(tKey());
     N_FS2MixQuo::C_FS2CommodityData d;
-    // Bound once the day's ticks have begun, as the board binds a stock that has traded.
-    ASSERT_TRUE(bDrive([&] { return !vHeld().empty() && d.bBind(&oStock); }));
+    ASSERT_TRUE(d.bBind(&oStock));
+    ASSERT_TRUE(vHeld().empty());
+    ASSERT_TRUE(bStartServerAndLogIn());
     N_FS2MixQuo::C_FS2DetailTable t;
     t.vSetCommodityData(&d);
     int h = 60;

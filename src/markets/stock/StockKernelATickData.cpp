@@ -82,6 +82,16 @@ bool T_StockKernelATickBase<Key, Tick, Manager, Entity>::bAttach(N_ApKernel::C_K
 }
 
 template <typename Key, typename Tick, typename Manager, typename Entity>
+bool T_StockKernelATickBase<Key, Tick, Manager, Entity>::bFollowTradeDate() {
+    if (!m_pEntity || m_pTicks) return false;
+    const uint8_t byMonth = m_pEntity->byMonth(), byDay = m_pEntity->byDay();
+    if (byMonth == m_tKey.byMonth && byDay == m_tKey.byDay) return false;
+    m_tKey.byMonth = byMonth;
+    m_tKey.byDay = byDay;
+    return true;
+}
+
+template <typename Key, typename Tick, typename Manager, typename Entity>
 void T_StockKernelATickBase<Key, Tick, Manager, Entity>::vDescribe(C_DataSet& tDataSet) {
     if (!m_pKernel) return;
     T_StockInfoKeys k;

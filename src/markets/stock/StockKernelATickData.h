@@ -36,6 +36,7 @@ struct T_StockKernelATickBase : N_ApKernel::T_TickData {
     ~T_StockKernelATickBase() override { vUnlock(); }
     void vLock() override {
         vUnlock();
+        bFollowTradeDate();
         if (m_pManager) m_pTicks = m_pManager->pAcquireTicks(m_tKey);
     }
     void vUnlock() override {
@@ -45,11 +46,17 @@ struct T_StockKernelATickBase : N_ApKernel::T_TickData {
     int iGetCount() override { return m_pTicks && m_pManager ? static_cast<int>(m_pTicks->size()) : 0; }
     bool bHasChanged() override {
         if (!m_pManager) return false;
+        const bool bNewDay = bFollowTradeDate();
         const uint8_t by = m_pManager->byCounter(m_pManager->iCounterSlot(m_tKey));
-        const bool bChanged = by != m_byLastCounter;
+        const bool bChanged = bNewDay || by != m_byLastCounter;
         m_byLastCounter = by;
         return bChanged;
     }
+    // The ticks are filed under the entity's trade date, which the server
+    // may give only after the handle was taken (or move to the next day):
+    // while no ticks are held, the key takes the date the kernel files
+    // under now. True when it moved.
+    bool bFollowTradeDate();
     int iGetBackFillBatch() override { return 200; }
     void vDescribe(C_DataSet& tDataSet) override;
     // A new object of the same class, bound alike, no ticks loaded.

@@ -412,6 +412,33 @@ TEST_F(EmergingKernel, PacketsMoveTheRowsAndTicksGoWithoutNotices) {
     EXPECT_TRUE(bTraced("興櫃的key找不到cur"));
 }
 
+// A tick screen opened on the stock before the server gave the trade date
+// (and before the stock traded) follows the ticks that come after it.
+TEST_F(EmergingKernel, ATickHandleTakenBeforeTheTradeDateSeesTheLaterTicks) {
+    vWriteBytes("ONAME2.STK", vNameFile({{"7402", "錦明", 112, 7402}}));
+    C_OCSKernelEntity& e = rStart();
+    std::unique_ptr<N_ApKernel::T_TickData> t(m_pKernel->pNewTickData(tKey(7402), nullptr));
+    ASSERT_NE(t, nullptr);
+    t->vLock();
+    EXPECT_EQ(t->iGetCount(), 0);
+    t->vUnlock();
+    t->bHasChanged();
+    e.vSetTradeDate(static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, 17, 12}, T_PacketTime{})));
+    uint8_t abT[24] = {'p', 'T', 0xEA, 0x1C, 0, 0};
+    vPut32(abT, 6, 2495);
+    vPut32(abT, 10, 2505);
+    vPut32(abT, 14, 2500);
+    vPut32(abT, 18, 3000);
+    vPut16(abT, 22, 33000);
+    m_pKernel->vProcessPacket(abT, sizeof abT);
+    m_pKernel->vRoutine();
+    EXPECT_TRUE(t->bHasChanged());
+    t->vLock();
+    EXPECT_EQ(t->iGetCount(), 1);
+    EXPECT_EQ(m_pKernel->pGetTickStructInfo()->pGetItem(3)->iGetInt32(t.get(), 0), 2500);
+    t->vUnlock();
+}
+
 TEST_F(EmergingKernel, DynamicNoticesByTheEmergingNameList) {
     vWriteBytes("ONAME2.STK", vNameFile({{"7402", "錦明", 112, 7402}}));
     ASSERT_TRUE(bLoadOldNameList(".\\"));

@@ -454,6 +454,58 @@ TEST_F(KernelStockA, TradeTicksReachTheManagerAndLiveOnesTheHub) {
     EXPECT_EQ(m_pKernel->pNewTickData(tKernelStockAKey(2330), "其他"), nullptr);
 }
 
+// A tick handle taken on a stock that has not traded yet follows the ticks
+// that come after it, as one taken after the first trade does: whether the
+// trade date was known when it was taken, came later, or moved to the next
+// day since.
+TEST_F(KernelStockA, AHandleTakenBeforeTheFirstTradeSeesTheLaterTicks) {
+    auto lDay = [](uint8_t byDay) {
+        return static_cast<int32_t>(lDateTimeToSeconds(T_PacketDate{2026, byDay, 12}, T_PacketTime{0, 0, 0, 0}));
+    };
+    const struct {
+        const char* pszName;
+        int32_t lDateAtTake;  // 0: not known yet
+        int32_t lDateOfTicks;
+        bool bTicksWait;  // the ticks come before the date and wait for it
+        uint16_t wCode;  // one stock each: no case finds another's tick file
+        const char* pszCode;
+    } aCases[] = {
+        {"date known", lDay(17), lDay(17), false, 2330, "2330"},
+        {"date after the handle", 0, lDay(17), false, 2317, "2317"},
+        {"ticks waiting for the date", 0, lDay(17), true, 2454, "2454"},
+        {"next day", lDay(16), lDay(17), false, 1101, "1101"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        C_StockKernelAEntity& e = rStart();
+        vAddRow(c.wCode, c.pszCode, 900);
+        if (c.lDateAtTake) e.vSetTradeDate(c.lDateAtTake);
+        std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tKernelStockAKey(c.wCode), nullptr));
+        ASSERT_NE(p, nullptr);
+        p->vLock();
+        EXPECT_EQ(p->iGetCount(), 0);
+        p->vUnlock();
+        p->bHasChanged();
+        if (!c.bTicksWait) e.vSetTradeDate(c.lDateOfTicks);
+        I_NotifyQueue* pQueue = e.pStore()->pTickQueue();
+        for (uint32_t n = 0; n < 3; ++n) {
+            std::vector<uint8_t> v = vTradeUnit(c.wCode, c.pszCode, 500 + int32_t(n), true, n);
+            pQueue->bPush(v.data(), int32_t(v.size()));
+            e.vProcessTickNotifyQueue();
+        }
+        if (c.bTicksWait) e.vSetTradeDate(c.lDateOfTicks);
+        e.vRoutine();
+        EXPECT_TRUE(p->bHasChanged());
+        p->vLock();
+        EXPECT_EQ(p->iGetCount(), 3);
+        N_ApKernel::C_TickStructInfo& rLayout = *m_pKernel->pGetTickStructInfo();  // 0 past the ticks held
+        EXPECT_EQ(rLayout.pGetItem(3)->iGetInt32(p.get(), 2), 502);
+        p->vUnlock();
+        p.reset();
+        m_pKernel.reset();
+    }
+}
+
 TEST_F(KernelStockA, BackFillRequestsOfBothKinds) {
     rStart();
     vAddRow(0x1234, "1234");
