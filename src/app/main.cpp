@@ -111,6 +111,7 @@
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
 #include "shell/MissingServices.h"
+#include "screening/FsSmartScreen.h"
 #include "shell/ProcessObjects.h"
 #include "shell/ShellServices.h"
 #include "shell/StartUp.h"
@@ -308,6 +309,8 @@ int main(int argc, char** argv) {
     vRegisterStatisticsScreens();
     // Codes 271 and 285-289: the fundamentals function menu and the five all-stock tables.
     N_TableBAS::vRegisterFundamentalsTables();
+    // Screen 321, the smart selection (A, A on the main function menu).
+    vRegisterSmartSelectionScreens();
     // Screen 283, the fundamentals home page (F11 on a stock).
     vRegisterFundamentalsHomePage();
     // Screen 272, the financial screening, and the quote kind of H in the fundamentals menu.

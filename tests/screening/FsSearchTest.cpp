@@ -26,10 +26,12 @@
 #include "screening/FsChipIndicators.h"
 #include "screening/FsIndicators.h"
 #include "screening/ScreeningFlags.h"
+#include "screening/FsResultList.h"
 #include "screening/FsSearch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -759,3 +761,56 @@ TEST_F(FsSearchOverMkhistory, KeepsTheStocksWhoseCloseExceedsTheirFiveBarMean) {
 }
 
 } // namespace
+
+// The result list of that search: the kept stocks in code order with their
+// close as display item 0, saved as potential-stock group 0.
+TEST_F(FsSearchOverMkhistory, ResultListAndGroupZeroHoldTheKeptStocksInCodeOrder) {
+    vItems(true, {"D 1 C"});
+    vItems(false, {"D 1 C > 5MA"});
+    vReload();
+    vGroup(0, {0});
+    ASSERT_TRUE(bRunSmartSearch());
+    std::vector<T_FSResultEntry> a;
+    ASSERT_TRUE(bBuildFSResultList(rFSCurrentGroup(), a));
+    std::vector<std::string> aExpected, aListed;
+    for (const T_Stock& s : aStocks()) {
+        const std::vector<double> v = aPrintedCloses(s.sCode);
+        ASSERT_EQ(v.size(), 5u);
+        if (dCut(v[4]) > dCut((v[0] + v[1] + v[2] + v[3] + v[4]) / 5)) aExpected.push_back(s.sCode);
+    }
+    std::sort(aExpected.begin(), aExpected.end());
+    std::vector<T_StockInfoKeys> aKeys;
+    for (const T_FSResultEntry& e : a) {
+        aListed.push_back(e.sCode);
+        aKeys.push_back(e.tKey);
+        EXPECT_NEAR(e.afValue[0], aPrintedCloses(e.sCode).back(), 0.006) << e.sCode;
+        EXPECT_EQ(e.afValue[1], 0.0f) << "an empty item has no value";
+    }
+    EXPECT_EQ(aListed, aExpected);
+    ASSERT_FALSE(aKeys.empty());
+
+    vSaveFSPotential(0, aKeys, true);
+    EXPECT_EQ(aFSPotentialKeys(0), aKeys);
+    vSaveFSPotential(0, {aKeys.back()}, false);
+    EXPECT_EQ(aFSPotentialKeys(0), aKeys) << "a stock the group holds is not added twice";
+    vSaveFSPotential(0, {aKeys.front()}, true);
+    EXPECT_EQ(aFSPotentialKeys(0), std::vector<T_StockInfoKeys>{aKeys.front()}) << "a batch replaces the group";
+
+    // Sorting by the close puts the largest first.
+    vSortFSResults(a, 0);
+    for (size_t i = 1; i < a.size(); ++i) EXPECT_GE(a[i - 1].afValue[0], a[i].afValue[0]);
+
+    // The scopes: listed only, OTC only.
+    for (int iScope : {FS_SCOPE_LISTED, FS_SCOPE_OTC}) {
+        T_FSDispGroup g = rFSCurrentGroup();
+        g.iSearchCode = static_cast<int16_t>(iScope);
+        ASSERT_TRUE(bBuildFSResultList(g, a));
+        std::vector<std::string> aWant;
+        for (const T_Stock& s : aStocks())
+            if (s.iKind == (iScope == FS_SCOPE_LISTED ? 0 : 1)) aWant.push_back(s.sCode);
+        std::sort(aWant.begin(), aWant.end());
+        aListed.clear();
+        for (const T_FSResultEntry& e : a) aListed.push_back(e.sCode);
+        EXPECT_EQ(aListed, aWant) << "scope " << iScope << ": every stock, no condition";
+    }
+}

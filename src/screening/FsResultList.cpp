@@ -1,0 +1,153 @@
+#include "screening/FsResultList.h"
+
+#include "decode/NameTableRecords.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "formula/firstgen/FsCompiler.h"
+#include "formula/firstgen/FsResultCache.h"
+#include "foundation/BugOut.h"
+#include "lists/StockListFile.h"
+#include "screening/FsSearch.h"
+#include "shell/ShellServices.h"
+#include "shell/SystemConfig.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+float fFsRecordValue(const T_FSResultRecord& r, int i) {
+    float f;
+    std::memcpy(&f, reinterpret_cast<const char*>(&r) + offsetof(T_FSResultRecord, afFormula) + i * sizeof f, sizeof f);
+    return f;
+}
+int16_t iFsRecordCondition(const T_FSResultRecord& r, int i) {
+    int16_t n;
+    std::memcpy(&n, reinterpret_cast<const char*>(&r) + offsetof(T_FSResultRecord, aiCondition) + i * sizeof n, sizeof n);
+    return n;
+}
+
+} // namespace
+
+const char* pszFSScopeText(int iSearchCode) {
+    switch (iSearchCode) {
+    case FS_SCOPE_AFTER_LISTED: return "顯示上市類股指數";
+    case FS_SCOPE_LISTED: return "顯示所有上市股票";
+    case FS_SCOPE_OTC: return "顯示所有上櫃股票";
+    case FS_SCOPE_SELF_LIST: return "顯示自選股";
+    default: return "顯示所有上市上櫃股票";
+    }
+}
+
+bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a) {
+    a.clear();
+    const C_StockNameTable* pTable = pGetStockNameTable();
+    if (!pTable || !bOpenResultCaches()) {
+        vCloseResultCaches();
+        return false;
+    }
+    int32_t iListedFirst = 0, iOtcFirst = 0, iListed = 0, iOtc = 0;
+    pTable->pGetKindRange(0, &iListedFirst, &iListed);
+    pTable->pGetKindRange(1, &iOtcFirst, &iOtc);
+    const int iSearch = g.iSearchCode;
+    int32_t iFrom = 0, iTo = iListed + iOtc;
+    if (iSearch == FS_SCOPE_AFTER_LISTED) {
+        iFrom = iListed;
+        iTo = std::min(iListed + 30, iListed + iOtc);
+    } else if (iSearch == FS_SCOPE_LISTED) {
+        iTo = iListed;
+    } else if (iSearch == FS_SCOPE_OTC) {
+        iFrom = iListed;
+    }
+    const T_FSRegFile& rToday = rFSRegTable(0);
+    const T_FSRegFile& rYesterday = rFSRegTable(1);
+    // A condition number outside 0-99 is no condition (the tables hold 100).
+    const bool bCondition = iSearch >= 0 && iSearch < 100 && rToday.aEntries[iSearch].iCondition == 1;
+    for (int32_t iRow = iFrom; iRow < iTo; ++iRow) {
+        const T_StockNameRecord* p = pTable->pGetRecord(iRow);
+        if (!p) break;
+        const uint8_t byKind = p->byKind;
+        T_CommodityLocator t;
+        t.vSetKindRow(byKind, byKind == 0 ? iRow - iListedFirst : iRow - iOtcFirst);
+        if (bFSSearchSkipsRow(t)) continue;
+        const std::string sCode(p->szCode, strnlen(p->szCode, sizeof p->szCode));
+        if (g_tConfig.bStockIdLenFilter && sCode.size() > 4) continue;
+        if (iSearch == FS_SCOPE_OTC && t.iGetKind() != 1) continue;
+        if (iSearch == FS_SCOPE_LISTED && t.iGetKind() != 0) continue;
+        const uint16_t wCode = p->wCode;
+        const int16_t iKind = static_cast<int16_t>(t.iGetKind());
+        T_FSResultRecord rNow{}, rBefore{};
+        if (!rFSResultCache(0).bReadRecord(iKind, wCode, rNow) || !rFSResultCache(1).bReadRecord(iKind, wCode, rBefore))
+            continue;
+        if (bCondition && iFsRecordCondition(rNow, iSearch) == 0) continue;
+        T_FSResultEntry e;
+        e.iNumber = static_cast<int16_t>(a.size() + 1);
+        vSetCommodityKey(e.tKey, static_cast<uint16_t>(iKind), wCode);
+        e.sCode = sCode;
+        e.sName.assign(p->szName, strnlen(p->szName, sizeof p->szName));
+        e.iKind = iKind;
+        e.iDecimals = p->byDecimals > 0 ? p->byDecimals : 2;
+        for (int k = 0; k < 6; ++k) {
+            const int f = g.aiDisplay[k];
+            if (f < 0 || f >= 100 || rToday.aEntries[f].iFormula == 0) continue;
+            e.afValue[k] = fFsRecordValue(rNow, f);
+            if (rYesterday.aEntries[f].iFormula != 0) {
+                const float fBefore = fFsRecordValue(rBefore, f);
+                e.aiMark[k] = static_cast<int16_t>(e.afValue[k] > fBefore ? 1 : e.afValue[k] < fBefore ? -1 : 0);
+            }
+        }
+        a.push_back(std::move(e));
+    }
+    vCloseResultCaches();
+    vSortFSResults(a, -1);
+    return true;
+}
+
+void vSortFSResults(std::vector<T_FSResultEntry>& a, int iColumn) {
+    if (iColumn < 0 || iColumn > 5)
+        std::stable_sort(a.begin(), a.end(), [](const T_FSResultEntry& x, const T_FSResultEntry& y) {
+            return std::memcmp(x.sCode.c_str(), y.sCode.c_str(), std::min(x.sCode.size(), y.sCode.size()) + 1) < 0;
+        });
+    else
+        std::stable_sort(a.begin(), a.end(), [iColumn](const T_FSResultEntry& x, const T_FSResultEntry& y) {
+            return x.afValue[iColumn] > y.afValue[iColumn];
+        });
+}
+
+std::string sFSValueCellText(float fValue, int iDecimals) {
+    if (fValue >= 1e8f) return " +++++++";
+    if (fValue <= -10000000.0f) return " -------";
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%8.*f", std::clamp(iDecimals, 0, 6), static_cast<double>(fValue));
+    if (std::strlen(sz) > 8) std::snprintf(sz, sizeof sz, "%8.0f", static_cast<double>(fValue));
+    return sz;
+}
+
+std::string sFSPotentialFile(int iGroup) {
+    if (iGroup <= 0) return "FS_STK.DAT";
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%s%02d.dat", "FS_STK", iGroup);
+    return sz;
+}
+
+std::vector<T_StockInfoKeys> aFSPotentialKeys(int iGroup) {
+    C_StockListFile f;
+    if (!f.bLoad(-1, sFSPotentialFile(iGroup))) return {};
+    f.bResolvePending();
+    return f.m_vKeys;
+}
+
+void vSaveFSPotential(int iGroup, const std::vector<T_StockInfoKeys>& aKeys, bool bReplace) {
+    std::vector<T_StockInfoKeys> v = bReplace ? std::vector<T_StockInfoKeys>{} : aFSPotentialKeys(iGroup);
+    for (const T_StockInfoKeys& k : aKeys)
+        if (bReplace || std::none_of(v.begin(), v.end(), [&k](const T_StockInfoKeys& o) { return o == k; }))
+            v.push_back(k);
+    const std::string sFile = sFSPotentialFile(iGroup);
+    C_StockListFile f;
+    f.m_sListName = sFile;
+    f.vSetGroupKeys(v);
+    if (!f.bSave(sFile)) iBugOut(0, "[智慧選股] %s 寫入失敗", sFile.c_str());
+    rBackgroundKernels().vRefreshAlarmSettings("潛力股重整中...");
+}

@@ -1,0 +1,484 @@
+#include "screening/FsSmartScreen.h"
+
+#include "display/DrawApi.h"
+#include "display/KeyCode.h"
+#include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
+#include "formula/FmaConverter.h"
+#include "formula/firstgen/FsCompiler.h"
+#include "formula/firstgen/FsResultCache.h"
+#include "formula/firstgen/FsStore.h"
+#include "foundation/BugOut.h"
+#include "frame/MenuEngine.h"
+#include "gui/KeyInDialog.h"
+#include "gui/UserPortfolioMeun.h"
+#include "gui/YesNoDialog.h"
+#include "screening/FsEditor.h"
+#include "screening/FsFormulaList.h"
+#include "screening/FsResultList.h"
+#include "screening/FsSearch.h"
+#include "screening/ScreeningFlags.h"
+#include "shell/ScreenCodes.h"
+#include "shell/ScreenEntries.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+T_FSSmartHooks g_tFsSmartHooks;
+
+bool bFsSmartSearch() { return g_tFsSmartHooks.fnSearch ? g_tFsSmartHooks.fnSearch() : bRunSmartSearch(); }
+void vFsSmartRefuse(const char* psz) {
+    if (g_tFsSmartHooks.fnRefuse) g_tFsSmartHooks.fnRefuse(psz);
+    else vShowErrorMessage(0, psz, 2.0f);
+}
+bool bFsSmartAsk(const char* psz) { return g_tFsSmartHooks.fnAskYesNo ? g_tFsSmartHooks.fnAskYesNo(psz) : N_DialogBoxes::bAskYesNo(psz); }
+int iFsSmartChooseGroup() {
+    if (g_tFsSmartHooks.fnChooseGroup) return g_tFsSmartHooks.fnChooseGroup();
+    N_DialogBoxes::C_UserPortfolioMeun dlg(2, "儲存潛力股", "多重潛力股名稱", "多重潛力股");
+    return dlg.iDoModal();
+}
+
+// The batch size typed in "批次儲存數量:"; 0 when cancelled or not a number.
+int iFsSmartBatchSize(int iLast) {
+    if (g_tFsSmartHooks.fnBatchSize) return g_tFsSmartHooks.fnBatchSize(iLast);
+    N_DialogBoxes::C_KeyInDialog dlg;
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%3d", iLast);
+    dlg.m_oCaption.vSetText("批次儲存數量:");
+    dlg.m_oEdit.vSetTextOfEdit(sz);
+    if (!dlg.bDoModal()) return 0;
+    return std::max(0, std::atoi(dlg.sGetInputText().c_str()));
+}
+
+int iFsSmartFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }
+
+// The cleared, framed screen with the title bar "智 慧 選 股".
+void vDrawFsTitleFrame() {
+    const int f = iFsSmartFont(), w = iGetScreenWidth(), h = iGetScreenHeight();
+    vSetFillStyle(1, 0);
+    vDrawBar(0, 0, w - 1, h - 1);
+    vDrawRectangleColor(0, 0, w - 1, h - 1, 11);
+    vSetFillStyle(1, 2);
+    vDrawBar(1, 1, w - 2, f + 7);
+    vTextOut((w - 11 * f / 2) / 2, 4, "智 慧 選 股", 15);
+    vSetColor(11);
+    vDrawLine(1, f + 8, w - 2, f + 8);
+}
+
+void vDrawSmartScreenFrame() {
+    const int f = iFsSmartFont(), w = iGetScreenWidth();
+    vDrawFsTitleFrame();
+    vSetColor(11);
+    vDrawLine(1, 13 * f + 30, w - 2, 13 * f + 30);
+    vDrawLine(10 * f, f + 8, 10 * f, 13 * f + 30);
+}
+
+void vDrawGroupInfo() {
+    const int f = iFsSmartFont(), w = iGetScreenWidth(), h = iGetScreenHeight();
+    const T_FSDispGroup& g = rFSCurrentGroup();
+    int y = 13 * f + 34;
+    const int x = f / 4;
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "組    別: %d", iFSCurrentGroupNumber());
+    vTextOut(x, y, sz, 11);
+    y += f;
+    vTextOut(x, y, "搜尋條件: ", 7);
+    if (g.iSearchCode < 0 || g.iSearchCode >= 100) {
+        vTextOut(x + 5 * f, y, pszFSScopeText(g.iSearchCode), 15);
+        y += f;
+    } else {
+        y = iDrawFormulaRow(x + 5 * f, y, w - 5, h - 3, g.iSearchCode, 0);
+    }
+    vTextOut(x, y, "顯示項目:", 7);
+    y += f;
+    for (int k = 0; k < 6; ++k) {
+        const int n = g.aiDisplay[k];
+        if (n < 0 || n >= 100) continue;
+        if (y + 4 > h - 3) break;
+        y = iDrawFormulaRow(x, y, w - 5, h - 3, n, 1) + 4;
+    }
+}
+
+const char* const g_apszFsSmartMenu[12] = {"  A 開始搜尋    ", "  B 選擇搜尋條件", "  C 設定顯示項目", "  D 修改公式    ",
+                                           "  E 修改條件    ", "  F 刪除某一公式", "  G 刪除某一條件", "  H 刪除結果檔  ",
+                                           "  Z 進階選項    ", "TAB 組別切換    ", "  I 選股機器人  ", "  Q 離開        "};
+
+int iRunSmartMenu() {
+    const int f = iFsSmartFont();
+    char aszItems[12][24];
+    char* apItems[12];
+    int32_t aiHot[12] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'Z', KEY_TAB, 'I', 'Q'};
+    for (int i = 0; i < 12; ++i) {
+        std::snprintf(aszItems[i], sizeof aszItems[i], "%s", g_apszFsSmartMenu[i]);
+        apItems[i] = aszItems[i];
+    }
+    int16_t iChanges = 0;
+    return N_Frame::iRunMenuEngine(4, f + 12, 10 * f - 4, 13 * f + 26, apItems, aiHot, 12, 1, &iChanges, false, false,
+                                   0, N_Frame::RENAME_NONE, 0);
+}
+
+int iFsChoose(int iKind) {
+    const int f = iFsSmartFont();
+    return iChooseFormula(10 * f + 4, f + 12, iGetScreenWidth() - 4, 13 * f + 26, iKind, 100);
+}
+
+void vDrawDispItemSlot(int r, bool bHighlight) {
+    static const char* const apszSlots[6] = {"項目一", "項目二", "項目三", "項目四", "項目五", "項目六"};
+    const int f = iFsSmartFont();
+    const int x = 3 * f / 4, y = r * f + 3 * f / 2 + 10 + f;
+    vSetFillStyle(1, bHighlight ? 1 : 0);
+    vDrawBar(x, y, x + 7 * f, y + f - 1);
+    vTextOut(x, y, apszSlots[r], 14);
+    const int n = rFSCurrentGroup().aiDisplay[r];
+    if (n >= 0 && n < 100) {
+        if (C_FS_NameMap* p = pFormulaNames()) {
+            std::string s = p->szLabel(n + 1);
+            if (s.size() > 9) s.resize(9);
+            vTextOut(x + 4 * f, y, s, 15);
+        }
+    }
+}
+
+void vEditDispItems() {
+    for (int r = 0; r < 6; ++r) vDrawDispItemSlot(r, false);
+    int r = 0;
+    for (;;) {
+        vDrawDispItemSlot(r, true);
+        const int k = iWaitKey();
+        vDrawDispItemSlot(r, false);
+        if (k == KEY_ESC || k == KEY_CLOSING) break;
+        if (k == KEY_ENTER) {
+            const int n = iFsChoose(1);
+            rFSCurrentGroup().aiDisplay[r] = static_cast<int16_t>(n >= 0 && n < 100 ? n : -1);
+            vDrawSmartScreenFrame();
+            for (int i = 0; i < 6; ++i) vDrawDispItemSlot(i, false);
+        } else if (k == KEY_UP) {
+            r = std::max(0, r - 1);
+        } else if (k == KEY_DOWN) {
+            r = std::min(5, r + 1);
+        } else if (k == KEY_DEL) {
+            rFSCurrentGroup().aiDisplay[r] = -1;
+        }
+    }
+    bSaveDispItemCfg();
+}
+
+// The store open for the visit; DISPITEM.CFG saved and the store closed on every way out.
+struct T_FsStoreVisit {
+    bool bOpen = false;
+    ~T_FsStoreVisit() {
+        if (!bOpen) return;
+        bSaveDispItemCfg();
+        vReleaseFormulaStore();
+    }
+};
+
+int iSmartMenuLoop() {
+    for (;;) {
+        vDrawSmartScreenFrame();
+        vDrawGroupInfo();
+        int r = iRunSmartMenu();
+        while (r == N_Frame::MENU_CLICK_OUTSIDE || (r > 11)) r = iRunSmartMenu();
+        if (r < 0 || r == 11) return SCREEN_START;
+        switch (r) {
+        case 0:
+            if (bFsSmartSearch()) iFSResultScreen();
+            break;
+        case 1: {
+            const int n = iFsChoose(0);
+            // A published entry (100-199) is no search code of this group.
+            rFSCurrentGroup().iSearchCode = static_cast<int16_t>(n >= 100 ? -1 : n);
+            break;
+        }
+        case 2:
+            vEditDispItems();
+            break;
+        case 3:
+        case 4:
+        case 5:
+        case 6: {
+            const int iKind = (r == 3 || r == 5) ? 1 : 0;
+            const int n = iFsChoose(iKind);
+            if (n < 0 || n >= 100) break;
+            if (r <= 4) {
+                vEditFormula(n, iKind);
+            } else {
+                bWriteFormulaLine("", n, iKind);
+                if (C_FS_NameMap* p = iKind ? pFormulaNames() : pConditionNames()) p->bRemove(n + 1);
+            }
+            bConvertAll(0);
+            break;
+        }
+        case 7:
+            vDeleteResultFilesAsk();
+            break;
+        case 8:
+            bConvertAll(0);
+            return SCREEN_SMART_SELECTION_2;
+        case 9:
+            bSaveDispItemCfg();
+            vSetFSCurrentGroupNumber((iFSCurrentGroupNumber() + 1) % 6);
+            bLoadDispItemCfg(false);
+            break;
+        case 10:
+            return SCREEN_ROBOT_SETTINGS;
+        default:
+            break;
+        }
+    }
+}
+
+// ---- the result screen ----
+
+struct T_FsResultView {
+    std::vector<T_FSResultEntry> a;
+    int iTop = 0, iRow = 0, iColumn = -1, iSorted = -1;
+    int f = 16, iPage = 1;
+    int iW() const { return static_cast<int>(a.size()); }
+    int iEntry(int r) const { return a.empty() ? 0 : (iTop + r) % iW(); }
+    int iRowsShown() const { return std::min(iPage, iW()); }
+};
+
+void vDrawValueCell(int x, int y, float fValue, int iMark, int iDecimals) {
+    const int f = iFsSmartFont();
+    vTextOut(x, y, sFSValueCellText(fValue, iDecimals), 15);
+    if (iMark > 0) vTextOut(x + 8 * (f / 2), y, "\x18", 12);
+    else if (iMark < 0) vTextOut(x + 8 * (f / 2), y, "\x19", 11);
+}
+
+void vDrawResultHeader(const T_FsResultView& v) {
+    const int f = v.f, w = iGetScreenWidth();
+    const int y = f + 12;
+    vSetFillStyle(1, 0);
+    vDrawBar(2, y, w - 3, y + f - 1);
+    vTextOut(8, y, "搜尋條件:", 15);
+    const int iSearch = rFSCurrentGroup().iSearchCode;
+    char sz[32];
+    if (iSearch >= 0 && iSearch < 100) std::snprintf(sz, sizeof sz, "條件%d", iSearch + 1);
+    else std::snprintf(sz, sizeof sz, "%s", pszFSScopeText(iSearch));
+    vTextOut(5 * f + 8, y, sz, 11);
+    vTextOut(w / 2, y, "排序方式:", 15);
+    if (v.iSorted < 0) std::snprintf(sz, sizeof sz, "依股票順序");
+    else std::snprintf(sz, sizeof sz, "依公式%d大小", rFSCurrentGroup().aiDisplay[v.iSorted] + 1);
+    vTextOut(w / 2 + 5 * f, y, sz, 12);
+}
+
+int iFsColumnX(int f, int k) { return 12 * f + 56 + k * (4 * f + 7); }
+
+void vDrawColumnTitles(const T_FsResultView& v) {
+    const int f = v.f, w = iGetScreenWidth();
+    vSetFillStyle(1, 2);
+    vDrawBar(2, 2 * f + 16, w - 3, 3 * f + 24);
+    vDrawRectangleColor(2, 2 * f + 16, w - 3, 3 * f + 24, 11);
+    if (v.iColumn == -1) {
+        vSetFillStyle(1, 0);
+        vDrawBar(36, 2 * f + 18, 12 * f + 50, 3 * f + 22);
+    }
+    vTextOut(40, 2 * f + 20, " 代 碼 股            名", 15);
+    for (int k = 0; k < 6; ++k) {
+        const int n = rFSCurrentGroup().aiDisplay[k];
+        if (n < 0 || n >= 100) continue;
+        const int x = iFsColumnX(f, k);
+        if (v.iColumn == k) {
+            vSetFillStyle(1, 0);
+            vDrawBar(x, 2 * f + 18, x + 4 * f + 3, 3 * f + 22);
+        }
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "公式%d", n + 1);
+        vTextOut(x + 8, 2 * f + 20, sz, 15);
+    }
+}
+
+void vDrawResultRow(const T_FsResultView& v, int r, bool bCursor) {
+    const int f = v.f, w = iGetScreenWidth();
+    const int y = 3 * f + 30 + r * (f + 2);
+    const T_FSResultEntry& e = v.a[static_cast<size_t>(v.iEntry(r))];
+    vSetFillStyle(1, bCursor ? 1 : 0);
+    vDrawBar(4, y, w - 5, y + f + 1);
+    char sz[64];
+    std::snprintf(sz, sizeof sz, "%3d", v.iEntry(r) + 1);
+    vTextOut(8, y, sz, bCursor ? 15 : 7);
+    std::snprintf(sz, sizeof sz, "%6s %s", e.sCode.c_str(), e.sName.c_str());
+    vTextOut(40, y, sz, bCursor ? 15u : e.iKind == 1 ? 10u : 14u);
+    for (int k = 0; k < 6; ++k) {
+        const int n = rFSCurrentGroup().aiDisplay[k];
+        if (n < 0 || n >= 100) continue;
+        vDrawValueCell(iFsColumnX(f, k), y, e.afValue[k], e.aiMark[k], e.iDecimals);
+    }
+    if (bCursor) {
+        vSetColor(3);
+        vDrawLine(12 * f + 56, y + f + 1, w - 4, y + f + 1);
+    }
+}
+
+void vDrawResultPage(const T_FsResultView& v) {
+    const int f = v.f, w = iGetScreenWidth(), h = iGetScreenHeight();
+    vSetFillStyle(1, 0);
+    vDrawBar(4, 3 * f + 30, w - 5, h - 3);
+    for (int r = 0; r < v.iRowsShown(); ++r) vDrawResultRow(v, r, r == v.iRow);
+}
+
+void vDrawResultScreen(const T_FsResultView& v) {
+    vDrawFsTitleFrame();
+    vDrawResultHeader(v);
+    vDrawColumnTitles(v);
+    if (v.a.empty()) {
+        const int f = v.f;
+        vTextOut((iGetScreenWidth() - 10 * f) / 2, (3 * f + 30 + iGetScreenHeight()) / 2, "無任何符合條件的股票", 15);
+    } else {
+        vDrawResultPage(v);
+    }
+}
+
+// The keys that move the cursor or the page; true when the page changed.
+void vResultKey(T_FsResultView& v, int k) {
+    const int W = v.iW(), P = v.iPage;
+    if (W == 0) return;
+    switch (k) {
+    case KEY_PGUP:
+        if (W > P) v.iTop = ((v.iTop - P) % W + W) % W;
+        break;
+    case KEY_PGDN:
+        if (W > P) v.iTop = (v.iTop + P) % W;
+        break;
+    case KEY_HOME:
+        v.iTop = v.iRow = 0;
+        break;
+    case KEY_END:
+        if (W > P) {
+            v.iTop = W - P;
+            v.iRow = P - 1;
+        } else {
+            v.iTop = 0;
+            v.iRow = W - 1;
+        }
+        break;
+    case KEY_UP:
+        if (W > P || v.iEntry(v.iRow) != 0) {
+            if (v.iRow > 0) --v.iRow;
+            else v.iTop = (v.iTop - 1 + W) % W;
+        }
+        break;
+    case KEY_DOWN:
+        if (W > P || v.iEntry(v.iRow) != W - 1) {
+            if (v.iRow < v.iRowsShown() - 1) ++v.iRow;
+            else v.iTop = (v.iTop + 1) % W;
+        }
+        break;
+    case KEY_LEFT:
+        v.iColumn = v.iColumn == -1 ? 5 : v.iColumn - 1;
+        break;
+    case KEY_RIGHT:
+        v.iColumn = v.iColumn == 5 ? -1 : v.iColumn + 1;
+        break;
+    case KEY_SPACE:
+        if (v.iColumn != v.iSorted) {
+            vSortFSResults(v.a, v.iColumn);
+            v.iSorted = v.iColumn;
+        }
+        break;
+    case KEY_SHIFT | KEY_DEL:
+        if (v.iColumn >= 0) {
+            rFSCurrentGroup().aiDisplay[v.iColumn] = -1;
+            v.iColumn = -1;
+            v.iSorted = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<T_StockInfoKeys> aFsKeysOf(const std::vector<T_FSResultEntry>& a, size_t n) {
+    std::vector<T_StockInfoKeys> v;
+    for (size_t i = 0; i < a.size() && i < n; ++i) v.push_back(a[i].tKey);
+    return v;
+}
+
+} // namespace
+
+C_FSScreeningOpen::C_FSScreeningOpen() {
+    bool bExpected = false;
+    m_bHeld = g_bScreeningScreenOpen.compare_exchange_strong(bExpected, true);
+}
+C_FSScreeningOpen::~C_FSScreeningOpen() {
+    if (m_bHeld) g_bScreeningScreenOpen.store(false);
+}
+
+void vSetFSSmartHooks(const T_FSSmartHooks& t) { g_tFsSmartHooks = t; }
+
+int iFSResultScreen() {
+    T_FsResultView v;
+    v.f = iFsSmartFont();
+    v.iPage = std::max(1, (iGetScreenHeight() - 3 * v.f - 31) / (v.f + 2));
+    const bool bBuilt = bBuildFSResultList(rFSCurrentGroup(), v.a);
+    iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), 0);
+    if (!bBuilt) v.a.clear();
+    vDrawResultScreen(v);
+    static int s_iBatch = 22;
+    for (;;) {
+        const int k = iWaitKey();
+        if (k == KEY_ESC || k == KEY_CLOSING) break;
+        if (v.a.empty()) continue;
+        if (k == (KEY_ALT | KEY_F6) || k == (KEY_ALT | KEY_F7)) {
+            size_t n = 1;
+            size_t iFrom = static_cast<size_t>(v.iEntry(v.iRow));
+            if (k == (KEY_ALT | KEY_F7)) {
+                const int iTyped = iFsSmartBatchSize(s_iBatch);
+                if (iTyped > 0) s_iBatch = iTyped;
+                n = static_cast<size_t>(s_iBatch);
+                iFrom = 0;
+            }
+            const int iGroup = iFsSmartChooseGroup();
+            if (iGroup >= 0) {
+                std::vector<T_FSResultEntry> aPart(v.a.begin() + static_cast<long>(iFrom),
+                                                   v.a.begin() + static_cast<long>(std::min(v.a.size(), iFrom + n)));
+                vSaveFSPotential(iGroup, aFsKeysOf(aPart, n), k == (KEY_ALT | KEY_F7));
+            }
+            vDrawResultScreen(v);
+            continue;
+        }
+        vResultKey(v, k);
+        vDrawResultScreen(v);
+    }
+    if (!v.a.empty() && bFsSmartAsk("確定要儲存為潛力股嗎?")) {
+        const int iGroup = iFsSmartChooseGroup();
+        if (iGroup >= 0) vSaveFSPotential(iGroup, aFsKeysOf(v.a, v.a.size()), true);
+    }
+    return static_cast<int>(v.a.size());
+}
+
+int iSmartSelectionScreen(T_Shuttle&) {
+    C_FSScreeningOpen tOpen;
+    if (!tOpen.bHeld()) {
+        vFsSmartRefuse("智慧選股已在其它畫面開啟");
+        return SCREEN_START;
+    }
+    if (g_bRobotRunning.load()) {
+        vFsSmartRefuse("選股機器人運作中");
+        return SCREEN_START;
+    }
+    T_FsStoreVisit tVisit;
+    if (!bLoadFormulaStore()) {
+        vShowErrorMessage(1, "", 0.0f);
+        iWaitKey();
+        return SCREEN_START;
+    }
+    tVisit.bOpen = true;
+    if (!bLoadDispItemCfg(true)) iBugOut(0, "[智慧選股] DISPITEM.CFG 無法讀取, 使用預設組別");
+    return iSmartMenuLoop();
+}
+
+void vRegisterSmartSelectionScreens() {
+    vRegisterEntry("iSmartSelection1", [](T_EntryCall& c) {
+        T_Shuttle tLocal;
+        T_Shuttle& nav = c.pNav ? *c.pNav : tLocal;
+        return iRunGuardedScreen("iSmartSelection1", [&nav] { return iSmartSelectionScreen(nav); });
+    });
+}
