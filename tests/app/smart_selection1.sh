@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Smart selection (screen 321), headless against the test quote server over
+# a data root of the small test market's history (mkhistory). FORMULA line 1
+# "D 1 C", CONDITIO line 1 "D 1 C > 5MA" and DISPITEM.CFG's group 0 with that
+# condition and formula are written first. On the start screen's function
+# menu (ESC from the spread list 476) A and A open 321; A searches, the
+# result screen lists the stocks closing above their 5-bar mean (frame kept);
+# ESC, Y and the first group of the potential-stock dialog save them as
+# FS_STK.DAT, and TODAY.REG marks formula 0 and condition 0. The second
+# search lists the same count.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+history_root --universe small --days 60
+# After the close, so that the search runs on any configuration.
+start_server "$server" --scenario tcp-realtime --interval 20 --start 14:00 || fail "the test server did not start"
+program_data
+mkdir -p "$data/SYSTEM"
+printf 'D 1 C\r\n' >"$data/SYSTEM/FORMULA.TXT"
+printf 'D 1 C > 5MA\r\n' >"$data/SYSTEM/CONDITIO.TXT"
+# group 0; group 0: condition 0, display formula 0; groups 1-5 empty
+{
+  printf '\x00\x00'
+  printf '\x00\x00\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff'
+  for g in 1 2 3 4 5; do printf '\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff'; done
+} >"$data/SYSTEM/DISPITEM.CFG"
+
+. "$(dirname "$0")/headless_program.sh"
+
+now=$(( $(date +%s) - 1 ))
+start "C_F9,ESC,A,A,A"
+wait_for 150 traced "[iSmartSelection1] IN" || fail "A and A on the function menu did not open screen 321"
+wait_for 150 traced "DISP_TOTAL=" || fail "A on 321 showed no result screen"
+log
+total=$(grep -F "DISP_TOTAL=" "$work/log" | tail -n 1 | sed 's/.*DISP_TOTAL=\([0-9]*\).*/\1/')
+[ "$total" -ge 1 ] || fail "the search kept no stock"
+wait_for 30 fresh "$now" || fail "no frame of the result screen"
+settle 2
+cp "$work/frames/screen0.png" "$work/smart-selection-result.png" || fail "the frame of the result screen does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/smart-selection-result.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the result screen"
+
+reg=$(find "$data/SYSTEM" -maxdepth 1 -iname TODAY.REG | head -n 1)
+[ -n "$reg" ] || fail "the search wrote no TODAY.REG"
+[ "$(od -An -tx1 -N4 "$reg" | tr -d ' \n')" = "01000100" ] || fail "TODAY.REG starts $(od -An -tx1 -N4 "$reg")"
+
+# The second run lists the same stocks; ESC, Y, ENTER saves group 0.
+start "C_F9,ESC,A,A,A,ESC,Y,ENTER,Q"
+wait_for 150 traced "DISP_TOTAL=$total," || fail "the second search listed another count"
+saved() { [ -n "$(find "$data" -iname FS_STK.DAT)" ]; }
+wait_for 60 saved || fail "ESC, Y and ENTER saved no FS_STK.DAT"
+wait_for 60 traced "[iSmartSelection1] OUT" || fail "Q did not leave screen 321"
+log
+stop "the saving"
+echo "smart selection: $total stocks above their 5-bar mean, FS_STK.DAT written, TODAY.REG marks formula 0 and condition 0"
