@@ -1,5 +1,6 @@
 #include "screening/FsResultList.h"
 
+#include "display/KeyCode.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
@@ -149,5 +150,65 @@ void vSaveFSPotential(int iGroup, const std::vector<T_StockInfoKeys>& aKeys, boo
     f.m_sListName = sFile;
     f.vSetGroupKeys(v);
     if (!f.bSave(sFile)) iBugOut(0, "[智慧選股] %s 寫入失敗", sFile.c_str());
+    else iBugOut(0, "[智慧選股] 潛力股 %s %d檔", sFile.c_str(), static_cast<int>(v.size()));
     rBackgroundKernels().vRefreshAlarmSettings("潛力股重整中...");
 }
+
+void vFSResultKey(T_FSResultCursor& v, int k) {
+    const int W = v.iW(), P = v.iPage;
+    if (W == 0) return;
+    switch (k) {
+    case KEY_PGUP:
+        if (W > P) v.iTop = ((v.iTop - P) % W + W) % W;
+        break;
+    case KEY_PGDN:
+        if (W > P) v.iTop = (v.iTop + P) % W;
+        break;
+    case KEY_HOME:
+        v.iTop = v.iRow = 0;
+        break;
+    case KEY_END:
+        if (W > P) {
+            v.iTop = W - P;
+            v.iRow = P - 1;
+        } else {
+            v.iTop = 0;
+            v.iRow = W - 1;
+        }
+        break;
+    case KEY_UP:
+        if (W > P || v.iEntry(v.iRow) != 0) {
+            if (v.iRow > 0) --v.iRow;
+            else v.iTop = (v.iTop - 1 + W) % W;
+        }
+        break;
+    case KEY_DOWN:
+        if (W > P || v.iEntry(v.iRow) != W - 1) {
+            if (v.iRow < v.iRowsShown() - 1) ++v.iRow;
+            else v.iTop = (v.iTop + 1) % W;
+        }
+        break;
+    case KEY_LEFT:
+        v.iColumn = v.iColumn == -1 ? 5 : v.iColumn - 1;
+        break;
+    case KEY_RIGHT:
+        v.iColumn = v.iColumn == 5 ? -1 : v.iColumn + 1;
+        break;
+    case KEY_SPACE:
+        if (v.iColumn != v.iSorted) {
+            vSortFSResults(v.a, v.iColumn);
+            v.iSorted = v.iColumn;
+        }
+        break;
+    case KEY_SHIFT | KEY_DEL:
+        if (v.iColumn >= 0) {
+            rFSCurrentGroup().aiDisplay[v.iColumn] = -1;
+            v.iColumn = -1;
+            v.iSorted = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+

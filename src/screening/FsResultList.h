@@ -38,6 +38,21 @@ void vSortFSResults(std::vector<T_FSResultEntry>& a, int iColumn);
 // " +++++++" from 1e8, " -------" to -1e7, else "%8.*f", "%8.0f" when longer than 8.
 std::string sFSValueCellText(float fValue, int iDecimals);
 
+// The result screen's list with its page and cursor: row r shows entry
+// (top + r) modulo the count.
+struct T_FSResultCursor {
+    std::vector<T_FSResultEntry> a;
+    int iTop = 0, iRow = 0;
+    int iColumn = -1, iSorted = -1; // the selected column and the last sorted one, -1 code
+    int iPage = 1;                  // rows on a page
+    int iW() const { return static_cast<int>(a.size()); }
+    int iEntry(int r) const { return a.empty() ? 0 : (iTop + r) % iW(); }
+    int iRowsShown() const { return iPage < iW() ? iPage : iW(); }
+};
+// The keys that page, move the cursor, choose and sort a column and empty
+// its item (Shift+DEL); nothing without results.
+void vFSResultKey(T_FSResultCursor& v, int iKey);
+
 // "FS_STK.DAT" for group 0, "FS_STK%02d.dat" for n.
 std::string sFSPotentialFile(int iGroup);
 // The group's content replaced by the keys (bReplace) or the keys added

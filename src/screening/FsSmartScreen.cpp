@@ -10,6 +10,7 @@
 #include "formula/firstgen/FsResultCache.h"
 #include "formula/firstgen/FsStore.h"
 #include "foundation/BugOut.h"
+#include "frame/MainMenu.h"
 #include "frame/MenuEngine.h"
 #include "gui/KeyInDialog.h"
 #include "gui/UserPortfolioMeun.h"
@@ -17,6 +18,7 @@
 #include "screening/FsEditor.h"
 #include "screening/FsFormulaList.h"
 #include "screening/FsResultList.h"
+#include "screening/FsResultPrint.h"
 #include "screening/FsSearch.h"
 #include "screening/ScreeningFlags.h"
 #include "shell/ScreenCodes.h"
@@ -41,7 +43,9 @@ bool bFsSmartAsk(const char* psz) { return g_tFsSmartHooks.fnAskYesNo ? g_tFsSma
 int iFsSmartChooseGroup() {
     if (g_tFsSmartHooks.fnChooseGroup) return g_tFsSmartHooks.fnChooseGroup();
     N_DialogBoxes::C_UserPortfolioMeun dlg(2, "儲存潛力股", "多重潛力股名稱", "多重潛力股");
-    return dlg.iDoModal();
+    const int r = dlg.iDoModal();
+    iBugOut(0, "[智慧選股] 潛力股組別 %d", r);
+    return r;
 }
 
 // The batch size typed in "批次儲存數量:"; 0 when cancelled or not a number.
@@ -236,13 +240,8 @@ int iSmartMenuLoop() {
 
 // ---- the result screen ----
 
-struct T_FsResultView {
-    std::vector<T_FSResultEntry> a;
-    int iTop = 0, iRow = 0, iColumn = -1, iSorted = -1;
-    int f = 16, iPage = 1;
-    int iW() const { return static_cast<int>(a.size()); }
-    int iEntry(int r) const { return a.empty() ? 0 : (iTop + r) % iW(); }
-    int iRowsShown() const { return std::min(iPage, iW()); }
+struct T_FsResultView : T_FSResultCursor {
+    int f = 16;
 };
 
 void vDrawValueCell(int x, int y, float fValue, int iMark, int iDecimals) {
@@ -336,63 +335,13 @@ void vDrawResultScreen(const T_FsResultView& v) {
     }
 }
 
-// The keys that move the cursor or the page; true when the page changed.
-void vResultKey(T_FsResultView& v, int k) {
-    const int W = v.iW(), P = v.iPage;
-    if (W == 0) return;
-    switch (k) {
-    case KEY_PGUP:
-        if (W > P) v.iTop = ((v.iTop - P) % W + W) % W;
-        break;
-    case KEY_PGDN:
-        if (W > P) v.iTop = (v.iTop + P) % W;
-        break;
-    case KEY_HOME:
-        v.iTop = v.iRow = 0;
-        break;
-    case KEY_END:
-        if (W > P) {
-            v.iTop = W - P;
-            v.iRow = P - 1;
-        } else {
-            v.iTop = 0;
-            v.iRow = W - 1;
-        }
-        break;
-    case KEY_UP:
-        if (W > P || v.iEntry(v.iRow) != 0) {
-            if (v.iRow > 0) --v.iRow;
-            else v.iTop = (v.iTop - 1 + W) % W;
-        }
-        break;
-    case KEY_DOWN:
-        if (W > P || v.iEntry(v.iRow) != W - 1) {
-            if (v.iRow < v.iRowsShown() - 1) ++v.iRow;
-            else v.iTop = (v.iTop + 1) % W;
-        }
-        break;
-    case KEY_LEFT:
-        v.iColumn = v.iColumn == -1 ? 5 : v.iColumn - 1;
-        break;
-    case KEY_RIGHT:
-        v.iColumn = v.iColumn == 5 ? -1 : v.iColumn + 1;
-        break;
-    case KEY_SPACE:
-        if (v.iColumn != v.iSorted) {
-            vSortFSResults(v.a, v.iColumn);
-            v.iSorted = v.iColumn;
-        }
-        break;
-    case KEY_SHIFT | KEY_DEL:
-        if (v.iColumn >= 0) {
-            rFSCurrentGroup().aiDisplay[v.iColumn] = -1;
-            v.iColumn = -1;
-            v.iSorted = 0;
-        }
-        break;
-    default:
-        break;
-    }
+// The linkage of the cursor's stock when it is another than the last sent.
+void vSendFsLinkage(const T_FsResultView& v, std::string& sLast) {
+    if (v.a.empty()) return;
+    const std::string sKey = T_StockInfoKeys::sKeyText(v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey);
+    if (sKey == sLast) return;
+    sLast = sKey;
+    N_Frame::vSendQuoteLinkage(145, sKey);
 }
 
 std::vector<T_StockInfoKeys> aFsKeysOf(const std::vector<T_FSResultEntry>& a, size_t n) {
@@ -421,11 +370,31 @@ int iFSResultScreen() {
     iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), 0);
     if (!bBuilt) v.a.clear();
     vDrawResultScreen(v);
+    std::string sLinked;
+    vSendFsLinkage(v, sLinked);
     static int s_iBatch = 22;
     for (;;) {
         const int k = iWaitKey();
         if (k == KEY_ESC || k == KEY_CLOSING) break;
         if (v.a.empty()) continue;
+        if (k == (KEY_CTRL | 'P')) {
+            vPrintSmartSelectionResult(v.a, v.iSorted);
+            vDrawResultScreen(v);
+            continue;
+        }
+        if (k == (KEY_CTRL | 'R')) {
+            std::vector<T_FSExportLine> aLines;
+            for (const T_FSResultEntry& e : v.a) {
+                T_FSExportLine l;
+                l.sCode = e.sCode;
+                l.sName = e.sName;
+                for (int i = 0; i < 6; ++i)
+                    if (rFSCurrentGroup().aiDisplay[i] >= 0 && rFSCurrentGroup().aiDisplay[i] < 100) l.afValue[i] = e.afValue[i];
+                aLines.push_back(l);
+            }
+            bExportResultText(aLines);
+            continue;
+        }
         if (k == (KEY_ALT | KEY_F6) || k == (KEY_ALT | KEY_F7)) {
             size_t n = 1;
             size_t iFrom = static_cast<size_t>(v.iEntry(v.iRow));
@@ -444,8 +413,9 @@ int iFSResultScreen() {
             vDrawResultScreen(v);
             continue;
         }
-        vResultKey(v, k);
+        vFSResultKey(v, k);
         vDrawResultScreen(v);
+        vSendFsLinkage(v, sLinked);
     }
     if (!v.a.empty() && bFsSmartAsk("確定要儲存為潛力股嗎?")) {
         const int iGroup = iFsSmartChooseGroup();

@@ -6,7 +6,7 @@
 # menu (ESC from the spread list 476) A and A open 321; A searches, the
 # result screen lists the stocks closing above their 5-bar mean (frame kept);
 # ESC, Y and the first group of the potential-stock dialog save them as
-# FS_STK.DAT, and TODAY.REG marks formula 0 and condition 0. The second
+# group 0 (table FS_STK.DAT of FS_ID.DAT), and TODAY.REG marks formula 0 and condition 0. The second
 # search lists the same count.
 set -euo pipefail
 bin=$1
@@ -51,8 +51,9 @@ reg=$(find "$data/SYSTEM" -maxdepth 1 -iname TODAY.REG | head -n 1)
 # The second run lists the same stocks; ESC, Y, ENTER saves group 0.
 start "C_F9,ESC,A,A,A,ESC,Y,ENTER,Q"
 wait_for 150 traced "DISP_TOTAL=$total," || fail "the second search listed another count"
-saved() { [ -n "$(find "$data" -iname FS_STK.DAT)" ]; }
-wait_for 60 saved || fail "ESC, Y and ENTER saved no FS_STK.DAT"
+wait_for 60 traced "[智慧選股] 潛力股 FS_STK.DAT ${total}檔" || fail "ESC, Y and ENTER saved no group 0 (FS_STK.DAT)"
+# The groups are the tables of the potential-stock file FS_ID.DAT.
+[ -n "$(find "$data" -iname FS_ID.DAT)" ] || fail "no FS_ID.DAT was written"
 wait_for 60 traced "[iSmartSelection1] OUT" || fail "Q did not leave screen 321"
 log
 stop "the saving"

@@ -36,6 +36,72 @@ TEST(FsValueCell, Texts) {
     }
 }
 
+// The result screen's keys over W entries on pages of P rows.
+TEST(FsResultKeys, PagingAndCursor) {
+    struct T_Case {
+        const char* pszName;
+        int W, P;
+        std::vector<int> vKeys;
+        int iTop, iRow;
+    };
+    const T_Case a[] = {
+        {"END with exactly P", 5, 5, {KEY_END}, 0, 4},
+        {"END with more than P", 12, 5, {KEY_END}, 7, 4},
+        {"END with fewer than P", 3, 5, {KEY_END}, 0, 2},
+        {"PGDN wraps", 12, 5, {KEY_PGDN, KEY_PGDN, KEY_PGDN}, 3, 0},
+        {"PGUP from the start wraps", 12, 5, {KEY_PGUP}, 7, 0},
+        {"PGDN on one page does nothing", 5, 5, {KEY_PGDN}, 0, 0},
+        {"UP on the first of one page stays", 4, 5, {KEY_UP}, 0, 0},
+        {"DOWN on the last of one page stays", 4, 5, {KEY_END, KEY_DOWN}, 0, 3},
+        {"UP above the page scrolls", 12, 5, {KEY_UP}, 11, 0},
+        {"DOWN below the page scrolls", 12, 5, {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN}, 1, 4},
+        {"HOME", 12, 5, {KEY_END, KEY_HOME}, 0, 0},
+        {"no results", 0, 5, {KEY_END, KEY_DOWN, KEY_PGDN}, 0, 0},
+    };
+    for (const T_Case& c : a) {
+        T_FSResultCursor v;
+        v.a.resize(static_cast<size_t>(c.W));
+        v.iPage = c.P;
+        for (int k : c.vKeys) vFSResultKey(v, k);
+        EXPECT_EQ(v.iTop, c.iTop) << c.pszName;
+        EXPECT_EQ(v.iRow, c.iRow) << c.pszName;
+    }
+}
+
+TEST(FsResultKeys, ColumnsSortAndShiftDelEmptiesTheItem) {
+    rFSCurrentGroup() = T_FSDispGroup{};
+    rFSCurrentGroup().aiDisplay[5] = 7;
+    T_FSResultCursor v;
+    v.iPage = 5;
+    const float af[3] = {9.0f, 1.5f, 3.0f};
+    const char* const apsz[3] = {"2330", "1101", "2002"};
+    for (int i = 0; i < 3; ++i) {
+        T_FSResultEntry e;
+        e.sCode = apsz[i];
+        e.afValue[5] = af[i];
+        v.a.push_back(e);
+    }
+    vFSResultKey(v, KEY_LEFT); // -1 to 5
+    EXPECT_EQ(v.iColumn, 5);
+    vFSResultKey(v, KEY_SPACE);
+    EXPECT_EQ(v.iSorted, 5);
+    EXPECT_EQ(v.a[0].sCode, "2330") << "the largest value first";
+    EXPECT_EQ(v.a[1].sCode, "2002");
+    vFSResultKey(v, KEY_RIGHT); // 5 to -1
+    vFSResultKey(v, KEY_SPACE);
+    EXPECT_EQ(v.a[0].sCode, "1101");
+    EXPECT_EQ(v.a[1].sCode, "2002");
+    EXPECT_EQ(v.a[2].sCode, "2330");
+    vFSResultKey(v, KEY_SHIFT | KEY_DEL);
+    EXPECT_EQ(rFSCurrentGroup().aiDisplay[5], 7) << "the code column has no item";
+    vFSResultKey(v, KEY_LEFT);
+    vFSResultKey(v, KEY_SHIFT | KEY_DEL);
+    EXPECT_EQ(rFSCurrentGroup().aiDisplay[5], -1);
+    EXPECT_EQ(v.iColumn, -1);
+    EXPECT_EQ(v.iSorted, 0);
+    rFSCurrentGroup() = T_FSDispGroup{};
+}
+
 TEST(FsScreeningOpen, TwoThreadsAtOnceLetExactlyOneIn) {
     ASSERT_FALSE(g_bScreeningScreenOpen.load());
     std::barrier tStart(2), tHeld(2);
