@@ -9,6 +9,7 @@
 #include "foundation/BugOut.h"
 #include "lists/StockListFile.h"
 #include "screening/FsSearch.h"
+#include "screening/ScreeningFiles.h"
 #include "shell/ShellServices.h"
 #include "shell/SystemConfig.h"
 
@@ -102,6 +103,32 @@ bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a)
         a.push_back(std::move(e));
     }
     vCloseResultCaches();
+    vSortFSResults(a, -1);
+    return true;
+}
+
+bool bBuildFS2ResultList(int iWindow, std::vector<T_FSResultEntry>& a, T_FSDispGroup& rSlots) {
+    a.clear();
+    std::vector<T_FS2Result> vRows;
+    T_FS2SearchSetting t{};
+    if (!bReadFS2Result(vRows, t, iWindow)) return false;
+    int32_t aiCompiled[6];
+    std::memcpy(aiCompiled, reinterpret_cast<const char*>(&t) + offsetof(T_FS2SearchSetting, aiCompiled), sizeof aiCompiled);
+    for (int k = 0; k < 6; ++k) rSlots.aiDisplay[k] = static_cast<int16_t>(aiCompiled[k] == 1 ? k : -1);
+    for (const T_FS2Result& r : vRows) {
+        T_CommodityLocator tLoc;
+        tLoc.vSetKey(r.tKey);
+        const std::string sCode = tLoc.sGetCode();
+        if (g_tConfig.bStockIdLenFilter && sCode.size() > 4) continue;
+        T_FSResultEntry e;
+        e.iNumber = static_cast<int16_t>(a.size() + 1);
+        e.tKey = r.tKey;
+        e.sCode = sCode;
+        e.sName = tLoc.sGetName();
+        e.iKind = static_cast<int>(tLoc.iGetKind());
+        for (int k = 0; k < 6; ++k) e.afValue[k] = static_cast<float>(r.dValue(k));
+        a.push_back(std::move(e));
+    }
     vSortFSResults(a, -1);
     return true;
 }

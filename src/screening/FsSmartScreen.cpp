@@ -19,6 +19,7 @@
 #include "screening/FsFormulaList.h"
 #include "screening/FsResultList.h"
 #include "screening/FsResultPrint.h"
+#include "screening/FS2Searcher.h"
 #include "screening/FsSearch.h"
 #include "screening/ScreeningFlags.h"
 #include "shell/ScreenCodes.h"
@@ -242,6 +243,7 @@ int iSmartMenuLoop() {
 
 struct T_FsResultView : T_FSResultCursor {
     int f = 16;
+    bool bFs2 = false; // a second-generation result: columns by slot
 };
 
 void vDrawValueCell(int x, int y, float fValue, int iMark, int iDecimals) {
@@ -259,12 +261,14 @@ void vDrawResultHeader(const T_FsResultView& v) {
     vTextOut(8, y, "搜尋條件:", 15);
     const int iSearch = rFSCurrentGroup().iSearchCode;
     char sz[32];
-    if (iSearch >= 0 && iSearch < 100) std::snprintf(sz, sizeof sz, "條件%d", iSearch + 1);
+    // A second-generation result names no first-generation condition (its title is left out).
+    if (v.bFs2) sz[0] = 0;
+    else if (iSearch >= 0 && iSearch < 100) std::snprintf(sz, sizeof sz, "條件%d", iSearch + 1);
     else std::snprintf(sz, sizeof sz, "%s", pszFSScopeText(iSearch));
     vTextOut(5 * f + 8, y, sz, 11);
     vTextOut(w / 2, y, "排序方式:", 15);
     if (v.iSorted < 0) std::snprintf(sz, sizeof sz, "依股票順序");
-    else std::snprintf(sz, sizeof sz, "依公式%d大小", rFSCurrentGroup().aiDisplay[v.iSorted] + 1);
+    else std::snprintf(sz, sizeof sz, "依公式%d大小", v.bFs2 ? v.iSorted : rFSCurrentGroup().aiDisplay[v.iSorted] + 1);
     vTextOut(w / 2 + 5 * f, y, sz, 12);
 }
 
@@ -289,7 +293,8 @@ void vDrawColumnTitles(const T_FsResultView& v) {
             vDrawBar(x, 2 * f + 18, x + 4 * f + 3, 3 * f + 22);
         }
         char sz[16];
-        std::snprintf(sz, sizeof sz, "公式%d", n + 1);
+        if (v.bFs2) std::snprintf(sz, sizeof sz, "公式%d =", k);
+        else std::snprintf(sz, sizeof sz, "公式%d", n + 1);
         vTextOut(x + 8, 2 * f + 20, sz, 15);
     }
 }
@@ -362,13 +367,12 @@ C_FSScreeningOpen::~C_FSScreeningOpen() {
 
 void vSetFSSmartHooks(const T_FSSmartHooks& t) { g_tFsSmartHooks = t; }
 
-int iFSResultScreen() {
-    T_FsResultView v;
+namespace {
+
+int iFsRunResultScreen(T_FsResultView& v) {
     v.f = iFsSmartFont();
     v.iPage = std::max(1, (iGetScreenHeight() - 3 * v.f - 31) / (v.f + 2));
-    const bool bBuilt = bBuildFSResultList(rFSCurrentGroup(), v.a);
-    iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), 0);
-    if (!bBuilt) v.a.clear();
+    iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), v.bFs2 ? 1 : 0);
     vDrawResultScreen(v);
     std::string sLinked;
     vSendFsLinkage(v, sLinked);
@@ -424,6 +428,38 @@ int iFSResultScreen() {
     return static_cast<int>(v.a.size());
 }
 
+// The second-generation search hands its result here.
+class C_FsSecondResults : public I_FS2ResultTarget {
+public:
+    bool bShowResult(int iWindow) override {
+        // The columns are the stored search's; the first generation's group is given back afterwards.
+        const T_FSDispGroup tKept = rFSCurrentGroup();
+        T_FsResultView v;
+        v.bFs2 = true;
+        T_FSDispGroup tSlots = tKept;
+        if (!bBuildFS2ResultList(iWindow, v.a, tSlots)) v.a.clear();
+        rFSCurrentGroup() = tSlots;
+        iFsRunResultScreen(v);
+        rFSCurrentGroup() = tKept;
+        return true;
+    }
+    int iSaveAsPotential(int iGroup, int iWindow) override {
+        std::vector<T_FSResultEntry> a;
+        T_FSDispGroup tSlots;
+        if (!bBuildFS2ResultList(iWindow, a, tSlots)) return 0;
+        if (!a.empty() && iGroup >= 0) vSaveFSPotential(iGroup, aFsKeysOf(a, a.size()), true);
+        return static_cast<int>(a.size());
+    }
+};
+
+} // namespace
+
+int iFSResultScreen() {
+    T_FsResultView v;
+    if (!bBuildFSResultList(rFSCurrentGroup(), v.a)) v.a.clear();
+    return iFsRunResultScreen(v);
+}
+
 int iSmartSelectionScreen(T_Shuttle&) {
     C_FSScreeningOpen tOpen;
     if (!tOpen.bHeld()) {
@@ -446,6 +482,8 @@ int iSmartSelectionScreen(T_Shuttle&) {
 }
 
 void vRegisterSmartSelectionScreens() {
+    static C_FsSecondResults s_tSecondResults;
+    vSetFS2ResultTarget(&s_tSecondResults);
     vRegisterEntry("iSmartSelection1", [](T_EntryCall& c) {
         T_Shuttle tLocal;
         T_Shuttle& nav = c.pNav ? *c.pNav : tLocal;

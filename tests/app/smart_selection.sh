@@ -4,7 +4,8 @@
 # USERFMA\DEMO.fma (compiled by fmatool) holds "CLOSE"; FS2DISP.CFG keeps
 # group 0 as self-select list 1 (USERST0.DAT: 1101 and 2330) with the
 # display item "CLOSE" on day bars. ESC, A, Z open 322 and A searches:
-# fs2resit.dat holds both stocks with their last close; ESC leaves for 321.
+# fs2resit.dat holds both stocks with their last close, the result screen
+# (321's) lists them; ESC and N leave it unsaved, ESC leaves for 321.
 # Then TAB shows group 1, every listed stock with the same item: A gives a
 # row per listed stock. Back on group 1, T converts the first-generation
 # formulas, shows "舊轉新完成!!" and comes back to 322; D opens 323.
@@ -50,10 +51,10 @@ field() { printf '%s' "$1"; head -c $(($2 - ${#1})) /dev/zero; }
 [ "$(stat -c %s "$data/SYSTEM/FS2DISP.CFG")" = 6167 ] || fail "the script's FS2DISP.CFG is not 6167 bytes"
 
 . "$(dirname "$0")/headless_program.sh"
-start ESC,A,Z,A,ESC
+start ESC,A,Z,A,ESC,N,ESC
 wait_for 150 traced "[智慧選股二代] 322 menu, group 0" || fail "ESC, A, Z did not open screen 322"
 traced "[智慧選股二代] 自選股1 " || fail "322 does not show the group's scope 自選股1"
-wait_for 150 traced "[智慧選股二代] no result screen installed" || fail "A did not finish a search"
+wait_for 150 traced "DISP_TOTAL=2, fs2_flag=1" || fail "A did not show the result screen of both stocks"
 wait_for 60 traced "[智慧選股二代] 322 leaves for 321" || fail "ESC did not leave 322 for 321"
 stop "the search"
 result=$data/SYSTEM/fs2resit.dat
@@ -69,9 +70,9 @@ echo "smart selection: 1101 and 2330 searched, 1101's close $value stored"
 
 # Group 1 over 所有上市股票: a row per listed stock, more than the list's two.
 rm -f "$result"
-start ESC,A,Z,TAB,A,ESC
+start ESC,A,Z,TAB,A,ESC,N,ESC
 wait_for 150 traced "[智慧選股二代] 所有上市股票" || fail "TAB did not show group 1 over 所有上市股票"
-wait_for 150 traced "[智慧選股二代] no result screen installed" || fail "A did not finish the search over the listed stocks"
+wait_for 150 traced ", fs2_flag=1" || fail "A did not show the result screen over the listed stocks"
 wait_for 60 traced "[智慧選股二代] 322 leaves for 321" || fail "ESC did not leave 322"
 stop "the search over the listed stocks"
 rows=$(( ($(stat -c %s "$result") - 1235) / 59 ))

@@ -27,6 +27,7 @@
 #include "screening/FsIndicators.h"
 #include "screening/ScreeningFlags.h"
 #include "screening/FsResultList.h"
+#include "screening/ScreeningFiles.h"
 #include "screening/FsSearch.h"
 
 #include <gtest/gtest.h>
@@ -813,4 +814,46 @@ TEST_F(FsSearchOverMkhistory, ResultListAndGroupZeroHoldTheKeptStocksInCodeOrder
         for (const T_FSResultEntry& e : a) aListed.push_back(e.sCode);
         EXPECT_EQ(aListed, aWant) << "scope " << iScope << ": every stock, no condition";
     }
+}
+
+// A second-generation result file read into the result list: its rows in
+// code order with their values, the computed columns as slots; a file of
+// the wrong length gives no list.
+TEST_F(FsSearchOverMkhistory, SecondGenerationResultFileIntoTheResultList) {
+    const std::vector<T_Stock> aAll = aStocks();
+    ASSERT_GE(aAll.size(), 2u);
+    std::vector<T_FS2Result> vRows(2);
+    for (int i = 0; i < 2; ++i) {
+        const T_Stock& s = aAll[static_cast<size_t>(1 - i)];
+        vSetCommodityKey(vRows[static_cast<size_t>(i)].tKey, static_cast<uint16_t>(s.iKind), s.wCode);
+        vRows[static_cast<size_t>(i)].vSetValue(0, 10.5 + i);
+        vRows[static_cast<size_t>(i)].vSetValue(2, -3.0);
+    }
+    T_FS2SearchSetting t{};
+    const int32_t aiCompiled[6] = {1, -1, 1, -1, -1, -1};
+    std::memcpy(reinterpret_cast<char*>(&t) + offsetof(T_FS2SearchSetting, aiCompiled), aiCompiled, sizeof aiCompiled);
+    ASSERT_TRUE(bWriteFS2Result(vRows, t, 0));
+    std::vector<T_FSResultEntry> a;
+    T_FSDispGroup g;
+    ASSERT_TRUE(bBuildFS2ResultList(0, a, g));
+    ASSERT_EQ(a.size(), 2u);
+    std::vector<std::string> aWant = {aAll[0].sCode, aAll[1].sCode};
+    std::sort(aWant.begin(), aWant.end());
+    EXPECT_EQ(a[0].sCode, aWant[0]);
+    EXPECT_EQ(a[1].sCode, aWant[1]);
+    for (const T_FSResultEntry& e : a) {
+        EXPECT_EQ(e.afValue[0], e.sCode == aAll[1].sCode ? 10.5f : 11.5f) << e.sCode;
+        EXPECT_EQ(e.afValue[2], -3.0f);
+        EXPECT_FALSE(e.sName.empty());
+    }
+    EXPECT_EQ(std::vector<int16_t>(g.aiDisplay, g.aiDisplay + 6), (std::vector<int16_t>{0, -1, 2, -1, -1, -1}));
+
+    std::string sBytes = sFS2ResultBytes(vRows, t);
+    sBytes.pop_back();
+    std::vector<T_FS2Result> vBack;
+    T_FS2SearchSetting tBack{};
+    EXPECT_FALSE(bParseFS2ResultBytes(sBytes, vBack, tBack)) << "a file one byte short is refused";
+    ASSERT_TRUE(bDeleteFS2Result(0));
+    EXPECT_FALSE(bBuildFS2ResultList(0, a, g));
+    EXPECT_TRUE(a.empty());
 }
