@@ -13,6 +13,7 @@
 #include "frame/MainMenu.h"
 #include "frame/MenuEngine.h"
 #include "gui/KeyInDialog.h"
+#include "lists/UserGroupEdit.h"
 #include "gui/UserPortfolioMeun.h"
 #include "gui/YesNoDialog.h"
 #include "screening/FsEditor.h"
@@ -383,6 +384,13 @@ int iFsRunResultScreen(T_FsResultView& v) {
         if (v.a.empty()) continue;
         if (k == (KEY_CTRL | 'P')) {
             vPrintSmartSelectionResult(v.a, v.iSorted);
+            vDrawResultScreen(v);
+            continue;
+        }
+        if (k == (KEY_ALT | KEY_F10)) {
+            // The self-select group is asked; a full group or a pick left adds nothing.
+            C_UserGroupEdit tEdit;
+            bAddToUserStockGroup(tEdit, v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey, -1);
             vDrawResultScreen(v);
             continue;
         }
