@@ -341,6 +341,24 @@ void vDrawResultScreen(const T_FsResultView& v) {
     }
 }
 
+// The search condition's row and each display formula's, as far as the
+// list area allows, until a key.
+int iShowGroupDefinitions(const T_FsResultView& v) {
+    const int f = v.f, w = iGetScreenWidth(), h = iGetScreenHeight();
+    vSetFillStyle(1, 0);
+    vDrawBar(4, 3 * f + 30, w - 5, h - 3);
+    int y = 3 * f + 30;
+    const T_FSDispGroup& g = rFSCurrentGroup();
+    if (!v.bFs2 && g.iSearchCode >= 0 && g.iSearchCode < 100) y = iDrawFormulaRow(8, y, w - 5, h - 3, g.iSearchCode, 0);
+    for (int k = 0; k < 6 && !v.bFs2; ++k) {
+        const int n = g.aiDisplay[k];
+        if (n < 0 || n >= 100) continue;
+        if (y + f > h - 3) break;
+        y = iDrawFormulaRow(8, y, w - 5, h - 3, n, 1);
+    }
+    return iWaitKey();
+}
+
 // The linkage of the cursor's stock when it is another than the last sent.
 void vSendFsLinkage(const T_FsResultView& v, std::string& sLast) {
     if (v.a.empty()) return;
@@ -384,6 +402,11 @@ int iFsRunResultScreen(T_FsResultView& v) {
         if (v.a.empty()) continue;
         if (k == (KEY_CTRL | 'P')) {
             vPrintSmartSelectionResult(v.a, v.iSorted);
+            vDrawResultScreen(v);
+            continue;
+        }
+        if (k == KEY_F2) {
+            iShowGroupDefinitions(v);
             vDrawResultScreen(v);
             continue;
         }
