@@ -493,7 +493,10 @@ void C_StockKernelEntity::vSetTradeDate(int32_t lSeconds) {
     if (lSeconds == m_lTradeDate) return;
     const bool bWasKnown = m_byMonth != 0 && m_byDay != 0;
     m_lTradeDate = lSeconds;
-    vTradeMonthDay(lSeconds, m_byMonth, m_byDay);
+    uint8_t byMonth = 0, byDay = 0;
+    vTradeMonthDay(lSeconds, byMonth, byDay);
+    m_byDay = byDay;
+    m_byMonth = byMonth;
     if (bWasKnown || m_byMonth == 0 || m_byDay == 0 || m_iTickMode == 3) return;
     // The ticks that waited for the date go to its files now, in order.
     while (m_opTickNotifyQueue && !m_opTickNotifyQueue->bEmpty()) vProcessTickNotifyQueue();

@@ -14,6 +14,7 @@
 #include "markets/stock/StockTickSink.h"
 #include "tickfile/StockTickFiles.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -179,8 +180,10 @@ private:
     std::unique_ptr<C_NotifyFifo> m_opTickNotifyQueue;
     std::unique_ptr<C_RowKeyQueue> m_opCurStatusNotifyQueue;
     std::unique_ptr<C_NotifyFifo> m_opSSBTickNotifyQueue;
-    uint8_t m_byMonth = 0;
-    uint8_t m_byDay = 0;
+    // Written by the kernel's thread only; the screens' tick handles read
+    // them to follow the trade date.
+    std::atomic<uint8_t> m_byMonth{0};
+    std::atomic<uint8_t> m_byDay{0};
     bool m_bDateWaitTraced = false;
     uint32_t m_dwLastSave = 0;
     uint32_t m_dwNextSave = 0;
