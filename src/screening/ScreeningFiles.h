@@ -106,3 +106,80 @@ bool bSameFS2Setting(const T_FS2SearchSetting& tStored, const T_FS2SearchSetting
 bool bSameFS2References(const T_FS2SearchSetting& tStored, const T_FS2SearchSetting& tCurrent);
 // Deletes the window's fs2resit.dat when it exists; always true.
 bool bDeleteFS2Result(int iWindow);
+
+// ---- the screening robot's items and ROBOT.DAT
+
+#pragma pack(push, 1)
+// When an item runs and when it last completed.
+struct T_RobotSchedule {
+    int32_t iMode = 0;      // 0 timed (once a day), 1 repeated (every period within the day)
+    int32_t iStart = 0;     // seconds since midnight
+    int32_t iEnd = 0;       // seconds since midnight (repeated only)
+    int32_t iPeriod = 0;    // seconds (repeated only)
+    char szDone[30] = {};   // "%02d/%02d %02d:%02d" of the completion, "-" when none
+    uint16_t wDoneMonth = 0;
+    uint16_t wDoneDay = 0;
+    uint16_t wDoneHour = 0;
+    uint16_t wDoneMinute = 0;
+
+    // Repeated 09:00-13:30 every hour, never completed.
+    void vSetRepeatDefaults();
+    // Stores the completion; the text is "-" unless month and day are both set.
+    void vSetCompletion(int iMonth, int iDay, int iHour, int iMinute);
+    // The cell text of a column of the robot's table: 6 the mode, 7 the
+    // period, 8 the start, 9 the end, 10 the completion; "" for another.
+    std::string sText(int iColumn) const;
+};
+
+// One robot item: the same bytes in memory and in ROBOT.DAT.
+struct T_RobotItem {
+    uint8_t byInUse;           // 1 a row is defined here
+    int32_t iEnabled;          // non-zero: takes part in runs
+    int32_t iEngine;           // 0 smart, 1 advanced, 2 gold
+    int32_t iGroup;            // potential-stock group 0-9, -1 none
+    T_RobotSchedule tSchedule;
+    int32_t iCondition;        // smart: first-generation condition 0-99
+    int32_t iReserved;         // written 0
+    int32_t iGoldIndex;        // gold: the condition's index in the robot's alarm group, -1 none
+    char szName[10];           // smart: the condition's cached name, "" not looked up yet
+    T_FS2SearchSetting tSetting;  // advanced: the search's scope, list, category and condition
+
+    T_RobotItem() { vInit(); }
+    // All bytes 0, then no group and no gold condition.
+    void vInit();
+    // All bytes 0.
+    void vZero();
+    // A new row: in use, not enabled, smart, timed at 18:00, never completed.
+    void vMakeNew();
+    // An empty row that keeps its schedule.
+    void vClear();
+    void vCopyFrom(const T_RobotItem& o);
+};
+#pragma pack(pop)
+static_assert(sizeof(T_RobotSchedule) == 54);
+static_assert(offsetof(T_RobotSchedule, szDone) == 16);
+static_assert(offsetof(T_RobotSchedule, wDoneMonth) == 46);
+static_assert(offsetof(T_RobotSchedule, wDoneMinute) == 52);
+static_assert(sizeof(T_RobotItem) == 1322);
+static_assert(offsetof(T_RobotItem, iEnabled) == 1);
+static_assert(offsetof(T_RobotItem, iEngine) == 5);
+static_assert(offsetof(T_RobotItem, iGroup) == 9);
+static_assert(offsetof(T_RobotItem, tSchedule) == 13);
+static_assert(offsetof(T_RobotItem, iCondition) == 67);
+static_assert(offsetof(T_RobotItem, iReserved) == 71);
+static_assert(offsetof(T_RobotItem, iGoldIndex) == 75);
+static_assert(offsetof(T_RobotItem, szName) == 79);
+static_assert(offsetof(T_RobotItem, tSetting) == 89);
+
+enum E_RobotEngine : int32_t { kRobotEngineSmart = 0, kRobotEngineAdvanced = 1, kRobotEngineGold = 2 };
+enum E_RobotMode : int32_t { kRobotModeTimed = 0, kRobotModeRepeated = 1 };
+
+constexpr int kRobotItemCount = 10;
+constexpr size_t kRobotFileSize = kRobotItemCount * sizeof(T_RobotItem);  // 13220
+constexpr int kRobotDaySeconds = 86400;
+constexpr int kRobotNewStart = 64800;      // 18:00
+constexpr int kRobotRepeatStart = 32400;   // 09:00
+constexpr int kRobotRepeatEnd = 48600;     // 13:30
+constexpr int kRobotRepeatPeriod = 3600;
+constexpr const char* kRobotItemFile = "ROBOT.DAT";
+constexpr const char* kRobotLogFile = "ROBOT.LOG";
