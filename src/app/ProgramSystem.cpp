@@ -15,6 +15,7 @@
 #include "fundamentals/FieldInfo.h"
 #include "history/KindIndex.h"
 #include "lists/KindCounts.h"
+#include "screening/RobotKernel.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "tradereport/TradeReportSystem.h"
 #include "shell/ShellServices.h"
@@ -33,8 +34,7 @@ std::string sTransportServerIp() {
 }  // namespace
 
 C_ProgramSystem::C_ProgramSystem()
-    : C_MissingSystem({"alarms, screening robot",
-                       "investment accounts"}) {}
+    : C_MissingSystem({"investment accounts"}) {}
 
 // The automatic download times of the day, anew at each construction.
 bool C_ProgramSystem::bLoadTradeAccounts() { return N_TradeReport::bStartTradeReports(); }
@@ -121,3 +121,11 @@ void C_ProgramSystem::vClearAlarmKernel() {
     N_Alarm::vStopTracking();
     vClearProgramAlarmKernel();
 }
+
+bool C_ProgramSystem::bCreateRobotKernel(const std::string& sFolder) {
+    if (N_FastSrchRobot::bStartRobotKernel(sFolder)) return true;
+    iBugOut(0, "[程式初始化] the screening robot's thread did not start");
+    return false;
+}
+
+void C_ProgramSystem::vClearRobotKernel() { N_FastSrchRobot::vClearRobotKernel(); }

@@ -34,6 +34,9 @@ public:
     // The alarm kernel on the alarm folder's data root; cleared at teardown.
     bool bCreateAlarmKernel(const std::string& sFolder) override;
     void vClearAlarmKernel() override;
+    // The screening robot's kernel thread on the data folder; cleared at teardown.
+    bool bCreateRobotKernel(const std::string& sFolder) override;
+    void vClearRobotKernel() override;
     // The trade reports' receiver and account watcher ("USED_DEAL" on).
     bool bLoadTradeAccounts() override;
     void vReleaseTradeAccounts() override;

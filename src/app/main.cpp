@@ -112,6 +112,7 @@
 #include "shell/ExitCheck.h"
 #include "shell/MissingServices.h"
 #include "screening/FsSmartScreen.h"
+#include "screening/RobotKernel.h"
 #include "shell/ProcessObjects.h"
 #include "shell/ShellServices.h"
 #include "shell/StartUp.h"
@@ -127,9 +128,15 @@
 
 namespace {
 
-// The first screen's background kernels: the ledger's price reminders and
-// the alarm kernel's message routine; the robot step keeps the shell's
-// stand-in until that kernel exists.
+class C_ProgramRobotPairs : public N_Quote::I_RobotResultPairs {
+public:
+    bool bHasPair(int32_t iScreen, int32_t iGroup) override {
+        return N_FastSrchRobot::bRobotUpdatedListHas(iScreen, iGroup);
+    }
+};
+
+// The first screen's background kernels: the ledger's price reminders, the
+// alarm kernel's message routine and the screening robot's command poll.
 class C_ProgramBackgroundKernels : public I_BackgroundKernels {
 public:
     explicit C_ProgramBackgroundKernels(I_BackgroundKernels& rStandIn) : m_rStandIn(rStandIn) {}
@@ -143,7 +150,7 @@ public:
         vRestartProgramAlarmKernel();
     }
     void vAlarmRoutine() override { vProgramAlarmRoutine(); }
-    void vRobotRoutine() override { m_rStandIn.vRobotRoutine(); }
+    void vRobotRoutine() override { N_FastSrchRobot::rGetRobotKernel().vRoutine(); }
 
 private:
     I_BackgroundKernels& m_rStandIn;
@@ -294,6 +301,9 @@ int main(int argc, char** argv) {
     // The tracking systems' popup window and pop-up manager.
     vInstallTracking();
     N_Frame::vTraceMissingFrameServices();
+    // The potential-stock views ask which groups the screening robot wrote.
+    static C_ProgramRobotPairs s_tRobotPairs;
+    N_Quote::vSetRobotResultPairs(&s_tRobotPairs);
     N_Quote::vTraceMissingRobotPairs();
     vTraceStockCapitalTable();
     // The price-volume history files: their date range in the date dialogs
@@ -311,6 +321,8 @@ int main(int argc, char** argv) {
     N_TableBAS::vRegisterFundamentalsTables();
     // Screen 321, the smart selection (A, A on the main function menu).
     vRegisterSmartSelectionScreens();
+    // The screening robot's state for the dispatcher and its list for the market clearing.
+    N_FastSrchRobot::vRegisterRobotEntries();
     // Screen 283, the fundamentals home page (F11 on a stock).
     vRegisterFundamentalsHomePage();
     // Screen 272, the financial screening, and the quote kind of H in the fundamentals menu.

@@ -141,3 +141,12 @@ int C_FS2Searcher::iSearchForRobot(const T_FS2SearchSetting& t, int iGroup, int 
     }
     return rFS2ResultTarget().iSaveAsPotential(iGroup, iWindow);
 }
+
+int C_FS2Searcher::iRunForRobot(const T_FS2SearchSetting& t, int iWindow) {
+    switch (eRun(t, iWindow, true)) {
+    case kFailed: return -1;
+    case kStopped: return 0;
+    case kDone: break;
+    }
+    return 1;
+}

@@ -36,6 +36,9 @@ public:
     // 0 on failure, 1 when stopped, else the number of stocks saved into
     // potential group iGroup of window iWindow.
     int iSearchForRobot(const T_FS2SearchSetting& t, int iGroup, int iWindow);
+    // The robot's search, its outcome apart from any count: 1 searched
+    // (fs2resit.dat of the window written), 0 stopped, -1 failed.
+    int iRunForRobot(const T_FS2SearchSetting& t, int iWindow);
 
     // The last search's group as run (periods converted, flags set) and
     // whether it reused the stored result.
