@@ -29,6 +29,8 @@
 #include "screening/FsResultList.h"
 #include "screening/ScreeningFiles.h"
 #include "screening/FsSearch.h"
+#include "screening/RobotKernel.h"
+#include "foundation/Channel.h"
 
 #include <gtest/gtest.h>
 
@@ -856,4 +858,60 @@ TEST_F(FsSearchOverMkhistory, SecondGenerationResultFileIntoTheResultList) {
     ASSERT_TRUE(bDeleteFS2Result(0));
     EXPECT_FALSE(bBuildFS2ResultList(0, a, g));
     EXPECT_TRUE(a.empty());
+}
+
+// A robot item with the same condition, run by the robot over the program's
+// engine, saves the stocks the smart selection's result list holds as its
+// potential-stock group of its window, and logs its completion.
+TEST_F(FsSearchOverMkhistory, ARobotSmartItemSavesTheResultListAsItsGroup) {
+    vItems(false, {"D 1 C > 5MA"});
+    vReload();
+    vGroup(0, {});
+    ASSERT_TRUE(bRunSmartSearch());
+    std::vector<T_FSResultEntry> a;
+    ASSERT_TRUE(bBuildFSResultList(rFSCurrentGroup(), a));
+    ASSERT_FALSE(a.empty());
+    ASSERT_TRUE(std::filesystem::exists(sNative("SYSTEM/TODAY.RST")));
+    std::vector<T_StockInfoKeys> aWant;
+    for (const T_FSResultEntry& e : a) aWant.push_back(e.tKey);
+    vReleaseFormulaStore();
+    vSaveFSPotential(3, {aWant.front()}, true);  // what the robot replaces
+
+    T_RobotItems aItems;
+    aItems[0].vMakeNew();
+    aItems[0].iEnabled = 1;
+    aItems[0].iGroup = 3;
+    aItems[0].iCondition = 0;
+    aItems[0].tSchedule.iStart = 13 * 3600;
+    ASSERT_TRUE(bWriteRobotItems(aItems, 0));
+    N_Platform::C_ManualClock tClock;
+    tClock.m_tLocal.iMonth = 12;
+    tClock.m_tLocal.iDay = 17;
+    tClock.m_tLocal.iHour = 14;
+    N_Platform::vSetClock(&tClock);
+    {
+        N_FastSrchRobot::C_FS_RobotData tRobot;
+        tRobot.vSetPath(".\\");
+        N_FastSrchRobot::g_iRobotScreen = 0;
+        N_System::N_Channel::C_Channel tCommand;
+        tCommand.iOpenBroadcaster(kRobotCommandChannel);
+        tCommand.iSend("6,0", 4);
+        tRobot.vPollCommands();
+        ASSERT_TRUE(g_bRobotRunning.load());
+        tRobot.vStep();
+        EXPECT_FALSE(g_bRobotRunning.load()) << "nothing waits after the item";
+        EXPECT_EQ(tRobot.iResultCount(), static_cast<int>(aWant.size()));
+    }
+    N_Platform::vSetClock(nullptr);
+    EXPECT_EQ(aFSPotentialKeys(3), aWant);
+    T_RobotItems aBack;
+    ASSERT_TRUE(bReadRobotItems(aBack, 0));
+    EXPECT_STREQ(aBack[0].tSchedule.szDone, "12/17 14:00");
+    std::ifstream f(sNative("Robot/ROBOT.LOG"), std::ios::binary);
+    std::string sLog((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    char sz[100];
+    std::snprintf(sz, sizeof sz, "螢幕編號[1] 項目[1]：儲存潛力股編號[4]，選股結果[%d]支，完成時間[12/17 14:00]\r\n",
+                  static_cast<int>(aWant.size()));
+    EXPECT_EQ(sLog, sz);
+    EXPECT_FALSE(std::filesystem::exists(sNative("SYSTEM/TODAY.RST"))) << "the caches are deleted after the run";
 }
