@@ -197,12 +197,7 @@ int C_FS_RobotData::iRunSmart(int iItem) {
     std::vector<T_StockInfoKeys> vFound;
     int iResult = 0;
     if (s.bSearch(static_cast<int16_t>(iCondition), vFound)) {
-        int iCount = static_cast<int>(vFound.size());
-        // As the smart selection saves: a result with stocks only.
-        if (!vFound.empty() && r.iGroup >= 0 && !m_tServices.pLists->bSaveGroup(iScreen, r.iGroup, vFound)) {
-            iBugOut(0, "[ROBOT] 項目[%d] %s not written", iItem + 1, sRobotGroupFile(r.iGroup).c_str());
-            iCount = -1;
-        }
+        const int iCount = iSaveSmartResult(iItem, vFound);
         if (iCount >= 0) {
             m_iResultCount = iCount;
             iBugOut(0, "[ROBOT] 完成選股 項目[%d] 選股數[%d]", iItem + 1, iCount);
@@ -278,7 +273,7 @@ int C_FS_RobotData::iRunGold(int iItem) {
                     break;
                 }
                 iBugOut(0, "[ROBOT] 黃金 元件存潛力股");
-                const int iCount = iSaveKeyTexts(iItem, vTexts);
+                const int iCount = iSaveTableAsPotential(iItem, vTexts);
                 if (iCount < 0) {
                     iResult = -1;
                     break;
@@ -295,7 +290,17 @@ int C_FS_RobotData::iRunGold(int iItem) {
     return iResult;
 }
 
-int C_FS_RobotData::iSaveKeyTexts(int iItem, const std::vector<std::string>& vKeyTexts) {
+int C_FS_RobotData::iSaveSmartResult(int iItem, const std::vector<T_StockInfoKeys>& vFound) {
+    const int32_t iGroup = m_aItems[static_cast<size_t>(iItem)].iGroup;
+    // As the smart selection saves: a result with stocks only.
+    if (!vFound.empty() && iGroup >= 0 && !m_tServices.pLists->bSaveGroup(m_iRunScreen.load(), iGroup, vFound)) {
+        iBugOut(0, "[ROBOT] 項目[%d] %s not written", iItem + 1, sRobotGroupFile(iGroup).c_str());
+        return -1;
+    }
+    return static_cast<int>(vFound.size());
+}
+
+int C_FS_RobotData::iSaveTableAsPotential(int iItem, const std::vector<std::string>& vKeyTexts) {
     const T_RobotItem& r = m_aItems[static_cast<size_t>(iItem)];
     std::vector<T_StockInfoKeys> vKeys;
     for (const std::string& s : vKeyTexts) {

@@ -415,6 +415,30 @@ TEST_F(RobotKernel, ARunWithNothingPendingEnds) {
     EXPECT_EQ(vStatuses(), std::vector<std::string>{"00,05"});
 }
 
+// The file is read before every pass; what is wrong with it is traced once a run.
+TEST_F(RobotKernel, ADamagedFileIsTracedOnceARun) {
+    rTimed(2, 9 * 3600, 1).iEngine = 7;
+    rTimed(9, 20 * 3600, 1);
+    vSave();
+    C_TraceCapture tTrace;
+    auto iLines = [&tTrace] {
+        int n = 0;
+        for (const std::string& s : tTrace.vLines()) n += s.rfind("[ROBOT] ROBOT.DAT item 3: bad engine", 0) == 0;
+        return n;
+    };
+    vStart();
+    for (int i = 0; i < 3; ++i) m_pData->vStep();
+    EXPECT_EQ(iLines(), 1);
+    EXPECT_TRUE(m_tWorld.vConditionsRun.empty());
+    vCommand("8,0");
+    m_pData->vPollCommands();
+    m_pData->vStep();
+    g_iRobotScreen = 0;  // as the robot screen hands it to each run
+    vStart();
+    m_pData->vStep();
+    EXPECT_EQ(iLines(), 2) << "a new run says it again";
+}
+
 // ---- the sound forms
 
 // A failing item is reported once and the items after it still run.
