@@ -113,6 +113,7 @@
 #include "shell/MissingServices.h"
 #include "screening/FsSmartScreen.h"
 #include "screening/RobotKernel.h"
+#include "screening/RobotScreen.h"
 #include "shell/ProcessObjects.h"
 #include "shell/ShellServices.h"
 #include "shell/StartUp.h"
@@ -355,6 +356,8 @@ int main(int argc, char** argv) {
     vInstallTdQuoMixingServices();
     // Screen 322: the second-generation smart selection.
     vRegisterSmartSelection2Screen();
+    // Screen 326: the screening robot's items (ESC, A, I; I on 321 and 322).
+    vRegisterRobotScreen();
     N_ClassQuo::vRegisterClassQuoScreen();
     // Screen 145: the tick screen entry and the stock tick screen.
     vRegisterTickScreens();
