@@ -126,6 +126,11 @@ T_Bytes oContractRecordRequest(const uint8_t* k) {
     return v;
 }
 
+T_Bytes oCurStatusNewKeyRequest(const uint8_t* k) {
+    if (!bNewForm(k)) return oCurStatusRequest(k, wKindOf(k), wCodeOf(k));
+    return oContractRecordRequest(k);
+}
+
 T_Bytes oTickRequest(const uint8_t* k, int32_t iFrom, int32_t iTo) {
     if (bNewForm(k) || wCodeOf(k) == 0) return {};
     uint16_t wKind = wKindOf(k);
@@ -242,6 +247,12 @@ void vReqCurStatus(const uint8_t* k, uint16_t wKind, uint16_t wCode) {
 
 void vReqContractRecord(const uint8_t* k) {
     T_Bytes v = oContractRecordRequest(k);
+    iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);
+}
+
+void vReqCurStatusNewKey(const T_StockInfoKeys* pKey) {
+    if (!pKey) return;
+    T_Bytes v = oCurStatusNewKeyRequest(pKey->abyKey);
     iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);
 }
 

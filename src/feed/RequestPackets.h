@@ -56,6 +56,11 @@ T_Bytes oLanText(const std::string& sText);  // '#' form for the clients
 // wCode: the locator's code, already resolved to the commodity's row.
 T_Bytes oCurStatusRequest(const uint8_t* pbyKey, uint16_t wKind, uint16_t wCode);
 T_Bytes oContractRecordRequest(const uint8_t* pbyKey);
+// The current-status request of a commodity with a new-style key: the same
+// 11 bytes as its contract record request, to which the server answers the
+// commodity's current record. An old-style key gets the old form
+// (oCurStatusRequest with the key's kind and code words).
+T_Bytes oCurStatusNewKeyRequest(const uint8_t* pbyKey);
 T_Bytes oTickRequest(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 T_Bytes oLendingTickRequest(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 T_Bytes oSpreadTickRequest(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
@@ -74,6 +79,8 @@ void vReqLogin();
 void vReqLogout();
 void vReqCurStatus(const uint8_t* pbyKey, uint16_t wKind, uint16_t wCode);
 void vReqContractRecord(const uint8_t* pbyKey);
+// Sends oCurStatusNewKeyRequest for market 0; nothing for a null key.
+void vReqCurStatusNewKey(const T_StockInfoKeys* pKey);
 void vReqTicks(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 void vReqLendingTicks(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);
 void vReqSpreadTicks(const uint8_t* pbyKey, int32_t iFrom, int32_t iTo);

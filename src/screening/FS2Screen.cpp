@@ -2,6 +2,7 @@
 
 #include "decode/StockNameLookup.h"
 #include "display/DrawApi.h"
+#include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
@@ -81,6 +82,19 @@ void vFS2PanelRow(int x, int y, int iWidth, int iFont, bool bCurrent, const std:
     }
 }
 
+// The mouse on a panel of iRows rows of height iFont from (x, y0), iWidth
+// wide: a press on a row makes it current, a double click makes it current
+// and acts as Enter. Other codes, and the mouse off the rows, pass as they
+// are (a press elsewhere becomes 0, nothing to do).
+int iFS2PanelMouse(int k, int x, int y0, int iWidth, int iFont, int iRows, int& rRow) {
+    if (k != MOUSE_LBUTTON_DOWN && k != MOUSE_LBUTTON_DBLCLK) return k;
+    int mx = 0, my = 0;
+    if (!bGetMousePos(mx, my) || iFont <= 0) return 0;
+    if (mx < x || mx >= x + iWidth || my < y0 || my >= y0 + iRows * iFont) return 0;
+    rRow = (my - y0) / iFont;
+    return k == MOUSE_LBUTTON_DBLCLK ? KEY_ENTER : 0;
+}
+
 }  // namespace
 
 void vFormatPeriodText(std::string& s, const T_FS2FormulaRef& r) {
@@ -152,7 +166,19 @@ int iHotKeyMenuBox(int iLeft, int iTop, int iRight, int iBottom, const std::vect
     while (iResult == -2) {
         vFlushScreen();
         const int k = iWaitKey();
-        if (k == KEY_ENTER) {
+        if (k == MOUSE_LBUTTON_DOWN || k == MOUSE_LBUTTON_DBLCLK) {
+            // The item under the pointer: its row with half the spacing
+            // above and below it; inside the box only.
+            int mx = 0, my = 0;
+            if (!bGetMousePos(mx, my) || mx < iLeft || mx > iRight || my < iTop || my > iBottom) continue;
+            const int iPitch = f + iShare;
+            const int iAt = my - (y0 - iShare / 2);
+            if (iAt < 0 || iPitch <= 0 || iAt / iPitch >= n) continue;
+            drawItem(iCur, 14);
+            iCur = iAt / iPitch;
+            drawItem(iCur, 12);
+            if (k == MOUSE_LBUTTON_DBLCLK) iResult = iCur;
+        } else if (k == KEY_ENTER) {
             iResult = iCur;
         } else if (k == KEY_ESC || k == KEY_CLOSING) {
             iResult = -1;
@@ -483,7 +509,7 @@ void C_FS2Screen::vChooseScope() {
     for (;;) {
         for (int i = 0; i < 6; ++i) vFS2PanelRow(x, y0 + i * f, 9 * f, f, i == iRow, apszRows[i], 0, "");
         vFlushScreen();
-        const int k = iWaitKey();
+        const int k = iFS2PanelMouse(iWaitKey(), x, y0, 9 * f, f, 6, iRow);
         if (k == KEY_ESC || k == KEY_CLOSING) break;
         if (k == KEY_UP && iRow > 0) --iRow;
         if (k == KEY_DOWN && iRow < 5) ++iRow;
@@ -537,7 +563,7 @@ void C_FS2Screen::vConditionPanel() {
         for (int i = 0; i < 5; ++i)
             vFS2PanelRow(x, y0 + i * f, 9 * f, f, i == iRow, aLabels[i], i < 2 ? 3 * f : 0, aValues[i]);
         vFlushScreen();
-        const int k = iWaitKey();
+        const int k = iFS2PanelMouse(iWaitKey(), x, y0, 9 * f, f, 5, iRow);
         if (k == KEY_ESC || k == KEY_CLOSING) break;
         if (k == KEY_UP && iRow > 0) --iRow;
         if (k == KEY_DOWN && iRow < 4) ++iRow;
@@ -564,7 +590,7 @@ void C_FS2Screen::vItemPanel() {
             vFS2PanelRow(x, y0 + i * f, 9 * f, f, i == iRow, apszLabels[i], 4 * f,
                          sFS2Cut(sFS2Title(rCurrent().atDisplay[i]), 10));
         vFlushScreen();
-        const int k = iWaitKey();
+        const int k = iFS2PanelMouse(iWaitKey(), x, y0, 9 * f, f, 6, iRow);
         if (k == KEY_ESC || k == KEY_CLOSING) break;
         if (k == KEY_UP && iRow > 0) --iRow;
         if (k == KEY_DOWN && iRow < 5) ++iRow;
@@ -611,6 +637,7 @@ int C_FS2Screen::iRun() {
 
 int iSmartSelection2Main() {
     if (g_bScreeningScreenOpen.exchange(true)) {
+        iBugOut(0, "[智慧選股二代] 322 refused: 智慧選股已在其它畫面開啟");
         vShowErrorMessage(0, "智慧選股已在其它畫面開啟", 2.0f);
         return kFS2QuoteMain;
     }
@@ -619,6 +646,7 @@ int iSmartSelection2Main() {
         ~T_Flag() { g_bScreeningScreenOpen = false; }
     } tFlag;
     if (g_bRobotRunning.load()) {
+        iBugOut(0, "[智慧選股二代] 322 refused: 選股機器人運作中");
         vShowErrorMessage(0, "選股機器人運作中", 2.0f);
         return kFS2QuoteMain;
     }

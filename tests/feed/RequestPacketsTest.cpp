@@ -79,6 +79,10 @@ TEST(RequestPackets, BuildersAreByteExact) {
         {"cur status new key is kind 4", oCurStatusRequest(fut.a, 0, 0x0005), {'Y', 'C', 0x05, 0x00, 0, 0, 0, 0}},
         {"contract future", oContractRecordRequest(fut.a), {'|', 'h', 0x0C, 0x12, 0x34, 0x21, 0, 0, 0, 0, 0}},
         {"contract option", oContractRecordRequest(opt.a), {'*', 'h', 0x0C, 0x12, 0x34, 0xA1, 4, 3, 2, 1, 'C'}},
+        {"new-key status future", oCurStatusNewKeyRequest(fut.a), {'|', 'h', 0x0C, 0x12, 0x34, 0x21, 0, 0, 0, 0, 0}},
+        {"new-key status option", oCurStatusNewKeyRequest(opt.a),
+         {'*', 'h', 0x0C, 0x12, 0x34, 0xA1, 4, 3, 2, 1, 'C'}},
+        {"new-key status old key", oCurStatusNewKeyRequest(stock4.a), {'Y', 'C', 0x0B, 0x0A, 0, 0, 0, 0}},
         {"ticks short edge", oTickRequest(stock1.a, 32700, 32760), {'O', 'T', 0x30, 0x23, 0xBC, 0x7F, 0xF8, 0x7F}},
         {"ticks long from 32701", oTickRequest(stock1.a, 32701, 32760),
          {'O', 'A', 0x30, 0x23, 0xBD, 0x7F, 0, 0, 0xF8, 0x7F, 0, 0}},
@@ -132,6 +136,11 @@ TEST(RequestPackets, StandAloneSendsGoOnTheMarketChannel) {
     loc.tKey.vSetCode(0x0005);
     vReqCurStatus(loc);
     EXPECT_EQ(vFront(m0), (V{'Y', 'C', 0x05, 0x00, 0, 0, 0, 0}));
+    // The new-style request of that key is its 11 bytes; a null key sends nothing.
+    vReqCurStatusNewKey(nullptr);
+    EXPECT_FALSE(m0.bHasMessage());
+    vReqCurStatusNewKey(&loc.tKey);
+    EXPECT_EQ(vFront(m0), (V{'|', 'h', 0x05, 0x00, 0x00, 0x21, 0, 0, 0, 0, 0}));
 }
 
 TEST(RequestPackets, LanClientSendsThroughTheRelayOnly) {

@@ -287,6 +287,30 @@ TEST_F(ScreenDispatchTest, ConversionQuestionDeclinedGivesTheMainMenu) {
     EXPECT_FALSE(bCalled("iSmartSelection1"));
 }
 
+// The three screening screens ask before they open; the board (324) does not.
+TEST_F(ScreenDispatchTest, ScreeningScreensAskAboutARunningConversion) {
+    struct T_Case {
+        int iCode;
+        const char* pszEntry;
+        int iAnswer;
+        int iExpected;
+        bool bAsked;
+    };
+    const T_Case k[] = {{321, "iSmartSelection1", 1, 101, true},   {322, "iSmartSelection2", 0, 102, true},
+                        {322, "iSmartSelection2", 1, 101, true},   {326, "iRobotSettings", 0, 102, true},
+                        {326, "iRobotSettings", 1, 101, true},     {324, "iScreenedQuoteBoard", 0, 101, false}};
+    g_bConversionRunning = true;
+    for (const T_Case& c : k) {
+        m_vCalls.clear();
+        vFake("bAskContinueDuringConversion", c.iAnswer);
+        vFake(c.pszEntry, 101);
+        T_Shuttle nav;
+        EXPECT_EQ(iDispatch(c.iCode, nav), c.iExpected) << c.iCode << " " << c.iAnswer;
+        EXPECT_EQ(bCalled("bAskContinueDuringConversion"), c.bAsked) << c.iCode;
+        EXPECT_EQ(bCalled(c.pszEntry), c.iExpected == 101) << c.iCode << " " << c.iAnswer;
+    }
+}
+
 TEST_F(ScreenDispatchTest, SettingsChangedRereadsAndRemoteAssistEndsTheProgram) {
     vRegisterEntry("iSettingsCatalogue", [](T_EntryCall& c) {
         c.iArg2 = 1;

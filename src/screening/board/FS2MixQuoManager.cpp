@@ -13,6 +13,7 @@
 #include "frame/ScreenFrame.h"
 #include "frame/WebPages.h"
 #include "gui/GridViewEntity.h"
+#include "lists/GridViewSetDialog.h"
 #include "gui/Lable.h"
 #include "gui/SwitchDialog.h"
 #include "kernel/Commodity.h"
@@ -111,19 +112,23 @@ public:
         iMinutes = dlg.m_iSeconds;
         return true;
     }
-    bool bHasVolumeEstimate() override { return false; }
+    bool bHasVolumeEstimate(N_Frame::C_ScreenFrame& rFrame) override {
+        return rFrame.m_oLeadingStrip.iEstimatedVolume() > 0;
+    }
     void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
     void vAlarmSetup() override { N_TarnAlarm::vAlarmSetupMain(1); }
     void vRequestCurStatus(const T_StockInfoKeys& tKey, bool bFutures) override {
         if (bFutures) {
-            // The new-style request of a futures row is not sent by this program yet.
-            iBugOut(0, "[FS2MixQuo] Ctrl+B: no new-style current-status request for the futures row %s",
-                    T_StockInfoKeys::sKeyText(tKey).c_str());
+            N_Feed::vReqCurStatusNewKey(&tKey);
             return;
         }
         T_CommodityLocator t;
         t.tKey = tKey;
         N_Feed::vReqCurStatus(t);
+    }
+    int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView& rGrid,
+                             N_GUI::N_Controls::C_GridView::I_Data& rSource) override {
+        return N_GridViewSet::iRunGridViewSetDialog(rGrid, rSource, false, 0, std::string());
     }
     int32_t iKeyInCode(int32_t iKey, C_SHUTTLE* pNavigator) override {
         if (!pNavigator) return 0;
@@ -717,6 +722,7 @@ int32_t C_FS2MixQuoManager::iGridKey(T_GuiEvent* pEvent) {
         else
             iBugOut(0, "[FS2MixQuo] gold hits 0");
         return 0;
+    case '-': vGridColumnSettings(); return 0;
     case 'G': case 'g': m_pServices->vAlarmSetup(); return 324;
     case 'R': case 'r': vRecomputeGold(); return 0;
     case 'T': case 't': vSetTimeDialog(); return 0;
@@ -725,9 +731,7 @@ int32_t C_FS2MixQuoManager::iGridKey(T_GuiEvent* pEvent) {
     case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN: vFollowCursor(); return 0;
     case KEY_F1: vShowPopupMenu(false, 0, 0); return 0;
     case KEY_CTRL | KEY_TAB: m_pTek->vSetFocus(true); return 0;
-    case KEY_CTRL | 'B':
-        if (const T_FS2QuoRow* p = pCursorRow()) m_pServices->vRequestCurStatus(p->m_tKey, p->bIsFutures());
-        return 0;
+    case KEY_CTRL | 'B': vRealTimeBackFill(); return 0;
     default: return 0;
     }
 }
@@ -841,6 +845,70 @@ void C_FS2MixQuoManager::vSaveToPotentialGroup() {
     else iBugOut(0, "[FS2MixQuo] %d keys saved to %s", static_cast<int>(v.size()), sFile.c_str());
 }
 
+void C_FS2MixQuoManager::vRealTimeBackFill() {
+    const T_FS2QuoRow* p = pCursorRow();
+    if (!p) return;
+    if (!p->bIsFutures()) {
+        m_pServices->vRequestCurStatus(p->m_tKey, false);
+        return;
+    }
+    // A futures row asks by the current commodity's own key, when it resolved.
+    const T_StockInfoKeys* pKey = m_pCommodity && m_pCommodity->bIsValid() ? m_pCommodity->pGetKey() : nullptr;
+    if (pKey) m_pServices->vRequestCurStatus(*pKey, true);
+    else
+        iBugOut(0, "[FS2MixQuo] Ctrl+B: the futures row %s names no valid commodity",
+                T_StockInfoKeys::sKeyText(p->m_tKey).c_str());
+}
+
+void C_FS2MixQuoManager::vGridColumnSettings() {
+    N_GUI::N_Controls::C_GridViewEntity& e = *m_oGrid.m_pEntity;
+    // The layout the board has: what a cancel returns to when the file holds
+    // no readable screen table (a board never closed yet).
+    const std::vector<uint8_t> vBefore = vGridLayoutBytes(e);
+    C_DataSet ds;
+    if (!bLoadFS2QuoFile(ds)) iBugOut(0, "[FS2MixQuo] column settings: no readable FS2Quo.set, it is made anew");
+    C_FS2QuoSettings s(m_tSettings, e);
+    s.bReadSettings(ds, true);
+    const int32_t r = m_pServices->iRunColumnDialog(m_oGrid, *m_pData);
+    const int32_t iCursor = e.iGetAttribute("游標位置");
+    auto takeNameColumn = [this, &e] {
+        m_tSettings.iNameWidth = e.m_tLeaderColumn.WidthByAsciiNumber;
+        m_tSettings.iNameStyle = e.m_tLeaderColumn.HorizontalStyle;
+    };
+    switch (r) {
+    case 0:
+        takeNameColumn();
+        vSetNameColumnTitle();
+        vSetGridOptions();
+        e.vSetAttribute("游標位置", 0);
+        s.bWriteSettings(ds, true);
+        s.bWriteSettings(ds, false);
+        break;
+    case 1:
+        if (!s.bReadScreenLayout(ds))
+            bLoadGridLayout(vBefore.data(), static_cast<int>(vBefore.size()), e);
+        takeNameColumn();
+        vSetNameColumnTitle();
+        vSetGridOptions();
+        break;
+    case 2:
+        m_tSettings.iNameWidth = 6;
+        m_tSettings.iNameStyle = 0;
+        s.vSetDefaultColumns();
+        vSetGridOptions();
+        e.vSetAttribute("游標位置", 0);
+        s.bWriteSettings(ds, true);
+        s.bWriteSettings(ds, false);
+        break;
+    default: break;
+    }
+    if (r >= 0 && r <= 2) {
+        e.vSetAttribute("游標位置", iCursor);
+        m_oGrid.vDraw();
+    }
+    if (!bSaveFS2QuoFile(ds) && !bFS2QuoWritesBlocked()) iBugOut(0, "[FS2MixQuo] FS2Quo.set could not be written");
+}
+
 void C_FS2MixQuoManager::vSetTimeDialog() {
     int32_t iMinutes = m_tSettings.iRefreshMs / 60000;
     if (!m_pServices->bAskMinutes(iMinutes)) return;
@@ -849,7 +917,7 @@ void C_FS2MixQuoManager::vSetTimeDialog() {
 }
 
 void C_FS2MixQuoManager::vRecomputeGold() {
-    if (!m_pServices->bHasVolumeEstimate()) {
+    if (!m_pServices->bHasVolumeEstimate(*m_pFrame)) {
         if (!m_tSettings.bGoldMode) {
             m_tSettings.bGoldMode = true;
             vSetNameColumnTitle();

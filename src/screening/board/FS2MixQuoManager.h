@@ -56,12 +56,18 @@ public:
     virtual bool bLoadList(const std::string& sFile, std::vector<T_StockInfoKeys>& vKeys) = 0;
     // The refresh-interval dialog in whole minutes; false when cancelled.
     virtual bool bAskMinutes(int32_t& iMinutes) = 0;
-    // The index strip's estimate of the day volume is known (trading hours).
-    virtual bool bHasVolumeEstimate() = 0;
+    // The frame's index strip has an estimate of the day volume (at least 1
+    // and not the volume itself), which it has only in trading hours.
+    virtual bool bHasVolumeEstimate(N_Frame::C_ScreenFrame& rFrame) = 0;
     virtual void vShowNews() = 0;
     virtual void vAlarmSetup() = 0;
-    // The real-time back-fill of a row: the current-status request of its key.
+    // The real-time back-fill of a row: the current-status request of its
+    // key, the new-style request for a futures commodity.
     virtual void vRequestCurStatus(const T_StockInfoKeys& tKey, bool bFutures) = 0;
+    // The quote-grid column dialog on the board's grid and rows: 0 accepted,
+    // 1 cancelled, 2 defaults wanted, anything else nothing to do.
+    virtual int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView& rGrid,
+                                     N_GUI::N_Controls::C_GridView::I_Data& rSource) = 0;
     // The typed-code entry started by a key: a screen code, 301-400 a user
     // kind, below 1 nothing chosen.
     virtual int32_t iKeyInCode(int32_t iKey, C_SHUTTLE* pNavigator) = 0;
@@ -141,6 +147,8 @@ private:
     void vShowPopupMenu(bool bMouse, int x, int y);
     void vSaveToPotentialGroup();
     void vSetTimeDialog();
+    void vRealTimeBackFill();
+    void vGridColumnSettings();
     void vRecomputeGold();
     bool bGridFocused() const;
     bool bTekFocused() const;

@@ -295,4 +295,13 @@ bool C_FS2QuoSettings::bReadSettings(C_DataSet& ds, bool bUser) {
     return bRead;
 }
 
+bool C_FS2QuoSettings::bReadScreenLayout(C_DataSet& ds) {
+    C_DataSetTable* p = ds.pFindTable(kScreenTable);
+    const int iRow = iFS2FirstRow(p);
+    if (iRow < 0) return false;
+    int iLength = 0;
+    const uint8_t* pBytes = tFS2Cell(p, kGridColumn, iRow).pGetBinary(iLength);
+    return pBytes && iLength > 0 && bLoadGridLayout(pBytes, iLength, m_rGrid);
+}
+
 }  // namespace N_FS2MixQuo

@@ -124,6 +124,9 @@ public:
     // Reads the board from the set; true when a layout table was found and read.
     bool bReadSettings(C_DataSet& ds, bool bUser);
     void vSetDefaultColumns() { vSetBoardDefaultColumns(m_rGrid, m_rSettings); }
+    // The screen table's grid layout alone back into the grid; false, the
+    // grid untouched, when the set has none or it does not decode.
+    bool bReadScreenLayout(C_DataSet& ds);
 
 private:
     void vWriteKeys(C_DataSet& ds);

@@ -7,13 +7,16 @@
 // alarm source, and Shift+F11's page argument.
 #include "screening/board/FS2MixQuoManager.h"
 
+#include "../../frame/FrameTestServices.h"
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/TraceCapture.h"
 #include "decode/StockNameLookup.h"
 #include "display/KeyCode.h"
 #include "feed/ServerEventLinks.h"
+#include "frame/ScreenFrame.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/ApKernel.h"
+#include "kernel/Commodity.h"
 #include "kernel/KernelLookup.h"
 #include "lists/Shuttle.h"
 #include "markets/stock/KernelStockA.h"
@@ -23,6 +26,8 @@
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 #include "screening/board/FS2QuoData.h"
+#include "screening/board/FS2QuoSettings.h"
+#include "foundation/DataSet.h"
 #include "screening/board/FS2TekAnalysis.h"
 #include "shell/ExitCheck.h"
 #include "shell/ShellState.h"
@@ -84,6 +89,9 @@ struct T_BoardMgrLog {
     int iAlarmSetups = 0;
     int iNews = 0;
     bool bEstimate = false;
+    int32_t iColumnAnswer = 1;
+    int iColumnsDropped = 0;   // columns the fake dialog takes off the grid before it answers
+    int iColumnDialogs = 0;
     bool bAskAnswer = true;
     int32_t iAskValue = 0;
     uint32_t dwNow = 1000;
@@ -115,12 +123,18 @@ public:
         i = m_r.iAskValue;
         return m_r.bAskAnswer;
     }
-    bool bHasVolumeEstimate() override { return m_r.bEstimate; }
+    bool bHasVolumeEstimate(N_Frame::C_ScreenFrame&) override { return m_r.bEstimate; }
     void vShowNews() override { ++m_r.iNews; }
     void vAlarmSetup() override { ++m_r.iAlarmSetups; }
     int32_t iKeyInCode(int32_t iKey, C_SHUTTLE*) override {
         m_r.vTyped.push_back(iKey);
         return m_r.iTypedAnswer;
+    }
+    int32_t iRunColumnDialog(N_GUI::N_Controls::C_GridView& g, N_GUI::N_Controls::C_GridView::I_Data&) override {
+        ++m_r.iColumnDialogs;
+        std::vector<N_GUI::N_Controls::T_GridColumn>& v = *g.m_pEntity->pGetColumns();
+        for (int i = 0; i < m_r.iColumnsDropped && !v.empty(); ++i) v.pop_back();
+        return m_r.iColumnAnswer;
     }
     void vRequestCurStatus(const T_StockInfoKeys& k, bool bFutures) override {
         m_r.vRequests.emplace_back(T_StockInfoKeys::sKeyText(k), bFutures);
@@ -495,6 +509,112 @@ TEST_F(FS2MixQuoManagerTest, TypedUserKindStaysFromTheGridAndLeavesFromTheTickPa
     m_log.vTyped.clear();
     EXPECT_EQ(iKey('7'), 0);
     EXPECT_EQ(m_log.vTyped, std::vector<int32_t>{'7'});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FS2MixQuoManagerTest, CtrlBOnAFuturesRowAsksByTheCurrentCommodityOnly) {
+    iGridKey(KEY_CTRL | '0');
+    auto* pRow = static_cast<T_FS2QuoRow*>(rBoard().m_pData->pGetRow(0));
+    ASSERT_NE(pRow, nullptr);
+    pRow->m_bFutureB = true;
+    iKey(KEY_CTRL | 'B');
+    ASSERT_EQ(m_log.vRequests.size(), 1u);
+    EXPECT_EQ(m_log.vRequests[0].first, T_StockInfoKeys::sKeyText(*rBoard().m_pCommodity->pGetKey()));
+    EXPECT_TRUE(m_log.vRequests[0].second);
+    // A current commodity that did not resolve sends nothing and says so.
+    rBoard().m_pCommodity = std::make_unique<C_Commodity>(T_StockInfoKeys{});
+    C_TraceCapture trace;
+    iKey(KEY_CTRL | 'B');
+    EXPECT_EQ(m_log.vRequests.size(), 1u);
+    EXPECT_TRUE(trace.bHasLineStarting("[FS2MixQuo] Ctrl+B: the futures row"));
+}
+
+// "R" asks the frame's index strip: an estimate exists only when the listed
+// index has a volume and the estimate is at least 1 and not that volume.
+TEST_F(FS2MixQuoManagerTest, ProgramServicesReadTheIndexStripsEstimate) {
+    struct T_Case {
+        int64_t lVolume, lEstimate;
+        bool bWant;
+    };
+    const T_Case k[] = {{0, 900, false}, {500, 0, false}, {500, -1, false}, {500, 900, true}};
+    for (const T_Case& c : k) {
+        frametest::C_FakeFrameServices fake;
+        fake.pRecord("1000")->mValues["成交量"] = c.lVolume;
+        fake.m_lEstimate = c.lEstimate;  // -1: the estimate is the volume itself
+        N_Frame::C_ScreenFrame frame;
+        EXPECT_EQ(pMakeProgramBoardServices()->bHasVolumeEstimate(frame), c.bWant) << c.lVolume << " " << c.lEstimate;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The columns of a layout table of FS2Quo.set as the file now holds it; -1
+// without the table.
+int iStoredColumns(const char* pszTable) {
+    C_DataSet ds;
+    if (!bLoadFS2QuoFile(ds) || !ds.bHasTable(pszTable)) return -1;
+    T_FS2QuoBoardSettings t;
+    N_GUI::N_Controls::C_GridView g;
+    C_FS2QuoSettings s(t, *g.m_pEntity);
+    if (std::string(pszTable) == kUserTable) s.bReadSettings(ds, true);
+    else if (!s.bReadScreenLayout(ds)) return -1;
+    return static_cast<int>(g.m_pEntity->pGetColumns()->size());
+}
+
+TEST_F(FS2MixQuoManagerTest, ColumnDialogAnswersKeepOrRestoreTheLayout) {
+    struct T_Case {
+        int32_t iAnswer;
+        int iDropped;
+        int iGridDelta;   // columns the grid has afterwards against before
+        bool bStored;     // both layout tables hold the grid's layout
+    };
+    const T_Case k[] = {{0, 2, -2, true}, {1, 2, 0, false}, {2, 3, 0, true}, {7, 0, 0, false}};
+    for (const T_Case& c : k) {
+        SCOPED_TRACE(c.iAnswer);
+        m_pBoard.reset();
+        ASSERT_TRUE(bSaveFS2QuoFile(C_DataSet()));  // each case starts from an empty file
+        C_FS2MixQuoManager& b = rBoard();
+        std::vector<N_GUI::N_Controls::T_GridColumn>& v = *b.m_oGrid.m_pEntity->pGetColumns();
+        const int n = static_cast<int>(v.size());
+        ASSERT_GT(n, 3);
+        b.m_tSettings.iNameWidth = 9;
+        m_log.iColumnAnswer = c.iAnswer;
+        m_log.iColumnsDropped = c.iDropped;
+        EXPECT_EQ(iGridKey('-'), 0);
+        EXPECT_EQ(static_cast<int>(v.size()), n + c.iGridDelta);
+        if (c.bStored) {
+            EXPECT_EQ(iStoredColumns(kUserTable), n + c.iGridDelta);
+            EXPECT_EQ(iStoredColumns(kScreenTable), n + c.iGridDelta);
+        } else {
+            EXPECT_EQ(iStoredColumns(kScreenTable), -1);
+        }
+        if (c.iAnswer == 2) {
+            // The defaults: the name column narrows to 6, left aligned.
+            EXPECT_EQ(b.m_tSettings.iNameWidth, 6);
+            EXPECT_EQ(b.m_tSettings.iNameStyle, 0);
+        }
+    }
+    EXPECT_EQ(m_log.iColumnDialogs, 4);
+}
+
+// An accepted layout is what the board opens with the next time.
+TEST_F(FS2MixQuoManagerTest, AcceptedColumnsReturnWithTheNextBoard) {
+    const int n = static_cast<int>(rBoard().m_oGrid.m_pEntity->pGetColumns()->size());
+    m_log.iColumnAnswer = 0;
+    m_log.iColumnsDropped = 1;
+    iGridKey('-');
+    m_pBoard.reset();
+    EXPECT_EQ(static_cast<int>(rBoard().m_oGrid.m_pEntity->pGetColumns()->size()), n - 1);
+    // A cancel in the new board returns to that layout, not to the defaults.
+    m_log.iColumnAnswer = 1;
+    m_log.iColumnsDropped = 2;
+    iGridKey('-');
+    EXPECT_EQ(static_cast<int>(rBoard().m_oGrid.m_pEntity->pGetColumns()->size()), n - 1);
 }
 
 }  // namespace
