@@ -113,7 +113,7 @@ private:
             const int k = iPollKey();
             if (k == KEY_ENTER || k == KEY_ESC) return k;
             if (k != 0 && k != MOUSE_MOVE) return k;
-            if (k == 0) bOfferScriptedKey();
+            if (k == 0) bOfferScriptedPopupKey();
             rInputHost().vSleep(20);
         }
     }

@@ -408,17 +408,21 @@ void vLoadTrackedTable(C_Tracking& t) {
     }
     std::vector<T_TrackedStock> v;
     char sz[255];
+    int32_t iLine = 0, iSkipped = 0;
     while (std::fgets(sz, sizeof sz, f)) {
+        ++iLine;
         if (sz[0] == '\r' || sz[0] == '\n' || sz[0] == 0x1A) continue;
         if (g_pfnUnscramble) g_pfnUnscramble(sz);
         std::vector<std::string> vField;
         vSplitStringToList(sz, ",\r\n", vField);
-        if (vField.size() < 2) continue;
-        std::string sCode = vField[0];
-        if (sCode.size() > 6) continue;
+        std::string sCode = vField.empty() ? std::string() : vField[0];
+        if (vField.size() < 2 || sCode.size() > 6 || std::atol(sCode.substr(0, 5).c_str()) <= 0) {
+            // A plain or damaged line unscrambles into no code: named once, then counted.
+            if (++iSkipped == 1) iBugOut(0, "[Tracking] IWARDEN.TXT line %d does not read as a stock: skipped", iLine);
+            continue;
+        }
         sCode = sCode.substr(0, 5);
         if (sCode.size() == 4) sCode += ' ';
-        if (std::atol(sCode.c_str()) <= 0) continue;
         T_TrackedStock e;
         const auto lField = [&](size_t i) { return static_cast<int32_t>(std::atol(vField[i].c_str())); };
         switch (vField.size()) {
@@ -452,6 +456,7 @@ void vLoadTrackedTable(C_Tracking& t) {
         v.push_back(e);
     }
     std::fclose(f);
+    if (iSkipped > 1) iBugOut(0, "[Tracking] IWARDEN.TXT: %d lines do not read as stocks", iSkipped);
     t.vTable = std::move(v);
     t.bTable = true;
     t.bDirty = true;

@@ -4,6 +4,7 @@
 #include "alarm/TrackingPopupWindow.h"
 #include "alarm/TrackingPopups.h"
 #include "decode/CurStatus.h"
+#include "display/LineScrambler.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/ScreenLoopServices.h"
 #include "lists/TypedCodeLookup.h"
@@ -71,8 +72,8 @@ public:
 void vInstallTracking() {
     static C_ProgramTrackingServices s_tServices;
     N_Alarm::vSetTrackingServices(&s_tServices, &N_Alarm::rTrackingPopupDisplay());
-    // IWARDEN.TXT is read as plain lines: the add-on's scrambled form is not known.
-    N_Alarm::vSetLineUnscrambler(nullptr);
+    // IWARDEN.TXT holds its lines in the add-on's scrambled form.
+    N_Alarm::vSetLineUnscrambler(&vUnscrambleLine);
     N_Alarm::vSetPopupAlarmManager(&N_Alarm::rTrackingPopupManager());
     N_Frame::vSetPopupAlarmWindow(&N_Alarm::rTrackingPopupWindow());
 }

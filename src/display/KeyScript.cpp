@@ -18,6 +18,9 @@ constexpr int kTypedChar = 0x10000;
 // The screen a key is for ("N:NAME"), 1 + N in these bits; 0 any screen.
 constexpr int kScreenShift = 20;
 constexpr int kCodeMask = (1 << kScreenShift) - 1;
+// A key only a popup window's wait takes ("POPUP:NAME").
+constexpr int kPopupOnly = 1 << 28;
+constexpr int kScreenBits = 0xFF;
 
 }  // namespace
 
@@ -30,7 +33,10 @@ void vSetKeyScript(const std::string& sNames) {
         std::string sName = sNames.substr(i, j - i);
         i = j + 1;
         int iScreen = 0;
-        if (sName.size() > 2 && sName[0] >= '0' && sName[0] <= '9' && sName[1] == ':') {
+        if (sName.rfind("POPUP:", 0) == 0) {
+            iScreen = kPopupOnly;
+            sName.erase(0, 6);
+        } else if (sName.size() > 2 && sName[0] >= '0' && sName[0] <= '9' && sName[1] == ':') {
             iScreen = (1 + (sName[0] - '0')) << kScreenShift;
             sName.erase(0, 2);
         }
@@ -59,10 +65,14 @@ void vSetKeyScript(const std::string& sNames) {
     g_dqKeys.swap(dq);
 }
 
-bool bOfferScriptedKey() {
+namespace {
+
+bool bOfferScriptedKeyTo(bool bPopup) {
     std::lock_guard<std::mutex> lock(g_mx);
     if (g_dqKeys.empty()) return false;
-    const int iScreen = g_dqKeys.front() >> kScreenShift;
+    const bool bPopupOnly = (g_dqKeys.front() & kPopupOnly) != 0;
+    if (bPopupOnly && !bPopup) return false;
+    const int iScreen = (g_dqKeys.front() >> kScreenShift) & kScreenBits;
     if (iScreen != 0 && iScreen - 1 != rInputHost().iCurrentScreenIndex()) return false;
     T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
     if (q == nullptr) return false;
@@ -72,9 +82,10 @@ bool bOfferScriptedKey() {
     }
     const int iCode = g_dqKeys.front() & kCodeMask;
     g_dqKeys.pop_front();
-    // A key for one screen says which.
+    // A key for one screen or for a popup says which.
     char szScreen[8] = "";
     if (iScreen != 0) std::snprintf(szScreen, sizeof szScreen, "%d:", iScreen - 1);
+    if (bPopupOnly) std::snprintf(szScreen, sizeof szScreen, "POPUP:");
     if (iCode & kTypedChar) {
         iBugOut(0, "[keys] %s'%c'", szScreen, static_cast<char>(iCode & 0x7F));
         vPostCharEvent(rInputHost().iCurrentScreenIndex(), static_cast<uint16_t>(iCode & 0x7F));
@@ -83,6 +94,12 @@ bool bOfferScriptedKey() {
     iBugOut(0, "[keys] %s%s", szScreen, sKeyCodeToNameSafe(iCode).c_str());
     return bPostKey(iCode, 0);
 }
+
+}  // namespace
+
+bool bOfferScriptedKey() { return bOfferScriptedKeyTo(false); }
+
+bool bOfferScriptedPopupKey() { return bOfferScriptedKeyTo(true); }
 
 int iScriptedKeysLeft() {
     std::lock_guard<std::mutex> lock(g_mx);

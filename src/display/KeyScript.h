@@ -8,6 +8,8 @@
 // "N:NAME" (N a digit) gives the key to screen N only; the keys after it
 // wait until it is taken, so several screens follow one script in order.
 // "CODE:65503" posts a key code that has no name (the mouse codes).
+// "POPUP:NAME" gives the key only to a popup window waiting for its answer
+// (bOfferScriptedPopupKey); screens pass it by, and the keys after it wait.
 #include <string>
 
 // Replaces the script (empty: none). Unknown names are traced and skipped.
@@ -15,5 +17,7 @@ void vSetKeyScript(const std::string& sNames);
 // Called by the waiting key reads: posts the next scripted key to the
 // caller's queue when it is empty; true when a key was posted.
 bool bOfferScriptedKey();
+// The popup windows' waits: as bOfferScriptedKey, and also the "POPUP:" keys.
+bool bOfferScriptedPopupKey();
 // Keys still to come.
 int iScriptedKeysLeft();

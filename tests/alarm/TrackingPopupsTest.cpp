@@ -2,6 +2,7 @@
 // files and day histories, the popup queues and jumps, the price texts.
 #include "alarm/TrackingPopups.h"
 
+#include "display/LineScrambler.h"
 #include "platform/WinPath.h"
 #include "tickfile/TickFileFormat.h"
 
@@ -76,6 +77,7 @@ protected:
     }
     void TearDown() override {
         vStopTracking();
+        vSetLineUnscrambler(nullptr);
         vSetTrackingServices(nullptr, nullptr);
         N_Platform::vSetDataRoot(m_sOldRoot);
         fs::remove_all(m_sRoot);
@@ -294,6 +296,29 @@ TEST_F(Tracking, ListLinesAndOwnStocks) {
     EXPECT_EQ(iPop2StockCount(), 0);
     ASSERT_TRUE(bTrackedStockOf(1, 2317, t));
     EXPECT_EQ(t.byOwlOn, 0);
+}
+
+// The list as the add-on keeps it: each line scrambled with its line end; a
+// plain line unscrambles into no stock and is skipped, the others read.
+TEST_F(Tracking, ScrambledListLinesReadThroughTheUnscrambler) {
+    vSetLineUnscrambler(&vUnscrambleLine);
+    const auto sScrambled = [](std::string s) {
+        vScrambleLine(s.data());
+        return s;
+    };
+    vStart(sScrambled("2330,500\r\n") + "2317,700\r\n" + sScrambled("1101,1,2,4000,3800,1\n") +
+           sScrambled("2303,9,\r\n") + "\r\n");
+    T_TrackedStock t;
+    ASSERT_TRUE(bTrackedStockOf(1, 2330, t));
+    EXPECT_EQ(t.lBigTrade, 500);
+    EXPECT_EQ(t.lOpening, 1500);
+    EXPECT_FALSE(bTrackedStockOf(1, 2317, t)) << "a plain line is not read as plain";
+    ASSERT_TRUE(bTrackedStockOf(1, 1101, t));
+    EXPECT_EQ(t.lResistance, 4000);
+    EXPECT_EQ(t.lSupport, 3800);
+    EXPECT_EQ(t.byQuiet, 1);
+    ASSERT_TRUE(bTrackedStockOf(1, 2303, t)) << "odd length: its last byte paired with the CR";
+    EXPECT_EQ(t.lBigTrade, 9);
 }
 
 TEST_F(Tracking, CodesUnknownAtStartAreTrackedOnceFound) {

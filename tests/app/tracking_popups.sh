@@ -4,8 +4,9 @@
 # of it counts) and 鐵衛's window and beep on (SYSTEM\POPUP1.DAT), a trade of
 # 2330 pops the 鐵衛 window up in the first screen's corner (frame kept as
 # PNG, copied to $TQ_SNAPSHOT_DIR when set) and writes the day's history
-# POPUPHIS\YYYYMMDD.POP with its index; Shift+F7 then opens the pop-up
-# monitor, which lists it.
+# POPUPHIS\YYYYMMDD.POP with its index. A second start answers a popup with
+# Enter, which opens the tick screen 145 of 2330 (frame kept as PNG too).
+# IWARDEN.TXT holds its line in the add-on's scrambled form.
 set -euo pipefail
 bin=$1
 server=$2
@@ -18,7 +19,8 @@ fail() {
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
-printf '2330,1\r\n' >"$data/IWARDEN.TXT"
+# The line "2330,1" with its line end, scrambled (as the add-on keeps it).
+printf '\xec\xed\xef\xec\xee\xf3\r\n' >"$data/IWARDEN.TXT"
 mkdir -p "$data/SYSTEM"
 printf '\x01\x01\x00\x00' >"$data/SYSTEM/POPUP1.DAT"
 
@@ -37,4 +39,12 @@ day=$(ls "$data/POPUPHIS" | grep -E '^[0-9]{8}\.POP$' | head -n 1)
 grep -q ",2330," "$data/POPUPHIS/$day" || fail "the day history holds no line of 2330"
 [ -e "$data/POPUPHIS/HISFILE.IDX" ] || fail "no HISFILE.IDX beside the day history"
 [ "$(stat -c %s "$data/SYSTEM/POPUP1.DAT")" = 4 ] || fail "POPUP1.DAT was not written back whole"
-echo "tracking_popups: a trade of 2330 popped the 鐵衛 window up and went to $day with its index"
+
+# Enter on a popup (a key only a popup's wait takes) opens 2330's tick screen.
+start "POPUP:ENTER"
+wait_for 240 traced "[keys] POPUP:ENTER" || fail "no popup took Enter"
+wait_for 60 traced "[RT_Tick] IN" || fail "Enter on the popup did not open the tick screen 145"
+snapshot tracking-jump
+stop "the jump"
+traced "[RT_Tick] 2330 " || fail "the tick screen opened from the popup was not 2330's"
+echo "tracking_popups: a trade of 2330 popped the 鐵衛 window up and went to $day with its index; Enter on a popup opened 145 of 2330"

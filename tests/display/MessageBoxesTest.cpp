@@ -447,6 +447,20 @@ TEST_F(MessageBoxesTest, AScriptedKeyForAnotherScreenHoldsTheRestBack) {
     vSetKeyScript("");
 }
 
+// "POPUP:NAME" waits for a popup window's wait: the screens' reads pass it
+// by, and the keys behind it wait too.
+TEST_F(MessageBoxesTest, AScriptedPopupKeyWaitsForAPopup) {
+    vSetKeyScript("POPUP:ENTER,Q");
+    EXPECT_EQ(iScriptedKeysLeft(), 2);
+    EXPECT_FALSE(bOfferScriptedKey()) << "a screen's idle pass takes no popup key";
+    EXPECT_EQ(iScriptedKeysLeft(), 2) << "nor the key behind it";
+    ASSERT_TRUE(bOfferScriptedPopupKey());
+    EXPECT_EQ(iPollKey(), KEY_ENTER);
+    EXPECT_TRUE(bOfferScriptedPopupKey()) << "a popup's wait takes the other keys too";
+    EXPECT_EQ(iPollKey(), 'Q');
+    vSetKeyScript("");
+}
+
 // "CODE:" posts a code without a name; code 0 is skipped.
 TEST_F(MessageBoxesTest, ScriptedCodesWithoutNames) {
     vSetKeyScript("CODE:65503,CODE:0,Q");

@@ -1,10 +1,12 @@
 // Any bytes as one of the tracking systems' files (the first byte chooses:
-// IWARDEN.TXT, 鐵衛's or 雪鴞's CHECKED.DAT, USERPOP2.DAT, POPUP2.DAT): the
+// IWARDEN.TXT, 鐵衛's or 雪鴞's CHECKED.DAT, USERPOP2.DAT, POPUP2.DAT; with
+// its high bit the list is read through the add-on's unscrambler): the
 // tracking starts, takes ticks of every listed stock and stops; the own list
 // counts whole records only, and a checked file kept holds whole records.
 #include "alarm/TrackingPopups.h"
 
 #include "FuzzSupport.h"
+#include "display/LineScrambler.h"
 #include "tickfile/TickFileFormat.h"
 
 #include <cstdint>
@@ -55,11 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     const std::string s(reinterpret_cast<const char*>(pData) + 1, uSize - 1);
     const char* const kaszFiles[] = {"IWARDEN.TXT", "POPUPHIS\\CHECKED.DAT", "SYSTEM\\POPUPHIS\\POP2HIS\\CHECKED.DAT",
                                      "SYSTEM\\USERPOP2.DAT", "SYSTEM\\POPUP2.DAT"};
-    const unsigned uFile = pData[0] % 5;
+    const unsigned uFile = (pData[0] & 0x7F) % 5;
+    const bool bScrambled = (pData[0] & 0x80) != 0;
+    N_Alarm::vSetLineUnscrambler(bScrambled ? &vUnscrambleLine : nullptr);
+    const auto sListLine = [&](std::string sLine) {
+        if (bScrambled) vScrambleLine(sLine.data());
+        return sLine;
+    };
     std::error_code ec;
     std::filesystem::remove_all(N_Platform::sNativePath("POPUPHIS"), ec);
     std::filesystem::remove_all(N_Platform::sNativePath("SYSTEM"), ec);
-    vPutFile("IWARDEN.TXT", "1,1\r\n2,1,1,5,3,0\r\n");
+    vPutFile("IWARDEN.TXT", sListLine("1,1\r\n") + sListLine("2,1,1,5,3,0\r\n"));
     vPutFile("SYSTEM\\USERPOP2.DAT", std::string("\x01\x00\x02\x00", 4));
     vPutFile("SYSTEM\\POPUP2.DAT", std::string("\x01\x01\x02\x00", 4));
     vPutFile(kaszFiles[uFile], s);
@@ -81,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         const size_t uHead = psz[0] == 'S' ? 6 : 0;
         if (!ec && (u < uHead || (u - uHead) % 26 != 0)) std::abort();
     }
+    N_Alarm::vSetLineUnscrambler(nullptr);
     N_Alarm::vSetTrackingServices(nullptr, nullptr);
     return 0;
 }

@@ -354,9 +354,10 @@ void C_LINE_INI_NODE::vReadShapes(const std::string& s) {
     if (!r.bInt(n) || n < 0) return;
     for (long long i = 0; i < n; ++i) {
         T_SHAPE h;
+        // Every stored kind, -1 too, is a kind: an unknown one reads as a curve
+        // (and is written back under the curve's key, so none is lost).
         bool b = r.bInt32(h.iKind) && r.bPoint(h.p1);
-        switch (b ? h.iKind : -1) {
-            case -1: break;
+        if (b) switch (h.iKind) {
             case SHAPE_SEGMENT: case SHAPE_CIRCLE: case SHAPE_ELLIPSE: b = r.bPoint(h.p2) && r.bInt32(h.iColour); break;
             case SHAPE_NUMBER_MARK: b = r.bInt32(h.iColour) && r.bInt32(h.iOption); break;
             case SHAPE_VERTICAL: b = r.bInt32(h.iNumber) && r.bInt32(h.iColour); break;

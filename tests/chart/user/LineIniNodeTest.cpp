@@ -446,6 +446,38 @@ TEST_F(LineIniNode, DamagedTextsAreReadAsFarAsTheyGo) {
     }
 }
 
+// A stored shape of any kind, -1 and others outside the known ones too,
+// reads as a curve and comes back from a write, key by key, as the same shape.
+TEST_F(LineIniNode, ShapesOfEveryStoredKindSurviveAWriteAndAReload) {
+    const std::string t2 = std::to_string(m_oDoc.m_vRecords[2].lTime), t8 = std::to_string(m_oDoc.m_vRecords[8].lTime);
+    const std::string sTail = " " + t2 + " 90 " + t8 + " 95 " + t8 + " 99 11 ";
+    struct Row {
+        std::string sKind;
+        int iKind;
+    };
+    const Row rows[] = {{"-1", SHAPE_ARC}, {"3", SHAPE_ARC}, {"9", SHAPE_ARC}, {"-7", SHAPE_ARC}, {"2147483647", SHAPE_ARC}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.sKind);
+        // Two shapes under the segment's key: one of the kind, a segment after it.
+        vWriteFile("[SHAPE]\r\n" + sKey() + "[線段]=2 " + r.sKind + sTail + " 0 " + t2 + " 91 " + t8 + " 96 15 \r\n");
+        {
+            auto p = pNode(m_oDoc);
+            ASSERT_EQ(p->m_tShapes.v.size(), 2u) << "the fields of the first do not start a second";
+            EXPECT_EQ(p->m_tShapes.v[0].iKind, r.iKind);
+            EXPECT_EQ(p->m_tShapes.v[0].iColour, 11);
+            EXPECT_EQ(p->m_tShapes.v[1].iKind, SHAPE_SEGMENT);
+            p->m_dwChanged |= LINES_SHAPES;  // written back key by key
+        }
+        auto q = pNode(m_oDoc);
+        ASSERT_EQ(q->m_tShapes.v.size(), 2u);
+        std::vector<int> vKinds;
+        for (const T_SHAPE& h : q->m_tShapes.v) vKinds.push_back(h.iKind);
+        EXPECT_EQ(vKinds, (std::vector<int>{SHAPE_SEGMENT, SHAPE_ARC})) << "each under its kind's key";
+        EXPECT_TRUE(q->m_tShapes.v[1].p3 == pt(8, 99));
+        q->m_dwChanged = 0;
+    }
+}
+
 // A line reaches the file with the chart's settings save, so a program that
 // ends in the chart keeps it; what is drawn after that is dropped when the
 // charts go while the program leaves.
