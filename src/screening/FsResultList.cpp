@@ -43,46 +43,97 @@ const char* pszFSScopeText(int iSearchCode) {
     }
 }
 
-bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a) {
+namespace {
+
+// One row of a scope: the name-table record and the stock's old kind.
+struct T_FsScopeRow {
+    const T_StockNameRecord* p = nullptr;
+    int iKind = 0;
+    int32_t iOldRow = 0;
+};
+
+// The rows of the group's scope in the order they are walked.
+std::vector<T_FsScopeRow> aFsScopeRows(const C_StockNameTable& rTable, int iSearch,
+                                       const std::vector<T_StockInfoKeys>* pSelfList) {
+    int32_t iListedFirst = 0, iOtcFirst = 0, iListed = 0, iOtc = 0;
+    rTable.pGetKindRange(0, &iListedFirst, &iListed);
+    rTable.pGetKindRange(1, &iOtcFirst, &iOtc);
+    std::vector<T_FsScopeRow> v;
+    if (iSearch == FS_SCOPE_AFTER_LISTED) {
+        // The 30 kind-0 rows past the listed stocks are the listed sector indexes.
+        for (int32_t e = 0; e < 30; ++e)
+            if (const T_StockNameRecord* p = rTable.pGetRecordByKindRow(0, iListed + e)) v.push_back({p, 0, iListed + e});
+        return v;
+    }
+    if (iSearch == FS_SCOPE_SELF_LIST) {
+        std::vector<T_StockInfoKeys> aKeys;
+        if (pSelfList) aKeys = *pSelfList;
+        else aKeys = aFSSelfListKeys();
+        for (const T_StockInfoKeys& k : aKeys) {
+            const int iKind = k.wKind();
+            if (k.bIsDynamic() || (iKind != 0 && iKind != 1)) continue;
+            const int32_t iRow = rTable.iFindRowByKindCode(iKind, k.wCode());
+            const T_StockNameRecord* p = rTable.pGetRecord(iRow);
+            if (!p) continue;
+            v.push_back({p, iKind, iRow - (iKind == 0 ? iListedFirst : iOtcFirst)});
+        }
+        return v;
+    }
+    int32_t iFrom = 0, iTo = iListed + iOtc;
+    if (iSearch == FS_SCOPE_LISTED) iTo = iListed;
+    else if (iSearch == FS_SCOPE_OTC) iFrom = iListed;
+    for (int32_t iRow = iFrom; iRow < iTo; ++iRow) {
+        const T_StockNameRecord* p = rTable.pGetRecord(iRow);
+        if (!p) break;
+        v.push_back({p, p->byKind, p->byKind == 0 ? iRow - iListedFirst : iRow - iOtcFirst});
+    }
+    return v;
+}
+
+} // namespace
+
+std::vector<T_StockInfoKeys> aFSSelfListKeys() {
+    // The self-selected list of the navigator's list type 5: the table of USERSTK.DAT.
+    C_StockListFile f;
+    std::vector<T_StockInfoKeys> v;
+    if (!f.bLoad(-1, "USERSTK.DAT")) return v;
+    f.bExpandKeys(v);
+    return v;
+}
+
+bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a,
+                        const std::vector<T_StockInfoKeys>* pSelfList) {
     a.clear();
     const C_StockNameTable* pTable = pGetStockNameTable();
     if (!pTable || !bOpenResultCaches()) {
         vCloseResultCaches();
         return false;
     }
-    int32_t iListedFirst = 0, iOtcFirst = 0, iListed = 0, iOtc = 0;
-    pTable->pGetKindRange(0, &iListedFirst, &iListed);
-    pTable->pGetKindRange(1, &iOtcFirst, &iOtc);
     const int iSearch = g.iSearchCode;
-    int32_t iFrom = 0, iTo = iListed + iOtc;
-    if (iSearch == FS_SCOPE_AFTER_LISTED) {
-        iFrom = iListed;
-        iTo = std::min(iListed + 30, iListed + iOtc);
-    } else if (iSearch == FS_SCOPE_LISTED) {
-        iTo = iListed;
-    } else if (iSearch == FS_SCOPE_OTC) {
-        iFrom = iListed;
-    }
+    const bool bIndexes = iSearch == FS_SCOPE_AFTER_LISTED;
     const T_FSRegFile& rToday = rFSRegTable(0);
     const T_FSRegFile& rYesterday = rFSRegTable(1);
     // A condition number outside 0-99 is no condition (the tables hold 100).
     const bool bCondition = iSearch >= 0 && iSearch < 100 && rToday.aEntries[iSearch].iCondition == 1;
-    for (int32_t iRow = iFrom; iRow < iTo; ++iRow) {
-        const T_StockNameRecord* p = pTable->pGetRecord(iRow);
-        if (!p) break;
-        const uint8_t byKind = p->byKind;
+    for (const T_FsScopeRow& row : aFsScopeRows(*pTable, iSearch, pSelfList)) {
+        const T_StockNameRecord* p = row.p;
         T_CommodityLocator t;
-        t.vSetKindRow(byKind, byKind == 0 ? iRow - iListedFirst : iRow - iOtcFirst);
-        if (bFSSearchSkipsRow(t)) continue;
+        if (bIndexes) t.vSetKindCode(0, p->wCode);
+        else t.vSetKindRow(row.iKind, row.iOldRow);
+        // The index scope lists the indexes that the stock scopes leave out.
+        if (!bIndexes && bFSSearchSkipsRow(t)) continue;
         const std::string sCode(p->szCode, strnlen(p->szCode, sizeof p->szCode));
         if (g_tConfig.bStockIdLenFilter && sCode.size() > 4) continue;
         if (iSearch == FS_SCOPE_OTC && t.iGetKind() != 1) continue;
         if (iSearch == FS_SCOPE_LISTED && t.iGetKind() != 0) continue;
         const uint16_t wCode = p->wCode;
-        const int16_t iKind = static_cast<int16_t>(t.iGetKind());
+        const int16_t iKind = static_cast<int16_t>(bIndexes ? 0 : t.iGetKind());
         T_FSResultRecord rNow{}, rBefore{};
-        if (!rFSResultCache(0).bReadRecord(iKind, wCode, rNow) || !rFSResultCache(1).bReadRecord(iKind, wCode, rBefore))
-            continue;
+        const bool bRecords =
+            rFSResultCache(0).bReadRecord(iKind, wCode, rNow) && rFSResultCache(1).bReadRecord(iKind, wCode, rBefore);
+        // The search computes no index: an index row without records shows its values as 0.
+        if (!bRecords && !bIndexes) continue;
+        if (!bRecords) rNow = rBefore = T_FSResultRecord{};
         if (bCondition && iFsRecordCondition(rNow, iSearch) == 0) continue;
         T_FSResultEntry e;
         e.iNumber = static_cast<int16_t>(a.size() + 1);
@@ -179,6 +230,16 @@ void vSaveFSPotential(int iGroup, const std::vector<T_StockInfoKeys>& aKeys, boo
     if (!f.bSave(sFile)) iBugOut(0, "[智慧選股] %s 寫入失敗", sFile.c_str());
     else iBugOut(0, "[智慧選股] 潛力股 %s %d檔", sFile.c_str(), static_cast<int>(v.size()));
     rBackgroundKernels().vRefreshAlarmSettings("潛力股重整中...");
+}
+
+bool bFSResultGoTo(T_FSResultCursor& v, const T_StockInfoKeys& k) {
+    for (size_t i = 0; i < v.a.size(); ++i) {
+        if (v.a[i].tKey.wKind() != k.wKind() || v.a[i].tKey.wCode() != k.wCode()) continue;
+        v.iTop = static_cast<int>(i);
+        v.iRow = 0;
+        return true;
+    }
+    return false;
 }
 
 void vFSResultKey(T_FSResultCursor& v, int k) {

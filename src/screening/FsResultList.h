@@ -31,8 +31,13 @@ constexpr int FS_SCOPE_SELF_LIST = -2;
 const char* pszFSScopeText(int iSearchCode);
 
 // Fills the list from both result caches for the group; false (empty list)
-// when a cache cannot be opened. Sorted by code.
-bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a);
+// when a cache cannot be opened. Sorted by code. The self-selected scope
+// walks pSelfList (the screen navigator's list type 5), or without one the
+// list file that type loads.
+bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a,
+                        const std::vector<T_StockInfoKeys>* pSelfList = nullptr);
+// The keys of the self-selected list that the navigator's list type 5 loads.
+std::vector<T_StockInfoKeys> aFSSelfListKeys();
 // The second-generation result of a window (fs2resit.dat, whose reader
 // refuses a file of the wrong length): its rows in code order, marks 0;
 // rSlots' display items are the columns the stored search computed (k or -1).
@@ -53,6 +58,9 @@ struct T_FSResultCursor {
     int iEntry(int r) const { return a.empty() ? 0 : (iTop + r) % iW(); }
     int iRowsShown() const { return iPage < iW() ? iPage : iW(); }
 };
+// The cursor on the entry of the key (top = its position, row 0); false
+// when the list does not hold it.
+bool bFSResultGoTo(T_FSResultCursor& v, const T_StockInfoKeys& k);
 // The keys that page, move the cursor, choose and sort a column and empty
 // its item (Shift+DEL); nothing without results.
 void vFSResultKey(T_FSResultCursor& v, int iKey);

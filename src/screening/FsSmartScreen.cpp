@@ -13,6 +13,9 @@
 #include "frame/MainMenu.h"
 #include "frame/MenuEngine.h"
 #include "gui/KeyInDialog.h"
+#include "lists/KeyInBox.h"
+#include "lists/Shuttle.h"
+#include "lists/StockChooser.h"
 #include "lists/UserGroupEdit.h"
 #include "gui/UserPortfolioMeun.h"
 #include "gui/YesNoDialog.h"
@@ -24,6 +27,7 @@
 #include "screening/FsSearch.h"
 #include "screening/ScreeningFlags.h"
 #include "shell/ScreenCodes.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
@@ -60,6 +64,25 @@ int iFsSmartBatchSize(int iLast) {
     dlg.m_oEdit.vSetTextOfEdit(sz);
     if (!dlg.bDoModal()) return 0;
     return std::max(0, std::atoi(dlg.sGetInputText().c_str()));
+}
+
+bool bFsSmartChooseStock(T_CommodityLocator& t) {
+    if (g_tFsSmartHooks.fnChooseStock) return g_tFsSmartHooks.fnChooseStock(t);
+    return iChooseOneStock(t, false) == 1;
+}
+bool bFsSmartKeyInCode(int iFirstKey, T_CommodityLocator& t) {
+    if (g_tFsSmartHooks.fnKeyInCode) return g_tFsSmartHooks.fnKeyInCode(iFirstKey, t);
+    // Listed and OTC stocks both: the result list holds either market.
+    return iKeyInStockCode(0, iFirstKey, t, 1, 0, nullptr) > 0;
+}
+
+// The screen shell's navigator of the visit (none when 322 shows its results).
+thread_local T_Shuttle* t_pFsShellNav = nullptr;
+
+// The screen thread's stock navigator.
+C_SHUTTLE& rFsNavigator() {
+    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+    return rScreenShuttle();
 }
 
 int iFsSmartFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }
@@ -374,7 +397,96 @@ std::vector<T_StockInfoKeys> aFsKeysOf(const std::vector<T_FSResultEntry>& a, si
     return v;
 }
 
+// The result stocks as the navigator's active list (vSetShuttleList).
+void vSetFsShuttleList(const std::vector<T_FSResultEntry>& a) {
+    if (!a.empty()) rFsNavigator().iSetListKeys(aFsKeysOf(a, a.size()));
+}
+
+// The screens of the linked-screens loop on the cursor's stock, one after
+// another while each leads to another of them; the result screen is drawn
+// again afterwards by the caller. The cursor stays where it was.
+void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
+    C_SHUTTLE& nav = rFsNavigator();
+    const T_StockInfoKeys tCursor = v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey;
+    const int32_t iKeptScreen = nav.m_iScreenCode;
+    if (iListType > 0) nav.iSetListType(iListType);
+    iBugOut(0, "[智慧選股] 連動畫面 %d %s", iCode, v.a[static_cast<size_t>(v.iEntry(v.iRow))].sCode.c_str());
+    while (bFSLinkedScreenCode(iCode)) {
+        const std::vector<T_StockInfoKeys> aKeys = aFSLinkedList(v.a, iCode);
+        nav.iSetListKeys(aKeys);
+        int32_t iAt = -1;
+        for (size_t i = 0; i < aKeys.size() && iAt < 0; ++i)
+            if (aKeys[i] == tCursor) iAt = static_cast<int32_t>(i);
+        if (iAt >= 0) {
+            nav.rActive().m_iCurIndex = iAt;
+            nav.iSetCurFromList();
+        } else {
+            // An index left out of the list stays the current commodity.
+            nav.iSetCurStock(tCursor.wKind(), tCursor.wCode());
+        }
+        nav.m_iScreenCode = iCode;
+        if (t_pFsShellNav) t_pFsShellNav->iNextCode = iCode;
+        T_EntryCall call;
+        call.pszName = pszDispatchOwner(iCode);
+        call.iCode = iCode;
+        call.pNav = t_pFsShellNav;
+        iCode = iRunScreenEntry(call);
+    }
+    if (t_pFsShellNav) t_pFsShellNav->iNextCode = SCREEN_START;
+    nav.m_iScreenCode = iKeptScreen;
+}
+
 } // namespace
+
+int iFSLinkedScreenOfKey(int iKey, int& iListType) {
+    iListType = 0;
+    switch (iKey) {
+    case KEY_ENTER:
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F3: iListType = 8; return SCREEN_QUOTE_MAIN;
+    case KEY_F4: iListType = 1; return SCREEN_QUOTE_MAIN;
+    case KEY_F5: return SCREEN_SECTOR_TREND;
+    case KEY_F6: return SCREEN_MARKET_DETAIL;
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    // The stock's combined information is run too, so that the key shows what it asks for.
+    case KEY_CTRL | KEY_F11: return SCREEN_STOCK_COMBINED_INFO;
+    default: return 0;
+    }
+}
+
+bool bFSLinkedScreenCode(int iCode) {
+    switch (iCode) {
+    case SCREEN_MARKET_TREND:
+    case SCREEN_MARKET_ANALYSIS:
+    case SCREEN_QUOTE_MAIN:
+    case SCREEN_STOCK_TICK:
+    case SCREEN_PRICE_VOLUME_DETAIL:
+    case SCREEN_SECTOR_TREND:
+    case SCREEN_MARKET_DETAIL:
+    case SCREEN_MARKET_ORDER_STATISTICS:
+    case SCREEN_WAVE_ANALYSIS:
+    case SCREEN_DAY_CHART:
+    case SCREEN_MINUTE_CHART:
+    case SCREEN_PRICE_VOLUME_TABLE:
+    case SCREEN_STOCK_COMBINED_INFO: return true;
+    default: return false;
+    }
+}
+
+std::vector<T_StockInfoKeys> aFSLinkedList(const std::vector<T_FSResultEntry>& a, int iCode) {
+    const bool bStocksOnly = iCode == SCREEN_QUOTE_MAIN || iCode == SCREEN_STOCK_TICK ||
+                             iCode == SCREEN_PRICE_VOLUME_DETAIL || iCode == SCREEN_PRICE_VOLUME_TABLE;
+    std::vector<T_StockInfoKeys> v;
+    for (const T_FSResultEntry& e : a) {
+        T_CommodityLocator t;
+        t.tKey = e.tKey;
+        if (bStocksOnly && t.bIsIndexKind()) continue;
+        v.push_back(e.tKey);
+    }
+    return v;
+}
 
 C_FSScreeningOpen::C_FSScreeningOpen() {
     bool bExpected = false;
@@ -392,6 +504,7 @@ int iFsRunResultScreen(T_FsResultView& v) {
     v.f = iFsSmartFont();
     v.iPage = std::max(1, (iGetScreenHeight() - 3 * v.f - 31) / (v.f + 2));
     iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), v.bFs2 ? 1 : 0);
+    vSetFsShuttleList(v.a);
     vDrawResultScreen(v);
     std::string sLinked;
     vSendFsLinkage(v, sLinked);
@@ -448,7 +561,25 @@ int iFsRunResultScreen(T_FsResultView& v) {
             vDrawResultScreen(v);
             continue;
         }
+        if (k == '/' || k == '?' || (k >= '0' && k <= '9')) {
+            T_CommodityLocator t;
+            const bool bChosen = (k == '/' || k == '?') ? bFsSmartChooseStock(t) : bFsSmartKeyInCode(k, t);
+            if (bChosen) bFSResultGoTo(v, t.tKey);
+            vDrawResultScreen(v);
+            vSendFsLinkage(v, sLinked);
+            continue;
+        }
+        int iListType = 0;
+        if (const int iCode = iFSLinkedScreenOfKey(k, iListType)) {
+            vRunFsLinkedScreens(v, iCode, iListType);
+            vSetFsShuttleList(v.a);
+            vDrawResultScreen(v);
+            sLinked.clear();
+            vSendFsLinkage(v, sLinked);
+            continue;
+        }
         vFSResultKey(v, k);
+        if (k == KEY_SPACE) vSetFsShuttleList(v.a);
         vDrawResultScreen(v);
         vSendFsLinkage(v, sLinked);
     }
@@ -487,11 +618,32 @@ public:
 
 int iFSResultScreen() {
     T_FsResultView v;
-    if (!bBuildFSResultList(rFSCurrentGroup(), v.a)) v.a.clear();
+    std::vector<T_StockInfoKeys> aSelf;
+    const std::vector<T_StockInfoKeys>* pSelf = nullptr;
+    if (rFSCurrentGroup().iSearchCode == FS_SCOPE_SELF_LIST) {
+        // The navigator switches to its self-selected list, whose entries are walked.
+        C_SHUTTLE& nav = rFsNavigator();
+        nav.iSetListType(5);
+        for (int32_t i = 0; i < nav.rActive().m_iCount; ++i)
+            if (const T_CommodityLocator* p = nav.rActive().pEntry(i)) aSelf.push_back(p->tKey);
+        pSelf = &aSelf;
+    }
+    if (!bBuildFSResultList(rFSCurrentGroup(), v.a, pSelf)) v.a.clear();
     return iFsRunResultScreen(v);
 }
 
-int iSmartSelectionScreen(T_Shuttle&) {
+int iFSResultScreenOf(std::vector<T_FSResultEntry> a) {
+    T_FsResultView v;
+    v.a = std::move(a);
+    return iFsRunResultScreen(v);
+}
+
+int iSmartSelectionScreen(T_Shuttle& rShellNav) {
+    struct T_FsShellNavVisit {
+        T_Shuttle* pKept;
+        explicit T_FsShellNavVisit(T_Shuttle* p) : pKept(t_pFsShellNav) { t_pFsShellNav = p; }
+        ~T_FsShellNavVisit() { t_pFsShellNav = pKept; }
+    } tNavVisit(&rShellNav);
     C_FSScreeningOpen tOpen;
     if (!tOpen.bHeld()) {
         vFsSmartRefuse("智慧選股已在其它畫面開啟");

@@ -3,8 +3,12 @@
 // the current screening group, the search and its result screen, and the
 // saving of the results as potential stocks.
 #include <functional>
+#include <vector>
 
 struct T_Shuttle;
+struct T_FSResultEntry;
+struct T_StockInfoKeys;
+struct T_CommodityLocator;
 
 // Takes the screening flag when no other screen holds it (one window at a
 // time) and gives it back on every way out.
@@ -27,6 +31,10 @@ struct T_FSSmartHooks {
     std::function<bool(const char*)> fnAskYesNo;      // the save question
     std::function<int()> fnChooseGroup;               // the potential-stock group, negative cancels
     std::function<int(int)> fnBatchSize;              // the batch size typed, 0 when cancelled
+    // The stock chooser ("/", "?") and the typed-code box (its first key):
+    // true with the stock chosen.
+    std::function<bool(T_CommodityLocator&)> fnChooseStock;
+    std::function<bool(int, T_CommodityLocator&)> fnKeyInCode;
 };
 // Null fields take the program's.
 void vSetFSSmartHooks(const T_FSSmartHooks& t);
@@ -35,5 +43,16 @@ void vSetFSSmartHooks(const T_FSSmartHooks& t);
 int iSmartSelectionScreen(T_Shuttle& nav);
 // The result screen of the last search; the number of results.
 int iFSResultScreen();
+// The result screen over a built list (code order); the number of results.
+int iFSResultScreenOf(std::vector<T_FSResultEntry> a);
+
+// The screen a result-screen key opens on the cursor's stock (0 none) and
+// the navigator's list type it sets first (0 keeps the list type).
+int iFSLinkedScreenOfKey(int iKey, int& iListType);
+// Whether the linked-screens loop runs a screen code.
+bool bFSLinkedScreenCode(int iCode);
+// The navigator's list before a linked screen: the result stocks in list
+// order, without index commodities (renumbered) before 144, 145, 146 and 351.
+std::vector<T_StockInfoKeys> aFSLinkedList(const std::vector<T_FSResultEntry>& a, int iCode);
 // Registers "iSmartSelection1".
 void vRegisterSmartSelectionScreens();

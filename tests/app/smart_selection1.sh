@@ -7,7 +7,8 @@
 # result screen lists the stocks closing above their 5-bar mean (frame kept);
 # ESC, Y and the first group of the potential-stock dialog save them as
 # group 0 (table FS_STK.DAT of FS_ID.DAT), and TODAY.REG marks formula 0 and condition 0. The second
-# search lists the same count.
+# search lists the same count. A third run opens the quote main screen and
+# the day chart from the results on the cursor's stock and comes back.
 set -euo pipefail
 bin=$1
 server=$2
@@ -57,4 +58,19 @@ wait_for 60 traced "[智慧選股] 潛力股 FS_STK.DAT ${total}檔" || fail "ES
 wait_for 60 traced "[iSmartSelection1] OUT" || fail "Q did not leave screen 321"
 log
 stop "the saving"
-echo "smart selection: $total stocks above their 5-bar mean, FS_STK.DAT written, TODAY.REG marks formula 0 and condition 0"
+
+# The linked screens: DOWN and F3 open the quote main screen (144) on the
+# cursor's stock, ESC comes back to the results; ENTER there opens the day
+# chart (172) on the same stock, ESC back again; ESC, N and Q leave.
+start "C_F9,ESC,A,A,A,DOWN,F3,ESC,ENTER,ESC,ESC,N,Q"
+wait_for 150 traced "[智慧選股] 連動畫面 144 " || fail "F3 on the results opened no quote main screen"
+wait_for 60 traced "[iQuoteMain] OUT" || fail "ESC did not leave the quote main screen"
+wait_for 60 traced "[智慧選股] 連動畫面 172 " || fail "ENTER back on the results opened no day chart"
+wait_for 60 traced "[iTekDayMain] IN" || fail "the day chart did not open"
+wait_for 60 traced "[iSmartSelection1] OUT" || fail "ESC, N and Q did not leave screen 321"
+log
+quote=$(grep -F "連動畫面 144 " "$work/log" | tail -n 1 | sed 's/.*連動畫面 144 //')
+chart=$(grep -F "連動畫面 172 " "$work/log" | tail -n 1 | sed 's/.*連動畫面 172 //')
+[ -n "$quote" ] && [ "$quote" = "$chart" ] || fail "the day chart opened on [$chart], the quote screen on [$quote]: the cursor moved"
+stop "the linked screens"
+echo "smart selection: $total stocks above their 5-bar mean, FS_STK.DAT written, TODAY.REG marks formula 0 and condition 0; F3 and ENTER opened 144 and 172 on $quote"

@@ -12,6 +12,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "decode/NameTableWriter.h"
 #include "formula/firstgen/FsHistoryBars.h"
 #include "formula/firstgen/FsParser.h"
 #include "formula/firstgen/FsResultCache.h"
@@ -20,6 +21,7 @@
 #include "history/HisRecord.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniKeeper.h"
+#include "lists/StockListFile.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarginHistory.h"
 #include "quoteserver/MarketData.h"
@@ -816,6 +818,90 @@ TEST_F(FsSearchOverMkhistory, ResultListAndGroupZeroHoldTheKeptStocksInCodeOrder
         for (const T_FSResultEntry& e : a) aListed.push_back(e.sCode);
         EXPECT_EQ(aListed, aWant) << "scope " << iScope << ": every stock, no condition";
     }
+}
+
+// The self-selected scope lists the stocks of the self-selected list (the
+// one given, else the list file the navigator's type 5 loads), in code
+// order, and nothing else; the index scope lists the listed sector indexes,
+// which the search does not compute (values 0), and no stock.
+TEST_F(FsSearchOverMkhistory, SelfSelectedAndIndexScopes) {
+    vItems(true, {"D 1 C"});
+    vReload();
+    vGroup(-1, {0});
+    ASSERT_TRUE(bRunSmartSearch());
+    const std::vector<T_Stock> aAll = aStocks();
+    ASSERT_GE(aAll.size(), 4u);
+    std::vector<T_StockInfoKeys> aSelf(3);
+    vSetCommodityKey(aSelf[0], static_cast<uint16_t>(aAll[3].iKind), aAll[3].wCode);
+    vSetCommodityKey(aSelf[1], static_cast<uint16_t>(aAll[1].iKind), aAll[1].wCode);
+    vSetCommodityKey(aSelf[2], 0, 9999); // no such stock
+    std::vector<std::string> aWant = {aAll[1].sCode, aAll[3].sCode};
+    std::sort(aWant.begin(), aWant.end());
+    auto aCodes = [](const std::vector<T_FSResultEntry>& a) {
+        std::vector<std::string> v;
+        for (const T_FSResultEntry& e : a) v.push_back(e.sCode);
+        return v;
+    };
+    T_FSDispGroup g = rFSCurrentGroup();
+    g.iSearchCode = FS_SCOPE_SELF_LIST;
+    std::vector<T_FSResultEntry> a;
+    ASSERT_TRUE(bBuildFSResultList(g, a, &aSelf));
+    EXPECT_EQ(aCodes(a), aWant) << "the given list";
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_NEAR(a[0].afValue[0], aPrintedCloses(a[0].sCode).back(), 0.006);
+
+    const std::vector<T_StockInfoKeys> aNone;
+    ASSERT_TRUE(bBuildFSResultList(g, a, &aNone));
+    EXPECT_TRUE(a.empty()) << "an empty self-selected list lists nothing, not the market";
+
+    C_StockListFile f;
+    f.m_sListName = "USERSTK.DAT";
+    f.vSetGroupKeys(aSelf);
+    ASSERT_TRUE(f.bSave("USERSTK.DAT"));
+    ASSERT_TRUE(bBuildFSResultList(g, a));
+    EXPECT_EQ(aCodes(a), aWant) << "the list file";
+
+    // The test market's name table has no index rows: the same stocks with
+    // two listed sector indexes among them (old kind 0, reserved code words).
+    {
+        using W = C_NameTableWriter;
+        W w;
+        w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
+        std::vector<T_StockNameRecord> vRecords;
+        std::vector<std::vector<int32_t>> vMembers;
+        for (int iKind : {0, 1}) {
+            for (const T_Stock& st : aAll) {
+                if (st.iKind != iKind) continue;
+                vRecords.push_back(W::tStock(static_cast<uint8_t>(st.iKind), st.wCode, st.sCode.c_str(), "股"));
+                vMembers.push_back({st.iKind});
+            }
+            if (iKind == 1) continue;
+            vRecords.push_back(W::tStock(0, 0xFFE1, "IX01", "水泥類"));
+            vRecords.push_back(W::tStock(0, 0xFFC0, "IX12", "電子類"));
+            vMembers.push_back({0});
+            vMembers.push_back({0});
+        }
+        w.vAddStocks(vRecords);
+        w.vAddCategoryBits(vMembers, 4);
+        w.vAddCategories({W::tCategory(0, "上市", "K0", "0"), W::tCategory(1, "櫃檯", "K1", "1")});
+        const std::vector<uint8_t> v = w.aImage();
+        auto pTable = std::make_unique<C_StockNameTable>();
+        ASSERT_TRUE(pTable->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
+        int32_t iListed = 0, iFirst = 0;
+        pTable->pGetKindRange(0, &iFirst, &iListed);
+        ASSERT_EQ(iListed, static_cast<int32_t>(std::count_if(aAll.begin(), aAll.end(), [](const T_Stock& st) { return st.iKind == 0; })) + 2);
+        vInstallStockNameTable(pTable.release());
+    }
+    g.iSearchCode = FS_SCOPE_AFTER_LISTED;
+    ASSERT_TRUE(bBuildFSResultList(g, a));
+    EXPECT_EQ(aCodes(a), (std::vector<std::string>{"IX01", "IX12"})) << "the indexes and no stock";
+    for (const T_FSResultEntry& e : a) {
+        EXPECT_EQ(e.afValue[0], 0.0f) << e.sCode;
+        EXPECT_EQ(e.tKey.wKind(), 0) << e.sCode;
+    }
+    g.iSearchCode = -1;
+    ASSERT_TRUE(bBuildFSResultList(g, a));
+    EXPECT_EQ(a.size(), aAll.size()) << "the whole market lists the stocks, no index";
 }
 
 // A second-generation result file read into the result list: its rows in

@@ -8,11 +8,14 @@
 #include "screening/FsResultList.h"
 #include "screening/FsSmartScreen.h"
 #include "screening/ScreeningFlags.h"
+#include "lists/Shuttle.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "../display/ScreenFixture.h"
 
 #include <barrier>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -218,6 +221,155 @@ TEST_F(FsSmartScreen, AnExceptionFromTheSearchClearsTheFlagAndClosesTheStore) {
     m_bThrow = false;
     EXPECT_EQ(iRun({'A', 'Q'}), 101);
     EXPECT_EQ(m_iSearches, 2);
+}
+
+// The result screen over three results (the middle one an index) with the
+// screens it opens faked: each linked key opens its screen on the cursor's
+// stock with the navigator's list that screen takes, the loop follows the
+// codes those screens return, and after them ENTER opens the day chart on
+// the same stock (the cursor kept). The chooser and typed codes move the
+// cursor to a stock the list holds.
+class FsResultLinks : public FsSmartScreen {
+protected:
+    struct T_Visit {
+        int iCode;
+        std::string sCurrent;
+        std::vector<uint16_t> aList; // the navigator's active list, code words
+        int iListType;
+    };
+    static constexpr const char* kNames[] = {"iQuoteMain", "RT_Tick",     "iSectorTrend", "iMarketDetail",
+                                             "iWaveAnalysis", "iTekDayMain", "iTekMin5Main", "iPQScreenMain",
+                                             "iStockCombinedInfo"};
+    void SetUp() override {
+        FsSmartScreen::SetUp();
+        for (const char* psz : kNames) {
+            vRegisterEntry(psz, [this](T_EntryCall& c) {
+                C_SHUTTLE& nav = rScreenShuttle();
+                T_Visit t{c.iCode, std::to_string(nav.m_CurStock.tKey.wCode()), {}, nav.rActive().m_iListType};
+                for (int32_t i = 0; i < nav.rActive().m_iCount; ++i) t.aList.push_back(nav.rActive().pEntry(i)->tKey.wCode());
+                m_vVisits.push_back(t);
+                auto it = m_mNext.find(c.iCode);
+                if (it == m_mNext.end()) return 101;
+                const int n = it->second;
+                m_mNext.erase(it);
+                return n;
+            });
+        }
+        T_FSSmartHooks t;
+        t.fnAskYesNo = [](const char*) { return false; };
+        t.fnChooseStock = [this](T_CommodityLocator& l) {
+            vSetCommodityKey(l.tKey, 0, m_wChosen);
+            return m_wChosen != 0;
+        };
+        t.fnKeyInCode = [this](int iFirst, T_CommodityLocator& l) {
+            m_vTyped.push_back(iFirst);
+            vSetCommodityKey(l.tKey, 0, m_wChosen);
+            return m_wChosen != 0;
+        };
+        vSetFSSmartHooks(t);
+    }
+    void TearDown() override {
+        for (const char* psz : kNames) vRegisterEntry(psz, {});
+        FsSmartScreen::TearDown();
+    }
+    static std::vector<T_FSResultEntry> aResults() {
+        std::vector<T_FSResultEntry> a(3);
+        const uint16_t aw[3] = {1101, 0xFFE0, 2330};
+        for (int i = 0; i < 3; ++i) {
+            vSetCommodityKey(a[static_cast<size_t>(i)].tKey, 0, aw[i]);
+            a[static_cast<size_t>(i)].iNumber = static_cast<int16_t>(i + 1);
+            a[static_cast<size_t>(i)].sCode = std::to_string(aw[i]);
+        }
+        return a;
+    }
+    std::vector<T_Visit> m_vVisits;
+    std::map<int, int> m_mNext;
+    std::vector<int> m_vTyped;
+    uint16_t m_wChosen = 0;
+};
+
+TEST_F(FsResultLinks, EachKeyOpensItsScreenOnTheCursorsStockAndComesBackToIt) {
+    const std::string sIndex = std::to_string(0xFFE0);
+    const std::vector<uint16_t> aAll = {1101, 0xFFE0, 2330}, aStocks = {1101, 2330};
+    struct T_Case {
+        const char* pszName;
+        std::vector<int> vKeys;      // after DOWN (the cursor on the index) or DOWN, DOWN
+        std::map<int, int> mNext;    // what a faked screen returns the first time
+        std::vector<int> aCodes;     // the screens run, in order, before the closing ENTER
+        int iListType;               // of the first screen (0: not checked)
+        bool bStocksOnly;            // the first screen's list lost the index
+        std::string sCurrent;        // at every screen
+    };
+    const T_Case a[] = {
+        {"ENTER", {KEY_DOWN, KEY_ENTER}, {}, {172}, 0, false, sIndex},
+        {"F8", {KEY_DOWN, KEY_F8}, {}, {172}, 0, false, sIndex},
+        {"F9", {KEY_DOWN, KEY_F9}, {}, {173}, 0, false, sIndex},
+        {"F3 potential stocks on 144", {KEY_DOWN, KEY_DOWN, KEY_F3}, {}, {144}, 8, true, "2330"},
+        {"F4 listed stocks on 144", {KEY_DOWN, KEY_DOWN, KEY_F4}, {}, {144}, 1, true, "2330"},
+        {"F5", {KEY_DOWN, KEY_F5}, {}, {147}, 0, false, sIndex},
+        {"F6", {KEY_DOWN, KEY_F6}, {}, {148}, 0, false, sIndex},
+        {"F7", {KEY_DOWN, KEY_F7}, {}, {150}, 0, false, sIndex},
+        {"C_F5 price-volume table", {KEY_DOWN, KEY_DOWN, KEY_CTRL | KEY_F5}, {}, {351}, 0, true, "2330"},
+        {"C_F11 combined information", {KEY_DOWN, KEY_CTRL | KEY_F11}, {}, {280}, 0, false, sIndex},
+        {"the day chart leads to the tick screen and on to 321",
+         {KEY_DOWN, KEY_DOWN, KEY_ENTER},
+         {{172, 145}, {145, 321}},
+         {172, 145},
+         0,
+         false,
+         "2330"},
+    };
+    for (const T_Case& c : a) {
+        SCOPED_TRACE(c.pszName);
+        m_vVisits.clear();
+        m_mNext = c.mNext;
+        for (int k : c.vKeys) vKey(k);
+        vKey(KEY_ENTER);
+        vKey(KEY_ESC);
+        EXPECT_EQ(iFSResultScreenOf(aResults()), 3);
+        ASSERT_EQ(m_vVisits.size(), c.aCodes.size() + 1);
+        for (size_t i = 0; i < c.aCodes.size(); ++i) {
+            EXPECT_EQ(m_vVisits[i].iCode, c.aCodes[i]);
+            EXPECT_EQ(m_vVisits[i].sCurrent, c.sCurrent);
+            const bool bStocks = c.aCodes[i] == 144 || c.aCodes[i] == 145 || c.aCodes[i] == 146 || c.aCodes[i] == 351;
+            EXPECT_EQ(m_vVisits[i].aList, bStocks ? aStocks : aAll) << "screen " << c.aCodes[i];
+        }
+        EXPECT_EQ(c.bStocksOnly, m_vVisits[0].aList == aStocks);
+        if (c.iListType) EXPECT_EQ(m_vVisits[0].iListType, c.iListType);
+        EXPECT_EQ(m_vVisits.back().iCode, 172) << "back on the results, ENTER opens the day chart";
+        EXPECT_EQ(m_vVisits.back().sCurrent, c.sCurrent) << "on the stock the cursor was on";
+    }
+}
+
+TEST_F(FsResultLinks, TheChooserAndTypedCodesMoveTheCursorToAListedStock) {
+    struct T_Case {
+        const char* pszName;
+        int iKey;
+        uint16_t wChosen;
+        std::string sAfter; // the cursor's stock at ENTER
+        bool bTyped;
+    };
+    const T_Case a[] = {
+        {"/ on a listed stock", '/', 2330, "2330", false},
+        {"? on a listed stock", '?', 2330, "2330", false},
+        {"/ on a stock the list does not hold", '/', 2002, "1101", false},
+        {"/ cancelled", '/', 0, "1101", false},
+        {"a typed code", '2', 2330, "2330", true},
+        {"a typed code not in the list", '9', 9999, "1101", true},
+    };
+    for (const T_Case& c : a) {
+        SCOPED_TRACE(c.pszName);
+        m_vVisits.clear();
+        m_vTyped.clear();
+        m_wChosen = c.wChosen;
+        vKey(c.iKey);
+        vKey(KEY_ENTER);
+        vKey(KEY_ESC);
+        iFSResultScreenOf(aResults());
+        ASSERT_EQ(m_vVisits.size(), 1u);
+        EXPECT_EQ(m_vVisits[0].sCurrent, c.sAfter);
+        EXPECT_EQ(m_vTyped, c.bTyped ? std::vector<int>{c.iKey} : std::vector<int>{}) << "the box starts with the digit";
+    }
 }
 
 } // namespace
