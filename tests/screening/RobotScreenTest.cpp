@@ -70,7 +70,7 @@ private:
     T_State& m_r;
 };
 
-N_TarnAlarm::T_ConditionInfo tGoldCondition(const std::string& sText, const std::string& sStock = "02330") {
+N_TarnAlarm::T_ConditionInfo tScreenGoldCondition(const std::string& sText, const std::string& sStock = "02330") {
     N_TarnAlarm::T_ConditionInfo t;
     t.m_sItemName = sText;
     t.m_sDecFile = "D.dec";
@@ -173,7 +173,7 @@ TEST_F(RobotScreen, AnotherScreeningScreenOpenRefusesTheRobotScreen) {
 }
 
 TEST_F(RobotScreen, AMissingFileGivesFiveEnabledSmartItemsAndEmptiesTheRobotGroup) {
-    m_tAlarm.vConditions[1] = {tGoldCondition("A"), tGoldCondition("B")};
+    m_tAlarm.vConditions[1] = {tScreenGoldCondition("A"), tScreenGoldCondition("B")};
     auto p = pOpen();
     EXPECT_EQ(p->iRobotGroup(), 1);
     EXPECT_EQ(m_tAlarm.vSwitch[1], 1) << "the robot group is switched on";
@@ -570,8 +570,8 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
     a[0].iGoldIndex = 3;
     a[1].iGoldIndex = 1;
     ASSERT_TRUE(bWriteRobotItems(a, 0));
-    m_tAlarm.vConditions[1] = {tGoldCondition("c0"), tGoldCondition("c1", "1TSE"), tGoldCondition("c2"),
-                               tGoldCondition("c3", "02330")};
+    m_tAlarm.vConditions[1] = {tScreenGoldCondition("c0"), tScreenGoldCondition("c1", "1TSE"), tScreenGoldCondition("c2"),
+                               tScreenGoldCondition("c3", "02330")};
     auto p = pOpen();
     ASSERT_EQ(m_tAlarm.vConditions[1].size(), 2u);
     EXPECT_EQ(m_tAlarm.vConditions[1][0].m_sItemName, "c1");
@@ -585,7 +585,7 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
 
 TEST_F(RobotScreen, ANewGoldConditionIsAddedToTheRobotGroup) {
     auto p = pOpen();
-    m_tAlarm.tEdited = tGoldCondition("突破", "02317");
+    m_tAlarm.tEdited = tScreenGoldCondition("突破", "02317");
     p->vSetCursor(0, 2);
     m_iMenuAnswer = 2;  // 黃金即時
     p->iOnKey(KEY_ENTER);
