@@ -432,6 +432,7 @@ void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
         call.pNav = t_pFsShellNav;
         iCode = iRunScreenEntry(call);
     }
+    iBugOut(0, "[智慧選股] 連動畫面回到結果 (%d)", iCode);
     if (t_pFsShellNav) t_pFsShellNav->iNextCode = SCREEN_START;
     nav.m_iScreenCode = iKeptScreen;
 }
