@@ -627,6 +627,7 @@ int iFSResultScreen() {
         nav.iSetListType(5);
         for (int32_t i = 0; i < nav.rActive().m_iCount; ++i)
             if (const T_CommodityLocator* p = nav.rActive().pEntry(i)) aSelf.push_back(p->tKey);
+        iBugOut(0, "[智慧選股] 自選股 %d檔", static_cast<int>(aSelf.size()));
         pSelf = &aSelf;
     }
     if (!bBuildFSResultList(rFSCurrentGroup(), v.a, pSelf)) v.a.clear();

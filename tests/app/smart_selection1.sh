@@ -29,6 +29,7 @@ printf 'D 1 C > 5MA\r\n' >"$data/SYSTEM/CONDITIO.TXT"
   printf '\x00\x00\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff'
   for g in 1 2 3 4 5; do printf '\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff'; done
 } >"$data/SYSTEM/DISPITEM.CFG"
+cp "$data/SYSTEM/DISPITEM.CFG" "$work/dispitem.cfg"
 
 . "$(dirname "$0")/headless_program.sh"
 
@@ -77,4 +78,21 @@ minute=$(grep -F "連動畫面 173 " "$work/log" | tail -n 1 | sed 's/.*連動�
 [ "$(grep -cF "連動畫面回到結果" "$work/log")" -eq 2 ] || fail "the result screen did not come back after each chart"
 [ -n "$day" ] && [ "$day" = "$minute" ] || fail "the minute chart opened on [$minute], the day chart on [$day]: the cursor moved"
 stop "the linked screens"
-echo "smart selection: $total stocks above their 5-bar mean, FS_STK.DAT written, TODAY.REG marks formula 0 and condition 0; ENTER and F9 opened 172 and 173 on $day"
+# The self-selected scope on a fresh data root: on the quote main screen
+# Alt+F10 and ENTER put rows 0 and 1 (1101 and 2317) into self-select list 1
+# and F3 shows that list (its copy USERSTK.DAT); C_F9, ESC, A, A open 321,
+# B and F3 in the condition chooser choose 顯示自選股 and A lists those two.
+rm -rf "$data" "$work/frames"
+history_root --universe small --days 60
+program_data
+mkdir -p "$data/SYSTEM"
+printf 'D 1 C\r\n' >"$data/SYSTEM/FORMULA.TXT"
+printf 'D 1 C > 5MA\r\n' >"$data/SYSTEM/CONDITIO.TXT"
+cp "$work/dispitem.cfg" "$data/SYSTEM/DISPITEM.CFG"
+start "A_F10,ENTER,DOWN,A_F10,ENTER,F3,C_F9,ESC,A,A,B,F3,A"
+wait_for 150 traced "[智慧選股] 自選股 2檔" || fail "the self-selected scope did not walk the two stocks of the list"
+wait_for 150 traced "DISP_TOTAL=2," || fail "the self-selected scope did not list its two stocks"
+log
+grep -F "[智慧選股] 連動畫面" "$work/log" >/dev/null && fail "a linked screen opened"
+stop "the self-selected scope"
+echo "smart selection: $total stocks above their 5-bar mean, FS_STK.DAT written, TODAY.REG marks formula 0 and condition 0; ENTER and F9 opened 172 and 173 on $day; 顯示自選股 listed the list's 2 stocks"
