@@ -409,6 +409,7 @@ void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
     C_SHUTTLE& nav = rFsNavigator();
     const T_StockInfoKeys tCursor = v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey;
     const int32_t iKeptScreen = nav.m_iScreenCode;
+    const int iKeptNext = t_pFsShellNav ? t_pFsShellNav->iNextCode : SCREEN_START;
     if (iListType > 0) nav.iSetListType(iListType);
     iBugOut(0, "[智慧選股] 連動畫面 %d %s", iCode, v.a[static_cast<size_t>(v.iEntry(v.iRow))].sCode.c_str());
     while (bFSLinkedScreenCode(iCode)) {
@@ -433,7 +434,7 @@ void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
         iCode = iRunScreenEntry(call);
     }
     iBugOut(0, "[智慧選股] 連動畫面回到結果 (%d)", iCode);
-    if (t_pFsShellNav) t_pFsShellNav->iNextCode = SCREEN_START;
+    if (t_pFsShellNav) t_pFsShellNav->iNextCode = iKeptNext;
     nav.m_iScreenCode = iKeptScreen;
 }
 
