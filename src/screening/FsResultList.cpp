@@ -93,7 +93,7 @@ std::vector<T_FsScopeRow> aFsScopeRows(const C_StockNameTable& rTable, int iSear
 } // namespace
 
 std::vector<T_StockInfoKeys> aFSSelfListKeys() {
-    // The self-selected list of the navigator's list type 5: the table of USERSTK.DAT.
+    // The navigator's list type 5: USERSTK.DAT, the copy of the self-select list the quote screens chose last.
     C_StockListFile f;
     std::vector<T_StockInfoKeys> v;
     if (!f.bLoad(-1, "USERSTK.DAT")) return v;

@@ -36,7 +36,8 @@ const char* pszFSScopeText(int iSearchCode);
 // list file that type loads.
 bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a,
                         const std::vector<T_StockInfoKeys>* pSelfList = nullptr);
-// The keys of the self-selected list that the navigator's list type 5 loads.
+// The keys of the self-selected list that the navigator's list type 5 loads
+// (USERSTK.DAT, the copy of the self-select list the quote screens chose last).
 std::vector<T_StockInfoKeys> aFSSelfListKeys();
 // The second-generation result of a window (fs2resit.dat, whose reader
 // refuses a file of the wrong length): its rows in code order, marks 0;

@@ -409,6 +409,7 @@ void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
     C_SHUTTLE& nav = rFsNavigator();
     const T_StockInfoKeys tCursor = v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey;
     const int32_t iKeptScreen = nav.m_iScreenCode;
+    const int iKeptNext = t_pFsShellNav ? t_pFsShellNav->iNextCode : SCREEN_START;
     if (iListType > 0) nav.iSetListType(iListType);
     iBugOut(0, "[智慧選股] 連動畫面 %d %s", iCode, v.a[static_cast<size_t>(v.iEntry(v.iRow))].sCode.c_str());
     while (bFSLinkedScreenCode(iCode)) {
@@ -432,7 +433,8 @@ void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
         call.pNav = t_pFsShellNav;
         iCode = iRunScreenEntry(call);
     }
-    if (t_pFsShellNav) t_pFsShellNav->iNextCode = SCREEN_START;
+    iBugOut(0, "[智慧選股] 連動畫面回到結果 (%d)", iCode);
+    if (t_pFsShellNav) t_pFsShellNav->iNextCode = iKeptNext;
     nav.m_iScreenCode = iKeptScreen;
 }
 
@@ -626,6 +628,7 @@ int iFSResultScreen() {
         nav.iSetListType(5);
         for (int32_t i = 0; i < nav.rActive().m_iCount; ++i)
             if (const T_CommodityLocator* p = nav.rActive().pEntry(i)) aSelf.push_back(p->tKey);
+        iBugOut(0, "[智慧選股] 自選股 %d檔", static_cast<int>(aSelf.size()));
         pSelf = &aSelf;
     }
     if (!bBuildFSResultList(rFSCurrentGroup(), v.a, pSelf)) v.a.clear();

@@ -7,8 +7,8 @@
 # result screen lists the stocks closing above their 5-bar mean (frame kept);
 # ESC, Y and the first group of the potential-stock dialog save them as
 # group 0 (table FS_STK.DAT of FS_ID.DAT), and TODAY.REG marks formula 0 and condition 0. The second
-# search lists the same count. A third run opens the quote main screen and
-# the day chart from the results on the cursor's stock and comes back.
+# search lists the same count. A third run opens the day and minute charts
+# from the results on the cursor's stock and comes back each time.
 set -euo pipefail
 bin=$1
 server=$2
@@ -29,6 +29,7 @@ printf 'D 1 C > 5MA\r\n' >"$data/SYSTEM/CONDITIO.TXT"
   printf '\x00\x00\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff'
   for g in 1 2 3 4 5; do printf '\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff'; done
 } >"$data/SYSTEM/DISPITEM.CFG"
+cp "$data/SYSTEM/DISPITEM.CFG" "$work/dispitem.cfg"
 
 . "$(dirname "$0")/headless_program.sh"
 
@@ -59,18 +60,39 @@ wait_for 60 traced "[iSmartSelection1] OUT" || fail "Q did not leave screen 321"
 log
 stop "the saving"
 
-# The linked screens: DOWN and F3 open the quote main screen (144) on the
-# cursor's stock, ESC comes back to the results; ENTER there opens the day
-# chart (172) on the same stock, ESC back again; ESC, N and Q leave.
-start "C_F9,ESC,A,A,A,DOWN,F3,ESC,ENTER,ESC,ESC,N,Q"
-wait_for 150 traced "[智慧選股] 連動畫面 144 " || fail "F3 on the results opened no quote main screen"
-wait_for 60 traced "[iQuoteMain] OUT" || fail "ESC did not leave the quote main screen"
-wait_for 60 traced "[智慧選股] 連動畫面 172 " || fail "ENTER back on the results opened no day chart"
-wait_for 60 traced "[iTekDayMain] IN" || fail "the day chart did not open"
+# The linked screens: DOWN and ENTER open the day chart (172) on the
+# cursor's stock; its ESC leads to the tick screen (145) and that one's to
+# the quote main screen (144), which on this data root goes on to the spread
+# list (476): no screen of the linked loop, so the results come back. F9
+# there opens the minute chart (173) on the same stock, and the same ESCs
+# come back again; ESC, N and Q leave.
+start "C_F9,ESC,A,A,A,DOWN,ENTER,ESC,ESC,F9,ESC,ESC,ESC,N,Q"
+wait_for 150 traced "[智慧選股] 連動畫面 172 " || fail "ENTER on the results opened no day chart"
+wait_for 60 traced "[Tek] 日線 " || fail "the day chart did not open"
+wait_for 60 traced "[智慧選股] 連動畫面 173 " || fail "F9 back on the results opened no minute chart"
+wait_for 60 traced "[Tek] 分線 IN " || fail "the minute chart did not open"
 wait_for 60 traced "[iSmartSelection1] OUT" || fail "ESC, N and Q did not leave screen 321"
 log
-quote=$(grep -F "連動畫面 144 " "$work/log" | tail -n 1 | sed 's/.*連動畫面 144 //')
-chart=$(grep -F "連動畫面 172 " "$work/log" | tail -n 1 | sed 's/.*連動畫面 172 //')
-[ -n "$quote" ] && [ "$quote" = "$chart" ] || fail "the day chart opened on [$chart], the quote screen on [$quote]: the cursor moved"
+day=$(grep -F "連動畫面 172 " "$work/log" | tail -n 1 | sed 's/.*連動畫面 172 //')
+minute=$(grep -F "連動畫面 173 " "$work/log" | tail -n 1 | sed 's/.*連動畫面 173 //')
+[ "$(grep -cF "連動畫面回到結果" "$work/log")" -eq 2 ] || fail "the result screen did not come back after each chart"
+[ -n "$day" ] && [ "$day" = "$minute" ] || fail "the minute chart opened on [$minute], the day chart on [$day]: the cursor moved"
 stop "the linked screens"
-echo "smart selection: $total stocks above their 5-bar mean, FS_STK.DAT written, TODAY.REG marks formula 0 and condition 0; F3 and ENTER opened 144 and 172 on $quote"
+# The self-selected scope on a fresh data root: on the quote main screen
+# Alt+F10 and ENTER put rows 0 and 1 (1101 and 2317) into self-select list 1
+# and F3 shows that list (its copy USERSTK.DAT); C_F9, ESC, A, A open 321,
+# B and F3 in the condition chooser choose 顯示自選股 and A lists those two.
+rm -rf "$data" "$work/frames"
+history_root --universe small --days 60
+program_data
+mkdir -p "$data/SYSTEM"
+printf 'D 1 C\r\n' >"$data/SYSTEM/FORMULA.TXT"
+printf 'D 1 C > 5MA\r\n' >"$data/SYSTEM/CONDITIO.TXT"
+cp "$work/dispitem.cfg" "$data/SYSTEM/DISPITEM.CFG"
+start "A_F10,ENTER,DOWN,A_F10,ENTER,F3,C_F9,ESC,A,A,B,F3,A"
+wait_for 150 traced "[智慧選股] 自選股 2檔" || fail "the self-selected scope did not walk the two stocks of the list"
+wait_for 150 traced "DISP_TOTAL=2," || fail "the self-selected scope did not list its two stocks"
+log
+grep -F "[智慧選股] 連動畫面" "$work/log" >/dev/null && fail "a linked screen opened"
+stop "the self-selected scope"
+echo "smart selection: $total stocks above their 5-bar mean, FS_STK.DAT written, TODAY.REG marks formula 0 and condition 0; ENTER and F9 opened 172 and 173 on $day; 顯示自選股 listed the list's 2 stocks"
