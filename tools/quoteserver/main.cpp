@@ -2,6 +2,7 @@
 // until it is stopped (SIGINT, SIGTERM), logging to standard output.
 #include "quoteserver/NewVersionFiles.h"
 #include "quoteserver/QuoteServer.h"
+#include "quoteserver/Universe.h"
 
 #include <algorithm>
 #include <csignal>
@@ -21,6 +22,18 @@ void vOnSignal(int) { g_bStop = 1; }
 // --count-trades FILE: the stock trades of a recording (its 'V' and 'v'
 // volume packets) per market, for a measurement to compare with the tick
 // files; read as a stream, so a whole day's recording needs no memory.
+// The universe's stocks, a line each: market, code, reference (hundredths)
+// and an ordinary day's lots, for the scripts that set up alarms or lists
+// over the simulated market.
+int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
+    const N_QuoteServer::C_Universe u(t.eUniverse, t.dwSeed, 0);
+    static const char* const kMarkets[] = {"STK", "OTC", "EMG"};
+    for (const auto& s : u.vStocks())
+        std::printf("%s %s %d %d\n", kMarkets[s.byMarket < 3 ? s.byMarket : 2], s.sCode.c_str(), s.iReference,
+                    s.iDailyVolume);
+    return 0;
+}
+
 int iCountTrades(const char* pszPath) {
     FILE* f = std::fopen(pszPath, "rb");
     if (!f) {
@@ -61,6 +74,7 @@ void vUsage() {
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--limit-runs]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "       quoteserver --count-trades RECORDING\n"
+        "       quoteserver [--universe small|full] [--seed N] --list-stocks\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
         "           drop-and-reconnect push-file re-login flood full-day futures-hours-table\n"
         "           tele-trans news\n");
@@ -73,7 +87,7 @@ int main(int argc, char** argv) {
     // Without switches the small universe at a packet per interval, as
     // the tests play it; the run command asks for the full one, which runs
     // on the day's clock unless an interval is asked for.
-    bool bInterval = false, bSpeed = false, bStart = false, bClock = false;
+    bool bInterval = false, bSpeed = false, bStart = false, bClock = false, bListStocks = false;
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
         const bool bValue = i + 1 < argc;
@@ -82,6 +96,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (s == "--count-trades" && bValue) {
             return iCountTrades(argv[++i]);
+        } else if (s == "--list-stocks") {
+            bListStocks = true;
         } else if (s == "--address" && bValue) {
             t.sAddress = argv[++i];
         } else if (s == "--scenario" && bValue) {
@@ -173,6 +189,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (bListStocks) return iListStocks(t);
     if ((bClock || t.eUniverse == N_QuoteServer::E_Universe::kFull) && !bInterval && t.dRate <= 0) t.dRate = 1;
     if (t.sScenario == "full-day") {
         // One whole day from the pre-open, as fast as the client reads.
