@@ -16,6 +16,7 @@
 #include "shell/SystemConfig.h"
 #include "../display/ScreenFixture.h"
 
+#include <deque>
 #include <fstream>
 #include <map>
 #include <string>
@@ -98,7 +99,10 @@ protected:
         t.fnMenu = [this](const std::vector<std::string>& v, const std::vector<int>&, int iFirst) {
             m_vMenus.push_back(v.empty() ? "" : v[0]);
             m_vMenuFirst.push_back(iFirst);
-            return m_iMenuAnswer;
+            if (m_dqMenuAnswers.empty()) return m_iMenuAnswer;
+            const int i = m_dqMenuAnswers.front();
+            m_dqMenuAnswers.pop_front();
+            return i;
         };
         t.fnChooseGroup = [this] { return m_iGroupAnswer; };
         t.fnGroupNames = [this] { return m_vGroupNames; };
@@ -150,6 +154,7 @@ protected:
     N_System::N_Channel::C_Channel m_oCommands;
     std::vector<std::string> m_vErrors, m_vAsked, m_vMenus;
     std::vector<int> m_vMenuFirst;
+    std::deque<int> m_dqMenuAnswers;
     bool m_bAnswer = true;
     int m_iMenuAnswer = -1, m_iGroupAnswer = -1, m_iConditionAnswer = -1;
     std::vector<std::string> m_vGroupNames = std::vector<std::string>(10);
@@ -415,13 +420,15 @@ TEST_F(RobotScreen, RunsSaveTheItemsAndSendTheirCommand) {
         const char* pszQuestion;
         const char* pszCommand;
     };
-    for (const T_Case& c : {T_Case{KEY_CTRL | 'R', "排程執行", "6,0"}, T_Case{KEY_CTRL | 'S', "單一執行", "7,3"}}) {
+    for (const T_Case& c : {T_Case{KEY_CTRL | 'R', "排程執行", "6,0"}, T_Case{KEY_CTRL | 'S', "單一執行", "7,3"},
+                            T_Case{KEY_CTRL | 'S', "單一執行", "7,7"}}) {
         std::filesystem::remove(m_root / "SYSTEM/ROBOT.DAT");
         auto p = pOpen();
         vCommands();
         m_vAsked.clear();
         for (int i = 0; i < 5; ++i) p->rItem(i).tSchedule.vSetCompletion(3, 4, 18, 0);
-        p->vSetCursor(3, 2);
+        const int iRow = c.pszCommand[2] - '0';
+        p->vSetCursor(iRow, 2);
         p->iOnKey(c.iKey);
         EXPECT_EQ(m_vAsked, std::vector<std::string>{c.pszQuestion});
         EXPECT_EQ(vCommands(), std::vector<std::string>{c.pszCommand});
@@ -431,12 +438,12 @@ TEST_F(RobotScreen, RunsSaveTheItemsAndSendTheirCommand) {
         ASSERT_TRUE(bReadRobotItems(aRead, 0)) << c.pszCommand;
         const bool bSingle = c.pszCommand[0] == '7';
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(std::string(aRead[static_cast<size_t>(i)].tSchedule.szDone), bSingle && i != 3 ? "03/04 18:00" : "-")
+            EXPECT_EQ(std::string(aRead[static_cast<size_t>(i)].tSchedule.szDone), bSingle && i != iRow ? "03/04 18:00" : "-")
                 << c.pszCommand << " item " << i;
-        EXPECT_EQ(m_tAlarm.iSaves, bSingle ? 2 : 1) << "the alarm settings are saved with the items";
         N_FastSrchRobot::g_bRobotReloadItems = false;
         N_FastSrchRobot::g_iRobotScreen = -1;
     }
+    EXPECT_EQ(m_tAlarm.iSaves, 3) << "the alarm settings are saved with the items";
     // A second start during a run is refused.
     auto p = pOpen();
     vCommands();
@@ -600,6 +607,94 @@ TEST_F(RobotScreen, ANewGoldConditionIsAddedToTheRobotGroup) {
     p->vSetCursor(0, 3);
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(m_tAlarm.vConditions[1].size(), 1u);
+}
+
+TEST_F(RobotScreen, TheScopeOfAnAdvancedItem) {
+    struct T_Case {
+        const char* pszName;
+        std::deque<int> dqAnswers;  // the scope menu's, then the list menu's
+        int iGroupChosen;
+        int32_t iScope, iList;
+        const char* pszText;
+    };
+    const std::vector<T_Case> a = {
+        {"上市櫃", {0}, -1, kFS2ScopeAll, 0, " 上市櫃"},
+        {"上市", {1}, -1, kFS2ScopeListed, 0, " 上市"},
+        {"上櫃", {2}, -1, kFS2ScopeOtc, 0, " 上櫃"},
+        {"自選股 3", {3, 2}, -1, kFS2ScopeSelf, 2, " 自選股3 "},
+        {"自選股 10", {3, 9}, -1, kFS2ScopeSelf, 9, " 自選股10"},
+        {"自選股 left", {3, -1}, -1, kFS2ScopeAll, 0, " 上市櫃"},
+        {"潛力股 6", {5}, 5, kFS2ScopePotential, 5, " 潛力六"},
+        {"潛力股 left", {5}, -1, kFS2ScopeAll, 0, " 上市櫃"},
+    };
+    for (const T_Case& c : a) {
+        auto p = pOpen();
+        p->rItem(0).iEngine = kRobotEngineAdvanced;
+        p->rItem(0).tSetting.iScope = kFS2ScopeOtc;
+        m_dqMenuAnswers = c.dqAnswers;
+        m_iMenuAnswer = -1;
+        m_iGroupAnswer = c.iGroupChosen;
+        p->vSetCursor(0, 4);
+        p->iOnKey(KEY_ENTER);
+        EXPECT_EQ(p->rItem(0).tSetting.iScope, c.iScope) << c.pszName;
+        if (c.iScope == kFS2ScopeSelf || c.iScope == kFS2ScopePotential) {
+            EXPECT_EQ(p->rItem(0).tSetting.iList, c.iList) << c.pszName;
+        }
+        EXPECT_EQ(p->sCellText(0, 4), c.pszText) << c.pszName;
+    }
+    // A smart item has no scope to choose: its column is passed over.
+    auto p = pOpen();
+    m_vMenus.clear();
+    p->vSetCursor(1, 4);
+    p->iOnKey(KEY_ENTER);
+    EXPECT_TRUE(m_vMenus.empty());
+    EXPECT_EQ(p->sCellText(1, 4), " 上市櫃");
+}
+
+TEST_F(RobotScreen, TheMouseTakesCellsAndTheCommandBarsButtons) {
+    auto p = pOpen();
+    // The cell's bounds belong to it: the right edge of column 5 and the bottom of row 2.
+    p->vOnMouse(MOUSE_LBUTTON_DOWN, p->iColumnRight(5), p->iRowBottom(2));
+    EXPECT_EQ(p->iCursorRow(), 2);
+    EXPECT_EQ(p->iCursorColumn(), 5);
+    p->vOnMouse(MOUSE_LBUTTON_DOWN, p->iColumnLeft(10), p->iRowTop(9));
+    EXPECT_EQ(p->iCursorRow(), 9);
+    EXPECT_EQ(p->iCursorColumn(), 10) << "the mouse reaches column 10";
+    // A double click on a button is its key; one click only shows the hint.
+    const int y = (p->rBar().y0 + p->rBar().y1) / 2;
+    p->vOnMouse(MOUSE_LBUTTON_DOWN, p->iButtonLeft(4), y);
+    T_InputEvent ev;
+    EXPECT_EQ(iReadInputEvent(ev), 0);
+    struct T_Case {
+        int iButton;
+        int iKey;
+    };
+    for (const T_Case& c : {T_Case{0, KEY_CTRL | 'R'}, T_Case{3, KEY_CTRL | '1'}, T_Case{4, KEY_DEL}, T_Case{7, KEY_ESC}}) {
+        p->vOnMouse(MOUSE_LBUTTON_DBLCLK, p->iButtonRight(c.iButton), y);
+        ASSERT_NE(iReadInputEvent(ev), 0) << c.iButton;
+        EXPECT_EQ(ev.wCode, c.iKey) << c.iButton;
+    }
+}
+
+TEST_F(RobotScreen, MovesExchangeWholeRecordsAndTheCursorFollows) {
+    auto p = pOpen();
+    p->rItem(1).iCondition = 11;
+    p->vSetCursor(1, 3);
+    p->iOnKey(KEY_SHIFT | KEY_DOWN);
+    EXPECT_EQ(p->iCursorRow(), 2);
+    EXPECT_EQ(p->rItem(2).iCondition, 11);
+    EXPECT_EQ(p->rItem(2).iGroup, 1) << "the group goes with the item";
+    EXPECT_EQ(p->rItem(1).iGroup, 2);
+    p->iOnKey(KEY_SHIFT | KEY_UP);
+    EXPECT_EQ(p->iCursorRow(), 1);
+    EXPECT_EQ(p->rItem(1).iCondition, 11);
+    p->vSetCursor(9, 3);
+    p->iOnKey(KEY_SHIFT | KEY_DOWN);
+    EXPECT_EQ(p->iCursorRow(), 9);
+    p->vSetCursor(0, 3);
+    p->iOnKey(KEY_SHIFT | KEY_UP);
+    EXPECT_EQ(p->iCursorRow(), 0);
+    EXPECT_EQ(p->rItem(0).iGroup, 0);
 }
 
 }  // namespace
