@@ -151,7 +151,7 @@ public:
         vRestartProgramAlarmKernel();
     }
     void vAlarmRoutine() override { vProgramAlarmRoutine(); }
-    void vRobotRoutine() override { N_FastSrchRobot::rGetRobotKernel().vRoutine(); }
+    void vRobotRoutine() override { N_FastSrchRobot::pGetRobotKernel()->vRoutine(); }
 
 private:
     I_BackgroundKernels& m_rStandIn;

@@ -95,53 +95,61 @@ public:
     }
 };
 
-class C_ProgramRobotGold : public I_RobotGoldAlarms {
-public:
-    bool bKernelRunning() override {
-        N_Alarm::C_AlarmKernel* p = N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive();
-        return p && p->bRunning();
-    }
-    bool bOpen() override {
-        m_pSession = std::make_unique<N_Alarm::T_AlarmManagerSession>();
-        return m_pSession->bValid() && (*m_pSession)->bAlarmManLoadSettings();
-    }
-    void vClose() override { m_pSession.reset(); }
-    int iGroupCount() override { return m_pSession ? (*m_pSession)->iAlarmManGroupCount() : 0; }
-    std::string sGroupName(int iGroup) override {
-        return m_pSession && iGroup >= 0 ? (*m_pSession)->sAlarmManGroupName(static_cast<uint32_t>(iGroup)) : "";
-    }
-    int iConditionCount(int iGroup) override {
-        return m_pSession && iGroup >= 0 ? (*m_pSession)->iAlarmManConditionCount(static_cast<uint32_t>(iGroup)) : 0;
-    }
-    void vEvaluate(int iGroup, int iCondition, std::vector<std::string>& vKeyTexts) override {
-        vKeyTexts.clear();
-        if (!m_pSession || iGroup < 0 || iCondition < 0) return;
-        C_DataSetTableBody tTable;
-        (*m_pSession)->vAlarmManTestCondition(static_cast<uint32_t>(iGroup), static_cast<uint32_t>(iCondition), tTable);
-        const int iKey = tTable.iFindColumn("商品Key");
-        if (iKey < 0) return;
-        for (int r = tTable.iFirstRow(); r >= 0; r = tTable.iNextRow(r)) {
-            if (!tTable.bIsRowValid(r)) continue;
-            if (const std::string* p = tTable.pText(iKey, r)) vKeyTexts.push_back(*p);
-        }
-    }
-    bool bResolve(const std::string& sKeyText, T_StockInfoKeys& k) override {
-        N_TarnAlarm::T_AlarmHitCommodity c;
-        if (!N_TarnAlarm::rAlarmResultServices().bResolve(sKeyText, c)) return false;
-        k = c.tListKey;
-        return true;
-    }
-
-private:
-    std::unique_ptr<N_Alarm::T_AlarmManagerSession> m_pSession;
-};
-
 }  // namespace
+
+C_AlarmRobotGold::C_AlarmRobotGold(N_Alarm::I_AlarmManagerKernel* pKernel, std::function<bool()> fnRunning)
+    : m_pKernel(pKernel), m_fnRunning(std::move(fnRunning)) {}
+
+C_AlarmRobotGold::~C_AlarmRobotGold() = default;
+
+bool C_AlarmRobotGold::bKernelRunning() {
+    if (m_fnRunning) return m_fnRunning();
+    N_Alarm::C_AlarmKernel* p = N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive();
+    return p && p->bRunning();
+}
+
+bool C_AlarmRobotGold::bOpen() {
+    m_pSession = m_pKernel ? std::make_unique<N_Alarm::T_AlarmManagerSession>(m_pKernel)
+                           : std::make_unique<N_Alarm::T_AlarmManagerSession>();
+    return m_pSession->bValid() && (*m_pSession)->bAlarmManLoadSettings();
+}
+
+void C_AlarmRobotGold::vClose() { m_pSession.reset(); }
+
+int C_AlarmRobotGold::iGroupCount() { return m_pSession ? (*m_pSession)->iAlarmManGroupCount() : 0; }
+
+std::string C_AlarmRobotGold::sGroupName(int iGroup) {
+    return m_pSession && iGroup >= 0 ? (*m_pSession)->sAlarmManGroupName(static_cast<uint32_t>(iGroup)) : "";
+}
+
+int C_AlarmRobotGold::iConditionCount(int iGroup) {
+    return m_pSession && iGroup >= 0 ? (*m_pSession)->iAlarmManConditionCount(static_cast<uint32_t>(iGroup)) : 0;
+}
+
+void C_AlarmRobotGold::vEvaluate(int iGroup, int iCondition, std::vector<std::string>& vKeyTexts) {
+    vKeyTexts.clear();
+    if (!m_pSession || iGroup < 0 || iCondition < 0) return;
+    C_DataSetTableBody tTable;
+    (*m_pSession)->vAlarmManTestCondition(static_cast<uint32_t>(iGroup), static_cast<uint32_t>(iCondition), tTable);
+    const int iKey = tTable.iFindColumn("商品Key");
+    if (iKey < 0) return;
+    for (int r = tTable.iFirstRow(); r >= 0; r = tTable.iNextRow(r)) {
+        if (!tTable.bIsRowValid(r)) continue;
+        if (const std::string* p = tTable.pText(iKey, r)) vKeyTexts.push_back(*p);
+    }
+}
+
+bool C_AlarmRobotGold::bResolve(const std::string& sKeyText, T_StockInfoKeys& k) {
+    N_TarnAlarm::T_AlarmHitCommodity c;
+    if (!N_TarnAlarm::rAlarmResultServices().bResolve(sKeyText, c)) return false;
+    k = c.tListKey;
+    return true;
+}
 
 T_RobotServices tProgramRobotServices() {
     static C_ProgramRobotSmart s_tSmart;
     static C_ProgramRobotAdvanced s_tAdvanced;
-    static C_ProgramRobotGold s_tGold;
+    static C_AlarmRobotGold s_tGold;
     T_RobotServices t;
     t.pSmart = &s_tSmart;
     t.pAdvanced = &s_tAdvanced;
@@ -189,12 +197,7 @@ int C_FS_RobotData::iRunSmart(int iItem) {
     std::vector<T_StockInfoKeys> vFound;
     int iResult = 0;
     if (s.bSearch(static_cast<int16_t>(iCondition), vFound)) {
-        int iCount = static_cast<int>(vFound.size());
-        // As the smart selection saves: a result with stocks only.
-        if (!vFound.empty() && r.iGroup >= 0 && !m_tServices.pLists->bSaveGroup(iScreen, r.iGroup, vFound)) {
-            iBugOut(0, "[ROBOT] 項目[%d] %s not written", iItem + 1, sRobotGroupFile(r.iGroup).c_str());
-            iCount = -1;
-        }
+        const int iCount = iSaveSmartResult(iItem, vFound);
         if (iCount >= 0) {
             m_iResultCount = iCount;
             iBugOut(0, "[ROBOT] 完成選股 項目[%d] 選股數[%d]", iItem + 1, iCount);
@@ -270,7 +273,7 @@ int C_FS_RobotData::iRunGold(int iItem) {
                     break;
                 }
                 iBugOut(0, "[ROBOT] 黃金 元件存潛力股");
-                const int iCount = iSaveKeyTexts(iItem, vTexts);
+                const int iCount = iSaveTableAsPotential(iItem, vTexts);
                 if (iCount < 0) {
                     iResult = -1;
                     break;
@@ -287,7 +290,17 @@ int C_FS_RobotData::iRunGold(int iItem) {
     return iResult;
 }
 
-int C_FS_RobotData::iSaveKeyTexts(int iItem, const std::vector<std::string>& vKeyTexts) {
+int C_FS_RobotData::iSaveSmartResult(int iItem, const std::vector<T_StockInfoKeys>& vFound) {
+    const int32_t iGroup = m_aItems[static_cast<size_t>(iItem)].iGroup;
+    // As the smart selection saves: a result with stocks only.
+    if (!vFound.empty() && iGroup >= 0 && !m_tServices.pLists->bSaveGroup(m_iRunScreen.load(), iGroup, vFound)) {
+        iBugOut(0, "[ROBOT] 項目[%d] %s not written", iItem + 1, sRobotGroupFile(iGroup).c_str());
+        return -1;
+    }
+    return static_cast<int>(vFound.size());
+}
+
+int C_FS_RobotData::iSaveTableAsPotential(int iItem, const std::vector<std::string>& vKeyTexts) {
     const T_RobotItem& r = m_aItems[static_cast<size_t>(iItem)];
     std::vector<T_StockInfoKeys> vKeys;
     for (const std::string& s : vKeyTexts) {

@@ -7,10 +7,17 @@
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct T_FS2SearchSetting;
+
+namespace N_Alarm {
+class I_AlarmManagerKernel;
+class T_AlarmManagerSession;
+}  // namespace N_Alarm
 
 namespace N_FastSrchRobot {
 
@@ -56,6 +63,28 @@ public:
     virtual void vEvaluate(int iGroup, int iCondition, std::vector<std::string>& vKeyTexts) = 0;
     // A key text as a commodity; false when it names none.
     virtual bool bResolve(const std::string& sKeyText, T_StockInfoKeys& k) = 0;
+};
+
+// The program's: an alarm-manager session of src/alarm. The kernel null is
+// the program's alarm kernel; fnRunning empty asks whether its thread runs.
+// Key texts resolve through the alarm result services.
+class C_AlarmRobotGold : public I_RobotGoldAlarms {
+public:
+    explicit C_AlarmRobotGold(N_Alarm::I_AlarmManagerKernel* pKernel = nullptr, std::function<bool()> fnRunning = {});
+    ~C_AlarmRobotGold() override;
+    bool bKernelRunning() override;
+    bool bOpen() override;
+    void vClose() override;
+    int iGroupCount() override;
+    std::string sGroupName(int iGroup) override;
+    int iConditionCount(int iGroup) override;
+    void vEvaluate(int iGroup, int iCondition, std::vector<std::string>& vKeyTexts) override;
+    bool bResolve(const std::string& sKeyText, T_StockInfoKeys& k) override;
+
+private:
+    N_Alarm::I_AlarmManagerKernel* m_pKernel;
+    std::function<bool()> m_fnRunning;
+    std::unique_ptr<N_Alarm::T_AlarmManagerSession> m_pSession;
 };
 
 // The potential-stock list files of a window.

@@ -140,9 +140,9 @@ bool bRobotItemValid(const T_RobotItem& t, std::string* psWhy) {
     return pszWhy == nullptr;
 }
 
-bool bParseRobotItems(const std::string& s, T_RobotItems& aItems) {
+bool bParseRobotItems(const std::string& s, T_RobotItems& aItems, bool bTrace) {
     if (s.size() != kRobotFileSize) {
-        iBugOut(0, "[ROBOT] ROBOT.DAT is %zu bytes, not %zu: not read", s.size(), kRobotFileSize);
+        if (bTrace) iBugOut(0, "[ROBOT] ROBOT.DAT is %zu bytes, not %zu: not read", s.size(), kRobotFileSize);
         return false;
     }
     for (int i = 0; i < kRobotItemCount; ++i) {
@@ -150,7 +150,7 @@ bool bParseRobotItems(const std::string& s, T_RobotItems& aItems) {
         std::memcpy(static_cast<void*>(&t), s.data() + static_cast<size_t>(i) * sizeof(T_RobotItem), sizeof t);
         std::string sWhy;
         if (!bRobotItemValid(t, &sWhy)) {
-            iBugOut(0, "[ROBOT] ROBOT.DAT item %d: bad %s, loaded empty", i + 1, sWhy.c_str());
+            if (bTrace) iBugOut(0, "[ROBOT] ROBOT.DAT item %d: bad %s, loaded empty", i + 1, sWhy.c_str());
             t.vInit();
             continue;
         }
@@ -166,16 +166,19 @@ std::string sRobotItemBytes(const T_RobotItems& aItems) {
     return s;
 }
 
-bool bReadRobotItems(T_RobotItems& aItems, int iScreen) {
+bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace) {
     const std::string sPath = sRobotItemFile(iScreen);
     if (sPath.empty()) return false;
     std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) return false;
+    if (!f) {
+        if (bTrace) iBugOut(0, "[ROBOT] %s cannot be opened", sPath.c_str());
+        return false;
+    }
     std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (f.bad()) return false;
     // Parsed into a copy: a short file leaves the items as they were.
     T_RobotItems aRead = aItems;
-    if (!bParseRobotItems(s, aRead)) return false;
+    if (!bParseRobotItems(s, aRead, bTrace)) return false;
     aItems = aRead;
     return true;
 }

@@ -22,9 +22,10 @@ bool bRobotItemValid(const T_RobotItem& t, std::string* psWhy = nullptr);
 
 // The ten records from the file's bytes, all or nothing: false, with the
 // items untouched, unless there are exactly 13220 bytes. An invalid record
-// is loaded empty (vInit) with a trace line; the texts of the advanced
-// search are NUL-terminated in place.
-bool bParseRobotItems(const std::string& s, T_RobotItems& aItems);
+// is loaded empty (vInit) with a trace line (bTrace false: none, for a
+// reader that reads the same file again and again); the texts of the
+// advanced search are NUL-terminated in place.
+bool bParseRobotItems(const std::string& s, T_RobotItems& aItems, bool bTrace = true);
 std::string sRobotItemBytes(const T_RobotItems& aItems);
 
 // ROBOT.DAT of the window read and written whole. Reading fails without
@@ -32,7 +33,7 @@ std::string sRobotItemBytes(const T_RobotItems& aItems);
 // writing goes through a temporary file renamed over the old one, so a
 // failed write leaves the good file as it was. A negative window fails
 // without touching the disk.
-bool bReadRobotItems(T_RobotItems& aItems, int iScreen);
+bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace = true);
 bool bWriteRobotItems(const T_RobotItems& aItems, int iScreen);
 
 // ---- channel texts

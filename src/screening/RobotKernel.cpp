@@ -220,7 +220,13 @@ void C_FS_RobotData::vStep() {
     vFinishPass(iResult);
 }
 
-bool C_FS_RobotData::bReadItems() { return bReadRobotItems(m_aItems, m_iRunScreen.load()); }
+// Read before every pass: what the file says is traced once a run.
+bool C_FS_RobotData::bReadItems() {
+    const uint32_t uRun = m_uRunSerial.load();
+    const bool bTrace = m_uReadTraceSerial != uRun;
+    m_uReadTraceSerial = uRun;
+    return bReadRobotItems(m_aItems, m_iRunScreen.load(), bTrace);
+}
 
 bool C_FS_RobotData::bWriteItems() { return bWriteRobotItems(m_aItems, m_iRunScreen.load()); }
 
@@ -472,9 +478,9 @@ void C_FS_Robot_Kernel::vRun() {
     iBugOut(0, "C_FS_Robot_Kernel Out Run");
 }
 
-C_FS_Robot_Kernel& rGetRobotKernel() { return N_System::N_Memory::C_Singleton<C_FS_Robot_Kernel>::rInstance(); }
+C_FS_Robot_Kernel* pGetRobotKernel() { return &N_System::N_Memory::C_Singleton<C_FS_Robot_Kernel>::rInstance(); }
 
-bool bStartRobotKernel(const std::string& sFolder) { return rGetRobotKernel().bStart(sFolder); }
+bool bStartRobotKernel(const std::string& sFolder) { return pGetRobotKernel()->bStart(sFolder); }
 
 void vClearRobotKernel() {
     if (C_FS_Robot_Kernel* p = N_System::N_Memory::C_Singleton<C_FS_Robot_Kernel>::pInstanceIfAlive()) p->vClearAll();

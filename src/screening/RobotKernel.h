@@ -91,9 +91,13 @@ public:
     int iRunSmart(int iItem);
     int iRunAdvanced(int iItem);
     int iRunGold(int iItem);
-    // The keys saved into the item's group (duplicates once, unresolved
-    // texts skipped); the number saved.
-    int iSaveKeyTexts(int iItem, const std::vector<std::string>& vKeyTexts);
+    // The gold result (the key texts of its table's rows) saved into the
+    // item's group, each key once, unresolved texts skipped, an empty list
+    // included; the number saved, -1 when the list was not written.
+    int iSaveTableAsPotential(int iItem, const std::vector<std::string>& vKeyTexts);
+    // The smart result saved into the item's group when it holds a stock;
+    // the number found, -1 when the list was not written.
+    int iSaveSmartResult(int iItem, const std::vector<T_StockInfoKeys>& vFound);
 
     void vSendStatus(int iItem, int iStatus);
 
@@ -146,6 +150,7 @@ private:
     // Each start of a run advances it; the robot thread then forgets its holds.
     std::atomic<uint32_t> m_uRunSerial{0};
     uint32_t m_uHoldSerial = 0;
+    uint32_t m_uReadTraceSerial = 0;
     // Robot thread only: the items that failed (held until their next
     // period), the guard's refusals (tried again at the next minute) and
     // the day of each item's last refusal trace.
@@ -181,7 +186,8 @@ private:
     std::atomic<bool> m_bActive{false};
 };
 
-C_FS_Robot_Kernel& rGetRobotKernel();
+// The process-wide kernel, created on first use.
+C_FS_Robot_Kernel* pGetRobotKernel();
 // The kernel started on the data folder (the cycle's construction step).
 bool bStartRobotKernel(const std::string& sFolder);
 // The cycle's teardown.

@@ -555,6 +555,24 @@ TEST_F(FS2Driver, FailuresAndTheRobotsEntry) {
     EXPECT_EQ(m_tTarget.m_vCalls.back(), "save 3 0");
 }
 
+// The robot's search tells a failure (-1) and a stop (0) from a finished
+// search (1), whatever number of stocks it found.
+TEST_F(FS2Driver, TheRobotsSearchGivesItsOutcomeApartFromTheCount) {
+    vSelfList({1, 2, 3});
+    for (uint16_t w : {1, 2, 3}) m_w.mSeries[w][0] = {1};
+    C_FS2Searcher s;
+    m_w.bFailAdd = true;
+    EXPECT_EQ(s.iRunForRobot(tSetting(), 0), -1);
+    m_w.bFailAdd = false;
+    N_Alarm::g_bRobotAbort = true;
+    EXPECT_EQ(s.iRunForRobot(tSetting(), 0), 0);
+    N_Alarm::g_bRobotAbort = false;
+    EXPECT_FALSE(std::filesystem::exists(sPath(kFS2ResultFile)));
+    EXPECT_EQ(s.iRunForRobot(tSetting(), 0), 1);
+    EXPECT_TRUE(std::filesystem::exists(sPath(kFS2ResultFile)));
+    EXPECT_EQ(m_tTarget.m_vCalls.size(), 1u) << "only the failure's error, no result screen and no saving";
+}
+
 TEST_F(FS2Engine, TheTestMarketsScopesListListedBeforeOtc) {
     const N_QuoteServer::C_MarketData tMarket(1, N_QuoteServer::E_Universe::kSmall, 5000, 12, 2026, 17);
     const std::vector<uint8_t> a = tMarket.vNameTable();

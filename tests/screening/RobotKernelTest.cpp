@@ -6,6 +6,11 @@
 #include "../foundation/TempDataRoot.h"
 #include "../kernel/TraceCapture.h"
 #include "alarm/AlarmFlags.h"
+#include "alarm/AlarmManager.h"
+#include "alarm/AlarmResultDialogs.h"
+#include "alarm/AlarmSettingFile.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/DataSetTypeInfo.h"
 #include "formula/firstgen/FsError.h"
 #include "foundation/Channel.h"
 #include "lists/StockListFile.h"
@@ -410,6 +415,30 @@ TEST_F(RobotKernel, ARunWithNothingPendingEnds) {
     EXPECT_EQ(vStatuses(), std::vector<std::string>{"00,05"});
 }
 
+// The file is read before every pass; what is wrong with it is traced once a run.
+TEST_F(RobotKernel, ADamagedFileIsTracedOnceARun) {
+    rTimed(2, 9 * 3600, 1).iEngine = 7;
+    rTimed(9, 20 * 3600, 1);
+    vSave();
+    C_TraceCapture tTrace;
+    auto iLines = [&tTrace] {
+        int n = 0;
+        for (const std::string& s : tTrace.vLines()) n += s.rfind("[ROBOT] ROBOT.DAT item 3: bad engine", 0) == 0;
+        return n;
+    };
+    vStart();
+    for (int i = 0; i < 3; ++i) m_pData->vStep();
+    EXPECT_EQ(iLines(), 1);
+    EXPECT_TRUE(m_tWorld.vConditionsRun.empty());
+    vCommand("8,0");
+    m_pData->vPollCommands();
+    m_pData->vStep();
+    g_iRobotScreen = 0;  // as the robot screen hands it to each run
+    vStart();
+    m_pData->vStep();
+    EXPECT_EQ(iLines(), 2) << "a new run says it again";
+}
+
 // ---- the sound forms
 
 // A failing item is reported once and the items after it still run.
@@ -689,4 +718,104 @@ TEST(RobotKernelThread, StartsAndClears) {
         k.vRoutine();  // polls the fresh data object without the thread
     }
     r.vRemoveRoot();
+}
+
+// ---- the gold engine over an alarm-manager session
+
+namespace {
+
+// Answers each condition test with the rows the test sets, by condition id.
+class C_GoldTestKernel : public N_Alarm::I_AlarmManagerKernel {
+public:
+    void vEnterSession() override {}
+    void vLeaveSession() override {}
+    std::string sGetRootFolder(const std::string&) override { return ".\\"; }
+    bool bRestart() override { return true; }
+    bool bGetMessageTimer(int32_t&) override { return false; }
+    void vSetMessageTimer(int32_t) override {}
+    bool bSaveState(const std::string&, const std::string&, const std::string&, const std::string&,
+                    const N_Alarm::T_ConditionStates&) override {
+        return false;
+    }
+    bool bLoadState(const std::string&, const std::string&, const std::string&, std::string&,
+                    N_Alarm::T_ConditionStates&) override {
+        return false;
+    }
+    void vTestCondition(const std::string&, const N_Alarm::T_AlarmCondition& c, C_DataSetTableBody& rOut) override {
+        m_vTested.push_back(c.AlarmConditionID);
+        rOut.bAddColumn("商品Key", DSTYPE_STRING);
+        rOut.bAddColumn("條件名稱", DSTYPE_STRING);
+        for (const std::string& s : m_mRows[c.AlarmConditionID]) {
+            const int r = rOut.iAppendRow();
+            *rOut.pText(0, r) = s;
+            *rOut.pText(1, r) = c.Text;
+        }
+    }
+    void vQueryMessages(const C_DataSetTableBody&, C_DataSetTableBody&) override {}
+    std::map<std::string, std::vector<std::string>> m_mRows;
+    std::vector<std::string> m_vTested;
+};
+
+// Key texts "K<code>" resolve; others name nothing.
+class C_GoldTestResolver : public N_TarnAlarm::I_AlarmResultServices {
+public:
+    bool bResolve(const std::string& s, N_TarnAlarm::T_AlarmHitCommodity& t) override {
+        if (s.rfind("K", 0) != 0) return false;
+        t.tListKey = tRobotKey(static_cast<uint16_t>(std::stoi(s.substr(1))));
+        return true;
+    }
+    bool bNameOfCode(const std::string&, std::string&) override { return false; }
+    void vAddToUserStockGroup(const T_StockInfoKeys&) override {}
+    int32_t iChoosePotentialList() override { return -1; }
+    void vRefreshAlarmSettings(const char*) override {}
+};
+
+N_Alarm::T_AlarmCondition tGoldCondition(const char* pszID) {
+    N_Alarm::T_AlarmCondition c;
+    c.DecFile = N_Alarm::kszDefaultConditionFile;
+    c.DecCondID = "成交價高於";
+    c.Text = "成交價高於";
+    c.AlarmConditionID = pszID;
+    c.Argument = {50};
+    return c;
+}
+
+}  // namespace
+
+// The robot group is found by its name's first ten bytes; the item's index
+// names its condition, whose hits are saved once each in their order.
+TEST_F(RobotKernel, GoldOverTheAlarmSettings) {
+    N_Alarm::T_AlarmGroupList v(2);
+    v[0].Index = "G0";
+    v[0].Type = N_Alarm::kaszGroupTypes[0];
+    v[0].Name = "黃金股設定";
+    v[0].Conditions = {tGoldCondition("A0")};
+    v[1].Index = "G1";
+    v[1].Type = N_Alarm::kaszGroupTypes[0];
+    v[1].Name = "機器人黃金即時";
+    v[1].Conditions = {tGoldCondition("B0"), tGoldCondition("B1")};
+    std::filesystem::create_directories(sAt("UserAlam"));
+    ASSERT_TRUE(N_Alarm::bWriteAlarmSettingFile(".\\UserAlam\\ALARM.SET", 2000, v));
+    C_GoldTestKernel tKernel;
+    tKernel.m_mRows["B1"] = {"K3", "K9", "bad", "K3"};
+    tKernel.m_mRows["A0"] = {"K1"};
+    C_GoldTestResolver tResolver;
+    N_TarnAlarm::vSetAlarmResultServices(&tResolver);
+    C_AlarmRobotGold tGold(&tKernel, [] { return true; });
+    T_RobotServices t = m_tWorld.tServices();
+    t.pGold = &tGold;
+    m_pData = std::make_unique<C_FS_RobotData>(t);
+    m_pData->vSetPath(".\\");
+    T_RobotItem& r = rTimed(0, 9 * 3600, 2);
+    r.iEngine = kRobotEngineGold;
+    r.iGoldIndex = 1;
+    vSave();
+    vStart();
+    vStatuses();
+    m_pData->vStep();
+    N_TarnAlarm::vSetAlarmResultServices(nullptr);
+    EXPECT_EQ(vStatuses(), (std::vector<std::string>{"00,00,090501", "00,01", "00,05"}));
+    EXPECT_EQ(tKernel.m_vTested, std::vector<std::string>{"B1"});
+    EXPECT_EQ(m_tWorld.mSaved[2], (std::vector<T_StockInfoKeys>{tRobotKey(3), tRobotKey(9)}));
+    EXPECT_EQ(m_pData->iResultCount(), 2);
 }
