@@ -25,7 +25,7 @@
 namespace {
 
 // An alarm group list held in memory: the robot's group and its conditions.
-class C_FakeRobotAlarmGroup : public I_RobotAlarmGroup {
+class C_RobotScrFakeAlarmGroup : public I_RobotAlarmGroup {
 public:
     struct T_State {
         std::vector<std::string> vGroups = {"使用者群組一", "機器人黃金即時"};
@@ -35,7 +35,7 @@ public:
         bool bEditAnswer = true;
         N_TarnAlarm::T_ConditionInfo tEdited;
     };
-    explicit C_FakeRobotAlarmGroup(T_State& r) : m_r(r) {}
+    explicit C_RobotScrFakeAlarmGroup(T_State& r) : m_r(r) {}
     bool bLoad() override { return true; }
     int iGroupCount() override { return static_cast<int>(m_r.vGroups.size()); }
     std::string sGroupName(int g) override { return m_r.vGroups[static_cast<size_t>(g)]; }
@@ -71,7 +71,7 @@ private:
     T_State& m_r;
 };
 
-N_TarnAlarm::T_ConditionInfo tGoldCondition(const std::string& sText, const std::string& sStock = "02330") {
+N_TarnAlarm::T_ConditionInfo tRobotScrCondition(const std::string& sText, const std::string& sStock = "02330") {
     N_TarnAlarm::T_ConditionInfo t;
     t.m_sItemName = sText;
     t.m_sDecFile = "D.dec";
@@ -113,7 +113,7 @@ protected:
         };
         t.fnHelp = [this](const std::string& s) { m_sHelp = s; };
         vSetRobotScreenHooks(t);
-        vSetRobotAlarmGroupFactory([this] { return std::make_unique<C_FakeRobotAlarmGroup>(m_tAlarm); });
+        vSetRobotAlarmGroupFactory([this] { return std::make_unique<C_RobotScrFakeAlarmGroup>(m_tAlarm); });
         m_oCommands.iOpenListener(kRobotCommandChannel);
         m_clock().m_tLocal = N_Platform::T_LocalTime{2026, 3, 5, 9, 20, 30, 0, 4};
     }
@@ -150,7 +150,7 @@ protected:
     }
 
     C_SHUTTLE m_nav;
-    C_FakeRobotAlarmGroup::T_State m_tAlarm;
+    C_RobotScrFakeAlarmGroup::T_State m_tAlarm;
     N_System::N_Channel::C_Channel m_oCommands;
     std::vector<std::string> m_vErrors, m_vAsked, m_vMenus;
     std::vector<int> m_vMenuFirst;
@@ -178,7 +178,7 @@ TEST_F(RobotScreen, AnotherScreeningScreenOpenRefusesTheRobotScreen) {
 }
 
 TEST_F(RobotScreen, AMissingFileGivesFiveEnabledSmartItemsAndEmptiesTheRobotGroup) {
-    m_tAlarm.vConditions[1] = {tGoldCondition("A"), tGoldCondition("B")};
+    m_tAlarm.vConditions[1] = {tRobotScrCondition("A"), tRobotScrCondition("B")};
     auto p = pOpen();
     EXPECT_EQ(p->iRobotGroup(), 1);
     EXPECT_EQ(m_tAlarm.vSwitch[1], 1) << "the robot group is switched on";
@@ -577,8 +577,8 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
     a[0].iGoldIndex = 3;
     a[1].iGoldIndex = 1;
     ASSERT_TRUE(bWriteRobotItems(a, 0));
-    m_tAlarm.vConditions[1] = {tGoldCondition("c0"), tGoldCondition("c1", "1TSE"), tGoldCondition("c2"),
-                               tGoldCondition("c3", "02330")};
+    m_tAlarm.vConditions[1] = {tRobotScrCondition("c0"), tRobotScrCondition("c1", "1TSE"), tRobotScrCondition("c2"),
+                               tRobotScrCondition("c3", "02330")};
     auto p = pOpen();
     ASSERT_EQ(m_tAlarm.vConditions[1].size(), 2u);
     EXPECT_EQ(m_tAlarm.vConditions[1][0].m_sItemName, "c1");
@@ -592,7 +592,7 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
 
 TEST_F(RobotScreen, ANewGoldConditionIsAddedToTheRobotGroup) {
     auto p = pOpen();
-    m_tAlarm.tEdited = tGoldCondition("突破", "02317");
+    m_tAlarm.tEdited = tRobotScrCondition("突破", "02317");
     p->vSetCursor(0, 2);
     m_iMenuAnswer = 2;  // 黃金即時
     p->iOnKey(KEY_ENTER);
