@@ -4,6 +4,9 @@
 // status texts it reads (the answers to command 9 on re-entry), the quote
 // type written for Ctrl+digit and the popup menu's text.
 #include "alarm/AlarmFlags.h"
+#include "alarm/AlarmManager.h"
+#include "alarm/AlarmSettingFile.h"
+#include "alarm/AlarmSettings.h"
 #include "alarm/ConditionInfo.h"
 #include "display/KeyCode.h"
 #include "foundation/Channel.h"
@@ -695,6 +698,82 @@ TEST_F(RobotScreen, MovesExchangeWholeRecordsAndTheCursorFollows) {
     p->iOnKey(KEY_SHIFT | KEY_UP);
     EXPECT_EQ(p->iCursorRow(), 0);
     EXPECT_EQ(p->rItem(0).iGroup, 0);
+}
+
+// The program's robot group over an alarm-manager session: ALARM.SET of the
+// data root read, the conditions no gold item names removed (the items
+// renumbered) and the settings written back when the screen is left.
+class C_RobotScrAlarmKernel : public N_Alarm::I_AlarmManagerKernel {
+public:
+    void vEnterSession() override {}
+    void vLeaveSession() override {}
+    std::string sGetRootFolder(const std::string&) override { return ".\\"; }
+    bool bRestart() override { return true; }
+    bool bGetMessageTimer(int32_t&) override { return false; }
+    void vSetMessageTimer(int32_t) override {}
+    bool bSaveState(const std::string&, const std::string&, const std::string&, const std::string&,
+                    const N_Alarm::T_ConditionStates&) override {
+        return false;
+    }
+    bool bLoadState(const std::string&, const std::string&, const std::string&, std::string&,
+                    N_Alarm::T_ConditionStates&) override {
+        return false;
+    }
+    void vTestCondition(const std::string&, const N_Alarm::T_AlarmCondition&, C_DataSetTableBody&) override {}
+    void vQueryMessages(const C_DataSetTableBody&, C_DataSetTableBody&) override {}
+};
+
+TEST_F(RobotScreen, TheProgramsRobotGroupIsKeptInStepWithTheGoldItemsInAlarmSet) {
+    auto tCondition = [](const char* pszID, int iArgument) {
+        N_Alarm::T_AlarmCondition c;
+        c.DecFile = N_Alarm::kszDefaultConditionFile;
+        c.DecCondID = "成交價高於";
+        c.Text = "成交價高於";
+        c.AlarmConditionID = pszID;
+        c.Argument = {double(iArgument)};
+        c.StockID = {"02330"};
+        return c;
+    };
+    N_Alarm::T_AlarmGroupList v(2);
+    v[0].Index = "G0";
+    v[0].Type = N_Alarm::kaszGroupTypes[0];
+    v[0].Name = "黃金股設定";
+    v[0].Conditions = {tCondition("A0", 10)};
+    v[1].Index = "G1";
+    v[1].Type = N_Alarm::kaszGroupTypes[4];
+    v[1].Name = "機器人黃金即時";
+    v[1].Switch = 0;
+    v[1].Conditions = {tCondition("B0", 20), tCondition("B1", 30), tCondition("B2", 40)};
+    std::filesystem::create_directories(m_root / "UserAlam");
+    ASSERT_TRUE(N_Alarm::bWriteAlarmSettingFile(".\\UserAlam\\ALARM.SET", 2000, v));
+    T_RobotItems a;
+    for (T_RobotItem& t : a) t.vInit();
+    a[0].vMakeNew();
+    a[0].iEngine = kRobotEngineGold;
+    a[0].iGroup = 0;
+    a[0].iGoldIndex = 2;
+    ASSERT_TRUE(bWriteRobotItems(a, 0));
+    C_RobotScrAlarmKernel tKernel;
+    vSetRobotAlarmGroupFactory([&tKernel] { return pNewRobotSessionAlarmGroup(&tKernel); });
+    auto p = pOpen();
+    EXPECT_EQ(p->iRobotGroup(), 1);
+    EXPECT_EQ(p->rItem(0).iGoldIndex, 0) << "the two conditions before it are gone";
+    ASSERT_EQ(p->vConditions().size(), 1u);
+    EXPECT_EQ(p->vConditions()[0].m_vArguments, std::vector<double>{40});
+    EXPECT_EQ(p->sCellText(0, 3), " 成交價高於");
+    EXPECT_EQ(p->sCellText(0, 4), " 2330");
+    EXPECT_EQ(p->iOnKey(KEY_ESC), 101);
+    int32_t iTimer = 0;
+    N_Alarm::T_AlarmGroupList vRead;
+    ASSERT_TRUE(N_Alarm::bReadAlarmSettingFile(".\\UserAlam\\ALARM.SET", iTimer, vRead));
+    ASSERT_EQ(vRead.size(), 2u);
+    EXPECT_EQ(vRead[0].Conditions.size(), 1u) << "another group is left alone";
+    ASSERT_EQ(vRead[1].Conditions.size(), 1u);
+    EXPECT_EQ(vRead[1].Conditions[0].AlarmConditionID, "B2");
+    EXPECT_EQ(vRead[1].Switch, 1) << "the robot group is switched on";
+    T_RobotItems aRead;
+    ASSERT_TRUE(bReadRobotItems(aRead, 0));
+    EXPECT_EQ(aRead[0].iGoldIndex, 0);
 }
 
 }  // namespace
