@@ -368,6 +368,7 @@ void FS_Robot_Main::vDrawEditBox(const std::string& sTitle) {
 }
 
 void FS_Robot_Main::vDrawAll() {
+    m_sShownStatus.clear();
     vSetFillStyle(1, 0);
     ::vDrawBar(0, 0, m_iWidth - 1, m_iHeight - 1);
     vDrawTitle();
@@ -424,10 +425,15 @@ void FS_Robot_Main::vDrawIndicators() {
         ::vDrawBar(2 * F + 2, y0, 2 * F + 2 + m_iWidth / 6, y1);
         vTextOut(2 * F + 4, F / 2, sz, 14);
     }
-    const int xs = m_iWidth * 3 / 4;
-    vSetFillStyle(1, 0);
-    ::vDrawBar(xs, y0, m_iWidth - 1, y1);
-    vTextOut(xs, F / 2, sStatusText(), 14);
+    // The status text is drawn again only when it reads otherwise.
+    const std::string sText = sStatusText();
+    if (sText != m_sShownStatus) {
+        m_sShownStatus = sText;
+        const int xs = m_iWidth * 3 / 4;
+        vSetFillStyle(1, 0);
+        ::vDrawBar(xs, y0, m_iWidth - 1, y1);
+        vTextOut(xs, F / 2, sText, 14);
+    }
     if (m_tStatus.iStatus == 0 && N_Platform::bTickElapsed(dwNow, m_adwLast[1], 110)) {
         m_adwLast[1] = dwNow;
         const int iRow = m_tStatus.iItem;

@@ -228,6 +228,7 @@ private:
     uint32_t m_adwNext[2] = {0, 0}, m_adwLast[2] = {0, 0};
     int m_iPulse = 0, m_iPulseStep = 1;
     bool m_bFill = false;
+    std::string m_sShownStatus;
 };
 
 // The popup menu text of the screen (F1 or the right button), the group
