@@ -308,6 +308,14 @@ TEST_F(RobotScreen, TheTimeEditorTurnsZeroIntoOneMinute) {
     for (int k : {int('0'), int('5'), int(KEY_ESC)}) vKey(k);
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(p->rItem(0).tSchedule.iPeriod, 60);
+    // The cursor passes over the colon both ways and a digit a position
+    // does not take is ignored: 1, 2, LEFT, 5, 7 (no minute tens of 7), 3.
+    p->vSetCursor(0, 9);
+    for (int k : {int('1'), int('2'), int(KEY_LEFT), int('5'), int('7'), int('3'), int(KEY_BACKSPACE), int(KEY_ENTER)})
+        vKey(k);
+    p->iOnKey(KEY_ENTER);
+    EXPECT_EQ(p->sCellText(0, 9), "15:30");
+    EXPECT_EQ(p->rItem(0).tSchedule.iEnd, 15 * 3600 + 30 * 60);
 }
 
 TEST_F(RobotScreen, ATimedItemRefusesPeriodAndEndButTakesItsStart) {
