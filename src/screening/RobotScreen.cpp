@@ -18,6 +18,7 @@
 #include "gui/UserPortfolioMeun.h"
 #include "gui/YesNoDialog.h"
 #include "lists/Shuttle.h"
+#include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "screening/FsSmartScreen.h"
 #include "screening/RobotItems.h"
@@ -77,6 +78,12 @@ void vRobotScrElapsed(int iFromH, int iFromM, int iFromS, int iNowH, int iNowM, 
         --h;
     }
     if (h < 0) h = 0;
+}
+
+// A text cut to what a column of iWidth pixels shows in a font of iFont, never inside a character.
+std::string sRobotScrFit(const std::string& s, int iWidth, int iFont) {
+    const size_t n = static_cast<size_t>(std::max(0, iWidth / std::max(1, iFont / 2)));
+    return s.size() <= n ? s : s.substr(0, N_Platform::uBig5CutPos(s, n));
 }
 
 }  // namespace
@@ -281,14 +288,16 @@ void FS_Robot_Main::vDrawTitle() {
     const int x = (m_iWidth - iTitleWidth) / 2;
     vDrawRectangleColor(x - F / 2, 1, x + iTitleWidth + F / 2, 2 * F - 2, 11);
     vTextOut(x, F / 2, "選股機器人", 15);
+    const int Fc = iGetFontSizeByKind(m_iFontKind) > 0 ? iGetFontSizeByKind(m_iFontKind) : F;
     for (int c = 0; c < kColumns; ++c) {
         const int x0 = iColumnLeft(c), x1 = iColumnRight(c);
         vSetFillStyle(1, 2);
         ::vDrawBar(x0, 2 * F, x1, 3 * F - 1);
         vDrawRectangleColor(x0, 2 * F, x1, 3 * F - 1, 11);
-        const std::string s = kRobotScrColumnHeads[c];
-        const int w = static_cast<int>(s.size()) * F / 2;
-        vTextOut(c >= 3 && c <= 5 ? x0 + 2 : x0 + std::max(0, (x1 - x0 + 1 - w) / 2), 2 * F, s, 15);
+        const std::string s = sRobotScrFit(kRobotScrColumnHeads[c], x1 - x0 - 1, Fc);
+        const int w = static_cast<int>(s.size()) * Fc / 2;
+        vTextOutByKind(c >= 3 && c <= 5 ? x0 + 2 : x0 + std::max(0, (x1 - x0 + 1 - w) / 2),
+                       2 * F + std::max(0, (F - Fc) / 2), s, 15, m_iFontKind);
     }
 }
 
@@ -335,7 +344,7 @@ void FS_Robot_Main::vDrawRow(int iRow) {
             }
             continue;
         }
-        const std::string s = sCellText(iRow, c);
+        const std::string s = sRobotScrFit(sCellText(iRow, c), x1 - x0 - 1, F);
         const int w = static_cast<int>(s.size()) * F / 2;
         const int x = (c >= 3 && c <= 5) ? x0 + 2 : x0 + std::max(0, (x1 - x0 + 1 - w) / 2);
         vTextOutByKind(x, y0 + std::max(0, (y1 - y0 + 1 - F) / 2), s, bCursor ? 15 : 11, m_iFontKind);
@@ -359,6 +368,7 @@ void FS_Robot_Main::vDrawEditBox(const std::string& sTitle) {
 }
 
 void FS_Robot_Main::vDrawAll() {
+    m_sShownStatus.clear();
     vSetFillStyle(1, 0);
     ::vDrawBar(0, 0, m_iWidth - 1, m_iHeight - 1);
     vDrawTitle();
@@ -415,10 +425,15 @@ void FS_Robot_Main::vDrawIndicators() {
         ::vDrawBar(2 * F + 2, y0, 2 * F + 2 + m_iWidth / 6, y1);
         vTextOut(2 * F + 4, F / 2, sz, 14);
     }
-    const int xs = m_iWidth * 3 / 4;
-    vSetFillStyle(1, 0);
-    ::vDrawBar(xs, y0, m_iWidth - 1, y1);
-    vTextOut(xs, F / 2, sStatusText(), 14);
+    // The status text is drawn again only when it reads otherwise.
+    const std::string sText = sStatusText();
+    if (sText != m_sShownStatus) {
+        m_sShownStatus = sText;
+        const int xs = m_iWidth * 3 / 4;
+        vSetFillStyle(1, 0);
+        ::vDrawBar(xs, y0, m_iWidth - 1, y1);
+        vTextOut(xs, F / 2, sText, 14);
+    }
     if (m_tStatus.iStatus == 0 && N_Platform::bTickElapsed(dwNow, m_adwLast[1], 110)) {
         m_adwLast[1] = dwNow;
         const int iRow = m_tStatus.iItem;
@@ -770,7 +785,9 @@ int FS_Robot_Main::iRun() {
             iCode = ev.wCode;
         }
         const int iNext = iOnKey(iCode);
-        if (iNext >= 0) return iNext;
+        if (iNext < 0) continue;
+        if (pszDump && *pszDump) vDumpCells(std::string(pszDump) + ".robot");
+        return iNext;
     }
 }
 

@@ -21,6 +21,9 @@ class C_Channel;
 namespace N_TarnAlarm {
 struct T_ConditionInfo;
 }
+namespace N_Alarm {
+class I_AlarmManagerKernel;
+}
 
 // The robot's alarm group as the screen edits it: the first alarm group
 // whose name begins with "機器人黃金", its conditions and the settings' save.
@@ -54,8 +57,8 @@ public:
 // (tests; a null object means no robot group), else the program's.
 using PFN_MakeRobotAlarmGroup = std::function<std::unique_ptr<I_RobotAlarmGroup>()>;
 void vSetRobotAlarmGroupFactory(PFN_MakeRobotAlarmGroup fn);
-// The program's: a session over the alarm kernel.
-std::unique_ptr<I_RobotAlarmGroup> pNewRobotSessionAlarmGroup();
+// The program's: a session over the alarm kernel (null: the program's kernel).
+std::unique_ptr<I_RobotAlarmGroup> pNewRobotSessionAlarmGroup(N_Alarm::I_AlarmManagerKernel* pKernel = nullptr);
 
 // The dialogs and menus the screen runs; null fields take the program's.
 struct T_RobotScreenHooks {
@@ -225,6 +228,7 @@ private:
     uint32_t m_adwNext[2] = {0, 0}, m_adwLast[2] = {0, 0};
     int m_iPulse = 0, m_iPulseStep = 1;
     bool m_bFill = false;
+    std::string m_sShownStatus;
 };
 
 // The popup menu text of the screen (F1 or the right button), the group

@@ -13,6 +13,8 @@ namespace {
 
 class C_RobotSessionAlarmGroup final : public I_RobotAlarmGroup {
 public:
+    explicit C_RobotSessionAlarmGroup(N_Alarm::I_AlarmManagerKernel* pKernel)
+        : m_tSession(pKernel ? pKernel : &N_Alarm::rProgramAlarmManagerKernel()) {}
     bool bLoad() override {
         if (!m_tSession.bValid()) {
             iBugOut(0, "[ROBOT] 黃金 無警示管理元件");
@@ -94,4 +96,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<I_RobotAlarmGroup> pNewRobotSessionAlarmGroup() { return std::make_unique<C_RobotSessionAlarmGroup>(); }
+std::unique_ptr<I_RobotAlarmGroup> pNewRobotSessionAlarmGroup(N_Alarm::I_AlarmManagerKernel* pKernel) {
+    return std::make_unique<C_RobotSessionAlarmGroup>(pKernel);
+}

@@ -4,6 +4,9 @@
 // status texts it reads (the answers to command 9 on re-entry), the quote
 // type written for Ctrl+digit and the popup menu's text.
 #include "alarm/AlarmFlags.h"
+#include "alarm/AlarmManager.h"
+#include "alarm/AlarmSettingFile.h"
+#include "alarm/AlarmSettings.h"
 #include "alarm/ConditionInfo.h"
 #include "display/KeyCode.h"
 #include "foundation/Channel.h"
@@ -16,6 +19,7 @@
 #include "shell/SystemConfig.h"
 #include "../display/ScreenFixture.h"
 
+#include <deque>
 #include <fstream>
 #include <map>
 #include <string>
@@ -24,7 +28,7 @@
 namespace {
 
 // An alarm group list held in memory: the robot's group and its conditions.
-class C_FakeRobotAlarmGroup : public I_RobotAlarmGroup {
+class C_RobotScrFakeAlarmGroup : public I_RobotAlarmGroup {
 public:
     struct T_State {
         std::vector<std::string> vGroups = {"使用者群組一", "機器人黃金即時"};
@@ -34,7 +38,7 @@ public:
         bool bEditAnswer = true;
         N_TarnAlarm::T_ConditionInfo tEdited;
     };
-    explicit C_FakeRobotAlarmGroup(T_State& r) : m_r(r) {}
+    explicit C_RobotScrFakeAlarmGroup(T_State& r) : m_r(r) {}
     bool bLoad() override { return true; }
     int iGroupCount() override { return static_cast<int>(m_r.vGroups.size()); }
     std::string sGroupName(int g) override { return m_r.vGroups[static_cast<size_t>(g)]; }
@@ -70,7 +74,7 @@ private:
     T_State& m_r;
 };
 
-N_TarnAlarm::T_ConditionInfo tScreenGoldCondition(const std::string& sText, const std::string& sStock = "02330") {
+N_TarnAlarm::T_ConditionInfo tRobotScrCondition(const std::string& sText, const std::string& sStock = "02330") {
     N_TarnAlarm::T_ConditionInfo t;
     t.m_sItemName = sText;
     t.m_sDecFile = "D.dec";
@@ -98,7 +102,10 @@ protected:
         t.fnMenu = [this](const std::vector<std::string>& v, const std::vector<int>&, int iFirst) {
             m_vMenus.push_back(v.empty() ? "" : v[0]);
             m_vMenuFirst.push_back(iFirst);
-            return m_iMenuAnswer;
+            if (m_dqMenuAnswers.empty()) return m_iMenuAnswer;
+            const int i = m_dqMenuAnswers.front();
+            m_dqMenuAnswers.pop_front();
+            return i;
         };
         t.fnChooseGroup = [this] { return m_iGroupAnswer; };
         t.fnGroupNames = [this] { return m_vGroupNames; };
@@ -109,7 +116,7 @@ protected:
         };
         t.fnHelp = [this](const std::string& s) { m_sHelp = s; };
         vSetRobotScreenHooks(t);
-        vSetRobotAlarmGroupFactory([this] { return std::make_unique<C_FakeRobotAlarmGroup>(m_tAlarm); });
+        vSetRobotAlarmGroupFactory([this] { return std::make_unique<C_RobotScrFakeAlarmGroup>(m_tAlarm); });
         m_oCommands.iOpenListener(kRobotCommandChannel);
         m_clock().m_tLocal = N_Platform::T_LocalTime{2026, 3, 5, 9, 20, 30, 0, 4};
     }
@@ -146,10 +153,11 @@ protected:
     }
 
     C_SHUTTLE m_nav;
-    C_FakeRobotAlarmGroup::T_State m_tAlarm;
+    C_RobotScrFakeAlarmGroup::T_State m_tAlarm;
     N_System::N_Channel::C_Channel m_oCommands;
     std::vector<std::string> m_vErrors, m_vAsked, m_vMenus;
     std::vector<int> m_vMenuFirst;
+    std::deque<int> m_dqMenuAnswers;
     bool m_bAnswer = true;
     int m_iMenuAnswer = -1, m_iGroupAnswer = -1, m_iConditionAnswer = -1;
     std::vector<std::string> m_vGroupNames = std::vector<std::string>(10);
@@ -173,7 +181,7 @@ TEST_F(RobotScreen, AnotherScreeningScreenOpenRefusesTheRobotScreen) {
 }
 
 TEST_F(RobotScreen, AMissingFileGivesFiveEnabledSmartItemsAndEmptiesTheRobotGroup) {
-    m_tAlarm.vConditions[1] = {tScreenGoldCondition("A"), tScreenGoldCondition("B")};
+    m_tAlarm.vConditions[1] = {tRobotScrCondition("A"), tRobotScrCondition("B")};
     auto p = pOpen();
     EXPECT_EQ(p->iRobotGroup(), 1);
     EXPECT_EQ(m_tAlarm.vSwitch[1], 1) << "the robot group is switched on";
@@ -300,6 +308,14 @@ TEST_F(RobotScreen, TheTimeEditorTurnsZeroIntoOneMinute) {
     for (int k : {int('0'), int('5'), int(KEY_ESC)}) vKey(k);
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(p->rItem(0).tSchedule.iPeriod, 60);
+    // The cursor passes over the colon both ways and a digit a position
+    // does not take is ignored: 1, 2, LEFT, 5, 7 (no minute tens of 7), 3.
+    p->vSetCursor(0, 9);
+    for (int k : {int('1'), int('2'), int(KEY_LEFT), int('5'), int('7'), int('3'), int(KEY_BACKSPACE), int(KEY_ENTER)})
+        vKey(k);
+    p->iOnKey(KEY_ENTER);
+    EXPECT_EQ(p->sCellText(0, 9), "15:30");
+    EXPECT_EQ(p->rItem(0).tSchedule.iEnd, 15 * 3600 + 30 * 60);
 }
 
 TEST_F(RobotScreen, ATimedItemRefusesPeriodAndEndButTakesItsStart) {
@@ -415,13 +431,15 @@ TEST_F(RobotScreen, RunsSaveTheItemsAndSendTheirCommand) {
         const char* pszQuestion;
         const char* pszCommand;
     };
-    for (const T_Case& c : {T_Case{KEY_CTRL | 'R', "排程執行", "6,0"}, T_Case{KEY_CTRL | 'S', "單一執行", "7,3"}}) {
+    for (const T_Case& c : {T_Case{KEY_CTRL | 'R', "排程執行", "6,0"}, T_Case{KEY_CTRL | 'S', "單一執行", "7,3"},
+                            T_Case{KEY_CTRL | 'S', "單一執行", "7,7"}}) {
         std::filesystem::remove(m_root / "SYSTEM/ROBOT.DAT");
         auto p = pOpen();
         vCommands();
         m_vAsked.clear();
         for (int i = 0; i < 5; ++i) p->rItem(i).tSchedule.vSetCompletion(3, 4, 18, 0);
-        p->vSetCursor(3, 2);
+        const int iRow = c.pszCommand[2] - '0';
+        p->vSetCursor(iRow, 2);
         p->iOnKey(c.iKey);
         EXPECT_EQ(m_vAsked, std::vector<std::string>{c.pszQuestion});
         EXPECT_EQ(vCommands(), std::vector<std::string>{c.pszCommand});
@@ -431,12 +449,12 @@ TEST_F(RobotScreen, RunsSaveTheItemsAndSendTheirCommand) {
         ASSERT_TRUE(bReadRobotItems(aRead, 0)) << c.pszCommand;
         const bool bSingle = c.pszCommand[0] == '7';
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(std::string(aRead[static_cast<size_t>(i)].tSchedule.szDone), bSingle && i != 3 ? "03/04 18:00" : "-")
+            EXPECT_EQ(std::string(aRead[static_cast<size_t>(i)].tSchedule.szDone), bSingle && i != iRow ? "03/04 18:00" : "-")
                 << c.pszCommand << " item " << i;
-        EXPECT_EQ(m_tAlarm.iSaves, bSingle ? 2 : 1) << "the alarm settings are saved with the items";
         N_FastSrchRobot::g_bRobotReloadItems = false;
         N_FastSrchRobot::g_iRobotScreen = -1;
     }
+    EXPECT_EQ(m_tAlarm.iSaves, 3) << "the alarm settings are saved with the items";
     // A second start during a run is refused.
     auto p = pOpen();
     vCommands();
@@ -570,8 +588,8 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
     a[0].iGoldIndex = 3;
     a[1].iGoldIndex = 1;
     ASSERT_TRUE(bWriteRobotItems(a, 0));
-    m_tAlarm.vConditions[1] = {tScreenGoldCondition("c0"), tScreenGoldCondition("c1", "1TSE"), tScreenGoldCondition("c2"),
-                               tScreenGoldCondition("c3", "02330")};
+    m_tAlarm.vConditions[1] = {tRobotScrCondition("c0"), tRobotScrCondition("c1", "1TSE"), tRobotScrCondition("c2"),
+                               tRobotScrCondition("c3", "02330")};
     auto p = pOpen();
     ASSERT_EQ(m_tAlarm.vConditions[1].size(), 2u);
     EXPECT_EQ(m_tAlarm.vConditions[1][0].m_sItemName, "c1");
@@ -585,7 +603,7 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
 
 TEST_F(RobotScreen, ANewGoldConditionIsAddedToTheRobotGroup) {
     auto p = pOpen();
-    m_tAlarm.tEdited = tScreenGoldCondition("突破", "02317");
+    m_tAlarm.tEdited = tRobotScrCondition("突破", "02317");
     p->vSetCursor(0, 2);
     m_iMenuAnswer = 2;  // 黃金即時
     p->iOnKey(KEY_ENTER);
@@ -600,6 +618,170 @@ TEST_F(RobotScreen, ANewGoldConditionIsAddedToTheRobotGroup) {
     p->vSetCursor(0, 3);
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(m_tAlarm.vConditions[1].size(), 1u);
+}
+
+TEST_F(RobotScreen, TheScopeOfAnAdvancedItem) {
+    struct T_Case {
+        const char* pszName;
+        std::deque<int> dqAnswers;  // the scope menu's, then the list menu's
+        int iGroupChosen;
+        int32_t iScope, iList;
+        const char* pszText;
+    };
+    const std::vector<T_Case> a = {
+        {"上市櫃", {0}, -1, kFS2ScopeAll, 0, " 上市櫃"},
+        {"上市", {1}, -1, kFS2ScopeListed, 0, " 上市"},
+        {"上櫃", {2}, -1, kFS2ScopeOtc, 0, " 上櫃"},
+        {"自選股 3", {3, 2}, -1, kFS2ScopeSelf, 2, " 自選股3 "},
+        {"自選股 10", {3, 9}, -1, kFS2ScopeSelf, 9, " 自選股10"},
+        {"自選股 left", {3, -1}, -1, kFS2ScopeAll, 0, " 上市櫃"},
+        {"潛力股 6", {5}, 5, kFS2ScopePotential, 5, " 潛力六"},
+        {"潛力股 left", {5}, -1, kFS2ScopeAll, 0, " 上市櫃"},
+    };
+    for (const T_Case& c : a) {
+        auto p = pOpen();
+        p->rItem(0).iEngine = kRobotEngineAdvanced;
+        p->rItem(0).tSetting.iScope = kFS2ScopeOtc;
+        m_dqMenuAnswers = c.dqAnswers;
+        m_iMenuAnswer = -1;
+        m_iGroupAnswer = c.iGroupChosen;
+        p->vSetCursor(0, 4);
+        p->iOnKey(KEY_ENTER);
+        EXPECT_EQ(p->rItem(0).tSetting.iScope, c.iScope) << c.pszName;
+        if (c.iScope == kFS2ScopeSelf || c.iScope == kFS2ScopePotential) {
+            EXPECT_EQ(p->rItem(0).tSetting.iList, c.iList) << c.pszName;
+        }
+        EXPECT_EQ(p->sCellText(0, 4), c.pszText) << c.pszName;
+    }
+    // A smart item has no scope to choose: its column is passed over.
+    auto p = pOpen();
+    m_vMenus.clear();
+    p->vSetCursor(1, 4);
+    p->iOnKey(KEY_ENTER);
+    EXPECT_TRUE(m_vMenus.empty());
+    EXPECT_EQ(p->sCellText(1, 4), " 上市櫃");
+}
+
+TEST_F(RobotScreen, TheMouseTakesCellsAndTheCommandBarsButtons) {
+    auto p = pOpen();
+    // The cell's bounds belong to it: the right edge of column 5 and the bottom of row 2.
+    p->vOnMouse(MOUSE_LBUTTON_DOWN, p->iColumnRight(5), p->iRowBottom(2));
+    EXPECT_EQ(p->iCursorRow(), 2);
+    EXPECT_EQ(p->iCursorColumn(), 5);
+    p->vOnMouse(MOUSE_LBUTTON_DOWN, p->iColumnLeft(10), p->iRowTop(9));
+    EXPECT_EQ(p->iCursorRow(), 9);
+    EXPECT_EQ(p->iCursorColumn(), 10) << "the mouse reaches column 10";
+    // A double click on a button is its key; one click only shows the hint.
+    const int y = (p->rBar().y0 + p->rBar().y1) / 2;
+    p->vOnMouse(MOUSE_LBUTTON_DOWN, p->iButtonLeft(4), y);
+    T_InputEvent ev;
+    EXPECT_EQ(iReadInputEvent(ev), 0);
+    struct T_Case {
+        int iButton;
+        int iKey;
+    };
+    for (const T_Case& c : {T_Case{0, KEY_CTRL | 'R'}, T_Case{3, KEY_CTRL | '1'}, T_Case{4, KEY_DEL}, T_Case{7, KEY_ESC}}) {
+        p->vOnMouse(MOUSE_LBUTTON_DBLCLK, p->iButtonRight(c.iButton), y);
+        ASSERT_NE(iReadInputEvent(ev), 0) << c.iButton;
+        EXPECT_EQ(ev.wCode, c.iKey) << c.iButton;
+    }
+}
+
+TEST_F(RobotScreen, MovesExchangeWholeRecordsAndTheCursorFollows) {
+    auto p = pOpen();
+    p->rItem(1).iCondition = 11;
+    p->vSetCursor(1, 3);
+    p->iOnKey(KEY_SHIFT | KEY_DOWN);
+    EXPECT_EQ(p->iCursorRow(), 2);
+    EXPECT_EQ(p->rItem(2).iCondition, 11);
+    EXPECT_EQ(p->rItem(2).iGroup, 1) << "the group goes with the item";
+    EXPECT_EQ(p->rItem(1).iGroup, 2);
+    p->iOnKey(KEY_SHIFT | KEY_UP);
+    EXPECT_EQ(p->iCursorRow(), 1);
+    EXPECT_EQ(p->rItem(1).iCondition, 11);
+    p->vSetCursor(9, 3);
+    p->iOnKey(KEY_SHIFT | KEY_DOWN);
+    EXPECT_EQ(p->iCursorRow(), 9);
+    p->vSetCursor(0, 3);
+    p->iOnKey(KEY_SHIFT | KEY_UP);
+    EXPECT_EQ(p->iCursorRow(), 0);
+    EXPECT_EQ(p->rItem(0).iGroup, 0);
+}
+
+// The program's robot group over an alarm-manager session: ALARM.SET of the
+// data root read, the conditions no gold item names removed (the items
+// renumbered) and the settings written back when the screen is left.
+class C_RobotScrAlarmKernel : public N_Alarm::I_AlarmManagerKernel {
+public:
+    void vEnterSession() override {}
+    void vLeaveSession() override {}
+    std::string sGetRootFolder(const std::string&) override { return ".\\"; }
+    bool bRestart() override { return true; }
+    bool bGetMessageTimer(int32_t&) override { return false; }
+    void vSetMessageTimer(int32_t) override {}
+    bool bSaveState(const std::string&, const std::string&, const std::string&, const std::string&,
+                    const N_Alarm::T_ConditionStates&) override {
+        return false;
+    }
+    bool bLoadState(const std::string&, const std::string&, const std::string&, std::string&,
+                    N_Alarm::T_ConditionStates&) override {
+        return false;
+    }
+    void vTestCondition(const std::string&, const N_Alarm::T_AlarmCondition&, C_DataSetTableBody&) override {}
+    void vQueryMessages(const C_DataSetTableBody&, C_DataSetTableBody&) override {}
+};
+
+TEST_F(RobotScreen, TheProgramsRobotGroupIsKeptInStepWithTheGoldItemsInAlarmSet) {
+    auto tCondition = [](const char* pszID, int iArgument) {
+        N_Alarm::T_AlarmCondition c;
+        c.DecFile = N_Alarm::kszDefaultConditionFile;
+        c.DecCondID = "成交價高於";
+        c.Text = "成交價高於";
+        c.AlarmConditionID = pszID;
+        c.Argument = {double(iArgument)};
+        c.StockID = {"02330"};
+        return c;
+    };
+    N_Alarm::T_AlarmGroupList v(2);
+    v[0].Index = "G0";
+    v[0].Type = N_Alarm::kaszGroupTypes[0];
+    v[0].Name = "黃金股設定";
+    v[0].Conditions = {tCondition("A0", 10)};
+    v[1].Index = "G1";
+    v[1].Type = N_Alarm::kaszGroupTypes[4];
+    v[1].Name = "機器人黃金即時";
+    v[1].Switch = 0;
+    v[1].Conditions = {tCondition("B0", 20), tCondition("B1", 30), tCondition("B2", 40)};
+    std::filesystem::create_directories(m_root / "UserAlam");
+    ASSERT_TRUE(N_Alarm::bWriteAlarmSettingFile(".\\UserAlam\\ALARM.SET", 2000, v));
+    T_RobotItems a;
+    for (T_RobotItem& t : a) t.vInit();
+    a[0].vMakeNew();
+    a[0].iEngine = kRobotEngineGold;
+    a[0].iGroup = 0;
+    a[0].iGoldIndex = 2;
+    ASSERT_TRUE(bWriteRobotItems(a, 0));
+    C_RobotScrAlarmKernel tKernel;
+    vSetRobotAlarmGroupFactory([&tKernel] { return pNewRobotSessionAlarmGroup(&tKernel); });
+    auto p = pOpen();
+    EXPECT_EQ(p->iRobotGroup(), 1);
+    EXPECT_EQ(p->rItem(0).iGoldIndex, 0) << "the two conditions before it are gone";
+    ASSERT_EQ(p->vConditions().size(), 1u);
+    EXPECT_EQ(p->vConditions()[0].m_vArguments, std::vector<double>{40});
+    EXPECT_EQ(p->sCellText(0, 3), " 成交價高於");
+    EXPECT_EQ(p->sCellText(0, 4), " 2330");
+    EXPECT_EQ(p->iOnKey(KEY_ESC), 101);
+    int32_t iTimer = 0;
+    N_Alarm::T_AlarmGroupList vRead;
+    ASSERT_TRUE(N_Alarm::bReadAlarmSettingFile(".\\UserAlam\\ALARM.SET", iTimer, vRead));
+    ASSERT_EQ(vRead.size(), 2u);
+    EXPECT_EQ(vRead[0].Conditions.size(), 1u) << "another group is left alone";
+    ASSERT_EQ(vRead[1].Conditions.size(), 1u);
+    EXPECT_EQ(vRead[1].Conditions[0].AlarmConditionID, "B2");
+    EXPECT_EQ(vRead[1].Switch, 1) << "the robot group is switched on";
+    T_RobotItems aRead;
+    ASSERT_TRUE(bReadRobotItems(aRead, 0));
+    EXPECT_EQ(aRead[0].iGoldIndex, 0);
 }
 
 }  // namespace

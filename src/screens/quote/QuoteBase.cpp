@@ -597,6 +597,7 @@ void C_Quote_Base::vPeriodicStep() {
         if (bTakeReloadNotice(m_iMarkedGroup)) {
             vInitialQuoteData();
             m_bTitleMarked = 1;
+            iBugOut(0, "[C_Quote_PortfolioFS] 選股機器人更新潛力股[%d], 重新載入[%d]筆", m_iMarkedGroup, m_oRows.iGetRowCount());
         } else {
             m_bTitleMarked = bIsTitleMarked(m_iMarkedGroup) ? 1 : 0;
         }
