@@ -2,7 +2,7 @@
 
 #include "app/SystemUtilitiesWiring.h"
 
-#include "convert/DayFileQuoteSources.h"
+#include "convert/LiveQuoteSources.h"
 #include "convert/HisBarEditorScreen.h"
 #include "convert/TextExportEntry.h"
 
@@ -64,11 +64,10 @@ void vRegisterMenuEntries() {
     vRegisterEntry("iRunTextExport", [](T_EntryCall&) { return N_TextExport::iRunTextExport(); });
     // The utilities' history editor (C): its menu of day, minute, week and month bars.
     vRegisterEntry("iRunHistoryEditor", [](T_EntryCall&) { return iRunHistoryEditor(); });
-    // The day files' closes and JP.TXT; INDEX.TXT and the live M_INDEX.TXT
-    // values stay with the stand-ins.
-    static N_TextExport::C_DayFileQuoteSources tQuoteSources;
+    // 目前行情狀態: the day files' closes and JP.TXT, and INDEX.TXT and the
+    // live M_INDEX.TXT values from the legacy market statistics.
+    static N_TextExport::C_LiveQuoteSources tQuoteSources;
     N_TextExport::vSetQuoteTableSources(&tQuoteSources);
-    iBugOut(0, "[TextExport] not built: the sources of the quote tables INDEX.TXT and M_INDEX.TXT's live values (目前行情狀態 ends with code 5)");
     // The start-up address check: the settings screen, 1 when saved.
     vRegisterEntry("bSystemSettingsSaved", [](T_EntryCall&) { return N_SetUpSys::iRunSystemSettings(); });
     // Code 121 (S on the main function list): the system utilities menu.

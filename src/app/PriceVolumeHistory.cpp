@@ -1,5 +1,6 @@
 #include "app/PriceVolumeHistory.h"
 
+#include "broker/TopRingFile.h"
 #include "history/PQHisFile.h"
 #include "kernel/CommodityLocator.h"
 
@@ -17,8 +18,9 @@ bool C_PriceVolumeRangeSources::bGetPriceVolumeDateRange(const T_CommodityLocato
     return bGetCodeRange(N_ApKernel::sGetStockCode(t), iFirst, iLast);
 }
 
-// Kept by the broker-branch statistics, not here.
-bool C_PriceVolumeRangeSources::bGetTopDateRange(const std::string&, int32_t&, int32_t&) { return false; }
+bool C_PriceVolumeRangeSources::bGetTopDateRange(const std::string& sCode, int32_t& iFirst, int32_t& iLast) {
+    return bGetTopFileDateRange(sCode.c_str(), iFirst, iLast);
+}
 
 C_PriceVolumeHistoryWiring::C_PriceVolumeHistoryWiring() {
     vSetHistoryRangeSources(&m_tRanges);

@@ -1,8 +1,8 @@
 #pragma once
 // The price-volume history files in the program's housekeeping: the date
 // dialogs offer a commodity's first and last stored day, and the expired
-// history clean-up cuts the files at an effective day. Installed for the
-// life of the object; the broker top-trader range keeps its stand-in.
+// history clean-up cuts the files at an effective day; the broker top-trader
+// files give theirs too. Installed for the life of the object.
 #include "history/ExpiredHistory.h"
 #include "lists/HistoryDateRange.h"
 
@@ -10,8 +10,8 @@ class C_PriceVolumeRangeSources : public I_HistoryRangeSources {
 public:
     // The first and last day of the commodity's file; false when it holds none.
     bool bGetPriceVolumeDateRange(const T_CommodityLocator& t, int32_t& iFirst, int32_t& iLast) override;
+    // The first and last day of the stock's BROKER\<code>.TOP ring.
     bool bGetTopDateRange(const std::string& sCode, int32_t& iFirst, int32_t& iLast) override;
-    bool bOffersTopRange() const override { return false; }
     // The same by code.
     static bool bGetCodeRange(const std::string& sCode, int32_t& iFirst, int32_t& iLast);
 };

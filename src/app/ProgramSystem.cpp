@@ -15,6 +15,7 @@
 #include "fundamentals/FieldInfo.h"
 #include "history/KindIndex.h"
 #include "lists/KindCounts.h"
+#include "lists/StockLedger.h"
 #include "screening/RobotKernel.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "tradereport/TradeReportSystem.h"
@@ -34,7 +35,7 @@ std::string sTransportServerIp() {
 }  // namespace
 
 C_ProgramSystem::C_ProgramSystem()
-    : C_MissingSystem({"investment accounts"}) {}
+    : C_MissingSystem(std::initializer_list<const char*>{}) {}
 
 // The automatic download times of the day, anew at each construction.
 bool C_ProgramSystem::bLoadTradeAccounts() { return N_TradeReport::bStartTradeReports(); }
@@ -96,9 +97,24 @@ bool C_ProgramSystem::bSetupTickUtilities() {
 
 bool C_ProgramSystem::bLoadFundamentalFields() { return bInitFieldInfoTable(); }
 
+// The investment ledger, anew at every construction (after the stock table,
+// whose held-stock marks it fills); the one before it is saved first. A file
+// that does not read leaves the ledger empty and the start goes on; a ledger
+// without its tables is not kept (its screen would read them), and only one
+// that cannot be made at all fails the construction.
+bool C_ProgramSystem::bLoadInvestmentAccounts() {
+    const int32_t iResult = bCreateStockLedger();
+    if (iResult == 1) return true;
+    vDestroyStockLedger();
+    iBugOut(0, "[程式初始化] the investment ledger could not be made (%d): key B stays closed", iResult);
+    return iResult != 0;
+}
+
 void C_ProgramSystem::vFreeConstructed() {
     vFreeFieldInfoTable();
     vFreeScreenTickLists();
+    // Its destructor writes BALANCE.DAT and BASETUP.DAT.
+    vDestroyStockLedger();
     N_Frame::vFreeTaskStates();
     if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
 }

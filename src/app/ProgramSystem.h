@@ -27,6 +27,9 @@ public:
     bool bSetupTickUtilities() override;
     // The fundamentals field-name table (and the error log's purge).
     bool bLoadFundamentalFields() override;
+    // The investment ledger: made at each construction, saved and freed with
+    // the constructed objects.
+    bool bLoadInvestmentAccounts() override;
     void vFreeConstructed() override;
     void vCloseBrowserWindows() override;
     // The market clearing empties the newly-traded-stock rings.

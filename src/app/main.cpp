@@ -414,9 +414,6 @@ int main(int argc, char** argv) {
     vInstallScreenedBoard();
     // Typed codes resolve over the name tables and the kernels.
     vInstallKeyinServices();
-    // The investment ledger is made at the end of every construction (after
-    // the stock table, whose held marks it fills) and saved at teardown.
-    vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bCreateStockLedger(); });
     // The newly-traded-stock store: its conditions and first ring are read
     // at each construction and written at teardown.
     vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bStartNewTrade(std::max(1, g_nScreenCount)); });
@@ -428,7 +425,6 @@ int main(int argc, char** argv) {
     vSetNewTradeChangeSource(&bTakeNewTradeChange);
     // The big-trade list's lower third shows the order-size panel of the market index.
     N_Quote::vSetOrderSizePanelMaker(&N_Quote::pMakeCommodityOrderSizePanel);
-    vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vDestroyStockLedger(); });
     // Its reminders: the legacy handler queues each changed commodity, the
     // first screen's background step shows what reached its prices.
     vSetLegacyCommodityNotice(&vPollLegacyCommodityNotice);

@@ -42,7 +42,7 @@ TEST_F(PriceVolumeHistoryTest, WiringInstallsForItsLife) {
         EXPECT_TRUE(KIV::bExpiredFileKindsInstalled());
         C_PriceVolumeRangeSources t;
         EXPECT_TRUE(t.bOffersPriceVolumeRange());
-        EXPECT_FALSE(t.bOffersTopRange()) << "the top-trader range stays traced as absent";
+        EXPECT_TRUE(t.bOffersTopRange()) << "the top-trader files give their range";
     }
     EXPECT_FALSE(KIV::bExpiredFileKindsInstalled());
 }

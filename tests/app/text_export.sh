@@ -48,8 +48,9 @@ echo "text export: $name, $(wc -l <"$f") lines; 1101_T.TXT, $(wc -l <"$data/TXT/
 # ENTER on the chooser's first contract; then DOWN seven times, ENTER on
 # 外資分析資料, A (上市股票), DOWN, ENTER on 轉換全部股票, and the last day
 # of 2330's foreign-investor ring.
-# Then DOWN eight times and ENTER on 目前行情狀態: the market tables, then
-# the failure at the fifth table (no market summary tables yet). Last, DOWN
+# Then DOWN eight times and ENTER on 目前行情狀態: the market tables, the
+# two markets' summary INDEX.TXT from the live market statistics, the world
+# table M_INDEX.TXT, the margin rankings and JP.TXT. Last, DOWN
 # six times and ENTER on 融資融券資料, A, DOWN twice and ENTER on
 # 轉換單一股票, ENTER on the chooser's first stock (1101) and its last
 # stored margin day: TXT\LOAN\1101_OI.TXT.
@@ -57,7 +58,8 @@ start ESC,S,T,DOWN,ENTER,F,ENTER,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,DOWN,ENTER,A,DOWN
 foreign() { compgen -G "$data/TXT/foreign/*TT.TXT" >/dev/null; }
 wait_for 150 foreign || { log; tail -n 30 "$work/log"; fail "the foreign-investor export wrote no file"; }
 wait_for 30 traced "[TextExport] 轉換文字檔成功" || { log; tail -n 30 "$work/log"; fail "the foreign-investor export did not succeed"; }
-wait_for 60 traced "[TextExport] 轉換失敗!, code=5" || { log; tail -n 30 "$work/log"; fail "the quote tables did not end at the fifth table"; }
+quotes() { [ -e "$data/CurTXT/JP.TXT" ]; }
+wait_for 60 quotes || { log; grep -a "轉換失敗" "$work/log" | tail -n 3; fail "目前行情狀態 did not write every table"; }
 margin() { [ -s "$data/TXT/LOAN/1101_OI.TXT" ]; }
 wait_for 60 margin || { log; tail -n 30 "$work/log"; fail "the margin export of 1101 wrote no file"; }
 stop
@@ -69,7 +71,18 @@ tse=$data/TXT/CurTXT/TSE.TXT
 [ -s "$tse" ] || fail "no TSE.TXT"
 iconv -f CP950 -t UTF-8 "$tse" | head -n 1 | grep -qF $'股名,代碼,漲跌,昨日量,昨收,漲停,跌停,開盤,最高,最低,買進,賣出,成交,總量,現量,內盤,外盤,定價量,昨定價量,買量,賣量\r' || fail "TSE.TXT has no heading"
 LC_ALL=C grep -q $'^[^,]*,2330,[^,]*,[0-9]*,[0-9.]*,' "$tse" || fail "TSE.TXT has no row of 2330: $(head -n 4 "$tse" | iconv -f CP950 -t UTF-8 -c)"
-[ -e "$data/CurTXT/INDEX.TXT" ] && fail "INDEX.TXT was written without its tables"
+# The listed market's row holds the weighted index the packet thread keeps
+# (the amount and order columns fill as the server's minutes come: the
+# converter tests play those).
+index=$data/CurTXT/INDEX.TXT
+[ "$(wc -l <"$index")" -eq 3 ] || fail "INDEX.TXT has not three lines: $(iconv -f CP950 -t UTF-8 -c "$index")"
+iconv -f CP950 -t UTF-8 "$index" | head -n 1 | grep -qF $'名稱,昨收,指數,漲跌,金額,委買張數,委買筆數,平均買張,委賣張數,委賣筆數,平均賣張,成交張數,成交筆數,平均成交,漲停家數,跌停家數,平盤家數,上漲家數,下跌家數\r' || fail "INDEX.TXT has no heading"
+iconv -f CP950 -t UTF-8 "$index" | sed -n 2p | awk -F, '$1 == "集中" && $3 + 0 > 0 && NF == 19 { ok = 1 } END { exit !ok }' ||
+  fail "INDEX.TXT's listed row has no live index: $(iconv -f CP950 -t UTF-8 -c "$index" | sed -n 2p)"
+iconv -f CP950 -t UTF-8 "$index" | sed -n 3p | grep -q '^店頭,' || fail "INDEX.TXT has no OTC row"
+world=$data/CurTXT/M_INDEX.TXT
+[ "$(wc -l <"$world")" -eq 11 ] || fail "M_INDEX.TXT has not eleven lines"
+iconv -f CP950 -t UTF-8 "$world" | sed -n 2p | grep -q '^日圓,' || fail "M_INDEX.TXT does not start with 日圓"
 # Futures ticks go to the working folder, not under TXT.
 futures=("$data"/*_T.TXT)
 [ "${#futures[@]}" -eq 1 ] || fail "expected one futures tick file, found ${#futures[@]}: ${futures[*]:-none}"
@@ -84,3 +97,4 @@ first=$(head -n 1 "$f" | tr -d '\r')
 LC_ALL=C grep -q $'^2330  .*%  .*\r$' "$f" || fail "$name has no holding line of 2330: $(head -n 6 "$f" | iconv -f CP950 -t UTF-8 -c)"
 LC_ALL=C grep -q '^10' "$f" && fail "$name lists an index row"
 echo "text export: $(basename "${futures[0]}"), $(wc -l <"${futures[0]}") lines; $name, $(wc -l <"$f") lines; TSE.TXT, $(wc -l <"$tse") lines; 1101_OI.TXT, $(wc -l <"$loan") lines"
+echo "text export: INDEX.TXT $(iconv -f CP950 -t UTF-8 -c "$index" | sed -n 2p | tr -d '\r')"

@@ -729,6 +729,12 @@ void C_MarketData::vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const {
     vPut16(p0C, wMinute);
     for (int32_t i : {w.aiOrders[0], w.aiOrders[2], w.iVolume, w.aiOrders[1], w.aiOrders[3], w.iTicks}) vPut32(p0C, i);
     dOut.push_back(std::move(p0C));
+    // 'w': the market's traded amount so far (thousandths of 億) and the
+    // amount series' value (millions).
+    T_Packet pW{'w'};
+    vPut32(pW, w.iAmount);
+    vPut32(pW, w.iAmount / 10);
+    dOut.push_back(std::move(pW));
 }
 
 T_Packet C_MarketData::oTimePacket(int iSeconds) {

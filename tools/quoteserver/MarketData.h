@@ -158,7 +158,8 @@ public:
     static T_Packet oLimitRates(uint16_t wUp, uint16_t wDown);
     // The listed index series of a minute slot (0-270 from 09:00): 0x01
     // (index 1), 0x0A (weighted index and amount), 0x0B (indexes 2-10, the
-    // first listed sector indexes) and 0x0C (order and trade statistics).
+    // first listed sector indexes), 0x0C (order and trade statistics) and
+    // 'w' (the traded amount).
     void vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const;
 
     // The stocks it plays, as the name table lists them, and the warrants

@@ -142,7 +142,7 @@ protected:
         if (v[0] == 0x7C || v[0] == '!' || v[0] == '~') return true;
         if (v[0] == '_' || v[0] == 'a' || v[0] == 'm' || (v[0] == 'P' && v.size() > 3 && v[3] == '_')) return true;
         // The legacy market clock, limit rates, control packets and index series.
-        for (int by : {int('z'), int('%'), int('&'), int('i'), 0x01, 0x0A, 0x0B, 0x0C})
+        for (int by : {int('z'), int('%'), int('&'), int('i'), int('w'), 0x01, 0x0A, 0x0B, 0x0C})
             if (v[0] == by) return true;
         const bool bListed = C_KernelStockA::bTakesPacket(v.data(), int(v.size()));
         const bool bOtc = C_KernelStockB::bTakesPacket(v.data(), int(v.size()));

@@ -1,0 +1,43 @@
+#pragma once
+// The older per-stock broker top-trader file "BROKER\<code>.TOP": a ring of
+// day records behind a 12-byte header, read through the statistics ring-file
+// base. Only its dates are read today (the date-range dialog's kind 6); the
+// branch rows inside a record belong to the formula readers.
+#include "history/RingFile.h"
+
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct T_TopHeader {
+    int16_t sValue;     // 0-1
+    int16_t sLastKey;   // 2-3: day of the newest record, -1 when not kept
+    int16_t sHead;      // 4-5: ring slot of the oldest record once full, else 0
+    int16_t sNext;      // 6-7: (head + count) modulo the capacity
+    int32_t lFirstRow;  // 8-11: bytes 2-5 of the newest record, when taken
+};
+#pragma pack(pop)
+static_assert(sizeof(T_TopHeader) == 12);
+
+// The base of the older long-record broker files; it only closes its file.
+class C_FILE_LONG : public C_FILE_WITH_HEADER {
+public:
+    ~C_FILE_LONG() override { vClose(); }
+};
+
+class C_FILE_TOP : public C_FILE_LONG {
+public:
+    static constexpr int kRecordSize = 2406;   // int16 day at 0, then the day's branch rows
+    static constexpr int kCapacity = 120;
+    C_FILE_TOP();
+
+protected:
+    void vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) override;
+    // "BROKER\" + code + ".TOP", at most 40 characters; empty for a code
+    // that is no safe file name.
+    void vSetName(const char* pszId) override;
+    std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
+};
+
+// The first and last day of a stock's top-trader file; false (and the
+// outputs untouched) when it is missing, damaged or holds no dated record.
+bool bGetTopFileDateRange(const char* pszCode, int32_t& iFirst, int32_t& iLast);
