@@ -7,12 +7,18 @@
 // FINHEALTH query with three conditions, a quote condition over every
 // stock's row and the ranking by a quote and a FINHEALTH column (target
 // under 200 ms); the home page buffer's load of one stock, every table the
-// page reads (target under 20 ms, so that PGDN through a list never lags).
+// page reads (target under 20 ms, so that PGDN through a list never lags);
+// and the import of one day's statement files, the way the download applies
+// them before that rebuild: every stock's month of revenue (with its
+// consolidated twin) and quarter of income (no issue set a target here; the
+// rebuild's 3 s is the yardstick).
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/CppSQLite3Table.h"
 #include "fundamentals/BasTableData.h"
+#include "fundamentals/BasicImport.h"
+#include "fundamentals/BasicSql.h"
 #include "fundamentals/BrieflyResultSql.h"
 #include "markets/stock/StockNameDirectoryView.h"
 #include "decode/NameTableRecords.h"
@@ -152,5 +158,60 @@ void BM_HomePageLoad(benchmark::State& state) {
     if (!bLoaded) state.SkipWithError("2330 did not load");
 }
 BENCHMARK(BM_HomePageLoad)->Unit(benchmark::kMillisecond);
+
+// The day after the database's date mark, as the download brings it: the
+// first round inserts the new month and quarter, the later ones replace the
+// same keys (a line applied twice leaves one row). Registered last: it
+// raises the date mark the readers above do not look at.
+void BM_DayStatementImport(benchmark::State& state) {
+    if (rRoot().m_iStocks == 0) return state.SkipWithError("no universe");
+    int iMark = 0;
+    {
+        C_BAS_SQL db;
+        if (!db.bGetMaxDate(iMark) || iMark <= 0) return state.SkipWithError("no date mark");
+    }
+    const int iDay = iMark + 1;
+    const std::string sDate = sBasDateText(iDay);
+    const int iYear = std::stoi(sDate.substr(0, 4)), iMonth = std::stoi(sDate.substr(4, 2));
+    const std::string sYm = std::to_string(iYear * 100 + iMonth);
+    const std::string sYq = std::to_string(iYear * 10 + (iMonth + 2) / 3);
+    const char* const pszSold = " (type,id,ym,kind,SALES,ACC_SALES,ACC_SALES_FIS,EXPENSE,ACC_EXPENSE) VALUES ";
+    const std::string sCompanies;  // no company changes that day
+    std::string sSql, sTwins;
+    int iLines = 0;
+    const C_StockNameTable* pTable = pGetStockNameTable();
+    for (int iKind = 0; iKind <= 1; ++iKind)
+        for (int iRow = 0; iRow < iGetOldKindCount(iKind); ++iRow) {
+            const T_StockNameRecord* p = pTable->pGetRecordByKindRow(iKind, iRow);
+            if (!p) continue;
+            char szCode[8] = {};
+            std::memcpy(szCode, reinterpret_cast<const char*>(p) + offsetof(T_StockNameRecord, szCode), 7);
+            const std::string sId = "'" + std::string(szCode) + "'";
+            const std::string sType = std::to_string(iKind);
+            const std::string sSold = "(" + sType + "," + sId + "," + sYm + ",0," + std::to_string(1000 + iRow) +
+                                      ",12000,12000,300,3600)\r\n";
+            const std::string sIncome = "(" + sType + "," + sId + "," + sYq + ",1,2,3,4,5,6,7,8,9,10,11)\r\n";
+            sSql += std::string("INSERT INTO FIN_SOLD") + pszSold + sSold;
+            sSql += "INSERT INTO INCOME_STAT (a) VALUES " + sIncome;
+            sTwins += std::string("INSERT INTO FIN_SOLD_CNSOD") + pszSold + sSold;
+            iLines += 3;
+        }
+    const auto vWriteDayFile = [&sDate](const char* pszExt, const std::string& sBytes) {
+        std::ofstream(N_Platform::sNativePath(sDate + pszExt), std::ios::binary) << sBytes;
+    };
+    vWriteDayFile(".SQ3", sCompanies);
+    vWriteDayFile(".SQL", sSql);
+    vWriteDayFile(".SQ2", sTwins);
+    int16_t iResult = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(iResult = C_BAS_SQL::bImportSqlFiles(iDay, ""));
+    if (iResult != 1) {
+        std::ifstream f(N_Platform::sNativePath("BAS_ERR.TXT"));
+        std::string sLine;
+        std::getline(f, sLine);
+        return state.SkipWithError(("the day was not applied: " + sLine).c_str());
+    }
+    state.counters["lines"] = iLines;
+}
+BENCHMARK(BM_DayStatementImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
