@@ -65,12 +65,14 @@ changed=$(compare -metric AE "$work/grid1.png" "$work/grid2.png" null: 2>&1 || t
 [ "${changed%% *}" -gt 0 ] 2>/dev/null || fail "the grid did not change while the server traded ($changed)"
 stop "the board"
 
-# Left with ESC the board keeps its choice in FS2Quo.set (leaving by TERM,
+# "-" opens the grid column dialog, ESC cancels it. Left with ESC the board
+# keeps its choice in FS2Quo.set (leaving by TERM,
 # the program closing, writes nothing); it opens again on potential group 1,
 # Shift+F3 gives the grid the whole screen, Alt+0 reads the tenth user list
 # (none here).
-start "S_F3,C_1,ESC"
+start "S_F3,C_1,-,ESC,ESC"
 wait_for 120 traced "[FS2MixQuo] list 0/0: 4 rows" || fail "Ctrl+1 did not show potential group 1 again"
+wait_for 60 traced "[FS2MixQuo] column dialog answered 1" || fail "- and ESC did not run and cancel the grid column dialog"
 wait_for 60 traced "[FS2MixQuo] board left for 101" || fail "ESC did not leave the board"
 stop "the board left with ESC"
 find "$data" -name FS2Quo.set | grep -q . || fail "leaving the board with ESC saved no FS2Quo.set"

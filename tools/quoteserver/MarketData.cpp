@@ -523,6 +523,21 @@ bool C_MarketData::bAnswerStockStatus(const uint8_t* p, int n, std::vector<T_Pac
     return true;  // a request of ours, for a code this market does not play
 }
 
+bool C_MarketData::bAnswerFuturesStatus(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const {
+    if (n != 11 || p[0] != '|' || p[1] != 'h') return false;
+    uint32_t dwStrike = 0;
+    std::memcpy(&dwStrike, p + 6, 4);
+    if (dwStrike != 0) return true;  // an option's key: no contract of ours
+    const uint32_t dwKey = p[2] | static_cast<uint32_t>(p[3] | p[4] << 8) << 8 | static_cast<uint32_t>(p[5]) << 24;
+    for (size_t u = 0; u < m_vContracts.size(); ++u) {
+        const T_Contract& c = m_vContracts[u];
+        if (c.dwKey() != dwKey) continue;
+        vContractState(u, vOut);
+        return true;
+    }
+    return true;
+}
+
 std::vector<T_Packet> C_MarketData::vSnapshot() const {
     std::vector<T_Packet> v;
     // The legacy path: limits 10% either side, ticks saved.
@@ -539,15 +554,7 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
         v.push_back(oEmergingState(t.wCode, t.iShares, 0, wPackedDate(m_iYear, m_iMonth, m_iDay)));
         v.insert(v.end(), t.vLast.begin(), t.vLast.end());
     }
-    for (size_t u = 0; u < m_vContracts.size(); ++u) {
-        const T_Contract& c = m_vContracts[u];
-        vContractDay(u, v);
-        // The open interest before the day's first trade.
-        if (c.vLast.empty())
-            v.push_back(oMisStatistics(c.dwKey(), c.iPeriodHigh, c.iPeriodLow, 0, c.iReference, c.iOpenInterest));
-        v.insert(v.end(), c.vLast.begin(), c.vLast.end());
-        if (c.iVolume) v.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume, c.iDecimals));
-    }
+    for (size_t u = 0; u < m_vContracts.size(); ++u) vContractState(u, v);
     {
         T_PacketDate tPrev{};
         T_PacketTime tTime{};
@@ -595,6 +602,16 @@ void C_MarketData::vReadPreviousVolumes() {
 int32_t C_MarketData::iDayStart() const {
     const T_PacketDate tDate{m_iYear, static_cast<uint8_t>(m_iDay), static_cast<uint8_t>(m_iMonth)};
     return static_cast<int32_t>(lDateTimeToSeconds(tDate, T_PacketTime{}));
+}
+
+void C_MarketData::vContractState(size_t u, std::vector<T_Packet>& vOut) const {
+    const T_Contract& c = m_vContracts[u];
+    vContractDay(u, vOut);
+    // The open interest before the day's first trade.
+    if (c.vLast.empty())
+        vOut.push_back(oMisStatistics(c.dwKey(), c.iPeriodHigh, c.iPeriodLow, 0, c.iReference, c.iOpenInterest));
+    vOut.insert(vOut.end(), c.vLast.begin(), c.vLast.end());
+    if (c.iVolume) vOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume, c.iDecimals));
 }
 
 // A contract's day: the trade date first (08:30, the day begins before its

@@ -344,6 +344,12 @@ public:
     // ([kind letter] 'C', the code word, zeros to 7 or 8 bytes) is answered
     // with that commodity's packets of a snapshot; false for anything else.
     bool bAnswerStockStatus(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const;
+    // The new-style current-status request of a futures contract ('|', 'h',
+    // the 9-byte key body: month, index word, route, a zero strike, the
+    // call/put byte; 11 bytes) is answered with that contract's packets of
+    // a snapshot, nothing for a contract it does not play; false for
+    // anything else.
+    bool bAnswerFuturesStatus(const uint8_t* p, int n, std::vector<T_Packet>& vOut) const;
     // What a login gets after the snapshot, before the open: every futures
     // commodity in trial matching (市場狀態 "試撮") and each contract's
     // trial-matching book and trade around its reference. The state is
@@ -420,6 +426,9 @@ private:
     // 1 until 09:00, 2 after; 0 without a clock.
     int32_t iTrialState() const;
     void vContractDay(size_t u, std::vector<T_Packet>& vOut) const;
+    // A contract's part of a snapshot: its day, then its open interest
+    // before its first trade, or its last trade and dynamic record.
+    void vContractState(size_t u, std::vector<T_Packet>& vOut) const;
     int32_t iDayStart() const;
     // Each stock's volume of the trading day before the trade date, as
     // mkhistory writes that day (the default 750 days of the same seed).

@@ -532,6 +532,10 @@ void C_QuoteServer::vOnSessionPacket(const uint8_t* p, int n, bool bTcp) {
         vLog("-> current-status answer of %zu packets", v.size());
         for (const T_Packet& a : v) vSendSession(a);
     }
+    else if (std::vector<T_Packet> v; m_market.bAnswerFuturesStatus(p, n, v)) {
+        vLog("-> futures current-status answer of %zu packets", v.size());
+        for (const T_Packet& a : v) vSendSession(a);
+    }
     else if (std::vector<T_Packet> v; m_market.bAnswerGlobal(p, n, v)) {
         vLog("-> %s answer of %zu packets", p[1] == 'C' ? "refill" : "back-fill", v.size());
         for (const T_Packet& a : v) vSendSession(a);

@@ -870,6 +870,7 @@ void C_FS2MixQuoManager::vGridColumnSettings() {
     C_FS2QuoSettings s(m_tSettings, e);
     s.bReadSettings(ds, true);
     const int32_t r = m_pServices->iRunColumnDialog(m_oGrid, *m_pData);
+    iBugOut(0, "[FS2MixQuo] column dialog answered %d", r);
     const int32_t iCursor = e.iGetAttribute("游標位置");
     auto takeNameColumn = [this, &e] {
         m_tSettings.iNameWidth = e.m_tLeaderColumn.WidthByAsciiNumber;

@@ -652,3 +652,39 @@ TEST_F(TestServerFutures, TheClocksPreOpenSetsTheTrialStateAndItsEndClearsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A contract the client knows nothing of is filled by the answer to its
+// new-style current-status request alone (the board's Ctrl+B on a futures
+// row): the store then holds the server's contracts as after a login.
+TEST_F(TestServerFutures, TheNewStyleStatusRequestFillsEachContract) {
+    // The market plays on without the client.
+    for (int i = 0; i < 800; ++i) m_market.oNext();
+    for (const C_MarketData::T_Contract& c : m_market.vContracts()) {
+        T_StockInfoKeys k;
+        const uint32_t dw = c.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        const std::vector<uint8_t> vRequest = N_Feed::oCurStatusNewKeyRequest(k.abyKey);
+        ASSERT_EQ(vRequest.size(), 11u);
+        std::vector<T_Packet> vAnswer;
+        ASSERT_TRUE(m_market.bAnswerFuturesStatus(vRequest.data(), int(vRequest.size()), vAnswer));
+        ASSERT_FALSE(vAnswer.empty());
+        for (const T_Packet& v : vAnswer) vRoute(v);
+    }
+    m_pKernel->vRoutine();
+    vExpectTheServersContracts();
+    // A contract it does not play: answered with nothing; other requests are not its own.
+    T_StockInfoKeys k;
+    k.abyKey[0] = 0x01;
+    k.abyKey[3] = 0x94;
+    k.abyKey[1] = 0xEE;
+    const std::vector<uint8_t> vUnknown = N_Feed::oCurStatusNewKeyRequest(k.abyKey);
+    std::vector<T_Packet> v;
+    EXPECT_TRUE(m_market.bAnswerFuturesStatus(vUnknown.data(), int(vUnknown.size()), v));
+    EXPECT_TRUE(v.empty());
+    const uint8_t abyTicks[] = {'|', '0', 0x63, 0, 0, 0x94, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(m_market.bAnswerFuturesStatus(abyTicks, int(sizeof abyTicks), v));
+}
+
+}  // namespace
