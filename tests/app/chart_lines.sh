@@ -10,8 +10,9 @@
 # again in a new run shows them from there. Then the straight line is made a
 # trend-line alarm ('[' then ENTER, breaking above): UserAlam\ALARM.SET gains
 # its condition "趨勢線" for 02330; the chart opened again reads it back and
-# draws the line in the alarm's yellow (PNG chart_line_alarm), and clearing
-# the alarm there deletes the condition.
+# draws the line in the alarm's yellow (PNG chart_line_alarm), the played
+# price above the line raises the alarm's popup (PNG chart_line_alarm_popup),
+# and clearing the alarm there deletes the condition.
 set -euo pipefail
 command -v convert >/dev/null || { echo "chart lines: no ImageMagick, skipped"; exit 0; }
 bin=$1
@@ -107,6 +108,13 @@ now=$(date +%s)
 wait_for 60 marked || fail "the alarm's line is not drawn in yellow ($yellow yellow pixels, $yellow_before before)"
 cp "$work/chart_lines.png" "$work/chart_line_alarm.png"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/chart_line_alarm.png" "$TQ_SNAPSHOT_DIR/" || true
+# The kernel started with the condition: the played price, above the line
+# drawn over the history's last months, raises the alarm's popup.
+wait_for 120 traced "趨勢線型態[" || fail "the trend-line condition was never tested against a price"
+wait_for 120 traced "[Alarm] popup [" || fail "the price above the line raised no alarm popup: $(grep -a '趨勢線型態' "$work/log" | tail -n 1)"
+popup=$(grep -aF "[Alarm] popup [" "$work/log" | head -n 1)
+grep -F "台積電(2330)" <<<"$popup" | grep -F "趨勢線" >/dev/null || fail "the popup is not the trend line's of 2330: $popup"
+snapshot chart_line_alarm_popup
 stop "the marked run"
 start "F8,[,ENTER"
 wait_for 150 traced "[Tek] 1 trend-line alarms of 2330 read from ALARM.SET" || fail "the fifth run read no alarm back"

@@ -64,9 +64,9 @@ public:
     NTick::NKernel::T_ONETICK pGetTick(const C_Commodity& rCommodity, int32_t i);
     // The list's last count plus one; 0 when it follows another commodity.
     int32_t iGetTickCount(const C_Commodity& rCommodity);
-    // The commodity's old current record from its second 32-bit field on; null when none.
+    // The commodity's old current record (a T_CUR_STATUS and its extension); null when none.
     const uint8_t* pGetCurRecord(const C_Commodity& rCommodity);
-    // That record's first field (the row's third) / 100; 0 without a record.
+    // That record's second field (the reference price) / 100; 0 without a record.
     double dGetCurPrice(const C_Commodity& rCommodity);
     // 0 for a commodity served through the kernel interfaces, else EXP_CommodityService.
     int vCheckServed(const C_Commodity& rCommodity);

@@ -138,8 +138,9 @@ int32_t C_PLOV_STOCK_SERVICE::iGetTickCount(const C_Commodity& c) {
 const uint8_t* pCurRecordOf(const T_CommodityLocator& t, I_ServiceRecords& r) {
     const int32_t iKind = t.iGetKind();
     if (t.iRow < 0 || t.iRow >= r.iKindCount(iKind)) return nullptr;
-    const uint8_t* p = r.pCurRecordRow(iKind, t.iCurrentRow);
-    return p ? p + 4 : nullptr;
+    // The rows kept here start at the record's values (T_CUR_STATUS): the
+    // leading word an old table row carried before them is not kept.
+    return r.pCurRecordRow(iKind, t.iCurrentRow);
 }
 
 const uint8_t* C_PLOV_STOCK_SERVICE::pGetCurRecord(const C_Commodity& c) { return pCurRecordOf(c.rLocator(), rRecords()); }

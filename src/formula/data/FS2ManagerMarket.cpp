@@ -6,14 +6,15 @@
 #include "formula/data/FS2DataManager.h"
 #include "formula/data/FormulaStockKey.h"
 
+#include "decode/CurStatus.h"
 #include "decode/StockNameLookup.h"
-#include "foundation/LittleEndian.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurStatusInterface.h"
 #include "kernel/TickInterface.h"
 #include "kernel/TickSet.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace N_FormulaData {
@@ -125,11 +126,15 @@ public:
         }
         const uint8_t* pRecord = m_service.pGetCurRecord(c);
         if (pRecord == nullptr) return false;
-        const int kFields[5] = {9, 4, 5, 6, 10};
-        for (int i = 0; i < 5; ++i) {
-            const double d = N_LittleEndian::i32(pRecord, 4 * kFields[i]);
-            ad[i] = i < 4 ? d / 100.0 : d;
-        }
+        // The record read by its field names, through a copy: close, open,
+        // high, low and the total volume.
+        T_CUR_STATUS t;
+        std::memcpy(&t, pRecord, sizeof t);
+        ad[0] = t.lPrice / 100.0;
+        ad[1] = t.lOpen / 100.0;
+        ad[2] = t.lHigh / 100.0;
+        ad[3] = t.lLow / 100.0;
+        ad[4] = t.lTotalVolume;
         return true;
     }
 

@@ -140,8 +140,9 @@ T_CommodityLocator tKind1Locator(int32_t iRow, int32_t iCurrentRow) {
 
 TEST(CommodityTicks, CurrentRecordByTheLocatorsRows) {
     C_FakeRecords r;
+    // The record's second field: its reference price.
     const int32_t iPrice = 12345;
-    std::memcpy(r.m_aRows[4] + 8, &iPrice, 4);
+    std::memcpy(r.m_aRows[4] + 4, &iPrice, 4);
     struct Case {
         int32_t iRow, iCurrentRow;
         bool bRecord;
@@ -151,7 +152,7 @@ TEST(CommodityTicks, CurrentRecordByTheLocatorsRows) {
         const uint8_t* p = pCurRecordOf(t, r);
         EXPECT_EQ(c.bRecord, p != nullptr) << c.iRow << " " << c.iCurrentRow;
         if (c.bRecord) {
-            EXPECT_EQ(r.m_aRows[c.iCurrentRow] + 4, p);  // from the second field on
+            EXPECT_EQ(r.m_aRows[c.iCurrentRow], p);  // the row as kept: its values from the first byte
             EXPECT_DOUBLE_EQ(123.45, dCurPriceOf(t, r));
         } else {
             EXPECT_EQ(0.0, dCurPriceOf(t, r));
