@@ -48,7 +48,8 @@ log
 
 # An absence line, without its time stamp; each once (the kernels' lines
 # come at every cycle).
-grep -E 'not (built|attached|wired|installed)|stand-in|尚未|no [a-zA-Z -]+ (attached|installed)' "$work/log" |
+# (A start that traces none is the goal: grep finding nothing is no failure.)
+{ grep -E 'not (built|attached|wired|installed)|stand-in|尚未|no [a-zA-Z -]+ (attached|installed)' "$work/log" || true; } |
   sed -E 's/^<[^>]*> //' | LC_ALL=C sort -u >"$work/seen"
 new=$(LC_ALL=C comm -23 "$work/seen" "$work/listed")
 gone=$(LC_ALL=C comm -13 "$work/seen" "$work/listed")
