@@ -1,5 +1,6 @@
 #include "formula/ExecData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <istream>
@@ -75,6 +76,37 @@ int32_t iExecMult(uint8_t m) { return m == 0 ? 1 : m; }
 
 // "<" and ">" compare at four decimals, truncated, as doubles (no 32-bit overflow).
 double dExecScaled(double d) { return std::trunc(d * 10000.0); }
+
+// A two-operand operator's value; false for a code that is no operator (its
+// operands are dropped and nothing is pushed). ':' takes three and is the
+// caller's.
+inline bool bExecOperator(uint8_t cOp, double l, double r, double& v) {
+    switch (cOp) {
+        case kOpEq: v = l == r; return true;
+        case kOpLe: v = l <= r; return true;
+        case kOpGe: v = l >= r; return true;
+        case kOpNe: v = l != r; return true;
+        case kOpAnd: v = l != 0 && r != 0; return true;
+        case kOpOr: v = !(l == 0 && r == 0); return true;
+        case '%': {
+            // fmod of the truncated values: no conversion overflow, no INT_MIN % -1 trap.
+            const double tl = std::trunc(l), tr = std::trunc(r);
+            v = tr == 0 || !std::isfinite(tl) || !std::isfinite(tr) ? 0.0 : std::fmod(tl, tr);
+            if (v == 0) v = 0.0;
+            return true;
+        }
+        case '*': v = l * r; return true;
+        case '+': v = l + r; return true;
+        case '-': v = l - r; return true;
+        case '/': v = r == 0 ? 0.0 : l / r; return true;
+        case '<': v = dExecScaled(l) < dExecScaled(r); return true;
+        case '>': v = dExecScaled(l) > dExecScaled(r); return true;
+        default: return false;
+    }
+}
+
+// Ranges at least this long run their solo entries a range at a time.
+constexpr int32_t kSpanMinBars = 8;
 
 }  // namespace
 
@@ -166,6 +198,7 @@ bool CData::bAttachTemplate(CTemplate* pTemplate) {
     for (const auto& r : pTemplate->vStockTable())
         m_vStockRequest.push_back(
             m_tStockData.iAddRequest(r.szStock, r.szName, iExecKind(r.cPeriodKind), iExecMult(r.cPeriodCount), r.atArgs));
+    vFindSoloEntries();
     return true;
 }
 
@@ -261,33 +294,13 @@ bool CData::bEvaluate(int32_t iFun, int32_t p, int32_t b) {
                 const double r = st[--n];
                 const double l = st[--n];
                 double v = 0;
-                switch (t.ab[0]) {
-                    case kOpEq: v = l == r; break;
-                    case kOpLe: v = l <= r; break;
-                    case kOpGe: v = l >= r; break;
-                    case kOpNe: v = l != r; break;
-                    case kOpAnd: v = l != 0 && r != 0; break;
-                    case kOpOr: v = !(l == 0 && r == 0); break;
-                    case '%': {
-                        // fmod of the truncated values: no conversion overflow, no INT_MIN % -1 trap.
-                        const double tl = std::trunc(l), tr = std::trunc(r);
-                        v = tr == 0 || !std::isfinite(tl) || !std::isfinite(tr) ? 0.0 : std::fmod(tl, tr);
-                        if (v == 0) v = 0.0;
-                        break;
-                    }
-                    case '*': v = l * r; break;
-                    case '+': v = l + r; break;
-                    case '-': v = l - r; break;
-                    case '/': v = r == 0 ? 0.0 : l / r; break;
-                    case ':': {
-                        if (n == 0) break;
+                if (t.ab[0] == ':') {
+                    if (n != 0) {
                         const double c = st[--n];
                         v = c != 0 ? l : r;
-                        break;
                     }
-                    case '<': v = dExecScaled(l) < dExecScaled(r); break;
-                    case '>': v = dExecScaled(l) > dExecScaled(r); break;
-                    default: continue;
+                } else if (!bExecOperator(t.ab[0], l, r, v)) {
+                    continue;
                 }
                 st[n++] = v;
                 break;
@@ -300,10 +313,169 @@ bool CData::bEvaluate(int32_t iFun, int32_t p, int32_t b) {
     return true;
 }
 
+void CData::vFindSoloEntries() {
+    m_vSolo.assign(m_vEntries.size(), 0);
+    if (!m_pTemplate) return;
+    const auto& vp = m_pTemplate->vPriorityTable();
+    const auto& vx = m_pTemplate->vExpressions();
+    const size_t nFun = m_vEntries.size();
+    // A short priority table makes the run repeat entry 0 with a trace at
+    // every bar: such a template runs as it always did.
+    if (vp.size() < nFun) return;
+    std::vector<int> vRuns(nFun, 0), vReadBy(nFun, 0);
+    for (size_t i = 0; i < nFun; ++i) {
+        const int32_t f = vp[i].iFunIndex;
+        if (f < 0 || static_cast<size_t>(f) >= nFun) return;
+        ++vRuns[static_cast<size_t>(f)];
+    }
+    auto vNoteReads = [&](const TNode& t) {
+        if (bExecIsCall(t) && t.cTable() != 1 && t.wIndex() < nFun) ++vReadBy[t.wIndex()];
+    };
+    for (const TFmaEntry& e : m_vEntries) {
+        for (const TNode& a : e.tRef.atArgs) vNoteReads(a);
+        if (e.iCode >= 0 && static_cast<size_t>(e.iCode) < vx.size())
+            for (const TNode& t : vx[static_cast<size_t>(e.iCode)]) vNoteReads(t);
+    }
+    for (size_t f = 0; f < nFun; ++f) {
+        const TFmaEntry& e = m_vEntries[f];
+        if (e.iKind != kEntryFormula || vRuns[f] != 1 || vReadBy[f] != 0) continue;
+        if (e.iCode < 0 || static_cast<size_t>(e.iCode) >= vx.size()) continue;
+        // Only constants, raw series and operators; the stack's depth is the
+        // scalar run's, and a run that would leave nothing stays scalar.
+        bool bPure = true;
+        size_t n = 0;
+        for (const TNode& t : vx[static_cast<size_t>(e.iCode)]) {
+            switch (t.cKind) {
+                case kNodeNumber: ++n; break;
+                case kNodeCall:
+                case kNodeCallArgs:
+                    bPure = bPure && t.cTable() == 1;
+                    ++n;
+                    break;
+                case kNodeParam: {
+                    const TNode& a = e.tRef.atArgs[t.ab[0] & 7];
+                    if (bExecIsCall(a)) bPure = bPure && a.cTable() == 1;
+                    ++n;
+                    break;
+                }
+                case kNodeOperator: {
+                    if (n < 2) break;
+                    n -= 2;
+                    double v = 0;
+                    if (t.ab[0] == ':') {
+                        if (n != 0) --n;
+                    } else if (!bExecOperator(t.ab[0], 0, 0, v)) {
+                        break;
+                    }
+                    ++n;
+                    break;
+                }
+                default: break;
+            }
+        }
+        m_vSolo[f] = bPure && n != 0;
+    }
+}
+
+// The scalar run's steps for every bar of the range, one node at a time over
+// all bars: raw reads unmarked (the marked last bar of a history run is
+// always evaluated by bEvaluate), outputs set in bar order.
+bool CData::bEvaluateSpan(int32_t iFun, int32_t iFrom, int32_t iTo) {
+    const TFmaEntry& e = m_vEntries[static_cast<size_t>(iFun)];
+    const auto& vx = m_pTemplate->vExpressions();
+    if (iTo < iFrom || e.iCode < 0 || static_cast<size_t>(e.iCode) >= vx.size()) return false;
+    const std::vector<TNode>& x = vx[static_cast<size_t>(e.iCode)];
+    const size_t nBars = static_cast<size_t>(iTo - iFrom) + 1;
+    // One scratch a thread: a state per commodity keeps none of its own.
+    thread_local std::vector<std::vector<double>> vSpanStack;
+    if (vSpanStack.size() < x.size() + 1) vSpanStack.resize(x.size() + 1);
+    size_t n = 0;
+    int32_t iBack = 0;
+    auto pPush = [&]() {
+        std::vector<double>& v = vSpanStack[n++];
+        v.resize(nBars);
+        return v.data();
+    };
+    auto vConstant = [&](double d) {
+        double* o = pPush();
+        std::fill(o, o + nBars, d);
+    };
+    auto vRaw = [&](const TNode& a) {
+        double* o = pPush();
+        m_tStockData.vValuesAcross(uRequestOf(a.wIndex()), iFrom, static_cast<int32_t>(nBars), iBack, o);
+        iBack = 0;
+    };
+    for (const TNode& t : x) {
+        switch (t.cKind) {
+            case kNodeNumber: vConstant(t.dNumber()); break;
+            case kNodeBarOffset: iBack = t.sBars(); break;
+            case kNodeCall:
+            case kNodeCallArgs: vRaw(t); break;
+            case kNodeParam: {
+                const TNode& a = e.tRef.atArgs[t.ab[0] & 7];
+                if (a.cKind == kNodeNumber) vConstant(a.dNumber());
+                else if (bExecIsCall(a)) vRaw(a);
+                else vConstant(0.0);
+                break;
+            }
+            case kNodeOperator: {
+                if (n < 2) break;
+                const double* r = vSpanStack[--n].data();
+                double* l = vSpanStack[--n].data();
+                const uint8_t cOp = t.ab[0];
+                if (cOp == ':') {
+                    if (n == 0) {
+                        std::fill(l, l + nBars, 0.0);
+                    } else {
+                        double* c = vSpanStack[--n].data();
+                        for (size_t i = 0; i < nBars; ++i) c[i] = c[i] != 0 ? l[i] : r[i];
+                    }
+                    ++n;
+                    break;
+                }
+                double v = 0;
+                if (!bExecOperator(cOp, 0, 0, v)) break;  // dropped, nothing pushed
+                switch (cOp) {
+                    case '+': for (size_t i = 0; i < nBars; ++i) l[i] += r[i]; break;
+                    case '-': for (size_t i = 0; i < nBars; ++i) l[i] -= r[i]; break;
+                    case '*': for (size_t i = 0; i < nBars; ++i) l[i] *= r[i]; break;
+                    case '/': for (size_t i = 0; i < nBars; ++i) l[i] = r[i] == 0 ? 0.0 : l[i] / r[i]; break;
+                    case kOpAnd: for (size_t i = 0; i < nBars; ++i) l[i] = l[i] != 0 && r[i] != 0; break;
+                    case kOpOr: for (size_t i = 0; i < nBars; ++i) l[i] = !(l[i] == 0 && r[i] == 0); break;
+                    default: for (size_t i = 0; i < nBars; ++i) bExecOperator(cOp, l[i], r[i], l[i]); break;
+                }
+                ++n;
+                break;
+            }
+            default: break;
+        }
+    }
+    if (n == 0) return false;
+    const double* pOut = vSpanStack[n - 1].data();
+    TOneData& d = m_vOneDatas[static_cast<size_t>(iFun)];
+    for (size_t i = 0; i < nBars; ++i) d.vSetValue(iPeriodBar(iFun, iFrom + static_cast<int32_t>(i)), pOut[i]);
+    return true;
+}
+
 bool CData::bRange(int32_t iFrom, int32_t iTo, bool bMark) {
     const auto& vp = m_pTemplate->vPriorityTable();
     const size_t nFun = m_vEntries.size();
     if (m_vOneDatas.size() != nFun) return false;
+    // Solo entries (nothing reads them) wait for the rest of each bar and run
+    // over the range at once; where the run stops, they are brought to the
+    // same bar and entry as the scalar run would have left them.
+    const bool bSpans = iTo - iFrom + 1 >= kSpanMinBars && m_vSolo.size() == nFun;
+    auto bSolo = [&](int32_t f) { return bSpans && m_vSolo[static_cast<size_t>(f)] != 0; };
+    auto bRunSolo = [&](int32_t iSpanTo, int32_t iBar, size_t iBefore) {
+        bool bOk = true;
+        for (size_t i = 0; i < nFun && i < vp.size(); ++i) {
+            const int32_t f = vp[i].iFunIndex;
+            if (f < 0 || static_cast<size_t>(f) >= nFun || !bSolo(f)) continue;
+            if (iSpanTo >= iFrom) bOk = bEvaluateSpan(f, iFrom, iSpanTo) && bOk;
+            if (iBar >= 0 && i < iBefore) bOk = bEvaluate(f, iPeriodBar(f, iBar), iBar) && bOk;
+        }
+        return bOk;
+    };
     for (int32_t b = iFrom; b <= iTo; ++b) {
         if (bMark && b == iTo) {
             for (auto& d : m_vOneDatas) d.SignEraseIndex = -1;
@@ -318,7 +490,11 @@ bool CData::bRange(int32_t iFrom, int32_t iTo, bool bMark) {
             } else {
                 iBugOut(0, "iCount >= m_vPriorityTable.size()");
             }
-            if (f < 0 || static_cast<size_t>(f) >= nFun) return false;
+            if (f < 0 || static_cast<size_t>(f) >= nFun) {
+                if (bSpans) bRunSolo(b - 1, b, i);
+                return false;
+            }
+            if (bSolo(f)) continue;
             const TFmaEntry& e = m_vEntries[static_cast<size_t>(f)];
             const int32_t p = iPeriodBar(f, b);
             bool bOk = true;
@@ -328,10 +504,13 @@ bool CData::bRange(int32_t iFrom, int32_t iTo, bool bMark) {
                 case kEntryFormula: bOk = bEvaluate(f, p, b); break;
                 default: break;
             }
-            if (!bOk) return false;
+            if (!bOk) {
+                if (bSpans) bRunSolo(b - 1, b, i);
+                return false;
+            }
         }
     }
-    return true;
+    return !bSpans || bRunSolo(bMark ? iTo - 1 : iTo, bMark ? iTo : -1, nFun);
 }
 
 void CData::vLoad() {

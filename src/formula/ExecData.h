@@ -58,6 +58,10 @@ private:
     void vResetResults();
     bool bRange(int32_t iFrom, int32_t iTo, bool bMark);
     bool bEvaluate(int32_t iFun, int32_t p, int32_t b);
+    // An entry that reads only raw series and constants and that no other
+    // entry reads is evaluated a whole range at a time (see bRange).
+    void vFindSoloEntries();
+    bool bEvaluateSpan(int32_t iFun, int32_t iFrom, int32_t iTo);
     int32_t iPeriodBar(int32_t iFun, int32_t b);
     double dReadSlot(const TNode& t, int32_t b, int32_t iBack);
     uint32_t uRequestOf(uint32_t uStockIndex) const;
@@ -73,5 +77,6 @@ private:
     std::vector<TFmaEntry> m_vEntries;      // the template's function table, aligned
     std::vector<uint32_t> m_vStockRequest;  // stock-table index → request
     std::vector<double> m_vStack;
+    std::vector<uint8_t> m_vSolo;                // per entry: evaluated a range at a time
     TOneData m_tNone;
 };

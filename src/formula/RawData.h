@@ -36,6 +36,9 @@ public:
     virtual const std::vector<int32_t>* pTimesOf(int32_t iPeriodKind, int32_t iMultiplier) = 0;
     virtual int32_t iMapToPeriod(int32_t iPeriodKind, int32_t iMultiplier, int32_t iBaseBar) = 0;
     virtual int32_t iMapToSeries(int32_t iSeries, int32_t iBaseBar) = 0;
+    // nBars values from base bar iFromBase on, each as iMapToSeries and then
+    // pValueAt read it (0.0 where the bar maps to none): a whole range in one call.
+    virtual void vValuesAcross(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t iBack, double* pOut);
     virtual int32_t iPeriodCount() = 0;
     virtual void vClearSeries() = 0;
     virtual bool bIsSeriesName(const char* pszField) = 0;

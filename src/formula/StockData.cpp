@@ -1,5 +1,6 @@
 #include "formula/StockData.h"
 
+#include <algorithm>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -146,6 +147,15 @@ double CStockData::dValueAt(uint32_t uRequest, int32_t iBaseBar, int32_t iBack, 
     if (iBar < 0) return 0.0;
     if (bMark) vMark(iSeries, iBack < iBar ? iBar - iBack : 0);
     return *m_pRaw->pValueAt(iSeries, iBar, iBack);
+}
+
+void CStockData::vValuesAcross(uint32_t uRequest, int32_t iFromBase, int32_t nBars, int32_t iBack, double* pOut) {
+    const int32_t iSeries = iSeriesOf(uRequest);
+    if (!m_pRaw || iSeries < 0) {
+        std::fill(pOut, pOut + nBars, 0.0);
+        return;
+    }
+    m_pRaw->vValuesAcross(iSeries, iFromBase, nBars, iBack, pOut);
 }
 
 double CStockData::dValueAtBar(uint32_t uRequest, int32_t iBar, bool bMark) {

@@ -36,6 +36,8 @@ public:
     bool bRegister();
     double dValueAt(uint32_t uRequest, int32_t iBaseBar, int32_t iBack, bool bMark);
     double dValueAtBar(uint32_t uRequest, int32_t iBar, bool bMark);
+    // dValueAt of nBars base bars from iFromBase on, unmarked.
+    void vValuesAcross(uint32_t uRequest, int32_t iFromBase, int32_t nBars, int32_t iBack, double* pOut);
     int32_t iMapToBar(uint32_t uRequest, int32_t iBaseBar);
     // The values of a request's raw series, or the empty series.
     const std::vector<double>& vValuesOf(uint32_t uRequest);

@@ -52,6 +52,12 @@ public:
         const auto* v = pValues(s);
         return v && b >= 0 && b < static_cast<int32_t>(v->size()) ? b : -1;
     }
+    void vValuesAcross(int32_t s, int32_t iFrom, int32_t n, int32_t k, double* pOut) override {
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t b = FakeRawData::iMapToSeries(s, iFrom + i);
+            pOut[i] = b < 0 ? 0.0 : *FakeRawData::pValueAt(s, b, k);
+        }
+    }
     int32_t iPeriodCount() override { return 1; }
     void vClearSeries() override { m_vFields.clear(), m_vSeries.clear(); }
     bool bIsSeriesName(const char* psz) override { return psz && m_p->mFields.count(psz); }

@@ -556,3 +556,39 @@ TEST(TemplatePeriods, EntryPeriodsMapOntoFunctionPeriods) {
         EXPECT_EQ(m, +c.iWantMult) << c.iKind << "," << c.iCount;
     }
 }
+
+// A formula no other entry reads runs over the whole history at once; read
+// through a wrapper it runs bar by bar. Both give the same outputs, the same
+// marks for the trim and the same live reruns.
+TEST_F(TemplateRun, ARangeAtATimeGivesTheBarByBarValues) {
+    const char* const apszBodies[] = {
+        "(stk.c+stk.h+stk.l)/3>[1#]stk.c&&stk.v>[1#]stk.v*1.5",
+        "stk.c*2-[3#]stk.h/(stk.l-[1#]stk.l)",
+        "stk.c%7+(stk.h<[2#]stk.h)||stk.v<1000",
+        "stk.c>=stk.h||[5#]stk.v==stk.v&&stk.l!=0",
+    };
+    std::string sSource = "#GroupName=\"S\"\n#public:\n";
+    for (size_t i = 0; i < std::size(apszBodies); ++i) {
+        sSource += "[day]x" + std::to_string(i) + "=" + apszBodies[i] + ";\n";
+        sSource += "[day]w" + std::to_string(i) + "=x" + std::to_string(i) + ";\n";
+    }
+    vCompile("S", sSource);
+    tShared.iLastHistory = 297;
+    for (size_t i = 0; i < std::size(apszBodies); ++i) {
+        CTemplate tSolo(kTplFolder), tWrapped(kTplFolder);
+        ASSERT_TRUE(tSolo.bAddFunction("S", ("x" + std::to_string(i)).c_str(), 3, 1, nullptr)) << tSolo.szGetErrorText();
+        ASSERT_TRUE(tWrapped.bAddFunction("S", ("w" + std::to_string(i)).c_str(), 3, 1, nullptr));
+        CData a, b;
+        ASSERT_TRUE(a.bAttachTemplate(&tSolo) && b.bAttachTemplate(&tWrapped));
+        a.vSetStockID("2330");
+        b.vSetStockID("2330");
+        ASSERT_TRUE(a.bExecute(true));
+        ASSERT_TRUE(b.bExecute(true));
+        ASSERT_EQ(a.vResult(), b.vResult()) << apszBodies[i];
+        EXPECT_EQ(a.rStockData().rSignEraseIndex(), b.rStockData().rSignEraseIndex()) << apszBodies[i];
+        tShared.mFields["c"][299] += 3.5;
+        ASSERT_TRUE(a.bExecuteRealtime() && b.bExecuteRealtime());
+        EXPECT_EQ(a.vResult(), b.vResult()) << apszBodies[i];
+        tShared.mFields["c"][299] -= 3.5;
+    }
+}

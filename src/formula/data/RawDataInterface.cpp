@@ -484,6 +484,15 @@ int32_t I_RawDataInterface::iMapToSeries(int32_t iSeries, int32_t iBaseBar) {
     return bMapBase(iSeries, iBaseBar, false, m) ? m : kNoIndex;
 }
 
+void I_RawDataInterface::vValuesAcross(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t iBack,
+                                       double* pOut) {
+    // The base class's loop without a virtual call a bar.
+    for (int32_t i = 0; i < nBars; ++i) {
+        const int32_t iBar = I_RawDataInterface::iMapToSeries(iSeries, iFromBase + i);
+        pOut[i] = iBar < 0 ? 0.0 : *I_RawDataInterface::pValueAt(iSeries, iBar, iBack);
+    }
+}
+
 void I_RawDataInterface::vClearSeries() {
     m_tIndex.vClear();
     m_tList.vSeries.clear();

@@ -451,3 +451,28 @@ TEST(RawDataInterface, TheFactoryGivesNewInterfacesOnlyWhenInstalled) {
 }
 
 }  // namespace
+
+namespace {
+// The range read against the bar-by-bar read it replaces, over every base
+// bar and a few bars before and past them.
+void vExpectRangeEqualsBars(IRawData& o, int32_t nSeries) {
+    for (int32_t s = -1; s <= nSeries; ++s)
+        for (int32_t k : {0, 1, 2, 7}) {
+            std::vector<double> v(12, -1.0);
+            o.vValuesAcross(s, -2, 12, k, v.data());
+            for (int32_t i = 0; i < 12; ++i) {
+                const int32_t m = o.iMapToSeries(s, i - 2);
+                EXPECT_EQ(v[static_cast<size_t>(i)], m < 0 ? 0.0 : *o.pValueAt(s, m, k))
+                    << "series " << s << " back " << k << " bar " << i - 2;
+            }
+        }
+}
+}  // namespace
+
+TEST(RawDataInterface, ARangeReadGivesWhatEachBarReads) {
+    Fixture f;
+    vDayDayMinute(f);
+    vExpectRangeEqualsBars(f.o, 3);
+    ASSERT_TRUE(f.o.bTrim({1, 0, 2}));
+    vExpectRangeEqualsBars(f.o, 3);
+}
