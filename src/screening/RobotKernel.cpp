@@ -161,7 +161,13 @@ void C_FS_RobotData::vApplyCommand(int iCommand, int iArgument, bool bWorker) {
             iBugOut(0, "[ROBOT] no robot thread runs: command %d ignored", iCommand);
             return;
         }
-        m_iRunScreen = g_iRobotScreen.load();
+        // A run reads and writes its window's files: without one it could do nothing.
+        const int32_t iScreen = g_iRobotScreen.load();
+        if (iScreen < 0) {
+            iBugOut(0, "[ROBOT] no window handed to the run: command %d ignored", iCommand);
+            return;
+        }
+        m_iRunScreen = iScreen;
         m_iRunMode = iCommand == kRobotCmdRunSingle ? 1 : 0;
         m_iSingleItem = iCommand == kRobotCmdRunSingle ? iArgument : -1;
         m_uRunStart = uRobotClockWord(N_Platform::tGetLocalTime());
@@ -190,12 +196,7 @@ void C_FS_RobotData::vFinishStop() {
     m_uRunStart = 0;
     N_Alarm::g_bRobotAbort = false;
     vSendStatus(0, kRobotStatusInterrupted);
-    g_bRobotRunning = false;
-    g_iRobotScreen = -1;
-    m_iRunMode = 0;
-    m_iSingleItem = -1;
-    m_iRunScreen = -1;
-    vSendStatus(0, kRobotStatusIdle);
+    vStopRun();
 }
 
 // ---- the robot thread
@@ -364,11 +365,13 @@ void C_FS_RobotData::vFinishPass(int iResult) {
 }
 
 void C_FS_RobotData::vStopRun() {
-    g_bRobotRunning = false;
+    // The running flag last: once it is clear the robot screen may hand over
+    // the window of the next run.
     g_iRobotScreen = -1;
     m_iRunMode = 0;
     m_iSingleItem = -1;
     m_iRunScreen = -1;
+    g_bRobotRunning = false;
     vSendStatus(0, kRobotStatusIdle);
 }
 

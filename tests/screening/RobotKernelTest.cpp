@@ -15,6 +15,7 @@
 #include "foundation/Channel.h"
 #include "lists/StockListFile.h"
 #include "screening/ScreeningFlags.h"
+#include "shell/ScreenEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -230,9 +231,13 @@ TEST_F(RobotKernel, CommandsAsScreenZeroPollsThem) {
     EXPECT_EQ(m_pData->iSingleItem(), 1);  // only the character after the comma
 }
 
-TEST_F(RobotKernel, ASingleRunItemIndexIsOneDigit) {
+TEST_F(RobotKernel, ASingleRunItemIndexIsOneDigitAndARunNeedsAWindow) {
     vCommand("7,x");
     vCommand("7,-3");
+    m_pData->vPollCommands();
+    EXPECT_FALSE(g_bRobotRunning.load());
+    g_iRobotScreen = -1;
+    vCommand("6,0");
     m_pData->vPollCommands();
     EXPECT_FALSE(g_bRobotRunning.load());
     EXPECT_TRUE(vStatuses().empty());
@@ -818,4 +823,21 @@ TEST_F(RobotKernel, GoldOverTheAlarmSettings) {
     EXPECT_EQ(tKernel.m_vTested, std::vector<std::string>{"B1"});
     EXPECT_EQ(m_tWorld.mSaved[2], (std::vector<T_StockInfoKeys>{tRobotKey(3), tRobotKey(9)}));
     EXPECT_EQ(m_pData->iResultCount(), 2);
+}
+
+// What the dispatcher and the manual market clearing ask of the robot.
+TEST(RobotEntries, RunningStateAndTheListsClearing) {
+    vRegisterRobotEntries();
+    g_bRobotRunning = true;
+    EXPECT_EQ(iCallService("bRobotRunning", 0), 1);
+    g_bRobotRunning = false;
+    EXPECT_EQ(iCallService("bRobotRunning", 1), 0);
+    vAddRobotUpdatedList(0, 3);
+    vAddRobotUpdatedList(1, 3);
+    vAddRobotUpdatedList(0, 3);
+    EXPECT_EQ(vRobotUpdatedLists(), (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {1, 3}}));
+    iCallService("vClearRobotList", 0);
+    EXPECT_TRUE(vRobotUpdatedLists().empty());
+    vRegisterEntry("bRobotRunning", {});
+    vRegisterEntry("vClearRobotList", {});
 }
