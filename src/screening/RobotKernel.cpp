@@ -401,10 +401,10 @@ void C_FS_RobotData::vRegisterUpdatedList(int iItem) {
 
 // ---- the kernel
 
-C_FS_Robot_Kernel::C_FS_Robot_Kernel() {
+C_FS_Robot_Kernel::C_FS_Robot_Kernel(const T_RobotServices& tServices) : m_tServices(tServices) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     try {
-        m_pData = std::make_unique<C_FS_RobotData>();
+        m_pData = std::make_unique<C_FS_RobotData>(m_tServices);
     } catch (const std::exception&) {
         m_pData.reset();
     }
@@ -457,7 +457,7 @@ void C_FS_Robot_Kernel::vClearAll() {
         std::lock_guard<std::mutex> swap(m_swapLock);
         m_bActive = false;
         m_pData.reset();
-        m_pData = std::make_unique<C_FS_RobotData>();
+        m_pData = std::make_unique<C_FS_RobotData>(m_tServices);
         m_bActive = true;
     } catch (...) {
         iBugOut(0, "C_FS_Robot_Kernel::vClearAll Error[%d]", 1070);

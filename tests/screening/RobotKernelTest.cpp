@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace N_FastSrchRobot;
@@ -723,6 +725,65 @@ TEST(RobotKernelThread, StartsAndClears) {
         k.vRoutine();  // polls the fresh data object without the thread
     }
     r.vRemoveRoot();
+}
+
+// Screen 0's poll, the robot thread and a quote view asking for its list, all
+// at once (the thread sanitizer's run of this program watches them): a run
+// asked for its state while an item is screened, then stopped while it waits.
+TEST_F(RobotKernel, ThePollTheRobotThreadAndAQuoteViewAtOnce) {
+    m_pData.reset();  // the kernel's own data object listens for the commands
+    rTimed(0, 9 * 3600, 3);
+    rTimed(1, 9 * 3600, 4).tSchedule.vSetRepeatDefaults();  // keeps the run waiting
+    vSave();
+    std::atomic<int> iSearches{0};
+    std::atomic<bool> bAsked{false};
+    // A bound on the waits only (the system's tick, not the test's clock).
+    const uint32_t dwStart = N_Platform::dwSystemTickCount();
+    auto bInTime = [dwStart] { return !N_Platform::bTickElapsed(N_Platform::dwSystemTickCount(), dwStart, 30000); };
+    m_tWorld.fnDuringSearch = [&] {
+        if (iSearches.fetch_add(1) != 0) return;
+        while (!bAsked.load() && bInTime()) N_Platform::vSleep(1);
+    };
+    std::atomic<bool> bDone{false};
+    std::atomic<int> iSeen{0};
+    std::thread tView([&] {
+        while (!bDone.load()) {
+            if (bRobotUpdatedListHas(0, 3) && bRobotUpdatedListHas(0, 4)) iSeen = 1;
+            (void)vRobotUpdatedLists();
+            std::this_thread::yield();
+        }
+    });
+    std::vector<std::string> v;
+    {
+        C_FS_Robot_Kernel k(m_tWorld.tServices());
+        ASSERT_TRUE(k.bStart(".\\"));
+        vCommand("6,0");
+        bool bStopSent = false;
+        while (bInTime() && (v.empty() || v.back() != "00,05")) {
+            k.vRoutine();
+            for (const std::string& s : vStatuses()) v.push_back(s);
+            if (iSearches.load() == 1 && !bAsked.load()) {
+                vCommand("9,0");
+                k.vRoutine();
+                for (const std::string& s : vStatuses()) v.push_back(s);
+                bAsked = true;
+            }
+            if (!bStopSent && !v.empty() && v.back() == "01,01") {
+                vCommand("8,0");
+                bStopSent = true;
+            }
+            N_Platform::vSleep(1);
+        }
+    }
+    while (iSeen.load() == 0 && bInTime()) N_Platform::vSleep(1);
+    bDone = true;
+    tView.join();
+    EXPECT_EQ(v, (std::vector<std::string>{"00,04,090501", "00,00,090501", "00,10,090501", "00,11,090501", "00,01",
+                                           "01,00,090501", "01,01", "00,03", "00,05"}));
+    EXPECT_EQ(vNotices(), (std::vector<std::string>{"0,3", "0,4"}));
+    EXPECT_EQ(iSeen.load(), 1);
+    EXPECT_EQ(m_tWorld.vConditionsRun, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(g_bRobotRunning.load());
 }
 
 // ---- the gold engine over an alarm-manager session
