@@ -628,12 +628,15 @@ TEST_F(RobotKernel, GoldItems) {
         const char* pszLast;       // the last status
         std::vector<uint16_t> vSaved;
         bool bSaved;
+        const char* pszWhy;        // the failure's trace line, once
     } const aCases[] = {
-        {"no index", -1, true, {"K1"}, "00,02", {}, false},
-        {"beyond the conditions", 2, true, {"K1"}, "00,02", {}, false},
-        {"alarms not running", 0, false, {"K1"}, "00,02", {}, false},
-        {"no hit", 1, true, {}, "00,01", {}, true},
-        {"duplicates once", 0, true, {"K5", "X", "K7", "K5"}, "00,01", {5, 7}, true},
+        {"no index", -1, true, {"K1"}, "00,02", {}, false, "[ROBOT] 黃金 項目[1]: no robot group or no condition -1"},
+        {"beyond the conditions", 2, true, {"K1"}, "00,02", {}, false,
+         "[ROBOT] 黃金 項目[1]: no robot group or no condition 2"},
+        {"alarms not running", 0, false, {"K1"}, "00,02", {}, false,
+         "[ROBOT] 黃金 the alarm kernel does not run: 項目[1] not run"},
+        {"no hit", 1, true, {}, "00,01", {}, true, nullptr},
+        {"duplicates once", 0, true, {"K5", "X", "K7", "K5"}, "00,01", {5, 7}, true, nullptr},
     };
     for (const auto& c : aCases) {
         for (T_RobotItem& t : m_aItems) t.vInit();
@@ -650,10 +653,16 @@ TEST_F(RobotKernel, GoldItems) {
         g_iRobotScreen = 0;
         vStart();
         vStatuses();
-        m_pData->vStep();
+        C_TraceCapture tTrace;
+        for (int i = 0; i < 3; ++i) m_pData->vStep();
         const std::vector<std::string> v = vStatuses();
-        ASSERT_FALSE(v.empty()) << c.pszName;
+        ASSERT_GE(v.size(), 2u) << c.pszName;
         EXPECT_EQ(v[1], c.pszLast) << c.pszName;
+        if (c.pszWhy) {
+            int n = 0;
+            for (const std::string& s : tTrace.vLines()) n += s.rfind(c.pszWhy, 0) == 0;
+            EXPECT_EQ(n, 1) << c.pszName;
+        }
         EXPECT_EQ(m_tWorld.mSaved.count(7) == 1, c.bSaved) << c.pszName;
         if (c.bSaved) {
             std::vector<T_StockInfoKeys> vWant;
