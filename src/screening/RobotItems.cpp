@@ -140,7 +140,8 @@ bool bRobotItemValid(const T_RobotItem& t, std::string* psWhy) {
     return pszWhy == nullptr;
 }
 
-bool bParseRobotItems(const std::string& s, T_RobotItems& aItems, bool bTrace) {
+bool bParseRobotItems(const std::string& s, T_RobotItems& aItems, bool bTrace, int* piDamaged) {
+    if (piDamaged) *piDamaged = 0;
     if (s.size() != kRobotFileSize) {
         if (bTrace) iBugOut(0, "[ROBOT] ROBOT.DAT is %zu bytes, not %zu: not read", s.size(), kRobotFileSize);
         return false;
@@ -151,6 +152,7 @@ bool bParseRobotItems(const std::string& s, T_RobotItems& aItems, bool bTrace) {
         std::string sWhy;
         if (!bRobotItemValid(t, &sWhy)) {
             if (bTrace) iBugOut(0, "[ROBOT] ROBOT.DAT item %d: bad %s, loaded empty", i + 1, sWhy.c_str());
+            if (piDamaged) ++*piDamaged;
             t.vInit();
             continue;
         }
@@ -166,7 +168,8 @@ std::string sRobotItemBytes(const T_RobotItems& aItems) {
     return s;
 }
 
-bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace) {
+bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace, int* piDamaged) {
+    if (piDamaged) *piDamaged = 0;
     const std::string sPath = sRobotItemFile(iScreen);
     if (sPath.empty()) return false;
     std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
@@ -178,7 +181,7 @@ bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace) {
     if (f.bad()) return false;
     // Parsed into a copy: a short file leaves the items as they were.
     T_RobotItems aRead = aItems;
-    if (!bParseRobotItems(s, aRead, bTrace)) return false;
+    if (!bParseRobotItems(s, aRead, bTrace, piDamaged)) return false;
     aItems = aRead;
     return true;
 }

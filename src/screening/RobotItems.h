@@ -24,8 +24,10 @@ bool bRobotItemValid(const T_RobotItem& t, std::string* psWhy = nullptr);
 // items untouched, unless there are exactly 13220 bytes. An invalid record
 // is loaded empty (vInit) with a trace line (bTrace false: none, for a
 // reader that reads the same file again and again); the texts of the
-// advanced search are NUL-terminated in place.
-bool bParseRobotItems(const std::string& s, T_RobotItems& aItems, bool bTrace = true);
+// advanced search are NUL-terminated in place. piDamaged gets the number of
+// records loaded empty (a caller that keeps other data in step with the
+// items, such as the robot's alarm group, leaves it alone then).
+bool bParseRobotItems(const std::string& s, T_RobotItems& aItems, bool bTrace = true, int* piDamaged = nullptr);
 std::string sRobotItemBytes(const T_RobotItems& aItems);
 
 // ROBOT.DAT of the window read and written whole. Reading fails without
@@ -33,7 +35,7 @@ std::string sRobotItemBytes(const T_RobotItems& aItems);
 // writing goes through a temporary file renamed over the old one, so a
 // failed write leaves the good file as it was. A negative window fails
 // without touching the disk.
-bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace = true);
+bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace = true, int* piDamaged = nullptr);
 bool bWriteRobotItems(const T_RobotItems& aItems, int iScreen);
 
 // ---- channel texts

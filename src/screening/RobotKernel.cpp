@@ -161,7 +161,13 @@ void C_FS_RobotData::vApplyCommand(int iCommand, int iArgument, bool bWorker) {
             iBugOut(0, "[ROBOT] no robot thread runs: command %d ignored", iCommand);
             return;
         }
-        m_iRunScreen = g_iRobotScreen.load();
+        // A run reads and writes its window's files: without one it could do nothing.
+        const int32_t iScreen = g_iRobotScreen.load();
+        if (iScreen < 0) {
+            iBugOut(0, "[ROBOT] no window handed to the run: command %d ignored", iCommand);
+            return;
+        }
+        m_iRunScreen = iScreen;
         m_iRunMode = iCommand == kRobotCmdRunSingle ? 1 : 0;
         m_iSingleItem = iCommand == kRobotCmdRunSingle ? iArgument : -1;
         m_uRunStart = uRobotClockWord(N_Platform::tGetLocalTime());
@@ -190,12 +196,7 @@ void C_FS_RobotData::vFinishStop() {
     m_uRunStart = 0;
     N_Alarm::g_bRobotAbort = false;
     vSendStatus(0, kRobotStatusInterrupted);
-    g_bRobotRunning = false;
-    g_iRobotScreen = -1;
-    m_iRunMode = 0;
-    m_iSingleItem = -1;
-    m_iRunScreen = -1;
-    vSendStatus(0, kRobotStatusIdle);
+    vStopRun();
 }
 
 // ---- the robot thread
@@ -364,11 +365,13 @@ void C_FS_RobotData::vFinishPass(int iResult) {
 }
 
 void C_FS_RobotData::vStopRun() {
-    g_bRobotRunning = false;
+    // The running flag last: once it is clear the robot screen may hand over
+    // the window of the next run.
     g_iRobotScreen = -1;
     m_iRunMode = 0;
     m_iSingleItem = -1;
     m_iRunScreen = -1;
+    g_bRobotRunning = false;
     vSendStatus(0, kRobotStatusIdle);
 }
 
@@ -398,10 +401,10 @@ void C_FS_RobotData::vRegisterUpdatedList(int iItem) {
 
 // ---- the kernel
 
-C_FS_Robot_Kernel::C_FS_Robot_Kernel() {
+C_FS_Robot_Kernel::C_FS_Robot_Kernel(const T_RobotServices& tServices) : m_tServices(tServices) {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     try {
-        m_pData = std::make_unique<C_FS_RobotData>();
+        m_pData = std::make_unique<C_FS_RobotData>(m_tServices);
     } catch (const std::exception&) {
         m_pData.reset();
     }
@@ -454,7 +457,7 @@ void C_FS_Robot_Kernel::vClearAll() {
         std::lock_guard<std::mutex> swap(m_swapLock);
         m_bActive = false;
         m_pData.reset();
-        m_pData = std::make_unique<C_FS_RobotData>();
+        m_pData = std::make_unique<C_FS_RobotData>(m_tServices);
         m_bActive = true;
     } catch (...) {
         iBugOut(0, "C_FS_Robot_Kernel::vClearAll Error[%d]", 1070);

@@ -161,7 +161,9 @@ private:
 
 class C_FS_Robot_Kernel : public N_System::N_Thread::C_Thread {
 public:
-    C_FS_Robot_Kernel();
+    // Null entries of the services are the program's; each fresh data
+    // object of the clearing gets the same.
+    explicit C_FS_Robot_Kernel(const T_RobotServices& tServices = {});
     ~C_FS_Robot_Kernel() override;
 
     // Gives the data object the folder and starts the thread at the lowest
@@ -179,6 +181,7 @@ protected:
 private:
     void vWaitStopped();
 
+    T_RobotServices m_tServices;
     std::recursive_mutex m_lock;
     // Held by the command poll and by the replacement of the data object.
     std::mutex m_swapLock;

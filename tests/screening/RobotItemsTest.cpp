@@ -129,7 +129,9 @@ TEST_F(RobotFile, WrittenItemsReadBackByteForByte) {
     ASSERT_TRUE(bWriteRobotItems(a, 0));
     EXPECT_EQ(sRead("SYSTEM/ROBOT.DAT").size(), 13220u);
     T_RobotItems b;
-    ASSERT_TRUE(bReadRobotItems(b, 0));
+    int iDamaged = -1;
+    ASSERT_TRUE(bReadRobotItems(b, 0, true, &iDamaged));
+    EXPECT_EQ(iDamaged, 0);
     EXPECT_EQ(sRobotItemBytes(b), sRobotItemBytes(a));
 }
 
@@ -186,7 +188,9 @@ TEST_F(RobotFile, ADamagedItemIsLoadedEmpty) {
         vWrite("SYSTEM/ROBOT.DAT", sWant);
         C_TraceCapture tTrace;
         T_RobotItems b;
-        ASSERT_TRUE(bReadRobotItems(b, 0)) << c.pszName;
+        int iDamaged = -1;
+        ASSERT_TRUE(bReadRobotItems(b, 0, true, &iDamaged)) << c.pszName;
+        EXPECT_EQ(iDamaged, 1) << c.pszName;
         EXPECT_EQ(b[2].byInUse, 0) << c.pszName;
         EXPECT_EQ(b[2].iEnabled, 0) << c.pszName;
         EXPECT_EQ(b[2].iGroup, -1) << c.pszName;

@@ -15,13 +15,16 @@
 #include "foundation/Channel.h"
 #include "lists/StockListFile.h"
 #include "screening/ScreeningFlags.h"
+#include "shell/ScreenEntries.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace N_FastSrchRobot;
@@ -230,9 +233,13 @@ TEST_F(RobotKernel, CommandsAsScreenZeroPollsThem) {
     EXPECT_EQ(m_pData->iSingleItem(), 1);  // only the character after the comma
 }
 
-TEST_F(RobotKernel, ASingleRunItemIndexIsOneDigit) {
+TEST_F(RobotKernel, ASingleRunItemIndexIsOneDigitAndARunNeedsAWindow) {
     vCommand("7,x");
     vCommand("7,-3");
+    m_pData->vPollCommands();
+    EXPECT_FALSE(g_bRobotRunning.load());
+    g_iRobotScreen = -1;
+    vCommand("6,0");
     m_pData->vPollCommands();
     EXPECT_FALSE(g_bRobotRunning.load());
     EXPECT_TRUE(vStatuses().empty());
@@ -621,12 +628,15 @@ TEST_F(RobotKernel, GoldItems) {
         const char* pszLast;       // the last status
         std::vector<uint16_t> vSaved;
         bool bSaved;
+        const char* pszWhy;        // the failure's trace line, once
     } const aCases[] = {
-        {"no index", -1, true, {"K1"}, "00,02", {}, false},
-        {"beyond the conditions", 2, true, {"K1"}, "00,02", {}, false},
-        {"alarms not running", 0, false, {"K1"}, "00,02", {}, false},
-        {"no hit", 1, true, {}, "00,01", {}, true},
-        {"duplicates once", 0, true, {"K5", "X", "K7", "K5"}, "00,01", {5, 7}, true},
+        {"no index", -1, true, {"K1"}, "00,02", {}, false, "[ROBOT] 黃金 項目[1]: no robot group or no condition -1"},
+        {"beyond the conditions", 2, true, {"K1"}, "00,02", {}, false,
+         "[ROBOT] 黃金 項目[1]: no robot group or no condition 2"},
+        {"alarms not running", 0, false, {"K1"}, "00,02", {}, false,
+         "[ROBOT] 黃金 the alarm kernel does not run: 項目[1] not run"},
+        {"no hit", 1, true, {}, "00,01", {}, true, nullptr},
+        {"duplicates once", 0, true, {"K5", "X", "K7", "K5"}, "00,01", {5, 7}, true, nullptr},
     };
     for (const auto& c : aCases) {
         for (T_RobotItem& t : m_aItems) t.vInit();
@@ -643,10 +653,16 @@ TEST_F(RobotKernel, GoldItems) {
         g_iRobotScreen = 0;
         vStart();
         vStatuses();
-        m_pData->vStep();
+        C_TraceCapture tTrace;
+        for (int i = 0; i < 3; ++i) m_pData->vStep();
         const std::vector<std::string> v = vStatuses();
-        ASSERT_FALSE(v.empty()) << c.pszName;
+        ASSERT_GE(v.size(), 2u) << c.pszName;
         EXPECT_EQ(v[1], c.pszLast) << c.pszName;
+        if (c.pszWhy) {
+            int n = 0;
+            for (const std::string& s : tTrace.vLines()) n += s.rfind(c.pszWhy, 0) == 0;
+            EXPECT_EQ(n, 1) << c.pszName;
+        }
         EXPECT_EQ(m_tWorld.mSaved.count(7) == 1, c.bSaved) << c.pszName;
         if (c.bSaved) {
             std::vector<T_StockInfoKeys> vWant;
@@ -718,6 +734,65 @@ TEST(RobotKernelThread, StartsAndClears) {
         k.vRoutine();  // polls the fresh data object without the thread
     }
     r.vRemoveRoot();
+}
+
+// Screen 0's poll, the robot thread and a quote view asking for its list, all
+// at once (the thread sanitizer's run of this program watches them): a run
+// asked for its state while an item is screened, then stopped while it waits.
+TEST_F(RobotKernel, ThePollTheRobotThreadAndAQuoteViewAtOnce) {
+    m_pData.reset();  // the kernel's own data object listens for the commands
+    rTimed(0, 9 * 3600, 3);
+    rTimed(1, 9 * 3600, 4).tSchedule.vSetRepeatDefaults();  // keeps the run waiting
+    vSave();
+    std::atomic<int> iSearches{0};
+    std::atomic<bool> bAsked{false};
+    // A bound on the waits only (the system's tick, not the test's clock).
+    const uint32_t dwStart = N_Platform::dwSystemTickCount();
+    auto bInTime = [dwStart] { return !N_Platform::bTickElapsed(N_Platform::dwSystemTickCount(), dwStart, 30000); };
+    m_tWorld.fnDuringSearch = [&] {
+        if (iSearches.fetch_add(1) != 0) return;
+        while (!bAsked.load() && bInTime()) N_Platform::vSleep(1);
+    };
+    std::atomic<bool> bDone{false};
+    std::atomic<int> iSeen{0};
+    std::thread tView([&] {
+        while (!bDone.load()) {
+            if (bRobotUpdatedListHas(0, 3) && bRobotUpdatedListHas(0, 4)) iSeen = 1;
+            (void)vRobotUpdatedLists();
+            std::this_thread::yield();
+        }
+    });
+    std::vector<std::string> v;
+    {
+        C_FS_Robot_Kernel k(m_tWorld.tServices());
+        ASSERT_TRUE(k.bStart(".\\"));
+        vCommand("6,0");
+        bool bStopSent = false;
+        while (bInTime() && (v.empty() || v.back() != "00,05")) {
+            k.vRoutine();
+            for (const std::string& s : vStatuses()) v.push_back(s);
+            if (iSearches.load() == 1 && !bAsked.load()) {
+                vCommand("9,0");
+                k.vRoutine();
+                for (const std::string& s : vStatuses()) v.push_back(s);
+                bAsked = true;
+            }
+            if (!bStopSent && !v.empty() && v.back() == "01,01") {
+                vCommand("8,0");
+                bStopSent = true;
+            }
+            N_Platform::vSleep(1);
+        }
+    }
+    while (iSeen.load() == 0 && bInTime()) N_Platform::vSleep(1);
+    bDone = true;
+    tView.join();
+    EXPECT_EQ(v, (std::vector<std::string>{"00,04,090501", "00,00,090501", "00,10,090501", "00,11,090501", "00,01",
+                                           "01,00,090501", "01,01", "00,03", "00,05"}));
+    EXPECT_EQ(vNotices(), (std::vector<std::string>{"0,3", "0,4"}));
+    EXPECT_EQ(iSeen.load(), 1);
+    EXPECT_EQ(m_tWorld.vConditionsRun, (std::vector<int>{1, 1}));
+    EXPECT_FALSE(g_bRobotRunning.load());
 }
 
 // ---- the gold engine over an alarm-manager session
@@ -818,4 +893,21 @@ TEST_F(RobotKernel, GoldOverTheAlarmSettings) {
     EXPECT_EQ(tKernel.m_vTested, std::vector<std::string>{"B1"});
     EXPECT_EQ(m_tWorld.mSaved[2], (std::vector<T_StockInfoKeys>{tRobotKey(3), tRobotKey(9)}));
     EXPECT_EQ(m_pData->iResultCount(), 2);
+}
+
+// What the dispatcher and the manual market clearing ask of the robot.
+TEST(RobotEntries, RunningStateAndTheListsClearing) {
+    vRegisterRobotEntries();
+    g_bRobotRunning = true;
+    EXPECT_EQ(iCallService("bRobotRunning", 0), 1);
+    g_bRobotRunning = false;
+    EXPECT_EQ(iCallService("bRobotRunning", 1), 0);
+    vAddRobotUpdatedList(0, 3);
+    vAddRobotUpdatedList(1, 3);
+    vAddRobotUpdatedList(0, 3);
+    EXPECT_EQ(vRobotUpdatedLists(), (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {1, 3}}));
+    iCallService("vClearRobotList", 0);
+    EXPECT_TRUE(vRobotUpdatedLists().empty());
+    vRegisterEntry("bRobotRunning", {});
+    vRegisterEntry("vClearRobotList", {});
 }
