@@ -217,6 +217,9 @@ private:
     T_Rect m_tTitle, m_tTable, m_tBar, m_tEdit;
     int m_iEditTitleBottom = 0;
     int m_iRobotGroup = -1;
+    // Records of ROBOT.DAT loaded empty on this visit: the robot group's
+    // conditions are not removed as unused then (their items may come back).
+    int m_iDamagedItems = 0;
     int m_iColumn = 1, m_iRow = 0;
     int m_iColumnWeights = 54, m_iButtonWeights = 11;
     int m_iFontKind = 2;

@@ -47,6 +47,7 @@ int iRobotScrGroupDialog() {
 bool FS_Robot_Main::bLoadItems() {
     iBugOut(0, "FS_Robot_Main::讀機器人條件設定");
     const int iScreen = rInputHost().iCurrentScreenIndex();
+    m_iDamagedItems = 0;
     const std::string sFile = sRobotItemFile(iScreen);
     if (sFile.empty()) return false;
     if (!bPathExists(sFile)) {
@@ -69,11 +70,13 @@ bool FS_Robot_Main::bLoadItems() {
     }
     T_RobotItems a;
     std::copy(m_atItems.begin(), m_atItems.end(), a.begin());
-    if (!bReadRobotItems(a, iScreen)) {
+    if (!bReadRobotItems(a, iScreen, true, &m_iDamagedItems)) {
         iBugOut(0, "[ROBOT] ROBOT.DAT 無法完整讀取");
         return false;
     }
     std::copy(a.begin(), a.end(), m_atItems.begin());
+    if (m_iDamagedItems > 0)
+        iBugOut(0, "[ROBOT] ROBOT.DAT: %d damaged items loaded empty; the robot alarm group is left as it is", m_iDamagedItems);
     return true;
 }
 
@@ -146,6 +149,7 @@ void FS_Robot_Main::vBuildConditionList() {
 
 void FS_Robot_Main::vRemoveUnusedConditions() {
     if (!m_pAlarm || m_iRobotGroup < 0) return;
+    if (m_iDamagedItems > 0) return;
     for (;;) {
         const int n = m_pAlarm->iConditionCount(m_iRobotGroup);
         int iUnused = -1;

@@ -18,7 +18,10 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
 #include "../display/ScreenFixture.h"
+#include "../foundation/TempDataRoot.h"
+#include "../kernel/TraceCapture.h"
 
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -599,6 +602,61 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
     EXPECT_EQ(p->sCellText(0, 3), " c3");
     EXPECT_EQ(p->sCellText(0, 4), " 2330") << "the scope is the commodity without its market mark";
     EXPECT_EQ(p->sCellText(1, 4), " TSE");
+}
+
+// A damaged record is loaded empty with a trace line; the robot group keeps
+// the condition it named, and a save that fails leaves the file as it was.
+TEST_F(RobotScreen, ADamagedItemFileLeavesTheRobotGroupAlone) {
+    struct {
+        const char* pszName;
+        void (*pDamage)(T_RobotItem&);
+    } const aCases[] = {
+        {"engine 7", [](T_RobotItem& t) { t.iEngine = 7; }},
+        {"group 42", [](T_RobotItem& t) { t.iGroup = 42; }},
+        {"unterminated name", [](T_RobotItem& t) { std::memset(t.szName, 'A', sizeof t.szName); }},
+        {"start beyond a day", [](T_RobotItem& t) { t.tSchedule.iStart = 90000; }},
+    };
+    for (const auto& c : aCases) {
+        T_RobotItems a;
+        for (T_RobotItem& t : a) t.vInit();
+        for (int i : {0, 1}) {
+            a[static_cast<size_t>(i)].vMakeNew();
+            a[static_cast<size_t>(i)].iEngine = kRobotEngineGold;
+            a[static_cast<size_t>(i)].iGroup = i;
+            a[static_cast<size_t>(i)].iGoldIndex = i;
+        }
+        c.pDamage(a[1]);
+        ASSERT_TRUE(bWriteRobotItems(a, 0));
+        const std::string sBefore = sRobotItemBytes(a);
+        m_tAlarm.vConditions[1] = {tRobotScrCondition("c0"), tRobotScrCondition("c1")};
+        C_TraceCapture tTrace;
+        auto p = pOpen();
+        EXPECT_TRUE(tTrace.bHasLineStarting("[ROBOT] ROBOT.DAT item 2: bad")) << c.pszName;
+        EXPECT_EQ(p->rItem(1).byInUse, 0) << c.pszName;
+        EXPECT_EQ(p->rItem(0).iGoldIndex, 0) << c.pszName;
+        ASSERT_EQ(m_tAlarm.vConditions[1].size(), 2u) << c.pszName;
+        EXPECT_EQ(m_tAlarm.vConditions[1][1].m_sItemName, "c1") << c.pszName;
+        namespace fs = std::filesystem;
+        const fs::path tSystem = m_root / "SYSTEM";
+        fs::permissions(m_root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(tSystem, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        EXPECT_EQ(iRunUnprivileged([&p] { return p->bSaveItems() ? 1 : 0; }), 0) << c.pszName;
+        fs::permissions(tSystem, fs::perms::owner_all, fs::perm_options::add);
+        std::ifstream f(tSystem / "ROBOT.DAT", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()), sBefore)
+            << c.pszName;
+        // Leaving on this visit keeps the group as well.
+        EXPECT_EQ(p->iOnKey(KEY_ESC), 101) << c.pszName;
+        EXPECT_EQ(m_tAlarm.vConditions[1].size(), 2u) << c.pszName;
+    }
+    // Short by a byte: not read at all, and the group is not touched either.
+    std::ofstream(m_root / "SYSTEM/ROBOT.DAT", std::ios::binary | std::ios::trunc) << std::string(13219, '\0');
+    m_tAlarm.vConditions[1] = {tRobotScrCondition("c0")};
+    FS_Robot_Main tScreen(&m_nav);
+    EXPECT_FALSE(tScreen.bInitial());
+    EXPECT_EQ(m_tAlarm.vConditions[1].size(), 1u);
 }
 
 TEST_F(RobotScreen, ANewGoldConditionIsAddedToTheRobotGroup) {
