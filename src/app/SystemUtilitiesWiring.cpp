@@ -1,5 +1,6 @@
 #include "app/SystemUtilitiesWiring.h"
 
+#include "decode/LegacyClearing.h"
 #include "display/DrawApi.h"
 #include "display/MessageBoxes.h"
 #include "foundation/AppFolders.h"
@@ -115,10 +116,9 @@ void vManualClear() {
         iCallService("vClearRobotList", 0);
     else
         iBugOut(0, "[手動清盤] no screening robot in the program: no robot list to clear");
-    if (g_pTARNKernel) g_pTARNKernel->vClearMarkets("手動清盤");
-    // The old current-status tables are not emptied here: their clearing on
-    // the packet thread clears the kernels once more while their threads
-    // run, and the thread sanitizer sees it race with the tick managers.
+    // The markets through the kernel manager, and in the same clearing, while
+    // its routines are stopped, the old current-status tables and ticks.
+    iClearLegacyData(kClearTicks, "手動清盤");
     vBumpUpdateCounters();
     if (bIsNetServer()) {
         // The LAN clients clear theirs on this notice.
@@ -127,7 +127,7 @@ void vManualClear() {
     }
     // The two market indexes' members asked for again.
     vRequestMarketBackfill();
-    iBugOut(0, "[手動清盤] the push set and the markets are cleared; the indexes are asked for again");
+    iBugOut(0, "[手動清盤] the push set, the markets and the old tables are cleared; the indexes are asked for again");
     vShowStatusBox("手動清盤完成");
     ::vStopScreenTimer();
 }

@@ -5,6 +5,7 @@
 #include "decode/MarketStats.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/OptionQuoteStore.h"
+#include "decode/TradeDate.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/TARNKernel.h"
 #include "kernel/UpdateCounters.h"
@@ -54,15 +55,28 @@ void vSetClearingHooks(T_ClearingHook pFirst, T_ClearingHook pLast) {
     g_pLast.store(pLast);
 }
 
-int32_t iClearLegacyData(uint16_t wFlags) {
-    if (T_ClearingHook first = g_pFirst.load()) first();
+namespace {
+
+struct T_LegacyClearingStep {
+    uint16_t wFlags;
+    int32_t lNewTradeDate;
+};
+
+// Runs while no routine of the kernel manager does: the old tick manager's
+// flush and the kernels' routines write what this empties. A new trade date
+// is in force after it, before any routine runs again: the old tick files
+// are named by it, and a tick written under the old day's name was lost to
+// the new day.
+void vEmptyLegacyTables(void* pContext) {
+    const T_LegacyClearingStep& step = *static_cast<const T_LegacyClearingStep*>(pContext);
+    const uint16_t wFlags = step.wFlags;
     if (wFlags & kClearTicks) {
         vClearAllTick();
         vFlushOldTicks();
     }
     {
-        // The rows and the statistics the packets write, under their lock;
-        // the hooks and the kernels' clear (which waits for threads) after it.
+        // The rows and the statistics the packets write, under their lock:
+        // the screens copy rows under it.
         std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
         vClearStatTables();
         C_STK_CUR_STATUS& latest = rLatestTrade();
@@ -84,10 +98,21 @@ int32_t iClearLegacyData(uint16_t wFlags) {
         }
         if (C_StockFlags* f = pGetStockFlags()) f->vZeroAll();
     }
+    if (step.lNewTradeDate != 0) g_lTradeDate.store(step.lNewTradeDate, std::memory_order_relaxed);
     g_bDone = true;
     vBumpAllUpdateCounters();
     g_iCount.fetch_add(1);
-    if (g_pTARNKernel) g_pTARNKernel->vClearMarkets("清盤");
+}
+
+}  // namespace
+
+int32_t iClearLegacyData(uint16_t wFlags, const char* pszReason, int32_t lNewTradeDate) {
+    if (T_ClearingHook first = g_pFirst.load()) first();
+    // The tables go first in the kernel manager's clearing, in the window
+    // where its routines are stopped; the kernels follow.
+    T_LegacyClearingStep step{wFlags, lNewTradeDate};
+    if (g_pTARNKernel) g_pTARNKernel->vClearMarkets(pszReason ? pszReason : "清盤", &vEmptyLegacyTables, &step);
+    else vEmptyLegacyTables(&step);
     if (T_ClearingHook last = g_pLast.load()) last();
     return 1;
 }

@@ -14,12 +14,16 @@ constexpr uint16_t kKeepYestVolume = 0x40;  // without 0x1: bytes 0-3 and yester
 using T_ClearingHook = void (*)();
 void vSetClearingHooks(T_ClearingHook pFirst, T_ClearingHook pLast);
 
-// On the packet thread. Always 1.
-int32_t iClearLegacyData(uint16_t wFlags);
+// The day's clearing (on the packet thread) or the manual one (on a
+// screen's, pszReason "手動清盤"): the tables are emptied inside the kernel
+// manager's clearing of that reason, while its routines are stopped; a
+// nonzero lNewTradeDate becomes the trade date right after them, before the
+// kernels are cleared and their routines run again. Always 1.
+int32_t iClearLegacyData(uint16_t wFlags, const char* pszReason = "清盤", int32_t lNewTradeDate = 0);
 
-// A clearing asked for on another thread (the manual clearing of the
-// utilities menu): it runs on the packet thread before its next legacy
-// packet, never beside the handlers that update the same tables.
+// A clearing asked for on another thread: it runs on the packet thread
+// before its next legacy packet, never beside the handlers that update the
+// same tables.
 void vPostLegacyClearing(uint16_t wFlags);
 namespace N_LegacyClearing {
 // Posted flags + 1 (0: none posted).

@@ -35,8 +35,9 @@ void vTraceDate(const char* pszWhat, int32_t lDate) {
     iBugOut(0, "[LegacyClock] %s %04d/%02d/%02d", pszWhat, d.iYear, d.byMonth, d.byDay);
 }
 
-void vClearForNewDay(uint16_t wFlags) {
-    iClearLegacyData(wFlags);
+// lNewDate (0 for none) is in force before the kernels' routines run again.
+void vClearForNewDay(uint16_t wFlags, int32_t lNewDate = 0) {
+    iClearLegacyData(wFlags, "清盤", lNewDate);
     g_bReconnect = true;
 }
 }  // namespace
@@ -61,8 +62,7 @@ int32_t iOnDatePacket(const uint8_t* p, int32_t n) {
     if (byStatus == 0x00 || byStatus == 0xAA || byStatus == 0xBB) {
         if (lDate != g_lTradeDate.load(std::memory_order_relaxed)) {
             if (lDate == g_lPendingTradeDate.load(std::memory_order_relaxed)) {
-                vClearForNewDay(kClearTicks);
-                g_lTradeDate.store(lDate, std::memory_order_relaxed);
+                vClearForNewDay(kClearTicks, lDate);
                 g_bApClear = true;
             }
             g_lPendingTradeDate.store(lDate, std::memory_order_relaxed);

@@ -185,39 +185,80 @@ C_Kernel* C_TARNKernel::pKernelOf(E_KernelRole eRole) const {
     }
 }
 
+namespace {
+
+bool bStartTraced(N_System::N_Thread::C_Thread& t, const char* pszThread, int iPriority, const char* pszTrace, int iLine) {
+    if (!t.bStart(iPriority)) {
+        // A thread that does not exist must not pass for a running one.
+        iBugOut(0, "[C_TARNKernel] %s thread could not be created [%s][%d]", pszThread, kSourceFile, iLine);
+        return false;
+    }
+    if (pszTrace) iBugOut(0, pszTrace, kSourceFile, iLine);
+    return true;
+}
+
+// The routines' bits in a mask of uStopRoutines.
+enum : uint32_t { kHubBit = 1, kApplicationBit = 2, kKernelBit = 4, kFirstPartBit = 8, kAllRoutines = 15 };
+
+}  // namespace
+
 bool C_TARNKernel::bStart() {
-    bool bAll = true;
-    auto start = [&](N_System::N_Thread::C_Thread& t, const char* pszThread, int iPriority, const char* pszTrace,
-                     int iLine) {
-        if (!t.bStart(iPriority)) {
-            // A thread that does not exist must not pass for a running one.
-            iBugOut(0, "[C_TARNKernel] %s thread could not be created [%s][%d]", pszThread, kSourceFile, iLine);
-            bAll = false;
-            return;
-        }
-        if (pszTrace) iBugOut(0, pszTrace, kSourceFile, iLine);
-    };
     iBugOut(0, "●C_TARNKernel.bStart() called [%s][%d]", kSourceFile, __LINE__);
-    start(*this, "C_TARNKernel", 0, nullptr, __LINE__);
-    start(m_oDIRode, "C_DIRodeRoution", 0, nullptr, __LINE__);
-    start(m_oApplication, "C_ApplicationRoution", 0, "●m_oApplicationRoution.bStart() called [%s][%d]", __LINE__);
-    start(m_oKernelRoution, "C_KernelRoution", 0, "●m_KernelRoution.bStart() called [%s][%d]", __LINE__);
-    start(m_oFirstPart, "C_FirstPartKernelRoution", N_Platform::THREAD_PRIORITY_ABOVE_NORMAL,
-          "●m_FirstPartKernelRoution.bStart() called [%s][%d]", __LINE__);
+    bool bAll = bStartTraced(*this, "C_TARNKernel", 0, nullptr, __LINE__);
+    bAll = bStartRoutines(kAllRoutines) && bAll;
     m_bStarted = true;
     return bAll;
 }
 
+bool C_TARNKernel::bStartRoutines(uint32_t uMask) {
+    bool bAll = true;
+    if (uMask & kHubBit) bAll = bStartTraced(m_oDIRode, "C_DIRodeRoution", 0, nullptr, __LINE__) && bAll;
+    if (uMask & kApplicationBit)
+        bAll = bStartTraced(m_oApplication, "C_ApplicationRoution", 0, "●m_oApplicationRoution.bStart() called [%s][%d]",
+                            __LINE__) && bAll;
+    if (uMask & kKernelBit)
+        bAll = bStartTraced(m_oKernelRoution, "C_KernelRoution", 0, "●m_KernelRoution.bStart() called [%s][%d]",
+                            __LINE__) && bAll;
+    if (uMask & kFirstPartBit)
+        bAll = bStartTraced(m_oFirstPart, "C_FirstPartKernelRoution", N_Platform::THREAD_PRIORITY_ABOVE_NORMAL,
+                            "●m_FirstPartKernelRoution.bStart() called [%s][%d]", __LINE__) && bAll;
+    return bAll;
+}
+
+uint32_t C_TARNKernel::uStopRoutines() {
+    uint32_t uMask = 0;
+    const struct {
+        C_ManagerThread& rThread;
+        uint32_t uBit;
+    } kRoutines[] = {{m_oDIRode, kHubBit}, {m_oApplication, kApplicationBit}, {m_oKernelRoution, kKernelBit},
+                     {m_oFirstPart, kFirstPartBit}};
+    for (const auto& r : kRoutines) {
+        if (!r.rThread.bHasThread()) continue;
+        r.rThread.vStop();
+        uMask |= r.uBit;
+    }
+    return uMask;
+}
+
 void C_TARNKernel::vTerminate() {
+    // The own thread only raises its flags and waits for no clearing.
+    if (bRunning() && iThreadId() == N_Platform::iCurrentThreadId()) return vTerminateThreads();
+    std::lock_guard<std::mutex> hold(m_outsideLock);
+    vTerminateThreads();
+}
+
+void C_TARNKernel::vTerminateThreads() {
     m_bStarted = false;
+    // The own thread first: a clearing it runs stops and starts the other
+    // four, and it ends within its pass.
+    vStop();
+    iBugOut(0, "●m_oProcessPacketRoution.vTerminatet() called [%s][%d]", kSourceFile, __LINE__);
     m_oDIRode.vStop();
     iBugOut(0, "●m_DIRodeRoution.vTerminate() called [%s][%d]", kSourceFile, __LINE__);
     m_oApplication.vStop();
     iBugOut(0, "●C_TARNKernel.vTerminate() called [%s][%d]", kSourceFile, __LINE__);
     m_oKernelRoution.vStop();
     iBugOut(0, "●m_KernelRoution.vTerminate() called [%s][%d]", kSourceFile, __LINE__);
-    vStop();
-    iBugOut(0, "●m_oProcessPacketRoution.vTerminatet() called [%s][%d]", kSourceFile, __LINE__);
     m_oFirstPart.vStop();
     iBugOut(0, "●m_FirstPartKernelRoution.vTerminatet() called [%s][%d]", kSourceFile, __LINE__);
 }
@@ -361,16 +402,40 @@ void C_TARNKernel::vClearOne(E_KernelRole eRole, const char* pszReason) {
     if (m_abListed[eRole] && m_apKernel[eRole]) m_rFactory.vClear(eRole, *m_apKernel[eRole], pszReason);
 }
 
-void C_TARNKernel::vClearMarkets(const char* pszReason) {
+void C_TARNKernel::vClearMarkets(const char* pszReason, T_ClearStep pfnStep, void* pStepContext) {
     const char* pszText = pszReason ? pszReason : "";
     iBugOut(0, "[C_TARNKernel] Receive[%s] Clear Start", pszText);
-    // Threads that were not running (between cycles, during a history
-    // download) are neither stopped nor started by a clear.
-    const bool bFromElsewhere = m_bStarted && iThreadId() != N_Platform::iCurrentThreadId();
-    if (bFromElsewhere) {
-        iBugOut(0, "[C_TARNKernel] Terminate C_TARNKernel Threads");
-        vTerminate();
+    if (bRunning() && iThreadId() == N_Platform::iCurrentThreadId()) {
+        // The server's clearing, on the packet thread. No other clearing
+        // runs beside it (one from outside stops this thread first and waits
+        // for its pass), and the four routines wait for nothing of it.
+        iBugOut(0, "[C_TARNKernel] Terminate the routines beside the packet thread");
+        const uint32_t uStopped = uStopRoutines();
+        vClearStopped(pszText, pfnStep, pStepContext);
+        iBugOut(0, "[C_TARNKernel] Start the routines beside the packet thread again");
+        bStartRoutines(uStopped);
+    } else {
+        std::lock_guard<std::mutex> hold(m_outsideLock);
+        // Threads that were not running (between cycles, during a history
+        // download) are neither stopped nor started by a clear.
+        const bool bFromElsewhere = m_bStarted;
+        if (bFromElsewhere) {
+            iBugOut(0, "[C_TARNKernel] Terminate C_TARNKernel Threads");
+            vTerminateThreads();
+        }
+        vClearStopped(pszText, pfnStep, pStepContext);
+        if (bFromElsewhere) {
+            iBugOut(0, "[C_TARNKernel] Start Running C_TARNKernel Threads");
+            bStart();
+        }
     }
+    if (N_Platform::bBig5EqualNoCase(pszText, "清盤") || N_Platform::bBig5EqualNoCase(pszText, "手動清盤"))
+        m_oHub.iSend("重建DIRode", int(sizeof("重建DIRode")));
+    iBugOut(0, "[C_TARNKernel] Receive[%s] Clear End", pszText);
+}
+
+void C_TARNKernel::vClearStopped(const char* pszText, T_ClearStep pfnStep, void* pStepContext) {
+    if (pfnStep) pfnStep(pStepContext);
     m_oFileNotify.iSend(pszText, int(std::strlen(pszText)) + 1);
     iBugOut(0, "[C_TARNKernel] Send[%s] To FileNotifyChannel", pszText);
     vClearWait(500);
@@ -412,11 +477,4 @@ void C_TARNKernel::vClearMarkets(const char* pszReason) {
 
     pMessage->vStop();
     iBugOut(0, "[C_TARNKernel] Terminate C_ClearMessage Thread");
-    if (bFromElsewhere) {
-        iBugOut(0, "[C_TARNKernel] Start Running C_TARNKernel Threads");
-        bStart();
-    }
-    if (N_Platform::bBig5EqualNoCase(pszText, "清盤") || N_Platform::bBig5EqualNoCase(pszText, "手動清盤"))
-        m_oHub.iSend("重建DIRode", int(sizeof("重建DIRode")));
-    iBugOut(0, "[C_TARNKernel] Receive[%s] Clear End", pszText);
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class C_TARNKernel;
@@ -92,10 +93,17 @@ public:
     // Starts the five threads; false (each failure traced) when one could
     // not be created.
     bool bStart();
-    // Stops the five threads.
+    // Stops the five threads, the own thread first: a clearing on it stops
+    // and starts the others, so nothing else touches them while it runs.
     void vTerminate();
-    // "清盤", "手動清盤" or "刪除無效CurStatus".
-    void vClearMarkets(const char* pszReason);
+    // A step of a clearing that runs while no routine of the manager does.
+    using T_ClearStep = void (*)(void* pContext);
+    // "清盤", "手動清盤" or "刪除無效CurStatus". Every routine but the calling
+    // one is stopped for the clearing and started again after it; pfnStep
+    // (null for none) runs first in that window. On the own thread (the
+    // server packets' clearing) the other four stop; on any other thread all
+    // five, one such clearing at a time.
+    void vClearMarkets(const char* pszReason, T_ClearStep pfnStep = nullptr, void* pStepContext = nullptr);
 
     bool bManagerStarted() const { return m_bStarted.load(); }
     N_ApKernel::C_KernelLink& rLink() { return m_oLink; }
@@ -122,6 +130,12 @@ protected:
 private:
     void vCreateKernels();
     void vClearOne(N_ApKernel::E_KernelRole eRole, const char* pszReason);
+    void vClearStopped(const char* pszText, T_ClearStep pfnStep, void* pStepContext);
+    // The four routines beside the own thread: stops those running, which
+    // it returns as a mask, and starts those of a mask again.
+    uint32_t uStopRoutines();
+    bool bStartRoutines(uint32_t uMask);
+    void vTerminateThreads();
     void vClearWait(uint32_t dwMilliseconds);
     void vFreeHeapPass(uint32_t dwNow);
 
@@ -138,6 +152,9 @@ private:
     C_DIRodeRoution m_oDIRode{*this};
     C_FirstPartKernelRoution m_oFirstPart{*this};
     std::atomic<bool> m_bStarted{false};
+    // Held by a clearing or a stop from outside the manager's threads, from
+    // before it stops the own thread until it has started it again.
+    std::mutex m_outsideLock;
     // Timers of the application and own threads, each touched by its thread.
     uint32_t m_dwMemoryReportDue = 0;
     bool m_bMemoryReported = false;  // the first pass reports

@@ -8,6 +8,7 @@
 #include "tickfile/TickQueue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -51,7 +52,7 @@ public:
         (bFirstKind ? m_queueA : m_queueB).vPush(T_Record{key, tick, dwNumber});
     }
 
-    void vSetClearPending() { m_bClearPending = true; }
+    void vSetClearPending() { m_bClearPending.store(true, std::memory_order_release); }
 
     // The key's queued ticks go now; those pushed after the clear are
     // written after it.
@@ -157,21 +158,21 @@ public:
 
 private:
     // A pending clear empties the files and the queues before any write.
+    // A screen's first look at a commodity applies it too, beside the
+    // writer: the second to come finds it applied.
     void vApplyClearPending() {
-        if (m_bClearPending) {
-            {
-                std::lock_guard<std::mutex> lock(m_fileLock);
-                m_pFiles->bClearAll();
-                m_pFiles->bDeleteCleared();
-            }
-            std::lock_guard<std::mutex> lock(m_queueLock);
-            m_queueA.vClear();
-            m_queueB.vClear();
-            m_mapLast.clear();
-            m_vClearList.clear();
-            m_iFailedOpensA = m_iFailedOpensB = 0;
-            m_bClearPending = false;
-        }
+        if (!m_bClearPending.load(std::memory_order_acquire)) return;
+        std::lock_guard<std::mutex> queueLock(m_queueLock);
+        std::lock_guard<std::mutex> fileLock(m_fileLock);
+        if (!m_bClearPending.load(std::memory_order_relaxed)) return;
+        m_pFiles->bClearAll();
+        m_pFiles->bDeleteCleared();
+        m_queueA.vClear();
+        m_queueB.vClear();
+        m_mapLast.clear();
+        m_vClearList.clear();
+        m_iFailedOpensA = m_iFailedOpensB = 0;
+        m_bClearPending.store(false, std::memory_order_release);
     }
 
     // More than a pass's worth waits, and the call has not yet written what
@@ -241,7 +242,7 @@ private:
     T_TickManagerFile m_tFile;
     std::unique_ptr<T_Files> m_pFiles;
     std::string m_sFolder;
-    bool m_bClearPending = false;
+    std::atomic<bool> m_bClearPending{false};
     std::vector<Key> m_vClearList;
     int m_iFailedOpensA = 0;
     int m_iFailedOpensB = 0;

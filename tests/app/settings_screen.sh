@@ -6,8 +6,8 @@
 # and the configuration is read again. A second run leaves by 設定完成 and
 # answers No: CONFIG.DAT stays byte for byte. A third dials the server by
 # hand (2 on the main function list) and logs in again. A fourth clears the
-# market by hand (S, D, Y): the kernels and the trade-report day log are
-# cleared, and "手動清盤完成" shows.
+# market by hand (S, D, Y): the kernels, the old tables and the
+# trade-report day log are cleared, and "手動清盤完成" shows.
 set -euo pipefail
 bin=$1
 server=$2
@@ -58,12 +58,14 @@ wait_for 150 traced "[手動撥號] 連線位置[$address]" || fail "2 did not d
 wait_for 150 relogged || fail "the dialled address was not logged in to again: $(sed -n '/\[手動撥號\]/,$p' "$work/log" | head -n 20)"
 stop "the manual dial"
 
-# S, D, Y: the manual clearing; the kernel manager clears every market and
-# the trade-report receiver (on, as USED_DEAL asks) restarts its day log.
+# S, D, Y: the manual clearing; the kernel manager clears every market and,
+# while its routines are stopped, the old tables; the trade-report receiver
+# (on, as USED_DEAL asks) restarts its day log.
 program_data USED_DEAL=Y IPX_DEAL=Y
 start ESC,S,D,Y,Q
 wait_for 150 traced "[box] 確定執行清盤作業 -> 1" || fail "S, D did not ask to clear the market"
-wait_for 150 traced "[手動清盤] the push set and the markets are cleared" || fail "D did not clear the market"
+wait_for 150 traced "[手動清盤] the push set, the markets and the old tables are cleared" || fail "D did not clear the market"
+wait_for 150 traced "☆★系統清盤完★☆" || fail "the old tables were not cleared by the manual clearing"
 wait_for 150 traced "[C_TARNKernel] Receive[手動清盤] Clear End" || fail "the kernel manager did not end the clearing"
 wait_for 150 traced "Deal 收到清盤包" || fail "the trade-report receiver did not restart its day log"
 stop "the manual clearing"

@@ -302,7 +302,24 @@ TEST_P(ManagerClear, FromAnotherThreadStopsClearsInOrderAndRestarts) {
     notify.iOpenListener("與TS連線後異動的檔案");
     reload.iOpenListener("需要重新Reload的Kernel");
     ASSERT_TRUE(m.bStart());
-    m.vClearMarkets(c.pszReason);
+    // The step runs in the window, before any kernel is cleared.
+    struct T_Step {
+        C_TARNKernel* pManager;
+        C_FakeFactory* pFactory;
+        bool bRan = false, bAnyRunning = true;
+        size_t uClearedBefore = 99;
+    } step{&m, &m_factory};
+    m.vClearMarkets(c.pszReason, [](void* p) {
+        T_Step& s = *static_cast<T_Step*>(p);
+        C_TARNKernel& r = *s.pManager;
+        s.bRan = true;
+        s.bAnyRunning = r.bRunning() || r.rFirstPartThread().bRunning() || r.rKernelThread().bRunning() ||
+                        r.rApplicationThread().bRunning() || r.rHubThread().bRunning();
+        s.uClearedBefore = s.pFactory->vCleared().size();
+    }, &step);
+    EXPECT_TRUE(step.bRan);
+    EXPECT_FALSE(step.bAnyRunning);
+    EXPECT_EQ(step.uClearedBefore, 0u);
 
     const std::string r = std::string(":") + c.pszReason;
     EXPECT_EQ(m_factory.vCleared(),
@@ -386,19 +403,31 @@ TEST_F(Manager, FailedThreadCreationIsReported) {
 }
 
 // The daily clear arrives as a server packet and runs on the manager's own
-// thread: the worker threads keep running.
+// thread: the four routines beside it stop for the clear (the kernels'
+// routines and the application routine's tick flush write what it empties)
+// and start again after it; the own thread goes on.
 class C_ClearingLegacy : public N_Feed::I_LegacyPackets {
 public:
     int iProcessLegacyPacket(const uint8_t* p, int) override {
-        if (p[0] == 'C' && m_pManager) m_pManager->vClearMarkets("清盤");
+        if (p[0] == 'C' && m_pManager) m_pManager->vClearMarkets("清盤", &vStep, this);
         return 0;
     }
     bool bTakeApClearRequest() override { return false; }
     bool bTakeReconnectRequest() override { return false; }
+    static void vStep(void* p) {
+        C_ClearingLegacy& r = *static_cast<C_ClearingLegacy*>(p);
+        C_TARNKernel& m = *r.m_pManager;
+        r.m_bStepOnOwnThread = m.iThreadId() == N_Platform::iCurrentThreadId();
+        r.m_bRoutinesInStep = m.rFirstPartThread().bRunning() || m.rKernelThread().bRunning() ||
+                              m.rApplicationThread().bRunning() || m.rHubThread().bRunning();
+        ++r.m_iSteps;
+    }
     C_TARNKernel* m_pManager = nullptr;
+    std::atomic<bool> m_bStepOnOwnThread{false}, m_bRoutinesInStep{true};
+    std::atomic<int> m_iSteps{0};
 };
 
-TEST_F(Manager, ClearOnTheOwnThreadKeepsTheWorkersRunning) {
+TEST_F(Manager, ClearOnTheOwnThreadStopsTheOtherRoutinesAndStartsThemAgain) {
     T_Log log;
     C_TsEventSession session(log);
     N_System::N_Memory::C_Singleton<C_TsEvent>::rInstance();
@@ -409,7 +438,8 @@ TEST_F(Manager, ClearOnTheOwnThreadKeepsTheWorkersRunning) {
     std::atomic<int> iRunningDuring{0}, iClears{0};
     C_TARNKernel m("其他", &m_factory, m_tServices);
     m_factory.m_fnDuringClear = [&](E_KernelRole) {
-        if (m.rFirstPartThread().bRunning() && m.rKernelThread().bRunning() && m.rHubThread().bRunning())
+        if (m.rFirstPartThread().bRunning() || m.rKernelThread().bRunning() || m.rHubThread().bRunning() ||
+            m.rApplicationThread().bRunning())
             ++iRunningDuring;
         ++iClears;
     };
@@ -418,13 +448,21 @@ TEST_F(Manager, ClearOnTheOwnThreadKeepsTheWorkersRunning) {
     legacy.m_pManager = &m;
     ASSERT_TRUE(m.bStart());
     ASSERT_TRUE(bWaitFor([&] { return m.rFirstPartThread().bRunning() && m.rKernelThread().bRunning(); }));
+    const int iRoutinesBefore = pFake(m, KR_STOCK_A)->m_iRoutines;
     const uint8_t daily[] = {'C', 1};
     vPostTsEvent(daily, 2);
     ASSERT_TRUE(bWaitFor([&] { return hub.bHasMessage(); }));
     EXPECT_EQ(iClears, 2);
-    EXPECT_EQ(iRunningDuring, 2);
+    EXPECT_EQ(iRunningDuring, 0) << "no routine runs beside the clear";
+    EXPECT_EQ(legacy.m_iSteps, 1);
+    EXPECT_TRUE(legacy.m_bStepOnOwnThread);
+    EXPECT_FALSE(legacy.m_bRoutinesInStep);
     EXPECT_TRUE(m.bRunning());
     EXPECT_TRUE(m.bManagerStarted());
+    EXPECT_TRUE(bWaitFor([&] {
+        return m.rFirstPartThread().bRunning() && m.rKernelThread().bRunning() && m.rApplicationThread().bRunning() &&
+               m.rHubThread().bRunning() && pFake(m, KR_STOCK_A)->m_iRoutines > iRoutinesBefore;
+    })) << "the routines start again";
     m.vTerminate();
 }
 

@@ -867,11 +867,15 @@ void C_QuoteServer::vSendMarket(const T_Packet& v) {
 
 void C_QuoteServer::vSendDatePacket() {
     const tm t = tToday(m_tOptions);
-    vLog("-> date packet %04d-%02d-%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    // After a roll the new day goes on: a client that logs in again hears it.
+    const int iYear = m_bRolled ? m_aiRolledDate[0] : t.tm_year + 1900;
+    const int iMonth = m_bRolled ? m_aiRolledDate[1] : t.tm_mon + 1;
+    const int iDay = m_bRolled ? m_aiRolledDate[2] : t.tm_mday;
+    vLog("-> date packet %04d-%02d-%02d", iYear, iMonth, iDay);
     // On a clock the status of the simulated time; else the day at once.
-    vSendMarket(C_MarketData::oDatePacket(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+    vSendMarket(C_MarketData::oDatePacket(iYear, iMonth, iDay,
                                           m_tOptions.dRate > 0 ? C_MarketData::byMarketStatus(m_dSimTime) : 0xAA));
-    m_market.vSetTradeDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+    m_market.vSetTradeDate(iYear, iMonth, iDay);
 }
 
 void C_QuoteServer::vSendSnapshot() {
@@ -1041,9 +1045,14 @@ void C_QuoteServer::vPushMarket(int iStream) {
         m_bRolled = true;
         int iYear, iMonth, iDay;
         const std::vector<T_Packet> vRoll = m_market.vRollDay(iYear, iMonth, iDay);
+        m_aiRolledDate[0] = iYear;
+        m_aiRolledDate[1] = iMonth;
+        m_aiRolledDate[2] = iDay;
         vLog("-> futures roll to %04d-%02d-%02d: date packet twice, %zu contract packets", iYear, iMonth, iDay,
              vRoll.size());
-        for (int i = 0; i < 2; ++i) vSendMarket(C_MarketData::oDatePacket(iYear, iMonth, iDay));
+        // Status 0, as before the market opens: the client takes the new
+        // date on its second announcement and clears the old day then.
+        for (int i = 0; i < 2; ++i) vSendMarket(C_MarketData::oDatePacket(iYear, iMonth, iDay, 0x00));
         for (const T_Packet& p : vRoll) vSendMarket(p);
     }
     if (bIsNamed(sc, "re-login") && !m_bReLoginSent && m_iPushed >= 3) {

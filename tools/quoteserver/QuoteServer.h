@@ -182,6 +182,7 @@ private:
     bool m_bDropped = false;
     bool m_bReLoginSent = false;
     bool m_bRolled = false;
+    int m_aiRolledDate[3] = {0, 0, 0};  // year, month, day of the roll's new day
     bool m_bSnapshotDue = false;
     // The paced day: its clock, the simulated time reached, the packets due.
     C_MarketClock m_clock{32400, 1};
