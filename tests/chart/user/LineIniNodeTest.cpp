@@ -432,6 +432,13 @@ TEST_F(LineIniNode, DamagedTextsAreReadAsFarAsTheyGo) {
          3},
         {"直線二代", "1 " + t2 + " 90 " + t8 + " 95 15 2147483647 " + t2 + " 91 ", 0},
         {"甘氏線二代", "9223372036854775807 " + t2 + " 90 1 15 ", 1},
+        // Items are words between blanks: numbers glued together or parted by
+        // other white space are no items, and the list ends there.
+        {"SHAPE", "2 0 " + t2 + " 90 " + t8 + " 95 15  0 " + t2 + " 91 " + t8 + "\f96 15 ", 1},
+        {"SHAPE", "2 0 " + t2 + " 90 " + t8 + " 95 15  0 " + t2 + " 91-5 " + t8 + " 96 15 ", 1},
+        {"直線二代", "1 " + t2 + "\t90 " + t8 + " 95 15 0  ", 0},
+        {"直線二代", "1 " + t2 + "+2x 90 " + t8 + " 95 15 0  ", 0},
+        {"SHAPE", "395-44444-45\f44-44\f44-44\f44444\f4", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.sText);
