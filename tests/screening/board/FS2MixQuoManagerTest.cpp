@@ -29,10 +29,12 @@
 #include "quoteserver/MarketData.h"
 #include "screening/board/FS2QuoData.h"
 #include "screening/board/FS2QuoSettings.h"
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "screening/board/FS2TekAnalysis.h"
 #include "shell/ExitCheck.h"
 #include "shell/ShellState.h"
+#include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,7 @@ struct T_BoardMgrLog {
     std::vector<std::pair<std::string, std::string>> vPages;
     std::vector<std::pair<std::string, bool>> vRequests;
     std::vector<int32_t> vTyped;
+    std::vector<std::string> vLinked;   // the key texts sent to the linked screens
     int32_t iTypedAnswer = 0;
     int iMenuAnswer = 0;
     int iMenus = 0;
@@ -105,7 +108,7 @@ public:
     uint32_t dwNow() override { return m_r.dwNow; }
     void vSetQuoType(int iType) override { m_r.vQuoTypes.push_back(iType); }
     void vOpenWebPage(const std::string& sPage, const std::string& sText) override { m_r.vPages.emplace_back(sPage, sText); }
-    void vSendLinkage(const std::string&) override {}
+    void vSendLinkage(const std::string& sKeyText) override { m_r.vLinked.push_back(sKeyText); }
     int iRunMenu(const std::string&, bool, int, int) override {
         ++m_r.iMenus;
         return m_r.iMenuAnswer;
@@ -549,6 +552,44 @@ TEST_F(FS2MixQuoManagerTest, ProgramServicesReadTheIndexStripsEstimate) {
         N_Frame::C_ScreenFrame frame;
         EXPECT_EQ(pMakeProgramBoardServices()->bHasVolumeEstimate(frame), c.bWant) << c.lVolume << " " << c.lEstimate;
     }
+}
+
+// The linked screens hear of the cursor row only with the linkage switch on
+// and a row there; the program sends the tick screen's and the chart's texts.
+TEST_F(FS2MixQuoManagerTest, LinkageOnlyWithTheSwitchAndARow) {
+    struct T_Case {
+        bool bOn;
+        int32_t iListKey;
+        std::vector<std::string> vWant;
+    };
+    const T_Case k[] = {
+        {true, KEY_CTRL | '0', {T_StockInfoKeys::sKeyText(tBoardMgrKey(2330))}},
+        {false, KEY_CTRL | '0', {}},
+        {true, KEY_CTRL | '5', {}},   // FS_STK05.dat: no rows
+    };
+    const bool bWas = g_tConfig.bQuoControl;
+    for (const T_Case& c : k) {
+        SCOPED_TRACE(c.iListKey);
+        g_tConfig.bQuoControl = c.bOn;
+        rBoard();
+        m_log.vLinked.clear();
+        iGridKey(c.iListKey);
+        EXPECT_EQ(m_log.vLinked, c.vWant);
+    }
+    g_tConfig.bQuoControl = true;
+    N_System::N_Channel::C_Channel listener;
+    listener.iOpenListener("連動機制#00");
+    const std::string sKey = T_StockInfoKeys::sKeyText(tBoardMgrKey(2317));
+    pMakeProgramBoardServices()->vSendLinkage(sKey);
+    std::vector<std::string> vHeard;
+    const unsigned char* p = nullptr;
+    int n = 0;
+    while (listener.bFront(p, n)) {
+        vHeard.emplace_back(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+        listener.vPopFront();
+    }
+    EXPECT_EQ(vHeard, (std::vector<std::string>{"走勢畫面,145," + sKey + '\0', "技術分析," + sKey + '\0'}));
+    g_tConfig.bQuoControl = bWas;
 }
 
 // A list switch whose worker cannot start leaves the rows as they were,
