@@ -7,7 +7,7 @@
 # grid beside the cursor stock's day chart (combined layout, frame kept);
 # L cycles the lower strip, Shift+F3 gives the board the whole screen (full
 # layout, frame kept), Alt+0 reads the tenth user list; FS2Quo.set keeps
-# the choice. Frames are copied to $TQ_SNAPSHOT_DIR when set.
+# the choice; F1 shows the board's menu. Frames are copied to $TQ_SNAPSHOT_DIR when set.
 set -euo pipefail
 command -v convert >/dev/null || { echo "screened board: no ImageMagick, skipped"; exit 0; }
 bin=$1
@@ -87,4 +87,17 @@ frame_of screened_board_full
 log
 [ -z "${TQ_KEEP_LOG:-}" ] || cp "$work/log" "$TQ_KEEP_LOG"
 stop "the full board"
-echo "screened board: group 1 of four stocks live, combined and full layouts kept"
+
+# The board opens by itself again; F1 shows its menu over it (frame kept),
+# the closing code ends the menu.
+start "F1"
+wait_for 120 traced "[FS2MixQuo] board shown: " || fail "Shift+F3 did not open the board for its menu"
+wait_for 60 traced "[keys] F1" || fail "F1 was not typed on the board"
+# The open menu presents no new frames: the last one shows it.
+settle 3
+wait_for 30 keep_frame screened_board_menu || fail "the frame of the board's menu does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/screened_board_menu.png" "$TQ_SNAPSHOT_DIR/" || true
+menu=$(compare -metric AE "$work/screened_board_combined2.png" "$work/screened_board_menu.png" null: 2>&1 || true)
+[ "${menu%% *}" -gt 0 ] 2>/dev/null || fail "F1 showed no menu over the board ($menu)"
+stop "the board's menu"
+echo "screened board: group 1 of four stocks live, combined and full layouts and the menu kept"

@@ -183,7 +183,8 @@ void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::vDrawWithLines() {
         // A line the box cannot place ends the drawing of the others.
         iBugOut(0, "[Tek] the user lines of a box could not all be drawn");
     }
-    vSetViewPort(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 1);
+    // The whole screen again, 40 pixels lower in the TV display mode.
+    N_Frame::vSetViewPortTV(0, 0, iGetMaxX(), iGetScreenHeight() - 1, 0);
     vSetLineStyle(0, 0xFFFF, 1);
     vSetWriteMode(0);
 }

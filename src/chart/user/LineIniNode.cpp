@@ -7,6 +7,7 @@
 #include "platform/Big5.h"
 #include "shell/IniRef.h"
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -70,6 +71,10 @@ std::string sUnword(const std::string& s) {
 
 // ---- reading ----
 
+// The items of a list text are words between blanks, as they are written: a
+// number is a whole word (a position's time may carry its signed beyond count
+// glued to it), so numbers glued together or parted by other white space
+// read as no item and end the list there.
 class C_Reader {
 public:
     explicit C_Reader(const std::string& s) : m_s(s) {}
@@ -81,13 +86,9 @@ public:
         return m_i >= m_s.size();
     }
     bool bInt(long long& v) {
-        vSkip();
-        const char* p = m_s.c_str() + m_i;
-        char* q = nullptr;
-        errno = 0;
-        v = std::strtoll(p, &q, 10);
-        if (q == p || errno != 0) return false;
-        m_i += static_cast<size_t>(q - p);
+        std::string w;
+        if (!bNumberWord(w) || !bWholeInt(w.c_str(), v)) return false;
+        m_i += w.size();
         return true;
     }
     bool bInt32(int32_t& v) {
@@ -97,12 +98,12 @@ public:
         return true;
     }
     bool bFloat(float& f) {
-        vSkip();
-        const char* p = m_s.c_str() + m_i;
+        std::string w;
+        if (!bNumberWord(w)) return false;
         char* q = nullptr;
-        const double d = std::strtod(p, &q);
-        if (q == p) return false;
-        m_i += static_cast<size_t>(q - p);
+        const double d = std::strtod(w.c_str(), &q);
+        if (q != w.c_str() + w.size()) return false;
+        m_i += w.size();
         f = static_cast<float>(d);
         return true;
     }
@@ -115,15 +116,18 @@ public:
     }
     // A position: the time, then directly its signed beyond count.
     bool bPos(T_CHART_POINT& p) {
-        long long t = 0;
-        if (!bInt(t)) return false;
+        std::string w;
+        if (!bNumberWord(w)) return false;
+        const char* b = w.c_str();
+        char* q = nullptr;
+        errno = 0;
+        const long long t = std::strtoll(b, &q, 10);
+        if (q == b || errno != 0) return false;
+        long long o = 0;
+        if (*q != 0 && !((*q == '+' || *q == '-') && q[1] >= '0' && q[1] <= '9' && bWholeInt(q, o))) return false;
+        m_i += w.size();
         p.iTime = static_cast<int32_t>(t);
-        p.iOvershoot = 0;
-        if (m_i + 1 < m_s.size() && (m_s[m_i] == '+' || m_s[m_i] == '-') &&
-            m_s[m_i + 1] >= '0' && m_s[m_i + 1] <= '9') {
-            long long o = 0;
-            if (bInt(o)) p.iOvershoot = static_cast<int32_t>(o);
-        }
+        p.iOvershoot = static_cast<int32_t>(o);
         return true;
     }
     bool bPoint(T_CHART_POINT& p) {
@@ -136,6 +140,22 @@ public:
     }
 
 private:
+    // The next word, which must not start with other white space (the C
+    // library's number readers would skip it).
+    bool bNumberWord(std::string& w) {
+        vSkip();
+        size_t e = m_i;
+        while (e < m_s.size() && m_s[e] != ' ') ++e;
+        w = m_s.substr(m_i, e - m_i);
+        return !w.empty() && !std::isspace(static_cast<unsigned char>(w[0]));
+    }
+    static bool bWholeInt(const char* p, long long& v) {
+        char* q = nullptr;
+        errno = 0;
+        v = std::strtoll(p, &q, 10);
+        return q != p && *q == 0 && errno == 0;
+    }
+
     const std::string& m_s;
     size_t m_i = 0;
 };

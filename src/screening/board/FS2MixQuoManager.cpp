@@ -612,7 +612,8 @@ int32_t C_FS2MixQuoManager::iCommonKey(T_GuiEvent* pEvent) {
         return 0;
     }
     if (bFS2KeyIs(k, 'U')) {
-        if (iRunFontSizeDialog(0, 0, 0)) {
+        // As every screen asks it: five rows, the second font, saved.
+        if (iRunFontSizeDialog(5, 2, 0)) {
             m_oGrid.m_pEntity->vSetAttribute("字型大小", iGetFontSize());
             m_oGrid.vDraw();
         }

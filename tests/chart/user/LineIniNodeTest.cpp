@@ -8,12 +8,15 @@
 
 #include "../framework/ChartTestScreen.h"
 #include "../TestCharts.h"
+#include "../../kernel/TraceCapture.h"
 
 #include "chart/framework/ChartManager.h"
 #include "chart/framework/LineStores.h"
 #include "chart/framework/TrendLineAlarm.h"
+#include "display/DrawApi.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniFile.h"
+#include "frame/ScreenHelpers.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +26,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -432,6 +438,13 @@ TEST_F(LineIniNode, DamagedTextsAreReadAsFarAsTheyGo) {
          3},
         {"直線二代", "1 " + t2 + " 90 " + t8 + " 95 15 2147483647 " + t2 + " 91 ", 0},
         {"甘氏線二代", "9223372036854775807 " + t2 + " 90 1 15 ", 1},
+        // Items are words between blanks: numbers glued together or parted by
+        // other white space are no items, and the list ends there.
+        {"SHAPE", "2 0 " + t2 + " 90 " + t8 + " 95 15  0 " + t2 + " 91 " + t8 + "\f96 15 ", 1},
+        {"SHAPE", "2 0 " + t2 + " 90 " + t8 + " 95 15  0 " + t2 + " 91-5 " + t8 + " 96 15 ", 1},
+        {"直線二代", "1 " + t2 + "\t90 " + t8 + " 95 15 0  ", 0},
+        {"直線二代", "1 " + t2 + "+2x 90 " + t8 + " 95 15 0  ", 0},
+        {"SHAPE", "395-44444-45\f44-44\f44-44\f44444\f4", 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.sText);
@@ -542,6 +555,137 @@ TEST_F(LineIniNode, ADrawnBoxShowsItsLinesAcrossThePlot) {
         m.vDropCharts();
     }
     vSetLineStoreMaker(nullptr);
+}
+
+// A box drawn with the lines a test adds, on a cleared screen; the screen's
+// pixels and the box's plot are kept.
+class LineIniDrawing : public LineIniNode {
+protected:
+    void TearDown() override {
+        N_Frame::vSetTVMode(false);
+        LineIniNode::TearDown();
+    }
+    std::vector<uint32_t> vDrawn(const std::function<void(C_LINEMAN_NODE&)>& fnAdd, int iShown = 60,
+                                 const std::function<void()>& fnAfter = nullptr) {
+        vWriteFile("");
+        vSetLineStoreMaker(pMakeLineIniNode);
+        std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << "[日  線]\r\n視窗格局=0\r\n視窗_1=0\r\n";
+        vDestroyIniKeeper();
+        vCreateIniKeeper();
+        std::vector<uint32_t> v;
+        {
+            C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
+            C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+            C_TEK_CHART_MANAGER m(&oTek, &oLine, T_BoxRect{0, 0, m_pScreen->m_nWidth - 1, m_pScreen->m_nHeight - 1});
+            m.doc(&m_oDoc);
+            C_LINEMAN_NODE* p = m.rBox(0).m_pLines;
+            EXPECT_NE(p, nullptr);
+            if (!p) return v;
+            fnAdd(*p);
+            m.vSetWindowAll(0, iShown);
+            vClear(0);
+            m.vDrawBoxes();
+            if (fnAfter) fnAfter();
+            m_rcPlot = m.rBox(0).m_rcPlot;
+            for (int y = 0; y < m_pScreen->m_nHeight; ++y)
+                for (int x = 0; x < m_pScreen->m_nWidth; ++x) v.push_back(dwAt(x, y));
+            p->m_dwChanged = 0;
+            m.vDropCharts();
+        }
+        vSetLineStoreMaker(nullptr);
+        return v;
+    }
+    // The rows where two drawings differ.
+    std::vector<int> vRowsDiffering(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) const {
+        std::vector<int> v;
+        const int w = m_pScreen->m_nWidth;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (a[i] != b[i] && (v.empty() || v.back() != int(i) / w)) v.push_back(int(i) / w);
+        return v;
+    }
+    // The pixel x of bar i in the plot when iShown bars are shown from bar 0.
+    int iBarX(int i, int iShown) const {
+        const int ppb = (m_rcPlot.right - m_rcPlot.left - 1) / iShown;
+        return ppb / 2 + ppb * i;
+    }
+
+    T_BoxRect m_rcPlot{};
+};
+
+// A time zone draws its number at the top of the plot and its line below;
+// one right of the plot draws nothing, not even the part of its number that
+// would reach into the plot.
+TEST_F(LineIniDrawing, AFibonacciZoneRightOfThePlotIsSkipped) {
+    const std::vector<uint32_t> vNone = vDrawn([](C_LINEMAN_NODE&) {}, 40);
+    const int maxX = m_rcPlot.right - m_rcPlot.left - 2;
+    int iRight = 40;
+    while (iBarX(iRight, 40) <= maxX) ++iRight;
+    ASSERT_LT(iRight, 60);
+    ASSERT_LE(iBarX(iRight, 40) - 4 * 3, maxX) << "a number drawn there would show in the plot";
+    const std::vector<uint32_t> vRight = vDrawn([&](C_LINEMAN_NODE& n) { n.addVerticalLine(pt(iRight, 0), 144, 13); }, 40);
+    EXPECT_TRUE(vRight == vNone);
+    const std::vector<uint32_t> vInside = vDrawn([&](C_LINEMAN_NODE& n) { n.addVerticalLine(pt(10, 0), 21, 13); }, 40);
+    const std::vector<int> vRows = vRowsDiffering(vNone, vInside);
+    ASSERT_FALSE(vRows.empty());
+    const int iTop = m_rcPlot.top + 1;
+    EXPECT_LE(vRows.front(), iTop + 2) << "the number starts at the top of the plot";
+    EXPECT_GE(vRows.back(), m_rcPlot.bottom - 2) << "the line reaches the bottom";
+}
+
+// In the TV display mode at 640x480 the plot and its lines lie 40 pixels
+// lower, and so does what is drawn after the boxes.
+TEST_F(LineIniDrawing, TheTvModeMovesTheLinesAndTheScreenAfterThem40PixelsDown) {
+    vDropScreen();
+    vScreen("640x480");
+    ASSERT_EQ(iGetResolutionClass(), 2);
+    auto line = [&](C_LINEMAN_NODE& n) { n.addLine(pt(10, 95), pt(30, 95)); };
+    auto mark = [] {
+        vSetColor(14);
+        vDrawLine(3, 3, 3, 3);
+    };
+    const std::vector<uint32_t> vNone = vDrawn([](C_LINEMAN_NODE&) {});
+    const std::vector<uint32_t> vLine = vDrawn(line);
+    const std::vector<int> vRows = vRowsDiffering(vNone, vLine);
+    ASSERT_EQ(vRows.size(), 1u) << "a horizontal line";
+    EXPECT_TRUE(vDrawn([](C_LINEMAN_NODE&) {}, 60, mark)[size_t(3 * 640 + 3)] == dwPal(14));
+    N_Frame::vSetTVMode(true);
+    const std::vector<uint32_t> vTvNone = vDrawn([](C_LINEMAN_NODE&) {});
+    const std::vector<uint32_t> vTvLine = vDrawn(line);
+    EXPECT_EQ(vRowsDiffering(vTvNone, vTvLine), std::vector<int>{vRows[0] + 40});
+    ASSERT_FALSE(vTvNone[size_t(43 * 640 + 3)] == dwPal(14));
+    const std::vector<uint32_t> vTvMark = vDrawn([](C_LINEMAN_NODE&) {}, 60, mark);
+    EXPECT_TRUE(vTvMark[size_t(43 * 640 + 3)] == dwPal(14)) << "the whole screen again, 40 pixels lower";
+}
+
+// A point the box cannot place ends the drawing of the lines after it (the
+// Gann fans come after the shapes) with a trace line; those before stay,
+// and the screen is whole again for what comes next.
+TEST_F(LineIniDrawing, APointTheBoxCannotPlaceEndsTheBoxsLines) {
+    const int32_t iFar = std::numeric_limits<int32_t>::max();
+    auto line = [&](C_LINEMAN_NODE& n) { n.addLine(pt(10, 92), pt(30, 96)); };
+    auto fan = [&](C_LINEMAN_NODE& n) { n.addGannLine(T_GANN_LINE{pt(5, 91), 1, 13}); };
+    const std::vector<uint32_t> vLine = vDrawn(line);
+    const std::vector<uint32_t> vLineAndFan = vDrawn([&](C_LINEMAN_NODE& n) {
+        line(n);
+        fan(n);
+    });
+    ASSERT_FALSE(vLine == vLineAndFan);
+    C_TraceCapture trace;
+    const std::vector<uint32_t> vBad = vDrawn(
+        [&](C_LINEMAN_NODE& n) {
+            line(n);
+            n.addVerticalLine(pt(59, 0, iFar), 5, 11);
+            fan(n);
+        },
+        60,
+        [] {
+            vSetColor(14);
+            vDrawLine(2, 2, 2, 2);
+        });
+    EXPECT_TRUE(trace.bHasLineStarting("[Tek] the user lines of a box could not all be drawn"));
+    std::vector<uint32_t> vWant = vLine;
+    vWant[size_t(2 * m_pScreen->m_nWidth + 2)] = dwPal(14);
+    EXPECT_TRUE(vBad == vWant);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "../../kernel/TraceCapture.h"
 #include "decode/StockNameLookup.h"
 #include "display/KeyCode.h"
+#include "display/TextOut.h"
 #include "feed/ServerEventLinks.h"
 #include "frame/ScreenFrame.h"
 #include "gui/GridViewEntity.h"
@@ -23,14 +24,17 @@
 #include "markets/stock/StockDerivedThreads.h"
 #include "markets/stock/StockKernelAEntity.h"
 #include "markets/stock/StockNameDirectoryView.h"
+#include "platform/ThreadSys.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 #include "screening/board/FS2QuoData.h"
 #include "screening/board/FS2QuoSettings.h"
+#include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "screening/board/FS2TekAnalysis.h"
 #include "shell/ExitCheck.h"
 #include "shell/ShellState.h"
+#include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,7 @@ struct T_BoardMgrLog {
     std::vector<std::pair<std::string, std::string>> vPages;
     std::vector<std::pair<std::string, bool>> vRequests;
     std::vector<int32_t> vTyped;
+    std::vector<std::string> vLinked;   // the key texts sent to the linked screens
     int32_t iTypedAnswer = 0;
     int iMenuAnswer = 0;
     int iMenus = 0;
@@ -103,7 +108,7 @@ public:
     uint32_t dwNow() override { return m_r.dwNow; }
     void vSetQuoType(int iType) override { m_r.vQuoTypes.push_back(iType); }
     void vOpenWebPage(const std::string& sPage, const std::string& sText) override { m_r.vPages.emplace_back(sPage, sText); }
-    void vSendLinkage(const std::string&) override {}
+    void vSendLinkage(const std::string& sKeyText) override { m_r.vLinked.push_back(sKeyText); }
     int iRunMenu(const std::string&, bool, int, int) override {
         ++m_r.iMenus;
         return m_r.iMenuAnswer;
@@ -547,6 +552,128 @@ TEST_F(FS2MixQuoManagerTest, ProgramServicesReadTheIndexStripsEstimate) {
         N_Frame::C_ScreenFrame frame;
         EXPECT_EQ(pMakeProgramBoardServices()->bHasVolumeEstimate(frame), c.bWant) << c.lVolume << " " << c.lEstimate;
     }
+}
+
+// The linked screens hear of the cursor row only with the linkage switch on
+// and a row there; the program sends the tick screen's and the chart's texts.
+TEST_F(FS2MixQuoManagerTest, LinkageOnlyWithTheSwitchAndARow) {
+    struct T_Case {
+        bool bOn;
+        int32_t iListKey;
+        std::vector<std::string> vWant;
+    };
+    const T_Case k[] = {
+        {true, KEY_CTRL | '0', {T_StockInfoKeys::sKeyText(tBoardMgrKey(2330))}},
+        {false, KEY_CTRL | '0', {}},
+        {true, KEY_CTRL | '5', {}},   // FS_STK05.dat: no rows
+    };
+    const bool bWas = g_tConfig.bQuoControl;
+    for (const T_Case& c : k) {
+        SCOPED_TRACE(c.iListKey);
+        g_tConfig.bQuoControl = c.bOn;
+        rBoard();
+        m_log.vLinked.clear();
+        iGridKey(c.iListKey);
+        EXPECT_EQ(m_log.vLinked, c.vWant);
+    }
+    g_tConfig.bQuoControl = true;
+    N_System::N_Channel::C_Channel listener;
+    listener.iOpenListener("連動機制#00");
+    const std::string sKey = T_StockInfoKeys::sKeyText(tBoardMgrKey(2317));
+    pMakeProgramBoardServices()->vSendLinkage(sKey);
+    std::vector<std::string> vHeard;
+    const unsigned char* p = nullptr;
+    int n = 0;
+    while (listener.bFront(p, n)) {
+        vHeard.emplace_back(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
+        listener.vPopFront();
+    }
+    EXPECT_EQ(vHeard, (std::vector<std::string>{"走勢畫面,145," + sKey + '\0', "技術分析," + sKey + '\0'}));
+    g_tConfig.bQuoControl = bWas;
+}
+
+// A list switch whose worker cannot start leaves the rows as they were,
+// shows no waiting text and says why; the next switch loads as usual.
+TEST_F(FS2MixQuoManagerTest, AWorkerThatCannotStartSkipsTheJobAndTheBoardGoesOn) {
+    iGridKey(KEY_CTRL | '0');
+    ASSERT_EQ(vRowCodes(), (std::vector<std::string>{"2330", "2317"}));
+    C_TraceCapture trace;
+    rBoard().m_vWaitingShown.clear();
+    N_Platform::vFailThreadCreations(1);
+    iGridKey(KEY_CTRL | '1');
+    N_Platform::vFailThreadCreations(0);
+    EXPECT_EQ(vRowCodes(), (std::vector<std::string>{"2330", "2317"}));
+    EXPECT_TRUE(rBoard().m_vWaitingShown.empty());
+    EXPECT_TRUE(trace.bHasLineStarting("[FS2MixQuo] job 4 skipped: the worker thread could not start"));
+    iGridKey(KEY_CTRL | '1');
+    EXPECT_EQ(vRowCodes(), (std::vector<std::string>{"2317"}));
+}
+
+// Double clicks on the frame: a strip's screen is left to with quote type
+// 26, the clock row (the marquee) opens the news as Ctrl+N does, anywhere
+// else without a chosen row nothing happens; a single press does nothing.
+TEST_F(FS2MixQuoManagerTest, DoubleClicksOnTheFrameStripsTheClockRowAndElsewhere) {
+    struct T_Case {
+        const char* pszWhat;
+        int iLowerMode;          // the frame's mode
+        int iCode;               // the mouse code
+        bool bMarquee;           // in the marquee row, else in the index strip (mode 1) or far off
+        int32_t iWant;
+        int iNews;
+        size_t uQuoTypes;
+    };
+    const T_Case k[] = {
+        {"the index strip", 1, MOUSE_LBUTTON_DBLCLK, false, 142, 0, 1},
+        {"the clock row", 3, MOUSE_LBUTTON_DBLCLK, true, 0, 1, 0},
+        {"the clock row, pressed once", 3, MOUSE_LBUTTON_DOWN, true, 0, 0, 0},
+        {"elsewhere, no row chosen", 0, MOUSE_LBUTTON_DBLCLK, false, 0, 0, 0},
+    };
+    for (const T_Case& c : k) {
+        SCOPED_TRACE(c.pszWhat);
+        m_pBoard.reset();
+        m_log = T_BoardMgrLog{};
+        C_FS2MixQuoManager& b = rBoard();
+        b.m_tSettings.iLowerMode = c.iLowerMode == 0 ? 4 : c.iLowerMode - 1;
+        iKey('L');
+        ASSERT_EQ(b.m_pFrame->m_iMode, c.iLowerMode);
+        b.m_bRowChosen = false;
+        N_GUI::T_GuiEvent ev;
+        ev.iKind = N_GUI::GUI_EVENT_MOUSE;
+        ev.iCode = c.iCode;
+        const N_Frame::T_FrameRect& r = c.bMarquee ? b.m_pFrame->m_rcMarquee : b.m_pFrame->m_rcIndex;
+        if (c.iLowerMode == 0) {
+            ev.iX = 5;
+            ev.iY = 5;
+        } else {
+            ASSERT_LT(r.left, r.right);
+            ev.iX = r.left + 2;
+            ev.iY = (r.top + r.bottom) / 2;
+        }
+        EXPECT_EQ(b.iDispatchInput(&ev), c.iWant);
+        EXPECT_EQ(m_log.iNews, c.iNews);
+        EXPECT_EQ(m_log.vQuoTypes.size(), c.uQuoTypes);
+        if (c.uQuoTypes) EXPECT_EQ(m_log.vQuoTypes[0], 26);
+    }
+}
+
+// U runs the font dialog for the screen's second size (five rows, saved);
+// a confirmed size gives the grid the screen's font size, Esc changes nothing.
+TEST_F(FS2MixQuoManagerTest, UChangesTheSecondFontSizeAndTheGridFollows) {
+    C_FS2MixQuoManager& b = rBoard();
+    ASSERT_TRUE(bSetSecondFontSize(16));
+    ASSERT_TRUE(bSetThirdFontSize(16));
+    ASSERT_NE(iGetFontSize(), 40);
+    b.m_oGrid.m_pEntity->vSetAttribute("字型大小", 40);
+    m_pHost->vPost(KEY_DOWN);
+    m_pHost->vPost(KEY_ESC);
+    iGridKey('U');
+    EXPECT_EQ(b.m_oGrid.m_pEntity->iGetAttribute("字型大小"), 40);
+    m_pHost->vPost(KEY_DOWN);
+    m_pHost->vPost(KEY_ENTER);
+    iGridKey('U');
+    EXPECT_EQ(iGetSecondFontSize(), 20);
+    EXPECT_EQ(iGetThirdFontSize(), 16);
+    EXPECT_EQ(b.m_oGrid.m_pEntity->iGetAttribute("字型大小"), iGetFontSize());
 }
 
 }  // namespace
