@@ -27,6 +27,7 @@
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/MdiffChart.h"
 #include "chart/view/DayDoc.h"
+#include "chart/view/IndicatorMenu.h"
 #include "chart/view/MinDoc.h"
 #include "fundamentals/BasicSql.h"
 #include "fundamentals/StockCapitalTable.h"
@@ -185,6 +186,12 @@ void vRegisterChartScreens() {
     vRegisterIndicatorCharts();
     vRegisterFormulaChart();
     vRegisterUserChartScreens();
+    // The indicator menus' formula charts: the published definitions.
+    vSetFormulaChartNames([] {
+        std::vector<std::string> v;
+        vListFormulaCharts(v);
+        return v;
+    });
     // The multi-period DIF chart's documents of other periods: day, week and
     // month documents, five- and one-minute documents of the same commodity.
     vSetMdiffDocMaker([](const C_Commodity& o, int iUnit, int iN) -> std::unique_ptr<C_TEK_DOC> {
