@@ -8,6 +8,7 @@
 #include "chart/datasource/DataArray.h"
 #include "chart/datasource/DataSourceCharts.h"
 #include "chart/datasource/LendingData.h"
+#include "chart/datasource/OptionOICharts.h"
 #include "chart/datasource/ShareholdingData.h"
 #include "download/FileArrReader.h"
 #include "chart/framework/ChartSetup.h"
@@ -26,12 +27,17 @@
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/MdiffChart.h"
 #include "chart/view/DayDoc.h"
+#include "chart/view/IndicatorMenu.h"
 #include "chart/view/MinDoc.h"
 #include "fundamentals/BasicSql.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/TekScreen.h"
+#include "convert/FuOpJPDB.h"
 #include "convert/HisBarEditorScreen.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
 #include "lists/Shuttle.h"
 #include "lists/UserGroupEdit.h"
 #include "screens/quote/QuoteBlockServices.h"
@@ -150,12 +156,42 @@ private:
 
 }  // namespace
 
+// The option table's rows of a product and trader type for the option
+// open-interest charts; a row marked deleted is skipped.
+static bool bQueryOptionOIRows(const std::string& sProduct, const std::string& sIdentity, std::vector<T_OptOIRow>& vRows) {
+    vRows.clear();
+    C_FuOpJPDB oDb;
+    oDb.m_iTable = 1;
+    if (!oDb.bOpen()) return false;
+    C_DataSetTable oTable;
+    if (!oDb.bQueryProductIdentity(sProduct, sIdentity, &oTable) || !oTable.pBody()) return true;
+    const C_DataSetTableBody& rBody = *oTable.pBody();
+    const int iDay = rBody.iFindColumn("日期"), iNum = rBody.iFindColumn("多空未平倉口數淨額"),
+              iValue = rBody.iFindColumn("多空未平倉契約金額淨額(千元)");
+    if (iDay < 0 || iNum < 0 || iValue < 0) return true;
+    for (int i = rBody.iFirstRow(); i >= 0; i = rBody.iNextRow(i)) {
+        if (!rBody.bIsRowValid(i)) continue;
+        T_OptOIRow r;
+        r.iDay = C_DataSetCell(&oTable, iDay, i).lGetInt32();
+        r.lContracts = C_DataSetCell(&oTable, iNum, i).lGetInt32();
+        r.lValue = C_DataSetCell(&oTable, iValue, i).lGetInt32();
+        vRows.push_back(r);
+    }
+    return true;
+}
+
 void vRegisterChartScreens() {
     static C_ProgramTekScreenServices s_services;
     vSetTekScreenServices(&s_services);
     vRegisterIndicatorCharts();
     vRegisterFormulaChart();
     vRegisterUserChartScreens();
+    // The indicator menus' formula charts: the published definitions.
+    vSetFormulaChartNames([] {
+        std::vector<std::string> v;
+        vListFormulaCharts(v);
+        return v;
+    });
     // The multi-period DIF chart's documents of other periods: day, week and
     // month documents, five- and one-minute documents of the same commodity.
     vSetMdiffDocMaker([](const C_Commodity& o, int iUnit, int iN) -> std::unique_ptr<C_TEK_DOC> {
@@ -164,6 +200,8 @@ void vRegisterChartScreens() {
         return nullptr;
     });
     vRegisterDataSourceCharts();
+    vRegisterOptionOICharts();
+    vSetOptOIQuery(&bQueryOptionOIRows);
     static C_StatusBreadthSource s_breadth;
     vSetBreadthLiveSource(&s_breadth);
     vSetFileArrReader([](const std::string& sPath, int iRecordSize, int iHeaderSize) -> std::unique_ptr<I_FileArrReader> {

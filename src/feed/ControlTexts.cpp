@@ -5,6 +5,7 @@
 #include "feed/SessionHooks.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "foundation/ProgramFolders.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -229,6 +230,10 @@ int iHandleControlText(const uint8_t* p, int iLength) {
         g_tConnectFlags.nRack = static_cast<int16_t>(wGetLe16(p + 9));
         g_tConnectFlags.nChannel = static_cast<int16_t>(wGetLe16(p + 11));
         g_tConnectFlags.nStation = static_cast<int16_t>(wGetLe16(p + 13));
+        // The station file's numbers: the data-feed block written next shows
+        // the station just assigned, the teardown keeps it in USER_ID.DAT and
+        // the next start logs in with it.
+        vSetStationNumbers(T_StationNumbers{g_tConnectFlags.nRack, g_tConnectFlags.nChannel, g_tConnectFlags.nStation});
         N_Feed::bHookRun(h.fnWriteDataFeedInfo, "data-feed block");
         return 4;
     }

@@ -10,9 +10,13 @@
 #include "feed/TickReqManger.h"
 #include "feed/TSEventBuffer.h"
 #include "foundation/BugOut.h"
+#include "foundation/ProgramFolders.h"
+#include "platform/WinPath.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +42,22 @@ C_SessionFeedSteps g_steps;
 
 }  // namespace
 
+// The station's login id (its source is this program's choice): the station number the quote server assigned,
+// kept in SYSTEM\USER_ID.DAT (bytes 4-5) across runs; the numbers already
+// taken this run first. 1 while none was assigned (or out of range).
+uint16_t wStationLoginId() {
+    int iStation = tGetStationNumbers().nStation;
+    if (iStation <= 0) {
+        if (FILE* f = N_Platform::pOpenFile("SYSTEM\\USER_ID.DAT", "rb")) {
+            unsigned char aby[6];
+            if (std::fread(aby, 1, sizeof aby, f) == sizeof aby)
+                iStation = static_cast<int16_t>(static_cast<uint16_t>(aby[4] | (aby[5] << 8)));
+            std::fclose(f);
+        }
+    }
+    return iStation > 0 ? static_cast<uint16_t>(iStation) : 1;
+}
+
 void vInstallQuoteSession() {
     N_Feed::T_SessionHooks& h = N_Feed::rSessionHooks();
     h.fnConfiguredServer = [] { return g_tLoopFlags.bBackupAddress ? g_tConfig.sIpAddrBk : g_tConfig.sIpAddr; };
@@ -45,6 +65,9 @@ void vInstallQuoteSession() {
     h.fnRecordPackets = [] { return g_tConfig.bRecordPacket; };
     h.fnLanClient = [] { return bIsNetClient(); };
     h.fnLanDataServer = [] { return bIsNetServer(); };
+    h.fnLoginId = &wStationLoginId;
+    // No station setting defines a login word: it stays 0.
+    h.fnLoginWord = [] { return uint16_t{0}; };
     h.fnSendRegisterRequest = [] { rNetwareManager().vSendRegisterRequest(rNetwareManager().sNodeId(), true); };
     C_LtsSessionHolder::pCreate();
     bCreateTSEventBuffer();

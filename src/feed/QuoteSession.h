@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The quote-server session as the program wires it: the session holder,
 // the hooks from the settings, the session on the server event road and
 // the names the connect step asks for, and the session link the
@@ -10,6 +11,8 @@
 // Creates the session and installs it; the screen hooks (present, key) and
 // the kernel's services are the caller's to add to the hooks.
 void vInstallQuoteSession();
+// The login id the session sends: the assigned station number, else 1.
+uint16_t wStationLoginId();
 void vRemoveQuoteSession();
 
 // The cycle's view of the session and of the LAN relay (over UDP).

@@ -1,5 +1,6 @@
 #include "SessionFixture.h"
 #include "shell/ScreenDispatch.h"
+#include "foundation/ProgramFolders.h"
 
 #include <algorithm>
 
@@ -140,7 +141,11 @@ TEST_F(C_SessionTest, HelloApMovesOnlyToAllowedServers) {
 
 TEST_F(C_SessionTest, HelloApWithStationNumbers) {
     int iWrites = 0;
-    N_Feed::rSessionHooks().fnWriteDataFeedInfo = [&] { ++iWrites; };
+    int iStationWritten = 0;
+    N_Feed::rSessionHooks().fnWriteDataFeedInfo = [&] {
+        ++iWrites;
+        iStationWritten = tGetStationNumbers().nStation;
+    };
     T_Packet v = oText("HELLO_AP");
     const uint8_t aNumbers[] = {0x02, 0x00, 0x03, 0x00, 0x2A, 0x00};
     std::copy(std::begin(aNumbers), std::end(aNumbers), v.begin() + 9);
@@ -150,7 +155,13 @@ TEST_F(C_SessionTest, HelloApWithStationNumbers) {
     EXPECT_EQ(g_tConnectFlags.nChannel, 3);
     EXPECT_EQ(g_tConnectFlags.nStation, 42);
     EXPECT_EQ(iWrites, 1);
+    EXPECT_EQ(iStationWritten, 42) << "the data-feed block shows the station just assigned";
+    const T_StationNumbers t = tGetStationNumbers();
+    EXPECT_EQ(t.nRack, 2);
+    EXPECT_EQ(t.nChannel, 3);
+    EXPECT_EQ(t.nStation, 42) << "the station file keeps what the server assigned";
     EXPECT_EQ(vNamedCommands(), std::vector<std::string>{"NEW_TELE"});
+    vSetStationNumbers(T_StationNumbers{});
 }
 
 TEST_F(C_SessionTest, AllFilesCheckedAfterANameTableSetsTheNameChangeOnce) {

@@ -598,6 +598,17 @@ void C_QuoteServer::vOnLogin(bool bTcp) {
     const char* pszAccount = m_tOptions.bTekUser ? "TEK_USER" : "REAL_USER";
     vLog("-> #%s", pszAccount);
     vSendSession(oControlText(pszAccount));
+    if (m_tOptions.iStation > 0) {
+        // Rack, channel and station, little-endian, after the text's 8 letters.
+        T_Packet v = oControlText("HELLO_AP");
+        const uint16_t aw[] = {1, 1, static_cast<uint16_t>(m_tOptions.iStation)};
+        for (int i = 0; i < 3; ++i) {
+            v[static_cast<size_t>(9 + 2 * i)] = static_cast<uint8_t>(aw[i] & 0xFF);
+            v[static_cast<size_t>(10 + 2 * i)] = static_cast<uint8_t>(aw[i] >> 8);
+        }
+        vLog("-> #HELLO_AP station %d", m_tOptions.iStation);
+        vSendSession(v);
+    }
     // Files need the TCP link: by datagram the name table is not sent.
     if ((bIsNamed(sc, "push-file") || bIsNamed(sc, "tcp-realtime") || bIsNamed(sc, "tele-trans") ||
          bIsNamed(sc, "full-day") ||

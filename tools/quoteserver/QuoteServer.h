@@ -67,6 +67,9 @@ struct T_ServerOptions {
     int iPushAgainSeconds = 0;
     // The history download's switches.
     bool bTekUser = false;        // the login answers "#TEK_USER" (a download-only account)
+    // Above 0: after each accepted login "#HELLO_AP" assigns the client this
+    // station (rack 1, channel 1), whose number its next login sends as its id.
+    int iStation = 0;
     bool bTeleNoAck = false;      // "$AP_TELE_TRANS" is never acknowledged
     int iTeleFailCode = -1;       // this request code's first file is reported with READ status 0
     int iTeleSilentCode = -1;     // a request of this code gets no answer at all

@@ -69,7 +69,7 @@ void vUsage() {
         "                   [--count N] [--record FILE] [--replay FILE] [--redirect A.B.C.D]\n"
         "                   [--push-file FILE [--push-name NAME]] [--push-again SECONDS] [--data FOLDER]\n"
         "                   [--universe small|full] [--warrants N]\n"
-        "                   [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
+        "                   [--station N] [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--limit-runs]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
@@ -160,6 +160,12 @@ int main(int argc, char** argv) {
             t.iWarrants = std::max(0, std::atoi(argv[++i]));
         } else if (s == "--limit-runs") {
             t.bLimitRuns = true;
+        } else if (s == "--station" && bValue) {
+            t.iStation = std::atoi(argv[++i]);
+            if (t.iStation < 1 || t.iStation > 32767) {
+                std::fprintf(stderr, "quoteserver: a station number is 1 to 32767\n");
+                return 2;
+            }
         } else if (s == "--tek-user") {
             t.bTekUser = true;
         } else if (s == "--tele-no-ack") {

@@ -4,6 +4,7 @@
 #include "chart/indicators/BlashChart.h"
 #include "chart/indicators/BollingerChart.h"
 #include "chart/indicators/CmoQstickRtmCharts.h"
+#include "chart/indicators/ComparisonCharts.h"
 #include "chart/indicators/DiffLineCharts.h"
 #include "chart/indicators/DmiChart.h"
 #include "chart/indicators/EnvelopeChart.h"
@@ -141,6 +142,21 @@ void vRegisterIndicatorCharts() {
             return new C_TEKCHART_INDEX_OPEN_VOL(b.pDoc, *b.pSection, b.iChartId);
         });
     plain(272, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_TEKCHART_INDEX_OPEN_BUY_SELL_VOL(b.pDoc, *b.pSection); });
+    // The comparisons with linked documents: the factory's vector and field
+    // (0 the close, 5 the amount) for 62 and 63, its flag for 82 and 83.
+    for (int iId : {62, 63})
+        vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
+            return new C_WEIGHT_R(b.pDoc, *b.pSection, b.pArgs, b.iVariant, b.sName.c_str());
+        });
+    for (int iId : {82, 83})
+        vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
+            delete b.pArgs;
+            return new C_TwoDoc(b.pDoc, *b.pSection, b.iVariant != 0);
+        });
+    plain(84, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_StrengIndex(b.pDoc, *b.pSection); });
+    plain(96, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_FutureBSOrder(b.pDoc, *b.pSection); });
+    plain(97, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_FutureBSQuantity(b.pDoc, *b.pSection); });
+    plain(98, [](const T_ChartBuild& b) -> C_TEKCHART* { return new C_FutureBSAvg(b.pDoc, *b.pSection); });
     for (int iId : {223, 224})
         vRegisterChartClass(iId, [](const T_ChartBuild& b) -> C_TEKCHART* {
             delete b.pArgs;

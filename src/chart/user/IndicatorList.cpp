@@ -191,6 +191,8 @@ bool bListBrandIndicators(std::vector<std::string>& vNames) {
     return !vNames.empty();
 }
 
+void vListFormulaCharts(std::vector<std::string>& vNames) { bListBrandIndicators(vNames); }
+
 bool bPickIndicatorDefinition(std::string& sPath, int iNumber, bool bBrand) {
     std::vector<std::string> vPaths, vNames;
     vListIndicatorDefinitions(bBrand, vPaths, vNames);

@@ -12,6 +12,9 @@ struct T_Rect;
 void vListIndicatorDefinitions(bool bBrand, std::vector<std::string>& vPaths, std::vector<std::string>& vNames);
 // The published definitions' shown names; true when there is one.
 bool bListBrandIndicators(std::vector<std::string>& vNames);
+// The indicator menus' formula charts: the published definitions' shown
+// names, whose positions number the keys HIDE_KEY_HONGKONG0 … 99.
+void vListFormulaCharts(std::vector<std::string>& vNames);
 // With the brand flag and a number other than -1 the definition of that
 // number; otherwise a pick list of the shown names. False when none chosen.
 bool bPickIndicatorDefinition(std::string& sPath, int iNumber, bool bBrand);

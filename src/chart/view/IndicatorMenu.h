@@ -13,8 +13,8 @@ std::string sDayIndicatorMenuText(const std::vector<std::string>& vFormulaCharts
 // submenus, with its own futures and market-index rows.
 std::string sMinuteIndicatorMenuText(const std::vector<std::string>& vFormulaCharts);
 
-// The names of the formula-chart list. Its store is not attached yet: no
-// names, traced once when a menu asks.
+// The names of the formula-chart list, installed by the program; without
+// one, no names, traced once when a menu asks.
 void vSetFormulaChartNames(std::function<std::vector<std::string>()> fn);
 std::vector<std::string> vFormulaChartNames();
 
