@@ -5,10 +5,15 @@
 // computation, kinds 0 and 2, over 20 stored days of the same market with
 // 40 branch rows a stock and day (1.44 million rows) and the dealers' rows;
 // the one-stock ranking's data of 2330 over the 365 days of the picks store
-// with its dealers' line (MII.DB of every stock and day) and nine groups.
+// with its dealers' line (MII.DB of every stock and day) and nine groups;
+// the day conversion of one broker day file of 300,000 trades into fresh
+// stores (target 3 s on one core), and a rest day's purge of the 30 oldest
+// of 400 stored days (target 2 s).
 #include "broker/BrkHotCalc.h"
 #include "broker/BrkOneStkData.h"
 #include "broker/BrkStkData.h"
+#include "broker/BrokerDayFile.h"
+#include "broker/BrokerDbConvert.h"
 #include "broker/BrokerSchema.h"
 #include "foundation/SQLiteDb.h"
 #include "history/MiiSchema.h"
@@ -22,6 +27,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -265,5 +272,120 @@ void BM_MainForceTwentyDays(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainForceTwentyDays)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// One day of 1,000 stocks traded by 300 branches each, converted into
+// INFO.DB, TOP.DB and TURNOVER.DB of an empty data root (the commits every
+// 50,000 rows included).
+void BM_ConvertBrokerDayOf300000Trades(benchmark::State& state) {
+    constexpr int kDayStocks = 1000, kDayBranches = 300;
+    std::vector<T_BrokerDayBranch> vBranches;
+    std::vector<T_BrokerDayTrade> vTrades;
+    for (int b = 0; b < kDayBranches; ++b) {
+        const std::string sId = std::to_string(1000 + b);
+        vBranches.push_back({sId, "B" + sId, "1000", "900", "1900", "10", "9"});
+    }
+    for (int s = 0; s < kDayStocks; ++s)
+        for (int b = 0; b < kDayBranches; ++b)
+            vTrades.push_back({std::to_string(1100 + s), vBranches[static_cast<size_t>(b)].sBroker,
+                               std::to_string(1000 * (1 + (s + b) % 40)), std::to_string(1000 * (1 + (s * 3 + b) % 30)),
+                               "50000", "45000"});
+    const std::string sBytes = sBrokerDayFileBytes("20240305", vBranches, vTrades);
+    const T_BrokerConvertEnv tSaved = rBrokerConvertEnv();
+    rBrokerConvertEnv().fnPollScreen = [] {};
+    rBrokerConvertEnv().fnSkipStock = [](const std::string&) { return false; };
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            C_BenchDataRoot tRoot("/tmp/bench_broker_day_XXXXXX");
+            std::ofstream(N_Platform::sNativePath("20240305.BK0"), std::ios::binary) << sBytes;
+            state.ResumeTiming();
+            if (!bConvertBrokerFile("20240305.BK0")) state.SkipWithError("the day file did not convert");
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    rBrokerConvertEnv() = tSaved;
+    state.counters["trades"] = static_cast<double>(vTrades.size());
+}
+BENCHMARK(BM_ConvertBrokerDayOf300000Trades)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A rest day (a Sunday) over 400 stored days of 1,000 stocks and 300
+// branches' turnover with the stores' own schema: the purge deletes the 30
+// oldest days from Top, Turnover and StkVol.
+void BM_RestDayPurgeThirtyOf400Days(benchmark::State& state) {
+    constexpr int kStored = 400, kDayStocks = 1000, kDayBranches = 300;
+    constexpr int kFirst = 19722;   // the last stored day, 19722 + 399 = 20121, is a Sunday
+    static_assert((kFirst + kStored - 1 + 4) % 7 == 0);
+    auto vFill = [](const char* pszDb, const char* pszCreate, const char* pszInsert, int iRows,
+                    const std::function<void(sqlite3_stmt*, const std::string&, int)>& fnBind) {
+        C_SQLiteDb db;
+        if (!db.bOpen(pszDb, false)) return false;
+        db.iExec(pszCreate);
+        db.iExec("BEGIN");
+        sqlite3_stmt* p = db.pPrepare(pszInsert);
+        if (!p) return false;
+        for (int d = 0; d < kStored; ++d) {
+            const std::string sDate = sDay(kFirst + d);
+            for (int r = 0; r < iRows; ++r) {
+                fnBind(p, sDate, r);
+                sqlite3_step(p);
+                sqlite3_reset(p);
+            }
+        }
+        sqlite3_finalize(p);
+        db.iExec("COMMIT");
+        return db.iLastErrorCode() == 0;
+    };
+    const T_BrokerConvertEnv tSaved = rBrokerConvertEnv();
+    rBrokerConvertEnv().fnNowSeconds = [] {
+        return static_cast<int64_t>(kFirst + kStored - 1) * 86400 + 18000 + 5 * 3600;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            C_BenchDataRoot tRoot("/tmp/bench_broker_purge_XXXXXX");
+            std::error_code ec;
+            std::filesystem::create_directories(N_Platform::sNativePath("HIS\\BROKER"), ec);
+            const bool bFilled =
+                vFill(N_BrokerSchema::kTopDb, N_BrokerSchema::kCreateTop, "INSERT INTO Top VALUES (?, ?, '1020', 1, 2, 3, 4)",
+                      kDayStocks,
+                      [](sqlite3_stmt* p, const std::string& sDate, int r) {
+                          sqlite3_bind_text(p, 1, sDate.c_str(), -1, SQLITE_TRANSIENT);
+                          sqlite3_bind_text(p, 2, std::to_string(1100 + r).c_str(), -1, SQLITE_TRANSIENT);
+                      }) &&
+                vFill(N_BrokerSchema::kTurnoverDb, N_BrokerSchema::kCreateTurnover,
+                      "INSERT INTO Turnover VALUES (?, ?, 1, 2, 3, 4, 5)", kDayBranches,
+                      [](sqlite3_stmt* p, const std::string& sDate, int r) {
+                          sqlite3_bind_text(p, 1, sDate.c_str(), -1, SQLITE_TRANSIENT);
+                          sqlite3_bind_text(p, 2, std::to_string(1000 + r).c_str(), -1, SQLITE_TRANSIENT);
+                      }) &&
+                vFill(N_BrokerSchema::kStkVolDb, N_BrokerSchema::kCreateStkVol, "INSERT INTO StkVol VALUES (?, ?, 5)",
+                      kDayStocks, [](sqlite3_stmt* p, const std::string& sDate, int r) {
+                          sqlite3_bind_text(p, 1, sDate.c_str(), -1, SQLITE_TRANSIENT);
+                          sqlite3_bind_text(p, 2, std::to_string(1100 + r).c_str(), -1, SQLITE_TRANSIENT);
+                      });
+            {
+                // The indexes the conversion gives Top, the purge's date index among them.
+                C_SQLiteDb db;
+                if (bFilled && db.bOpen(N_BrokerSchema::kTopDb, false))
+                    for (const char* psz : N_BrokerSchema::kCreateTopIndexes) db.iExec(psz);
+            }
+            if (!bFilled) {
+                state.SkipWithError("the stores could not be filled");
+                break;
+            }
+            state.ResumeTiming();
+            C_BrokerDbConvert().vPurgeBrokerHistory();
+            state.PauseTiming();
+            C_SQLiteDb db;
+            if (!db.bOpen(N_BrokerSchema::kTopDb, true) ||
+                db.iQueryInt("select count(distinct Date) from Top") != kStored - 30)
+                state.SkipWithError("the purge did not delete 30 days");
+        }
+        state.ResumeTiming();
+    }
+    rBrokerConvertEnv() = tSaved;
+}
+BENCHMARK(BM_RestDayPurgeThirtyOf400Days)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -342,6 +342,7 @@ bool C_BrokerDbConvert::bBuildTopIndexes(C_SQLiteDb& db) {
     bool bAll = true;
     for (const char* psz : kTopIndexNames) bAll = bAll && db.bIndexExists(psz);
     if (bAll) {
+        iBugOut(0, "[券商進出] 已經建立索引，不需重複執行！");
         env.fnErrorBox("已經建立索引，不需重複執行！");
         return false;
     }

@@ -37,6 +37,28 @@ std::vector<uint8_t> C_FILE_TOP::vStored(const void* pRecord, int iDay) {
     return v;
 }
 
+C_FILE_BIG_MAN::C_FILE_BIG_MAN() { bSetHeaderLayout(kHeaderSize, kHeadPos, kLastKeyPos); }
+
+void C_FILE_BIG_MAN::vSetName(const char* pszId) {
+    m_iKeyPos = 0;
+    m_iRecordSize = m_iWorkSize = kRecordSize;
+    m_iCapacity = kCapacity;
+    m_sName.clear();
+    if (!pszId || !KIV::bHisSafeName(pszId)) {
+        if (pszId) iBugOut(0, "[券商進出] 商品ID不合法[%s]", pszId);
+        return;
+    }
+    vSetFileName(sQuickFile(pszId), "");
+}
+
+std::vector<uint8_t> C_FILE_BIG_MAN::vStored(const void* pRecord, int iDay) {
+    const auto* p = static_cast<const uint8_t*>(pRecord);
+    std::vector<uint8_t> v(p, p + kRecordSize);
+    const int16_t s = static_cast<int16_t>(iDay);
+    std::memcpy(v.data(), &s, sizeof s);
+    return v;
+}
+
 bool bGetTopFileDateRange(const char* pszCode, int32_t& iFirst, int32_t& iLast) {
     C_FILE_TOP f;
     int a = 0, b = 0;

@@ -38,6 +38,27 @@ protected:
     std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
 };
 
+// The older per-stock main-force file "QUICK\<name>": a ring of 120 day
+// records of 18000 bytes behind a 12-byte header whose field at 8 is the
+// ring's head and at 6 the newest day. Nothing is taken into the header
+// from a record.
+class C_FILE_BIG_MAN : public C_FILE_LONG {
+public:
+    static constexpr int kHeaderSize = 12;
+    static constexpr int kHeadPos = 8;
+    static constexpr int kLastKeyPos = 6;
+    static constexpr int kRecordSize = 18000;   // int16 day at 0
+    static constexpr int kCapacity = 120;
+    C_FILE_BIG_MAN();
+
+protected:
+    void vSetHeader(int, int, int, const void*, bool) override {}
+    // "QUICK\" + the name, at most 40 characters; empty for a name that is
+    // no safe file name.
+    void vSetName(const char* pszId) override;
+    std::vector<uint8_t> vStored(const void* pRecord, int iDay) override;
+};
+
 // The first and last day of a stock's top-trader file; false (and the
 // outputs untouched) when it is missing, damaged or holds no dated record.
 bool bGetTopFileDateRange(const char* pszCode, int32_t& iFirst, int32_t& iLast);

@@ -158,9 +158,10 @@ void C_DropWalk::vRun(int iCategory, int32_t d) {
         break;
     case 9:
         vLabel("券商進出");
+        // The broker step deletes each day file it converted or found
+        // unusable and keeps one whose database step failed.
         b(E_DropStep::BROKER_DROP, d);
         b(E_DropStep::BROKER_SMX, d);
-        vDel(d, {".BK0"});
         vLabel("整理券商歷史資料");
         b(E_DropStep::BROKER_MAINTAIN, d);
         vLabel("整理券商資料結束");
@@ -314,6 +315,10 @@ bool bParseTransFileDate(const std::string& sName, int32_t& lDay) {
     return true;
 }
 
+static bool bBrokerDayFile(const std::string& sName) {
+    return sName.size() > 4 && sName.compare(sName.size() - 4, 4, ".BK0") == 0;
+}
+
 int iFindDropCategory(const std::string& sPath) {
     for (const T_DropCategory& c : kDropCategories)
         for (const char* psz : c.vSearch)
@@ -350,13 +355,19 @@ void vConvertDropFolder(I_DropFolderSteps& rSteps) {
         const std::string sPath = std::string(kDropFolder) + sName;
         const E_DropEntryKind eKind = eDropEntryKind(sPath);
         int32_t lDay = 0;
+        bool bLeftToStep = false;
         if (eKind == E_DropEntryKind::FOLDER || eKind == E_DropEntryKind::LINK || eKind == E_DropEntryKind::OTHER) {
             // Only regular files are dispatched; nothing below is followed.
             iBugOut(0, "[cvstrans] [%s] is not a plain file: not converted", sPath.c_str());
         } else if (bParseTransFileDate(sName, lDay)) {
             iBugOut(0, "[%s]", sPath.c_str());
-            if (const int iCategory = iFindDropCategory(sPath)) tWalk.vRun(iCategory, lDay);
+            const int iCategory = iFindDropCategory(sPath);
+            if (iCategory) tWalk.vRun(iCategory, lDay);
+            // A broker day file is left to its conversion, which keeps it for
+            // the next scan when a store could not take it.
+            bLeftToStep = iCategory == 9 && bBrokerDayFile(sName);
         }
+        if (bLeftToStep) continue;
         // One attempt; a folder is never removed (unlink refuses it).
         if (::unlink(N_Platform::sNativePath(sPath).c_str()) != 0) rSteps.vSleep(50);
     } while (find.bFindNext());

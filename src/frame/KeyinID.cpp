@@ -239,11 +239,13 @@ int iResolveTypedCode(const std::string& sText, I_KeyinNavigator& nav, const T_S
     // after the point as well.
     if (sUp == "CTLF3" || sUp == ".CTLF3") return 162;
     I_KeyinServices& s = rKeyinServices();
-    // The two hidden codes reach the whole installation: ask first.
+    // The index command asks its own question (after its check that the
+    // indexes are missing), so it is asked only once.
     if (sUp == "TUFGOLMA") {
-        if (bConfirm("建立券商進出資料索引需要較長時間及磁碟空間，確定執行嗎?")) s.vBuildBrokerIndexes();
+        s.vBuildBrokerIndexes();
         return -1;
     }
+    // The session restart reaches every screen: ask first.
     if (sUp == "MOSKIT") {
         if (bConfirm("將中斷並重新啟動報價連線，確定執行嗎?")) s.vRestartSession();
         return -1;

@@ -8,7 +8,8 @@
 # in its two grids; ENTER on the first row opens that branch's day chart of
 # the stock and ESC comes back; F8 opens the day chart and ESC comes back;
 # ESC leaves. The ranking's frames in half- and full-screen mode (TAB)
-# are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+# are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set). Last, the typed
+# index command TUFGOLMA finds the indexes of TOP.DB there.
 set -euo pipefail
 command -v convert >/dev/null || { echo "broker picks: no ImageMagick, skipped"; exit 0; }
 bin=$1
@@ -73,4 +74,10 @@ wait_for 90 charts || fail "ENTER and F8 opened $n charts, not the branch's char
 # ESC on the ranking leaves the broker screens for the start screen.
 wait_for 60 traced "[券商選股排行] 離開 101" || fail "ESC did not leave the ranking"
 stop "the jumps"
-echo "broker picks: $rows listed stocks, $traded traded by 1020; ENTER and F8 opened $n charts"
+# The index command typed in the quote main screen's code box (a point
+# opens the box, BACKSPACE takes it back): the stores mkhistory converted
+# hold the four indexes of Top, so it answers that they exist.
+start "TEXT:.,BACKSPACE,TEXT:TUFGOLMA,ENTER"
+wait_for 150 traced "[券商進出] 已經建立索引，不需重複執行！" || fail "TUFGOLMA did not find the indexes of TOP.DB"
+stop "the index command"
+echo "broker picks: $rows listed stocks, $traded traded by 1020; ENTER and F8 opened $n charts; TUFGOLMA: indexes there"

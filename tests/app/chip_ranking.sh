@@ -5,7 +5,8 @@
 # and the day histories): on the start screen's function menu M, then A
 # (籌碼排行榜) and A (上市股票) and a range of the days the date dialog
 # offers score every listed stock into the range's result file in CHOOSE\
-# with the filter stamp CFILTER.DAT; TAB shows the values; ESC twice leaves
+# with the filter stamp CFILTER.DAT, the lending change read from the
+# lending store HIS\OOW\OIBro.DB; TAB shows the values; ESC twice leaves
 # to the function menu, where M, B and A open the shareholding ranking of
 # the listed stocks over the distribution store mkhistory wrote (its newest
 # two weekly records, both taken in its date list).
@@ -34,5 +35,13 @@ rows=$(grep -F "[籌碼排行榜] 種類0 筆數" "$work/log" | tail -n 1 | sed 
 [ "$rows" -ge 4 ] || fail "the chip ranking has $rows rows"
 ls "$data/CHOOSE/"*.TBX >/dev/null 2>&1 || fail "no result file of the range in CHOOSE"
 [ "$(stat -c %s "$data/CHOOSE/CFILTER.DAT")" -eq 4 ] || fail "CHOOSE\\CFILTER.DAT is not one 4-byte filter"
+# The lending store mkhistory wrote feeds the lending column: the result
+# file's 52-byte records (the lending change at 30) are not all 0.
+lent=$(python3 -c '
+import struct, sys
+b = open(sys.argv[1], "rb").read()
+print(sum(1 for i in range(0, len(b) - 51, 52) if struct.unpack_from("<i", b, i + 30)[0] != 0))
+' "$(ls "$data/CHOOSE/"*.TBX | head -n 1)")
+[ "$lent" -ge 1 ] || fail "no stock of the chip ranking has a lending change"
 stop "the rankings"
 echo "chip ranking: $rows listed rows; shareholding ranking: $holders listed rows"

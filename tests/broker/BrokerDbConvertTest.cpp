@@ -4,6 +4,9 @@
 // missing files, and what the drop-folder scan deletes or keeps.
 #include "BrokerFixture.h"
 
+#include "broker/BrokerConversion.h"
+#include "convert/DropFolder.h"
+#include "download/TeleServices.h"
 #include "history/BrokerDateText.h"
 
 #include <filesystem>
@@ -172,6 +175,23 @@ TEST_F(BrokerDbConvertTest, DropFolderDeletesConvertedAndUnreadableFilesAndKeeps
     vConvertCvstransBk0();
     EXPECT_TRUE(bExists("cvstrans/20240306.BK0"));
     EXPECT_TRUE(bTraced("[券商進出] 中間檔[cvstrans\\20240306.BK0] 資料庫轉檔失敗，保留待下次轉檔"));
+}
+
+// The whole drop-folder scan with the program's steps: a day file whose
+// store is held (TOP.DB cannot be opened) stays in the folder after the
+// scan, and the next scan, with the store back, converts and removes it.
+TEST_F(BrokerDbConvertTest, DropFolderScanKeepsADayItsStoreRefusedUntilTheNextScan) {
+    vInstallBrokerConversion();
+    std::filesystem::create_directories(sAt("HIS/BROKER/TOP.DB"));
+    vWrite("cvstrans/20240306.BK0", sBk0Bytes("20240306", kBrokers, kTrades));
+    vConvertDropFolder();
+    EXPECT_TRUE(bExists("cvstrans/20240306.BK0"));
+    EXPECT_TRUE(bTraced("[券商進出] 中間檔[cvstrans\\20240306.BK0] 資料庫轉檔失敗，保留待下次轉檔"));
+    std::filesystem::remove(sAt("HIS/BROKER/TOP.DB"));
+    vConvertDropFolder();
+    EXPECT_FALSE(bExists("cvstrans/20240306.BK0"));
+    EXPECT_EQ(vRows(kTop, "select count(*) from Top where Date='2024-03-06'"), (std::vector<std::string>{"3"}));
+    vSetBrokerConversion(nullptr);
 }
 
 TEST(BrokerDateTextTest, DayNumbersAndDateTexts) {

@@ -2,6 +2,7 @@
 // What the broker-branch tests share: a fresh data root, the trace lines,
 // a program environment with no name table, no screen and a fixed clock,
 // and broker day files built from rows.
+#include "broker/BrokerDayFile.h"
 #include "broker/BrokerDbConvert.h"
 
 #include "../foundation/TempDataRoot.h"
@@ -24,57 +25,13 @@
 #include <string>
 #include <vector>
 
-// brokerid, name, buy_money, sell_money, totalmoney, buy_qty, sell_qty
-struct T_WpbRow {
-    std::string sBroker, sName, sBuyMoney, sSellMoney, sTotal, sBuyQty, sSellQty;
-};
-// id, brokerid, buy_stock, sell_stock, buy_money, sell_money
-struct T_BrkRow {
-    std::string sStock, sBroker, sBuy, sSell, sBuyMoney, sSellMoney;
-};
+// The broker day files of the tests come from the program's one writer.
+using T_WpbRow = T_BrokerDayBranch;
+using T_BrkRow = T_BrokerDayTrade;
 
 inline std::string sBk0Bytes(const std::string& sDate, const std::vector<T_WpbRow>& vWpb,
                              const std::vector<T_BrkRow>& vBrk, bool bWithWpb = true) {
-    C_DataSet ds;
-    if (bWithWpb) {
-        C_DataSetTable* t = ds.pTable("WPBData");
-        C_DataSetTableRef ref(t);
-        for (const char* c : {"date", "brokerid", "name", "buy_money", "sell_money", "totalmoney", "buy_qty", "sell_qty"})
-            ref.bAddStringColumn(c, "");
-        C_DataSetRow row = t->tBegin();
-        for (const T_WpbRow& w : vWpb) {
-            row.vAppendRow();
-            row.tGetCell("date").vSetString(sDate);
-            row.tGetCell("brokerid").vSetString(w.sBroker);
-            row.tGetCell("name").vSetString(w.sName);
-            row.tGetCell("buy_money").vSetString(w.sBuyMoney);
-            row.tGetCell("sell_money").vSetString(w.sSellMoney);
-            row.tGetCell("totalmoney").vSetString(w.sTotal);
-            row.tGetCell("buy_qty").vSetString(w.sBuyQty);
-            row.tGetCell("sell_qty").vSetString(w.sSellQty);
-        }
-    }
-    C_DataSetTable* t = ds.pTable("BrkData");
-    C_DataSetTableRef ref(t);
-    for (const char* c : {"id", "brokerid", "buy_stock", "sell_stock", "buy_money", "sell_money"})
-        ref.bAddStringColumn(c, "");
-    C_DataSetRow row = t->tBegin();
-    for (const T_BrkRow& b : vBrk) {
-        row.vAppendRow();
-        row.tGetCell("id").vSetString(b.sStock);
-        row.tGetCell("brokerid").vSetString(b.sBroker);
-        row.tGetCell("buy_stock").vSetString(b.sBuy);
-        row.tGetCell("sell_stock").vSetString(b.sSell);
-        row.tGetCell("buy_money").vSetString(b.sBuyMoney);
-        row.tGetCell("sell_money").vSetString(b.sSellMoney);
-    }
-    std::ostringstream mem(std::ios::binary);
-    {
-        N_System::N_IO::C_ZlibOutStream z(mem.rdbuf());
-        ds.vWrite(z);
-        z.flush();
-    }
-    return mem.str();
+    return sBrokerDayFileBytes(sDate, vWpb, vBrk, bWithWpb);
 }
 
 class C_BrokerTest : public ::testing::Test, protected C_TempRootFolder {

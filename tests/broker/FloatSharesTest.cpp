@@ -7,7 +7,9 @@
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -70,3 +72,24 @@ TEST_F(FloatSharesTest, UnusableFilesAreReplacedByTheEstimates) {
 }
 
 }  // namespace
+
+// A chart's loader reads the table on its own thread while a screen
+// rebuilds it: every read sees a whole table (the file's value), never a
+// half-built one.
+TEST_F(FloatSharesTest, ReadsOnAnotherThreadSeeWholeTablesWhileItIsRebuilt) {
+    vPut(sRecord("1101", 1) + sRecord("2330", 2) + sRecord("6488", 3));
+    ASSERT_TRUE(bLoadFloatShares());
+    std::atomic<bool> bStop{false};
+    std::atomic<int> iReads{0}, iWrong{0};
+    std::thread t([&] {
+        while (!bStop.load() || iReads.load() == 0) {
+            if (iGetFloatShares("2330") != 2) ++iWrong;
+            ++iReads;
+        }
+    });
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(bLoadFloatShares());
+    bStop = true;
+    t.join();
+    EXPECT_EQ(iWrong.load(), 0);
+    EXPECT_GT(iReads.load(), 0);
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -119,3 +120,30 @@ TEST_F(TopRingFileTest, AWrittenFileGivesItsFirstAndLastDay) {
 }
 
 }  // namespace
+
+// The main-force ring under QUICK\: days behind its own 12-byte header (the
+// head at 8, the newest day at 6), records of 18000 bytes.
+TEST_F(TopRingFileTest, TheMainForceRingKeepsItsDaysBehindItsOwnHeader) {
+    std::filesystem::create_directories(sAt("QUICK"));
+    std::vector<uint8_t> vRecord(C_FILE_BIG_MAN::kRecordSize, 0x33);
+    C_FILE_BIG_MAN f;
+    ASSERT_TRUE(f.bWriteRecord("2330.BIG", vRecord.data(), 20100));
+    ASSERT_TRUE(f.bWriteRecord("2330.BIG", vRecord.data(), 20101));
+    const std::string s = sRead("QUICK/2330.BIG");
+    ASSERT_EQ(s.size(), 12u + 2u * 18000u);
+    int16_t sHead = -1, sLast = -1, sSecond = -1;
+    std::memcpy(&sHead, s.data() + 8, 2);
+    std::memcpy(&sLast, s.data() + 6, 2);
+    std::memcpy(&sSecond, s.data() + 12 + 18000, 2);
+    EXPECT_EQ(sHead, 0);
+    EXPECT_EQ(sLast, 20101);
+    EXPECT_EQ(sSecond, 20101);
+    EXPECT_EQ(s.substr(12 + 2, 18000 - 2), std::string(18000 - 2, '\x33'));
+    int iFirst = 0, iLast = 0;
+    ASSERT_TRUE(f.bGetLastKeys("2330.BIG", iFirst, iLast));
+    EXPECT_EQ(iFirst, 20100);
+    EXPECT_EQ(iLast, 20101);
+    // A name that leaves the folder names no file.
+    EXPECT_FALSE(f.bWriteRecord("..\\2330.BIG", vRecord.data(), 20102));
+    EXPECT_FALSE(std::filesystem::exists(sAt("2330.BIG")));
+}

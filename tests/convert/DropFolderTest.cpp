@@ -148,7 +148,7 @@ TEST_F(DropFolderTest, EachCategoryRunsItsStepsLabelsAndDeletions) {
         {"20240105.GHR", "M:20240105.GHR GHR C"},
         {"20240105.PSQ", "T:基本分析 BAS_CHECK BAS_IMPORT D:.PSQ D:.PSZ D:.PSX D:.PSY D:.SQL D:.SQ2 D:.SQ3 D:.SQ4 "
                          "M:個股比較資料轉檔中... BAS_SUMMARY M:完成 C"},
-        {"20240105.BK0", "T:券商進出 BROKER_DROP BROKER_SMX D:.BK0 T:整理券商歷史資料 BROKER_MAINTAIN "
+        {"20240105.BK0", "T:券商進出 BROKER_DROP BROKER_SMX T:整理券商歷史資料 BROKER_MAINTAIN "
                          "T:整理券商資料結束 C"},
         {"20240105.FD3", "T:台灣期貨 FUTURES_PAIR(fd3/df3) FUTURES_PAIR(fm3/mf3)/1 D:.fd3 D:.df3 D:.fm3 D:.mf3 C"},
         {"20240105.FBM", "FUTURES_PAIR(fbm/bfm)/2 D:.fbm D:.bfm C"},
@@ -182,7 +182,11 @@ TEST_F(DropFolderTest, EachCategoryRunsItsStepsLabelsAndDeletions) {
         vDrop(c.pszFile);
         vConvertDropFolder(t);
         EXPECT_EQ(c.sLog, t.sLog());
-        EXPECT_TRUE(setLeft().empty());
+        // Only the broker conversion deletes a broker day file, and the
+        // recorder converts nothing: that file is all that stays.
+        const bool bBrokerDay = std::string(c.pszFile).ends_with(".BK0");
+        EXPECT_EQ(bBrokerDay ? std::set<std::string>{c.pszFile} : std::set<std::string>{}, setLeft());
+        if (bBrokerDay) fs::remove(sAt(std::string("cvstrans/") + c.pszFile));
         EXPECT_TRUE(g_bConversionRunning);
     }
 }
@@ -256,8 +260,9 @@ TEST_F(DropFolderTest, AFolderOfEveryKindEndsEmptyAndNothingOutsideChanges) {
     vConvertDropFolder(m_tSteps);
 
     EXPECT_TRUE(g_bConversionRunning);
-    // The subfolder stays (its deletion fails, one 50 ms pause), all else is gone.
-    EXPECT_EQ((std::set<std::string>{"SUB.DD5"}), setLeft());
+    // The subfolder stays (its deletion fails, one 50 ms pause), and the
+    // broker day file that the recorder did not convert; all else is gone.
+    EXPECT_EQ((std::set<std::string>{"SUB.DD5", "20240105.BK0"}), setLeft());
     EXPECT_EQ(std::vector<uint32_t>{50}, m_tSteps.vSleeps);
     EXPECT_EQ("outside", sRead("outside/keep.DD5"));
     EXPECT_EQ("inner", sRead("cvstrans/SUB.DD5/inner.DD5"));

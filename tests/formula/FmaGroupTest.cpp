@@ -1,9 +1,12 @@
 #include "formula/FmaGroup.h"
+#include "formula/FmaBuilder.h"
+#include "formula/FmaCompiler.h"
 #include "foundation/DataSetStream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -199,6 +202,63 @@ TEST(FmaGroupFile, RoundTripKeepsFormulasCommentsAndLazyBlocks) {
     EXPECT_TRUE(r.bGetHeader(gh));
 }
 
+// A group compiled from its source (the compiler drives the builder's
+// actions): a public formula calling utl and tek with an expression
+// argument, which becomes the private helper "___0", and comments. Saved as
+// a group file and read back, the group header is the same to the byte, the
+// comments and the public list are kept, and the helper's code is loaded
+// only when asked for.
+TEST(FmaGroupFile, ACompiledGroupRoundTripsThroughItsFile) {
+    NPlatform::MyCompiler c;
+    c.vOpenText("#GroupName=\"HEAD\"\r\n#GroupComment=\"group note\"\r\n#public:\r\n"
+                "#Comment=\"fast over slow\"\r\nX=utl.average(stk.c*2,5)>tek.RSI(6);\r\n");
+    ASSERT_TRUE(c.bRun());
+    CFmaGroup& g = c.rBuilder().rGroup();
+    char tmpl[] = "/tmp/fmacompiledXXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string path = std::string(tmpl) + "/HEAD.FMA";
+    ASSERT_TRUE(g.bSaveFile(path));
+    CFmaGroup r;
+    ASSERT_TRUE(r.bLoadFile(path));
+    EXPECT_EQ(r.sGetComment(), "group note");
+    std::vector<CFmaGroup::TListed> list;
+    ASSERT_TRUE(r.bListPublicFormulas(list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_STREQ(list[0].tHeader.szName, "X");
+    EXPECT_EQ(list[0].sComment, "fast over slow");
+    std::vector<TNode> nodes;
+    std::vector<TFunctionRef> refs;
+    ASSERT_TRUE(r.bGetFormulaCode("X", nodes, refs));
+    std::vector<std::string> vCalled;
+    for (const TFunctionRef& f : refs) vCalled.push_back(std::string(f.szNamespace) + "." + f.szName);
+    std::sort(vCalled.begin(), vCalled.end());
+    EXPECT_EQ(vCalled, (std::vector<std::string>{".___0", "tek.RSI", "utl.average"}));
+    // The helper's block is read from the file when asked for, and equals
+    // what was compiled.
+    std::vector<TNode> vHelper, vCompiled;
+    std::vector<TFunctionRef> vIgnored;
+    ASSERT_TRUE(g.bGetFormulaCode("___0", vCompiled, vIgnored));
+    std::remove(path.c_str());
+    EXPECT_FALSE(r.bGetFormulaCode("___0", vHelper, vIgnored));
+    ASSERT_TRUE(g.bSaveFile(path));
+    ASSERT_TRUE(r.bGetFormulaCode("___0", vHelper, vIgnored));
+    ASSERT_EQ(vHelper.size(), vCompiled.size());
+    for (size_t i = 0; i < vHelper.size(); ++i) EXPECT_TRUE(vHelper[i] == vCompiled[i]) << i;
+    std::remove(path.c_str());
+    // Written again by the group read back, the header is the same to the byte.
+    TFmaGroupHeader a, b;
+    ASSERT_TRUE(r.bGetHeader(a));
+    EXPECT_STREQ(reinterpret_cast<const char*>(&a), "HEAD");
+    const std::string path2 = std::string(tmpl) + "/AGAIN.FMA";
+    ASSERT_TRUE(r.bSaveFile(path2));
+    CFmaGroup r2;
+    ASSERT_TRUE(r2.bLoadFile(path2));
+    ASSERT_TRUE(r2.bGetHeader(b));
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    std::remove(path2.c_str());
+    ::rmdir(tmpl);
+}
+
 TEST(FmaGroupFile, FileRoundTripLoadsBlocksFromThePath) {
     char tmpl[] = "/tmp/fmagroupXXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -227,6 +287,43 @@ TEST(FmaGroupFile, EmptyGroupRoundTrips) {
     std::vector<CFmaGroup::TListed> list;
     EXPECT_TRUE(r.bListPublicFormulas(list));
     EXPECT_TRUE(list.empty());
+}
+
+// Bytes 33-296 of the group header, which this reader does not interpret,
+// are written back as they were read.
+TEST(FmaGroupFile, GroupHeaderBytesItDoesNotReadAreWrittenBack) {
+    CFmaGroup g;
+    g.vSetGroupName("KEEP");
+    const std::string bytes = sWritten(g);
+    // An empty group is the layout header and block A only.
+    const uint32_t C = dwU32(bytes, 43), P = dwU32(bytes, 47);
+    ASSERT_EQ(bytes.size(), 51u + C);
+    std::string plain(P, '\0');
+    uLongf n = P;
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(plain.data()), &n, reinterpret_cast<const Bytef*>(bytes.data() + 51), C),
+              Z_OK);
+    for (size_t i = 33; i < 297; ++i) plain[i] = static_cast<char>(i * 7 + 1);
+    std::string packed(compressBound(P), '\0');
+    uLongf m = packed.size();
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(packed.data()), &m, reinterpret_cast<const Bytef*>(plain.data()), P, 9),
+              Z_OK);
+    packed.resize(m);
+    std::string file = bytes.substr(0, 43);
+    const uint32_t total = static_cast<uint32_t>(51 + m), cm = static_cast<uint32_t>(m);
+    std::memcpy(file.data(), &total, 4);
+    file.append(reinterpret_cast<const char*>(&cm), 4).append(reinterpret_cast<const char*>(&P), 4).append(packed);
+    CFmaGroup r;
+    ASSERT_TRUE(r.bLoadMemory(file));
+    TFmaGroupHeader h;
+    ASSERT_TRUE(r.bGetHeader(h));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&h), sizeof h), plain.substr(0, 297));
+    const std::string again = sWritten(r);
+    std::string back(dwU32(again, 47), '\0');
+    uLongf k = back.size();
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &k, reinterpret_cast<const Bytef*>(again.data() + 51),
+                         dwU32(again, 43)),
+              Z_OK);
+    EXPECT_EQ(back, plain);
 }
 
 TEST(FmaGroupFile, DuplicateNameRefused) {

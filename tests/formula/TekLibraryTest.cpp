@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
+#include <string>
 
 #include "FmaFakeState.h"
 
@@ -146,4 +150,71 @@ TEST(TekLibrary, PeriodArgumentsBelowOneCountAsOne) {
     EXPECT_EQ(dFmaPeriodArg(st, e, 1, 0), 1);
     e.tRef.atArgs[2] = tRawSlot(0);
     EXPECT_EQ(dFmaPeriodArg(st, e, 2, 3), 15);
+}
+
+namespace {
+
+// A column of a committed CSV (the chart indicators' fixture and its
+// library twins, tests/chart/indicators/data): NaN for "NA".
+std::vector<double> vCsvColumn(const std::string& sFile, size_t iColumn) {
+    std::ifstream f(std::string(TQ_FORMULA_TESTDATA) + "/../../chart/indicators/data/" + sFile);
+    EXPECT_TRUE(f.good()) << sFile;
+    std::vector<double> v;
+    std::string sLine;
+    while (std::getline(f, sLine)) {
+        if (sLine.empty() || sLine[0] == '#' || !std::isdigit(static_cast<unsigned char>(sLine[0]))) continue;
+        std::vector<std::string> vCells;
+        std::stringstream ss(sLine);
+        for (std::string c; std::getline(ss, c, ',');) vCells.push_back(c);
+        v.push_back(iColumn < vCells.size() && vCells[iColumn] != "NA" ? std::stod(vCells[iColumn]) : std::nan(""));
+    }
+    return v;
+}
+
+}  // namespace
+
+// Over the 300 bars of the chart fixtures, after the warm-up their own
+// seeds need, the indicators equal their library twins (TA-Lib, TTR):
+// RSI is Wilder's, RSV the fast %K, WMS the positive %R, DIFF 100 times the
+// spread of the two averages of (h + l + 2c)/4, DI+, DI- and ADX Wilder's
+// (over the fixture without equal up and down moves).
+TEST(TekLibrary, IndicatorsAgreeWithTheLibraryTwinsAfterTheWarmUp) {
+    auto tBarsOf = [](const char* pszFile) {
+        FakeFmaState st;
+        st.vSeries = {vCsvColumn(pszFile, 4), vCsvColumn(pszFile, 2), vCsvColumn(pszFile, 3), vCsvColumn(pszFile, 5)};
+        return st;
+    };
+    const std::vector<double> vEma12 = vCsvColumn("oracle/ttr_ema_wclprice_12.csv", 1);
+    const std::vector<double> vEma24 = vCsvColumn("oracle/ttr_ema_wclprice_24.csv", 1);
+    std::vector<double> vDiff(vEma12.size());
+    for (size_t i = 0; i < vDiff.size() && i < vEma24.size(); ++i) vDiff[i] = 100 * (vEma12[i] - vEma24[i]);
+    std::vector<double> vWilliams = vCsvColumn("oracle/talib_willr_10.csv", 1);
+    for (double& d : vWilliams) d = -d;
+    struct Case {
+        const char* name;
+        std::initializer_list<double> args;
+        const char* pszBars;
+        std::vector<double> want;
+        int iFrom;     // the first bar compared
+        double dTol;   // the CSVs' rounding (DIFF: 100 times two averages' 7 decimals)
+    } cases[] = {
+        {"RSI", {6}, "ohlcv300.csv", vCsvColumn("oracle/talib_rsi_6.csv", 1), 150, 1e-6},
+        {"RSV", {9, 3, 3}, "ohlcv300.csv", vCsvColumn("oracle/talib_stochf_9.csv", 1), 8, 1e-6},
+        {"WMS", {10}, "ohlcv300.csv", vWilliams, 9, 1e-6},
+        {"DIFF", {12, 24, 9}, "ohlcv300.csv", vDiff, 200, 2e-5},
+        {"DI_Plus", {14}, "ohlcv300_dmi.csv", vCsvColumn("oracle/talib_plus_di_dmi_14.csv", 1), 200, 1e-5},
+        {"DI_Minus", {14}, "ohlcv300_dmi.csv", vCsvColumn("oracle/talib_minus_di_dmi_14.csv", 1), 200, 1e-5},
+        {"ADX", {14}, "ohlcv300_dmi.csv", vCsvColumn("oracle/ttr_adx_dmi_14.csv", 4), 250, 1e-5},
+    };
+    for (const auto& c : cases) {
+        FakeFmaState s = tBarsOf(c.pszBars);
+        const int n = static_cast<int>(s.vSeries[0].size());
+        ASSERT_EQ(n, 300) << c.pszBars;
+        const auto got = vRun(s, tTek(c.name, c.args), n);
+        ASSERT_EQ(c.want.size(), got.size()) << c.name;
+        for (int k = c.iFrom; k < n; ++k) {
+            ASSERT_FALSE(std::isnan(c.want[k])) << c.name << " bar " << k;
+            EXPECT_NEAR(got[k], c.want[k], c.dTol) << c.name << " bar " << k;
+        }
+    }
 }

@@ -268,15 +268,16 @@ TEST_F(KeyinTest, SpecialCodesAndPoints) {
     EXPECT_EQ(iResolveTypedCode("ctlf3", m_nav, T_StockInfoKeys(), "Tick走勢"), 162);
     EXPECT_EQ(iResolveTypedCode(".ctlf3", m_nav, T_StockInfoKeys(), "Tick走勢"), 162);  // typed after the point
     EXPECT_EQ(iResolveTypedCode("1000.tw", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
-    // The hidden codes ask first.
+    // The session restart asks first; the index command asks its own
+    // question, so the box asks none for it.
     m_answer.m_bYes = false;
     EXPECT_EQ(iResolveTypedCode("moskit", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
     EXPECT_EQ(iResolveTypedCode("TUFGOLMA", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
-    EXPECT_EQ(m_svc.m_sLog, "");
+    EXPECT_EQ(m_svc.m_sLog, "broker;");
     m_answer.m_bYes = true;
     EXPECT_EQ(iResolveTypedCode("MOSKIT", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
     EXPECT_EQ(iResolveTypedCode("tufgolma", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
-    EXPECT_EQ(m_svc.m_sLog, "restart;broker;");
+    EXPECT_EQ(m_svc.m_sLog, "broker;restart;broker;");
     // ".7" and ".9" texts of five characters or more lose the point.
     m_svc.m_vAsked.clear();
     iResolveTypedCode(".7123", m_nav, T_StockInfoKeys(), "Tick走勢");

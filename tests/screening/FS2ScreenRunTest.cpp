@@ -117,6 +117,20 @@ TEST_F(FS2ScreenRun, RefusedWhileAnotherScreeningScreenIsOpenOrTheRobotRuns) {
     EXPECT_FALSE(g_bScreeningScreenOpen.load());
 }
 
+TEST_F(FS2ScreenRun, EachMenuKeyLeavesForItsScreenAndWritesTheGroups) {
+    const struct {
+        int iKey;
+        int iCode;
+    } k[] = {{'D', 323}, {'Z', 321}, {'I', 326}, {KEY_ESC, 321}};
+    for (const auto& c : k) {
+        SCOPED_TRACE(c.iKey);
+        std::filesystem::remove(m_root / "SYSTEM/FS2DISP.CFG");
+        EXPECT_EQ(iRun({c.iKey}), c.iCode);
+        EXPECT_TRUE(std::filesystem::exists(m_root / "SYSTEM/FS2DISP.CFG"));
+        EXPECT_FALSE(g_bScreeningScreenOpen.load());
+    }
+}
+
 TEST_F(FS2ScreenRun, TheMenuBoxFollowsThePointer) {
     // A step is a key (no position) or a mouse code at the row of an item
     // (-1: the box's middle row, far right of the box).

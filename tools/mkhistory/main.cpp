@@ -176,6 +176,10 @@ int main(int argc, char** argv) {
     bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays())
                      .bWriteForeignHoldings(iTwfFiles, fnError);
     iMarginFiles += iTwfFiles;
+    // The lending store over the same days (the chip ranking's lending mark).
+    int iLendingRows = 0;
+    bOk = bOk && N_QuoteServer::C_MarginHistory(universe, dwSeed, maker.vTradingDays())
+                     .bWriteLendingStore(iLendingRows, fnError);
     // A short sample of the foreign-holdings change reasons the foreign
     // investor table shows on C_F1 (the data's own file; the program only reads it).
     if (FILE* f = N_Platform::pOpenFile("TWFSTAT.TXT", "wb")) {

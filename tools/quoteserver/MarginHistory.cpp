@@ -1,5 +1,6 @@
 #include "quoteserver/MarginHistory.h"
 
+#include "download/OIBroDB.h"
 #include "history/HisKinds.h"
 #include "history/RingFile.h"
 #include "history/RingFileFormat.h"
@@ -191,6 +192,35 @@ bool C_MarginHistory::bWriteForeignHoldings(int& iFiles, const std::function<voi
         }
         ++iFiles;
     }
+    return true;
+}
+
+bool C_MarginHistory::bWriteLendingStore(int& iRows, const std::function<void(const std::string&)>& fnError) const {
+    iRows = 0;
+    C_OIBroDB db;
+    if (!db.bOpen() || !db.m_bOpen || !db.bBeginTransaction()) {
+        if (fnError) fnError("the lending store cannot be opened");
+        return false;
+    }
+    for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
+        const std::string& sCode = m_rUniverse.vStocks()[i].sCode;
+        for (const T_LendingDay& d : vLending(static_cast<int>(i))) {
+            T_BorrowSum r;
+            r.lDate = d.iDay;
+            r.dPrevBalance = d.dPrev;
+            r.dSold = d.dSold;
+            r.dReturned = d.dReturned;
+            r.dBalance = d.dBalance;
+            r.dLimit = d.dLimit;
+            if (!db.bWriteBorrow(r, sCode)) {
+                if (fnError) fnError(sCode + ": lending row");
+                return false;
+            }
+            ++iRows;
+        }
+    }
+    db.bWriteDBInfo();
+    db.vCommitAndClose();
     return true;
 }
 

@@ -59,6 +59,10 @@ public:
     // stocks over the same days: the foreign and all-foreign lots, a slow
     // walk of their share of the base lot count the header keeps.
     bool bWriteForeignHoldings(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
+    // The lending store "HIS\OOW\OIBro.DB" (the securities-lending rows of the
+    // listed and OTC stocks over the same days) through the store's own
+    // writer; iRows gets the rows written.
+    bool bWriteLendingStore(int& iRows, const std::function<void(const std::string&)>& fnError) const;
 
 private:
     const C_Universe& m_rUniverse;

@@ -51,7 +51,12 @@ const struct {
 
 }  // namespace
 
-C_ChooseTableScreen::C_ChooseTableScreen() { m_bHalfScreen = false; }
+C_ChooseTableScreen::C_ChooseTableScreen() {
+    m_bHalfScreen = false;
+    m_bOneGridFrame = true;
+    m_bLinkAfterFind = false;
+    m_bLinkAfterUserGroup = false;
+}
 
 C_ChooseTableScreen::~C_ChooseTableScreen() {
     m_tTitle.vSetEventHandler(N_GUI::GUI_CODE_HOVER, nullptr, nullptr);

@@ -214,7 +214,11 @@ int32_t C_HolderLevelDialog::iRun() {
 
 // ---- the screen ------------------------------------------------------------------------
 
-C_EquityDistributionScreen::C_EquityDistributionScreen() { m_bHalfScreen = false; }
+C_EquityDistributionScreen::C_EquityDistributionScreen() {
+    m_bHalfScreen = false;
+    m_bOneGridFrame = true;
+    m_bLinkAfterFind = false;
+}
 
 C_EquityDistributionScreen::~C_EquityDistributionScreen() {
     if (m_pContext) bSaveSettings(m_iFontSize);

@@ -197,9 +197,9 @@ bool C_StatTableScreen::bShow(T_StatTableContext* pContext, const std::string& s
     N_Frame::vClearToTVModeArea();
     m_pContext = pContext;
     bSetTitle(sStartText, sEndText);
-    vDrawRectangleColor(1, h + 1, W - 1, H - h - 8, 15);
+    vDrawOuterFrame();
     bLoadSettings(m_iFontSize);
-    vDrawRectangleColor(1, h + 1, W / 2, H - h - 8, 15);
+    if (!m_bOneGridFrame) vDrawRectangleColor(1, h + 1, W / 2, H - h - 8, 15);
     vPlaceGrids();
     for (int g = 0; g < 2; ++g) {
         vSetGridOptions(g);
@@ -220,8 +220,13 @@ void C_StatTableScreen::vPlaceGrids() {
         m_aGrid[0].vSetRect(2, h + 2, w, H - 2 * h - 10);
         m_aGrid[1].vSetRect((W - 2) / 2 + 3, h + 2, w, H - 2 * h - 10);
     } else {
-        m_aGrid[iFocusedGrid()].vSetRect(2, h + 2, W - 3, H - 2 * h - 10);
+        m_aGrid[iFocusedGrid()].vSetRect(2, h + 2, W - 3, H - 2 * h - (m_bOneGridFrame ? 12 : 10));
     }
+}
+
+void C_StatTableScreen::vDrawOuterFrame() {
+    const int32_t h = m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
+    vDrawRectangleColor(1, h + 1, W - 1, H - h - (m_bOneGridFrame ? 10 : 8), 15);
 }
 
 void C_StatTableScreen::vDrawGrids() {
@@ -234,7 +239,7 @@ void C_StatTableScreen::vRedraw() {
     const int32_t h = m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
     vSetViewPort(0, 0, W - 1, H - 1, 1);
     N_Frame::vClearToTVModeArea();
-    vDrawRectangleColor(1, h + 1, W - 1, H - h - 8, 15);
+    vDrawOuterFrame();
     vPlaceLabels();
     vDrawTitles();
     vSetGridAttribute(0, "字型大小", m_iFontSize);
@@ -381,7 +386,7 @@ int32_t C_StatTableScreen::iRunMenu(int iPlacement) {
 
 int32_t C_StatTableScreen::iFindAndShow(uint16_t wCode) {
     if (bMoveCursorToCode(wCode)) vRedraw();
-    vBroadcastLink();
+    if (m_bLinkAfterFind) vBroadcastLink();
     return STAT_STAY;
 }
 
@@ -494,7 +499,7 @@ int32_t C_StatTableScreen::iHandleKey(T_GuiEvent& ev) {
             C_UserGroupEdit edit;
             bAddToUserStockGroup(edit, nav->m_CurStock.tKey, -1);
         }
-        vBroadcastLink();
+        if (m_bLinkAfterUserGroup) vBroadcastLink();
         return STAT_STAY;
     }
     case KEY_CTRL | KEY_ALT | 'R':
@@ -514,7 +519,7 @@ bool C_StatTableScreen::bOnDateLabel(int32_t x, int32_t y) const { return m_tDat
 
 bool C_StatTableScreen::bInGridArea(int32_t x, int32_t y) const {
     const int32_t h = m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
-    return 1 < x && x < W - 1 && h + h + 1 < y && y < H - h - 15;
+    return 1 < x && x < W - 1 && h + h + 1 < y && y < H - h - (m_bOneGridFrame ? 10 : 15);
 }
 
 int32_t C_StatTableScreen::iHandleMouse(T_GuiEvent& ev) {

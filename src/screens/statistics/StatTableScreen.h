@@ -74,6 +74,9 @@ public:
     int32_t iChartJump(bool bMinute);
     // TAB: half and full screen.
     void vSwitchHalfScreen();
+    // What '/', '?' and a typed code do with the stock chosen: the cursor
+    // onto its row, then the link unless the table holds it back.
+    int32_t iFindAndShow(uint16_t wCode);
 
     // The focused grid (0 or 1), its engine's attribute, and the display
     // position of grid g's cursor row in the whole table.
@@ -89,6 +92,14 @@ public:
     bool m_bSecondFocused = false;
     bool m_bTitleColour = true;
     bool m_bDateHover = false;
+    // One full-width grid for the whole visit (the two rankings): the outer
+    // frame and the grid area end at H - h - 10, the grid is H - 2h - 12
+    // high, and no middle line is drawn.
+    bool m_bOneGridFrame = false;
+    // Whether finding a stock ('/', '?', a typed code) and Alt+F10 end by
+    // broadcasting the link.
+    bool m_bLinkAfterFind = true;
+    bool m_bLinkAfterUserGroup = true;
     int m_iKind = 0;
     std::string m_sSortColumn;
     T_StatTableContext* m_pContext = nullptr;
@@ -134,6 +145,7 @@ protected:
 
     void vSendToGrids(int32_t iCode);
     void vPlaceLabels();
+    void vDrawOuterFrame();
 
 private:
     static void vFocusThunk0(void* pData, N_GUI::T_GuiEvent* pEvent);
@@ -144,7 +156,6 @@ private:
     void vPlaceGrids();
     void vDrawGrids();
     int32_t iRunMenu(int iPlacement);
-    int32_t iFindAndShow(uint16_t wCode);
     bool bOnDateLabel(int32_t x, int32_t y) const;
     void vCopyRow(int iFrom, int iTo);
     void vGiveFocus(int iGrid);

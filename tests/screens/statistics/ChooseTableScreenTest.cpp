@@ -156,3 +156,30 @@ TEST_F(ChooseTableScreenTest, ACodeFindsItsRankInTheSortedTable) {
     EXPECT_EQ(m_p->iGridAttribute(0, "游標位置"), 2);
     EXPECT_FALSE(m_p->bMoveCursorToCode(9));
 }
+
+// Finding a stock (what '/', '?' and a typed code do with the stock chosen)
+// and Alt+F10 end without the link that the frame's moves send; the grid area ends at H - h - 10 on this
+// one-grid screen.
+TEST_F(ChooseTableScreenTest, FindingAStockAndAltF10SendNoLinkWhileMovesDo) {
+    g_tConfig.bQuoControl = true;
+    m_p->vSortByTitle("總分");
+    m_p->m_oApp.vAddControl(&m_p->m_aGrid[0]);
+    m_p->m_aGrid[0].vSetFocus(true);
+    m_p->vRedraw();
+    N_Shell::vResetLastLinkTexts();
+    // Scores 6 (1216), 4 (2330), 1, 1: 2330 is the second rank.
+    EXPECT_EQ(m_p->iFindAndShow(4), STAT_STAY);
+    EXPECT_EQ(m_p->iGridAttribute(0, "游標位置"), 1);
+    EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "");
+    vScript({{KEY_ESC}});
+    EXPECT_EQ(iKey(KEY_ALT | KEY_F10), STAT_STAY);
+    EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "");
+    EXPECT_EQ(iKey(KEY_DOWN), STAT_STAY);
+    EXPECT_NE(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "");
+    g_tConfig.bQuoControl = false;
+
+    const int32_t h = m_p->m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
+    EXPECT_TRUE(m_p->bInGridArea(W / 2, H - h - 11));
+    EXPECT_FALSE(m_p->bInGridArea(W / 2, H - h - 10));
+    EXPECT_FALSE(m_p->bInGridArea(W / 2, 2 * h + 1));
+}

@@ -187,6 +187,27 @@ TEST_F(EquityDistributionScreenTest, LeftAndRightStepOneDataDateAndStopAtTheEnds
     EXPECT_EQ(m_p->m_tDate.m_sText, "113-0105 至 113-0112");
 }
 
+// A stock found ('/', '?' or a typed code) gets the cursor without the
+// link that the cursor moves send; the grid area ends at H - h - 10.
+TEST_F(EquityDistributionScreenTest, FindingAStockSendsNoLinkWhileMovesDo) {
+    const std::vector<int32_t> vDates = vImportEquityWeeks({20240105, 20240112, 20240119});
+    vOpen(vDates, kEquityDay1, kEquityDay2);
+    g_tConfig.bQuoControl = true;
+    N_Shell::vResetLastLinkTexts();
+    m_p->vSetGridAttribute(0, "游標位置", 0);
+    uint16_t wSecond = 0;
+    ASSERT_TRUE(m_p->bCodeAt(1, wSecond));
+    EXPECT_EQ(m_p->iFindAndShow(wSecond), STAT_STAY);
+    EXPECT_EQ(m_p->iGridAttribute(0, "游標位置"), 1);
+    EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "");
+    EXPECT_EQ(iKey(KEY_UP), STAT_STAY);
+    EXPECT_NE(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "");
+    g_tConfig.bQuoControl = false;
+    const int32_t h = m_p->m_iTitleHeight, W = iGetScreenWidth(), H = iGetScreenHeight();
+    EXPECT_TRUE(m_p->bInGridArea(W / 2, H - h - 11));
+    EXPECT_FALSE(m_p->bInGridArea(W / 2, H - h - 10));
+}
+
 TEST_F(EquityDistributionScreenTest, WithOneDataDateBothEndsAreThatDateAndNothingSteps) {
     const std::vector<int32_t> vDates = vImportEquityWeeks({20240105});
     ASSERT_EQ(vDates.size(), 1u);
