@@ -313,7 +313,7 @@ void FS_Robot_Main::vEditItemCell(int iRow, int iColumn) {
         break;
     case 2: {
         const int iChoice = iMenu({"智慧選股", "進階選股", "黃金即時", "[E] 離開"}, {'1', '2', '3', 'Q'},
-                                  std::clamp(t.iEngine, 0, 2));
+                                  std::clamp(+t.iEngine, 0, 2));
         if (iChoice < 0 || iChoice > 2) break;
         if (iChoice != t.iEngine) {
             t.iEngine = iChoice;
@@ -430,7 +430,7 @@ bool FS_Robot_Main::bChooseAdvancedFormula(int iRow) {
             std::memcpy(r.szFormula, e.szName, sizeof r.szFormula);
             std::memcpy(r.szGroup, e.szGroup, sizeof r.szGroup);
             r.szTitle[32] = r.szFormula[32] = r.szGroup[32] = 0;
-            r.iParamCount = std::clamp<int16_t>(e.nArgs, 0, 8);
+            r.iParamCount = std::clamp<int16_t>(static_cast<int16_t>(e.nArgs), 0, 8);
             for (int i = 0; i < 8; ++i) r.vSetParam(i, e.adArgs[i]);
             r.wPeriod = static_cast<uint16_t>(e.nPeriodKind);
             r.wMinutes = static_cast<uint16_t>(e.nPeriodCount);
@@ -491,7 +491,7 @@ bool FS_Robot_Main::bChooseScope(int iRow) {
 
 bool FS_Robot_Main::bChooseScheduleMode(int iRow) {
     T_RobotSchedule& s = rItem(iRow).tSchedule;
-    const int iChoice = iMenu({"定時執行", "重複執行", "[E] 離開"}, {'1', '2', 'Q'}, std::clamp(s.iMode, 0, 1));
+    const int iChoice = iMenu({"定時執行", "重複執行", "[E] 離開"}, {'1', '2', 'Q'}, std::clamp(+s.iMode, 0, 1));
     if (iChoice == 0) {
         s.iMode = kRobotModeTimed;
         s.iStart = kRobotNewStart;

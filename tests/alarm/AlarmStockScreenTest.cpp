@@ -162,8 +162,8 @@ TEST_F(AlarmStockScreen, PagingWrapsBetweenTheFirstAndLastPage) {
     for (const T_Case& c : kaCases) {
         m_pGrid.reset();
         for (int32_t k : c.vKeys) rGrid().bOnKey(k);
-        EXPECT_EQ(rGrid().m_iPage, c.iPage) << c.vKeys.size();
-        EXPECT_EQ(rGrid().m_iRow, c.iRow) << c.vKeys.size();
+        EXPECT_EQ(rGrid().m_iPage, +c.iPage) << c.vKeys.size();
+        EXPECT_EQ(rGrid().m_iRow, +c.iRow) << c.vKeys.size();
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(AlarmStockScreen, ColumnStepsAndLastColumnByCommodity) {
         m_pGrid.reset();
         vPut(0, c.wCode);
         for (int i = 0; i < c.iRights; ++i) rGrid().bOnKey(KEY_RIGHT);
-        EXPECT_EQ(rGrid().m_iColumn, c.iWant) << c.wCode << " x" << c.iRights;
+        EXPECT_EQ(rGrid().m_iColumn, +c.iWant) << c.wCode << " x" << c.iRights;
     }
     m_pGrid.reset();
     vPut(0, 7000);
@@ -304,9 +304,9 @@ TEST_F(AlarmStockScreen, DeleteClearsTheFieldOrTheSlot) {
     r.abySet[0] = 1;
     vKeys({KEY_DOWN, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_DEL});  // 漲跌 lower
     EXPECT_EQ(rGrid().m_tTable.m_aSlots[0].abySet[0], 0);
-    EXPECT_EQ(rGrid().m_tTable.m_aSlots[0].iChangeBelow, -1);
+    EXPECT_EQ(+rGrid().m_tTable.m_aSlots[0].iChangeBelow, -1);
     vKeys({KEY_RIGHT, KEY_RIGHT, KEY_DEL});  // 總量 from the lower row
-    EXPECT_EQ(rGrid().m_tTable.m_aSlots[0].iTotalVolumeAbove, -1);
+    EXPECT_EQ(+rGrid().m_tTable.m_aSlots[0].iTotalVolumeAbove, -1);
     vKeys({KEY_HOME, KEY_DOWN, KEY_DEL});  // the code cell: nothing
     EXPECT_FALSE(rGrid().m_tTable.m_aSlots[0].bEmpty());
     vKeys({KEY_UP, KEY_DEL});
@@ -333,7 +333,7 @@ TEST_F(AlarmStockScreen, TimeDialogSecondsAndMode) {
     for (const T_Case& c : kaCases) {
         m_pGrid.reset();
         m_tServices.m_dKeys.assign(c.vKeys.begin(), c.vKeys.end());
-        EXPECT_EQ(rGrid().iTimeSettingDialog(c.iFrom), c.iWant) << c.vKeys.size() << " keys from " << c.iFrom;
+        EXPECT_EQ(rGrid().iTimeSettingDialog(c.iFrom), +c.iWant) << c.vKeys.size() << " keys from " << c.iFrom;
         EXPECT_EQ(rGrid().m_tTable.m_byContinuous, c.byContinuous);
     }
 }

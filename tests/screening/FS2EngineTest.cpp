@@ -125,8 +125,8 @@ TEST(FS2Period, ScreenCodesBecomePlatformCodes) {
                             T_Case{2, 0, 3, 0}, T_Case{3, 0, 4, 0}, T_Case{4, 0, 5, 0}}) {
         T_FS2FormulaRef r = tFS2Ref("0", c.wCode, c.wMinutes);
         vConvertFS2Period(r);
-        EXPECT_EQ(r.wPeriod, c.wPeriod) << c.wCode << "/" << c.wMinutes;
-        EXPECT_EQ(r.wMinutes, c.wCount) << c.wCode << "/" << c.wMinutes;
+        EXPECT_EQ(+r.wPeriod, +c.wPeriod) << c.wCode << "/" << c.wMinutes;
+        EXPECT_EQ(+r.wMinutes, +c.wCount) << c.wCode << "/" << c.wMinutes;
     }
 }
 
@@ -408,8 +408,8 @@ TEST_F(FS2Files, AStoredResultIsReusedOnlyWhenNothingThatDecidesItChanged) {
         if (c.pszNewer) vAge(c.pszNewer, 10);
         T_FS2SearchSetting tCurrent = tStored;
         c.fnChange(tCurrent);
-        EXPECT_EQ(bSameFS2Setting(tStored, tCurrent, -1), c.bReused) << c.pszWhat;
-        EXPECT_EQ(std::filesystem::exists(sPath(kFS2ResultFile)), c.bReused) << c.pszWhat;
+        EXPECT_EQ(bSameFS2Setting(tStored, tCurrent, -1), +c.bReused) << c.pszWhat;
+        EXPECT_EQ(std::filesystem::exists(sPath(kFS2ResultFile)), +c.bReused) << c.pszWhat;
     }
 }
 
@@ -492,9 +492,9 @@ TEST_F(FS2Driver, ASelfSelectSearchIsReusedUntilItsListChanges) {
     ASSERT_TRUE(bReadFS2Result(v, t, -1));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[1].tKey.wCode(), 3);
-    EXPECT_EQ(t.aiCompiled[2], 1);
-    EXPECT_EQ(t.aiCompiled[0], -1);
-    EXPECT_EQ(t.tSearch.wPeriod, 3) << "the file carries the platform's period";
+    EXPECT_EQ(+t.aiCompiled[2], 1);
+    EXPECT_EQ(+t.aiCompiled[0], -1);
+    EXPECT_EQ(+t.tSearch.wPeriod, 3) << "the file carries the platform's period";
     EXPECT_EQ(m_tTarget.m_vCalls, (std::vector<std::string>{"show -1"}));
 
     m_w.vExecuted.clear();

@@ -56,10 +56,10 @@ TEST_F(FS2ScreenModel, TheFileIsWrittenWholeAndReadBack) {
     C_FS2Screen s;
     ASSERT_TRUE(s.bReadConfig());
     EXPECT_EQ(s.iCurrentGroup(), 2);
-    EXPECT_EQ(s.rGroup(3).iScope, kFS2ScopePotential);
-    EXPECT_EQ(s.rGroup(3).iList, 2);
+    EXPECT_EQ(+s.rGroup(3).iScope, kFS2ScopePotential);
+    EXPECT_EQ(+s.rGroup(3).iList, 2);
     EXPECT_STREQ(s.rGroup(3).tSearch.szTitle, "條件一");
-    EXPECT_EQ(s.rGroup(0).iCategory, -1);
+    EXPECT_EQ(+s.rGroup(0).iCategory, -1);
 }
 
 TEST_F(FS2ScreenModel, AFileCutAtAnyFieldKeepsWhatWasRead) {
@@ -81,9 +81,9 @@ TEST_F(FS2ScreenModel, AFileCutAtAnyFieldKeepsWhatWasRead) {
         s.bParseConfig(sBytes.substr(0, uCut));
         EXPECT_EQ(s.iCurrentGroup(), uCut >= 2 ? 1 : 0) << uCut;
         // The last group's list number is the file's last field.
-        EXPECT_EQ(s.rGroup(4).iList, uCut == sBytes.size() ? 4 : 0) << uCut;
+        EXPECT_EQ(+s.rGroup(4).iList, uCut == sBytes.size() ? 4 : 0) << uCut;
         const bool bScope0 = uCut >= 6;
-        EXPECT_EQ(s.rGroup(0).iScope, bScope0 ? kFS2ScopeOtc : kFS2ScopeAll) << uCut;
+        EXPECT_EQ(+s.rGroup(0).iScope, bScope0 ? kFS2ScopeOtc : kFS2ScopeAll) << uCut;
         const bool bCondition0 = uCut >= 2 + 8 + 7 * 171;
         EXPECT_STREQ(s.rGroup(0).tSearch.szTitle, bCondition0 ? "條" : "") << uCut;
     }
@@ -95,11 +95,11 @@ TEST_F(FS2ScreenModel, DamagedFieldsAreTerminatedAndBroughtIntoRange) {
     t.bParseConfig(s);
     EXPECT_EQ(t.iCurrentGroup(), 0);
     for (int g = 0; g < 5; ++g) {
-        EXPECT_EQ(t.rGroup(g).iScope, kFS2ScopeAll);
-        EXPECT_EQ(t.rGroup(g).iList, 0);
+        EXPECT_EQ(+t.rGroup(g).iScope, kFS2ScopeAll);
+        EXPECT_EQ(+t.rGroup(g).iList, 0);
         EXPECT_EQ(std::strlen(t.rGroup(g).tSearch.szTitle), 32u);
         EXPECT_EQ(std::strlen(t.rGroup(g).atDisplay[5].szGroup), 32u);
-        EXPECT_EQ(t.rGroup(g).tSearch.iParamCount, 0);
+        EXPECT_EQ(+t.rGroup(g).tSearch.iParamCount, 0);
     }
     EXPECT_EQ(t.sScopeText(), "所有上市上櫃");
 }

@@ -4,6 +4,7 @@
 // double-precision textbook forms over the 300-bar chart fixture.
 #include "screening/FsIndicators.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,7 +220,11 @@ std::vector<T_FSBar> aFixture() {
 double dMean(const std::vector<T_FSBar>& a, int t, int n, float T_FSBar::*pField = &T_FSBar::fClose) {
     double d = 0;
     int iFrom = std::max(0, t - n + 1);
-    for (int i = iFrom; i <= t; ++i) d += a[i].*pField;
+    for (int i = iFrom; i <= t; ++i) {
+        float f;  // a packed bar: the field read by bytes
+        std::memcpy(&f, &(a[static_cast<size_t>(i)].*pField), sizeof f);
+        d += f;
+    }
     return d / (t - iFrom + 1);
 }
 double dSma(const std::vector<T_FSBar>& a, int t, int n) { return dMean(a, t, n); }

@@ -80,17 +80,17 @@ TEST(RobotItem, NewAndRepeatedItemsHaveTheirBytesInPlace) {
 
 TEST(RobotItem, ClearKeepsTheScheduleAndInitZeroes) {
     T_RobotItem t;
-    EXPECT_EQ(t.iGroup, -1);
-    EXPECT_EQ(t.iGoldIndex, -1);
+    EXPECT_EQ(+t.iGroup, -1);
+    EXPECT_EQ(+t.iGoldIndex, -1);
     t.vMakeNew();
     t.iEnabled = 1;
     t.iGroup = 4;
     t.tSchedule.vSetRepeatDefaults();
     t.vClear();
     EXPECT_EQ(t.byInUse, 0);
-    EXPECT_EQ(t.iEnabled, 0);
-    EXPECT_EQ(t.iGroup, -1);
-    EXPECT_EQ(t.tSchedule.iStart, 32400);
+    EXPECT_EQ(+t.iEnabled, 0);
+    EXPECT_EQ(+t.iGroup, -1);
+    EXPECT_EQ(+t.tSchedule.iStart, 32400);
     t.vZero();
     EXPECT_EQ(sRobotRecord(t), std::string(sizeof t, '\0'));
 }
@@ -192,8 +192,8 @@ TEST_F(RobotFile, ADamagedItemIsLoadedEmpty) {
         ASSERT_TRUE(bReadRobotItems(b, 0, true, &iDamaged)) << c.pszName;
         EXPECT_EQ(iDamaged, 1) << c.pszName;
         EXPECT_EQ(b[2].byInUse, 0) << c.pszName;
-        EXPECT_EQ(b[2].iEnabled, 0) << c.pszName;
-        EXPECT_EQ(b[2].iGroup, -1) << c.pszName;
+        EXPECT_EQ(+b[2].iEnabled, 0) << c.pszName;
+        EXPECT_EQ(+b[2].iGroup, -1) << c.pszName;
         EXPECT_TRUE(bRobotItemValid(b[2])) << c.pszName;
         EXPECT_TRUE(tTrace.bHasLineStarting("[ROBOT] ROBOT.DAT item 3: bad")) << c.pszName;
         for (size_t i : {size_t(0), size_t(1), size_t(3), size_t(9)})
@@ -212,7 +212,7 @@ TEST_F(RobotFile, TheSearchTextsAreTerminated) {
     ASSERT_TRUE(bReadRobotItems(b, 0));
     EXPECT_EQ(b[4].byInUse, 1);
     EXPECT_EQ(std::strlen(b[4].tSetting.tSearch.szGroup), 32u);
-    EXPECT_EQ(b[4].tSetting.atDisplay[1].iParamCount, 0);
+    EXPECT_EQ(+b[4].tSetting.atDisplay[1].iParamCount, 0);
 }
 
 // The new file goes in by rename: a write that fails leaves the old one.
@@ -249,10 +249,10 @@ TEST(RobotTexts, CommandsAreReadByTheirFirstCharacterAfterTheComma) {
     };
     for (const auto& c : aCases) {
         int iCommand = 0, iArgument = 0;
-        EXPECT_EQ(bParseRobotCommand(c.s, iCommand, iArgument), c.bOk) << c.s;
+        EXPECT_EQ(bParseRobotCommand(c.s, iCommand, iArgument), +c.bOk) << c.s;
         if (!c.bOk) continue;
-        EXPECT_EQ(iCommand, c.iCommand) << c.s;
-        EXPECT_EQ(iArgument, c.iArgument) << c.s;
+        EXPECT_EQ(iCommand, +c.iCommand) << c.s;
+        EXPECT_EQ(iArgument, +c.iArgument) << c.s;
     }
     EXPECT_EQ(sRobotCommandText(7, 3), "7,3");
 }
@@ -290,16 +290,16 @@ TEST(RobotTexts, StatusTextsAreReadByPosition) {
     for (const auto& c : aCases) {
         T_RobotStatusText t;
         t.iItem = -7;
-        EXPECT_EQ(bParseRobotStatus(c.s, t), c.bOk) << c.s;
+        EXPECT_EQ(bParseRobotStatus(c.s, t), +c.bOk) << c.s;
         if (!c.bOk) {
-            EXPECT_EQ(t.iItem, -7) << c.s;
+            EXPECT_EQ(+t.iItem, -7) << c.s;
             continue;
         }
-        EXPECT_EQ(t.iItem, c.iItem) << c.s;
-        EXPECT_EQ(t.iStatus, c.iStatus) << c.s;
-        EXPECT_EQ(t.iHour, c.iHour) << c.s;
-        EXPECT_EQ(t.iMinute, c.iMinute) << c.s;
-        EXPECT_EQ(t.iSecond, c.iSecond) << c.s;
+        EXPECT_EQ(+t.iItem, +c.iItem) << c.s;
+        EXPECT_EQ(+t.iStatus, +c.iStatus) << c.s;
+        EXPECT_EQ(+t.iHour, +c.iHour) << c.s;
+        EXPECT_EQ(+t.iMinute, +c.iMinute) << c.s;
+        EXPECT_EQ(+t.iSecond, +c.iSecond) << c.s;
     }
 }
 

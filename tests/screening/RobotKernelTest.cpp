@@ -310,8 +310,8 @@ TEST(RobotSchedule, TimedItemsIgnoreTheStartSecondsAndCompareMonthAndDay) {
     for (const auto& c : aCases) {
         s.vSetCompletion(c.iDoneMonth, c.iDoneDay, 9, 31);
         const T_RobotDue d = tRobotFixedDue(s, tAt(4, 5, c.iHour, c.iMinute));
-        EXPECT_EQ(d.bDue, c.bDue) << c.iDoneMonth << "/" << c.iDoneDay << " " << c.iHour << ":" << c.iMinute;
-        EXPECT_EQ(d.bPending, c.bPending) << c.iDoneMonth << "/" << c.iDoneDay << " " << c.iHour << ":" << c.iMinute;
+        EXPECT_EQ(+d.bDue, +c.bDue) << c.iDoneMonth << "/" << c.iDoneDay << " " << c.iHour << ":" << c.iMinute;
+        EXPECT_EQ(+d.bPending, +c.bPending) << c.iDoneMonth << "/" << c.iDoneDay << " " << c.iHour << ":" << c.iMinute;
     }
 }
 
@@ -344,8 +344,8 @@ TEST(RobotSchedule, RepeatedItemsRunOnceInEachPeriod) {
     for (const auto& c : aCases) {
         s.vSetCompletion(c.iDoneDay ? 3 : 0, c.iDoneDay, c.iDoneHour, c.iDoneMinute);
         const T_RobotDue d = tRobotPeriodicDue(s, tAt(c.iDay, c.iHour, c.iMinute));
-        EXPECT_EQ(d.bDue, c.bDue) << c.iHour << ":" << c.iMinute << " done " << c.iDoneHour << ":" << c.iDoneMinute;
-        EXPECT_EQ(d.bPending, c.bPending) << c.iHour << ":" << c.iMinute << " done " << c.iDoneHour << ":"
+        EXPECT_EQ(+d.bDue, +c.bDue) << c.iHour << ":" << c.iMinute << " done " << c.iDoneHour << ":" << c.iDoneMinute;
+        EXPECT_EQ(+d.bPending, +c.bPending) << c.iHour << ":" << c.iMinute << " done " << c.iDoneHour << ":"
                                           << c.iDoneMinute;
     }
     // A period of 0 or less: once a day.
@@ -374,8 +374,8 @@ TEST_F(RobotKernel, ACompletionIsStoredLoggedListedAndReported) {
     EXPECT_EQ(vNotices(), std::vector<std::string>{"0,3"});
     const T_RobotItems a = aOnDisk();
     EXPECT_STREQ(a[2].tSchedule.szDone, "12/29 09:07");
-    EXPECT_EQ(a[2].tSchedule.wDoneMonth, 12);
-    EXPECT_EQ(a[2].tSchedule.wDoneMinute, 7);
+    EXPECT_EQ(+a[2].tSchedule.wDoneMonth, 12);
+    EXPECT_EQ(+a[2].tSchedule.wDoneMinute, 7);
     EXPECT_EQ(m_pData->iResultCount(), 2);
     EXPECT_EQ(sRead("Robot/ROBOT.LOG"),
               "螢幕編號[1] 項目[3]：儲存潛力股編號[4]，選股結果[2]支，完成時間[12/29 09:07]\r\n");
@@ -663,7 +663,7 @@ TEST_F(RobotKernel, GoldItems) {
             for (const std::string& s : tTrace.vLines()) n += s.rfind(c.pszWhy, 0) == 0;
             EXPECT_EQ(n, 1) << c.pszName;
         }
-        EXPECT_EQ(m_tWorld.mSaved.count(7) == 1, c.bSaved) << c.pszName;
+        EXPECT_EQ(m_tWorld.mSaved.count(7) == 1, +c.bSaved) << c.pszName;
         if (c.bSaved) {
             std::vector<T_StockInfoKeys> vWant;
             for (uint16_t w : c.vSaved) vWant.push_back(tRobotKey(w));

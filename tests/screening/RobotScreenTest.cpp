@@ -193,11 +193,11 @@ TEST_F(RobotScreen, AMissingFileGivesFiveEnabledSmartItemsAndEmptiesTheRobotGrou
         const T_RobotItem& t = p->rItem(i);
         if (i < 5) {
             EXPECT_EQ(t.byInUse, 1) << i;
-            EXPECT_EQ(t.iEnabled, 1) << i;
-            EXPECT_EQ(t.iEngine, kRobotEngineSmart) << i;
-            EXPECT_EQ(t.iGroup, i) << i;
-            EXPECT_EQ(t.tSchedule.iMode, kRobotModeTimed) << i;
-            EXPECT_EQ(t.tSchedule.iStart, 64800) << i;
+            EXPECT_EQ(+t.iEnabled, 1) << i;
+            EXPECT_EQ(+t.iEngine, kRobotEngineSmart) << i;
+            EXPECT_EQ(+t.iGroup, i) << i;
+            EXPECT_EQ(+t.tSchedule.iMode, kRobotModeTimed) << i;
+            EXPECT_EQ(+t.tSchedule.iStart, 64800) << i;
             EXPECT_EQ(p->sCellText(i, 8), "18:00") << i;
             EXPECT_EQ(p->sCellText(i, 10), "-") << i;
         } else {
@@ -227,7 +227,7 @@ TEST_F(RobotScreen, DeletingItemTwoOfFiveMovesTheLaterItemsUp) {
             EXPECT_EQ(p->rItem(r).byInUse, 0) << r;
         } else {
             EXPECT_EQ(p->rItem(r).byInUse, 1) << r;
-            EXPECT_EQ(p->rItem(r).iCondition, aiExpected[r]) << r;
+            EXPECT_EQ(+p->rItem(r).iCondition, aiExpected[r]) << r;
         }
     }
     EXPECT_EQ(p->iCursorRow(), 4);
@@ -240,7 +240,7 @@ TEST_F(RobotScreen, EditsAndMovesAreRefusedWhileARunIsActive) {
     for (int k : aiKeys) p->iOnKey(k);
     EXPECT_EQ(m_vErrors, std::vector<std::string>(3, "選股機器人運作中！請中斷後再進行編輯"));
     EXPECT_EQ(p->rItem(0).byInUse, 1);
-    EXPECT_EQ(p->rItem(0).iGroup, 0);
+    EXPECT_EQ(+p->rItem(0).iGroup, 0);
     EXPECT_FALSE(p->bSaveItems()) << "nothing is saved during a run";
 }
 
@@ -249,13 +249,13 @@ TEST_F(RobotScreen, TakingAnotherItemsGroupSwapsTheGroups) {
     p->vSetCursor(0, 5);
     m_iGroupAnswer = 3;
     p->iOnKey(KEY_ENTER);
-    EXPECT_EQ(p->rItem(0).iGroup, 3);
-    EXPECT_EQ(p->rItem(3).iGroup, 0);
+    EXPECT_EQ(+p->rItem(0).iGroup, 3);
+    EXPECT_EQ(+p->rItem(3).iGroup, 0);
     // A free group is simply taken.
     m_iGroupAnswer = 8;
     p->iOnKey(KEY_ENTER);
-    EXPECT_EQ(p->rItem(0).iGroup, 8);
-    EXPECT_EQ(p->rItem(3).iGroup, 0);
+    EXPECT_EQ(+p->rItem(0).iGroup, 8);
+    EXPECT_EQ(+p->rItem(3).iGroup, 0);
 }
 
 TEST_F(RobotScreen, ScheduleModesSetTheirDefaults) {
@@ -264,7 +264,7 @@ TEST_F(RobotScreen, ScheduleModesSetTheirDefaults) {
     m_iMenuAnswer = 1;
     p->iOnKey(KEY_ENTER);
     const T_RobotSchedule& s = p->rItem(0).tSchedule;
-    EXPECT_EQ(s.iMode, kRobotModeRepeated);
+    EXPECT_EQ(+s.iMode, kRobotModeRepeated);
     EXPECT_EQ(p->sCellText(0, 7), "01:00");
     EXPECT_EQ(p->sCellText(0, 8), "09:00");
     EXPECT_EQ(p->sCellText(0, 9), "13:30");
@@ -272,7 +272,7 @@ TEST_F(RobotScreen, ScheduleModesSetTheirDefaults) {
     m_iMenuAnswer = 0;
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(m_vMenuFirst.back(), 1) << "the menu starts at the current mode";
-    EXPECT_EQ(s.iMode, kRobotModeTimed);
+    EXPECT_EQ(+s.iMode, kRobotModeTimed);
     EXPECT_EQ(p->sCellText(0, 8), "18:00");
     EXPECT_EQ(p->sCellText(0, 7), "-");
     EXPECT_EQ(p->sCellText(0, 10), "-") << "the completion is cleared";
@@ -293,7 +293,7 @@ TEST(RobotTimeDigit, TypedTimesAreNeverZeroAndStayWithinTheDay) {
     };
     for (const T_Case& c : a) {
         std::string s = c.pszFrom;
-        EXPECT_EQ(bRobotTimeDigit(s, c.iPos, c.c), c.bTaken) << c.pszFrom << " " << c.iPos << c.c;
+        EXPECT_EQ(bRobotTimeDigit(s, c.iPos, c.c), +c.bTaken) << c.pszFrom << " " << c.iPos << c.c;
         EXPECT_EQ(s, c.pszTo) << c.pszFrom << " " << c.iPos << c.c;
     }
 }
@@ -305,12 +305,12 @@ TEST_F(RobotScreen, TheTimeEditorTurnsZeroIntoOneMinute) {
     p->vSetCursor(0, 7);
     for (int k : {int('0'), int('0'), int('0'), int('0'), int(KEY_ENTER)}) vKey(k);
     p->iOnKey(KEY_ENTER);
-    EXPECT_EQ(p->rItem(0).tSchedule.iPeriod, 60);
+    EXPECT_EQ(+p->rItem(0).tSchedule.iPeriod, 60);
     EXPECT_EQ(p->sCellText(0, 7), "00:01");
     // ESC leaves the value.
     for (int k : {int('0'), int('5'), int(KEY_ESC)}) vKey(k);
     p->iOnKey(KEY_ENTER);
-    EXPECT_EQ(p->rItem(0).tSchedule.iPeriod, 60);
+    EXPECT_EQ(+p->rItem(0).tSchedule.iPeriod, 60);
     // The cursor passes over the colon both ways and a digit a position
     // does not take is ignored: 1, 2, LEFT, 5, 7 (no minute tens of 7), 3.
     p->vSetCursor(0, 9);
@@ -318,7 +318,7 @@ TEST_F(RobotScreen, TheTimeEditorTurnsZeroIntoOneMinute) {
         vKey(k);
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(p->sCellText(0, 9), "15:30");
-    EXPECT_EQ(p->rItem(0).tSchedule.iEnd, 15 * 3600 + 30 * 60);
+    EXPECT_EQ(+p->rItem(0).tSchedule.iEnd, 15 * 3600 + 30 * 60);
 }
 
 TEST_F(RobotScreen, ATimedItemRefusesPeriodAndEndButTakesItsStart) {
@@ -339,9 +339,9 @@ TEST_F(RobotScreen, ATimedItemRefusesPeriodAndEndButTakesItsStart) {
             EXPECT_EQ(m_vErrors[0], "定時執行無法設定週期與結束時間");
         }
     }
-    EXPECT_EQ(p->rItem(0).tSchedule.iStart, 12 * 3600 + 30 * 60);
-    EXPECT_EQ(p->rItem(0).tSchedule.iPeriod, 0);
-    EXPECT_EQ(p->rItem(0).tSchedule.iEnd, 0);
+    EXPECT_EQ(+p->rItem(0).tSchedule.iStart, 12 * 3600 + 30 * 60);
+    EXPECT_EQ(+p->rItem(0).tSchedule.iPeriod, 0);
+    EXPECT_EQ(+p->rItem(0).tSchedule.iEnd, 0);
     // The cursor passes over them too.
     p->vSetCursor(0, 6);
     p->iOnKey(KEY_RIGHT);
@@ -374,7 +374,7 @@ TEST_F(RobotScreen, OnlyAUserConditionIsStoredForASmartItem) {
         m_iConditionAnswer = c.iChosen;
         p->vSetCursor(0, 3);
         p->iOnKey(KEY_ENTER);
-        EXPECT_EQ(p->rItem(0).iCondition, c.iStored) << c.iChosen;
+        EXPECT_EQ(+p->rItem(0).iCondition, +c.iStored) << c.iChosen;
         // A new condition's name is looked up again: the first six bytes of its
         // label, without a name "條件" and the number plus one.
         const std::string sLabel = ("條件" + std::to_string(c.iStored + 1)).substr(0, 6);
@@ -393,8 +393,8 @@ TEST_F(RobotScreen, AnEmptyRowBecomesANewItemWithTheFirstFreeGroup) {
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(m_vAsked, std::vector<std::string>(2, "是否設定新條件"));
     EXPECT_EQ(p->rItem(6).byInUse, 1);
-    EXPECT_EQ(p->rItem(6).iGroup, 1);
-    EXPECT_EQ(p->rItem(6).iEnabled, 1) << "column 1 of the new item was toggled on";
+    EXPECT_EQ(+p->rItem(6).iGroup, 1);
+    EXPECT_EQ(+p->rItem(6).iEnabled, 1) << "column 1 of the new item was toggled on";
 }
 
 TEST_F(RobotScreen, CtrlXInterruptsOnlyARunAndAbortsOnlyARunningOrJustCompletedItem) {
@@ -421,7 +421,7 @@ TEST_F(RobotScreen, CtrlXInterruptsOnlyARunAndAbortsOnlyARunningOrJustCompletedI
         N_Alarm::g_bRobotAbort = false;
         m_vAsked.clear();
         p->iOnKey(KEY_CTRL | 'X');
-        EXPECT_EQ(N_Alarm::g_bRobotAbort.load(), c.bAbort) << c.pszName;
+        EXPECT_EQ(N_Alarm::g_bRobotAbort.load(), +c.bAbort) << c.pszName;
         EXPECT_EQ(vCommands(), c.vSent) << c.pszName;
         EXPECT_EQ(m_vAsked.size(), c.bRunning ? 1u : 0u) << c.pszName;
         g_bRobotRunning = false;
@@ -457,7 +457,7 @@ TEST_F(RobotScreen, RunsSaveTheItemsAndSendTheirCommand) {
         N_FastSrchRobot::g_bRobotReloadItems = false;
         N_FastSrchRobot::g_iRobotScreen = -1;
     }
-    EXPECT_EQ(m_tAlarm.iSaves, 3) << "the alarm settings are saved with the items";
+    EXPECT_EQ(+m_tAlarm.iSaves, 3) << "the alarm settings are saved with the items";
     // A second start during a run is refused.
     auto p = pOpen();
     vCommands();
@@ -476,12 +476,12 @@ TEST_F(RobotScreen, CtrlDigitLeavesForThePotentialStockQuoteOfTheGroup) {
     for (const T_Case& c : {T_Case{'1', 0}, T_Case{'4', 3}, T_Case{'9', 8}, T_Case{'0', 9}}) {
         auto p = pOpen();
         EXPECT_EQ(p->iOnKey(KEY_CTRL | c.cDigit), 144) << c.cDigit;
-        EXPECT_EQ(m_nav.m_iFsGroup, c.iGroup);
+        EXPECT_EQ(m_nav.m_iFsGroup, +c.iGroup);
         C_ReadWrite_SCREEN rw;
         ASSERT_TRUE(rw.bReadSetting());
         const T_StkScreen& b = rw.blocks[rw.active];
         EXPECT_EQ(b.user_type, 8) << c.cDigit;
-        EXPECT_EQ(b.byItems >> 4, c.iGroup) << "the group in the upper four bits";
+        EXPECT_EQ(b.byItems >> 4, +c.iGroup) << "the group in the upper four bits";
         EXPECT_EQ(b.quo_type, 1) << "the block's display word";
     }
     // No at the question stays on the screen and writes nothing: group 9 stays.
@@ -506,20 +506,20 @@ TEST_F(RobotScreen, LeavingSavesTheItemsButNotDuringARun) {
     EXPECT_EQ(m_vAsked, std::vector<std::string>{"離開"});
     T_RobotItems aRead;
     ASSERT_TRUE(bReadRobotItems(aRead, 0));
-    EXPECT_EQ(aRead[2].iCondition, 7);
+    EXPECT_EQ(+aRead[2].iCondition, 7);
 }
 
 TEST_F(RobotScreen, ReEnteringDuringARunShowsTheElapsedTimesOfTheAnswers) {
     auto p = pOpen();
-    EXPECT_EQ(p->rStatus().iStatus, 8);
+    EXPECT_EQ(+p->rStatus().iStatus, 8);
     // Malformed texts first: too short, and a timed status without its time.
     for (const char* psz : {"00,1", "00,10", "03,11,0915", "00,10,090000", "03,11,091500"}) vSendStatus(psz);
     p->vPollStatus();
     EXPECT_TRUE(p->bRunningDisplay()) << "status 10 is stored as 4";
-    EXPECT_EQ(p->rStatus().iStatus, 0) << "status 11 is stored as 0";
-    EXPECT_EQ(p->rStatus().iItem, 3);
-    EXPECT_EQ(p->rStatus().wRunHour, 9);
-    EXPECT_EQ(p->rStatus().wRunMinute, 0);
+    EXPECT_EQ(+p->rStatus().iStatus, 0) << "status 11 is stored as 0";
+    EXPECT_EQ(+p->rStatus().iItem, 3);
+    EXPECT_EQ(+p->rStatus().wRunHour, 9);
+    EXPECT_EQ(+p->rStatus().wRunMinute, 0);
     EXPECT_EQ(p->sStatusText(), "項目4已執行05:30");
     // The item completes at 09:21:10: 6 minutes 10 seconds; the items are read again.
     T_RobotItems a;
@@ -597,8 +597,8 @@ TEST_F(RobotScreen, UnusedGoldConditionsAreRemovedAndTheItemsRenumbered) {
     ASSERT_EQ(m_tAlarm.vConditions[1].size(), 2u);
     EXPECT_EQ(m_tAlarm.vConditions[1][0].m_sItemName, "c1");
     EXPECT_EQ(m_tAlarm.vConditions[1][1].m_sItemName, "c3");
-    EXPECT_EQ(p->rItem(0).iGoldIndex, 1);
-    EXPECT_EQ(p->rItem(1).iGoldIndex, 0);
+    EXPECT_EQ(+p->rItem(0).iGoldIndex, 1);
+    EXPECT_EQ(+p->rItem(1).iGoldIndex, 0);
     EXPECT_EQ(p->sCellText(0, 3), " c3");
     EXPECT_EQ(p->sCellText(0, 4), " 2330") << "the scope is the commodity without its market mark";
     EXPECT_EQ(p->sCellText(1, 4), " TSE");
@@ -633,7 +633,7 @@ TEST_F(RobotScreen, ADamagedItemFileLeavesTheRobotGroupAlone) {
         auto p = pOpen();
         EXPECT_TRUE(tTrace.bHasLineStarting("[ROBOT] ROBOT.DAT item 2: bad")) << c.pszName;
         EXPECT_EQ(p->rItem(1).byInUse, 0) << c.pszName;
-        EXPECT_EQ(p->rItem(0).iGoldIndex, 0) << c.pszName;
+        EXPECT_EQ(+p->rItem(0).iGoldIndex, 0) << c.pszName;
         ASSERT_EQ(m_tAlarm.vConditions[1].size(), 2u) << c.pszName;
         EXPECT_EQ(m_tAlarm.vConditions[1][1].m_sItemName, "c1") << c.pszName;
         namespace fs = std::filesystem;
@@ -667,9 +667,9 @@ TEST_F(RobotScreen, ANewGoldConditionIsAddedToTheRobotGroup) {
     p->iOnKey(KEY_ENTER);
     EXPECT_EQ(m_vMenus.back(), "智慧選股");
     EXPECT_EQ(m_vMenuFirst.back(), 0) << "the menu starts at the current engine";
-    EXPECT_EQ(p->rItem(0).iEngine, kRobotEngineGold);
+    EXPECT_EQ(+p->rItem(0).iEngine, kRobotEngineGold);
     ASSERT_EQ(m_tAlarm.vConditions[1].size(), 1u);
-    EXPECT_EQ(p->rItem(0).iGoldIndex, 0);
+    EXPECT_EQ(+p->rItem(0).iGoldIndex, 0);
     EXPECT_EQ(p->sCellText(0, 3), " 突破");
     // Cancelled: nothing changes.
     m_tAlarm.bEditAnswer = false;
@@ -705,9 +705,9 @@ TEST_F(RobotScreen, TheScopeOfAnAdvancedItem) {
         m_iGroupAnswer = c.iGroupChosen;
         p->vSetCursor(0, 4);
         p->iOnKey(KEY_ENTER);
-        EXPECT_EQ(p->rItem(0).tSetting.iScope, c.iScope) << c.pszName;
+        EXPECT_EQ(+p->rItem(0).tSetting.iScope, +c.iScope) << c.pszName;
         if (c.iScope == kFS2ScopeSelf || c.iScope == kFS2ScopePotential) {
-            EXPECT_EQ(p->rItem(0).tSetting.iList, c.iList) << c.pszName;
+            EXPECT_EQ(+p->rItem(0).tSetting.iList, +c.iList) << c.pszName;
         }
         EXPECT_EQ(p->sCellText(0, 4), c.pszText) << c.pszName;
     }
@@ -741,7 +741,7 @@ TEST_F(RobotScreen, TheMouseTakesCellsAndTheCommandBarsButtons) {
     for (const T_Case& c : {T_Case{0, KEY_CTRL | 'R'}, T_Case{3, KEY_CTRL | '1'}, T_Case{4, KEY_DEL}, T_Case{7, KEY_ESC}}) {
         p->vOnMouse(MOUSE_LBUTTON_DBLCLK, p->iButtonRight(c.iButton), y);
         ASSERT_NE(iReadInputEvent(ev), 0) << c.iButton;
-        EXPECT_EQ(ev.wCode, c.iKey) << c.iButton;
+        EXPECT_EQ(+ev.wCode, +c.iKey) << c.iButton;
     }
 }
 
@@ -751,19 +751,19 @@ TEST_F(RobotScreen, MovesExchangeWholeRecordsAndTheCursorFollows) {
     p->vSetCursor(1, 3);
     p->iOnKey(KEY_SHIFT | KEY_DOWN);
     EXPECT_EQ(p->iCursorRow(), 2);
-    EXPECT_EQ(p->rItem(2).iCondition, 11);
-    EXPECT_EQ(p->rItem(2).iGroup, 1) << "the group goes with the item";
-    EXPECT_EQ(p->rItem(1).iGroup, 2);
+    EXPECT_EQ(+p->rItem(2).iCondition, 11);
+    EXPECT_EQ(+p->rItem(2).iGroup, 1) << "the group goes with the item";
+    EXPECT_EQ(+p->rItem(1).iGroup, 2);
     p->iOnKey(KEY_SHIFT | KEY_UP);
     EXPECT_EQ(p->iCursorRow(), 1);
-    EXPECT_EQ(p->rItem(1).iCondition, 11);
+    EXPECT_EQ(+p->rItem(1).iCondition, 11);
     p->vSetCursor(9, 3);
     p->iOnKey(KEY_SHIFT | KEY_DOWN);
     EXPECT_EQ(p->iCursorRow(), 9);
     p->vSetCursor(0, 3);
     p->iOnKey(KEY_SHIFT | KEY_UP);
     EXPECT_EQ(p->iCursorRow(), 0);
-    EXPECT_EQ(p->rItem(0).iGroup, 0);
+    EXPECT_EQ(+p->rItem(0).iGroup, 0);
 }
 
 // The program's robot group over an alarm-manager session: ALARM.SET of the
@@ -823,7 +823,7 @@ TEST_F(RobotScreen, TheProgramsRobotGroupIsKeptInStepWithTheGoldItemsInAlarmSet)
     vSetRobotAlarmGroupFactory([&tKernel] { return pNewRobotSessionAlarmGroup(&tKernel); });
     auto p = pOpen();
     EXPECT_EQ(p->iRobotGroup(), 1);
-    EXPECT_EQ(p->rItem(0).iGoldIndex, 0) << "the two conditions before it are gone";
+    EXPECT_EQ(+p->rItem(0).iGoldIndex, 0) << "the two conditions before it are gone";
     ASSERT_EQ(p->vConditions().size(), 1u);
     EXPECT_EQ(p->vConditions()[0].m_vArguments, std::vector<double>{40});
     EXPECT_EQ(p->sCellText(0, 3), " 成交價高於");
@@ -839,7 +839,7 @@ TEST_F(RobotScreen, TheProgramsRobotGroupIsKeptInStepWithTheGoldItemsInAlarmSet)
     EXPECT_EQ(vRead[1].Switch, 1) << "the robot group is switched on";
     T_RobotItems aRead;
     ASSERT_TRUE(bReadRobotItems(aRead, 0));
-    EXPECT_EQ(aRead[0].iGoldIndex, 0);
+    EXPECT_EQ(+aRead[0].iGoldIndex, 0);
 }
 
 }  // namespace
