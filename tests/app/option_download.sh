@@ -5,7 +5,9 @@
 # with only 個股選擇權 chosen (the simulated index options' product code is
 # one this kind converts), ENTER on 每日電傳 downloads today's ".OD3" and
 # ".OM1": the played monthly series gain today's day bar, and the day file
-# becomes CUR_OPT.DAT.
+# becomes CUR_OPT.DAT, which the running options kernel reads again; after a
+# restart the option screen 431 opens on it and the day chart of its
+# strike's call ends on today's bar.
 set -euo pipefail
 bin=$1
 server=$2
@@ -29,6 +31,11 @@ start "ESC,H,DOWN,ENTER${rows},ESC"
 wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
 wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
 stop "the settings"
+# The options kernel wrote its CUR_OPT.DAT at the end; made a day older, it
+# is the status the downloaded day replaces (a file of the same day stays).
+cur=$(find "$data" -maxdepth 1 -iname "cur_opt.dat" | head -1)
+[ -n "$cur" ] || fail "the options kernel wrote no CUR_OPT.DAT"
+touch -d "$(date -u -d "@$(( $(date +%s) - 2 * 86400 ))" '+%F %T')" "$cur"
 start "ESC,H,ENTER"
 wait_for 300 traced "轉檔正常結束，重畫畫面結束" || fail "the conversion did not end on the screen"
 log
@@ -39,6 +46,30 @@ while IFS= read -r f; do
   [ "$(last_day "$f")" = "$today" ] && n=$((n + 1))
 done < <(find "$data" -ipath "*/his/day/option/*" -type f)
 [ "$n" -gt 0 ] || fail "no option series' day file gained today's bar"
-[ -n "$(find "$data" -iname "cur_opt.dat" | head -1)" ] || fail "the day file did not become CUR_OPT.DAT"
+[ "$(( $(stat -c %Y "$cur") / 86400 ))" -gt "$(( $(date +%s) / 86400 - 2 ))" ] ||
+  fail "the day file did not become CUR_OPT.DAT (it is still the older one)"
+# The running options kernel read the new CUR_OPT.DAT.
+grep -qE "\[OPKernel\] 重新讀取\[CUR_OPT.DAT\], 已讀\[[1-9][0-9]*\]筆" "$work/log" ||
+  fail "the running options kernel did not read the new CUR_OPT.DAT"
 stop "the download"
-echo "option download: $n option series gained today's ($today) bar from screen 115"
+
+# After a restart the options kernel starts on that CUR_OPT.DAT; Alt+L and
+# the first series open the option quotation screen 431, F8 the day chart of
+# its strike's call, whose last bar is today's from the history.
+start "A_L,DOWN,ENTER,F8"
+wait_for 150 traced "[iOptionQuotation] IN" || fail "Alt+L did not open the option screen after the restart"
+wait_for 60 traced "[Tek] 日線 IN" || fail "F8 on the option screen did not open the strike's day chart"
+settle 3
+stop "the option day chart"
+log
+grep -qE "\[OPKernel\] 讀取\[CUR_OPT.DAT\], 已讀\[[1-9][0-9]*\]筆" "$work/log" ||
+  fail "the options kernel did not start on the new CUR_OPT.DAT"
+grep -qE "\[選擇權報價\]序列.*履約價\[[1-9][0-9]*\]列" "$work/log" || fail "the option screen built no strike row"
+line=$(grep -F "[Tek] 日線 " "$work/log" | grep -F "K線數[" | tail -n 1)
+[ -n "$line" ] || fail "the option day chart did not say its bars"
+chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
+chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")
+roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+[ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] && [ "$chart_live" = 0 ] ||
+  fail "the option day chart's last bar is of $chart_day with $chart_live bars after the history, not today's from the history: $line"
+echo "option download: $n option series gained today's ($today) bar from screen 115; the kernel read the new CUR_OPT.DAT; after a restart 431 and the strike's day chart ($chart_day)"
