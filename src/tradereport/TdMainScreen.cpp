@@ -70,6 +70,8 @@ int iTdEventKeyOf(const T_InputEvent& ev) {
 void vTdWaitKey() {
     for (;;) {
         if (rKeyFilterHooks().bCheckExitRequest()) return;
+        // A key of a scripted run waits for an empty queue, as in every other key wait.
+        bOfferScriptedKey();
         rInputHost().vFlushScreen();
         rInputHost().vSleep(10);
         T_InputEvent ev;
@@ -82,6 +84,7 @@ void vTdWaitKey() {
 int iTdReadKey() {
     for (;;) {
         if (rKeyFilterHooks().bCheckExitRequest()) return KEY_ESC;
+        bOfferScriptedKey();
         rInputHost().vFlushScreen();
         rInputHost().vSleep(10);
         T_InputEvent ev;
