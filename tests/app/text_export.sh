@@ -99,7 +99,10 @@ LC_ALL=C grep -q '^10' "$f" && fail "$name lists an index row"
 # The data menu as S and T show it, kept as PNG (copied to $TQ_SNAPSHOT_DIR).
 start ESC,S,T
 wait_for 150 traced "[keys] T" || fail "S and T did not reach the program"
-snapshot text_export_menu
+# The menu stays as it is drawn: the last frame is the one.
+settle 3
+wait_for 30 keep_frame text_export_menu || fail "no frame of the data menu"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/text_export_menu.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "the data menu"
 echo "text export: $(basename "${futures[0]}"), $(wc -l <"${futures[0]}") lines; $name, $(wc -l <"$f") lines; TSE.TXT, $(wc -l <"$tse") lines; 1101_OI.TXT, $(wc -l <"$loan") lines"
 echo "text export: INDEX.TXT $(iconv -f CP950 -t UTF-8 -c "$index" | sed -n 2p | tr -d '\r')"
