@@ -60,14 +60,19 @@ grep -qF "[國際指數]設定日期[$(date -u +%Y%m%d)]" "$work/log" || fail "t
 [ "$(stat -c %s "$dji5")" -gt "$dji5_before" ] || fail "DJI's 5-minute file gained no bar of today"
 stop "the download"
 
-# The international indices screen (Alt+F7) and F8 on its first box: the
-# world index's day chart ends on today's bar from the history.
+# The international indices screen (Alt+F7): F8 leads to the day chart of
+# the box under the cursor once the window's quote type is the international
+# list, which the first F8 sets; after a restart DOWN, RIGHT and F8 open the
+# day chart of DJI (the seventh box), which ends on today's bar.
 start "A_F7,F8"
 wait_for 150 traced "[Tek] 日線 IN" || fail "F8 on the international indices screen did not open a day chart"
+stop "the first day chart"
+start "A_F7,DOWN,RIGHT,F8"
+wait_for 150 traced "[Tek] 日線 IN DJI" || fail "DOWN, RIGHT and F8 on the international indices screen did not open DJI's day chart"
 settle 3
-stop "the world index's day chart"
+stop "DJI's day chart"
 log
-line=$(grep -F "[Tek] 日線 " "$work/log" | grep -F "K線數[" | tail -n 1)
+line=$(grep -F "[Tek] 日線 DJI K線數[" "$work/log" | tail -n 1)
 [ -n "$line" ] || fail "the day chart did not say its bars"
 chart_code=$(sed 's/.*\[Tek\] 日線 \([^ ]*\) K線數.*/\1/' <<<"$line")
 chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")

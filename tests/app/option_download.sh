@@ -6,8 +6,8 @@
 # one this kind converts), ENTER on 每日電傳 downloads today's ".OD3" and
 # ".OM1": the played monthly series gain today's day bar, and the day file
 # becomes CUR_OPT.DAT, which the running options kernel reads again; after a
-# restart the option screen 431 opens on it and the day chart of its
-# strike's call ends on today's bar.
+# restart the option screen 431 opens on it, the tick chart of its strike's
+# call shows the day and that contract's day chart ends on today's bar.
 set -euo pipefail
 bin=$1
 server=$2
@@ -54,17 +54,20 @@ grep -qE "\[OPKernel\] 重新讀取\[CUR_OPT.DAT\], 已讀\[[1-9][0-9]*\]筆" "$
 stop "the download"
 
 # After a restart the options kernel starts on that CUR_OPT.DAT; Alt+L and
-# the first series open the option quotation screen 431, F8 the day chart of
-# its strike's call, whose last bar is today's from the history.
-start "A_L,DOWN,ENTER,F8"
+# the first series open the option quotation screen 431, ENTER the tick
+# chart 433 of the strike's call with today's ticks, F8 its day chart,
+# whose last bar is today's from the history.
+start "A_L,DOWN,ENTER,ENTER,F8"
 wait_for 150 traced "[iOptionQuotation] IN" || fail "Alt+L did not open the option screen after the restart"
-wait_for 60 traced "[Tek] 日線 IN" || fail "F8 on the option screen did not open the strike's day chart"
+wait_for 60 traced "[iOptionTickChart] IN" || fail "ENTER on the option screen did not open the strike's tick chart"
+wait_for 60 traced "[Tek] 日線 IN" || fail "F8 on the option tick chart did not open the contract's day chart"
 settle 3
 stop "the option day chart"
 log
 grep -qE "\[OPKernel\] 讀取\[CUR_OPT.DAT\], 已讀\[[1-9][0-9]*\]筆" "$work/log" ||
   fail "the options kernel did not start on the new CUR_OPT.DAT"
 grep -qE "\[選擇權報價\]序列.*履約價\[[1-9][0-9]*\]列" "$work/log" || fail "the option screen built no strike row"
+grep -qF "沒有即時資料" "$work/log" && fail "the option tick chart found no live data of the strike"
 line=$(grep -F "[Tek] 日線 " "$work/log" | grep -F "K線數[" | tail -n 1)
 [ -n "$line" ] || fail "the option day chart did not say its bars"
 chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
@@ -72,4 +75,4 @@ chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")
 roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
 [ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] && [ "$chart_live" = 0 ] ||
   fail "the option day chart's last bar is of $chart_day with $chart_live bars after the history, not today's from the history: $line"
-echo "option download: $n option series gained today's ($today) bar from screen 115; the kernel read the new CUR_OPT.DAT; after a restart 431 and the strike's day chart ($chart_day)"
+echo "option download: $n option series gained today's ($today) bar from screen 115; the kernel read the new CUR_OPT.DAT; after a restart 431, the strike's tick chart and its day chart ($chart_day)"
