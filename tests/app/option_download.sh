@@ -46,6 +46,17 @@ while IFS= read -r f; do
   [ "$(last_day "$f")" = "$today" ] && n=$((n + 1))
 done < <(find "$data" -ipath "*/his/day/option/*" -type f)
 [ "$n" -gt 0 ] || fail "no option series' day file gained today's bar"
+# The index options' near month (the lowest month folder of product 40):
+# a call and a put gained today's bar.
+near=$(find "$data" -ipath "*/his/day/option/94/0040/*" -type d | sort | head -1)
+[ -n "$near" ] || fail "no day files of the index options"
+calls=0 puts=0
+for f in "$near"/*C "$near"/*P; do
+  [ -f "$f" ] && [ "$(last_day "$f")" = "$today" ] || continue
+  case "$f" in *C) calls=$((calls + 1)) ;; *P) puts=$((puts + 1)) ;; esac
+done
+[ "$calls" -gt 0 ] && [ "$puts" -gt 0 ] ||
+  fail "the index options' near month ($(basename "$near")) has $calls calls and $puts puts with today's bar"
 [ "$(( $(stat -c %Y "$cur") / 86400 ))" -gt "$(( $(date +%s) / 86400 - 2 ))" ] ||
   fail "the day file did not become CUR_OPT.DAT (it is still the older one)"
 # The running options kernel read the new CUR_OPT.DAT.
@@ -75,4 +86,4 @@ chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")
 roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
 [ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] && [ "$chart_live" = 0 ] ||
   fail "the option day chart's last bar is of $chart_day with $chart_live bars after the history, not today's from the history: $line"
-echo "option download: $n option series gained today's ($today) bar from screen 115; the kernel read the new CUR_OPT.DAT; after a restart 431, the strike's tick chart and its day chart ($chart_day)"
+echo "option download: $n option series gained today's ($today) bar from screen 115 ($calls calls, $puts puts of the near month); the kernel read the new CUR_OPT.DAT; after a restart 431, the strike's tick chart and its day chart ($chart_day)"
