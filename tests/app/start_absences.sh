@@ -47,8 +47,8 @@ program_pid=""
 log
 
 # An absence line, without its time stamp; each once (the kernels' lines
-# come at every cycle).
-grep -E 'not (built|attached|wired|installed)|stand-in|尚未|no [a-zA-Z -]+ (attached|installed)' "$work/log" |
+# come at every cycle). A start that traces none leaves the list empty.
+{ grep -E 'not (built|attached|wired|installed)|stand-in|尚未|no [a-zA-Z -]+ (attached|installed)' "$work/log" || true; } |
   sed -E 's/^<[^>]*> //' | LC_ALL=C sort -u >"$work/seen"
 new=$(LC_ALL=C comm -23 "$work/seen" "$work/listed")
 gone=$(LC_ALL=C comm -13 "$work/seen" "$work/listed")
