@@ -6,7 +6,8 @@
 # the back office's DEAL_PASSKEY), no "NONPASSWORD". The receiver starts
 # with the program and a fill of the demo account shows its notice on the
 # first screen; T on 144 refuses a wrong password with "密碼輸入錯誤" and
-# opens the deal query with the day's deals after the right one.
+# opens the deal query with the day's deals after the right one; A_B sets
+# a check digit and U the screens' font size, which TDUSER.FNT keeps.
 set -euo pipefail
 bin=$1
 server=$2
@@ -39,12 +40,20 @@ stop "the notices"
 
 # A wrong password (the message box takes SPACE), then the right one: the
 # account, the password, ENTER on the empty stock field.
-start "T,1,2,3,4,ENTER,9,9,9,9,ENTER,ENTER,SPACE,1,2,3,4,ENTER,1,2,3,4,ENTER,ENTER"
+# Then A_B, UP and ESC set the margin files' check digit off; U, DOWN and
+# ENTER choose the font size after the screen's (32 after the headless
+# screen's 24), which the stop keeps in TDUSER.FNT.
+start "T,1,2,3,4,ENTER,9,9,9,9,ENTER,ENTER,SPACE,1,2,3,4,ENTER,1,2,3,4,ENTER,ENTER,A_B,UP,ESC,U,DOWN,ENTER"
 wait_for 120 traced "[TdMainScreen] 成交回報查詢系統" || fail "T did not open the deal query"
 wait_for 60 traced "[TdMainScreen] 密碼輸入錯誤" || fail "the wrong password was not refused"
 wait_for 60 traced "[TdDeal] 00001234: 7 rows" || fail "the right password did not open the demo account's deals"
+wait_for 60 traced "[TdMainScreen] check digits: margin 0, depository 1" || fail "A_B, UP and ESC did not set the check digit"
+wait_for 60 traced "[TdMainScreen] font size " || fail "U, DOWN and ENTER did not choose a font size"
 log
+size=$(grep -F "[TdMainScreen] font size " "$work/log" | tail -n 1 | sed 's/.*font size //')
 grep -qF "password store closed" "$work/log" && fail "the password store did not open"
 rows=$(grep -F "[TdDeal] 00001234: 7 rows" "$work/log" | tail -n 1 | sed 's/.*00001234: //')
 stop "the login"
-echo "trade_login: the notice of 00001234 on the first screen; a wrong password refused; 1234 opens 371: $rows"
+[ "$(od -An -t d2 "$data/FFFFFFFF/TDUSER.FNT" 2>/dev/null | tr -d ' ')" = "$size" ] ||
+  fail "the stop did not keep the font size $size in TDUSER.FNT"
+echo "trade_login: the notice of 00001234 on the first screen; a wrong password refused; 1234 opens 371: $rows; A_B's check digit and U's font size $size kept"
