@@ -18,20 +18,15 @@ history_root --days 30
 start_server "$server" --scenario tcp-realtime --start 13:20 --speed 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
+. "$(dirname "$0")/download_today.sh"
 
 today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
-last_day() { od -An -t d2 -j $(( $(stat -c %s "$1") - 46 )) -N2 "$1" | tr -d ' '; }
 # 更改設定, SPACE drops every chosen row but 國際金融 (row 18); 個股選擇權
 # (row 16) is not chosen; ESC stores the choices and goes back to the actions.
 rows=",SPACE"
 for _ in $(seq 15); do rows="$rows,DOWN,SPACE"; done
 rows="$rows,DOWN,DOWN,SPACE"
-start "ESC,H,DOWN,ENTER${rows},ESC"
-wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
-wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
-stop "the settings"
-touch "$work/before"
-start "ESC,H,ENTER"
+choose_then_download "$rows"
 wait_for 300 traced "[國際金融]轉檔完畢" || fail "the international finance conversion did not end"
 log
 grep -qE "request code 145 days [0-9]+-$today" "$work/server.log" || fail "the server was not asked for the finance files up to today"

@@ -18,12 +18,12 @@ history_root --days 30
 start_server "$server" --scenario tcp-realtime --start 13:20 --speed 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
+. "$(dirname "$0")/download_today.sh"
 
 today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
 dji=$(find "$data" -ipath "*/his/day/0630/dji" | head -1)
 twd=$(find "$data" -ipath "*/his/day/0400/twd" | head -1)
 [ -n "$dji" ] && [ -n "$twd" ] || fail "mkhistory wrote no float day files of DJI and TWD"
-last_day() { od -An -t d2 -j $(( $(stat -c %s "$1") - 46 )) -N2 "$1" | tr -d ' '; }
 dji_before=$(stat -c %s "$dji")
 dji1=$(find "$data" -ipath "*/his/min1/0630/dji" | head -1)
 dji5=$(find "$data" -ipath "*/his/min5/0630/dji" | head -1)
@@ -39,11 +39,7 @@ for _ in $(seq 6); do rows="$rows,DOWN,SPACE"; done
 rows="$rows,DOWN"
 for _ in $(seq 8); do rows="$rows,DOWN,SPACE"; done
 rows="$rows,DOWN,DOWN,SPACE,DOWN,SPACE"
-start "ESC,H,DOWN,ENTER${rows},ESC"
-wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
-wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
-stop "the settings"
-start "ESC,H,ENTER"
+choose_then_download "$rows"
 wait_for 300 traced "[國際指數]轉檔完畢" || fail "the international index conversion did not end"
 log
 grep -qE "request code 150 days [0-9]+-$today" "$work/server.log" || fail "the server was not asked for the international index files up to today"

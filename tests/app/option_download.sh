@@ -19,24 +19,23 @@ history_root --days 30
 start_server "$server" --scenario tcp-realtime --start 13:20 --speed 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
+. "$(dirname "$0")/download_today.sh"
 
 today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
 day=$(date -u +%Y%m%d)
-last_day() { od -An -t d2 -j $(( $(stat -c %s "$1") - 46 )) -N2 "$1" | tr -d ' '; }
 # 更改設定, SPACE on every row 0-18: the chosen ones are dropped, 個股選擇權
 # (row 16) is chosen; ESC stores the choices and goes back to the actions.
 rows=",SPACE"
 for _ in $(seq 18); do rows="$rows,DOWN,SPACE"; done
-start "ESC,H,DOWN,ENTER${rows},ESC"
-wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
-wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
-stop "the settings"
-# The options kernel wrote its CUR_OPT.DAT at the end; made a day older, it
-# is the status the downloaded day replaces (a file of the same day stays).
-cur=$(find "$data" -maxdepth 1 -iname "cur_opt.dat" | head -1)
-[ -n "$cur" ] || fail "the options kernel wrote no CUR_OPT.DAT"
-touch -d "$(date -u -d "@$(( $(date +%s) - 2 * 86400 ))" '+%F %T')" "$cur"
-start "ESC,H,ENTER"
+# The options kernel wrote its CUR_OPT.DAT at the end of the first start;
+# made two days older, it is the status the downloaded day replaces (a file
+# of the same day stays).
+age_status() {
+  cur=$(find "$data" -maxdepth 1 -iname "cur_opt.dat" | head -1)
+  [ -n "$cur" ] || fail "the options kernel wrote no CUR_OPT.DAT"
+  touch -d "$(date -u -d "@$(( $(date +%s) - 2 * 86400 ))" '+%F %T')" "$cur"
+}
+choose_then_download "$rows" age_status
 wait_for 300 traced "轉檔正常結束，重畫畫面結束" || fail "the conversion did not end on the screen"
 log
 grep -qE "request code 151 days [0-9]+-$today" "$work/server.log" || fail "the server was not asked for the option files up to today"
