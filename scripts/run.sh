@@ -24,9 +24,14 @@ fi
 # A fresh data root points the terminal at the test server and logs in at
 # start; a configured one keeps its settings, only an empty server address
 # is filled in.
+# The trade reports are on, watching the demo account of mkhistory's
+# ACCOUNT.SAV, and the back office's password key is the test server's
+# (the demo account 00001234 logs in with 1234).
 config="$data/CONFIG.DAT"
 if [ ! -e "$config" ]; then
-  printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$config"
+  passkey=$("$top/build/tools/quoteserver/quoteserver" --demo-deal-passkey 2>/dev/null || true)
+  printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nIPX_DEAL=Y\r\nAUTO_READ_DEAL=Y\r\n' "$address" >"$config"
+  [ -z "$passkey" ] || printf 'DEAL_PASSKEY=%s\r\n' "$passkey" >>"$config"
 else
   sed -i "s/^IP_ADDR=\r\?$/IP_ADDR=$address\r/" "$config"
 fi

@@ -1,6 +1,7 @@
 #include "tradereport/TdMainScreen.h"
 
 #include "display/DrawApi.h"
+#include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
 #include "display/KeyCode.h"
 #include "display/KeyFilter.h"
@@ -69,6 +70,8 @@ int iTdEventKeyOf(const T_InputEvent& ev) {
 void vTdWaitKey() {
     for (;;) {
         if (rKeyFilterHooks().bCheckExitRequest()) return;
+        // A key of a scripted run waits for an empty queue, as in every other key wait.
+        bOfferScriptedKey();
         rInputHost().vFlushScreen();
         rInputHost().vSleep(10);
         T_InputEvent ev;
@@ -81,6 +84,7 @@ void vTdWaitKey() {
 int iTdReadKey() {
     for (;;) {
         if (rKeyFilterHooks().bCheckExitRequest()) return KEY_ESC;
+        bOfferScriptedKey();
         rInputHost().vFlushScreen();
         rInputHost().vSleep(10);
         T_InputEvent ev;
@@ -140,6 +144,8 @@ void vWipeTdKeptKey() {
     g_tTdSession.bKeptKey = false;
 }
 
+bool bIsTdFontSize(int iSize) { return iSize == 16 || iSize == 20 || iSize == 24 || iSize == 32 || iSize == 40; }
+
 bool bTdScreenOpen(int iCode) {
     switch (iCode) {
     case SCREEN_TRADE_REPORT: return g_tConfig.bInquireDeal;
@@ -174,7 +180,8 @@ std::string sBuildTradeReportMenu() {
 void vSetTdQueryScreens(I_TdQueryScreens* p) { g_pTdQueries.store(p); }
 bool bTdQueryScreensAttached() { return g_pTdQueries.load() != nullptr; }
 
-C_TdMainScreen::C_TdMainScreen(int iCode, T_Hooks tHooks) : m_iCode(iCode), m_tHooks(std::move(tHooks)) {
+C_TdMainScreen::C_TdMainScreen(int iCode, T_Hooks tHooks)
+    : m_iCode(iCode), m_iScreenCode(iCode), m_tHooks(std::move(tHooks)) {
     vDefaultTdConfig(m_tConfig);
     m_bStoreOpen = m_oStore.bOpen();
 }
@@ -547,10 +554,22 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
         if (m_nField >= iFieldCount()) m_nField = iFieldCount() - 1;
         vRedrawTdScreen(-1);
         return -1;
+    case 'U': return iFontSizeKey();
+    case KEY_CTRL | KEY_F11: m_iScreenCode = SCREEN_STOCK_COMBINED_INFO; return -1;
     case KEY_CLOSING: return SCREEN_START;
-    case KEY_REDRAW: return m_iCode;
+    case KEY_REDRAW: return m_iScreenCode;
     default: return iTypedKey(iKey);
     }
+}
+
+int C_TdMainScreen::iFontSizeKey() {
+    const int iSize = iRunFontSizeDialogFor(iGetThirdFontSize());
+    if (bIsTdFontSize(iSize)) {
+        g_tTdSession.nFontSize = int16_t(iSize);
+        m_tConfig.nFontSize = int16_t(iSize);
+        iBugOut(0, "[TdMainScreen] font size %d", iSize);
+    }
+    return m_iScreenCode;
 }
 
 int C_TdMainScreen::iDealFormatKey(int iKey) {
@@ -678,8 +697,7 @@ int C_TdMainScreen::iRunTdScreen() {
 int iTradeReportScreen(int iCode, C_TdMainScreen::T_Hooks tHooks) {
     if (!bTdScreenOpen(iCode)) return SCREEN_QUOTE_MAIN;
     const int iThird = iGetThirdFontSize();
-    const int16_t nFont = iReadTdFontSize();
-    if (nFont == 16 || nFont == 20 || nFont == 24 || nFont == 32 || nFont == 40) bSetThirdFontSize(nFont);
+    if (bIsTdFontSize(g_tTdSession.nFontSize)) bSetThirdFontSize(g_tTdSession.nFontSize);
     int iNext = SCREEN_MAIN_MENU;
     {
         C_TdMainScreen screen(iCode, std::move(tHooks));

@@ -26,7 +26,11 @@ struct T_TdScreenSession {
     T_TdQueryKey tKept{};
     char szAccount[9] = {};
     char szPassword[9] = {};
+    // The font size of the trade-report screens: TDUSER.FNT's at the start of
+    // the trade-report system, U's choice; 0 leaves the third size as it is.
+    int16_t nFontSize = 0;
 };
+bool bIsTdFontSize(int iSize);
 T_TdScreenSession& rTdScreenSession();
 // The kept key and the key bar's buffers wiped; the flags stay.
 void vWipeTdKeptKey();
@@ -77,6 +81,9 @@ public:
     T_TdScreenConfig m_tConfig{};
     T_TdQueryKey m_tKey{};
     int m_iCode;
+    // The launcher's current code, which a redraw request and U return:
+    // the screen's code until C_F11 sets it to the combined information page.
+    int m_iScreenCode;
     int m_iKind = 0;
     int m_nField = kTdAccountField;
     int16_t m_nFirstRow = 0;
@@ -101,6 +108,9 @@ private:
     // A_0-A_2 (the deal query's column formats) and A_3/A_4 (分筆明細, 分價明細).
     int iDealFormatKey(int iKey);
     int iDetailModeKey(int iKey);
+    // U: the third font's size dialog; a confirmed size becomes the
+    // trade-report font size and settings field 0.
+    int iFontSizeKey();
 
     T_Hooks m_tHooks;
     C_TdPasswordStore m_oStore;

@@ -62,6 +62,8 @@ bool bStartTradeReports() {
         iBugOut(0, "[TradeReports] the account watcher could not be built");
         return false;
     }
+    // TDUSER.FNT once per cycle; a missing or short file keeps the size as it is.
+    if (const int16_t nFont = iReadTdFontSize(); nFont != 0) rTdScreenSession().nFontSize = nFont;
     iBugOut(0, "[TradeReports] started: %d active-report accounts", p->iAccountCount());
     std::lock_guard<std::mutex> hold(g_tdSystemLock);
     g_pTdWatcher = std::move(p);
@@ -78,6 +80,10 @@ void vStopTradeReports() {
         p.swap(g_pTdWatcher);
     }
     if (!p) return;
+    // Only a size the screens can take is written: a cycle that never had one
+    // leaves TDUSER.FNT as it is.
+    if (const int16_t nFont = rTdScreenSession().nFontSize; bIsTdFontSize(nFont) && !bSaveTdFontSize(nFont))
+        iBugOut(0, "[TradeReports] TDUSER.FNT could not be written");
     if (g_tConfig.bAutoReadDeal && !p->bSaveWatchedAccounts())
         iBugOut(0, "[TradeReports] ACCOUNT.SAV could not be written");
     iBugOut(0, "[TradeReports] stopped");

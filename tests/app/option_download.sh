@@ -5,7 +5,9 @@
 # with only 個股選擇權 chosen (the simulated index options' product code is
 # one this kind converts), ENTER on 每日電傳 downloads today's ".OD3" and
 # ".OM1": the played monthly series gain today's day bar, and the day file
-# becomes CUR_OPT.DAT.
+# becomes CUR_OPT.DAT, which the running options kernel reads again; after a
+# restart the option screen 431 opens on it, the tick chart of its strike's
+# call shows the day and that contract's day chart ends on today's bar.
 set -euo pipefail
 bin=$1
 server=$2
@@ -17,19 +19,23 @@ history_root --days 30
 start_server "$server" --scenario tcp-realtime --start 13:20 --speed 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
+. "$(dirname "$0")/download_today.sh"
 
 today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
 day=$(date -u +%Y%m%d)
-last_day() { od -An -t d2 -j $(( $(stat -c %s "$1") - 46 )) -N2 "$1" | tr -d ' '; }
 # 更改設定, SPACE on every row 0-18: the chosen ones are dropped, 個股選擇權
 # (row 16) is chosen; ESC stores the choices and goes back to the actions.
 rows=",SPACE"
 for _ in $(seq 18); do rows="$rows,DOWN,SPACE"; done
-start "ESC,H,DOWN,ENTER${rows},ESC"
-wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
-wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
-stop "the settings"
-start "ESC,H,ENTER"
+# The options kernel wrote its CUR_OPT.DAT at the end of the first start;
+# made two days older, it is the status the downloaded day replaces (a file
+# of the same day stays).
+age_status() {
+  cur=$(find "$data" -maxdepth 1 -iname "cur_opt.dat" | head -1)
+  [ -n "$cur" ] || fail "the options kernel wrote no CUR_OPT.DAT"
+  touch -d "$(date -u -d "@$(( $(date +%s) - 2 * 86400 ))" '+%F %T')" "$cur"
+}
+choose_then_download "$rows" age_status
 wait_for 300 traced "轉檔正常結束，重畫畫面結束" || fail "the conversion did not end on the screen"
 log
 grep -qE "request code 151 days [0-9]+-$today" "$work/server.log" || fail "the server was not asked for the option files up to today"
@@ -39,6 +45,44 @@ while IFS= read -r f; do
   [ "$(last_day "$f")" = "$today" ] && n=$((n + 1))
 done < <(find "$data" -ipath "*/his/day/option/*" -type f)
 [ "$n" -gt 0 ] || fail "no option series' day file gained today's bar"
-[ -n "$(find "$data" -iname "cur_opt.dat" | head -1)" ] || fail "the day file did not become CUR_OPT.DAT"
+# The index options' near month (the lowest month folder of product 40):
+# a call and a put gained today's bar.
+near=$(find "$data" -ipath "*/his/day/option/94/0040/*" -type d | sort | head -1)
+[ -n "$near" ] || fail "no day files of the index options"
+calls=0 puts=0
+for f in "$near"/*C "$near"/*P; do
+  [ -f "$f" ] && [ "$(last_day "$f")" = "$today" ] || continue
+  case "$f" in *C) calls=$((calls + 1)) ;; *P) puts=$((puts + 1)) ;; esac
+done
+[ "$calls" -gt 0 ] && [ "$puts" -gt 0 ] ||
+  fail "the index options' near month ($(basename "$near")) has $calls calls and $puts puts with today's bar"
+[ "$(( $(stat -c %Y "$cur") / 86400 ))" -gt "$(( $(date +%s) / 86400 - 2 ))" ] ||
+  fail "the day file did not become CUR_OPT.DAT (it is still the older one)"
+# The running options kernel read the new CUR_OPT.DAT.
+grep -qE "\[OPKernel\] 重新讀取\[CUR_OPT.DAT\], 已讀\[[1-9][0-9]*\]筆" "$work/log" ||
+  fail "the running options kernel did not read the new CUR_OPT.DAT"
 stop "the download"
-echo "option download: $n option series gained today's ($today) bar from screen 115"
+
+# After a restart the options kernel starts on that CUR_OPT.DAT; Alt+L and
+# the first series open the option quotation screen 431, ENTER the tick
+# chart 433 of the strike's call with today's ticks, F8 its day chart,
+# whose last bar is today's from the history.
+start "A_L,DOWN,ENTER,ENTER,F8"
+wait_for 150 traced "[iOptionQuotation] IN" || fail "Alt+L did not open the option screen after the restart"
+wait_for 60 traced "[iOptionTickChart] IN" || fail "ENTER on the option screen did not open the strike's tick chart"
+wait_for 60 traced "[Tek] 日線 IN" || fail "F8 on the option tick chart did not open the contract's day chart"
+settle 3
+stop "the option day chart"
+log
+grep -qE "\[OPKernel\] 讀取\[CUR_OPT.DAT\], 已讀\[[1-9][0-9]*\]筆" "$work/log" ||
+  fail "the options kernel did not start on the new CUR_OPT.DAT"
+grep -qE "\[選擇權報價\]序列.*履約價\[[1-9][0-9]*\]列" "$work/log" || fail "the option screen built no strike row"
+grep -qF "沒有即時資料" "$work/log" && fail "the option tick chart found no live data of the strike"
+line=$(grep -F "[Tek] 日線 " "$work/log" | grep -F "K線數[" | tail -n 1)
+[ -n "$line" ] || fail "the option day chart did not say its bars"
+chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
+chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")
+roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+[ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] && [ "$chart_live" = 0 ] ||
+  fail "the option day chart's last bar is of $chart_day with $chart_live bars after the history, not today's from the history: $line"
+echo "option download: $n option series gained today's ($today) bar from screen 115 ($calls calls, $puts puts of the near month); the kernel read the new CUR_OPT.DAT; after a restart 431, the strike's tick chart and its day chart ($chart_day)"

@@ -96,5 +96,20 @@ first=$(head -n 1 "$f" | tr -d '\r')
 [ "$first" = "${digits:0:3}-${digits:3:4}" ] || fail "$name starts with '$first'"
 LC_ALL=C grep -q $'^2330  .*%  .*\r$' "$f" || fail "$name has no holding line of 2330: $(head -n 6 "$f" | iconv -f CP950 -t UTF-8 -c)"
 LC_ALL=C grep -q '^10' "$f" && fail "$name lists an index row"
+# The data menu as S and T show it, kept as PNG (copied to $TQ_SNAPSHOT_DIR).
+start ESC,S,T
+wait_for 150 traced "[keys] T" || fail "S and T did not reach the program"
+# The menu stays as it is drawn: the last frame is the one.
+settle 3
+wait_for 30 keep_frame text_export_menu || fail "no frame of the data menu"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/text_export_menu.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the data menu"
+# The day-line item's market menu.
+start ESC,S,T,DOWN,DOWN,ENTER
+wait_for 150 traced "[menu] " || fail "the data menu did not return the day-line item"
+settle 3
+wait_for 30 keep_frame text_export_markets || fail "no frame of the market menu"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/text_export_markets.png" "$TQ_SNAPSHOT_DIR/" || true
+stop "the market menu"
 echo "text export: $(basename "${futures[0]}"), $(wc -l <"${futures[0]}") lines; $name, $(wc -l <"$f") lines; TSE.TXT, $(wc -l <"$tse") lines; 1101_OI.TXT, $(wc -l <"$loan") lines"
 echo "text export: INDEX.TXT $(iconv -f CP950 -t UTF-8 -c "$index" | sed -n 2p | tr -d '\r')"

@@ -10,6 +10,7 @@
 #include "quoteserver/GlobalMarket.h"
 #include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarketData.h"
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
@@ -308,6 +309,49 @@ TEST_F(TransNationalIndex, ServerAnswersTheKindsRequestWithTheDaysFiles) {
     }
     EXPECT_EQ(N_QuoteServer::C_TeleDownload::NO_TRADING,
               tele.eDayFiles(N_QuoteServer::kTeleCodeNationalIndex, iTradeDay, {}, v));
+}
+
+// The trade date's files past the close carry the played trades as 1- and
+// 5-minute bars keyed as the history's (a bar named by the minute it ends,
+// the 5-minute bars from 09:00): converted, every played symbol has a
+// 1-minute bar for each minute it traded, ending on its last price.
+TEST_F(TransNationalIndex, TheTradeDatesFilesGiveThePlayedMinutes) {
+    N_QuoteServer::C_MarketData m(7);
+    for (int i = 0; i < 160000; ++i) m.oNext();  // past 09:05: two 5-minute bars
+    const auto& vSymbols = m.rGlobal().vSymbols();
+    ASSERT_FALSE(vSymbols.empty());
+    ASSERT_FALSE(vSymbols[0].vTrades.empty());
+    const int iDay = vSymbols[0].vTrades.front().iTime / 86400;
+    const auto vFiles = N_QuoteServer::vNationIndexTeleToday(iDay, m);
+    ASSERT_EQ(2u, vFiles.size());
+    for (const auto& [sName, sBytes] : vFiles) std::ofstream(N_Platform::sNativePath(sName), std::ios::binary) << sBytes;
+    TELE_TRANS_NATIONAL_INDEX t;
+    T_NationIndexMaps maps;
+    ASSERT_TRUE(t.bConvertDay(iDay, maps));
+    const long lFirst = long(iDay) * 1440 + 540 + 300;
+    int iChecked = 0;
+    for (const auto& x : vSymbols) {
+        if (x.vTrades.empty()) continue;
+        SCOPED_TRACE(x.sID);
+        std::vector<long> vWant;
+        for (const auto& a : x.vTrades)
+            if (vWant.empty() || vWant.back() != a.iTime / 60 + 1) vWant.push_back(a.iTime / 60 + 1);
+        EXPECT_EQ(vWant, vMinuteKeys(x.sID, x.wTable, false));
+        EXPECT_EQ(lFirst + 1, vWant.front()) << "the first trade at 09:00:05 is in the bar of 09:01";
+        const std::vector<long> v5 = vMinuteKeys(x.sID, x.wTable, true);
+        ASSERT_GE(v5.size(), 2u) << vWant.back() - lFirst << " minutes played";
+        for (long k : v5) EXPECT_EQ(0, (k - lFirst) % 5) << k;
+        EXPECT_EQ((vWant.back() - lFirst + 4) / 5 * 5 + lFirst, v5.back());
+        KIV::MinFloatHisFile f(true);
+        ASSERT_TRUE(f.bOpen(x.sID.c_str(), x.wTable, false));
+        T_NationIndexMinRecord r{};
+        ASSERT_EQ(1, f.iRead(f.m_iRecordCount - 1, &r, 1));
+        double dUnit = 1;
+        for (int i = 0; i < x.iDecimals; ++i) dUnit *= 10;
+        EXPECT_FLOAT_EQ(float(x.iLast / dUnit), r.m_aValue[0]);
+        ++iChecked;
+    }
+    EXPECT_GE(iChecked, 2);
 }
 
 }  // namespace

@@ -149,4 +149,46 @@ TEST_F(ServedFuturesDayTest, TheTradeDateComesFromThePlayedContractsAndTrades) {
     EXPECT_GT(iTraded, 0);
 }
 
+// The international finance kind's day as the server sends it: both
+// variants of the day and minute files, the minute entries with 23-byte
+// headers; converting the day gives every spot and futures contract of the
+// finance route the history's day bar (prices as they stand) and its
+// minutes, and the day counts.
+TEST_F(ServedFuturesDayTest, TheServedFinanceDayGivesEveryFinanceContractItsBars) {
+    const C_Universe u(E_Universe::kSmall, 1, 0);
+    const int iTradeDay = C_HistoryMaker::iDayOf(2024, 1, 8);
+    const C_HistoryMaker maker(u, 1, iTradeDay);
+    C_TeleDownload tele(u, 1, iTradeDay);
+    const int iDay = tele.vTradingDays().back();
+    std::vector<T_TeleFile> vFiles;
+    ASSERT_EQ(C_TeleDownload::SERVED, tele.eDayFiles(kTeleCodeGlobalFinance, iDay, {}, vFiles));
+    std::vector<std::string> vNames;
+    for (const T_TeleFile& f : vFiles) vNames.push_back(f.first);
+    EXPECT_EQ((std::vector<std::string>{"20240105.fd1", "20240105.fm1", "20240105.fd2", "20240105.fm2"}), vNames);
+    for (const T_TeleFile& f : vFiles) vWrite(f.first, std::string(f.second.begin(), f.second.end()));
+
+    ASSERT_TRUE(N_TeleHistory::C_GlobalFinanceHisData().bConvertDays(iDay, iDay, true));
+    EXPECT_FALSE(bExists("20240105.fd1") || bExists("20240105.mf2")) << "a day that counts deletes its files";
+    int iChecked = 0;
+    for (size_t i = 0; i < u.vFutures().size(); ++i) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)];
+        if (p.byRoute != kInterFinanceKind) continue;
+        const T_FuturesHistory h = maker.tFutures(int(i), false);
+        const auto itBar = std::find_if(h.vDays.begin(), h.vDays.end(), [&](const auto& d) { return d.m_Key == iDay; });
+        if (itBar == h.vDays.end()) continue;
+        const T_FutureKey k{h.byRoute, h.wIndex, h.byMonth};
+        SCOPED_TRACE(sFutureHisPath(FUTURE_DAY, k, false));
+        const auto v = vRead<KIV::TFEHisFile>(sFutureHisPath(FUTURE_DAY, k, false));
+        const auto it = std::find_if(v.begin(), v.end(), [&](const auto& d) { return d.m_Key == iDay; });
+        ASSERT_NE(v.end(), it);
+        for (int f = 0; f < 5; ++f) EXPECT_EQ(+itBar->m_aValue[f], +it->m_aValue[f]) << "F" << f + 1;
+        size_t uMinutes = 0;
+        for (const auto& m : h.vMinute1) uMinutes += m.m_Key / 1440 == iDay ? 1 : 0;
+        const auto v1 = vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false));
+        EXPECT_EQ(uMinutes, size_t(std::count_if(v1.begin(), v1.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; })));
+        ++iChecked;
+    }
+    EXPECT_GE(iChecked, 4) << "the spot and the futures of the finance route";
+}
+
 }  // namespace

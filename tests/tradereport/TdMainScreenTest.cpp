@@ -21,6 +21,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -35,6 +36,7 @@ using namespace N_TradeReport;
 struct T_QueryLog {
     std::vector<int> vTitleModes;
     std::vector<std::string> vQueriedAccounts;
+    std::function<void()> fnOnQuery;
 };
 class C_FakeQuery : public C_TD_DATA {
 public:
@@ -44,6 +46,7 @@ public:
     int bSortBy(int16_t) override { return 1; }
     int bQuery(T_TdQueryKey* pKey, int16_t, int16_t) override {
         m_r.vQueriedAccounts.push_back(pKey->szAccount);
+        if (m_r.fnOnQuery) m_r.fnOnQuery();
         return 1;
     }
     void vShowPage(T_TdQueryKey*, int16_t) override {}
@@ -160,6 +163,49 @@ TEST_F(TdMainScreen, KeyTableAndGates) {
         EXPECT_EQ(g.bOpen, bTdScreenOpen(g.iCode)) << g.iCode;
         if (!g.bOpen) EXPECT_EQ(144, iTradeReportScreen(g.iCode, tHooks())) << g.iCode;
     }
+}
+
+TEST_F(TdMainScreen, CtrlF11SendsTheNextRedrawToTheCombinedInformationPage) {
+    C_TdMainScreen screen(371, tHooks());
+    EXPECT_EQ(371, screen.iTdMainKey(KEY_REDRAW));
+    EXPECT_EQ(-1, screen.iTdMainKey(KEY_CTRL | KEY_F11)) << "the screen stays";
+    EXPECT_EQ(280, screen.iTdMainKey(KEY_REDRAW));
+    EXPECT_EQ(371, screen.m_iCode) << "the query's own code is kept";
+}
+
+// U: a confirmed size becomes the trade-report font size and settings
+// field 0, and the screen restarts; a cancel changes nothing.
+TEST_F(TdMainScreen, UChoosesTheTradeReportFontSize) {
+    struct T_Case {
+        std::initializer_list<int> vDialogKeys;
+        int iExpected;
+    } const cases[] = {
+        {{KEY_DOWN, KEY_ENTER}, 20},
+        {{KEY_DOWN, KEY_DOWN, KEY_ENTER}, 24},
+        {{KEY_DOWN, KEY_ESC}, 0},
+    };
+    for (const T_Case& c : cases) {
+        rTdScreenSession().nFontSize = 0;
+        C_TdMainScreen screen(372, tHooks());
+        const int16_t nBefore = screen.m_tConfig.nFontSize;
+        vKeys(c.vDialogKeys);
+        EXPECT_EQ(372, screen.iTdMainKey('U'));
+        EXPECT_EQ(c.iExpected, rTdScreenSession().nFontSize);
+        EXPECT_EQ(c.iExpected ? c.iExpected : nBefore, screen.m_tConfig.nFontSize);
+        EXPECT_EQ(16, iGetThirdFontSize()) << "the size takes effect when the screen is entered again";
+    }
+}
+
+TEST_F(TdMainScreen, TheTradeReportFontSizeHoldsOnlyInsideTheScreens) {
+    g_tConfig.bNonPassword = true;
+    rTdScreenSession().nFontSize = 24;
+    int iSeen = 0;
+    m_queries.m_log.fnOnQuery = [&] { iSeen = iGetThirdFontSize(); };
+    vText("1234");
+    vKeys({KEY_ENTER, KEY_F2});
+    EXPECT_EQ(142, iTradeReportScreen(372, tHooks()));
+    EXPECT_EQ(24, iSeen);
+    EXPECT_EQ(16, iGetThirdFontSize()) << "the size in force before the entry comes back";
 }
 
 TEST_F(TdMainScreen, EveryMenuItemIsAKeyOfTheScreen) {

@@ -10,6 +10,8 @@
 #include "shell/SystemConfig.h"
 #include "tradereport/TD_Packet_Manager.h"
 #include "tradereport/TdAccountWatcher.h"
+#include "tradereport/TdMainScreen.h"
+#include "tradereport/TdSettingsFiles.h"
 
 #include "../support/FreeUdpPorts.h"
 #include "TdTestBackOffice.h"
@@ -120,6 +122,30 @@ TEST_F(TradeReportSystem, TheListIsSavedAtTheStop) {
     vStopTradeReports();
     ASSERT_TRUE(bLoadTdAccountListWhole(v));
     EXPECT_EQ(1u, v.size()) << "without AUTO_READ_DEAL the stop writes nothing";
+}
+
+// TDUSER.FNT is read at the start and written at the stop; a missing or
+// short file keeps the size in force and a cycle without one writes none.
+TEST_F(TradeReportSystem, TheFontSizeFileIsReadAtTheStartAndWrittenAtTheStop) {
+    const std::string sFile = m_sRoot + "/0A1B2C3D/TDUSER.FNT";
+    rTdScreenSession().nFontSize = 0;
+    ASSERT_TRUE(bStartTradeReports());
+    EXPECT_EQ(0, rTdScreenSession().nFontSize);
+    vStopTradeReports();
+    EXPECT_FALSE(std::filesystem::exists(sFile)) << "no size, no file";
+
+    ASSERT_TRUE(bSaveTdFontSize(20));
+    ASSERT_TRUE(bStartTradeReports());
+    EXPECT_EQ(20, rTdScreenSession().nFontSize);
+    rTdScreenSession().nFontSize = 32;  // U on a trade-report screen
+    vStopTradeReports();
+    EXPECT_EQ(32, iReadTdFontSize());
+
+    std::filesystem::resize_file(sFile, 1);
+    ASSERT_TRUE(bStartTradeReports());
+    EXPECT_EQ(32, rTdScreenSession().nFontSize) << "a short file keeps the size";
+    vStopTradeReports();
+    rTdScreenSession().nFontSize = 0;
 }
 
 TEST_F(TradeReportSystem, TheNoticeStepReachesTheRunningWatcher) {

@@ -223,6 +223,11 @@ int main(int argc, char** argv) {
         fnError(sDealError);
         bOk = false;
     }
+    // Its password files (password 1234) and the list that watches it.
+    if (bOk && !N_QuoteServer::bWriteDemoPasswordFiles("00001234", N_QuoteServer::kDemoDealPassword, sDealError)) {
+        fnError(sDealError);
+        bOk = false;
+    }
     const double dSeconds =
         static_cast<double>(N_Platform::llPerformanceCounter() - llStart) / N_Platform::llPerformanceFrequency();
     std::printf("mkhistory: %d stocks, %d warrants, %d indexes, %d futures series, %d option series, %d world indexes and exchange"

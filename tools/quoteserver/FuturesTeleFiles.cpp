@@ -23,10 +23,13 @@ struct T_ServedFuture {
     std::vector<KIV::MinRecord32> vMinutes;  // 1-minute bars, keys in minutes of the seconds count less 18,000
 };
 
-char cFuturesFamily(int iCode) { return iCode == kTeleCodeTfeIndex ? '4' : iCode == kTeleCodeTfeStock ? '5' : '0'; }
+char cFuturesFamily(int iCode) {
+    return iCode == kTeleCodeTfeIndex ? '4' : iCode == kTeleCodeTfeStock ? '5' : iCode == kTeleCodeGlobalFinance ? '1' : '0';
+}
 
 bool bInFamily(int iCode, const T_FuturesProduct& p) {
     if (iCode == kTeleCodeSimex) return p.byRoute == kMsciKind;
+    if (iCode == kTeleCodeGlobalFinance) return p.byRoute == kInterFinanceKind;
     if (p.byRoute != kTaifexKind) return false;
     return iCode == kTeleCodeTfeStock ? p.iUnderlyingStock >= 0 : p.iUnderlyingStock < 0;
 }
@@ -55,8 +58,10 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
     std::string sDay(static_cast<size_t>(kFutureRowSize), '\0');
     const T_FutureFileHeader tHead{1, 9, static_cast<uint32_t>(kFutureRowSize), static_cast<uint32_t>(v.size())};
     std::memcpy(sDay.data(), &tHead, sizeof tHead);
+    // The finance minute files hold 23-byte entry headers, the futures' 26.
+    const size_t uEntry = iCode == kTeleCodeGlobalFinance ? 23 : 26;
     std::string sMinute(8, '\0');
-    vFutPutLe(sMinute, 2, 26, 2);
+    vFutPutLe(sMinute, 2, static_cast<uint32_t>(uEntry), 2);
     vFutPutLe(sMinute, 4, 28, 2);
     for (const T_ServedFuture& f : v) {
         T_FutureRow r{};
@@ -76,7 +81,7 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
         r.byTradeDay = static_cast<uint8_t>(iDate % 100);
         sDay.append(reinterpret_cast<const char*>(&r), sizeof r);
         if (f.vMinutes.empty()) continue;
-        std::string e(26, '\0');
+        std::string e(uEntry, '\0');
         e[kMinEntryMarket] = static_cast<char>(f.byRoute);
         vFutPutLe(e, kMinEntryCode, f.wIndex, 2);
         e[kMinEntryMonth] = static_cast<char>(f.byMonth);
@@ -102,13 +107,19 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
         vFiles.emplace_back(std::string(szDate) + ".df6", sDay);
         vFiles.emplace_back(std::string(szDate) + ".mf6", sMinute);
     }
+    // The finance kind counts a day only with both variants.
+    if (iCode == kTeleCodeGlobalFinance) {
+        vFiles.emplace_back(std::string(szDate) + ".df2", sDay);
+        vFiles.emplace_back(std::string(szDate) + ".mf2", sMinute);
+    }
     return vFiles;
 }
 
 }  // namespace
 
 bool bIsFuturesTeleCode(int iCode) {
-    return iCode == kTeleCodeTfeIndex || iCode == kTeleCodeSimex || iCode == kTeleCodeTfeStock;
+    return iCode == kTeleCodeTfeIndex || iCode == kTeleCodeSimex || iCode == kTeleCodeTfeStock ||
+           iCode == kTeleCodeGlobalFinance;
 }
 
 std::map<int, T_FuturesTeleFiles> mapFuturesTeleDays(int iCode, const std::vector<int>& vDays, const C_Universe& u,

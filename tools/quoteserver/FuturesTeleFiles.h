@@ -27,6 +27,10 @@ class C_FuturesTickHistory;
 constexpr int kTeleCodeTfeIndex = 139;
 constexpr int kTeleCodeSimex = 140;
 constexpr int kTeleCodeTfeStock = 155;
+// The international finance kind: the spot and futures of route 0x89 in its
+// two variants, day ".df1"/".df2" and minute ".mf1"/".mf2" (23-byte entry
+// headers); the simulated market has one source, so variant 2 repeats 1.
+constexpr int kTeleCodeGlobalFinance = 145;
 
 bool bIsFuturesTeleCode(int iCode);
 

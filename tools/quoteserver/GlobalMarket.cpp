@@ -136,6 +136,7 @@ void C_GlobalMarket::vStep(int32_t iPrice, int iYmd, int iTimeOfDay, std::vector
          {8, t.iTickVolume}, {52, t.iAmount}});
     ++t.iTicks;
     t.vTicks.push_back(vTick);
+    t.vTrades.push_back({t.iTime, t.iLast, t.iTickVolume, t.iAmount});
     vOut.push_back(std::move(vTick));
     vOut.push_back(C_IndexMarket::oTableRecord(
         '8', t.wTable, 1, t.sID,

@@ -34,6 +34,11 @@ public:
         int32_t iTime = 0;    // seconds count of the last tick
         int32_t iTicks = 0;   // ticks so far: the next one's number
         std::vector<T_Packet> vTicks;  // the type-3 records played, by number
+        // The same trades as values: seconds count, price, volume, amount.
+        struct T_Trade {
+            int32_t iTime, iPrice, iVolume, iAmount;
+        };
+        std::vector<T_Trade> vTrades;
     };
 
     C_GlobalMarket(const C_Universe& rUniverse, uint32_t dwSeed);

@@ -4,6 +4,7 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/Universe.h"
 
+#include "decode/SecondsCount.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -11,6 +12,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace N_QuoteServer {
@@ -78,6 +80,40 @@ std::vector<std::pair<std::string, std::string>> vGlbDayFiles(int iDay, const T_
 
 }  // namespace
 
+namespace {
+
+// A played symbol's trades as the day's 1- and 5-minute rows, keyed as the
+// history's: a bar is named by the minute it ends (a trade at 09:00:05 is in
+// the bar of 09:01), the 5-minute bars counted from 09:00; 時間 the key in seconds.
+void vGlbTodayMinutes(const C_GlobalMarket::T_Symbol& x, double dUnit, int iDay, T_NationIndexTables& t) {
+    const int32_t iFirst = iDay * 1440 + 540 + static_cast<int32_t>(kSecondsCountBase / 60);
+    auto vAdd = [&](std::vector<T_NationIndexRow>& v, int32_t iKey, const C_GlobalMarket::T_Symbol::T_Trade& a) {
+        const double dPrice = a.iPrice / dUnit;
+        if (v.empty() || v.back().sCode != x.sID || v.back().iSeconds != iKey * 60) {
+            T_NationIndexRow r;
+            r.sCode = x.sID;
+            r.iSeconds = iKey * 60;
+            r.dOpen = r.dHigh = r.dLow = dPrice;
+            r.dDecimals = x.iDecimals;
+            v.push_back(r);
+        }
+        T_NationIndexRow& r = v.back();
+        r.dClose = dPrice;
+        r.dHigh = std::max(r.dHigh, dPrice);
+        r.dLow = std::min(r.dLow, dPrice);
+        r.dVolume += a.iVolume;
+        r.dAmount += a.iAmount;
+    };
+    for (const C_GlobalMarket::T_Symbol::T_Trade& a : x.vTrades) {
+        const int32_t iKey = a.iTime / 60 + 1;
+        if (iKey / 1440 != iDay) continue;
+        vAdd(t.vMin1, iKey, a);
+        vAdd(t.vMin5, iFirst + std::max(0, iKey - iFirst - 1) / 5 * 5 + 5, a);
+    }
+}
+
+}  // namespace
+
 std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket) {
     T_NationIndexTables at[2];
     bool bAny = false;
@@ -95,7 +131,9 @@ std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay,
         r.dVolume = x.iVolume;
         r.dAmount = static_cast<double>(x.llTurnover);
         r.dDecimals = x.iDecimals;
-        at[x.wTable == C_GlobalMarket::kExchangeTable ? 0 : 1].vDay.push_back(r);
+        T_NationIndexTables& t = at[x.wTable == C_GlobalMarket::kExchangeTable ? 0 : 1];
+        t.vDay.push_back(r);
+        vGlbTodayMinutes(x, dUnit, iDay, t);
         bAny = true;
     }
     if (!bAny) return {};

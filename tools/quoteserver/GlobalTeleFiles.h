@@ -36,7 +36,8 @@ std::vector<std::pair<std::string, std::string>> vNationIndexTeleDay(int iDay, c
                                                                        const C_HistoryMaker& rMaker, uint32_t dwSeed);
 
 // The trade date's files past the close: each played symbol's day bar (its
-// open, high, low and last, its volume and turnover), no minute rows.
+// open, high, low and last, its volume and turnover) and its 1- and
+// 5-minute bars from the trades played, keyed as the history's.
 std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket);
 
 }  // namespace N_QuoteServer

@@ -101,7 +101,8 @@ std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (iCode == kTeleCodeNationalIndex) return sDayText(iDay) + ".FFA";
     if (iCode == kTeleCodePriceVolume) return sDayText(iDay) + ".PQ4";
     if (bIsFuturesTeleCode(iCode))
-        return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5" : ".fd0");
+        return sDayText(iDay) + (iCode == kTeleCodeTfeIndex ? ".fd4" : iCode == kTeleCodeTfeStock ? ".fd5"
+                                 : iCode == kTeleCodeGlobalFinance ? ".fd1" : ".fd0");
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) return sDayText(iDay) + (iCode == kTeleCodeGhr ? ".GHX" : ".DD4");
     if (iCode == kTeleCodeStockOi) return sDayText(iDay) + ".OOY";
     if (iCode == kTeleCodeOcs) return sDayText(iDay) + ".DD2";

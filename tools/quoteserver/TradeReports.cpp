@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -348,6 +349,55 @@ bool bWriteDemoBackOffice(const C_Universe& u, const std::string& sAccount, std:
             sError = "BKOFFICE\\" + f.first + ": not written whole";
             return false;
         }
+    }
+    return true;
+}
+
+namespace {
+
+void vPutDemoLe32(std::string& s, size_t at, uint32_t v) {
+    for (size_t i = 0; i < 4; ++i) s[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+bool bWriteDemoFile(const std::string& sWinPath, const std::string& sBytes, std::string& sError) {
+    FILE* p = N_Platform::pOpenFile(sWinPath, "wb");
+    const bool bOk = p && std::fwrite(sBytes.data(), 1, sBytes.size(), p) == sBytes.size();
+    if (!p || std::fclose(p) != 0 || !bOk) {
+        sError = sWinPath + ": not written whole";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> vDemoPasswordFiles(const std::string& sAccount,
+                                                                    const std::string& sPassword) {
+    const uint32_t dwAccount = uint32_t(std::strtoul(sAccount.c_str(), nullptr, 10));
+    std::string sRecord(54, '\0');
+    vPutDemoLe32(sRecord, 0, dwAccount);
+    for (size_t i = 0; i < 8; ++i) {
+        const uint8_t byKey = uint8_t(std::strtoul(std::string(kDemoDealPassKey + 2 * i, 2).c_str(), nullptr, 16));
+        const uint8_t byText = i < sPassword.size() ? uint8_t(sPassword[i]) : 0;
+        sRecord[45 + i] = char(byText ^ byKey);
+    }
+    std::string sIndex(8, '\0');
+    vPutDemoLe32(sIndex, 0, dwAccount);
+    std::string sList = std::string("\x01\0", 2) + (sAccount + std::string(8, '\0')).substr(0, 8);
+    return {{"DEALSYS\\PASSWORD.DAT", sRecord},
+            {"DEALSYS\\PASSWORD.NDX", sIndex},
+            {"DEALSYS\\SUP_PASS.DAT", std::string()},
+            {"FFFFFFFF\\ACCOUNT.SAV", sList}};
+}
+
+bool bWriteDemoPasswordFiles(const std::string& sAccount, const std::string& sPassword, std::string& sError) {
+    std::error_code ec;
+    std::filesystem::create_directories(N_Platform::sNativePath("DEALSYS"), ec);
+    std::filesystem::create_directories(N_Platform::sNativePath("FFFFFFFF"), ec);
+    for (const auto& f : vDemoPasswordFiles(sAccount, sPassword)) {
+        if (f.first.find("ACCOUNT.SAV") != std::string::npos && std::filesystem::exists(N_Platform::sNativePath(f.first), ec))
+            continue;
+        if (!bWriteDemoFile(f.first, f.second, sError)) return false;
     }
     return true;
 }

@@ -33,6 +33,20 @@ bool bWriteDemoDealData(const C_Universe& u, const std::string& sAccount, int& i
 std::vector<std::pair<std::string, std::string>> vDemoBackOffice(const C_Universe& u, const std::string& sAccount);
 bool bWriteDemoBackOffice(const C_Universe& u, const std::string& sAccount, std::string& sError);
 
+// The test back office's password files of one account: DEALSYS\PASSWORD.DAT
+// (a 54-byte record: the account as a number, no linked accounts, the
+// password at 45 scrambled with kDemoDealPassKey), PASSWORD.NDX (the account
+// and record 0) and SUP_PASS.DAT (no special users); and the node folder's
+// ACCOUNT.SAV watching that account. The terminal reads the password files
+// with "DEAL_PASSKEY" set to kDemoDealPassKey (scripts/run.sh writes it into a
+// fresh CONFIG.DAT). File name → bytes; the writer keeps an ACCOUNT.SAV that
+// is there.
+constexpr const char* kDemoDealPassKey = "5D21A7C3E8046B9F";
+constexpr const char* kDemoDealPassword = "1234";
+std::vector<std::pair<std::string, std::string>> vDemoPasswordFiles(const std::string& sAccount,
+                                                                    const std::string& sPassword);
+bool bWriteDemoPasswordFiles(const std::string& sAccount, const std::string& sPassword, std::string& sError);
+
 class C_TradeReportFeed {
 public:
     C_TradeReportFeed(std::vector<std::string> vAccounts, uint16_t wPort);

@@ -2,6 +2,7 @@
 // until it is stopped (SIGINT, SIGTERM), logging to standard output.
 #include "quoteserver/NewVersionFiles.h"
 #include "quoteserver/QuoteServer.h"
+#include "quoteserver/TradeReports.h"
 #include "quoteserver/Universe.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ void vUsage() {
         "                   [--universe small|full] [--warrants N]\n"
         "                   [--station N] [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
-        "                   [--bad-signature] [--tele-commands] [--publisher-key] [--limit-runs]\n"
+        "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
         "       quoteserver --count-trades RECORDING\n"
         "       quoteserver [--universe small|full] [--seed N] --list-stocks\n"
@@ -184,6 +185,9 @@ int main(int argc, char** argv) {
             t.bBadSignature = true;
         } else if (s == "--tele-commands") {
             t.bTeleCommands = true;
+        } else if (s == "--demo-deal-passkey") {
+            std::printf("%s\n", N_QuoteServer::kDemoDealPassKey);
+            return 0;
         } else if (s == "--publisher-key") {
             std::printf("%s\n", N_QuoteServer::sTestPublisherKey().c_str());
             return 0;

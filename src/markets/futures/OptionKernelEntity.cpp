@@ -93,6 +93,8 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
     // A missing file is no failure.
     if (!m_sCurStatusFile.empty() && !m_opCurStatus->bLoad(m_sCurStatusFile, false))
         iBugOut(0, "[OPKernel] 讀取[%s]失敗或無檔, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
+    else if (!m_sCurStatusFile.empty())
+        iBugOut(0, "[OPKernel] 讀取[%s], 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
     if (!m_opCurStatus->InitTable(0)) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->InitTable() == false");
     m_opCurStatus->FutFilter.vRemoveTable();
     if (!m_opCurStatus->FutFilter.Init(3)) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->FutFilter.Init(3) == false");
@@ -302,7 +304,11 @@ void C_OptionKernelEntity::vClear(const char* pszText) {
 
 bool C_OptionKernelEntity::bReloadCurStatusTable() {
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opCurStatus) return false;
-    if (!m_opCurStatus->bLoad(m_sCurStatusFile, false)) return false;
+    if (!m_opCurStatus->bLoad(m_sCurStatusFile, false)) {
+        iBugOut(0, "[OPKernel] 重新讀取[%s]失敗, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
+        return false;
+    }
+    iBugOut(0, "[OPKernel] 重新讀取[%s], 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
     // The rows the data objects point at are gone: they fetch theirs again.
     vStepClearCount();
     N_System::N_Channel::C_Channel oReload;
