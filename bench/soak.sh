@@ -86,7 +86,7 @@ if [ "$scenario" = flood ]; then
 fi
 
 service_args=()
-case "$services" in "" | all | alarms | reports) ;; *) echo "soak: --services all|alarms|reports" >&2; exit 2 ;; esac
+case "$services" in "" | all | alarms | reports | news) ;; *) echo "soak: --services all|alarms|reports|news" >&2; exit 2 ;; esac
 on() { [ "$services" = all ] || [ "$services" = "$1" ]; }
 if on reports; then
   export TWQUOTE_DEAL_PORT=$((RANDOM % 20000 + 20000))
