@@ -18,7 +18,8 @@
 # when the server has played the day. flood: --scenario flood --universe small.
 #
 # --services all runs the day with the background services on beside the
-# kernels (one of their names: that service alone, to tell which one grows):
+# kernels (one of their names: that service alone, to tell which one grows;
+# the server's headlines come in every run, news only counts them):
 # the alarm kernel over 300 built-in conditions (200 "成交價高於" 10 on the
 # most traded listed stocks, which each fire once at the stock's first trade,
 # and 100 "成交價高於" 100000 on others, which never fire), the news kernel on
