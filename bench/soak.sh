@@ -34,8 +34,8 @@
 # skipped). At the end it counts the fired alarms in the day's message log,
 # the stored headlines, the received reports, the robot's completions in
 # ROBOT.LOG with their saved groups, and checks the download's conversion:
-# each converted kind's date and the day files of the stocks the server
-# played (today's bar in every one of them).
+# each converted kind's last day and today's bar in the day files of the ten
+# most traded listed and the ten most traded OTC stocks.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/src/app/twquote
@@ -182,8 +182,8 @@ while :; do
   [ "$now" -ge $(( minutes * 60 )) ] && break
   grep -qF -- "-> full day played" "$work/server.log" || continue
   [ -n "${day_end:-}" ] || day_end="$now $kb"
-  # With the download: until its conversion has ended (the first time after
-  # the close and three more minutes at most).
+  # With the download: until its conversion has ended, at most the download
+  # times' span past the day.
   on download || break
   traced "轉檔正常結束，重畫畫面結束" && break
   [ -z "${played_at:-}" ] && played_at=$now
