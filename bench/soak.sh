@@ -5,29 +5,46 @@
 # is sampled every --sample seconds (a minute); at the end the terminal is
 # stopped the orderly way and the stock trades the server sent (listed, OTC,
 # warrants: its recording) are compared with the ticks in the day's tick
-# files (through tickdump). It prints the growth per hour after the first
-# sample and the ticks missing.
+# files (through tickdump). It prints the growth from the first sample after
+# the server's first hour played (the first sample when its scenario keeps no
+# clock: flood) to the last, per hour, and the ticks missing.
 #
-#   bench/soak.sh [--minutes N] [--scenario NAME] [--sample SECONDS] [--universe small|full]
-#                 [--services all] [-- SERVER ARGS...]
+#   bench/soak.sh [--minutes N] [--scenario NAME] [--sample SECONDS]
+#                 [--universe small|full] [--services all|alarms|reports|news|robot|download]
+#                 [--download-after MINUTES] [-- SERVER ARGS...]
 #
 # The default is the full-day scenario (the whole simulated day at --speed
 # max, the run command's full universe), for at most 60 minutes: it ends
 # when the server has played the day. flood: --scenario flood --universe small.
 #
-# --services all (or alarms, or reports alone) runs the day with the background services on beside the
-# kernels: the alarm kernel over 300 built-in conditions (200 "成交價高於" 10
-# on the most traded listed stocks, which each fire once at the stock's first
-# trade, and 100 "成交價高於" 100000 on others, which never fire), the news
-# kernel on the day's headlines, and the trade-report receiver on the demo
-# account's reports; at the end it counts the fired alarms in the day's
-# message log, the stored headlines and the received reports.
+# --services all runs the day with the background services on beside the
+# kernels (one of their names: that service alone, to tell which one grows;
+# the server's headlines come in every run, news only counts them):
+# the alarm kernel over 300 built-in conditions (200 "成交價高於" 10 on the
+# most traded listed stocks, which each fire once at the stock's first trade,
+# and 100 "成交價高於" 100000 on others, which never fire), the news kernel on
+# the day's headlines, the trade-report receiver on the demo account's
+# reports, the screening robot (a smart-selection item over the listed and
+# OTC stocks every five minutes of the computer's clock, saved as
+# potential-stock group 0, on the 60 days of history mkhistory writes) and
+# the automatic history download after the simulated close (the server holds
+# the closed market after the day; SYSTEM\AUTOTELE.TIM gets four times from
+# --download-after minutes, 7 by default, three minutes apart: the first
+# after the close runs, the earlier ones fall in the session and are
+# skipped). At the end it counts the fired alarms in the day's message log,
+# the stored headlines, the received reports, the robot's completions in
+# ROBOT.LOG with their saved groups, and checks the download's conversion:
+# each converted kind's last day and today's bar in the day files of the ten
+# most traded listed and the ten most traded OTC stocks.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 bin=$top/build/src/app/twquote
 server=$top/build/tools/quoteserver/quoteserver
 tickdump=$top/build/tools/tickdump/tickdump
 mkalarmset=$top/build/src/app/mkalarmset
+mkrobotset=$top/build/src/app/mkrobotset
+mkhistory=$top/build/tools/mkhistory/mkhistory
+download_after=7
 services=""
 minutes=60
 scenario=full-day
@@ -40,8 +57,9 @@ while [ $# -gt 0 ]; do
     --sample) sample=$2; shift 2 ;;
     --universe) universe=$2; shift 2 ;;
     --services) services=$2; shift 2 ;;
+    --download-after) download_after=$2; shift 2 ;;
     --) shift; break ;;
-    *) echo "usage: $0 [--minutes N] [--scenario NAME] [--sample SECONDS] [--universe small|full] [--services all] [-- SERVER ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--minutes N] [--scenario NAME] [--sample SECONDS] [--universe small|full] [--services all|alarms|reports|news|robot|download] [--download-after MINUTES] [-- SERVER ARGS...]" >&2; exit 2 ;;
   esac
 done
 [ -x "$bin" ] && [ -x "$server" ] && [ -x "$tickdump" ] || { echo "build first (scripts/build.sh)" >&2; exit 2; }
@@ -67,7 +85,7 @@ extra_config=""
 config() { printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n%s' "$address" "$extra_config" >"$data/CONFIG.DAT"; }
 run_program() {
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
-    "$bin" --headless --data "$data" >"$work/out" 2>&1 &
+    "$bin" --headless --data "$data" ${keys:+--keys "$keys"} >"$work/out" 2>&1 &
   program=$!
 }
 stop_program() {
@@ -86,12 +104,40 @@ if [ "$scenario" = flood ]; then
 fi
 
 service_args=()
-case "$services" in "" | all | alarms | reports) ;; *) echo "soak: --services all|alarms|reports" >&2; exit 2 ;; esac
+case "$services" in "" | all | alarms | reports | news | robot | download) ;; *) echo "soak: --services all|alarms|reports|news|robot|download" >&2; exit 2 ;; esac
 on() { [ "$services" = all ] || [ "$services" = "$1" ]; }
+keys=""
+if on robot || on download; then
+  [ -x "$mkhistory" ] && [ -x "$mkrobotset" ] || { echo "build first (scripts/build.sh)" >&2; exit 2; }
+  [ "$universe" = full ] || { echo "soak: the robot and the download run on the full universe" >&2; exit 2; }
+  "$mkhistory" --data "$data" --universe full --days 60 --minute-days 1 >"$work/mkhistory.log" 2>&1 ||
+    fail "mkhistory failed: $(tail -c 300 "$work/mkhistory.log")"
+  echo "soak: services: the history of 60 days ($(tail -n 1 "$work/mkhistory.log" | grep -oE 'in [0-9.]+ s'))"
+fi
+if on robot; then
+  # Condition 0 of the first-generation store: the close above its five-day average.
+  [ -e "$data/SYSTEM/CONDITIO.TXT" ] || printf 'D 1 C > 5MA\r\n' >"$data/SYSTEM/CONDITIO.TXT"
+  "$mkrobotset" "$data" 0 0 300 00:00 23:59 || fail "mkrobotset failed"
+  # The function menu's A 選股功能, I the robot (326), Ctrl+R the schedule with
+  # yes, and Ctrl+1 with yes back to the quote main screen on group 0.
+  keys="C_F9,ESC,A,I,C_R,ENTER,C_1,ENTER"
+  echo "soak: services: the screening robot over the listed and OTC stocks every 300 s"
+fi
+if on download; then
+  extra_config+=$'AUTOTELE=Y\r\n'
+  mkdir -p "$data/SYSTEM"
+  : >"$data/SYSTEM/AUTOTELE.TIM"
+  for k in 0 1 2 3; do
+    date -d "+$((download_after + 3 * k)) min" +%H:%M:00 | tr -d '\n' >>"$data/SYSTEM/AUTOTELE.TIM"
+    printf '\r\n' >>"$data/SYSTEM/AUTOTELE.TIM"
+  done
+  echo "soak: services: the automatic download at $(tr '\r\n' '  ' <"$data/SYSTEM/AUTOTELE.TIM")"
+  service_args+=(--hold-after-day)
+fi
 if on reports; then
   export TWQUOTE_DEAL_PORT=$((RANDOM % 20000 + 20000))
-  service_args=(--trade-reports 1234 --trade-report-port "$TWQUOTE_DEAL_PORT")
-  extra_config=$(printf 'USED_DEAL=Y\r\nIPX_DEAL=Y\r\nAUTO_READ_DEAL=Y\r\n')
+  service_args+=(--trade-reports 1234 --trade-report-port "$TWQUOTE_DEAL_PORT")
+  extra_config+=$'USED_DEAL=Y\r\nIPX_DEAL=Y\r\nAUTO_READ_DEAL=Y\r\n'
   mkdir -p "$data/FFFFFFFF"
   printf '\001\000%s' 00001234 >"$data/FFFFFFFF/ACCOUNT.SAV"
   echo "soak: services: the trade-report receiver (port $TWQUOTE_DEAL_PORT)"
@@ -132,11 +178,22 @@ while :; do
   kb=$(rss)
   samples+=("$now $kb")
   printf 'soak: %5d s  %8d kB\n' "$now" "$kb"
-  [ -z "$first" ] && first="$now $kb"
-  grep -qF -- "-> full day played" "$work/server.log" && break
+  [ -z "$first" ] && grep -qF -- "-> one hour played" "$work/server.log" && first="$now $kb"
   [ "$now" -ge $(( minutes * 60 )) ] && break
+  grep -qF -- "-> full day played" "$work/server.log" || continue
+  [ -n "${day_end:-}" ] || day_end="$now $kb"
+  # With the download: until its conversion has ended, at most the download
+  # times' span past the day.
+  on download || break
+  traced "轉檔正常結束，重畫畫面結束" && break
+  [ -z "${played_at:-}" ] && played_at=$now
+  [ "$now" -ge $(( played_at + (download_after + 12) * 60 )) ] && break
 done
-last=${samples[-1]}
+# The growth is the day's: up to the sample that saw it played (the
+# download after the close is reported apart).
+last=${day_end:-${samples[-1]}}
+after=${samples[-1]}
+[ -n "$first" ] || first=${samples[0]}
 played=$(grep -oE -- "-> full day played \([0-9]+ packets\)" "$work/server.log" | grep -oE "[0-9]+" || true)
 
 # The server stops sending first; the terminal reads what reached it up to
@@ -166,6 +223,7 @@ awk -v s0="$s0" -v k0="$k0" -v s1="$s1" -v k1="$k1" -v sc="$scenario" -v u="$uni
   printf "soak: %s (%s universe)%s, %.0f s: resident %.1f MB at %d s, %.1f MB at %d s", sc, u, p != "" ? ", " p " packets" : "", s1, k0 / 1024, s0, k1 / 1024, s1
   if (h > 0) printf ", growth %.1f%% (%.1f MB an hour)", 100 * (k1 - k0) / k0, (k1 - k0) / 1024 / h
   printf "\n" }'
+[ "$after" = "$last" ] || echo "soak: after the day: resident ${after#* } kB at ${after%% *} s"
 echo "soak: ticks: ${report}missing in all $missing_total"
 # The program's folders are found whatever the case of their names.
 if on alarms; then
@@ -182,6 +240,38 @@ if on alarms; then
       for (c in want) { if (got[c] == 1) once++; else if (got[c] + 0 == 0) missed++; else more++ }
       for (c in no) if (got[c] + 0 > 0) wrong++
       printf "soak: alarms: %d of %d fired once, %d never fired, %d fired more than once; %d of the 100 that cannot hold fired\n", once, length(want), missed, more, wrong + 0 }' "$work/fired"
+fi
+{ on robot || on download; } && log
+if on robot; then
+  robotlog=$(find "$data" -ipath '*/robot/robot.log' | head -n 1)
+  runs=0 counts=""
+  if [ -n "$robotlog" ]; then
+    runs=$(iconv -f CP950 -t UTF-8 "$robotlog" | grep -c "項目\[1\]：儲存潛力股編號\[1\]" || true)
+    counts=$(iconv -f CP950 -t UTF-8 "$robotlog" | sed -n 's/.*選股結果\[\([0-9]*\)\].*/\1/p' | tr '\n' ' ')
+  fi
+  reloads=$(grep -cF "[C_Quote_PortfolioFS] 選股機器人更新潛力股[0], 重新載入[" "$work/log" || true)
+  group=$(find "$data" -maxdepth 2 -iname FS_STK.DAT | head -n 1)
+  echo "soak: robot: $runs runs of item 1 logged in ROBOT.LOG over $(( s1 )) s (stocks found: ${counts:-none}), $reloads reloads of group 0 on the quote main screen${group:+, }${group:+$(basename "$group") written}"
+fi
+if on download; then
+  fired=$(grep -cF "☆★自動電傳★☆" "$work/log" || true)
+  today=$(date +%Y%m%d)
+  ended=$(grep -cF "轉檔正常結束，重畫畫面結束" "$work/log" || true)
+  tek=$(grep -F "技術分析日期更新" "$work/log" | tail -n 1 | sed -n 's/.*轉檔日=\([0-9]*\).*/\1/p')
+  # Each kind's last converted day (技術分析 says it as a day number).
+  kinds=$(grep -oE "^<[^>]*> \[[^]]*\](\[[^]]*\])*轉檔日期\[[0-9]{8}\]" "$work/log" |
+    sed -E 's/^<[^>]*> \[([^]]*)\].*\[([0-9]{8})\]$/\1 \2/' |
+    awk '{ last[$1] = $2 } END { for (k in last) print k, last[k] }' | sort)
+  stale=$(awk -v t="$today" '$2 != t { printf "%s(%s) ", $1, $2 }' <<<"$kinds")
+  echo "soak: download: $fired automatic download(s) began, $ended conversion(s) ended; 技術分析 converted day ${tek:-none} (today $(( $(date -u -d "$(date +%F)" +%s) / 86400 ))); $(wc -l <<<"$kinds") kinds with a converted day, not today: ${stale:-none}"
+  # Today's bar in the day files of the ten most traded listed and OTC stocks.
+  bars=0 nobar=""
+  for code in $("$server" --universe full --list-stocks | awk '$1 == "STK" || $1 == "OTC" { print $1, $4, $2 }' |
+      sort -k1,1 -k2,2nr | awk '{ if (++n[$1] <= 10) print $3 }'); do
+    day=$("$mkhistory" --data "$data" --universe full --print "$code" --bars 1 2>/dev/null | awk '$1 == "day" { print $2 }')
+    if [ "$day" = "$today" ]; then bars=$((bars + 1)); else nobar+="$code(${day:-none}) "; fi
+  done
+  echo "soak: download: today's bar in the day files of $bars of the 20 most traded listed and OTC stocks${nobar:+; not in }$nobar"
 fi
 if [ -n "$services" ]; then
   news=0

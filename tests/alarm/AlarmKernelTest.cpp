@@ -32,8 +32,10 @@ namespace {
 class C_KernelKeySources : public N_FormulaData::I_StockKeySources {
 public:
     bool bNameTableKnows(const char*) override { return true; }
-    void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>&) override {}
-    void vInternationalSymbols(std::map<std::string, T_NameID>&) override {}
+    void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>&) override { ++m_iListAsks; }
+    void vInternationalSymbols(std::map<std::string, T_NameID>&) override { ++m_iListAsks; }
+    // Whole market lists asked for (each a copy of every record in the program).
+    int m_iListAsks = 0;
     bool bCodeOfKey(const T_StockInfoKeys& k, std::string& s) override {
         s = std::to_string(k.wWord(0));
         return true;
@@ -180,6 +182,19 @@ struct T_FiringCase {
     std::vector<int32_t> vPrices;
     std::vector<size_t> vMessagesAfter;
 };
+
+// An evaluation names its commodity by its key's text alone: it never copies
+// the whole emerging market or the international kernels, which made every
+// pass of a busy day take a quarter of a second and the mailbox grow.
+TEST_F(AlarmKernel, EvaluationsNeverCopyTheWholeMarketLists) {
+    rLoaded({tGroup("00100001", "我的群組", {tAbove("00100001", 600, {"2330", "2317"}, 1)})});
+    vPrice(2330, 61000);
+    vPrice(2317, 100);
+    const int iAtLoad = m_sources.m_iListAsks;
+    for (int i = 0; i < 100; ++i) vChanged({2330, 2317});
+    EXPECT_EQ(uPending(), 100u) << "2330 held on every update";
+    EXPECT_EQ(m_sources.m_iListAsks, iAtLoad);
+}
 
 TEST_F(AlarmKernel, ActionModesFireOncePerChangeOrOnEveryUpdate) {
     const T_FiringCase aCases[] = {

@@ -270,6 +270,14 @@ TEST_F(C_EndToEnd, FullDayIsPlayedAtTheDaysPaceAndEnds) {
     ASSERT_GE(iPlayed, 0);
     const int iPackets = std::atoi(server.vLog()[size_t(iPlayed)].c_str() + 20);
     EXPECT_NEAR(iPackets, dExpected, dExpected * 0.05 + 5);
+    // The first hour (08:30-09:30: the pre-open and the first half hour)
+    // is logged once, before the end, with part of the day's packets.
+    const int iHour = server.iFindLog("-> one hour played (");
+    ASSERT_GE(iHour, 0);
+    EXPECT_LT(iHour, iPlayed);
+    const int iHourPackets = std::atoi(server.vLog()[size_t(iHour)].c_str() + 20);
+    EXPECT_GT(iHourPackets, 0);
+    EXPECT_LT(iHourPackets, iPackets / 2);
     // The futures of the day reached the client's channel.
     size_t uGot = 0;
     ASSERT_TRUE(bDrive([&] {

@@ -261,7 +261,14 @@ void C_QuoteServer::vRun() {
             vLog("pushing again during the session");
             bStartFilePush(0, &m_vFilesAgain);
         }
-        if (m_eStep == REAL_TIME && m_tOptions.dRate > 0) {
+        if (m_bFinished && m_tOptions.bHoldAfterDay) {
+            // The day is over: a login back from the download has its
+            // snapshot, and nothing more is played.
+            if (m_eStep == REAL_TIME && m_bSnapshotDue) {
+                m_bSnapshotDue = false;
+                vSendSnapshot();
+            }
+        } else if (m_eStep == REAL_TIME && m_tOptions.dRate > 0) {
             vPushPaced();
         } else if (m_eStep == REAL_TIME && llNowMs() >= m_llNextPush) {
             m_llNextPush = llNowMs() + m_tOptions.iPushIntervalMs;
@@ -270,8 +277,10 @@ void C_QuoteServer::vRun() {
             const int iBurst = bIsNamed(m_tOptions.sScenario, "flood") ? 200 : 1;
             for (int i = 0; i < iBurst && m_eStep == REAL_TIME; ++i) vPushMarket();
         }
-        if (m_eStep == REAL_TIME && !m_bSnapshotDue) vNewsStep();
-        if (m_eStep == REAL_TIME && !m_bSnapshotDue && !m_tOptions.sTradeReportAccounts.empty()) vTradeReportStep();
+        const bool bPlaying = !(m_bFinished && m_tOptions.bHoldAfterDay);
+        if (bPlaying && m_eStep == REAL_TIME && !m_bSnapshotDue) vNewsStep();
+        if (bPlaying && m_eStep == REAL_TIME && !m_bSnapshotDue && !m_tOptions.sTradeReportAccounts.empty())
+            vTradeReportStep();
     }
 }
 
@@ -986,6 +995,11 @@ void C_QuoteServer::vPushPaced() {
         vPushMarket(bFutures ? (m_vReplay.empty() ? 2 : 0) : iStockStream);
         // An option trade (three packets) with each futures trade (six).
         if (bFutures && m_vReplay.empty() && ++m_uFuturesPushed % 2 == 0) vPushMarket(5);
+    }
+    // The soak measures its growth from the end of the first hour played.
+    if (!m_bHourLogged && m_dSimTime >= m_clock.iStart() + 3600) {
+        m_bHourLogged = true;
+        vLog("-> one hour played (%d packets)", m_iPushed);
     }
     if (bIsNamed(m_tOptions.sScenario, "full-day") && !m_bFinished && m_dSimTime >= 13.75 * 3600) {
         m_bFinished = true;

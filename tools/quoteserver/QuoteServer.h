@@ -81,6 +81,10 @@ struct T_ServerOptions {
     bool bBadSignature = false;   // the new version's package is signed wrongly
     bool bTeleCommands = false;   // the new-version session sends more maintenance commands
     bool bLimitRuns = false;      // the small universe's most traded stock plays the limit runs too
+    // "full-day": once the day is played the server stays, its market
+    // closed (no more market packets), for the history download after the
+    // close; it ends when it is stopped.
+    bool bHoldAfterDay = false;
     std::function<void(const std::string&)> fnLog;  // every log line, as well
     // The wall clock its trade date and local time come from; empty: ::time.
     std::function<time_t()> fnWallClock;
@@ -233,6 +237,7 @@ private:
     bool m_bNextNewsDaySent = false;
     int m_iNextNewsPush = 200;
     double m_dNextNewsAt = 0;
+    bool m_bHourLogged = false;  // "one hour played" was logged
     C_NewsFeed& rNews();
     void vNewsStep();
     // The trade reports of --trade-reports (TradeReports.cpp).

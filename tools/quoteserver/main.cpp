@@ -73,7 +73,7 @@ void vUsage() {
         "                   [--station N] [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
-        "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X]\n"
+        "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X] [--hold-after-day]\n"
         "       quoteserver --count-trades RECORDING\n"
         "       quoteserver [--universe small|full] [--seed N] --list-stocks\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quoteserver: a station number is 1 to 32767\n");
                 return 2;
             }
+        } else if (s == "--hold-after-day") {
+            t.bHoldAfterDay = true;
         } else if (s == "--tek-user") {
             t.bTekUser = true;
         } else if (s == "--tele-no-ack") {
@@ -219,7 +221,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);
-    while (!g_bStop && !server.bFinished()) ::usleep(50000);
+    while (!g_bStop && (t.bHoldAfterDay || !server.bFinished())) ::usleep(50000);
     server.vStop();
     return 0;
 }

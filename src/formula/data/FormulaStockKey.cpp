@@ -78,7 +78,14 @@ I_StockKeySources& rProgramStockKeySources() {
 }
 
 C_StockIDKey::C_StockIDKey(I_StockKeySources* pSources)
-    : m_pSources(pSources ? pSources : &rProgramStockKeySources()) {
+    : m_pSources(pSources ? pSources : &rProgramStockKeySources()) {}
+
+// Only a parse reads the maps: they are built at its first need, so that a
+// key that only makes its text (the alarm kernel's every evaluation) does
+// not copy the whole emerging market and the international kernels.
+void C_StockIDKey::vLoadMaps() {
+    if (m_bMapsLoaded) return;
+    m_bMapsLoaded = true;
     m_pSources->vEmergingCommodities(m_mapEmerging);
     m_pSources->vInternationalSymbols(m_mapSymbols);
 }
@@ -191,6 +198,7 @@ bool C_StockIDKey::bParseTyped(const char* psz, size_t uLen) {
 void C_StockIDKey::bParse(const char* psz) {
     if (!psz) return;
     const size_t uLen = std::strlen(psz);
+    vLoadMaps();
     if (!m_pSources->bNameTableKnows(psz)) {
         const auto it = m_mapEmerging.find(psz);
         if (it != m_mapEmerging.end()) {

@@ -67,10 +67,12 @@ private:
     void vSetText(const char* psz);
     bool bParseRoute(const char* pszText, size_t uLen);
     bool bParseTyped(const char* pszText, size_t uLen);
+    void vLoadMaps();
 
     I_StockKeySources* m_pSources;
     std::map<std::string, T_NameID> m_mapSymbols;
     std::map<std::string, T_StockInfoKeys> m_mapEmerging;
+    bool m_bMapsLoaded = false;
 };
 
 }  // namespace N_FormulaData

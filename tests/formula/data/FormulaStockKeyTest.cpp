@@ -31,10 +31,12 @@ public:
         return s == "2330" || s == "1101" || s == "5555";
     }
     void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>& m) override {
+        ++m_iListAsks;
         m["6666"] = tStockKey(0x0B, 6666);
         m["5555"] = tStockKey(0x0B, 5555);
     }
     void vInternationalSymbols(std::map<std::string, T_NameID>& m) override {
+        ++m_iListAsks;
         m["DJI"] = T_NameID{1, "DJI"};        // listed by the index kernel
         m["USDJPY"] = T_NameID{7, "USDJPY"};  // listed by the exchange kernel
     }
@@ -59,6 +61,7 @@ public:
                                                     {"5555", tStockKey(0, 5555)},
                                                     {"TX99", tStockKey(0x0002, 0x0304)}};
     int m_iNameTableAsks = 0;
+    int m_iListAsks = 0;  // whole emerging or international lists copied
 };
 
 struct ParseCase {
@@ -169,6 +172,27 @@ TEST(FormulaStockKey, KindsAndTextsFromKeys) {
     C_StockIDKey b(&s);
     b.bParse(o.pszStockID());
     EXPECT_TRUE(b.rKey() == o.rKey());
+}
+
+// The whole lists are the costly part of a key (a copy of every emerging
+// stock and international record): a key that is set and makes its text
+// never asks for them, a key that parses asks once however often it parses.
+TEST(FormulaStockKey, OnlyAParseAsksForTheWholeListsAndOnlyOnce) {
+    C_Sources s;
+    {
+        C_StockIDKey k(&s);
+        k.m_oKey = tStockKey(0, 2330);
+        EXPECT_TRUE(k.bMakeIDText());
+        EXPECT_TRUE(k.bSetStock(0, 1101));
+        k.vSetOption(0x1B, 0xABCD, 0x0C, 123456, 'P');
+    }
+    EXPECT_EQ(0, s.m_iListAsks) << "a key that only makes its text";
+    C_StockIDKey p(&s);
+    p.bParse("6666");
+    EXPECT_EQ(0x0B, p.rKey().wWord(2));
+    p.bParse("DJI");
+    EXPECT_EQ(2, s.m_iListAsks) << "each list once for the parsing key";
+    EXPECT_EQ(C_StockIDKey::kSymbolKind, p.rIdName().iID);
 }
 
 TEST(FormulaStockKey, NullTextChangesNothing) {
