@@ -79,11 +79,14 @@ public:
     }
 };
 
-// The strategy engine answers no result series: a data object that runs
-// still gives 0 (never a hit).
+// The commodity's data object run in real-time mode (only the newest bars
+// recomputed), then the last value of the template's result series; 0 when
+// the run fails or the series is empty.
 double dProgramStrategyValue(C_DecisionRuntime&, C_DecisionStockData& rData) {
-    rData.bExecute();
-    return 0;
+    I_DecisionExecState* p = rData.pState();
+    double d = 0;
+    if (!p || !p->bExecuteRealtime() || !p->bLastResult(d)) return 0;
+    return d;
 }
 
 // A commodity's view during one evaluation: the hub's values are copied

@@ -56,8 +56,6 @@ I_AlarmKernelHub& rProgramAlarmKernelHub();
 
 // A strategy condition's value for one commodity: runs the commodity's data
 // object in real-time mode and gives the last value of the result series.
-// The strategy engine gives no result series yet: the program's answers 0
-// (its absence is traced at start).
 using T_StrategyValue = std::function<double(C_DecisionRuntime& rRuntime, C_DecisionStockData& rData)>;
 
 // The parts a core is built with; null members: the program's.

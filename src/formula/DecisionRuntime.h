@@ -39,6 +39,14 @@ public:
     virtual bool bAttachTemplate(I_DecisionTemplate& t) = 0;
     virtual void vSetStockID(const std::string& sStockID) = 0;
     virtual bool bExecute() = 0;
+    // The newest bars recomputed over the saved working values (a first
+    // call runs the history first); false when it fails or is not offered.
+    virtual bool bExecuteRealtime() { return false; }
+    // The last value of the template's result series; false when it is empty.
+    virtual bool bLastResult(double& d) {
+        d = 0;
+        return false;
+    }
     virtual void vSaveState() = 0;
     virtual void vWriteArchive(std::ostream& s) const = 0;
     virtual void vReadArchive(std::istream& s) = 0;

@@ -1,6 +1,7 @@
 #include "formula/TemplateEngine.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "formula/DecisionRuntime.h"
 #include "formula/ExecData.h"
@@ -38,6 +39,12 @@ public:
     }
     void vSetStockID(const std::string& sStockID) override { m_d.vSetStockID(sStockID.c_str()); }
     bool bExecute() override { return m_d.bExecute(false); }
+    bool bExecuteRealtime() override { return m_d.bExecuteRealtime(); }
+    bool bLastResult(double& d) override {
+        const std::vector<double>& v = m_d.vResult();
+        d = v.empty() ? 0.0 : v.back();
+        return !v.empty();
+    }
     void vSaveState() override { m_d.vSaveState(); }
     void vWriteArchive(std::ostream& s) const override { m_d.vWriteArchive(s); }
     void vReadArchive(std::istream& s) override { m_d.vReadArchive(s); }
