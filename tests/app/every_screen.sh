@@ -86,6 +86,8 @@ for r in "${rows[@]}"; do
     results+="$code: pending: $pending"$'\n'
     continue
   fi
+  # TQ_EVERY_GROUPS="a b": only those groups (while writing rows).
+  [ -z "${TQ_EVERY_GROUPS:-}" ] || [[ " $TQ_EVERY_GROUPS " == *" $group "* ]] || continue
   [ -n "${seen_group[$group]:-}" ] || { seen_group[$group]=1; groups+=("$group"); }
 done
 
