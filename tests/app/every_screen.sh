@@ -7,8 +7,8 @@
 # run in one start of the program, their keys one after the other; the
 # trace's "[keys]" lines cut it into each row's stretch. A row fails when its
 # screen is not marked, lacks its text, shows "此功能尚未開放", traces
-# "not built yet", or its keys out land elsewhere than its code. A pending
-# row is printed with its reason and skipped.
+# "not built yet" or an exception, or its keys out land elsewhere than its
+# code. A pending row is printed with its reason and skipped.
 set -euo pipefail
 bin=$1
 server=$2
@@ -144,7 +144,7 @@ for g in "${groups[@]}"; do
       bad=1
       continue
     fi
-    for shame in "此功能尚未開放" "not built yet"; do
+    for shame in "此功能尚未開放" "not built yet" "[Exception]"; do
       if f=$(first "$from" "$to" "$shame"); then
         results+="$row: $(sed -n "${f}p" "$work/log" | cut -c1-160)"$'\n'
         bad=1
