@@ -8,6 +8,8 @@
 // "N:NAME" (N a digit) gives the key to screen N only; the keys after it
 // wait until it is taken, so several screens follow one script in order.
 // "CODE:65503" posts a key code that has no name (the mouse codes).
+// "WAIT:3000" holds the keys after it for 3000 ms (at most 65535) from the
+// moment it comes first, the screens running on: data time to arrive.
 #include <string>
 
 // Replaces the script (empty: none). Unknown names are traced and skipped.
