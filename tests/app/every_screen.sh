@@ -91,10 +91,21 @@ for r in "${rows[@]}"; do
   [ -n "${seen_group[$group]:-}" ] || { seen_group[$group]=1; groups+=("$group"); }
 done
 
-# first FROM TO TEXT: the first line in FROM..TO-1 of the log holding TEXT.
+# first FROM TO TEXT: the first line in FROM..TO-1 of the log holding TEXT
+# ("RE:" and an extended regular expression: a line matching it).
 first() {
-  awk -v from="$1" -v to="$2" -v text="$3" 'NR >= from && NR < to && index($0, text) { print NR; found = 1; exit }
+  local re=0 text=$3
+  if [[ $text == RE:* ]]; then re=1; text=${text#RE:}; fi
+  # The text through the environment: awk -v would take its backslashes as escapes.
+  TQ_TEXT=$text awk -v from="$1" -v to="$2" -v re="$re" 'BEGIN { text = ENVIRON["TQ_TEXT"] }
+    NR >= from && NR < to && (re ? $0 ~ text : index($0, text)) { print NR; found = 1; exit }
     END { exit !found }' "$work/log"
+}
+# dumped TEXT: a cell dump of the run shows TEXT (or matches "RE:" TEXT).
+dumped() {
+  local how=-F text=$1
+  if [[ $text == RE:* ]]; then how=-E; text=${text#RE:}; fi
+  cat "$work"/cells.* 2>/dev/null | iconv -f CP950 -t UTF-8 -c | grep -q $how -- "$text"
 }
 
 for g in "${groups[@]}"; do
@@ -114,6 +125,10 @@ for g in "${groups[@]}"; do
     n=$((n + $(count "$out")))
     d=$n
     n=$((n + $(count "$back")))
+    # The pauses scaled as the script's own waits are.
+    k=$(awk -v f="$wait_factor" 'BEGIN { RS = ","; ORS = "" }
+      { sub(/\n$/, ""); if ($0 ~ /^WAIT:[0-9]+$/) $0 = "WAIT:" int(substr($0, 6) * f)
+        printf "%s%s", (NR > 1 ? "," : ""), $0 }' <<<"$k")
     keys+="$k,$out${back:+,$back},"
     group_rows+=("$a $c $d"$'\t'"$r")
   done
@@ -150,8 +165,7 @@ for g in "${groups[@]}"; do
         bad=1
       fi
     done
-    if [ "$text" != "-" ] && ! first "$at" "$to" "$text" >/dev/null &&
-      ! cat "$work"/cells.* 2>/dev/null | iconv -f CP950 -t UTF-8 -c | grep -qF -- "$text"; then
+    if [ "$text" != "-" ] && ! first "$at" "$to" "$text" >/dev/null && ! dumped "$text"; then
       results+="$row: shows no \"$text\""$'\n'
       bad=1
     fi
