@@ -119,8 +119,20 @@ for g in "${groups[@]}"; do
     [ "$k" = "-" ] && k=""
     [ "$out" = "-" ] && out=""
     [ "$back" = "-" ] && back=""
+    # "THEN" in the keys: the screen's mark comes after the keys before it,
+    # the keys after it work the open screen (a market and a date range).
+    pre=$k post=""
+    if [[ ,$k, == *,THEN,* ]]; then
+      pre=,$k,
+      post=${pre#*,THEN,}
+      pre=${pre%%,THEN,*}
+      pre=${pre#,} post=${post%,}
+      k=$pre${post:+,$post}
+    fi
     a=$((n + 1))
-    n=$((n + $(count "$k")))
+    n=$((n + $(count "$pre")))
+    m=$((n >= a ? n : a))
+    n=$((n + $(count "$post")))
     c=$((n + 1))
     n=$((n + $(count "$out")))
     d=$n
@@ -130,7 +142,7 @@ for g in "${groups[@]}"; do
       { sub(/\n$/, ""); if ($0 ~ /^WAIT:[0-9]+$/) $0 = "WAIT:" int(substr($0, 6) * f)
         printf "%s%s", (NR > 1 ? "," : ""), $0 }' <<<"$k")
     keys+="$k,$out${back:+,$back},"
-    group_rows+=("$a $c $d"$'\t'"$r")
+    group_rows+=("$a $m $c $d"$'\t'"$r")
   done
   group_config "$g"
   rm -f "$data"/SYSTEM/*/NQUOSCRN.SET
@@ -146,7 +158,7 @@ for g in "${groups[@]}"; do
   # line K: the line of the K-th key taken (the end of the log past the last).
   line() { if [ "$1" -le "${#keyline[@]}" ]; then echo "${keyline[$(($1 - 1))]}"; else echo "$last"; fi; }
   for gr in "${group_rows[@]}"; do
-    read -r a c d <<<"${gr%%$'\t'*}"
+    read -r a m c d <<<"${gr%%$'\t'*}"
     IFS=$'\t' read -r code _ _ entry text _ back_to _ _ <<<"${gr#*$'\t'}"
     from=$(line "$a")
     to=$(line $((c + 1)))
@@ -154,7 +166,7 @@ for g in "${groups[@]}"; do
     # TQ_EVERY_SHOW=1: each row's stretch of the trace, to write a new row.
     [ -n "${TQ_EVERY_SHOW:-}" ] && { echo "--- $row"; sed -n "${from},$((to - 1))p" "$work/log" | head -n 60 | grep -vE "TickCount|TickFile|NewsMarquee|pNewItem|CFileManager" | cut -c20-200 || true; }
     # The screen's mark comes after the last of the keys that reach it.
-    if ! at=$(first "$(line $((c > a ? c - 1 : a)))" "$to" "$entry"); then
+    if ! at=$(first "$(line "$m")" "$to" "$entry"); then
       results+="$row: not opened: no \"$entry\""$'\n'
       bad=1
       continue
