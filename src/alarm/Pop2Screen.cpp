@@ -344,6 +344,7 @@ int32_t C_Pop2Screen::iRun() {
     vLoadView();
     vDraw();
     vFlushScreen();
+    iBugOut(0, "[RT_POP2] IN 種類[%d] 列[%d] 欄[%d]", m_iKind, m_iRows, m_iColumns);
     m_rManager.vClearNewLines(m_iKind);
     for (;;) {
         if (m_iKind == 0) m_rManager.bShowNextPopup();

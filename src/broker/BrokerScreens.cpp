@@ -81,6 +81,10 @@ void vRegisterBrokerScreens() {
         if (!c.pNav) return 102;
         return N_BRKHOT::iBrkHotMain(*c.pNav, c.iArg1);
     });
+    // The launcher's last step frees the broker screens' shared buffers:
+    // here each screen owns its rows and frees them when it ends, so there
+    // is nothing left to free (the launcher still calls it as its last step).
+    vRegisterEntry("vFreeBrokerBuffers", [](T_EntryCall&) { return 0; });
     vRegisterEntry("vSetupBrokerNavigator", [](T_EntryCall& c) {
         thread_local C_StockList s_tKept;
         thread_local bool s_bKept = false;

@@ -3,6 +3,7 @@
 #include "display/InputQueue.h"
 #include "display/KeyNameTable.h"
 #include "foundation/BugOut.h"
+#include "platform/Clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,12 @@ constexpr int kCodeMask = (1 << kScreenShift) - 1;
 // A key only a popup window's wait takes ("POPUP:NAME").
 constexpr int kPopupOnly = 1 << 28;
 constexpr int kScreenBits = 0xFF;
+// A pause of the script ("WAIT:<ms>"), the milliseconds in the low bits.
+constexpr int kPause = 0x80000;
+constexpr long kLongestPause = 0xFFFF;
+// When the pause at the script's front started, while one runs.
+bool g_bPausing = false;
+uint32_t g_dwPauseStart = 0;
 
 }  // namespace
 
@@ -47,6 +54,15 @@ void vSetKeyScript(const std::string& sNames) {
                     dq.push_back(iScreen | kTypedChar | static_cast<unsigned char>(sName[k]));
             continue;
         }
+        if (sName.rfind("WAIT:", 0) == 0) {
+            const long l = std::strtol(sName.c_str() + 5, nullptr, 10);
+            if (l <= 0 || l > kLongestPause) {
+                iBugOut(0, "[keys] pause [%s] out of 1-%ld ms skipped", sName.c_str(), kLongestPause);
+                continue;
+            }
+            dq.push_back(kPause | static_cast<int>(l));
+            continue;
+        }
         // CODE:<n>: a program key code without a name (the mouse codes).
         int iCode = 0;
         if (sName.rfind("CODE:", 0) == 0) {
@@ -63,6 +79,7 @@ void vSetKeyScript(const std::string& sNames) {
     }
     std::lock_guard<std::mutex> lock(g_mx);
     g_dqKeys.swap(dq);
+    g_bPausing = false;
 }
 
 namespace {
@@ -70,6 +87,20 @@ namespace {
 bool bOfferScriptedKeyTo(bool bPopup) {
     std::lock_guard<std::mutex> lock(g_mx);
     if (g_dqKeys.empty()) return false;
+    // A pause starts when it reaches the front, the screens running on meanwhile.
+    if (g_dqKeys.front() & kPause) {
+        const uint32_t dwMs = static_cast<uint32_t>(g_dqKeys.front() & 0xFFFF);
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        if (!g_bPausing) {
+            g_bPausing = true;
+            g_dwPauseStart = dwNow;
+            iBugOut(0, "[keys] WAIT:%u", dwMs);
+        }
+        if (!N_Platform::bTickElapsed(dwNow, g_dwPauseStart, dwMs)) return false;
+        g_bPausing = false;
+        g_dqKeys.pop_front();
+        if (g_dqKeys.empty()) return false;
+    }
     const bool bPopupOnly = (g_dqKeys.front() & kPopupOnly) != 0;
     if (bPopupOnly && !bPopup) return false;
     const int iScreen = (g_dqKeys.front() >> kScreenShift) & kScreenBits;

@@ -10,6 +10,8 @@
 // "CODE:65503" posts a key code that has no name (the mouse codes).
 // "POPUP:NAME" gives the key only to a popup window waiting for its answer
 // (bOfferScriptedPopupKey); screens pass it by, and the keys after it wait.
+// "WAIT:3000" holds the keys after it for 3000 ms (at most 65535) from the
+// moment it comes first, the screens running on: data time to arrive.
 #include <string>
 
 // Replaces the script (empty: none). Unknown names are traced and skipped.

@@ -72,9 +72,10 @@ int32_t iShowMainFunctionList(int32_t iKind, int32_t bShownBefore) {
     // The labels carry their keys; numbers in front would repeat them.
     w.vSetUnnumbered();
     w.vSetGaps(1, 1);
-    // The menu step maps Ctrl+F6 (the sector money flow) and Ctrl+F11 (the
-    // combined stock page) though the list has no line for them.
-    w.vSetSilentKeys({KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11});
+    // The menu step maps Ctrl+F6 (the multi-chart layout), Ctrl+F11 (the
+    // combined stock page) and G (the layout scenarios, 501) though the list
+    // has no line for them.
+    w.vSetSilentKeys({KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11, 'G'});
     return w.iRun(bShownBefore != 0);
 }
 

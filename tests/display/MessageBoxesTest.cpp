@@ -470,6 +470,29 @@ TEST_F(MessageBoxesTest, ScriptedCodesWithoutNames) {
     vSetKeyScript("");
 }
 
+// "WAIT:" holds the keys behind it for its milliseconds from the moment it
+// comes first, not from the script's start; a pause out of range is skipped.
+TEST_F(MessageBoxesTest, AScriptedPauseHoldsTheNextKeyBack) {
+    vSetKeyScript("Q,WAIT:500,WAIT:0,WAIT:70000,ESC");
+    EXPECT_EQ(iScriptedKeysLeft(), 3) << "the pauses out of 1-65535 ms are skipped";
+    m_host.m_clock.m_dwTick += 10000;
+    EXPECT_EQ(iWaitKey(), 'Q');
+    const uint32_t t0 = m_host.m_clock.m_dwTick;
+    EXPECT_FALSE(bOfferScriptedKey()) << "the pause begins";
+    EXPECT_EQ(iWaitKey(), KEY_ESC);
+    EXPECT_GE(dwElapsed(t0), 500u);
+    EXPECT_LT(dwElapsed(t0), 600u) << "the key comes once the pause is over";
+    // A new script drops a pause that had begun.
+    vSetKeyScript("WAIT:500,F8");
+    EXPECT_FALSE(bOfferScriptedKey());
+    vSetKeyScript("WAIT:200,F8");
+    const uint32_t t1 = m_host.m_clock.m_dwTick;
+    EXPECT_EQ(iWaitKey(), KEY_F1 + 7);
+    EXPECT_GE(dwElapsed(t1), 200u);
+    EXPECT_LT(dwElapsed(t1), 300u);
+    vSetKeyScript("");
+}
+
 // "TEXT:" types its characters as the keyboard does: a character event, then its key.
 TEST_F(MessageBoxesTest, ScriptedTextTypesCharactersAsTheKeyboardDoes) {
     vSetKeyScript("TEXT:a1,ESC");

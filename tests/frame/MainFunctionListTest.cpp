@@ -61,8 +61,8 @@ TEST_F(MainFunctionRunTest, AListedKeyChoosesAndOthersWait) {
     EXPECT_EQ(iShowMainFunctionList(2, 1), 'S');
     m_pHost->vPost(KEY_ESC);
     EXPECT_EQ(iShowMainFunctionList(1, 1), 0xFC18);
-    // Ctrl+F6 and Ctrl+F11 have no line but still choose their screens.
-    for (const int32_t k : {KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11}) {
+    // Ctrl+F6, Ctrl+F11 and G have no line but still choose their screens.
+    for (const int32_t k : {KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11, int32_t('G')}) {
         m_pHost->vPost(k);
         EXPECT_EQ(iShowMainFunctionList(1, 1), k);
     }

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# Every numbered screen from the quote main screen 144, headless against the
+# test quote server's small universe over the history mkhistory writes: the
+# rows of every_screen.tsv (code, group, the keys from 144, the trace that
+# marks the screen, a text it must show, the keys that leave it, the code it
+# returns to, the keys from there back to 144, pending). The rows of a group
+# run in one start of the program, their keys one after the other; the
+# trace's "[keys]" lines cut it into each row's stretch. A row fails when its
+# screen is not marked, lacks its text, shows "此功能尚未開放", traces
+# "not built yet" or an exception, or its keys out land elsewhere than its
+# code. A pending row is printed with its reason and skipped.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+table=${4:-$(dirname "$0")/every_screen.tsv}
+work=$(mktemp -d)
+. "$(dirname "$0")/loopback_server.sh"
+
+history_root --universe small --days 150 --minute-days 1
+start_server "$server" --scenario tcp-realtime --universe small --interval 20 --start 10:00 \
+  --trade-reports 1234,5678 || fail "the test server did not start"
+
+# The settings of a group's starts: the trade reports need their switches.
+group_config() {
+  case $1 in
+    trade) program_data USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y ;;
+    *) program_data ;;
+  esac
+}
+
+# start KEYS: the program with its cell dumps in $work/cells.*.
+start() {
+  rm -f "$work/trace" "$work/log" "$work"/cells.*
+  TWQUOTE_CELL_DUMP="$work/cells" TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" \
+    TWQUOTE_DDE="$work/dde.sock" "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" \
+    >"$work/out" 2>&1 &
+  program_pid=$!
+}
+stop() {
+  kill -TERM "$program_pid" 2>/dev/null || true
+  if ! ended_within 120 "$program_pid"; then
+    program_pid=""
+    log
+    fail "twquote did not end after TERM after $1"
+  fi
+  program_pid=""
+  [ "$ended" = 0 ] || fail "twquote ended with $ended after $1"
+}
+
+# The first start restarts its cycle on the server's name table; the later
+# ones open 144 on the listed grid of the second cycle: 台泥, 鴻海, 台積電, 長榮.
+group_config ""
+start ""
+wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
+stop "the first start"
+
+# count KEYS: how many "[keys]" lines the keys give (TEXT: one per character).
+count() {
+  local n=0 k
+  IFS=',' read -ra ks <<<"$1"
+  for k in "${ks[@]}"; do
+    [ -n "$k" ] || continue
+    if [[ $k == TEXT:* ]]; then n=$((n + ${#k} - 5)); else n=$((n + 1)); fi
+  done
+  echo "$n"
+}
+
+# The rows, without comments; the mark of each code is its first row's.
+declare -A mark=([101]="[menu] 主選單 ->" [102]="[menu] 主選單 ->")
+rows=()
+while IFS=$'\t' read -r code group keys entry text out back_to back pending; do
+  [[ -z $code || $code == \#* ]] && continue
+  rows+=("$code"$'\t'"$group"$'\t'"$keys"$'\t'"$entry"$'\t'"$text"$'\t'"$out"$'\t'"$back_to"$'\t'"$back"$'\t'"$pending")
+  [ "$pending" != "-" ] || [ -n "${mark[$code]:-}" ] || mark[$code]=$entry
+done <"$table"
+[ "${#rows[@]}" -gt 0 ] || fail "no rows in $table"
+
+results=""
+bad=0
+declare -A seen_group=()
+groups=()
+for r in "${rows[@]}"; do
+  IFS=$'\t' read -r code group _ _ _ _ _ _ pending <<<"$r"
+  if [ "$pending" != "-" ]; then
+    results+="$code: pending: $pending"$'\n'
+    continue
+  fi
+  # TQ_EVERY_GROUPS="a b": only those groups (while writing rows).
+  [ -z "${TQ_EVERY_GROUPS:-}" ] || [[ " $TQ_EVERY_GROUPS " == *" $group "* ]] || continue
+  [ -n "${seen_group[$group]:-}" ] || { seen_group[$group]=1; groups+=("$group"); }
+done
+
+# first FROM TO TEXT: the first line in FROM..TO-1 of the log holding TEXT
+# ("RE:" and an extended regular expression: a line matching it).
+first() {
+  local re=0 text=$3
+  if [[ $text == RE:* ]]; then re=1; text=${text#RE:}; fi
+  # The text through the environment: awk -v would take its backslashes as escapes.
+  TQ_TEXT=$text awk -v from="$1" -v to="$2" -v re="$re" 'BEGIN { text = ENVIRON["TQ_TEXT"] }
+    NR >= from && NR < to && (re ? $0 ~ text : index($0, text)) { print NR; found = 1; exit }
+    END { exit !found }' "$work/log"
+}
+# dumped TEXT: a cell dump of the run shows TEXT (or matches "RE:" TEXT).
+dumped() {
+  local how=-F text=$1
+  if [[ $text == RE:* ]]; then how=-E; text=${text#RE:}; fi
+  cat "$work"/cells.* 2>/dev/null | iconv -f CP950 -t UTF-8 -c | grep -q $how -- "$text"
+}
+
+for g in "${groups[@]}"; do
+  # The group's keys and, per row, the number of its first key of each part.
+  keys=""
+  n=0
+  group_rows=()
+  for r in "${rows[@]}"; do
+    IFS=$'\t' read -r code group k entry text out back_to back pending <<<"$r"
+    [ "$group" = "$g" ] && [ "$pending" = "-" ] || continue
+    [ "$k" = "-" ] && k=""
+    [ "$out" = "-" ] && out=""
+    [ "$back" = "-" ] && back=""
+    # "THEN" in the keys: the screen's mark comes after the keys before it,
+    # the keys after it work the open screen (a market and a date range).
+    pre=$k post=""
+    if [[ ,$k, == *,THEN,* ]]; then
+      pre=,$k,
+      post=${pre#*,THEN,}
+      pre=${pre%%,THEN,*}
+      pre=${pre#,} post=${post%,}
+      k=$pre${post:+,$post}
+    fi
+    a=$((n + 1))
+    n=$((n + $(count "$pre")))
+    m=$((n >= a ? n : a))
+    n=$((n + $(count "$post")))
+    c=$((n + 1))
+    n=$((n + $(count "$out")))
+    d=$n
+    n=$((n + $(count "$back")))
+    # The pauses scaled as the script's own waits are.
+    k=$(awk -v f="$wait_factor" 'BEGIN { RS = ","; ORS = "" }
+      { sub(/\n$/, ""); if ($0 ~ /^WAIT:[0-9]+$/) $0 = "WAIT:" int(substr($0, 6) * f)
+        printf "%s%s", (NR > 1 ? "," : ""), $0 }' <<<"$k")
+    keys+="$k,$out${back:+,$back},"
+    group_rows+=("$a $m $c $d"$'\t'"$r")
+  done
+  group_config "$g"
+  rm -f "$data"/SYSTEM/*/NQUOSCRN.SET
+  start "${keys%,}"
+  taken() { log; [ "$(grep -cF "[keys]" "$work/log")" -ge "$n" ]; }
+  wait_for 600 taken || { log; fail "group $g: the program took $(grep -cF "[keys]" "$work/log") of its $n keys"; }
+  settle 3
+  stop "the group $g"
+  log
+  grep -qF "[keys] unknown key name" "$work/log" && fail "group $g: $(grep -F "[keys] unknown key name" "$work/log" | head -n 3)"
+  mapfile -t keyline < <(grep -nF "[keys]" "$work/log" | cut -d: -f1)
+  last=$(($(wc -l <"$work/log") + 1))
+  # line K: the line of the K-th key taken (the end of the log past the last).
+  line() { if [ "$1" -le "${#keyline[@]}" ]; then echo "${keyline[$(($1 - 1))]}"; else echo "$last"; fi; }
+  for gr in "${group_rows[@]}"; do
+    read -r a m c d <<<"${gr%%$'\t'*}"
+    IFS=$'\t' read -r code _ _ entry text _ back_to _ _ <<<"${gr#*$'\t'}"
+    from=$(line "$a")
+    to=$(line $((c + 1)))
+    row="$code ($g)"
+    # TQ_EVERY_SHOW=1: each row's stretch of the trace, to write a new row.
+    [ -n "${TQ_EVERY_SHOW:-}" ] && { echo "--- $row"; sed -n "${from},$((to - 1))p" "$work/log" | head -n 60 | grep -vE "TickCount|TickFile|NewsMarquee|pNewItem|CFileManager" | cut -c20-200 || true; }
+    # The screen's mark comes after the last of the keys that reach it.
+    if ! at=$(first "$(line "$m")" "$to" "$entry"); then
+      results+="$row: not opened: no \"$entry\""$'\n'
+      bad=1
+      continue
+    fi
+    for shame in "此功能尚未開放" "not built yet" "[Exception]"; do
+      if f=$(first "$from" "$to" "$shame"); then
+        results+="$row: $(sed -n "${f}p" "$work/log" | cut -c1-160)"$'\n'
+        bad=1
+      fi
+    done
+    if [ "$text" != "-" ] && ! first "$at" "$to" "$text" >/dev/null && ! dumped "$text"; then
+      results+="$row: shows no \"$text\""$'\n'
+      bad=1
+    fi
+    # Where the keys out led: the first mark of a code after the last of them.
+    out_at=$(line "$d")
+    best=""
+    # A menu or box traces its mark when it takes the keys out: the landing
+    # is looked for after that line.
+    after=$out_at
+    if own=$(first $((out_at + 1)) "$(line $((d + 1)))" "$entry"); then after=$own; fi
+    for m in "${!mark[@]}"; do
+      l=$(first $((after + 1)) "$last" "${mark[$m]}") || continue
+      if [ -z "$best" ] || [ "$l" -lt "${best#* }" ]; then best="$m $l"; fi
+    done
+    landed=${best% *}
+    if [ -z "$best" ]; then
+      results+="$row: its keys out led to no screen"$'\n'
+      bad=1
+    elif [ "${mark[$landed]}" != "${mark[$back_to]}" ]; then
+      results+="$row: back to $landed, not $back_to"$'\n'
+      bad=1
+    else
+      results+="$row: ok, back to $back_to"$'\n'
+    fi
+  done
+done
+
+printf '%s' "$results"
+[ "$bad" = 0 ] || fail "a screen did not open, show its text or return"
+echo "every screen: ok"
