@@ -84,8 +84,7 @@ echo "comparison charts: 7000A, $report"
 # HIDE_KEY_FUT_BS_ORDER 買賣差, HIDE_KEY_FUT_BS_QUANTITY 買賣筆 and
 # HIDE_KEY_FUT_BS_AVG 均買賣 in the second to fourth boxes and TEK.INI keeps
 # them. Their figures come from today's bars (the order counts of the day);
-# the test market's five-minute chart of 7000A shows only the history's bars,
-# which carry none, so the boxes stay flat here.
+# the history's bars carry none.
 rm -f "$data/SYSTEM/TEK.INI"
 start A_F2,DOWN,DOWN,DOWN,F9,TAB,HIDE_KEY_FUT_BS_ORDER,TAB,HIDE_KEY_FUT_BS_QUANTITY,TAB,HIDE_KEY_FUT_BS_AVG
 wait_for 150 traced "[Tek] 分線 IN 7000A" || fail "F9 on 台指近 did not open the minute chart of 7000A"

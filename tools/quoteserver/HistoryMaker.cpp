@@ -843,10 +843,23 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         for (bool bAllMonths : {false, true}) {
             if (bAllMonths && !bFirst) continue;
             const T_FuturesHistory h = tFutures(static_cast<int>(u), bAllMonths);
+            const T_FuturesProduct& tProduct = m_rUniverse.vFuturesProducts()[size_t(iProduct)];
+            // The futures history files hold prices in hundredths, as the
+            // download's conversion writes them and the futures charts read
+            // them; the contract's own units are whole points or tenths.
+            const uint32_t uToHundredths = tProduct.iDecimals == 0 ? 100 : 10;
+            auto vHundredths = [uToHundredths](auto v) {
+                for (auto& r : v)
+                    for (int k = 0; k < 4; ++k) r.m_aValue[k] *= uToHundredths;
+                return v;
+            };
             const std::string sKey = KIV::sHisFormat("%02X\\%04X\\", h.byRoute, h.wIndex);
-            if (!bWriteNew(future, "HIS\\DAY\\future\\" + sKey, KIV::sHisFormat("%02x", h.byMonth), h.vDays) ||
-                !bWriteNew(minute, "HIS\\MIN1\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), h.vMinute1) ||
-                !bWriteNew(minute, "HIS\\MIN5\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), h.vMinute5))
+            if (!bWriteNew(future, "HIS\\DAY\\future\\" + sKey, KIV::sHisFormat("%02x", h.byMonth),
+                           vHundredths(h.vDays)) ||
+                !bWriteNew(minute, "HIS\\MIN1\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth),
+                           vHundredths(h.vMinute1)) ||
+                !bWriteNew(minute, "HIS\\MIN5\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth),
+                           vHundredths(h.vMinute5)))
                 return bFail(sKey + KIV::sHisFormat("%02X", h.byMonth) + ": futures file");
             // The near-month series of an index future again under the code
             // the terminal types for it ("7000A"), where its day charts read
@@ -854,14 +867,10 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             // Each contract's own bars the same under the code of its month
             // letter ("7000F" January ... "7000Z" December), the code the
             // futures block lists it by.
-            const T_FuturesProduct& tProduct = m_rUniverse.vFuturesProducts()[size_t(iProduct)];
             const int iMonth = h.byMonth & 0x0F;
             if (const std::string sCode = sIndexFuturesCode(tProduct);
                 !sCode.empty() && (bAllMonths || (iMonth >= 1 && iMonth <= 12))) {
-                std::vector<KIV::DayRecord46> v = h.vDays;
-                const uint32_t uToHundredths = tProduct.iDecimals == 0 ? 100 : 10;
-                for (KIV::DayRecord46& d : v)
-                    for (int k = 0; k < 4; ++k) d.m_aValue[k] *= uToHundredths;
+                const std::vector<KIV::DayRecord46> v = vHundredths(h.vDays);
                 const std::string sName = sCode + (bAllMonths ? 'A' : "FGHJKMNQUVXZ"[iMonth - 1]);
                 if (!day.bOpenNoMap(sName.c_str()) || !bWriteRecords(day, v))
                     return bFail(sName + ": index futures day file");

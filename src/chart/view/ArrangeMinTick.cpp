@@ -268,7 +268,9 @@ void C_ArrangeMinTick::vReadStatus() {
 void C_ArrangeMinTick::vLoadSessions() {
     m_oSessions.vFreeTradingSessions();
     m_oSessions.vSetByTradingDay(false);
-    m_oSessions.vSetTradingDay(m_lTradingDay);
+    // No trading day is fixed on the table: its rows are the commodity's
+    // current day, and a futures row's 交易日 (the day start) is not the
+    // status field's (midnight less 46800), so a fixed day dropped them all.
     if (m_tFlags.bNewIndex) m_oSessions.vAddTradingSession(32400, 48600);
     else m_pInputs->vLoadSessions(m_oSessions);
 }

@@ -92,7 +92,12 @@ std::string C_FS2CommodityData::szPriceText(int32_t iPrice, int32_t& iColor) con
 }
 
 void C_FS2CommodityData::vTimeCell(int64_t llTime, std::string& sText, int32_t& iFore, int32_t& iBack) const {
-    const std::time_t t = static_cast<std::time_t>(bIsFuturesStyle() ? llTime : llTime - kTaipeiOffsetSeconds);
+    // A stock's tick time is a time of the day already (seconds below one
+    // day, as its kernel keeps it): taken eight hours back it read 01:00:01
+    // for a 09:00:01 trade. Only a full seconds count is moved.
+    const bool bTimeOfDay = llTime >= 0 && llTime < 86400;
+    const std::time_t t =
+        static_cast<std::time_t>(bIsFuturesStyle() || bTimeOfDay ? llTime : llTime - kTaipeiOffsetSeconds);
     std::tm tm{};
     char sz[16] = "";
     if (::gmtime_r(&t, &tm)) std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -65,7 +65,8 @@ public:
     std::string szPriceText(int32_t iPrice, int32_t& iColor) const;
     // "%02d:%02d:%02d" of the seconds since 1970: the UTC clock for a
     // futures-style commodity, eight hours earlier for the others (taken
-    // from the seconds, so that the hour never goes below 0). White on black.
+    // from the seconds, so that the hour never goes below 0); a time below
+    // one day (a stock's tick, seconds of the day) as it is. White on black.
     void vTimeCell(int64_t llTime, std::string& sText, int32_t& iFore, int32_t& iBack) const;
     // Price 0 leaves the text and gives colours 0 and 0; a price at or above
     // a nonzero limit-up is 14 on 12, at or below a nonzero limit-down 14 on

@@ -12,6 +12,9 @@
 #include "../../kernel/FakeRecordKernel.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableRef.h"
 #include "history/HisKinds.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 
@@ -38,6 +42,21 @@ public:
     }
     bool bStatusChanged(const char* s) override { return m_sChanged.erase(s) != 0; }
     void vLoadSessions(C_TradingSessions& r) override {
+        if (!m_vDayRows.empty()) {
+            // A kernel's 開收盤時間 table, as the status gives it.
+            C_DataSetTable t("開收盤時間");
+            C_DataSetTableRef ref(&t);
+            for (const char* s : {"交易日", "開盤時間", "收盤時間"}) ref.bAddInt32Column(s);
+            C_DataSetRow row = t.tBegin();
+            for (const auto& a : m_vDayRows) {
+                row.vAppendRow();
+                row.tGetCell("交易日").vSetInt32(a[0]);
+                row.tGetCell("開盤時間").vSetInt32(a[1]);
+                row.tGetCell("收盤時間").vSetInt32(a[2]);
+            }
+            r.vLoadTradingSessions(&t);
+            return;
+        }
         for (const auto& [o, c] : m_vSessions) r.vAddTradingSession(o, c);
     }
     void vLock() override { ++m_iLocks; }
@@ -59,6 +78,7 @@ public:
     std::map<std::string, int64_t> m_mStatus{{"小數位數", 2}, {"參考價", 5000}};
     std::set<std::string> m_sChanged;
     std::vector<std::pair<int32_t, int32_t>> m_vSessions{{kOpen, kClose}};
+    std::vector<std::array<int32_t, 3>> m_vDayRows;  // {交易日, open, close}; when given, loaded as a table
     std::vector<T_MinTickRow> m_vTicks;
     std::set<int> m_sMissing;
     bool m_bChanged = false;
@@ -180,6 +200,25 @@ TEST_F(ArrangeMinTickBars, FuturesSlotsHoldTheirStartSecond) {
     ASSERT_EQ(v.size(), 2u) << "09:05:00 is in the 09:10 slot";
     // Futures keys of the day are times of the day too.
     EXPECT_EQ(v[1].lTime, lDayStart() + 33000);
+}
+
+// A futures contract's session table as its kernel gives it: the rows carry
+// the day start of the seconds count while the status's 交易日 is that
+// midnight less 46800, 8 hours off; the day's ticks still make bars.
+TEST_F(ArrangeMinTickBars, FuturesSessionRowsOfTheTradingDayTakeTheTicks) {
+    constexpr int32_t kRowDay = 1798502400;  // a multiple of 86400
+    m_pIn->m_mStatus["交易日"] = kRowDay - 28800;
+    m_pIn->m_vDayRows = {{kRowDay, kRowDay - 61200, kRowDay - 10800},  // 15:00-05:00 the night before
+                         {kRowDay, kRowDay + 2700, kRowDay + 20700}};  // 08:45-13:45
+    m_pIn->vTick(kRowDay + 2700, 2304500, 4);         // 08:45:00
+    m_pIn->vTick(kRowDay + 2700 + 3930, 2306000, 2);  // 09:50:30
+    vStart(true);
+    const std::vector<T_GRID_REC> v = vBars();
+    ASSERT_FALSE(v.empty()) << "no bar of today";
+    EXPECT_FLOAT_EQ(v.front().fClose, 23045.0f);
+    EXPECT_FLOAT_EQ(v.front().fVolume, 4);
+    EXPECT_FLOAT_EQ(v.back().fClose, 23060.0f);
+    EXPECT_EQ(v.back().lTime - v.front().lTime, 3900) << "the 08:50 slot to the 09:55 slot";
 }
 
 TEST_F(ArrangeMinTickBars, APendingTickIsTakenOnceWhenItArrives) {

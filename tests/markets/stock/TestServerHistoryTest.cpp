@@ -368,7 +368,9 @@ TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
         const std::vector<KIV::DayRecord46> v = vReadAll(day);
         ASSERT_EQ(v.size(), 60u);
         EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
-        EXPECT_EQ(int32_t(v.back().m_aValue[0]), c.iReference);
+        // Prices in hundredths, the contract's whole points or tenths scaled.
+        const int32_t iToHundredths = p.iDecimals == 0 ? 100 : 10;
+        EXPECT_EQ(int32_t(v.back().m_aValue[0]), c.iReference * iToHundredths);
         for (const KIV::DayRecord46& d : v) {
             EXPECT_GE(+d.m_aValue[2], std::max(+d.m_aValue[0], +d.m_aValue[1]));
             EXPECT_LE(+d.m_aValue[3], std::min(+d.m_aValue[0], +d.m_aValue[1]));
@@ -376,7 +378,11 @@ TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
         }
         KIV::MinHisFile five(true);
         ASSERT_TRUE(five.bOpenFuture(abKey, true));
-        EXPECT_EQ(vReadAll(five).size(), 2u * 60);  // two days of 08:45-13:45
+        const std::vector<KIV::MinRecord32> vFive = vReadAll(five);
+        ASSERT_EQ(vFive.size(), 2u * 60);  // two days of 08:45-13:45
+        // The minute bars in the day bars' unit: the last one closes the day.
+        EXPECT_EQ(vFive.back().m_aValue[0], v.back().m_aValue[0]);
+        EXPECT_EQ(vFive.back().m_Key / 1440, v.back().m_Key);
         KIV::MinHisFile one(true);
         EXPECT_TRUE(one.bOpenFuture(abKey, false));
         if (!setProducts.insert(c.iProduct).second) continue;
@@ -646,7 +652,7 @@ TEST_F(TestServerHistoryFiles, WeightedIndexMinuteBarsMakeTheEstimatedVolumeTabl
 // opens, in hundredths of its whole points.
 TEST_F(TestServerHistoryFiles, IndexFuturesContractsHaveDayFilesUnderTheirMonthLetterCodes) {
     const C_Universe u(E_Universe::kSmall, 1);
-    const C_HistoryMaker m(u, 1, kTradeDay, 100, 0);
+    const C_HistoryMaker m(u, 1, kTradeDay, 100, 1);
     C_HistoryMaker::T_Counts t;
     std::string sError;
     ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
@@ -666,6 +672,15 @@ TEST_F(TestServerHistoryFiles, IndexFuturesContractsHaveDayFilesUnderTheirMonthL
         ASSERT_FALSE(v.empty());
         for (size_t k = 0; k < v.size(); ++k)
             for (int f = 0; f < 4; ++f) EXPECT_EQ(+v[k].m_aValue[f], 100 * h.vDays[k].m_aValue[f]) << k << " " << f;
+        // The contract's five-minute chart reads its bars in the same unit
+        // as the day chart reads this file.
+        const uint8_t abKey[11] = {h.byMonth, static_cast<uint8_t>(h.wIndex), static_cast<uint8_t>(h.wIndex >> 8),
+                                   h.byRoute};
+        KIV::MinHisFile five(true);
+        ASSERT_TRUE(five.bOpenFuture(abKey, true));
+        const std::vector<KIV::MinRecord32> vFive = vReadAll(five);
+        ASSERT_FALSE(vFive.empty());
+        EXPECT_EQ(vFive.back().m_aValue[0], v.back().m_aValue[0]);
         ++iContracts;
     }
     EXPECT_EQ(iContracts, 5) << "TX in three months, MTX in two";
@@ -701,11 +716,11 @@ TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) 
         const std::vector<KIV::DayRecord46> vDay = vReadAll(day), vSeries = vReadAll(series);
         ASSERT_EQ(vDay.size(), 300u);
         ASSERT_EQ(vDay.size(), vSeries.size());
-        // The series' bars, prices from whole points to hundredths (the chart's two decimals).
+        // The series' bars, both in hundredths of the whole points (the chart's two decimals).
         EXPECT_EQ(p.iDecimals, 0);
         for (size_t k = 0; k < vDay.size(); ++k) {
             EXPECT_EQ(vDay[k].m_Key, vSeries[k].m_Key);
-            for (int f = 0; f < 4; ++f) EXPECT_EQ(+vDay[k].m_aValue[f], 100 * vSeries[k].m_aValue[f]) << k << " " << f;
+            for (int f = 0; f < 4; ++f) EXPECT_EQ(+vDay[k].m_aValue[f], +vSeries[k].m_aValue[f]) << k << " " << f;
             EXPECT_EQ(+vDay[k].m_aValue[4], +vSeries[k].m_aValue[4]) << "contracts";
         }
 

@@ -157,7 +157,11 @@ TEST_F(FS2CommodityDataTest, TickTimesOfStocksAndFutures) {
     const T_Case kCases[] = {{&oStock, llEvening, "10:15:30"},
                              {&oFutures, llEvening, "18:15:30"},
                              {&oStock, llEarly, "19:05:09"},
-                             {&oFutures, llEarly, "03:05:09"}};
+                             {&oFutures, llEarly, "03:05:09"},
+                             // A stock kernel's tick time: seconds of the day.
+                             {&oStock, 32401, "09:00:01"},
+                             {&oStock, 36001, "10:00:01"},
+                             {&oStock, 48600, "13:30:00"}};
     for (const T_Case& c : kCases) {
         ASSERT_TRUE(d.bBind(c.p));
         std::string s;
