@@ -399,6 +399,8 @@ TEST_F(DownloadEndToEndTest, TheIndexFuturesKindBringsTheLastTwoDaysOfTheNearMon
     });
     ASSERT_NE(u.vFutures().end(), itTx);
     const N_QuoteServer::T_FuturesHistory h = maker.tFutures(static_cast<int>(itTx - u.vFutures().begin()), false);
+    // The files hold prices in hundredths, the maker's bars TX's whole points.
+    const uint32_t uX = u.vFuturesProducts()[size_t(itTx->iProduct)].iDecimals <= 0 ? 100 : 10;
     for (const uint8_t byMonth : {h.byMonth, uint8_t(0xFF)}) {
         KIV::TFEHisFile f(true);
         ASSERT_TRUE(f.bOpenFutureKey(KIV::T_HisKeyParts{byMonth, h.wIndex, h.byRoute, 0})) << int(byMonth);
@@ -408,7 +410,8 @@ TEST_F(DownloadEndToEndTest, TheIndexFuturesKindBringsTheLastTwoDaysOfTheNearMon
         for (size_t k = 0; k < 2; ++k) {
             const KIV::DayRecord46& d = h.vDays[h.vDays.size() - 2 + k];
             EXPECT_EQ(d.m_Key, v[k].m_Key);
-            for (int i = 0; i < 5; ++i) EXPECT_EQ(+d.m_aValue[i], +v[k].m_aValue[i]) << int(byMonth) << " F" << i + 1;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(+d.m_aValue[i] * (i < 4 ? uX : 1), +v[k].m_aValue[i]) << int(byMonth) << " F" << i + 1;
         }
     }
 }

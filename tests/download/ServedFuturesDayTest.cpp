@@ -80,6 +80,12 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
         vSeen.push_back(u.vFutures()[i].iProduct);
         const T_FuturesHistory h = maker.tFutures(int(i), false);
         const T_FutureKey k{h.byRoute, h.wIndex, h.byMonth};
+        // The files hold prices in hundredths; the maker's bars are in the contract's units.
+        const uint32_t uX = p.iDecimals <= 0 ? 100 : p.iDecimals == 1 ? 10 : 1;
+        auto tScaled = [uX](auto r) {
+            for (int q = 0; q < 4; ++q) r.m_aValue[q] *= uX;
+            return r;
+        };
         const auto itBar = std::find_if(h.vDays.begin(), h.vDays.end(), [&](const auto& d) { return d.m_Key == iDay; });
         ASSERT_NE(h.vDays.end(), itBar);
         for (const uint8_t byMonth : {h.byMonth, uint8_t(0xFF)}) {
@@ -90,11 +96,13 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
             const auto v = vRead<KIV::TFEHisFile>(sFutureHisPath(FUTURE_DAY, a, false));
             const auto it = std::find_if(v.begin(), v.end(), [&](const auto& d) { return d.m_Key == iDay; });
             ASSERT_NE(v.end(), it);
-            for (int f = 0; f < 5; ++f) EXPECT_EQ(+itBar->m_aValue[f], +it->m_aValue[f]) << "F" << f + 1;
-            EXPECT_EQ(+itBar->m_aValue[0], +it->m_aValue[7]) << "no settlement: the close";
+            const auto tWant = tScaled(*itBar);
+            for (int f = 0; f < 5; ++f) EXPECT_EQ(+tWant.m_aValue[f], +it->m_aValue[f]) << "F" << f + 1;
+            EXPECT_EQ(+tWant.m_aValue[0], +it->m_aValue[7]) << "no settlement: the close";
             if (byMonth != 0xFF) {
                 EXPECT_EQ(h.vDays.size(), v.size()) << "the day replaced, nothing added";
-                EXPECT_EQ(0, std::memcmp(&*(it - 1), &*(itBar - 1), sizeof *it)) << "the day before kept";
+                const auto tBefore = tScaled(*(itBar - 1));
+                EXPECT_EQ(0, std::memcmp(&*(it - 1), &tBefore, sizeof *it)) << "the day before kept";
             }
         }
         // The five-minute bars of the day: groups of five of its minutes.
@@ -106,8 +114,8 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
         const auto itFirst = std::find_if(v5.begin(), v5.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; });
         ASSERT_EQ(60, std::count_if(v5.begin(), v5.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; }));
         EXPECT_EQ(vWant[4].m_Key, itFirst->m_Key);
-        EXPECT_EQ(vWant[4].m_aValue[0], itFirst->m_aValue[0]);
-        EXPECT_EQ(vWant[0].m_aValue[1], itFirst->m_aValue[1]);
+        EXPECT_EQ(vWant[4].m_aValue[0] * uX, itFirst->m_aValue[0]);
+        EXPECT_EQ(vWant[0].m_aValue[1] * uX, itFirst->m_aValue[1]);
         uint32_t uVolume = 0;
         for (int j = 0; j < 5; ++j) uVolume += vWant[size_t(j)].m_aValue[4];
         EXPECT_EQ(uVolume, itFirst->m_aValue[4]);
@@ -139,10 +147,12 @@ TEST_F(ServedFuturesDayTest, TheTradeDateComesFromThePlayedContractsAndTrades) {
         const auto vDay = vRead<KIV::TFEHisFile>(sFutureHisPath(FUTURE_DAY, k, false));
         if (vDay.empty()) continue;  // a stock future: another kind
         ++iTraded;
+        const T_FuturesProduct& p = m.rUniverse().vFuturesProducts()[size_t(m.rUniverse().vFutures()[size_t(&c - m.vContracts().data())].iProduct)];
+        const uint32_t uX = p.iDecimals <= 0 ? 100 : p.iDecimals == 1 ? 10 : 1;  // the files' hundredths
         ASSERT_EQ(1u, vDay.size());
         EXPECT_EQ(iDay, vDay[0].m_Key);
-        EXPECT_EQ(uint32_t(c.iPrice), +vDay[0].m_aValue[0]);
-        EXPECT_EQ(uint32_t(vTrades.front().iPrice), +vDay[0].m_aValue[1]);
+        EXPECT_EQ(uint32_t(c.iPrice) * uX, +vDay[0].m_aValue[0]);
+        EXPECT_EQ(uint32_t(vTrades.front().iPrice) * uX, +vDay[0].m_aValue[1]);
         EXPECT_EQ(uint32_t(c.iVolume), +vDay[0].m_aValue[4]);
         EXPECT_FALSE(vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false)).empty());
     }

@@ -17,11 +17,20 @@ namespace {
 // One contract's day as the files carry it.
 struct T_ServedFuture {
     uint8_t byMonth = 0, byRoute = 0, byNearFar = 0;
+    // The decimals flag of the day row: 0x08 and the contract's decimals, so
+    // that the conversion writes hundredths as the history files hold them.
+    uint8_t byDecimals = 0;
     uint16_t wIndex = 0;
     std::string sName, sCode;
     int32_t iOpen = 0, iHigh = 0, iLow = 0, iReference = 0, iLast = 0, iVolume = 0;
     std::vector<KIV::MinRecord32> vMinutes;  // 1-minute bars, keys in minutes of the seconds count less 18,000
 };
+
+uint8_t byServedDecimals(const T_FuturesProduct& p) {
+    // International finance rows stay without the flag (their own converter).
+    if (p.byRoute == kInterFinanceKind) return 0;
+    return static_cast<uint8_t>(0x08 | (p.iDecimals & 7));
+}
 
 char cFuturesFamily(int iCode) {
     return iCode == kTeleCodeTfeIndex ? '4' : iCode == kTeleCodeTfeStock ? '5' : iCode == kTeleCodeGlobalFinance ? '1' : '0';
@@ -74,7 +83,7 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
         r.aiValues[5] = f.iReference;
         r.aiValues[7] = f.iLast;
         r.aiValues[33] = f.iVolume;
-        r.byDecimals = 0;  // no flag: the prices stay in the contract's units
+        r.byDecimals = f.byDecimals;
         std::strncpy(r.szName, f.sName.c_str(), sizeof r.szName - 1);
         r.byNearFar = f.byNearFar;
         r.byTradeMonth = static_cast<uint8_t>(iDate / 100 % 100);
@@ -138,6 +147,7 @@ std::map<int, T_FuturesTeleFiles> mapFuturesTeleDays(int iCode, const std::vecto
             f.byRoute = h.byRoute;
             f.wIndex = h.wIndex;
             f.byNearFar = vFlags[i];
+        f.byDecimals = byServedDecimals(p);
             f.sName = p.sName;
             f.sCode = p.sCode;
             f.iOpen = static_cast<int32_t>(d.m_aValue[1]);
@@ -172,6 +182,7 @@ T_FuturesTeleFiles vFuturesTodayFiles(int iCode, int iDay, const C_Universe& u, 
         f.byRoute = c.byRoute;
         f.wIndex = c.wIndex;
         f.byNearFar = vFlags[i];
+        f.byDecimals = byServedDecimals(p);
         f.sName = p.sName;
         f.sCode = p.sCode;
         f.iOpen = f.iHigh = f.iLow = vTrades.front().iPrice;
