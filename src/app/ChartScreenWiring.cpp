@@ -2,6 +2,7 @@
 
 #include "app/AlarmSessionWiring.h"
 #include "app/UserChartWiring.h"
+#include "broker/BrkStkScreen.h"
 #include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/BasicData.h"
 #include "chart/datasource/BrokerData.h"
@@ -11,6 +12,7 @@
 #include "chart/datasource/OptionOICharts.h"
 #include "chart/datasource/ShareholdingData.h"
 #include "download/FileArrReader.h"
+#include "formula/data/CommodityTicks.h"
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PeriodKeys.h"
 #include "frame/FrameServices.h"
@@ -49,7 +51,9 @@
 #include "foundation/BugOut.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -110,6 +114,17 @@ public:
     }
     void vEditSimulatedBars(const std::string& sCode, const std::string& sName, const std::string& sSection) override {
         N_EditKBar::iRunSimKBarEditor(sSection, sName, sCode);
+    }
+    // The title row follows the commodity's stored current record in the kernels' tables.
+    bool bGetCommodityInfoRecord(const C_Commodity& oCommodity, uint8_t* pRecord30) override {
+        std::array<uint8_t, 30> a;
+        std::memcpy(a.data(), pRecord30, a.size());
+        if (!N_FormulaData::bGetCommodityInfoRecord(oCommodity, a)) return false;
+        std::memcpy(pRecord30, a.data(), a.size());
+        return true;
+    }
+    bool bChooseBroker(const int* piBrokers, int iCount, int& iBrokerId) override {
+        return N_BRKBRK::iChooseChartBroker(piBrokers, iCount, iBrokerId) == 1;
     }
 };
 

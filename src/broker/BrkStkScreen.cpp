@@ -238,6 +238,17 @@ int iChooseBroker(std::string& sPick, const C_BrokerNameMap& rBrokers) {
     return iResult;
 }
 
+int iChooseChartBroker(const int* piBrokers, int iCount, int& iBrokerId) {
+    C_BrokerNameMap tNames;
+    tNames.vLoad(true);
+    std::string sPick;
+    if (iChooseBroker(sPick, tNames.tOfCodes(piBrokers, iCount)) != 1) return 101;
+    int32_t l = 0;
+    if (iParseHexNumber(sPick.substr(0, sPick.find(' ')), l) != 1) return 101;
+    iBrokerId = l;
+    return 1;
+}
+
 bool bAskBrokerDateRange(T_Shuttle& nav) {
     if (nav.aiSelect[0] == 0 || nav.aiSelect[1] == 0) {
         int32_t iFirst = 0, iLast = 0;

@@ -48,6 +48,9 @@ bool bSaveBrkQuoteFormat(int iSize);
 
 // The broker picker: 1 with "id name" of the chosen broker, 101 cancelled.
 int iChooseBroker(std::string& sPick, const C_BrokerNameMap& rBrokers);
+// The broker picker over a broker chart's own brokers (numeric codes), named
+// from INFO.DB: 1 with the chosen code, 101 cancelled.
+int iChooseChartBroker(const int* piBrokers, int iCount, int& iBrokerId);
 // Makes sure the shuttle holds a broker date range (aiSelect[0..1]).
 bool bAskBrokerDateRange(T_Shuttle& nav);
 // The header's date text "%03d-%02d%02d 至 %03d-%02d%02d".

@@ -40,3 +40,15 @@ std::string C_BrokerNameMap::sNameOfCode(int iCode) const {
     std::snprintf(sz, sizeof sz, "%X", static_cast<unsigned>(iCode));
     return sNameOfId(sz);
 }
+
+C_BrokerNameMap C_BrokerNameMap::tOfCodes(const int* piCodes, int iCount) const {
+    C_BrokerNameMap t;
+    for (int i = 0; piCodes && i < iCount; ++i) {
+        char sz[16];
+        std::snprintf(sz, sizeof sz, "%X", static_cast<unsigned>(piCodes[i]));
+        const auto it = m_mNames.find(sz);
+        t.m_mNames[sz] = it == m_mNames.end() ? sz : it->second;
+    }
+    t.m_bLoaded = !t.m_mNames.empty();
+    return t;
+}

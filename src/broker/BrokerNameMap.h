@@ -13,6 +13,9 @@ public:
     // The name; the code itself when the map lacks it; "" for an empty map.
     std::string sNameOfId(const std::string& sCode) const;
     std::string sNameOfCode(int iCode) const;
+    // A map of only the given numeric codes, each under its code text with
+    // its name here (the code text itself when this map lacks it).
+    C_BrokerNameMap tOfCodes(const int* piCodes, int iCount) const;
     bool bLoaded() const { return m_bLoaded; }
     const std::map<std::string, std::string>& mNames() const { return m_mNames; }
 

@@ -395,6 +395,32 @@ TEST_F(BrkStkScreenTest, PickerListsBrokersAndReturnsTheChoiceOr101) {
     EXPECT_EQ(N_BRKBRK::iChooseBroker(sPick, empty), 101);
 }
 
+// The chart's picker offers only the chart's brokers, in code text order,
+// named from INFO.DB (a code it lacks under the code itself), and answers
+// the chosen one's number.
+TEST_F(BrkStkScreenTest, ChartPickerOffersTheChartsBrokersAndAnswersTheNumber) {
+    const int aChart[] = {0x9A00, 0x999, 0x1234};
+    const struct {
+        int iDowns;
+        const char* pszTraced;
+        int iId;
+    } kCases[] = {{0, "_rText[1234 1234]", 0x1234}, {1, "_rText[999 自營商]", 0x999}, {2, "_rText[9A00 模擬券商9A00]", 0x9A00}};
+    for (const auto& c : kCases) {
+        C_TraceCapture trace;
+        for (int i = 0; i < c.iDowns; ++i) m_pHost->vPost(KEY_DOWN);
+        m_pHost->vPost(KEY_ENTER);
+        int iId = -1;
+        EXPECT_EQ(N_BRKBRK::iChooseChartBroker(aChart, 3, iId), 1) << c.pszTraced;
+        EXPECT_EQ(iId, c.iId) << c.pszTraced;
+        const auto v = trace.vLines();
+        EXPECT_NE(std::find(v.begin(), v.end(), c.pszTraced), v.end()) << c.pszTraced;
+    }
+    int iId = -1;
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(N_BRKBRK::iChooseChartBroker(aChart, 3, iId), 101);
+    EXPECT_EQ(iId, -1);
+}
+
 TEST_F(BrkStkScreenTest, QuoteFormatSettingsKeepTheSizeAndDropAnotherVersion) {
     int iSize = 0;
     EXPECT_FALSE(N_BRKBRK::bLoadBrkQuoteFormat(iSize));

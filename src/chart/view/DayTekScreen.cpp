@@ -389,8 +389,19 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         return 0;
     }
     if (k == '#') {
-        // Choosing a broker branch needs the branches' name table.
-        if (m_iBrokerCount > 0) iBugOut(0, "[Tek] not attached: the broker-branch chooser ('#')");
+        if (m_iBrokerCount <= 0) return 0;
+        // The picker answers a broker id (the picker lists the chart's own brokers, so a
+        // choice is one of them); it is looked up from the end of the list.
+        int iId = 0;
+        if (rTekScreenServices().bChooseBroker(m_piBrokers, m_iBrokerCount, iId)) {
+            for (int i = m_iBrokerCount - 1; i >= 0; --i) {
+                if (m_piBrokers[i] != iId) continue;
+                if (bSelectBroker(i)) rNavigator.m_iChartBrokerId = iId;
+                break;
+            }
+        }
+        // The picker drew over the chart.
+        m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
         return 0;
     }
     if (k == K("C_TAB")) {

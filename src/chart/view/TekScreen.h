@@ -58,6 +58,9 @@ public:
     // The commodity's stored 30-byte current record: copied into the given
     // one and true when they differ, false when nothing changed.
     virtual bool bGetCommodityInfoRecord(const C_Commodity& oCommodity, uint8_t* pRecord30);
+    // '#' on a day chart with a broker list: the broker-branch picker over
+    // those brokers; true with the chosen broker's id, false when cancelled.
+    virtual bool bChooseBroker(const int* piBrokers, int iCount, int& iBrokerId);
 };
 I_TekScreenServices& rTekScreenServices();
 void vSetTekScreenServices(I_TekScreenServices* p);

@@ -73,6 +73,11 @@ bool I_TekScreenServices::bGetCommodityInfoRecord(const C_Commodity&, uint8_t*) 
     return false;
 }
 
+bool I_TekScreenServices::bChooseBroker(const int*, int, int&) {
+    vTraceNotAttached("the broker-branch chooser ('#')");
+    return false;
+}
+
 // ---- the screen --------------------------------------------------------------
 
 bool bProgramLeaving() { return g_bExitAll.load(); }

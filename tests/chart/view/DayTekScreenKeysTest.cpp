@@ -385,3 +385,50 @@ TEST(TekScreenServicesTest, ThePanelKeyIsTheNavigatorsCurrentKey) {
     EXPECT_EQ(oNavigator.m_tSecondKey, tStockKey(2330, 4));
     EXPECT_EQ(oNavigator.m_CurStock.tKey, tStockKey(2330, 4));
 }
+
+// '#' asks the broker picker over the chart's brokers; a chosen broker of the
+// list becomes the main broker (its charts follow, the navigator keeps it);
+// a cancelled pick or an id outside the list changes nothing.
+TEST_F(DayTekScreenKeys, TheBrokerPickerChoosesTheMainBroker) {
+    class C_Picker : public I_TekScreenServices {
+    public:
+        int iKeyInCommodity(int, C_SHUTTLE&) override { return 0; }
+        void vSaveTaskState(C_SHUTTLE&) override {}
+        bool bChooseBroker(const int* p, int n, int& iId) override {
+            m_vOffered.assign(p, p + n);
+            iId = m_iAnswer;
+            return m_bChosen;
+        }
+        std::vector<int> m_vOffered;
+        int m_iAnswer = 0;
+        bool m_bChosen = false;
+    } oPicker;
+    vSetTekScreenServices(&oPicker);
+    const int aBrokers[] = {11, 22, 33};
+    const struct {
+        bool bChosen;
+        int iAnswer, iIndex, iMain;
+    } kCases[] = {{true, 33, 2, 33}, {true, 22, 1, 22}, {false, 33, 0, 11}, {true, 99, 0, 11}};
+    for (const auto& c : kCases) {
+        FO_DAY_TEK_SCREEN& s = rScreen(kDaily, 11, aBrokers, 3);
+        ASSERT_TRUE(s.bPrepare());
+        m_oNavigator.m_iChartBrokerId = 11;
+        oPicker.m_bChosen = c.bChosen;
+        oPicker.m_iAnswer = c.iAnswer;
+        oPicker.m_vOffered.clear();
+        EXPECT_EQ(iPress(s, "#"), 0) << c.iAnswer;
+        EXPECT_EQ(oPicker.m_vOffered, std::vector<int>({11, 22, 33}));
+        EXPECT_EQ(s.m_iBrokerIndex, c.iIndex) << c.iAnswer;
+        EXPECT_EQ(m_pView->m_iMainBroker, c.iMain) << c.iAnswer;
+        EXPECT_EQ(m_oNavigator.m_iChartBrokerId, c.iMain) << c.iAnswer;
+        ASSERT_NE(pBrokerChart(3), nullptr);
+        EXPECT_EQ(pBrokerChart(3)->m_iBroker, c.iMain) << c.iAnswer;
+    }
+    // Without a broker list the picker is not asked.
+    FO_DAY_TEK_SCREEN& t = rScreen(kDaily);
+    ASSERT_TRUE(t.bPrepare());
+    oPicker.m_vOffered = {1};
+    EXPECT_EQ(iPress(t, "#"), 0);
+    EXPECT_EQ(oPicker.m_vOffered, std::vector<int>({1}));
+    vSetTekScreenServices(nullptr);
+}
