@@ -72,7 +72,8 @@ void C_AlarmManager::vAlarmManSetFolder(const char* pszFolder) {
 
 bool C_AlarmManager::bAlarmManLoadSettings() {
     m_vGroups.clear();
-    return bReadAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups);
+    m_vUnreadGroups.clear();
+    return bReadAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups);
 }
 
 int32_t C_AlarmManager::iAlarmManMessageTimer() {
@@ -395,7 +396,7 @@ bool C_AlarmManager::bAlarmManRally(bool bCountMode, bool bDirect) {
 
 bool C_AlarmManager::bAlarmManSave() {
     bAlarmManRally(false, m_bDirect != 0);
-    if (!bWriteAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups)) return false;
+    if (!bWriteAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups)) return false;
     if (m_pKernel && !m_pKernel->bRestart()) return false;
     return true;
 }
