@@ -79,12 +79,9 @@ public:
     }
 };
 
-// The strategy engine answers no result series: a data object that runs
-// still gives 0 (never a hit).
-double dProgramStrategyValue(C_DecisionRuntime&, C_DecisionStockData& rData) {
-    rData.bExecute();
-    return 0;
-}
+// A strategy condition on the newest bar: the commodity's data run live,
+// the last value of the condition's result series.
+double dProgramStrategyValue(C_DecisionRuntime&, C_DecisionStockData& rData) { return rData.dRealtimeValue(); }
 
 // A commodity's view during one evaluation: the hub's values are copied
 // once, however many conditions read them.

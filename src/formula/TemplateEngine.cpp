@@ -38,6 +38,10 @@ public:
     }
     void vSetStockID(const std::string& sStockID) override { m_d.vSetStockID(sStockID.c_str()); }
     bool bExecute() override { return m_d.bExecute(false); }
+    bool bExecuteRealtime() override { return m_d.bExecuteRealtime(); }
+    std::vector<double> vSeries(const T_FunctionHandle& h) override {
+        return m_d.pGetSeries(static_cast<int32_t>(h.first), static_cast<int32_t>(h.second));
+    }
     void vSaveState() override { m_d.vSaveState(); }
     void vWriteArchive(std::ostream& s) const override { m_d.vWriteArchive(s); }
     void vReadArchive(std::istream& s) override { m_d.vReadArchive(s); }
