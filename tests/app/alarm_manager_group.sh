@@ -41,8 +41,11 @@ stop "the run that kept the cells"
 
 # The stocks that meet 三陽線翻紅: up bars yesterday and the day before, the
 # later closing higher, after a day that did not close up (the history), and
-# today's trade above the open and above yesterday's close (the cells).
+# today's trade above the open and above yesterday's close (the cells). A
+# stock whose trade cell shows a state mark instead of a price is left out
+# of the comparison.
 : >"$work/expected"
+: >"$work/unknown"
 for code in 1101 2317 2330 2603; do
   "$mkhistory" --data "$data" --days 120 --print "$code" --bars 3 >"$work/print.txt" 2>&1 || fail "mkhistory --print $code failed"
   name=$(utf8 "$work/print.txt" | awk -F'\t' '$1 == "stock" {print $3}')
@@ -50,11 +53,17 @@ for code in 1101 2317 2330 2603; do
     END { print (n == 3 && c[3] > o[3] && c[2] > o[2] && c[3] > c[2] && c[1] <= o[1]) ? 1 : 0 }' "$work/print.txt")
   live=$(awk -F'\t' -v n="$name" '$1 == n {
       t = $4; g = $5; o = $11; gsub(/[^0-9.+-]/, "", t); gsub(/[^0-9.+-]/, "", g); gsub(/[^0-9.]/, "", o)
-      print (t != "" && o != "" && t + 0 > o + 0 && g + 0 > 0) ? 1 : 0 }' "$work/cells.txt")
+      print (t == "") ? "?" : (o != "" && t + 0 > o + 0 && g + 0 > 0) ? 1 : 0 }' "$work/cells.txt")
   [ -n "$name" ] && [ -n "$live" ] || fail "no cells or bars of $code"
-  [ "$history$live" = 11 ] && echo "$code" >>"$work/expected"
+  if [ "$history" = 1 ] && [ "$live" = "?" ]; then
+    echo "$code" >>"$work/unknown"
+  elif [ "$history$live" = 11 ]; then
+    echo "$code" >>"$work/expected"
+  fi
 done
-hits() { utf8 "$work/trace" | sed -n 's/.*\[Alarm\] 達到警示條件 \[\([0-9A-Z]*\) .*/\1/p' | sort; }
+hits() {
+  utf8 "$work/trace" | sed -n 's/.*\[Alarm\] 達到警示條件 \[\([0-9A-Z]*\) .*/\1/p' | grep -vxF -f "$work/unknown" | sort || true
+}
 
 # The second run: the group made, saved and tested.
 start "G,DOWN,DOWN,DOWN,ENTER,TEXT:Trend3,ENTER,RIGHT,ENTER,ENTER,END,ENTER,ENTER,LEFT,ENTER,DOWN,DOWN,DOWN,DOWN,ENTER,Y,G,ESC,ESC"
@@ -69,7 +78,8 @@ echo "$saved" | grep -qE ': ok, progress 4/4$' || fail "the save before the test
 title=$(grep -F "[Alarm] 達到警示條件(" "$work/log" | head -n 1)
 [ "$(hits)" = "$(sort "$work/expected")" ] ||
   fail "the test listed [$(hits | tr '\n' ' ')], the bars and cells give [$(tr '\n' ' ' <"$work/expected")]"
-echo "$title" | grep -qF "達到警示條件($(wc -l <"$work/expected")) 列[$(wc -l <"$work/expected")]" || fail "the title: $title"
+n=$(utf8 "$work/trace" | grep -cF "[Alarm] 達到警示條件 [" || true)
+echo "$title" | grep -qF "達到警示條件($n) 列[$n]" || fail "the title does not count the $n rows: $title"
 "$dsdump" "$data/UserAlam/ALARM.SET" >"$work/alarm.txt" 2>&1 || fail "ALARM.SET does not read"
 grep -A2 -F '<Group Switch="1" Name="Trend3" Type="使用者群組"' "$work/alarm.txt" | grep -F 'StockID="2所有上市股,"' |
   grep -qF 'Text="&quot;三陽線&quot;.&quot;三陽線翻紅&quot;"' || fail "ALARM.SET does not hold Trend3 with 三陽線翻紅 on 所有上市股"
