@@ -79,15 +79,9 @@ public:
     }
 };
 
-// The commodity's data object run in real-time mode (only the newest bars
-// recomputed), then the last value of the template's result series; 0 when
-// the run fails or the series is empty.
-double dProgramStrategyValue(C_DecisionRuntime&, C_DecisionStockData& rData) {
-    I_DecisionExecState* p = rData.pState();
-    double d = 0;
-    if (!p || !p->bExecuteRealtime() || !p->bLastResult(d)) return 0;
-    return d;
-}
+// A strategy condition on the newest bar: the commodity's data run live,
+// the last value of the condition's result series.
+double dProgramStrategyValue(C_DecisionRuntime&, C_DecisionStockData& rData) { return rData.dRealtimeValue(); }
 
 // A commodity's view during one evaluation: the hub's values are copied
 // once, however many conditions read them.

@@ -72,7 +72,8 @@ void C_AlarmManager::vAlarmManSetFolder(const char* pszFolder) {
 
 bool C_AlarmManager::bAlarmManLoadSettings() {
     m_vGroups.clear();
-    return bReadAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups);
+    m_vUnreadGroups.clear();
+    return bReadAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups);
 }
 
 int32_t C_AlarmManager::iAlarmManMessageTimer() {
@@ -395,7 +396,7 @@ bool C_AlarmManager::bAlarmManRally(bool bCountMode, bool bDirect) {
 
 bool C_AlarmManager::bAlarmManSave() {
     bAlarmManRally(false, m_bDirect != 0);
-    if (!bWriteAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups)) return false;
+    if (!bWriteAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups)) return false;
     if (m_pKernel && !m_pKernel->bRestart()) return false;
     return true;
 }
@@ -406,7 +407,12 @@ int C_AlarmManager::iRallyCondition(const T_AlarmGroup& g, const T_AlarmConditio
     const int iCategory = iConditionCategory(c);
     if (iCategory != 0) return iCategory;
     std::unique_ptr<I_AlarmRallyRuntime> pRuntime = m_pStrategies->pLoad(c);
-    if (!pRuntime) return 0;
+    if (!pRuntime) {
+        if (!m_bCountMode)
+            iBugOut(0, "[Alarm] %s [%s] %s: the strategy does not load, no state is computed", g.Name.c_str(),
+                    c.DecFile.c_str(), c.DecCondID.c_str());
+        return 0;
+    }
     if (m_bCountMode) {
         // The counting run only counts: the real run writes the file, so an
         // interrupted save never leaves a state file without commodities.

@@ -164,6 +164,8 @@ private:
 
     std::vector<std::string> m_vLogLines;
     T_AlarmGroupList m_vGroups;
+    // The conditions ALARM.SET holds outside any group: kept for the save.
+    T_AlarmGroupList m_vUnreadGroups;
     std::string m_sFolder = "..\\UserAlam\\";
     int32_t m_iTotal = 0;
     int32_t m_iDone = 0;

@@ -238,6 +238,7 @@ bool C_TestConditionDialog::bDoModal() {
     vSaveBackground();
     vDraw();
     iBugOut(0, "[Alarm] %s 列[%d]", m_oTitle.m_sText.c_str(), static_cast<int>(m_oList.m_vItems.size()));
+    for (const N_GUI::N_Controls::T_ListItem& it : m_oList.m_vItems) iBugOut(0, "[Alarm] 達到警示條件 [%s]", it.sText.c_str());
     for (;;) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iKind == N_GUI::GUI_EVENT_KEY) {

@@ -137,7 +137,9 @@ bool C_AlarmManagerSaveDialog::bDoModal() {
     }
     tWorker.vStop();
     const bool bSaved = tWorker.bResult();
-    iBugOut(0, "[Alarm] settings saved [%s]: %s", m_oMessage.m_sText.c_str(), bSaved ? "ok" : "failed");
+    vRefreshProgress();
+    iBugOut(0, "[Alarm] settings saved [%s]: %s, progress %d/%d", m_oMessage.m_sText.c_str(), bSaved ? "ok" : "failed",
+            static_cast<int>(m_oProgress.m_iDone), static_cast<int>(m_oProgress.m_iTotal));
     // A failed save is told, not passed off as done.
     if (!bSaved) vShowErrorMessage(0, kszSaveFailedMessage, 2.0f);
     return bSaved;

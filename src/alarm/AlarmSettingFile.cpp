@@ -207,7 +207,14 @@ bool C_AlarmSettingXml::bReadCondition(T_AlarmCondition& c) {
     c.Sound = x.sGetAttribute("Sound");
     c.Authority.clear();
     vAlarmSetFromText(x.sGetAttribute("Authority"), c.Authority);
-    if (!m_pXml->bFindElement(kszXmlModifyTime)) return false;
+    // A condition without its stamps is kept with the new condition's 0: its
+    // definition is whole, and a save would otherwise delete it from the file.
+    if (!m_pXml->bFindElement(kszXmlModifyTime)) {
+        c.ModifyTime = T_AlarmCondition().ModifyTime;
+        iBugOut(0, "[Alarm] ALARM.SET: condition [%s][%s] has no ModifyTime: kept with stamps 0", c.AlarmConditionID.c_str(),
+                c.Text.c_str());
+        return true;
+    }
     c.ModifyTime.Condition = iAlarmAttributeInt(x.sGetAttribute("Condition"));
     c.ModifyTime.Action = iAlarmAttributeInt(x.sGetAttribute("Action"));
     c.ModifyTime.StockID = iAlarmAttributeInt(x.sGetAttribute("StockID"));
@@ -249,41 +256,50 @@ bool C_AlarmSettingXml::bWriteCondition(const T_AlarmCondition& c) {
 }
 
 namespace {
-bool bReadAlarmDocument(C_AlarmSettingXml& x, int32_t& iMessageTimer, T_AlarmGroupList& vGroups) {
+bool bReadAlarmDocument(C_AlarmSettingXml& x, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
+                        T_AlarmGroupList* pUnread) {
     if (!x.bEnterElement(kszXmlAlarmSetting)) return false;
     if (!x.bReadMessageTimer(iMessageTimer)) return false;
     if (!x.bEnterElement(kszXmlGroupList)) return false;
-    T_AlarmGroupList vRead;
+    T_AlarmGroupList vRead, vUnread;
     while (x.bEnterElement(kszXmlOneGroup)) {
         T_AlarmGroup g;
-        if (!x.bReadGroup(g)) {
-            x.vLeaveElement();
-            continue;
-        }
+        const bool bGroup = x.bReadGroup(g);
         while (x.bEnterElement(kszXmlOneCondition)) {
             T_AlarmCondition c;
             if (x.bReadCondition(c)) g.Conditions.push_back(std::move(c));
             x.vLeaveElement();
         }
-        vRead.push_back(std::move(g));
+        if (bGroup) {
+            vRead.push_back(std::move(g));
+        } else if (!g.Conditions.empty()) {
+            // No group to run them in, nothing of them is lost either: the
+            // reader that saves keeps them aside and writes them back.
+            iBugOut(0, "[Alarm] ALARM.SET: a OneGroup without Group holds %d conditions: not used, %s",
+                    static_cast<int>(g.Conditions.size()), pUnread ? "written back as they are" : "left in the file");
+            vUnread.push_back(std::move(g));
+        }
         x.vLeaveElement();
     }
     x.vLeaveElement();
     vGroups.insert(vGroups.end(), std::make_move_iterator(vRead.begin()), std::make_move_iterator(vRead.end()));
+    if (pUnread) pUnread->insert(pUnread->end(), std::make_move_iterator(vUnread.begin()), std::make_move_iterator(vUnread.end()));
     return true;
 }
 }  // namespace
 
-bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups) {
+bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
+                           T_AlarmGroupList* pUnread) {
     C_AlarmSettingXml x;
     if (sPath.empty() || !x.bLoad(sPath)) return false;
-    return bReadAlarmDocument(x, iMessageTimer, vGroups);
+    return bReadAlarmDocument(x, iMessageTimer, vGroups, pUnread);
 }
 
-bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups) {
+bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
+                            T_AlarmGroupList* pUnread) {
     C_AlarmSettingXml x;
     if (!x.bLoadFromBytes(sBytes)) return false;
-    return bReadAlarmDocument(x, iMessageTimer, vGroups);
+    return bReadAlarmDocument(x, iMessageTimer, vGroups, pUnread);
 }
 
 bool bWriteAlarmSettingDocument(C_AlarmSettingXml& x, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
@@ -334,12 +350,12 @@ void vAlarmConditionText(std::string& s, const T_AlarmCondition& c) {
 }
 }  // namespace
 
-std::string sAlarmSettingText(int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
+std::string sAlarmSettingText(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, const T_AlarmGroupList* pUnread) {
     std::string s = kszAlarmDeclaration;
     s += "<AlarmSetting>\r\n<AlarmSetting";
     vAlarmAttribute(s, kszXmlMessageTimer, sAlarmInt(iMessageTimer));
     s += "/>\r\n";
-    if (vGroups.empty()) {
+    if (vGroups.empty() && (!pUnread || pUnread->empty())) {
         s += "<AlarmGroupList/>\r\n";
     } else {
         s += "<AlarmGroupList>\r\n";
@@ -352,20 +368,29 @@ std::string sAlarmSettingText(int32_t iMessageTimer, const T_AlarmGroupList& vGr
             for (const T_AlarmCondition& c : g.Conditions) vAlarmConditionText(s, c);
             s += "</OneGroup>\r\n";
         }
+        // The groups read without their Group element, again without it.
+        if (pUnread)
+            for (const T_AlarmGroup& g : *pUnread) {
+                s += "<OneGroup>\r\n";
+                for (const T_AlarmCondition& c : g.Conditions) vAlarmConditionText(s, c);
+                s += "</OneGroup>\r\n";
+            }
         s += "</AlarmGroupList>\r\n";
     }
     s += "</AlarmSetting>\r\n";
     return s;
 }
 
-bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut) {
+bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut,
+                             const T_AlarmGroupList* pUnread) {
     C_DataSet ds;
-    return bSettingTextToBytes(ds, sAlarmSettingText(iMessageTimer, vGroups), sOut);
+    return bSettingTextToBytes(ds, sAlarmSettingText(iMessageTimer, vGroups, pUnread), sOut);
 }
 
-bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups) {
+bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups,
+                            const T_AlarmGroupList* pUnread) {
     std::string sBytes;
-    return !sPath.empty() && bWriteAlarmSettingBytes(iMessageTimer, vGroups, sBytes) &&
+    return !sPath.empty() && bWriteAlarmSettingBytes(iMessageTimer, vGroups, sBytes, pUnread) &&
            bWriteSettingBytesToFile(sPath, sBytes);
 }
 

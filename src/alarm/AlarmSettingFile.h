@@ -51,18 +51,28 @@ private:
 };
 
 // Appends the groups read to vGroups and stores the timer; false (nothing
-// appended) for a missing or damaged file.
-bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups);
-bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups);
+// appended) for a missing or damaged file. A condition without ModifyTime
+// is read with stamps 0. The conditions of a OneGroup without Group belong
+// to no group: they go to pUnread (each such group with empty Name, Type
+// and Index), which a reader that saves hands back to the writer, so that a
+// read and a save lose nothing the file held.
+bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
+                           T_AlarmGroupList* pUnread = nullptr);
+// pUnread: written after the groups, each a OneGroup without Group.
+bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups,
+                            const T_AlarmGroupList* pUnread = nullptr);
 // The same over the file's bytes.
-bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups);
-bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut);
+bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
+                            T_AlarmGroupList* pUnread = nullptr);
+bool bWriteAlarmSettingBytes(int32_t iMessageTimer, const T_AlarmGroupList& vGroups, std::string& sOut,
+                             const T_AlarmGroupList* pUnread = nullptr);
 // The document of the settings, element by element through the class (the
 // form every editor of a loaded document uses).
 bool bWriteAlarmSettingDocument(C_AlarmSettingXml& x, int32_t iMessageTimer, const T_AlarmGroupList& vGroups);
 // The same document as one text, built in one pass: the whole-file writers
 // use it, since each element edit of the class moves the rest of the text.
-std::string sAlarmSettingText(int32_t iMessageTimer, const T_AlarmGroupList& vGroups);
+std::string sAlarmSettingText(int32_t iMessageTimer, const T_AlarmGroupList& vGroups,
+                              const T_AlarmGroupList* pUnread = nullptr);
 
 // The text forms of the attributes: lenient integers (blanks, a sign, the
 // leading digits, else 0), "%f," per argument value, members each followed by ",".

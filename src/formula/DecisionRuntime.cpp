@@ -261,6 +261,12 @@ bool C_DecisionStockData::bExecute() {
     return true;
 }
 
+double C_DecisionStockData::dRealtimeValue() {
+    if (!m_pState || !m_pRuntime || m_pRuntime->vHandles().empty() || !m_pState->bExecuteRealtime()) return 0;
+    const std::vector<double> v = m_pState->vSeries(m_pRuntime->vHandles().front());
+    return v.empty() ? 0 : v.back();
+}
+
 void C_DecisionStockData::vWriteArchive(std::ostream& s) const {
     vWriteDecisionTag(s, "CommData_B");
     vWriteDecisionTag(s, "StockID");

@@ -39,14 +39,12 @@ public:
     virtual bool bAttachTemplate(I_DecisionTemplate& t) = 0;
     virtual void vSetStockID(const std::string& sStockID) = 0;
     virtual bool bExecute() = 0;
-    // The newest bars recomputed over the saved working values (a first
-    // call runs the history first); false when it fails or is not offered.
+    // Recomputes only the bars after the history on the newest values; a
+    // state that cannot run live answers false.
     virtual bool bExecuteRealtime() { return false; }
-    // The last value of the template's result series; false when it is empty.
-    virtual bool bLastResult(double& d) {
-        d = 0;
-        return false;
-    }
+    // The series of a result reference (a handle of the template); empty
+    // when it designates none.
+    virtual std::vector<double> vSeries(const T_FunctionHandle&) { return {}; }
     virtual void vSaveState() = 0;
     virtual void vWriteArchive(std::ostream& s) const = 0;
     virtual void vReadArchive(std::istream& s) = 0;
@@ -120,6 +118,10 @@ public:
 
     bool bAttach(const std::string& sStockID, C_DecisionRuntime* pRuntime);
     bool bExecute();
+    // The value of the runtime's condition on the newest bar: a live run,
+    // then the last element of the series of the runtime's first result
+    // reference; 0 when the run fails or the series is empty.
+    double dRealtimeValue();
     void vWriteArchive(std::ostream& s) const;
     void vReadArchive(std::istream& s);
 

@@ -1,7 +1,6 @@
 #include "formula/TemplateEngine.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "formula/DecisionRuntime.h"
 #include "formula/ExecData.h"
@@ -40,10 +39,8 @@ public:
     void vSetStockID(const std::string& sStockID) override { m_d.vSetStockID(sStockID.c_str()); }
     bool bExecute() override { return m_d.bExecute(false); }
     bool bExecuteRealtime() override { return m_d.bExecuteRealtime(); }
-    bool bLastResult(double& d) override {
-        const std::vector<double>& v = m_d.vResult();
-        d = v.empty() ? 0.0 : v.back();
-        return !v.empty();
+    std::vector<double> vSeries(const T_FunctionHandle& h) override {
+        return m_d.pGetSeries(static_cast<int32_t>(h.first), static_cast<int32_t>(h.second));
     }
     void vSaveState() override { m_d.vSaveState(); }
     void vWriteArchive(std::ostream& s) const override { m_d.vWriteArchive(s); }

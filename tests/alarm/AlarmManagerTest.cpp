@@ -300,6 +300,26 @@ TEST_F(AlarmManager, SaveWithoutAKernelWritesTheFile) {
     EXPECT_EQ(v[0].Type, "基本群組");
 }
 
+TEST_F(AlarmManager, ALoadAndASaveKeepEveryConditionOfTheFile) {
+    // The fixture holds a condition without ModifyTime and one in a OneGroup without Group.
+    fs::create_directories(sNative("UserAlam"));
+    fs::copy_file(std::string(TQ_TEST_DATA_DIR) + "/ALARM.SET", sNative(".\\UserAlam\\ALARM.SET"));
+    for (int iSave = 0; iSave < 2; ++iSave) {
+        ASSERT_TRUE(bEditAndSave([](C_AlarmManager& m) { m.vAlarmManSetGroupName(0, "改名"); })) << iSave;
+        int32_t iTimer = 0;
+        T_AlarmGroupList v, vUnread;
+        ASSERT_TRUE(bReadAlarmSettingFile(".\\UserAlam\\ALARM.SET", iTimer, v, &vUnread));
+        ASSERT_EQ(v.size(), 5u);
+        EXPECT_EQ(v[0].Name, "改名");
+        ASSERT_EQ(v[0].Conditions.size(), 2u) << iSave;
+        EXPECT_EQ(v[0].Conditions[1].DecCondID, "總量大於");
+        EXPECT_EQ(v[0].Conditions[1].StockID, (T_TextSet{"01101"}));
+        ASSERT_EQ(vUnread.size(), 1u) << "kept once, save after save";
+        ASSERT_EQ(vUnread[0].Conditions.size(), 1u);
+        EXPECT_EQ(vUnread[0].Conditions[0].Text, "lost");
+    }
+}
+
 TEST_F(AlarmManager, SessionCountAndTheSaveOrder) {
     const T_AlarmGroup g = tGroup(0, "策略", {tStrategy(0, {"a", "b"})});
     {

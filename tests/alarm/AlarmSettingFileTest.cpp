@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,7 @@ TEST(AlarmSettingText, DocumentsReadAsThePartsSay) {
         bool bRead;
         int32_t iTimer;
         std::vector<size_t> vConditionsPerGroup;
+        size_t nUnreadConditions = 0;  // of OneGroups without Group, kept aside
     };
     const std::vector<Row> vRows = {
         {"a built-in condition", sDocument(sGroup("g", sCondition(sBuiltIn))), true, 1500, {1}},
@@ -205,11 +207,15 @@ TEST(AlarmSettingText, DocumentsReadAsThePartsSay) {
         {"no AlarmGroupList keeps the timer", "<AlarmSetting><AlarmSetting MessageTimer=\"9\"/></AlarmSetting>", false,
          9, {}},
         {"no root", "<Other/>", false, -1, {}},
-        {"a condition without ModifyTime is dropped, the rest read",
+        {"a condition without ModifyTime is kept",
          sDocument(sGroup("g", sCondition(sBuiltIn, false) + sCondition(sBuiltIn)) + sGroup("h", sCondition(sBuiltIn))),
-         true, 1500, {1, 1}},
-        {"a OneGroup without Group is skipped",
-         sDocument("<OneGroup>\r\n" + sCondition(sBuiltIn) + "</OneGroup>\r\n" + sGroup("h", "")), true, 1500, {0}},
+         true, 1500, {2, 1}},
+        {"a OneGroup without Group is no group, its conditions kept aside",
+         sDocument("<OneGroup>\r\n" + sCondition(sBuiltIn) + sCondition(sBuiltIn, false) + "</OneGroup>\r\n" +
+                   sGroup("h", "")),
+         true, 1500, {0}, 2},
+        {"an empty OneGroup without Group holds nothing to keep",
+         sDocument("<OneGroup>\r\n</OneGroup>\r\n" + sGroup("h", "")), true, 1500, {0}, 0},
         {"a OneCondition without Condition is skipped",
          sDocument(sGroup("g", "<OneCondition>\r\n<ModifyTime Condition=\"1\"/>\r\n</OneCondition>\r\n")), true, 1500,
          {0}},
@@ -218,12 +224,28 @@ TEST(AlarmSettingText, DocumentsReadAsThePartsSay) {
     };
     for (const Row& r : vRows) {
         T_AlarmGroupList v(1);  // one group already in the caller's list
+        T_AlarmGroupList vUnread;
         int32_t iTimer = -1;
-        EXPECT_EQ(bReadAlarmSettingBytes(sSettingBytes(r.sXml), iTimer, v), r.bRead) << r.pszWhat;
+        EXPECT_EQ(bReadAlarmSettingBytes(sSettingBytes(r.sXml), iTimer, v, &vUnread), r.bRead) << r.pszWhat;
         EXPECT_EQ(iTimer, r.iTimer) << r.pszWhat;
         ASSERT_EQ(v.size(), 1 + r.vConditionsPerGroup.size()) << r.pszWhat;
         for (size_t i = 0; i < r.vConditionsPerGroup.size(); ++i)
             EXPECT_EQ(v[i + 1].Conditions.size(), r.vConditionsPerGroup[i]) << r.pszWhat << " group " << i;
+        size_t nUnread = 0;
+        for (const T_AlarmGroup& g : vUnread) nUnread += g.Conditions.size();
+        EXPECT_EQ(nUnread, r.nUnreadConditions) << r.pszWhat;
+    }
+
+    {
+        // The stamps a condition lacks read as a new condition's.
+        T_AlarmGroupList vStampless;
+        int32_t iStampless = 0;
+        ASSERT_TRUE(bReadAlarmSettingBytes(sSettingBytes(sDocument(sGroup("g", sCondition(sBuiltIn, false)))),
+                                           iStampless, vStampless));
+        ASSERT_EQ(vStampless.size(), 1u);
+        ASSERT_EQ(vStampless[0].Conditions.size(), 1u);
+        EXPECT_EQ(vStampless[0].Conditions[0].ModifyTime, (T_ModifyTime{0, 0, 0}));
+        EXPECT_EQ(vStampless[0].Conditions[0].Argument, std::vector<double>{12.5});
     }
 
     T_AlarmGroupList v;
@@ -274,16 +296,28 @@ TEST_F(AlarmSettingFile, FixtureReadsAndWritesBackStable) {
     const std::string sFixture = std::string(TQ_TEST_DATA_DIR) + "/ALARM.SET";
     T_AlarmGroupList v;
     int32_t iTimer = 0;
-    ASSERT_TRUE(bReadAlarmSettingBytes(sReadAll(sFixture), iTimer, v));
+    T_AlarmGroupList vUnread;
+    ASSERT_TRUE(bReadAlarmSettingBytes(sReadAll(sFixture), iTimer, v, &vUnread));
     EXPECT_EQ(iTimer, 3000);
-    ASSERT_EQ(v.size(), 5u) << "the OneGroup without Group is skipped";
+    ASSERT_EQ(v.size(), 5u) << "the OneGroup without Group is no group";
+    ASSERT_EQ(vUnread.size(), 1u);
+    ASSERT_EQ(vUnread[0].Conditions.size(), 1u);
+    EXPECT_EQ(vUnread[0].Conditions[0].Text, "lost");
+    EXPECT_EQ(vUnread[0].Conditions[0].ModifyTime, (T_ModifyTime{1, 1, 1}));
     std::vector<std::string> vTypes;
     for (const T_AlarmGroup& g : v) vTypes.push_back(g.Type);
     EXPECT_EQ(vTypes, (std::vector<std::string>{"使用者群組", "趨勢線群組", "基本群組", "預設群組", "隱藏群組"}));
     EXPECT_EQ(v[0].Name, "黃金股設定一");
-    ASSERT_EQ(v[0].Conditions.size(), 1u) << "the condition without ModifyTime is dropped";
+    ASSERT_EQ(v[0].Conditions.size(), 2u) << "the condition without ModifyTime is kept";
     EXPECT_EQ(v[0].Conditions[0].AlarmMsg, "台積電 & 鴻海 <高>");
     EXPECT_EQ(v[0].Conditions[0].StockID, (T_TextSet{"02317", "02330"}));
+    const T_AlarmCondition& tStampless = v[0].Conditions[1];
+    EXPECT_EQ(tStampless.DecCondID, "總量大於");
+    EXPECT_EQ(tStampless.StockID, (T_TextSet{"01101"}));
+    EXPECT_EQ(tStampless.Argument, std::vector<double>{1000.9});
+    EXPECT_EQ(tStampless.Switch, 0);
+    EXPECT_EQ(tStampless.ActionMode, 1);
+    EXPECT_EQ(tStampless.ModifyTime, (T_ModifyTime{0, 0, 0}));
     ASSERT_EQ(v[1].Conditions.size(), 2u);
     const T_AlarmCondition& tChart = v[1].Conditions[0];
     EXPECT_EQ(tChart.DecFile, "趨勢線");
@@ -304,14 +338,32 @@ TEST_F(AlarmSettingFile, FixtureReadsAndWritesBackStable) {
     EXPECT_EQ(v[4].Conditions[0].ActionMode, 0);
 
     // Written and read back: equal record by record; a second save writes the same bytes.
-    ASSERT_TRUE(bWriteAlarmSettingFile(kszAlarmSettingFile, iTimer, v));
+    ASSERT_TRUE(bWriteAlarmSettingFile(kszAlarmSettingFile, iTimer, v, &vUnread));
     const std::string sFirst = sReadAll(N_Platform::sNativePath(kszAlarmSettingFile));
-    T_AlarmGroupList vBack;
+    T_AlarmGroupList vBack, vBackUnread;
     int32_t iBack = 0;
-    ASSERT_TRUE(bReadAlarmSettingFile(kszAlarmSettingFile, iBack, vBack));
+    ASSERT_TRUE(bReadAlarmSettingFile(kszAlarmSettingFile, iBack, vBack, &vBackUnread));
     EXPECT_EQ(vBack, v);
-    ASSERT_TRUE(bWriteAlarmSettingFile(kszAlarmSettingFile, iBack, vBack));
+    EXPECT_EQ(vBackUnread, vUnread);
+    ASSERT_TRUE(bWriteAlarmSettingFile(kszAlarmSettingFile, iBack, vBack, &vBackUnread));
     EXPECT_EQ(sReadAll(N_Platform::sNativePath(kszAlarmSettingFile)), sFirst);
+
+    // Every condition the fixture's text holds is in the saved text.
+    C_AlarmSettingXml xFixture, xSaved;
+    ASSERT_TRUE(xFixture.bLoad(sFixture));
+    ASSERT_TRUE(xSaved.bLoad(kszAlarmSettingFile));
+    const auto vIds = [](const std::string& sText) {
+        std::vector<std::string> vOut;
+        const std::string sKey = " AlarmConditionID=\"";
+        for (size_t i = sText.find(sKey); i != std::string::npos; i = sText.find(sKey, i + 1)) {
+            const size_t b = i + sKey.size();
+            vOut.push_back(sText.substr(b, sText.find('"', b) - b));
+        }
+        std::sort(vOut.begin(), vOut.end());
+        return vOut;
+    };
+    EXPECT_EQ(vIds(xSaved.sDocumentText()), vIds(xFixture.sDocumentText()));
+    EXPECT_EQ(vIds(xFixture.sDocumentText()).size(), 7u);
 }
 
 // The documents, converted from CP950, are well-formed for Python's own parser.

@@ -354,6 +354,12 @@ TEST_F(AlarmSetupDialog, Panels) {
     EXPECT_EQ(dwShotAt(n, 13, 400), dwPal(14));
     EXPECT_EQ(dwShotAt(n, 13 + 299, 400), dwPal(14));
     EXPECT_EQ(dwShotAt(n, 13 + 299 + 699, 400), dwPal(14));
+    // Both panels' first rows as drawn: the switched-on group and its condition (marked text 14).
+    const N_GUI::N_Controls::C_ListBox& g = d->m_oGroups.m_oTexts;
+    const N_GUI::N_Controls::C_ListBox& c = d->m_oConditions.m_oTexts;
+    EXPECT_EQ(sShotText(n, g.m_iX, g.m_iY, 8, 14), "a");
+    EXPECT_EQ(sShotText(n, c.m_iX, c.m_iY, 40, 14), "所有上市股  三陽線翻紅(5,2.5)");
+    EXPECT_EQ(sShotText(n, c.m_iX, c.m_iY + 16, 40, 15), "<< 新增警示條件 >>");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test s
 program_data
 mkdir -p "$data/UserAlam"
 cp "$fixture" "$data/UserAlam/ALARM.SET"
-# The groups, by name, in order (the settings reader drops the fixture's damaged conditions).
+# The groups, by name, in order.
 groups() { "$dsdump" "$data/UserAlam/ALARM.SET" 2>&1 | grep -oE '<Group [^>]*' | grep -oE ' Name="[^"]*"' || true; }
 before=$(groups)
 [ -n "$before" ] || fail "the fixture does not read"
@@ -39,6 +39,10 @@ after=$(groups)
 want=$(printf '%s\n Name="黃金股設定"\n Name="瀾湧指標設定"\n Name="機器人黃金即時"' "$before")
 [ "$want" = "$after" ] || fail "the saved ALARM.SET holds other groups: $(echo $after)"
 "$dsdump" "$data/UserAlam/ALARM.SET" 2>&1 | grep -F 'DecCondID="成交價高於"' >/dev/null || fail "the saved ALARM.SET lost 成交價高於"
+# The fixture's condition without stamps and the one outside any group are saved too.
+ids() { "$dsdump" "$1" 2>&1 | grep -oE 'AlarmConditionID="[^"]*"' | sort; }
+missing=$(comm -23 <(ids "$fixture") <(ids "$data/UserAlam/ALARM.SET"))
+[ -z "$missing" ] || fail "the saved ALARM.SET lost the conditions $(echo $missing)"
 ! cmp -s "$fixture" "$data/UserAlam/ALARM.SET" || fail "ALARM.SET was not written again"
 
 start "G,ESC"

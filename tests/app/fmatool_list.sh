@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The formula-group catalogue as a new user meets it: over a data root
 # mkhistory wrote, fmatool list offers the library's Default group with its
-# averages (formulas) and 三陽線 (conditions); after the first-generation
-# formulas are converted, the user set 自編1 comes first with each formula
-# read out in words; a damaged group file ends the listing; an empty root
+# averages and the close and open series (formulas) and 三陽線 (conditions);
+# after the first-generation formulas are converted, the user set 自編1 comes
+# first with each formula read out in words; a damaged group file ends the listing; an empty root
 # has no group.
 set -euo pipefail
 fmatool=$1
@@ -19,7 +19,7 @@ fail() {
 list() { "$fmatool" list --data "$work/data" "$@"; }
 
 list >"$work/formulas.txt" || fail "the listing failed: $(cat "$work/formulas.txt")"
-expected=$(printf 'group\tDefault\tFORMULA\\Default.FMA\n  MA\t< 日線 >\t5\t均線\n  MV\t< 日線 >\t5\t均量\n  HIGHEST\t< 日線 >\t20\t最高價')
+expected=$(printf 'group\tDefault\tFORMULA\\Default.FMA\n  MA\t< 日線 >\t5\t均線\n  MV\t< 日線 >\t5\t均量\n  HIGHEST\t< 日線 >\t20\t最高價\n  Stk_C\t< 日線 >\t收盤價\n  Stk_O\t< 日線 >\t開盤價')
 [ "$(cat "$work/formulas.txt")" = "$expected" ] || fail "formulas: $(cat "$work/formulas.txt")"
 
 list --conditions >"$work/conditions.txt" || fail "the condition listing failed"

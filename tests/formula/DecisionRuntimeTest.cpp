@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sstream>
 
 using decision_test::C_DecisionTest;
@@ -52,6 +54,14 @@ public:
     bool bAttachTemplate(I_DecisionTemplate&) override { return bAttach; }
     void vSetStockID(const std::string& s) override { sStock = s; }
     bool bExecute() override { return bRun; }
+    bool bExecuteRealtime() override {
+        ++iLiveRuns;
+        return bLive;
+    }
+    std::vector<double> vSeries(const T_FunctionHandle& h) override {
+        vAsked.push_back(h);
+        return mSeries.count(h) ? mSeries[h] : std::vector<double>{};
+    }
     void vSaveState() override { ++iSaves; }
     void vWriteArchive(std::ostream& s) const override { vWritePackedString(s, "STATE"); }
     void vReadArchive(std::istream& s) override {
@@ -59,8 +69,10 @@ public:
         vReadPackedString(s, t);
     }
     std::string sStock;
-    bool bAttach = true, bRun = true;
-    int iSaves = 0;
+    bool bAttach = true, bRun = true, bLive = true;
+    int iSaves = 0, iLiveRuns = 0;
+    std::map<T_FunctionHandle, std::vector<double>> mSeries;
+    std::vector<T_FunctionHandle> vAsked;
 };
 
 class C_RecordingMaker : public I_DecisionEngineMaker {
@@ -274,6 +286,41 @@ TEST_F(DecisionRuntimeTest, ArchivesRoundTripAndRefuseDamage) {
         if (c.uHandles == 4) EXPECT_EQ(back.vHandles(), r.vHandles());
         EXPECT_EQ(t->iClears, c.iClears);
     }
+}
+
+TEST_F(DecisionRuntimeTest, RealtimeValueIsTheLastOfTheFirstCallsSeries) {
+    // Two calls: handles {1,101} and {2,102}, then the close and the open.
+    vWriteDecision({{tVar(0)}, {tVar(0)}}, {{"$A", 1}});
+    C_DecisionRuntime r;
+    ASSERT_TRUE(r.bLoadCondition("r.dec", "C1", {}));
+    ASSERT_TRUE(r.bBuild(3, 1));
+    ASSERT_EQ(r.vHandles().front(), (T_FunctionHandle{1, 101}));
+    struct Row {
+        const char* pszWhat;
+        bool bLive;
+        std::vector<double> vFirst, vSecond;
+        double dWant;
+    };
+    const Row aRows[] = {
+        {"the last bar of the first call", true, {0, 0, 1}, {0, 0, 0}, 1},
+        {"a last bar that fails", true, {1, 1, 0}, {1, 1, 1}, 0},
+        {"an empty series", true, {}, {1}, 0},
+        {"a live run that fails", false, {1}, {1}, 0},
+    };
+    for (const Row& row : aRows) {
+        C_DecisionStockData s;
+        C_RecordingState* st = m_tMaker.pLastState;
+        ASSERT_TRUE(s.bAttach("2330", &r));
+        st->bLive = row.bLive;
+        st->mSeries[{1, 101}] = row.vFirst;
+        st->mSeries[{2, 102}] = row.vSecond;
+        EXPECT_EQ(s.dRealtimeValue(), row.dWant) << row.pszWhat;
+        EXPECT_EQ(st->iLiveRuns, 1) << row.pszWhat;
+        EXPECT_EQ(st->iSaves, 0) << row.pszWhat << ": a live run keeps the history's state";
+        if (row.bLive) EXPECT_EQ(st->vAsked, (std::vector<T_FunctionHandle>{{1, 101}})) << row.pszWhat;
+    }
+    C_DecisionStockData unattached;
+    EXPECT_EQ(unattached.dRealtimeValue(), 0);
 }
 
 TEST_F(DecisionRuntimeTest, StockDataAttachesExecutesAndArchives) {

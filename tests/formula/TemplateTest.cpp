@@ -592,28 +592,3 @@ TEST_F(TemplateRun, ARangeAtATimeGivesTheBarByBarValues) {
         tShared.mFields["c"][299] -= 3.5;
     }
 }
-
-// The alarms' strategy value: the engine's state run in real-time mode gives
-// the last value of the template's result, and a live change of the last bar
-// changes it.
-TEST_F(TemplateRun, TheStrategyEngineGivesTheLastResultOfARealtimeRun) {
-    vCompile("G", kTplSource);
-    tShared.iLastHistory = 298;
-    std::unique_ptr<I_DecisionTemplate> pT = rTemplateEngineMaker().pMakeTemplate();
-    pT->vSetSearchPath(kTplFolder);
-    T_FunctionHandle h;
-    ASSERT_TRUE(pT->bAddFunction("G", "plus", 3, 1, nullptr, h)) << pT->szGetErrorText();
-    std::unique_ptr<I_DecisionExecState> pS = rTemplateEngineMaker().pMakeExecState();
-    double d = -1;
-    EXPECT_FALSE(pS->bLastResult(d));  // nothing run yet
-    EXPECT_EQ(d, 0);
-    ASSERT_TRUE(pS->bAttachTemplate(*pT));
-    pS->vSetStockID("2330");
-    ASSERT_TRUE(pS->bExecuteRealtime());
-    ASSERT_TRUE(pS->bLastResult(d));
-    EXPECT_DOUBLE_EQ(d, c()[299] + 1);
-    tShared.mFields["c"][299] = 50;
-    ASSERT_TRUE(pS->bExecuteRealtime());
-    ASSERT_TRUE(pS->bLastResult(d));
-    EXPECT_DOUBLE_EQ(d, 51);
-}

@@ -17,13 +17,15 @@ const char* const kThreeUpSource =
     "&&stk.c>[1#]stk.c&&[1#]stk.c>[2#]stk.c&&[3#]stk.c<=[3#]stk.o;\r\n";
 
 // The library's default group: the averages the converted first-generation
-// formulas call as DEFAULT.MA and DEFAULT.MV, and the highest high.
+// formulas call as DEFAULT.MA and DEFAULT.MV, the highest high, and the
+// close and open series a strategy's runtime adds beside its conditions.
 const char* const kDefaultSource =
     "#GroupName=\"Default\"\r\n#GroupComment=\"常用技術指標\"\r\n#public:\r\n"
     "#Comment=\"收盤價的簡單移動平均\"\r\n#DefaultArgument=\"5\"\r\n"
     "[day,\"均線\"]MA=utl.average(stk.c,$1);\r\n"
     "#DefaultArgument=\"5\"\r\n[day,\"均量\"]MV=utl.average(stk.v,$1);\r\n"
-    "#DefaultArgument=\"20\"\r\n[day,\"最高價\"]HIGHEST=utl.max(stk.h,$1);\r\n";
+    "#DefaultArgument=\"20\"\r\n[day,\"最高價\"]HIGHEST=utl.max(stk.h,$1);\r\n"
+    "[day,\"收盤價\"]Stk_C=stk.c;\r\n[day,\"開盤價\"]Stk_O=stk.o;\r\n";
 
 // First-generation formulas as the older screening screen writes them (a
 // period prefix, then the expression), and their names.
