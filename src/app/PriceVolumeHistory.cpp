@@ -24,10 +24,8 @@ bool C_PriceVolumeRangeSources::bGetTopDateRange(const std::string& sCode, int32
 
 C_PriceVolumeHistoryWiring::C_PriceVolumeHistoryWiring() {
     vSetHistoryRangeSources(&m_tRanges);
-    KIV::vSetExpiredFileKinds(&m_tFileKinds);
 }
 
 C_PriceVolumeHistoryWiring::~C_PriceVolumeHistoryWiring() {
-    KIV::vSetExpiredFileKinds(nullptr);
     vSetHistoryRangeSources(nullptr);
 }

@@ -1,9 +1,7 @@
 #pragma once
 // The price-volume history files in the program's housekeeping: the date
-// dialogs offer a commodity's first and last stored day, and the expired
-// history clean-up cuts the files at an effective day; the broker top-trader
-// files give theirs too. Installed for the life of the object.
-#include "history/ExpiredHistory.h"
+// dialogs offer a commodity's first and last stored day; the broker
+// top-trader files give theirs too. Installed for the life of the object.
 #include "lists/HistoryDateRange.h"
 
 class C_PriceVolumeRangeSources : public I_HistoryRangeSources {
@@ -25,5 +23,4 @@ public:
 
 private:
     C_PriceVolumeRangeSources m_tRanges;
-    KIV::C_PriceVolumeFileKinds m_tFileKinds;
 };

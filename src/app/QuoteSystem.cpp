@@ -1,5 +1,6 @@
 #include "app/QuoteSystem.h"
 
+#include "app/LanOptionRows.h"
 #include "app/LegacyStatusTables.h"
 #include "display/ScreenManager.h"
 #include "app/ProgramKernelLink.h"
@@ -307,6 +308,7 @@ void vInstallSessionProgramHooks() {
     N_ApKernel::vAttachCurStatusRefill(true);
     // A data server serves its LAN clients' requests through the kernels.
     vAttachLanRequests(true);
+    vAttachLanOptionRows(true);
     static C_TickBackFillSource s_source;
     rTickReqManger().vSetSource(&s_source);
 }

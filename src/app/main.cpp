@@ -307,10 +307,8 @@ int main(int argc, char** argv) {
     N_Quote::vSetRobotResultPairs(&s_tRobotPairs);
     N_Quote::vTraceMissingRobotPairs();
     vTraceStockCapitalTable();
-    // The price-volume history files: their date range in the date dialogs
-    // and their cut at an effective day.
+    // The price-volume history files: their date range in the date dialogs.
     C_PriceVolumeHistoryWiring tPriceVolumeHistory;
-    KIV::vTraceHousekeepingAbsences();
     // The broker-branch screens and the charts' broker statistics.
     N_BRKBRK::vRegisterBrokerScreens();
     // Screen 172, the day chart (F8), and the chart classes it shows; the

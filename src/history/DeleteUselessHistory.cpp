@@ -50,12 +50,6 @@ void vVacuumThin(const char* pszText, const char* pszPath) {
 
 void vSetHisAsk(F_HisAsk pfnAsk) { g_pfnAsk = pfnAsk; }
 
-void vTraceHousekeepingAbsences() {
-    if (bExpiredFileKindsInstalled()) return;
-    iBugOut(0, "[HisCheck] not attached: price-volume (His\\PQL) layout: not cut at an effective day");
-    iBugOut(0, "[HisCheck] not attached: other-data (OTHER\\*.OTH) layouts: not cut at an effective day");
-}
-
 const std::set<std::string>& rProtectedHisStores() {
     static const std::set<std::string> s = [] {
         std::set<std::string> r;

@@ -68,7 +68,4 @@ void vCompactDatabases();
 // The expired-commodity deletion that the delete command runs last.
 void vDeleteInvalidFiles();
 
-// At start: what the clean-up cannot do yet, one trace line each.
-void vTraceHousekeepingAbsences();
-
 }  // namespace KIV

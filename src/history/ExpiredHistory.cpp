@@ -41,14 +41,6 @@ constexpr const char* kColumnDay = "存在日期";
 
 #define HIS_PROGRESS() iBugOut(0, "[%s] [%d]", kSource, __LINE__)
 
-class C_AbsentFileKinds : public I_ExpiredFileKinds {
-public:
-    void vTrimPriceVolumeFile(const std::string& sPath, int32_t) override { vTraceUncutFile("分價量表", sPath); }
-    void vTrimOtherFile(const std::string& sPath, int32_t) override { vTraceUncutFile("其他項資料檔", sPath); }
-};
-
-I_ExpiredFileKinds* g_pFileKinds = nullptr;
-
 void vStatus(const std::string& s) { rHisCheckMarket().vStatus(s); }
 
 // One attempt, a pause, and no more; a missing file counts as a failure.
@@ -77,25 +69,18 @@ void vTrimRing(C_FILE_WITH_HEADER& f, const std::string& sId, const std::string&
 
 }  // namespace
 
-I_ExpiredFileKinds& rExpiredFileKinds() {
-    static C_AbsentFileKinds s_absent;
-    return g_pFileKinds ? *g_pFileKinds : s_absent;
-}
-void vSetExpiredFileKinds(I_ExpiredFileKinds* p) { g_pFileKinds = p; }
-bool bExpiredFileKindsInstalled() { return g_pFileKinds != nullptr; }
-
-void vTraceUncutFile(const char* pszKind, const std::string& sPath) {
-    if (N_Platform::bPathExists(sPath)) iBugOut(0, "[砍無效檔案]%s的檔案格式尚未提供，未裁切[%s]", pszKind, sPath.c_str());
-}
-
-void C_PriceVolumeFileKinds::vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay) {
+void vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay) {
     if (!N_Platform::bPathExists(sPath)) return;
     std::string sFolder, sCode;
     N_Platform::vSplitWinPath(sPath, sFolder, sCode);
     bool bDelete = false;
     {
         PQHisFile f(sCode);
-        if (!f.bIsValid()) return;
+        if (!f.bIsValid() || f.bIsDamaged()) {
+            // Left whole: a cut would drop what the layout could not read.
+            iBugOut(0, "[砍無效檔案]分價量表無法讀取，未裁切[%s]", sPath.c_str());
+            return;
+        }
         const int n = f.iGetDayCount();
         bDelete = f.bIsNew() || n == 0 || f.iGetDay(n - 1) < iDay;
         if (!bDelete) f.bDeleteBefore(iDay);
@@ -103,7 +88,7 @@ void C_PriceVolumeFileKinds::vTrimPriceVolumeFile(const std::string& sPath, int3
     if (bDelete) vDeleteTraced(sPath);
 }
 
-void C_PriceVolumeFileKinds::vTrimOtherFile(const std::string& sPath, int32_t iDay) {
+void vTrimOtherFile(const std::string& sPath, int32_t iDay) {
     if (!N_Platform::bPathExists(sPath)) return;
     std::string sFolder, sName;
     N_Platform::vSplitWinPath(sPath, sFolder, sName);
@@ -428,14 +413,14 @@ void C_DeleteExpiredHistoryData::vTrimDepositoryFiles(const std::string& sMarket
 
 void C_DeleteExpiredHistoryData::vTrimOtherFiles(const std::string& sMarket, const char* pszFolder, const char* pszExt) {
     vEachEffective(sMarket, [&](const std::string& sId, int32_t iDay) {
-        rExpiredFileKinds().vTrimOtherFile(pszFolder + sId + pszExt, iDay);
+        vTrimOtherFile(pszFolder + sId + pszExt, iDay);
     });
 }
 
 // Every effective-day stock, not only one leftover id.
 void C_DeleteExpiredHistoryData::vTrimPriceVolumeFiles(const std::string& sMarket, const char* pszFolder) {
     vEachEffective(sMarket, [&](const std::string& sId, int32_t iDay) {
-        rExpiredFileKinds().vTrimPriceVolumeFile(sTreePath(pszFolder, sId), iDay);
+        vTrimPriceVolumeFile(sTreePath(pszFolder, sId), iDay);
     });
 }
 

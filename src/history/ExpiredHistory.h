@@ -13,30 +13,13 @@ class C_DataSet;
 
 namespace KIV {
 
-// Files of other parts whose layouts those parts own: the price-volume
-// table and the other-statistics ring files. Each trims one file to the
-// records from a day on (deleting it when nothing is left).
-class I_ExpiredFileKinds {
-public:
-    virtual ~I_ExpiredFileKinds() = default;
-    virtual void vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay) = 0;
-    virtual void vTrimOtherFile(const std::string& sPath, int32_t iDay) = 0;
-};
-I_ExpiredFileKinds& rExpiredFileKinds();
-// Tests; null restores the program's, which traces that the kinds are absent.
-void vSetExpiredFileKinds(I_ExpiredFileKinds* p);
-bool bExpiredFileKindsInstalled();
-// The trace of a kind whose layout is not provided: an existing file stays uncut.
-void vTraceUncutFile(const char* pszKind, const std::string& sPath);
-// The price-volume files trimmed through their own class, the other-data
-// ring files through theirs: each keeps its days from the effective one on.
-class C_PriceVolumeFileKinds : public I_ExpiredFileKinds {
-public:
-    // A file that is new, empty or wholly older than the day is deleted;
-    // else the days before it go.
-    void vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay) override;
-    void vTrimOtherFile(const std::string& sPath, int32_t iDay) override;
-};
+// The cut of one price-volume file (His\PQL\c1\c2\code) at an effective
+// day: it keeps its days from the day on; an empty file, or one whose days
+// are all older, is deleted; a damaged one stays whole with a trace.
+void vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay);
+// The same for an other-data ring file (OTHER\code.OTH): its records from
+// the day on; deleted when all are older; left whole, traced, when unreadable.
+void vTrimOtherFile(const std::string& sPath, int32_t iDay);
 
 using T_IdDays = std::map<std::string, int32_t>;
 

@@ -79,6 +79,7 @@ PQHisFile::PQHisFile(const std::string& sCode, E_Mode eMode) : m_eMode(eMode) {
         iStep = __LINE__;
         vLoad();
     } catch (const std::exception&) {
+        m_bDamaged = m_bValid;  // a load cut short read less than the file holds
         if (mp_filename.empty())
             iBugOut(0, "[PQHisFile] catch %s %d (%d)", kPQSource, __LINE__, iStep);
         else
@@ -111,6 +112,7 @@ void PQHisFile::vLoad() {
     T_PQ_HEADER t{};
     if (llLength < kPQHeaderSize || std::fseek(f, 0, SEEK_SET) != 0 || !bPQReadAll(f, &t, sizeof t)) {
         m_bNew = true;
+        m_bDamaged = llLength != 0;
         std::fclose(f);
         return;
     }
@@ -122,11 +124,15 @@ void PQHisFile::vLoad() {
         iBugOut(0, "[PQHisFile] 分價量表索引天數[%d]超過上限，只讀索引內的日子 [%s]", iCount, mp_filename.c_str());
         iCount = kPQIndexEntries;
         bCountDamaged = true;
+        m_bDamaged = true;
     } else if (iCount > kPQMaxDays) {
         std::memmove(&t.atEntry[0], &t.atEntry[iCount - kPQMaxDays], sizeof(T_PQ_INDEX_ENTRY) * kPQMaxDays);
         iCount = kPQMaxDays;
     }
-    if (iCount < 0) iCount = 0;
+    if (iCount < 0) {
+        m_bDamaged = true;
+        iCount = 0;
+    }
     m_tHeader.sCount = 0;
     std::memcpy(m_tHeader.atEntry, t.atEntry, sizeof(T_PQ_INDEX_ENTRY) * static_cast<size_t>(iCount));
     try {
@@ -172,9 +178,11 @@ void PQHisFile::vLoadDays(std::FILE* f, int64_t llLength, int iCount) {
         m_vDays.push_back(std::move(d));
         m_tHeader.sCount = static_cast<int16_t>(m_vDays.size());
     }
-    if (m_tHeader.sCount < iCount)
+    if (m_tHeader.sCount < iCount) {
+        m_bDamaged = true;
         iBugOut(0, "[PQHisFile] 分價量表第%d天起資料損壞，只讀前%d天 [%s]", m_tHeader.sCount + 1, m_tHeader.sCount,
                 mp_filename.c_str());
+    }
     for (int i = m_tHeader.sCount; i < kPQIndexEntries; ++i) m_tHeader.atEntry[i] = T_PQ_INDEX_ENTRY{};
 }
 

@@ -46,6 +46,9 @@ public:
     bool bIsValid() const { return m_bValid; }
     bool bIsNew() const { return m_bNew; }
     bool bIsModified() const { return m_bModified; }
+    // The file held more than was read: a header shorter than its size, an
+    // index count beyond the index, or days whose blocks did not read.
+    bool bIsDamaged() const { return m_bDamaged; }
     const std::string& sGetPath() const { return mp_filename; }
 
 private:
@@ -61,6 +64,7 @@ private:
     bool m_bModified = false;
     bool m_bNew = false;
     bool m_bValid = false;
+    bool m_bDamaged = false;
 };
 
 // Adds (P, V) into an accumulation list of at most MAX_ACCU_ITEM pairs in

@@ -1,4 +1,5 @@
 #include "shell/MissingServices.h"
+#include "shell/ConnectStep.h"
 
 #include "shell/ShellTrace.h"
 #include "platform/Big5.h"
@@ -56,4 +57,5 @@ bool C_MissingSystem::bCreateKernel(bool) {
     return true;
 }
 bool C_MissingSystem::bHasKernel() { return m_bKernel; }
+void C_MissingSystem::vCheckConnectAddress() { vRecheckServerAddress(); }
 void C_MissingSystem::vDeleteKernel() { m_bKernel = false; }

@@ -131,7 +131,9 @@ public:
     void vTerminateKernel() override {}
     bool bHistoryDownloadPending() override { return false; }
     void vClearNewDownloadRequest() override {}
-    void vCheckConnectAddress() override {}
+    // The shell's own server-address check of a failed reset (the settings
+    // screen while the address is unusable): no stand-in.
+    void vCheckConnectAddress() override;
     bool bCreateUpdateHub() override { return true; }
     bool bLoadKindIndex() override { return true; }
     bool bWriteDataFeedInfo() override { return true; }

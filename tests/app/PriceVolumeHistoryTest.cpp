@@ -1,8 +1,7 @@
 // The program's price-volume housekeeping: the date dialog's range from the
-// file, readers that create nothing, and the stand-ins put back.
+// file and readers that create nothing.
 #include "app/PriceVolumeHistory.h"
 
-#include "history/ExpiredHistory.h"
 #include "history/PQHisFile.h"
 #include "lists/HistoryDateRange.h"
 
@@ -35,16 +34,10 @@ TEST_F(PriceVolumeHistoryTest, RangeIsTheFilesFirstAndLastDay) {
     EXPECT_FALSE(C_PriceVolumeRangeSources::bGetCodeRange("..", a, b));
 }
 
-TEST_F(PriceVolumeHistoryTest, WiringInstallsForItsLife) {
-    EXPECT_FALSE(KIV::bExpiredFileKindsInstalled());
-    {
-        C_PriceVolumeHistoryWiring w;
-        EXPECT_TRUE(KIV::bExpiredFileKindsInstalled());
-        C_PriceVolumeRangeSources t;
-        EXPECT_TRUE(t.bOffersPriceVolumeRange());
-        EXPECT_TRUE(t.bOffersTopRange()) << "the top-trader files give their range";
-    }
-    EXPECT_FALSE(KIV::bExpiredFileKindsInstalled());
+TEST_F(PriceVolumeHistoryTest, SourcesOfferBothRanges) {
+    C_PriceVolumeRangeSources t;
+    EXPECT_TRUE(t.bOffersPriceVolumeRange());
+    EXPECT_TRUE(t.bOffersTopRange()) << "the top-trader files give their range";
 }
 
 // The data a fresh root gets: 2330's newest 180 trading days, each day's

@@ -14,6 +14,7 @@
 #include "history/DeleteUselessHistory.h"
 #include "history/ExpiredHistory.h"
 #include "history/HisKinds.h"
+#include "history/PQHisFile.h"
 #include "history/RingFile.h"
 
 #include <sqlite3.h>
@@ -235,6 +236,19 @@ TEST_F(HousekeepingTest, EffectiveDayCutsWhatAnEarlierCommodityLeft) {
         ASSERT_TRUE(f.bWriteRecord("2330", &r, e));
         ASSERT_TRUE(f.bWriteRecord("2330", &r, e + 1));
     }
+    // Price-volume and other-data files: one straddling the day, one wholly older.
+    for (const char* pszId : {"2330", "2317"}) {
+        PQHisFile pq(pszId);
+        C_FILE_OTHER oth;
+        const std::vector<uint8_t> vRecord(C_FILE_OTHER::kRecordSize, 7);
+        for (int32_t d : {e - 2, e - 1}) {
+            pq.putDayPQ(d, std::vector<T_PQ_ITEM>{{d, 1}});
+            ASSERT_TRUE(oth.bAppend(pszId, vRecord.data(), d));
+        }
+        if (std::string(pszId) == "2317") continue;
+        pq.putDayPQ(e, std::vector<T_PQ_ITEM>{{e, 1}});
+        ASSERT_TRUE(oth.bAppend(pszId, vRecord.data(), e));
+    }
     vSql("HIS\\News\\2\\3\\2330", "create table news(publishTime text, title text);"
                                    "insert into news values('2015-05-31 23:59:00', 'old');"
                                    "insert into news values('2015-06-01 00:00:01', 'new');");
@@ -272,6 +286,17 @@ TEST_F(HousekeepingTest, EffectiveDayCutsWhatAnEarlierCommodityLeft) {
     C_FILE_GHR g;
     EXPECT_EQ(2, g.iCount("2330"));
     g.vClose();
+    {
+        PQHisFile pq("2330", PQHisFile::READER);
+        ASSERT_EQ(1, pq.iGetDayCount());
+        EXPECT_EQ(e, pq.iGetDay(0)) << "the price-volume file keeps the days from the effective day on";
+    }
+    EXPECT_FALSE(bExists("HIS/PQL/2/3/2317")) << "a wholly older price-volume file goes";
+    {
+        C_FILE_OTHER oth;
+        EXPECT_EQ(1, oth.iCount("2330")) << "the other-data ring keeps the effective day's record";
+    }
+    EXPECT_FALSE(bExists("OTHER/2317.OTH"));
     EXPECT_EQ((std::vector<std::string>{"new"}), vRows("HIS\\News\\2\\3\\2330", "select title from news"));
     for (const char* psz : {"HIS\\BROKER\\TOP.DB|Top", "HIS\\BROKER\\StkVol.DB|StkVol", "HIS\\MII\\MII.DB|MII"}) {
         const std::string s = psz;

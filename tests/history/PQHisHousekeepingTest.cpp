@@ -1,5 +1,4 @@
 // The expired-history clean-up's cut of price-volume and other-data files at an effective day.
-#include "history/DeleteUselessHistory.h"
 #include "history/ExpiredHistory.h"
 #include "history/PQHisFile.h"
 #include "history/RingFile.h"
@@ -27,7 +26,6 @@ protected:
         for (int i = 0; i < f.iGetDayCount(); ++i) v.push_back(f.iGetDay(i));
         return v;
     }
-    KIV::C_PriceVolumeFileKinds m_tKinds;
 };
 
 TEST_F(PQHisHousekeepingTest, CutsAtTheDayOrDeletesAWhollyOlderFile) {
@@ -38,7 +36,7 @@ TEST_F(PQHisHousekeepingTest, CutsAtTheDayOrDeletesAWhollyOlderFile) {
     } aCases[] = {{19000, {20000, 20005, 20009}, true}, {20005, {20005, 20009}, true}, {20009, {20009}, true}, {20010, {}, false}};
     for (const T_Case& c : aCases) {
         vPutThreeDays();
-        m_tKinds.vTrimPriceVolumeFile("His\\PQL\\2\\3\\2330", c.iDay);
+        KIV::vTrimPriceVolumeFile("His\\PQL\\2\\3\\2330", c.iDay);
         EXPECT_EQ(c.bFileStays, bExists("HIS/PQL/2/3/2330")) << c.iDay;
         EXPECT_EQ(c.vLeft, vDaysLeft()) << c.iDay;
     }
@@ -46,9 +44,9 @@ TEST_F(PQHisHousekeepingTest, CutsAtTheDayOrDeletesAWhollyOlderFile) {
 
 TEST_F(PQHisHousekeepingTest, EmptyFileGoesAndMissingFileIsNotMade) {
     vWrite("HIS/PQL/2/3/2330", "");
-    m_tKinds.vTrimPriceVolumeFile("His\\PQL\\2\\3\\2330", 20000);
+    KIV::vTrimPriceVolumeFile("His\\PQL\\2\\3\\2330", 20000);
     EXPECT_FALSE(bExists("HIS/PQL/2/3/2330"));
-    m_tKinds.vTrimPriceVolumeFile("His\\PQL\\2\\3\\2330", 20000);
+    KIV::vTrimPriceVolumeFile("His\\PQL\\2\\3\\2330", 20000);
     EXPECT_FALSE(bExists("HIS/PQL/2/3/2330"));
 }
 
@@ -63,7 +61,7 @@ TEST_F(PQHisHousekeepingTest, OtherFilesAreCutAtTheDayOrDeleted) {
         C_FILE_OTHER f;
         const std::vector<uint8_t> vRecord(C_FILE_OTHER::kRecordSize, 7);
         for (int d : {20000, 20005, 20009}) ASSERT_TRUE(f.bAppend("2330", vRecord.data(), d));
-        m_tKinds.vTrimOtherFile("OTHER\\2330.OTH", c.iDay);
+        KIV::vTrimOtherFile("OTHER\\2330.OTH", c.iDay);
         EXPECT_EQ(c.bFileStays, bExists("OTHER/2330.OTH")) << c.iDay;
         std::vector<uint8_t> v(5 * C_FILE_OTHER::kRecordSize);
         const int n = f.iReadLast("2330", v.data(), 5);
@@ -80,27 +78,30 @@ TEST_F(PQHisHousekeepingTest, OtherFilesAreCutAtTheDayOrDeleted) {
 
 TEST_F(PQHisHousekeepingTest, DamagedOtherFileIsLeftUncutAndTraced) {
     vWrite("OTHER/2330.OTH", "x");
-    m_tKinds.vTrimOtherFile("OTHER\\2330.OTH", 20000);
+    KIV::vTrimOtherFile("OTHER\\2330.OTH", 20000);
     EXPECT_EQ("x", sRead("OTHER/2330.OTH"));
     EXPECT_TRUE(bTraced("未裁切[OTHER\\2330.OTH]"));
 }
 
-TEST_F(PQHisHousekeepingTest, StartTracesTheCutsOnlyWhenNotInstalled) {
-    KIV::vTraceHousekeepingAbsences();
-    std::vector<std::string> v = vTraces();
-    auto bHas = [&](const char* psz) {
-        for (const auto& s : v)
-            if (s.find(psz) != std::string::npos) return true;
-        return false;
+// A file the layout reads only in part: the cut would drop the unread days.
+TEST_F(PQHisHousekeepingTest, DamagedPriceVolumeFileIsLeftWholeAndTraced) {
+    vPutThreeDays();
+    const std::string sWhole = sRead("HIS/PQL/2/3/2330");
+    struct T_Case {
+        const char* pszWhat;
+        std::string sBytes;
+    } aCases[] = {
+        {"shorter than its index", sWhole.substr(0, 10)},
+        {"last day's block cut short", sWhole.substr(0, sWhole.size() - 3)},
+        {"index count beyond the index", std::string("\x7f\x7f", 2) + sWhole.substr(2)},
+        {"negative index count", std::string("\xff\xff", 2) + sWhole.substr(2)},
     };
-    EXPECT_TRUE(bHas("price-volume (His\\PQL) layout"));
-    EXPECT_TRUE(bHas("other-data (OTHER\\*.OTH) layouts"));
-    KIV::vSetExpiredFileKinds(&m_tKinds);
-    KIV::vTraceHousekeepingAbsences();
-    KIV::vSetExpiredFileKinds(nullptr);
-    v = vTraces();
-    EXPECT_FALSE(bHas("price-volume"));
-    EXPECT_FALSE(bHas("other-data (OTHER\\*.OTH) layouts"));
+    for (const T_Case& c : aCases) {
+        vWrite("HIS/PQL/2/3/2330", c.sBytes);
+        KIV::vTrimPriceVolumeFile("His\\PQL\\2\\3\\2330", 20005);
+        EXPECT_EQ(c.sBytes, sRead("HIS/PQL/2/3/2330")) << c.pszWhat;
+        EXPECT_TRUE(bTraced("分價量表無法讀取，未裁切[His\\PQL\\2\\3\\2330]")) << c.pszWhat;
+    }
 }
 
 }  // namespace

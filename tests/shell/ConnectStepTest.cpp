@@ -1,6 +1,7 @@
 // The connect step against a fake session, the address check after a
 // failed reset, the bulletin marker and title, and the command line.
 #include "shell/ConnectStep.h"
+#include "shell/MissingServices.h"
 
 #include "LoopFixture.h"
 
@@ -218,6 +219,31 @@ TEST_F(ConnectStepTest, RecheckWithABadAddressRunsTheSettingsUntilFixed) {
     EXPECT_TRUE(vRecheckServerAddress());
     EXPECT_EQ(n, 2);
     EXPECT_TRUE(bCalled("vShowErrorMessage:連線IP不合法,請修改連線位置!"));
+}
+
+// The cycle's address check after a second reset without usable name
+// tables, as the program's system services give it.
+TEST_F(ConnectStepTest, CycleAddressCheckOpensTheSettingsForAnUnusableAddress) {
+    struct T_Case {
+        const char* pszAddress;
+        bool bUsable;
+    } cases[] = {{"bad", false}, {"", false}, {"10.0.0.1", true}};
+    for (const T_Case& c : cases) {
+        g_tCycle.byRunAnotherCycle = false;
+        m_vCalls.clear();
+        vAddress(c.pszAddress);
+        int iSettings = 0;
+        vRegisterEntry("bSystemSettingsSaved", [&iSettings](T_EntryCall&) {
+            ++iSettings;
+            return 0;  // left without saving
+        });
+        C_MissingSystem tSystem{std::initializer_list<const char*>{}};
+        tSystem.vCheckConnectAddress();
+        EXPECT_EQ(c.bUsable, g_tCycle.byRunAnotherCycle.load()) << c.pszAddress;
+        EXPECT_EQ(c.bUsable ? 0 : 1, iSettings) << c.pszAddress << ": the settings screen";
+        EXPECT_EQ(!c.bUsable, bCalled("vShowErrorMessage:連線IP不合法,請修改連線位置!")) << c.pszAddress;
+        EXPECT_EQ(!c.bUsable, bCalled("vShowErrorMessage:股名表有誤，強制離開雲梭星！")) << c.pszAddress;
+    }
 }
 
 class CommandLineTest : public C_LoopFixture {
