@@ -216,22 +216,28 @@ std::vector<T_FSBar> aFixture() {
     return a;
 }
 
+// A field of a packed bar, read by bytes (it may sit at any address).
+float fFieldOf(const T_FSBar& b, float T_FSBar::*pField) {
+    float f;
+    std::memcpy(&f, &(b.*pField), sizeof f);
+    return f;
+}
+
 // The mean of a field over the n bars ending at t (all bars so far before n).
 double dMean(const std::vector<T_FSBar>& a, int t, int n, float T_FSBar::*pField = &T_FSBar::fClose) {
     double d = 0;
     int iFrom = std::max(0, t - n + 1);
-    for (int i = iFrom; i <= t; ++i) {
-        float f;  // a packed bar: the field read by bytes
-        std::memcpy(&f, &(a[static_cast<size_t>(i)].*pField), sizeof f);
-        d += f;
-    }
+    for (int i = iFrom; i <= t; ++i) d += fFieldOf(a[static_cast<size_t>(i)], pField);
     return d / (t - iFrom + 1);
 }
 double dSma(const std::vector<T_FSBar>& a, int t, int n) { return dMean(a, t, n); }
 
 double dExtreme(const std::vector<T_FSBar>& a, int t, int n, float T_FSBar::*pField, bool bHighest) {
-    double d = a[t].*pField;
-    for (int i = std::max(0, t - n + 1); i <= t; ++i) d = bHighest ? std::max<double>(d, a[i].*pField) : std::min<double>(d, a[i].*pField);
+    double d = fFieldOf(a[static_cast<size_t>(t)], pField);
+    for (int i = std::max(0, t - n + 1); i <= t; ++i) {
+        const double v = fFieldOf(a[static_cast<size_t>(i)], pField);
+        d = bHighest ? std::max(d, v) : std::min(d, v);
+    }
     return d;
 }
 
