@@ -2,6 +2,7 @@
 
 #include "feed/RequestPackets.h"
 #include "feed/ServerEventLinks.h"
+#include "frame/WaveFile.h"
 #include "news/NewsKernel.h"
 #include "news/RealtimeMessage.h"
 #include "news/UserNoteDB.h"
@@ -30,6 +31,8 @@ void vInstallNewsKernel() {
         w.vSetFile("AlarmWav.wav");
         w.bPlay();
     };
+    // The advisor news' sound plays through the alarms' wave player.
+    vSetWavePlayer(&N_Frame::bPlayWaveFile);
     C_NewsKernel::vStart(std::move(t));
     static C_ProgramNewsKernel s_news;
     N_Feed::rServerEventLinks().pNews = &s_news;
@@ -40,6 +43,7 @@ void vInstallNewsKernel() {
 void vRemoveNewsKernel() {
     N_Feed::rServerEventLinks().pNews = nullptr;
     C_NewsKernel::vStop();
+    vSetWavePlayer({});
     vCloseRealtimeMessageListener();
     vRemoveUserNoteDB();
 }

@@ -12,8 +12,10 @@
 #include "frame/PopMenuWindow.h"
 #include "kernel/Commodity.h"
 #include "frame/StockPageHelpers.h"
+#include "frame/TaskState.h"
 #include "lists/Shuttle.h"
 #include "news/RealtimeNewsViewer.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -69,6 +71,61 @@ C_HisNewsViewer::C_HisNewsViewer() {
     if (N_GUI::N_Controls::C_TextBase* p = m_text.pText()) p->vDefineStyle("document.default", 11, 0, 0, 0);
     m_marqueeApp.vAddControl(&m_marquee);
     vSetTimer(&C_HisNewsViewer::vTimer, 1000);
+    // The list's own button handler is replaced: a click selects a row in
+    // list mode only, and shows its content.
+    m_list.vSetEventHandler(MOUSE_LBUTTON_DOWN, this, &C_HisNewsViewer::vOnListButton);
+    m_list.vSetDoubleClickHandler(this, &C_HisNewsViewer::vOnListDoubleClick);
+    m_list.vSetMouseHandler(this, &C_HisNewsViewer::vOnListWheel);
+    // The title row is the caption label with the stock label, the product
+    // mark and the clock over it: the wheel on any of them steps the stock.
+    for (N_GUI::C_Control* c : {static_cast<N_GUI::C_Control*>(&m_caption), static_cast<N_GUI::C_Control*>(&m_stock),
+                                static_cast<N_GUI::C_Control*>(&m_mark), static_cast<N_GUI::C_Control*>(&m_clock)})
+        c->vSetMouseHandler(this, &C_HisNewsViewer::vOnTitleWheel);
+}
+
+void C_HisNewsViewer::vSelectRowAt(int32_t x, int32_t y) {
+    const int32_t i = m_list.iItemAt(x, y);
+    if (i >= 0) m_list.iSetCurSel(i);
+}
+
+void C_HisNewsViewer::vOnListButton(void* p, T_GuiEvent* e) {
+    auto& v = *static_cast<C_HisNewsViewer*>(p);
+    e->bHandled = 1;
+    if (v.m_iMode != 0 || v.m_list.iItemAt(e->iX, e->iY) < 0) return;
+    v.vSelectRowAt(e->iX, e->iY);
+    v.m_list.vDraw();
+    v.vShowContent();
+    v.m_text.vDraw();
+}
+
+void C_HisNewsViewer::vOnListDoubleClick(void* p, T_GuiEvent* e) {
+    auto& v = *static_cast<C_HisNewsViewer*>(p);
+    e->bHandled = 1;
+    if (v.m_iMode == 0) {
+        v.vSelectRowAt(e->iX, e->iY);
+        v.vSetReadingMode();
+    } else {
+        v.vSetListMode();
+    }
+    v.vDraw();
+}
+
+void C_HisNewsViewer::vOnListWheel(void* p, T_GuiEvent* e) {
+    auto& v = *static_cast<C_HisNewsViewer*>(p);
+    e->bHandled = 1;
+    const bool bForward = e->iCode == MOUSE_WHEEL_UP;
+    if (v.m_iMode == 0) vHisNewsKeyTo(v.m_list, bForward ? KEY_PGUP : KEY_PGDN);
+    else vHisNewsKeyTo(v.m_list, bForward ? KEY_UP : KEY_DOWN);
+    v.vShowContent();
+    v.m_text.vDraw();
+}
+
+void C_HisNewsViewer::vOnTitleWheel(void* p, T_GuiEvent* e) {
+    auto& v = *static_cast<C_HisNewsViewer*>(p);
+    e->bHandled = 1;
+    // Wheel up steps back as PgUp does, wheel down forward as PgDn; unlike the
+    // keys' step, the wheel's leaves the task state to the screen's next save.
+    if (v.m_fnStepStock) v.m_fnStepStock(e->iCode == MOUSE_WHEEL_UP ? -1 : 1);
 }
 
 C_HisNewsViewer::~C_HisNewsViewer() { m_marqueeApp.vRemoveControl(&m_marquee); }
@@ -246,6 +303,7 @@ void C_HisNewsViewer::vOnKey(T_GuiEvent* e) {
 void C_HisNewsScreen::vCreate(C_SHUTTLE* pNavigator) {
     m_pNavigator = pNavigator;
     m_pViewer = new C_HisNewsViewer();
+    m_pViewer->m_fnStepStock = [this](int iStep) { iStepStock(iStep); };
     m_pViewer->vSetRect(0, 0, iGetScreenWidth(), iGetScreenHeight());
     vLoadCurrent();
 }
@@ -269,6 +327,16 @@ int C_HisNewsScreen::iStepStock(int iStep) {
     vLoadCurrent();
     m_pViewer->vDraw();
     return 1;
+}
+
+void C_HisNewsScreen::vStepStockAndSave(int iStep) {
+    iStepStock(iStep);
+    if (m_pNavigator) N_Frame::vSaveCurrentTaskState(C_ShuttleKeyinNavigator(*m_pNavigator));
+}
+
+bool C_HisNewsScreen::bOnProductMark(const T_GuiEvent& e) const {
+    return e.iKind == N_GUI::GUI_EVENT_MOUSE && e.iCode == MOUSE_LBUTTON_DBLCLK && m_pViewer &&
+           m_pViewer->m_mark.bHitTest(e.iX, e.iY);
 }
 
 std::string C_HisNewsScreen::sMenuText() const {
@@ -299,7 +367,7 @@ int C_HisNewsScreen::iApplyMenuChoice(int iCode) {
 
 int C_HisNewsScreen::iOnEvent(T_GuiEvent& e) {
     const bool bRightButton = e.iKind == N_GUI::GUI_EVENT_MOUSE && e.iCode == MOUSE_RBUTTON_DOWN;
-    if (bRightButton || (e.iKind == N_GUI::GUI_EVENT_KEY && e.iCode == KEY_F1)) {
+    if (bRightButton || bOnProductMark(e) || (e.iKind == N_GUI::GUI_EVENT_KEY && e.iCode == KEY_F1)) {
         e.bHandled = 1;
         const int iChosen = N_PopMenu::iRunScreenMenu(sMenuText(), bRightButton, e.iX, e.iY);
         if (iApplyMenuChoice(iChosen) == 1) return 1;
@@ -344,7 +412,7 @@ int C_HisNewsScreen::iOnEvent(T_GuiEvent& e) {
     }
     if (k == KEY_PGUP || k == KEY_PGDN) {
         e.bHandled = 1;
-        iStepStock(k == KEY_PGUP ? -1 : 1);
+        vStepStockAndSave(k == KEY_PGUP ? -1 : 1);
         return 0;
     }
     return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Screen 163, the news of one stock: today's real-time items naming it above
 // its history, newest first; list mode and reading mode, a keyword filter
-// (F), PgUp/PgDn to the previous or next stock of the navigator.
+// (F), PgUp/PgDn to the previous or next stock of the navigator (kept in
+// the task state), clicks and the wheel on the list and the title row.
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "gui/Control.h"
@@ -10,6 +11,7 @@
 #include "gui/ListBox.h"
 #include "news/HisNewsListModel.h"
 
+#include <functional>
 #include <string>
 
 class C_SHUTTLE;
@@ -48,11 +50,19 @@ public:
     N_GUI::N_Controls::C_KivMark m_mark;
     N_GUI::N_Controls::C_Clock m_clock;
     N_GUI::N_Controls::C_Marquee m_marquee;
+    // The wheel on the title row steps the stock by -1 or +1 through it (the
+    // screen sets it); without one the wheel there does nothing.
+    std::function<void(int iStep)> m_fnStepStock;
 
 private:
     void vFillList(int iSelected);
     void vPlaceAreas();
+    void vSelectRowAt(int32_t x, int32_t y);
     static void vTimer(N_GUI::C_Control* p, N_GUI::T_GuiEvent*);
+    static void vOnListButton(void* p, N_GUI::T_GuiEvent* e);
+    static void vOnListDoubleClick(void* p, N_GUI::T_GuiEvent* e);
+    static void vOnListWheel(void* p, N_GUI::T_GuiEvent* e);
+    static void vOnTitleWheel(void* p, N_GUI::T_GuiEvent* e);
 
     struct T_Area {
         int32_t x = 0, y = 0, w = 0, h = 0;
@@ -74,6 +84,10 @@ public:
     void vDestroy();
     int iOnEvent(N_GUI::T_GuiEvent& e);
     int iStepStock(int iStep);
+    // PgUp/PgDn in list mode: the step, then the task state of the screen saved.
+    void vStepStockAndSave(int iStep);
+    // A double click on the product mark opens the menu as F1 does.
+    bool bOnProductMark(const N_GUI::T_GuiEvent& e) const;
     C_HisNewsViewer* pViewer() { return m_pViewer; }
 
     // Linked windows: the group of the screen's setting (-1 none, 0 to 9).
