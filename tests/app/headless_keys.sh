@@ -54,8 +54,9 @@ expect leave "掰一"
 # The main menu is the function list: its keys lead into the function
 # menus (screening, institutional tables, chip rankings, online links),
 # each left with ESC back to the main menu; a key the list does not hold
-# (G) is not taken, and ESC on the list asks the exit question.
-run menus "A,ESC,J,ESC,M,ESC,0,ESC,G,ESC,Y"
+# (K; G is one it takes without showing it, the layout scenarios) is not
+# taken, and ESC on the list asks the exit question.
+run menus "A,ESC,J,ESC,M,ESC,0,ESC,K,ESC,Y"
 expect menus "[menu] 主選單 -> 65"
 expect menus "[menu] 選股功能 -> 101"
 expect menus "[menu] 主選單 -> 74"
@@ -67,8 +68,8 @@ expect menus "[menu] 線上連結 -> -1"
 expect menus "[menu] 主選單 -> 64536"
 expect menus "[box] 確定離開嗎? -> 1"
 expect menus "掰一"
-if [ "$(count menus '[menu] 主選單 -> 71')" != 0 ]; then
-  echo "menus: the main menu took G, which it does not list"
+if [ "$(count menus '[menu] 主選單 -> 75')" != 0 ]; then
+  echo "menus: the main menu took K, which it does not list"
   exit 1
 fi
 
