@@ -63,9 +63,10 @@ code=$(grep -F "[C_BAS_HOMEPAGE] " "$work/log" | head -n 1 | sed 's/.*\[C_BAS_HO
 wait_for 60 traced "[C_BAS_HOMEPAGE] $code 02/10" || fail "RIGHT did not show 02/10"
 wait_for 60 traced "[C_BAS_HOMEPAGE] $code 10/10" || fail "LEFT on 01/10 did not wrap to 10/10"
 wait_for 60 traced "[Mouse Action] 搜尋中,請稍待" || fail "PGDN did not step through the list"
-log
-next=$(grep -F "[C_BAS_HOMEPAGE] " "$work/log" | grep -vF "[C_BAS_HOMEPAGE] $code " | tail -n 1 || true)
-case "$next" in *" 10/10"*) ;; *) fail "PGDN did not show the next stock on the page kept: '$next'" ;; esac
+# The next stock's page is traced after the search line, once its data is read.
+next_page() { log; next=$(grep -F "[C_BAS_HOMEPAGE] " "$work/log" | grep -vF "[C_BAS_HOMEPAGE] $code " | tail -n 1 || true); }
+next_kept() { next_page; case "$next" in *" 10/10"*) return 0 ;; *) return 1 ;; esac; }
+wait_for 60 next_kept || fail "PGDN did not show the next stock on the page kept: '$next'"
 wait_for 60 opened 2 || fail "ESC did not go back to the quote main screen"
 settle 2
 # Two loads, F11's and PGDN's: a second run of 283 would load again.
