@@ -20,14 +20,24 @@ program_data
 
 . "$(dirname "$0")/headless_program.sh"
 
-# The date dialog lists the days of the market ring 1000, the cursor on the
-# last: eight days up and ENTER take the start, eight down and ENTER the
-# last day as the end.
-up8=UP,UP,UP,UP,UP,UP,UP,UP
-start "C_F9,ESC,O,A,A,$up8,ENTER,${up8//UP/DOWN},ENTER,T"
-wait_for 150 traced "[iMarginTradingTable] IN" || fail "O on the function menu did not open the margin table"
-wait_for 90 traced "[融資融券] 種類0 檢視0 筆數" || fail "the table computed no rows of the listed stocks"
-wait_for 60 traced "[融資融券總計] 1000 起" || fail "T did not show the market's margin totals"
+# The date dialog lists the days of the market ring 1000 (every day but
+# Sundays), the cursor on the last: eight days up and ENTER take the start,
+# eight down and ENTER the last day as the end. When the eighth day up is a
+# Saturday (no market day: the panel asks for the day history), nine.
+keys_up() { local s="" i; for ((i = 0; i < $1; i++)); do s+="UP,"; done; echo "${s%,}"; }
+asked() { traced "[融資融券總計] 請電傳技術分析歷史資料至"; }
+totals_or_asked() { traced "[融資融券總計] 1000 起" || asked; }
+for n in 8 9; do
+  up8=$(keys_up "$n")
+  start "C_F9,ESC,O,A,A,$up8,ENTER,${up8//UP/DOWN},ENTER,T"
+  wait_for 150 traced "[iMarginTradingTable] IN" || fail "O on the function menu did not open the margin table"
+  wait_for 90 traced "[融資融券] 種類0 檢視0 筆數" || fail "the table computed no rows of the listed stocks"
+  wait_for 60 totals_or_asked || fail "T did not show the market's margin totals"
+  log
+  traced "[融資融券總計] 1000 起" && break
+  [ "$n" = 8 ] || fail "T did not show the market's margin totals"
+  stop "a start on a Saturday"
+done
 log
 rows=$(grep -F "[融資融券] 種類0 檢視0 筆數" "$work/log" | tail -n 1 | sed 's/.*筆數\([0-9]*\).*/\1/')
 [ "$rows" -ge 4 ] || fail "the table has $rows rows"
