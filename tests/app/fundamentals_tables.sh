@@ -25,8 +25,9 @@ wait_for 60 traced "[基本面分析表]排序 除權日期" || fail "SPACE on t
 wait_for 60 traced "[基本面分析表]移除欄位 除權日期" || fail "DEL did not remove the column under the title cursor"
 wait_for 30 keep_frame fundamentals_tables || fail "no frame of the dividend table"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/fundamentals_tables.png" "$TQ_SNAPSHOT_DIR/" || true
-set_file=$(find "$data" -iname basictable.set | head -n 1)
-[ -n "$set_file" ] || fail "no BasicTable.set after the column change"
+# The layout is written after the column's trace: the run waits for the file.
+layout_kept() { [ -n "$(find "$data" -iname basictable.set | head -n 1)" ]; }
+wait_for 30 layout_kept || fail "no BasicTable.set after the column change"
 stop "the first run"
 
 # The second run: the kept layout (its title cursor on the first data
