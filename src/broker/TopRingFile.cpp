@@ -7,6 +7,17 @@
 #include <cstddef>
 #include <cstring>
 
+namespace {
+// A ring's stored record: its bytes with the day in the first two.
+std::vector<uint8_t> vRecordWithDay(const void* pRecord, size_t nSize, int iDay) {
+    const auto* p = static_cast<const uint8_t*>(pRecord);
+    std::vector<uint8_t> v(p, p + nSize);
+    const int16_t s = static_cast<int16_t>(iDay);
+    std::memcpy(v.data(), &s, sizeof s);
+    return v;
+}
+}  // namespace
+
 C_FILE_TOP::C_FILE_TOP() { bSetHeaderLayout(sizeof(T_TopHeader), offsetof(T_TopHeader, sHead), offsetof(T_TopHeader, sLastKey)); }
 
 void C_FILE_TOP::vSetName(const char* pszId) {
@@ -30,11 +41,7 @@ void C_FILE_TOP::vSetHeader(int iHead, int iLastKey, int iCount, const void* pLa
 }
 
 std::vector<uint8_t> C_FILE_TOP::vStored(const void* pRecord, int iDay) {
-    const auto* p = static_cast<const uint8_t*>(pRecord);
-    std::vector<uint8_t> v(p, p + kRecordSize);
-    const int16_t s = static_cast<int16_t>(iDay);
-    std::memcpy(v.data(), &s, sizeof s);
-    return v;
+    return vRecordWithDay(pRecord, kRecordSize, iDay);
 }
 
 C_FILE_BIG_MAN::C_FILE_BIG_MAN() { bSetHeaderLayout(kHeaderSize, kHeadPos, kLastKeyPos); }
@@ -52,11 +59,7 @@ void C_FILE_BIG_MAN::vSetName(const char* pszId) {
 }
 
 std::vector<uint8_t> C_FILE_BIG_MAN::vStored(const void* pRecord, int iDay) {
-    const auto* p = static_cast<const uint8_t*>(pRecord);
-    std::vector<uint8_t> v(p, p + kRecordSize);
-    const int16_t s = static_cast<int16_t>(iDay);
-    std::memcpy(v.data(), &s, sizeof s);
-    return v;
+    return vRecordWithDay(pRecord, kRecordSize, iDay);
 }
 
 bool bGetTopFileDateRange(const char* pszCode, int32_t& iFirst, int32_t& iLast) {
