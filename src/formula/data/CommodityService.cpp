@@ -119,8 +119,8 @@ int iSessionsOf(const T_ServedCommodity& w, const C_Commodity& c, I_ServiceInput
 }
 
 C_PLOV_STOCK_SERVICE::C_PLOV_STOCK_SERVICE(I_ServiceInputs* pInputs, C_ThreadTickLists* pTickLists,
-                                           I_ServiceRecords* pRecords)
-    : m_pInputs(pInputs), m_pTickLists(pTickLists), m_pRecords(pRecords) {}
+                                           I_ServiceRecords* pRecords, I_ServiceIndexTables* pIndexTables)
+    : m_pInputs(pInputs), m_pTickLists(pTickLists), m_pRecords(pRecords), m_pIndexTables(pIndexTables) {}
 
 int C_PLOV_STOCK_SERVICE::iGetTradingSessions(const C_Commodity& c, T_MinutePair* pOut, int iCapacity) {
     if (iCapacity <= 0 || !pOut) return 0;

@@ -4,6 +4,7 @@
 // Of its operations the program asks the trading sessions (the minute
 // documents, the day document's market indexes, the commodity objects) and
 // the trade day; the formula data asks the tick slots and current records.
+#include "formula/data/CommodityIndexes.h"
 #include "formula/data/CommodityTicks.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/TradingSessions.h"
@@ -50,7 +51,7 @@ class C_PLOV_STOCK_SERVICE final : public I_CommodityService {
 public:
     // pInputs null: the program's.
     explicit C_PLOV_STOCK_SERVICE(I_ServiceInputs* pInputs = nullptr, C_ThreadTickLists* pTickLists = nullptr,
-                                  I_ServiceRecords* pRecords = nullptr);
+                                  I_ServiceRecords* pRecords = nullptr, I_ServiceIndexTables* pIndexTables = nullptr);
     int iGetTradingSessions(const C_Commodity& rCommodity, T_MinutePair* pOut, int iCapacity) override;
     // Day number of the trade date.
     static int iGetTradeDay();
@@ -70,14 +71,26 @@ public:
     double dGetCurPrice(const C_Commodity& rCommodity);
     // 0 for a commodity served through the kernel interfaces, else EXP_CommodityService.
     int vCheckServed(const C_Commodity& rCommodity);
+    // Of a commodity served through the kernel interfaces (else
+    // EXP_CommodityService): its market's summary series, and its row of the
+    // index series table (null for a commodity without an index key), each
+    // with its count.
+    const int32_t* pGetIndexSummary(const C_Commodity& rCommodity, int32_t& iCount);
+    const int32_t* pGetIndexRow(const C_Commodity& rCommodity, int32_t& iCount);
+    // Bytes 1-4 and 5-8 of the commodity's update-counter row as one value;
+    // 0 for a commodity not served through the kernel interfaces or without a row.
+    int32_t iGetMarketWord1(const C_Commodity& rCommodity);
+    int32_t iGetMarketWord5(const C_Commodity& rCommodity);
 
 private:
     I_ServiceTickList* pListOn(const C_Commodity& rCommodity);
     I_ServiceRecords& rRecords();
+    I_ServiceIndexTables& rIndexTables();
 
     I_ServiceInputs* m_pInputs;
     C_ThreadTickLists* m_pTickLists;
     I_ServiceRecords* m_pRecords;
+    I_ServiceIndexTables* m_pIndexTables;
 };
 
 // The program's inputs.
