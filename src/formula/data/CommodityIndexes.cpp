@@ -32,7 +32,7 @@ public:
 
 T_IndexSeries tMinuteSeries(const T_WeightedMinute& w) { return {w.al[0], iSlotCount(w.nHigh, kMinuteSlots)}; }
 
-bool bInterface(const C_Commodity& c) { return !c.oGetCurStatusPtr().bEmpty(); }
+bool bServedThroughInterfaces(const C_Commodity& c) { return !c.oGetCurStatusPtr().bEmpty(); }
 
 }  // namespace
 
@@ -79,14 +79,14 @@ int32_t iCounterWordOf(const T_CommodityLocator& t, int iFirstByte, I_ServiceRec
 I_ServiceIndexTables& C_PLOV_STOCK_SERVICE::rIndexTables() { return m_pIndexTables ? *m_pIndexTables : rProgramIndexTables(); }
 
 const int32_t* C_PLOV_STOCK_SERVICE::pGetIndexSummary(const C_Commodity& c, int32_t& iCount) {
-    if (!bInterface(c)) throw EXP_CommodityService();
+    if (!bServedThroughInterfaces(c)) throw EXP_CommodityService();
     const T_IndexSeries t = tIndexSummaryOf(c.rLocator().tKey, rIndexTables());
     iCount = t.iCount;
     return t.pValues;
 }
 
 const int32_t* C_PLOV_STOCK_SERVICE::pGetIndexRow(const C_Commodity& c, int32_t& iCount) {
-    if (!bInterface(c)) throw EXP_CommodityService();
+    if (!bServedThroughInterfaces(c)) throw EXP_CommodityService();
     // Code words -31..-22 of kind 0: rows 1-8, then 0 and 9.
     int iRow = -1;
     const T_IndexSeries t = c.bGetIndexDigit(iRow) ? tIndexRowOf(iRow, rIndexTables()) : T_IndexSeries{};
@@ -95,11 +95,11 @@ const int32_t* C_PLOV_STOCK_SERVICE::pGetIndexRow(const C_Commodity& c, int32_t&
 }
 
 int32_t C_PLOV_STOCK_SERVICE::iGetMarketWord1(const C_Commodity& c) {
-    return bInterface(c) ? iCounterWordOf(c.rLocator(), 1, rRecords()) : 0;
+    return bServedThroughInterfaces(c) ? iCounterWordOf(c.rLocator(), 1, rRecords()) : 0;
 }
 
 int32_t C_PLOV_STOCK_SERVICE::iGetMarketWord5(const C_Commodity& c) {
-    return bInterface(c) ? iCounterWordOf(c.rLocator(), 5, rRecords()) : 0;
+    return bServedThroughInterfaces(c) ? iCounterWordOf(c.rLocator(), 5, rRecords()) : 0;
 }
 
 }  // namespace N_FormulaData

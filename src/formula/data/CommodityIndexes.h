@@ -4,7 +4,14 @@
 // market summary, the commodity's row of the index series table and its
 // update-counter words. They read the legacy market statistics by the old
 // key of the commodity's locator (kind 0 the listed market, kind 1 OTC;
-// index code words 0xFFE1-0xFFEA are the listed indexes 2-10 and 30).
+// index code words 0xFFE1-0xFFEA are the listed indexes 2-10 and 30): a
+// weighted kind built from an index row keeps that key there, while its
+// own key is the index kernel's, which no legacy table knows.
+// The three summary records are the weighted-index tables that carry a
+// 16-bit and an 8-bit count: the listed and the OTC minute tables and the
+// OTC five-minute table (CVS_WGH.DAT, OTC_WGH.DAT).
+// The two counter arrays are the per-kind tables of counter rows: the
+// words are bytes of the locator's own row (kind 1's table for kind 1).
 #include "decode/MarketStats.h"
 #include "foundation/StockInfoKeys.h"
 

@@ -4,6 +4,7 @@
 // Of its operations the program asks the trading sessions (the minute
 // documents, the day document's market indexes, the commodity objects) and
 // the trade day; the formula data asks the tick slots and current records.
+// The index lookups and counter words have no caller in the program yet.
 #include "formula/data/CommodityIndexes.h"
 #include "formula/data/CommodityTicks.h"
 #include "foundation/StockInfoKeys.h"

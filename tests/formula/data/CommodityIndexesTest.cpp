@@ -28,7 +28,7 @@ T_StockInfoKeys tOld(uint16_t wKind, uint16_t wCode) {
     return k;
 }
 
-struct T_Tables : I_ServiceIndexTables {
+struct T_FakeIndexTables : I_ServiceIndexTables {
     const T_WeightedMinute* pWeightedMinute(int m) override { return bAbsent ? nullptr : &aMinute[m]; }
     const T_WeightedFive* pWeightedFive(int m) override { return bAbsent ? nullptr : &aFive[m]; }
     const T_NineMinute* pIndexSeries() override { return bAbsent ? nullptr : &oNine; }
@@ -59,7 +59,7 @@ TEST(CommodityIndexes, TheSummaryIsTheMarketsWeightedIndexByMinuteElseByFiveMinu
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pszCase);
-        auto p = std::make_unique<T_Tables>();
+        auto p = std::make_unique<T_FakeIndexTables>();
         p->aMinute[0].nHigh = c.nListedHigh;
         p->aMinute[1].nHigh = 17;
         p->aFive[1].cHigh = 4;
@@ -69,7 +69,7 @@ TEST(CommodityIndexes, TheSummaryIsTheMarketsWeightedIndexByMinuteElseByFiveMinu
         EXPECT_EQ(t.pValues, aExpected[c.eSeries]);
         EXPECT_EQ(t.iCount, c.iCount);
     }
-    T_Tables none;
+    T_FakeIndexTables none;
     none.bAbsent = true;
     EXPECT_EQ(tIndexSummaryOf(tOld(0, 0xFFE0), none).pValues, nullptr);
     EXPECT_EQ(tIndexSummaryOf(tOld(1, 0xFFB0), none).iCount, 0);
@@ -126,7 +126,7 @@ protected:
         m_names.vAdd(1, 6488, "6488", "環球晶");
         N_ApKernel::vSetLookupManager(&m_manager);
         vRebuildSectorMap();
-        m_pTables = std::make_unique<T_Tables>();
+        m_pTables = std::make_unique<T_FakeIndexTables>();
         m_service = std::make_unique<C_PLOV_STOCK_SERVICE>(nullptr, nullptr, &m_counters, m_pTables.get());
     }
     void TearDown() override {
@@ -137,7 +137,7 @@ protected:
     C_SectorServices m_sectors;
     C_NoKernels m_manager;
     C_CounterRows m_counters;
-    std::unique_ptr<T_Tables> m_pTables;
+    std::unique_ptr<T_FakeIndexTables> m_pTables;
     std::unique_ptr<C_PLOV_STOCK_SERVICE> m_service;
 };
 
