@@ -79,7 +79,7 @@ void C_TEKCHART_INDEX_OPEN_VOL::vDrawLines() {
 }
 
 void C_TEKCHART_INDEX_OPEN_VOL::vDrawCaptions(int iRecord, int iMode, int iWidth) {
-    vCaptionRows(iRecord, iMode, iWidth, "VOL ", 15);
+    vDrawLineCaptions(iRecord, iMode, iWidth, m_iLines, "VOL ", 15);
 }
 
 // ---- 多空量 --------------------------------------------------------------------

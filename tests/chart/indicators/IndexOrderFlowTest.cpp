@@ -123,6 +123,37 @@ TEST_F(OrderFlow, TradeDifferencesAndTheSellRowsSign) {
     }
 }
 
+TEST_F(OrderFlow, CaptionsNameEachAverageThenTheRawLine) {
+    vBar(lDay(0), 500, 50, 300, 40, 0);
+    vBar(lDay(1), 100, 20, 350, 25, 0);
+    C_TEKCHART_INDEX_BUY_SELL a(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(1, "MA", 1), 0);
+    C_TEKCHART_INDEX_BUY_SELL_LINE b(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(1, "MA", 2), 0);
+    struct Case {
+        const char* pszWhat;
+        C_TEKCHART* p;
+        const char* pszLabel;
+        const char* pszLast;
+        int iLastColour;
+        const char *pszAverage, *pszRaw;  // the values at bar 1
+    };
+    const Case aCases[] = {
+        {"買賣差", &a, "20 MA", "B-S", 15, "-25", "-250"},
+        {"均買", &b, "20 MA", "AVG", 14, "7.50", "5"},
+    };
+    for (const Case& k : aCases) {
+        SCOPED_TRACE(k.pszWhat);
+        k.p->vSetCharSize(16, 8);
+        vClearArea();
+        k.p->vDrawCaptions(1, 0, kCaptionW);
+        EXPECT_EQ(sCaptionRow(0, k.p->iGetLineColour(0)), k.pszLabel);
+        EXPECT_EQ(sCaptionRow(1, k.iLastColour), k.pszLast);
+        vClearArea();
+        k.p->vDrawCaptions(1, 1, kCaptionW);
+        EXPECT_EQ(sCaptionRow(0, k.p->iGetLineColour(0)), k.pszAverage);
+        EXPECT_EQ(sCaptionRow(1, k.iLastColour), k.pszRaw);
+    }
+}
+
 TEST_F(OrderFlow, ACommodityWithoutTheFieldsGivesZeros) {
     for (int i = 0; i < 5; ++i) vBar(lDay(i), 0, 0, 0, 0, 0);
     C_TEKCHART_INDEX_BUY_SELL a(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(1, "MA", 1), 0);
