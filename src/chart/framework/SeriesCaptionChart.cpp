@@ -1,8 +1,23 @@
 #include "chart/framework/SeriesCaptionChart.h"
 
+#include "chart/framework/ChartArgs.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+int C_SERIES_CAPTION_CHART::iSetAverageLines() {
+    bLoadArgs();
+    const int n = m_pArgs ? m_pArgs->iGetLineCount() : 0;
+    vSetSeries(pNewSeriesArray(n + 1), n + 1);
+    for (int i = 0; i < n; ++i) {
+        char sz[24];
+        std::snprintf(sz, sizeof sz, "%d MA ", m_pArgs->iGetPeriod(i));
+        m_vsLabels.push_back(sz);
+    }
+    return n;
+}
 
 void C_SERIES_CAPTION_CHART::vDrawLineCaptions(int iRecord, int iMode, int iWidth, int nLines, const char* pszLast,
                                                int iLastColour) {

@@ -10,6 +10,9 @@ public:
     using C_TEKCHART::C_TEKCHART;
 
 protected:
+    // Loads the parameters and makes series 0 and one series per parameter
+    // line, each line labelled "<period> MA "; the line count.
+    int iSetAverageLines();
     // Lines 0 .. nLines - 1 in their line colours: label i (mode 0) or
     // series i + 1 at the bar; then pszLast (mode 0) or series 0 at the bar
     // in iLastColour. Nothing without series.

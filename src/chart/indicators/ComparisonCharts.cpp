@@ -106,14 +106,7 @@ C_WEIGHT_R::C_WEIGHT_R(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART
                        const char* pszName, C_TEK_DOC* pIndexDoc)
     : C_SERIES_CAPTION_CHART(pDoc, rSection, pArgs, pszName), m_pIndexDoc(pIndexDoc), m_iField(iField == 5 ? 5 : 0) {
     m_iChartId = m_iField == 5 ? 63 : 62;
-    bLoadArgs();
-    m_iLines = m_pArgs ? m_pArgs->iGetLineCount() : 0;
-    vSetSeries(pNewSeriesArray(m_iLines + 1), m_iLines + 1);
-    for (int i = 0; i < m_iLines; ++i) {
-        char sz[24];
-        std::snprintf(sz, sizeof sz, "%d MA ", m_pArgs->iGetPeriod(i));
-        m_vsLabels.push_back(sz);
-    }
+    m_iLines = iSetAverageLines();
     if (!m_pSeries) return;
     static const std::vector<T_GRID_REC> s_vNone;
     if (m_pDoc)

@@ -35,14 +35,7 @@ C_TEKCHART_INDEX_BUY_SELL::C_TEKCHART_INDEX_BUY_SELL(C_TEK_DOC* pDoc, const T_In
                                                      C_CHART_ARGS* pArgs, const char* pszName, int iChartId, int iFlag)
     : C_SERIES_CAPTION_CHART(pDoc, rSection, pArgs, pszName), m_iFlag(iFlag) {
     m_iChartId = iChartId;
-    bLoadArgs();
-    m_iLines = m_pArgs ? m_pArgs->iGetLineCount() : 0;
-    vSetSeries(pNewSeriesArray(m_iLines + 1), m_iLines + 1);
-    for (int i = 0; i < m_iLines; ++i) {
-        char sz[24];
-        std::snprintf(sz, sizeof sz, "%d MA ", m_pArgs->iGetPeriod(i));
-        m_vsLabels.push_back(sz);
-    }
+    m_iLines = iSetAverageLines();
 }
 
 C_TEKCHART_INDEX_BUY_SELL::~C_TEKCHART_INDEX_BUY_SELL() {
@@ -105,6 +98,10 @@ bool C_TEKCHART_INDEX_BUY_SELL::bOpenSetup(const T_Rect& rRect) {
 
 void C_TEKCHART_INDEX_BUY_SELL::vDrawLines() {
     vDrawSeriesBars(0);
+    vDrawAverageLines();
+}
+
+void C_TEKCHART_INDEX_BUY_SELL::vDrawAverageLines() {
     for (int i = m_iLines - 1; i >= 0; --i) {
         const std::vector<float>& v = m_pSeries[i + 1];
         if (v.empty()) continue;

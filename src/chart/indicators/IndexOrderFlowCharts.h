@@ -32,6 +32,8 @@ protected:
     bool bEmptyLastBar(int i, int iFrom, int iTo) const;
     // Every average line from the last to the first, from bar n.
     void vAverages(int iFirst);
+    // The visible part of every average line, from the last to the first.
+    void vDrawAverageLines();
     int m_iFlag;
     int m_iLines = 0;
 };

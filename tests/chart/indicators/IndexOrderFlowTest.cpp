@@ -62,6 +62,21 @@ TEST_F(OrderFlow, BuySellDifferenceRepeatsOverAZeroAndTheEmptyLastBar) {
     }
 }
 
+TEST_F(OrderFlow, TheDifferenceDrawsItsAverageLinesInTheirColours) {
+    for (int i = 0; i < 30; ++i) vBar(lDay(i), 300 + 20 * (i % 7), 30, 200 + 10 * (i % 5), 20, 0);
+    for (int iLines : {1, 2}) {
+        SCOPED_TRACE(iLines);
+        C_TEKCHART_INDEX_BUY_SELL c(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(iLines, "MA", 1), 0);
+        ASSERT_EQ(c.pArgs()->iGetLineCount(), iLines);
+        c.vSetCharSize(16, 8);
+        c.vRecalcRange(0, 30);
+        c.vCalcScale(kAreaW - 2, kAreaH - 2);
+        vClearArea();
+        c.vDrawLines();
+        for (int i = 0; i < iLines; ++i) EXPECT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, c.iGetLineColour(i)), 0) << i;
+    }
+}
+
 TEST_F(OrderFlow, AverageOrderSizesFromTheDaysRunningTotals) {
     // Two minute bars of one day (running totals), then the next day's first bar.
     vBar(lDay(0), 1000, 10, 600, 12, 0);
