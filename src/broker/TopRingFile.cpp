@@ -18,20 +18,22 @@ std::vector<uint8_t> vRecordWithDay(const void* pRecord, size_t nSize, int iDay)
 }
 }  // namespace
 
-C_FILE_TOP::C_FILE_TOP() { bSetHeaderLayout(sizeof(T_TopHeader), offsetof(T_TopHeader, sHead), offsetof(T_TopHeader, sLastKey)); }
-
-void C_FILE_TOP::vSetName(const char* pszId) {
-    // A fixed ring of 120 days: no setting sizes it.
+void C_FILE_LONG::vSetFixedRing(const char* pszId, int iRecordSize, int iCapacity,
+                                std::string (*pfnFile)(const std::string&), const char* pszExt) {
     m_iKeyPos = 0;
-    m_iRecordSize = m_iWorkSize = kRecordSize;
-    m_iCapacity = kCapacity;
+    m_iRecordSize = m_iWorkSize = iRecordSize;
+    m_iCapacity = iCapacity;
     m_sName.clear();
     if (!pszId || !KIV::bHisSafeName(pszId)) {
         if (pszId) iBugOut(0, "[券商進出] 商品ID不合法[%s]", pszId);
         return;
     }
-    vSetFileName(sBrokerFile(pszId), ".TOP");
+    vSetFileName(pfnFile(pszId), pszExt);
 }
+
+C_FILE_TOP::C_FILE_TOP() { bSetHeaderLayout(sizeof(T_TopHeader), offsetof(T_TopHeader, sHead), offsetof(T_TopHeader, sLastKey)); }
+
+void C_FILE_TOP::vSetName(const char* pszId) { vSetFixedRing(pszId, kRecordSize, kCapacity, sBrokerFile, ".TOP"); }
 
 void C_FILE_TOP::vSetHeader(int iHead, int iLastKey, int iCount, const void* pLast, bool bTakeValue) {
     vSetHead(iHead);
@@ -46,17 +48,7 @@ std::vector<uint8_t> C_FILE_TOP::vStored(const void* pRecord, int iDay) {
 
 C_FILE_BIG_MAN::C_FILE_BIG_MAN() { bSetHeaderLayout(kHeaderSize, kHeadPos, kLastKeyPos); }
 
-void C_FILE_BIG_MAN::vSetName(const char* pszId) {
-    m_iKeyPos = 0;
-    m_iRecordSize = m_iWorkSize = kRecordSize;
-    m_iCapacity = kCapacity;
-    m_sName.clear();
-    if (!pszId || !KIV::bHisSafeName(pszId)) {
-        if (pszId) iBugOut(0, "[券商進出] 商品ID不合法[%s]", pszId);
-        return;
-    }
-    vSetFileName(sQuickFile(pszId), "");
-}
+void C_FILE_BIG_MAN::vSetName(const char* pszId) { vSetFixedRing(pszId, kRecordSize, kCapacity, sQuickFile, ""); }
 
 std::vector<uint8_t> C_FILE_BIG_MAN::vStored(const void* pRecord, int iDay) {
     return vRecordWithDay(pRecord, kRecordSize, iDay);

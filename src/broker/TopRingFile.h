@@ -6,6 +6,7 @@
 #include "history/RingFile.h"
 
 #include <cstdint>
+#include <string>
 
 #pragma pack(push, 1)
 struct T_TopHeader {
@@ -18,10 +19,18 @@ struct T_TopHeader {
 #pragma pack(pop)
 static_assert(sizeof(T_TopHeader) == 12);
 
-// The base of the older long-record broker files; it only closes its file.
+// The base of the older long-record broker files: fixed rings (no setting
+// sizes them) that close their file.
 class C_FILE_LONG : public C_FILE_WITH_HEADER {
 public:
     ~C_FILE_LONG() override { vClose(); }
+
+protected:
+    // Records of iRecordSize bytes keyed at 0, iCapacity of them, in the file
+    // sFile(id) + pszExt; no file (and a trace line) for an id that is no
+    // safe file name.
+    void vSetFixedRing(const char* pszId, int iRecordSize, int iCapacity, std::string (*pfnFile)(const std::string&),
+                       const char* pszExt);
 };
 
 class C_FILE_TOP : public C_FILE_LONG {

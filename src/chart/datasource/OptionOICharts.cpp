@@ -43,7 +43,7 @@ std::vector<T_OptOIRow> vAlignOptionRows(std::vector<T_OptOIRow> vRows, const st
 }
 
 C_OptOIBase::C_OptOIBase(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, int iChartId, const char* pszName)
-    : C_TEKCHART(pDoc, rSection, nullptr, pszName) {
+    : C_SERIES_CAPTION_CHART(pDoc, rSection, nullptr, pszName) {
     m_iChartId = iChartId;
     vSetSeries(pNewSeriesArray(1), 1);
 }
@@ -73,16 +73,7 @@ void C_OptOIBase::vLoad(const char* pszIdentity, bool bValue) {
 void C_OptOIBase::vDrawLines() { vDrawSeries(0, 14); }
 
 void C_OptOIBase::vDrawCaptions(int iRecord, int iMode, int iWidth) {
-    if (!m_pSeries) return;
-    if (iMode == 0) {
-        vChartText(std::max(0, iWidth - 6 * m_iCharWidth + 1), 0, "MARGIN", 14, m_iCharHeight);
-        return;
-    }
-    const std::vector<float>& v = m_pSeries[0];
-    vFormatCaptionValue(v, iRecord, iWidth, 0, 14, false, false);
-    if (iRecord > 0 && iRecord < static_cast<int>(v.size()))
-        vDrawAxisLabel(iWidth, v[static_cast<size_t>(iRecord)] - v[static_cast<size_t>(iRecord) - 1],
-                       m_iCharHeight + m_iCharHeight / 8);
+    vDrawValueCaption(iRecord, iMode, iWidth, "MARGIN");
 }
 
 #define TQ_OPT_OI_CTOR(NAME, ID, TEXT, WHO, VALUE)                                                   \

@@ -5,6 +5,7 @@
 // 95, dealers), in contract value (thousands) or in contracts. The rows come
 // from the futures/options institutional store through a query the program
 // installs at start (the store's library sits above the charts).
+#include "chart/framework/SeriesCaptionChart.h"
 #include "chart/framework/TekChart.h"
 
 #include <cstdint>
@@ -31,7 +32,7 @@ void vSetOptOIQuery(F_OptOIQuery fn);
 std::vector<T_OptOIRow> vAlignOptionRows(std::vector<T_OptOIRow> vRows, const std::vector<T_GRID_REC>& vRecords,
                                          int iLoaded);
 
-class C_OptOIBase : public C_TEKCHART {
+class C_OptOIBase : public C_SERIES_CAPTION_CHART {
 public:
     C_OptOIBase(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, int iChartId, const char* pszName);
     bool bOpenSetup(const T_Rect&) override { return false; }

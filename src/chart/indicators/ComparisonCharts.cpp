@@ -104,16 +104,9 @@ C_WEIGHT_R::C_WEIGHT_R(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART
 
 C_WEIGHT_R::C_WEIGHT_R(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, int iField,
                        const char* pszName, C_TEK_DOC* pIndexDoc)
-    : C_TEKCHART(pDoc, rSection, pArgs, pszName), m_pIndexDoc(pIndexDoc), m_iField(iField == 5 ? 5 : 0) {
+    : C_SERIES_CAPTION_CHART(pDoc, rSection, pArgs, pszName), m_pIndexDoc(pIndexDoc), m_iField(iField == 5 ? 5 : 0) {
     m_iChartId = m_iField == 5 ? 63 : 62;
-    bLoadArgs();
-    m_iLines = m_pArgs ? m_pArgs->iGetLineCount() : 0;
-    vSetSeries(pNewSeriesArray(m_iLines + 1), m_iLines + 1);
-    for (int i = 0; i < m_iLines; ++i) {
-        char sz[24];
-        std::snprintf(sz, sizeof sz, "%d MA ", m_pArgs->iGetPeriod(i));
-        m_vsLabels.push_back(sz);
-    }
+    m_iLines = iSetAverageLines();
     if (!m_pSeries) return;
     static const std::vector<T_GRID_REC> s_vNone;
     if (m_pDoc)
@@ -155,20 +148,7 @@ void C_WEIGHT_R::vDrawLines() {
 }
 
 void C_WEIGHT_R::vDrawCaptions(int iRecord, int iMode, int iWidth) {
-    if (!m_pSeries) return;
-    const int h = m_iCharHeight + m_iCharHeight / 8;
-    int y = 0;
-    for (int i = 0; i < m_iLines; ++i, y += h) {
-        if (iMode == 0) {
-            const std::string s = i < static_cast<int>(m_vsLabels.size()) ? m_vsLabels[static_cast<size_t>(i)] : "";
-            vChartText(std::max(0, iWidth - static_cast<int>(s.size()) * m_iCharWidth + 1), y, s, iGetLineColour(i),
-                       m_iCharHeight);
-        } else {
-            vFormatCaptionValue(m_pSeries[i + 1], iRecord, iWidth, y, iGetLineColour(i), false, false);
-        }
-    }
-    if (iMode == 0) vChartText(std::max(0, iWidth - 5 * m_iCharWidth + 1), y, "RATE ", 14, m_iCharHeight);
-    else vFormatCaptionValue(m_pSeries[0], iRecord, iWidth, y, 14, false, false);
+    vDrawLineCaptions(iRecord, iMode, iWidth, m_iLines, "RATE ", 14);
 }
 
 // ---- 期貨線, 價差線 ---------------------------------------------------------------
@@ -307,7 +287,7 @@ void C_StrengIndex::vCompute(int iFirst) {
 // ---- 買賣差, 買賣筆, 均買賣 ---------------------------------------------------------
 
 C_FutureBS::C_FutureBS(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, int iChartId, const char* pszName)
-    : C_TEKCHART(pDoc, rSection, nullptr, pszName) {
+    : C_SERIES_CAPTION_CHART(pDoc, rSection, nullptr, pszName) {
     m_iChartId = iChartId;
     m_iField = iChartId == 97 ? 35 : iChartId == 98 ? 37 : 36;
     vSetSeries(pNewSeriesArray(1), 1);
@@ -328,18 +308,7 @@ void C_FutureBS::vDrawLines() {
     if (m_iViewFirst < m_iViewEnd) vDrawSeriesBars(0);
 }
 
-void C_FutureBS::vDrawCaptions(int iRecord, int iMode, int iWidth) {
-    if (!m_pSeries) return;
-    if (iMode == 0) {
-        vChartText(std::max(0, iWidth - 3 * m_iCharWidth + 1), 0, "B-S", 14, m_iCharHeight);
-        return;
-    }
-    const std::vector<float>& v = m_pSeries[0];
-    vFormatCaptionValue(v, iRecord, iWidth, 0, 14, false, false);
-    if (iRecord > 0 && iRecord < static_cast<int>(v.size()))
-        vDrawAxisLabel(iWidth, v[static_cast<size_t>(iRecord)] - v[static_cast<size_t>(iRecord) - 1],
-                       m_iCharHeight + m_iCharHeight / 8);
-}
+void C_FutureBS::vDrawCaptions(int iRecord, int iMode, int iWidth) { vDrawValueCaption(iRecord, iMode, iWidth, "B-S"); }
 
 C_FutureBSOrder::C_FutureBSOrder(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     : C_FutureBS(pDoc, rSection, 96, "買賣差") {

@@ -6,6 +6,7 @@
 // (期貨線 82) or as the basis (價差線 83), the contract's premium against the
 // index futures' premium (強度線 84); and the futures book statistics that
 // the minute document carries in its records (買賣差 96, 買賣筆 97, 均買賣 98).
+#include "chart/framework/SeriesCaptionChart.h"
 #include "chart/framework/TekChart.h"
 
 #include <vector>
@@ -25,7 +26,7 @@ void vStrengthSeries(const std::vector<T_GRID_REC>& vContract, const std::vector
 // The book figure of field f per record; a 0 after the first bar repeats the previous value.
 void vFutureBookSeries(const std::vector<T_GRID_REC>& vRecords, int iField, std::vector<float>& vOut);
 
-class C_WEIGHT_R : public C_TEKCHART {
+class C_WEIGHT_R : public C_SERIES_CAPTION_CHART {
 public:
     // The market index is 1000 for a listed commodity, 4000 over the counter.
     C_WEIGHT_R(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, int iField, const char* pszName);
@@ -88,7 +89,7 @@ private:
 };
 
 // 96 買賣差 (field 36) and 97 買賣筆 (35) as bars from the zero line, 98 均買賣 (37) as a line.
-class C_FutureBS : public C_TEKCHART {
+class C_FutureBS : public C_SERIES_CAPTION_CHART {
 public:
     C_FutureBS(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, int iChartId, const char* pszName);
     void vDrawLines() override;

@@ -70,16 +70,11 @@ void C_TEKCHART_INDEX_OPEN_VOL::vDrawLines() {
     const int s = iStyle();
     if (s == 1) vDrawSeriesBars(0);
     else if (s == 0) vDrawSeries(0, 14);
-    for (int i = m_iLines - 1; i >= 0; --i) {
-        const std::vector<float>& v = m_pSeries[i + 1];
-        if (v.empty()) continue;
-        const int a = std::max(m_iViewFirst, 0), b = std::min(m_iViewEnd, static_cast<int>(v.size()));
-        if (a < b) iDrawLine(v.data() + a, v.data() + b, -1, iGetLineColour(i), 0, 1);
-    }
+    vDrawAverageLines();
 }
 
 void C_TEKCHART_INDEX_OPEN_VOL::vDrawCaptions(int iRecord, int iMode, int iWidth) {
-    vCaptionRows(iRecord, iMode, iWidth, "VOL ", 15);
+    vDrawLineCaptions(iRecord, iMode, iWidth, m_iLines, "VOL ", 15);
 }
 
 // ---- 多空量 --------------------------------------------------------------------

@@ -33,16 +33,9 @@ C_TEKCHART_INDEX_BUY_SELL::C_TEKCHART_INDEX_BUY_SELL(C_TEK_DOC* pDoc, const T_In
 
 C_TEKCHART_INDEX_BUY_SELL::C_TEKCHART_INDEX_BUY_SELL(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection,
                                                      C_CHART_ARGS* pArgs, const char* pszName, int iChartId, int iFlag)
-    : C_TEKCHART(pDoc, rSection, pArgs, pszName), m_iFlag(iFlag) {
+    : C_SERIES_CAPTION_CHART(pDoc, rSection, pArgs, pszName), m_iFlag(iFlag) {
     m_iChartId = iChartId;
-    bLoadArgs();
-    m_iLines = m_pArgs ? m_pArgs->iGetLineCount() : 0;
-    vSetSeries(pNewSeriesArray(m_iLines + 1), m_iLines + 1);
-    for (int i = 0; i < m_iLines; ++i) {
-        char sz[24];
-        std::snprintf(sz, sizeof sz, "%d MA ", m_pArgs->iGetPeriod(i));
-        m_vsLabels.push_back(sz);
-    }
+    m_iLines = iSetAverageLines();
 }
 
 C_TEKCHART_INDEX_BUY_SELL::~C_TEKCHART_INDEX_BUY_SELL() {
@@ -105,6 +98,10 @@ bool C_TEKCHART_INDEX_BUY_SELL::bOpenSetup(const T_Rect& rRect) {
 
 void C_TEKCHART_INDEX_BUY_SELL::vDrawLines() {
     vDrawSeriesBars(0);
+    vDrawAverageLines();
+}
+
+void C_TEKCHART_INDEX_BUY_SELL::vDrawAverageLines() {
     for (int i = m_iLines - 1; i >= 0; --i) {
         const std::vector<float>& v = m_pSeries[i + 1];
         if (v.empty()) continue;
@@ -113,28 +110,8 @@ void C_TEKCHART_INDEX_BUY_SELL::vDrawLines() {
     }
 }
 
-void C_TEKCHART_INDEX_BUY_SELL::vCaptionRows(int iRecord, int iMode, int iWidth, const char* pszRaw, int iRawColour) {
-    const int h = m_iCharHeight + m_iCharHeight / 8;
-    int y = 0;
-    for (int i = 0; i < m_iLines; ++i, y += h) {
-        if (iMode == 0) {
-            const std::string s = i < static_cast<int>(m_vsLabels.size()) ? m_vsLabels[static_cast<size_t>(i)] : "";
-            vChartText(std::max(0, iWidth - static_cast<int>(s.size()) * m_iCharWidth + 1), y, s, iGetLineColour(i),
-                       m_iCharHeight);
-        } else {
-            vFormatCaptionValue(m_pSeries[i + 1], iRecord, iWidth, y, iGetLineColour(i), false, false);
-        }
-    }
-    if (iMode == 0) {
-        const std::string s = pszRaw;
-        vChartText(std::max(0, iWidth - static_cast<int>(s.size()) * m_iCharWidth + 1), y, s, iRawColour, m_iCharHeight);
-    } else {
-        vFormatCaptionValue(m_pSeries[0], iRecord, iWidth, y, iRawColour, false, false);
-    }
-}
-
 void C_TEKCHART_INDEX_BUY_SELL::vDrawCaptions(int iRecord, int iMode, int iWidth) {
-    vCaptionRows(iRecord, iMode, iWidth, "B-S ", 15);
+    vDrawLineCaptions(iRecord, iMode, iWidth, m_iLines, "B-S ", 15);
 }
 
 // ---- 均買, 均賣, 均差 -------------------------------------------------------------
@@ -188,7 +165,7 @@ void C_TEKCHART_INDEX_BUY_SELL_LINE::vDrawLines() {
 }
 
 void C_TEKCHART_INDEX_BUY_SELL_LINE::vDrawCaptions(int iRecord, int iMode, int iWidth) {
-    vCaptionRows(iRecord, iMode, iWidth, "AVG ", 14);
+    vDrawLineCaptions(iRecord, iMode, iWidth, m_iLines, "AVG ", 14);
 }
 
 // ---- BS-T ------------------------------------------------------------------------

@@ -6,10 +6,11 @@
 // and the gap between the orders and the trades (BS-T, ids 247 day and 248
 // minute). They read fields 25-28 and 31 of the K records (on another
 // commodity those are 0).
+#include "chart/framework/SeriesCaptionChart.h"
 #include "chart/framework/TekChart.h"
 
 // 242 and 243: series 0 the raw difference, series i + 1 the average of line i.
-class C_TEKCHART_INDEX_BUY_SELL : public C_TEKCHART {
+class C_TEKCHART_INDEX_BUY_SELL : public C_SERIES_CAPTION_CHART {
 public:
     C_TEKCHART_INDEX_BUY_SELL(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection, C_CHART_ARGS* pArgs, int iFlag);
     ~C_TEKCHART_INDEX_BUY_SELL() override;
@@ -31,7 +32,8 @@ protected:
     bool bEmptyLastBar(int i, int iFrom, int iTo) const;
     // Every average line from the last to the first, from bar n.
     void vAverages(int iFirst);
-    void vCaptionRows(int iRecord, int iMode, int iWidth, const char* pszRaw, int iRawColour);
+    // The visible part of every average line, from the last to the first.
+    void vDrawAverageLines();
     int m_iFlag;
     int m_iLines = 0;
 };

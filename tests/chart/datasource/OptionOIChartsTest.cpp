@@ -79,8 +79,31 @@ TEST_F(OptionOI, OnlyTheTaiexFuturesAskTheStore) {
     c.vSetCharSize(16, 8);
     c.vRecalcRange(0, 2);
     c.vDrawLines();
-    c.vDrawCaptions(1, 0, 200);
-    c.vDrawCaptions(1, 1, 200);
+    vClearArea();
+    c.vDrawCaptions(1, 0, kCaptionW);
+    EXPECT_EQ(sCaptionRow(0, 14), "MARGIN");
+}
+
+TEST_F(OptionOI, CaptionShowsTheValueAndItsChange) {
+    C_FakeTekDoc oDoc{oTestStock("7000A")};  // the one commodity whose chart asks the store
+    oDoc.m_vRecords = {tDayBar(0), tDayBar(1), tDayBar(2)};
+    vSetOptOIQuery([](const std::string&, const std::string&, std::vector<T_OptOIRow>& v) {
+        v = {tRow(0, 10, 1), tRow(1, 40, 4), tRow(2, 25, 2)};
+        return true;
+    });
+    C_OptOIFCMoney c(&oDoc, m_tSection);
+    c.vSetCharSize(16, 8);
+    struct Case {
+        int iRecord;
+        const char *pszValue, *pszChange;
+    };
+    for (const Case& k : {Case{0, "10", ""}, Case{1, "40", "30"}, Case{2, "25", "-15"}}) {
+        SCOPED_TRACE(k.iRecord);
+        vClearArea();
+        c.vDrawCaptions(k.iRecord, 1, kCaptionW);
+        EXPECT_EQ(sCaptionRow(0, 14), k.pszValue);
+        EXPECT_EQ(sCaptionRow(1, 15), k.pszChange);
+    }
 }
 
 TEST_F(OptionOI, EachClassNamesItsIdAndTraderType) {

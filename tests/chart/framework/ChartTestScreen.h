@@ -18,9 +18,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 // The chart's area on the test screen: 300 x 200 pixels at (10, 10).
 constexpr int kAreaX = 10, kAreaY = 10, kAreaW = 300, kAreaH = 200;
+// A caption width of whole 8-pixel columns, so that right-aligned captions read back.
+constexpr int kCaptionW = 287;
 
 class C_ChartScreenTest : public guitest::C_GuiScreenTest {
 protected:
@@ -37,6 +40,13 @@ protected:
     bool bIs(int x, int y, int iColour) const { return dwAt(kAreaX + x, kAreaY + y) == dwPal(iColour); }
     int iCountArea(int x1, int y1, int x2, int y2, int iColour) const {
         return iCount(kAreaX + x1, kAreaY + y1, kAreaX + x2, kAreaY + y2, iColour);
+    }
+    // Caption row n of the area (font 16, rows 18 apart) read back in one
+    // colour, without the columns left of it and the padding.
+    std::string sCaptionRow(int n, int iColour) const {
+        const std::string s = sReadText(kAreaX, kAreaY + n * 18, 36, 16, iColour);
+        const size_t a = s.find_first_not_of(std::string(" \0", 2)), b = s.find_last_not_of(' ');
+        return a == std::string::npos ? "" : s.substr(a, b - a + 1);
     }
     // Compares the screen's PNG with the golden of that name.
     void vExpectGolden(const std::string& sName) {

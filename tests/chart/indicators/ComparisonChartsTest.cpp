@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,50 @@ TEST_F(Comparison, WeightChartKeepsItsRatioAndAveragesIt) {
     C_WEIGHT_R cAmount(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(1, " MA", 2), 5, "金額R", nullptr);
     EXPECT_EQ(cAmount.iChartId(), 63);
     EXPECT_EQ(cAmount.rSeries(0), (std::vector<float>{0, 0, 0, 0})) << "no index document: 0";
+}
+
+TEST_F(Comparison, CaptionColumnsOfTheRatioAndTheBookCharts) {
+    m_oDoc.m_vRecords = vBars({50, 60, 0, 80});
+    m_oDoc.m_tFlags.bSecondVolume = true;
+    m_oOther.m_vRecords = vBars({1000, 1000, 1000, 1000});
+    m_oThird.m_vRecords = vBars({5, 8, 3}, 36);
+    constexpr int kLine0 = -1;  // the chart's colour of its first line
+    struct Row {
+        int iRow, iColour;
+        std::string s;
+    };
+    struct Case {
+        const char* pszWhat;
+        std::function<std::unique_ptr<C_TEKCHART>()> fnMake;
+        int iRecord;
+        std::vector<Row> vLabels, vValues;
+    };
+    const Case aCases[] = {
+        {"指數R: each average's label, then RATE",
+         [&] {
+             return std::make_unique<C_WEIGHT_R>(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(1, " MA", 2), 0, "指數R",
+                                                 &m_oOther);
+         },
+         3, {{0, kLine0, "20 MA"}, {1, 14, "RATE"}}, {{0, kLine0, "6.25"}, {1, 14, "8"}}},
+        {"買賣差: B-S, the value and its change from the bar before",
+         [&] { return std::make_unique<C_FutureBSOrder>(&m_oThird, m_tSection); },
+         2, {{0, 14, "B-S"}}, {{0, 14, "3"}, {1, 15, "-5"}}},
+        {"the first bar has no change row",
+         [&] { return std::make_unique<C_FutureBSOrder>(&m_oThird, m_tSection); },
+         0, {{0, 14, "B-S"}}, {{0, 14, "5"}, {1, 15, ""}}},
+    };
+    for (const Case& k : aCases) {
+        SCOPED_TRACE(k.pszWhat);
+        std::unique_ptr<C_TEKCHART> p = k.fnMake();
+        p->vSetCharSize(16, 8);
+        for (int iMode : {0, 1}) {
+            vClearArea();
+            p->vDrawCaptions(k.iRecord, iMode, kCaptionW);
+            for (const Row& r : iMode == 0 ? k.vLabels : k.vValues)
+                EXPECT_EQ(sCaptionRow(r.iRow, r.iColour == kLine0 ? p->iGetLineColour(0) : r.iColour), r.s)
+                    << "mode " << iMode << " row " << r.iRow;
+        }
+    }
 }
 
 TEST_F(Comparison, TwoDocSeriesWithAndWithoutAnUnderlying) {

@@ -62,6 +62,21 @@ TEST_F(OrderFlow, BuySellDifferenceRepeatsOverAZeroAndTheEmptyLastBar) {
     }
 }
 
+TEST_F(OrderFlow, TheDifferenceDrawsItsAverageLinesInTheirColours) {
+    for (int i = 0; i < 30; ++i) vBar(lDay(i), 300 + 20 * (i % 7), 30, 200 + 10 * (i % 5), 20, 0);
+    for (int iLines : {1, 2}) {
+        SCOPED_TRACE(iLines);
+        C_TEKCHART_INDEX_BUY_SELL c(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(iLines, "MA", 1), 0);
+        ASSERT_EQ(c.pArgs()->iGetLineCount(), iLines);
+        c.vSetCharSize(16, 8);
+        c.vRecalcRange(0, 30);
+        c.vCalcScale(kAreaW - 2, kAreaH - 2);
+        vClearArea();
+        c.vDrawLines();
+        for (int i = 0; i < iLines; ++i) EXPECT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, c.iGetLineColour(i)), 0) << i;
+    }
+}
+
 TEST_F(OrderFlow, AverageOrderSizesFromTheDaysRunningTotals) {
     // Two minute bars of one day (running totals), then the next day's first bar.
     vBar(lDay(0), 1000, 10, 600, 12, 0);
@@ -120,6 +135,37 @@ TEST_F(OrderFlow, TradeDifferencesAndTheSellRowsSign) {
         c.vDrawLines();
         EXPECT_FLOAT_EQ(c.rSeries(0)[1], 550);
         m_oDoc.m_vRecords[1].rField(25) = 200;
+    }
+}
+
+TEST_F(OrderFlow, CaptionsNameEachAverageThenTheRawLine) {
+    vBar(lDay(0), 500, 50, 300, 40, 0);
+    vBar(lDay(1), 100, 20, 350, 25, 0);
+    C_TEKCHART_INDEX_BUY_SELL a(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(1, "MA", 1), 0);
+    C_TEKCHART_INDEX_BUY_SELL_LINE b(&m_oDoc, m_tSection, new C_AVGLINE_ARGS(1, "MA", 2), 0);
+    struct Case {
+        const char* pszWhat;
+        C_TEKCHART* p;
+        const char* pszLabel;
+        const char* pszLast;
+        int iLastColour;
+        const char *pszAverage, *pszRaw;  // the values at bar 1
+    };
+    const Case aCases[] = {
+        {"買賣差", &a, "20 MA", "B-S", 15, "-25", "-250"},
+        {"均買", &b, "20 MA", "AVG", 14, "7.50", "5"},
+    };
+    for (const Case& k : aCases) {
+        SCOPED_TRACE(k.pszWhat);
+        k.p->vSetCharSize(16, 8);
+        vClearArea();
+        k.p->vDrawCaptions(1, 0, kCaptionW);
+        EXPECT_EQ(sCaptionRow(0, k.p->iGetLineColour(0)), k.pszLabel);
+        EXPECT_EQ(sCaptionRow(1, k.iLastColour), k.pszLast);
+        vClearArea();
+        k.p->vDrawCaptions(1, 1, kCaptionW);
+        EXPECT_EQ(sCaptionRow(0, k.p->iGetLineColour(0)), k.pszAverage);
+        EXPECT_EQ(sCaptionRow(1, k.iLastColour), k.pszRaw);
     }
 }
 
