@@ -10,6 +10,7 @@
 #include "download/AutoTeleSchedule.h"
 #include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
+#include "download/TeleData.h"
 #include "download/TeleDialog.h"
 #include "download/TeleServices.h"
 #include "download/TeleTransfer.h"
@@ -20,6 +21,7 @@
 #include "foundation/CppSQLite3Exception.h"
 #include "foundation/Packages.h"
 #include "history/HisCheckStat.h"
+#include "shell/CycleServices.h"
 #include "markets/index/ChipSources.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellServices.h"
@@ -134,6 +136,15 @@ void vInstallDownloadWiring() {
     vInstallBrokerConversion();
     // The download screen 115; a non-zero answer makes the shell end the
     // cycle with the download screen as the next one.
+    // A cycle ends after its conversion run: the run writes history files and
+    // reaches the kernels, the alarms and the screens that the teardown frees.
+    vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] {
+        N_TeleHistory::C_TeleData& t = N_TeleHistory::rTeleData();
+        if (!t.bRunning()) return;
+        iBugOut(0, "[TeleData] the cycle ends after the conversion run");
+        t.vStop();
+        iBugOut(0, "[TeleData] the conversion run ended");
+    });
     vRegisterEntry("iHistoryDownloadDialog",
                    [](T_EntryCall& c) { return N_TeleHistory::bHistoryDownloadScreen(c.iArg1 != 0) ? 1 : 0; });
 }
