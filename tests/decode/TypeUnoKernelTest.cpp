@@ -202,6 +202,39 @@ TEST_F(TypeUnoKernelTest, SavesOnItsScheduleInModeOneOnly) {
     }
 }
 
+// The test server's market rows tick once a minute from the open: a server
+// started within the session plays the minutes before its first step at the
+// row's first values (one tick a minute, the last at the minute that ended),
+// so that a screen counting its windows by the ticks reads the clock.
+TEST_F(TypeUnoKernelTest, AServerStartedInTheSessionPlaysEveryMinuteFromTheOpen) {
+    struct T_Case {
+        const char* pszWhat;
+        int32_t iFirstStep;
+        uint16_t wTicks;
+        int32_t iLastMinute;
+    } const kCases[] = {
+        {"at the open", 32430, 0, 32400},
+        {"within 10:00's first minute", 36030, 60, 36000},
+        {"right on 10:00", 36000, 60, 36000},
+        {"after the close", 50400, 270, 48600},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        C_SectorKindRows rows;
+        rows.vSetReference(false, 2000000);
+        std::vector<T_Packet> v;
+        const C_SectorKindRows::T_Breadth b{};
+        rows.vStep(false, 2001000, 5000, 777, c.iFirstStep, b, v);
+        const C_SectorKindRows::T_Row& r = rows.rRow(C_SectorKindRows::ROW_LISTED);
+        EXPECT_EQ(r.wTicks, c.wTicks);
+        EXPECT_EQ(r.iTickMinute, c.iLastMinute);
+        if (c.wTicks) EXPECT_EQ(r.iTickValue, 2001000) << "the first values";
+        // The next minute's end gives one tick more, within the session.
+        rows.vStep(false, 2002000, 5100, 780, c.iLastMinute + 60, b, v);
+        EXPECT_EQ(rows.rRow(C_SectorKindRows::ROW_LISTED).wTicks, c.wTicks + (c.iLastMinute < 48600 ? 1 : 0));
+    }
+}
+
 TEST_F(TypeUnoKernelTest, TickCountersRunToTenThousandThenStartAgain) {
     auto k = pStart(0, 2);
     vPlayDay(*k);

@@ -444,23 +444,25 @@ T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const 
     }
     // Contracts a day: the index futures' thousands, a stock future's tens.
     const double dVolume = p.iUnderlyingStock >= 0 ? 300.0 : p.sCode == "TX" ? 90000.0 : 20000.0;
-    auto uTenths = [](double d) { return static_cast<uint32_t>(std::max<long>(1, std::lround(d))); };
+    // Prices on the contract's steps (in its decimals), as its live stream.
+    auto uOnTick = [&p](double d) { return static_cast<uint32_t>(iFuturesOnTick(p, d)); };
+    auto uWhole = [](double d) { return static_cast<uint32_t>(std::max<long>(1, std::lround(d))); };
     const int iFirst = bAllMonths ? 0 : std::max(0, n - kContractDays);
     for (int k = iFirst; k < n; ++k) {
         KIV::DayRecord46 d;
-        const uint32_t uClose = k == n - 1 ? static_cast<uint32_t>(c.iReference) : uTenths(vClose[size_t(k)]);
-        const uint32_t uOpen = uTenths((k ? vClose[size_t(k - 1)] : vClose[0]) * (1 + 0.003 * r.dNormal()));
+        const uint32_t uClose = k == n - 1 ? static_cast<uint32_t>(c.iReference) : uOnTick(vClose[size_t(k)]);
+        const uint32_t uOpen = uOnTick((k ? vClose[size_t(k - 1)] : vClose[0]) * (1 + 0.003 * r.dNormal()));
         d.m_Key = static_cast<int16_t>(m_vDays[size_t(k)]);
         d.m_aValue[0] = uClose;
         d.m_aValue[1] = uOpen;
         const double dSwing = 0.004 * uClose;
-        d.m_aValue[2] = uTenths(std::max(uOpen, uClose) + dSwing * std::fabs(r.dNormal()));
-        d.m_aValue[3] = uTenths(std::min(uOpen, uClose) - dSwing * std::fabs(r.dNormal()));
-        d.m_aValue[4] = uTenths(dVolume * std::exp(0.5 * r.dNormal()));
+        d.m_aValue[2] = uOnTick(std::max(uOpen, uClose) + dSwing * std::fabs(r.dNormal()));
+        d.m_aValue[3] = uOnTick(std::min(uOpen, uClose) - dSwing * std::fabs(r.dNormal()));
+        d.m_aValue[4] = uWhole(dVolume * std::exp(0.5 * r.dNormal()));
         h.vDays.push_back(d);
     }
     for (size_t k = h.vDays.size() - std::min(h.vDays.size(), size_t(m_iMinuteDays)); k < h.vDays.size(); ++k)
-        vMinuteBars(h.vDays[k], 0.01, kFuturesFirstMinute, kFuturesMinutes, false, r, uTenths, h.vMinute1, h.vMinute5);
+        vMinuteBars(h.vDays[k], 0.01, kFuturesFirstMinute, kFuturesMinutes, false, r, uOnTick, h.vMinute1, h.vMinute5);
     return h;
 }
 
@@ -846,8 +848,9 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             const T_FuturesProduct& tProduct = m_rUniverse.vFuturesProducts()[size_t(iProduct)];
             // The futures history files hold prices in hundredths, as the
             // download's conversion writes them and the futures charts read
-            // them; the contract's own units are whole points or tenths.
-            const uint32_t uToHundredths = tProduct.iDecimals == 0 ? 100 : 10;
+            // them; the contract's own units are its decimals.
+            uint32_t uToHundredths = 1;
+            for (int i = tProduct.iDecimals; i < 2; ++i) uToHundredths *= 10;
             auto vHundredths = [uToHundredths](auto v) {
                 for (auto& r : v)
                     for (int k = 0; k < 4; ++k) r.m_aValue[k] *= uToHundredths;

@@ -37,11 +37,10 @@ void vPut32(T_Packet& v, int32_t i) {
 }
 T_Packet oStart(bool bOtc) { return bOtc ? T_Packet{'O'} : T_Packet{}; }
 
-// The step between a contract's book levels: a point (ten tenths from
-// 10.0 up, else a tenth; a point for a contract in whole points).
-int32_t iBookStep(const C_MarketData::T_Contract& c, int32_t iPrice) {
-    if (c.iDecimals == 0) return 1;
-    return iPrice >= 100 ? 10 : 1;
+
+// A contract's price step at a price (its product's).
+int32_t iTickOf(const C_MarketData::T_Contract& c, int32_t iPrice) {
+    return c.iTick > 0 ? c.iTick : iStockTick(std::max<int32_t>(1, iPrice));
 }
 
 // A warrant's packet: the stock packet after the type byte 'S'.
@@ -92,13 +91,14 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         u.byRoute = p.byRoute;
         u.iPrice = u.iReference = c.iReference;
         u.iDecimals = p.iDecimals;
+        u.iTick = p.iTick;
         // Open interest as the exchange's contracts carry it: the most in the
         // near month of the large index future, a little in the far months
         // and the stock futures.
         const int32_t iBase = p.iUnderlyingStock >= 0 ? 2000 : p.wIndex == 0 && p.byRoute == kTaifexKind ? 90000 : 20000;
         u.iOpenInterest = iBase * 30 / (30 + std::max(0, c.iDaysLeft) * 2);
-        u.iPeriodHigh = c.iReference * 115 / 100;
-        u.iPeriodLow = c.iReference * 85 / 100;
+        u.iPeriodHigh = iFuturesOnTick(p, c.iReference * 1.15, true);
+        u.iPeriodLow = iFuturesOnTick(p, c.iReference * 0.85, true);
         m_vContracts.push_back(u);
     }
     // The calendar spreads: the TAIEX future's near/next and near/far (the
@@ -615,7 +615,7 @@ void C_MarketData::vContractState(size_t u, std::vector<T_Packet>& vOut) const {
 }
 
 // A contract's day: the trade date first (08:30, the day begins before its
-// data come), texts (whole points or one decimal), limits 10% either side of the reference,
+// data come), texts (with the price decimals), limits 10% either side of the reference,
 // the exchange id (code, month letter, year digit) and the previous day.
 void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
     const T_Contract& c = m_vContracts[u];
@@ -626,8 +626,9 @@ void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
     const uint32_t dwKey = c.dwKey();
     vOut.push_back(oMisTradeDate(dwKey, iDayStart() + 30600, static_cast<uint8_t>(m_iMonth),
                                  static_cast<uint8_t>(m_iDay), c.iReference, tPrev.byMonth, tPrev.byDay));
-    vOut.push_back(oMisContract(dwKey, p.iDecimals == 0 ? kWholePoints : 0x09, p.sCode.c_str(), p.sName.c_str()));
-    vOut.push_back(oMisLimits(dwKey, c.iReference * 11 / 10, c.iReference, c.iReference * 9 / 10));
+    // The decimals byte: bit 3 marks bits 0-2 as the price's decimals.
+    vOut.push_back(oMisContract(dwKey, static_cast<uint8_t>(0x08 | (p.iDecimals & 7)), p.sCode.c_str(), p.sName.c_str()));
+    vOut.push_back(oMisLimits(dwKey, iFuturesLimitUp(p, c.iReference), c.iReference, iFuturesLimitDown(p, c.iReference)));
     const int iMonth = c.byMonth & 0x0F;
     const std::string sId = c.bWithdrawn ? std::string("------")
                                          : p.sCode + (iMonth >= 1 && iMonth <= 12 ? kMonthLetters[iMonth - 1] : '?') +
@@ -887,7 +888,7 @@ std::vector<T_Packet> C_MarketData::vTrialOpening(bool bClearAfterTrades) {
     for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) v.push_back(oMarketState(wIndex, byRoute, "試撮"));
     for (const T_Contract& c : m_vContracts) {
         if (c.bWithdrawn) continue;
-        const int32_t iStep = iBookStep(c, c.iReference);
+        const int32_t iStep = iTickOf(c, c.iReference);
         int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
         for (int i = 0; i < 5; ++i) {
             aiBid[i] = std::max<int32_t>(1, c.iReference - (i + 1) * iStep);
@@ -917,13 +918,13 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     const int32_t iPriceBefore = c.iPrice;
     const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
     if (p.iUnderlyingIndex < 0 && p.iUnderlyingStock < 0) {
-        // A contract of its own: a few ticks at a time (tenths, or whole
-        // points), within 10.0 to 6000.0.
-        const int32_t iPrice = c.iPrice + r.iBelow(7) - 3;
-        const int32_t iTenths = c.iDecimals == 0 ? iPrice * 10 : iPrice;
-        if (iTenths > 100 && iTenths < 60000) c.iPrice = iPrice;
+        // A contract of its own: a few steps at a time, within 10.0 to 6000.0.
+        const int32_t iPrice = c.iPrice + (r.iBelow(7) - 3) * iFuturesTick(p, c.iPrice);
+        const double dPoints = iPrice / std::pow(10.0, c.iDecimals);
+        if (dPoints > 10.0 && dPoints < 6000.0) c.iPrice = iPrice;
     } else {
-        c.iPrice = std::max<int32_t>(1, static_cast<int32_t>(std::lround(m_model.dFutures(static_cast<int>(u)))));
+        // On the contract's steps, as the exchange matches.
+        c.iPrice = iFuturesOnTick(p, m_model.dFutures(static_cast<int>(u)));
     }
     const int32_t iBefore = c.iVolume;
     c.iVolume += 1 + r.iBelow(20);
@@ -935,9 +936,9 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     c.iPeriodHigh = std::max(c.iPeriodHigh, c.iPrice);
     c.iPeriodLow = std::min(c.iPeriodLow, c.iPrice);
     (c.iPrice >= iPriceBefore ? c.iBuyTrades : c.iSellTrades) += 1;
-    // The trade's packets: the book around it (one point apart from ten
-    // points up, else a tenth), the trade and the order totals.
-    const int32_t iStep = iBookStep(c, c.iPrice);
+    // The trade's packets: the book around it (a step apart), the trade and
+    // the order totals.
+    const int32_t iStep = iTickOf(c, c.iPrice);
     int32_t aiBid[5], aiAsk[5], aiBidVolume[5], aiAskVolume[5];
     for (int i = 0; i < 5; ++i) {
         aiBid[i] = std::max<int32_t>(1, c.iPrice - (i + 1) * iStep);
@@ -1315,7 +1316,8 @@ T_Packet C_MarketData::oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t 
         v.push_back(static_cast<uint8_t>(byKind | (n - 1)));
         for (int k = 0; k < n; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
     };
-    vValue(0x07, iDecimals == 0 ? 0x00 : 0x20, iPrice);
+    // A decimal value's type byte: kind 2, its decimals less one in bits 3-2.
+    vValue(0x07, iDecimals <= 0 ? 0x00 : static_cast<uint8_t>(0x20 | (std::min(iDecimals, 4) - 1) << 2), iPrice);
     vValue(0x09, 0x00, iVolume);
     return v;
 }
@@ -1505,7 +1507,9 @@ std::vector<T_Packet> C_MarketData::vRollDay(int& iYear, int& iMonth, int& iDay)
                                   static_cast<uint8_t>(m_iDay), c.iPrice, static_cast<uint8_t>(iOldMonth),
                                   static_cast<uint8_t>(iOldDay)));
         c.iReference = c.iPrice;
-        v.push_back(oMisLimits(dwKey, c.iReference * 11 / 10, c.iReference, c.iReference * 9 / 10));
+        const T_FuturesProduct& tProduct = m_universe.vFuturesProducts()[p];
+        v.push_back(oMisLimits(dwKey, iFuturesLimitUp(tProduct, c.iReference), c.iReference,
+                               iFuturesLimitDown(tProduct, c.iReference)));
         c.iVolume = c.iBuyTrades = c.iSellTrades = 0;
         c.dwSequence = 0;
         c.vLast.clear();

@@ -75,7 +75,7 @@ public:
     // limit-down ask, the fixed-price and yesterday's fixed-price volume.
     static T_Packet oStockBoardVolumes(bool bOtc, uint16_t wCode, const int32_t (&aiVolumes)[4]);
     // A futures dynamic record: '|' 50941, 4-byte key month/index/route,
-    // last price (in iDecimals, 0 or 1) and total volume.
+    // last price (in iDecimals) and total volume.
     static T_Packet oFuturesRecord(uint8_t byMonth, uint16_t wIndex, uint8_t byRoute, int32_t iPrice, int32_t iVolume,
                                    int iDecimals);
     // The futures market-information packets: '|', the 16-bit code, the
@@ -266,13 +266,14 @@ public:
     std::vector<uint8_t> vEmergingNames() const { return m_universe.vEmergingNames(); }
 
     // The futures contracts it plays, in the universe's order: the key's
-    // month, index word and route, prices in tenths.
+    // month, index word and route, prices in their product's decimals.
     struct T_Contract {
         uint8_t byMonth = 0;
         uint16_t wIndex = 0;
         uint8_t byRoute = 0;
-        int32_t iPrice = 0;  // in iDecimals: whole points for the index futures, else tenths
+        int32_t iPrice = 0;  // in iDecimals (T_FuturesProduct)
         int iDecimals = 1;
+        int32_t iTick = 1;  // its product's step; 0 its stock's tick table
         int32_t iVolume = 0;
         int32_t iReference = 0;
         int32_t iBuyTrades = 0, iSellTrades = 0;

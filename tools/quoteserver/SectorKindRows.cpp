@@ -121,13 +121,14 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     // end (the minute ending at 09:01 is the first; the open itself is no
     // tick). A step past minutes without their tick first plays those with
     // the row as it stood; a step right on a minute's end plays that
-    // minute's tick after it. Minutes before a row's first step are not
-    // played. The leading index has a tick with every step (the five-second
-    // rows).
-    if (!r.bEveryStep) {
-        if (r.iTickMinute < 0) r.iTickMinute = std::max(kOpening, iMinuteEnd(iTime) - 60);
+    // minute's tick after it. A row's first step (a server started within
+    // the session) plays the minutes from the open at its first values, as
+    // the exchange's rows have a tick for every minute from 09:01: the
+    // screens that count the windows by the ticks (152) read the clock. The
+    // leading index has a tick with every step (the five-second rows).
+    const bool bFirst = !r.bEveryStep && r.iTickMinute < 0;
+    if (!r.bEveryStep && !bFirst)
         for (int32_t m = r.iTickMinute + 60; m < iTime && m <= kLastMinuteEnd; m += 60) vPlayMinute(r, m, vOut);
-    }
     r.iLast = iValue;
     if (r.iOpen == 0) r.iOpen = r.iHigh = r.iLow = iValue;
     r.iHigh = iHighSlot >= 0 ? iHighSlot : std::max(r.iHigh, iValue);
@@ -136,6 +137,10 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     vOut.push_back(oSummary(r));
     // The 'V' total is 24 bits wide.
     r.iVolume = std::min(iTickTotal, 0xFFFFFF);
+    if (bFirst) {
+        r.iTickMinute = kOpening;
+        for (int32_t m = kOpening + 60; m < iTime && m <= kLastMinuteEnd; m += 60) vPlayMinute(r, m, vOut);
+    }
     if (r.bEveryStep) {
         r.iTickValue = r.iLast;
         r.iTickTotal = r.iVolume;

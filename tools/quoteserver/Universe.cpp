@@ -38,6 +38,26 @@ int32_t iOnTick(double dPrice, bool bDown) {
 
 int32_t iLimitUp(int32_t iReference) { return iOnTick(iReference * 1.1 + 1e-6, true); }
 
+int32_t iFuturesTick(const T_FuturesProduct& p, int32_t iPrice) {
+    return p.iTick > 0 ? p.iTick : iStockTick(std::max<int32_t>(1, iPrice));
+}
+
+int32_t iFuturesOnTick(const T_FuturesProduct& p, double dPrice, bool bDown) {
+    if (p.iTick <= 0) return iOnTick(dPrice, bDown);
+    const double d = dPrice / p.iTick;
+    return std::max<int32_t>(1, static_cast<int32_t>(bDown ? std::floor(d + 1e-9) : std::floor(d + 0.5))) * p.iTick;
+}
+
+int32_t iFuturesLimitUp(const T_FuturesProduct& p, int32_t iReference) {
+    if (p.iTick <= 0) return iLimitUp(iReference);
+    return static_cast<int32_t>(int64_t{iReference} * 11 / 10 / p.iTick * p.iTick);
+}
+
+int32_t iFuturesLimitDown(const T_FuturesProduct& p, int32_t iReference) {
+    if (p.iTick <= 0) return iLimitDown(iReference);
+    return static_cast<int32_t>(int64_t{iReference} * 9 / 10 / p.iTick * p.iTick);
+}
+
 int32_t iLimitDown(int32_t iReference) {
     // Up to the next tick: the limit never lies below 90%.
     const double d = iReference * 0.9;
@@ -476,11 +496,12 @@ void C_Universe::vAddFutures(C_Random& r) {
         return 0;
     };
     // The weighted-index futures trade in whole points; the sector ones in
-    // fractions of a point (0.05 and 0.2 at the exchange), played in tenths.
-    m_vProducts = {{"TX", "台指", 0, kTaifexKind, 0, -1, 0},
-                   {"MTX", "小台", 1, kTaifexKind, 0, -1, 0},
-                   {"TE", "電子", 2, kTaifexKind, iIndex("半導體類"), -1, 1},
-                   {"TF", "金融", 3, kTaifexKind, iIndex("金融保險類"), -1, 1}};
+    // fractions of a point, as the exchange's: 0.05 (hundredths) and 0.2
+    // (tenths).
+    m_vProducts = {{"TX", "台指", 0, kTaifexKind, 0, -1, 0, 1},
+                   {"MTX", "小台", 1, kTaifexKind, 0, -1, 0, 1},
+                   {"TE", "電子", 2, kTaifexKind, iIndex("半導體類"), -1, 2, 5},
+                   {"TF", "金融", 3, kTaifexKind, iIndex("金融保險類"), -1, 1, 2}};
     // Stock futures on the hundred most traded listed and OTC stocks.
     std::vector<int> v;
     for (size_t i = 0; i < m_vStocks.size(); ++i)
@@ -489,7 +510,7 @@ void C_Universe::vAddFutures(C_Random& r) {
                      [this](int a, int b) { return m_vStocks[size_t(a)].iDailyVolume > m_vStocks[size_t(b)].iDailyVolume; });
     for (size_t i = 0; i < v.size() && i < 100; ++i)
         m_vProducts.push_back({"S" + m_vStocks[size_t(v[i])].sCode, m_vStocks[size_t(v[i])].sName.substr(0, 4) + "期",
-                               static_cast<uint16_t>(0x2000 + i), kTaifexKind, -1, v[i]});
+                               static_cast<uint16_t>(0x2000 + i), kTaifexKind, -1, v[i], 2, 0});
     for (size_t p = 0; p < m_vProducts.size(); ++p) {
         const T_FuturesProduct& d = m_vProducts[p];
         const double dSpot = d.iUnderlyingStock >= 0 ? m_vStocks[size_t(d.iUnderlyingStock)].iReference / 100.0
@@ -507,8 +528,8 @@ void C_Universe::vAddFutures(C_Random& r) {
             c.byMonth = static_cast<uint8_t>((m - 1) % 12 + 1);
             c.iDaysLeft = iDaysToMonthly(k, 15 + 30 * k);
             // A small discount per month left (the dividends ahead).
-            const double dUnits = d.iDecimals == 0 ? 1.0 : 10.0;
-            c.iReference = static_cast<int32_t>(std::lround(dSpot * (1.0 - 0.0008 * (k + 1) + 0.0002 * r.dNormal()) * dUnits));
+            const double dUnits = std::pow(10.0, d.iDecimals);
+            c.iReference = iFuturesOnTick(d, dSpot * (1.0 - 0.0008 * (k + 1) + 0.0002 * r.dNormal()) * dUnits);
             m_vFutures.push_back(c);
         }
     }

@@ -84,10 +84,24 @@ struct T_FuturesProduct {
     uint8_t byRoute;
     int iUnderlyingIndex;  // into vIndexes(), or -1
     int iUnderlyingStock;  // into vStocks(), or -1
-    // The decimals of its prices: 0 for the weighted-index futures (whole
-    // points), else 1 (tenths).
+    // The decimals of its prices and its price step in them, as the exchange
+    // quotes it: the weighted-index futures in whole points (step 1), the
+    // electronics sector future in hundredths (0.05), the finance one in
+    // tenths (0.2), a stock future in hundredths on its stock's tick table
+    // (step 0); the others in tenths (0.1).
     int iDecimals = 1;
+    int32_t iTick = 1;
 };
+
+// A contract's price step at a price (in its product's decimals).
+int32_t iFuturesTick(const T_FuturesProduct& p, int32_t iPrice);
+// A price in its product's decimals rounded to its step (down when bDown,
+// else to nearest), at least one step.
+int32_t iFuturesOnTick(const T_FuturesProduct& p, double dPrice, bool bDown = false);
+// The day's limits of a contract: 10% either side of the reference, cut to
+// its steps (a stock future's as its stock's: the lower one never below 90%).
+int32_t iFuturesLimitUp(const T_FuturesProduct& p, int32_t iReference);
+int32_t iFuturesLimitDown(const T_FuturesProduct& p, int32_t iReference);
 
 // The code the terminal's futures name rows give an index future of the
 // exchange (code words 0-3 of kind 0x94: "7000" ... "7003"; its near month

@@ -279,6 +279,8 @@ protected:
     // The current box has a new chart: its cursor value, edit mode 0, a redraw.
     void vTakeBoxChart();
     int iLimitState();
+    // The commodity's price decimals as its current quote gives them (field 47).
+    int iQuoteDecimals() const;
 
     int m_iCursorMode = 0;
     T_ScaledValue m_tCursorValue{100, 0};

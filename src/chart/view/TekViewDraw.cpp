@@ -142,7 +142,15 @@ std::string C_TEK_VIEW::sCursorLabel() {
     const T_ScaledValue v = m_tCursorValue.oNormalized();
     const bool bAbbrev = wCommodityMarketWord(o) == kTekViewDrawHongKongMarket || (!l.bIsDynamicKey() && l.tKey.wKind() == 112) ||
                          bIsDynamicCommodity(o);
-    return bAbbrev ? vFormatVolumeText(m_pDoc->m_iDecimals, v) : vFormatSignedDecimal(m_pDoc->m_iDecimals, v.fValue);
+    if (bAbbrev) return vFormatVolumeText(m_pDoc->m_iDecimals, v);
+    // The wider chart's label of a futures month in its quote's decimals.
+    const int n = bIsSet(MGR_WIDER) && o.bIsFutureMonthCode() ? iQuoteDecimals() : m_pDoc->m_iDecimals;
+    return vFormatSignedDecimal(n, v.fValue);
+}
+
+int C_TEK_VIEW::iQuoteDecimals() const {
+    C_Commodity o = m_pDoc->m_oCommodity;
+    return std::clamp(static_cast<int>(o.lGetValue(47)), 0, 6);
 }
 
 void C_TEK_VIEW::vDrawValueLabel(bool bDrawing, int iCursorY) {
@@ -314,17 +322,21 @@ void C_TEK_VIEW::vDrawValuePanel() {
     const C_Commodity& o = m_pDoc->m_oCommodity;
     const float a[4] = {r.fClose, r.fOpen, r.fHigh, r.fLow}, b[4] = {p.fClose, p.fOpen, p.fHigh, p.fLow};
     const bool bLimits = !bShown || r.fLow > 0;
+    // A futures month's plain bars in its quote's decimals, as its quote rows
+    // show it (the document keeps index futures in hundredths); no limit mark.
+    const bool bMonth = !bShown && o.bIsFutureMonthCode();
+    const int iDecimals = bMonth ? iQuoteDecimals() : m_pDoc->m_iDecimals;
     for (int k = 0; k < 4; ++k) {
         if (o.bIsIntlDaily()) {
             vDrawFittedPriceCell(cellX(k), top, w, m_iPanelFontSize, a[k], b[k], m_pDoc->m_iDecimals);
             continue;
         }
         int iMark = 0;
-        if (bLimits && !o.bHasFuturesMonthLetter()) {
+        if (bLimits && !bMonth) {
             if (iState == 1 && (k == 0 || k == 2)) iMark = 1;
             if (iState == 2 && (k == 0 || k == 3)) iMark = 2;
         }
-        vDrawPriceCell(cellX(k), top, w, m_iPanelFontSize, a[k], b[k], m_pDoc->m_iDecimals, iMark);
+        vDrawPriceCell(cellX(k), top, w, m_iPanelFontSize, a[k], b[k], iDecimals, iMark);
     }
     const float v = o.bIsWeightSector() ? r.fVolume2 : r.fVolume, pv = o.bIsWeightSector() ? p.fVolume2 : p.fVolume;
     const T_CommodityLocator& l = o.rLocator();

@@ -248,8 +248,10 @@ void C_TickChartData::vLoadSessions() {
     m_iTotal = 0;
     C_DataSetTable t;
     m_pCur->vGetOpenCloseTime(t);
+    // Every row of the table, as the commodity's current day: a futures
+    // contract's rows carry the day start as 交易日, not its status field's
+    // (midnight less 46800), and a filter on that field dropped them all.
     C_TradingSessions s;
-    s.vSetTradingDay(m_iTradingDay >= 0 ? m_pCur->iGetInt32ByIndex(m_iTradingDay) : 0);
     s.vLoadTradingSessions(&t);
     s.vNormalizeTradingSessions();
     for (int i = 0; i < s.iCount(); ++i) {

@@ -8,6 +8,7 @@
 
 #include "ChartViewFixture.h"
 #include "DayScreenFixture.h"
+#include "../../kernel/FakeRecordLink.h"
 #include "../../kernel/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"
@@ -91,6 +92,7 @@ protected:
         C_DayScreenTest::SetUp();
         vScreen("1024x768");
         m_oManager.vAdd(&m_oLimitKernel);
+        m_oManager.vAdd(&m_oFuturesKernel);
         vSetStockCapitalSource(&m_oCapitals);
         g_iLimitState = g_iTradeDay = 0;
         g_bDrawFails = false;
@@ -141,6 +143,7 @@ protected:
     int iCellX(C_TEK_VIEW& v, int k) { return v.iLeftPartWidth() + iGetFontSize() + k * v.iCellWidth(); }
 
     C_LimitKernel m_oLimitKernel;
+    C_FakeRecordKernel m_oFuturesKernel{"台指", 0, "TW"};
     C_Capitals m_oCapitals;
     std::unique_ptr<C_DatedDoc> m_pDoc;
     std::unique_ptr<C_TEK_VIEW> m_pFrameView;
@@ -257,6 +260,56 @@ TEST_F(TekViewFrame, LimitMarksOfTheLastDayBar) {
             EXPECT_EQ(iCount(iCellX(v, c), 1, iCellX(v, c) + v.iCellWidth() - F, F, r.iColour) > 0, r.abMarked[c])
                 << "cell " << c;
     }
+}
+
+// A futures month's cells show its bars in the decimals of its quote (the
+// kernel row's 小數位數), not the document's hundredths: a contract quoted in
+// whole points, one in tenths; a stock keeps the document's decimals.
+TEST_F(TekViewFrame, AFuturesMonthsCellsShowItsQuotesDecimals) {
+    T_StockInfoKeys tMonth;
+    tMonth.vSetNew(0x94, 3, 0x71);
+    m_oFuturesKernel.m_mRecords[tMonth] = {"7003F", "金融01", 0, 0, 0, 0.0, true};
+    vStock(2330, "台積電");
+    C_FakeLink oLink;
+    T_Record& r = oLink.rNew(oLink.m_mFutures, tMonth);
+    vSetKernelRecordLink(&oLink);
+    struct Row {
+        const char* pszWhat;
+        C_Commodity o;
+        uint8_t byDecimals;  // the kernel row's decimals byte
+        int iShown;
+    };
+    const Row rows[] = {
+        {"whole points", C_Commodity(tMonth), 0x08, 0},
+        {"tenths", C_Commodity(tMonth), 0x09, 1},
+        {"a stock", C_Commodity(tStockKey(2330)), 0x09, 2},
+    };
+    const int F = iGetFontSize();
+    for (const Row& w : rows) {
+        SCOPED_TRACE(w.pszWhat);
+        r[187] = w.byDecimals;
+        C_TEK_VIEW& v = rDrawn("", w.o);
+        v.vDrawValuePanel();
+        // The close cell against the cell drawn alone with the decimals meant.
+        const int x = iCellX(v, 0), x2 = x + v.iCellWidth() - F;
+        auto cell = [&] {
+            std::vector<uint32_t> a;
+            for (int y = 0; y <= F; ++y)
+                for (int i = x; i <= x2; ++i) a.push_back(dwAt(i, y));
+            return a;
+        };
+        const std::vector<uint32_t> vShown = cell();
+        T_GRID_REC tBar, tPrev;
+        ASSERT_TRUE(m_pDoc->pGetRecord(&tBar, 199) && m_pDoc->pGetRecord(&tPrev, 198));
+        vSetFillStyle(1, 0u);
+        vDrawBar(x, 0, x2, F);
+        vDrawPriceCell(x, 0, v.iCellWidth() - F, F, tBar.fClose, tPrev.fClose, w.iShown, 0);
+        EXPECT_EQ(vShown, cell());
+        int n = 0;
+        for (uint32_t d : vShown) n += d == dwPal(14);
+        EXPECT_GT(n, 0) << "the close is written";
+    }
+    vSetKernelRecordLink(nullptr);
 }
 
 // Cursor mode 1 with the cursor value at the window's high: the upper

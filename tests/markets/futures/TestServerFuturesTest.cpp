@@ -131,6 +131,66 @@ std::vector<int> vCodes(const std::vector<T_Packet>& v) {
     return vOut;
 }
 
+// The exchange's units: the weighted-index futures in whole points, the
+// electronics sector future in hundredths on 0.05, the finance one in
+// tenths on 0.2, a stock future in hundredths on its stock's tick table
+// near its stock's price; every reference, limit and traded price of the
+// stream on a step.
+TEST(TestServerFuturesUnits, EachFamilyTradesInTheExchangesDecimalsAndSteps) {
+    C_MarketData m(7, N_QuoteServer::E_Universe::kFull);
+    m.vSetTradeDate(2026, 12, 28);
+    const N_QuoteServer::C_Universe& u = m.rUniverse();
+    struct T_Case {
+        const char* pszCode;
+        int iDecimals;
+        int32_t iTick;  // 0: the stock's tick table
+    };
+    const T_Case aCases[] = {{"TX", 0, 1}, {"MTX", 0, 1}, {"TE", 2, 5}, {"TF", 1, 2}, {"S2330", 2, 0}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszCode);
+        const auto it = std::find_if(u.vFuturesProducts().begin(), u.vFuturesProducts().end(),
+                                     [&](const N_QuoteServer::T_FuturesProduct& p) { return p.sCode == c.pszCode; });
+        ASSERT_NE(it, u.vFuturesProducts().end());
+        EXPECT_EQ(it->iDecimals, c.iDecimals);
+        EXPECT_EQ(it->iTick, c.iTick);
+    }
+    // A stock future's step is its stock's at the price.
+    const N_QuoteServer::T_FuturesProduct tStock{"S1", "", 0x2000, N_QuoteServer::kTaifexKind, -1, 0, 2, 0};
+    EXPECT_EQ(N_QuoteServer::iFuturesTick(tStock, 999), 1);
+    EXPECT_EQ(N_QuoteServer::iFuturesTick(tStock, 4995), 5);
+    EXPECT_EQ(N_QuoteServer::iFuturesTick(tStock, 58000), 100);
+    EXPECT_EQ(N_QuoteServer::iFuturesOnTick(tStock, 4997.0), 4995);
+    size_t uStockFutures = 0;
+    for (size_t i = 0; i < u.vFutures().size(); ++i) {
+        const N_QuoteServer::T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)];
+        const int32_t iRef = u.vFutures()[i].iReference;
+        SCOPED_TRACE(p.sCode + " " + std::to_string(iRef));
+        EXPECT_EQ(iRef % N_QuoteServer::iFuturesTick(p, iRef), 0);
+        const int32_t iUp = N_QuoteServer::iFuturesLimitUp(p, iRef), iDown = N_QuoteServer::iFuturesLimitDown(p, iRef);
+        EXPECT_EQ(iUp % N_QuoteServer::iFuturesTick(p, iUp), 0);
+        EXPECT_EQ(iDown % N_QuoteServer::iFuturesTick(p, iDown), 0);
+        EXPECT_LE(iUp, iRef * 1.1 + 1e-6);
+        EXPECT_GE(iDown, iRef * 0.9 - N_QuoteServer::iFuturesTick(p, iRef));
+        if (p.iUnderlyingStock < 0) continue;
+        ++uStockFutures;
+        // In the stock's own unit (hundredths), within its discount.
+        const int32_t iSpot = u.vStocks()[size_t(p.iUnderlyingStock)].iReference;
+        EXPECT_NEAR(iRef, iSpot, iSpot * 0.01 + 2 * N_QuoteServer::iStockTick(iSpot));
+    }
+    EXPECT_GT(uStockFutures, 100u);
+    // The stream's trades and books.
+    int iTrades = 0;
+    for (int i = 0; i < 200000 && iTrades < 3000; ++i) iTrades += vCodes({m.oNextFutures()})[0] == 50941;
+    EXPECT_GE(iTrades, 3000);
+    for (size_t i = 0; i < m.vContracts().size(); ++i) {
+        const C_MarketData::T_Contract& f = m.vContracts()[i];
+        const N_QuoteServer::T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)];
+        EXPECT_EQ(f.iDecimals, p.iDecimals);
+        EXPECT_EQ(f.iPrice % N_QuoteServer::iFuturesTick(p, f.iPrice), 0) << p.sCode << " " << f.iPrice;
+    }
+}
+
+
 TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
     // Per contract: the date-only 2319, 322, 2309, 422, 324, and before its
     // first trade its statistics 2316 (the open interest); once it has
@@ -224,9 +284,8 @@ protected:
             const auto& p = vProducts[size_t(vFutures[u].iProduct)];
             SCOPED_TRACE(p.sCode + "/" + std::to_string(f.byMonth));
             EXPECT_EQ(iByName(f, "參考價"), f.iReference);
-            EXPECT_EQ(iByName(f, "漲停價"), f.iReference * 11 / 10);
-            EXPECT_EQ(iByName(f, "跌停價"), f.iReference * 9 / 10);
-            // The index futures in whole points, the others in tenths.
+            EXPECT_EQ(iByName(f, "漲停價"), iFuturesLimitUp(p, f.iReference));
+            EXPECT_EQ(iByName(f, "跌停價"), iFuturesLimitDown(p, f.iReference));
             EXPECT_EQ(iByName(f, "小數位數"), p.iDecimals);
             EXPECT_EQ(f.iDecimals, p.iDecimals);
             EXPECT_EQ(sByName(f, "代碼"), p.sCode);
@@ -248,10 +307,11 @@ protected:
             EXPECT_EQ(iByName(f, "成交價"), f.iPrice);
             EXPECT_EQ(iByName(f, "總成交量"), f.iVolume);
             EXPECT_EQ(iByName(f, "總委買量"), f.iVolume + 40);
-            // The book a point apart.
-            const int32_t iPoint = p.iDecimals == 0 ? 1 : 10;
-            EXPECT_EQ(iByName(f, "委買價一"), f.iPrice - iPoint);
-            EXPECT_EQ(iByName(f, "委賣價一"), f.iPrice + iPoint);
+            // The book a step apart, the trade on a step.
+            const int32_t iStep = iFuturesTick(p, f.iPrice);
+            EXPECT_EQ(f.iPrice % iStep, 0);
+            EXPECT_EQ(iByName(f, "委買價一"), f.iPrice - iStep);
+            EXPECT_EQ(iByName(f, "委賣價一"), f.iPrice + iStep);
             EXPECT_EQ(iByName(f, "未平倉量"), f.iOpenInterest);
             EXPECT_GT(f.iOpenInterest, 0);
         }
@@ -339,7 +399,7 @@ TEST_F(TestServerFutures, ALoginOpensInTrialMatchingWhichTheStreamLaterClears) {
         EXPECT_EQ(iItem(f, "試撮合狀態"), 2);
         EXPECT_EQ(iItem(f, "成交價"), f.iReference);
         EXPECT_EQ(iItem(f, "現成交量"), 12);
-        EXPECT_EQ(iItem(f, "委買價一"), f.iReference - (f.iDecimals == 0 ? 1 : 10));  // a point below
+        EXPECT_EQ(iItem(f, "委買價一"), f.iReference - (f.iTick > 0 ? f.iTick : N_QuoteServer::iStockTick(f.iReference)));  // a step below
         EXPECT_EQ(iItem(f, "委賣量五"), 20);
     }
     // The clear comes in the futures stream after the trial trades.

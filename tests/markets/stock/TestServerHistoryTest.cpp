@@ -368,10 +368,15 @@ TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
         const std::vector<KIV::DayRecord46> v = vReadAll(day);
         ASSERT_EQ(v.size(), 60u);
         EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
-        // Prices in hundredths, the contract's whole points or tenths scaled.
-        const int32_t iToHundredths = p.iDecimals == 0 ? 100 : 10;
+        // Prices in hundredths, the contract's own decimals scaled, each on
+        // one of the contract's steps.
+        const int32_t iToHundredths = p.iDecimals == 0 ? 100 : p.iDecimals == 1 ? 10 : 1;
         EXPECT_EQ(int32_t(v.back().m_aValue[0]), c.iReference * iToHundredths);
         for (const KIV::DayRecord46& d : v) {
+            for (int k = 0; k < 4; ++k) {
+                const int32_t iOwn = int32_t(d.m_aValue[k]) / iToHundredths;
+                EXPECT_EQ(int32_t(d.m_aValue[k]) % (iToHundredths * iFuturesTick(p, iOwn)), 0) << k << " " << d.m_aValue[k];
+            }
             EXPECT_GE(+d.m_aValue[2], std::max(+d.m_aValue[0], +d.m_aValue[1]));
             EXPECT_LE(+d.m_aValue[3], std::min(+d.m_aValue[0], +d.m_aValue[1]));
             EXPECT_GT(+d.m_aValue[3], 0u);

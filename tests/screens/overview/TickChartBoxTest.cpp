@@ -5,6 +5,8 @@
 #include "OverviewFixture.h"
 
 #include "kernel/TickBackFillQueue.h"
+#include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/TFEKernel.h"
 
 #include <fstream>
 #include <sstream>
@@ -269,4 +271,44 @@ TEST_F(TickChartBoxTest, CopyKeepsTheBindingAndTheLayout) {
     EXPECT_EQ(v[0].rData().m_iInnerWidth, 120 - 5);
     EXPECT_EQ(v[0].rData().sName(), "標普500");
     EXPECT_EQ(v[0].rData().m_iTotal, 16200);
+}
+
+// A futures contract's box: the kernel's session table dates its rows by the
+// day start, which is not the status's 交易日 (midnight less 46800), so the
+// box takes every row of the table, as the commodity's current day.
+TEST_F(TickChartBoxTest, AFuturesContractKeepsEverySessionOfItsTable) {
+    m_market.vSetTradeDate(2026, 12, 28);
+    N_ApKernel::N_Kernel::C_RouteIndexKernel store(1, 2);
+    ASSERT_TRUE(store.bInitial("CUR_FU.DAT", ".\\TICK"));
+    N_System::N_Channel::C_Channel send;
+    ASSERT_GE(send.iOpenBroadcaster("RIKernelPacket"), 0);
+    auto vSend = [&](const std::vector<T_Packet>& v) {
+        for (const T_Packet& p : v)
+            if (!p.empty() && p[0] == '|') send.iSend(p.data(), static_cast<int>(p.size()));
+        store.vRoutine();
+    };
+    // Every contract trades once (a trade ends with its dynamic record).
+    std::vector<T_Packet> vTrades;
+    for (size_t n = 0; n < m_market.vContracts().size();) {
+        vTrades.push_back(m_market.oNextFutures());
+        const T_Packet& p = vTrades.back();
+        n += p.size() > 2 && p[0] == '|' && p[1] == 0xFD && p[2] == 0xC6;
+    }
+    vSend(m_market.vSnapshot());
+    vSend(m_market.vSessionRows());
+    vSend(vTrades);
+    N_ApKernel::N_Kernel::C_TFEKernel view(&store);
+    m_manager.vAdd(&view);
+    const uint32_t dwKey = m_market.vContracts()[0].dwKey();  // TX's near month
+    C_TickChartData d;
+    std::memcpy(d.m_tKey.abyKey, &dwKey, 4);
+    ASSERT_TRUE(d.bBind());
+    ASSERT_GT(d.m_pCur->iGetInt32ByName("交易日"), 0);
+    d.vLoadSessions();
+    // The night session 15:00-05:00 and the day session 08:45-13:45.
+    ASSERT_EQ(d.m_vSessions.size(), 2u);
+    EXPECT_EQ(d.m_vSessions[0].iClose - d.m_vSessions[0].iOpen, 14 * 3600);
+    EXPECT_EQ(d.m_vSessions[1].iClose - d.m_vSessions[1].iOpen, 5 * 3600);
+    EXPECT_EQ(d.m_iTotal, 19 * 3600);
+    send.vClose();
 }
