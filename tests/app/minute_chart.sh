@@ -33,8 +33,9 @@ kept() { fresh "$now" && keep_frame minute_chart; }
 wait_for 30 kept || fail "no frame of the minute chart after the trades"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/minute_chart.png" "$TQ_SNAPSHOT_DIR/" || true
 stop_server
-# The program decodes what the server sent before it ended: the last price
-# is the one that stays, with the volume, for a second (five looks in a row).
+# The program decodes what the server sent before it ended: no kernel holds
+# a packet unread, and the last price is the one that stays, with the
+# volume, for a second (five looks in a row, each with the queues empty).
 same=0
 last_seen=""
 settled() {
@@ -42,6 +43,7 @@ settled() {
   v=$("$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME 2>/dev/null | sort | tr '\n' ' ')
   if [ -n "$v" ] && [ "$v" = "$last_seen" ]; then same=$((same + 1)); else same=0; fi
   last_seen=$v
+  kernels_drained || same=0
   [ "$same" -ge 5 ]
 }
 wait_for 60 settled || fail "the last price of 2330 did not settle"

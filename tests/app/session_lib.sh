@@ -110,6 +110,24 @@ ended_within() {
   fi
   wait "$2" || ended=$?
 }
+# kernels_drained: the program ($program_pid) has decoded every packet it
+# received. Asked by SIGUSR1, it traces how many blocks each channel
+# listener holds unread; a packet leaves its kernel's receive queue
+# ("接收TS的封包 市場別(N)") only once decoded, so the newest report must show
+# every such queue empty. A value that stays (a volume read through DDE) is
+# no proof: under a sanitizer's pace a kernel's pass can pause for seconds
+# with hundreds of packets queued, and they go in only at the program's end.
+listener_reports() { log; grep -cF "[Channel] listener loads of" "$work/log" || true; }
+kernels_drained() {
+  local before
+  before=$(listener_reports)
+  kill -USR1 "$program_pid" 2>/dev/null || return 1
+  reported() { [ "$(listener_reports)" -gt "$before" ]; }
+  wait_for 30 reported || fail "SIGUSR1 brought no report of the listener loads"
+  awk '/\[Channel\] listener loads of/ { out = cur; cur = ""; next }
+       /\[Channel\] listener \[接收TS的封包/ { b = $0; sub(/^.*\] holds \[/, "", b); sub(/\].*$/, "", b); cur = cur " " b }
+       END { n = split(out, a, " "); if (n == 0) exit 1; for (i = 1; i <= n; ++i) if (a[i] + 0 > 0) exit 1 }' "$work/log"
+}
 # stop_server: the test server is told to end and must end.
 stop_server() {
   [ -n "$server_pid" ] || return 0

@@ -43,8 +43,10 @@ wait_for 30 fresh "$now" || fail "no frame of the tick screen"
 wait_for 30 kept || fail "the frame of the tick screen does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/stock_tick.png" "$TQ_SNAPSHOT_DIR/" || true
 stop_server
-# The market stopped: a frame of a later second, then the program's own
-# values of 2330 (prices in hundredths).
+# The market stopped: once the program has decoded every packet it
+# received, a frame of a later second, then the program's own values of
+# 2330 (prices in hundredths).
+wait_for 60 kernels_drained || fail "the program did not decode the last of the market after it stopped"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame after the market stopped"
 "$ddeclient" --socket "$work/dde.sock" --count 3 2330 BUY SELL VOLUME >"$work/dde.last" 2>&1 || fail "no values of 2330"

@@ -55,9 +55,11 @@ now=$(date +%s)
 wait_for 30 fresh1 "$now" || fail "no frame of the strip tick screen"
 wait_for 60 drawn || fail "the strip tick screen stays blank"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/strip_ticks.png" "$TQ_SNAPSHOT_DIR/" || true
-# The market stops; once the program has taken the last of it (2330's
-# volume stays for a second: five looks in a row), it ends and 158 says
-# its strips once more.
+# The market stops; once the program has taken the last of it, it ends and
+# 158 says its strips once more. Taken means decoded: no kernel holds a
+# packet unread, and 2330's volume then stays for a second (five looks in
+# a row, each with the kernels' queues empty), so that the last ticks are
+# in the store 158 reads, not only in the tick file the end writes.
 stop_server
 same=0
 last_seen=""
@@ -66,9 +68,10 @@ settled() {
   v=$("$ddeclient" --socket "$work/dde.sock" --count 1 2330 VOLUME 2>/dev/null | tr '\n' ' ')
   if [ -n "$v" ] && [ "$v" = "$last_seen" ]; then same=$((same + 1)); else same=0; fi
   last_seen=$v
+  kernels_drained || same=0
   [ "$same" -ge 5 ]
 }
-wait_for 60 settled || fail "the volume of 2330 did not settle after the market stopped"
+wait_for 60 settled || fail "the program did not take the last of the market after it stopped (2330's volume ${last_seen:-unread})"
 stop "the strip tick screen"
 log
 first=$(grep -F "[分時明細彙整] $key" "$work/log" | grep -F "明細[" | head -n 1)
