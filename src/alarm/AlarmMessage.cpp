@@ -93,8 +93,16 @@ C_AlarmMessage::C_AlarmMessage()
     m_dwNextWrite = m_dwLastWrite + kLogInterval;
 }
 
+// The hits of the last minute are written before the day file closes: a
+// stop or a settings save (a new core) would otherwise lose up to a minute
+// of the alarm history.
 C_AlarmMessage::~C_AlarmMessage() {
     m_pMailbox->vClose();
+    try {
+        if (uPendingCount() > 0) iFlushToLog();
+    } catch (...) {
+        iBugOut(0, "[Alarm] the last hits were not written to the day file");
+    }
     m_pDb->vClose();
 }
 

@@ -178,6 +178,22 @@ TEST_F(AlarmMessageLog, SevenHitsMakeAPopupOfSixThenOneAndSevenRowsAfterAMinute)
     EXPECT_EQ(vRows[0].sName, "台積電");
 }
 
+// The log is written once a minute: the hits since the last write reach the
+// day file when the log ends (a stop, or the new core of a settings save).
+TEST_F(AlarmMessageLog, TheLastMinutesHitsAreWrittenWhenTheLogEnds) {
+    ASSERT_TRUE(m_pLog->bOpenDayFile(".\\UserAlam\\"));
+    m_pLog->vAddMessage(tHit("2330", "訊息1", ".\\s.wav"));
+    vAfterOneMinute();
+    m_pLog->vAddMessage(tHit("2317", "訊息2", ".\\s.wav"));
+    m_pLog->vAddMessage(tHit("1101", "訊息3", ".\\s.wav"));
+    ASSERT_EQ(vReadRows(sDayNative()).size(), 1u);
+    m_pLog.reset();
+    const std::vector<T_Row> vRows = vReadRows(sDayNative());
+    ASSERT_EQ(vRows.size(), 3u);
+    EXPECT_EQ(vRows[1].sCode, "2317");
+    EXPECT_EQ(vRows[2].sCode, "1101");
+}
+
 TEST_F(AlarmMessageLog, MessageTextsReachTheTableUnchangedAndOnlySafeSoundsPlay) {
     ASSERT_TRUE(m_pLog->bOpenDayFile(nullptr));
     const std::string sTricky = "it's \"up\",.\\evil.wav'); DROP TABLE Message;--";
