@@ -348,8 +348,10 @@ void C_AlarmMessage::vRoutine() {
         iFlushToLog();
     }
     // While the old setup screen is open nothing is taken: every message
-    // waits for it to close.
-    if (g_bAlarmStockScreenOpen.load()) return;
+    // waits for it to close. While a popup is up its own event loop comes
+    // back here: the messages wait in the mailbox for the next popup, so
+    // popups follow one another instead of nesting without end.
+    if (g_bAlarmStockScreenOpen.load() || m_bShowing.load()) return;
     std::string sText, sSound;
     int iTaken = 0;
     const unsigned char* p = nullptr;
@@ -366,7 +368,13 @@ void C_AlarmMessage::vRoutine() {
     if (iTaken == 0) return;
     vPlaySound(sSound);
     const int32_t iTimer = m_iMessageTimer.load();
-    if (m_pPopup) m_pPopup->vShowPopup(sText, iTimer >= 0 ? iTimer : 1500);
+    if (!m_pPopup) return;
+    struct T_Showing {
+        std::atomic<bool>& b;
+        explicit T_Showing(std::atomic<bool>& r) : b(r) { b.store(true); }
+        ~T_Showing() { b.store(false); }
+    } tShowing(m_bShowing);
+    m_pPopup->vShowPopup(sText, iTimer >= 0 ? iTimer : 1500);
 }
 
 }  // namespace N_Alarm
