@@ -37,16 +37,21 @@ int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
 
 // --day-summary FILE: when the server stops, the day as it played it, a line
 // for each listed and OTC stock: market, code, reference, open, high, low
-// and last (hundredths, 0 before its first trade) and its lots so far.
-bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_MarketData& rMarket) {
+// and last (hundredths, 0 before its first trade), its lots so far, then the
+// price of each trade it played, in order.
+bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& rServer) {
     FILE* f = std::fopen(pszPath, "w");
     if (!f) {
         std::perror(pszPath);
         return false;
     }
-    for (const auto& s : rMarket.vStocks())
-        std::fprintf(f, "%s %s %d %d %d %d %d %d\n", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), s.iReference, s.iOpen,
+    for (const auto& s : rServer.rMarket().vStocks()) {
+        std::fprintf(f, "%s %s %d %d %d %d %d %d", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), s.iReference, s.iOpen,
                      s.iHigh, s.iLow, s.iLast, s.iTotal);
+        for (const N_QuoteServer::T_TradeTick& t : rServer.rTicks().vTrades(s.bOtc, s.wCode))
+            std::fprintf(f, " %d", t.iLast);
+        std::fputc('\n', f);
+    }
     return std::fclose(f) == 0;
 }
 
@@ -242,6 +247,6 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, vOnSignal);
     while (!g_bStop && (t.bHoldAfterDay || !server.bFinished())) ::usleep(50000);
     server.vStop();
-    if (!sDaySummary.empty() && !bWriteDaySummary(sDaySummary.c_str(), server.rMarket())) return 1;
+    if (!sDaySummary.empty() && !bWriteDaySummary(sDaySummary.c_str(), server)) return 1;
     return 0;
 }
