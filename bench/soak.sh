@@ -22,7 +22,11 @@
 # the server's headlines come in every run, news only counts them):
 # the alarm kernel over 300 built-in conditions (200 "成交價高於" 10 on the
 # most traded listed stocks, which each fire once at the stock's first trade,
-# and 100 "成交價高於" 100000 on others, which never fire), the news kernel on
+# and 100 "成交價高於" 100000 on others, which never fire) and up to 200
+# formula conditions (三陽線翻紅 of the simulated market's FORMULA\三陽線.FMA
+# on day bars, one listed stock each: up to 100 whose last three days of
+# mkhistory's history meet its history part, up to 100 whose days do not,
+# which never fire), the news kernel on
 # the day's headlines, the trade-report receiver on the demo account's
 # reports, the screening robot (a smart-selection item over the listed and
 # OTC stocks every five minutes of the computer's clock, saved as
@@ -31,7 +35,12 @@
 # the closed market after the day; SYSTEM\AUTOTELE.TIM gets four times from
 # --download-after minutes, 7 by default, three minutes apart: the first
 # after the close runs, the earlier ones fall in the session and are
-# skipped). At the end it counts the fired alarms in the day's message log,
+# skipped). At the end it counts the fired alarms in the day's message log
+# (a formula condition against the trades the server played, written when
+# it stops: "alert once" alerts again after the condition was false, so a
+# condition fires once when the trades make it true once and stay, at most
+# as often as they turn it true, and never when no trade is above both the
+# open and yesterday's close),
 # the stored headlines, the received reports, the robot's completions in
 # ROBOT.LOG with their saved groups, and checks the download's conversion:
 # each converted kind's last day and today's bar in the day files of the ten
@@ -107,9 +116,9 @@ service_args=()
 case "$services" in "" | all | alarms | reports | news | robot | download) ;; *) echo "soak: --services all|alarms|reports|news|robot|download" >&2; exit 2 ;; esac
 on() { [ "$services" = all ] || [ "$services" = "$1" ]; }
 keys=""
-if on robot || on download; then
+if on robot || on download || on alarms; then
   [ -x "$mkhistory" ] && [ -x "$mkrobotset" ] || { echo "build first (scripts/build.sh)" >&2; exit 2; }
-  [ "$universe" = full ] || { echo "soak: the robot and the download run on the full universe" >&2; exit 2; }
+  [ "$universe" = full ] || { echo "soak: the alarms, the robot and the download run on the full universe" >&2; exit 2; }
   "$mkhistory" --data "$data" --universe full --days 60 --minute-days 1 >"$work/mkhistory.log" 2>&1 ||
     fail "mkhistory failed: $(tail -c 300 "$work/mkhistory.log")"
   echo "soak: services: the history of 60 days ($(tail -n 1 "$work/mkhistory.log" | grep -oE 'in [0-9.]+ s'))"
@@ -150,17 +159,43 @@ if on alarms; then
   # limits keep them above 10 all day).
   "$server" --universe "$universe" --list-stocks | awk '$1 == "STK" && $3 > 1500 { print $4, $2 }' |
     sort -k1,1nr -k2,2 | awk '{ print $2 }' >"$work/stocks"
+  "$server" --universe "$universe" --list-stocks | awk '$1 == "STK" { print $4, $2 }' |
+    sort -k1,1nr -k2,2 | awk '{ print $2 }' >"$work/stocks.all"
   head -n 200 "$work/stocks" >"$work/alarm.fire"
   sed -n 201,300p "$work/stocks" >"$work/alarm.never"
   [ "$(wc -l <"$work/alarm.never")" = 100 ] || { echo "soak: --services all needs the full universe (300 listed stocks)" >&2; exit 2; }
+  # The group of each condition, its stock and what is expected of it.
+  : >"$work/alarm.map"
   n=0
   while read -r code; do
     n=$((n + 1)); "$mkalarmset" "$data" "$(printf 'A%03d' "$n")" "成交價高於" 10 "0$code" || fail "mkalarmset failed"
+    printf 'A%03d %s fire 0\n' "$n" "$code" >>"$work/alarm.map"
   done <"$work/alarm.fire"
   while read -r code; do
     n=$((n + 1)); "$mkalarmset" "$data" "$(printf 'A%03d' "$n")" "成交價高於" 100000 "0$code" || fail "mkalarmset failed"
+    printf 'A%03d %s never 0\n' "$n" "$code" >>"$work/alarm.map"
   done <"$work/alarm.never"
-  echo "soak: services: the alarm kernel over 300 conditions"
+  # 三陽線翻紅's history part on the last three days (mkhistory's bars: up
+  # the day before yesterday and yesterday, yesterday closing higher, after
+  # a day that did not close up); today's part is the live bar's close above
+  # its open and above yesterday's close.
+  hold=0 nohold=0 f=0
+  while read -r code; do
+    [ "$hold" -ge 100 ] && [ "$nohold" -ge 100 ] && break
+    verdict=$("$mkhistory" --data "$data" --universe full --print "$code" --bars 3 2>/dev/null | awk -F'\t' '
+      $1 == "day" { k++; o[k] = $3 + 0; c[k] = $6 + 0 }
+      END { if (k != 3) print "none"; else print ((c[3] > o[3] && c[2] > o[2] && c[3] > c[2] && c[1] <= o[1]) ? "hold" : "fail"), c[3] }' || true)
+    case $verdict in
+      hold*) [ "$hold" -lt 100 ] || continue; hold=$((hold + 1)) ;;
+      fail*) [ "$nohold" -lt 100 ] || continue; nohold=$((nohold + 1)) ;;
+      *) continue ;;
+    esac
+    f=$((f + 1)); "$mkalarmset" "$data" "$(printf 'F%03d' "$f")" --formula 三陽線 三陽線翻紅 "0$code" ||
+      fail "mkalarmset --formula failed"
+    printf 'F%03d %s %s\n' "$f" "$code" "$verdict" >>"$work/alarm.map"
+  done <"$work/stocks.all"
+  echo "soak: services: the alarm kernel over $((n + f)) conditions ($n built-in; $f formula: $hold whose history holds, $nohold whose history does not)"
+  service_args+=(--day-summary "$work/day.sum")
 fi
 start_server "$server" --scenario "$scenario" --universe "$universe" --record "$work/day.rec" "${service_args[@]}" "$@"
 config
@@ -229,17 +264,55 @@ echo "soak: ticks: ${report}missing in all $missing_total"
 if on alarms; then
   am=$(find "$data" -maxdepth 3 -ipath '*/UserAlam/LOG/*.AM' 2>/dev/null | head -n 1 || true)
   if [ -n "$am" ]; then
-    sqlite3 "file:$am?mode=ro" "SELECT StockId, count(*) FROM Message GROUP BY StockId" | tr '|' ' ' >"$work/fired"
+    sqlite3 -separator ' ' "file:$am?mode=ro" "SELECT GroupName, StockId, count(*) FROM Message GROUP BY GroupName, StockId" >"$work/fired"
   else
     : >"$work/fired"
   fi
-  awk -v fire="$work/alarm.fire" -v never="$work/alarm.never" '
-    BEGIN { while ((getline c < fire) > 0) want[c] = 1; while ((getline c < never) > 0) no[c] = 1 }
-    { got[$1] = $2 }
+  [ -s "$work/day.sum" ] || fail "the test server wrote no day summary"
+  awk -v map="$work/alarm.map" -v sum="$work/day.sum" '
+    BEGIN {
+      while ((getline l < map) > 0) { split(l, a, " "); code[a[1]] = a[2]; kind[a[1]] = a[3]; prev[a[1]] = a[4] }
+      for (g in kind) if (kind[g] == "hold") want[code[g]] = 1
+      # Each formula stock: how often its trades turn the live part true
+      # (a trade above the open and above yesterday close after none was),
+      # and whether the last trade leaves it true.
+      while ((getline l < sum) > 0) {
+        n = split(l, a, " ")
+        if (a[1] != "STK" || !(a[2] in want)) continue
+        c = a[2]; o = a[4] + 0; rises[c] = 0; on = 0
+        for (g in kind) if (code[g] == c && kind[g] == "hold") p = prev[g] + 0
+        for (i = 9; i <= n; ++i) {
+          t = a[i] + 0
+          if (t <= 0) continue
+          now = t > o && t > p
+          if (now && !on) rises[c]++
+          on = now
+        }
+        close_on[c] = on
+      }
+    }
+    { got[$1 " " $2] += $3 }
     END {
-      for (c in want) { if (got[c] == 1) once++; else if (got[c] + 0 == 0) missed++; else more++ }
-      for (c in no) if (got[c] + 0 > 0) wrong++
-      printf "soak: alarms: %d of %d fired once, %d never fired, %d fired more than once; %d of the 100 that cannot hold fired\n", once, length(want), missed, more, wrong + 0 }' "$work/fired"
+      for (g in kind) {
+        n = got[g " " code[g]] + 0; c = code[g]; k = kind[g]
+        if (k == "hold") {
+          r = rises[c] + 0
+          k = r == 0 ? "cannot" : r == 1 ? "once" : "again"
+          if (k == "again") {
+            if (n > r) over++
+            else if (n == 0 && close_on[c]) miss++
+            else within++
+          }
+        }
+        total[k]++
+        if (n == 0) zero[k]++; else if (n == 1) once[k]++; else more[k]++
+      }
+      printf "soak: alarms: built-in: %d of %d fired once, %d never fired, %d fired more than once; %d of the %d that cannot hold fired\n",
+        once["fire"], total["fire"], zero["fire"], more["fire"], once["never"] + more["never"], total["never"]
+      printf "soak: alarms: formula: %d whose history holds: %d that the trades make true once: %d fired once, %d more than once, %d never; %d that the trades make true again after false: %d fired at most as often (%d more often, %d never though true at the close); %d of the %d that no trade makes true fired; %d of the %d whose history does not hold fired\n",
+        total["once"] + total["again"] + total["cannot"], total["once"], once["once"], more["once"], zero["once"],
+        total["again"], within + 0, over + 0, miss + 0, once["cannot"] + more["cannot"], total["cannot"],
+        once["fail"] + more["fail"], total["fail"] }' "$work/fired"
 fi
 { on robot || on download; } && log
 if on robot; then

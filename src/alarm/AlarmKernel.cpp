@@ -179,6 +179,7 @@ void C_AlarmKernelCore::SetData() {
 
 void C_AlarmKernelCore::vBuildWatchIndex() {
     m_mWatchIndex.clear();
+    m_mIdTexts.clear();
     C_AlarmGroupRegistry& rRegistry = m_pSettings->rRegistry();
     for (size_t n = 0; n < rRegistry.uGroupCount(); ++n) {
         T_AlarmGroupEntry* pGroup = rRegistry.pGroupAt(n);
@@ -305,12 +306,16 @@ void C_AlarmKernelCore::vEvaluateChanged() {
 void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
     C_RealTimeData* pRegistered = m_commodities.pFind(tKey);
     if (!pRegistered) return;
-    N_FormulaData::C_StockIDKey oScratch(m_tParts.pSources);
-    oScratch.m_oKey = tKey;
-    if (!oScratch.bMakeIDText() || !oScratch.pszStockID()[0]) return;
+    auto itText = m_mIdTexts.find(tKey);
+    if (itText == m_mIdTexts.end()) {
+        N_FormulaData::C_StockIDKey oScratch(m_tParts.pSources);
+        oScratch.m_oKey = tKey;
+        if (!oScratch.bMakeIDText() || !oScratch.pszStockID()[0]) return;
+        itText = m_mIdTexts.emplace(tKey, oScratch.pszStockID()).first;
+    }
     // The conditions whose KeyID holds the text, in group and condition
     // order (the same walk as every group and condition with a set lookup).
-    auto itWatch = m_mWatchIndex.find(oScratch.pszStockID());
+    auto itWatch = m_mWatchIndex.find(itText->second);
     if (itWatch == m_mWatchIndex.end()) return;
     C_EvaluationView oView(*pRegistered);
     C_IRealTime* pView = &oView;

@@ -153,6 +153,10 @@ private:
         uint32_t uLabel;
     };
     std::unordered_map<std::string, std::vector<T_Watch>> m_mWatchIndex;
+    // Each changed commodity's StockID text, made at its first evaluation
+    // (the program's makes it through a commodity lookup, a copy of the
+    // whole current status) and kept until the settings load again.
+    std::map<T_StockInfoKeys, std::string> m_mIdTexts;
 };
 
 class C_AlarmKernel : public N_System::N_Thread::C_Thread {

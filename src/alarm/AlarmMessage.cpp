@@ -93,8 +93,16 @@ C_AlarmMessage::C_AlarmMessage()
     m_dwNextWrite = m_dwLastWrite + kLogInterval;
 }
 
+// The hits of the last minute are written before the day file closes: a
+// stop or a settings save (a new core) would otherwise lose up to a minute
+// of the alarm history.
 C_AlarmMessage::~C_AlarmMessage() {
     m_pMailbox->vClose();
+    try {
+        if (uPendingCount() > 0) iFlushToLog();
+    } catch (...) {
+        iBugOut(0, "[Alarm] the last hits were not written to the day file");
+    }
     m_pDb->vClose();
 }
 
@@ -340,8 +348,10 @@ void C_AlarmMessage::vRoutine() {
         iFlushToLog();
     }
     // While the old setup screen is open nothing is taken: every message
-    // waits for it to close.
-    if (g_bAlarmStockScreenOpen.load()) return;
+    // waits for it to close. While a popup is up its own event loop comes
+    // back here: the messages wait in the mailbox for the next popup, so
+    // popups follow one another instead of nesting without end.
+    if (g_bAlarmStockScreenOpen.load() || m_bShowing.load()) return;
     std::string sText, sSound;
     int iTaken = 0;
     const unsigned char* p = nullptr;
@@ -358,7 +368,13 @@ void C_AlarmMessage::vRoutine() {
     if (iTaken == 0) return;
     vPlaySound(sSound);
     const int32_t iTimer = m_iMessageTimer.load();
-    if (m_pPopup) m_pPopup->vShowPopup(sText, iTimer >= 0 ? iTimer : 1500);
+    if (!m_pPopup) return;
+    struct T_Showing {
+        std::atomic<bool>& b;
+        explicit T_Showing(std::atomic<bool>& r) : b(r) { b.store(true); }
+        ~T_Showing() { b.store(false); }
+    } tShowing(m_bShowing);
+    m_pPopup->vShowPopup(sText, iTimer >= 0 ? iTimer : 1500);
 }
 
 }  // namespace N_Alarm

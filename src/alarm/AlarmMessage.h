@@ -116,6 +116,9 @@ private:
     std::string m_sDayFile;
     std::recursive_mutex m_lock;
     std::atomic<int32_t> m_iMessageTimer{1500};
+    // Set while a popup is up: its event loop runs the background routine,
+    // which must not open a second popup inside the first.
+    std::atomic<bool> m_bShowing{false};
     std::unique_ptr<N_System::N_Channel::C_Channel> m_pMailbox;
     std::unique_ptr<C_SQLiteDb> m_pDb;
     bool m_bOpen = false;

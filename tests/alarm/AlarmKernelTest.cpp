@@ -37,9 +37,12 @@ public:
     // Whole market lists asked for (each a copy of every record in the program).
     int m_iListAsks = 0;
     bool bCodeOfKey(const T_StockInfoKeys& k, std::string& s) override {
+        ++m_iCodeAsks;
         s = std::to_string(k.wWord(0));
         return true;
     }
+    // Key texts made (each a commodity lookup in the program).
+    int m_iCodeAsks = 0;
     bool bResolveCode(const char* psz, std::string& sCode, T_StockInfoKeys& k) override {
         const std::string s = psz;
         if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -194,6 +197,24 @@ TEST_F(AlarmKernel, EvaluationsNeverCopyTheWholeMarketLists) {
     for (int i = 0; i < 100; ++i) vChanged({2330, 2317});
     EXPECT_EQ(uPending(), 100u) << "2330 held on every update";
     EXPECT_EQ(m_sources.m_iListAsks, iAtLoad);
+}
+
+// Making a key's text is a commodity lookup in the program: an evaluation
+// names each commodity once until the settings load again.
+TEST_F(AlarmKernel, EachCommodityIsNamedOnceUntilTheNextLoad) {
+    const T_AlarmGroupList v{tGroup("00100001", "我的群組", {tAbove("00100001", 600, {"2330", "2317"}, 1)})};
+    rLoaded(v);
+    vPrice(2330, 61000);
+    vPrice(2317, 100);
+    const int iAtLoad = m_sources.m_iCodeAsks;
+    for (int i = 0; i < 50; ++i) vChanged({2330, 2317});
+    EXPECT_EQ(uPending(), 50u);
+    EXPECT_EQ(m_sources.m_iCodeAsks - iAtLoad, 2);
+    m_pCore->SetData();
+    const int iAtReload = m_sources.m_iCodeAsks;
+    vChanged({2330});
+    EXPECT_EQ(uPending(), 51u);
+    EXPECT_EQ(m_sources.m_iCodeAsks - iAtReload, 1) << "named again after the load";
 }
 
 TEST_F(AlarmKernel, ActionModesFireOncePerChangeOrOnEveryUpdate) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -176,6 +177,51 @@ TEST_F(AlarmMessageLog, SevenHitsMakeAPopupOfSixThenOneAndSevenRowsAfterAMinute)
     EXPECT_EQ(vRows[0].sGroup, "我的群組");
     EXPECT_EQ(vRows[0].sCondition, "成交價大於");
     EXPECT_EQ(vRows[0].sName, "台積電");
+}
+
+// A popup's event loop runs the background routine, which is the message
+// routine again: no popup opens inside another, the waiting hits come in
+// the next popup once the first has closed.
+TEST_F(AlarmMessageLog, APopupsOwnEventLoopOpensNoSecondPopup) {
+    class C_ReenteringPopup : public I_AlarmPopup {
+    public:
+        void vShowPopup(const std::string& sText, int32_t) override {
+            m_vTexts.push_back(sText);
+            ++m_iDepth;
+            m_iDeepest = std::max(m_iDeepest, m_iDepth);
+            if (m_pLog) m_pLog->vRoutine();  // the loop's background step
+            --m_iDepth;
+        }
+        C_AlarmMessage* m_pLog = nullptr;
+        std::vector<std::string> m_vTexts;
+        int m_iDepth = 0, m_iDeepest = 0;
+    } popup;
+    popup.m_pLog = m_pLog.get();
+    m_pLog->vSetPopup(&popup);
+    for (int i = 0; i < 8; ++i) m_pLog->vAddMessage(tHit(std::to_string(2300 + i), "訊息", ".\\s.wav"));
+    m_pLog->vRoutine();
+    EXPECT_EQ(popup.m_iDeepest, 1);
+    ASSERT_EQ(popup.m_vTexts.size(), 1u) << "the other two wait";
+    m_pLog->vRoutine();
+    ASSERT_EQ(popup.m_vTexts.size(), 2u);
+    EXPECT_NE(popup.m_vTexts[1].find("(2307)"), std::string::npos);
+    EXPECT_EQ(popup.m_iDeepest, 1);
+}
+
+// The log is written once a minute: the hits since the last write reach the
+// day file when the log ends (a stop, or the new core of a settings save).
+TEST_F(AlarmMessageLog, TheLastMinutesHitsAreWrittenWhenTheLogEnds) {
+    ASSERT_TRUE(m_pLog->bOpenDayFile(".\\UserAlam\\"));
+    m_pLog->vAddMessage(tHit("2330", "訊息1", ".\\s.wav"));
+    vAfterOneMinute();
+    m_pLog->vAddMessage(tHit("2317", "訊息2", ".\\s.wav"));
+    m_pLog->vAddMessage(tHit("1101", "訊息3", ".\\s.wav"));
+    ASSERT_EQ(vReadRows(sDayNative()).size(), 1u);
+    m_pLog.reset();
+    const std::vector<T_Row> vRows = vReadRows(sDayNative());
+    ASSERT_EQ(vRows.size(), 3u);
+    EXPECT_EQ(vRows[1].sCode, "2317");
+    EXPECT_EQ(vRows[2].sCode, "1101");
 }
 
 TEST_F(AlarmMessageLog, MessageTextsReachTheTableUnchangedAndOnlySafeSoundsPlay) {

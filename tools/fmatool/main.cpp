@@ -51,6 +51,7 @@
 #include "formula/Template.h"
 #include "formula/RawSeries.h"
 #include "formula/data/FormulaStockKey.h"
+#include "formula/data/HistoryOnlySources.h"
 #include "formula/data/RawDataInterface.h"
 #include "formula/data/SeriesFilePath.h"
 #include "formula/data/SeriesFields.h"
@@ -110,51 +111,7 @@ int iCompile(int argc, char** argv) {
     return 0;
 }
 
-// The tool runs no kernels: a code text names its history files as it is,
-// an "R…"/"O…" text its contract's, and the trade day is --today's.
-class C_ToolKeys final : public N_FormulaData::I_StockKeySources {
-public:
-    bool bNameTableKnows(const char* psz) override { return bStockText(psz); }
-    void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>&) override {}
-    void vInternationalSymbols(std::map<std::string, T_NameID>&) override {}
-    bool bCodeOfKey(const T_StockInfoKeys&, std::string&) override { return false; }
-    bool bResolveCode(const char* psz, std::string& sCode, T_StockInfoKeys& tKey) override {
-        if (!bStockText(psz)) return false;
-        sCode = psz;
-        tKey.vSetWord(0, static_cast<uint16_t>(std::atoi(psz)));
-        if (tKey.wCode() == 0) tKey.abyKey[0] = 1;
-        return true;
-    }
-    static bool bStockText(const char* psz) {
-        return psz != nullptr && *psz != '\0' && *psz != 'R' && *psz != 'O' && *psz != 'T' &&
-               N_FormulaData::bIsSeriesCodeText(psz);
-    }
-};
-
-class C_ToolSources final : public N_FormulaData::I_TarnSources {
-public:
-    explicit C_ToolSources(int iTradeDay) : m_iTradeDay(iTradeDay) {}
-    N_FormulaData::T_TarnCommodity tCommodity(const char* psz) override {
-        N_FormulaData::T_TarnCommodity c;
-        N_FormulaData::C_StockIDKey k(&m_keys);
-        k.bParse(psz);
-        c.bValid = k.bValid();
-        if (k.iKind() == 1 || k.iKind() == 2) c.tKey = k.rKey();
-        return c;
-    }
-    int iTradeDay() override { return m_iTradeDay; }
-    int iIntlShowsVolume(const char* psz) override {
-        C_MappingTable& t = rMappingTable();
-        if (!t.bLoaded() && !t.bLoad()) return -1;
-        return t.bIntlIndexShowsVolume(psz) ? 1 : 0;
-    }
-    N_FormulaData::I_StockKeySources* pKeySources() override { return &m_keys; }
-    N_FormulaData::I_TopJPSource* pTopJP() override { return nullptr; }
-
-private:
-    C_ToolKeys m_keys;
-    int m_iTradeDay;
-};
+using C_ToolSources = N_FormulaData::C_HistoryOnlySources;
 
 std::string sDayText(int iDay) {
     T_PacketDate d{};

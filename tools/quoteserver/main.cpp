@@ -35,6 +35,26 @@ int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
     return 0;
 }
 
+// --day-summary FILE: when the server stops, the day as it played it, a line
+// for each listed and OTC stock: market, code, reference, open, high, low
+// and last (hundredths, 0 before its first trade), its lots so far, then the
+// price of each trade it played, in order.
+bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& rServer) {
+    FILE* f = std::fopen(pszPath, "w");
+    if (!f) {
+        std::perror(pszPath);
+        return false;
+    }
+    for (const auto& s : rServer.rMarket().vStocks()) {
+        std::fprintf(f, "%s %s %d %d %d %d %d %d", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), s.iReference, s.iOpen,
+                     s.iHigh, s.iLow, s.iLast, s.iTotal);
+        for (const N_QuoteServer::T_TradeTick& t : rServer.rTicks().vTrades(s.bOtc, s.wCode))
+            std::fprintf(f, " %d", t.iLast);
+        std::fputc('\n', f);
+    }
+    return std::fclose(f) == 0;
+}
+
 int iCountTrades(const char* pszPath) {
     FILE* f = std::fopen(pszPath, "rb");
     if (!f) {
@@ -74,6 +94,7 @@ void vUsage() {
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X] [--hold-after-day]\n"
+        "                   [--day-summary FILE]\n"
         "       quoteserver --count-trades RECORDING\n"
         "       quoteserver [--universe small|full] [--seed N] --list-stocks\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
@@ -89,6 +110,7 @@ int main(int argc, char** argv) {
     // the tests play it; the run command asks for the full one, which runs
     // on the day's clock unless an interval is asked for.
     bool bInterval = false, bSpeed = false, bStart = false, bClock = false, bListStocks = false;
+    std::string sDaySummary;
     for (int i = 1; i < argc; ++i) {
         const std::string s = argv[i];
         const bool bValue = i + 1 < argc;
@@ -167,6 +189,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "quoteserver: a station number is 1 to 32767\n");
                 return 2;
             }
+        } else if (s == "--day-summary" && bValue) {
+            sDaySummary = argv[++i];
         } else if (s == "--hold-after-day") {
             t.bHoldAfterDay = true;
         } else if (s == "--tek-user") {
@@ -223,5 +247,6 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, vOnSignal);
     while (!g_bStop && (t.bHoldAfterDay || !server.bFinished())) ::usleep(50000);
     server.vStop();
+    if (!sDaySummary.empty() && !bWriteDaySummary(sDaySummary.c_str(), server)) return 1;
     return 0;
 }

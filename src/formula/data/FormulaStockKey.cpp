@@ -80,13 +80,19 @@ I_StockKeySources& rProgramStockKeySources() {
 C_StockIDKey::C_StockIDKey(I_StockKeySources* pSources)
     : m_pSources(pSources ? pSources : &rProgramStockKeySources()) {}
 
-// Only a parse reads the maps: they are built at its first need, so that a
-// key that only makes its text (the alarm kernel's every evaluation) does
-// not copy the whole emerging market and the international kernels.
-void C_StockIDKey::vLoadMaps() {
-    if (m_bMapsLoaded) return;
-    m_bMapsLoaded = true;
+// Only a parse reads the maps, each at its first need: a key that only
+// makes its text (the alarm kernel's every evaluation) copies neither, and
+// a parse of a code the name table knows (the real-time reader's every
+// refresh of a stock) does not copy the whole emerging market.
+void C_StockIDKey::vLoadEmerging() {
+    if (m_bEmergingLoaded) return;
+    m_bEmergingLoaded = true;
     m_pSources->vEmergingCommodities(m_mapEmerging);
+}
+
+void C_StockIDKey::vLoadSymbols() {
+    if (m_bSymbolsLoaded) return;
+    m_bSymbolsLoaded = true;
     m_pSources->vInternationalSymbols(m_mapSymbols);
 }
 
@@ -198,8 +204,8 @@ bool C_StockIDKey::bParseTyped(const char* psz, size_t uLen) {
 void C_StockIDKey::bParse(const char* psz) {
     if (!psz) return;
     const size_t uLen = std::strlen(psz);
-    vLoadMaps();
     if (!m_pSources->bNameTableKnows(psz)) {
+        vLoadEmerging();
         const auto it = m_mapEmerging.find(psz);
         if (it != m_mapEmerging.end()) {
             vSetText(psz);
@@ -208,6 +214,7 @@ void C_StockIDKey::bParse(const char* psz) {
             return;
         }
     }
+    vLoadSymbols();
     const auto it = m_mapSymbols.find(psz);
     if (it != m_mapSymbols.end()) {
         m_oIdName.sName = psz;

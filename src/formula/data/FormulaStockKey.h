@@ -67,12 +67,14 @@ private:
     void vSetText(const char* psz);
     bool bParseRoute(const char* pszText, size_t uLen);
     bool bParseTyped(const char* pszText, size_t uLen);
-    void vLoadMaps();
+    void vLoadEmerging();
+    void vLoadSymbols();
 
     I_StockKeySources* m_pSources;
     std::map<std::string, T_NameID> m_mapSymbols;
     std::map<std::string, T_StockInfoKeys> m_mapEmerging;
-    bool m_bMapsLoaded = false;
+    bool m_bEmergingLoaded = false;
+    bool m_bSymbolsLoaded = false;
 };
 
 }  // namespace N_FormulaData

@@ -466,10 +466,21 @@ int32_t iRTDayOfMonthDay(int64_t llSeconds, int32_t iMonth, int32_t iDay) {
 
 }  // namespace
 
+// The inputs' answer parses the text and resolves it through the commodity
+// lookup, a copy of its current status: asked once per reader and text, as
+// the data manager keeps each code's kind, not at every refresh.
+int C_TarnGetRTData::iKeyKindOf(const char* pszStockID) {
+    const auto it = m_mKeyKinds.find(pszStockID);
+    if (it != m_mKeyKinds.end()) return it->second;
+    const int iKind = m_pInputs->iKeyKind(pszStockID);
+    if (iKind >= 0) m_mKeyKinds.emplace(pszStockID, iKind);
+    return iKind;
+}
+
 bool C_TarnGetRTData::bGetTodayBar(const T_RawSeries& r, int iTradeDay, double (&adK)[5], int32_t& iDay) {
     const std::string sCode(r.tHead.szStockID);
     iDay = iTradeDay;
-    const int iKeyKind = m_pInputs->iKeyKind(r.tHead.szStockID);
+    const int iKeyKind = iKeyKindOf(r.tHead.szStockID);
     if (iKeyKind == 1 || iKeyKind == 2) {
         const int32_t iMonth = m_oDataManager.lGetQuoteValue(sCode, 50);
         const int32_t iDayOfMonth = m_oDataManager.lGetQuoteValue(sCode, 51);
@@ -519,7 +530,7 @@ void C_TarnGetRTData::vGetDayBaseBar(const T_RawSeries& r, int iTradeDay, std::v
                                      std::vector<int32_t>& T) {
     const std::string sCode(r.tHead.szStockID);
     double adK[5] = {};
-    if (m_pInputs->iKeyKind(r.tHead.szStockID) == 1 && m_oDataManager.lGetQuoteValue(sCode, 52) != 0 &&
+    if (iKeyKindOf(r.tHead.szStockID) == 1 && m_oDataManager.lGetQuoteValue(sCode, 52) != 0 &&
         m_oDataManager.lGetQuoteValue(sCode, 53) != 0) {
         int32_t iLatest = 0;
         if (m_oDataManager.bGetNightSessionK(sCode, adK, iLatest)) {

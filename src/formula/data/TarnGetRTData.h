@@ -9,6 +9,7 @@
 #include "formula/data/FS2DataManager.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,7 @@ private:
     void vGetDayBaseBar(const T_RawSeries& r, int iTradeDay, std::vector<double>& vValues,
                         std::vector<int32_t>& vTimes);
     bool bGetTodayBar(const T_RawSeries& r, int iTradeDay, double (&adK)[5], int32_t& iDay);
+    int iKeyKindOf(const char* pszStockID);
     double dFieldOfK(const T_RawSeries& r, const double (&adK)[5]);
     void vUpdate(T_RawSeries& r);
     void vUpdateMinute(T_RawSeries& r, int nSessions, const std::vector<double>& vValues,
@@ -98,6 +100,8 @@ private:
     std::vector<N_FormulaData::T_MinuteBar> m_vRecords;  // the last first pass's, kept for its capacity
     N_FormulaData::C_FS2DataManager m_oDataManager;
     I_RealTimeInputs* m_pInputs;
+    // Each stock text's key kind once known (an unknown text is asked again).
+    std::map<std::string, int> m_mKeyKinds;
     T_EstimateMemory m_tEstimate;
 };
 

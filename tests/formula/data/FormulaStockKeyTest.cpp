@@ -32,6 +32,7 @@ public:
     }
     void vEmergingCommodities(std::map<std::string, T_StockInfoKeys>& m) override {
         ++m_iListAsks;
+        ++m_iEmergingAsks;
         m["6666"] = tStockKey(0x0B, 6666);
         m["5555"] = tStockKey(0x0B, 5555);
     }
@@ -62,6 +63,7 @@ public:
                                                     {"TX99", tStockKey(0x0002, 0x0304)}};
     int m_iNameTableAsks = 0;
     int m_iListAsks = 0;  // whole emerging or international lists copied
+    int m_iEmergingAsks = 0;
 };
 
 struct ParseCase {
@@ -193,6 +195,22 @@ TEST(FormulaStockKey, OnlyAParseAsksForTheWholeListsAndOnlyOnce) {
     p.bParse("DJI");
     EXPECT_EQ(2, s.m_iListAsks) << "each list once for the parsing key";
     EXPECT_EQ(C_StockIDKey::kSymbolKind, p.rIdName().iID);
+}
+
+// The real-time reader parses a stock's text at every refresh: a code the
+// name table knows never needs the emerging market's copy.
+TEST(FormulaStockKey, ANameTableCodeDoesNotCopyTheEmergingMarket) {
+    C_Sources s;
+    for (const char* psz : {"2330", "5555"}) {
+        C_StockIDKey k(&s);
+        k.bParse(psz);
+        EXPECT_TRUE(k.bValid()) << psz;
+        EXPECT_EQ(0, k.rKey().wWord(2)) << psz;
+    }
+    EXPECT_EQ(0, s.m_iEmergingAsks);
+    C_StockIDKey e(&s);
+    e.bParse("6666");
+    EXPECT_EQ(1, s.m_iEmergingAsks) << "a code the name table does not know";
 }
 
 TEST(FormulaStockKey, NullTextChangesNothing) {

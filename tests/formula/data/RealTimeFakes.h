@@ -59,6 +59,7 @@ public:
     int64_t llNowSeconds() override { return m_llNow; }
     std::shared_ptr<const T_GuessTable> pGuessTable() override { return m_pTable; }
     int iKeyKind(const char* psz) override {
+        ++m_iKeyKindAsks;
         const auto it = m_mKeyKinds.find(psz);
         return it == m_mKeyKinds.end() ? 0 : it->second;
     }
@@ -67,6 +68,7 @@ public:
     int64_t m_llNow = 18000 + int64_t{kRTFakeDay} * 86400 + 9 * 3600;
     std::shared_ptr<const T_GuessTable> m_pTable;
     std::map<std::string, int> m_mKeyKinds;
+    int m_iKeyKindAsks = 0;
 };
 
 }  // namespace N_FormulaData

@@ -216,6 +216,34 @@ TEST_F(RTFixture, DayRefreshUpdatesTheBarOfTheCurrentPeriodOrAppends) {
     }
 }
 
+// The kind of a stock text costs the program a commodity lookup: a reader
+// asks once for a text it knows, however often it refreshes, and again for
+// one the inputs do not know yet.
+TEST_F(RTFixture, AReaderAsksAStockTextsKindOnce) {
+    m->m_bCur = true;
+    m->m_adCur[0] = 105;
+    auto vDay = [] {
+        T_RawSeries r = tSeries("C", 1, PERIOD_DAY, 1);
+        r.vTimes = {kRTDay - 1};
+        r.vValues = {99};
+        r.tHead.byHasHistory = 1;
+        r.tHead.iLastHistoryBar = 0;
+        return std::vector<T_RawSeries>{r};
+    };
+    std::vector<T_RawSeries> v = vDay();
+    for (int i = 0; i < 3; ++i) reader->vRefreshSeries(v);
+    EXPECT_EQ(1, inputs.m_iKeyKindAsks);
+    EXPECT_EQ(v[0].vValues, (std::vector<double>{99, 105}));
+
+    inputs.m_mKeyKinds["2330"] = -1;
+    auto unknown = std::make_unique<C_TarnGetRTData>(std::make_unique<C_RTMarket>(), &inputs);
+    std::vector<T_RawSeries> w = vDay();
+    unknown->vRefreshSeries(w);
+    const int iAfterFirst = inputs.m_iKeyKindAsks;
+    unknown->vRefreshSeries(w);
+    EXPECT_GT(inputs.m_iKeyKindAsks, iAfterFirst) << "an unknown text is asked again";
+}
+
 TEST_F(RTFixture, AnInternationalSymbolsDayBarComesFromItsStatusFields) {
     inputs.m_mKeyKinds["DJI"] = 3;
     struct IntlCase {
