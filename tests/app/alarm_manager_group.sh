@@ -26,7 +26,7 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 history_root --days 120
-start_server "$server" --scenario tcp-realtime --start 10:00 --speed max --count 2000 || fail "the test server did not start"
+start_server "$server" --scenario tcp-realtime --start 10:00 --speed max --count 5000 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
 utf8() { iconv -f CP950 -t UTF-8 -c "$@"; }
