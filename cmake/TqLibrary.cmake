@@ -54,10 +54,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   endif()
 endif()
 
-# Optimised code with full debug information, without GCC's tracking of
-# every variable's location through the optimisations (a third of the
-# compile time; types, lines and frames stay).
-add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>,$<CONFIG:RelWithDebInfo>>:-fno-var-tracking>")
+# Optimised code with line tables only (functions, lines and frames for the
+# debuggers, perf and the sanitizers' reports; no types or variables): full
+# debug information made every library's compile a tenth longer and every
+# link of it twice as long. The Debug presets (asan, tsan) keep it whole.
+add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>,$<CONFIG:RelWithDebInfo>>:-g1>")
 
 # One precompiled header for every library and one for every test program
 # (each is tens of megabytes): made by a target of its own, without the

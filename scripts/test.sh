@@ -8,18 +8,21 @@ cores=$(nproc)
 # the programs they run are built, three to a core; the rest of the build runs
 # beside them at the lowest priority, on the CPU time the runs leave idle, so
 # the runs keep their pace; then the test programs' own cases (at the normal
-# priority: the thread tests set threads' priorities and read them back).
+# priority: the thread tests set threads' priorities and read them back), two
+# to a core: a case uses a third of a core on average, the end-to-end ones
+# waiting for the test server most of their time.
 scripts=$((cores * 3 < 12 ? cores * 3 : 12))
+cases=$((cores * 2))
 "$top/scripts/build.sh" --target tq_app_script_programs
 cd "$top/build"
 mkdir -p Testing
 runs_log=$top/build/Testing/scripted_runs.log
-ctest --output-on-failure -j"$scripts" -R '^app\.[a-z_]+$' >"$runs_log" 2>&1 &
+ctest --output-on-failure -j"$scripts" -R '^app\.[a-z0-9_]+$' >"$runs_log" 2>&1 &
 runs=$!
 trap 'kill "$runs" 2>/dev/null || true' EXIT
 rc=0
 if nice -n 19 "$top/scripts/build.sh"; then
-  ctest --output-on-failure -j"$cores" -E '^app\.[a-z_]+$' || rc=1
+  ctest --output-on-failure -j"$cases" -E '^app\.[a-z0-9_]+$' || rc=1
 else
   rc=1
 fi

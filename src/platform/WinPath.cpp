@@ -42,6 +42,15 @@ bool bExists(const std::string& p) {
 }
 
 std::string sJoinResolved(std::string base, const std::vector<std::string>& parts) {
+    // A path that exists as named needs no look-up per folder (one lstat in
+    // place of one a component: the file writers open thousands of files).
+    std::string sAsNamed = base;
+    for (const auto& part : parts) {
+        if (part == ".") continue;
+        if (sAsNamed.empty() || sAsNamed.back() != '/') sAsNamed += '/';
+        sAsNamed += part;
+    }
+    if (bExists(sAsNamed)) return sAsNamed;
     bool bMissing = false;
     for (const auto& part : parts) {
         if (part == ".") continue;
