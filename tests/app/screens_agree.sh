@@ -96,6 +96,8 @@ awk -v a="$block_amount" 'BEGIN { exit !(a > 0) }' || fail "the index block show
 # 542 of the weighted index: its last price and its 金額 when it closes.
 start "A_F5,ENTER"
 wait_for 120 traced "[iIndexTickScreen] 1000 走勢資料到達[" || fail "542 got no tick of the weighted index"
+# The rest of the back-fill is decoded before 542 is read at its end.
+wait_for 60 kernels_drained || fail "the program did not decode the back-fill of the weighted index"
 "$ddeclient" --socket "$work/dde.sock" --count 1 1000 TRADE >"$work/dde.index" 2>&1 || fail "no values of 1000"
 stop "542"
 line=$(last_line "[iIndexTickScreen] 1000 走勢筆數[")
@@ -129,6 +131,7 @@ stop "the self-select list"
 # 2330: the tick screen and the program's record, then the day chart.
 start "TEXT:2330,ENTER"
 wait_for 150 traced "[RT_Tick] IN" || fail "2330 typed on the quote main screen did not open its tick screen"
+wait_for 60 kernels_drained || fail "the program did not decode the back-fill of 2330"
 "$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.2330" 2>&1 || fail "no values of 2330"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of 2330's tick screen"
@@ -176,6 +179,7 @@ fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + 
   fail "$future trades at $future_price hundredths, volume $future_volume, reference $future_reference on the futures block ($future_row); its record: $(tr '\n' ' ' <"$work/dde.block")"
 start "A_F2,ENTER"
 wait_for 150 traced "[RT_TTick] $future 走勢資料到達[" || fail "ENTER on $future did not open its tick screen with ticks"
+wait_for 60 kernels_drained || fail "the program did not decode the back-fill of $future"
 "$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.future" 2>&1 || fail "no values of $future"
 stop "the futures tick screen"
 line=$(last_line "[RT_TTick] $future 走勢筆數[")
