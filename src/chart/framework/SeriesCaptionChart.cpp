@@ -1,6 +1,7 @@
 #include "chart/framework/SeriesCaptionChart.h"
 
 #include "chart/framework/ChartArgs.h"
+#include "chart/framework/SeriesAverages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,17 @@ int C_SERIES_CAPTION_CHART::iSetAverageLines() {
         m_vsLabels.push_back(sz);
     }
     return n;
+}
+
+void C_SERIES_CAPTION_CHART::vComputeAverageLines(int iFirst, int nLines) {
+    if (!m_pArgs || !m_pSeries) return;
+    const int N = static_cast<int>(m_pSeries[0].size());
+    try {
+        for (int i = std::min(nLines, m_pArgs->iGetLineCount()) - 1; i >= 0; --i)
+            vMovingAverage(m_pSeries[i + 1], m_pSeries[0], iFirst, N, m_pArgs->iGetPeriod(i));
+    } catch (const EXP_CHART_ARGS&) {
+        // A line outside the vector: the averages computed so far stay.
+    }
 }
 
 void C_SERIES_CAPTION_CHART::vDrawLineCaptions(int iRecord, int iMode, int iWidth, int nLines, const char* pszLast,

@@ -13,6 +13,10 @@ protected:
     // Loads the parameters and makes series 0 and one series per parameter
     // line, each line labelled "<period> MA "; the line count.
     int iSetAverageLines();
+    // Series i + 1 as the moving average of series 0 over line i's period,
+    // from bar iFirst, for the first nLines lines the parameters hold; a
+    // line outside the vector keeps the averages computed before it.
+    void vComputeAverageLines(int iFirst, int nLines);
     // Lines 0 .. nLines - 1 in their line colours: label i (mode 0) or
     // series i + 1 at the bar; then pszLast (mode 0) or series 0 at the bar
     // in iLastColour. Nothing without series.

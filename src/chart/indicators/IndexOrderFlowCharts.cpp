@@ -72,14 +72,7 @@ void C_TEKCHART_INDEX_BUY_SELL::vRawPass() {
 }
 
 void C_TEKCHART_INDEX_BUY_SELL::vAverages(int iFirst) {
-    if (!m_pArgs || !m_pSeries) return;
-    const int N = static_cast<int>(m_pSeries[0].size());
-    try {
-        for (int i = std::min(m_iLines, m_pArgs->iGetLineCount()) - 1; i >= 0; --i)
-            vMovingAverage(m_pSeries[i + 1], m_pSeries[0], iFirst, N, m_pArgs->iGetPeriod(i));
-    } catch (const EXP_CHART_ARGS&) {
-        // A line outside the vector: the averages computed so far stay.
-    }
+    vComputeAverageLines(iFirst, m_iLines);
 }
 
 void C_TEKCHART_INDEX_BUY_SELL::vCompute(int iFirst) { vAverages(iFirst); }
