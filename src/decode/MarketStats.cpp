@@ -15,27 +15,34 @@
 
 namespace {
 
+// The tables keep their files' packed layouts; each starts on an eight-byte
+// boundary so that a reader's pointer into a table's int32 series (the
+// formulas' index summaries, the charts' curves) is an aligned one.
+struct T_MarketTables {
+    alignas(8) T_CurrentTotals totals;
+    alignas(8) T_OrderTradeFive bsFive;
+    alignas(8) T_OrderTradeMinute bsMinute;
+    alignas(8) T_WeightedFive wghFive;
+    alignas(8) T_WeightedMinute wghMinute;
+    alignas(8) T_NineMinute nineMinute;
+    alignas(8) T_NitnMinute nitnMinute;
+    alignas(8) T_TradeCounts trade;
+    alignas(8) T_FixedTrade fixed;
+};
+
 struct T_Stats {
-    T_CurrentTotals totals[2];
-    T_OrderTradeFive bsFive[2];
-    T_OrderTradeMinute bsMinute[2];
-    T_WeightedFive wghFive[2];
-    T_WeightedMinute wghMinute[2];
-    T_NineMinute nineMinute[2];
-    T_NitnMinute nitnMinute[2];
-    T_TradeCounts trade[2];
-    T_FixedTrade fixed[2];
-    T_NineFive nineFive;
-    T_NitnFive nitnFive;
-    T_LimitFive limit;
-    T_GroupFive group;
-    T_ForeignCurves curves;
-    T_Board exchange;
-    T_Board emergency;
-    T_Sec5Block sec5;
-    T_TradingClock clock;
-    T_SectorVolume sectors;
-    T_LatestIndex latest;
+    T_MarketTables market[2];  // listed, OTC
+    alignas(8) T_NineFive nineFive;
+    alignas(8) T_NitnFive nitnFive;
+    alignas(8) T_LimitFive limit;
+    alignas(8) T_GroupFive group;
+    alignas(8) T_ForeignCurves curves;
+    alignas(8) T_Board exchange;
+    alignas(8) T_Board emergency;
+    alignas(8) T_Sec5Block sec5;
+    alignas(8) T_TradingClock clock;
+    alignas(8) T_SectorVolume sectors;
+    alignas(8) T_LatestIndex latest;
 };
 
 std::unique_ptr<T_Stats> g_p;
@@ -69,15 +76,15 @@ void vDescribe() {
         T_MarketStats& t = g_at[m];
         t = T_MarketStats{};
         if (!g_p) continue;
-        t.pTotals = &g_p->totals[m];
-        t.pBsFive = &g_p->bsFive[m];
-        t.pBsMinute = &g_p->bsMinute[m];
-        t.pWghFive = &g_p->wghFive[m];
-        t.pWghMinute = &g_p->wghMinute[m];
-        t.pNineMinute = &g_p->nineMinute[m];
-        t.pNitnMinute = &g_p->nitnMinute[m];
-        t.pTrade = &g_p->trade[m];
-        t.pFixed = &g_p->fixed[m];
+        t.pTotals = &g_p->market[m].totals;
+        t.pBsFive = &g_p->market[m].bsFive;
+        t.pBsMinute = &g_p->market[m].bsMinute;
+        t.pWghFive = &g_p->market[m].wghFive;
+        t.pWghMinute = &g_p->market[m].wghMinute;
+        t.pNineMinute = &g_p->market[m].nineMinute;
+        t.pNitnMinute = &g_p->market[m].nitnMinute;
+        t.pTrade = &g_p->market[m].trade;
+        t.pFixed = &g_p->market[m].fixed;
         if (m == 0) {
             t.pNineFive = &g_p->nineFive;
             t.pNitnFive = &g_p->nitnFive;
@@ -220,17 +227,17 @@ void vLoadStatFiles() {
     bLoadParts("CVS_GEEG.DAT", {{&s.group, sizeof s.group}});
     if (bLoadParts("CVS_SEC5.DAT", {{&s.sec5, sizeof s.sec5}}) && s.sec5.wStart >= 32400)
         g_iSec5Block = (s.sec5.wStart - 32400) / 300;
-    bLoadParts("OTC_NITN.DAT", {{&s.nitnMinute[1], sizeof s.nitnMinute[1]}});
-    bLoadParts("CVS_WGH.DAT", {{&s.wghFive[0], sizeof s.wghFive[0]}, {&s.wghMinute[0], sizeof s.wghMinute[0]}});
-    bLoadParts("CVS_NINE.DAT", {{&s.nineFive, sizeof s.nineFive}, {&s.nineMinute[0], sizeof s.nineMinute[0]}});
-    bLoadParts("CVS_NITN.DAT", {{&s.nitnFive, sizeof s.nitnFive}, {&s.nitnMinute[0], sizeof s.nitnMinute[0]}});
-    bLoadParts("OTC_NINE.DAT", {{&s.nineMinute[1], sizeof s.nineMinute[1]}});
-    bLoadParts("CVS_BS.DAT", {{&s.bsFive[0], sizeof s.bsFive[0]}, {&s.bsMinute[0], sizeof s.bsMinute[0]}});
+    bLoadParts("OTC_NITN.DAT", {{&s.market[1].nitnMinute, sizeof s.market[1].nitnMinute}});
+    bLoadParts("CVS_WGH.DAT", {{&s.market[0].wghFive, sizeof s.market[0].wghFive}, {&s.market[0].wghMinute, sizeof s.market[0].wghMinute}});
+    bLoadParts("CVS_NINE.DAT", {{&s.nineFive, sizeof s.nineFive}, {&s.market[0].nineMinute, sizeof s.market[0].nineMinute}});
+    bLoadParts("CVS_NITN.DAT", {{&s.nitnFive, sizeof s.nitnFive}, {&s.market[0].nitnMinute, sizeof s.market[0].nitnMinute}});
+    bLoadParts("OTC_NINE.DAT", {{&s.market[1].nineMinute, sizeof s.market[1].nineMinute}});
+    bLoadParts("CVS_BS.DAT", {{&s.market[0].bsFive, sizeof s.market[0].bsFive}, {&s.market[0].bsMinute, sizeof s.market[0].bsMinute}});
     bLoadParts("CVS_EXBS.DAT", {{&s.limit, sizeof s.limit}});
-    bLoadParts("CVS_TRAD.DAT", {{&s.trade[0], sizeof s.trade[0]}});
-    bLoadParts("OTC_TRAD.DAT", {{&s.trade[1], sizeof s.trade[1]}});
-    bLoadParts("CVS_WS.DAT", {{&s.totals[0], sizeof s.totals[0]}});
-    bLoadParts("CVS_FIXW.DAT", {{&s.fixed[0], sizeof s.fixed[0]}});
+    bLoadParts("CVS_TRAD.DAT", {{&s.market[0].trade, sizeof s.market[0].trade}});
+    bLoadParts("OTC_TRAD.DAT", {{&s.market[1].trade, sizeof s.market[1].trade}});
+    bLoadParts("CVS_WS.DAT", {{&s.market[0].totals, sizeof s.market[0].totals}});
+    bLoadParts("CVS_FIXW.DAT", {{&s.market[0].fixed, sizeof s.market[0].fixed}});
     T_TradingClock clock{};
     if (bLoadParts("CVS_TI.DAT", {{&clock, sizeof clock}})) {
         if (clock.wMinutes != 180) clock.wMinutes = 270;
@@ -240,10 +247,10 @@ void vLoadStatFiles() {
         }
         g_lTradeDate.store(clock.lDate, std::memory_order_relaxed);
     }
-    bLoadParts("OTC_WGH.DAT", {{&s.wghFive[1], sizeof s.wghFive[1]}, {&s.wghMinute[1], sizeof s.wghMinute[1]}});
-    bLoadParts("OTC_BS.DAT", {{&s.bsFive[1], sizeof s.bsFive[1]}, {&s.bsMinute[1], sizeof s.bsMinute[1]}});
-    bLoadParts("OTC_WS.DAT", {{&s.totals[1], sizeof s.totals[1]}});
-    bLoadParts("OTC_FIXW.DAT", {{&s.fixed[1], sizeof s.fixed[1]}});
+    bLoadParts("OTC_WGH.DAT", {{&s.market[1].wghFive, sizeof s.market[1].wghFive}, {&s.market[1].wghMinute, sizeof s.market[1].wghMinute}});
+    bLoadParts("OTC_BS.DAT", {{&s.market[1].bsFive, sizeof s.market[1].bsFive}, {&s.market[1].bsMinute, sizeof s.market[1].bsMinute}});
+    bLoadParts("OTC_WS.DAT", {{&s.market[1].totals, sizeof s.market[1].totals}});
+    bLoadParts("OTC_FIXW.DAT", {{&s.market[1].fixed, sizeof s.market[1].fixed}});
 }
 
 void vSaveStatFiles() {
@@ -252,25 +259,25 @@ void vSaveStatFiles() {
     vSaveParts("EXCHANGE.DAT", {{&s.exchange, kBoardFileSize}});
     vSaveParts("EMERGMSG.DAT", {{&s.emergency, kBoardFileSize}});
     vSaveParts("FURINDEX.DAT", {{&s.curves, sizeof s.curves}});
-    vSaveParts("CVS_WGH.DAT", {{&s.wghFive[0], sizeof s.wghFive[0]}, {&s.wghMinute[0], sizeof s.wghMinute[0]}});
-    vSaveParts("CVS_NINE.DAT", {{&s.nineFive, sizeof s.nineFive}, {&s.nineMinute[0], sizeof s.nineMinute[0]}});
-    vSaveParts("CVS_NITN.DAT", {{&s.nitnFive, sizeof s.nitnFive}, {&s.nitnMinute[0], sizeof s.nitnMinute[0]}});
-    vSaveParts("CVS_BS.DAT", {{&s.bsFive[0], sizeof s.bsFive[0]}, {&s.bsMinute[0], sizeof s.bsMinute[0]}});
+    vSaveParts("CVS_WGH.DAT", {{&s.market[0].wghFive, sizeof s.market[0].wghFive}, {&s.market[0].wghMinute, sizeof s.market[0].wghMinute}});
+    vSaveParts("CVS_NINE.DAT", {{&s.nineFive, sizeof s.nineFive}, {&s.market[0].nineMinute, sizeof s.market[0].nineMinute}});
+    vSaveParts("CVS_NITN.DAT", {{&s.nitnFive, sizeof s.nitnFive}, {&s.market[0].nitnMinute, sizeof s.market[0].nitnMinute}});
+    vSaveParts("CVS_BS.DAT", {{&s.market[0].bsFive, sizeof s.market[0].bsFive}, {&s.market[0].bsMinute, sizeof s.market[0].bsMinute}});
     vSaveParts("CVS_EXBS.DAT", {{&s.limit, sizeof s.limit}});
     vSaveParts("CVS_GEEG.DAT", {{&s.group, sizeof s.group}});
-    vSaveParts("CVS_TRAD.DAT", {{&s.trade[0], sizeof s.trade[0]}});
-    vSaveParts("OTC_TRAD.DAT", {{&s.trade[1], sizeof s.trade[1]}});
-    vSaveParts("CVS_WS.DAT", {{&s.totals[0], sizeof s.totals[0]}});
-    vSaveParts("CVS_FIXW.DAT", {{&s.fixed[0], sizeof s.fixed[0]}});
+    vSaveParts("CVS_TRAD.DAT", {{&s.market[0].trade, sizeof s.market[0].trade}});
+    vSaveParts("OTC_TRAD.DAT", {{&s.market[1].trade, sizeof s.market[1].trade}});
+    vSaveParts("CVS_WS.DAT", {{&s.market[0].totals, sizeof s.market[0].totals}});
+    vSaveParts("CVS_FIXW.DAT", {{&s.market[0].fixed, sizeof s.market[0].fixed}});
     vSaveParts("CVS_SEC5.DAT", {{&s.sec5, sizeof s.sec5}});
     T_TradingClock clock{g_lTradeDate.load(std::memory_order_relaxed), static_cast<uint16_t>(iStatTradingMinutes())};
     vSaveParts("CVS_TI.DAT", {{&clock, sizeof clock}});
-    vSaveParts("OTC_WGH.DAT", {{&s.wghFive[1], sizeof s.wghFive[1]}, {&s.wghMinute[1], sizeof s.wghMinute[1]}});
-    vSaveParts("OTC_BS.DAT", {{&s.bsFive[1], sizeof s.bsFive[1]}, {&s.bsMinute[1], sizeof s.bsMinute[1]}});
-    vSaveParts("OTC_WS.DAT", {{&s.totals[1], sizeof s.totals[1]}});
-    vSaveParts("OTC_FIXW.DAT", {{&s.fixed[1], sizeof s.fixed[1]}});
-    vSaveParts("OTC_NINE.DAT", {{&s.nineMinute[1], sizeof s.nineMinute[1]}});
-    vSaveParts("OTC_NITN.DAT", {{&s.nitnMinute[1], sizeof s.nitnMinute[1]}});
+    vSaveParts("OTC_WGH.DAT", {{&s.market[1].wghFive, sizeof s.market[1].wghFive}, {&s.market[1].wghMinute, sizeof s.market[1].wghMinute}});
+    vSaveParts("OTC_BS.DAT", {{&s.market[1].bsFive, sizeof s.market[1].bsFive}, {&s.market[1].bsMinute, sizeof s.market[1].bsMinute}});
+    vSaveParts("OTC_WS.DAT", {{&s.market[1].totals, sizeof s.market[1].totals}});
+    vSaveParts("OTC_FIXW.DAT", {{&s.market[1].fixed, sizeof s.market[1].fixed}});
+    vSaveParts("OTC_NINE.DAT", {{&s.market[1].nineMinute, sizeof s.market[1].nineMinute}});
+    vSaveParts("OTC_NITN.DAT", {{&s.market[1].nitnMinute, sizeof s.market[1].nitnMinute}});
 }
 
 // Sector volumes: sectors 0-21 only reach the file.
@@ -458,7 +465,7 @@ void vAddSec5Value(int32_t t, int32_t v) {
     const int32_t b = (t - 32400) / 300;
     if (b > 54) return;
     if (b != g_iSec5Block) {
-        const int32_t last = g_iSec5Block >= 0 ? blk.al[blk.byLast] : g_p->wghFive[0].al[0][b];
+        const int32_t last = g_iSec5Block >= 0 ? blk.al[blk.byLast] : g_p->market[0].wghFive.al[0][b];
         std::memset(&blk, 0, sizeof blk);
         blk.wStart = static_cast<uint16_t>(32400 + 300 * b);
         blk.al[0] = last;
@@ -540,15 +547,15 @@ void vClearStatTables() {
     std::memset(&s.emergency, 0, sizeof s.emergency);
     vResetCurves(s.curves);
     for (int m = 0; m < 2; ++m) {
-        std::memset(&s.wghFive[m], 0, sizeof s.wghFive[m]);
-        std::memset(&s.wghMinute[m], 0, sizeof s.wghMinute[m]);
-        std::memset(&s.nineMinute[m], 0, sizeof s.nineMinute[m]);
-        std::memset(&s.nitnMinute[m], 0, sizeof s.nitnMinute[m]);
-        std::memset(&s.bsFive[m], 0, sizeof s.bsFive[m]);
-        std::memset(&s.bsMinute[m], 0, sizeof s.bsMinute[m]);
-        std::memset(&s.totals[m], 0, sizeof s.totals[m]);
-        std::memset(&s.fixed[m], 0, sizeof s.fixed[m]);
-        std::memset(&s.trade[m], 0, sizeof s.trade[m]);
+        std::memset(&s.market[m].wghFive, 0, sizeof s.market[m].wghFive);
+        std::memset(&s.market[m].wghMinute, 0, sizeof s.market[m].wghMinute);
+        std::memset(&s.market[m].nineMinute, 0, sizeof s.market[m].nineMinute);
+        std::memset(&s.market[m].nitnMinute, 0, sizeof s.market[m].nitnMinute);
+        std::memset(&s.market[m].bsFive, 0, sizeof s.market[m].bsFive);
+        std::memset(&s.market[m].bsMinute, 0, sizeof s.market[m].bsMinute);
+        std::memset(&s.market[m].totals, 0, sizeof s.market[m].totals);
+        std::memset(&s.market[m].fixed, 0, sizeof s.market[m].fixed);
+        std::memset(&s.market[m].trade, 0, sizeof s.market[m].trade);
     }
     std::memset(&s.nineFive, 0, sizeof s.nineFive);
     std::memset(&s.nitnFive, 0, sizeof s.nitnFive);
@@ -558,10 +565,10 @@ void vClearStatTables() {
     g_iSec5Block = -1;
     s.latest = T_LatestIndex{};
     // The listed market's index tables are redrawn from their zeros.
-    s.wghFive[0].byChange = 1;
-    s.wghMinute[0].wChange = 1;
+    s.market[0].wghFive.byChange = 1;
+    s.market[0].wghMinute.wChange = 1;
     s.nineFive.byChange = 1;
-    s.nineMinute[0].wChange = 1;
+    s.market[0].nineMinute.wChange = 1;
     s.nitnFive.byChange = 1;
-    s.nitnMinute[0].wChange = 1;
+    s.market[0].nitnMinute.wChange = 1;
 }

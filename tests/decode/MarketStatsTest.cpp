@@ -73,6 +73,27 @@ TEST_F(MarketStatsTest, EveryTableHasItsSizeAndTheCurvesStartMarkedChanged) {
     EXPECT_EQ(pForeignCurves(), nullptr);
 }
 
+// Readers take int32 pointers into the tables' series (the formulas' index
+// summaries of either market, the curves): every table must start aligned.
+TEST_F(MarketStatsTest, EveryTableOfBothMarketsStartsOnAnAlignedAddress) {
+    ASSERT_TRUE(bAllocStatTables());
+    const auto aligned = [](const void* p) { return reinterpret_cast<uintptr_t>(p) % alignof(int64_t) == 0; };
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(m);
+        const T_MarketStats& t = rMarketStats(m);
+        const void* apTables[] = {t.pTotals, t.pBsFive, t.pBsMinute, t.pWghFive, t.pWghMinute,
+                                  t.pNineMinute, t.pNitnMinute, t.pTrade, t.pFixed};
+        for (const void* p : apTables) EXPECT_TRUE(aligned(p)) << p;
+    }
+    const T_MarketStats& t = rMarketStats(0);
+    for (const void* p : {static_cast<const void*>(t.pNineFive), static_cast<const void*>(t.pNitnFive),
+                          static_cast<const void*>(t.pLimit), static_cast<const void*>(t.pGroup),
+                          static_cast<const void*>(pForeignCurves()), static_cast<const void*>(pSectorVolume()),
+                          static_cast<const void*>(pSec5Block())})
+        EXPECT_TRUE(aligned(p)) << p;
+    vFreeStatTables();
+}
+
 TEST_F(MarketStatsTest, TheTradingClockReadsMinutesOtherThan180As270AndSetsTheDate) {
     struct T_Case {
         uint16_t wMinutes, wRead;

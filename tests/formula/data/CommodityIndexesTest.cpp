@@ -32,9 +32,12 @@ struct T_FakeIndexTables : I_ServiceIndexTables {
     const T_WeightedMinute* pWeightedMinute(int m) override { return bAbsent ? nullptr : &aMinute[m]; }
     const T_WeightedFive* pWeightedFive(int m) override { return bAbsent ? nullptr : &aFive[m]; }
     const T_NineMinute* pIndexSeries() override { return bAbsent ? nullptr : &oNine; }
-    T_WeightedMinute aMinute[2]{};
-    T_WeightedFive aFive[2]{};
-    T_NineMinute oNine{};
+    // Aligned as the program's tables are (the packed types' sizes are odd).
+    struct alignas(8) T_Minute : T_WeightedMinute {};
+    struct alignas(8) T_Five : T_WeightedFive {};
+    T_Minute aMinute[2]{};
+    T_Five aFive[2]{};
+    alignas(8) T_NineMinute oNine{};
     bool bAbsent = false;
 };
 
