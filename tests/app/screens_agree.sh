@@ -180,7 +180,14 @@ fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + 
 start "A_F2,ENTER"
 wait_for 150 traced "[RT_TTick] $future 走勢資料到達[" || fail "ENTER on $future did not open its tick screen with ticks"
 wait_for 60 kernels_drained || fail "the program did not decode the back-fill of $future"
-"$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.future" 2>&1 || fail "no values of $future"
+# A fresh start's tick screen can show the back-filled ticks before the
+# contract's row reached the futures kernel: the record is read once it
+# holds a trade.
+future_record() {
+  "$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.future" 2>&1 &&
+    [ "$(fdde TRADE 100 "$work/dde.future")" != 0 ]
+}
+wait_for 60 future_record || fail "the record of $future holds no trade: $(tr '\n' ' ' <"$work/dde.future")"
 stop "the futures tick screen"
 line=$(last_line "[RT_TTick] $future 走勢筆數[")
 [ -n "$line" ] || fail "the futures tick screen did not say what it showed of $future"
