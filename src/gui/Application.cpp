@@ -153,6 +153,23 @@ T_GuiEvent C_Application::vGetEvent() {
     return ev;
 }
 
+void C_Application::vUnreadEvent(const T_GuiEvent& e) {
+    T_InputEvent raw;
+    if (e.iKind == GUI_EVENT_CHAR) {
+        // The queue's form of a character: its bytes in x, lead byte first.
+        raw.wCode = static_cast<uint16_t>(GUI_CODE_CHAR);
+        raw.cFlags = e.cLength == 2 ? 2 : 1;
+        const uint16_t w = static_cast<uint16_t>(static_cast<uint8_t>(e.acText[0]) |
+                                                 (e.cLength == 2 ? static_cast<uint8_t>(e.acText[1]) << 8 : 0));
+        raw.nX = static_cast<int16_t>(w);
+    } else if (e.iKind == GUI_EVENT_KEY && e.iCode > 0 && e.iCode <= 0xFFFF) {
+        raw.wCode = static_cast<uint16_t>(e.iCode);
+    } else {
+        return;
+    }
+    vUnreadInputEvent(raw);
+}
+
 T_GuiEvent vGetEvent() { return C_Application::vGetEvent(); }
 
 }  // namespace N_GUI

@@ -39,6 +39,10 @@ public:
     // Reads the next input event of the calling thread's screen: presents
     // the screen and sleeps 10 ms first, unless the program is closing.
     static T_GuiEvent vGetEvent();
+    // Gives a key or character event that vGetEvent read back to the calling
+    // thread's screen queue, to be read first again; other kinds and the
+    // empty event are not given back.
+    static void vUnreadEvent(const T_GuiEvent& e);
 
     void vSetCapture(C_Control* pControl) { m_pCapture = pControl; }
     void vReleaseCapture() { m_pCapture = nullptr; }

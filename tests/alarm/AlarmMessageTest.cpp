@@ -1,12 +1,16 @@
 #include "alarm/AlarmMessage.h"
 #include "alarm/AlarmPopup.h"
 
+#include "display/InputQueue.h"
 #include "display/KeyCode.h"
+#include "display/KeyNameTable.h"
+#include "display/KeyScript.h"
 #include "foundation/DataSetTableBody.h"
 #include "gui/GuiEvent.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
+#include "../gui/GuiTestScreen.h"
 #include "../kernel/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -446,24 +450,75 @@ TEST(AlarmPopup, StaysItsDisplayTimeUnlessEscOrGClosesIt) {
         int iKey;  // the key pressed at the fifth event, 0 for none
         int32_t iMs;
         int iEvents;
+        std::vector<int> vGivenBack;  // the keys the screen under it gets back
     };
-    for (const Case& c : {Case{0, 1500, 150}, Case{KEY_ESC, 1500, 5}, Case{'G', 1500, 5}, Case{'g', 200, 20},
-                          Case{0, 0, 0}}) {
+    const Case aCases[] = {{0, 1500, 150, {}},
+                           {KEY_ESC, 1500, 5, {}},
+                           {'G', 1500, 5, {}},
+                           {'g', 200, 20, {'g'}},
+                           {0, 0, 0, {}}};
+    for (const Case& c : aCases) {
         C_PopupClock clock;
         N_Platform::vSetClock(&clock);
         C_AlarmPopup popup;
         int iEvents = 0;
+        std::vector<int> vGivenBack;
         popup.vSetEventSource(
             [&] {
                 N_GUI::T_GuiEvent e;
                 e.iCode = ++iEvents == 5 ? c.iKey : 0;
                 return e;
             },
-            [&](uint32_t dw) { clock.m_dwTick += dw; });
+            [&](uint32_t dw) { clock.m_dwTick += dw; },
+            [&](const std::vector<N_GUI::T_GuiEvent>& v) {
+                for (const N_GUI::T_GuiEvent& e : v) vGivenBack.push_back(e.iCode);
+            });
         popup.vShowPopup("09:30:00 台積電(2330) 群組 \r\n訊息", c.iMs);
         N_Platform::vSetClock(nullptr);
         EXPECT_EQ(iEvents, c.iEvents) << c.iKey << " " << c.iMs;
+        EXPECT_EQ(vGivenBack, c.vGivenBack) << c.iKey;
         EXPECT_EQ(popup.sLastText(), "09:30:00 台積電(2330) 群組 \r\n訊息");
+    }
+}
+
+// The popup comes unasked while the user types (here the key script of the
+// headless runs, which gives a key to whatever waits for one): the keys and
+// characters it does not close on are the screen's, in their order, once it
+// is gone; ESC and G close it and are its own.
+TEST(AlarmPopup, KeysTypedWhileItIsUpReachTheScreenAfterIt) {
+    struct Case {
+        const char* pszScript;
+        int32_t iMs;
+        const char* pszQueueAfter;  // the screen's queue once the popup is gone
+        int iScriptLeft;
+    };
+    const Case aCases[] = {
+        {"F8,[,ENTER", 200, "F8 [ ENTER", 0},
+        {"TEXT:ab,ENTER", 200, "'a' A 'b' B ENTER", 0},
+        {"1,ESC,2", 1500, "1", 1},
+        {"G,2", 1500, "", 1},
+        {"DOWN", 0, "", 1},  // no display time: it reads nothing
+    };
+    for (const Case& c : aCases) {
+        SCOPED_TRACE(c.pszScript);
+        guitest::C_ScriptedHost host;
+        vCreateInputQueues(1);
+        vSetKeyScript(c.pszScript);
+        C_AlarmPopup popup;
+        popup.vShowPopup("09:30:00 台積電(2330) 群組 \r\n訊息", c.iMs);
+        std::string sQueue;
+        T_InputEvent ev;
+        while (iReadInputEvent(ev) != 0) {
+            if (!sQueue.empty()) sQueue += ' ';
+            if (ev.wCode == KEY_CHAR_EVENT)
+                sQueue += std::string("'") + static_cast<char>(ev.nX & 0xFF) + "'";
+            else
+                sQueue += sKeyCodeToNameSafe(ev.wCode);
+        }
+        EXPECT_EQ(sQueue, c.pszQueueAfter);
+        EXPECT_EQ(iScriptedKeysLeft(), c.iScriptLeft);
+        vSetKeyScript("");
+        vCreateInputQueues(0);
     }
 }
 

@@ -80,7 +80,7 @@ for section in 直線二代 黃金切割線 甘氏線二代 SHAPE; do
   grep -q "^\[$section\]" <<<"$text" || fail "LINE.INI has no section $section"
 done
 shapes=$(grep -E '^C_KCHART<日線>2330\[費波南希係數\]=' <<<"$text" | sed 's/.*=\([0-9]*\).*/\1/')
-[ "${shapes:-0}" -ge 5 ] || fail "LINE.INI holds ${shapes:-no} Fibonacci time lines; the trend-line alarm went into ALARM.SET, came back onto the line ($yellow yellow pixels) and was cleared from there"
+[ "${shapes:-0}" -ge 5 ] || fail "LINE.INI holds ${shapes:-no} Fibonacci time lines, not the 5 or more drawn"
 grep -qE '^C_KCHART<日線>2330\[標記自定文字\]=1 6 [0-9]+ [0-9.]+ TOP ' <<<"$text" || fail "LINE.INI holds no text mark TOP"
 
 alarms=$data/UserAlam/ALARM.SET
@@ -102,6 +102,7 @@ marked() {
 }
 yellow=0
 start "F8"
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "the fourth F8 on 2330 did not open its day chart"
 wait_for 150 traced "[Tek] 1 trend-line alarms of 2330 read from ALARM.SET" ||
   fail "the chart opened again did not read the trend-line alarm back"
 now=$(date +%s)
@@ -117,6 +118,7 @@ grep -F "台積電(2330)" <<<"$popup" | grep -F "趨勢線" >/dev/null || fail "
 snapshot chart_line_alarm_popup
 stop "the marked run"
 start "F8,[,ENTER"
+wait_for 150 traced "[Tek] 日線 IN 2330" || fail "the fifth F8 on 2330 did not open its day chart"
 wait_for 150 traced "[Tek] 1 trend-line alarms of 2330 read from ALARM.SET" || fail "the fifth run read no alarm back"
 wait_for 120 traced "[Tek] the trend-line alarm 2330." || fail "clearing the alarm removed no condition"
 cleared() { [ "$(trend_conditions)" -eq 0 ]; }

@@ -367,6 +367,40 @@ TEST_F(ApplicationTest, GetEventReadsTheQueue) {
     EXPECT_EQ(ev.iKind, GUI_EVENT_KEY);
 }
 
+// An event given back is read again as it was read, ahead of what waits
+// (a double-byte character keeps its two bytes in order); a mouse event is
+// not given back.
+TEST_F(ApplicationTest, AKeyOrCharacterGivenBackIsReadAgainFirst) {
+    struct Case {
+        int code, flags, x;
+        bool bGivenBack;
+    };
+    const Case cases[] = {
+        {0xFF70, 2, static_cast<int16_t>(0xA5A4), true},
+        {0xFF70, 1, 'x', true},
+        {136, 0, 0, true},
+        {0xFFDC, 1, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        m_pHost->vPost(c.code, c.flags, c.x, 0);
+        m_pHost->vPost(65);
+        const T_GuiEvent first = vGetEvent();
+        C_Application::vUnreadEvent(first);
+        const T_GuiEvent again = vGetEvent();
+        if (c.bGivenBack) {
+            EXPECT_EQ(again.iKind, first.iKind);
+            EXPECT_EQ(again.iCode, first.iCode);
+            EXPECT_EQ(again.cLength, first.cLength);
+            EXPECT_EQ(std::string(again.acText), std::string(first.acText));
+            EXPECT_EQ(vGetEvent().iCode, 65);
+        } else {
+            EXPECT_EQ(again.iCode, 65);
+        }
+        EXPECT_EQ(vGetEvent().iCode, 0);
+    }
+}
+
 TEST_F(ApplicationTest, ClosingReturnsAtOnceWithoutPresentingOrSleeping) {
     m_pHost->vPost(65);
     m_pHost->m_bExit = true;
