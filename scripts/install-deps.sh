@@ -3,7 +3,7 @@
 # Does nothing when everything is already present.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache zstd
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev liblzo2-dev libsqlite3-dev
   libsdl2-dev libx11-dev libfreetype-dev libjpeg62-turbo-dev libpng-dev libcairo2-dev libsodium-dev

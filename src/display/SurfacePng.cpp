@@ -7,6 +7,7 @@
 
 #ifdef TQ_HAVE_PNG
 #include <png.h>
+#include <zlib.h>
 #endif
 
 namespace {
@@ -28,6 +29,12 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
     png_init_io(png, pFile);
     png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // A headless run dumps several frames a second: the fastest encoding
+    // (no row filter, run-length deflate) takes a quarter of the default's
+    // time for files about twice as large, the same pixels.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     std::vector<png_byte> vRow(size_t(w) * 3);
     for (int y = 0; y < h; ++y) {

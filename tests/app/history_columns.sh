@@ -19,8 +19,7 @@ fail() {
 }
 . "$(dirname "${BASH_SOURCE[0]}")/loopback_server.sh"
 
-mkdir -p "$work/data"
-"$mkhistory" --data "$work/data" --days 150 --minute-days 2 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
+history_root --days 150 --minute-days 2
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed 5 || fail "the test server did not start"
 # shellcheck disable=SC2086
 program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 MinRSVSwitch=Y9 \

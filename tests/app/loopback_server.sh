@@ -51,7 +51,66 @@ program_data() {
 history_root() {
   data=$work/data
   mkdir -p "$data" "$work/frames"
-  "$mkhistory" --data "$data" "$@" >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
+  write_history "$data" "$@" >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
+}
+# write_history FOLDER ARG...: what `$mkhistory --data FOLDER ARG...` writes,
+# and its output. A full market's history is tens of thousands of files and
+# half a minute of CPU, and many runs ask for the same one: with
+# $TQ_HISTORY_CACHE set (the build sets it for its runs), the first run that
+# asks writes it into its own folder and packs it there, under a key of the
+# mkhistory binary, the arguments and the date it writes for; the others
+# unpack a copy into their own folder (a run changes its history: no run sees
+# another's). A lock per key makes the others wait for the first; FOLDER
+# holding anything already is written by mkhistory itself, as is everything
+# without the cache or without zstd.
+write_history() {
+  local folder=$1 arg dated=""
+  shift
+  for arg in "$@"; do [ "$arg" != --date ] || dated=y; done
+  # mkhistory writes for today unless told otherwise: the key names the day.
+  [ -n "$dated" ] || set -- "$@" --date "$(date +%F)"
+  if [ -z "${TQ_HISTORY_CACHE:-}" ] || ! command -v zstd >/dev/null || [ -n "$(ls -A "$folder" 2>/dev/null)" ]; then
+    "$mkhistory" --data "$folder" "$@"
+    return
+  fi
+  mkdir -p "$TQ_HISTORY_CACHE" "$folder" || return
+  local program key entry
+  program=$(sha256sum <"$mkhistory" | cut -c1-16) || return
+  key=$program-$(printf '%s\n' "$@" | sha256sum | cut -c1-16)
+  entry=$TQ_HISTORY_CACHE/$key
+  (
+    flock -s 9
+    if [ ! -s "$entry/history.tar.zst" ]; then
+      flock -x 9
+      if [ ! -s "$entry/history.tar.zst" ]; then
+        forget_histories "$program"
+        rm -rf "$entry" "$entry.new"
+        mkdir -p "$entry.new" &&
+          printf '%s\n' "$@" >"$entry.new/arguments" &&
+          "$mkhistory" --data "$folder" "$@" >"$entry.new/output" 2>&1 &&
+          tar -C "$folder" -cf - . | zstd -q -1 -o "$entry.new/history.tar.zst" &&
+          mv -T "$entry.new" "$entry" || { cat "$entry.new/output" 2>/dev/null; rm -rf "$entry.new"; exit 1; }
+        cat "$entry/output"
+        exit 0
+      fi
+      flock -s 9
+    fi
+    # Unpacked files dated now, as mkhistory's own would be.
+    zstd -q -dc "$entry/history.tar.zst" | tar -C "$folder" -x -m --no-same-owner -f - || exit 1
+    cat "$entry/output"
+  ) 9>"$entry.lock"
+}
+# forget_histories PROGRAM: removes the packed histories of another mkhistory
+# binary or of another day, those no run is unpacking.
+forget_histories() {
+  local lock entry today
+  today=$(date +%F)
+  for lock in "$TQ_HISTORY_CACHE"/*.lock; do
+    entry=${lock%.lock}
+    [ -d "$entry" ] || [ -d "$entry.new" ] || continue
+    case $entry in "$TQ_HISTORY_CACHE/$1"-*) grep -qxF -- "$today" "$entry/arguments" 2>/dev/null && continue ;; esac
+    ( flock -x -n 8 && rm -rf "$entry" "$entry.new" ) 8>"$lock" || true
+  done
 }
 # opened N: the quote main screen was entered N times so far.
 opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }

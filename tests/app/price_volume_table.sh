@@ -15,9 +15,9 @@ ddeclient=$3
 mkhistory=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+history_root --days 60 --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
-"$mkhistory" --data "$data" --days 60 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 [ -s "$data/HIS/PQL/2/3/2330" ] || fail "mkhistory wrote no price-volume history of 2330"
 
 . "$(dirname "$0")/headless_program.sh"

@@ -56,8 +56,8 @@ case "$row" in
 esac
 [ -z "$(robot_row 3 | grep -F '潛力四')" ] || fail "item 4 kept group 3: $(robot_row 3)"
 wait_for 300 traced "[ROBOT] 完成選股 項目[1] 選股數[" || fail "the robot did not complete item 1"
-# The kernel logs the item after the engine traced its completion.
-robot_logged() { robotlog=$(find "$data" -ipath '*robot/robot.log' | head -n 1); [ -n "$robotlog" ] && [ -s "$robotlog" ]; }
+# The log's line comes after the trace, once the group is saved.
+robot_logged() { robotlog=$(find "$data" -ipath '*robot/robot.log' | head -n 1); [ -s "$robotlog" ]; }
 wait_for 60 robot_logged || fail "no Robot\\ROBOT.LOG was written"
 line=$(iconv -f CP950 -t UTF-8 "$robotlog" | tail -n 1 | tr -d '\r')
 case "$line" in

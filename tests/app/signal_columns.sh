@@ -19,9 +19,7 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 
-data=$work/data
-mkdir -p "$data"
-"$mkhistory" --data "$data" --days 150 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
+history_root --days 150 --minute-days 1
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 || fail "the test server did not start"
 program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 \
   DayM1Switch=Y5 DayM2Switch=Y10 DayM3Switch=Y20 DayM4Switch=Y60 DayM5Switch=Y120

@@ -20,10 +20,10 @@ ddeclient=$4
 mkhistory=$5
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+# The day histories and other-data files (本益) of the stocks.
+history_root --days 30 --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
-# The day histories and other-data files (本益) of the stocks.
-"$mkhistory" --data "$data" --days 30 --minute-days 1 >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 
 . "$(dirname "$0")/headless_program.sh"
 kept() { keep_frame stock_tick; }
