@@ -7,7 +7,8 @@
 # warrants: its recording) are compared with the ticks in the day's tick
 # files (through tickdump). It prints the growth from the first sample after
 # the server's first hour played (the first sample when its scenario keeps no
-# clock: flood) to the last, per hour, and the ticks missing.
+# clock: flood) to the last, per hour, and the ticks missing or stored over
+# the trades sent (stock by stock too when the alarms write the day summary).
 #
 #   bench/soak.sh [--minutes N] [--scenario NAME] [--sample SECONDS]
 #                 [--universe small|full] [--services all|alarms|reports|news|robot|download]
