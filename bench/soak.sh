@@ -7,7 +7,8 @@
 # warrants: its recording) are compared with the ticks in the day's tick
 # files (through tickdump). It prints the growth from the first sample after
 # the server's first hour played (the first sample when its scenario keeps no
-# clock: flood) to the last, per hour, and the ticks missing.
+# clock: flood) to the last, per hour, and the ticks missing or stored over
+# the trades sent (stock by stock too when the alarms write the day summary).
 #
 #   bench/soak.sh [--minutes N] [--scenario NAME] [--sample SECONDS]
 #                 [--universe small|full] [--services all|alarms|reports|news|robot|download]
@@ -239,6 +240,7 @@ stop_program
 
 sent=$("$server" --count-trades "$work/day.rec") || fail "the recording does not read"
 missing_total=0
+extra_total=0
 report=""
 for market in STK OTC SUBS; do
   n=$(awk -v m="$market" '$1 == m { print $2 }' <<<"$sent")
@@ -249,7 +251,11 @@ for market in STK OTC SUBS; do
   done < <(find "$data" -ipath "*/tick/*" -type f -iname "$market" -print0)
   missing=$(( n > stored ? n - stored : 0 ))
   missing_total=$(( missing_total + missing ))
-  report+="$market sent $n stored $stored missing $missing; "
+  # More ticks than trades sent is a fault too (a tick filed twice, or a
+  # trade the recording lacks).
+  extra=$(( stored > n ? stored - n : 0 ))
+  extra_total=$(( extra_total + extra ))
+  report+="$market sent $n stored $stored missing $missing extra $extra; "
 done
 read -r s0 k0 <<<"$first"
 read -r s1 k1 <<<"$last"
@@ -259,7 +265,22 @@ awk -v s0="$s0" -v k0="$k0" -v s1="$s1" -v k1="$k1" -v sc="$scenario" -v u="$uni
   if (h > 0) printf ", growth %.1f%% (%.1f MB an hour)", 100 * (k1 - k0) / k0, (k1 - k0) / 1024 / h
   printf "\n" }'
 [ "$after" = "$last" ] || echo "soak: after the day: resident ${after#* } kB at ${after%% *} s"
-echo "soak: ticks: ${report}missing in all $missing_total"
+echo "soak: ticks: ${report}missing in all $missing_total, extra in all $extra_total"
+# With the day summary (the alarms): stock by stock, so that a tick lost
+# and another filed twice do not hide each other.
+if [ -s "$work/day.sum" ]; then
+  for market in STK OTC; do
+    while IFS= read -r -d '' f; do "$tickdump" "$f"; done < <(find "$data" -ipath "*/tick/*" -type f -iname "$market" -print0) |
+      awk -v m="$market" -v sum="$work/day.sum" '
+        /^  key / { for (i = 1; i <= NF; ++i) if ($i == "count") { split($(i + 1), a, "/"); c = a[1] } next }
+        /^    \(/ { gsub(/[()]/, ""); stored[$NF] += c; c = 0 }
+        END {
+          while ((getline l < sum) > 0) { split(l, a, " "); if (a[1] == m) played[a[2]] = split(l, b, " ") - 8 }
+          for (k in played) { s = stored[k] + 0; if (s < played[k]) { short++; lost += played[k] - s } else if (s > played[k]) { over++; more += s - played[k] } }
+          for (k in stored) if (!(k in played)) { over++; more += stored[k] }
+          printf "soak: ticks: %s stock by stock: %d stocks short of their trades (%d ticks), %d with more ticks than trades (%d)\n", m, short, lost, over, more }'
+  done
+fi
 # The program's folders are found whatever the case of their names.
 if on alarms; then
   am=$(find "$data" -maxdepth 3 -ipath '*/UserAlam/LOG/*.AM' 2>/dev/null | head -n 1 || true)
