@@ -128,7 +128,7 @@ void C_HeadlessBackend::vFrontBufferReady(C_DDrawScreen& screen) {
     // Written aside and renamed: a reader never sees a half-written frame.
     const std::string sPath = m_options.sFrameDump + szName;
     const std::string sPart = sPath + ".part";
-    if (!bSaveFrontBufferPng(screen, sPart) || std::rename(sPart.c_str(), sPath.c_str()) != 0)
+    if (!bSaveFrontBufferPng(screen, sPart, true) || std::rename(sPart.c_str(), sPath.c_str()) != 0)
         iBugOut(0, "headless: frame dump to %s failed", sPath.c_str());
 }
 

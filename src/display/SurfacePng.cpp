@@ -12,7 +12,7 @@
 
 namespace {
 
-bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPath) {
+bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPath, bool bFast) {
 #ifdef TQ_HAVE_PNG
     const int w = bFront ? screen.m_nFrontWidth : screen.m_nWidth;
     const int h = bFront ? screen.m_nFrontHeight : screen.m_nHeight;
@@ -29,12 +29,11 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
     png_init_io(png, pFile);
     png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    // A headless run dumps several frames a second: the fastest encoding
-    // (no row filter, run-length deflate) takes a quarter of the default's
-    // time for files about twice as large, the same pixels.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
+    if (bFast) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+        png_set_compression_strategy(png, Z_RLE);
+    }
     png_write_info(png, info);
     std::vector<png_byte> vRow(size_t(w) * 3);
     for (int y = 0; y < h; ++y) {
@@ -62,6 +61,7 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
     (void)screen;
     (void)bFront;
     (void)sPath;
+    (void)bFast;
     return false;
 #endif
 }
@@ -69,9 +69,9 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
 }  // namespace
 
 bool bSaveOffScreenPng(const C_DDrawScreen& screen, const std::string& sNativePath) {
-    return bWritePng(screen, false, sNativePath);
+    return bWritePng(screen, false, sNativePath, false);
 }
 
-bool bSaveFrontBufferPng(const C_DDrawScreen& screen, const std::string& sNativePath) {
-    return bWritePng(screen, true, sNativePath);
+bool bSaveFrontBufferPng(const C_DDrawScreen& screen, const std::string& sNativePath, bool bFast) {
+    return bWritePng(screen, true, sNativePath, bFast);
 }

@@ -6,4 +6,8 @@
 class C_DDrawScreen;
 
 bool bSaveOffScreenPng(const C_DDrawScreen& screen, const std::string& sNativePath);
-bool bSaveFrontBufferPng(const C_DDrawScreen& screen, const std::string& sNativePath);
+// bFast: the fastest encoding (no row filter, run-length deflate), about a
+// quarter of the default's time for files twice as large, the same pixels;
+// for a headless run's frame dumps. The default encoding's bytes are what
+// the tests' reference pictures hold.
+bool bSaveFrontBufferPng(const C_DDrawScreen& screen, const std::string& sNativePath, bool bFast = false);
