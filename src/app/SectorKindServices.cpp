@@ -5,6 +5,7 @@
 #include "decode/TradeDate.h"
 #include "decode/TypeUnoKernel.h"
 #include "feed/LtsSessionHolder.h"
+#include "gui/Clock.h"
 #include "foundation/BugOut.h"
 #include "foundation/TsEvent.h"
 #include "kernel/Commodity.h"
@@ -195,6 +196,7 @@ C_ProgramFrameServices g_frame;
 void vInstallSectorKindServices(bool bInstall) {
     N_ApKernel::vSetCommodityServices(bInstall ? &g_commodity : nullptr);
     N_Frame::vSetFrameServices(bInstall ? &g_frame : nullptr);
+    N_GUI::N_Controls::C_Clock::vSetOffsetSource(bInstall ? &iServerClockOffset : nullptr);
     vRebuildSectorMap();
 }
 

@@ -160,11 +160,15 @@ void C_ScreenFrame::vDrawClock(bool bForce) {
               iSecond = static_cast<int>(s % 60);
     const uint32_t dwText = static_cast<uint32_t>(m_iClockColour ^ 14);
     char ac[32];
-    if (iMinute != m_iLastMinute) {
+    // The whole time again when the minute of the day changed: a server
+    // calibration by whole hours keeps the minute and would leave the old
+    // hour standing until the next minute.
+    const int iMinuteOfDay = iHour * 60 + iMinute;
+    if (iMinuteOfDay != m_iLastMinute) {
         vFillBox(x, y, x + 8 * h + 2, y + F - 1, m_iClockColour);
         std::snprintf(ac, sizeof ac, "%2d:%02d:%02d", iHour, iMinute, iSecond);
         vTextOut(x, y, ac, dwText);
-        m_iLastMinute = iMinute;
+        m_iLastMinute = iMinuteOfDay;
         m_iLastSecond = iSecond;
     } else if (iSecond != m_iLastSecond) {
         vFillBox(x + 6 * h, y, x + 8 * h + 2, y + F - 1, m_iClockColour);

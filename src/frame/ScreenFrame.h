@@ -35,7 +35,7 @@ public:
 
     int32_t m_iLeft = 0, m_iTopOfScreen = 0, m_iWidth = 0, m_iHeight = 0, m_iGap = 2;
     uint32_t m_uLightDue = 0, m_uLightLast = 0;
-    int32_t m_iLastMinute = -1, m_iLastSecond = -1;
+    int32_t m_iLastMinute = -1, m_iLastSecond = -1;   // the clock: the minute of the day, the second
     int32_t m_iClockColour = 1;
     int32_t m_iLastEventCount = 0;
     int32_t m_iPulse = 0;

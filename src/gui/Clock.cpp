@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <new>
 
@@ -41,11 +42,23 @@ void C_Clock::vSetFontSize(int iSize) {
     C_Control::vSetRect(m_iX, m_iY, 4 * iSize, iSize);
 }
 
+namespace {
+std::atomic<int32_t (*)()> g_pfnClockOffset{nullptr};
+}  // namespace
+
+void C_Clock::vSetOffsetSource(int32_t (*pfnOffset)()) { g_pfnClockOffset = pfnOffset; }
+
+// The time every screen shows is the market's: the screen frame's clock adds
+// the server's offset to the local time, and so does this one.
 std::string C_Clock::sTimeText() {
     const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
-    char s[16];
-    std::snprintf(s, sizeof s, "%2d:%02d:%02d", t.iHour % 100, t.iMinute % 100, t.iSecond % 100);
-    return s;
+    int32_t (*pfn)() = g_pfnClockOffset.load();
+    int64_t s = (t.iHour * 3600LL + t.iMinute * 60LL + t.iSecond + (pfn ? pfn() : 0)) % 86400;
+    if (s < 0) s += 86400;
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%2d:%02d:%02d", static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                  static_cast<int>(s % 60));
+    return sz;
 }
 
 void C_Clock::vDraw() {

@@ -1,4 +1,4 @@
-// Small display controls: the clock (local time, redrawn every second),
+// Small display controls: the clock (the market clock, redrawn every second),
 // the product mark, the progress bar and the marquee (a text scrolling
 // leftwards through a one-row box).
 #pragma once
@@ -21,8 +21,12 @@ public:
     ~C_Clock() override;
     void vSetFontSize(int iSize);
     void vDraw() override;
-    // "%2d:%02d:%02d" of the local time.
+    // "%2d:%02d:%02d" of the market clock: the local time moved by the
+    // offset source's seconds (none set: the local time).
     static std::string sTimeText();
+    // The seconds the market clock runs ahead of the local time (the quote
+    // server's calibration), set by the program; null for none.
+    static void vSetOffsetSource(int32_t (*pfnOffset)());
 
     std::unique_ptr<C_TextPen> m_pPen;
     int32_t m_iBkColor = 1;

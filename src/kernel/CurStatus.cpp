@@ -145,6 +145,15 @@ bool C_CurStatus::bGetFieldToDataSet(int iIndex) {
 
 bool C_CurStatus::bIsFieldChanged(const std::string& sName) { return bGetFieldToDataSet(iGetIndexByName(sName)); }
 
-double C_CurStatus::dGetPrevVolume() const { return dGetDoubleByIndex(iGetIndexByName("昨收量")); }
+// The field's value in its own type: the stock kernels keep it as Int32,
+// whose double getter answers 0, so yesterday's volume would never show.
+double C_CurStatus::dGetPrevVolume() const {
+    const int i = iGetIndexByName("昨收量");
+    T_CurStatusStructItem* p = pItemOf(*this, i);
+    if (!p) return 0.0;
+    if (p->sGetType() == kszTypeInt32) return iGetInt32ByIndex(i);
+    if (p->sGetType() == kszTypeInt64) return static_cast<double>(llGetInt64ByIndex(i));
+    return dGetDoubleByIndex(i);
+}
 
 }  // namespace N_ApKernel

@@ -246,6 +246,23 @@ TEST_F(C_EndToEnd, FloodArrivesWholeThroughTheReceiveQueueLimit) {
 
 // A whole simulated day at the greatest speed (at a small rate): played
 // from the pre-open to the futures' close at the day's pace, then it ends.
+// On a clock the server tells its time right after the date at each login:
+// until the client hears one its clock is the computer's own.
+TEST_F(C_EndToEnd, ALoginOnAClockHearsTheServersTimeAfterTheDate) {
+    T_ServerOptions t = tScenario("tcp-realtime");
+    t.dRate = 1;
+    t.iStart = 10 * 3600 + 17 * 60;
+    C_QuoteServer& server = rStartServer(t);
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    ASSERT_TRUE(bDrive([&] { return server.iFindLog("-> snapshot of ") >= 0; }));
+    const int iDate = server.iFindLog("-> date packet ");
+    const int iTime = server.iFindLog("-> time packet 10:17:");
+    ASSERT_GE(iDate, 0);
+    EXPECT_EQ(iTime, iDate + 1);
+}
+
 TEST_F(C_EndToEnd, FullDayIsPlayedAtTheDaysPaceAndEnds) {
     T_ServerOptions t = tScenario("full-day");
     t.dRate = 0.0005;

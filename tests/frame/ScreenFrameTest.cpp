@@ -216,6 +216,29 @@ TEST_F(ScreenFrameTest, ClockRepaintsOnlyTheSecondsWithinAMinute) {
     EXPECT_EQ(sReadText(1, y, 8, 16, 15), " 9:14:59");
 }
 
+// A calibration that moves the clock by whole hours leaves the minute as it
+// was: the hour is drawn again at once, not at the next minute (a computer
+// on UTC in front of a Taipei server showed " 2:05:25" for 10:05:25).
+TEST_F(ScreenFrameTest, ACalibrationByWholeHoursRedrawsTheHour) {
+    C_ScreenFrame f;
+    f.m_iMode = 4;
+    f.vLayout();
+    const int y = 751;
+    m_svc.m_iOffset = 0;
+    vSetTime(2, 5, 24);
+    f.bUpdate(1);
+    EXPECT_EQ(sReadText(1, y, 8, 16, 15), " 2:05:24");
+    m_svc.m_iOffset = 8 * 3600;
+    vSetTime(2, 5, 25);
+    f.bUpdate(0);
+    EXPECT_EQ(sReadText(1, y, 8, 16, 15), "10:05:25");
+    // Moved back across midnight: the hour again.
+    m_svc.m_iOffset = -3 * 3600;
+    vSetTime(2, 5, 26);
+    f.bUpdate(0);
+    EXPECT_EQ(sReadText(1, y, 8, 16, 15), "23:05:26");
+}
+
 TEST_F(ScreenFrameTest, LinkLightPulsesAndShowsPacketsPerTick) {
     C_ScreenFrame f;
     f.m_iMode = 4;

@@ -46,6 +46,27 @@ TEST_F(DisplayControlsTest, ClockShowsTheLocalTimeEverySecond) {
     EXPECT_EQ(sReadText(200, 50, 8, kF, 15), "13:05:07");
 }
 
+// The clock is the market's, as the screen frame's: the local time moved by
+// the server's calibration, within the day.
+TEST_F(DisplayControlsTest, ClockAddsTheServersOffset) {
+    struct T_Case {
+        int32_t iOffset;
+        const char* pszShown;
+    };
+    m_pHost->m_clock.m_tLocal.iHour = 2;
+    m_pHost->m_clock.m_tLocal.iMinute = 5;
+    m_pHost->m_clock.m_tLocal.iSecond = 25;
+    static int32_t s_iOffset = 0;
+    C_Clock::vSetOffsetSource([] { return s_iOffset; });
+    for (const T_Case& c : {T_Case{8 * 3600, "10:05:25"}, T_Case{-61, " 2:04:24"}, T_Case{-3 * 3600, "23:05:25"},
+                            T_Case{22 * 3600, " 0:05:25"}}) {
+        s_iOffset = c.iOffset;
+        EXPECT_EQ(C_Clock::sTimeText(), c.pszShown) << c.iOffset;
+    }
+    C_Clock::vSetOffsetSource(nullptr);
+    EXPECT_EQ(C_Clock::sTimeText(), " 2:05:25");
+}
+
 TEST_F(DisplayControlsTest, ProductMarkIsFramedInRed) {
     const int F = iGetFontSize();
     C_KivMark m;

@@ -36,10 +36,17 @@ struct T_MapItem : N_ApKernel::T_StructItemPrepareTableInt32 {
     double dGetDouble(N_ApKernel::T_Data* p) override { return iGetInt32(p); }
 };
 
+// An Int32 field as the stock kernels lay it out: only its integer getter answers.
+struct T_MapInt32Item : N_ApKernel::T_StructItemPrepareTableInt32 {
+    explicit T_MapInt32Item(const char* pszName) : T_StructItemPrepareTableInt32(pszName) {}
+    int32_t iGetInt32(N_ApKernel::T_Data* p) override { return (*static_cast<T_MapData*>(p)->m_p)[sGetName()]; }
+};
+
 struct C_MapLayout : N_ApKernel::C_CurStatusStructInfo {
     C_MapLayout() {
-        for (const char* psz : {"小數位數", "參考價", "成交價", "委買價一", "委賣價一", "漲停價", "跌停價", "昨收量"})
+        for (const char* psz : {"小數位數", "參考價", "成交價", "委買價一", "委賣價一", "漲停價", "跌停價"})
             iAddItem(std::make_unique<T_MapItem>(psz));
+        iAddItem(std::make_unique<T_MapInt32Item>("昨收量"));
     }
 };
 

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <sstream>
 
 namespace N_QuoteServer {
@@ -592,9 +593,20 @@ void C_MarketData::vSetTradeDate(int iYear, int iMonth, int iDay) {
 void C_MarketData::vReadPreviousVolumes() {
     if (m_vStocks.empty()) return;
     const C_HistoryMaker maker(m_universe, m_dwSeed, C_HistoryMaker::iDayOf(m_iYear, m_iMonth, m_iDay), 750, 0);
+    // A warrant's yesterday is its own history's last day, which needs the
+    // day bars of its underlying: those are kept from the stocks' pass.
+    std::map<int, T_StockHistory> mapUnderlyings;
+    for (const T_Stock& w : m_vWarrants) mapUnderlyings[m_universe.vWarrants()[size_t(w.iUniverse)].iUnderlying];
     for (T_Stock& t : m_vStocks) {
-        const T_StockHistory h = maker.tStock(t.iUniverse);
+        T_StockHistory h = maker.tStock(t.iUniverse);
         t.iPreviousVolume = h.vDays.empty() ? 0 : static_cast<int32_t>(h.vDays.back().m_aValue[4]);
+        const auto it = mapUnderlyings.find(t.iUniverse);
+        if (it != mapUnderlyings.end()) it->second.vDays = std::move(h.vDays);
+    }
+    for (T_Stock& w : m_vWarrants) {
+        const int iUnderlying = m_universe.vWarrants()[size_t(w.iUniverse)].iUnderlying;
+        const T_StockHistory h = maker.tWarrant(w.iUniverse, mapUnderlyings[iUnderlying]);
+        w.iPreviousVolume = h.vDays.empty() ? 0 : static_cast<int32_t>(h.vDays.back().m_aValue[4]);
     }
     m_bPreviousVolumesRead = true;
 }

@@ -186,7 +186,7 @@ public:
         int32_t iFixedVolume = 0;      // lots traded after hours at the close
         int32_t iPrevFixedVolume = 0;  // yesterday's
         uint64_t uAmount = 0;          // NT$ traded today
-        int32_t iPreviousVolume = 0;   // lots traded yesterday, the history's last day (none for a warrant)
+        int32_t iPreviousVolume = 0;   // lots traded yesterday, the history's last day
         // Lots by order size: large, medium, small at the ask, then at the bid.
         int32_t aiSizeVolumes[6] = {};
         // The sellable balance (shares) and its ticks sent so far.

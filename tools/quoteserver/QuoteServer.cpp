@@ -915,6 +915,13 @@ void C_QuoteServer::vSendSnapshotPackets() {
     // The trade date first: every kernel channel learns the day.
     m_bSnapshotDue = false;
     vSendDatePacket();
+    // On a clock its time at once: until a client hears one it shows its
+    // own computer's time, and the minute's time packet may be a minute off.
+    if (m_tOptions.dRate > 0) {
+        const int iNow = static_cast<int>(m_dSimTime) % 86400;
+        vLog("-> time packet %02d:%02d:%02d", iNow / 3600, iNow / 60 % 60, iNow % 60);
+        vSendMarket(C_MarketData::oTimePacket(iNow));
+    }
     // A replayed day carries its own references in its packets.
     if (!m_vReplay.empty()) return;
     // A stream stopped at its count stops inside a round of the market: the

@@ -320,7 +320,7 @@ bool C_SUBSQuoScreen::bInit(C_SHUTTLE* pNavigator) {
     if (m_pNavigator && !m_vKeys.empty()) {
         m_pNavigator->iSetListKeys(m_vKeys);
         T_CommodityLocator loc;
-        vSetCommodityKey(loc.tKey, m_vKeys.front().wKind(), m_vKeys.front().wCode());
+        loc.vSetKey(m_vKeys.front());
         m_pNavigator->iSetCurStockKey(loc);
     }
     if (e) e->vSetDataSource(&m_oData);
@@ -420,7 +420,7 @@ void C_SUBSQuoScreen::vListToNavigator() {
     if (v.empty()) return;
     m_pNavigator->iSetListKeys(v);
     T_CommodityLocator loc;
-    vSetCommodityKey(loc.tKey, v.front().wKind(), v.front().wCode());
+    loc.vSetKey(v.front());
     m_pNavigator->iSetCurStockKey(loc);
 }
 
@@ -450,8 +450,10 @@ void C_SUBSQuoScreen::vSendLinkage() {
 void C_SUBSQuoScreen::vMakeCurrent() {
     T_SUBSQuoRow* r = pCursorRow();
     if (!r || !m_pNavigator) return;
+    // The locator of the key with its name-table row: the tick screen opens
+    // only a stock whose row it knows.
     T_CommodityLocator loc;
-    vSetCommodityKey(loc.tKey, r->oGetKey().wKind(), r->oGetKey().wCode());
+    loc.vSetKey(r->oGetKey());
     m_pNavigator->iSetCurStockKey(loc);
 }
 

@@ -82,11 +82,12 @@ TEST(TestServerHistory, DayBarsEndBeforeTheTradeDateAtTheReference) {
 }
 
 // The 'D' 'C' packet's yesterday's volume is the history's last day, over
-// the same seed and trade date, for every stock the server plays.
+// the same seed and trade date, for every stock and warrant the server plays
+// (the history files mkhistory writes for them).
 TEST(TestServerHistory, ServersYesterdaysVolumeIsTheHistorysLastDay) {
-    const C_Universe u(E_Universe::kSmall, 1);
+    const C_Universe u(E_Universe::kSmall, 1, 40);
     const C_HistoryMaker m(u, 1, kTradeDay);
-    C_MarketData market(1, E_Universe::kSmall, 0, 12, 2026, 17);
+    C_MarketData market(1, E_Universe::kSmall, 40, 12, 2026, 17);
     market.vSetTradeDate(2026, 12, 17);
     ASSERT_FALSE(market.vStocks().empty());
     for (const C_MarketData::T_Stock& t : market.vStocks()) {
@@ -95,6 +96,14 @@ TEST(TestServerHistory, ServersYesterdaysVolumeIsTheHistorysLastDay) {
         ASSERT_FALSE(h.vDays.empty());
         EXPECT_EQ(t.iPreviousVolume, static_cast<int32_t>(h.vDays.back().m_aValue[4]));
         EXPECT_GT(t.iPreviousVolume, 0);
+    }
+    ASSERT_FALSE(market.vWarrants().empty());
+    for (const C_MarketData::T_Stock& w : market.vWarrants()) {
+        SCOPED_TRACE(w.sCode);
+        const T_StockHistory h = m.tWarrant(w.iUniverse, m.tStock(u.vWarrants()[size_t(w.iUniverse)].iUnderlying));
+        ASSERT_FALSE(h.vDays.empty());
+        EXPECT_EQ(w.iPreviousVolume, static_cast<int32_t>(h.vDays.back().m_aValue[4]));
+        EXPECT_GT(w.iPreviousVolume, 0);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/ScreenSetting.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/ApKernel.h"
+#include "kernel/CommodityLocator.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/CurStatusStructItem.h"
 #include "kernel/Data.h"
@@ -367,8 +368,12 @@ TEST_F(SUBSQuo, KeysAndReloadNotices) {
     C_SUBSQuoScreen s;
     ASSERT_TRUE(s.bInit(&m_shuttle));
     EXPECT_EQ(s.vKeys().size(), 3u);
+    EXPECT_TRUE(m_shuttle.m_CurStock.bHasRow()) << "the list's first warrant is current with its row";
     EXPECT_EQ(s.iOnKey(KEY_ENTER), 145);
     EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 10001);
+    // The tick screen opens only a stock whose name-table row it has.
+    EXPECT_EQ(m_shuttle.m_CurStock.iRow, N_ApKernel::iFindStockRow(2, 10001));
+    EXPECT_TRUE(m_shuttle.m_CurStock.bHasRow());
     EXPECT_EQ(s.iOnKey(KEY_ESC), 101);
     EXPECT_EQ(s.iOnKey(512 + '0'), 144);
     EXPECT_EQ(m_shuttle.m_iFsGroup, 9);

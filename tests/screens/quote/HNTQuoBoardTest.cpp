@@ -178,6 +178,44 @@ TEST_F(HNTQuoBoardTest, PricesAtTheLimitsGetTheLimitFills) {
     EXPECT_EQ(N_GUI::N_Controls::GRID_NO_COLOR, mid.iBackColorKind);
 }
 
+// The bid and ask cells by the row's states: a halt marks the bid alone, a
+// trend (the kernel's 1 up, 2 down) puts its mark on its own side and
+// leaves the other side empty, a market order reads 市價, else the price.
+TEST_F(HNTQuoBoardTest, BidAndAskCellsShowTheStateMarksBeforeThePrices) {
+    const std::string sBid = "99" + sCompact("50"), sAsk = "100" + sCompact("50");
+    const struct {
+        int32_t iHalt, iTrend, iBid, iAsk;
+        std::string sBid;
+        int iBidColour;
+        std::string sAsk;
+        int iAskColour;
+    } kCases[] = {
+        {0, 0, 9950, 10050, sBid, 11, sAsk, 12},
+        {0, 1, 9950, 10050, " ▲ ", 12, "", -1},
+        {0, 2, 9950, 10050, "", -1, " ▼ ", 11},
+        {1, 1, 9950, 10050, " Ｘ ", 10, "", -1},
+        {2, 0, 9950, 10050, " Ｏ ", 10, sAsk, 12},
+        {0, 3, 9950, 10050, sBid, 11, sAsk, 12},
+        {0, 0, 999999, 999999, "市價", 12, "市價", 11},
+        {0, 0, 0, 0, "", -1, "", -1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "halt " << c.iHalt << " trend " << c.iTrend << " bid " << c.iBid);
+        m_record.vSet("暫停交易狀態", c.iHalt);
+        m_record.vSet("趨漲跌狀態", c.iTrend);
+        m_record.vSet("委買價一", c.iBid);
+        m_record.vSet("委賣價一", c.iAsk);
+        T_HNTQuoRow r = tRow();
+        T_CellInfo bid, ask;
+        vBidCell(r, bid);
+        vAskCell(r, ask);
+        EXPECT_EQ(c.sBid, bid.strData);
+        EXPECT_EQ(c.sAsk, ask.strData);
+        if (c.iBidColour >= 0) EXPECT_EQ(c.iBidColour, bid.iTextColor);
+        if (c.iAskColour >= 0) EXPECT_EQ(c.iAskColour, ask.iTextColor);
+    }
+}
+
 TEST_F(HNTQuoBoardTest, RowsOfUnknownCommoditiesAreLeftOut) {
     C_HNTQuoData d;
     d.vInitial({tStockKey(0, 1101), tStockKey(0, 4242), T_StockInfoKeys()});
