@@ -51,9 +51,7 @@ using N_QuoteServer::C_MarketData;
 using N_QuoteServer::T_ServerOptions;
 
 constexpr uint32_t kSeed = 5;
-// Enough for the roll's near contract to trade on the new day (850 before
-// the sector kinds' rows played their open ticks).
-constexpr int kPackets = 881;
+constexpr int kPackets = 850;
 
 T_StockInfoKeys tKeyOf(const C_MarketData::T_Contract& f) {
     T_StockInfoKeys k;

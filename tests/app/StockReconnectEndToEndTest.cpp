@@ -41,9 +41,8 @@ using N_QuoteServer::T_ServerOptions;
 constexpr uint32_t kStockReconnectEndToEndSeed = 9;
 // The drop must fall where the server's round of packets ends: with a drop
 // inside a round the fresh kernels stay a trade behind this model (800, 950
-// and 1100 packets show it); the index range records moved the old 900,
-// the sector kinds' open ticks the old 1000.
-constexpr int kStockReconnectEndToEndPackets = 1031;
+// and 1100 packets show it); the index range records moved the old 900.
+constexpr int kStockReconnectEndToEndPackets = 1000;
 
 class StockReconnectEndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
 protected:
