@@ -26,8 +26,6 @@
 #include "platform/WinPath.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
-#include "screens/analysis/LeadIndicatorFeed.h"
-#include "screens/analysis/OrderStatScreen.h"
 #include "screens/tick/MarketDetail.h"
 
 #include <gtest/gtest.h>
@@ -384,9 +382,8 @@ TEST_F(SectorKindServices, FundsReadTheirShareOfTheMarketsOrders) {
     for (int i = 0; i < 400 && rRows().rFundOrderRow(2).wTicks < 3; ++i) vPlay(100);
     ASSERT_GE(rRows().rFundOrderRow(2).wTicks, 3);
     m_pKinds->vRoutine();
-    // The market's index has the kernel's opening row, the funds' row its
-    // open tick: both count the same minutes.
-    EXPECT_EQ(q->iGetCount(q->iGetIdByName("成交價")), m->iGetCount(m->iGetIdByName("成交價")));
+    // The market's index has its opening row, the funds' row does not.
+    EXPECT_EQ(q->iGetCount(q->iGetIdByName("成交價")) + 1, m->iGetCount(m->iGetIdByName("成交價")));
     for (const char* psz : kNames) {
         SCOPED_TRACE(psz);
         const int iF = q->iGetIdByName(psz), iM = m->iGetIdByName(psz);
@@ -466,46 +463,12 @@ TEST_F(SectorKindServices, IndexRowsKeepTheMarketClockForEveryScreensTime) {
         const char* psz148;  // the one-minute table's last row
         const char* psz150;  // the wave chart's last bar
         const char* psz143;  // the leading index's last slot
-        // 149's window read: the minute rows it ends and starts at (every
-        // stream of "1000" and "1000G" read at the same minute), "" for none.
-        const char* psz149End;
-        const char* psz149Start;
     } kCases[] = {
-        {t(9, 0, 40), " 9:00", "  9:00", "09:01", "9:05", "09:00:40", "", ""},
-        {t(9, 5, 0), " 9:05", "  9:05", "09:05", "9:05", "09:05:00", "09:05", "09:00"},
-        {t(9, 8, 55), " 9:10", "  9:10", "09:09", "9:10", "09:08:55", "09:08", "09:05"},
-        {t(9, 10, 14), " 9:10", "  9:10", "09:11", "9:15", "09:10:10", "09:10", "09:05"},
-        {t(9, 11, 0), " 9:15", "  9:15", "09:11", "9:15", "09:11:00", "09:11", "09:10"},
-    };
-    // 149's two sources through the screens' commodity feed, opened before
-    // the day goes on as the screen opens them.
-    std::unique_ptr<N_Analysis::I_TrendCommodity> pStatMarket =
-                                                      N_Analysis::rLeadIndicatorFeed().pOpenCommodity("1000"),
-                                                  pStatFunds =
-                                                      N_Analysis::rLeadIndicatorFeed().pOpenCommodity("1000G");
-    ASSERT_TRUE(pStatMarket && pStatFunds);
-    for (const char* psz : {"成交價", "成交量", "委買張數", "委賣筆數"}) {
-        pStatMarket->iValue(0, psz);
-        pStatFunds->iValue(0, psz);
-    }
-    C_Commodity oFunds("1000G");
-    ASSERT_TRUE(oFunds.bIsWeightSector());
-    N_APKernel::N_Interface::I_Tick* pFunds = oFunds.oGetTickPtr().pGet();
-    for (const char* psz : {"委買張數", "成交量"}) pIndex->iGetCount(pIndex->iGetIdByName(psz));
-    pFunds->iGetCount(pFunds->iGetIdByName("委買張數"));
-    // The row of a stream whose time field reads the given minute, -1 for none.
-    auto rowAt = [](N_APKernel::N_Interface::I_Tick* q, const char* pszTime, const char* pszValue,
-                    const std::string& sMinute) {
-        const int iT = q->iGetIdByName(pszTime), n = q->iGetCount(q->iGetIdByName(pszValue));
-        for (int k = 0; k < n; ++k) {
-            q->vSetRow(k);
-            if (sClock(q->iGetValue(iT), "%02d:%02d") == sMinute) return k;
-        }
-        return -1;
-    };
-    auto valueAt = [](N_APKernel::N_Interface::I_Tick* q, const char* pszValue, int iRow) {
-        q->vSetRow(iRow);
-        return q->iGetValue(q->iGetIdByName(pszValue));
+        {t(9, 0, 40), " 9:00", "  9:00", "09:01", "9:05", "09:00:40"},
+        {t(9, 5, 0), " 9:05", "  9:05", "09:05", "9:05", "09:05:00"},
+        {t(9, 8, 55), " 9:10", "  9:10", "09:09", "9:10", "09:08:55"},
+        {t(9, 10, 14), " 9:10", "  9:10", "09:11", "9:15", "09:10:10"},
+        {t(9, 11, 0), " 9:15", "  9:15", "09:11", "9:15", "09:11:00"},
     };
     std::vector<int32_t> vRecords;  // the times of M_010300's index records
     int32_t iClock = t(9, 0, 2);
@@ -546,35 +509,6 @@ TEST_F(SectorKindServices, IndexRowsKeepTheMarketClockForEveryScreensTime) {
         EXPECT_EQ(sClock((9 * 60 + b * 5) * 60, "%2d:%02d"), c.psz142);
         // 149: the window of k = n - 1 minutes, ceil(k / 5), "%3d:%02d".
         EXPECT_EQ(sClock((9 * 60 + (l + 4) / 5 * 5) * 60, "%3d:%02d"), c.psz149);
-        // Its table: the index, the turnover and the orders of the market and
-        // the funds, each at its stream's row of the window's end minute and
-        // as the difference from the start minute's row.
-        const int iWindow = (l + 4) / 5;
-        const N_Analysis::T_OrderStatTable tStat =
-            N_Analysis::tOrderStatWindow(pStatMarket.get(), pStatFunds.get(), iWindow);
-        if (*c.psz149End == 0) {
-            EXPECT_EQ(tStat.lIndex, 0);
-        } else {
-            const int iIndexRow = rowAt(pIndex, "時間", "成交價", c.psz149End);
-            ASSERT_GE(iIndexRow, 0);
-            EXPECT_EQ(tStat.lIndex, valueAt(pIndex, "成交價", iIndexRow));
-            const int iVolumeEnd = rowAt(pIndex, "量的時間", "成交量", c.psz149End);
-            ASSERT_GE(iVolumeEnd, 0);
-            EXPECT_EQ(tStat.lTurnover, valueAt(pIndex, "成交量", iVolumeEnd));
-            const struct {
-                N_APKernel::N_Interface::I_Tick* q;
-                int iGroup;
-            } kSources[] = {{pIndex, 0}, {pFunds, 1}};
-            for (const auto& src : kSources) {
-                SCOPED_TRACE(src.iGroup);
-                const int e = rowAt(src.q, "買張的時間", "委買張數", c.psz149End);
-                const int b = rowAt(src.q, "買張的時間", "委買張數", c.psz149Start);
-                ASSERT_GE(e, 0);
-                ASSERT_GE(b, 0);
-                EXPECT_EQ(tStat.aGroups[size_t(src.iGroup)][N_Analysis::OV_BID_LOTS],
-                          valueAt(src.q, "委買張數", e) - valueAt(src.q, "委買張數", b));
-            }
-        }
         // 148: 12 rows a minute from rows 0 and 1; the last row's slot ends
         // at the row of the last record, shown at the end of its minute.
         const int iRows = int(vRecords.size());

@@ -43,7 +43,6 @@ C_SectorKindRows::C_SectorKindRows() {
         m_atRows[i].sName = kRows[i].pszName;
     }
     m_atRows[ROW_LEADING].bEveryStep = true;
-    for (E_Row e : {ROW_LISTED_AMOUNT, ROW_OTC_AMOUNT, ROW_FUNDS}) m_atRows[e].bOpenTick = true;
     static const char* const kOrderNames[kOrderRows] = {
         "成交張數", "成交筆數", "委買張數", "委賣張數", "委買筆數", "委賣筆數", "漲停委買張",
         "漲停委賣張", "漲停委買筆", "漲停委賣筆", "跌停委買張", "跌停委賣張", "跌停委買筆", "跌停委賣筆"};
@@ -55,7 +54,6 @@ C_SectorKindRows::C_SectorKindRows() {
         m_atFundOrderRows[i].wCode = static_cast<uint16_t>(0x120 + i);
         m_atFundOrderRows[i].sCode = sFundOrderRowCode(i);
         m_atFundOrderRows[i].sName = std::string("基金") + kOrderNames[i];
-        m_atOrderRows[i].bOpenTick = m_atFundOrderRows[i].bOpenTick = true;
     }
 }
 
@@ -120,8 +118,8 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
                                 std::vector<T_Packet>& vOut) {
     // The kinds' ticks are minute rows (the kernel numbers them as they
     // come): each minute's tick is the row as the minute ended, timed at its
-    // end (the minute ending at 09:01 is the first; the open itself is a
-    // tick only of the rows with bOpenTick, played before it). A step past minutes without their tick first plays those with
+    // end (the minute ending at 09:01 is the first; the open itself is no
+    // tick). A step past minutes without their tick first plays those with
     // the row as it stood; a step right on a minute's end plays that
     // minute's tick after it. A row's first step (a server started within
     // the session) plays the minutes from the open at its first values, as
@@ -129,8 +127,6 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     // screens that count the windows by the ticks (152) read the clock. The
     // leading index has a tick with every step (the five-second rows).
     const bool bFirst = !r.bEveryStep && r.iTickMinute < 0;
-    // A row stepped before the open plays its open tick as it stood then.
-    if (r.bOpenTick && !bFirst && r.wTicks == 0 && iTime >= kOpening) vPlayMinute(r, kOpening, vOut);
     if (!r.bEveryStep && !bFirst)
         for (int32_t m = r.iTickMinute + 60; m < iTime && m <= kLastMinuteEnd; m += 60) vPlayMinute(r, m, vOut);
     r.iLast = iValue;
@@ -143,7 +139,6 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     r.iVolume = std::min(iTickTotal, 0xFFFFFF);
     if (bFirst) {
         r.iTickMinute = kOpening;
-        if (r.bOpenTick && iTime >= kOpening) vPlayMinute(r, kOpening, vOut);
         for (int32_t m = kOpening + 60; m < iTime && m <= kLastMinuteEnd; m += 60) vPlayMinute(r, m, vOut);
     }
     if (r.bEveryStep) {

@@ -9,9 +9,7 @@
 // (listed) and 'm' (OTC) market statistics of the two market rows.
 //
 // The rows' ticks are minute rows: each row plays its 'V' tick as a
-// minute of the day ends (timed at its end, the row as it stood then; the
-// market's series rows, the order rows and the funds' rows first play the
-// row at the open as a tick timed 09:00), its
+// minute of the day ends (timed at its end, the row as it stood then), its
 // 'D' 'c' summary with every step (the leading index: a tick with every
 // step, the five-second rows of the index's grid). A login snapshot
 // carries the last minute's tick.
@@ -60,11 +58,6 @@ public:
         int32_t iTickValue = 0;    // the last and the 'V' total as that tick was played
         int32_t iTickTotal = 0;
         bool bEveryStep = false;  // a tick with every step, not once a minute
-        // The row's first tick is its state at the open, timed 09:00: the
-        // rows a kind reads beside its index row, whose 09:00 row the
-        // terminal's kernel makes itself, so that row i of every stream of
-        // "1000" and "1000G" is the market at 09:00 + i minutes.
-        bool bOpenTick = false;
         int32_t iTime = 0;
     };
     // Market breadth: up, down, unchanged, limit up, limit down, untraded.
