@@ -48,12 +48,16 @@ keys+=",C_S,ENTER,C_4,ENTER"
 start "$keys"
 wait_for 150 traced "[iRobotSettings] IN" || fail "ESC, A and I on the function menu did not open screen 326"
 wait_for 60 traced "[ROBOT] 命令 7,0" || fail "Ctrl+S sent no single-item run of item 1"
+# The dump is written once a second and when the screen is left: a modal
+# editor (the time's) writes none, so the edited row may come a moment later.
+item1_edited() {
+  case "$(robot_row 0)" in
+    *"智慧選股"*"上市櫃"*"潛力四"*"定時"*"${at:0:2}:${at:2:2}"*) ;;
+    *) return 1 ;;
+  esac
+}
+wait_for 30 item1_edited || fail "item 1 reads [$(robot_row 0)], not a smart item of group 3 at ${at:0:2}:${at:2:2}"
 log
-row=$(robot_row 0)
-case "$row" in
-  *"智慧選股"*"上市櫃"*"潛力四"*"定時"*"${at:0:2}:${at:2:2}"*) ;;
-  *) fail "item 1 reads [$row], not a smart item of group 3 at ${at:0:2}:${at:2:2}" ;;
-esac
 [ -z "$(robot_row 3 | grep -F '潛力四')" ] || fail "item 4 kept group 3: $(robot_row 3)"
 wait_for 300 traced "[ROBOT] 完成選股 項目[1] 選股數[" || fail "the robot did not complete item 1"
 # The log's line comes after the trace, once the group is saved.
