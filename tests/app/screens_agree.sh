@@ -111,8 +111,10 @@ awk -v a="$(between "$line" 金額)" -v b="$block_amount" 'BEGIN { d = a - b; ex
 # The weighted index's day chart: today's bar closes at the block's price.
 start "A_F5,ENTER,F8"
 wait_for 150 traced "[Tek] 日線 IN 1000" || fail "F8 on 542 did not open the weighted index's day chart"
-# The market stands still: the chart has what it reads at its start.
-sleep 3
+# The market stands still, but the login's snapshot may still be decoding
+# (slow under a sanitizer): the chart's last bar follows the record until then.
+settle 3
+wait_for 60 kernels_drained || fail "the program did not decode the snapshot under the day chart of 1000"
 stop "the weighted index's day chart"
 line=$(last_line "[Tek] 日線 1000 K線數[")
 [ "$(between "$line" 今日K線)" = 1 ] || fail "the weighted index's day chart has no bar of today: $line"
@@ -149,8 +151,10 @@ tick_last=$(between "$line" 最後成交)
 
 start "TEXT:2330,ENTER,F8"
 wait_for 150 traced "[Tek] 日線 IN 2330" || fail "F8 on 2330's tick screen did not open its day chart"
-# The market stands still: the chart has what it reads at its start.
-sleep 3
+# The market stands still, but the login's snapshot may still be decoding
+# (slow under a sanitizer): the chart's last bar follows the record until then.
+settle 3
+wait_for 60 kernels_drained || fail "the program did not decode the snapshot under the day chart of 2330"
 stop "2330's day chart"
 line=$(last_line "[Tek] 日線 2330 K線數[")
 [ "$(between "$line" 今日K線)" = 1 ] || fail "2330's day chart has no bar of today: $line"
