@@ -33,7 +33,8 @@ public:
     virtual ~I_QuoteTableSources() = default;
     // iMarket 0 listed, 1 OTC.
     virtual bool bMarketSummary(int iMarket, T_MarketSummary& t) = 0;
-    // The closes of the last two bars of a symbol's daily data file.
+    // The closes of the last two bars of a symbol's daily data file (0 for
+    // those it lacks).
     virtual bool bDailyCloses(const std::string& sSymbol, double& dPrev, double& dLast) = 0;
     // Slot i of the international quote table: value 0 and the last positive
     // value at or before the slot's current position.

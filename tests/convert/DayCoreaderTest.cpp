@@ -2,6 +2,8 @@
 // layout and scale a path picks, the values of each layout, the skipped
 // days, the ring order and the damaged files that yield nothing.
 #include "convert/DayCoreader.h"
+#include "convert/DayFileQuoteSources.h"
+#include "convert/QuoteTableExport.h"
 
 #include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,22 @@ TEST_F(DayCoreaderTest, LastTwoClosesOfADayFile) {
     ASSERT_TRUE(bDayFileLastTwo("USJPY", dPrev, dLast));
     EXPECT_FLOAT_EQ(120.25f, static_cast<float>(dPrev));
     EXPECT_FLOAT_EQ(130.5f, static_cast<float>(dLast));
+}
+
+// From 07:00 to 08:45 the world table reads the day files: a symbol without
+// one writes zeros and the table (with the tables after it) is still written.
+TEST_F(DayCoreaderTest, TheWorldTableWritesZerosForASymbolWithoutADayFile) {
+    vPut(".\\data\\USJPY", vPlainFile(2, 0, {{1, 11000, 1, 1, 1, 1}, {2, 12025, 1, 1, 1, 1}}));
+    N_TextExport::C_DayFileQuoteSources sources;
+    N_TextExport::vSetQuoteTableSources(&sources);
+    std::filesystem::create_directories(N_Platform::sNativePath(".\\data\\CurTXT"));
+    const int iResult = N_TextExport::iExportWorldTable(".\\data\\CurTXT", 7, 30);
+    N_TextExport::vSetQuoteTableSources(nullptr);
+    ASSERT_EQ(0, iResult);
+    std::ifstream in(N_Platform::sNativePath(".\\data\\CurTXT\\M_INDEX.TXT"), std::ios::binary);
+    const std::string sText((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(0u, sText.find("名稱,昨收,現價,漲跌\r\n日圓,110.00,120.25,+10.25\r\n歐元,0.0000,0.0000,+0.0000\r\n")) << sText;
+    EXPECT_NE(std::string::npos, sText.find("\r\n恆生,0,0,+0\r\n")) << sText;
 }
 
 }  // namespace daycoreader
