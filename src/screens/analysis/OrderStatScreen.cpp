@@ -151,7 +151,7 @@ void C_MarketOrderStatScreen::vDrawValues(const T_OrderStatTable& tab) {
     const int x0 = t.x0, cw = t.iColumn, capw = t.iCaption, rh = t.iRow, top = t.iTop;
     if (tab.bFinal && tab.aGroups[0][OV_BID_ORDERS] == 0) vDrawTableFrame(true);
     // The header: the window's time (or the close), the index, its change and the turnovers.
-    const int64_t c = tab.lIndex - tab.lReference;
+    const int64_t c = lOrderHeaderChange(tab);
     const int iColor = (!tab.bFinal && tab.lIndex < 1) || c == 0 ? 15 : c > 0 ? 12 : 11;
     char sz[48];
     if (tab.bFinal) {

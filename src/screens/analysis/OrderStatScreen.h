@@ -53,6 +53,10 @@ std::string sOrderRatio(int64_t x, int64_t y, int iWidth);
 std::string sOrderPercent(int64_t x, int64_t y);
 std::string sOrderCount(int64_t v);
 std::string sOrderChange(int64_t lChange);
+// The header's change: index − reference, 0 while the index is not known
+// (below 1): the minus of the whole reference is no change, and its nine
+// characters would run over the caption's "成 交 值".
+int64_t lOrderHeaderChange(const T_OrderStatTable& t);
 
 // One cell of a row: its text and colour; iFrame > 0 frames it in that colour.
 struct T_OrderCell {

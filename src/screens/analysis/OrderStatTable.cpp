@@ -115,6 +115,8 @@ std::string sOrderChange(int64_t c) {
     return sz;
 }
 
+int64_t lOrderHeaderChange(const T_OrderStatTable& t) { return t.lIndex < 1 ? 0 : t.lIndex - t.lReference; }
+
 const char* const kOrderRowCaptions[14] = {
     "委  託   張  數", "委  託   筆  數", "委  託   均  張", "買 張  /  賣 張", "買 筆  /  賣 筆",
     "漲  停   張  數", "漲  停   筆  數", "跌  停   張  數", "跌  停   筆  數", "市  價   均  張",

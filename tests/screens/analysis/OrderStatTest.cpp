@@ -106,6 +106,29 @@ TEST_F(OrderStatTest, CellTexts) {
     for (const auto& c : kCases) EXPECT_EQ(c.sWant, c.sGot);
 }
 
+// The header's change fills its eight characters and no more: before the
+// index is known it is no change, not minus the reference.
+TEST_F(OrderStatTest, HeaderChangeBeforeTheIndexIsKnown) {
+    struct {
+        bool bFinal;
+        int64_t lIndex, lReference;
+        const char* pszWant;
+    } kCases[] = {
+        {false, 0, 2300000, "   +0.00"},
+        {true, 0, 2300000, "   +0.00"},
+        {false, 2300182, 2300000, "   +1.82"},
+        {false, 2290000, 2300000, " -100.00"},
+        {true, 2300000, 2300000, "   +0.00"},
+    };
+    for (const auto& c : kCases) {
+        T_OrderStatTable t;
+        t.bFinal = c.bFinal;
+        t.lIndex = c.lIndex;
+        t.lReference = c.lReference;
+        EXPECT_EQ(c.pszWant, sOrderChange(lOrderHeaderChange(t))) << c.lIndex;
+    }
+}
+
 TEST_F(OrderStatTest, RowsOfTheDifferenceGroupAreRatiosOfDifferences) {
     T_OrderStatTable t;
     t.aGroups[0][OV_BID_LOTS] = 300, t.aGroups[0][OV_BID_ORDERS] = 100, t.aGroups[0][OV_ASK_LOTS] = 200;
