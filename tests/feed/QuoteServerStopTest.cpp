@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -69,7 +70,10 @@ TEST(QuoteServerStop, EndsWhileItsTcpClientReadsNothing) {
     // A stop that waited ends once the client goes.
     ::close(fd);
     stopper.join();
-    EXPECT_GE(server.iFindLog("TCP closed (stopped while the client read nothing)"), 0);
+    std::string sTcp;
+    for (const std::string& s : server.vLog())
+        if (s.rfind("TCP", 0) == 0) sTcp += s + "\n";
+    EXPECT_GE(server.iFindLog("TCP closed (stopped while the client read nothing)"), 0) << sTcp;
 }
 
 }  // namespace

@@ -282,6 +282,16 @@ void C_QuoteServer::vRun() {
         if (bPlaying && m_eStep == REAL_TIME && !m_bSnapshotDue && !m_tOptions.sTradeReportAccounts.empty())
             vTradeReportStep();
     }
+    // A stop between two frames of a client that reads nothing leaves the
+    // rest of its frames queued: the connection closes with that reason.
+    if (m_iConn >= 0) {
+        bool bQueued = false;
+        {
+            std::lock_guard<std::mutex> hold(m_commandLock);
+            for (const T_Command& c : m_dCommands) bQueued = bQueued || c.iKind == CMD_FRAME || c.iKind == CMD_PUSH;
+        }
+        vCloseTcp(bQueued && m_bSendHeldLogged ? "stopped while the client read nothing" : "stopped");
+    }
 }
 
 void C_QuoteServer::vDrainCommands() {
