@@ -47,14 +47,17 @@ cents() { awk -v s="$1" 'BEGIN { gsub(/[+%]/, "", s); printf "%d", s * 100 + (s 
 utf8() { iconv -f CP950 -t UTF-8 "$work/cells.0" >"$work/cells.txt" 2>/dev/null || : >"$work/cells.txt"; }
 titles() { utf8; awk 'NR == 1 { print; exit }' "$work/cells.txt"; }
 dumped() { utf8; awk -F'\t' -v n="$1" 'NR > 1 && (n == "" || $1 == n) { print; exit }' "$work/cells.txt"; }
-# settled NAME TITLE: the block has the column TITLE and the row of NAME reads
-# alike in two dumps a few seconds apart.
+# settled NAME TITLE: the block has the column TITLE, the program has decoded
+# what it received (the login's snapshot decodes slowly on a busy machine or
+# under a sanitizer, and can pause longer than a fixed wait) and the row of
+# NAME reads alike in two dumps a few (scaled) seconds apart.
 settled() {
   local a b
   titles | tr '\t' '\n' | grep -qx -- "$2" || return 1
+  kernels_drained || return 1
   a=$(dumped "$1")
   [ -n "$a" ] || return 1
-  sleep 3
+  settle 3
   b=$(dumped "$1")
   [ "$a" = "$b" ]
 }
