@@ -217,6 +217,10 @@ TEST_F(AlarmSaveDialog, AFailedSaveAnswersFalseAndSaysSo) {
     const int f = 16;
     const int iLen = static_cast<int>(std::string(kszSaveFailedMessage).size());
     const int x = 1024 / 2 - iLen * (f / 2) / 2 - f + f, y = 768 / 2 - 3 * f + f;
+    // No close after idle presentations: a worker slower than three of them
+    // (a busy machine) would close the program first, and the message's wait
+    // presents nothing while the program closes.
+    m_pSnap->m_bIdleExit = false;
     m_pSnap->m_uMaxShots = 0;
     m_pSnap->m_fnOnFlush = [&](size_t) {
         vSeen.push_back(sReadText(x, y, iLen, 16, 14));
