@@ -195,6 +195,11 @@ future_record() {
     [ "$(fdde TRADE 100 "$work/dde.future")" != 0 ]
 }
 wait_for 60 future_record || fail "the record of $future holds no trade: $(tr '\n' ' ' <"$work/dde.future")"
+# The tick screen takes the ticks after its back-fill as they are decoded: on
+# a slow machine it is read a (scaled) moment after the record, drained again.
+settle 3
+wait_for 60 kernels_drained || fail "the program did not decode the ticks of $future"
+"$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.future" 2>&1 || fail "no values of $future"
 stop "the futures tick screen"
 line=$(last_line "[RT_TTick] $future 走勢筆數[")
 [ -n "$line" ] || fail "the futures tick screen did not say what it showed of $future"
