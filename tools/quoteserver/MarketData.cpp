@@ -172,8 +172,10 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.sName = w.sName;
         t.iUniverse = static_cast<int>(i);
         t.iReference = t.iLast = iOnTick(m_model.dWarrant(static_cast<int>(i)));
-        t.iUp = iLimitUp(t.iReference);
-        t.iDown = iLimitDown(t.iReference);
+        const T_WarrantLimits tLimits =
+            tWarrantLimits(w.bCall, w.dRatio, t.iReference, v[size_t(w.iUnderlying)].iReference);
+        t.iUp = tLimits.iUp;
+        t.iDown = tLimits.iDown;
         m_vWarrants.push_back(t);
     }
     for (size_t i = 0; i < v.size(); ++i) {
