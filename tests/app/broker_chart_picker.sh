@@ -21,9 +21,9 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 
 start "C_F9,ESC,B,D,A,ENTER,ENTER,ENTER,ENTER,WAIT:3000,#,DOWN,ENTER,WAIT:2000,ESC,WAIT:1000,ESC"
-wait_for 150 traced "_rText[1020 模擬券商1020]" || fail "the ranking's picker did not take branch 1020"
+wait_for 150 traced "_rText[1020 模擬1020]" || fail "the ranking's picker did not take branch 1020"
 wait_for 90 traced "[Tek] 日線 IN" || fail "ENTER on the ranking opened no branch chart"
-wait_for 60 traced "_rText[1160 模擬券商1160]" || fail "'#' on the branch chart did not pick the next branch 1160"
+wait_for 60 traced "_rText[1160 模擬1160]" || fail "'#' on the branch chart did not pick the next branch 1160"
 # ESC on the chart comes back to the ranking, ESC there leaves it.
 wait_for 60 traced "[券商選股排行] 離開 101" || fail "ESC did not leave the branch chart and the ranking"
 stop "the picker"

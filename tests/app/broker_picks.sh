@@ -29,7 +29,7 @@ kept() { keep_frame broker_picks; }
 lit() { convert "$work/broker_picks.png" -crop "$1" +repage -threshold 10% -format "%[fx:mean]" info: 2>/dev/null; }
 
 start "C_F9,ESC,B,D,A,ENTER,ENTER,ENTER"
-wait_for 150 traced "_rText[1020 模擬券商1020]" || fail "B, D, A and ENTER on the function menu did not pick branch 1020 with its INFO.DB name"
+wait_for 150 traced "_rText[1020 模擬1020]" || fail "B, D, A and ENTER on the function menu did not pick branch 1020 with its INFO.DB name"
 wait_for 60 traced "[券商選股排行] 1020 " || fail "the ranking computed nothing"
 log
 line=$(grep -F "[券商選股排行] 1020 " "$work/log" | tail -n 1)

@@ -9,6 +9,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,17 @@ TEST_F(ServedBrokerDayTest, ServedDayConvertedIntoTheGeneratedStoreRestoresItsRo
     EXPECT_EQ(lEnd, iDay);
     // A day without trading is not served.
     EXPECT_EQ(N_QuoteServer::eBrokerDayFiles(u, maker, 1, iDay + 400, vFiles), N_QuoteServer::C_TeleDownload::NO_TRADING);
+}
+
+// The single-stock ranking writes "%3d %s" in a cell of twelve bytes: the
+// names must differ within the eight bytes after the rank.
+TEST(ServedBrokerNames, EveryBranchIsToldApartWithinEightBytes) {
+    std::set<std::string> setShown;
+    for (const std::string& sBranch : N_QuoteServer::vSimulatedBranches()) {
+        const std::string s = N_QuoteServer::sSimulatedBranchName(sBranch);
+        EXPECT_LE(s.size(), 8u) << s;
+        EXPECT_TRUE(setShown.insert(s.substr(0, 8)).second) << s;
+    }
 }
 
 }  // namespace

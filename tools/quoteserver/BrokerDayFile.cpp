@@ -79,7 +79,7 @@ C_TeleDownload::E_Day eBrokerDayFiles(const C_Universe& rUniverse, const C_Histo
         w.vAppendRow();
         w.tGetCell("date").vSetString(sDay);
         w.tGetCell("brokerid").vSetString(sBranch);
-        w.tGetCell("name").vSetString("模擬券商" + sBranch);
+        w.tGetCell("name").vSetString(sSimulatedBranchName(sBranch));
         w.tGetCell("buy_money").vSetString(sBrokerNumber(a.dBuyMoney / 1000));
         w.tGetCell("sell_money").vSetString(sBrokerNumber(a.dSellMoney / 1000));
         w.tGetCell("totalmoney").vSetString(sBrokerNumber((a.dBuyMoney + a.dSellMoney) / 1000));

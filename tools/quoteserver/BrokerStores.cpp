@@ -49,6 +49,8 @@ const std::vector<std::string>& vSimulatedBranches() {
     return v;
 }
 
+std::string sSimulatedBranchName(const std::string& sBranch) { return "模擬" + sBranch; }
+
 C_BrokerStoreWriter::C_BrokerStoreWriter(uint32_t dwSeed, int iDays)
     : m_dwSeed(dwSeed), m_iDays(iDays), m_pTop(std::make_unique<C_SQLiteDb>()), m_pVol(std::make_unique<C_SQLiteDb>()),
       m_pMii(std::make_unique<C_SQLiteDb>()) {}
@@ -207,7 +209,7 @@ bool C_BrokerStoreWriter::bClose() {
         for (const std::string& sBranch : vSimulatedBranches()) {
             st.bBindText(1, sDateText(m_iMaxDay));
             st.bBindText(2, sBranch);
-            st.bBindText(3, "模擬券商" + sBranch);
+            st.bBindText(3, sSimulatedBranchName(sBranch));
             st.iExecute();
         }
         info.iExec("COMMIT");

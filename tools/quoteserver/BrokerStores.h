@@ -25,6 +25,10 @@ namespace N_QuoteServer {
 
 // The branch ids the rows use ("%X" texts of their codes).
 const std::vector<std::string>& vSimulatedBranches();
+// A branch's name as the stores and day files give it: short as an
+// exchange's branch names are, so that the rankings' name cells, which
+// keep eight bytes after the rank, tell the branches apart.
+std::string sSimulatedBranchName(const std::string& sBranch);
 
 // The trading days the stores hold (each stock's last days).
 constexpr int kBrokerStoreDays = 120;

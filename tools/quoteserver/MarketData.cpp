@@ -97,7 +97,8 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         // near month of the large index future, a little in the far months
         // and the stock futures.
         const int32_t iBase = p.iUnderlyingStock >= 0 ? 2000 : p.wIndex == 0 && p.byRoute == kTaifexKind ? 90000 : 20000;
-        u.iOpenInterest = iBase * 30 / (30 + std::max(0, c.iDaysLeft) * 2);
+        // A spot rate (month 0) is no contract: nothing is open in it.
+        u.iOpenInterest = c.byMonth == 0 ? 0 : iBase * 30 / (30 + std::max(0, c.iDaysLeft) * 2);
         u.iPeriodHigh = iFuturesOnTick(p, c.iReference * 1.15, true);
         u.iPeriodLow = iFuturesOnTick(p, c.iReference * 0.85, true);
         m_vContracts.push_back(u);
@@ -172,8 +173,10 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.sName = w.sName;
         t.iUniverse = static_cast<int>(i);
         t.iReference = t.iLast = iOnTick(m_model.dWarrant(static_cast<int>(i)));
-        t.iUp = iLimitUp(t.iReference);
-        t.iDown = iLimitDown(t.iReference);
+        const T_WarrantLimits tLimits =
+            tWarrantLimits(w.bCall, w.dRatio, t.iReference, v[size_t(w.iUnderlying)].iReference);
+        t.iUp = tLimits.iUp;
+        t.iDown = tLimits.iDown;
         m_vWarrants.push_back(t);
     }
     for (size_t i = 0; i < v.size(); ++i) {
@@ -944,7 +947,8 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     // falls (no draw of the model's random stream: the market stays the
     // same seed's).
     const int32_t iTraded = c.iVolume - iBefore;
-    c.iOpenInterest = std::max<int32_t>(0, c.iOpenInterest + (c.iPrice >= iPriceBefore ? iTraded : -iTraded / 2));
+    if (c.byMonth != 0)
+        c.iOpenInterest = std::max<int32_t>(0, c.iOpenInterest + (c.iPrice >= iPriceBefore ? iTraded : -iTraded / 2));
     c.iPeriodHigh = std::max(c.iPeriodHigh, c.iPrice);
     c.iPeriodLow = std::min(c.iPeriodLow, c.iPrice);
     (c.iPrice >= iPriceBefore ? c.iBuyTrades : c.iSellTrades) += 1;

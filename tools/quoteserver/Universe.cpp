@@ -65,6 +65,22 @@ int32_t iLimitDown(int32_t iReference) {
     return i + 1e-6 < d ? i + iStockTick(i) : i;
 }
 
+T_WarrantLimits tWarrantLimits(bool bCall, double dRatio, int32_t iReference, int32_t iUnderlyingReference) {
+    const double dRise = (iLimitUp(iUnderlyingReference) - iUnderlyingReference) * dRatio;
+    const double dFall = (iUnderlyingReference - iLimitDown(iUnderlyingReference)) * dRatio;
+    const double dUp = iReference + (bCall ? dRise : dFall) + 1e-6;
+    const double dDown = iReference - (bCall ? dFall : dRise);
+    T_WarrantLimits t;
+    t.iUp = std::max(iReference, iOnTick(dUp, true));
+    if (dDown < 1) {
+        t.iDown = 1;
+    } else {
+        const int32_t i = iOnTick(dDown, true);
+        t.iDown = std::min(iReference, i + 1e-6 < dDown ? i + iStockTick(i) : i);
+    }
+    return t;
+}
+
 namespace {
 
 double dNormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }

@@ -243,6 +243,13 @@ int32_t iStockTick(int32_t iPrice);
 // The day's limits: 10% either side of the reference, on the tick table.
 int32_t iLimitUp(int32_t iReference);
 int32_t iLimitDown(int32_t iReference);
+// A warrant's limits as the exchange sets them: its reference moved by its
+// underlying's limit moves times the exercise ratio (a put's up by the
+// underlying's fall), on the tick table, the lower one at least one tick.
+struct T_WarrantLimits {
+    int32_t iUp, iDown;
+};
+T_WarrantLimits tWarrantLimits(bool bCall, double dRatio, int32_t iReference, int32_t iUnderlyingReference);
 // A price rounded to the tick table (down when bDown, else to nearest).
 int32_t iOnTick(double dPrice, bool bDown = false);
 // Black-Scholes value of a European option.

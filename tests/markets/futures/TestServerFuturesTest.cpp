@@ -313,7 +313,11 @@ protected:
             EXPECT_EQ(iByName(f, "委買價一"), f.iPrice - iStep);
             EXPECT_EQ(iByName(f, "委賣價一"), f.iPrice + iStep);
             EXPECT_EQ(iByName(f, "未平倉量"), f.iOpenInterest);
-            EXPECT_GT(f.iOpenInterest, 0);
+            // Open positions in every contract; a spot rate has none.
+            if (f.byMonth == 0)
+                EXPECT_EQ(f.iOpenInterest, 0);
+            else
+                EXPECT_GT(f.iOpenInterest, 0);
         }
         // Every contract traded: the trade checks above ran for all.
         EXPECT_EQ(iTraded, static_cast<int>(m_market.vContracts().size()));

@@ -200,6 +200,43 @@ INSTANTIATE_TEST_SUITE_P(Prices, TestServerLimits,
                                            T_LimitCase{105000, 115500, 94500}, T_LimitCase{1000, 1100, 900},
                                            T_LimitCase{950, 1045, 855}, T_LimitCase{47000, 51700, 42300}));
 
+struct T_WarrantLimitCase {
+    bool bCall;
+    double dRatio;
+    int32_t iReference, iUnderlying, iUp, iDown;
+};
+class TestServerWarrantLimits : public ::testing::TestWithParam<T_WarrantLimitCase> {};
+
+// The exchange's rule: the warrant's reference moved by its underlying's
+// limit moves times the exercise ratio, inside the tick table, the lower
+// limit one tick at the least.
+TEST_P(TestServerWarrantLimits, TheUnderlyingsMovesTimesTheRatio) {
+    const T_WarrantLimitCase& c = GetParam();
+    const T_WarrantLimits t = tWarrantLimits(c.bCall, c.dRatio, c.iReference, c.iUnderlying);
+    EXPECT_EQ(t.iUp, c.iUp);
+    EXPECT_EQ(t.iDown, c.iDown);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Warrants, TestServerWarrantLimits,
+    ::testing::Values(T_WarrantLimitCase{true, 0.5, 18, 3340, 183, 1},          // a cheap call: down to one tick
+                      T_WarrantLimitCase{false, 0.1, 240, 100000, 1240, 1},     // a put on 1000.00
+                      T_WarrantLimitCase{true, 0.2, 2500, 30000, 3100, 1900},   // deep in the money
+                      T_WarrantLimitCase{false, 1.0, 123, 950, 218, 28},        // a put: up by the fall
+                      T_WarrantLimitCase{true, 0.33, 2000, 18250, 2590, 1410},  // onto the 0.05 ticks
+                      T_WarrantLimitCase{true, 0.5, 5, 3340, 170, 1}));         // 0.05 has room above
+
+// No played warrant has a limit on its reference: each can move both ways.
+TEST(TestServerUniverse, EveryWarrantHasRoomAboveAndBelowItsReference) {
+    C_MarketData m(3, E_Universe::kFull, 5000);
+    ASSERT_FALSE(m.vWarrants().empty());
+    for (const C_MarketData::T_Stock& t : m.vWarrants()) {
+        SCOPED_TRACE(t.sCode);
+        EXPECT_GT(t.iUp, t.iReference);
+        if (t.iReference > 1) EXPECT_LT(t.iDown, t.iReference);
+        EXPECT_GE(t.iDown, 1);
+    }
+}
+
 TEST(TestServerPrices, OptionsAndWarrantsFollowTheirUnderlying) {
     // Put-call parity of the model's European prices, and the smile's
     // shape: dearer away from the money.
