@@ -791,3 +791,87 @@ TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) 
 }
 
 }  // namespace
+
+// The futures institutional figures' amounts are the lots at a contract's
+// worth: the index at the reference times the exchange's point value.
+TEST(TestServerFuturesInstitutional, AmountsAreTheLotsAtTheContractsWorth) {
+    const C_Universe u(E_Universe::kFull, 1, 0);
+    const C_HistoryMaker m(u, 1, kTradeDay, 30, 1);
+    const C_InstitutionalHistory h(u, 1, m.vTradingDays());
+    const struct {
+        const char* pszCode;
+        const char* pszName;
+        int32_t lPointValue;
+    } kCases[] = {{"TX", "臺股期貨", 200}, {"MTX", "小型臺指期貨", 50}, {"TE", "電子期貨", 4000}, {"TF", "金融期貨", 1000}};
+    const std::vector<T_FuOpJPRow> vRows = h.vFuOpRows(m.vTradingDays().back(), false);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCode);
+        const auto it = std::find_if(u.vFuturesProducts().begin(), u.vFuturesProducts().end(),
+                                     [&](const T_FuturesProduct& p) { return p.sCode == c.pszCode; });
+        ASSERT_NE(it, u.vFuturesProducts().end());
+        const double dIndex = u.vIndexes()[static_cast<size_t>(it->iUnderlyingIndex)].iReference / 100.0;
+        const int32_t lWorth = static_cast<int32_t>(std::lround(dIndex * c.lPointValue / 1000.0));
+        EXPECT_EQ(lContractWorth(u, *it), lWorth);
+        int iRows = 0;
+        for (const T_FuOpJPRow& r : vRows) {
+            if (r.sProduct != c.pszName) continue;
+            ++iRows;
+            for (int k = 0; k < 6; ++k) EXPECT_EQ(r.alValue[2 * k + 1], r.alValue[2 * k] * lWorth) << r.sIdentity << " " << k;
+        }
+        EXPECT_EQ(iRows, 3) << "foreign investors, trusts and dealers";
+    }
+    EXPECT_EQ(lContractWorth(u, u.vFuturesProducts()[0]), 4 * lContractWorth(u, u.vFuturesProducts()[1]))
+        << "台指 and 小台 on one index";
+}
+
+#include "quoteserver/ChipDayFiles.h"
+
+namespace {
+
+// The shareholding distribution store holds, per stock and day, the
+// depository's fifteen brackets in ascending order and the total row last,
+// as the shareholding ranking sums them by position (its large holders of
+// 400 lots from position 11 on, the total row left out).
+TEST_F(TestServerHistoryFiles, ShareholdingStoreHoldsTheDepositorysBracketsAndTheirTotal) {
+    T_GHRRecord g{};
+    g.sDay = static_cast<int16_t>(kTradeDay);
+    g.alValue[0] = 250000;  // lots
+    const T_WeeklyHoldings m = {{kTradeDay, {{"2330", g}}}};
+    int iRows = 0;
+    std::string sError;
+    ASSERT_TRUE(bWriteShareholdingStore(m, 1, iRows, [&](const std::string& s) { sError = s; })) << sError;
+    EXPECT_EQ(iRows, 16);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_sRoot + "/GHR/GHR.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select UnitRating, Share, HeadCount, HoldRate from EQUITY_STRUCTURE "
+                                     "where id='2330' order by ym, rowid;", -1, &st, nullptr), SQLITE_OK);
+    std::vector<std::string> vRatings;
+    long long llShares = 0, llTotal = 0;
+    double dRate = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        vRatings.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const long long ll = std::atoll(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        EXPECT_GT(sqlite3_column_int(st, 2), 0) << vRatings.back();
+        if (vRatings.size() < 16) {
+            llShares += ll;
+            dRate += sqlite3_column_double(st, 3);
+        } else {
+            llTotal = ll;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_EQ(vRatings.size(), 16u);
+    const struct {
+        size_t i;
+        const char* pszRating;
+    } kPositions[] = {{0, "1-999"}, {5, "20001-30000"}, {7, "40001-50000"}, {10, "200001-400000"},
+                      {11, "400001-600000"}, {13, "800001-1000000"}, {14, "1000001以上"}, {15, "合計"}};
+    for (const auto& c : kPositions) EXPECT_EQ(vRatings[c.i], c.pszRating) << c.i;
+    EXPECT_EQ(llTotal, llShares);
+    EXPECT_NEAR(llShares, 250000LL * 1000, 20);
+    EXPECT_NEAR(dRate, 100.0, 1e-6);
+}
+
+}  // namespace
