@@ -875,3 +875,40 @@ TEST_F(TestServerHistoryFiles, ShareholdingStoreHoldsTheDepositorysBracketsAndTh
 }
 
 }  // namespace
+
+#include "download/OIBroDB.h"
+
+namespace {
+
+// The lending store's day-trade rows are of the volume the margin rings
+// hold: the margin table's 成交量 over a range is the volume its ratios
+// divide by, and its day trades a share of it.
+TEST_F(TestServerHistoryFiles, DayTradeRowsAreOfTheMarginRingsVolume) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 120, 1);
+    const C_MarginHistory h(u, 1, m.vTradingDays());
+    int n = 0;
+    std::string sError;
+    ASSERT_TRUE(h.bWriteLendingStore(n, [&](const std::string& s) { sError = s; })) << sError;
+    C_OIBroDB db;
+    ASSERT_TRUE(db.bOpen());
+    int iStocks = 0;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        const std::vector<T_OIRecord> vRing = h.vStockRecords(static_cast<int>(i));
+        if (vRing.empty()) continue;
+        SCOPED_TRACE(u.vStocks()[i].sCode);
+        ++iStocks;
+        std::map<std::string, T_DayTradeSum> mTrade;
+        db.iReadDayTradeRange(vRing.front().sDay, vRing.back().sDay, mTrade);
+        ASSERT_EQ(mTrade.count(u.vStocks()[i].sCode), 1u);
+        const T_DayTradeSum& t = mTrade[u.vStocks()[i].sCode];
+        int64_t llRing = 0;
+        for (const T_OIRecord& r : vRing) llRing += static_cast<uint32_t>(r.uA);
+        EXPECT_EQ(t.lVolume, llRing);
+        EXPECT_GT(t.dDayTrade, 0.05 * t.lVolume);
+        EXPECT_LT(t.dDayTrade, 0.4 * t.lVolume);
+    }
+    EXPECT_GT(iStocks, 0);
+}
+
+}  // namespace
