@@ -912,3 +912,29 @@ TEST_F(TestServerHistoryFiles, DayTradeRowsAreOfTheMarginRingsVolume) {
 }
 
 }  // namespace
+
+namespace {
+
+// One issue per stock: the depository records' holdings over their ratio
+// are the issued lots the foreign-holdings files give (外資發行張數).
+TEST(TestServerHistory, DepositoryAndForeignHoldingsAreOfOneIssue) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 120, 1);
+    const C_MarginHistory h(u, 1, m.vTradingDays());
+    int iStocks = 0;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        int32_t lBase = 0;
+        if (h.vForeignRecords(static_cast<int>(i), lBase).empty()) continue;
+        SCOPED_TRACE(u.vStocks()[i].sCode);
+        const std::vector<uint8_t> v = vGhrRecords(1, u.vStocks()[i], m.tStock(static_cast<int>(i)).vDays);
+        ASSERT_GE(v.size(), sizeof(T_GHRRecord));
+        T_GHRRecord g;
+        std::memcpy(&g, v.data() + v.size() - sizeof g, sizeof g);
+        ASSERT_GT(g.alValue[1], 0);
+        EXPECT_NEAR(g.alValue[0] / (g.alValue[1] / 10000.0), lBase, lBase * 1e-3);
+        ++iStocks;
+    }
+    EXPECT_GT(iStocks, 0);
+}
+
+}  // namespace
