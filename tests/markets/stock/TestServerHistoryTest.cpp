@@ -938,3 +938,37 @@ TEST(TestServerHistory, DepositoryAndForeignHoldingsAreOfOneIssue) {
 }
 
 }  // namespace
+
+#include "quoteserver/TradeReports.h"
+#include "tradereport/TdDealRecord.h"
+
+namespace {
+
+// The demo account's futures reports are of the market's own contract: the
+// index future's near month by its month, at its reference (in hundredths).
+TEST(TestServerTradeReports, FuturesReportsTradeTheNearMonthAtItsReference) {
+    const C_Universe u(E_Universe::kFull, 1, 0);
+    const std::vector<uint8_t> v = vDemoDealData(u);
+    const T_FuturesContract& near = u.vFutures().front();
+    ASSERT_EQ(near.iProduct, 0);
+    char szMonth[3];
+    std::snprintf(szMonth, sizeof szMonth, "%02d", near.byMonth);
+    const std::string sName = u.vFuturesProducts()[0].sName + szMonth;
+    auto field = [](const uint8_t* p, int i) {
+        std::string s(reinterpret_cast<const char*>(p + 2 + 17 * i), 16);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0 : s.find_first_not_of(' '));
+    };
+    int iFutures = 0;
+    for (size_t k = 0; k + N_TradeReport::kTdDealRecordSize <= v.size(); k += N_TradeReport::kTdDealRecordSize) {
+        const uint8_t* p = v.data() + k;
+        if (p[0] != '2' && p[0] != '3') continue;
+        ++iFutures;
+        EXPECT_EQ(field(p, 12), sName);
+        EXPECT_EQ(field(p, 1), std::to_string(near.iReference * 100));
+        if (p[0] == '3') EXPECT_EQ(field(p, 18), std::to_string(near.iReference * 100));
+    }
+    EXPECT_EQ(iFutures, 3) << "the order and its two fills";
+}
+
+}  // namespace
