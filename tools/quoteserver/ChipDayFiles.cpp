@@ -76,19 +76,29 @@ C_DataSetRow tDistributionRows(C_DataSet& ds) {
     return t->tBegin();
 }
 
-// A stock's holding in lots spread over the brackets, in shares.
+// A stock's holding in lots spread over the brackets, in shares. The
+// largest holders' share differs by stock (up to a tenth either way, by its
+// code) and moves a little with the week's depository ratio; the other
+// brackets share the rest in their proportions.
 void vAppendDistributionRows(C_DataSetRow& row, const std::string& sCode, const T_GHRRecord& g, int32_t lYmd) {
     const double dShares = static_cast<double>(g.alValue[0]) * 1000;
+    uint32_t uHash = 2166136261u;
+    for (unsigned char c : sCode) uHash = (uHash ^ c) * 16777619u;
+    const T_ChipBracket& tTop = kChipBrackets[std::size(kChipBrackets) - 1];
+    const double dTop = tTop.dPart + (static_cast<int>(uHash % 201) - 100) / 1000.0 +
+                        (static_cast<int>(g.alValue[1] % 21) - 10) / 2000.0;
+    const double dOthers = (1.0 - dTop) / (1.0 - tTop.dPart);
     long long llShares = 0, llHolders = 0;
     for (const T_ChipBracket& b : kChipBrackets) {
-        const double dPart = dShares * b.dPart;
+        const double dRate = &b == &tTop ? dTop : b.dPart * dOthers;
+        const double dPart = dShares * dRate;
         row.vAppendRow();
         row.tGetCell("ID").vSetString(sCode);
         row.tGetCell("Unitrating").vSetString(b.pszRating);
         row.tGetCell("Share").vSetString(std::to_string(std::llround(dPart)));
         row.tGetCell("headCount").vSetInt32(static_cast<int32_t>(std::max(1.0, std::round(dPart / b.dSharesPerHolder))));
         row.tGetCell("SzYmwOn").vSetInt32(lYmd);
-        row.tGetCell("holdRate").vSetDouble(b.dPart * 100);
+        row.tGetCell("holdRate").vSetDouble(dRate * 100);
         llShares += std::llround(dPart);
         llHolders += std::max(1.0, std::round(dPart / b.dSharesPerHolder));
     }

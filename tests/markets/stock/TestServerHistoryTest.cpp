@@ -836,11 +836,11 @@ TEST_F(TestServerHistoryFiles, ShareholdingStoreHoldsTheDepositorysBracketsAndTh
     T_GHRRecord g{};
     g.sDay = static_cast<int16_t>(kTradeDay);
     g.alValue[0] = 250000;  // lots
-    const T_WeeklyHoldings m = {{kTradeDay, {{"2330", g}}}};
+    const T_WeeklyHoldings m = {{kTradeDay, {{"2330", g}, {"1101", g}}}};
     int iRows = 0;
     std::string sError;
     ASSERT_TRUE(bWriteShareholdingStore(m, 1, iRows, [&](const std::string& s) { sError = s; })) << sError;
-    EXPECT_EQ(iRows, 16);
+    EXPECT_EQ(iRows, 32);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((m_sRoot + "/GHR/GHR.db").c_str(), &db), SQLITE_OK);
     sqlite3_stmt* st = nullptr;
@@ -872,6 +872,14 @@ TEST_F(TestServerHistoryFiles, ShareholdingStoreHoldsTheDepositorysBracketsAndTh
     EXPECT_EQ(llTotal, llShares);
     EXPECT_NEAR(llShares, 250000LL * 1000, 20);
     EXPECT_NEAR(dRate, 100.0, 1e-6);
+    // Two stocks of one holding do not have one large-holder share.
+    ASSERT_EQ(sqlite3_open((m_sRoot + "/GHR/GHR.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select count(distinct HoldRate) from EQUITY_STRUCTURE where UnitRating = '1000001以上';",
+                                 -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
 }
 
 }  // namespace
