@@ -282,6 +282,10 @@ int C_TD_COMBO::iRefreshPrices(int16_t nFirstRow) {
         vDrawBar(x, y, X - 2, y + T);
         vDrawRectangleColor(x, y, X - 2, y + T, 15);
         vSetWriteMode(0);
+        // A bar is filled with the copy writer whatever the write mode: the
+        // flash left the cell white, and it is cleared before the price goes back.
+        vSetFillStyle(1, 0);
+        vDrawBar(x, y, X - 2, y + T);
         m_pPrices->vDrawPrice(x, y, iPrice, t);
         if (m_fnProbe) m_fnProbe(x, y, std::to_string(iPrice), -1);
         m.bDrawn = true;

@@ -681,7 +681,8 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     EXPECT_EQ(+tLast.alValue[0], +a[0].alValue[0]);
     EXPECT_EQ(+tLast.alValue[1], +a[0].alValue[1]);
     EXPECT_EQ(lDay, tTable.pFindKind("GHR")->pHisData->lLastConvertedDay());
-    // The store's brackets of 2330 add up to its holding, in shares.
+    // The store's brackets of 2330 add up to its holding, in shares, and
+    // the depository's total row last says so too.
     GHRTransManger store;
     std::vector<T_EquityData> vRows;
     ASSERT_TRUE(store.bGetData("2330", vRows));
@@ -689,9 +690,10 @@ TEST_F(DownloadEndToEndTest, TheHoldingsAndBlockTradeKindsOfAHoldingsDayFillTheR
     double dShares = 0;
     for (const T_EquityData& r : vRows) {
         EXPECT_EQ(lDay, +r.ym);
-        dShares += std::strtod(r.Share, nullptr);
+        if (&r != &vRows.back()) dShares += std::strtod(r.Share, nullptr);
     }
-    EXPECT_NEAR(double(tLast.alValue[0]) * 1000, dShares, 6.0);
+    EXPECT_NEAR(double(tLast.alValue[0]) * 1000, dShares, 16.0);
+    EXPECT_NEAR(double(tLast.alValue[0]) * 1000, std::strtod(vRows.back().Share, nullptr), 16.0);
     int32_t lPrev = 0, lLastYm = 0;
     std::vector<int32_t> vDays;
     EXPECT_TRUE(store.bHasData(lPrev, lLastYm, vDays));

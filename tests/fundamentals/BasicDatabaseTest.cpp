@@ -250,6 +250,16 @@ TEST_F(BasicDatabaseTest, TheTestServersDatabaseHasTheSchemaAndRowsInEveryTable)
     }
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"13", "1"}}),
               vRows(sFile(), "SELECT count(*), sum(yearall % 100 = 0) FROM CURRENCY_STAT"));
+    // The last year's figure is its months' average: between the first and
+    // the last of its months the table holds (2025-03 and 2025-12), below
+    // every month of this year.
+    for (const char* pszColumn : {"M1A_DAYAVE", "M1B_DAYAVE", "M2_DAYAVE", "M1A_MONTH", "M1B_MONTH", "M2_MONTH"}) {
+        SCOPED_TRACE(pszColumn);
+        const std::string sOf = std::string("SELECT ") + pszColumn + " FROM CURRENCY_STAT WHERE yearall = ";
+        const double dYear = std::stod(vRows(sFile(), (sOf + "202500").c_str()).at(0).at(0));
+        EXPECT_GT(dYear, std::stod(vRows(sFile(), (sOf + "202503").c_str()).at(0).at(0)));
+        EXPECT_LT(dYear, std::stod(vRows(sFile(), (sOf + "202512").c_str()).at(0).at(0)));
+    }
     // What the home pages show of 2330: its stock dividend of one year in
     // two records, a regular meeting (kind 0) and 24 months of revenue.
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"2"}}),

@@ -110,6 +110,19 @@ TEST_F(TdCombo, PricesAreRedrawnOnlyWhenTheyMoved) {
     EXPECT_EQ(iAfter, m_prices.iDraws);
 }
 
+// The flash of a moved price inverts its cell and back; bars fill with the
+// copy writer, so the cell must not stay white around the redrawn price.
+TEST_F(TdCombo, APriceFlashLeavesNoWhiteCell) {
+    ASSERT_EQ(1, m_pQuery->bQuery(&m_tKey, 0, 0));
+    m_prices.m["2330"] = {60100, 2};
+    m_pQuery->iRefreshPrices(0);
+    const T_Drawn* p = nullptr;
+    for (const T_Drawn& d : m_probe.v)
+        if (d.s == "60100" && d.iColour == -1) p = &d;
+    ASSERT_NE(nullptr, p);
+    for (int dx : {1, 10, 20}) EXPECT_EQ(dwPal(0), dwAt(p->x + dx, p->y + 4)) << dx;
+}
+
 TEST_F(TdCombo, MissingFiles) {
     for (const char* psz : {"BKOFFICE/MRGNBUY.DAT", "BKOFFICE/SHRTSALE.DAT", "BKOFFICE/CNTLDPST.DAT"}) {
         const std::string sPath = m_sRoot + "/" + psz;

@@ -225,7 +225,9 @@ std::vector<uint8_t> vGhrRecords(uint32_t dwSeed, const T_UniverseStock& s, cons
     std::vector<uint8_t> v;
     if (vDays.empty()) return v;
     C_Random r(dwSeed * 40503u ^ (s.wCode * 2654435761u + s.byMarket + 91u));
-    const double dCapital = std::max(1000.0, s.iDailyVolume * 300.0);
+    // The issued lots are the foreign-holdings files' base (C_MarginHistory::vForeignRecords):
+    // the depository table's ratio and the foreign table's 外資發行張數 are of one issue.
+    const double dCapital = std::max(s.iDailyVolume, 50) * 400.0;
     double dRate = 0.55 + 0.35 * r.dUniform();
     const size_t a = vDays.size() > static_cast<size_t>(iDays) ? vDays.size() - static_cast<size_t>(iDays) : 0;
     for (size_t k = a; k < vDays.size(); k += 5) {

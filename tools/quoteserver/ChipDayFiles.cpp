@@ -29,17 +29,33 @@ std::vector<uint8_t> vChipStream(const C_DataSet& ds) {
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
-// The holding brackets of the distribution, in shares, and the share of
-// the depository holding each takes (the smallest holders first).
+// The holding brackets of the distribution, in shares, as the depository
+// publishes them (the odd lots first, then fourteen brackets up to over a
+// million shares), and the share of the depository holding each takes.
 struct T_ChipBracket {
     const char* pszRating;
     double dPart;
     double dSharesPerHolder;
 };
-constexpr T_ChipBracket kChipBrackets[6] = {
-    {"1-999", 0.02, 300},          {"1000-5000", 0.08, 2500},          {"5001-50000", 0.10, 15000},
-    {"50001-400000", 0.15, 150000}, {"400001-1000000", 0.15, 650000}, {"1000001-999999999999", 0.50, 8000000},
+constexpr T_ChipBracket kChipBrackets[15] = {
+    {"1-999", 0.02, 300},
+    {"1000-5000", 0.06, 2500},
+    {"5001-10000", 0.04, 7500},
+    {"10001-15000", 0.025, 12500},
+    {"15001-20000", 0.02, 17500},
+    {"20001-30000", 0.025, 25000},
+    {"30001-40000", 0.02, 35000},
+    {"40001-50000", 0.015, 45000},
+    {"50001-100000", 0.04, 75000},
+    {"100001-200000", 0.04, 150000},
+    {"200001-400000", 0.05, 300000},
+    {"400001-600000", 0.035, 500000},
+    {"600001-800000", 0.025, 700000},
+    {"800001-1000000", 0.02, 900000},
+    {"1000001以上", 0.565, 8000000},
 };
+// The rows of a stock and day: the brackets, then their total.
+constexpr size_t kChipRowsPerDay = std::size(kChipBrackets) + 1;
 
 // The stocks' weekly holdings records of the day.
 struct T_ChipHolding {
@@ -60,19 +76,39 @@ C_DataSetRow tDistributionRows(C_DataSet& ds) {
     return t->tBegin();
 }
 
-// A stock's holding in lots spread over the brackets, in shares.
+// A stock's holding in lots spread over the brackets, in shares. The
+// largest holders' share differs by stock (up to a tenth either way, by its
+// code) and moves a little with the week's depository ratio; the other
+// brackets share the rest in their proportions.
 void vAppendDistributionRows(C_DataSetRow& row, const std::string& sCode, const T_GHRRecord& g, int32_t lYmd) {
     const double dShares = static_cast<double>(g.alValue[0]) * 1000;
+    uint32_t uHash = 2166136261u;
+    for (unsigned char c : sCode) uHash = (uHash ^ c) * 16777619u;
+    const T_ChipBracket& tTop = kChipBrackets[std::size(kChipBrackets) - 1];
+    const double dTop = tTop.dPart + (static_cast<int>(uHash % 201) - 100) / 1000.0 +
+                        (static_cast<int>(g.alValue[1] % 21) - 10) / 2000.0;
+    const double dOthers = (1.0 - dTop) / (1.0 - tTop.dPart);
+    long long llShares = 0, llHolders = 0;
     for (const T_ChipBracket& b : kChipBrackets) {
-        const double dPart = dShares * b.dPart;
+        const double dRate = &b == &tTop ? dTop : b.dPart * dOthers;
+        const double dPart = dShares * dRate;
         row.vAppendRow();
         row.tGetCell("ID").vSetString(sCode);
         row.tGetCell("Unitrating").vSetString(b.pszRating);
         row.tGetCell("Share").vSetString(std::to_string(std::llround(dPart)));
         row.tGetCell("headCount").vSetInt32(static_cast<int32_t>(std::max(1.0, std::round(dPart / b.dSharesPerHolder))));
         row.tGetCell("SzYmwOn").vSetInt32(lYmd);
-        row.tGetCell("holdRate").vSetDouble(b.dPart * 100);
+        row.tGetCell("holdRate").vSetDouble(dRate * 100);
+        llShares += std::llround(dPart);
+        llHolders += std::max(1.0, std::round(dPart / b.dSharesPerHolder));
     }
+    row.vAppendRow();
+    row.tGetCell("ID").vSetString(sCode);
+    row.tGetCell("Unitrating").vSetString("合計");
+    row.tGetCell("Share").vSetString(std::to_string(llShares));
+    row.tGetCell("headCount").vSetInt32(static_cast<int32_t>(llHolders));
+    row.tGetCell("SzYmwOn").vSetInt32(lYmd);
+    row.tGetCell("holdRate").vSetDouble(100);
 }
 
 }  // namespace
@@ -96,7 +132,7 @@ bool bWriteShareholdingStore(const T_WeeklyHoldings& mapHoldings, int iWeeks, in
             fnError("the shareholding distribution of " + std::to_string(lYmd) + " was not stored");
             return false;
         }
-        iRows += static_cast<int>(it->second.size() * std::size(kChipBrackets));
+        iRows += static_cast<int>(it->second.size() * kChipRowsPerDay);
     }
     return true;
 }

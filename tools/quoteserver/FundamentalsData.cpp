@@ -246,10 +246,13 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         ++i;
     }
     // Money supply: twelve months up to the one before the trade date and
-    // the whole of the last year (month 00), in hundred millions.
+    // the whole of the last year (month 00), in hundred millions, growing
+    // 0.4% a month; the year's figure is its months' average (the series'
+    // value in the middle of last year, half a year before its December).
+    const int iLastDecember = 11 - (iNewestMonth / 100 == m_iYear ? iNewestMonth % 100 : 0);
     for (int k = 0; k < 13; ++k) {
         const long long llYm = k < 12 ? iMonthsBack(iNewestMonth, 11 - k) : (m_iYear - 1) * 100LL;
-        const double d = 1.0 + 0.004 * k;
+        const double d = 1.0 + 0.004 * (k < 12 ? k : iLastDecember - 5.5);
         vInsertRow(db, "CURRENCY_STAT", {llYm, 210000.0 * d, 5.1, 230000.0 * d, 5.6, 560000.0 * d, 6.2, 212000.0 * d,
                                          5.0, 232000.0 * d, 5.5, 561000.0 * d, 6.1});
     }

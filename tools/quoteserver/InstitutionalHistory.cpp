@@ -238,7 +238,6 @@ bool C_InstitutionalHistory::bWriteFutures(int& iFiles, const std::function<void
 namespace {
 
 // The product names of the exchange's statistics by the terminal's codes 7000-7003.
-const char* const kFuturesStatNames[4] = {"臺股期貨", "電子期貨", "金融期貨", "小型臺指期貨"};
 // The groups in the statistics' order, with their index in T_FuturesPositionDay (foreign, trusts, dealers).
 const struct {
     const char* pszName;
@@ -273,6 +272,35 @@ T_FuOpJPRow tStatRow(int iDay, const char* pszProduct, const char* pszGroup, int
     }
     return r;
 }
+
+}  // namespace
+
+const char* pszFuturesStatName(const T_FuturesProduct& p) {
+    static const struct {
+        const char* pszCode;
+        const char* pszName;
+    } kNames[] = {{"TX", "臺股期貨"}, {"MTX", "小型臺指期貨"}, {"TE", "電子期貨"}, {"TF", "金融期貨"}};
+    for (const auto& n : kNames)
+        if (p.sCode == n.pszCode) return n.pszName;
+    return "";
+}
+
+// An index future's contract worth in thousand NT$: its index at the
+// reference times the exchange's point value (台指 200, 小台 50, 電子 4000,
+// 金融 1000 NT$).
+int32_t lContractWorth(const C_Universe& u, const T_FuturesProduct& p) {
+    static const struct {
+        const char* pszCode;
+        int32_t lPointValue;
+    } kPoints[] = {{"TX", 200}, {"MTX", 50}, {"TE", 4000}, {"TF", 1000}};
+    if (p.iUnderlyingIndex < 0 || static_cast<size_t>(p.iUnderlyingIndex) >= u.vIndexes().size()) return 0;
+    const double dIndex = u.vIndexes()[static_cast<size_t>(p.iUnderlyingIndex)].iReference / 100.0;
+    for (const auto& k : kPoints)
+        if (p.sCode == k.pszCode) return static_cast<int32_t>(std::lround(dIndex * k.lPointValue / 1000.0));
+    return 0;
+}
+
+namespace {
 
 const T_FuturesPositionDay* pPositionOf(const std::vector<T_FuturesPositionDay>& v, int iDay) {
     const auto it = std::lower_bound(v.begin(), v.end(), iDay,
@@ -309,8 +337,8 @@ std::vector<T_FuOpJPRow> C_InstitutionalHistory::vFuOpRows(int iDay, bool bOptio
         const std::vector<T_FuturesPositionDay> vDays = vFuturesPositions(static_cast<int>(i));
         const T_FuturesPositionDay* p = pPositionOf(vDays, iDay);
         if (!p) continue;
-        const char* pszName = bOptions ? "臺指選擇權" : kFuturesStatNames[vProducts[i].wIndex];
-        const int32_t lWorth = bOptions ? 5 : vProducts[i].wIndex == 0 ? 3600 : vProducts[i].wIndex == 1 ? 900 : 1500;
+        const char* pszName = bOptions ? "臺指選擇權" : pszFuturesStatName(vProducts[i]);
+        const int32_t lWorth = bOptions ? 5 : lContractWorth(m_rUniverse, vProducts[i]);
         for (const auto& g : kFuturesStatGroups) {
             const int32_t lTraded = bOptions ? p->alTraded[g.iGroup] * 3 : p->alTraded[g.iGroup];
             const int32_t lOpen = bOptions ? p->alOpen[g.iGroup] / 2 : p->alOpen[g.iGroup];

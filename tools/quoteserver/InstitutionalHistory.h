@@ -37,6 +37,12 @@ struct T_FuturesPositionDay {
     int32_t lOpenInterest = 0;
 };
 
+// The statistics' name of an index future ("臺股期貨" ...; "" for the others),
+// by its product code, not its code word (the terminal's 7001 is 電子).
+const char* pszFuturesStatName(const T_FuturesProduct& p);
+// An index future's contract worth in thousand NT$ (0 for the others).
+int32_t lContractWorth(const C_Universe& u, const T_FuturesProduct& p);
+
 class C_InstitutionalHistory {
 public:
     C_InstitutionalHistory(const C_Universe& rUniverse, uint32_t dwSeed, const std::vector<int>& vTradingDays,

@@ -204,7 +204,16 @@ bool C_MarginHistory::bWriteLendingStore(int& iRows, const std::function<void(co
     }
     for (size_t i = 0; i < m_rUniverse.vStocks().size(); ++i) {
         const std::string& sCode = m_rUniverse.vStocks()[i].sCode;
+        // The day-trade rows beside them: the share of the day's volume the
+        // margin ring files hold (their 當日總量), so that the margin table's
+        // 成交量 is the volume its ratios are of.
+        const int32_t lVolume = std::max(m_rUniverse.vStocks()[i].iDailyVolume, 1);
         for (const T_LendingDay& d : vLending(static_cast<int>(i))) {
+            if (!db.bWriteDayTrade(sCode, d.iDay, std::round(lVolume * d.dDayTradeShare), lVolume)) {
+                if (fnError) fnError(sCode + ": day-trade row");
+                return false;
+            }
+            ++iRows;
             T_BorrowSum r;
             r.lDate = d.iDay;
             r.dPrevBalance = d.dPrev;

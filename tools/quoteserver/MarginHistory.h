@@ -60,8 +60,8 @@ public:
     // walk of their share of the base lot count the header keeps.
     bool bWriteForeignHoldings(int& iFiles, const std::function<void(const std::string&)>& fnError) const;
     // The lending store "HIS\OOW\OIBro.DB" (the securities-lending rows of the
-    // listed and OTC stocks over the same days) through the store's own
-    // writer; iRows gets the rows written.
+    // listed and OTC stocks over the same days, and their day-trade rows)
+    // through the store's own writer; iRows gets the rows written.
     bool bWriteLendingStore(int& iRows, const std::function<void(const std::string&)>& fnError) const;
 
 private:

@@ -268,8 +268,20 @@ std::vector<uint8_t> vDemoDealData(const C_Universe& u) {
     const auto& vProducts = u.vFuturesProducts();
     if (!vProducts.empty()) {
         const T_FuturesProduct& f = vProducts[0];
-        const std::string sName = "  " + f.sName + "01";
-        const int32_t iPrice = 1712300;
+        // The product's near and next months and the near month's reference
+        // (in hundredths), as the market plays them on the report's day.
+        std::vector<const T_FuturesContract*> vMonths;
+        for (const T_FuturesContract& c : u.vFutures())
+            if (c.iProduct == 0 && vMonths.size() < 2) vMonths.push_back(&c);
+        auto sMonth = [&](size_t k) {
+            return k < vMonths.size() ? sTdFormat("%02lld", vMonths[k]->byMonth) : std::string("01");
+        };
+        const std::string sName = "  " + f.sName + sMonth(0);
+        int32_t iPrice = 1712300;
+        if (!vMonths.empty()) {
+            iPrice = vMonths[0]->iReference;
+            for (int d = f.iDecimals; d < 2; ++d) iPrice *= 10;
+        }
         auto fut = [&](char cKind, const char* pszNumber, const char* pszChange, int iQuantity, int iFill,
                        int32_t iFillPrice) {
             v.push_back(tTdDemoFuture(cKind, {{10, pszNumber}, {12, sName}, {6, pszChange}, {0, std::to_string(iQuantity)},
@@ -281,9 +293,9 @@ std::vector<uint8_t> vDemoDealData(const C_Universe& u) {
         fut('3', "F0001", "", 2, 1, iPrice);
         fut('3', "F0001", "", 2, 1, iPrice);
         // A spread order with its second leg.
-        v.push_back(tTdDemoFuture('4', {{10, "F0002"}, {12, f.sCode + "01"}, {6, "下單"}, {0, "1"}, {1, "5025"},
+        v.push_back(tTdDemoFuture('4', {{10, "F0002"}, {12, f.sCode + sMonth(0)}, {6, "下單"}, {0, "1"}, {1, "5025"},
                                         {3, "買進"}, {13, "091600"}, {15, "0"}, {18, "0"}},
-                                  {{4, "  " + f.sCode + "02 "}, {6, "賣出"}, {8, "0"}}));
+                                  {{4, "  " + f.sCode + sMonth(1) + " "}, {6, "賣出"}, {8, "0"}}));
     }
     std::vector<uint8_t> vOut;
     for (const T_TdDemoRecord& r : v) vOut.insert(vOut.end(), r.begin(), r.end());

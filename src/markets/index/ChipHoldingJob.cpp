@@ -7,6 +7,7 @@
 #include "foundation/BugOut.h"
 #include "shell/SystemConfig.h"
 
+#include <cctype>
 #include <cstring>
 #include <exception>
 #include <algorithm>
@@ -73,11 +74,15 @@ int C_ChipAnalysisThread::iHolderBracketIndex(int iThreshold) {
     }
 }
 
-// Position 0, the smallest bracket, counts for neither side.
+// Position 0, the smallest bracket, counts for neither side. The store's
+// rows of a day may end in the depository's total row (a text, not a
+// bracket, as the shareholding ranking reads it): the large holders stop before it.
 double C_ChipAnalysisThread::dSumLargeHolders(const std::vector<T_EquityStructureRow>& v) {
     const size_t iFrom = static_cast<size_t>(std::max(iHolderBracketIndex(g_tConfig.iLargeHoldVolume), 1));
+    size_t iEnd = v.size();
+    if (iEnd > 0 && !std::isdigit(static_cast<unsigned char>(v[iEnd - 1].UnitRating[0]))) --iEnd;
     double d = 0;
-    for (size_t i = iFrom; i < v.size(); ++i) d += v[i].HoldRate;
+    for (size_t i = iFrom; i < iEnd; ++i) d += v[i].HoldRate;
     return d;
 }
 

@@ -409,6 +409,22 @@ TEST_F(ChipAnalysisThreadTest, HolderSharesByBracketPositionAndTheirChange) {
     EXPECT_DOUBLE_EQ(m_oChip.dGetLargeHolderRate("2330"), 30.0);
 }
 
+TEST_F(ChipAnalysisThreadTest, TheDepositorysTotalRowIsNoLargeHolder) {
+    auto& v = m_tData.vHolding;
+    v.clear();
+    const char* aszBrackets[16] = {"1-999",          "1000-5000",      "5001-10000",     "10001-15000",
+                                   "15001-20000",    "20001-30000",    "30001-40000",    "40001-50000",
+                                   "50001-100000",   "100001-200000",  "200001-400000",  "400001-600000",
+                                   "600001-800000",  "800001-1000000", "1000001以上",    "合計"};
+    for (int i = 0; i < 16; ++i)
+        v.push_back(tHoldingRow("2330", 11312, aszBrackets[i], i == 15 ? 100.0f : static_cast<float>(i + 1)));
+    g_tConfig.iLargeHoldVolume = 1000;
+    g_tConfig.iSmallHoldVolume = 50;
+    vPass({"2330"});
+    EXPECT_DOUBLE_EQ(m_oChip.dGetLargeHolderRate("2330"), 15.0) << "positions 14 and on, the total row left out";
+    EXPECT_DOUBLE_EQ(m_oChip.dGetSmallHolderRate("2330"), 2 + 3 + 4 + 5 + 6 + 7 + 8);
+}
+
 TEST_F(ChipAnalysisThreadTest, TheStartTraceNamesEachMissingSource) {
     N_ApKernel::T_ChipSources t;
     t.fnLending = N_ApKernel::tGetChipSources().fnLending;

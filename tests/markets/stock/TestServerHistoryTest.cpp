@@ -791,3 +791,192 @@ TEST_F(TestServerHistoryFiles, IndexFuturesFilesOpenAsTheFuturesChartsOpenThem) 
 }
 
 }  // namespace
+
+// The futures institutional figures' amounts are the lots at a contract's
+// worth: the index at the reference times the exchange's point value.
+TEST(TestServerFuturesInstitutional, AmountsAreTheLotsAtTheContractsWorth) {
+    const C_Universe u(E_Universe::kFull, 1, 0);
+    const C_HistoryMaker m(u, 1, kTradeDay, 30, 1);
+    const C_InstitutionalHistory h(u, 1, m.vTradingDays());
+    const struct {
+        const char* pszCode;
+        const char* pszName;
+        int32_t lPointValue;
+    } kCases[] = {{"TX", "臺股期貨", 200}, {"MTX", "小型臺指期貨", 50}, {"TE", "電子期貨", 4000}, {"TF", "金融期貨", 1000}};
+    const std::vector<T_FuOpJPRow> vRows = h.vFuOpRows(m.vTradingDays().back(), false);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCode);
+        const auto it = std::find_if(u.vFuturesProducts().begin(), u.vFuturesProducts().end(),
+                                     [&](const T_FuturesProduct& p) { return p.sCode == c.pszCode; });
+        ASSERT_NE(it, u.vFuturesProducts().end());
+        const double dIndex = u.vIndexes()[static_cast<size_t>(it->iUnderlyingIndex)].iReference / 100.0;
+        const int32_t lWorth = static_cast<int32_t>(std::lround(dIndex * c.lPointValue / 1000.0));
+        EXPECT_EQ(lContractWorth(u, *it), lWorth);
+        int iRows = 0;
+        for (const T_FuOpJPRow& r : vRows) {
+            if (r.sProduct != c.pszName) continue;
+            ++iRows;
+            for (int k = 0; k < 6; ++k) EXPECT_EQ(r.alValue[2 * k + 1], r.alValue[2 * k] * lWorth) << r.sIdentity << " " << k;
+        }
+        EXPECT_EQ(iRows, 3) << "foreign investors, trusts and dealers";
+    }
+    EXPECT_EQ(lContractWorth(u, u.vFuturesProducts()[0]), 4 * lContractWorth(u, u.vFuturesProducts()[1]))
+        << "台指 and 小台 on one index";
+}
+
+#include "quoteserver/ChipDayFiles.h"
+
+namespace {
+
+// The shareholding distribution store holds, per stock and day, the
+// depository's fifteen brackets in ascending order and the total row last,
+// as the shareholding ranking sums them by position (its large holders of
+// 400 lots from position 11 on, the total row left out).
+TEST_F(TestServerHistoryFiles, ShareholdingStoreHoldsTheDepositorysBracketsAndTheirTotal) {
+    T_GHRRecord g{};
+    g.sDay = static_cast<int16_t>(kTradeDay);
+    g.alValue[0] = 250000;  // lots
+    const T_WeeklyHoldings m = {{kTradeDay, {{"2330", g}, {"1101", g}}}};
+    int iRows = 0;
+    std::string sError;
+    ASSERT_TRUE(bWriteShareholdingStore(m, 1, iRows, [&](const std::string& s) { sError = s; })) << sError;
+    EXPECT_EQ(iRows, 32);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_sRoot + "/GHR/GHR.db").c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select UnitRating, Share, HeadCount, HoldRate from EQUITY_STRUCTURE "
+                                     "where id='2330' order by ym, rowid;", -1, &st, nullptr), SQLITE_OK);
+    std::vector<std::string> vRatings;
+    long long llShares = 0, llTotal = 0;
+    double dRate = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        vRatings.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const long long ll = std::atoll(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        EXPECT_GT(sqlite3_column_int(st, 2), 0) << vRatings.back();
+        if (vRatings.size() < 16) {
+            llShares += ll;
+            dRate += sqlite3_column_double(st, 3);
+        } else {
+            llTotal = ll;
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_EQ(vRatings.size(), 16u);
+    const struct {
+        size_t i;
+        const char* pszRating;
+    } kPositions[] = {{0, "1-999"}, {5, "20001-30000"}, {7, "40001-50000"}, {10, "200001-400000"},
+                      {11, "400001-600000"}, {13, "800001-1000000"}, {14, "1000001以上"}, {15, "合計"}};
+    for (const auto& c : kPositions) EXPECT_EQ(vRatings[c.i], c.pszRating) << c.i;
+    EXPECT_EQ(llTotal, llShares);
+    EXPECT_NEAR(llShares, 250000LL * 1000, 20);
+    EXPECT_NEAR(dRate, 100.0, 1e-6);
+    // Two stocks of one holding do not have one large-holder share.
+    ASSERT_EQ(sqlite3_open((m_sRoot + "/GHR/GHR.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "select count(distinct HoldRate) from EQUITY_STRUCTURE where UnitRating = '1000001以上';",
+                                 -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+}  // namespace
+
+#include "download/OIBroDB.h"
+
+namespace {
+
+// The lending store's day-trade rows are of the volume the margin rings
+// hold: the margin table's 成交量 over a range is the volume its ratios
+// divide by, and its day trades a share of it.
+TEST_F(TestServerHistoryFiles, DayTradeRowsAreOfTheMarginRingsVolume) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 120, 1);
+    const C_MarginHistory h(u, 1, m.vTradingDays());
+    int n = 0;
+    std::string sError;
+    ASSERT_TRUE(h.bWriteLendingStore(n, [&](const std::string& s) { sError = s; })) << sError;
+    C_OIBroDB db;
+    ASSERT_TRUE(db.bOpen());
+    int iStocks = 0;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        const std::vector<T_OIRecord> vRing = h.vStockRecords(static_cast<int>(i));
+        if (vRing.empty()) continue;
+        SCOPED_TRACE(u.vStocks()[i].sCode);
+        ++iStocks;
+        std::map<std::string, T_DayTradeSum> mTrade;
+        db.iReadDayTradeRange(vRing.front().sDay, vRing.back().sDay, mTrade);
+        ASSERT_EQ(mTrade.count(u.vStocks()[i].sCode), 1u);
+        const T_DayTradeSum& t = mTrade[u.vStocks()[i].sCode];
+        int64_t llRing = 0;
+        for (const T_OIRecord& r : vRing) llRing += static_cast<uint32_t>(r.uA);
+        EXPECT_EQ(t.lVolume, llRing);
+        EXPECT_GT(t.dDayTrade, 0.05 * t.lVolume);
+        EXPECT_LT(t.dDayTrade, 0.4 * t.lVolume);
+    }
+    EXPECT_GT(iStocks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// One issue per stock: the depository records' holdings over their ratio
+// are the issued lots the foreign-holdings files give (外資發行張數).
+TEST(TestServerHistory, DepositoryAndForeignHoldingsAreOfOneIssue) {
+    const C_Universe u(E_Universe::kSmall, 1);
+    const C_HistoryMaker m(u, 1, kTradeDay, 120, 1);
+    const C_MarginHistory h(u, 1, m.vTradingDays());
+    int iStocks = 0;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        int32_t lBase = 0;
+        if (h.vForeignRecords(static_cast<int>(i), lBase).empty()) continue;
+        SCOPED_TRACE(u.vStocks()[i].sCode);
+        const std::vector<uint8_t> v = vGhrRecords(1, u.vStocks()[i], m.tStock(static_cast<int>(i)).vDays);
+        ASSERT_GE(v.size(), sizeof(T_GHRRecord));
+        T_GHRRecord g;
+        std::memcpy(&g, v.data() + v.size() - sizeof g, sizeof g);
+        ASSERT_GT(g.alValue[1], 0);
+        EXPECT_NEAR(g.alValue[0] / (g.alValue[1] / 10000.0), lBase, lBase * 1e-3);
+        ++iStocks;
+    }
+    EXPECT_GT(iStocks, 0);
+}
+
+}  // namespace
+
+#include "quoteserver/TradeReports.h"
+#include "tradereport/TdDealRecord.h"
+
+namespace {
+
+// The demo account's futures reports are of the market's own contract: the
+// index future's near month by its month, at its reference (in hundredths).
+TEST(TestServerTradeReports, FuturesReportsTradeTheNearMonthAtItsReference) {
+    const C_Universe u(E_Universe::kFull, 1, 0);
+    const std::vector<uint8_t> v = vDemoDealData(u);
+    const T_FuturesContract& near = u.vFutures().front();
+    ASSERT_EQ(near.iProduct, 0);
+    char szMonth[3];
+    std::snprintf(szMonth, sizeof szMonth, "%02d", near.byMonth);
+    const std::string sName = u.vFuturesProducts()[0].sName + szMonth;
+    auto field = [](const uint8_t* p, int i) {
+        std::string s(reinterpret_cast<const char*>(p + 2 + 17 * i), 16);
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s.substr(s.find_first_not_of(' ') == std::string::npos ? 0 : s.find_first_not_of(' '));
+    };
+    int iFutures = 0;
+    for (size_t k = 0; k + N_TradeReport::kTdDealRecordSize <= v.size(); k += N_TradeReport::kTdDealRecordSize) {
+        const uint8_t* p = v.data() + k;
+        if (p[0] != '2' && p[0] != '3') continue;
+        ++iFutures;
+        EXPECT_EQ(field(p, 12), sName);
+        EXPECT_EQ(field(p, 1), std::to_string(near.iReference * 100));
+        if (p[0] == '3') EXPECT_EQ(field(p, 18), std::to_string(near.iReference * 100));
+    }
+    EXPECT_EQ(iFutures, 3) << "the order and its two fills";
+}
+
+}  // namespace
