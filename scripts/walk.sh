@@ -10,8 +10,8 @@
 #   <code>[-<suffix>].trace  the row's stretch of the trace (UTF-8)
 #   <code>[-<suffix>].cells.<block>  the quote blocks' cell dumps of that
 #                            moment (UTF-8)
-#   walk.txt                 a line per row: mark seen or not, the server's
-#                            clock at the shot (its log's last market time)
+#   walk-<groups>.txt        a line per row: mark seen or not, the server's
+#                            market clock at the shot
 # Usage: scripts/walk.sh OUTDIR [GROUP...]
 # Needs build/ with twquote, quoteserver and mkhistory built, and xvfb,
 # xdotool and imagemagick (scripts/install-deps.sh). Settings (environment):
@@ -24,6 +24,8 @@
 #   TQ_WALK_CODES    "142 149 144+G": only these rows of the groups
 #   TQ_WALK_HOLD     milliseconds each screen is held (default 9000)
 #   TQ_WALK_SETTLE   seconds after the row's keys before the shot (default 4)
+#   TQ_WALK_START_AFTER  seconds the market runs between the first start
+#                    and the walk's (default 0)
 #   TQ_WALK_SERVER_ARGS  the server's clock and more switches (default
 #                    "--start 10:00": a market clock apart from the
 #                    machine's; "" plays the day's clock)
@@ -134,6 +136,7 @@ running() { kill -0 "$program_pid" 2>/dev/null || fail "twquote ended: $(tail -n
 first_up() { running && traced "[C_Quote_Data]vInitial商品["; }
 wait_for 300 first_up || fail "the first start did not reach the quote main screen"
 stop "the first start"
+sleep "${TQ_WALK_START_AFTER:-0}"
 
 # count KEYS: how many "[keys]" lines the keys give (TEXT: one per character).
 count() {
@@ -175,7 +178,8 @@ while IFS=$'\t' read -r code group _ _ _ _ _ _ pending; do
 done <"$table"
 [ ${#groups[@]} -gt 0 ] || fail "no rows of the groups:$want_groups"
 
-: >"$out/walk.txt"
+list=$out/walk-$(IFS=-; echo "${groups[*]}").txt
+: >"$list"
 for g in "${groups[@]}"; do
   keys=""
   n=0
@@ -223,7 +227,7 @@ for g in "${groups[@]}"; do
     log
     from=$(grep -nF "[keys]" "$work/log" | sed -n "${firsts[$i]}p" | cut -d: -f1)
     if tail -n +"${from:-1}" "$work/log" | grep -qF -- "${marks[$i]}"; then seen_mark=marked; else seen_mark="NOT MARKED"; fi
-    printf '%s\t%s\tserver clock %s\t%s\n' "$name" "$seen_mark" "${clock:-?}" "${marks[$i]}" >>"$out/walk.txt"
+    printf '%s\t%s\tserver clock %s\t%s\n' "$name" "$seen_mark" "${clock:-?}" "${marks[$i]}" >>"$list"
     echo "walk: $name ($seen_mark, server clock ${clock:-?})"
   done
   keys_taken() { log; [ "$(grep -cF "[keys]" "$work/log")" -ge "$1" ]; }
