@@ -24,6 +24,7 @@
 #   TQ_WALK_CODES    "142 149 144+G": only these rows of the groups
 #   TQ_WALK_HOLD     milliseconds each screen is held (default 9000)
 #   TQ_WALK_SETTLE   seconds after the row's keys before the shot (default 4)
+#   TQ_WALK_FIRST_HOLD   seconds the first start stays on 144 (default 0)
 #   TQ_WALK_START_AFTER  seconds the market runs between the first start
 #                    and the walk's (default 0)
 #   TQ_WALK_SERVER_ARGS  the server's clock and more switches (default
@@ -135,6 +136,7 @@ start headless ""
 running() { kill -0 "$program_pid" 2>/dev/null || fail "twquote ended: $(tail -n 3 "$work/out")"; }
 first_up() { running && traced "[C_Quote_Data]vInitial商品["; }
 wait_for 300 first_up || fail "the first start did not reach the quote main screen"
+sleep "${TQ_WALK_FIRST_HOLD:-0}"
 stop "the first start"
 sleep "${TQ_WALK_START_AFTER:-0}"
 
