@@ -10,8 +10,8 @@
 #   <code>[-<suffix>].trace  the row's stretch of the trace (UTF-8)
 #   <code>[-<suffix>].cells.<block>  the quote blocks' cell dumps of that
 #                            moment (UTF-8)
-#   walk-<groups>.txt        a line per row: mark seen or not, the server's
-#                            market clock at the shot
+#   walk-<groups>.txt        a line per row: mark seen in its stretch or
+#                            not, the server's market clock at the shot
 # Usage: scripts/walk.sh OUTDIR [GROUP...]
 # Needs build/ with twquote, quoteserver and mkhistory built, and xvfb,
 # xdotool and imagemagick (scripts/install-deps.sh). Settings (environment):
@@ -185,7 +185,7 @@ list=$out/walk-$(IFS=-; echo "${groups[*]}").txt
 for g in "${groups[@]}"; do
   keys=""
   n=0
-  names=() marks=() holds=() firsts=()
+  names=() marks=() holds=() firsts=() clocks=()
   while IFS=$'\t' read -r code group k entry _ kout _ back pending; do
     [[ -z $code || $code == \#* ]] && continue
     [ "$group" = "$g" ] && [ "$pending" = "-" ] || continue
@@ -226,11 +226,8 @@ for g in "${groups[@]}"; do
       [ -e "$c" ] && [ "$c" -nt "$work/stamp" ] || continue
       iconv -f CP950 -t UTF-8 -c "$c" >"$out/$name.${c##*/}" || true
     done
-    log
-    from=$(grep -nF "[keys]" "$work/log" | sed -n "${firsts[$i]}p" | cut -d: -f1)
-    if tail -n +"${from:-1}" "$work/log" | grep -qF -- "${marks[$i]}"; then seen_mark=marked; else seen_mark="NOT MARKED"; fi
-    printf '%s\t%s\tserver clock %s\t%s\n' "$name" "$seen_mark" "${clock:-?}" "${marks[$i]}" >>"$list"
-    echo "walk: $name ($seen_mark, server clock ${clock:-?})"
+    clocks[$i]=${clock:-?}
+    echo "walk: $name (server clock ${clocks[$i]})"
   done
   keys_taken() { log; [ "$(grep -cF "[keys]" "$work/log")" -ge "$1" ]; }
   wait_for 120 keys_taken "$n" || true
@@ -249,6 +246,13 @@ for g in "${groups[@]}"; do
       b=$(wc -l <"$work/log")
     fi
     sed -n "${a},${b}p" "$work/log" >"$out/${names[$i]}.trace"
+  done
+  # The list: a mark looked for in the row's whole stretch (some screens
+  # trace theirs when they are left).
+  for i in "${!names[@]}"; do
+    seen_mark="NOT MARKED"
+    grep -qF -- "${marks[$i]}" "$out/${names[$i]}.trace" 2>/dev/null && seen_mark=marked
+    printf '%s\t%s\tserver clock %s\t%s\n' "${names[$i]}" "$seen_mark" "${clocks[$i]:-?}" "${marks[$i]}" >>"$list"
   done
 done
 echo "walk: done; pictures in $out, the sources in $work (server.log, data/, trace.<group>.txt)"
