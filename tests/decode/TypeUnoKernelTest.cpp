@@ -293,6 +293,62 @@ TEST_F(TypeUnoKernelTest, TicksGoToTheManagerUnderTheirWholeNumberNeverWithPrice
     EXPECT_EQ(k->iGetTickCounter(iSlot), 0u);
 }
 
+TEST_F(TypeUnoKernelTest, ALoginFilesTheLastMinutesTickSentAgainOnce) {
+    // A client that held the minute ticks logs in again within the next
+    // minute: the login's copy of the last tick lands on that tick.
+    struct T_Case {
+        const char* pszWhat;
+        int iMinutes;
+    } const kCases[] = {
+        {"the day's first minute (number 0)", 1},
+        {"the third minute (number 2)", 3},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        auto k = pStart(0, 2);
+        C_SectorKindRows rows;
+        rows.vSetReference(false, 2000000);
+        std::vector<T_Packet> v;
+        rows.vSnapshot(v);
+        for (const T_Packet& p : v) vFeed(*k, p);
+        NTick::NKernel::C_GenericKernelTickManager* pManager = k->pGetTickManager();
+        ASSERT_NE(pManager, nullptr);
+        const uint8_t* r = k->pGetRowByCode("M_010300");
+        ASSERT_NE(r, nullptr);
+        NTick::NKernel::T_OldStockInfoKeysWithNameID key{};
+        std::memcpy(key.abyKey, r + 20, 4);
+        std::strcpy(key.szID, "M_010300");
+        // Memory ticks are kept for the commodities a reader watches.
+        ASSERT_NE(pManager->pAcquireTicks(key), nullptr);
+        pManager->vReleaseTicks(key);
+        v.clear();
+        const C_SectorKindRows::T_Breadth b{};
+        rows.vStep(false, 2001000, 5000, 777, 32410, b, v);
+        for (int m = 1; m <= c.iMinutes; ++m) rows.vStep(false, 2001000 + 100 * m, 5000 + m, 777 + m, 32400 + 60 * m, b, v);
+        for (const T_Packet& p : v) vFeed(*k, p);
+        // The ticks so far: one per minute, the last at its minute's end.
+        for (int i = 0; i < 4; ++i) vFeed(*k, C_SectorKindRows::oStatistics(false, b));
+        pManager->vFlush();
+        const std::vector<NTick::NKernel::T_ComboTick>* p = pManager->pAcquireTicks(key);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->size(), static_cast<size_t>(c.iMinutes));
+        const NTick::NKernel::T_ComboTick tLast = p->back();
+        pManager->vReleaseTicks(key);
+        EXPECT_EQ(tLast.lDeal, 2001000 + 100 * c.iMinutes);
+
+        std::vector<T_Packet> w;
+        rows.vSnapshot(w);
+        for (const T_Packet& q : w) vFeed(*k, q);
+        for (int i = 0; i < 4; ++i) vFeed(*k, C_SectorKindRows::oStatistics(false, b));
+        pManager->vFlush();
+        p = pManager->pAcquireTicks(key);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->size(), static_cast<size_t>(c.iMinutes)) << "the login's copy filed as a tick of its own";
+        EXPECT_EQ(std::memcmp(&p->back(), &tLast, sizeof tLast), 0);
+        pManager->vReleaseTicks(key);
+    }
+}
+
 TEST_F(TypeUnoKernelTest, DatePacketsOfEightBytesOnly) {
     auto k = pStart(0, 3);
     const int64_t llDay = lDateTimeToSeconds(T_PacketDate{2026, 17, 12}, T_PacketTime{});

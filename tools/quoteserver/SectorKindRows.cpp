@@ -213,7 +213,7 @@ void C_SectorKindRows::vSnapshot(std::vector<T_Packet>& vOut) const {
         vOut.push_back(oSummary(t));
         t.wTicks = static_cast<uint16_t>(r.wTicks - 1);
         t.iTime = r.iTickMinute;
-        vOut.push_back(oVolumeTick(t));
+        vOut.push_back(oTickAgain(t));
         vOut.push_back(oSummary(r));
     };
     for (const T_Row& r : m_atRows) rows(r, true);
@@ -268,6 +268,21 @@ T_Packet C_SectorKindRows::oVolumeTick(const T_Row& r) {
     vSectorKindRowsPut16(v, static_cast<uint32_t>(r.iTime));
     const uint32_t u = static_cast<uint32_t>(r.iVolume);
     for (int k = 0; k < 3; ++k) v.push_back(static_cast<uint8_t>(u >> (8 * k)));
+    return v;
+}
+
+T_Packet C_SectorKindRows::oTickAgain(const T_Row& r) {
+    // 'D' 'T', the row key, the 32-bit tick number, the format, the time,
+    // no bid and ask, the row's value and its 'V' total.
+    T_Packet v{kClass, 'D', 'T'};
+    vSectorKindRowsPut16(v, r.wCode);
+    vSectorKindRowsPut32(v, r.wTicks);
+    v.push_back(kFormat);
+    vSectorKindRowsPut16(v, static_cast<uint32_t>(r.iTime));
+    vSectorKindRowsPut32(v, 0);
+    vSectorKindRowsPut32(v, 0);
+    vSectorKindRowsPut32(v, r.iLast);
+    vSectorKindRowsPut32(v, r.iVolume);
     return v;
 }
 

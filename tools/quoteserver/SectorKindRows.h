@@ -119,6 +119,10 @@ public:
     static T_Packet oReference(const T_Row& r);
     static T_Packet oSummary(const T_Row& r);
     static T_Packet oVolumeTick(const T_Row& r);
+    // A minute's tick sent again under its own number ('D' 'T', a tick of
+    // the second kind): the live 'V' takes a number 0 for "none" and files
+    // the day's first tick sent again after the client's own copy.
+    static T_Packet oTickAgain(const T_Row& r);
     static T_Packet oStatistics(bool bOtc, const T_Breadth& t);
 
 private:
