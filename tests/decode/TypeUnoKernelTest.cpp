@@ -301,6 +301,24 @@ TEST_F(TypeUnoKernelTest, TheBackFillAnswerFillsTheMinutesALateLoginMissed) {
     EXPECT_EQ(iAt(k->pGetRowByCode(r.sCode.c_str()), 90), 801);
 }
 
+// A total that is still 0 at a row's first step (the turnover of a server
+// just started) plays no minute: the kernel files no tick of value 0, so
+// the minutes from the open wait for the row's first value.
+TEST_F(TypeUnoKernelTest, TheMinutesFromTheOpenWaitForARowsFirstValue) {
+    C_SectorKindRows rows;
+    rows.vSetReference(false, 2000000);
+    const C_SectorKindRows::T_Breadth b{};
+    std::vector<T_Packet> v;
+    rows.vStep(false, 2001000, 5000, 0, 36003, b, v);
+    const C_SectorKindRows::T_Row& r = rows.rRow(C_SectorKindRows::ROW_LISTED_AMOUNT);
+    EXPECT_EQ(r.wTicks, 0) << "no minute at a turnover of 0";
+    EXPECT_EQ(rows.rRow(C_SectorKindRows::ROW_LISTED).wTicks, 60) << "the index has its value";
+    rows.vStep(false, 2002000, 5100, 12, 36063, b, v);
+    EXPECT_EQ(r.wTicks, 61) << "09:01 to 10:01 at the first value";
+    EXPECT_EQ(r.iTickValue, 12);
+    EXPECT_EQ(r.iTickMinute, 36060);
+}
+
 TEST_F(TypeUnoKernelTest, TickCountersRunToTenThousandThenStartAgain) {
     auto k = pStart(0, 2);
     vPlayDay(*k);
