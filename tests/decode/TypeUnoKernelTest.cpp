@@ -9,6 +9,8 @@
 #include "decode/XnameRow.h"
 #include "foundation/Channel.h"
 #include "quoteserver/SectorKindRows.h"
+#include "quoteserver/TickHistory.h"
+#include "feed/RequestPackets.h"
 
 #include <gtest/gtest.h>
 
@@ -233,6 +235,88 @@ TEST_F(TypeUnoKernelTest, AServerStartedInTheSessionPlaysEveryMinuteFromTheOpen)
         rows.vStep(false, 2002000, 5100, 780, c.iLastMinute + 60, b, v);
         EXPECT_EQ(rows.rRow(C_SectorKindRows::ROW_LISTED).wTicks, c.wTicks + (c.iLastMinute < 48600 ? 1 : 0));
     }
+}
+
+// A client that logs in after a server started at 10:00 played its rows'
+// minutes from the open hears only each row's last minute in the snapshot;
+// its back-fill request from tick 0 brings the others, filed under their
+// numbers with the values and times the minutes were played with.
+TEST_F(TypeUnoKernelTest, TheBackFillAnswerFillsTheMinutesALateLoginMissed) {
+    N_QuoteServer::C_TickHistory h;
+    m_rows.vSetReference(false, 2000000);
+    std::vector<T_Packet> vPlayed;
+    const C_SectorKindRows::T_Breadth b{};
+    m_rows.vStep(false, 2001000, 5000, 777, 36003, b, vPlayed);
+    m_rows.vStep(false, 2004000, 5600, 801, 36045, b, vPlayed);
+    for (const T_Packet& p : vPlayed) h.vObserve(p);
+
+    auto k = pStart(1, 2);
+    const int64_t llDay = lDateTimeToSeconds(T_PacketDate{2026, 30, 12}, T_PacketTime{});
+    T_Packet z{'Z', 0, 0, 0};
+    for (int i = 0; i < 4; ++i) z.push_back(static_cast<uint8_t>(static_cast<uint64_t>(llDay) >> (8 * i)));
+    vFeed(*k, z);
+    // A reader watches the turnover row from the start.
+    const C_SectorKindRows::T_Row& r = m_rows.rRow(C_SectorKindRows::ROW_LISTED_AMOUNT);
+    NTick::NKernel::T_OldStockInfoKeysWithNameID key{};
+    key.abyKey[0] = static_cast<uint8_t>(r.wCode);
+    key.abyKey[1] = static_cast<uint8_t>(r.wCode >> 8);
+    key.abyKey[2] = 95;
+    std::strcpy(key.szID, r.sCode.c_str());
+    key.byMonth = 12;
+    key.byDay = 30;
+    NTick::NKernel::C_GenericKernelTickManager* m = k->pGetTickManager();
+    ASSERT_NE(m->pAcquireTicks(key), nullptr);
+    m->vReleaseTicks(key);
+    std::vector<T_Packet> vSnapshot;
+    m_rows.vSnapshot(vSnapshot);
+    for (const T_Packet& p : vSnapshot) vFeed(*k, p);
+    m->vFlush();
+    auto lHeld = [&] {
+        std::vector<int32_t> v;
+        for (const NTick::NKernel::T_ComboTick& t : *m->pAcquireTicks(key)) v.push_back(t.lDeal);
+        m->vReleaseTicks(key);
+        return v;
+    };
+    std::vector<int32_t> vWant(60, 0);
+    vWant[59] = 777;
+    EXPECT_EQ(lHeld(), vWant) << "the snapshot's minute only";
+
+    uint8_t abyKey[11];
+    N_Feed::vSetCommodityKey(abyKey, 0x5F, r.wCode);
+    const T_Packet q = N_Feed::oKeyTickRequest(abyKey, 0, -1, 12, 30);
+    std::vector<T_Packet> vAnswer;
+    ASSERT_TRUE(h.bAnswer(q.data(), int(q.size()), vAnswer));
+    ASSERT_EQ(vAnswer.size(), 60u);
+    for (const T_Packet& p : vAnswer) vFeed(*k, p);
+    m->vFlush();
+    const std::vector<NTick::NKernel::T_ComboTick> v = *m->pAcquireTicks(key);
+    m->vReleaseTicks(key);
+    ASSERT_EQ(v.size(), 60u);
+    for (size_t i = 0; i < v.size(); ++i) {
+        EXPECT_EQ(v[i].lTime, 32460 + 60 * int32_t(i)) << i;
+        EXPECT_EQ(v[i].lDeal, 777) << i;
+        EXPECT_EQ(v[i].lVolume, 5000) << i;
+    }
+    // The row stands as the snapshot left it.
+    EXPECT_EQ(iAt(k->pGetRowByCode(r.sCode.c_str()), 90), 801);
+}
+
+// A total that is still 0 at a row's first step (the turnover of a server
+// just started) plays no minute: the kernel files no tick of value 0, so
+// the minutes from the open wait for the row's first value.
+TEST_F(TypeUnoKernelTest, TheMinutesFromTheOpenWaitForARowsFirstValue) {
+    C_SectorKindRows rows;
+    rows.vSetReference(false, 2000000);
+    const C_SectorKindRows::T_Breadth b{};
+    std::vector<T_Packet> v;
+    rows.vStep(false, 2001000, 5000, 0, 36003, b, v);
+    const C_SectorKindRows::T_Row& r = rows.rRow(C_SectorKindRows::ROW_LISTED_AMOUNT);
+    EXPECT_EQ(r.wTicks, 0) << "no minute at a turnover of 0";
+    EXPECT_EQ(rows.rRow(C_SectorKindRows::ROW_LISTED).wTicks, 60) << "the index has its value";
+    rows.vStep(false, 2002000, 5100, 12, 36063, b, v);
+    EXPECT_EQ(r.wTicks, 61) << "09:01 to 10:01 at the first value";
+    EXPECT_EQ(r.iTickValue, 12);
+    EXPECT_EQ(r.iTickMinute, 36060);
 }
 
 TEST_F(TypeUnoKernelTest, TickCountersRunToTenThousandThenStartAgain) {

@@ -4,6 +4,7 @@
 #include "feed/RequestPackets.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/SectorKindRows.h"
 #include "quoteserver/TickHistory.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,102 @@ TEST(TickHistoryIndexes, IndexTickRequestsGetThePlayedRecordsAsRevisions) {
             want[1] = c.byType;
             EXPECT_EQ(v[i], want);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers and codes of '_' 'D' 'T' answers (code 0 the empty one).
+std::vector<std::pair<uint16_t, uint32_t>> vKindAnswers(const std::vector<T_Packet>& v) {
+    std::vector<std::pair<uint16_t, uint32_t>> r;
+    for (const T_Packet& a : v) {
+        if (a.size() != 28 || a[0] != '_' || a[1] != 'D' || a[2] != 'T') return {{0xFFFF, 0xFFFFFFFF}};
+        uint32_t dw;
+        std::memcpy(&dw, a.data() + 5, 4);
+        r.emplace_back(static_cast<uint16_t>(a[3] | (a[4] << 8)), dw);
+    }
+    return r;
+}
+
+// A server started at 10:00: the rows' first step plays the minutes from the
+// open (09:01 ... 10:00, numbers 0-59), each after the row's summary.
+class SectorKindTickHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_rows.vSetReference(false, 2000000);
+        std::vector<T_Packet> v;
+        N_QuoteServer::C_SectorKindRows::T_Orders t;
+        for (int i = 0; i < N_QuoteServer::C_SectorKindRows::kOrderRows; ++i) t.aiValues[i] = 100 + i;
+        m_rows.vOrderStep(t, 36003, v);
+        m_rows.vStep(false, 2001000, 5000, 777, 36003, {}, v);
+        for (int32_t& i : t.aiValues) i += 50;
+        m_rows.vOrderStep(t, 36060, v);
+        m_rows.vStep(false, 2003000, 5400, 790, 36060, {}, v);  // the minute ending at 10:01: #60
+        for (const T_Packet& p : v) m_h.vObserve(p);
+    }
+    std::vector<T_Packet> vAsk(uint16_t wCode, int32_t iFrom, int32_t iTo) {
+        uint8_t k[11];
+        N_Feed::vSetCommodityKey(k, 0x5F, wCode);
+        const T_Packet q = N_Feed::oKeyTickRequest(k, iFrom, iTo, 12, 30);
+        std::vector<T_Packet> vOut;
+        EXPECT_TRUE(m_h.bAnswer(q.data(), int(q.size()), vOut));
+        return vOut;
+    }
+    N_QuoteServer::C_SectorKindRows m_rows;
+    C_TickHistory m_h;
+};
+
+TEST_F(SectorKindTickHistoryTest, IndexTickRequestsGetTheRowsMinutesByRange) {
+    const uint16_t wIndex = m_rows.rRow(N_QuoteServer::C_SectorKindRows::ROW_LISTED).wCode;
+    const uint16_t wTrades = m_rows.rOrderRow(1).wCode;  // A_0103TC
+    auto numbers = [](uint16_t w, uint32_t a, uint32_t b) {
+        std::vector<std::pair<uint16_t, uint32_t>> v;
+        for (uint32_t i = a; i <= b; ++i) v.emplace_back(w, i);
+        return v;
+    };
+    const std::vector<std::pair<uint16_t, uint32_t>> kEmpty{{0, 0}};
+    struct T_Case {
+        const char* pszWhat;
+        uint16_t wCode;
+        int32_t iFrom, iTo;
+        std::vector<std::pair<uint16_t, uint32_t>> vWant;
+    } const cases[] = {
+        {"the whole day", wIndex, 0, -1, numbers(wIndex, 0, 60)},
+        {"the newest only", wIndex, -1, -1, numbers(wIndex, 60, 60)},
+        {"from the first missing on", wTrades, 59, -1, numbers(wTrades, 59, 60)},
+        {"an inclusive range", wTrades, 10, 12, numbers(wTrades, 10, 12)},
+        {"a range past the newest", wTrades, 58, 100, numbers(wTrades, 58, 60)},
+        {"after the newest", wIndex, 61, -1, kEmpty},
+        {"a code without a row", 0x7777, 0, -1, kEmpty},
+    };
+    for (const T_Case& c : cases) EXPECT_EQ(vKindAnswers(vAsk(c.wCode, c.iFrom, c.iTo)), c.vWant) << c.pszWhat;
+}
+
+TEST_F(SectorKindTickHistoryTest, AnswerCarriesTheMinuteAsPlayed) {
+    const uint16_t wIndex = m_rows.rRow(N_QuoteServer::C_SectorKindRows::ROW_LISTED).wCode;
+    const std::vector<T_Packet> v = vAsk(wIndex, 0, -1);
+    ASSERT_EQ(v.size(), 61u);
+    struct T_Case {
+        size_t uAt;
+        uint16_t wTime;
+        int32_t iValue, iTotal;
+    } const cases[] = {
+        {0, 32460, 2001000, 5000},   // 09:01 at the first values
+        {59, 36000, 2001000, 5000},  // 10:00
+        {60, 36060, 2003000, 5400},  // 10:01 as the row stood then
+    };
+    for (const T_Case& c : cases) {
+        const uint8_t* p = v[c.uAt].data() + 1;  // after the class byte
+        int32_t ai[4];
+        std::memcpy(ai, p + 11, 16);
+        EXPECT_EQ(p[8], 0x0A) << c.uAt << ": two decimals, as the summaries";
+        EXPECT_EQ(p[9] | (p[10] << 8), c.wTime) << c.uAt;
+        EXPECT_EQ(ai[0], 0) << c.uAt;
+        EXPECT_EQ(ai[1], 0) << c.uAt;
+        EXPECT_EQ(ai[2], c.iValue) << c.uAt;
+        EXPECT_EQ(ai[3], c.iTotal) << c.uAt;
     }
 }
 

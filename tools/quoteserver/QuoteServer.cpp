@@ -934,11 +934,14 @@ void C_QuoteServer::vSendSnapshotPackets() {
     }
     // A replayed day carries its own references in its packets.
     if (!m_vReplay.empty()) return;
-    // A stream stopped at its count stops inside a round of the market: the
-    // round's packets not yet sent go out before the snapshot (which shows
-    // the market after the whole round), and the tick answers hold them too,
-    // so that what a later client shows is one state.
-    if (m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) {
+    // A login comes inside a round of the market (a stream stopped at its
+    // count stops inside one too): the round's packets not yet sent go out
+    // before the snapshot, which shows the market after the whole round, and
+    // the tick answers hold them too, so that what a client shows is one
+    // state. After the snapshot they would be ticks older than the
+    // snapshot's, which a kernel files as live ticks below its end, cutting
+    // the ticks after them (a catch-up burst of minutes lost its first).
+    {
         const std::vector<T_Packet> vMade = m_market.vTakeMade();
         if (!vMade.empty()) vLog("-> %zu packets of the last round before the snapshot", vMade.size());
         for (const T_Packet& p : vMade) {

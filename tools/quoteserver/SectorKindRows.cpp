@@ -126,7 +126,12 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     // the exchange's rows have a tick for every minute from 09:01: the
     // screens that count the windows by the ticks (152) read the clock. The
     // leading index has a tick with every step (the five-second rows).
+    // A row's first step is its first with a value: a total of nothing yet
+    // (the turnover, the lots traded of a server just started) would play
+    // every minute before it at 0, which the kernel files no tick of, and
+    // a market at 10:00 has traded for an hour.
     const bool bFirst = !r.bEveryStep && r.iTickMinute < 0;
+    const bool bNoValueYet = bFirst && iValue == 0;
     if (!r.bEveryStep && !bFirst)
         for (int32_t m = r.iTickMinute + 60; m < iTime && m <= kLastMinuteEnd; m += 60) vPlayMinute(r, m, vOut);
     r.iLast = iValue;
@@ -137,6 +142,7 @@ void C_SectorKindRows::vRowStep(T_Row& r, int32_t iValue, int32_t iHighSlot, int
     vOut.push_back(oSummary(r));
     // The 'V' total is 24 bits wide.
     r.iVolume = std::min(iTickTotal, 0xFFFFFF);
+    if (bNoValueYet) return;
     if (bFirst) {
         r.iTickMinute = kOpening;
         for (int32_t m = kOpening + 60; m < iTime && m <= kLastMinuteEnd; m += 60) vPlayMinute(r, m, vOut);

@@ -54,7 +54,7 @@ public:
         int32_t iReference = 0, iOpen = 0, iHigh = 0, iLow = 0, iLast = 0;
         int32_t iVolume = 0;  // the 'V' total
         uint16_t wTicks = 0;  // ticks so far (one a minute): the next one's number
-        int32_t iTickMinute = -1;  // the end (seconds) of the last minute played, -1 before the first step
+        int32_t iTickMinute = -1;  // the end (seconds) of the last minute played, -1 before the first step with a value
         int32_t iTickValue = 0;    // the last and the 'V' total as that tick was played
         int32_t iTickTotal = 0;
         bool bEveryStep = false;  // a tick with every step, not once a minute

@@ -9,6 +9,9 @@
 namespace N_QuoteServer {
 namespace {
 
+constexpr uint8_t kKindClass = 95;  // '_', the sector-kind rows
+constexpr uint8_t kKindFormat = 0x0A;  // two decimals, as the rows' summaries
+
 uint16_t w16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 int32_t iTickHistory32(const uint8_t* p) {
     return static_cast<int32_t>(p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
@@ -46,6 +49,22 @@ void C_TickHistory::vObserve(const T_Packet& v) {
     const int n = static_cast<int>(v.size()) - (bOtc ? 1 : 0);
     if (n < 2) return;
     std::lock_guard<std::mutex> hold(m_lock);
+    if (p[0] == kKindClass && n == 44 && p[1] == 'D' && p[2] == 'c') {
+        // '_' 'D' 'c' code format, open high low, two zeros, last at 26 ...
+        m_mapKindLast[w16(p + 3)] = iTickHistory32(p + 26);
+        return;
+    }
+    if (p[0] == kKindClass && n == 11 && p[1] == 'V') {
+        // '_' 'V' code, number, time, the total in 24 bits.
+        const uint16_t wCode = w16(p + 2);
+        T_KindTick t;
+        t.wNumber = w16(p + 4);
+        t.wTime = w16(p + 6);
+        t.iValue = m_mapKindLast[wCode];
+        t.iTotal = p[8] | (p[9] << 8) | (p[10] << 16);
+        m_mapKindTicks[wCode][t.wNumber] = t;
+        return;
+    }
     if (p[0] == '!' && n >= 5 && (p[1] == 3 || p[1] == 5 || p[1] == 7) && w16(p + 2) == 0x5F3) {
         const std::string sID(reinterpret_cast<const char*>(p + 4), strnlen(reinterpret_cast<const char*>(p + 4), size_t(n - 4)));
         m_mapIndexTicks[{sID, p[1]}].push_back(v);
@@ -118,6 +137,30 @@ T_Packet C_TickHistory::oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick
 
 T_Packet C_TickHistory::oEmptyAnswer(bool bOtc) { return oTickPacket(bOtc, 0, T_TradeTick{}); }
 
+std::vector<T_KindTick> C_TickHistory::vKindTicks(uint16_t wCode) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<T_KindTick> v;
+    auto it = m_mapKindTicks.find(wCode);
+    if (it != m_mapKindTicks.end())
+        for (const auto& [w, t] : it->second) v.push_back(t);
+    return v;
+}
+
+T_Packet C_TickHistory::oKindTickPacket(uint16_t wCode, const T_KindTick& t) {
+    // '_' 'D' 'T' code, number (32-bit), format, time, bid and ask 0 (as
+    // the live tick), the value as the last, the 'V' total as the volume.
+    T_Packet v{kKindClass, 'D', 'T'};
+    vTickHistoryPut16(v, wCode);
+    vTickHistoryPut32(v, t.wNumber);
+    v.push_back(kKindFormat);
+    vTickHistoryPut16(v, t.wTime);
+    vTickHistoryPut32(v, 0);
+    vTickHistoryPut32(v, 0);
+    vTickHistoryPut32(v, t.iValue);
+    vTickHistoryPut32(v, t.iTotal);
+    return v;
+}
+
 void C_TickHistory::vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32_t iTo, std::vector<T_Packet>& vOut) {
     std::vector<T_TradeTick> vTicks;
     {
@@ -154,6 +197,22 @@ bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut
             v[1] = static_cast<uint8_t>(byKind + 1);
             vOut.push_back(std::move(v));
         }
+        return true;
+    }
+    if (p[0] == kKindClass && n == 8 && p[1] == 'T') {
+        // (0xFFFF, 0xFFFF) the newest tick; (n, 0xFFFF) from n to the
+        // newest; else from and to inclusive.
+        const uint16_t wCode = w16(p + 2), wFrom = w16(p + 4), wTo = w16(p + 6);
+        const size_t uBefore = vOut.size();
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto it = m_mapKindTicks.find(wCode);
+        if (it != m_mapKindTicks.end() && !it->second.empty()) {
+            const uint16_t wNewest = it->second.rbegin()->first;
+            const uint16_t wFirst = wFrom == 0xFFFF ? wNewest : wFrom, wLast = wTo == 0xFFFF ? wNewest : wTo;
+            for (auto k = it->second.lower_bound(wFirst); k != it->second.end() && k->first <= wLast; ++k)
+                vOut.push_back(oKindTickPacket(wCode, k->second));
+        }
+        if (vOut.size() == uBefore) vOut.push_back(oKindTickPacket(0, T_KindTick{}));
         return true;
     }
     if (p[0] == '9' && n == 26) {

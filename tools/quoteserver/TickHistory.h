@@ -8,7 +8,13 @@
 // ('!' 'T'/'B'/'S') are answered with the records played, as revisions
 // (kinds 4, 6, 8). The securities-borrowing sellable balances (0x97) are
 // kept as sent and answer the lending requests (0x9F: a range, or from 0 to
-// -1 for all of them) with the very packets.
+// -1 for all of them) with the very packets. The sector-kind rows' ticks
+// (class 95, '_' 'V') are kept with the row's last value as its summary
+// ('_' 'D' 'c') stood then, and answer the index tick requests '_' 'T'
+// (code word, first, last, 16-bit; 0xFFFF the newest) with '_' 'D' 'T'
+// packets: the number, the time, the value as the last price and the 'V'
+// total as the volume, which the kernel files under the number as sent
+// (a 'V' of number 0 would take the row's count instead).
 #include "quoteserver/MarketData.h"
 
 #include <cstdint>
@@ -19,6 +25,14 @@
 #include <vector>
 
 namespace N_QuoteServer {
+
+// A tick of a sector-kind row as the client files it.
+struct T_KindTick {
+    uint16_t wNumber = 0;
+    uint16_t wTime = 0;   // seconds of the day
+    int32_t iValue = 0;   // the row's last
+    int32_t iTotal = 0;   // the 'V' total
+};
 
 struct T_TradeTick {
     uint32_t dwNumber = 0;  // the tick number: the trade's sequence
@@ -40,8 +54,13 @@ public:
     // The index tick records of an id and kind (3, 5, 7) played so far.
     std::vector<T_Packet> vIndexTicks(const std::string& sID, uint8_t byKind) const;
 
+    // The ticks of a sector-kind row (class 95) so far, by number.
+    std::vector<T_KindTick> vKindTicks(uint16_t wCode) const;
+
     static T_Packet oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick& t);
     static T_Packet oEmptyAnswer(bool bOtc);
+    // '_' 'D' 'T' of a sector-kind row's tick; code word 0 the empty answer.
+    static T_Packet oKindTickPacket(uint16_t wCode, const T_KindTick& t);
 
 private:
     struct T_Book {
@@ -57,6 +76,10 @@ private:
     // The index tick records played ('!' of table 0x5F3, kinds 3, 5, 7) by
     // id and kind, in tick-number order.
     std::map<std::pair<std::string, uint8_t>, std::vector<T_Packet>> m_mapIndexTicks;
+    // The sector-kind rows by code word: the last of their latest summary,
+    // and their ticks by number (a number sent again replaces its tick).
+    std::map<uint16_t, int32_t> m_mapKindLast;
+    std::map<uint16_t, std::map<uint16_t, T_KindTick>> m_mapKindTicks;
 };
 
 }  // namespace N_QuoteServer
