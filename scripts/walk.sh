@@ -140,16 +140,6 @@ sleep "${TQ_WALK_FIRST_HOLD:-0}"
 stop "the first start"
 sleep "${TQ_WALK_START_AFTER:-0}"
 
-# count KEYS: how many "[keys]" lines the keys give (TEXT: one per character).
-count() {
-  local n=0 k
-  IFS=',' read -ra ks <<<"$1"
-  for k in "${ks[@]}"; do
-    [ -n "$k" ] || continue
-    if [[ $k == TEXT:* ]]; then n=$((n + ${#k} - 5)); else n=$((n + 1)); fi
-  done
-  echo "$n"
-}
 # The server's market clock now: its log's "clock from HH:MM at speed N"
 # and the seconds since it started (a paced clock; "?" for another).
 server_clock() {
@@ -196,9 +186,9 @@ for g in "${groups[@]}"; do
     k=${k//,THEN,/,}
     k=${k%,THEN}
     firsts+=($((n + 1)))
-    n=$((n + $(count "$k") + 1))
+    n=$((n + $(key_count "$k") + 1))
     holds+=("$n")
-    n=$((n + $(count "$kout") + $(count "$back")))
+    n=$((n + $(key_count "$kout") + $(key_count "$back")))
     keys+="${k:+$k,}WAIT:$hold${kout:+,$kout}${back:+,$back},"
     names+=("${code//+/-}")
     marks+=("$entry")

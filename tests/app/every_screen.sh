@@ -55,16 +55,6 @@ start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop "the first start"
 
-# count KEYS: how many "[keys]" lines the keys give (TEXT: one per character).
-count() {
-  local n=0 k
-  IFS=',' read -ra ks <<<"$1"
-  for k in "${ks[@]}"; do
-    [ -n "$k" ] || continue
-    if [[ $k == TEXT:* ]]; then n=$((n + ${#k} - 5)); else n=$((n + 1)); fi
-  done
-  echo "$n"
-}
 
 # The rows, without comments; the mark of each code is its first row's.
 declare -A mark=([101]="[menu] 主選單 ->" [102]="[menu] 主選單 ->")
@@ -130,13 +120,13 @@ for g in "${groups[@]}"; do
       k=$pre${post:+,$post}
     fi
     a=$((n + 1))
-    n=$((n + $(count "$pre")))
+    n=$((n + $(key_count "$pre")))
     m=$((n >= a ? n : a))
-    n=$((n + $(count "$post")))
+    n=$((n + $(key_count "$post")))
     c=$((n + 1))
-    n=$((n + $(count "$out")))
+    n=$((n + $(key_count "$out")))
     d=$n
-    n=$((n + $(count "$back")))
+    n=$((n + $(key_count "$back")))
     # The pauses scaled as the script's own waits are.
     k=$(awk -v f="$wait_factor" 'BEGIN { RS = ","; ORS = "" }
       { sub(/\n$/, ""); if ($0 ~ /^WAIT:[0-9]+$/) $0 = "WAIT:" int(substr($0, 6) * f)

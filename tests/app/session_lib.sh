@@ -135,3 +135,14 @@ stop_server() {
   ended_within 60 "$server_pid" || { server_pid=""; fail "the test server did not end"; }
   server_pid=""
 }
+
+# key_count KEYS: how many "[keys]" lines the keys give (TEXT: one per character).
+key_count() {
+  local n=0 k
+  IFS=',' read -ra ks <<<"$1"
+  for k in "${ks[@]}"; do
+    [ -n "$k" ] || continue
+    if [[ $k == TEXT:* ]]; then n=$((n + ${#k} - 5)); else n=$((n + 1)); fi
+  done
+  echo "$n"
+}
