@@ -938,8 +938,10 @@ TEST(TestServerHistory, DepositoryAndForeignHoldingsAreOfOneIssue) {
         ASSERT_GE(v.size(), sizeof(T_GHRRecord));
         T_GHRRecord g;
         std::memcpy(&g, v.data() + v.size() - sizeof g, sizeof g);
-        ASSERT_GT(g.alValue[1], 0);
-        EXPECT_NEAR(g.alValue[0] / (g.alValue[1] / 10000.0), lBase, lBase * 1e-3);
+        // The packed record's fields by value: the assertions bind references.
+        const int32_t lHeld = g.alValue[0], lRatio = g.alValue[1];
+        ASSERT_GT(lRatio, 0);
+        EXPECT_NEAR(lHeld / (lRatio / 10000.0), lBase, lBase * 1e-3);
         ++iStocks;
     }
     EXPECT_GT(iStocks, 0);
