@@ -47,7 +47,7 @@ stop "the run that kept the cells"
 : >"$work/expected"
 : >"$work/unknown"
 for code in 1101 2317 2330 2603; do
-  "$mkhistory" --data "$data" --days 120 --print "$code" --bars 3 >"$work/print.txt" 2>&1 || fail "mkhistory --print $code failed"
+  "$mkhistory" --data "$data" --universe small --days 120 --print "$code" --bars 3 >"$work/print.txt" 2>&1 || fail "mkhistory --print $code failed"
   name=$(utf8 "$work/print.txt" | awk -F'\t' '$1 == "stock" {print $3}')
   history=$(awk -F'\t' '$1 == "day" { n++; o[n] = $3 + 0; c[n] = $6 + 0 }
     END { print (n == 3 && c[3] > o[3] && c[2] > o[2] && c[3] > c[2] && c[1] <= o[1]) ? 1 : 0 }' "$work/print.txt")

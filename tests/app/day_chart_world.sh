@@ -19,7 +19,7 @@ work=$(mktemp -d)
 
 days=150
 history_root --days "$days" --minute-days 1
-grep -q " 30 world indexes and exchange rates" "$work/mkhistory.log" || fail "mkhistory wrote no float day files: $(cat "$work/mkhistory.log")"
+grep -qE " [1-9][0-9]* world indexes and exchange rates" "$work/mkhistory.log" || fail "mkhistory wrote no float day files: $(cat "$work/mkhistory.log")"
 # The market clock at thirty seconds a second, so that the world indexes' live
 # ticks of the run span many five-minute slots.
 start_server "$server" --scenario tcp-realtime --start 10:00 --speed 30 || fail "the test server did not start"

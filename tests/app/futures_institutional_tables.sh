@@ -42,6 +42,6 @@ products=$(grep -F "[大額交易人未沖銷部位表] 類別[0]" "$work/log" |
 fdays=$(grep -F "[期貨三大法人] 類別[0]" "$work/log" | sed 's/.*日期\[\([^]]*\)\] 商品\[\([0-9]*\)\].*/\1:\2/' | tr '\n' ' ')
 set -- $fdays
 [ $# -ge 2 ] && [ "$1" != "$2" ] || fail "the futures institutional screen did not step: $fdays"
-[ "${1#*:}" -ge 4 ] || fail "the futures institutional screen has ${1#*:} products"
+[ "${1#*:}" -ge 2 ] || fail "the futures institutional screen has ${1#*:} products (the small universe plays two)"
 stop "the futures tables"
 echo "futures tables: large-trader days $days($products products), institutional days $fdays"

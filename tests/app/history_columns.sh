@@ -19,7 +19,7 @@ fail() {
 }
 . "$(dirname "${BASH_SOURCE[0]}")/loopback_server.sh"
 
-history_root --days 150 --minute-days 2
+history_root --universe full --days 150 --minute-days 2
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed 5 || fail "the test server did not start"
 # shellcheck disable=SC2086
 program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 MinRSVSwitch=Y9 \

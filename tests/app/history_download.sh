@@ -79,7 +79,7 @@ wait_for 30 keep_frame history_download || fail "the frame of the download scree
 stop "the download"
 
 # Today's bar in 2330's day file: its close as the screen showed it.
-"$mkhistory" --data "$data" --print 2330 --bars 1 >"$work/print.out" 2>&1 || fail "2330's day file did not read: $(cat "$work/print.out")"
+"$mkhistory" --data "$data" --universe small --print 2330 --bars 1 >"$work/print.out" 2>&1 || fail "2330's day file did not read: $(cat "$work/print.out")"
 read -r _ file_day _ _ _ file_close < <(grep "^day" "$work/print.out") || fail "2330's day file has no day: $(cat "$work/print.out")"
 [ "$file_day" = "$(date -u -d "@$((today * 86400))" +%Y%m%d)" ] || fail "2330's last day in its file is $file_day, not today"
 [ "$file_close" = "$(awk -v c="$close" 'BEGIN { printf "%d", c * 100 + 0.5 }')" ] ||

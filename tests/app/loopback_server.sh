@@ -47,10 +47,15 @@ program_data() {
 }
 # history_root ARG...: $data ($work/data) with a frames folder beside it, as
 # program_data makes it, and the histories $mkhistory writes there with the
-# ARGs given (its output in $work/mkhistory.log).
+# ARGs given (its output in $work/mkhistory.log). The history is the small
+# universe's, the test server's own, unless the ARGs name another (a run over
+# the full market gives --universe full to both).
 history_root() {
   data=$work/data
   mkdir -p "$data" "$work/frames"
+  local arg universe=""
+  for arg in "$@"; do [ "$arg" != --universe ] || universe=y; done
+  [ -n "$universe" ] || set -- --universe small "$@"
   write_history "$data" "$@" >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 }
 # write_history FOLDER ARG...: what `$mkhistory --data FOLDER ARG...` writes,

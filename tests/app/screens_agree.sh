@@ -27,8 +27,8 @@ packets=300000
 # the close the server plays no trades and there would be nothing to agree on.
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed max --count "$packets" ||
   fail "the test server did not start"
+history_root --universe full
 program_data
-"$mkhistory" --data "$data" --universe full >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 
 . "$(dirname "$0")/headless_program.sh"
 export TWQUOTE_CELL_DUMP=$work/cells

@@ -19,7 +19,7 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 
-history_root --days 150 --minute-days 1
+history_root --universe full --days 150 --minute-days 1
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 || fail "the test server did not start"
 program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 \
   DayM1Switch=Y5 DayM2Switch=Y10 DayM3Switch=Y20 DayM4Switch=Y60 DayM5Switch=Y120

@@ -63,7 +63,7 @@ result=$data/SYSTEM/fs2resit.dat
 [ "$(stat -c %s "$data/SYSTEM/FS2DISP.CFG")" = 6167 ] || fail "FS2DISP.CFG was not written whole on the way out"
 # The first row's first value: 1101's last day close as mkhistory prints it.
 value=$(od -A n -t f8 -j $((1235 + 11)) -N 8 "$result" | tr -d ' ')
-close=$("$mkhistory" --data "$data" --print 1101 --bars 1 --days 30 | awk -F'\t' '$1 == "day" {printf "%.2f", $6 / 100}')
+close=$("$mkhistory" --data "$data" --universe small --print 1101 --bars 1 --days 30 | awk -F'\t' '$1 == "day" {printf "%.2f", $6 / 100}')
 awk -v v="$value" -v c="$close" 'BEGIN {d = v - c; exit !(c > 0 && d < 0.005 && d > -0.005)}' ||
   fail "1101's row holds $value, its last close is $close"
 echo "smart selection: 1101 and 2330 searched, 1101's close $value stored"

@@ -78,7 +78,7 @@ stored_last=$((16#${hex:26:2}${hex:24:2}${hex:22:2}${hex:20:2}))
 [ "$last" = "$stored_last" ] || fail "the screen's last price $last, the stored one $stored_last"
 # 本益: the PE of the newest of the last two other-data records of 2330.
 pe=$(sed 's/.*本益\[\([0-9-]*\)\].*/\1/' <<<"$line")
-want_pe=$("$mkhistory" --data "$data" --days 30 --print 2330 | awk -F'\t' '$1 == "other" && $2 != 0 { p = $2 } END { print p + 0 }')
+want_pe=$("$mkhistory" --data "$data" --universe small --days 30 --print 2330 | awk -F'\t' '$1 == "other" && $2 != 0 { p = $2 } END { print p + 0 }')
 [ "$want_pe" -ne 0 ] || fail "mkhistory wrote no PE of 2330"
 [ "$pe" = "$want_pe" ] || fail "本益 showed $pe, the other-data file holds $want_pe"
 
