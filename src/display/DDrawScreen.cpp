@@ -578,3 +578,37 @@ uint32_t C_DDrawScreen::dwGetFrontPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_nFrontWidth || y >= m_nFrontHeight || m_vFront.empty()) return 0;
     return dwLoadAny(m_vFront.data() + (size_t(y) * m_nFrontWidth + x) * m_nBytesPerPixel, m_nBytesPerPixel);
 }
+
+bool C_DDrawScreen::bGetRgbRow(bool bFront, int y, uint8_t* pRgb) const {
+    const int w = bFront ? m_nFrontWidth : m_nWidth;
+    const int h = bFront ? m_nFrontHeight : m_nHeight;
+    const std::vector<uint8_t>& v = bFront ? m_vFront : m_vOffScreen;
+    if (y < 0 || y >= h || w <= 0 || v.empty()) return false;
+    const int bpp = m_nBytesPerPixel;
+    const uint8_t* p = v.data() + size_t(y) * (bFront ? size_t(w) * bpp : size_t(m_nPitch));
+    auto put = [&pRgb](COLORREF cr) {
+        *pRgb++ = uint8_t(cr & 0xFF);
+        *pRgb++ = uint8_t((cr >> 8) & 0xFF);
+        *pRgb++ = uint8_t((cr >> 16) & 0xFF);
+    };
+    if (bpp == 4) {
+        // The common case, a frame a presentation: 0x00RRGGBB words.
+        for (int x = 0; x < w; ++x, p += 4) {
+            const uint32_t d = dwLoad<4>(p);
+            *pRgb++ = uint8_t(d >> 16);
+            *pRgb++ = uint8_t(d >> 8);
+            *pRgb++ = uint8_t(d);
+        }
+    } else if (bpp == 1) {
+        // System-palette entries back to their palette colours.
+        for (int x = 0; x < w; ++x, ++p) {
+            COLORREF cr = 0;
+            for (int i = 0; i < 16; ++i)
+                if (g_abSystemPaletteIndex[i] == *p) cr = g_acrPalette[i];
+            put(cr);
+        }
+    } else {
+        for (int x = 0; x < w; ++x, p += bpp) put(lPixelToColorRef(dwLoadAny(p, bpp), true));
+    }
+    return true;
+}

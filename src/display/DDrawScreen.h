@@ -104,6 +104,9 @@ public:
     // ---- reading pixels back (snapshots, tests); absolute surface position
     uint32_t dwGetPixel(int x, int y) const;
     uint32_t dwGetFrontPixel(int x, int y) const;
+    // Row y of the off-screen surface or of the front buffer as RGB bytes
+    // (three a pixel, the surface's width); false outside the surface.
+    bool bGetRgbRow(bool bFront, int y, uint8_t* pRgb) const;
     int iBytesPerPixel() const { return m_nBytesPerPixel; }
 
     // ---- fields

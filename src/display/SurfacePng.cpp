@@ -37,21 +37,7 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
     png_write_info(png, info);
     std::vector<png_byte> vRow(size_t(w) * 3);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const uint32_t v = bFront ? screen.dwGetFrontPixel(x, y) : screen.dwGetPixel(x, y);
-            COLORREF cr;
-            if (screen.m_nBytesPerPixel == 1) {
-                // System-palette entries back to their palette colours.
-                cr = 0;
-                for (int i = 0; i < 16; ++i)
-                    if (g_abSystemPaletteIndex[i] == v) cr = g_acrPalette[i];
-            } else {
-                cr = screen.lPixelToColorRef(v, true);
-            }
-            vRow[size_t(x) * 3] = png_byte(cr & 0xFF);
-            vRow[size_t(x) * 3 + 1] = png_byte((cr >> 8) & 0xFF);
-            vRow[size_t(x) * 3 + 2] = png_byte((cr >> 16) & 0xFF);
-        }
+        screen.bGetRgbRow(bFront, y, vRow.data());
         png_write_row(png, vRow.data());
     }
     png_write_end(png, nullptr);

@@ -382,6 +382,34 @@ TEST(CollectColors, PaletteIndexesRowByRow) {
     EXPECT_FALSE(s->bCollectColors(-1, 0, 0, 0, v));
 }
 
+// The frame dumps read whole rows: every format gives each pixel's colour,
+// the palette's where the format holds it exactly.
+TEST(RgbRows, EveryFormatGivesThePixelsColours) {
+    static const int s_aiIndexes[] = {0, 4, 6, 9, 12, 15};
+    for (const T_TestFormat& f : g_aTestFormats) {
+        SCOPED_TRACE(f.pszName);
+        auto s = pMakeScreen(6, 2, f.iBytes, f.b555);
+        ASSERT_TRUE(s);
+        for (int x = 0; x < 6; ++x) {
+            s->vSetFillColor(uint32_t(s_aiIndexes[x]), COLOR_KIND_INDEX);
+            s->vBar(x, 1, x, 1);
+        }
+        std::vector<uint8_t> v(6 * 3, 0xAA);
+        ASSERT_TRUE(s->bGetRgbRow(false, 1, v.data()));
+        for (int x = 0; x < 6; ++x) {
+            const COLORREF cr = f.iBytes == 2 ? s->lPixelToColorRef(s->dwGetPixel(x, 1), true)
+                                              : g_acrPalette[s_aiIndexes[x]];
+            EXPECT_EQ(v[x * 3], cr & 0xFF) << x;
+            EXPECT_EQ(v[x * 3 + 1], (cr >> 8) & 0xFF) << x;
+            EXPECT_EQ(v[x * 3 + 2], (cr >> 16) & 0xFF) << x;
+        }
+        ASSERT_TRUE(s->bGetRgbRow(false, 0, v.data()));
+        EXPECT_EQ(v, std::vector<uint8_t>(6 * 3, 0));
+        EXPECT_FALSE(s->bGetRgbRow(false, 2, v.data()));
+        EXPECT_FALSE(s->bGetRgbRow(false, -1, v.data()));
+    }
+}
+
 TEST(Curves, BezierRunsFromEndToEndWithoutGaps) {
     auto s = pMakeScreen(40, 40);
     s->vDrawCurve(2, 30, 20, 0, 38, 30);
