@@ -13,6 +13,7 @@
 #include "platform/ThreadSys.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -644,6 +645,36 @@ TEST_F(ScreenManagerTest, FrontBufferSavesAsPng) {
     EXPECT_EQ(ab[2], 'N');
     EXPECT_GT(std::filesystem::file_size(sPath), 100u);
     std::filesystem::remove(sPath);
+}
+
+// The frame dumps' fast encoding holds the pixels of the default one.
+TEST_F(ScreenManagerTest, FastPngHoldsTheDefaultsPixels) {
+    rScreenSettings().bFullScreen = true;
+    ASSERT_TRUE(bCreate("640x480"));
+    C_DDrawScreen* p = pFindScreenByIndex(0);
+    vSetFillStyle(1, 12);
+    vDrawBar(0, 0, 99, 99);
+    for (int i = 0; i < 300; ++i) {
+        p->vSetFillColor(uint32_t(0x010203 * (i + 1)) & 0xFFFFFF, COLOR_KIND_COLORREF);
+        p->vBar(200 + i % 100, 10 + i / 100, 200 + i % 100, 10 + i / 100);
+    }
+    vFlushScreen();
+    const size_t nRow = size_t(p->m_nFrontWidth) * 3;
+    std::vector<png_byte> vWant(nRow * size_t(p->m_nFrontHeight));
+    for (int y = 0; y < p->m_nFrontHeight; ++y) ASSERT_TRUE(p->bGetRgbRow(true, y, vWant.data() + nRow * size_t(y)));
+    for (const bool bFast : {false, true}) {
+        SCOPED_TRACE(bFast);
+        const std::string sPath = ::testing::TempDir() + "/tq_display_front.png";
+        ASSERT_TRUE(bSaveFrontBufferPng(*p, sPath, bFast));
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, sPath.c_str()));
+        image.format = PNG_FORMAT_RGB;
+        std::vector<png_byte> v(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, v.data(), 0, nullptr));
+        EXPECT_TRUE(v == vWant);
+        std::filesystem::remove(sPath);
+    }
 }
 
 TEST_F(ScreenManagerTest, NoScreensNoDrawing) {
