@@ -31,6 +31,12 @@ endfunction()
 # the libraries they test are compiled as for the program.
 function(tq_test_options target)
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O0;-g1>")
+  # A test batch holds a few hundred megabytes of GCC's heap: collected
+  # only past 2 GB, it compiles in a tenth less time (the libraries gain
+  # nothing from it).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE --param=ggc-min-expand=400 --param=ggc-min-heapsize=2097152)
+  endif()
   # gtest's assertions are safe in an unbraced if; from a batch GCC no longer
   # sees that they come from a system header.
   if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
