@@ -664,7 +664,8 @@ TEST_F(ScreenManagerTest, FastPngHoldsTheDefaultsPixels) {
     for (int y = 0; y < p->m_nFrontHeight; ++y) ASSERT_TRUE(p->bGetRgbRow(true, y, vWant.data() + nRow * size_t(y)));
     for (const bool bFast : {false, true}) {
         SCOPED_TRACE(bFast);
-        const std::string sPath = ::testing::TempDir() + "/tq_display_front.png";
+        // A name of its own: the suite's cases run side by side in one folder.
+        const std::string sPath = ::testing::TempDir() + (bFast ? "/tq_display_fast.png" : "/tq_display_default.png");
         ASSERT_TRUE(bSaveFrontBufferPng(*p, sPath, bFast));
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
