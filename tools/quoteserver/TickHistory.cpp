@@ -137,15 +137,6 @@ T_Packet C_TickHistory::oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick
 
 T_Packet C_TickHistory::oEmptyAnswer(bool bOtc) { return oTickPacket(bOtc, 0, T_TradeTick{}); }
 
-std::vector<T_KindTick> C_TickHistory::vKindTicks(uint16_t wCode) const {
-    std::lock_guard<std::mutex> hold(m_lock);
-    std::vector<T_KindTick> v;
-    auto it = m_mapKindTicks.find(wCode);
-    if (it != m_mapKindTicks.end())
-        for (const auto& [w, t] : it->second) v.push_back(t);
-    return v;
-}
-
 T_Packet C_TickHistory::oKindTickPacket(uint16_t wCode, const T_KindTick& t) {
     // '_' 'D' 'T' code, number (32-bit), format, time, bid and ask 0 (as
     // the live tick), the value as the last, the 'V' total as the volume.

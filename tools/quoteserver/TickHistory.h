@@ -54,9 +54,6 @@ public:
     // The index tick records of an id and kind (3, 5, 7) played so far.
     std::vector<T_Packet> vIndexTicks(const std::string& sID, uint8_t byKind) const;
 
-    // The ticks of a sector-kind row (class 95) so far, by number.
-    std::vector<T_KindTick> vKindTicks(uint16_t wCode) const;
-
     static T_Packet oTickPacket(bool bOtc, uint16_t wCode, const T_TradeTick& t);
     static T_Packet oEmptyAnswer(bool bOtc);
     // '_' 'D' 'T' of a sector-kind row's tick; code word 0 the empty answer.

@@ -961,7 +961,7 @@ TEST(TestServerTradeReports, FuturesReportsTradeTheNearMonthAtItsReference) {
     const std::vector<uint8_t> v = vDemoDealData(u);
     const T_FuturesContract& near = u.vFutures().front();
     ASSERT_EQ(near.iProduct, 0);
-    char szMonth[3];
+    char szMonth[8];
     std::snprintf(szMonth, sizeof szMonth, "%02d", near.byMonth);
     const std::string sName = u.vFuturesProducts()[0].sName + szMonth;
     auto field = [](const uint8_t* p, int i) {
