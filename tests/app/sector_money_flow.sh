@@ -47,8 +47,17 @@ count=$(grep -oE '\[類股資金分佈\] IN 類股\[[0-9]+\]' "$work/log" | head
 [ "${count:-0}" -ge 5 ] || fail "the money flow shows ${count:-no} sectors"
 snapshot "overview" sector-money-flow
 stop "the overview"
-summed() { log; grep -E -q '\[類股資金分佈\] OUT \[[0-9]+\] 類股\[[0-9]+\] 時間\[[1-9][0-9]*\] 總張數\[[1-9][0-9]*\]' "$work/log"; }
-summed || fail "the money flow summed no lots of the server's sectors"
+# Its OUT line holds the lots it summed last. A window that has just opened
+# holds none until the sectors' ticks of its first minute come (seconds on a
+# loaded machine), and the screen traces that it has none ("總張數[0]"): then
+# the OUT line says 0 as well; else it says lots.
+log
+out=$(grep -E '\[類股資金分佈\] OUT \[[0-9]+\] 類股\[[0-9]+\] 時間\[[1-9][0-9]*\] 總張數\[[0-9]+\]' "$work/log" | tail -n 1 || true)
+fed=$(grep -F '[類股資金分佈] 有資料 時間' "$work/log" | tail -n 1 || true)
+[ -n "$out" ] || fail "the money flow traced no OUT line with its window"
+case "$out" in
+*"總張數[0]") case "$fed" in *"總張數[0]") ;; *) fail "the money flow closed on no lots ($out) where it last traced some ($fed)" ;; esac ;;
+esac
 [ "$(stat -c %s "$data/SYSTEM/RT_KIND.DAT" 2>/dev/null)" = 13 ] || fail "RT_KIND.DAT is not the 13-byte state"
 [ "$(bytes RT_KIND.DAT | cut -d' ' -f1-2)" = "15 1" ] || fail "RT_KIND.DAT starts $(bytes RT_KIND.DAT), not frame 15, view 1"
 
