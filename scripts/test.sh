@@ -8,11 +8,11 @@ cores=$(nproc)
 # the programs they run are built, three to a core; the rest of the build runs
 # beside them at the lowest priority, on the CPU time the runs leave idle, so
 # the runs keep their pace; then the test programs' own cases (at the normal
-# priority: the thread tests set threads' priorities and read them back), two
-# to a core: a case uses a third of a core on average, the end-to-end ones
-# waiting for the test server most of their time.
+# priority: the thread tests set threads' priorities and read them back), four
+# to a core: a case is mostly its process's start and end, the end-to-end ones
+# wait for the test server, and two to a core left a third of the CPU idle.
 scripts=$((cores * 3 < 12 ? cores * 3 : 12))
-cases=$((cores * 2))
+cases=$((cores * 4))
 "$top/scripts/build.sh" --target tq_app_script_programs
 cd "$top/build"
 mkdir -p Testing

@@ -82,8 +82,26 @@ void W_TCP_FileClient::vLog(const char* pszFormat, ...) {
 
 int W_TCP_FileClient::iPending() {
     ++m_uPendingChecks;
+    // More than a frame read ahead answers every question asked of the count
+    // (none, some, more than a frame) without asking the socket.
+    const int iHeld = iAhead();
+    if (iHeld > m_reader.iCapacity()) return iHeld;
     int n = m_tcp.iPending();
-    return n < 0 ? 0 : n;
+    return iHeld + (n < 0 ? 0 : n);
+}
+
+int W_TCP_FileClient::iTakeStream(uint8_t* p, int n) {
+    if (m_uAheadPos == m_uAheadEnd) {
+        m_uAheadPos = m_uAheadEnd = 0;
+        if (m_vAhead.empty()) m_vAhead.resize(64 * 1024);
+        const int r = m_tcp.iReceive(m_vAhead.data(), static_cast<int>(m_vAhead.size()));
+        if (r <= 0) return r;
+        m_uAheadEnd = static_cast<size_t>(r);
+    }
+    const size_t k = std::min(static_cast<size_t>(n), m_uAheadEnd - m_uAheadPos);
+    std::memcpy(p, m_vAhead.data() + m_uAheadPos, k);
+    m_uAheadPos += k;
+    return static_cast<int>(k);
 }
 
 bool W_TCP_FileClient::bCanSend() const {
@@ -105,6 +123,7 @@ bool W_TCP_FileClient::bStart(bool bRunThread) {
     m_bRequestLimit = false;
     m_sendQueue.vClear();
     m_receive.vClear();
+    m_uAheadPos = m_uAheadEnd = 0;
     int iCap = m_reader.iCapacity();
     int iGot = m_tcp.iSetOption(SO_RCVBUF, std::max(32768, iCap + 256));
     m_tcp.iSetOption(SO_SNDBUF, std::max(16384, iCap + 256));
@@ -146,6 +165,7 @@ void W_TCP_FileClient::vClose() {
     }
     if (m_bClosed.exchange(true)) return;
     m_bCloseAsked = false;
+    m_uAheadPos = m_uAheadEnd = 0;
     T_RecursiveLockHold hold(m_sendLock);
     if (!bSocketDead() && !m_tcp.bIsClosed()) {
         vLog("WTFC %s Close Connect.", m_sName.c_str());
@@ -188,7 +208,8 @@ bool W_TCP_FileClient::bIsClosed() {
         if (m_tcp.bReconnectNeeded() || m_tcp.iSocket() < 0) m_bCloseAsked = true;
         return m_bClosed.load();
     }
-    if (m_tcp.bReconnectNeeded() || m_tcp.bIsClosed()) vClose();
+    // Frames read ahead before the peer's end are handled first.
+    if (m_tcp.bReconnectNeeded() || (iAhead() == 0 && m_tcp.bIsClosed())) vClose();
     return m_bClosed.load();
 }
 
@@ -248,7 +269,7 @@ bool W_TCP_FileClient::bFlushSend() {
 
 int W_TCP_FileClient::iReadFrame() {
     W_FrameReader::T_Source src{[this](uint8_t* p, int n) {
-                                    int r = m_tcp.iReceive(p, n);
+                                    int r = iTakeStream(p, n);
                                     if (r > 0) return r;
                                     return bSocketDead() ? -1 : 0;
                                 },
@@ -630,7 +651,7 @@ void W_TCP_FileClient::vRunThread() {
     m_tWorker = std::this_thread::get_id();
     int w = 50;
     while (true) {
-        if (m_bCloseAsked.load() || (!m_tcp.bBusy() && m_tcp.bIsClosed())) vClose();
+        if (m_bCloseAsked.load() || (!m_tcp.bBusy() && iAhead() == 0 && m_tcp.bIsClosed())) vClose();
         if (m_bClosed.load() || !m_bRunning.load()) break;
         vProcess();
         if (m_byState & STATE_IDLE) {

@@ -200,7 +200,12 @@ private:
     void vLog(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
     bool bCanSend() const;
     bool bSocketDead() { return m_tcp.iSocket() < 0; }
+    // Bytes on the socket and read ahead of the frames.
     int iPending();
+    // Up to n bytes of the stream: from what was read ahead, else from one
+    // read of what the socket holds. recv's result when it has none.
+    int iTakeStream(uint8_t* p, int n);
+    int iAhead() const { return static_cast<int>(m_uAheadEnd - m_uAheadPos); }
     // True on any thread but the worker's while the worker runs.
     bool bForeignThread() const;
     void vRunThread();
@@ -241,6 +246,12 @@ private:
     W_StringFIFO m_batch;
     W_StringFIFO m_receive;
     uint64_t m_uPendingChecks = 0;
+    // The stream is read a socket's worth at a time, not a frame's header
+    // and payload apart: a busy session made tens of thousands of reads and
+    // pending-byte queries a second. Only the worker touches it.
+    std::vector<uint8_t> m_vAhead;
+    size_t m_uAheadPos = 0;
+    size_t m_uAheadEnd = 0;
     N_System::N_Channel::C_TrafficSource m_receiveTraffic;
     W_StringFIFO m_sendQueue;
     T_RecursiveLock m_sendLock;

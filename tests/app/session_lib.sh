@@ -46,14 +46,19 @@ sanitizer_check() {
   return 1
 }
 
+# pause SECONDS: a read that times out on a pipe nobody writes to, without
+# a sleep process per poll (a run polls thousands of times; on two cores the
+# forks cost the build beside it more than the waits).
+exec {pause_fd}<> <(:)
+pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
 # wait_for SECONDS COMMAND...: polls the command every 0.2 s, for SECONDS
 # times the factor.
 wait_for() {
-  local limit=$(( $1 * wait_factor * 5 ))
+  local limit=$(( $1 * wait_factor * 5 )) i
   shift
-  for _ in $(seq "$limit"); do
+  for ((i = 0; i < limit; ++i)); do
     "$@" && return 0
-    sleep 0.2
+    pause 0.2
   done
   return 1
 }

@@ -58,11 +58,13 @@ public:
         return m_iSocket >= 0;
     }
     void vSendRaw(const V& v) { ASSERT_EQ(::send(m_iSocket, v.data(), v.size(), MSG_NOSIGNAL), (ssize_t)v.size()); }
-    void vSend(const V& packet) {
+    // The wire bytes of a packet's frame (in the order they are to be sent).
+    V vFrame(const V& packet) {
         V f;
-        ASSERT_TRUE(bEncodeFrame(m_coder, kFrameCheckSeed, nullptr, packet.data(), static_cast<int>(packet.size()), f));
-        vSendRaw(f);
+        EXPECT_TRUE(bEncodeFrame(m_coder, kFrameCheckSeed, nullptr, packet.data(), static_cast<int>(packet.size()), f));
+        return f;
     }
+    void vSend(const V& packet) { vSendRaw(vFrame(packet)); }
     // The next packet from the client; empty when none comes within a
     // generous bound (the loopback delivers at once).
     V vNext(int iWaitMs = 2000) {

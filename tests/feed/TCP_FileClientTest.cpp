@@ -59,6 +59,55 @@ TEST_F(FileClientSession, DataPacketsFillTheReceiveQueue) {
     EXPECT_EQ(q[4], V{'w'});
 }
 
+// The stream is read many frames at a time: frames that came in one piece,
+// or cut anywhere (a header, a payload), come out whole and in order.
+TEST_F(FileClientSession, FramesArriveWholeWhereverTheStreamIsCut) {
+    std::vector<V> vSent;
+    V vWire;
+    for (int i = 0; i < 40; ++i) {
+        vSent.push_back(V(static_cast<size_t>(1 + i * 7), static_cast<uint8_t>('a' + i % 26)));
+        const V f = m_peer.vFrame(vWithLength(8, vSent.back()));
+        vWire.insert(vWire.end(), f.begin(), f.end());
+    }
+    // Cuts: none, inside the first header, after it, inside a payload, many.
+    const std::vector<std::vector<size_t>> kCuts = {{}, {1}, {3}, {3, 5}, {2, 9, 10, 200, 201, 202, 700}};
+    for (const auto& vCuts : kCuts) {
+        size_t uFrom = 0;
+        for (size_t uCut : vCuts) {
+            m_peer.vSendRaw(V(vWire.begin() + uFrom, vWire.begin() + uCut));
+            vPasses(1);
+            uFrom = uCut;
+        }
+        m_peer.vSendRaw(V(vWire.begin() + uFrom, vWire.end()));
+        std::vector<V> vGot;
+        for (int i = 0; i < 20 && vGot.size() < vSent.size(); ++i) {
+            vPasses(1);
+            for (V& v : vQueue()) vGot.push_back(std::move(v));
+        }
+        EXPECT_EQ(vGot, vSent) << "cut into " << vCuts.size() + 1 << " pieces";
+        vWire.clear();
+        for (const V& b : vSent) {
+            const V f = m_peer.vFrame(vWithLength(8, b));
+            vWire.insert(vWire.end(), f.begin(), f.end());
+        }
+    }
+}
+
+// The frames read ahead of the peer's end are all handled before the client
+// takes the end for a close.
+TEST_F(FileClientSession, FramesBeforeThePeersEndAreHandledBeforeTheClose) {
+    for (int i = 0; i < 3; ++i) m_peer.vSend(vWithLength(8, {static_cast<uint8_t>('x' + i)}));
+    ::shutdown(m_peer.m_iSocket, SHUT_WR);
+    std::vector<V> vGot;
+    for (int i = 0; i < 10 && !m_pClient->bIsClosed(); ++i) {
+        vPasses(1);
+        for (V& v : vQueue()) vGot.push_back(std::move(v));
+    }
+    for (V& v : vQueue()) vGot.push_back(std::move(v));
+    EXPECT_EQ(vGot, (std::vector<V>{{'x'}, {'y'}, {'z'}}));
+    EXPECT_TRUE(m_pClient->bIsClosed());
+}
+
 TEST_F(FileClientSession, ReceiveQueueAtItsLimitStopsReading) {
     for (int i = 0; i < W_TCP_FileClient::kReceiveLimit + 5; ++i)
         m_peer.vSend(vWithLength(8, {static_cast<uint8_t>(i)}));
