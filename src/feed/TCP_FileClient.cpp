@@ -292,7 +292,7 @@ int W_TCP_FileClient::iReadFrame() {
 
 int W_TCP_FileClient::iReadFrameIfRoom() {
     if (bReceiveFull()) return 0;
-    if (iPending() < 1) return 0;
+    if (iAhead() == 0 && iPending() < 1) return 0;
     return iReadFrame();
 }
 

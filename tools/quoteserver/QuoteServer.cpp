@@ -281,6 +281,7 @@ void C_QuoteServer::vRun() {
         if (bPlaying && m_eStep == REAL_TIME && !m_bSnapshotDue) vNewsStep();
         if (bPlaying && m_eStep == REAL_TIME && !m_bSnapshotDue && !m_tOptions.sTradeReportAccounts.empty())
             vTradeReportStep();
+        if (!m_vTcpOut.empty()) bFlushTcp();
     }
     // A stop between two frames of a client that reads nothing leaves the
     // rest of its frames queued: the connection closes with that reason.
@@ -345,6 +346,10 @@ void C_QuoteServer::vOnAccept() {
 }
 
 void C_QuoteServer::vCloseTcp(const char* pszWhy) {
+    if (m_iConn < 0) return;
+    // What was sent before the close goes out before it.
+    bFlushTcp();
+    m_vTcpOut.clear();
     if (m_iConn < 0) return;
     ::close(m_iConn);
     m_iConn = -1;
@@ -854,6 +859,19 @@ bool C_QuoteServer::bSendTcpFrame(const T_Packet& v) {
     coder.vSetKey(kFrameKey, sizeof kFrameKey);
     std::vector<uint8_t> f;
     if (!bEncodeFrame(coder, kFrameCheckSeed, nullptr, v.data(), static_cast<int>(v.size()), f)) return false;
+    m_vTcpOut.insert(m_vTcpOut.end(), f.begin(), f.end());
+    return m_vTcpOut.size() < 64 * 1024 || bFlushTcp();
+}
+
+bool C_QuoteServer::bFlushTcp() {
+    if (m_iConn < 0 || m_bFlushing) return m_iConn >= 0;
+    std::vector<uint8_t> f;
+    f.swap(m_vTcpOut);
+    m_bFlushing = true;
+    struct T_Done {
+        bool& b;
+        ~T_Done() { b = false; }
+    } done{m_bFlushing};
     size_t u = 0;
     while (u < f.size()) {
         const ssize_t n = ::send(m_iConn, f.data() + u, f.size() - u, MSG_NOSIGNAL);

@@ -145,6 +145,10 @@ private:
     void vSendSession(const T_Packet& v, bool bForceUdp = false);
     void vSendUdp(const T_Packet& v);
     bool bSendTcpFrame(const T_Packet& v);
+    // Sends the frames gathered since the last flush (the end of each turn
+    // of the loop, or a socket buffer's worth): one send per frame cost the
+    // server and the client a system call and a wake-up each.
+    bool bFlushTcp();
     void vAfterAccepted();
     // Pushes file u of the login's files; false past the last one.
     using T_FileList = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
@@ -182,6 +186,8 @@ private:
     bool m_bTcpPath = false;
     bool m_bCompressOffered = false;
     bool m_bSendHeldLogged = false;  // once per link: a send waited for the client
+    std::vector<uint8_t> m_vTcpOut;   // encoded frames not yet sent
+    bool m_bFlushing = false;
     std::vector<uint8_t> m_vIn;  // TCP bytes not yet framed
     int64_t m_llNextPush = 0;
     int m_iPushed = 0;
