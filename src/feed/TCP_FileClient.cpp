@@ -82,12 +82,8 @@ void W_TCP_FileClient::vLog(const char* pszFormat, ...) {
 
 int W_TCP_FileClient::iPending() {
     ++m_uPendingChecks;
-    // More than a frame read ahead answers every question asked of the count
-    // (none, some, more than a frame) without asking the socket.
-    const int iHeld = iAhead();
-    if (iHeld > m_reader.iCapacity()) return iHeld;
     int n = m_tcp.iPending();
-    return iHeld + (n < 0 ? 0 : n);
+    return iAhead() + (n < 0 ? 0 : n);
 }
 
 int W_TCP_FileClient::iTakeStream(uint8_t* p, int n) {

@@ -200,7 +200,7 @@ private:
     void vLog(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
     bool bCanSend() const;
     bool bSocketDead() { return m_tcp.iSocket() < 0; }
-    // Bytes on the socket and read ahead of the frames.
+    // Bytes read ahead of the frames and on the socket.
     int iPending();
     // Up to n bytes of the stream: from what was read ahead, else from one
     // read of what the socket holds. recv's result when it has none.

@@ -63,15 +63,20 @@ TEST_F(FileClientSession, DataPacketsFillTheReceiveQueue) {
 // or cut anywhere (a header, a payload), come out whole and in order.
 TEST_F(FileClientSession, FramesArriveWholeWhereverTheStreamIsCut) {
     std::vector<V> vSent;
-    V vWire;
-    for (int i = 0; i < 40; ++i) {
-        vSent.push_back(V(static_cast<size_t>(1 + i * 7), static_cast<uint8_t>('a' + i % 26)));
-        const V f = m_peer.vFrame(vWithLength(8, vSent.back()));
-        vWire.insert(vWire.end(), f.begin(), f.end());
-    }
+    for (int i = 0; i < 40; ++i) vSent.push_back(V(static_cast<size_t>(1 + i * 7), static_cast<uint8_t>('a' + i % 26)));
+    // The frames are encoded in the order they are sent, once per case.
+    auto vWireOfSent = [&] {
+        V vWire;
+        for (const V& b : vSent) {
+            const V f = m_peer.vFrame(vWithLength(8, b));
+            vWire.insert(vWire.end(), f.begin(), f.end());
+        }
+        return vWire;
+    };
     // Cuts: none, inside the first header, after it, inside a payload, many.
     const std::vector<std::vector<size_t>> kCuts = {{}, {1}, {3}, {3, 5}, {2, 9, 10, 200, 201, 202, 700}};
     for (const auto& vCuts : kCuts) {
+        const V vWire = vWireOfSent();
         size_t uFrom = 0;
         for (size_t uCut : vCuts) {
             m_peer.vSendRaw(V(vWire.begin() + uFrom, vWire.begin() + uCut));
@@ -85,11 +90,6 @@ TEST_F(FileClientSession, FramesArriveWholeWhereverTheStreamIsCut) {
             for (V& v : vQueue()) vGot.push_back(std::move(v));
         }
         EXPECT_EQ(vGot, vSent) << "cut into " << vCuts.size() + 1 << " pieces";
-        vWire.clear();
-        for (const V& b : vSent) {
-            const V f = m_peer.vFrame(vWithLength(8, b));
-            vWire.insert(vWire.end(), f.begin(), f.end());
-        }
     }
 }
 

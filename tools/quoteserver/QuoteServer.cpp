@@ -347,9 +347,9 @@ void C_QuoteServer::vOnAccept() {
 
 void C_QuoteServer::vCloseTcp(const char* pszWhy) {
     if (m_iConn < 0) return;
-    // What was sent before the close goes out before it.
+    // What was sent before the close goes out before it (a flush that fails
+    // has closed the connection itself).
     bFlushTcp();
-    m_vTcpOut.clear();
     if (m_iConn < 0) return;
     ::close(m_iConn);
     m_iConn = -1;
@@ -864,14 +864,10 @@ bool C_QuoteServer::bSendTcpFrame(const T_Packet& v) {
 }
 
 bool C_QuoteServer::bFlushTcp() {
-    if (m_iConn < 0 || m_bFlushing) return m_iConn >= 0;
+    if (m_iConn < 0) return false;
+    // Taken out first: the close of a failed send finds nothing left to send.
     std::vector<uint8_t> f;
     f.swap(m_vTcpOut);
-    m_bFlushing = true;
-    struct T_Done {
-        bool& b;
-        ~T_Done() { b = false; }
-    } done{m_bFlushing};
     size_t u = 0;
     while (u < f.size()) {
         const ssize_t n = ::send(m_iConn, f.data() + u, f.size() - u, MSG_NOSIGNAL);

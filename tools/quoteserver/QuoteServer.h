@@ -187,7 +187,6 @@ private:
     bool m_bCompressOffered = false;
     bool m_bSendHeldLogged = false;  // once per link: a send waited for the client
     std::vector<uint8_t> m_vTcpOut;   // encoded frames not yet sent
-    bool m_bFlushing = false;
     std::vector<uint8_t> m_vIn;  // TCP bytes not yet framed
     int64_t m_llNextPush = 0;
     int m_iPushed = 0;
