@@ -26,11 +26,13 @@ function(tq_precompile target)
   endif()
 endfunction()
 
-# Test programs need neither optimisation nor full debug information (line
-# tables keep their backtraces): -O0 compiles them in 40% less time than -O1;
-# the libraries they test are compiled as for the program.
+# Test programs need neither optimisation nor debug information of their
+# own: -O0 compiles them in 40% less time than -O1, and without line tables
+# in a further 7% less (a failed check names its file and line itself; the
+# libraries they test are compiled as for the program, line tables included,
+# and the sanitizer builds keep all of it).
 function(tq_test_options target)
-  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O0;-g1>")
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O0;-g0>")
   # A test batch holds a few hundred megabytes of GCC's heap: collected
   # only past 2 GB, it compiles in a tenth less time (the libraries gain
   # nothing from it).
@@ -52,10 +54,24 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   if(TQ_HAVE_GOLD)
     add_link_options(-fuse-ld=gold)
   endif()
+  # A program loads only the shared libraries its code calls: a test program
+  # that reaches no window or sound code starts without SDL2 and its fifty
+  # dependencies (most of a short case's start).
+  add_link_options(-Wl,--as-needed)
   # A hundred programs each carry the libraries' debug information: stored
   # compressed, a build takes a third of the disk (the debuggers read it).
+  # zstd links in a third less time than zlib and packs tighter; gdb, perf
+  # and binutils read it. The sanitizer builds keep zlib, which their
+  # symbolizer reads.
+  if(TQ_HAVE_GOLD)
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fuse-ld=gold)
+  endif()
   check_linker_flag(CXX -Wl,--compress-debug-sections=zlib TQ_HAVE_COMPRESSED_DEBUG)
-  if(TQ_HAVE_COMPRESSED_DEBUG)
+  check_linker_flag(CXX -Wl,--compress-debug-sections=zstd TQ_HAVE_ZSTD_DEBUG)
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(TQ_HAVE_ZSTD_DEBUG)
+    add_link_options("-Wl,--compress-debug-sections=$<IF:$<CONFIG:RelWithDebInfo>,zstd,zlib>")
+  elseif(TQ_HAVE_COMPRESSED_DEBUG)
     add_link_options(-Wl,--compress-debug-sections=zlib)
   endif()
 endif()

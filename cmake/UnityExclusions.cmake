@@ -80,3 +80,14 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/tick/TickOracleTest.cpp
   tests/screens/tick/TickScreenEntryTest.cpp
 )
+
+# The sources that call SDL2 or X11 are objects of their own: in a
+# batch they would come into every program that needs any of the batch's
+# other code, and with them the libraries and their dependencies (linked as
+# needed), which a test program then loads at every case's start.
+list(APPEND TQ_UNITY_EXCLUDED
+  src/display/DisplayLoss.cpp
+  src/display/ScreenBackendChoice.cpp
+  src/display/SdlBackend.cpp
+  src/frame/SdlBeeper.cpp
+)

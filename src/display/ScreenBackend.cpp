@@ -105,22 +105,6 @@ std::unique_ptr<I_ScreenBackend> pCreateHeadlessBackend(const T_BackendOptions& 
     return std::make_unique<C_HeadlessBackend>(options);
 }
 
-std::unique_ptr<I_ScreenBackend> pCreateScreenBackend(const T_BackendOptions& options) {
-    std::string sName = options.sBackend;
-    if (sName.empty()) {
-        const bool bDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-        sName = bDisplay ? "window" : "headless";
-        if (!bDisplay) iBugOut(0, "display: no display found, running headless");
-    }
-    if (sName == "window") {
-        if (auto p = pCreateWindowBackend()) return p;
-        iBugOut(0, "display: window backend unavailable, running headless");
-    } else if (sName != "headless") {
-        iBugOut(0, "display: unknown backend \"%s\", running headless", sName.c_str());
-    }
-    return pCreateHeadlessBackend(options);
-}
-
 I_ScreenBackend* pScreenBackend() { return rBackend().get(); }
 
 void vSetScreenBackend(std::unique_ptr<I_ScreenBackend> pBackend) { rBackend() = std::move(pBackend); }

@@ -9,45 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-void vBuildDate(unsigned& uYear, unsigned& uMonth, unsigned& uDay) {
-    static const char s_szMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    const char* pszDate = __DATE__;  // "Mmm dd yyyy"
-    uMonth = 1;
-    for (unsigned i = 0; i < 12; ++i)
-        if (std::strncmp(pszDate, s_szMonths + i * 3, 3) == 0) uMonth = i + 1;
-    uDay = unsigned(std::atoi(pszDate + 4));
-    uYear = unsigned(std::atoi(pszDate + 7));
-}
-
-}  // namespace
-
-std::string sScreenTitle(int nScreen, int nCount) {
-    char sz[64];
-    if (nScreen != 0) {
-        std::snprintf(sz, sizeof sz, "螢幕%-2d", nScreen + 1);
-        return sz;
-    }
-    unsigned y, m, d;
-    vBuildDate(y, m, d);
-    std::snprintf(sz, sizeof sz, "%s%s build:%04u-%02u-%02u", "雲梭星", nCount > 1 ? "多螢幕" : "", y, m, d);
-    return sz;
-}
-
-bool bStartScreens(std::vector<std::string>& vArgs) {
-    const T_BackendOptions options = tReadBackendOptions(vArgs);
-    vSetScreenBackend(pCreateScreenBackend(options));
-    iBugOut(0, "[程式初始化] display backend %s", pScreenBackend()->pszName());
-    if (!bCreateScreens()) {
-        iBugOut(0, "[程式初始化] 分割螢幕 失敗!");
-        return false;
-    }
-    for (int i = 0; i < g_nScreenCount; ++i) vSetScreenTitle(i, sScreenTitle(i, g_nScreenCount));
-    vFocusFirstScreen();
-    return true;
-}
-
 void vRunScreenLoop(const std::atomic<bool>& bStop) {
     I_ScreenBackend* pBackend = pScreenBackend();
     if (!pBackend || !g_pScreenManager) return;

@@ -382,11 +382,11 @@ bool bCreateScreens() {
     const T_ScreenSettings& s = rScreenSettings();
     if (!s.bFromConfiguration)
         iBugOut(0, "[程式初始化] screen settings: built-in values (configuration reader not wired)");
+    // The program chooses its backend before; a caller that chose none (a
+    // test, a tool) gets the headless one, read from the environment.
     if (!pScreenBackend()) {
-        T_BackendOptions options;
         std::vector<std::string> vNone;
-        options = tReadBackendOptions(vNone);
-        vSetScreenBackend(pCreateScreenBackend(options));
+        vSetScreenBackend(pCreateHeadlessBackend(tReadBackendOptions(vNone)));
     }
     vRebuildMonitorList();
     delete g_pScreenManager;

@@ -190,11 +190,6 @@ std::atomic<I_Beeper*> g_pBeeper{nullptr};
 std::atomic<I_SessionState*> g_pSession{nullptr};
 std::once_flag g_tSessionTrace;
 
-I_Beeper& rBeeper() {
-    I_Beeper* p = g_pBeeper;
-    return p ? *p : g_tSilentBeeper;
-}
-
 bool bSessionActive() {
     I_SessionState* p = g_pSession;
     if (!p) {
@@ -212,6 +207,16 @@ void vWaitAfterBeep(uint32_t dwMs) {
 }
 
 }  // namespace
+
+bool I_Beeper::bPlayWave(const std::string& sNativePath, bool) {
+    iBugOut(0, "[Sound] no sound device: %s not played", sNativePath.c_str());
+    return false;
+}
+
+I_Beeper& rBeeper() {
+    I_Beeper* p = g_pBeeper;
+    return p ? *p : g_tSilentBeeper;
+}
 
 void vSetBeeper(I_Beeper* p) { g_pBeeper = p; }
 void vBeep(int iHz, int iMs) { rBeeper().vBeep(iHz, iMs); }

@@ -68,7 +68,14 @@ class I_Beeper {
 public:
     virtual ~I_Beeper() = default;
     virtual void vBeep(int iHz, int iMs) = 0;
+    // Queues a wave file (a native path) on the sound device, and waits
+    // until it has played with bWait. False with one trace line when there
+    // is no device or the file cannot be read; a beeper without a device
+    // plays none.
+    virtual bool bPlayWave(const std::string& sNativePath, bool bWait);
 };
+// The installed beeper (the built-in one when none is).
+I_Beeper& rBeeper();
 // Null restores the built-in beeper (silent, but blocking for the time).
 void vSetBeeper(I_Beeper* p);
 

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -82,6 +83,43 @@ void C_SdlBeeper::vBeep(int iHz, int iMs) {
 #endif
     // The sound plays on its own; the caller waits as long as it lasts.
     if (iMs > 0) rInputHost().vSleep(static_cast<uint32_t>(iMs));
+}
+
+bool C_SdlBeeper::bPlayWave(const std::string& sNativePath, bool bWait) {
+    if (!bHasSound()) return I_Beeper::bPlayWave(sNativePath, bWait);
+#ifdef TQ_HAVE_SDL2
+    SDL_AudioSpec tWave{};
+    Uint8* pBuffer = nullptr;
+    Uint32 uLength = 0;
+    if (!SDL_LoadWAV(sNativePath.c_str(), &tWave, &pBuffer, &uLength)) {
+        iBugOut(0, "[Sound] %s cannot be read: %s", sNativePath.c_str(), SDL_GetError());
+        return false;
+    }
+    // To the device's own form: signed 16-bit mono at its rate.
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, tWave.format, tWave.channels, tWave.freq, AUDIO_S16SYS, 1, m_iRate) < 0) {
+        SDL_FreeWAV(pBuffer);
+        iBugOut(0, "[Sound] %s: a form the device cannot take", sNativePath.c_str());
+        return false;
+    }
+    std::vector<Uint8> v(static_cast<size_t>(uLength) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+    std::copy(pBuffer, pBuffer + uLength, v.begin());
+    SDL_FreeWAV(pBuffer);
+    cvt.buf = v.data();
+    cvt.len = static_cast<int>(uLength);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        iBugOut(0, "[Sound] %s: not converted", sNativePath.c_str());
+        return false;
+    }
+    const int iBytes = cvt.needed ? cvt.len_cvt : static_cast<int>(uLength);
+    SDL_QueueAudio(m_uDevice, v.data(), static_cast<Uint32>(iBytes));
+    if (bWait && m_iRate > 0)
+        rInputHost().vSleep(static_cast<uint32_t>(static_cast<int64_t>(iBytes / 2) * 1000 / m_iRate));
+    return true;
+#else
+    (void)bWait;
+    return false;
+#endif
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "frame/ScreenHelpers.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace N_Frame {
@@ -19,6 +20,7 @@ public:
     C_SdlBeeper& operator=(const C_SdlBeeper&) = delete;
 
     void vBeep(int iHz, int iMs) override;
+    bool bPlayWave(const std::string& sNativePath, bool bWait) override;
     bool bHasSound() const { return m_uDevice != 0; }
     uint32_t uDevice() const { return m_uDevice; }
     int iRate() const { return m_iRate; }

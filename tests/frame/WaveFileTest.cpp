@@ -61,6 +61,7 @@ TEST_F(WaveFileTest, PlaysAReadableFileAndNothingElse) {
     EXPECT_FALSE(bInstallSdlBeeper());
     EXPECT_FALSE(bPlayWaveFile(sWave, false, false)) << "no device";
     vSetBeeper(nullptr);
+    EXPECT_FALSE(bPlayWaveFile(sWave, false, false)) << "the built-in beeper plays no wave";
     unsetenv("SDL_AUDIODRIVER");
     std::filesystem::remove(sWave);
 }
