@@ -15,10 +15,23 @@ work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
 history_root --universe small --days 5
-start_server "$server" --universe small --scenario futures-roll --interval 20 --start 10:00 ||
+# A first start restarts on the server's name tables, and a roll that came
+# before it left that session (the server sends it 40 packets into the day,
+# a slow program is still there) would be lost with the session: a first
+# run against a server that does not roll takes the tables.
+start_server "$server" --universe small --scenario tcp-realtime --interval 20 --start 10:00 ||
   fail "the test server did not start"
 program_data USED_DEAL=Y IPX_DEAL=Y
 . "$(dirname "$0")/headless_program.sh"
+start ""
+wait_for 120 opened 1 || fail "the first start did not reach the quote main screen"
+stop "the first start"
+kill "$server_pid" 2>/dev/null || true
+ended_within 60 "$server_pid" || true
+server_pid=""
+start_server "$server" --universe small --scenario futures-roll --interval 20 --start 10:00 ||
+  fail "the rolling test server did not start"
+program_data USED_DEAL=Y IPX_DEAL=Y
 
 # No key: the clearing logs in again, and an ESC there would end the login.
 start ""
