@@ -66,8 +66,11 @@ stop "the download"
 # After a restart the options kernel starts on that CUR_OPT.DAT; Alt+L and
 # the first series open the option quotation screen 431, ENTER the tick
 # chart 433 of the strike's call with today's ticks, F8 its day chart,
-# whose last bar is today's from the history.
-start "A_L,DOWN,ENTER,ENTER,F8"
+# whose last bar is today's from the history. The keys wait a moment for the
+# session's first packets: on a loaded machine the quote screen once took
+# Alt+L before they were read, and the picker opened nothing (it now says
+# "尚無可選的選擇權商品" then).
+start "WAIT:$(scaled 3000),A_L,DOWN,ENTER,ENTER,F8"
 wait_for 150 traced "[iOptionQuotation] IN" || fail "Alt+L did not open the option screen after the restart"
 wait_for 60 traced "[iOptionTickChart] IN" || fail "ENTER on the option screen did not open the strike's tick chart"
 wait_for 60 traced "[Tek] 日線 IN" || fail "F8 on the option tick chart did not open the contract's day chart"

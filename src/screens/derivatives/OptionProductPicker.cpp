@@ -97,7 +97,11 @@ bool bBuildOptionProductMenu(std::vector<T_SearchItem>& vTitles, std::vector<std
 bool bPickOptionProduct(T_StockInfoKeys& tKey) {
     std::vector<T_SearchItem> vTitles;
     std::vector<std::vector<T_SearchItem>> vSeries;
-    if (!bBuildOptionProductMenu(vTitles, vSeries)) return false;
+    // Without a series to offer the key opens nothing, and says so.
+    if (!bBuildOptionProductMenu(vTitles, vSeries)) {
+        iBugOut(0, "[選擇權商品選單]尚無可選的選擇權商品");
+        return false;
+    }
     N_TEXT_SEARCH::C_TextSearchMenu menu;
     menu.vCreateOptionDialog(vTitles, vSeries);
     const int32_t r = menu.iRun();

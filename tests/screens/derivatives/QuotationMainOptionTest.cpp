@@ -3,6 +3,8 @@
 // and their screen codes, the quote-screen record notes, the linkage bytes,
 // the reload and roll-over checks, the destructor's mode and the entry.
 #include "OptionTableFixture.h"
+#include "../../kernel/TraceCapture.h"
+#include "kernel/KernelLookup.h"
 
 #include "display/KeyNameTable.h"
 #include "kernel/Commodity.h"
@@ -68,6 +70,16 @@ TEST(OptionMonths, TheMemoryIsSharedByTheWindowThreads) {
     EXPECT_EQ(cRememberedOptionMonth("7000"), 'U');
     EXPECT_EQ(cRememberedOptionMonth("2330"), 0);
     vForgetOptionMonths();
+}
+
+TEST(OptionProductPicker, WithoutASeriesTheKeyOpensNoMenuAndSaysSo) {
+    N_ApKernel::C_ApKernel* pSaved = N_ApKernel::pGetLookupManager();
+    N_ApKernel::vSetLookupManager(nullptr);
+    C_TraceCapture tTrace;
+    T_StockInfoKeys k;
+    EXPECT_FALSE(bPickOptionProduct(k));
+    EXPECT_TRUE(tTrace.bHasLineStarting("[選擇權商品選單]尚無可選的選擇權商品"));
+    N_ApKernel::vSetLookupManager(pSaved);
 }
 
 TEST(OptionProductPicker, GroupNamesLoseTheirLastTwoBytesOnACharacterBoundary) {
