@@ -62,6 +62,9 @@ protected:
         vCloseSession();
         m_pListed.reset();
         m_pOtc.reset();
+        // The kernels saved their files as they went: the root goes again.
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
         N_Platform::vSetDataRoot(".");
     }
     // The kernel manager's part: events and sends; the listed kernel takes

@@ -74,8 +74,11 @@ protected:
             ASSERT_TRUE(bSetFontSize(24));
         }
         vCreateInputQueues(1);
-        m_root = std::filesystem::temp_directory_path() / ("tq_screen_" + std::to_string(getpid()) + "_" +
-                                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised case's name holds a '/': the root is one folder.
+        std::string sName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : sName)
+            if (c == '/') c = '_';
+        m_root = std::filesystem::temp_directory_path() / ("tq_screen_" + std::to_string(getpid()) + "_" + sName);
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());

@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 #include "platform/TraceSink.h"
+#include "../support/TraceListenerFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST(ThreadTest, ExceptionIsTracedWithShortName) {
     while (N_Platform::bReadTraceMessage(fd, msg, 200)) {
         if (msg.sData.find("[Thread Exception] C_TestThread[") != std::string::npos) bFound = true;
     }
-    N_Platform::vCloseTraceListener(fd, path);
+    vCloseTestTraceListener(fd, path);
     N_Platform::vSetTraceSocketPath("");
     EXPECT_TRUE(bFound);
 }

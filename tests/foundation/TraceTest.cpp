@@ -1,6 +1,7 @@
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
+#include "../support/TraceListenerFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     }
     void vListen() { m_fd = N_Platform::iOpenTraceListener(m_sPath); ASSERT_GE(m_fd, 0); }
     void vStopListening() {
-        if (m_fd >= 0) N_Platform::vCloseTraceListener(m_fd, m_sPath);
+        if (m_fd >= 0) vCloseTestTraceListener(m_fd, m_sPath);
         m_fd = -1;
     }
     N_Platform::T_TraceMessage tReceive() {

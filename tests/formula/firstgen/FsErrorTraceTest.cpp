@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
+#include "../../support/TraceListenerFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(FsErrorTrace, RobotSinkTracesOneLineWithoutWaiting) {
     EXPECT_EQ(tMsg.sData, std::string("<03/07 09:05:04.032> [ROBOT] MACD 參數個數不對") + '\0');
     EXPECT_FALSE(N_Platform::bReadTraceMessage(fd, tMsg, 0));
 
-    N_Platform::vCloseTraceListener(fd, sPath);
+    vCloseTestTraceListener(fd, sPath);
     N_Platform::vSetTraceSocketPath("");
     N_Platform::vSetClock(nullptr);
 }
