@@ -4,10 +4,8 @@
 #include "display/DrawApi.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
-#include "foundation/BugOut.h"
 
 #include <cstdio>
-#include <cstring>
 
 void vRunScreenLoop(const std::atomic<bool>& bStop) {
     I_ScreenBackend* pBackend = pScreenBackend();

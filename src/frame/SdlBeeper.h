@@ -23,7 +23,6 @@ public:
     bool bPlayWave(const std::string& sNativePath, bool bWait) override;
     bool bHasSound() const { return m_uDevice != 0; }
     uint32_t uDevice() const { return m_uDevice; }
-    int iRate() const { return m_iRate; }
 
     // Signed 16-bit mono samples of a square wave at a quarter of full scale.
     static void vMakeSquareWave(int iHz, int iMs, int iRate, std::vector<int16_t>& vOut);
