@@ -26,9 +26,7 @@ program_data USED_DEAL=Y IPX_DEAL=Y
 start ""
 wait_for 120 opened 1 || fail "the first start did not reach the quote main screen"
 stop "the first start"
-kill "$server_pid" 2>/dev/null || true
-ended_within 60 "$server_pid" || true
-server_pid=""
+stop_server
 start_server "$server" --universe small --scenario futures-roll --interval 20 --start 10:00 ||
   fail "the rolling test server did not start"
 program_data USED_DEAL=Y IPX_DEAL=Y

@@ -94,9 +94,7 @@ grep -qF "[TradeReports] stopped" "$work/log" || fail "the trade reports were no
 # node folder, AUTO_READ_DEAL): the server's reports to the program's port
 # reach its day log, and the tick screen (ENTER on 144) of the first screen
 # shows their notice.
-kill "$server_pid" 2>/dev/null || true
-ended_within 60 "$server_pid" || true
-server_pid=""
+stop_server
 rm -rf "$work/data"
 start_server "$server" --scenario tcp-realtime --interval 20 --trade-reports 1234 \
   --trade-report-port 14946 || fail "the test server did not start again"
