@@ -100,7 +100,7 @@ endif()
 # Unity builds: a batch parses the project headers its sources share once,
 # which halves a cold build. A file whose file-local names clash with another's
 # of its folder gets SKIP_UNITY_BUILD_INCLUSION. The libFuzzer builds go without.
-if(TQ_UNITY_BUILD AND NOT TQ_BUILD_FUZZ)
+if(TQ_UNITY_BUILD AND (NOT TQ_BUILD_FUZZ OR NOT TQ_FUZZ_LIBFUZZER))
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TQ_UNITY_BATCH_SIZE})
   # In a batch every source is an included file, so GCC takes the test

@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache zstd
+  clang
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev liblzo2-dev libsqlite3-dev
   libsdl2-dev libx11-dev libfreetype-dev libjpeg62-turbo-dev libpng-dev libcairo2-dev libsodium-dev

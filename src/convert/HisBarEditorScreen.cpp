@@ -429,7 +429,8 @@ void vEditWeekMonthBars(const C_Commodity& oCommodity, bool bMulti, bool bWeek) 
 }
 
 int iShowHistoryEditorMenu() {
-    char aszItems[4][16] = {"編修日線資料", "編修分線資料", "編修週線資料", "編修月線資料"};
+    // Sized by the literal: a Big5 build keeps 13 bytes, a UTF-8 one 19.
+    char aszItems[4][sizeof("編修日線資料")] = {"編修日線資料", "編修分線資料", "編修週線資料", "編修月線資料"};
     char* apItems[4] = {aszItems[0], aszItems[1], aszItems[2], aszItems[3]};
     int32_t aiHot[4] = {0, 1, 2, 3};
     int16_t sChanges = 0;

@@ -181,8 +181,10 @@ int iWritePQDayMap(T_PQ_DAY_MAP& map) {
             sCode = sKey;
             iLine = 1;
             vTeleStockMsg(sCode);
+            // By a reference of its own: clang 14 captures no structured binding in a lambda.
+            const auto& mapDaysOfCode = mapDays;
             auto fnPut = [&](PQHisFile& f) {
-                for (const auto& [wDay, v] : mapDays)
+                for (const auto& [wDay, v] : mapDaysOfCode)
                     if (!v.empty()) f.putDayPQ(wDay, v);
             };
             bool bNew = false;
