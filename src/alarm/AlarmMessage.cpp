@@ -154,9 +154,11 @@ bool C_AlarmMessage::bOpenDatabaseLocked(const std::string& sPath, bool& bDamage
         m_pDb->iExec(kszCreateMessageTable);
         if (m_pDb->iLastErrorCode() == 0) return true;
     }
-    // Only a file that is no database is set aside, never one held by another program.
+    // A file that does not open as the day's log is set aside (its schema
+    // unreadable, its pages damaged, no database at all), never one another
+    // program holds.
     const int iCode = m_pDb->iLastErrorCode() & 0xFF;
-    bDamaged = iCode == SQLITE_NOTADB || iCode == SQLITE_CORRUPT;
+    bDamaged = iCode != SQLITE_BUSY && iCode != SQLITE_LOCKED;
     m_pDb->vClose();
     return false;
 }
@@ -173,7 +175,7 @@ bool C_AlarmMessage::bOpenDayFileLocked(const std::string& sFolder, const std::s
         // A damaged day file is set aside, never overwritten.
         const std::string sNative = N_Platform::sNativePath(m_sDayFile);
         std::error_code ec;
-        if (!bDamaged || !std::filesystem::exists(sNative, ec)) {
+        if (!bDamaged || !std::filesystem::is_regular_file(sNative, ec)) {
             iBugOut(0, "[Alarm] day file %s cannot be opened: messages are not logged", m_sDayFile.c_str());
             return false;
         }

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kIndexHeader = 24, kIndexRecord = 154;
 constexpr int kPlainHeader = 6, kPlainRecord = 22;
+constexpr int kMaxDayNumber = 24854;
 
 // The number of decimal digits at the start of s (at most 9 read).
 long lLeadingNumber(const std::string& s, size_t o) {
@@ -60,7 +61,8 @@ bool bIsIndexDayFile(const std::string& sPath, int& iScale) {
 
 C_FILE_DAY_COREADER::C_FILE_DAY_COREADER(const std::string& sPath, int)
     : C_FileArrReaderBase<short>(sPath, bIndexLayoutOf(sPath) ? kIndexRecord : kPlainRecord,
-                                 bIndexLayoutOf(sPath) ? kIndexHeader : kPlainHeader) {
+                                 bIndexLayoutOf(sPath) ? kIndexHeader : kPlainHeader),
+      m_sPath(sPath) {
     m_bIndex = bIsIndexDayFile(sPath, m_iScale);
     if (!N_Platform::bPathExists(sPath)) return;
     // A damaged file (short header, count past its length, start past the
@@ -82,6 +84,13 @@ bool C_FILE_DAY_COREADER::bReadNextDay(T_CommonDayRecord& r) {
     for (;;) {
         if (!bReadNext(a)) return false;
         const int16_t sDay = N_LittleEndian::i16(a, 0);
+        // Seconds since 1970 fit 32 bits for days up to 2038 and back to 1901.
+        if (sDay > kMaxDayNumber || sDay < -kMaxDayNumber) {
+            if (!m_bTracedOutOfRange)
+                iBugOut(0, "[日資料] %s 有日期 %d 超出範圍的紀錄，略過", m_sPath.c_str(), static_cast<int>(sDay));
+            m_bTracedOutOfRange = true;
+            continue;
+        }
         r.lTime = static_cast<int32_t>(sDay) * 86400 + 43200;
         if (m_bIndex) {
             for (int i = 0; i < 38; ++i) {

@@ -27,17 +27,21 @@ public:
     // The second argument is accepted and ignored.
     explicit C_FILE_DAY_COREADER(const std::string& sPath, int iUnused = 0);
 
-    // The next day, oldest first, whose position 2 is not zero. A plain day
-    // file fills positions 0-6 only: the caller zeroes the record first.
+    // The next day, oldest first, whose position 2 is not zero and whose
+    // noon fits the 32-bit seconds count (a day past it is left out with
+    // one trace line a file). A plain day file fills positions 0-6 only:
+    // the caller zeroes the record first.
     bool bReadNextDay(T_CommonDayRecord& r);
 
     bool bIndexLayout() const { return m_bIndex; }
     int iScale() const { return m_iScale; }
 
 private:
+    std::string m_sPath;
     int m_iScale = 100;
     bool m_bIndex = false;
     bool m_bOpen = false;
+    bool m_bTracedOutOfRange = false;
 };
 
 // The value at position 0 of the last two days of ".\data\<code>" (dPrev 0

@@ -238,7 +238,7 @@ void CStockData::vReadArchive(std::istream& s) {
         vReadBytes(s, static_cast<int64_t>(n) * static_cast<int64_t>(sizeof(StkFunInfo)), b);
         if (!s) return fail();
         m_vStkFunInfo.resize(n);
-        std::memcpy(m_vStkFunInfo.data(), b.data(), b.size());
+        if (n > 0) std::memcpy(m_vStkFunInfo.data(), b.data(), b.size());
         for (auto& f : m_vStkFunInfo) f.szStockID[32] = 0, f.szName[32] = 0;
     } catch (const std::exception&) {
         iBugOut(0, "[ERROR] FILE=[%s] LINE=[%d]", "stockdat", 478);

@@ -463,9 +463,12 @@ int64_t iParseHhMmToSeconds(const char* pText) {
     if (!pText) return 0;
     const char* p = pText;
     while (*p == ' ' || *p == '\t') ++p;
+    // A number past a billion stays at a billion: the sums below cannot
+    // overflow, and a caller's range check still refuses the text.
+    static constexpr int64_t kMost = 1000000000;
     auto lDigits = [&p]() {
         int64_t v = 0;
-        for (int n = 0; n < 19 && *p >= '0' && *p <= '9'; ++n, ++p) v = v * 10 + (*p - '0');
+        for (int n = 0; n < 19 && *p >= '0' && *p <= '9'; ++n, ++p) v = std::min(v * 10 + (*p - '0'), kMost);
         while (*p >= '0' && *p <= '9') ++p;
         return v;
     };

@@ -10,7 +10,9 @@
 #include "tradereport/TdBackOffice.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,18 +59,37 @@ std::string sTdLoanDealColumn(const C_TD_DEAL& d, const T_DealRow& r, int iCode)
     return {};
 }
 
+// A signed decimal number at p as "%d" reads it (blanks first), its digit
+// run held at ten billion; false without a digit.
+bool bTdLoanNumber(const char*& p, int64_t& l) {
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    const bool bMinus = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return false;
+    l = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) l = std::min<int64_t>(l * 10 + (*p - '0'), 10000000000LL);
+    if (bMinus) l = -l;
+    return true;
+}
+
 }  // namespace
 
 int32_t iTdLoanPriceText(const std::string& s) {
-    int iWhole = 0, iFraction = 0;
     const std::string t = sTdLoanTrim(sTdLoanWithout(s, ",$"));
-    if (std::sscanf(t.c_str(), "%d.%d", &iWhole, &iFraction) < 1) return 0;
-    return iWhole * 100 + iFraction;
+    const char* p = t.c_str();
+    int64_t lWhole = 0, lFraction = 0;
+    if (!bTdLoanNumber(p, lWhole)) return 0;
+    if (*p == '.') {
+        ++p;
+        bTdLoanNumber(p, lFraction);
+    }
+    // A price past the 32-bit field shows as its largest value.
+    return static_cast<int32_t>(std::clamp<int64_t>(lWhole * 100 + lFraction, INT32_MIN, INT32_MAX));
 }
 
 int32_t iTdLoanAmountText(const std::string& s) {
     const std::string t = sTdLoanTrim(sTdLoanWithout(s, ",$+-"));
-    return static_cast<int32_t>(std::clamp<long long>(std::atoll(t.c_str()), 0, INT32_MAX));
+    return static_cast<int32_t>(std::clamp<long long>(std::strtoll(t.c_str(), nullptr, 10), 0, INT32_MAX));
 }
 
 C_TD_LOAN::C_TD_LOAN(I_TdQueryHost* pHost, C_TD_DEAL* pDeal)

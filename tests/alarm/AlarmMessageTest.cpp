@@ -292,21 +292,46 @@ TEST_F(AlarmMessageLog, OpeningTheDayFileDeletesTheOtherDayFilesOnly) {
     EXPECT_EQ(vReadRows(sDayNative()).size(), 1u);
 }
 
+// A database of another schema format: its header is SQLite's, its schema unreadable.
+std::string sUnsupportedSchemaFile(const fs::path& p) {
+    sqlite3* db = nullptr;
+    sqlite3_open(p.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE t(a);", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::string s;
+    {
+        std::ifstream in(p, std::ios::binary);
+        s.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    s.at(47) = 9;  // the schema format number (1-4 known)
+    fs::remove(p);
+    return s;
+}
+
 TEST_F(AlarmMessageLog, ADamagedDayFileIsSetAsideAndANewOneWritten) {
     const fs::path folder = N_Platform::sNativePath("UserAlam") + "/LOG";
     fs::create_directories(folder);
     std::mt19937 rng(7);
     std::string sJunk(4096, '\0');
     for (char& c : sJunk) c = static_cast<char>(rng());
-    std::ofstream(folder / "20261229.AM", std::ios::binary) << sJunk;
-    C_TraceCapture trace;
-    ASSERT_TRUE(m_pLog->bOpenDayFile(nullptr));
-    EXPECT_TRUE(trace.bHasLineStarting("[Alarm] day file .\\UserAlam\\LOG\\20261229.AM is no database"));
-    std::ifstream in(folder / "20261229.AM.bad", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), sJunk) << "the damaged bytes are kept";
-    m_pLog->vAddMessage(tHit("2330", "m", ".\\a.wav"));
-    vAfterOneMinute();
-    EXPECT_EQ(vReadRows(sDayNative()).size(), 1u);
+    const std::pair<const char*, std::string> kFiles[] = {
+        {"no database", sJunk},
+        {"a schema format SQLite does not read", sUnsupportedSchemaFile(folder / "schema.db")},
+    };
+    for (const auto& [pszWhat, sBytes] : kFiles) {
+        SCOPED_TRACE(pszWhat);
+        fs::remove(folder / "20261229.AM.bad");
+        fs::remove(folder / "20261229.AM");  // the last case's log, still open
+        std::ofstream(folder / "20261229.AM", std::ios::binary) << sBytes;
+        C_TraceCapture trace;
+        ASSERT_TRUE(m_pLog->bOpenDayFile(nullptr));
+        EXPECT_TRUE(trace.bHasLineStarting("[Alarm] day file .\\UserAlam\\LOG\\20261229.AM is no database"));
+        std::ifstream in(folder / "20261229.AM.bad", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), sBytes) << "the damaged bytes are kept";
+        m_pLog->vAddMessage(tHit("2330", "m", ".\\a.wav"));
+        vAfterOneMinute();
+        EXPECT_EQ(vReadRows(sDayNative()).size(), 1u);
+    }
 }
 
 TEST_F(AlarmMessageLog, ADayFileThatCannotBeOpenedIsLeftWhereItIs) {

@@ -154,6 +154,10 @@ TEST_F(DayCoreaderTest, RingOrderSkippedDaysAndDamagedFiles) {
         {"a start past the count", vPlainFile(2, 3, {{1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1}}), {}},
         {"a header shorter than its layout's", std::vector<uint8_t>(4, 0), {}},
         {"an intact file of three", vLong, {1, 2, 3}},
+        // Their noons no 32-bit seconds count holds (2038 and 1901 on).
+        {"days past the seconds count are left out",
+         vPlainFile(4, 0, {{24854, 1, 1, 1, 1, 1}, {24855, 1, 1, 1, 1, 1}, {-24855, 1, 1, 1, 1, 1}, {-24854, 1, 1, 1, 1, 1}}),
+         {24854, -24854}},
     };
     for (const T_Ring& c : kCases) {
         vPut(".\\data\\2330", c.vFile);

@@ -139,6 +139,11 @@ TEST(ScreenHelpersDateTest, DateNumbersAndClockTexts) {
     EXPECT_EQ(iParseHhMmToSeconds("\t13.45"), 13 * 3600 + 45 * 60);
     EXPECT_EQ(iParseHhMmToSeconds("9"), 9 * 3600);
     EXPECT_EQ(iParseHhMmToSeconds(nullptr), 0);
+    // Hours whose seconds would wrap to 00:59:44, and runs of 19 digits:
+    // the numbers stop at a billion, past every day, never wrapping.
+    EXPECT_EQ(iParseHhMmToSeconds("5124095576030432:00"), int64_t{1000000000} * 3600);
+    EXPECT_EQ(iParseHhMmToSeconds("9999999999999999999:9999999999999999999"), int64_t{1000000000} * 3660);
+    EXPECT_EQ(iParseHhMmToSeconds("0000000000000000009:0000000000000000030"), 9 * 3600 + 30 * 60);
 }
 
 TEST(ScreenHelpersTextTest, Trimming) {

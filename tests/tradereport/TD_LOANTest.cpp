@@ -109,6 +109,8 @@ TEST(TdLoanTexts, PricesAndAmounts) {
         int32_t iPrice, iAmount;
     } const aCases[] = {
         {"52.50", 5250, 52}, {"1,234.05$", 123405, 1234}, {"600", 60000, 600}, {"-12,000$", -1200000, 12000}, {"", 0, 0},
+        // Past the 32-bit field: held at its ends, never wrapped to another price.
+        {"21474837", INT32_MAX, 21474837}, {"-99999999999999999999.99", INT32_MIN, INT32_MAX}, {"30000000.00", INT32_MAX, 30000000},
     };
     for (const T_Case& c : aCases) {
         EXPECT_EQ(c.iPrice, iTdLoanPriceText(c.psz)) << c.psz;

@@ -10,6 +10,7 @@
 #include "shell/ShellTrace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -171,7 +172,7 @@ bool bReadRawList(C_RawStreamIn& in, T_RawSeriesList& l) {
         return false;
     if (iSeries < 0 || iAxes < 0 || iAxisHeader < 8) return in.bFail();
     // Each series block holds at least 101 bytes, each axis block 13.
-    if (!in.bFits(int64_t{iSeries} * 101 + int64_t{iAxes} * (5 + iAxisHeader))) return in.bFail();
+    if (!in.bFits(int64_t{iSeries} * 101 + int64_t{iAxes} * (int64_t{5} + iAxisHeader))) return in.bFail();
     l.vSeries.resize(static_cast<size_t>(iSeries));
     for (auto& r : l.vSeries)
         if (!bReadRawSeries(in, r)) return false;
@@ -564,8 +565,12 @@ std::vector<int32_t> I_RawDataInterface::vTimesVia(int32_t iSeries, int iWhich) 
         const int32_t t = r.vTimes[static_cast<size_t>(j)];
         if (bIntraday)
             out.push_back(iWhich == 0 ? t / 1440 * 1440 : iWhich == 1 ? t % 1440 : t);
+        else if (iWhich == 1)
+            out.push_back(0);
+        else if (t > INT32_MAX / 1440 || t < INT32_MIN / 1440)
+            return {};  // a day whose minutes no 32-bit count holds: the stream is damaged
         else
-            out.push_back(iWhich == 1 ? 0 : t * 1440);
+            out.push_back(t * 1440);
     }
     return out;
 }

@@ -115,7 +115,8 @@ T_InfoValues tReadInfoValues(const std::string& sCode, int32_t iStart, int32_t i
         while (j > 0 && N_LittleEndian::i16(v.data(), static_cast<std::ptrdiff_t>(j - 1) * kSize) >= iStart) --j;
         if (i >= 0 && N_LittleEndian::i16(v.data(), static_cast<std::ptrdiff_t>(j) * kSize) >= iStart) {
             auto u = [&](int r, int o) { return N_LittleEndian::i32(v.data(), static_cast<std::ptrdiff_t>(r) * kSize + o); };
-            int32_t lVol = 0, lDayTrade = 0, lBuy = 0, lSell = 0, lCash = 0, lShortSell = 0, lShortBuy = 0, lShortCash = 0;
+            // A range's sums pass the 32-bit fields of its days.
+            int64_t lVol = 0, lDayTrade = 0, lBuy = 0, lSell = 0, lCash = 0, lShortSell = 0, lShortBuy = 0, lShortCash = 0;
             for (int r = j; r <= i; ++r) {
                 lVol += u(r, 2);
                 lDayTrade += u(r, 10);
@@ -129,7 +130,7 @@ T_InfoValues tReadInfoValues(const std::string& sCode, int32_t iStart, int32_t i
             // The balances before the range: the record before it, or its
             // first record when that is the oldest one read.
             const int p = j > 0 ? j - 1 : j;
-            const int32_t a[13] = {lVol,      lBuy,       lShortBuy, lSell,    lShortSell, lCash, lShortCash,
+            const int64_t a[13] = {lVol,      lBuy,       lShortBuy, lSell,    lShortSell, lCash, lShortCash,
                                    u(i, 26),  u(i, 46),   u(p, 26),  u(p, 46), u(i, 6),    lDayTrade};
             std::copy(a, a + 13, t.alOi);
             vMarginStatusTexts(v.data() + static_cast<std::ptrdiff_t>(i) * kSize, t.asStatus);
@@ -256,9 +257,9 @@ void vInfoCell(int x, int y, int w, int h, const std::string& s, int iColor) {
     vTextOutThirdFont(x + 2, y + 2, sz, static_cast<uint32_t>(iColor), static_cast<C_DDrawScreen*>(nullptr));
 }
 
-void vInfoNumber(int x, int y, int w, int h, int32_t l) {
+void vInfoNumber(int x, int y, int w, int h, int64_t l) {
     char sz[32];
-    std::snprintf(sz, sizeof sz, "%*ld", 9, static_cast<long>(l));
+    std::snprintf(sz, sizeof sz, "%*lld", 9, static_cast<long long>(l));
     vInfoCell(x, y, w, h, sz, l > 0 ? 12 : l == 0 ? 10 : 11);
 }
 
@@ -338,14 +339,14 @@ void C_StockInfoPage::vShowValues() {
         return;
     }
     m_tValues = t;
-    iBugOut(0, "[綜合顯示] %s 區間[%d-%d] 量[%d] 資餘[%d] 庫存[%d] 外資持有[%d]", m_tShown.sGetCode().c_str(),
-            static_cast<int>(m_iStart), static_cast<int>(m_iEnd), static_cast<int>(t.alOi[0]),
-            static_cast<int>(t.alOi[7]), static_cast<int>(t.lHoldings), static_cast<int>(t.lHeld));
+    iBugOut(0, "[綜合顯示] %s 區間[%d-%d] 量[%lld] 資餘[%lld] 庫存[%d] 外資持有[%d]", m_tShown.sGetCode().c_str(),
+            static_cast<int>(m_iStart), static_cast<int>(m_iEnd), static_cast<long long>(t.alOi[0]),
+            static_cast<long long>(t.alOi[7]), static_cast<int>(t.lHoldings), static_cast<int>(t.lHeld));
     const T_InfoGeometry g = tInfoGeometry();
     const int oc = (g.ox2 - g.ox1 - 4) / 4, oh = (g.oy2 - g.oy1 - 4) / 10;
     const int xl = g.ox1 + 3 + oc, xr = g.ox1 + 3 + 3 * oc + 2;
     auto y = [&](int r) { return g.oy1 + 3 + r * oh; };
-    const int32_t* a = m_tValues.alOi;
+    const int64_t* a = m_tValues.alOi;
     vInfoNumber(xr, y(0), oc, oh, a[0]);
     const int kLeftRows[] = {1, 3, 5, 7, 9, 11};  // 資買 資賣 資現償 資餘 昨資餘 限額
     const int kRightRows[] = {2, 4, 6, 8, 10, 12};

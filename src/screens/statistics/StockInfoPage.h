@@ -68,7 +68,7 @@ void vMarginStatusTexts(const uint8_t* pRecord62, std::string asOut[3]);
 // The values the three panels show for a day range.
 struct T_InfoValues {
     // 成交量, 資買, 券買, 資賣, 券賣, 資現償, 券現償, 資餘, 券餘, 昨資餘, 昨券餘, 限額, 當沖量
-    int32_t alOi[13] = {};
+    int64_t alOi[13] = {};  // the sums of a range in 64 bits
     std::string asStatus[3];
     int32_t lHoldings = 0;
     std::string sGhrRatio = "0%";

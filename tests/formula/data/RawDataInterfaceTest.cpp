@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -299,6 +300,14 @@ TEST(RawDataInterface, DatesAndTimesFollowTheBaseBars) {
     EXPECT_EQ(f.o.vDates(0), (std::vector<int32_t>{kDay0 * 1440, (kDay0 + 1) * 1440}));
     EXPECT_EQ(f.o.vTimesOfDay(0), (std::vector<int32_t>{0, 0}));
     EXPECT_TRUE(f.o.vDates(7).empty());
+    // Days whose minutes pass the 32-bit count give no dates, never wrapped ones.
+    Fixture g;
+    g.pSource->vBars = {{{kDay0, INT32_MAX / 1440 + 1}, {10, 11}}};
+    ASSERT_TRUE(g.o.bAddSeries("2330", "C", PERIOD_DAY, 1, nullptr));
+    ASSERT_TRUE(g.o.bLoad());
+    EXPECT_TRUE(g.o.vDates(0).empty());
+    EXPECT_TRUE(g.o.vDateTimes(0).empty());
+    EXPECT_EQ(g.o.vTimesOfDay(0), (std::vector<int32_t>{0, 0}));
 }
 
 std::string sWritten(IRawData& o) {
@@ -392,6 +401,8 @@ TEST(RawDataInterface, DamagedStreamsFailAndLeaveTheInterfaceEmpty) {
         {"fixed part 80", put32(s, 22, 80)},
         {"value size 4", put32(s, 26, 4)},
         {"axis header 4", put32(s, 17, 4)},
+        // Its block's size passes 32 bits: the check must still hold the axis count.
+        {"axis header 2^31-1", put32(put32(s, 9, 0x100000), 17, 0x7FFFFFFFu)},
         {"base series 9", put32(s, s.size() - (36 + 12 + 24) + 28, 9)},
         {"trim count 2", put32(s, s.size() - (36 + 12 + 24) + 8, 2)},
     };

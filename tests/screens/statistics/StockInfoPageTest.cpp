@@ -287,6 +287,16 @@ TEST_F(StockInfoPageTest, PanelValuesByRange) {
     }
 }
 
+// Two days of two billion lots: the range's sums pass 32 bits and are shown whole.
+TEST_F(StockInfoPageTest, SumsPastThirtyTwoBits) {
+    const uint32_t u = 2000000000;
+    vWriteOi("2317", {{kD, u, 5000, u, u, u, u, 1000, u, u, u, 200, ""},
+                      {kD + 1, u, 5000, u, u, u, u, 1010, u, u, u, 210, ""}});
+    const T_InfoValues v = tReadInfoValues("2317", kD, kD + 1);
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 12}) EXPECT_EQ(4000000000LL, v.alOi[i]) << i;
+    EXPECT_EQ(1010, v.alOi[7]);
+}
+
 TEST_F(StockInfoPageTest, AStockWithoutRingsClearsThePanels) {
     C_StockInfoPage page(m_host);
     ASSERT_TRUE(page.bInit(tStock(0, "2330")));
