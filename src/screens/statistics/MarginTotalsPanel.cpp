@@ -51,20 +51,20 @@ T_MarginTotals T_MarginTotals::tFromRecord(const uint8_t* p) {
     T_MarginTotals t;
     t.nDay = nMarginDay(p);
     t.dwOffset = dwMarginAt(p, 10);
-    t.dwMoneyBuy = dwMarginAt(p, 14);
-    t.dwMoneySell = dwMarginAt(p, 18);
-    t.dwMoneyCash = dwMarginAt(p, 22);
+    t.llMoneyBuy = dwMarginAt(p, 14);
+    t.llMoneySell = dwMarginAt(p, 18);
+    t.llMoneyCash = dwMarginAt(p, 22);
     t.dwMoneyRemain = dwMarginAt(p, 26);
-    t.dwStockSell = dwMarginAt(p, 34);
-    t.dwStockBuy = dwMarginAt(p, 38);
-    t.dwStockCash = dwMarginAt(p, 42);
+    t.llStockSell = dwMarginAt(p, 34);
+    t.llStockBuy = dwMarginAt(p, 38);
+    t.llStockCash = dwMarginAt(p, 42);
     t.dwStockRemain = dwMarginAt(p, 46);
-    t.dwBuyAmount = dwMarginAt(p, 76);
-    t.dwSellAmount = dwMarginAt(p, 80);
-    t.dwCashAmount = dwMarginAt(p, 84);
+    t.llBuyAmount = dwMarginAt(p, 76);
+    t.llSellAmount = dwMarginAt(p, 80);
+    t.llCashAmount = dwMarginAt(p, 84);
     t.dwRemainAmount = dwMarginAt(p, 88);
-    t.dwShortAmount = dwMarginAt(p, 96);
-    t.dwCoverAmount = dwMarginAt(p, 100);
+    t.llShortAmount = dwMarginAt(p, 96);
+    t.llCoverAmount = dwMarginAt(p, 100);
     return t;
 }
 
@@ -83,17 +83,17 @@ bool bSumMarginTotals(const uint8_t* pRecords, int n, int32_t iStartDay, int32_t
     for (int i = j + 1; i < n; ++i) {
         const T_MarginTotals r = T_MarginTotals::tFromRecord(pRecords + i * kMarketRecord);
         if (r.nDay > iEndDay) break;
-        t.dwMoneyBuy += r.dwMoneyBuy;
-        t.dwMoneySell += r.dwMoneySell;
-        t.dwMoneyCash += r.dwMoneyCash;
-        t.dwStockSell += r.dwStockSell;
-        t.dwStockBuy += r.dwStockBuy;
-        t.dwStockCash += r.dwStockCash;
-        t.dwBuyAmount += r.dwBuyAmount;
-        t.dwSellAmount += r.dwSellAmount;
-        t.dwCashAmount += r.dwCashAmount;
-        t.dwShortAmount += r.dwShortAmount;
-        t.dwCoverAmount += r.dwCoverAmount;
+        t.llMoneyBuy += r.llMoneyBuy;
+        t.llMoneySell += r.llMoneySell;
+        t.llMoneyCash += r.llMoneyCash;
+        t.llStockSell += r.llStockSell;
+        t.llStockBuy += r.llStockBuy;
+        t.llStockCash += r.llStockCash;
+        t.llBuyAmount += r.llBuyAmount;
+        t.llSellAmount += r.llSellAmount;
+        t.llCashAmount += r.llCashAmount;
+        t.llShortAmount += r.llShortAmount;
+        t.llCoverAmount += r.llCoverAmount;
         t.dwMoneyRemain = r.dwMoneyRemain;
         t.dwStockRemain = r.dwStockRemain;
         t.dwRemainAmount = r.dwRemainAmount;
@@ -108,17 +108,17 @@ T_MarginPanelTexts tMarginPanelTexts(double dS, const T_MarginTotals& t) {
     static const char* const apsz[11] = {"資買", "資賣", "資償", "資餘", "資增", "券賣",
                                          "券買", "券償", "券餘", "券增", "當沖"};
     const double D = dS * 1000;
-    auto share = [&](char* p, uint32_t dwLots, uint32_t dwAmount) {
-        std::snprintf(p, 64, "%*lu%*lu%s", 11, static_cast<unsigned long>(dwLots), 11,
-                      static_cast<unsigned long>(dwAmount), sMarginShare(dwAmount, D).c_str());
+    auto share = [&](char* p, int64_t llLots, int64_t llAmount) {
+        std::snprintf(p, 64, "%*lld%*lld%s", 11, static_cast<long long>(llLots), 11, static_cast<long long>(llAmount),
+                      sMarginShare(static_cast<double>(llAmount), D).c_str());
     };
     for (int k = 0; k < 11; ++k) {
         x.apszLabel[k] = apsz[k];
         x.aiColor[k] = 15;
     }
-    share(x.aszValue[0], t.dwMoneyBuy, t.dwBuyAmount);
-    share(x.aszValue[1], t.dwMoneySell, t.dwSellAmount);
-    share(x.aszValue[2], t.dwMoneyCash, t.dwCashAmount);
+    share(x.aszValue[0], t.llMoneyBuy, t.llBuyAmount);
+    share(x.aszValue[1], t.llMoneySell, t.llSellAmount);
+    share(x.aszValue[2], t.llMoneyCash, t.llCashAmount);
     std::snprintf(x.aszValue[3], 64, "%*lu%*lu", 11, static_cast<unsigned long>(t.dwMoneyRemain), 11,
                   static_cast<unsigned long>(t.dwRemainAmount));
     const long lMoney = static_cast<long>(t.dwMoneyRemain) - static_cast<long>(t.dwPrevMoneyRemain);
@@ -128,9 +128,9 @@ T_MarginPanelTexts tMarginPanelTexts(double dS, const T_MarginTotals& t) {
     std::snprintf(x.szRemainAmount, 64, "%+*ld%s", 11, lAmount,
                   sMarginShare(static_cast<double>(lAmount) * 100, t.dwPrevRemainAmount).c_str());
     x.iRemainAmountColor = iMarginSignColor(lAmount);
-    share(x.aszValue[5], t.dwStockSell, t.dwShortAmount);
-    share(x.aszValue[6], t.dwStockBuy, t.dwCoverAmount);
-    std::snprintf(x.aszValue[7], 64, "%*lu", 11, static_cast<unsigned long>(t.dwStockCash));
+    share(x.aszValue[5], t.llStockSell, t.llShortAmount);
+    share(x.aszValue[6], t.llStockBuy, t.llCoverAmount);
+    std::snprintf(x.aszValue[7], 64, "%*lld", 11, static_cast<long long>(t.llStockCash));
     std::snprintf(x.aszValue[8], 64, "%*lu", 11, static_cast<unsigned long>(t.dwStockRemain));
     const long lStock = static_cast<long>(t.dwStockRemain) - static_cast<long>(t.dwPrevStockRemain);
     std::snprintf(x.aszValue[9], 64, "%+*ld", 11, lStock);

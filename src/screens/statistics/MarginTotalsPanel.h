@@ -12,10 +12,12 @@ namespace N_TableOI {
 // "1000" and "4000"); amounts in thousands of NT dollars.
 struct T_MarginTotals {
     int16_t nDay = 0;
-    uint32_t dwOffset = 0, dwMoneyBuy = 0, dwMoneySell = 0, dwMoneyCash = 0, dwMoneyRemain = 0;
-    uint32_t dwStockSell = 0, dwStockBuy = 0, dwStockCash = 0, dwStockRemain = 0;
-    uint32_t dwBuyAmount = 0, dwSellAmount = 0, dwCashAmount = 0, dwRemainAmount = 0;
-    uint32_t dwShortAmount = 0, dwCoverAmount = 0;
+    uint32_t dwOffset = 0, dwMoneyRemain = 0, dwStockRemain = 0, dwRemainAmount = 0;
+    // The flows, summed over the range: past the 32-bit fields of its days.
+    int64_t llMoneyBuy = 0, llMoneySell = 0, llMoneyCash = 0;
+    int64_t llStockSell = 0, llStockBuy = 0, llStockCash = 0;
+    int64_t llBuyAmount = 0, llSellAmount = 0, llCashAmount = 0;
+    int64_t llShortAmount = 0, llCoverAmount = 0;
     // The balances before the range.
     uint32_t dwPrevMoneyRemain = 0, dwPrevStockRemain = 0, dwPrevRemainAmount = 0;
     static T_MarginTotals tFromRecord(const uint8_t* p);

@@ -452,7 +452,7 @@ TEST(MarginTotals, TheWalkOverTheMarketRing) {
         ASSERT_EQ(N_TableOI::bSumMarginTotals(v.data(), 3, c.iStart, c.iEnd, t, L), c.bFound) << c.pszName;
         if (!c.bFound) continue;
         EXPECT_EQ(L, c.iLast) << c.pszName;
-        EXPECT_EQ(t.dwMoneyBuy, c.dwBuy) << c.pszName;
+        EXPECT_EQ(t.llMoneyBuy, c.dwBuy) << c.pszName;
         EXPECT_EQ(t.dwMoneyRemain, c.dwRemain) << c.pszName;
         EXPECT_EQ(t.dwPrevMoneyRemain, c.dwPrevRemain) << c.pszName;
         EXPECT_EQ(t.dwPrevStockRemain, c.dwPrevStock) << c.pszName;
@@ -461,8 +461,8 @@ TEST(MarginTotals, TheWalkOverTheMarketRing) {
 
 TEST(MarginTotals, TheRowsTextsColoursAndZeroDivisors) {
     N_TableOI::T_MarginTotals t;
-    t.dwMoneyBuy = 12;
-    t.dwBuyAmount = 300;
+    t.llMoneyBuy = 12;
+    t.llBuyAmount = 300;
     t.dwMoneyRemain = 480;
     t.dwPrevMoneyRemain = 500;
     t.dwRemainAmount = 1100;
@@ -484,6 +484,24 @@ TEST(MarginTotals, TheRowsTextsColoursAndZeroDivisors) {
     const N_TableOI::T_MarginPanelTexts z = N_TableOI::tMarginPanelTexts(0, t);
     EXPECT_STREQ(z.aszValue[0], "         12        300(   0%)");
     EXPECT_STREQ(z.szRemainAmount, "      +1100(   0%)");
+}
+
+// Three days of four billion thousands each: the range's amounts and lots
+// pass 32 bits and are shown whole, never wrapped to a small figure.
+TEST(MarginTotals, SumsPastThirtyTwoBits) {
+    std::vector<uint8_t> v;
+    for (int16_t d : {100, 101, 102}) {
+        const std::vector<uint8_t> r = vMarketDay(d, {{14, 4000000000u}, {76, 4000000000u}, {96, 4000000000u}});
+        v.insert(v.end(), r.begin(), r.end());
+    }
+    N_TableOI::T_MarginTotals t;
+    int32_t L = 0;
+    ASSERT_TRUE(N_TableOI::bSumMarginTotals(v.data(), 3, 100, 102, t, L));
+    EXPECT_EQ(t.llMoneyBuy, 12000000000LL);
+    EXPECT_EQ(t.llBuyAmount, 12000000000LL);
+    EXPECT_EQ(t.llShortAmount, 12000000000LL);
+    const N_TableOI::T_MarginPanelTexts x = N_TableOI::tMarginPanelTexts(0, t);
+    EXPECT_STREQ(x.aszValue[0], "1200000000012000000000(   0%)");
 }
 
 TEST_F(TableOIScreenTest, ThePanelWithoutAMarginFileDrawsNothingAndWaitsForNothing) {
