@@ -53,8 +53,9 @@ int32_t C_DayVolumeEstimator::lEstimate(int32_t lVolume, const T_DayVolumeInputs
             if (s == 0) s = 60;
             C = static_cast<int64_t>(fFactor(t, 0) / 300) * s;
         } else {
-            const int32_t f0 = fFactor(t, k - 1), f1 = fFactor(t, k);
-            C = f0 + static_cast<int64_t>((f1 - f0) / 300) * s;
+            // The step between two downloaded slots may pass 32 bits.
+            const int64_t f0 = fFactor(t, k - 1), f1 = fFactor(t, k);
+            C = f0 + (f1 - f0) / 300 * s;
         }
         const float fRatio = C > 0 ? static_cast<float>(t.iDayVolume) / static_cast<float>(C) : 0.0f;
         const double d = std::floor(static_cast<double>(fRatio) * lVolume + 0.5);

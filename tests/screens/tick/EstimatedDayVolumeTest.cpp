@@ -105,6 +105,15 @@ TEST(EstimatedDayVolume, ASmallShareIsClamped) {
     EXPECT_EQ(std::numeric_limits<int32_t>::max(), e.lEstimate(1000000, tAt(&t, 9, 0)));
 }
 
+// Slots three billion apart: -1e9 + (3e9 / 300) * 120 = 2e8, never a wrapped step.
+TEST(EstimatedDayVolume, ASlotStepPastThirtyTwoBits) {
+    T_GuessTable t;
+    t.aiSlots = {-1000000000, 2000000000};
+    t.iDayVolume = 600000;
+    C_DayVolumeEstimator e;
+    EXPECT_EQ(3, e.lEstimate(1000, tAt(&t, 9, 7)));
+}
+
 TEST(EstimatedDayVolume, ConcurrentCallers) {
     const T_GuessTable t = tTable();
     C_DayVolumeEstimator e;
