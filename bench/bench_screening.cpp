@@ -9,6 +9,8 @@
 // "stk.c>utl.average(stk.c,5)" of a formula group in USERFMA over a
 // self-select list of every stock (under 2 s), and the run that reuses the
 // stored result (under 20 ms); the robot's entry, which polls no key.
+// Both searches also as their screens run them, with the key poll at every
+// stock: each within 1.5 s of the engine's own time.
 #include "BenchDataRoot.h"
 
 #include "decode/OldKindCount.h"
@@ -60,6 +62,13 @@ public:
     void vShowStockName(const T_CommodityLocator&) override {}
     I_FSBarServices& rBarServices() override { return m_tBars; }
     C_BenchBars m_tBars;
+};
+
+// The screen's search: the program's own key poll per stock (no window:
+// nothing to present, no key waiting), the name display left out.
+class C_BenchScreenSearch : public C_BenchSearch {
+public:
+    int iPollKey() override { return I_FSSearchServices::iPollKey(); }
 };
 
 struct T_BenchMarket {
@@ -143,6 +152,32 @@ void BM_SearchWholeMarket(benchmark::State& s) {
     s.counters["stocks"] = m.iStocks;
 }
 BENCHMARK(BM_SearchWholeMarket)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same search as the smart-selection screen runs it, asking for a key
+// at every stock: within 1.5 s of the engine's own time.
+void BM_SearchWholeMarketOnScreen(benchmark::State& s) {
+    T_BenchMarket& m = rMarket();
+    if (!m.bOk) {
+        s.SkipWithError("the market could not be written");
+        return;
+    }
+    m.tRoot.vUse();
+    T_BenchMarket::vGroup();
+    C_BenchScreenSearch tScreen;
+    vSetFSSearchServices(&tScreen);
+    for (auto _ : s) {
+        s.PauseTiming();
+        T_BenchMarket::vForget();
+        s.ResumeTiming();
+        if (!bRunSmartSearch()) {
+            s.SkipWithError("the search failed");
+            break;
+        }
+    }
+    vSetFSSearchServices(&m.tServices);
+    s.counters["stocks"] = m.iStocks;
+}
+BENCHMARK(BM_SearchWholeMarketOnScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SearchAllCached(benchmark::State& s) {
     T_BenchMarket& m = rMarket();
@@ -284,7 +319,7 @@ void BM_SecondGenerationWholeMarket(benchmark::State& s) {
         s.PauseTiming();
         bDeleteFS2Result(-1);
         s.ResumeTiming();
-        // The robot's entry: the screen's polls one key per stock, with its 10 ms wait.
+        // The robot's entry, which polls no key.
         C_FS2Searcher tSearcher;
         if (tSearcher.iSearchForRobot(b.tSetting, 1, -1) != 2 || tSearcher.bReusedLast()) {
             s.SkipWithError("the search failed");
@@ -294,6 +329,29 @@ void BM_SecondGenerationWholeMarket(benchmark::State& s) {
     T_BenchFS2::vDone();
 }
 BENCHMARK(BM_SecondGenerationWholeMarket)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 322's search as its screen runs it: the progress box and the key poll at
+// every stock, within 1.5 s of the robot's run above.
+void BM_SecondGenerationWholeMarketOnScreen(benchmark::State& s) {
+    T_BenchFS2& b = rFS2();
+    if (!b.bOk) {
+        s.SkipWithError("the second-generation group or list could not be written");
+        return;
+    }
+    b.vUse();
+    for (auto _ : s) {
+        s.PauseTiming();
+        bDeleteFS2Result(-1);
+        s.ResumeTiming();
+        C_FS2Searcher tSearcher;
+        if (!tSearcher.bSearch(b.tSetting) || tSearcher.bReusedLast()) {
+            s.SkipWithError("the search failed");
+            break;
+        }
+    }
+    T_BenchFS2::vDone();
+}
+BENCHMARK(BM_SecondGenerationWholeMarketOnScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SecondGenerationReused(benchmark::State& s) {
     T_BenchFS2& b = rFS2();

@@ -84,15 +84,34 @@ int iPollKeyRaw() {
     return code == KEY_CHAR_EVENT ? 0 : code;
 }
 
-int iPollKey() {
+namespace {
+
+// One filtered event of the caller's queue, after presenting its screen and
+// an optional pause; a character's key event, if any, follows the code.
+int iPollFilteredKey(uint32_t dwPauseMs) {
     if (rKeyFilterHooks().bCheckExitRequest()) return KEY_CLOSING;
     I_InputHost& host = rInputHost();
     host.vFlushScreen();
-    host.vSleep(10);
+    if (dwPauseMs > 0) host.vSleep(dwPauseMs);
     T_InputEvent ev;
     iReadInputEvent(ev);
     vFilterGlobalKeyEvent(ev);
-    return ev.wCode == KEY_CHAR_EVENT ? 0 : ev.wCode;  // a character's key event, if any, follows
+    return ev.wCode == KEY_CHAR_EVENT ? 0 : ev.wCode;
+}
+
+}  // namespace
+
+int iPollKey() { return iPollFilteredKey(10); }
+
+int iPollKeyPaced() {
+    constexpr uint32_t kPaceMs = 10;
+    thread_local uint32_t t_dwLast = 0;
+    thread_local bool t_bPolled = false;
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (t_bPolled && !N_Platform::bTickElapsed(dwNow, t_dwLast, kPaceMs)) return 0;
+    t_bPolled = true;
+    t_dwLast = dwNow;
+    return iPollFilteredKey(0);
 }
 
 int iWaitKey() {

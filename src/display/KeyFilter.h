@@ -43,6 +43,12 @@ void vSetKeyFilterHooks(I_KeyFilterHooks* pHooks);
 
 int iPollKeyRaw();
 int iPollKey();
+// The key poll of a long computation (a search over the market, a print
+// loop) that asks once per stock: presents the screen and reads one event
+// at most once every 10 ms of the calling thread, and answers 0 at once in
+// between. It never sleeps, so the computation keeps its own speed and a
+// key still stops it within 10 ms of the next stock.
+int iPollKeyPaced();
 int iWaitKey();
 void vFilterGlobalKey(uint32_t& dwCode);
 void vFilterGlobalKeyEvent(T_InputEvent& ev);

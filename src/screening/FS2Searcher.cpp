@@ -35,7 +35,7 @@ struct T_FS2CallbackHold {
         }
         vSetFS2Callbacks([](const std::string& s) { vShowStatusBox(s); },
                          [] {
-                             const int i = iPollKey();
+                             const int i = iPollKeyPaced();
                              // Closing the program stops the run as ESC does.
                              return i == kFS2CloseCode ? KEY_ESC : i;
                          });

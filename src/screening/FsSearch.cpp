@@ -53,7 +53,7 @@ bool bFsIsReference(const T_FSNode& r) { return r.iKind == FS_NODE_COND_REF || r
 bool I_FSSearchServices::bTradingRefuses(bool bRobot) { 
     return bRobot ? N_Frame::bTradingGuardRefuses() : N_Frame::bNotDuringTrading();
 }
-int I_FSSearchServices::iPollKey() { return ::iPollKey(); }
+int I_FSSearchServices::iPollKey() { return ::iPollKeyPaced(); }
 void I_FSSearchServices::vShowStockName(const T_CommodityLocator& t) { vShowCommodityBox(t); }
 I_FSBarServices& I_FSSearchServices::rBarServices() { return rFSProgramBarServices(); }
 

@@ -398,6 +398,14 @@ std::string FS_Robot_Main::sStatusText() const {
     return sz;
 }
 
+// The circle and the run time go with the run: the next one draws them anew.
+void FS_Robot_Main::vClearRunIndicator() {
+    const int F = m_iFont;
+    vSetFillStyle(1, 0);
+    ::vDrawBar(0, 0, 2 * F + 2 + m_iWidth / 6, 2 * F - 1);
+    m_adwLast[0] = 0;
+}
+
 void FS_Robot_Main::vDrawIndicators() {
     if (!g_bRobotRunning.load()) return;
     const int F = m_iFont;
@@ -491,6 +499,7 @@ void FS_Robot_Main::vApplyStatus(const std::string& sText) {
     case kRobotStatusIdle:
         m_bRunningDisplay = false;
         m_tStatus.wRunHour = m_tStatus.wRunMinute = m_tStatus.wRunSecond = 0;
+        vClearRunIndicator();
         break;
     default: break;
     }
@@ -561,6 +570,16 @@ void FS_Robot_Main::vInterrupt() {
     if (m_tStatus.iStatus == kRobotStatusItemStart || m_tStatus.iStatus == kRobotStatusItemDone)
         N_Alarm::g_bRobotAbort.store(true);
     vSendCommand(kRobotCmdStop, 0);
+    // The robot thread ends the run after the stock it is on: wait for it a
+    // moment, so that what the screen says next (ESC's question, the status
+    // line) is what the robot does.
+    const uint32_t dwAsked = N_Platform::dwGetTickCount();
+    while (g_bRobotRunning.load() && !N_Platform::bTickElapsed(N_Platform::dwGetTickCount(), dwAsked, kStopWaitMs)) {
+        rKeyFilterHooks().vBackgroundRoutine();
+        rInputHost().vSleep(5);
+    }
+    vPollStatus();
+    if (g_bRobotRunning.load()) iBugOut(0, "[ROBOT] 中斷執行: the run has not ended after %u ms", kStopWaitMs);
 }
 
 int FS_Robot_Main::iLeave() {
@@ -776,11 +795,11 @@ int FS_Robot_Main::iRun() {
             rInputHost().vFlushScreen();
             rInputHost().vSleep(10);
             T_InputEvent ev;
-            if (iReadInputEvent(ev) == 0) {
-                bOfferScriptedKey();
-                continue;
-            }
+            const bool bEvent = iReadInputEvent(ev) != 0;
+            // Every turn, with an event or not: the filter runs screen 0's
+            // background step, which hands the robot the commands sent here.
             vFilterGlobalKeyEvent(ev);
+            if (!bEvent) bOfferScriptedKey();
             if (ev.wCode == KEY_CHAR_EVENT || ev.wCode == 0) continue;
             iCode = ev.wCode;
         }

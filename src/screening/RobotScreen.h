@@ -197,6 +197,7 @@ private:
     void vDrawRow(int iRow);
     void vDrawRows();
     void vDrawIndicators();
+    void vClearRunIndicator();
     void vSetEditBox(int iKind);
     void vRedrawUnderEditBox();
     void vDrawEditBox(const std::string& sTitle);
@@ -226,6 +227,7 @@ private:
     int m_iFont = 16, m_iWidth = 640, m_iHeight = 480;
     std::unique_ptr<N_System::N_Channel::C_Channel> m_pStatus;
     T_RobotStatusRecord m_tStatus;
+    static constexpr uint32_t kStopWaitMs = 3000;
     bool m_bRunningDisplay = false;
     // The two indicators' next and last draw ticks, the pulse and the fill toggle.
     uint32_t m_adwNext[2] = {0, 0}, m_adwLast[2] = {0, 0};

@@ -10,10 +10,13 @@
 # - 2330, in a self-select list of the quote main screen (A_2, its cell
 #   dump): its tick screen 145 (typed on the quote main screen) shows the
 #   block's last trade and volume, as does the program's record (read over
-#   DDE), and its day chart's last bar closes at it with that volume.
+#   DDE), and its day chart's last bar closes at it with that volume; the
+#   tick screen's cursor stands on its newest tick.
 # - The near-month index future, first row of the futures block (A_F2, its
 #   cell dump): the program's record has the block's last trade, volume and
 #   reference; its tick screen (ENTER) shows the record's last trade.
+# - The dollar-yen rate: its box on 153 (A_F7) and the yen spot's row on
+#   471 (C_F8) show one last price, change, reference and decimals.
 set -euo pipefail
 bin=$1
 server=$2
@@ -146,6 +149,9 @@ dde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (
 line=$(last_line "[RT_Tick] 2330 走勢筆數[")
 [ -n "$line" ] || fail "the tick screen did not say what it showed of 2330"
 tick_last=$(between "$line" 最後成交)
+# The tick chart's cursor stands on the newest tick, as the ticks came.
+[ "$(between "$line" 游標)" = "$(between "$line" 走勢筆數)" ] ||
+  fail "2330's tick screen left its cursor on tick $(between "$line" 游標) of $(between "$line" 走勢筆數)"
 [ "$(dde TRADE 100)" -gt 0 ] || fail "the record of 2330 has no trade: $(tr '\n' ' ' <"$work/dde.2330")"
 [ "$tick_last" = "$stock_price" ] && [ "$(dde TRADE 100)" = "$stock_price" ] ||
   fail "2330 trades at $stock_price hundredths on the quote main screen, $tick_last on its tick screen, $(dde TRADE 100) in its record"
@@ -209,4 +215,29 @@ line=$(last_line "[RT_TTick] $future 走勢筆數[")
 [ "$(fdde REF 100 "$work/dde.future")" = "$future_reference" ] ||
   fail "$future's reference is $future_reference on the futures block, $(fdde REF 100 "$work/dde.future") in its record"
 
-echo "screens agree: the weighted index at $block_price hundredths and 金額 $block_amount 億 on the index block, 542 and its day chart; 2330 at $stock_price hundredths, volume $stock_volume on the quote main screen, its tick screen, record and day chart; $future at $future_price hundredths, volume $future_volume on the futures block, its tick screen and record"
+# The dollar-yen rate: its box on the international indices screen 153
+# (A_F7) and the yen spot's row on the international-finance board 471
+# (C_F8) show one price, change, reference and decimals.
+start "A_F7"
+wait_for 120 traced "[國外重要指數] IN" || fail "A_F7 did not open the international indices screen"
+settle 3
+wait_for 60 kernels_drained || fail "the program did not decode the snapshot under 153"
+stop "153"
+yen_box=$(last_line "[國外重要指數] 框 美元日圓 ")
+[ -n "$yen_box" ] || fail "153 has no box of 美元日圓"
+start "C_F8"
+wait_for 120 traced "[國際指數報價] 商品[" || fail "C_F8 did not open the international-finance board"
+settle 3
+wait_for 60 kernels_drained || fail "the program did not decode the snapshot under 471"
+stop "471"
+log
+yen_row=$(grep -F "[國際指數報價] 列 " "$work/log" | grep -F " USJPY " | tail -n 1)
+[ -n "$yen_row" ] || fail "471 has no row of USJPY"
+for v in 成交 參考 小數; do
+  [ "$(between "$yen_box" $v)" = "$(between "$yen_row" $v)" ] ||
+    fail "USDJPY's $v is $(between "$yen_box" $v) on 153 ($yen_box), $(between "$yen_row" $v) on 471 ($yen_row)"
+done
+[ "$(between "$yen_row" 漲跌)" = "$(($(between "$yen_box" 成交) - $(between "$yen_box" 參考)))" ] ||
+  fail "USDJPY's change on 471 is $(between "$yen_row" 漲跌), 153 shows $(between "$yen_box" 顯示)"
+
+echo "screens agree: the weighted index at $block_price hundredths and 金額 $block_amount 億 on the index block, 542 and its day chart; 2330 at $stock_price hundredths, volume $stock_volume on the quote main screen, its tick screen, record and day chart; $future at $future_price hundredths, volume $future_volume on the futures block, its tick screen and record; USDJPY at $(between "$yen_box" 顯示) on 153 and 471"

@@ -438,6 +438,12 @@ T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const 
             p.iUnderlyingIndex >= 0 ? vIndexDays(p.iUnderlyingIndex) : tStock(p.iUnderlyingStock).vDays;
         const double dBasis = c.iReference / std::max(1.0, double(v.back().m_aValue[0]));
         for (int k = 0; k < n; ++k) vClose[size_t(k)] = v[size_t(k)].m_aValue[0] * dBasis;
+    } else if (p.iUnderlyingForeign >= 0) {
+        // The foreign rate's own closes, in its decimals.
+        const T_ForeignHistory x = tForeign(p.iUnderlyingForeign);
+        const double dUnit = std::pow(10.0, std::clamp(p.iDecimals, 0, 6));
+        for (int k = 0; k < n && k < static_cast<int>(x.vDays.size()); ++k)
+            vClose[size_t(k)] = x.vDays[size_t(k)].m_aValue[0] * dUnit;
     } else {
         vClose[size_t(n - 1)] = c.iReference;
         for (int k = n - 1; k > 0; --k) vClose[size_t(k - 1)] = vClose[size_t(k)] / std::exp(0.01 * r.dNormal());

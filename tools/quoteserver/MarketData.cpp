@@ -679,6 +679,12 @@ void C_MarketData::vNextGlobal() {
     std::vector<T_Packet> v;
     m_global.vStep(static_cast<int32_t>(std::lround(m_model.dForeign(i))), iYmd(), m_iTimeOfDay, v);
     for (T_Packet& p : v) m_dPending.push_back(std::move(p));
+    // A spot rate that is this rate trades with it (on draws of its own, so
+    // that the rest of the market plays as before).
+    for (size_t u = 0; u < m_vContracts.size(); ++u) {
+        const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
+        if (p.iUnderlyingForeign == i && !m_vContracts[u].bWithdrawn) vTradeFutures(u, m_linkedRandom, m_dPending);
+    }
 }
 
 void C_MarketData::vNextIndex() {
@@ -928,11 +934,24 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     for (size_t k = 0; k < m_vContracts.size() && m_vContracts[u].bWithdrawn; ++k) u = (u + 1) % m_vContracts.size();
     if (m_vContracts[u].bWithdrawn) return;
     m_uNext = (u + 1) % m_vContracts.size();
+    vTradeFutures(u, m_model.rRandom(), dOut);
+}
+
+int32_t C_MarketData::iForeignLast(int iForeign) const {
+    for (const C_GlobalMarket::T_Symbol& x : m_global.vSymbols())
+        if (x.iUniverse == iForeign) return x.iLast > 0 ? x.iLast : x.iReference;
+    return 0;
+}
+
+void C_MarketData::vTradeFutures(size_t u, C_Random& r, std::deque<T_Packet>& dOut) {
     T_Contract& c = m_vContracts[u];
-    C_Random& r = m_model.rRandom();
     const int32_t iPriceBefore = c.iPrice;
     const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
-    if (p.iUnderlyingIndex < 0 && p.iUnderlyingStock < 0) {
+    if (p.iUnderlyingForeign >= 0) {
+        // The foreign rate's own price, as its stream last quoted it.
+        if (const int32_t iRate = iForeignLast(p.iUnderlyingForeign); iRate > 0) c.iPrice = iRate;
+        r.iBelow(7);  // the step its own walk drew: the rest of the market stays the seed's
+    } else if (p.iUnderlyingIndex < 0 && p.iUnderlyingStock < 0) {
         // A contract of its own: a few steps at a time, within 10.0 to 6000.0.
         const int32_t iPrice = c.iPrice + (r.iBelow(7) - 3) * iFuturesTick(p, c.iPrice);
         const double dPoints = iPrice / std::pow(10.0, c.iDecimals);

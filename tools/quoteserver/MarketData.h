@@ -394,6 +394,11 @@ private:
     void vNextRound();
     void vNextOptions(std::deque<T_Packet>& dOut);
     void vNextFutures(std::deque<T_Packet>& dOut);
+    // One trade of contract u, its book drawn from r.
+    void vTradeFutures(size_t u, C_Random& r, std::deque<T_Packet>& dOut);
+    // A foreign commodity's last price as its stream quoted it (its
+    // reference before its first tick; 0 when it is not played).
+    int32_t iForeignLast(int iForeign) const;
     void vNextTrade();
     // The limit runs: a stock of them plays, in every 30 of its trades, a
     // walk to the limit up that stays there and opens again, the same at
@@ -453,6 +458,7 @@ private:
     size_t m_uNextWarrant = 0, m_uNextEmerging = 0;
     uint64_t m_uOtherTurns = 0;
     C_Random m_otherRandom;  // the warrants' and emerging stocks' own draws
+    C_Random m_linkedRandom{0x5EED1};  // the books of spot rates trading with their foreign rate
     // Which stock trades next: each one's next turn, a turn apart by the
     // inverse of its activity (equal activities take turns in order).
     std::vector<double> m_vTurn, m_vStride;

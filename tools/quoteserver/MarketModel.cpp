@@ -63,6 +63,8 @@ double C_MarketModel::dFutures(int iContract) const {
         dNow = dStock(p.iUnderlyingStock) / m_rUniverse.vStocks()[size_t(p.iUnderlyingStock)].iReference;
     else if (p.iUnderlyingIndex >= 0)
         dNow = dIndex(p.iUnderlyingIndex) / m_rUniverse.vIndexes()[size_t(p.iUnderlyingIndex)].iReference;
+    else if (p.iUnderlyingForeign >= 0)
+        dNow = dForeign(p.iUnderlyingForeign) / m_rUniverse.vForeign()[size_t(p.iUnderlyingForeign)].iReference;
     return c.iReference * dNow;
 }
 

@@ -44,14 +44,21 @@ std::vector<T_StockNewsDayItem> C_StockNewsHistory::vDayItems(int iDay) const {
             const uint32_t g = dwStockNewsMix(h, uint32_t(k), 7);
             T_StockNewsDayItem item;
             item.sStocks = vStocks[s].sCode;
-            // Every so often an item names the next stock too.
-            if (g % 7 == 0 && s + 1 < vStocks.size()) item.sStocks += " " + vStocks[s + 1].sCode;
+            std::string sNames = vStocks[s].sName;
+            std::string sWho = vStocks[s].sName + "(" + vStocks[s].sCode + ")";
+            // Every so often an item is about the next stock too: it is
+            // filed under both and its title and text name both, so that
+            // neither stock's list shows an item about another alone.
+            if (g % 7 == 0 && s + 1 < vStocks.size()) {
+                item.sStocks += " " + vStocks[s + 1].sCode;
+                sNames += "、" + vStocks[s + 1].sName;
+                sWho += "與" + vStocks[s + 1].sName + "(" + vStocks[s + 1].sCode + ")";
+            }
             item.sType = kStockNewsTypes[g % 4];
             const char* pszTopic = kStockNewsTopics[(g >> 3) % 8];
-            item.sTitle = vStocks[s].sName + " " + pszTopic + "消息 " + std::to_string(iMonth) + "/" +
-                          std::to_string(iDate) + " 第" + std::to_string(k + 1) + "則";
-            item.sBody = vStocks[s].sName + "(" + vStocks[s].sCode + ")今日" + pszTopic + "相關說明,第" +
-                         std::to_string(k + 1) + "則。";
+            item.sTitle = sNames + " " + pszTopic + "消息 " + std::to_string(iMonth) + "/" + std::to_string(iDate) +
+                          " 第" + std::to_string(k + 1) + "則";
+            item.sBody = sWho + "今日" + pszTopic + "相關說明,第" + std::to_string(k + 1) + "則。";
             const int iSecond = 8 * 3600 + int((g >> 8) % (9 * 3600));
             const int hh = iSecond / 3600, mm = iSecond / 60 % 60, ss = iSecond % 60;
             char sz[96];

@@ -323,15 +323,25 @@ void C_Universe::vSmall() {
 
 void C_Universe::vAddViewMarkets(int iMsciMonth) {
     // The MSCI-Taiwan futures (kind 0x8A, code word 15: "摩根") in two
-    // months and the yen spot rate (kind 0x89, code word 10, month 0:
-    // "國際金融"), each walking on its own in tenths.
+    // months, walking on their own in tenths, and the yen spot rate (kind
+    // 0x89, code word 10, month 0: "國際金融"): the dollar-yen rate of the
+    // foreign market itself, at its reference and in its hundredths, so
+    // that every screen showing the yen shows one price.
     const int iMsci = static_cast<int>(m_vProducts.size());
     m_vProducts.push_back({"STW", "摩台", 15, kMsciKind, -1, -1});
-    m_vProducts.push_back({"USJPY", "日圓現", 10, kInterFinanceKind, -1, -1});
+    T_FuturesProduct tYen{"USJPY", "日圓現", 10, kInterFinanceKind, -1, -1};
+    int32_t iYenReference = 1502;
+    for (size_t i = 0; i < m_vForeign.size(); ++i) {
+        if (m_vForeign[i].sCode != "JPY") continue;
+        tYen.iUnderlyingForeign = static_cast<int>(i);
+        tYen.iDecimals = m_vForeign[i].iDecimals;
+        iYenReference = m_vForeign[i].iReference;
+    }
+    m_vProducts.push_back(tYen);
     const uint8_t byNext = static_cast<uint8_t>(iMsciMonth % 12 + 1);
     m_vFutures.push_back({iMsci, static_cast<uint8_t>(iMsciMonth), 30, 5230});
     m_vFutures.push_back({iMsci, byNext, 60, 5245});
-    m_vFutures.push_back({iMsci + 1, 0, 0, 1502});
+    m_vFutures.push_back({iMsci + 1, 0, 0, iYenReference});
     // Three more international-finance products (kind 0x89, code words
     // 11-13), each in a near and a far month, for the international-finance
     // board's near/far entries.

@@ -91,6 +91,9 @@ struct T_FuturesProduct {
     // (step 0); the others in tenths (0.1).
     int iDecimals = 1;
     int32_t iTick = 1;
+    // A spot rate that is one of the foreign rates itself (into vForeign(),
+    // else -1): it quotes that rate's price, reference and decimals.
+    int iUnderlyingForeign = -1;
 };
 
 // A contract's price step at a price (in its product's decimals).

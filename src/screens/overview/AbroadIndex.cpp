@@ -626,6 +626,12 @@ int32_t iShow_Abroad_Index(C_SHUTTLE* pNavigator) {
         }
         iBugOut(0, "[國外重要指數] OUT [%d] 框[%d] 走勢[%d] 筆數[%d]", r, static_cast<int>(p->m_vBoxes.size()), iDrawn,
                 iTicks);
+        // What each box showed last, as its price line reads.
+        for (N_Chart::C_TickChartBox& b : p->m_vBoxes) {
+            const N_Chart::C_TickChartData& d = b.rData();
+            iBugOut(0, "[國外重要指數] 框 %s 成交[%d] 參考[%d] 小數[%d] 顯示[%s]", d.sName().c_str(), d.iTradePrice(),
+                    d.iReference(), d.iDecimals(), d.tPriceLine().sText.c_str());
+        }
         p.reset();
         return r;
     } catch (const std::exception& e) {

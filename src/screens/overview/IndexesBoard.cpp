@@ -717,6 +717,21 @@ int32_t iIndexesBoard(C_SHUTTLE* pNavigator) {
         p->vInit(pNavigator);
         const int r = p->iRun();
         iBugOut(0, "[國際指數報價] OUT [%d] 列[%d]", r, p->rData().iRowCount());
+        // What each row showed last: name, code, last, change and reference
+        // in the row's decimals.
+        for (int i = 0; i < p->rData().iRowCount(); ++i) {
+            N_Frame::I_Stock_Info* pRow = p->rData().pRow(i);
+            if (!pRow) continue;
+            std::string sName, sCode, s;
+            int32_t l = 0, lLast = 0, lChange = 0, lReference = 0;
+            pRow->iColumnValue(0, sName, l);
+            pRow->iColumnValue(1, sCode, l);
+            pRow->iColumnValue(4, s, lLast);
+            pRow->iColumnValue(10, s, lChange);
+            pRow->iColumnValue(9, s, lReference);
+            iBugOut(0, "[國際指數報價] 列 %s %s 成交[%d] 漲跌[%d] 參考[%d] 小數[%d]", sName.c_str(), sCode.c_str(), lLast,
+                    lChange, lReference, pRow->iColumnDecimals(4));
+        }
         return r;
     } catch (const std::exception& e) {
         iBugOut(0, "[國際指數報價] 例外 %s", e.what());

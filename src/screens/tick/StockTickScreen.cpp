@@ -350,12 +350,17 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         const bool bOneNew = m_iLast >= 0 && n == m_iLast + 2;
         const bool bNoNew = m_iLast >= 0 && n == m_iLast + 1;
         if (bReload || m_bFirstStep || n == 0 || (!bOneNew && !bNoNew)) m_bChartRedraw = m_bVolumeRedraw = 1;
+        // A cursor on the newest tick (or before the first) follows the new
+        // ones; one the user moved back stays where it was put.
+        const bool bFollow = m_iCursor >= m_iLast;
         m_iLast = n - 1;
         vBuildPriceVolumeMemory();
         uint8_t& byCursor = m_abState[T_StockTickState::kCursorLine];
         const uint8_t byShown = byCursor;
         if (byShown) vDrawCursorLine();  // erased while the ticks are drawn
         byCursor = 0;
+        const int32_t iCursorBefore = m_iCursor;
+        if (bFollow || m_iCursor > m_iLast) m_iCursor = std::max<int32_t>(0, m_iLast);
         if (!(m_bChartRedraw && m_bVolumeRedraw) && bOneNew) vDrawNewestTick();
         const bool bFull = m_bChartRedraw || m_bVolumeRedraw;
         if (m_bChartRedraw && m_bVolumeRedraw) {
@@ -373,7 +378,7 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         if (bFull) vDrawTrialNotice();
         byCursor = byShown;
         if (byShown) vDrawCursorLine();
-        if (bFull) vDrawCursorInfo();
+        if (bFull || m_iCursor != iCursorBefore) vDrawCursorInfo();
         vDrawLowerPanel();
         vDrawQuoteValues();
     } else {
@@ -550,8 +555,9 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
             const T_CUR_STATUS* r = p->m_pOldCur;
             const T_Best5Book& b = p->m_tShownBook;
             const bool bBook = p->m_bBookShown;
-            iBugOut(0, "[RT_Tick] %s 走勢筆數[%d] 最後成交[%d] 本益[%d] 買進[%d] 賣出[%d] 總量[%d] 五檔[%d/%d]",
-                    p->m_sCode.c_str(), n, n > 0 ? p->tTick(p->m_iLast).lDeal : 0, p->m_iShownPE, r ? r->lBid : 0,
+            iBugOut(0, "[RT_Tick] %s 走勢筆數[%d] 最後成交[%d] 游標[%d] 本益[%d] 買進[%d] 賣出[%d] 總量[%d] 五檔[%d/%d]",
+                    p->m_sCode.c_str(), n, n > 0 ? p->tTick(p->m_iLast).lDeal : 0, p->m_iCursor + 1, p->m_iShownPE,
+                    r ? r->lBid : 0,
                     r ? r->lAsk : 0, r ? r->lTotalVolume : 0, bBook && iBest5BidLevels(b) > 0 ? b.aiPair[0] : 0,
                     bBook && iBest5AskLevels(b) > 0 ? b.aiPair[2 * iBest5BidLevels(b)] : 0);
         }

@@ -6,6 +6,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/StockNewsHistory.h"
 #include "quoteserver/Universe.h"
 
 #include <gtest/gtest.h>
@@ -249,6 +250,64 @@ TEST(TestServerPrices, OptionsAndWarrantsFollowTheirUnderlying) {
     for (const T_OptionSeries& s : u.vOptions()) ASSERT_GE(s.iReference, 1);
     // A call dearer at a lower strike, same expiry.
     EXPECT_GT(dBlackScholes(true, S, 22000, T, r, v), dBlackScholes(true, S, 24000, T, r, v));
+}
+
+
+// The yen spot of the international-finance kind is the foreign market's
+// dollar-yen rate itself: at every moment of a played stretch it quotes
+// the rate's last price, its reference and its decimals, in both universes.
+TEST(TestServerPrices, TheYenSpotQuotesTheDollarYenRate) {
+    for (const E_Universe e : {E_Universe::kSmall, E_Universe::kFull}) {
+        SCOPED_TRACE(e == E_Universe::kSmall ? "small" : "full");
+        C_MarketData m(3, e, 100);
+        const C_Universe& u = m.rUniverse();
+        size_t uSpot = u.vFutures().size();
+        for (size_t i = 0; i < u.vFutures().size(); ++i)
+            if (u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)].sCode == "USJPY") uSpot = i;
+        ASSERT_LT(uSpot, u.vFutures().size());
+        const C_GlobalMarket::T_Symbol* pRate = nullptr;
+        for (const C_GlobalMarket::T_Symbol& x : m.rGlobal().vSymbols())
+            if (x.sID == "JPY") pRate = &x;
+        ASSERT_NE(pRate, nullptr);
+        const C_MarketData::T_Contract& c = m.vContracts()[uSpot];
+        EXPECT_EQ(c.iReference, pRate->iReference);
+        EXPECT_EQ(c.iDecimals, pRate->iDecimals);
+        int iRateTicks = 0;
+        for (int i = 0; i < 40000; ++i) {
+            const int32_t iBefore = pRate->iLast;
+            m.oNext();
+            if (pRate->iLast != iBefore) ++iRateTicks;
+            if (pRate->iLast > 0) ASSERT_EQ(c.iPrice, pRate->iLast) << "after packet " << i;
+        }
+        EXPECT_GT(iRateTicks, 3);
+    }
+}
+
+
+// A history news item is filed under every stock it names, and its title
+// and text name each of them: a stock's list holds no item about another
+// stock alone.
+TEST(TestServerNews, AnItemNamesEveryStockItIsFiledUnder) {
+    const C_Universe& u = rFull();
+    std::map<std::string, std::string> mNames;
+    for (const T_UniverseStock& t : u.vStocks()) mNames[t.sCode] = t.sName;
+    const C_StockNewsHistory h(u, 1, {20450, 20451});
+    int iShared = 0;
+    for (const T_StockNewsDayItem& t : h.vDayItems(20451)) {
+        std::vector<std::string> vCodes;
+        for (size_t i = 0, j; i < t.sStocks.size(); i = j + 1) {
+            j = t.sStocks.find(' ', i);
+            if (j == std::string::npos) j = t.sStocks.size();
+            vCodes.push_back(t.sStocks.substr(i, j - i));
+        }
+        iShared += vCodes.size() > 1;
+        for (const std::string& sCode : vCodes) {
+            ASSERT_TRUE(mNames.count(sCode)) << sCode;
+            EXPECT_NE(t.sTitle.find(mNames[sCode]), std::string::npos) << sCode << ": " << t.sTitle;
+            EXPECT_NE(t.sBody.find("(" + sCode + ")"), std::string::npos) << sCode << ": " << t.sBody;
+        }
+    }
+    EXPECT_GT(iShared, 10);
 }
 
 }  // namespace
