@@ -11,6 +11,7 @@
 #include "lists/TypedCodeLookup.h"
 #include "shell/AppAccessors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -77,7 +78,13 @@ double dBasValue(void* pRow, int iCol) {
     return std::atof(rBasRow(pRow).szFieldValue(iCol));
 }
 
-int64_t llBasInt(void* pRow, int iCol) { return static_cast<int64_t>(dBasValue(pRow, iCol)); }
+// A whole number of the table (a day, a month, a count): past 2^53 no double
+// holds one exactly and the cell is damaged, held there; NaN gives 0.
+int64_t llBasInt(void* pRow, int iCol) {
+    constexpr double kMost = 9007199254740992.0;
+    const double d = dBasValue(pRow, iCol);
+    return std::isnan(d) ? 0 : static_cast<int64_t>(std::clamp(d, -kMost, kMost));
+}
 
 std::string sBasCode(void* pRow, size_t uMax = 20) {
     if (bBasMissing(pRow, 0)) return std::string();
