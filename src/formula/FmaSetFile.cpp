@@ -18,6 +18,23 @@ constexpr int kSfHeaderBytes = 28;
 
 std::string sSfCut(const std::string& s, size_t n) { return s.substr(0, N_Platform::uBig5CutPos(s, n)); }
 
+// Line iLine (from 1) of a source file, without its line end; "" when absent.
+std::string sSfSourceLine(const std::string& sPath, int iLine) {
+    FILE* f = iLine > 0 ? N_Platform::pOpenFile(sPath.c_str(), "rb") : nullptr;
+    if (!f) return {};
+    std::string s;
+    int n = 1, c;
+    while ((c = std::fgetc(f)) != EOF && n <= iLine) {
+        if (c == '\n') {
+            ++n;
+            continue;
+        }
+        if (n == iLine && c != '\r') s += static_cast<char>(c);
+    }
+    std::fclose(f);
+    return sSfCut(s, 160);
+}
+
 std::string sSfText(const char* p, size_t n) { return std::string(p, strnlen(p, n)); }
 
 // A display name as it may stand inside the quotes of the group source: the
@@ -371,6 +388,10 @@ bool C_FmaSetFile::bCompile() {
         if (pCompiler->bRun()) return pCompiler->rBuilder().rGroup().bSaveFile(sOut);
         m_sLastError = sSfCut("a-" + m_sTextPath + " " + pCompiler->rError().what(), 255);
         iBugOut(0, "Error[%s]\n", m_sLastError.c_str());
+        // The compiler's own message at its line, so that the trace shows where.
+        const int iLine = pCompiler->rError().iLine();
+        iBugOut(0, "[公式編譯] %s 第%d行 [%s]: %s", m_sTextPath.c_str(), iLine,
+                sSfSourceLine(m_sTextPath, iLine).c_str(), pCompiler->rError().what());
     } catch (const std::exception& e) {
         m_sLastError = sSfCut("b-" + m_sTextPath + " " + e.what(), 255);
         iBugOut(0, "Error[%s]\n", m_sLastError.c_str());

@@ -12,6 +12,7 @@
 
 #include "formula/FmaGroup.h"
 #include "platform/WinPath.h"
+#include "../kernel/TraceCapture.h"
 
 namespace {
 
@@ -154,7 +155,10 @@ TEST_F(FmaSetFile, AFailedCompileKeepsTheOldGroupFileAndTracesTheError) {
     const std::string old = sRead("USERFMA/A.fma");
     ASSERT_FALSE(old.empty());
     s.pFormula(2)->vAddItem(T_FmaItem{});  // a reference without a name does not parse
+    C_TraceCapture tTrace;
     EXPECT_FALSE(s.bSave());
+    // The compiler's message at its line, with the line's text.
+    EXPECT_TRUE(tTrace.bHasLineStarting("[公式編譯] USERFMA\\A.txt 第3行 [")) << ::testing::PrintToString(tTrace.vLines());
     EXPECT_EQ(sRead("USERFMA/A.fma"), old);
     EXPECT_FALSE(bExists("USERFMA/A.txt"));
     EXPECT_EQ(s.sLastError(), "a-USERFMA\\A.txt 語法錯誤 : 第'3'行語法有誤 導致';'無法處理 ... ");
