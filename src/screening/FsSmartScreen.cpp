@@ -31,6 +31,7 @@
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
@@ -358,7 +359,17 @@ void vDrawResultScreen(const T_FsResultView& v) {
     vDrawColumnTitles(v);
     if (v.a.empty()) {
         const int f = v.f;
-        vTextOut((iGetScreenWidth() - 10 * f) / 2, (3 * f + 30 + iGetScreenHeight()) / 2, "無任何符合條件的股票", 15);
+        const int y = (3 * f + 30 + iGetScreenHeight()) / 2;
+        vTextOut((iGetScreenWidth() - 10 * f) / 2, y, "無任何符合條件的股票", 15);
+        // A group with neither a condition nor a display item computes
+        // nothing, so a new data root has no result to list: say what to set.
+        const T_FSDispGroup& g = rFSCurrentGroup();
+        bool bNothing = !v.bFs2 && g.iSearchCode < 0;
+        for (int k = 0; k < 6 && bNothing; ++k) bNothing = g.aiDisplay[k] < 0 || g.aiDisplay[k] >= 100;
+        if (bNothing) {
+            const char* psz = "請先以 B 選擇搜尋條件或 C 設定顯示項目, 再 A 開始搜尋";
+            vTextOut((iGetScreenWidth() - static_cast<int>(std::strlen(psz)) * f / 2) / 2, y + 2 * f, psz, 14);
+        }
     } else {
         vDrawResultPage(v);
     }
