@@ -213,6 +213,8 @@ bool I_Beeper::bPlayWave(const std::string& sNativePath, bool) {
     return false;
 }
 
+bool I_Beeper::bLoopWave(const std::string& sNativePath) { return I_Beeper::bPlayWave(sNativePath, false); }
+
 I_Beeper& rBeeper() {
     I_Beeper* p = g_pBeeper;
     return p ? *p : g_tSilentBeeper;

@@ -73,6 +73,11 @@ public:
     // is no device or the file cannot be read; a beeper without a device
     // plays none.
     virtual bool bPlayWave(const std::string& sNativePath, bool bWait);
+    // Plays a wave file over and over, asynchronously, until the next wave
+    // is played or the loop is stopped; the same falses as bPlayWave.
+    virtual bool bLoopWave(const std::string& sNativePath);
+    // Stops a looping wave (nothing when none loops).
+    virtual void vStopWave() {}
 };
 // The installed beeper (the built-in one when none is).
 I_Beeper& rBeeper();

@@ -67,6 +67,13 @@ void C_SdlBeeper::vQuitUnusedAudio() {
 }
 
 C_SdlBeeper::~C_SdlBeeper() {
+    {
+        std::lock_guard<std::mutex> h(m_loopLock);
+        m_bQuit = true;
+        m_bLooping = false;
+    }
+    m_loopWake.notify_all();
+    if (m_loopThread.joinable()) m_loopThread.join();
 #ifdef TQ_HAVE_SDL2
     if (m_uDevice) SDL_CloseAudioDevice(m_uDevice);
     if (m_bOwnsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -85,8 +92,8 @@ void C_SdlBeeper::vBeep(int iHz, int iMs) {
     if (iMs > 0) rInputHost().vSleep(static_cast<uint32_t>(iMs));
 }
 
-bool C_SdlBeeper::bPlayWave(const std::string& sNativePath, bool bWait) {
-    if (!bHasSound()) return I_Beeper::bPlayWave(sNativePath, bWait);
+// The wave file in the device's own form: signed 16-bit mono at its rate.
+bool C_SdlBeeper::bLoadWave(const std::string& sNativePath, std::vector<uint8_t>& vOut) const {
 #ifdef TQ_HAVE_SDL2
     SDL_AudioSpec tWave{};
     Uint8* pBuffer = nullptr;
@@ -95,31 +102,89 @@ bool C_SdlBeeper::bPlayWave(const std::string& sNativePath, bool bWait) {
         iBugOut(0, "[Sound] %s cannot be read: %s", sNativePath.c_str(), SDL_GetError());
         return false;
     }
-    // To the device's own form: signed 16-bit mono at its rate.
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, tWave.format, tWave.channels, tWave.freq, AUDIO_S16SYS, 1, m_iRate) < 0) {
         SDL_FreeWAV(pBuffer);
         iBugOut(0, "[Sound] %s: a form the device cannot take", sNativePath.c_str());
         return false;
     }
-    std::vector<Uint8> v(static_cast<size_t>(uLength) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
-    std::copy(pBuffer, pBuffer + uLength, v.begin());
+    vOut.assign(static_cast<size_t>(uLength) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1), 0);
+    std::copy(pBuffer, pBuffer + uLength, vOut.begin());
     SDL_FreeWAV(pBuffer);
-    cvt.buf = v.data();
+    cvt.buf = vOut.data();
     cvt.len = static_cast<int>(uLength);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         iBugOut(0, "[Sound] %s: not converted", sNativePath.c_str());
         return false;
     }
-    const int iBytes = cvt.needed ? cvt.len_cvt : static_cast<int>(uLength);
-    SDL_QueueAudio(m_uDevice, v.data(), static_cast<Uint32>(iBytes));
-    if (bWait && m_iRate > 0)
-        rInputHost().vSleep(static_cast<uint32_t>(static_cast<int64_t>(iBytes / 2) * 1000 / m_iRate));
+    vOut.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : static_cast<int>(uLength)));
     return true;
 #else
-    (void)bWait;
+    (void)sNativePath;
+    vOut.clear();
     return false;
 #endif
+}
+
+bool C_SdlBeeper::bPlayWave(const std::string& sNativePath, bool bWait) {
+    if (!bHasSound()) return I_Beeper::bPlayWave(sNativePath, bWait);
+    std::vector<uint8_t> v;
+    if (!bLoadWave(sNativePath, v)) return false;
+    // A new wave ends the one that loops.
+    vStopWave();
+#ifdef TQ_HAVE_SDL2
+    SDL_QueueAudio(m_uDevice, v.data(), static_cast<Uint32>(v.size()));
+#endif
+    if (bWait && m_iRate > 0)
+        rInputHost().vSleep(static_cast<uint32_t>(static_cast<int64_t>(v.size() / 2) * 1000 / m_iRate));
+    return true;
+}
+
+bool C_SdlBeeper::bLoopWave(const std::string& sNativePath) {
+    if (!bHasSound()) return I_Beeper::bLoopWave(sNativePath);
+    std::vector<uint8_t> v;
+    if (!bLoadWave(sNativePath, v)) return false;
+    vStopWave();
+    if (v.empty()) return true;
+    std::lock_guard<std::mutex> h(m_loopLock);
+    m_vLoop = std::move(v);
+    m_bLooping = true;
+    vTopUpLoop();
+    if (!m_loopThread.joinable()) m_loopThread = std::thread([this] { vRunLoop(); });
+    m_loopWake.notify_all();
+    return true;
+}
+
+void C_SdlBeeper::vStopWave() {
+    std::lock_guard<std::mutex> h(m_loopLock);
+    if (!m_bLooping) return;
+    m_bLooping = false;
+    m_vLoop.clear();
+#ifdef TQ_HAVE_SDL2
+    // What of the loop is still queued goes with it.
+    SDL_ClearQueuedAudio(m_uDevice);
+#endif
+}
+
+// Keeps at least one more pass of the looping wave queued behind what plays.
+void C_SdlBeeper::vTopUpLoop() {
+#ifdef TQ_HAVE_SDL2
+    if (!m_bLooping || m_vLoop.empty()) return;
+    if (SDL_GetQueuedAudioSize(m_uDevice) < m_vLoop.size())
+        SDL_QueueAudio(m_uDevice, m_vLoop.data(), static_cast<Uint32>(m_vLoop.size()));
+#endif
+}
+
+void C_SdlBeeper::vRunLoop() {
+    std::unique_lock<std::mutex> h(m_loopLock);
+    while (!m_bQuit) {
+        if (m_bLooping) {
+            vTopUpLoop();
+            m_loopWake.wait_for(h, std::chrono::milliseconds(50));
+        } else {
+            m_loopWake.wait(h, [this] { return m_bQuit || m_bLooping; });
+        }
+    }
 }
 
 namespace {

@@ -5,8 +5,11 @@
 
 #include "frame/ScreenHelpers.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace N_Frame {
@@ -21,6 +24,8 @@ public:
 
     void vBeep(int iHz, int iMs) override;
     bool bPlayWave(const std::string& sNativePath, bool bWait) override;
+    bool bLoopWave(const std::string& sNativePath) override;
+    void vStopWave() override;
     bool bHasSound() const { return m_uDevice != 0; }
     uint32_t uDevice() const { return m_uDevice; }
 
@@ -29,10 +34,20 @@ public:
 
 private:
     void vQuitUnusedAudio();
+    bool bLoadWave(const std::string& sNativePath, std::vector<uint8_t>& vOut) const;
+    void vTopUpLoop();
+    void vRunLoop();
 
     uint32_t m_uDevice = 0;
     int m_iRate = 0;
     bool m_bOwnsAudio = false;
+    // The looping wave: a thread tops the device's queue up with it.
+    std::mutex m_loopLock;
+    std::condition_variable m_loopWake;
+    std::thread m_loopThread;
+    std::vector<uint8_t> m_vLoop;
+    bool m_bLooping = false;
+    bool m_bQuit = false;
 };
 
 // Makes the program's beeper and installs it with vSetBeeper; false (and a

@@ -1,15 +1,11 @@
 #include "frame/WaveFile.h"
 
-#include "foundation/BugOut.h"
 #include "frame/ScreenHelpers.h"
 
 namespace N_Frame {
 
 bool bPlayWaveFile(const std::string& sNativePath, bool bLoop, bool bWait) {
-    if (bLoop) {
-        iBugOut(0, "[Sound] %s: looped play is not built", sNativePath.c_str());
-        return false;
-    }
+    if (bLoop) return rBeeper().bLoopWave(sNativePath);
     return rBeeper().bPlayWave(sNativePath, bWait);
 }
 

@@ -11,7 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
+
+#ifdef TQ_HAVE_SDL2
+#include <SDL.h>
+#endif
 
 using namespace N_Frame;
 
@@ -56,7 +61,6 @@ TEST_F(WaveFileTest, PlaysAReadableFileAndNothingElse) {
     EXPECT_TRUE(bPlayWaveFile(sWave, false, false));
     EXPECT_EQ(m_pHost->m_log, "") << "asynchronous";
     EXPECT_FALSE(bPlayWaveFile(sWave + ".missing", false, false));
-    EXPECT_FALSE(bPlayWaveFile(sWave, true, false));
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(bInstallSdlBeeper());
     EXPECT_FALSE(bPlayWaveFile(sWave, false, false)) << "no device";
@@ -64,6 +68,39 @@ TEST_F(WaveFileTest, PlaysAReadableFileAndNothingElse) {
     EXPECT_FALSE(bPlayWaveFile(sWave, false, false)) << "the built-in beeper plays no wave";
     unsetenv("SDL_AUDIODRIVER");
     std::filesystem::remove(sWave);
+}
+
+TEST_F(WaveFileTest, ALoopedWavePlaysOnUntilTheNextWave) {
+#ifndef TQ_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL";
+#else
+    const std::string sWave = "/tmp/tq-wave-loop-" + std::to_string(::getpid()) + ".wav";
+    vWriteWave(sWave, 22050, 2205);  // a tenth of a second
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!bInstallSdlBeeper()) GTEST_SKIP() << "no dummy audio driver";
+    const uint32_t uDevice = pInstalledSdlBeeper()->uDevice();
+    auto vWaitMs = [](int iMs) { std::this_thread::sleep_for(std::chrono::milliseconds(iMs)); };
+    m_pHost->m_log.clear();
+    ASSERT_TRUE(bPlayWaveFile(sWave, true, true));
+    EXPECT_EQ(m_pHost->m_log, "") << "a loop never waits";
+    vWaitMs(600);  // six times the wave's length
+    EXPECT_GT(SDL_GetQueuedAudioSize(uDevice), 0u) << "still playing after six passes";
+    // The next wave ends the loop: once it has played, nothing is left.
+    ASSERT_TRUE(bPlayWaveFile(sWave, false, false));
+    vWaitMs(600);
+    EXPECT_EQ(SDL_GetQueuedAudioSize(uDevice), 0u);
+    // Stopping ends it too; a missing file does not start one.
+    ASSERT_TRUE(bPlayWaveFile(sWave, true, false));
+    rBeeper().vStopWave();
+    EXPECT_EQ(SDL_GetQueuedAudioSize(uDevice), 0u);
+    EXPECT_FALSE(bPlayWaveFile(sWave + ".missing", true, false));
+    vWaitMs(200);
+    EXPECT_EQ(SDL_GetQueuedAudioSize(uDevice), 0u);
+    vSetBeeper(nullptr);
+    EXPECT_FALSE(bPlayWaveFile(sWave, true, false)) << "the built-in beeper plays no wave";
+    unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove(sWave);
+#endif
 }
 
 }  // namespace
