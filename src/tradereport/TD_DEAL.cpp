@@ -326,6 +326,8 @@ void C_TD_DEAL::vFillRow(T_DealRow& r, int iRow, const uint8_t* p, bool bOrder) 
         switch (c.cCode) {
         case 0: {
             const int64_t q = llTdDealNumber(s);
+            if (bOrder && bTdDealIs(sRecordChange, "取消"))
+                r.iQuantityBefore = static_cast<int32_t>(llTdDealNumber(sTdDealField(p, 25, 16)));
             if (bOrder && nU == 0 && bTdDealIs(sRecordChange, "取消"))
                 r.iOrderQuantity = static_cast<int32_t>(llTdDealNumber(sTdDealField(p, 25, 16)) - q);
             else if (bOrder && nU == 0 && bTdDealIs(sRecordChange, "改量"))
@@ -482,6 +484,7 @@ void C_TD_DEAL::vShowPage(T_TdQueryKey* pKey, int16_t nFirstRow) {
         m_vLineRows.push_back(iRow);
         m_vLineStarts.push_back(bStart);
     }
+    vMarkCancelAfterPage(pKey, i);
     const int iPage = iRows > 0 ? nFirstRow / iRows : 0;
     if (iPage >= 0 && iPage < kMaxRows) {
         if (m_vPageStarts.size() <= size_t(iPage + 1)) m_vPageStarts.resize(size_t(iPage + 2), 0);
@@ -491,8 +494,37 @@ void C_TD_DEAL::vShowPage(T_TdQueryKey* pKey, int16_t nFirstRow) {
     m_nPageLock = int(m_vLineRows.size()) < iRows ? 1 : 0;
 }
 
-void C_TD_DEAL::vDrawRow(int iLine, const T_DealRow& r, bool bGroupStart, std::string& sLastName) {
-    const int iColour = r.nBuy ? 13 : 11;
+// A full page whose next row is the cancel of the order on its last line,
+// of the same order quantity: that line is drawn again in colour 12, so
+// that the order is not read as still open before the next page.
+void C_TD_DEAL::vMarkCancelAfterPage(const T_TdQueryKey* pKey, int iNext) {
+    m_bCancelFollows = false;
+    if (m_vLineRows.empty() || int(m_vLineRows.size()) < iRowsPerPage()) return;
+    const T_DealRow& rLast = *m_vRows[size_t(m_vLineRows.back())];
+    for (; iNext < m_nRowCount; ++iNext) {
+        const int iRow = m_anSortOrder[iNext];
+        if (iRow < 0 || size_t(iRow) >= m_vRows.size()) continue;
+        const T_DealRow& r = *m_vRows[size_t(iRow)];
+        if (!bPassesFilter(r, pKey)) continue;
+        // The same order quantity: the one the cancel started from, or its
+        // own where the record gives none.
+        const int32_t iBefore = r.iQuantityBefore != 0 ? r.iQuantityBefore : r.iOrderQuantity;
+        if (!bTdDealIs(r.sChange, "取消") || r.sOrderNumber != rLast.sOrderNumber || iBefore != rLast.iOrderQuantity)
+            return;
+        break;
+    }
+    if (iNext >= m_nRowCount) return;
+    m_bCancelFollows = true;
+    iBugOut(0, "[TdDeal] the next page starts with the cancel of order %s", sTdDealTrim(rLast.sOrderNumber).c_str());
+    // The name cell of the line as it was drawn: the line before leaves its
+    // own stock code as the last name.
+    std::string sLastName;
+    if (m_vLineRows.size() >= 2) sLastName = m_vRows[size_t(m_vLineRows[m_vLineRows.size() - 2])]->sStockCode;
+    vDrawRow(int(m_vLineRows.size()) - 1, rLast, m_vLineStarts.back(), sLastName, true);
+}
+
+void C_TD_DEAL::vDrawRow(int iLine, const T_DealRow& r, bool bGroupStart, std::string& sLastName, bool bMarked) {
+    const int iColour = bMarked ? 12 : r.nBuy ? 13 : 11;
     for (int n = 0; n < m_nShownCount; ++n) {
         const size_t e = size_t(m_anShown[n]);
         const int iCode = m_pFormat->vEntries[e].cCode;

@@ -41,6 +41,7 @@ struct T_DealRow {
     int16_t nTradeKind = 0;  // 0 cash, 1 "資", 2 "券"
     int32_t iOrderQuantity = 0;
     int32_t iDealQuantity = 0;
+    int32_t iQuantityBefore = 0;  // a cancel's: the order quantity before it
     double dDealAmount = 0;
     double dFee = 0;
     double dTax = 0;
@@ -96,6 +97,8 @@ public:
     const std::vector<std::unique_ptr<T_DealRow>>& vRows() const { return m_vRows; }
     int iRowsOnPage() const { return static_cast<int>(m_vLineRows.size()); }
     size_t uPriceMemorySize() const { return m_vPriceMemory.size(); }
+    // The page's last line is marked: the next page starts with its order's cancel.
+    bool bCancelFollows() const { return m_bCancelFollows; }
 
     // Every text the page, the totals and the prices draw (x, y, text, colour).
     std::function<void(int, int, const std::string&, int)> m_fnProbe;
@@ -108,7 +111,8 @@ private:
     bool bMergeRecords(const std::vector<const uint8_t*>& v);
     void vFillRow(T_DealRow& r, int iRow, const uint8_t* p, bool bOrder);
     bool bAppendRow(const uint8_t* p, bool bOrder, int16_t nKind);
-    void vDrawRow(int iLine, const T_DealRow& r, bool bGroupStart, std::string& sLastName);
+    void vDrawRow(int iLine, const T_DealRow& r, bool bGroupStart, std::string& sLastName, bool bMarked = false);
+    void vMarkCancelAfterPage(const T_TdQueryKey* pKey, int iNext);
     void vPut(int x, int y, const std::string& s, int iColour) const;
     void vPutCell(int iLine, int iPosition, const std::string& s, int iColour) const;
     bool bPassesFilter(const T_DealRow& r, const T_TdQueryKey* pKey) const;
@@ -133,6 +137,7 @@ private:
     std::vector<int16_t> m_vPageStarts;
     int16_t m_nSortEntry = 0;
     int16_t m_nPageLock = 0;
+    bool m_bCancelFollows = false;
     int16_t m_nPageNumber = 0;
     bool m_bPricesTraced = false;
 };

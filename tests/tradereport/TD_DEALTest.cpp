@@ -403,6 +403,54 @@ TEST_F(TdDeal, ThePriceMemoryHasALinePerRowOfATallPage) {
     EXPECT_EQ(48, +q.iRefreshDealPrices(&m_tKey, 0));
 }
 
+TEST_F(TdDeal, ACancelOnTheNextPageMarksThePagesLastLine) {
+    const int R = C_TD_DATA::iRowsPerPage();
+    ASSERT_GT(R, 2);
+    // R - 1 orders, then the order of the page's last line and what follows it.
+    auto vPage = [&](const T_DealRecord& tNext) {
+        std::vector<T_DealRecord> v;
+        for (int i = 0; i < R - 1; ++i) {
+            char sz[16];
+            std::snprintf(sz, sizeof sz, "A%04d", i);
+            v.push_back(tOrder(sz, "2330", "下單", "1000"));
+        }
+        v.push_back(tOrder("Z9999", "2303", "下單", "2000"));
+        v.push_back(tNext);
+        return v;
+    };
+    const struct {
+        const char* pszWhat;
+        T_DealRecord tNext;
+        bool bMarked;
+    } aCases[] = {
+        {"the cancel of the last order", tOrder("Z9999", "2303", "取消", "500", "現買", "2000"), true},
+        {"a cancel of another order quantity", tOrder("Z9999", "2303", "取消", "500", "現買", "3000"), false},
+        {"a quantity change", tOrder("Z9999", "2303", "改量", "1500", "現買", "2000"), false},
+        {"a deal of the order", tDeal("Z9999", "2303", "45.00", "1000", "45000", "現買", "10:00:00"), false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        vWriteDealData(sDealImage(vPage(c.tNext)));
+        m_probe.v.clear();
+        ASSERT_EQ(1, m_pQuery->bQuery(&m_tKey, 0, 0));
+        ASSERT_EQ(R, m_pQuery->iRowsOnPage());
+        EXPECT_EQ(c.bMarked, m_pQuery->bCancelFollows());
+        const auto vLines = m_probe.vCells(*m_pQuery);
+        ASSERT_EQ(size_t(R), vLines.size());
+        ASSERT_TRUE(vLines.back().count(10));
+        EXPECT_EQ("Z9999", vLines.back().at(10).first);
+        EXPECT_EQ(c.bMarked ? 12 : 13, vLines.back().at(10).second);
+        EXPECT_EQ(13, vLines.front().at(10).second) << "only the last line";
+        EXPECT_EQ("聯電", vLines.back().at(12).first) << "the name stays";
+    }
+    // The next page shows the cancel; its own last line is not marked.
+    vWriteDealData(sDealImage(vPage(tOrder("Z9999", "2303", "取消", "500", "現買", "2000"))));
+    ASSERT_EQ(1, m_pQuery->bQuery(&m_tKey, 0, 0));
+    m_pQuery->vShowPage(&m_tKey, int16_t(R));
+    EXPECT_EQ(1, m_pQuery->iRowsOnPage());
+    EXPECT_FALSE(m_pQuery->bCancelFollows());
+}
+
 TEST_F(TdDeal, DamagedAndMissingFiles) {
     // No file: no rows, the query answers 0.
     EXPECT_EQ(0, m_pQuery->bQuery(&m_tKey, 0, 0));
