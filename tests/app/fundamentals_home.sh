@@ -86,4 +86,14 @@ wait_for 150 traced "[C_BAS_HOMEPAGE] " || fail "F11 on the tick screen did not 
 settle 2
 [ "$(count "[Init] 搜尋中,請稍待")" = 1 ] || fail "F11 on the tick screen loaded the page more than once"
 stop "the tick screen's F11"
-echo "fundamentals_home: F11 opened 2330's home page, RIGHT/LEFT paged round, PGDN stepped on, ESC returned once, the page was kept, and F11 on 145 reached it"
+
+# An emerging stock has no name-table row: C_F2 shows the emerging-stock
+# block and F11 on its first stock, 7402 錦明, opens a home page whose code
+# and name come from the stock's current status (the page kept, 10/10).
+now=$(( $(date +%s) - 1 ))
+start C_F2,F11
+wait_for 150 traced "[C_BAS_HOMEPAGE] 7402 10/10 錦明" || fail "F11 on the emerging stock 7402 did not open its home page with its code and name"
+traced "本股無相關資料提供查詢。" && fail "the emerging stock's home page said it has no data"
+snap "$now" fundamentals_home_emerging
+stop "the emerging stock"
+echo "fundamentals_home: F11 opened 2330's home page, RIGHT/LEFT paged round, PGDN stepped on, ESC returned once, the page was kept, F11 on 145 reached it, and an emerging stock's page shows its code and name"

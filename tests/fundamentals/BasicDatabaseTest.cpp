@@ -234,9 +234,9 @@ TEST_F(BasicDatabaseTest, TheTestServersDatabaseHasTheSchemaAndRowsInEveryTable)
         .write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
     EXPECT_EQ(vSchema(sMade), vSchema(sFile()));
 
-    // Every table keyed by stock has each of the six stocks; the money
-    // supply has months and a whole year.
-    const std::set<std::string> sStocks = {"1101", "2317", "2330", "2603", "5347", "6488"};
+    // Every table keyed by stock has each of the six stocks and the two
+    // emerging stocks; the money supply has months and a whole year.
+    const std::set<std::string> sStocks = {"1101", "2317", "2330", "2603", "5347", "6488", "7402", "7556"};
     std::vector<std::string> vTables;
     for (const N_BasicSchema::T_BasTable& t : N_BasicSchema::kTables) vTables.emplace_back(t.pszName);
     for (const char* psz : {"FIN_ANALYSIS_CNSOD", "FIN_SOLD_CNSOD", "FIN_EARN_CNSOD"}) vTables.emplace_back(psz);
@@ -248,6 +248,9 @@ TEST_F(BasicDatabaseTest, TheTestServersDatabaseHasTheSchemaAndRowsInEveryTable)
         if (s == "FIC_DIV") EXPECT_EQ(sStocks.size() - 1, sIds.size()) << "one stock pays cash only";
         else EXPECT_EQ(sStocks, sIds);
     }
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"2", "", ""}}),
+              vRows(sFile(), "SELECT type, tsecode, otccode FROM CORBAS WHERE id = '7402'"))
+        << "an emerging stock: market type 2, neither a listed nor an OTC code";
     EXPECT_EQ((std::vector<std::vector<std::string>>{{"13", "1"}}),
               vRows(sFile(), "SELECT count(*), sum(yearall % 100 = 0) FROM CURRENCY_STAT"));
     // The last year's figure is its months' average: between the first and

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -99,6 +100,24 @@ std::vector<T_Cell> vIncomeRow(long long llType, const std::string& sId, int iKe
 
 }  // namespace
 
+// The companies that have fundamentals, with their market type: the listed
+// (0) and OTC (1) stocks, then the emerging stocks (2), which have no
+// industry of the universe's.
+static std::vector<std::pair<C_MarketData::T_Stock, long long>> vFundamentalsCompanies(
+    const std::vector<C_MarketData::T_Stock>& vStocks, const std::vector<C_MarketData::T_Emerging>& vEmerging) {
+    std::vector<std::pair<C_MarketData::T_Stock, long long>> v;
+    for (const C_MarketData::T_Stock& t : vStocks)
+        if (t.byType == 0) v.emplace_back(t, t.bOtc ? 1 : 0);
+    for (const C_MarketData::T_Emerging& e : vEmerging) {
+        C_MarketData::T_Stock t;
+        t.sCode = e.sCode;
+        t.sName = e.sName;
+        t.iUniverse = -1;
+        v.emplace_back(std::move(t), 2);
+    }
+    return v;
+}
+
 std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
     using namespace N_BasicSchema;
     sqlite3* db = nullptr;
@@ -113,10 +132,8 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
     const int iNewestMonth = iMonthsBack(m_iYear * 100 + m_iMonth, 1);
     const int iQuarter = (m_iMonth - 1) / 3;   // 0-based quarter of the trade date
     int i = 0;
-    for (const T_Stock& t : m_vStocks) {
-        if (t.byType != 0) continue;
+    for (const auto& [t, llType] : vFundamentalsCompanies(m_vStocks, m_vEmerging)) {
         const std::string& sId = t.sCode;
-        const long long llType = t.bOtc ? 1 : 0;
         const double dBase = 100000.0 + 5000.0 * i;
         const double dCapital = 1.0e8 * (10 + i);
         std::string sIndustry = "00";
@@ -127,8 +144,8 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         }
 
         // The company's basic data and profile.
-        vInsertRow(db, "CORBAS", {llType, sId, sIndustry, t.sName, "Test Company " + sId, t.bOtc ? "" : sId,
-                                  t.bOtc ? sId : "", 0LL, 1LL});
+        vInsertRow(db, "CORBAS", {llType, sId, sIndustry, t.sName, "Test Company " + sId, llType == 0 ? sId : "",
+                                  llType == 1 ? sId : "", 0LL, 1LL});
         vInsertRow(db, "BBSCOR",
                    {llType, sId, std::to_string(12345670 + i), t.sName + "股份有限公司",
                     static_cast<long long>((1950 + 7 * i) * 10000 + 101 + i), "王董事", "李經理",

@@ -21,6 +21,8 @@
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "kernel/Commodity.h"
+#include "kernel/CurStatus.h"
+#include "kernel/KernelLookup.h"
 #include "lists/KeyInBox.h"
 #include "lists/KindCode.h"
 #include "lists/Shuttle.h"
@@ -133,8 +135,20 @@ void C_BAS_HOMEPAGE::vReset() {
     m_bMarqueeOn = false;
 }
 
-std::string C_BAS_HOMEPAGE::sGetCode() const { return m_tStock.sGetCode(); }
-std::string C_BAS_HOMEPAGE::sGetName() const { return m_tStock.sGetName(); }
+namespace {
+// An emerging stock has no name-table row: its code and name are fields of
+// its current status.
+std::string sHomeStockCode(const T_CommodityLocator& t) {
+    if (t.iGetKind() == 112) return N_ApKernel::oGetCurStatusByKey(t.tKey).sGetTextByName("代碼", "");
+    return t.sGetCode();
+}
+}  // namespace
+
+std::string C_BAS_HOMEPAGE::sGetCode() const { return sHomeStockCode(m_tStock); }
+std::string C_BAS_HOMEPAGE::sGetName() const {
+    if (m_tStock.iGetKind() == 112) return N_ApKernel::oGetCurStatusByKey(m_tStock.tKey).sGetTextByName("名稱", "");
+    return m_tStock.sGetName();
+}
 
 bool C_BAS_HOMEPAGE::bGetDisplayCode(char* psz50) const {
     std::snprintf(psz50, 50, "%.19s", sGetCode().c_str());
@@ -266,7 +280,7 @@ void C_BAS_HOMEPAGE::vDrawPage() {
     }
     N_Frame::vDrawLogoBox(*m_pLogo, 0, 0, 0);
     vDrawPageNumber(m_iPage + 1);
-    iBugOut(0, "[C_BAS_HOMEPAGE] %s %02d/%02d", sGetCode().c_str(), m_iPage + 1, m_iPageCount);
+    iBugOut(0, "[C_BAS_HOMEPAGE] %s %02d/%02d %s", sGetCode().c_str(), m_iPage + 1, m_iPageCount, sGetName().c_str());
 }
 
 void C_BAS_HOMEPAGE::vChangeStock(const T_CommodityLocator& t, C_SHUTTLE& rShuttle) {
@@ -287,7 +301,7 @@ int16_t C_BAS_HOMEPAGE::iStepList(int iKey, C_SHUTTLE& rShuttle) {
     // with a beep on the stock shown.
     for (int n = 0; n < (iPasses > 0 ? iPasses : 1); ++n) {
         if (rShuttle.iNextStockInfo(iStep, 0) == 0) break;
-        const std::string sCode = rShuttle.m_CurStock.sGetCode().substr(0, 19);
+        const std::string sCode = sHomeStockCode(rShuttle.m_CurStock).substr(0, 19);
         // A code with a blank in its fifth byte is shown by no page: the
         // next step.
         if (sCode.size() > 4 && sCode[4] == ' ') continue;
@@ -345,7 +359,7 @@ int16_t C_BAS_HOMEPAGE::iFollowLinkage(C_SHUTTLE& s, bool bFollowHold) {
     // The page's stock by code and kind: a key text with another market
     // word names it too, and must not load it again at every poll.
     const bool bOwn = t.tKey.wCode() == m_tStock.tKey.wCode() && iKind == m_tStock.iGetKind();
-    if (bIsZeroPrefixedCode(t.sGetCode()) || bOwn || (iKind != 0 && iKind != 1 && iKind != 112)) return 1;
+    if (bIsZeroPrefixedCode(sHomeStockCode(t)) || bOwn || (iKind != 0 && iKind != 1 && iKind != 112)) return 1;
     const T_CommodityLocator tOld = m_tStock;
     if (bLoadStock(&t, m_iPage)) {
         s.iSetCurStockKey(t);
@@ -362,7 +376,7 @@ int16_t C_BAS_HOMEPAGE::iTypedCode(int iKey, C_SHUTTLE& s) {
     T_CommodityLocator t;
     const int iMarket = iKeyInMarketType(m_tStock.iGetKind());
     if (iKeyInStockCode(iMarket, iKey, t, 1, 0, nullptr) < 0 || !(t.bIsValid() || t.iGetKind() == 112) ||
-        bIsZeroPrefixedCode(t.sGetCode())) {
+        bIsZeroPrefixedCode(sHomeStockCode(t))) {
         N_Frame::vBeep(1000, 200);
         return 1;
     }
