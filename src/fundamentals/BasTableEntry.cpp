@@ -6,10 +6,12 @@
 #include "foundation/StockInfoKeys.h"
 #include "frame/FunctionMenus.h"
 #include "frame/ScreenHelpers.h"
+#include "frame/TaskState.h"
 #include "fundamentals/BasTableScreen.h"
 #include "lists/Shuttle.h"
 #include "lists/StockChooser.h"
 #include "platform/Clock.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "shell/ScreenEntries.h"
 
 #include <mutex>
@@ -139,6 +141,9 @@ int32_t iRunFundamentalsEntry(int32_t iKind) {
             }
             const int32_t iCode = 284 + i;
             nav.m_iScreenCode = iCode;
+            // The window's task state records the table, so that the layout
+            // restore reopens it.
+            N_Frame::vRememberCurrentScreen(C_ShuttleKeyinNavigator(nav));
             int32_t r = C_TableBAS::kLeave, iNext = 101;
             {
                 C_TableBAS t(iCode);
@@ -146,6 +151,7 @@ int32_t iRunFundamentalsEntry(int32_t iKind) {
                 r = t.iRun();
                 iNext = t.m_iNextCode;
             }
+            N_Frame::vRememberCurrentScreen(C_ShuttleKeyinNavigator(nav));
             if (r == C_TableBAS::kLeave) {
                 bMenu = true;
             } else if (r >= 97 && r <= 102) {

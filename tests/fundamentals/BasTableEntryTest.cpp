@@ -16,6 +16,7 @@
 #include "display/KeyCode.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/FunctionMenus.h"
+#include "frame/TaskState.h"
 #include "fundamentals/BasTableData.h"
 #include "fundamentals/BrieflyResultSql.h"
 #include "lists/Shuttle.h"
@@ -180,6 +181,17 @@ TEST_F(BasTableEntryTest, TablesOpenDirectlyAndTheirKeysLead) {
     EXPECT_TRUE(trace.bHasLineStarting("table_kind = 2"));
     EXPECT_TRUE(trace.bHasLineStarting("table_kind = 0"));
     EXPECT_EQ(1, rScreenShuttle().rActive().m_iListType);
+}
+
+TEST_F(BasTableEntryTest, TheWindowsTaskStateRecordsTheTable) {
+    ASSERT_TRUE(N_Frame::bInitTaskStates(false));
+    ASSERT_NE(nullptr, N_Frame::pTaskState(0));
+    // 287, the financial-ratio table, from the function menu (D); ESC and Q leave.
+    m_menus.m_dKeys = {'D', 'Q'};
+    vKeys({KEY_ESC});
+    EXPECT_EQ(101, iEnter(-1));
+    EXPECT_EQ(287, N_Frame::pTaskState(0)->FuncStatus) << "a layout restore reopens the table";
+    N_Frame::vFreeTaskStates();
 }
 
 TEST_F(BasTableEntryTest, HomePagePathRefusesFundsAndRunsThePage) {
