@@ -5,6 +5,8 @@
 #include "chart/user/SelftChart.h"
 #include "formula/ExecData.h"
 #include "formula/FmaGroup.h"
+#include "formula/RawData.h"
+#include "formula/StockData.h"
 #include "formula/Template.h"
 #include "formula/data/FormulaStockKey.h"
 #include "kernel/Commodity.h"
@@ -73,7 +75,12 @@ public:
         if (uBegin < v.size()) m_vTimes.assign(v.begin() + static_cast<std::ptrdiff_t>(uBegin), v.end());
         return m_vTimes;
     }
-    bool bRefreshData() override { return false; }
+    // The document's live refresh asks whether new real-time data reached
+    // any series of the state's data.
+    bool bRefreshData() override {
+        N_User_RW_Interface::IRawData* p = m_pData ? m_pData->rStockData().pRaw() : nullptr;
+        return p && p->bAnyNewData();
+    }
 
 private:
     CTemplate m_oTemplate;
@@ -84,10 +91,12 @@ private:
 
 }  // namespace
 
+std::unique_ptr<I_UserChartRun> pNewTemplateUserChartRun(const std::string& sFolder) {
+    return std::make_unique<C_TemplateUserChartRun>(sFolder);
+}
+
 void vRegisterUserChartScreens() {
-    vSetUserChartRunMaker([](const std::string& sFolder) -> std::unique_ptr<I_UserChartRun> {
-        return std::make_unique<C_TemplateUserChartRun>(sFolder);
-    });
+    vSetUserChartRunMaker(&pNewTemplateUserChartRun);
     vRegisterUserCharts();
     vRegisterIndicatorListScreen();
 }

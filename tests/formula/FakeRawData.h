@@ -16,6 +16,7 @@ public:
         std::map<std::string, std::vector<double>> mFields;  // "c", "h", "l", "v", "o"
         int32_t iLastHistory = -1;                           // -1: every bar is history
         int iRefreshes = 0;
+        bool bNewData = false;  // the answer of bAnyNewData
         std::vector<std::vector<int32_t>> vTrims;
     };
     explicit FakeRawData(TShared* p) : m_p(p) {}
@@ -31,7 +32,7 @@ public:
     int32_t iLastBar() override { return static_cast<int32_t>(vBars().size()) - 1; }
     int32_t iLastBarOf(int32_t, int32_t) override { return iLastBar(); }
     int32_t iLastHistoryBar() override { return m_p->iLastHistory < 0 ? iLastBar() : m_p->iLastHistory; }
-    bool bAnyNewData() override { return false; }
+    bool bAnyNewData() override { return m_p->bNewData; }
     bool bTrim(const std::vector<int32_t>& v) override { return m_p->vTrims.push_back(v), true; }
     const double* pValueAligned(int32_t s, int32_t b, int32_t k) override { return pValueAt(s, b, k); }
     const double* pValueAt(int32_t s, int32_t b, int32_t k) override {
