@@ -349,8 +349,9 @@ void C_FS2Screen::vDeleteItem(int iIndex) {
     m_avLines[static_cast<size_t>(iIndex)].clear();
 }
 
-std::string C_FS2Screen::sScopeText() const {
-    const T_FS2SearchSetting& t = m_atGroups[static_cast<size_t>(m_iCurrent)];
+std::string C_FS2Screen::sScopeText() const { return sFS2ScopeText(m_atGroups[static_cast<size_t>(m_iCurrent)]); }
+
+std::string sFS2ScopeText(const T_FS2SearchSetting& t) {
     int32_t iList = t.iList;
     if (iList < 0 || iList > 9) iList = 0;
     char sz[32];

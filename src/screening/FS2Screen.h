@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+// A search group's scope as the screens name it: "所有上市上櫃", the
+// self-selected or potential list ("自選股1 "), the category's name...
+std::string sFS2ScopeText(const T_FS2SearchSetting& t);
+
 constexpr const char* kFS2DisplayFile = "FS2DISP.CFG";
 constexpr size_t kFS2DisplayFileSize = 2 + 5 * sizeof(T_FS2SearchSetting);
 

@@ -1,5 +1,7 @@
 #include "screening/FsResultList.h"
 
+#include "screening/FS2Screen.h"
+
 #include "display/KeyCode.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
@@ -158,11 +160,18 @@ bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a,
     return true;
 }
 
-bool bBuildFS2ResultList(int iWindow, std::vector<T_FSResultEntry>& a, T_FSDispGroup& rSlots) {
+bool bBuildFS2ResultList(int iWindow, std::vector<T_FSResultEntry>& a, T_FSDispGroup& rSlots,
+                         std::string* pSearchTitle) {
     a.clear();
     std::vector<T_FS2Result> vRows;
     T_FS2SearchSetting t{};
     if (!bReadFS2Result(vRows, t, iWindow)) return false;
+    // The search formula's title, or the scope where its title or formula name is empty.
+    if (pSearchTitle) {
+        const T_FS2FormulaRef& r = t.tSearch;
+        const std::string sTitle(r.szTitle, strnlen(r.szTitle, sizeof r.szTitle));
+        *pSearchTitle = !sTitle.empty() && r.szFormula[0] != 0 ? sTitle : sFS2ScopeText(t);
+    }
     int32_t aiCompiled[6];
     std::memcpy(aiCompiled, reinterpret_cast<const char*>(&t) + offsetof(T_FS2SearchSetting, aiCompiled), sizeof aiCompiled);
     for (int k = 0; k < 6; ++k) rSlots.aiDisplay[k] = static_cast<int16_t>(aiCompiled[k] == 1 ? k : -1);

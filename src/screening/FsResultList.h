@@ -42,7 +42,8 @@ std::vector<T_StockInfoKeys> aFSSelfListKeys();
 // The second-generation result of a window (fs2resit.dat, whose reader
 // refuses a file of the wrong length): its rows in code order, marks 0;
 // rSlots' display items are the columns the stored search computed (k or -1).
-bool bBuildFS2ResultList(int iWindow, std::vector<T_FSResultEntry>& a, T_FSDispGroup& rSlots);
+bool bBuildFS2ResultList(int iWindow, std::vector<T_FSResultEntry>& a, T_FSDispGroup& rSlots,
+                         std::string* pSearchTitle = nullptr);
 // -1 by code (ascending bytes), 0-5 by that display value, largest first.
 void vSortFSResults(std::vector<T_FSResultEntry>& a, int iColumn);
 // " +++++++" from 1e8, " -------" to -1e7, else "%8.*f", "%8.0f" when longer than 8.

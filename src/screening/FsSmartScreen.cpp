@@ -269,6 +269,7 @@ int iSmartMenuLoop() {
 struct T_FsResultView : T_FSResultCursor {
     int f = 16;
     bool bFs2 = false; // a second-generation result: columns by slot
+    std::string sSearchTitle;  // its search formula's title, or its scope
 };
 
 void vDrawValueCell(int x, int y, float fValue, int iMark, int iDecimals) {
@@ -285,9 +286,9 @@ void vDrawResultHeader(const T_FsResultView& v) {
     vDrawBar(2, y, w - 3, y + f - 1);
     vTextOut(8, y, "搜尋條件:", 15);
     const int iSearch = rFSCurrentGroup().iSearchCode;
-    char sz[32];
-    // A second-generation result names no first-generation condition (its title is left out).
-    if (v.bFs2) sz[0] = 0;
+    char sz[40];
+    // A second-generation result names its search formula instead of a condition.
+    if (v.bFs2) std::snprintf(sz, sizeof sz, "%s", v.sSearchTitle.c_str());
     else if (iSearch >= 0 && iSearch < 100) std::snprintf(sz, sizeof sz, "條件%d", iSearch + 1);
     else std::snprintf(sz, sizeof sz, "%s", pszFSScopeText(iSearch));
     vTextOut(5 * f + 8, y, sz, 11);
@@ -612,7 +613,7 @@ public:
         T_FsResultView v;
         v.bFs2 = true;
         T_FSDispGroup tSlots = tKept;
-        if (!bBuildFS2ResultList(iWindow, v.a, tSlots)) v.a.clear();
+        if (!bBuildFS2ResultList(iWindow, v.a, tSlots, &v.sSearchTitle)) v.a.clear();
         rFSCurrentGroup() = tSlots;
         iFsRunResultScreen(v);
         rFSCurrentGroup() = tKept;

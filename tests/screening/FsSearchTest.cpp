@@ -936,6 +936,29 @@ TEST_F(FsSearchOverMkhistory, SecondGenerationResultFileIntoTheResultList) {
     }
     EXPECT_EQ(std::vector<int16_t>(g.aiDisplay, g.aiDisplay + 6), (std::vector<int16_t>{0, -1, 2, -1, -1, -1}));
 
+    // The header's search title: the search formula's, else the scope.
+    const struct {
+        const char *pszTitle, *pszFormula;
+        int32_t iScope, iList;
+        const char* pszShown;
+    } aTitles[] = {
+        {"均線多頭", "MA_UP", kFS2ScopeSelf, 2, "均線多頭"},
+        {"均線多頭", "", kFS2ScopeSelf, 2, "自選股3 "},
+        {"", "MA_UP", kFS2ScopeAll, 0, "所有上市上櫃"},
+        {"", "", kFS2ScopeSelf, 9, "自選股10"},
+    };
+    for (const auto& c : aTitles) {
+        T_FS2SearchSetting tTitled = t;
+        std::snprintf(tTitled.tSearch.szTitle, sizeof tTitled.tSearch.szTitle, "%s", c.pszTitle);
+        std::snprintf(tTitled.tSearch.szFormula, sizeof tTitled.tSearch.szFormula, "%s", c.pszFormula);
+        tTitled.iScope = c.iScope;
+        tTitled.iList = c.iList;
+        ASSERT_TRUE(bWriteFS2Result(vRows, tTitled, 0));
+        std::string sTitle;
+        ASSERT_TRUE(bBuildFS2ResultList(0, a, g, &sTitle));
+        EXPECT_EQ(sTitle, c.pszShown) << c.pszShown;
+    }
+
     std::string sBytes = sFS2ResultBytes(vRows, t);
     sBytes.pop_back();
     std::vector<T_FS2Result> vBack;
