@@ -192,13 +192,6 @@ int iMenuBrokerFunctions() {
                      27);
 }
 
-int iMenuHousekeeping() {
-    return iTextMenu({{" T 轉換成文字檔", 'T', 'T'}, {" K 刪除無用歷史資料", 'K', 'K'}, {" V 重整壓縮資料庫", 'V', 'V'},
-                      {" R 遠端設定服務", 'R', 'R'}, {" S 遠端設定網路解析", 'S', 'S'},
-                      // The menu engine takes E on another row only: E is not the first.
-                      {" E 系統設定", 'E', 'E'}, {" Q 離開", 'Q', 27}}, 27);
-}
-
 int iMenuKeyedTexts(const std::vector<std::pair<const char*, int>>& vRows) {
     std::vector<T_TextItem> v;
     for (const auto& [psz, iKey] : vRows) v.push_back({psz, iKey, iKey});

@@ -52,9 +52,6 @@ int iMenuListedOtcDepository();
 int iMenuListedOtcKind();
 int iMenuListedOtcWarrant();
 int iMenuBrokerFunctions();
-// The commands of the system services: 'T' (text export), 'K' (delete
-// useless history), 'V' (compact the databases) or 27.
-int iMenuHousekeeping();
 // A text menu of (text, hot key) rows: the hot key chosen; 27 when
 // cancelled, on the row of Q or when the program closes.
 int iMenuKeyedTexts(const std::vector<std::pair<const char*, int>>& vRows);
