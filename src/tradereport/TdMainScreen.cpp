@@ -222,9 +222,13 @@ void C_TdMainScreen::vDrawKeyBar() {
                                m_tKey.szStockCode[0] == ' ' ? std::string() : std::string(m_tKey.szStockCode)};
     const int F = iGetFontSize(), y = iTdKeyBarY();
     vTextOut(2, y, "查詢", m_tConfig.nQueryHighlight ? 13 : 15);
-    vTextOut(iTdKeyFieldX(kTdAccountField) - 3 * F, y, "帳號:", 15);
-    vTextOut(iTdKeyFieldX(kTdPasswordField) - 3 * F, y, "密碼:", 15);
-    vTextOut(iTdKeyFieldX(kTdStockField) - 3 * F, y, "股票:", 15);
+    // Each label ends just before its field: three characters' room before
+    // a field reached back into the field before it, which covered the
+    // label's first character.
+    auto iLabelX = [F](int iField) { return iTdKeyFieldX(iField) - 5 * (F / 2) - 2; };
+    vTextOut(iLabelX(kTdAccountField), y, "帳號:", 15);
+    vTextOut(iLabelX(kTdPasswordField), y, "密碼:", 15);
+    vTextOut(iLabelX(kTdStockField), y, "股票:", 15);
     if (!g_tTdSession.bStockField) vTextOut(iTdKeyFieldX(kTdStockField), y, "OFF", 13);
     vDrawKeyFields(m_nField, iFieldCount(), as);
     const int x = iGetScreenWidth() - 12 * F / 2;
