@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the run need.
+# Installs the Debian packages the build, the tests and the run need: every
+# program the scripts and the scripted runs call comes from one of these or
+# from the base system (coreutils, grep, sed, mawk, findutils, diffutils,
+# util-linux, tar, libc-bin's iconv and getconf).
 # Does nothing when everything is already present.
 set -euo pipefail
 packages=(
@@ -11,6 +14,10 @@ packages=(
   libquantlib0-dev
   xfonts-intl-chinese fonts-arphic-bsmi00lp fonts-arphic-uming fonts-arphic-ukai
   xvfb xdotool imagemagick xdg-utils
+  # The scripted runs read the stores with sqlite3 and the binary day logs
+  # and group files with python3 (both named here: an install that brings
+  # them only as another package's dependency may stop doing so).
+  sqlite3 python3
 )
 missing=()
 for p in "${packages[@]}"; do
