@@ -12,6 +12,8 @@
 
 #include <arpa/inet.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -343,6 +345,21 @@ void C_TD_Packet_Manager::vRun() {
     vTraceOutRun(kTdThreadName);
 }
 
+T_DealPort tDealPort(const char* pszEnvironment) {
+    T_DealPort t;
+    if (!pszEnvironment || !*pszEnvironment) return t;
+    char* pEnd = nullptr;
+    errno = 0;
+    const long lPort = std::strtol(pszEnvironment, &pEnd, 10);
+    if (errno != 0 || *pEnd != '\0' || lPort <= 0 || lPort > 65535 || !std::isdigit(uint8_t(pszEnvironment[0]))) {
+        t.bValid = false;
+        return t;
+    }
+    t.wPort = static_cast<uint16_t>(lPort);
+    t.bFromEnvironment = true;
+    return t;
+}
+
 void vConstructTDRealTimePacketManager() {
     iBugOut(0, "vConstructTDRealTimePacketManager");
     if (!g_tConfig.bIpxDeal) return;
@@ -350,17 +367,13 @@ void vConstructTDRealTimePacketManager() {
     r.vStop();
     r.vSetTransport(g_tLan.bUdp || !g_tLan.bIpx);
     r.vSetSenders(g_tConfig.sDealSenders);
-    // The test runs bind a port of their own, so that several programs on
-    // one machine each receive their back office's reports.
-    if (const char* p = std::getenv("TWQUOTE_DEAL_PORT"); p && *p) {
-        const long lPort = std::strtol(p, nullptr, 10);
-        if (lPort > 0 && lPort <= 65535) {
-            r.vSetUdpPort(static_cast<uint16_t>(lPort));
-            iBugOut(0, "[C_TD_Packet_Manager] UDP port %ld (TWQUOTE_DEAL_PORT)", lPort);
-        } else {
-            iBugOut(0, "[C_TD_Packet_Manager] TWQUOTE_DEAL_PORT [%s] is not a port: %u kept", p, unsigned(r.wUdpPort()));
-        }
-    }
+    const char* pszPort = std::getenv("TWQUOTE_DEAL_PORT");
+    const T_DealPort tPort = tDealPort(pszPort);
+    r.vSetUdpPort(tPort.wPort);
+    if (!tPort.bValid)
+        iBugOut(0, "[C_TD_Packet_Manager] TWQUOTE_DEAL_PORT [%s] is not a port: %u kept", pszPort, unsigned(tPort.wPort));
+    else if (tPort.bFromEnvironment)
+        iBugOut(0, "[C_TD_Packet_Manager] UDP port %u (TWQUOTE_DEAL_PORT)", unsigned(tPort.wPort));
     if (!r.bStart()) iBugOut(0, "[C_TD_Packet_Manager] the receiver thread could not be started");
 }
 

@@ -113,6 +113,17 @@ private:
     T_TdTraceLimit m_tNoSocket, m_tOpen, m_tSender, m_tTruncated, m_tAccount;
 };
 
+// The UDP port the program's receiver binds: 14946, or the port that
+// TWQUOTE_DEAL_PORT names (the test runs give each program a free one, so
+// that several programs on one machine each receive their back office's
+// reports). A value that is not a whole port number keeps 14946, bValid false.
+struct T_DealPort {
+    uint16_t wPort = kTdUdpPort;
+    bool bFromEnvironment = false;
+    bool bValid = true;
+};
+T_DealPort tDealPort(const char* pszEnvironment);
+
 // "IPX_DEAL" on: (re)starts the receiver with the settings' transport and
 // senders; waits until it runs. Off: nothing.
 void vConstructTDRealTimePacketManager();

@@ -18,6 +18,7 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
+needs convert sqlite3
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
 mkdir -p "$data/UserAlam"
@@ -39,7 +40,7 @@ echo "$line" | grep -E '\[Alarm\] popup \[[0-9]{2}:[0-9]{2}:[0-9]{2} 台積電\(
 rows() {
   local f
   f=$(find "$data/UserAlam/LOG" -maxdepth 1 -name '*.AM' | head -n 1)
-  [ -n "$f" ] && [ "$(sqlite3 "file:$f?mode=ro" "SELECT count(*) FROM Message WHERE StockId='2330'" 2>/dev/null)" = "$1" ]
+  [ -n "$f" ] && [ "$(sqlite3 "file:$f?mode=ro" "SELECT count(*) FROM Message WHERE StockId='2330'")" = "$1" ]
 }
 wait_for 90 rows 1 || fail "the day's message log has no row of 2330"
 day=$(find "$data/UserAlam/LOG" -maxdepth 1 -name '*.AM' -printf '%f\n')

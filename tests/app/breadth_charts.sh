@@ -10,12 +10,12 @@
 # a data root without those stores names them in its trace. The frames are
 # kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "breadth charts: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 days=150
 data=$work/data

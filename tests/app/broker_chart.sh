@@ -9,12 +9,12 @@
 # in the third and the holdings line in the fourth. The frame is kept as
 # PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "broker chart: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 history_root --days 150 --minute-days 1
 [ -s "$data/HIS/Broker/TOP.DB" ] || fail "mkhistory wrote no TOP.DB"

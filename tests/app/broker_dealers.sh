@@ -9,12 +9,12 @@
 # a second visit opens the dealers' day chart of the top row with ENTER,
 # the day chart with F8, and leaves with ESC.
 set -euo pipefail
-command -v convert >/dev/null || { echo "broker dealers: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert sqlite3
 
 history_root --days 60
 [ -s "$data/HIS/MII/MII.DB" ] || fail "mkhistory wrote no MII.DB"

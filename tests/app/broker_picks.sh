@@ -11,12 +11,12 @@
 # are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set). Last, the typed
 # index command TUFGOLMA finds the indexes of TOP.DB there.
 set -euo pipefail
-command -v convert >/dev/null || { echo "broker picks: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 history_root --days 60
 [ -s "$data/HIS/Broker/TOP.DB" ] || fail "mkhistory wrote no TOP.DB"

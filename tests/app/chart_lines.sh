@@ -14,13 +14,13 @@
 # price above the line raises the alarm's popup (PNG chart_line_alarm_popup),
 # and clearing the alarm there deletes the condition.
 set -euo pipefail
-command -v convert >/dev/null || { echo "chart lines: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 dsdump=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 history_root --days 120
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"

@@ -15,13 +15,14 @@ server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs sqlite3
 
 history_root --days 30
 start_server "$server" --scenario tcp-realtime --start 13:35 --speed 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
 
-today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
+today=$run_day
 # 更改設定, then SPACE drops every chosen row but 分價量表 (2), 外資分析 (3),
 # 三大法人 (4), 基本分析 (8) and 券商進出 (11); 個股選擇權 (16) starts unchosen.
 # ESC stores the choices, UP and ENTER run 每日電傳.
@@ -36,9 +37,9 @@ for code in 135 131 137 141 133; do
 done
 grep -qF "request code 132 " "$work/server.log" && fail "技術分析 was downloaded though not chosen"
 for line in "[分價量表]轉檔完畢" "[外資分析]轉檔完畢" "[三大法人]轉檔完畢" "[基本分析]轉檔完畢" \
-  "[三大法人][QSD][QS1]記錄轉檔日期[$(date -u -d "@$((today * 86400))" +%Y%m%d)]" \
-  "[分價量表] 中間檔案 $(date -u -d "@$((today * 86400))" +%Y%m%d).PQ4 不存在" \
-  "[券商進出] 中間檔[$(date -u -d "@$((today * 86400))" +%Y%m%d).BK0] 不存在"; do
+  "[三大法人][QSD][QS1]記錄轉檔日期[$run_ymd]" \
+  "[分價量表] 中間檔案 $run_ymd.PQ4 不存在" \
+  "[券商進出] 中間檔[$run_ymd.BK0] 不存在"; do
   grep -qF -- "$line" "$work/log" || fail "the trace lacks \"$line\""
 done
 # JP\CONVDATE and 2330's JP file end today (the header's newest day, bytes
@@ -48,14 +49,13 @@ for f in JP/CONVDATE JP/2330.JP; do
   newest=$(od -An -t d2 -j 4 -N 2 "$data/$f" | tr -d ' ')
   [ "$newest" = "$today" ] || fail "$f ends on $newest, not today ($today)"
 done
-day=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+day=$run_ymd
 for f in "$day.QSD" "$day.QS1" "$day.TWF" "$day.TWO"; do
   [ -e "$data/$f" ] && fail "$f stayed after its conversion"
 done
 grep -qF "[外資分析]轉檔上市" "$work/log" && grep -qF "[外資分析]轉檔上櫃" "$work/log" || fail "外資分析 converted no market"
-if command -v sqlite3 >/dev/null; then
-  rows=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/MII/MII.DB" "select count(*) from MII where Date = '$(date -u -d "@$((today * 86400))" +%F)' and StockId in ('2330', '1000', '4000')")
-  [ "$rows" = 3 ] || fail "MII.DB lacks today's rows of 2330 and the markets ($rows)"
-fi
+rows=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/MII/MII.DB" "select count(*) from MII where Date = '$run_date' and StockId in ('2330', '1000', '4000')") ||
+  fail "sqlite3 could not read MII.DB"
+[ "$rows" = 3 ] || fail "MII.DB lacks today's rows of 2330 and the markets ($rows)"
 stop "the download"
 echo "chip download: today ($today) asked for the five kinds; the institutional and foreign-investor days converted"

@@ -16,6 +16,7 @@ server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs python3
 
 history_root --days 60
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"

@@ -15,13 +15,12 @@
 # $TQ_SNAPSHOT_DIR when set). Last, the minute chart of 台指近 holds 買賣差,
 # 買賣筆 and 均買賣.
 set -euo pipefail
-command -v convert >/dev/null || { echo "comparison charts: no ImageMagick, skipped"; exit 0; }
-command -v iconv >/dev/null || { echo "comparison charts: no iconv, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 history_root --universe small --days 120 --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"

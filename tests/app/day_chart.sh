@@ -9,13 +9,13 @@
 # from the server's trades, the last one. The chart's frame is kept as
 # PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "day chart: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 ddeclient=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 days=150
 history_root --days "$days" --minute-days 1
@@ -33,11 +33,9 @@ pixels() {
 volume_box=540x90+90+318
 macd_box=540x90+90+410
 
-# Today's date on the ROC calendar (115-1219): the run's first day, and the
-# day when the bars are checked (a run may cross midnight).
-roc_today() { local d; d=$(date +%Y%m%d); echo "$((${d:0:4} - 1911))-${d:4:4}"; }
-first_day=$(roc_today)
-is_today() { [ "$1" = "$first_day" ] || [ "$1" = "$(roc_today)" ]; }
+# The run's day on the ROC calendar (115-1219).
+roc_today="$((${run_ymd:0:4} - 1911))-${run_ymd:4:4}"
+is_today() { [ "$1" = "$roc_today" ]; }
 # The first start restarts its cycle on the server's name table; the keys
 # reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電, 長榮.
 start DOWN,DOWN,F8,TAB,TAB,M
@@ -82,7 +80,7 @@ line=$(grep -F "[Tek] 日線 2330 K線數[" "$work/log" | tail -n 1)
 bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
 last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 [ "$bars" = $((days + 1)) ] || fail "the day chart held $bars bars of 2330, the history $days days and today"
-is_today "$last" || fail "the day chart's last bar is of $last, not of today ($(roc_today))"
+is_today "$last" || fail "the day chart's last bar is of $last, not of today ($roc_today)"
 
 # A typed code moves the chart to what it names: 7000A, a futures contract
 # (no row of the stock name table), from 2330's chart, then 2317 from that one.

@@ -10,12 +10,12 @@
 # chart) shows the five-minute bars of its float minute file. The frames are
 # kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "day chart world: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 days=150
 history_root --days "$days" --minute-days 1

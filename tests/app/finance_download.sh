@@ -20,7 +20,7 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 . "$(dirname "$0")/download_today.sh"
 
-today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
+today=$run_day
 # 更改設定, SPACE drops every chosen row but 國際金融 (row 18); 個股選擇權
 # (row 16) is not chosen; ESC stores the choices and goes back to the actions.
 rows=",SPACE"

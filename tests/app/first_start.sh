@@ -23,6 +23,7 @@ fail() {
 }
 
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20
 
 program_data
@@ -63,9 +64,7 @@ drawn() {
   mean=$(convert "$work/shot.png" -crop 80x100+80+28 +repage -threshold 10% -format "%[fx:mean]" info: 2>/dev/null) || return 1
   [ "$mean" != 0 ]
 }
-if command -v convert >/dev/null; then
-  wait_for 120 drawn || fail "the bid and ask columns of the grid stay empty"
-fi
+wait_for 120 drawn || fail "the bid and ask columns of the grid stay empty"
 
 # The world indexes and exchange rates take turns with the other markets'
 # packets: the run goes on until their day files hold the first of each

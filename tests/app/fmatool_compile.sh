@@ -9,6 +9,7 @@ fail() {
   echo "fmatool compile: $1"
   exit 1
 }
+command -v python3 >/dev/null || fail "python3 not installed: the run calls it (scripts/install-deps.sh installs it)"
 
 printf '#GroupName="mine"\r\n#public:\r\n[day5]_12=stk.c+1;\r\nup=c>ma(c,5) && v>1000;\r\n#private:\r\nh=2*3;\r\n' >"$work/mine.txt"
 out=$("$fmatool" compile "$work/mine.txt") || fail "a good source failed: $out"

@@ -10,13 +10,12 @@
 # "參數 自定=1 6 1 14 10". Both frames are kept as PNG (copied to
 # $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "formula chart: no ImageMagick, skipped"; exit 0; }
-command -v iconv >/dev/null || { echo "formula chart: no iconv, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 history_root --days 120
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"

@@ -15,9 +15,9 @@ fail() {
   [ -e "$work/out" ] && grep -av "pNewItem" "$work/out" | tail -n 50
   exit 1
 }
-command -v convert >/dev/null && command -v compare >/dev/null || { echo "frame strips: no ImageMagick, skipped"; exit 0; }
 
 . "$(dirname "$0")/loopback_server.sh"
+needs convert compare
 start_server "$server" --scenario tcp-realtime --interval 20
 
 program_data

@@ -13,12 +13,12 @@
 # window counts 21 bars. Both frames are kept as PNG (copied to
 # $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "futures charts: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 days=150
 history_root --universe small --days "$days" --minute-days 1

@@ -16,8 +16,8 @@ start_server "$server" --scenario tcp-realtime --start 13:20 --speed 20 || fail 
 program_data
 . "$(dirname "$0")/headless_program.sh"
 
-today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
-day=$(date -u +%Y%m%d)
+today=$run_day
+day=$run_ymd
 series=$(find "$data" -ipath "*/his/day/future/94/0000/ff" | head -1)
 [ -n "$series" ] || fail "mkhistory wrote no TX series"
 before=$(stat -c %s "$series")

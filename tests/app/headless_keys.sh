@@ -8,6 +8,7 @@ bin=$1
 ddeclient=${2:-}
 work=$(mktemp -d)
 . "$(dirname "$0")/session_lib.sh"
+needs convert
 # A sanitizer's report fails the run, whatever its checks found.
 finish() {
   local rc=$?
@@ -139,11 +140,12 @@ iconv -f CP950 -t UTF-8 -c "$work/question.trace" | grep -F "[menu] 系統服務
 shot=""
 for _ in $(seq "$(scaled 300)"); do
   cp "$work/qframes/screen0.png" "$work/question.png" 2>/dev/null || true
-  if [ -s "$work/question.png" ] && command -v convert >/dev/null; then
-    # The question box: its white edge shows in the middle of the screen.
+  if [ -s "$work/question.png" ]; then
+    # The question box: its white edge shows in the middle of the screen (a
+    # frame being written does not read yet).
     white=$(convert "$work/question.png" -gravity center -crop 60%x60%+0+0 +repage -threshold 95% -format "%[fx:mean]" info: 2>/dev/null || echo 0)
     if awk -v m="$white" 'BEGIN { exit !(m > 0.002) }'; then shot=ok; break; fi
-  elif [ -s "$work/question.png" ]; then shot=ok; break; fi
+  fi
   sleep 0.1
 done
 kill -KILL "$qpid" 2>/dev/null || true

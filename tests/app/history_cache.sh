@@ -5,10 +5,10 @@
 # copy is not seen by the next; another argument, or another mkhistory
 # binary, is another history.
 set -euo pipefail
-command -v zstd >/dev/null || { echo "history cache: no zstd, skipped"; exit 0; }
 real=$1
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs zstd
 
 # mkhistory through a wrapper that counts its runs.
 mkhistory=$work/mkhistory

@@ -22,7 +22,7 @@ start_server "$server" --scenario tcp-realtime --start 13:20 --speed 20 || fail 
 program_data
 . "$(dirname "$0")/headless_program.sh"
 
-today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
+today=$run_day
 # First visit: 更改設定, then SPACE on every chosen kind but 技術分析 (rows
 # 1-15, 17 and 18; 個股選擇權 and the option rows start unchosen), ESC
 # stores the choices; the program stays in real time until the close.
@@ -81,7 +81,7 @@ stop "the download"
 # Today's bar in 2330's day file: its close as the screen showed it.
 "$mkhistory" --data "$data" --universe small --print 2330 --bars 1 >"$work/print.out" 2>&1 || fail "2330's day file did not read: $(cat "$work/print.out")"
 read -r _ file_day _ _ _ file_close < <(grep "^day" "$work/print.out") || fail "2330's day file has no day: $(cat "$work/print.out")"
-[ "$file_day" = "$(date -u -d "@$((today * 86400))" +%Y%m%d)" ] || fail "2330's last day in its file is $file_day, not today"
+[ "$file_day" = "$run_ymd" ] || fail "2330's last day in its file is $file_day, not today"
 [ "$file_close" = "$(awk -v c="$close" 'BEGIN { printf "%d", c * 100 + 0.5 }')" ] ||
   fail "2330's file closes today at $file_close (hundredths), the screen showed $close"
 # F8 on 2330: the day chart's last bar is today's, at that close and volume.
@@ -103,7 +103,7 @@ awk -v a="$chart_close" -v b="$close" 'BEGIN { exit !(a - b < 0.005 && b - a < 0
 chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")
 # The last bar is the history's (none after it): the converted day.
-roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+roc=$run_ymd
 [ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] && [ "$chart_live" = 0 ] ||
   fail "the day chart's last bar is of $chart_day with $chart_live bars after the history, not today's from the history: $line"
 echo "history download: today ($today) downloaded and converted from screen 115; 2330's bar $close x $volume on its day chart ($chart_day, $chart_live after the history)"

@@ -20,6 +20,7 @@ server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 history_root --days 40 --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
@@ -107,22 +108,19 @@ dlast=$((dsize - 46))
 dclose=$(od -An -t f4 -j $((dlast + 2)) -N 4 "$dji" | tr -d ' ')
 [ "$dclose" = 123.5 ] || fail "DJI's newest record closes at $dclose"
 only_changed "$work/dji_before" "$dji" $((dlast + 2)) $((dlast + 5)) || fail "the float save changed bytes outside the newest close"
-page="no snapshot"
-if command -v convert >/dev/null; then
-  start "TEXT:2330,ENTER,F8,C_F9,RIGHT"
-  wait_for 150 traced "[HisEdit] IN 2330 day bars" || fail "the snapshot run did not open the editor"
-  # The page waits for a key: its last frame is the one to keep.
-  settle 3
-  wait_for 30 keep_frame history_edit_day || fail "the frame of the day page does not read"
-  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/history_edit_day.png" "$TQ_SNAPSHOT_DIR/" || true
-  colour() {
-    convert "$work/history_edit_day.png" -format %c histogram:info:- | awk -v c="$1" 'index($0, c) {n += $1} END {print n + 0}'
-  }
-  grey=$(colour "#606060")
-  green=$(colour "#00A000")
-  stop "the snapshot of the day page"
-  # 5 cells of each line of a full page, and one cell of 4F by F.
-  [ "$grey" -ge 20000 ] && [ "$green" -ge 500 ] || fail "the day page shows $grey grey and $green green pixels"
-  page="the page with $grey grey and $green green pixels"
-fi
+start "TEXT:2330,ENTER,F8,C_F9,RIGHT"
+wait_for 150 traced "[HisEdit] IN 2330 day bars" || fail "the snapshot run did not open the editor"
+# The page waits for a key: its last frame is the one to keep.
+settle 3
+wait_for 30 keep_frame history_edit_day || fail "the frame of the day page does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/history_edit_day.png" "$TQ_SNAPSHOT_DIR/" || true
+colour() {
+  convert "$work/history_edit_day.png" -format %c histogram:info:- | awk -v c="$1" 'index($0, c) {n += $1} END {print n + 0}'
+}
+grey=$(colour "#606060")
+green=$(colour "#00A000")
+stop "the snapshot of the day page"
+# 5 cells of each line of a full page, and one cell of 4F by F.
+[ "$grey" -ge 20000 ] && [ "$green" -ge 500 ] || fail "the day page shows $grey grey and $green green pixels"
+page="the page with $grey grey and $green green pixels"
 echo "history edit: the newest of $day_bars bars of 2330 now closes at $close, its newest day's first five-minute bar at $((567 * 10 ** decimals)), 7000A's newest day at $fclose, DJI's at $dclose; $page"

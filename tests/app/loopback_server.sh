@@ -72,8 +72,8 @@ write_history() {
   local folder=$1 arg dated=""
   shift
   for arg in "$@"; do [ "$arg" != --date ] || dated=y; done
-  # mkhistory writes for today unless told otherwise: the key names the day.
-  [ -n "$dated" ] || set -- "$@" --date "$(date +%F)"
+  # mkhistory writes for the run's day unless told otherwise: the key names the day.
+  [ -n "$dated" ] || set -- "$@" --date "$run_date"
   if [ -z "${TQ_HISTORY_CACHE:-}" ] || ! command -v zstd >/dev/null || [ -n "$(ls -A "$folder" 2>/dev/null)" ]; then
     "$mkhistory" --data "$folder" "$@"
     return
@@ -108,8 +108,7 @@ write_history() {
 # forget_histories PROGRAM: removes the packed histories of another mkhistory
 # binary or of another day, those no run is unpacking.
 forget_histories() {
-  local lock entry today
-  today=$(date +%F)
+  local lock entry today=$run_date
   for lock in "$TQ_HISTORY_CACHE"/*.lock; do
     entry=${lock%.lock}
     [ -d "$entry" ] || [ -d "$entry.new" ] || continue
@@ -120,6 +119,5 @@ forget_histories() {
 # opened N: the quote main screen was entered N times so far.
 opened() { log; [ "$(grep -cF "[iQuoteMain] IN" "$work/log")" -ge "$1" ]; }
 # keep_frame NAME: the first screen's frame copied to $work/NAME.png; true once
-# the copy reads as a whole PNG (a frame being written does not; without
-# ImageMagick any copy counts).
-keep_frame() { cp "$work/frames/screen0.png" "$work/$1.png" 2>/dev/null && { ! command -v convert >/dev/null || convert "$work/$1.png" info: >/dev/null 2>&1; }; }
+# the copy reads as a whole PNG (a frame being written does not).
+keep_frame() { needs convert; cp "$work/frames/screen0.png" "$work/$1.png" 2>/dev/null && convert "$work/$1.png" info: >/dev/null 2>&1; }

@@ -17,7 +17,7 @@ start_server "$server" --scenario tcp-realtime --start 13:35 --speed 20 || fail 
 program_data
 . "$(dirname "$0")/headless_program.sh"
 
-today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
+today=$run_day
 # 更改設定, SPACE drops 技術分析 (row 0), 融資融券 (row 1) stays, SPACE drops
 # the other chosen rows (2-15, 17 and 18); ESC stores the choices and goes
 # back to the actions, UP and ENTER run 每日電傳.
@@ -33,16 +33,16 @@ grep -qF "request code 132 " "$work/server.log" && fail "技術分析 was downlo
 [ -f "$data/HIS/OOW/OIBro.DB" ] || fail "no lending store"
 # The store's column names are the program's Big5 texts.
 big5() { printf '%s' "$1" | iconv -f UTF-8 -t CP950; }
-if command -v sqlite3 >/dev/null && command -v iconv >/dev/null; then
-  rows=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "$(big5 "select count(*) from OIBorrow_Table where [日期]=$today and [商品代碼]='2330'")")
-  [ "$rows" = 1 ] || fail "the lending store has no row of 2330 for today ($rows)"
-  trades=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "$(big5 "select count(*) from OIDayTrade_Table where [日期]=$today and [商品代碼]='2330'")")
-  [ "$trades" = 1 ] || fail "the lending store has no day-trade row of 2330 for today"
-  names=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "select count(*) from sqlite_master where name in ('OIBorrow_Table', 'OIDayTrade_Table', 'DBInfo', 'IndexStockId', 'ID_DATE')")
-  [ "$names" = 5 ] || fail "the lending store lacks a table or index ($names of 5)"
-  info=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "select MaxDate from DBInfo where Version=1")
-  [ "$info" = "$today" ] || fail "DBInfo's newest day is not today ($info)"
-fi
+needs sqlite3
+q() { sqlite3 -cmd ".timeout 30000" "$data/HIS/OOW/OIBro.DB" "$(big5 "$1")" || fail "sqlite3 could not read OIBro.DB: $1"; }
+rows=$(q "select count(*) from OIBorrow_Table where [日期]=$today and [商品代碼]='2330'")
+[ "$rows" = 1 ] || fail "the lending store has no row of 2330 for today ($rows)"
+trades=$(q "select count(*) from OIDayTrade_Table where [日期]=$today and [商品代碼]='2330'")
+[ "$trades" = 1 ] || fail "the lending store has no day-trade row of 2330 for today"
+names=$(q "select count(*) from sqlite_master where name in ('OIBorrow_Table', 'OIDayTrade_Table', 'DBInfo', 'IndexStockId', 'ID_DATE')")
+[ "$names" = 5 ] || fail "the lending store lacks a table or index ($names of 5)"
+info=$(q "select MaxDate from DBInfo where Version=1")
+[ "$info" = "$today" ] || fail "DBInfo's newest day is not today ($info)"
 # 2330's margin ring: its header's newest day (bytes 4-5) is today.
 newest=$(od -An -t d2 -j 4 -N 2 "$data/YLOAN/2330.TOI" | tr -d ' ')
 [ "$newest" = "$today" ] || fail "2330's margin ring ends on $newest, not today ($today)"

@@ -43,10 +43,8 @@ rows=$(grep -F "[融資融券] 種類0 檢視0 筆數" "$work/log" | tail -n 1 |
 [ "$rows" -ge 4 ] || fail "the table has $rows rows"
 ls "$data/YLOAN/"*.OIC >/dev/null 2>&1 || fail "no result file of the range in YLOAN"
 grep -F "[融資融券總計] 1000 起" "$work/log" | grep -q "當沖[1-9]" || fail "the totals got no day-trade lots of the rows"
-if command -v convert >/dev/null; then
-  wait_for 30 keep_frame margin_totals || fail "no frame of the totals panel"
-  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/margin_totals.png" "$TQ_SNAPSHOT_DIR/" || true
-fi
+wait_for 30 keep_frame margin_totals || fail "no frame of the totals panel"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/margin_totals.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "the first visit"
 
 # The same range again, then a key for the panel, ESC to the view menu and

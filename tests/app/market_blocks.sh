@@ -6,11 +6,11 @@
 # stocks and indexes list the server's commodities. Each block's frame is
 # kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "market blocks: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
 

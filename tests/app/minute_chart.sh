@@ -8,13 +8,13 @@
 # whose close is the kernel's last price. The chart's frame is kept as PNG
 # (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "minute chart: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 ddeclient=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 history_root --days 30 --minute-days 2
 start_server "$server" --scenario tcp-realtime --start 09:00 --speed 120 || fail "the test server did not start"
@@ -24,7 +24,7 @@ program_data
 # The keys reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電.
 # The run's first day: the last bar is of it or of the day the bars are
 # checked (a run may cross midnight).
-first_day=$(date +%m%d)
+first_day=${run_ymd:4}
 start DOWN,DOWN,F9
 wait_for 150 traced "[Tek] 分線 IN 2330 五分線" || fail "F9 on 2330 did not open its five-minute chart"
 "$ddeclient" --socket "$work/dde.sock" --count 20 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
@@ -59,7 +59,7 @@ close=$(sed 's/.*最後收盤\[\([^]]*\)\].*/\1/' <<<"$line")
 # Two history days of 54 bars, then today's from 09:05 on (the server plays
 # two simulated minutes a second, 2330 trading through several slots).
 [ "$bars" -ge $((2 * 54 + 2)) ] || fail "the minute chart held $bars bars of 2330"
-[ "${last%% *}" = "$first_day" ] || [ "${last%% *}" = "$(date +%m%d)" ] || fail "the minute chart's last bar is of $last, not of today"
+[ "${last%% *}" = "$first_day" ] || fail "the minute chart's last bar is of $last, not of today"
 awk -v a="$close" -v b="$price" 'BEGIN {exit !(a - b < 0.005 && b - a < 0.005)}' ||
   fail "the last bar closes at $close, the last trade was at $price"
 echo "minute chart: $bars bars of 2330, the last at $last closing at $close"

@@ -7,13 +7,13 @@
 # the history's days of 2330 and today's bar. The frame is kept as PNG
 # (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "multi chart: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
 ddeclient=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 
 days=120
 history_root --days "$days" --minute-days 1

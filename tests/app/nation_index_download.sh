@@ -20,7 +20,7 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 . "$(dirname "$0")/download_today.sh"
 
-today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
+today=$run_day
 dji=$(find "$data" -ipath "*/his/day/0630/dji" | head -1)
 twd=$(find "$data" -ipath "*/his/day/0400/twd" | head -1)
 [ -n "$dji" ] && [ -n "$twd" ] || fail "mkhistory wrote no float day files of DJI and TWD"
@@ -50,7 +50,7 @@ grep -qF "國際指數國際指數轉檔程式未提供" "$work/log" && fail "th
 [ "$(stat -c %s "$dji")" -eq $((dji_before + 46)) ] || fail "DJI's day file did not gain exactly one bar"
 # The day is stored; the kind's next reading of its range writes the
 # smaller of it and YDX's last day back, and the server plays no YDX.
-grep -qF "[國際指數]設定日期[$(date -u +%Y%m%d)]" "$work/log" || fail "the kind did not store today as its converted day"
+grep -qF "[國際指數]設定日期[$run_ymd]" "$work/log" || fail "the kind did not store today as its converted day"
 # The minutes the server played today reach DJI's 1- and 5-minute files.
 [ "$(stat -c %s "$dji1")" -gt "$dji1_before" ] || fail "DJI's 1-minute file gained no minute of today"
 [ "$(stat -c %s "$dji5")" -gt "$dji5_before" ] || fail "DJI's 5-minute file gained no bar of today"
@@ -72,6 +72,6 @@ line=$(grep -F "[Tek] 日線 DJI K線數[" "$work/log" | tail -n 1)
 [ -n "$line" ] || fail "the day chart did not say its bars"
 chart_code=$(sed 's/.*\[Tek\] 日線 \([^ ]*\) K線數.*/\1/' <<<"$line")
 chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
-roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+roc=$run_ymd
 [ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] || fail "the day chart of $chart_code ends on $chart_day, not today: $line"
 echo "international index download: DJI and TWD gained today's ($today) bar and DJI today's minutes from screen 115; the day chart of $chart_code ends on $chart_day"

@@ -11,6 +11,7 @@ bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs sqlite3
 start_server "$server" --scenario news --interval 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"

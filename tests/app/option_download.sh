@@ -21,8 +21,8 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 . "$(dirname "$0")/download_today.sh"
 
-today=$(( $(date -u -d "$(date +%F)" +%s) / 86400 ))
-day=$(date -u +%Y%m%d)
+today=$run_day
+day=$run_ymd
 # 更改設定, SPACE on every row 0-18: the chosen ones are dropped, 個股選擇權
 # (row 16) is chosen; ESC stores the choices and goes back to the actions.
 rows=",SPACE"
@@ -33,7 +33,7 @@ for _ in $(seq 18); do rows="$rows,DOWN,SPACE"; done
 age_status() {
   cur=$(find "$data" -maxdepth 1 -iname "cur_opt.dat" | head -1)
   [ -n "$cur" ] || fail "the options kernel wrote no CUR_OPT.DAT"
-  touch -d "$(date -u -d "@$(( $(date +%s) - 2 * 86400 ))" '+%F %T')" "$cur"
+  touch -d "@$(( $(date +%s) - 2 * 86400 ))" "$cur"
 }
 choose_then_download "$rows" age_status
 wait_for 300 traced "轉檔正常結束，重畫畫面結束" || fail "the conversion did not end on the screen"
@@ -85,7 +85,7 @@ line=$(grep -F "[Tek] 日線 " "$work/log" | grep -F "K線數[" | tail -n 1)
 [ -n "$line" ] || fail "the option day chart did not say its bars"
 chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")
-roc=$(date -u -d "@$((today * 86400))" +%Y%m%d)
+roc=$run_ymd
 [ "$chart_day" = "$((${roc:0:4} - 1911))-${roc:4:4}" ] && [ "$chart_live" = 0 ] ||
   fail "the option day chart's last bar is of $chart_day with $chart_live bars after the history, not today's from the history: $line"
 echo "option download: $n option series gained today's ($today) bar from screen 115 ($calls calls, $puts puts of the near month); the kernel read the new CUR_OPT.DAT; after a restart 431, the strike's tick chart and its day chart ($chart_day)"

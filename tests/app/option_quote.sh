@@ -7,11 +7,11 @@
 # names them); ESC leads back to the quote main screen. The table's frame is kept as PNG (copied to
 # $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "option quote: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 # From 10:00 the login's snapshot has the index futures' and the series'
 # trades, so the implied volatilities can be worked out at the first drawing.
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"

@@ -7,11 +7,11 @@
 # back to the option quotation screen. The frame is kept as PNG (copied to
 # $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "option tick: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
 

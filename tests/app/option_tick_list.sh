@@ -7,11 +7,11 @@
 # the text file with A_T: two header lines, then one line per tick (CR LF).
 # SPACE leads back to the chart.
 set -euo pipefail
-command -v convert >/dev/null || { echo "option tick list: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
 

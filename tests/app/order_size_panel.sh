@@ -7,12 +7,12 @@
 # third time back to the trend, each kept in RT_TICK.DAT. The order-size view
 # is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "order-size panel: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 ddeclient=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
 

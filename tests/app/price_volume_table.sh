@@ -8,13 +8,13 @@
 # leaves by ESC for the stock's tick screen (145); a third opens in the view
 # kept. The frames are kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "price volume table: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 ddeclient=$3
 mkhistory=$4
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 history_root --days 60 --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data

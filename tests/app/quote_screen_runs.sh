@@ -20,8 +20,7 @@ snapshot() {
   local now
   now=$(date +%s)
   wait_for 30 fresh "$now" || fail "no frame of $1"
-  kept() { cp "$work/frames/screen0.png" "$work/$1.png" && convert "$work/$1.png" info: >/dev/null 2>&1; }
-  wait_for 30 kept "$1" || fail "the frame of $1 does not read"
+  wait_for 30 keep_frame "$1" || fail "the frame of $1 does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
 }
 # The first start restarts on the server's name table: later runs have it at once.

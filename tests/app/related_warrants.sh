@@ -13,6 +13,7 @@ bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
@@ -59,10 +60,8 @@ change_is_trade_less_reference() {
     END { exit bad }'
 }
 change_is_trade_less_reference || fail "155's 漲跌 is not its 成交 less its 參考價"
-if command -v convert >/dev/null; then
-  wait_for 30 kept || fail "the frame of 155 does not read"
-  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/related_warrants.png" "$TQ_SNAPSHOT_DIR/" || true
-fi
+wait_for 30 kept || fail "the frame of 155 does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/related_warrants.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "155"
 
 # Again, and ENTER on the first warrant opens its tick screen.

@@ -9,7 +9,6 @@
 # layout, frame kept), Alt+0 reads the tenth user list; FS2Quo.set keeps
 # the choice; F1 shows the board's menu. Frames are copied to $TQ_SNAPSHOT_DIR when set.
 set -euo pipefail
-command -v convert >/dev/null || { echo "screened board: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mkhistory=$3
@@ -21,6 +20,7 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
+needs convert compare
 history_root --universe small --days 60
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data

@@ -63,7 +63,7 @@ stop "the trend screen"
 # rows FOLDER: per row the screen asked for (its code word), the numbers of
 # its ticks held and how many of the minutes 09:01-10:00 are held at their
 # number with a value: "code count minutes".
-day=$(date +%m%d)
+day=${run_ymd:4}
 codes=$(grep -oE "^TCP <- request 5F 54 .. .." "$work/server.log" | awk '{ print $7 $6 }' | sort -u)
 rows() {
   local file=$1/TICK/$day/Index

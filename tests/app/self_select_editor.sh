@@ -7,7 +7,6 @@
 # stocks live, and the next start's A_3 shows them again. The editor is kept
 # as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "self-select editor: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 mklistfile=$3
@@ -19,6 +18,7 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data
 

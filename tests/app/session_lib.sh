@@ -1,6 +1,21 @@
 # Shared by the scripts that run the program against the test quote server.
 # Expects $work (a scratch folder) and a fail function.
 
+# needs PROGRAM...: the run fails naming each program it calls that is not
+# installed (scripts/install-deps.sh installs every one), before it starts
+# anything: a missing program must never read as wrong data.
+needs() {
+  local p missing=()
+  for p in "$@"; do command -v "$p" >/dev/null || missing+=("$p"); done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local what="${missing[*]} not installed: the run calls it (scripts/install-deps.sh installs it)"
+  declare -F fail >/dev/null && fail "$what"
+  echo "$(basename "$0" .sh | tr _ ' '): $what"
+  exit 1
+}
+# What every run calls through these functions.
+needs awk iconv timeout
+
 # A sanitizer build runs the program several times slower: the build sets
 # one factor for its scripted runs from its preset (TQ_WAIT_FACTOR, with
 # their time limits), and every wait below scales by it.
@@ -10,6 +25,25 @@ wait_factor=${TQ_WAIT_FACTOR:-1}
 scaled() { echo $(( $1 * wait_factor )); }
 # settle SECONDS: the pause a screen is given to settle, scaled.
 settle() { sleep "$(awk -v s="$1" -v f="$wait_factor" 'BEGIN { print s * f }')"; }
+
+# The run's trading day, taken once, here. The program, the test server and
+# mkhistory each take "today" from the local clock, whenever they ask: a run
+# that would reach midnight within half its time limit (TQ_TIME_LIMIT, which
+# the build sets for its runs; the tools that source this file set none)
+# first waits for midnight, so that all of them see this day.
+# run_date is yyyy-mm-dd, run_ymd yyyymmdd, run_day the local date's days
+# since 1970 (the program's day numbers).
+read -r _h _m _s < <(date '+%-H %-M %-S')
+_to_midnight=$(( 86400 - _h * 3600 - _m * 60 - _s ))
+_limit=${TQ_TIME_LIMIT:-0}
+[[ "$_limit" =~ ^[0-9]+$ ]] || _limit=0
+if [ "$_to_midnight" -lt $(( _limit / 2 )) ]; then
+  echo "$(basename "$0" .sh | tr _ ' '): waits ${_to_midnight} s for midnight, to run within one day"
+  sleep $(( _to_midnight + 1 ))
+fi
+read -r run_date run_ymd < <(date '+%F %Y%m%d')
+run_day=$(( $(date -u -d "$run_date" +%s) / 86400 ))
+unset _h _m _s _to_midnight _limit
 
 # Every program of the run (the program, the test server, the tools) writes
 # a sanitizer's reports into $work/sanitizer.<pid>, not into its output: the
@@ -87,6 +121,20 @@ start_server() {
     server_pid=""
   done
   fail "no loopback address was free for the test server"
+}
+
+# free_port: a port of 20000-39999 that no UDP or TCP socket of the machine
+# holds now (the caller binds it next; another run may still take it first,
+# and a run that binds its own checks the bind).
+free_port() {
+  local port hex files=() f _
+  for f in /proc/net/udp /proc/net/udp6 /proc/net/tcp /proc/net/tcp6; do [ -r "$f" ] && files+=("$f"); done
+  for _ in $(seq 50); do
+    port=$((RANDOM % 20000 + 20000))
+    printf -v hex ':%04X ' "$port"
+    grep -qF -- "$hex" "${files[@]}" || { echo "$port"; return 0; }
+  done
+  return 1
 }
 
 # threads PID: what each thread of PID waits in (its name and kernel wait

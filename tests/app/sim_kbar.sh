@@ -21,7 +21,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fa
 program_data
 . "$(dirname "$0")/headless_program.sh"
 
-tomorrow=$(date -d tomorrow +%Y%m%d)
+tomorrow=$(date -d "$run_date +1 day" +%Y%m%d)
 # entry TIME CLOSE: ENTER on the current row, the five boxes, ENTER.
 entry() { echo "ENTER,TEXT:$1,TAB,TEXT:$2,TAB,TEXT:10,TAB,TEXT:11,TAB,TEXT:9,ENTER"; }
 keys="TEXT:2330,ENTER,F8,HIDE_KEY_SWITCH_KBAR,A_F9"

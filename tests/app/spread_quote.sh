@@ -6,11 +6,11 @@
 # with that spread. The list's frame is kept as PNG (copied to
 # $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "spread quote: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 # From 10:00 the login's snapshot has the legs' and the spreads' trades.
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start"
 program_data

@@ -5,11 +5,11 @@
 # hub's conditions; C_K again gives one listed block back. The display is
 # kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
-command -v convert >/dev/null || { echo "status blocks: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
 

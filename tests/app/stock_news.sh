@@ -10,6 +10,7 @@ server=$2
 mkhistory=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs sqlite3
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 history_root --days 30
 program_data
@@ -24,7 +25,7 @@ rows() {
   local f n
   for f in "$data"/NEWS/??-??-??.N; do
     [ -e "$f" ] || continue
-    n=$(sqlite3 "$f" "SELECT count(*) FROM RtNews WHERE iSourceType=1020 AND tStocks LIKE '%2330%'" 2>/dev/null || echo 0)
+    n=$(sqlite3 "$f" "SELECT count(*) FROM RtNews WHERE iSourceType=1020 AND tStocks LIKE '%2330%'" || echo 0)
     [ "$n" -ge 1 ] && return 0
   done
   return 1

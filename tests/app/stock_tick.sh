@@ -12,7 +12,6 @@
 # four right-hand panels (PNG each), and two screens linked: the tick
 # screen of one follows the quote main screen's cursor on the other.
 set -euo pipefail
-command -v convert >/dev/null || { echo "stock tick: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 tickdump=$3
@@ -20,6 +19,7 @@ ddeclient=$4
 mkhistory=$5
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 # The day histories and other-data files (本益) of the stocks.
 history_root --days 30 --minute-days 1
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"

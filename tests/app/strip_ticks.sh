@@ -10,7 +10,6 @@
 # (copied to $TQ_SNAPSHOT_DIR when set). Every wait is on what the program
 # traces or draws.
 set -euo pipefail
-command -v convert >/dev/null || { echo "strip ticks: no ImageMagick, skipped"; exit 0; }
 bin=$1
 server=$2
 settaskscreen=$3
@@ -18,6 +17,7 @@ tickdump=$4
 ddeclient=$5
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 # Two market minutes a second: the strips of several minutes soon.
 start_server "$server" --scenario tcp-realtime --start 09:00 --speed 120 || fail "the test server did not start"
 program_data

@@ -23,7 +23,8 @@ done
   fail "ACCOUNT.SAV does not watch the demo account"
 # The program's receiver on a port of this run's (other runs may hold the
 # back office's usual one).
-export TWQUOTE_DEAL_PORT=$((RANDOM % 20000 + 20000))
+TWQUOTE_DEAL_PORT=$(free_port) || fail "no free port for the program's receiver"
+export TWQUOTE_DEAL_PORT
 start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 --trade-reports 1234 \
   --trade-report-port "$TWQUOTE_DEAL_PORT" || fail "the test server did not start"
 program_data USED_DEAL=Y IPX_DEAL=Y AUTO_READ_DEAL=Y "DEAL_PASSKEY=$("$server" --demo-deal-passkey)"

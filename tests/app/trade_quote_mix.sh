@@ -21,6 +21,7 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 # The program's receiver on a port of this run's (other runs may hold the
 # back office's usual one).
 export TWQUOTE_DEAL_PORT=$((RANDOM % 20000 + 20000))
@@ -61,7 +62,7 @@ wait_for 180 stock_report || fail "no stock report with its time, account, name 
 wait_for 180 futures_report || fail "no futures report with its time as hh:mm:ss"
 part reports | grep -q -- '--:--:--' && fail "a report's time did not read"
 wait_for 120 news || fail "the news pane shows no served headline"
-if command -v convert >/dev/null; then snapshot trade_quote_mix; fi
+snapshot trade_quote_mix
 stop "377"
 [ -s "$data/SYSTEM/01/TDQSCRN.DAT" ] || fail "leaving 377 did not write TDQSCRN.DAT"
 

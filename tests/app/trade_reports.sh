@@ -12,6 +12,7 @@ server=$2
 receiver=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs python3
 
 # The receiver's port: a free one of a few random tries.
 receiver_pid=""
@@ -43,7 +44,7 @@ receiver_pid=""
 [ "$rc" = 0 ] || fail "the receiver did not log four reports of 1234 ($rc): $(cat "$work/receiver.out")"
 stop "the session with trade reports"
 
-day=$(date +%Y%m%d)
+day=$run_ymd
 log_file=$(find "$work/data" -ipath "*/tdlog/$day.log" | head -n 1)
 [ -n "$log_file" ] || fail "no TDLOG\\$day.LOG was written"
 records=$(python3 - "$log_file" <<'PY'
@@ -93,11 +94,14 @@ grep -qF "[TradeReports] stopped" "$work/log" || fail "the trade reports were no
 # The program's receiver with the demo account watched (ACCOUNT.SAV of the
 # node folder, AUTO_READ_DEAL): the server's reports to the program's port
 # reach its day log, and the tick screen (ENTER on 144) of the first screen
-# shows their notice.
+# shows their notice. The program binds a free port of this run's, not its
+# usual one, which a terminal running on the machine may hold.
 stop_server
 rm -rf "$work/data"
+TWQUOTE_DEAL_PORT=$(free_port) || fail "no free port for the program's receiver"
+export TWQUOTE_DEAL_PORT
 start_server "$server" --scenario tcp-realtime --interval 20 --trade-reports 1234 \
-  --trade-report-port 14946 || fail "the test server did not start again"
+  --trade-report-port "$TWQUOTE_DEAL_PORT" || fail "the test server did not start again"
 program_data USED_DEAL=Y IPX_DEAL=Y AUTO_READ_DEAL=Y
 mkdir -p "$data/FFFFFFFF"
 printf '\001\000%s' 00001234 >"$data/FFFFFFFF/ACCOUNT.SAV"

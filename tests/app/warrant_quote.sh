@@ -14,6 +14,7 @@ server=$2
 dsdump=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
+needs convert
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
@@ -50,10 +51,8 @@ answered() { grep -q -- "-> current-status answer of [1-9]" "$work/server.log"; 
 wait_for 60 answered || fail "the test server answered no current-status request of 162's rows"
 want="權  證	買進	賣出	成交	漲跌	漲幅	現量	總量	昨收	開盤	最高	最低	隱含波動率	歷史波動率	價內外程度	代 碼	"
 [ "$(header)" = "$want" ] || fail "162's columns are not the leader column and the 14 defaults: [$(header)]"
-if command -v convert >/dev/null; then
-  wait_for 30 kept || fail "the frame of 162 does not read"
-  [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/warrant_quote.png" "$TQ_SNAPSHOT_DIR/" || true
-fi
+wait_for 30 kept || fail "the frame of 162 does not read"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/warrant_quote.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "162"
 wait_for 30 saved || { settings; fail "SUBSQuo.set does not hold its three tables after 162"; }
 

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class ScreenManagerTest : public ::testing::Test {
@@ -634,7 +636,7 @@ TEST_F(ScreenManagerTest, FrontBufferSavesAsPng) {
     vSetFillStyle(1, 12);
     vDrawBar(0, 0, 99, 99);
     vFlushScreen();
-    const std::string sPath = ::testing::TempDir() + "/tq_display_front.png";
+    const std::string sPath = ::testing::TempDir() + "/tq_display_front." + std::to_string(::getpid()) + ".png";
     ASSERT_TRUE(bSaveFrontBufferPng(*pFindScreenByIndex(0), sPath));
     FILE* f = std::fopen(sPath.c_str(), "rb");
     ASSERT_TRUE(f);
@@ -665,7 +667,8 @@ TEST_F(ScreenManagerTest, FastPngHoldsTheDefaultsPixels) {
     for (const bool bFast : {false, true}) {
         SCOPED_TRACE(bFast);
         // A name of its own: the suite's cases run side by side in one folder.
-        const std::string sPath = ::testing::TempDir() + (bFast ? "/tq_display_fast.png" : "/tq_display_default.png");
+        const std::string sPath = ::testing::TempDir() + (bFast ? "/tq_display_fast." : "/tq_display_default.") +
+                                  std::to_string(::getpid()) + ".png";
         ASSERT_TRUE(bSaveFrontBufferPng(*p, sPath, bFast));
         png_image image{};
         image.version = PNG_IMAGE_VERSION;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 class FsResultPrint : public N_FsRunTest::C_FsRunFixture {
@@ -65,8 +67,9 @@ TEST_F(FsResultPrint, MatchesTheGoldenPrintout) {
     std::ifstream f(std::string(TQ_SCREENING_DATA) + "/fs_printout.txt", std::ios::binary);
     std::stringstream ss;
     ss << f.rdbuf();
-    if (ss.str() != s) std::ofstream("/tmp/fs_printout.actual", std::ios::binary) << s;
-    EXPECT_EQ(s, ss.str()) << "the actual printout is in /tmp/fs_printout.actual";
+    const std::string sActual = ::testing::TempDir() + "/fs_printout." + std::to_string(::getpid()) + ".actual";
+    if (ss.str() != s) std::ofstream(sActual, std::ios::binary) << s;
+    EXPECT_EQ(s, ss.str()) << "the actual printout is in " << sActual;
     EXPECT_NE(s.find("A%sB"), std::string::npos) << "a label holding % prints as text";
     EXPECT_NE(s.find("  123457\x0E"), std::string::npos);
     EXPECT_NE(s.find("--------"), std::string::npos);

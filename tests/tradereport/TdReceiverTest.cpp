@@ -37,6 +37,32 @@ TEST(TdPorts, InPortIsTheInNumberWithItsBytesSwapped) {
     EXPECT_EQ(0x623A, kTdIpxSocket);
 }
 
+// Without TWQUOTE_DEAL_PORT the program's receiver binds 14946, as a fresh
+// receiver does; the test runs name a free port of their own there.
+TEST(TdPorts, ReceiverBindsTheInPortUnlessTheEnvironmentNamesAnother) {
+    EXPECT_EQ(14946, C_TD_Packet_Manager().wUdpPort());
+    struct T_Case {
+        const char* pszEnvironment;
+        uint16_t wPort;
+        bool bFromEnvironment;
+        bool bValid;
+    };
+    const T_Case acCases[] = {
+        {nullptr, 14946, false, true}, {"", 14946, false, true},     {"23456", 23456, true, true},
+        {"1", 1, true, true},          {"65535", 65535, true, true}, {"0", 14946, false, false},
+        {"65536", 14946, false, false}, {"-5", 14946, false, false}, {"+80", 14946, false, false},
+        {"80x", 14946, false, false},  {" 80", 14946, false, false}, {"port", 14946, false, false},
+        {"99999999999999999999", 14946, false, false},
+    };
+    for (const T_Case& c : acCases) {
+        const char* pszShown = c.pszEnvironment ? c.pszEnvironment : "(unset)";
+        const T_DealPort t = tDealPort(c.pszEnvironment);
+        EXPECT_EQ(c.wPort, t.wPort) << pszShown;
+        EXPECT_EQ(c.bFromEnvironment, t.bFromEnvironment) << pszShown;
+        EXPECT_EQ(c.bValid, t.bValid) << pszShown;
+    }
+}
+
 TEST_F(TdReceiverTest, StockDealOfAWatchedAccountIsLoggedAndSentAtItsOffsets) {
     T_StockDeal d;
     d.sMarket = "店頭";
