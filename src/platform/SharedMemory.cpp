@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 
 namespace N_Platform {
@@ -15,9 +17,22 @@ namespace {
 std::mutex g_scopeLock;
 std::string g_sScope;
 
+// A scope a run names for itself: one name part of letters, digits, dots,
+// dashes and underscores, short enough for the longest object's name.
+bool bValidScope(const char* p) {
+    if (!p || !*p) return false;
+    size_t n = 0;
+    for (; p[n]; ++n) {
+        const unsigned char c = static_cast<unsigned char>(p[n]);
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+    }
+    return n <= 100;
+}
+
 std::string sScope() {
     std::lock_guard<std::mutex> hold(g_scopeLock);
     if (!g_sScope.empty()) return g_sScope;
+    if (const char* p = std::getenv("TWQUOTE_SHARED_SCOPE"); bValidScope(p)) return p;
     return "twquote." + std::to_string(::geteuid()) + ".";
 }
 

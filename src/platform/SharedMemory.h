@@ -15,8 +15,10 @@ namespace N_Platform {
 // The system name of a program mapping name, e.g. "KIV_QUEUE" becomes
 // "/twquote.<uid>.KIV_QUEUE". Outside programs open that name.
 std::string sSharedObjectName(const std::string& sName);
-// Replaces the "twquote.<uid>." part (tests run in their own scope); empty
-// restores it.
+// The "twquote.<uid>." part is TWQUOTE_SHARED_SCOPE's value where that is a
+// plain name part (a scripted run gives its programs a scope of their own,
+// apart from a terminal running on the machine and from the other runs).
+// Replaces that part (tests run in their own scope); empty restores it.
 void vSetSharedObjectScope(const std::string& sScope);
 
 class C_SharedMemory {

@@ -14,6 +14,8 @@ cleanup() {
   done
   # A sanitizer's report fails the run, whatever its checks found.
   sanitizer_check || rc=1
+  # What the run's programs left of their shared objects.
+  [ -z "${TWQUOTE_SHARED_SCOPE:-}" ] || rm -f /dev/shm/"$TWQUOTE_SHARED_SCOPE"*
   # The work folder is deleted by a process of its own, apart from the run's
   # output and process group: its data root holds tens of thousands of
   # history files, and on a disk that discards each file's blocks as it goes

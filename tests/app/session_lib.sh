@@ -45,6 +45,11 @@ read -r run_date run_ymd < <(date '+%F %Y%m%d')
 run_day=$(( $(date -u -d "$run_date" +%s) / 86400 ))
 unset _h _m _s _to_midnight _limit
 
+# The run's programs name their shared memory and locks in a scope of their
+# own (the process id of the run is unique while it runs), apart from a
+# terminal running on the machine and from the other runs.
+export TWQUOTE_SHARED_SCOPE="twquote.$(id -u).run$$."
+
 # Every program of the run (the program, the test server, the tools) writes
 # a sanitizer's reports into $work/sanitizer.<pid>, not into its output: the
 # run reads them at its end (sanitizer_check), whatever the exit codes were.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 using N_Platform::C_NamedMutex;
@@ -56,6 +57,37 @@ TEST_F(NamedMutexTest, AHolderThatDiesLeavesItAbandoned) {
     EXPECT_TRUE(m.bRelease());
     EXPECT_EQ(m.iWait(0), C_NamedMutex::WAIT_OBJECT_0);
     EXPECT_TRUE(m.bRelease());
+}
+
+// A run's programs share a scope of their own through the environment; a
+// value that is not a plain name part is not used.
+TEST(SharedObjectScope, TheEnvironmentNamesARunsOwnScope) {
+    N_Platform::vSetSharedObjectScope("");
+    const std::string sDefault = "/twquote." + std::to_string(::geteuid()) + ".KIV_QUEUE";
+    const struct {
+        const char* pszValue;
+        std::string sName;
+    } acCases[] = {
+        {nullptr, sDefault},
+        {"", sDefault},
+        {"twquote.0.run-123_4.", "/twquote.0.run-123_4.KIV_QUEUE"},
+        {"a/b.", sDefault},
+        {"../x.", sDefault},
+        {"two words.", sDefault},
+        {"\xb4\xfa.", sDefault},
+    };
+    for (const auto& c : acCases) {
+        if (c.pszValue)
+            ::setenv("TWQUOTE_SHARED_SCOPE", c.pszValue, 1);
+        else
+            ::unsetenv("TWQUOTE_SHARED_SCOPE");
+        EXPECT_EQ(c.sName, N_Platform::sSharedObjectName("KIV_QUEUE")) << (c.pszValue ? c.pszValue : "(unset)");
+    }
+    ::setenv("TWQUOTE_SHARED_SCOPE", "twquote.0.run.", 1);
+    N_Platform::vSetSharedObjectScope("tq-test.");
+    EXPECT_EQ("/tq-test.KIV_QUEUE", N_Platform::sSharedObjectName("KIV_QUEUE")) << "a test's own scope comes first";
+    N_Platform::vSetSharedObjectScope("");
+    ::unsetenv("TWQUOTE_SHARED_SCOPE");
 }
 
 TEST_F(NamedMutexTest, UnopenedMutexFails) {
