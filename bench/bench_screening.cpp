@@ -132,7 +132,9 @@ T_BenchMarket& rMarket() {
     return s;
 }
 
-void BM_SearchWholeMarket(benchmark::State& s) {
+// The whole market's first-generation search with the caches emptied, its
+// key poll that of the services given.
+void vSearchWholeMarket(benchmark::State& s, I_FSSearchServices& rServices) {
     T_BenchMarket& m = rMarket();
     if (!m.bOk) {
         s.SkipWithError("the market could not be written");
@@ -140,31 +142,7 @@ void BM_SearchWholeMarket(benchmark::State& s) {
     }
     m.tRoot.vUse();
     T_BenchMarket::vGroup();
-    for (auto _ : s) {
-        s.PauseTiming();
-        T_BenchMarket::vForget();
-        s.ResumeTiming();
-        if (!bRunSmartSearch()) {
-            s.SkipWithError("the search failed");
-            return;
-        }
-    }
-    s.counters["stocks"] = m.iStocks;
-}
-BENCHMARK(BM_SearchWholeMarket)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The same search as the smart-selection screen runs it, asking for a key
-// at every stock: within 1.5 s of the engine's own time.
-void BM_SearchWholeMarketOnScreen(benchmark::State& s) {
-    T_BenchMarket& m = rMarket();
-    if (!m.bOk) {
-        s.SkipWithError("the market could not be written");
-        return;
-    }
-    m.tRoot.vUse();
-    T_BenchMarket::vGroup();
-    C_BenchScreenSearch tScreen;
-    vSetFSSearchServices(&tScreen);
+    vSetFSSearchServices(&rServices);
     for (auto _ : s) {
         s.PauseTiming();
         T_BenchMarket::vForget();
@@ -176,6 +154,16 @@ void BM_SearchWholeMarketOnScreen(benchmark::State& s) {
     }
     vSetFSSearchServices(&m.tServices);
     s.counters["stocks"] = m.iStocks;
+}
+
+void BM_SearchWholeMarket(benchmark::State& s) { vSearchWholeMarket(s, rMarket().tServices); }
+BENCHMARK(BM_SearchWholeMarket)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same search as the smart-selection screen runs it, asking for a key
+// at every stock: within 1.5 s of the engine's own time.
+void BM_SearchWholeMarketOnScreen(benchmark::State& s) {
+    C_BenchScreenSearch tScreen;
+    vSearchWholeMarket(s, tScreen);
 }
 BENCHMARK(BM_SearchWholeMarketOnScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -308,7 +296,10 @@ T_BenchFS2& rFS2() {
     return s;
 }
 
-void BM_SecondGenerationWholeMarket(benchmark::State& s) {
+// The whole market's second-generation search with its stored result
+// deleted, run by fnRun on a fresh searcher (false: it failed).
+template <class F>
+void vSecondGenerationWholeMarket(benchmark::State& s, F fnRun) {
     T_BenchFS2& b = rFS2();
     if (!b.bOk) {
         s.SkipWithError("the second-generation group or list could not be written");
@@ -319,37 +310,27 @@ void BM_SecondGenerationWholeMarket(benchmark::State& s) {
         s.PauseTiming();
         bDeleteFS2Result(-1);
         s.ResumeTiming();
-        // The robot's entry, which polls no key.
         C_FS2Searcher tSearcher;
-        if (tSearcher.iSearchForRobot(b.tSetting, 1, -1) != 2 || tSearcher.bReusedLast()) {
+        if (!fnRun(tSearcher, b.tSetting) || tSearcher.bReusedLast()) {
             s.SkipWithError("the search failed");
             break;
         }
     }
     T_BenchFS2::vDone();
 }
+
+// The robot's entry, which polls no key.
+void BM_SecondGenerationWholeMarket(benchmark::State& s) {
+    vSecondGenerationWholeMarket(s, [](C_FS2Searcher& t, const T_FS2SearchSetting& r) {
+        return t.iSearchForRobot(r, 1, -1) == 2;
+    });
+}
 BENCHMARK(BM_SecondGenerationWholeMarket)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // 322's search as its screen runs it: the progress box and the key poll at
 // every stock, within 1.5 s of the robot's run above.
 void BM_SecondGenerationWholeMarketOnScreen(benchmark::State& s) {
-    T_BenchFS2& b = rFS2();
-    if (!b.bOk) {
-        s.SkipWithError("the second-generation group or list could not be written");
-        return;
-    }
-    b.vUse();
-    for (auto _ : s) {
-        s.PauseTiming();
-        bDeleteFS2Result(-1);
-        s.ResumeTiming();
-        C_FS2Searcher tSearcher;
-        if (!tSearcher.bSearch(b.tSetting) || tSearcher.bReusedLast()) {
-            s.SkipWithError("the search failed");
-            break;
-        }
-    }
-    T_BenchFS2::vDone();
+    vSecondGenerationWholeMarket(s, [](C_FS2Searcher& t, const T_FS2SearchSetting& r) { return t.bSearch(r); });
 }
 BENCHMARK(BM_SecondGenerationWholeMarketOnScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
