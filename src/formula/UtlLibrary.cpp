@@ -21,9 +21,11 @@ double dUtlTrunc32(double d) {
 }
 
 double dUtlRound(int iCode, double x, double dDigits) {
-    long d = static_cast<long>(std::trunc(dDigits));
-    if (d < 0) d = 0;
-    if (d >= 8) return x;
+    // Eight digits or more, or no number at all: x as it is (never a
+    // conversion past what a long holds).
+    const double t = std::trunc(dDigits);
+    if (!(t < 8)) return x;
+    const long d = t < 0 ? 0 : static_cast<long>(t);
     const double p = std::trunc(x), f = x - p;
     if (d == 0) {
         if (iCode == 4) return f >= 0.5 ? p + 1 : p;

@@ -60,7 +60,7 @@ TEST(UtlLibrary, ValuesOnNumbers) {
     struct Case { const char* name; std::initializer_list<double> args; double want; } cases[] = {
         {"round", {2.5, 0}, 3}, {"round", {-2.5, 0}, -2}, {"round", {1.25, 1}, 1.3},
         {"round", {-2.75, 1}, -2.7}, {"round", {1.23456789, 9}, 1.23456789}, {"round", {-2.7, 0}, -2},
-        {"round", {2.4, -1}, 2},
+        {"round", {2.4, -1}, 2}, {"round", {2.345, 4e21}, 2.345}, {"rounddown", {2.345, -4e21}, 2},
         {"roundup", {2.001, 0}, 3}, {"roundup", {2.125, 2}, 2.13}, {"roundup", {2.5078125, 1}, 2.5},
         {"roundup", {2.1001, 2}, 2.1}, {"rounddown", {2.789, 2}, 2.78}, {"rounddown", {-2.789, 1}, -2.7},
         {"round", {123456789012.25, 1}, 123456789012.3},
