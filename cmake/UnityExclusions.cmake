@@ -11,7 +11,7 @@ set(TQ_UNITY_EXCLUDED
   src/decode/StockNameTable.cpp
   src/decode/StockPacketHandlers.cpp
   src/decode/TradeDate.cpp
-  src/decode/XnameRow.cpp
+  src/kernel/XnameRow.cpp
   src/foundation/Find.cpp
   src/lists/Rect.cpp
   src/lists/SelfGroupSetScreen.cpp

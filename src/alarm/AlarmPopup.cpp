@@ -1,6 +1,6 @@
 #include "alarm/AlarmPopup.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "gui/Application.h"
 #include "gui/GuiEvent.h"
 #include "gui/MessageBox.h"

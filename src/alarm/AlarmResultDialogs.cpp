@@ -3,7 +3,7 @@
 #include "alarm/AlarmMaintenance.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "formula/data/FormulaStockKey.h"
 #include "foundation/BugOut.h"

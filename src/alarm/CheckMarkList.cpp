@@ -1,7 +1,7 @@
 #include "alarm/CheckMarkList.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <algorithm>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "gui/Application.h"

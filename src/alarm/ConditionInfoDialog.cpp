@@ -4,7 +4,7 @@
 #include "alarm/AlarmSetupDialog.h"
 #include "alarm/CommodityDialogs.h"
 #include "alarm/SelectDecisionDialog.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "gui/Application.h"

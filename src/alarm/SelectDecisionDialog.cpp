@@ -1,6 +1,6 @@
 #include "alarm/SelectDecisionDialog.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "gui/Application.h"
 

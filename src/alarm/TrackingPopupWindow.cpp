@@ -3,7 +3,7 @@
 #include "alarm/TrackingPopups.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"

@@ -2,7 +2,7 @@
 // The commodity service of the charts and the formula data, and the
 // futures kernel's open/close table that its international-finance
 // sessions read.
-#include "screens/indextick/IntlTradingSessions.h"
+#include "decode/IntlTradingSessions.h"
 
 #include <functional>
 

@@ -20,7 +20,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/TypeUnoKernel.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "feed/ControlTexts.h"
 #include "feed/NetwareManager.h"

@@ -4,7 +4,7 @@
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSnapshot.h"
 #include "display/TextFileViewer.h"

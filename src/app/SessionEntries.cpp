@@ -1,6 +1,6 @@
 #include "app/SessionEntries.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"

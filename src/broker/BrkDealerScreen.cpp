@@ -3,7 +3,7 @@
 #include "broker/BrkFrame.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "frame/PopMenuWindow.h"
 #include "gui/GridViewEntity.h"

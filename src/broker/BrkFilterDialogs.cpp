@@ -6,7 +6,7 @@
 #include "broker/BrkStkScreen.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"

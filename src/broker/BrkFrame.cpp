@@ -1,7 +1,7 @@
 #include "broker/BrkFrame.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/PopMenuWindow.h"
 #include "gui/Application.h"
 #include "gui/GridView.h"

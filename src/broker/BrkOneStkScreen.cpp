@@ -8,7 +8,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/LinePrinter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"

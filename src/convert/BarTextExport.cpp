@@ -5,7 +5,7 @@
 #include "decode/StockNameTable.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"

@@ -1,6 +1,6 @@
 #include "convert/HisBarEditor.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"

@@ -2,7 +2,7 @@
 
 #include "convert/HisFloatEditor.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "display/ValueDrawing.h"

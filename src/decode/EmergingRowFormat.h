@@ -2,7 +2,7 @@
 // The emerging-stock row (class 112): the 389-byte row of the name-table
 // store and of "CUR_OCS.DAT", whose data area the emerging-stock packets
 // use in their own way. Bytes 0-59 identify the commodity as in every
-// 389-byte row (decode/XnameRow.h). Little-endian; prices and volumes are
+// 389-byte row (kernel/XnameRow.h). Little-endian; prices and volumes are
 // signed 32-bit unless noted.
 #include "foundation/LittleEndian.h"
 

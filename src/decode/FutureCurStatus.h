@@ -8,7 +8,7 @@
 //
 // No locks: the owning kernel guards the store with its own lock.
 #include "decode/FutureFilter.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "kernel/MisPacketHandlers.h"
 #include "kernel/MisQuoteRecord.h"
 

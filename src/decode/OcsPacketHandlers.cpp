@@ -4,7 +4,7 @@
 // created, and a refused packet changes nothing.
 #include "decode/EmergingRowFormat.h"
 #include "decode/PacketShell.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/BugOut.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "decode/PacketShell.h"
 
 #include "foundation/LittleEndian.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/DataLink.h"
 #include "foundation/DynamicTable.h"
 

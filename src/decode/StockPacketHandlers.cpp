@@ -5,7 +5,7 @@
 #include "decode/Best5Packer.h"
 #include "decode/PacketShell.h"
 #include "decode/SecondsCount.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataLink.h"

@@ -3,7 +3,7 @@
 #include "decode/PacketShell.h"
 #include "decode/SecondsCount.h"
 #include "decode/XnameCurStatus.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/StringFIFO.h"

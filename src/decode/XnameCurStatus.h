@@ -7,7 +7,7 @@
 // its own: the kernel's routine thread uses it, readers hold the kernel's
 // lock. Rows keep their address while the store lives.
 #include "decode/Best5Packer.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/DataLink.h"
 #include "foundation/MultiDynamicTable.h"
 

@@ -2,7 +2,7 @@
 
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "platform/Clock.h"
 

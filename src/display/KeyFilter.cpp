@@ -2,7 +2,7 @@
 
 #include "display/ConnectionStatus.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyScript.h"
 #include "display/ScreenSnapshot.h"
 #include "foundation/BugOut.h"

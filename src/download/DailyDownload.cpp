@@ -3,7 +3,7 @@
 #include "download/TeleHistory.h"
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "foundation/Packages.h"
 #include "platform/Clock.h"

@@ -1,7 +1,7 @@
 #include "download/FinanceConvert.h"
 
 #include "decode/FutureCurStatus.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "display/TeleChannel.h"
 #include "download/TeleHistory.h"
 #include "foundation/BugOut.h"

@@ -1,7 +1,7 @@
 #include "download/FutureConvert.h"
 
 #include "decode/FutureCurStatus.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "display/TeleChannel.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"

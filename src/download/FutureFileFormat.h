@@ -4,7 +4,7 @@
 // the three never drift. Little-endian.
 //
 // Day files (".df0", ".df3", ".df4", ".df5", ".df6"): the status table file
-// of the futures store (decode/FutureRow.h), one 439-byte row per contract.
+// of the futures store (kernel/FutureRow.h), one 439-byte row per contract.
 //
 // Minute files (".mf0", ".mf3" .. ".mf6") and the buy/sell file (".bfm"):
 // an 8-byte file header {u16 unused, u16 entry header size E, u16 record

@@ -7,7 +7,7 @@
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/TeleChannel.h"
 #include "display/TextOut.h"

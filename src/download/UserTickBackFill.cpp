@@ -2,7 +2,7 @@
 
 #include "download/TeleSystem.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "feed/LtsSessionHolder.h"

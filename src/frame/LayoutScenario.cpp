@@ -1,6 +1,6 @@
 #include "frame/LayoutScenario.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"

@@ -1,6 +1,6 @@
 #include "frame/MainFunctionList.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/SystemConfig.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "display/ScreenManager.h"

@@ -1,7 +1,7 @@
 // The grid engine's live part: the 64 ms refresh that repaints only dirty
 // rows and changed cells, the three-phase update highlight, and the keys,
 // mouse and wheel with the three notifications to the owner.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "gui/GridCursorControl.h"
 #include "gui/GridViewEntity.h"
 #include "gui/GuiRect.h"

@@ -2,7 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"

@@ -1,7 +1,7 @@
 #include "gui/YesNoDialog.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "kernel/CurValueReader.h"
 
-#include "decode/FutureRow.h"
-#include "decode/XnameRow.h"
+#include "kernel/FutureRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
 #include "platform/Big5.h"

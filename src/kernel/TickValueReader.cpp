@@ -1,6 +1,6 @@
 #include "kernel/TickValueReader.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/LittleEndian.h"
 
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "lists/StockLedger.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "frame/ScreenHelpers.h"

@@ -5,7 +5,7 @@
 #include "lists/StockLedger.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"

@@ -3,7 +3,7 @@
 #include "decode/StockNameLookup.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"

@@ -2,7 +2,7 @@
 
 #include "alarm/AlarmFlags.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "formula/FmaFolders.h"

@@ -1,6 +1,6 @@
 #include "screening/FsEditor.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/FmaConverter.h"
 #include "formula/firstgen/FsFiles.h"
 #include "formula/firstgen/FsKeywords.h"

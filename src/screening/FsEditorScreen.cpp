@@ -2,7 +2,7 @@
 // the text area, the bottom hint line, and the questions of token entry.
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextFileViewer.h"

@@ -2,7 +2,7 @@
 
 #include "screening/FS2Screen.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "decode/NameTableRecords.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"

@@ -1,6 +1,6 @@
 #include "screening/FsResultPrint.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/LinePrinter.h"
 #include "download/TeleFiles.h"

@@ -1,7 +1,7 @@
 #include "screening/FsSmartScreen.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"

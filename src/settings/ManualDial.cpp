@@ -1,7 +1,7 @@
 #include "settings/ManualDial.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "gui/KeyInDialog.h"
 #include "gui/TextBase.h"

@@ -1,7 +1,7 @@
 #include "settings/RemoteAssistance.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextFileViewer.h"

@@ -1,6 +1,6 @@
 #include "shell/ScreenDispatch.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "foundation/HabitRecorder.h"
 #include "foundation/StockInfoKeys.h"

@@ -1,7 +1,7 @@
 #include "tradereport/TdQuoMixingScreen.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"

@@ -3,7 +3,7 @@
 #include "tradereport/TdQueryScreens.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"

@@ -2,7 +2,7 @@
 #include "alarm/AlarmPopup.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/KeyScript.h"
 #include "foundation/DataSetTableBody.h"

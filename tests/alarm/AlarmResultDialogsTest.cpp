@@ -4,7 +4,7 @@
 #include "../gui/DialogTestHost.h"
 #include "alarm/AlarmResultDialogs.h"
 #include "FakeResultServices.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTypeInfo.h"
 #include "lists/StockListFile.h"

@@ -5,7 +5,7 @@
 #include "../gui/DialogTestHost.h"
 #include "FakeAlarmSession.h"
 #include "alarm/AlarmSaveDialog.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>

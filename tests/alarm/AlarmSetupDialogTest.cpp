@@ -7,7 +7,7 @@
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSetupDialog.h"
 #include "alarm/AlarmStockStore.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "gui/TextBase.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -7,7 +7,7 @@
 #include "alarm/AlarmManager.h"
 #include "alarm/AlarmMessage.h"
 #include "alarm/AlarmStockScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "platform/WinPath.h"
 

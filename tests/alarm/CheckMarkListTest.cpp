@@ -3,7 +3,7 @@
 // logged in order, and the drawn rows are read back with their colours.
 #include "../gui/GuiTestScreen.h"
 #include "alarm/CheckMarkList.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "gui/Application.h"
 

@@ -4,7 +4,7 @@
 #include "../gui/DialogTestHost.h"
 #include "alarm/CommodityDialogs.h"
 #include "decode/NameTableRecords.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "gui/TextBase.h"
 

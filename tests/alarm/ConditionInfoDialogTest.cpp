@@ -3,7 +3,7 @@
 #include "../gui/DialogTestHost.h"
 #include "alarm/CommodityDialogs.h"
 #include "alarm/ConditionInfoDialog.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/Decision.h"
 
 #include <gtest/gtest.h>

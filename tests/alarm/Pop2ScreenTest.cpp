@@ -7,7 +7,7 @@
 #include "alarm/PopHistory.h"
 #include "alarm/Pop2Screen.h"
 #include "alarm/PopupAlarmManager.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>

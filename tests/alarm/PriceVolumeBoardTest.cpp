@@ -5,7 +5,7 @@
 #include "alarm/PriceVolumeBoard.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/ScreenSetting.h"

@@ -4,7 +4,7 @@
 #include "FakeAlarmSession.h"
 #include "alarm/AlarmSettingsSession.h"
 #include "alarm/SelectDecisionDialog.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/Decision.h"
 #include "formula/FmaGroup.h"
 

@@ -9,7 +9,7 @@
 #include "../gui/GuiTestScreen.h"
 
 #include "chart/user/IndicatorEditor.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"

@@ -7,7 +7,7 @@
 #include "app/ScreenLayerServices.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "feed/ControlTexts.h"
 #include "kernel/TARNKernel.h"

@@ -7,7 +7,7 @@
 
 #include "decode/IntlDailyData.h"
 #include "decode/TypeUnoKernel.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetStream.h"

@@ -4,7 +4,7 @@
 #include "app/SessionEntries.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "platform/Clock.h"
 #include "shell/MissingServices.h"
 #include "shell/ScreenDispatch.h"

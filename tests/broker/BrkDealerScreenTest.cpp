@@ -9,7 +9,7 @@
 
 #include "broker/BrkDealerScreen.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/LinePrinter.h"
 #include "gui/Application.h"
 #include "gui/GridViewEntity.h"

@@ -6,7 +6,7 @@
 
 #include "broker/BrkDefScreen.h"
 #include "broker/BrkStkScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
 

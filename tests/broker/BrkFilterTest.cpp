@@ -7,7 +7,7 @@
 #include "broker/BrkFilter.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerScreens.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "frame/ScreenHelpers.h"
 #include "platform/WinPath.h"

@@ -10,7 +10,7 @@
 #include "broker/BrkHotScreen.h"
 #include "broker/BrkOneStkScreen.h"
 #include "broker/BrkStkScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "gui/GridViewEntity.h"
 #include "history/BrokerDateText.h"

@@ -7,7 +7,7 @@
 
 #include "broker/BrkOneStkScreen.h"
 #include "broker/BrkStkScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/LinePrinter.h"
 #include "foundation/AppFolders.h"
 #include "gui/GridViewEntity.h"

@@ -9,7 +9,7 @@
 #include "broker/BrkStkPrint.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerGroups.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/LinePrinter.h"
 #include "foundation/ScreenSetting.h"
 #include "gui/GridViewEntity.h"

@@ -5,7 +5,7 @@
 
 #include "broker/BrkSubtotal.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "gui/GridViewEntity.h"

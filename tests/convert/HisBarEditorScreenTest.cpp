@@ -3,7 +3,7 @@
 #include "convert/HisBarEditorScreen.h"
 
 #include "../history/HisTestUtil.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"
 #include "history/HisKinds.h"

@@ -1,7 +1,7 @@
 #include "convert/HisBarEditor.h"
 
 #include "../history/HisTestUtil.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "history/HisKinds.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "convert/HisBarEditor.h"
 
 #include "../history/HisTestUtil.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"
 

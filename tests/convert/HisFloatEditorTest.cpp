@@ -3,7 +3,7 @@
 #include "convert/HisFloatEditor.h"
 
 #include "../history/HisTestUtil.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"
 #include "shell/SystemConfig.h"

@@ -6,7 +6,7 @@
 #include "decode/FutOpenCloseTable.h"
 #include "decode/FutureCurStatus.h"
 #include "decode/FutureFilter.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/DataLink.h"
 #include "foundation/DyTableDataFileIO.h"
 #include "kernel/MisQuoteRecord.h"

@@ -5,7 +5,7 @@
 
 #include "decode/PacketShell.h"
 #include "decode/XnameCurStatus.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 
 #include <gtest/gtest.h>
 

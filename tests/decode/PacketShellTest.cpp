@@ -4,7 +4,7 @@
 
 #include "decode/PacketShell.h"
 #include "decode/XnameCurStatus.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/DataLink.h"
 #include "foundation/DynamicTable.h"
 #include "tickfile/StockTickFiles.h"

@@ -6,7 +6,7 @@
 
 #include "DecodeTestRoot.h"
 #include "decode/SecondsCount.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/Channel.h"
 #include "quoteserver/SectorKindRows.h"
 #include "quoteserver/TickHistory.h"

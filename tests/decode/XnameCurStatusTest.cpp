@@ -1,7 +1,7 @@
 #include "DecodeTestRoot.h"
 
 #include "decode/XnameCurStatus.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "foundation/DataLink.h"
 #include "foundation/DyTableDataFileIO.h"
 #include "foundation/DynamicTable.h"

@@ -2,7 +2,7 @@
 // the box patterns, the bands put back per screen, the key loop writing
 // CntSta.txt, and the disconnect messages per session state.
 #include "display/ConnectionStatus.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "ScreenFixture.h"
 

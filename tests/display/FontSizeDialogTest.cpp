@@ -1,7 +1,7 @@
 // The user font settings dialog: its layout, the rows offered, moving,
 // confirming, cancelling, saving the unified font, and the screen put back.
 #include "display/FontSizeDialog.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "ScreenFixture.h"
 
 #include <vector>

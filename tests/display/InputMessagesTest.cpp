@@ -1,7 +1,7 @@
 #include "display/InputMessages.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/WinMsg.h"
 #include "FakeInput.h"
 #include "platform/Big5.h"

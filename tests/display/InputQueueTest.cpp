@@ -1,6 +1,6 @@
 #include "display/InputQueue.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "FakeInput.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "display/KeyFilter.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "FakeInput.h"
 #include "FontFixture.h"
 

@@ -13,7 +13,7 @@
 #include "display/DrawApi.h"
 #include "display/HeadlessBackend.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyScript.h"
 #include "foundation/StockInfoKeys.h"
 #include "display/ScreenManager.h"

@@ -1,7 +1,7 @@
 // Print Screen snapshots: the 4-bit bitmap's layout and palette, the file
 // names of a day, the JPEG read back through libjpeg, and the failure that
 // must not lose the picture.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/ScreenSnapshot.h"
 #include "ScreenFixture.h"
 #include "SurfaceTestUtil.h"

@@ -7,7 +7,7 @@
 #include "display/HeadlessBackend.h"
 #include "display/InputMessages.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"

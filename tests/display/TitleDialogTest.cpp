@@ -1,6 +1,6 @@
 // The title input dialog: ENTER returns the edited text, ESC an empty one,
 // Big5 characters are edited whole, and the screen is put back.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TitleDialog.h"
 #include "ScreenFixture.h"
 

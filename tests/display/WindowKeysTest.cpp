@@ -3,7 +3,7 @@
 #include "display/DDrawScreen.h"
 #include "display/InputMessages.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"

@@ -8,7 +8,7 @@
 
 #include "TeleTestSupport.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "../gui/GuiTestScreen.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "platform/WinPath.h"
 

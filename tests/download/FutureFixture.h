@@ -1,8 +1,8 @@
 #pragma once
 // Writers of the downloaded futures files for the tests: the status file of
-// 439-byte rows (decode/FutureRow.h) and the minute and buy/sell files
+// 439-byte rows (kernel/FutureRow.h) and the minute and buy/sell files
 // (download/FutureFileFormat.h), all little-endian.
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "download/FutureFileFormat.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "download/TeleHistory.h"
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "display/TeleChannel.h"
 #include "shell/ExitCheck.h"

@@ -4,7 +4,7 @@
 
 #include "TeleTestSupport.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "../gui/GuiTestScreen.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/FmaGroupList.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "../gui/GuiTestScreen.h"
 #include "FmaCatalogueFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
 #include "formula/FmaFolders.h"

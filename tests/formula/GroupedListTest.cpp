@@ -7,7 +7,7 @@
 #include "../gui/GuiTestScreen.h"
 
 #include "display/CursorBar.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The line picker over small files with scripted keys on a headless screen.
 #include "frame/LinePicker.h"
 #include "../gui/GuiTestScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // trade-report switch, and a run through the help window.
 #include "frame/MainFunctionList.h"
 #include "../gui/GuiTestScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>

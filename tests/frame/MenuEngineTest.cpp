@@ -4,7 +4,7 @@
 // number entry and the line-style menu.
 #include "frame/MenuEngine.h"
 #include "../gui/GuiTestScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/FunctionMenus.h"
 #include "frame/TaskState.h"

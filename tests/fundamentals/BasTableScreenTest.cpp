@@ -11,7 +11,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/CppSQLite3Table.h"
 #include "foundation/StockInfoKeys.h"

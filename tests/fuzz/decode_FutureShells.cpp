@@ -4,11 +4,11 @@
 // as records, and "p" packets through the stock shell's emerging-stock
 // handlers onto a class-112 row. No crash, no access outside the input.
 #include "decode/FutureCurStatus.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/PacketShell.h"
 #include "decode/PacketShellMIS.h"
 #include "decode/XnameCurStatus.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 
 #include "FuzzEntry.h"
 

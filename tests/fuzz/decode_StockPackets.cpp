@@ -3,7 +3,7 @@
 // outside the packet or a row, and every handler ends.
 #include "decode/PacketShell.h"
 #include "decode/XnameCurStatus.h"
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 
 #include "FuzzSupport.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiTestScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 namespace {
 

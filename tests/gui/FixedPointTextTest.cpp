@@ -1,6 +1,6 @@
 #include "gui/FixedPointText.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // numbers, hot keys, the mouse, drawing of numbered entries, the saved
 // screen area and the quote menu's choices.
 #include "GuiTestScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/StockInfoKeys.h"
 #include "gui/HelpWindow.h"
 

@@ -3,7 +3,7 @@
 // and off (saved as a snapshot), the percentage and ratio texts, the
 // reader and futures painters, and the one-row text box.
 #include "GuiTestScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "foundation/StockInfoKeys.h"
 #include "gui/FixedPointText.h"

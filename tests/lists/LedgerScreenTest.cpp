@@ -7,7 +7,7 @@
 #include "../gui/GuiTestScreen.h"
 #include "ListFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "frame/ScreenFrame.h"
 #include "frame/ScreenHelpers.h"

@@ -2,7 +2,7 @@
 // or -1, and the dash after the year.
 #include "../gui/GuiTestScreen.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/ScreenHelpers.h"
 #include "lists/RocDateEntry.h"
 

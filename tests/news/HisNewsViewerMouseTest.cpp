@@ -8,7 +8,7 @@
 #include "../gui/GuiTestScreen.h"
 #include "../lists/ListFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/TaskState.h"
 #include "lists/Shuttle.h"
 #include "news/HisNewsViewer.h"

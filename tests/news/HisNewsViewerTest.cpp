@@ -2,7 +2,7 @@
 // PgUp/PgDn do in each mode, the closing code.
 #include "NewsFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "news/HisNewsViewer.h"
 #include "frame/MainMenu.h"
 #include "shell/SystemConfig.h"

@@ -7,7 +7,7 @@
 
 #include "../gui/GuiTestScreen.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "news/RealtimeNewsViewer.h"
 
 #include <memory>

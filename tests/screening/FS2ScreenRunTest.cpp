@@ -1,7 +1,7 @@
 // Screen 322 run headless by keys and the mouse: the entry's refusals while
 // another screening screen is open or the robot runs, the boxed menu and
 // the panels chosen with the pointer, and what reaches FS2DISP.CFG.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "screening/FS2Screen.h"
 #include "screening/ScreeningFlags.h"
 #include "../display/ScreenFixture.h"

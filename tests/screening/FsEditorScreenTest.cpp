@@ -1,7 +1,7 @@
 // The editor on a headless 1024 x 768 screen: a stored condition edited in
 // the middle and saved with the finish entry, an abandoned edit, and a new
 // formula whose period question is cancelled.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "formula/firstgen/FsKeywords.h"
 #include "formula/firstgen/FsStore.h"

@@ -1,7 +1,7 @@
 // The formula editor without its screen: the syntax guide's refusals, token
 // entry from scripted keys, edits in the middle of the text, the text limit,
 // and a save clearing the REG flags it invalidates.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/firstgen/FsError.h"
 #include "formula/firstgen/FsKeywords.h"
 #include "formula/firstgen/FsResultCache.h"

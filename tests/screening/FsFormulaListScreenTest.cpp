@@ -1,7 +1,7 @@
 // The formula list on a headless 1024 x 768 screen over a small store:
 // which entries it offers, the keys that leave it, names removed and set,
 // and the publication with its warning.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/firstgen/FsError.h"
 #include "formula/firstgen/FsStore.h"
 #include "screening/FsFormulaList.h"

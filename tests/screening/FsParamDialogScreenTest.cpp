@@ -1,7 +1,7 @@
 // The parameter dialog on a headless 1024 x 768 screen: its box while it
 // waits, the value typed written into the number text, the area put back,
 // and ESC leaving the text unchanged.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "formula/firstgen/FsKeywords.h"
 #include "screening/FsParamDialog.h"

@@ -1,7 +1,7 @@
 // The parameter dialog's values and keys: start values from the defaults
 // and the typed text, digits with their bounds and ranges, BACKSPACE, row
 // moves, the margin items' buy-or-sell row, and ENTER making defaults.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/firstgen/FsKeywords.h"
 #include "screening/FsParamDialog.h"
 

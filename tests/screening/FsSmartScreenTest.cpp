@@ -1,7 +1,7 @@
 // Screen 321 on a headless screen with a fake search: the menu's ways out,
 // the six groups kept apart over TAB, the one-screen flag (refusals, two
 // threads at once, an exception from the search) and the result value cells.
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "formula/firstgen/FsCompiler.h"
 #include "formula/firstgen/FsResultCache.h"
 #include "formula/firstgen/FsStore.h"

@@ -8,7 +8,7 @@
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSettings.h"
 #include "alarm/ConditionInfo.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "lists/Shuttle.h"
 #include "screening/RobotItems.h"

@@ -7,7 +7,7 @@
 
 #include "SettingsTestSupport.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "download/TeleTransfer.h"
 #include "foundation/Channel.h"
 #include "foundation/Packages.h"

@@ -5,7 +5,7 @@
 
 #include "SettingsTestSupport.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/ProgramLauncher.h"
 #include "shell/ShellState.h"
 

@@ -7,7 +7,7 @@
 #include "../kernel/TraceCapture.h"
 
 #include "chart/datasource/BrokerData.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
 #include "foundation/IniKeeper.h"

@@ -4,7 +4,7 @@
 // run headless on the back office's files.
 #include "tradereport/TD_DATA.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
 #include "tradereport/TdBackOffice.h"

@@ -5,7 +5,7 @@
 
 #include "../gui/GuiTestScreen.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "gui/GridViewEntity.h"
 #include "platform/WinPath.h"
 #include "shell/ScreenEntries.h"

@@ -5,7 +5,7 @@
 
 #include "TdDealFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "TdTestBackOffice.h"
 #include "TdDealFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "shell/SystemConfig.h"

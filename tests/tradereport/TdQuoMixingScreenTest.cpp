@@ -11,7 +11,7 @@
 #include "tradereport/TD_Packet_Manager.h"
 #include "../kernel/FakeNameDirectory.h"
 #include "TdQuoFakeKernel.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -3,7 +3,7 @@
 #include "quoteserver/FuturesTickHistory.h"
 #include "quoteserver/MarketData.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "download/FutureFileFormat.h"
 
 #include <algorithm>

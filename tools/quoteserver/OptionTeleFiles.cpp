@@ -2,7 +2,7 @@
 
 #include "quoteserver/OptionMarket.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "download/FutureFileFormat.h"
 
 #include <algorithm>

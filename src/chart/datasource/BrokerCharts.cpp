@@ -5,7 +5,7 @@
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
 #include "chart/view/DayTekScreen.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 
 #include <algorithm>

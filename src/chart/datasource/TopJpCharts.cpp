@@ -2,7 +2,7 @@
 
 #include "chart/datasource/JpCharts.h"
 #include "chart/framework/TekDoc.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <algorithm>
 #include <cmath>

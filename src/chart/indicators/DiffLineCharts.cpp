@@ -5,7 +5,7 @@
 #include "chart/framework/TekDoc.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 
 #include <algorithm>

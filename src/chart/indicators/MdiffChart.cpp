@@ -4,7 +4,7 @@
 #include "chart/framework/TekDoc.h"
 #include "display/DisplayTypes.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"

@@ -3,7 +3,7 @@
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 #include <algorithm>
 #include <cstdio>

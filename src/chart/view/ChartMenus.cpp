@@ -1,5 +1,12 @@
 #include "chart/view/ChartMenus.h"
 
+#include "chart/view/CentredWindow.h"
+#include "display/DrawApi.h"
+#include "display/KeyFilter.h"
+#include "display/TextOut.h"
+#include "foundation/KeyCode.h"
+#include "frame/ScreenHelpers.h"
+
 #include "display/KeyNameTable.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -338,4 +345,56 @@ void vLoadLinkChannel(int& iChannel) {
             const int v = static_cast<int>(r.tGetCell("Data").lGetInt32());
             iChannel = v < -1 || v > 9 ? 0 : v;
         }
+}
+
+std::string sPeriodMenuText(const char* pszLastTitle) {
+    std::string s = "<Menu>\n";
+    const char* aItems[][2] = {{"A_1", "顯示  日線"}, {"A_2", "顯示  週線"}, {"A_3", "顯示  月線"}, {"A_4", "顯示 5分線"},
+                               {"A_5", "顯示10分線"}, {"A_6", "顯示15分線"}, {"A_7", "顯示20分線"}, {"A_8", "顯示30分線"},
+                               {"A_9", "顯示45分線"}, {"A_0", "顯示60分線"}, {"A_-", "顯示90分線"}, {"A_=", "顯示  1分線"}};
+    for (const auto& a : aItems)
+        s += std::string("    <Item Return='") + a[0] + "' HotKey='" + a[0] + "'>" + a[1] + "</Item>\n";
+    return s + "    <Item Return='HIDE_KEY_A1' HotKey=''>" + pszLastTitle + "</Item>\n</Menu>";
+}
+
+int iAskNumber(const std::string& sTitle, int iMaxDigits) {
+    const int F = iGetFontSize();
+    const int w = std::max(static_cast<int>(sTitle.size()) * 7, (iMaxDigits + 2) * F / 2) + 2 * F;
+    const int h = 2 * F + 14 + F;
+    const T_CentredWindow win(w, h);
+    const int x1 = win.x1, y1 = win.y1, x2 = win.x2, y2 = win.y2;
+    N_Frame::vDrawBoxWithFill(x1, y1, x2, y2, 1, true);
+    vTextOutSize(x1 + F / 2, y1 + 5, sTitle, 15, 14);
+    std::string sDigits;
+    auto field = [&] {
+        vSetFillStyle(1, 0, 0, 0);
+        vDrawBar(x1 + F / 2, y1 + F + 8, x2 - F / 2, y1 + 2 * F + 8);
+        vTextOut(x1 + F / 2 + 2, y1 + F + 8, sDigits, 14);
+    };
+    field();
+    int iResult = -1;
+    for (bool bDone = false; !bDone;) {
+        const int k = iWaitKey();
+        if (k >= '0' && k <= '9') {
+            if (static_cast<int>(sDigits.size()) < iMaxDigits) sDigits += static_cast<char>(k);
+            field();
+        } else if (k == KEY_BACKSPACE) {
+            if (!sDigits.empty()) sDigits.pop_back();
+            field();
+        } else if (k == KEY_ENTER) {
+            const int n = sDigits.empty() ? 0 : std::atoi(sDigits.c_str());
+            iResult = n == 0 ? 1 : n;
+            bDone = true;
+        } else if (k == KEY_ESC) {
+            bDone = true;
+        } else if (k == KEY_CLOSING) {
+            iResult = kAskNumberClosing;
+            bDone = true;
+        } else if (k == KEY_REDRAW) {
+            iResult = kAskNumberRedraw;
+            bDone = true;
+        }
+    }
+    win.vRestore();
+    return iResult;
 }

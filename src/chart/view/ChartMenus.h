@@ -44,3 +44,13 @@ std::string sTekLineMenuText();
 int iRunChartMenu(const std::string& sText, int iPlacement = 0, int iRows = 0);
 // The ten group names of the setting-group list.
 std::vector<std::string> vSettingGroupNames();
+
+// The number prompt of the chart screens: digits up to iMaxDigits, ENTER
+// gives the number (1 when empty or 0), ESC -1, the closing code -64537 and
+// the redraw request -65385.
+constexpr int kAskNumberClosing = -64537;
+constexpr int kAskNumberRedraw = -65385;
+int iAskNumber(const std::string& sTitle, int iMaxDigits);
+// The period menu of the chart screens: the twelve periods, then the item
+// HIDE_KEY_A1 with the title.
+std::string sPeriodMenuText(const char* pszLastTitle);

@@ -9,7 +9,7 @@
 #include "chart/view/MultiTekLayout.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
@@ -43,8 +43,8 @@
 namespace {
 int K(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
-constexpr int kRedrawAnswer = -65385;
-constexpr int kClosingAnswer = -64537;
+constexpr int kRedrawAnswer = kAskNumberRedraw;
+constexpr int kClosingAnswer = kAskNumberClosing;
 
 // The day screen's own chart keys: the data-source charts, which need the
 // day document's arrays.
@@ -282,16 +282,6 @@ int FO_DAY_TEK_SCREEN::iAskMultiplier(int* pNext, C_SHUTTLE& rNavigator, bool bF
     return bFromFirstMenu ? 1 : 0;
 }
 
-std::string sPeriodMenuText(const char* pszLastTitle) {
-    std::string s = "<Menu>\n";
-    const char* aItems[][2] = {{"A_1", "顯示  日線"}, {"A_2", "顯示  週線"}, {"A_3", "顯示  月線"}, {"A_4", "顯示 5分線"},
-                               {"A_5", "顯示10分線"}, {"A_6", "顯示15分線"}, {"A_7", "顯示20分線"}, {"A_8", "顯示30分線"},
-                               {"A_9", "顯示45分線"}, {"A_0", "顯示60分線"}, {"A_-", "顯示90分線"}, {"A_=", "顯示  1分線"}};
-    for (const auto& a : aItems)
-        s += std::string("    <Item Return='") + a[0] + "' HotKey='" + a[0] + "'>" + a[1] + "</Item>\n";
-    return s + "    <Item Return='HIDE_KEY_A1' HotKey=''>" + pszLastTitle + "</Item>\n</Menu>";
-}
-
 int FO_DAY_TEK_SCREEN::iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     const std::string s = sPeriodMenuText(pszMultiTitle(m_pView->iGetDayKind()));
     N_PopMenu::T_PopMenuCall call(s);
@@ -430,50 +420,6 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         return 1;
     }
     return FO_TEK_SCREEN::iOnKey(pKey, pNext, rNavigator);
-}
-
-// ---- the number prompt ------------------------------------------------------
-
-int iAskNumber(const std::string& sTitle, int iMaxDigits) {
-    const int F = iGetFontSize();
-    const int w = std::max(static_cast<int>(sTitle.size()) * 7, (iMaxDigits + 2) * F / 2) + 2 * F;
-    const int h = 2 * F + 14 + F;
-    const T_CentredWindow win(w, h);
-    const int x1 = win.x1, y1 = win.y1, x2 = win.x2, y2 = win.y2;
-    N_Frame::vDrawBoxWithFill(x1, y1, x2, y2, 1, true);
-    vTextOutSize(x1 + F / 2, y1 + 5, sTitle, 15, 14);
-    std::string sDigits;
-    auto field = [&] {
-        vSetFillStyle(1, 0, 0, 0);
-        vDrawBar(x1 + F / 2, y1 + F + 8, x2 - F / 2, y1 + 2 * F + 8);
-        vTextOut(x1 + F / 2 + 2, y1 + F + 8, sDigits, 14);
-    };
-    field();
-    int iResult = -1;
-    for (bool bDone = false; !bDone;) {
-        const int k = iWaitKey();
-        if (k >= '0' && k <= '9') {
-            if (static_cast<int>(sDigits.size()) < iMaxDigits) sDigits += static_cast<char>(k);
-            field();
-        } else if (k == KEY_BACKSPACE) {
-            if (!sDigits.empty()) sDigits.pop_back();
-            field();
-        } else if (k == KEY_ENTER) {
-            const int n = sDigits.empty() ? 0 : std::atoi(sDigits.c_str());
-            iResult = n == 0 ? 1 : n;
-            bDone = true;
-        } else if (k == KEY_ESC) {
-            bDone = true;
-        } else if (k == KEY_CLOSING) {
-            iResult = kClosingAnswer;
-            bDone = true;
-        } else if (k == KEY_REDRAW) {
-            iResult = kRedrawAnswer;
-            bDone = true;
-        }
-    }
-    win.vRestore();
-    return iResult;
 }
 
 // ---- the entry --------------------------------------------------------------

@@ -121,14 +121,6 @@ private:
     C_DAY_TEK_VIEW* m_pDayView;
 };
 
-// The number prompt of the chart screens: digits up to iMaxDigits, ENTER
-// gives the number (1 when empty or 0), ESC -1, the closing code -64537 and
-// the redraw request -65385.
-int iAskNumber(const std::string& sTitle, int iMaxDigits);
-// The period menu of the chart screens: the twelve periods, then the item
-// HIDE_KEY_A1 with the title.
-std::string sPeriodMenuText(const char* pszLastTitle);
-
 // The entry of screen 172 over the navigator's commodity; the next screen code.
 int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested);
 // The view and screen of a day pane, both the caller's: main broker -1, no

@@ -4,7 +4,7 @@
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/IndicatorMenu.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextTarget.h"
 #include "feed/RequestPackets.h"

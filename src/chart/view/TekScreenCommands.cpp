@@ -6,7 +6,7 @@
 
 #include "chart/framework/TekDoc.h"
 #include "chart/view/TekView.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
 #include "display/MessageBoxes.h"

@@ -7,7 +7,7 @@
 #include "chart/framework/TekChart.h"
 #include "chart/framework/TekLineManager.h"
 #include "chart/view/TekView.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "lists/Shuttle.h"
 

@@ -10,7 +10,7 @@
 #include "chart/view/TekView.h"
 #include "display/DrawApi.h"
 #include "display/HighlightStyle.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"

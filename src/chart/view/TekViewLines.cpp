@@ -12,7 +12,7 @@
 #include "chart/framework/TekLineManager.h"
 #include "chart/view/FixedValue.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"

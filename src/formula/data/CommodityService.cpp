@@ -7,7 +7,7 @@
 #include "foundation/DataSetTable.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurStatus.h"
-#include "screens/indextick/IntlTradingSessions.h"
+#include "decode/IntlTradingSessions.h"
 #include "shell/AppAccessors.h"
 
 #include <algorithm>

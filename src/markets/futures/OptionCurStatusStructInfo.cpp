@@ -1,7 +1,7 @@
 #include "markets/futures/OptionCurStatusStructInfo.h"
 
 #include "decode/FutOpenCloseTable.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSetCell.h"
@@ -63,7 +63,7 @@ struct T_Field {
     E_Kind eKind;
 };
 
-// The row offsets are those of T_FutureRow (decode/FutureRow.h).
+// The row offsets are those of T_FutureRow (kernel/FutureRow.h).
 const T_Field kFields[C_OptionCurStatusStructInfo::kFieldCount] = {
     {"名稱", -1, OK_ROW},           {"代碼", -1, OK_ROW},            {"輸入碼", -1, OK_ROW},
     {"開盤價", N_FutureRow::iValueAt(MF_OPEN), OK_ROW},         {"最高價", N_FutureRow::iValueAt(MF_HIGH), OK_ROW},          {"最低價", N_FutureRow::iValueAt(MF_LOW), OK_ROW},

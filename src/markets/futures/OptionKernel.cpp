@@ -1,6 +1,6 @@
 #include "markets/futures/OptionKernel.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
 #include "markets/futures/OptionCurStatusStructInfo.h"

@@ -1,6 +1,6 @@
 #include "markets/futures/OptionKernelEntity.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
 #include "foundation/BugOut.h"

@@ -1,6 +1,6 @@
 #include "markets/futures/OptionTickData.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/TradeDate.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

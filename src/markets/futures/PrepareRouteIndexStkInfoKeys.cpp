@@ -1,6 +1,6 @@
 #include "markets/futures/PrepareRouteIndexStkInfoKeys.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/BugOut.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "markets/futures/PriceDifferenceData.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"

@@ -1,7 +1,7 @@
 #include "markets/futures/PriceDifferenceKernel.h"
 
 #include "decode/FutureCurStatus.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/PacketShellMIS.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"

@@ -1,7 +1,7 @@
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
 
 #include "decode/FutOpenCloseTable.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"

@@ -1,6 +1,6 @@
 #include "markets/futures/RouteIndexKernel.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "platform/Big5.h"

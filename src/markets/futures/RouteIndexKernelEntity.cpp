@@ -1,6 +1,6 @@
 #include "markets/futures/RouteIndexKernelEntity.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/NameTableRecords.h"
 #include "foundation/FolderUtil.h"
 #include "shell/MappingTable.h"

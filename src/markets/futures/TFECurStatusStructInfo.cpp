@@ -1,7 +1,7 @@
 #include "markets/futures/TFECurStatusStructInfo.h"
 
 #include "decode/FutOpenCloseTable.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"

@@ -1,7 +1,7 @@
 #include "markets/futures/TFEOrdBuySellTickData.h"
 
 #include "decode/FutOpenCloseTable.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "kernel/MisQuoteRecord.h"
 #include "markets/futures/RouteIndexKernel.h"

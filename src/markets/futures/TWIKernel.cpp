@@ -1,6 +1,6 @@
 #include "markets/futures/TWIKernel.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSetTable.h"

@@ -4,7 +4,7 @@
 // status table, the dynamic commodity table and the derived data it is
 // read with. Non-owning pointers; the rows keep their address while the
 // status table lives, and the entity outlives every handle.
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 #include "kernel/Data.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "gui/GridViewEntity.h"
 #include "gui/GuiEvent.h"

@@ -3,7 +3,7 @@
 #include "screening/board/FS2CommodityData.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "gui/FixedPointText.h"
 #include "gui/GuiEvent.h"

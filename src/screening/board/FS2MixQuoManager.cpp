@@ -4,7 +4,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"

@@ -4,7 +4,7 @@
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/MinTekScreen.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

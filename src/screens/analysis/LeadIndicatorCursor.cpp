@@ -3,7 +3,7 @@
 // their changes, the bar's volume or turnover, the source mark) and the
 // indicator values in the caption row under band 4.
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/QuoteCellPainter.h"

@@ -4,7 +4,7 @@
 #include "decode/MarketStats.h"
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"

@@ -7,7 +7,7 @@
 #include "display/DrawApi.h"
 #include "display/InfoPopup.h"
 #include "display/TextOut.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "frame/LayoutScenario.h"

@@ -4,7 +4,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InfoPopup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
 #include "display/KeyScript.h"

@@ -5,7 +5,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"

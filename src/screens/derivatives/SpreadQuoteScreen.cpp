@@ -1,7 +1,7 @@
 #include "screens/derivatives/SpreadQuoteScreen.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"

@@ -2,7 +2,7 @@
 #include "screens/derivatives/SpreadTickScreen.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/BugOut.h"
 #include "frame/PopMenuWindow.h"

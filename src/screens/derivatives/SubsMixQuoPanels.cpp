@@ -1,7 +1,7 @@
 #include "screens/derivatives/SubsMixQuoPanels.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"

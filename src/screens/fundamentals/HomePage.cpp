@@ -1,7 +1,7 @@
 #include "screens/fundamentals/HomePage.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/MessageBoxes.h"

@@ -3,7 +3,7 @@
 #include "display/BitmapFont.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"

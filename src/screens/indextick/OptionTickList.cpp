@@ -4,7 +4,7 @@
 #include "decode/SecondsCount.h"
 #include "display/DrawApi.h"
 #include "display/InfoPopup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"

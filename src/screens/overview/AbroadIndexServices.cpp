@@ -3,7 +3,7 @@
 // every overview screen shares.
 #include "decode/MarketStats.h"
 #include "display/InfoPopup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"

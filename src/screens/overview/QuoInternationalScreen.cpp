@@ -1,7 +1,7 @@
 #include "screens/overview/QuoInternationalScreen.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "feed/NameID.h"
 #include "display/InputQueue.h"
 #include "display/TextOut.h"

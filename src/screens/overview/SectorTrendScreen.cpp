@@ -6,7 +6,7 @@
 #include "decode/MarketStats.h"
 #include "display/DrawApi.h"
 #include "display/InfoPopup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"

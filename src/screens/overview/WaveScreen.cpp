@@ -6,7 +6,7 @@
 #include "display/DrawApi.h"
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"

@@ -4,7 +4,7 @@
 // the block services.
 #include "screens/quote/QuoteBase.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"

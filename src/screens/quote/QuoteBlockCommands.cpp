@@ -1,4 +1,4 @@
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "screens/quote/QuoteBlockCommands.h"
 
 namespace N_Quote {

@@ -1,6 +1,6 @@
 #include "screens/quote/QuoteMain.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/LinkTexts.h"
 #include "shell/ScreenCodes.h"
 

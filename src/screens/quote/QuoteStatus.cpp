@@ -1,7 +1,7 @@
 #include "screens/quote/QuoteStatus.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/BKMessages.h"

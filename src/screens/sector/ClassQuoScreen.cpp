@@ -5,7 +5,7 @@
 #include "display/InputQueue.h"
 #include "display/TextOut.h"
 #include "display/TitleDialog.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "foundation/BugOut.h"

@@ -4,7 +4,7 @@
 #include "chart/datasource/JpRecordFormat.h"
 #include "decode/OldKindCount.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "download/FileArrReader.h"
 #include "foundation/BugOut.h"

@@ -5,7 +5,7 @@
 #include "chart/view/ChartMenus.h"
 #include "chart/view/TekScreen.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/MessageBoxes.h"

@@ -3,7 +3,7 @@
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "display/DisplayServices.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "foundation/BugOut.h"

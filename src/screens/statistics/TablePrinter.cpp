@@ -1,7 +1,7 @@
 #include "screens/statistics/TablePrinter.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/LinePrinter.h"
 #include "display/MessageBoxes.h"

@@ -6,7 +6,7 @@
 #include "display/DrawApi.h"
 #include "foundation/BugOut.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "frame/FunctionMenus.h"
 #include "frame/PopMenuWindow.h"

@@ -5,7 +5,7 @@
 
 #include "decode/SecondsCount.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "frame/LayoutScenario.h"

@@ -4,7 +4,7 @@
 
 #include "decode/CurStatus.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/PriceTick.h"
 #include "foundation/SmallHelpers.h"

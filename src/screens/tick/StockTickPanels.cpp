@@ -5,7 +5,7 @@
 
 #include "decode/CurStatus.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "gui/QuoteCellPainter.h"
 #include "screens/tick/StockTickServices.h"

@@ -3,7 +3,7 @@
 #include "decode/Best5Packer.h"
 #include "decode/CurStatus.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"

@@ -1,7 +1,7 @@
 #include "screens/tick/StripTickScreen.h"
 
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"

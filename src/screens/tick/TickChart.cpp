@@ -2,7 +2,7 @@
 
 #include "display/BitmapFont.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextTarget.h"
 #include "gui/GuiRect.h"
 #include "gui/TextSearch.h"

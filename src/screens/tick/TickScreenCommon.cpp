@@ -1,6 +1,6 @@
 #include "screens/tick/TickScreenCommon.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "foundation/BugOut.h"

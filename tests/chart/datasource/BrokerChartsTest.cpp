@@ -4,7 +4,7 @@
 #include "chart/datasource/BrokerCharts.h"
 
 #include "BrokerFixture.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ChartSetup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "lists/Shuttle.h"
 #include "decode/SecondsCount.h"
 #include "display/SurfacePng.h"

@@ -8,7 +8,7 @@
 #include "DataSourceFixture.h"
 
 #include "chart/framework/ChartSetup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartSetup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/IniRef.h"
 #include "shell/SystemConfig.h"
 

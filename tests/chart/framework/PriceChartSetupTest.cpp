@@ -7,7 +7,7 @@
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PriceChartSetup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>

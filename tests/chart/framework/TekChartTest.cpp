@@ -6,7 +6,7 @@
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
 #include "display/DisplayTypes.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/IniFile.h"
 #include "shell/IniRef.h"
 

@@ -11,7 +11,7 @@
 #include "../view/DayScreenFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "lists/Shuttle.h"
 

@@ -16,7 +16,7 @@
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartSetup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "shell/IniRef.h"
 

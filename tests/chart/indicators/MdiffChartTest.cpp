@@ -11,7 +11,7 @@
 
 #include "display/DisplayTypes.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PriceChartSetup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "shell/IniRef.h"
 

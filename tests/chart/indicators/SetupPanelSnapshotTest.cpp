@@ -14,7 +14,7 @@
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ChartSetup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "shell/IniRef.h"
 

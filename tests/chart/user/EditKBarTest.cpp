@@ -6,7 +6,7 @@
 
 #include "../framework/ChartTestScreen.h"
 #include "chart/view/SimulatedBars.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniFile.h"
 #include "shell/IniRef.h"

@@ -9,7 +9,7 @@
 
 #include "chart/user/FormulaChart.h"
 #include "display/DrawApi.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
 #include "shell/IniRef.h"

@@ -9,7 +9,7 @@
 #include "../../kernel/TraceCapture.h"
 
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/XmlDocument.h"
 

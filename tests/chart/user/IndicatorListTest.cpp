@@ -12,7 +12,7 @@
 #include "chart/user/CustomChartDef.h"
 #include "chart/user/IndicatorEditor.h"
 #include "chart/user/SelftChart.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "shell/IniRef.h"
 #include "shell/ScreenEntries.h"

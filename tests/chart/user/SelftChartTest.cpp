@@ -10,7 +10,7 @@
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/SeriesAverages.h"
 #include "chart/user/CustomChartDef.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/XmlDocument.h"
 #include "shell/IniRef.h"
 

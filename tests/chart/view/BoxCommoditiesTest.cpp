@@ -14,7 +14,7 @@
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartManager.h"
 #include "chart/framework/ChartRegistry.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/SurfacePng.h"
 #include "display/TextTarget.h"

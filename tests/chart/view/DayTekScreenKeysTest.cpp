@@ -11,7 +11,7 @@
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/view/BrokerCharts.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/AppFolders.h"
 #include "frame/MainMenu.h"

@@ -12,7 +12,7 @@
 #include "../../kernel/FakeRecordKernel.h"
 
 #include "chart/framework/ChartRegistry.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextTarget.h"
 #include "foundation/AppFolders.h"

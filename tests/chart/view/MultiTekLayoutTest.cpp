@@ -14,7 +14,7 @@
 #include "chart/view/TekScreen.h"
 #include "chart/view/TekView.h"
 #include "chart/framework/TekDoc.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextTarget.h"
 #include "foundation/AppFolders.h"

@@ -11,7 +11,7 @@
 
 #include "chart/framework/ChartRegistry.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/IniKeeper.h"
 #include "shell/IniRef.h"

@@ -12,7 +12,7 @@
 #include "../../gui/DialogTestHost.h"
 
 #include "display/HighlightStyle.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/SurfacePng.h"
 #include "foundation/AppFolders.h"

@@ -16,7 +16,7 @@
 #include "chart/framework/TrendLineAlarm.h"
 #include "chart/view/FixedValue.h"
 #include "chart/view/TekView.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "lists/Shuttle.h"
 

@@ -19,7 +19,7 @@
 #include "chart/framework/ChartRegistry.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"

@@ -4,7 +4,7 @@
 #include "formula/data/CommodityService.h"
 
 #include "kernel/Commodity.h"
-#include "screens/indextick/IntlTradingSessions.h"
+#include "decode/IntlTradingSessions.h"
 
 #include <gtest/gtest.h>
 

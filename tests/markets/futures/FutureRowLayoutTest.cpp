@@ -1,6 +1,6 @@
-// The futures and options layouts read each field where decode/FutureRow.h
+// The futures and options layouts read each field where kernel/FutureRow.h
 // puts it: a distinct value at every header offset, read back by item name.
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/LittleEndian.h"
 #include "kernel/CurStatusStructItem.h"
 #include "kernel/MisQuoteRecord.h"

@@ -4,7 +4,7 @@
 // five-year window; the display order of Mapping.TBL.
 #include "../../kernel/TraceCapture.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "markets/futures/PrepareRouteIndexStkInfoKeys.h"
 
 #include <gtest/gtest.h>

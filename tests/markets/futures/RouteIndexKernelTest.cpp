@@ -8,7 +8,7 @@
 #include "decode/FutOpenCloseTable.h"
 #include "decode/SecondsCount.h"
 #include "decode/FutureCurStatus.h"
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "foundation/Channel.h"
 #include "kernel/DyFieldNames.h"
 #include "kernel/DyPacketRecord.h"

@@ -5,7 +5,7 @@
 #include "FuturesTestPackets.h"
 #include "FuturesTestRoot.h"
 
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSetRow.h"

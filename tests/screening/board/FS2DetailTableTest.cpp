@@ -8,7 +8,7 @@
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "FakeBoardKernel.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/Commodity.h"
 

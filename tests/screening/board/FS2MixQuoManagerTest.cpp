@@ -11,7 +11,7 @@
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/TraceCapture.h"
 #include "decode/StockNameLookup.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "feed/ServerEventLinks.h"
 #include "frame/ScreenFrame.h"

@@ -8,7 +8,7 @@
 
 #include "../../gui/GuiTestScreen.h"
 #include "chart/framework/ChartBox.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

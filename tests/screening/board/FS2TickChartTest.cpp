@@ -9,7 +9,7 @@
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "FakeBoardKernel.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"

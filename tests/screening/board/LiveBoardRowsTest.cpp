@@ -13,7 +13,7 @@
 #include "decode/StockNameLookup.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "display/BitmapFont.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

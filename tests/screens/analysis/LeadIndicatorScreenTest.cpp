@@ -3,7 +3,7 @@
 // refresh step (with spy drawers).
 #include "AnalysisTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -2,7 +2,7 @@
 // state file RT_RIDX.DAT, the layout and grid, the cursor keys and the entry.
 #include "TrendChartFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "screens/analysis/MarketAnalysisScreen.h"
 
 #include <fstream>

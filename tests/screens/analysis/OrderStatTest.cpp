@@ -2,7 +2,7 @@
 // cell texts and colours, the layout and the window keys.
 #include "AnalysisTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "screens/analysis/OrderStatScreen.h"
 
 using namespace analysistest;

@@ -6,7 +6,7 @@
 #include "../../frame/ScreenLoopFakes.h"
 #include "../../kernel/TraceCapture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
 #include "frame/MainMenu.h"

@@ -1,7 +1,7 @@
 // The market trend statistics table and the cursor with its read-outs.
 #include "TrendChartFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 using namespace analysistest;
 

@@ -9,7 +9,7 @@
 #include "display/KeyNameTable.h"
 #include "kernel/Commodity.h"
 #include "foundation/Channel.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"

@@ -5,7 +5,7 @@
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"

@@ -11,7 +11,7 @@
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/TraceCapture.h"
 #include "FakeWarrantKernel.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -10,7 +10,7 @@
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/TraceCapture.h"
 #include "FakeWarrantKernel.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/RequestPackets.h"

@@ -13,7 +13,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"

@@ -12,7 +12,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/ScreenHelpers.h"
 #include "lists/KindCounts.h"
 #include "lists/Shuttle.h"

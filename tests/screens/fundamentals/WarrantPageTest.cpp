@@ -12,7 +12,7 @@
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
 #include "markets/stock/StockNameDirectoryView.h"

@@ -4,7 +4,7 @@
 // its lower panel kept in OCS_TICK.set beside the table of 422.
 #include "EmergingTickKernel.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -5,7 +5,7 @@
 // the settings file and the automatic paging (manual clock).
 #include "EmergingTickKernel.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

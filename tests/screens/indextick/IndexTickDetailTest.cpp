@@ -6,7 +6,7 @@
 #include "../../gui/DialogTestHost.h"
 #include "../tick/FakeTickKernel.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

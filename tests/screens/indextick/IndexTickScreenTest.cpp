@@ -3,7 +3,7 @@
 // cycle and the refresh deadline across the counter's wrap.
 #include "../../gui/DialogTestHost.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -5,7 +5,7 @@
 // reload notices, the drawn values and the cursor line's time.
 #include "EmergingTickKernel.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "foundation/AppFolders.h"
 #include "lists/Shuttle.h"

@@ -6,7 +6,7 @@
 #include "screens/indextick/OptionTickList.h"
 
 #include "../derivatives/OptionTableFixture.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/AppFolders.h"
 #include "frame/ScreenFrame.h"

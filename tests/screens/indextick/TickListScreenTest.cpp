@@ -7,7 +7,7 @@
 
 #include "../../decode/MisPacketBuilder.h"
 #include "../../gui/DialogTestHost.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"

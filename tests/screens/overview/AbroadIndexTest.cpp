@@ -6,7 +6,7 @@
 
 #include "../../frame/FrameTestServices.h"
 #include "../../kernel/TraceCapture.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -5,7 +5,7 @@
 #include "../tick/TickTestFixture.h"
 #include "../../frame/ScreenLoopFakes.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"
 #include "screens/overview/SectorTrendScreen.h"
 #include "shell/CommandLine.h"

@@ -3,7 +3,7 @@
 // the market choice, keys and the back-fill timer.
 #include "../tick/TickTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/SmallHelpers.h"
 #include "frame/MarketStatsSetting.h"
 #include "frame/ScreenFrame.h"

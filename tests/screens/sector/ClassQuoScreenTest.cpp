@@ -5,7 +5,7 @@
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../quotefields/FakeHub.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"

@@ -6,7 +6,7 @@
 
 #include "../../gui/DialogTestHost.h"
 #include "StatTableFixture.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
 #include "foundation/StockInfoKeys.h"

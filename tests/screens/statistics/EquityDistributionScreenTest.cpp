@@ -8,7 +8,7 @@
 #include "../../download/GhrFixture.h"
 #include "../../gui/DialogTestHost.h"
 #include "StatTableFixture.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
 #include "download/GHRTransManger.h"

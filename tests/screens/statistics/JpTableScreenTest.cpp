@@ -10,7 +10,7 @@
 #include "../../gui/DialogTestHost.h"
 #include "StatTableFixture.h"
 #include "chart/datasource/JpRecordFormat.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "download/FileArrReader.h"
 #include "foundation/DataSet.h"

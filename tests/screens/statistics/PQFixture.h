@@ -8,7 +8,7 @@
 #include "screens/statistics/PQScreen.h"
 #include "screens/statistics/PQViews.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "history/PQHisFile.h"
 #include "kernel/Commodity.h"

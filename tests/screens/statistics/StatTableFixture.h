@@ -11,7 +11,7 @@
 #include "decode/StockNameTable.h"
 #include "display/DisplayServices.h"
 #include "display/InputQueue.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/StockPageHelpers.h"
 #include "history/RingFile.h"
 #include "kernel/StockNameDirectory.h"

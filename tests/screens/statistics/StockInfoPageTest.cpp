@@ -6,7 +6,7 @@
 #include "StatTableFixture.h"
 #include "../../chart/framework/ChartTestScreen.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/SmallHelpers.h"
 #include "history/RingFile.h"
 #include "screens/statistics/StockInfoPage.h"

@@ -7,7 +7,7 @@
 #include "../../gui/DialogTestHost.h"
 #include "../../kernel/TraceCapture.h"
 #include "StatTableFixture.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"

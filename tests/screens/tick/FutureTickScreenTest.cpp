@@ -3,7 +3,7 @@
 #include "FutureTickKernel.h"
 #include "TickTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
 #include "kernel/ApKernel.h"

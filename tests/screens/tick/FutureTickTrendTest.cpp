@@ -3,7 +3,7 @@
 #include "../../gui/GuiTestScreen.h"
 #include "FutureTickKernel.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
 #include "lists/Shuttle.h"

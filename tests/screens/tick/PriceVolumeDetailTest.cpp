@@ -2,7 +2,7 @@
 // layout byte and keys.
 #include "TickTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
 #include "platform/Big5.h"

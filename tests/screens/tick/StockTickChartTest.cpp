@@ -2,7 +2,7 @@
 // CDP levels, mappings, cursor and the chart's pixels.
 #include "TickTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/SmallHelpers.h"
 #include "frame/ScreenHelpers.h"
 

@@ -5,7 +5,7 @@
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"

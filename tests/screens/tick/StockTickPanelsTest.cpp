@@ -3,7 +3,7 @@
 // list and the price-volume tables.
 #include "TickTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 
 using namespace ticktest;
 

@@ -7,7 +7,7 @@
 #include "FutureTickKernel.h"
 
 #include "decode/SecondsCount.h"
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/AppFolders.h"
 #include "frame/QuoScreen.h"

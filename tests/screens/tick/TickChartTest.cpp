@@ -4,7 +4,7 @@
 #include "../../gui/GuiTestScreen.h"
 #include "TickChartFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "screens/tick/TickCalculateIndex.h"
 #include "screens/tick/TickCalculateVolume.h"

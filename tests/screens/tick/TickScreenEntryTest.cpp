@@ -1,7 +1,7 @@
 // The router of screen 145 and one run of the stock tick screen.
 #include "TickTestFixture.h"
 
-#include "display/KeyCode.h"
+#include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "kernel/Tick.h"
 #include "kernel/TickBackFillQueue.h"

@@ -1,4 +1,4 @@
-#include "decode/FutureRow.h"
+#include "kernel/FutureRow.h"
 
 #include "kernel/MisQuoteRecord.h"
 #include "platform/Big5.h"

@@ -1,4 +1,4 @@
-#include "decode/XnameRow.h"
+#include "kernel/XnameRow.h"
 
 namespace N_XnameRow {
 

@@ -1,4 +1,4 @@
-#include "screens/indextick/IntlTradingSessions.h"
+#include "decode/IntlTradingSessions.h"
 
 #include "foundation/StockInfoKeys.h"
 

@@ -1,0 +1,3 @@
+#pragma once
+// Below the kernel: allowed.
+#include "foundation/Upward.h"
