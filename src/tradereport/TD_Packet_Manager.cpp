@@ -368,12 +368,15 @@ void vConstructTDRealTimePacketManager() {
     r.vSetTransport(g_tLan.bUdp || !g_tLan.bIpx);
     r.vSetSenders(g_tConfig.sDealSenders);
     const char* pszPort = std::getenv("TWQUOTE_DEAL_PORT");
+    // Without the variable the receiver keeps its port (14946, or the one a
+    // test of the process gave it).
     const T_DealPort tPort = tDealPort(pszPort);
-    r.vSetUdpPort(tPort.wPort);
-    if (!tPort.bValid)
-        iBugOut(0, "[C_TD_Packet_Manager] TWQUOTE_DEAL_PORT [%s] is not a port: %u kept", pszPort, unsigned(tPort.wPort));
-    else if (tPort.bFromEnvironment)
+    if (tPort.bFromEnvironment) {
+        r.vSetUdpPort(tPort.wPort);
         iBugOut(0, "[C_TD_Packet_Manager] UDP port %u (TWQUOTE_DEAL_PORT)", unsigned(tPort.wPort));
+    } else if (!tPort.bValid) {
+        iBugOut(0, "[C_TD_Packet_Manager] TWQUOTE_DEAL_PORT [%s] is not a port: %u kept", pszPort, unsigned(r.wUdpPort()));
+    }
     if (!r.bStart()) iBugOut(0, "[C_TD_Packet_Manager] the receiver thread could not be started");
 }
 

@@ -116,7 +116,7 @@ private:
 // The UDP port the program's receiver binds: 14946, or the port that
 // TWQUOTE_DEAL_PORT names (the test runs give each program a free one, so
 // that several programs on one machine each receive their back office's
-// reports). A value that is not a whole port number keeps 14946, bValid false.
+// reports). A value that is not a whole port number is not used, bValid false.
 struct T_DealPort {
     uint16_t wPort = kTdUdpPort;
     bool bFromEnvironment = false;
