@@ -18,6 +18,7 @@ cleanup() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
+  rm -f /dev/shm/"twquote.$(id -u).run$$."*
 }
 trap cleanup EXIT
 convert_bin=/usr/bin/convert
@@ -40,6 +41,9 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 # address the D-Bus library (under SDL's video start) tries to launch a bus,
 # and that failed launch loses its read buffer.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+# The program's sockets and shared objects are this run's, apart from a
+# terminal running on the machine.
+export TWQUOTE_DDE="$work/dde.sock" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_SHARED_SCOPE="twquote.$(id -u).run$$."
 stdbuf -oL "$bin" --display window --screen-check --data "$work/data" >"$work/app.log" 2>&1 &
 app_pid=$!
 # xdotool may trip over a window that goes while it looks, so ask again.
