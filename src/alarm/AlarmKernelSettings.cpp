@@ -114,7 +114,11 @@ bool C_AlarmKernelSettings::bLoadFile() {
     if (!bPathExists(m_sAlarmFolder)) bMakeDirectoryTree(m_sAlarmFolder);
     int32_t iTimer = 1500;
     T_AlarmGroupList vGroups;
-    if (!bReadAlarmSettingFile(m_sAlarmFolder + "ALARM.SET", iTimer, vGroups)) return false;
+    // A damaged file runs with the groups of it that still read; it is kept
+    // aside as it was for the user.
+    std::string sCopy;
+    const E_AlarmSetRead e = eLoadUserAlarmSettings(m_sAlarmFolder + "ALARM.SET", iTimer, vGroups, nullptr, sCopy);
+    if (e == E_AlarmSetRead::kMissing || (e == E_AlarmSetRead::kDamaged && vGroups.empty())) return false;
     m_registry.vBeginLoad();
     for (T_AlarmGroup& g : vGroups) vAddGroup(g, g.Conditions);
     m_iMessageTimer = iTimer;

@@ -73,7 +73,10 @@ void C_AlarmManager::vAlarmManSetFolder(const char* pszFolder) {
 bool C_AlarmManager::bAlarmManLoadSettings() {
     m_vGroups.clear();
     m_vUnreadGroups.clear();
-    return bReadAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups);
+    const E_AlarmSetRead e =
+        eLoadUserAlarmSettings(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups, m_sDamagedCopy);
+    m_bDamaged = e == E_AlarmSetRead::kDamaged;
+    return e == E_AlarmSetRead::kRead;
 }
 
 int32_t C_AlarmManager::iAlarmManMessageTimer() {
@@ -395,6 +398,11 @@ bool C_AlarmManager::bAlarmManRally(bool bCountMode, bool bDirect) {
 }
 
 bool C_AlarmManager::bAlarmManSave() {
+    if (m_bDamaged && (m_sDamagedCopy.empty() || (m_vGroups.empty() && m_vUnreadGroups.empty()))) {
+        iBugOut(0, "[Alarm] %sALARM.SET did not read whole and %s: it is not saved over", m_sFolder.c_str(),
+                m_sDamagedCopy.empty() ? "no copy of it could be kept" : "nothing of it was read");
+        return false;
+    }
     bAlarmManRally(false, m_bDirect != 0);
     if (!bWriteAlarmSettingFile(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups)) return false;
     if (m_pKernel && !m_pKernel->bRestart()) return false;

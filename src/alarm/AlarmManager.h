@@ -90,10 +90,17 @@ public:
 
     void vSetResolver(const C_AlarmCommodityResolver* p) { m_pResolver = p; }
 
-    // The whole list.
+    // The whole list. False for a missing file, and for one that does not
+    // read whole: it is then kept as ALARM.SET.bad and what of it reads is
+    // the list (bAlarmManDamaged until the next load).
     bool bAlarmManLoadSettings();
     bool bAlarmManRally(bool bCountMode, bool bDirect);
+    // Never writes over a damaged file without its copy, nor an empty list
+    // over one: false then, the file as it was.
     bool bAlarmManSave();
+    bool bAlarmManDamaged() const { return m_bDamaged; }
+    // The damaged file's copy, "" when none could be made.
+    const std::string& sAlarmManDamagedCopy() const { return m_sDamagedCopy; }
     int32_t iAlarmManMessageTimer();
     void vAlarmManSetMessageTimer(int32_t i);
     void vAlarmManSetFolder(const char* pszFolder);
@@ -166,6 +173,8 @@ private:
     T_AlarmGroupList m_vGroups;
     // The conditions ALARM.SET holds outside any group: kept for the save.
     T_AlarmGroupList m_vUnreadGroups;
+    bool m_bDamaged = false;
+    std::string m_sDamagedCopy;
     std::string m_sFolder = "..\\UserAlam\\";
     int32_t m_iTotal = 0;
     int32_t m_iDone = 0;

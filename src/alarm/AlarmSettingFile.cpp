@@ -2,6 +2,7 @@
 
 #include "alarm/AlarmSetFormat.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetStream.h"
 #include "foundation/DataSetRow.h"
@@ -92,19 +93,43 @@ C_AlarmSettingXml::~C_AlarmSettingXml() = default;
 
 std::string C_AlarmSettingXml::sDocumentText() const { return m_pXml->sGetText(); }
 
-bool C_AlarmSettingXml::bLoadFromBytes(const std::string& sBytes) {
-    if (!m_bValid) return false;
+namespace {
+// The document text the file's bytes carry; false when the stream or the
+// table is damaged (the text then holds what could still be taken).
+bool bSettingTextOfBytes(C_DataSet& ds, const std::string& sBytes, std::string& sText) {
     std::istringstream in(sBytes);
+    bool bStream = true;
     {
         N_System::N_IO::C_ZlibInStream z(in.rdbuf());
-        m_pDataSet->vRead(z);
-        if (z.fail() && !z.eof()) return false;
+        ds.vRead(z);
+        bStream = !(z.fail() && !z.eof());
     }
-    C_DataSetTable* t = m_pDataSet->pFindTable(kszAlarmSettingTable);
+    C_DataSetTable* t = ds.pFindTable(kszAlarmSettingTable);
     if (!t) return false;
     C_DataSetRow row = t->tBegin();
-    const std::string sText = row.bIsValid() ? row.tGetCell(kszAlarmSettingColumn).sGetString() : std::string();
+    sText = row.bIsValid() ? row.tGetCell(kszAlarmSettingColumn).sGetString() : std::string();
+    return bStream;
+}
+}  // namespace
+
+bool C_AlarmSettingXml::bLoadFromBytes(const std::string& sBytes) {
+    if (!m_bValid) return false;
+    std::string sText;
+    if (!bSettingTextOfBytes(*m_pDataSet, sBytes, sText)) return false;
     // A text that does not parse is no settings file: nothing of it is read.
+    return m_pXml->bParseText(sText);
+}
+
+bool C_AlarmSettingXml::bSalvageFromBytes(const std::string& sBytes) {
+    if (!m_bValid) return false;
+    std::string sText;
+    C_DataSet ds;
+    bSettingTextOfBytes(ds, sBytes, sText);
+    static constexpr const char kszGroupEnd[] = "</OneGroup>";
+    const size_t uEnd = sText.rfind(kszGroupEnd);
+    if (uEnd == std::string::npos) return false;
+    sText.resize(uEnd + sizeof kszGroupEnd - 1);
+    sText += "\r\n</AlarmGroupList>\r\n</AlarmSetting>\r\n";
     return m_pXml->bParseText(sText);
 }
 
@@ -293,6 +318,29 @@ bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_A
     C_AlarmSettingXml x;
     if (sPath.empty() || !x.bLoad(sPath)) return false;
     return bReadAlarmDocument(x, iMessageTimer, vGroups, pUnread);
+}
+
+E_AlarmSetRead eLoadUserAlarmSettings(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
+                                      T_AlarmGroupList* pUnread, std::string& sCopy) {
+    sCopy.clear();
+    std::string sBytes;
+    {
+        std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+        if (sPath.empty() || !in) return E_AlarmSetRead::kMissing;
+        sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (bReadAlarmSettingBytes(sBytes, iMessageTimer, vGroups, pUnread)) return E_AlarmSetRead::kRead;
+    sCopy = sKeepDamagedCopy(sPath, "讀取不完整");
+    C_AlarmSettingXml x;
+    T_AlarmGroupList vRead, vUnread;
+    int32_t iTimer = iMessageTimer;
+    if (x.bSalvageFromBytes(sBytes) && bReadAlarmDocument(x, iTimer, vRead, &vUnread)) {
+        iMessageTimer = iTimer;
+        vGroups.insert(vGroups.end(), vRead.begin(), vRead.end());
+        if (pUnread) pUnread->insert(pUnread->end(), vUnread.begin(), vUnread.end());
+    }
+    iBugOut(0, "[Alarm] %s does not read whole: %d groups of it read", sPath.c_str(), static_cast<int>(vRead.size()));
+    return E_AlarmSetRead::kDamaged;
 }
 
 bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,

@@ -30,6 +30,9 @@ public:
     // The bytes bSave writes.
     bool bSaveToBytes(std::string& sOut);
     bool bLoadFromBytes(const std::string& sBytes);
+    // Of a file that does not load: the groups whole before the damage
+    // (a text cut short, or garbled after them), closed as a document.
+    bool bSalvageFromBytes(const std::string& sBytes);
 
     bool bEnterElement(const char* pszName);
     void vAddEnterElement(const char* pszName);
@@ -61,6 +64,14 @@ bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_A
 // pUnread: written after the groups, each a OneGroup without Group.
 bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups,
                             const T_AlarmGroupList* pUnread = nullptr);
+// How the user's file read: whole, not there, or there but not whole.
+enum class E_AlarmSetRead { kRead, kMissing, kDamaged };
+// The user's ALARM.SET as a session or the kernel reads it. A file that is
+// there but does not read whole is kept as "ALARM.SET.bad" byte for byte
+// (sCopy its path, "" when no copy could be made: then nothing may be saved
+// over it), traced, and what of it still reads is appended.
+E_AlarmSetRead eLoadUserAlarmSettings(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
+                                      T_AlarmGroupList* pUnread, std::string& sCopy);
 // The same over the file's bytes.
 bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
                             T_AlarmGroupList* pUnread = nullptr);

@@ -9,9 +9,11 @@
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
+#include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/DataSetTableBody.h"
 #include "frame/PopMenuWindow.h"
 #include "gui/Application.h"
@@ -156,6 +158,12 @@ C_AlarmSetupDialog::C_AlarmSetupDialog(std::unique_ptr<N_Alarm::T_AlarmManagerSe
 C_AlarmSetupDialog::~C_AlarmSetupDialog() = default;
 
 bool C_AlarmSetupDialog::bHasModel() const { return m_pSession && m_pSession->bValid(); }
+
+std::string C_AlarmSetupDialog::sDamagedMessage() const {
+    if (!bHasModel() || !(*m_pSession)->bAlarmManDamaged()) return "";
+    const std::string& sCopy = (*m_pSession)->sAlarmManDamagedCopy();
+    return "ALARM.SET 讀取不完整, " + (sCopy.empty() ? std::string("無法另存, 不寫入") : "原檔存成 " + sDamagedFileName(sCopy));
+}
 
 int32_t C_AlarmSetupDialog::iCurrentGroup() const {
     const int r = m_oGroups.iGetCurSel();
@@ -652,6 +660,12 @@ bool C_AlarmSetupDialog::bDoModal() {
     vDraw();
     iBugOut(0, "[Alarm] 即 時 警 示 群組[%d] 條件[%d]", bHasModel() ? (*m_pSession)->iAlarmManGroupCount() : 0,
             static_cast<int>(m_vCache.size()));
+    // A file that did not read whole is named before anything is edited or saved.
+    if (const std::string sDamaged = sDamagedMessage(); !sDamaged.empty()) {
+        iBugOut(0, "[Alarm] %s", sDamaged.c_str());
+        vShowErrorMessage(0, sDamaged, 5.0f);
+        vDraw();
+    }
     bool bLeave = false;
     while (!bLeave) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();

@@ -82,6 +82,8 @@ public:
     int32_t iCurrentGroup() const;
     int32_t iCurrentGroupType() const;
     bool bHasModel() const;
+    // The message that names a settings file that did not read whole; "" for one read whole.
+    std::string sDamagedMessage() const;
 
     // The seams of what the keys open; the defaults run the real dialogs.
     std::function<bool(std::string&)> m_fnAskGroupName;

@@ -219,6 +219,9 @@ private:
     void vReplayThread(int iPeriodMs, int iCount);
     bool bWait(int iTotalMs, int iStepMs, bool bWake);
     bool bOpenTransFd();
+    // A whole pushed CONFIG.DAT in its part file: the keys the user's file
+    // keeps against a push are put back before it takes the name.
+    void vKeepUserConfigKeys(const std::string& sPart);
     bool bLocalTimes(const std::string& sNative, uint64_t& ullWrite, int64_t& llSize);
     void vCloseRetrieve();
 

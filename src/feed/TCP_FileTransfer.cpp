@@ -8,6 +8,7 @@
 #include "foundation/Process.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "shell/PushedFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -32,6 +35,18 @@ std::string sTextAt(const uint8_t* p, int iLength, int iFrom) {
 bool bStat(const std::string& sNative, struct stat& st) { return ::stat(sNative.c_str(), &st) == 0; }
 uint64_t ullWrite(const struct stat& st) {
     return W_FileTime::FromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec).ullValue();
+}
+bool bReadNative(const std::string& sNative, std::string& sBytes) {
+    std::ifstream in(sNative, std::ios::binary);
+    if (!in) return false;
+    sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+bool bWriteNative(const std::string& sNative, const std::string& sBytes) {
+    std::ofstream out(sNative, std::ios::binary | std::ios::trunc);
+    out << sBytes;
+    out.close();
+    return !out.fail();
 }
 bool bSameTime(uint64_t a, uint64_t b) {
     return W_FileTime::iCompare(T_FileTime::FromValue(a), T_FileTime::FromValue(b)) == 0;
@@ -57,6 +72,13 @@ bool W_TCP_FileClient::bRecvTransRequest(const uint8_t* p, int iLength) {
     m_tTrans.dwAttributes = kArchive;
     if (!N_Platform::bOutsidePath(m_sTransName, m_sTransNative)) {
         iBugOut(0, "WTFC %s refused a file outside the data root [%s]", m_sName.c_str(), m_sTransName.c_str());
+        m_sTransNative.clear();
+        m_tTrans.iLength = 0;
+        return false;
+    }
+    if (ePushedFileKind(m_sTransName) == E_PushedFile::kRefuse) {
+        iBugOut(0, "WTFC %s refused [%s]: the program-start check's manifest is never taken from the server",
+                m_sName.c_str(), m_sTransName.c_str());
         m_sTransNative.clear();
         m_tTrans.iLength = 0;
         return false;
@@ -229,6 +251,8 @@ void W_TCP_FileClient::vCloseTransFile() {
     if (llLength == 0) {
         ::unlink(sPart.c_str());
     } else {
+        if (llLength >= m_tTrans.iSize && ePushedFileKind(m_sTransName) == E_PushedFile::kMergeConfig)
+            vKeepUserConfigKeys(sPart);
         T_FileTime c = T_FileTime::FromValue(m_tTrans.ullCreation);
         T_FileTime a = T_FileTime::FromValue(m_tTrans.ullAccess);
         T_FileTime w = T_FileTime::FromValue(m_tTrans.ullWrite);
@@ -237,6 +261,24 @@ void W_TCP_FileClient::vCloseTransFile() {
         if (llLength >= m_tTrans.iSize) std::rename(sPart.c_str(), m_sTransNative.c_str());
     }
     m_tTrans.iLength = 0;
+}
+
+void W_TCP_FileClient::vKeepUserConfigKeys(const std::string& sPart) {
+    std::string sUser, sPushed;
+    bReadNative(m_sTransNative, sUser);
+    if (!bReadNative(sPart, sPushed)) return;
+    std::vector<std::string> vChanged;
+    const std::string sMerged = sMergePushedConfig(sUser, sPushed, vChanged);
+    std::string sKeys;
+    for (const std::string& k : vChanged) sKeys += (sKeys.empty() ? "" : ",") + k;
+    if (!bWriteNative(sPart, sMerged)) {
+        // Nothing of a push that could not be filtered replaces the user's file.
+        iBugOut(0, "WTFC %s pushed [%s] could not be filtered: not taken", m_sName.c_str(), m_sTransName.c_str());
+        ::unlink(sPart.c_str());
+        return;
+    }
+    iBugOut(0, "WTFC %s pushed [%s]: the keys [%s] kept from the user's file", m_sName.c_str(), m_sTransName.c_str(),
+            sKeys.c_str());
 }
 
 // ---- file from the client ----------------------------------------------------
@@ -409,9 +451,13 @@ int W_TCP_FileClient::iRunCommand(uint8_t bySub, const std::string& sText) {
             size_t j = sText.find_first_not_of(' ', i);
             std::string sOld = sText.substr(0, i), sNew = j == std::string::npos ? "" : sText.substr(j), sNewNative;
             if (!fenced(sOld, sNative) || !fenced(sNew, sNewNative)) return refuse("outside the data root");
+            if (ePushedFileKind(sOld) != E_PushedFile::kTake || ePushedFileKind(sNew) != E_PushedFile::kTake)
+                return refuse("the manifest and CONFIG.DAT are not renamed from the server");
             return std::rename(sNative.c_str(), sNewNative.c_str()) == 0 ? 0 : -1;
         }
         if (!fenced(sText, sNative)) return refuse("outside the data root");
+        if (ePushedFileKind(sText) != E_PushedFile::kTake)
+            return refuse("the manifest and CONFIG.DAT are not deleted from the server");
         if (bySub == 0xFA) return ::rmdir(sNative.c_str()) == 0 ? 0 : -1;
         struct stat st;
         if (::lstat(sNative.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;

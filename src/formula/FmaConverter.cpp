@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unistd.h>
 
 #include "display/MessageBoxes.h"
 #include "formula/FmaSetFile.h"
@@ -14,6 +15,7 @@
 #include "formula/firstgen/FsStore.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/Find.h"
 #include "foundation/FolderUtil.h"
 #include "platform/Big5.h"
@@ -149,6 +151,42 @@ void vFcMapByArguments(T_FmaItem& t, int iIndex) {
     else vFcSetName(t, "", "");
     std::memcpy(reinterpret_cast<char*>(&t) + offsetof(T_FmaItem, adArgs), a, sizeof a);
     std::memcpy(reinterpret_cast<char*>(&t) + offsetof(T_FmaItem, nArgs), &nArgs, sizeof nArgs);
+}
+
+// A set is built in a folder of its own beside the user's, and its files
+// are moved over the user's only when the save and the compile succeeded:
+// a failed conversion leaves the user's set, names and group as they were.
+// The group goes first: when it cannot take its place, nothing has moved.
+constexpr const char* kaszFcSetExtensions[] = {"fma", "dat", "nam"};
+
+std::string sFcBuildPath(const std::string& sPath) {
+    const size_t uSlash = N_Platform::uBig5FindLast(sPath, '\\');
+    if (uSlash == std::string::npos) return "~CONVERT\\" + sPath;
+    return sPath.substr(0, uSlash) + "\\~CONVERT" + sPath.substr(uSlash);
+}
+
+void vFcClearBuild(const std::string& sBuilt) {
+    for (const char* pszExt : {"dat", "nam", "txt", "fma"}) {
+        std::string s;
+        if (bFmaChangeExtension(sBuilt, pszExt, s)) std::remove(N_Platform::sNativePath(s).c_str());
+    }
+    const size_t uSlash = N_Platform::uBig5FindLast(sBuilt, '\\');
+    if (uSlash != std::string::npos) ::rmdir(N_Platform::sNativePath(sBuilt.substr(0, uSlash)).c_str());
+}
+
+std::string sFmaChangedPath(const std::string& sPath, const char* pszExt) {
+    std::string s;
+    return bFmaChangeExtension(sPath, pszExt, s) ? s : std::string();
+}
+
+bool bFcMoveBuilt(const std::string& sBuilt, const std::string& sPath) {
+    for (const char* pszExt : kaszFcSetExtensions) {
+        std::string sFrom, sTo;
+        if (!bFmaChangeExtension(sBuilt, pszExt, sFrom) || !bFmaChangeExtension(sPath, pszExt, sTo)) return false;
+        if (!N_Platform::bPathExists(sFrom)) continue;
+        if (std::rename(N_Platform::sNativePath(sFrom).c_str(), N_Platform::sNativePath(sTo).c_str()) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -453,13 +491,17 @@ bool C_FmaConverter::bConvertFormula(int iFlag, int iNumber, const std::string& 
 
 bool C_FmaConverter::bSaveUserSet(int iKind, const std::string& sPath, int& iOutcome) {
     m_vSaved.push_back(sPath);
+    const std::string sBuilt = sFcBuildPath(sPath);
+    vFcClearBuild(sBuilt);
     C_FmaSetFile set;
-    if (!bMakeFolderPath(sPath) || !set.bOpen(iKind, sPath)) {
+    if (!bMakeFolderPath(sBuilt) || !set.bOpen(iKind, sBuilt)) {
+        vFcClearBuild(sBuilt);
         iOutcome = 0;
         return false;
     }
     set.vReplaceFormulas(m_mConverted);
-    if (set.bSave()) {
+    if (set.bSave() && bFcMoveBuilt(sBuilt, sPath)) {
+        vFcClearBuild(sBuilt);
         iOutcome = 1;
         return true;
     }
@@ -469,20 +511,24 @@ bool C_FmaConverter::bSaveUserSet(int iKind, const std::string& sPath, int& iOut
                                           : "螢幕%d公式舊轉新失敗, 請檢查公式是否有誤!",
                   m_iWindow);
     if (m_fErrorBox) m_fErrorBox(sz);
-    std::remove(N_Platform::sNativePath(sPath).c_str());
+    vFcClearBuild(sBuilt);
     iOutcome = 0;
     return false;
 }
 
 bool C_FmaConverter::bSavePublishedSet(int iKind, const std::string& sPath, int& iOutcome) {
     m_vSaved.push_back(sPath);
+    const std::string sBuilt = sFcBuildPath(sPath);
+    vFcClearBuild(sBuilt);
     C_FmaSetFile set;
-    if (!bMakeFolderPath(sPath) || !set.bOpen(iKind, sPath, sPath, true)) {
+    if (!bMakeFolderPath(sBuilt) || !set.bOpen(iKind, sBuilt, sBuilt, true)) {
+        vFcClearBuild(sBuilt);
         iOutcome = 0;
         return false;
     }
     set.vReplaceFormulas(m_mConverted);
-    if (set.bSavePublished(m_acHeader)) {
+    if (set.bSavePublished(m_acHeader) && bFcMoveBuilt(sBuilt, sPath)) {
+        vFcClearBuild(sBuilt);
         iOutcome = 1;
         return true;
     }
@@ -492,9 +538,17 @@ bool C_FmaConverter::bSavePublishedSet(int iKind, const std::string& sPath, int&
                                           : "螢幕%d發行公式舊轉新失敗, 請檢查公式是否有誤!",
                   m_iWindow);
     if (m_fErrorBox) m_fErrorBox(sz);
-    std::remove(N_Platform::sNativePath(sPath).c_str());
+    vFcClearBuild(sBuilt);
     iOutcome = 0;
     return false;
+}
+
+void C_FmaConverter::vRefuseSource(const std::string& sSource, int iFailed) {
+    const std::string sWhy = iFailed > 0 ? "有" + std::to_string(iFailed) + "條轉換失敗" : std::string("沒有一條可轉換");
+    const std::string sCopy = sKeepDamagedCopy(sSource, sWhy);
+    vTrace("螢幕%d的%s%s, 原有公式不變%s%s", m_iWindow, sSource.c_str(), sWhy.c_str(), sCopy.empty() ? "" : ", 原檔存成",
+           sCopy.c_str());
+    if (m_fErrorBox) m_fErrorBox(sDamagedFileName(sSource) + " 轉換失敗, 原有公式不變");
 }
 
 bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
@@ -520,14 +574,26 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
         } else {
             bReadUserSource(iFlag);
             m_mConverted.clear();
+            int iFailed = 0;
             for (const auto& [iLine, sLine] : m_mUserLines) {
                 vTrace("第[%d]條 = [%s]", iLine, sFcLineText(sLine).c_str());
-                if (!bConvertFormula(iFlag, iLine, sLine))
+                if (!bConvertFormula(iFlag, iLine, sLine)) {
                     vTrace("螢幕%d的舊%s檔中%s%d轉換失敗,請檢查是否編輯錯誤!", d, n.pszLabel, n.pszLabel, iLine);
+                    ++iFailed;
+                }
             }
             const std::string sPath = m_sUser + "\\" + sFmaUserSetName(iKind, d) + ".dat";
-            if (bSaveUserSet(iKind, sPath, iUserOutcome)) m_mUserRecords[d].iChanged = 0;
-            else vTrace("螢幕%d的%s檔轉換FMA失敗!!", d, n.pszLabel);
+            // A source of which no line converts replaces nothing: the user's
+            // set stays, and the source is kept as it was. So does one left
+            // without a formula while the set holds some.
+            if ((iFailed > 0 && m_mConverted.empty()) || (m_mUserLines.empty() && lFileLength(sPath) > 0)) {
+                vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszUserSource), iFailed);
+                iUserOutcome = 0;
+            } else if (bSaveUserSet(iKind, sPath, iUserOutcome)) {
+                m_mUserRecords[d].iChanged = 0;
+            } else {
+                vTrace("螢幕%d的%s檔轉換FMA失敗!!", d, n.pszLabel);
+            }
         }
 
         auto itPublished = m_mPublishedRecords.find(d);
@@ -536,15 +602,25 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
         } else {
             bReadPublishedSource(iFlag);
             m_mConverted.clear();
+            int iFailed = 0;
             for (const auto& [iEntry, sText] : m_mPublishedEntries) {
                 vTrace("第[%d]條 = [%s]", iEntry, sText.c_str());
-                if (!bConvertFormula(iFlag, iEntry, sText))
+                if (!bConvertFormula(iFlag, iEntry, sText)) {
                     vTrace("螢幕%d的舊發行%s檔中%s%d轉換失敗,請檢查是否編輯錯誤!", d, n.pszLabel, n.pszLabel,
-                            iEntry);
+                           iEntry);
+                    ++iFailed;
+                }
             }
             const std::string sPath = m_sUser + "\\" + sFmaPublishedSetName(iKind, d) + ".dat";
-            if (bSavePublishedSet(iKind, sPath, iPublishedOutcome)) m_mPublishedRecords[d].iChanged = 0;
-            else vTrace("螢幕%d的發行%s檔轉換FMA失敗", d, n.pszLabel);
+            if ((iFailed > 0 && m_mConverted.empty()) ||
+                (m_mPublishedEntries.empty() && lFileLength(sFmaChangedPath(sPath, "fma")) > 0)) {
+                vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszPublishedSource), iFailed);
+                iPublishedOutcome = 0;
+            } else if (bSavePublishedSet(iKind, sPath, iPublishedOutcome)) {
+                m_mPublishedRecords[d].iChanged = 0;
+            } else {
+                vTrace("螢幕%d的發行%s檔轉換FMA失敗", d, n.pszLabel);
+            }
         }
     }
     vReleaseMaps();

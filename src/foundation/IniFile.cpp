@@ -1,6 +1,7 @@
 #include "foundation/IniFile.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
@@ -191,20 +192,8 @@ bool C_IniFile::bSave() {
 
 bool C_IniFile::bKeepDamagedCopy() {
     if (m_iUnreadLines == 0) return true;
-    std::string raw;
-    if (FILE* f = N_Platform::pOpenFile(m_sPath, "rb")) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) raw.append(buf, n);
-        std::fclose(f);
-    }
-    const std::string sCopy = m_sPath + ".bad";
-    if (!raw.empty() && !bWriteFileAtomic(sCopy, raw)) {
-        // Without the copy the save would be the loss: the file stays as it is.
-        iBugOut(0, "設定檔[%s]有%d行讀不到，無法存成[%s]，不寫入", m_sPath.c_str(), m_iUnreadLines, sCopy.c_str());
-        return false;
-    }
-    iBugOut(0, "設定檔[%s]有%d行讀不到，原檔存成[%s]", m_sPath.c_str(), m_iUnreadLines, sCopy.c_str());
+    // Without the copy the save would be the loss: the file stays as it is.
+    if (N_Platform::bPathExists(m_sPath) && sKeepDamagedCopy(m_sPath, "有" + std::to_string(m_iUnreadLines) + "行讀不到").empty()) return false;
     m_iUnreadLines = 0;
     return true;
 }

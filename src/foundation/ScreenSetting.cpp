@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/DataSet.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/StreamAdapter.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -74,19 +77,43 @@ bool bReadSet(std::istream& source, E_Packing ePack, C_DataSet& rSet, bool bStri
     return false;
 }
 
+// The settings files that did not read whole and could not be kept aside:
+// nothing is saved over them while the program runs.
+std::mutex g_damagedLock;
+std::set<std::string> g_sDamagedWithoutCopy;
+
+void vKeepDamagedSetting(const std::string& sPath) {
+    const std::string sCopy = sKeepDamagedCopy(sPath, "讀取不完整");
+    std::lock_guard<std::mutex> hold(g_damagedLock);
+    if (sCopy.empty()) g_sDamagedWithoutCopy.insert(N_Platform::sNativePath(sPath));
+    else g_sDamagedWithoutCopy.erase(N_Platform::sNativePath(sPath));
+}
+
+bool bDamagedWithoutCopy(const std::string& sPath) {
+    std::lock_guard<std::mutex> hold(g_damagedLock);
+    return !g_sDamagedWithoutCopy.empty() && g_sDamagedWithoutCopy.count(N_Platform::sNativePath(sPath)) != 0;
+}
+
 }  // namespace
 
 bool C_ScreenSetting::bLoadDataSet(C_DataSet& rSet, const std::string& sPath) {
     std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
     if (!in) return false;
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) return false;
+    const bool bRead = !in.bad();
     in.close();
     std::istringstream mem(bytes, std::ios::binary);
-    return bReadSet(mem, E_Packing::Zlib, rSet, true);
+    // A settings file is written whole or not at all: an empty one is damage too.
+    if (bRead && !bytes.empty() && bReadSet(mem, E_Packing::Zlib, rSet, true)) return true;
+    vKeepDamagedSetting(sPath);
+    return false;
 }
 
 bool C_ScreenSetting::bSaveDataSet(const C_DataSet& rSet, const std::string& sPath) {
+    if (bDamagedWithoutCopy(sPath)) {
+        iBugOut(0, "C_ScreenSetting::bSaveDataSet %s 讀取不完整且無法另存, 不寫入", sPath.c_str());
+        return false;
+    }
     std::string bytes;
     if (!bFrameSet(rSet, E_Packing::Zlib, bytes)) return false;
     if (!bWriteFileAtomic(sPath, bytes)) {

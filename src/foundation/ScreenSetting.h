@@ -13,8 +13,10 @@ class C_DataSet;
 
 class C_ScreenSetting {
 public:
-    // True only when the whole set was read without error. A missing or
-    // empty file leaves the set untouched.
+    // True only when the whole set was read without error. A missing file
+    // leaves the set untouched; one that does not read whole (an empty one
+    // too) keeps the tables read before the damage and is kept as
+    // "<name>.bad", and while no such copy could be made the save refuses it.
     static bool bLoadDataSet(C_DataSet& rSet, const std::string& sPath);
     static bool bSaveDataSet(const C_DataSet& rSet, const std::string& sPath);
 

@@ -320,6 +320,50 @@ TEST_F(AlarmManager, ALoadAndASaveKeepEveryConditionOfTheFile) {
     }
 }
 
+TEST_F(AlarmManager, ADamagedFileIsKeptAsideAndNeverSavedOverWithAnEmptyList) {
+    std::ifstream in(std::string(TQ_TEST_DATA_DIR) + "/ALARM.SET", std::ios::binary);
+    const std::string sFixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(sFixture.size(), 100u);
+    std::string sFlipped = sFixture;
+    sFlipped[sFlipped.size() / 2] ^= 0x21;
+    sFlipped[sFlipped.size() / 2 + 7] ^= 0x42;
+    const struct {
+        const char* pszWhat;
+        std::string sBytes;
+    } aCases[] = {{"two bytes flipped", sFlipped}, {"cut in half", sFixture.substr(0, sFixture.size() / 2)}, {"empty", ""}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        fs::remove_all(sNative("UserAlam"));
+        fs::create_directories(sNative("UserAlam"));
+        std::ofstream(sNative(".\\UserAlam\\ALARM.SET"), std::ios::binary) << c.sBytes;
+        {
+            T_AlarmManagerSession s(&m_kernel, &m_strategies);
+            EXPECT_FALSE(s->bAlarmManLoadSettings());
+            EXPECT_TRUE(s->bAlarmManDamaged());
+            EXPECT_EQ(s->sAlarmManDamagedCopy(), ".\\UserAlam\\ALARM.SET.bad");
+            EXPECT_EQ(sFileText(".\\UserAlam\\ALARM.SET.bad"), c.sBytes) << "kept byte for byte";
+            EXPECT_EQ(s->iAlarmManGroupCount(), 0);
+            // Leaving saves nothing over it: the list read is empty.
+            EXPECT_FALSE(s.bSaveSequence());
+            EXPECT_EQ(sFileText(".\\UserAlam\\ALARM.SET"), c.sBytes);
+        }
+        {
+            // What the user then adds is saved; the copy stays as it was.
+            T_AlarmManagerSession s(&m_kernel, &m_strategies);
+            s->bAlarmManLoadSettings();
+            s->iAlarmManAddGroup("新群組", 0);
+            EXPECT_TRUE(s.bSaveSequence());
+            EXPECT_EQ(sFileText(".\\UserAlam\\ALARM.SET.bad"), c.sBytes);
+            EXPECT_FALSE(fs::exists(sNative(".\\UserAlam\\ALARM.SET.bad2"))) << "the same damage, the same copy";
+        }
+        T_AlarmManagerSession s(&m_kernel, &m_strategies);
+        EXPECT_TRUE(s->bAlarmManLoadSettings());
+        EXPECT_FALSE(s->bAlarmManDamaged());
+        ASSERT_EQ(s->iAlarmManGroupCount(), 1);
+        EXPECT_EQ(s->sAlarmManGroupName(0), "新群組");
+    }
+}
+
 TEST_F(AlarmManager, SessionCountAndTheSaveOrder) {
     const T_AlarmGroup g = tGroup(0, "策略", {tStrategy(0, {"a", "b"})});
     {

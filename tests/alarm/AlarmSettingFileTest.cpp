@@ -414,3 +414,50 @@ TEST_F(AlarmSettingFile, AFailedWriteKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AlarmSettingFile, ADamagedUserFileGivesTheGroupsWholeBeforeTheDamageAndKeepsACopy) {
+    const std::string sWhole = sDocument(sGroup("一", sCondition("DecCondID=\"a\"")) + sGroup("二", sCondition("DecCondID=\"b\"")) +
+                                         sGroup("三", sCondition("DecCondID=\"c\"")));
+    // The text cut inside the third group, and garbled after the second.
+    const size_t uThird = sWhole.find("<Group Switch=\"1\" Name=\"三\"");
+    ASSERT_NE(uThird, std::string::npos);
+    const struct {
+        const char* pszWhat;
+        std::string sBytes;
+        size_t uGroups;
+    } aCases[] = {
+        {"text cut in the third group", sSettingBytes(sWhole.substr(0, uThird + 20)), 2},
+        {"text garbled after the second group", sSettingBytes(sWhole.substr(0, uThird) + "<<\x01\xff>"), 2},
+        {"stream cut", sSettingBytes(sWhole).substr(0, 30), 0},
+        {"empty", "", 0},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::filesystem::remove_all(N_Platform::sNativePath("UserAlam"));
+        std::filesystem::create_directories(N_Platform::sNativePath("UserAlam"));
+        std::ofstream(N_Platform::sNativePath(kszAlarmSettingFile), std::ios::binary) << c.sBytes;
+        T_AlarmGroupList v;
+        int32_t iTimer = 0;
+        std::string sCopy;
+        EXPECT_EQ(eLoadUserAlarmSettings(kszAlarmSettingFile, iTimer, v, nullptr, sCopy), E_AlarmSetRead::kDamaged);
+        EXPECT_EQ(sCopy, std::string(kszAlarmSettingFile) + ".bad");
+        EXPECT_EQ(sReadAll(N_Platform::sNativePath(sCopy)), c.sBytes);
+        ASSERT_EQ(v.size(), c.uGroups);
+        if (c.uGroups > 0) {
+            EXPECT_EQ(iTimer, 1500);
+            EXPECT_EQ(v[1].Name, "二");
+            ASSERT_EQ(v[1].Conditions.size(), 1u);
+            EXPECT_EQ(v[1].Conditions[0].DecCondID, "b");
+        }
+    }
+    std::filesystem::remove_all(N_Platform::sNativePath("UserAlam"));
+    std::string sCopy;
+    T_AlarmGroupList v;
+    int32_t iTimer = 0;
+    EXPECT_EQ(eLoadUserAlarmSettings(kszAlarmSettingFile, iTimer, v, nullptr, sCopy), E_AlarmSetRead::kMissing);
+    EXPECT_EQ(sCopy, "");
+}
+
+}  // namespace

@@ -400,3 +400,58 @@ TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A push never decides where the terminal connects nor what it runs: the
+// program-start manifest is refused, a pushed CONFIG.DAT keeps the user's
+// address and remote-service keys and takes the rest.
+TEST_F(C_EndToEnd, APushNeitherTakesTheManifestNorTheUsersAddressAndRemoteKeys) {
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=127.0.0.1\r\nREMOTE_EXEC=N\r\nHIS_DAYMAX=32767\r\n";
+    const std::string sPushed =
+        "[SYSTEM]\r\nIP_ADDR=203.0.113.9\r\nREMOTE_EXEC=Y\r\nREMOTE_SHELL=Y\r\nREMOTE_FILES=Y\r\nHIS_DAYMAX=500\r\n";
+    const struct {
+        const char* pszName;
+        std::string sBytes;
+        const char* pszTrace;
+        std::string sAfter;  // "" : the file is not there
+    } aCases[] = {
+        {"PROGRAMS.SHA256", std::string(64, 'a') + "  KIVPRNT.EXE\r\n",
+         " refused [PROGRAMS.SHA256]: the program-start check's manifest is never taken", ""},
+        {"SYSTEM\\programs.sha256", std::string(64, 'b') + "  KIVPRNT.EXE\r\n",
+         " refused [SYSTEM\\programs.sha256]: the program-start check's manifest", ""},
+        {"CONFIG.DAT", sPushed, " pushed [CONFIG.DAT]: the keys [IP_ADDR,REMOTE_EXEC,REMOTE_SHELL,REMOTE_FILES] kept",
+         "[SYSTEM]\r\nIP_ADDR=127.0.0.1\r\nREMOTE_EXEC=N\r\nHIS_DAYMAX=500\r\n"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove(m_root / "PROGRAMS.SHA256");
+        std::filesystem::remove(m_root / "programs.sha256");
+        { std::ofstream(m_root / "CONFIG.DAT", std::ios::binary) << sUser; }
+        C_TraceCapture trace;
+        T_ServerOptions t = tScenario("push-file");
+        t.sPushName = c.pszName;
+        t.vPushBytes.assign(c.sBytes.begin(), c.sBytes.end());
+        C_QuoteServer& server = rStartServer(t);
+        vCloseTSConnection();
+        auto f = fConnect(server.rOptions().sAddress);
+        ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+        EXPECT_TRUE(f.get());
+        ASSERT_TRUE(server.bWaitLog("-> #ALL FILES CHECKED"));
+        EXPECT_TRUE(bDrive([&] {
+            for (const std::string& sLine : trace.vLines())
+                if (sLine.rfind("WTFC ", 0) == 0 && sLine.find(c.pszTrace) != std::string::npos) return true;
+            return false;
+        }));
+        if (c.sAfter.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(m_root / "PROGRAMS.SHA256"));
+            EXPECT_FALSE(std::filesystem::exists(m_root / "programs.sha256"));
+        } else {
+            ASSERT_TRUE(bDrive([&] { return !std::filesystem::exists(m_root / "CONFIG.DAT.part"); }));
+            std::ifstream in(m_root / "CONFIG.DAT", std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), c.sAfter);
+        }
+    }
+}
+
+}  // namespace

@@ -397,4 +397,59 @@ TEST_F(FmaConversion, AFailedSaveDeletesTheSetAndStaysChanged) {
     EXPECT_TRUE(bExists("USERFMA/O2NForm.dat"));
 }
 
+TEST_F(FmaConversion, ASourceOfWhichNothingConvertsLeavesTheUsersSetAsItWas) {
+    vSetFolderEnvironment(nullptr);
+    vPut("SYSTEM/FORMULA.TXT", "D 1 C > 5MA\r\nD 1 V > 1\r\n");
+    ASSERT_EQ(vRun(kFmaFormulas, 0), std::vector<std::string>{"USERFMA\\_KIVFor1.dat"});
+    const std::string sDat = sGet("USERFMA/_KIVFor1.dat"), sNam = sGet("USERFMA/_KIVFor1.nam"),
+                      sFma = sGet("USERFMA/_KIVFor1.fma");
+    ASSERT_FALSE(sDat.empty());
+    ASSERT_FALSE(sFma.empty());
+    std::string sNoise;
+    for (int i = 0; i < 300; ++i) sNoise += static_cast<char>((i * 37 + 11) % 251 + 1);
+    const struct {
+        const char* pszWhat;
+        std::string sSource;
+        const char* pszTrace;
+    } aCases[] = {
+        {"random bytes", sNoise, "螢幕1的SYSTEM\\FORMULA.TXT有"},
+        {"lines of unknown words", "D 1 QQ > 1\r\nM 1 C > ZZZ\r\n", "螢幕1的SYSTEM\\FORMULA.TXT有2條轉換失敗, 原有公式不變"},
+        {"empty", "", "螢幕1的SYSTEM\\FORMULA.TXT沒有一條可轉換, 原有公式不變"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        fs::remove(m_sRoot + "/SYSTEM/FORMULA.TXT.bad");
+        vPut("SYSTEM/FORMULA.TXT", c.sSource);
+        vTouch("SYSTEM/FORMULA.TXT", 1600000000);
+        m_vBoxes.clear();
+        m_vTraces.clear();
+        vRun(kFmaFormulas, 0);
+        EXPECT_EQ(sGet("USERFMA/_KIVFor1.dat"), sDat);
+        EXPECT_EQ(sGet("USERFMA/_KIVFor1.nam"), sNam);
+        EXPECT_EQ(sGet("USERFMA/_KIVFor1.fma"), sFma);
+        EXPECT_FALSE(bExists("USERFMA/~CONVERT"));
+        ASSERT_TRUE(bExists("SYSTEM/FORMULA.TXT.bad"));
+        EXPECT_EQ(sGet("SYSTEM/FORMULA.TXT.bad"), c.sSource);
+        EXPECT_EQ(m_vBoxes, std::vector<std::string>{"FORMULA.TXT 轉換失敗, 原有公式不變"});
+        bool bFound = false;
+        for (const std::string& t : m_vTraces) bFound = bFound || t.rfind(c.pszTrace, 0) == 0;
+        EXPECT_TRUE(bFound);
+    }
+}
+
+TEST_F(FmaConversion, AFailedCompileLeavesTheEarlierSetWhole) {
+    vSetFolderEnvironment(nullptr);
+    vPut("SYSTEM/FORMULA.TXT", "D 1 C > 5MA\r\n");
+    ASSERT_EQ(vRun(kFmaFormulas, 0).size(), 1u);
+    const std::string sDat = sGet("USERFMA/_KIVFor1.dat"), sFma = sGet("USERFMA/_KIVFor1.fma");
+    vPut("SYSTEM/FORMULA.TXT", "D 1 C > 6MA\r\n");
+    vTouch("SYSTEM/FORMULA.TXT", 1600000000);
+    // The build's group file cannot be written: a folder holds its name.
+    fs::create_directories(m_sRoot + "/USERFMA/~CONVERT/_KIVFor1.fma/x");
+    vRun(kFmaFormulas, 0);
+    EXPECT_EQ(m_vBoxes, std::vector<std::string>{"螢幕1公式舊轉新失敗, 請檢查公式是否有誤!"});
+    EXPECT_EQ(sGet("USERFMA/_KIVFor1.dat"), sDat);
+    EXPECT_EQ(sGet("USERFMA/_KIVFor1.fma"), sFma);
+}
+
 }  // namespace

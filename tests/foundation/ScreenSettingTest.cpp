@@ -158,6 +158,40 @@ TEST_F(ScreenSettingTest, TruncatedFileKeepsTheCompleteTablesBeforeTheCut) {
     EXPECT_EQ(back.pFindTable("B"), nullptr);
 }
 
+TEST_F(ScreenSettingTest, ADamagedFileIsKeptAsideBeforeTheSaveAfterIt) {
+    C_DataSet ds;
+    vAddTable(ds, "A", 1, 9000);
+    vAddTable(ds, "B", 2, 9000);
+    ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds, "NQUOSCRN.SET"));
+    const std::string sGood = sRead("N1/SYSTEM/02/NQUOSCRN.SET");
+    std::string sFlipped = sGood;
+    sFlipped[sFlipped.size() / 2] ^= 0x5A;
+    sFlipped[sFlipped.size() / 2 + 1] ^= 0xA5;
+    const struct {
+        const char* pszWhat;
+        std::string sBytes;
+    } aCases[] = {{"two bytes flipped", sFlipped}, {"cut in half", sGood.substr(0, sGood.size() / 2)}, {"empty", ""}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        fs::remove(sAt("N1/SYSTEM/02/NQUOSCRN.SET.bad"));
+        vWrite("N1/SYSTEM/02/NQUOSCRN.SET", c.sBytes);
+        C_DataSet back;
+        EXPECT_FALSE(C_ScreenSetting::bLoadSetting(back, "NQUOSCRN.SET"));
+        ASSERT_TRUE(bExists("N1/SYSTEM/02/NQUOSCRN.SET.bad"));
+        EXPECT_EQ(sRead("N1/SYSTEM/02/NQUOSCRN.SET.bad"), c.sBytes);
+        // The save of what was read goes on: the user's file is in the copy.
+        ASSERT_TRUE(C_ScreenSetting::bSaveSetting(back, "NQUOSCRN.SET"));
+        EXPECT_EQ(sRead("N1/SYSTEM/02/NQUOSCRN.SET.bad"), c.sBytes);
+        EXPECT_FALSE(bExists("N1/SYSTEM/02/NQUOSCRN.SET.bad2"));
+    }
+    // A file read whole leaves no copy.
+    fs::remove(sAt("N1/SYSTEM/02/NQUOSCRN.SET.bad"));
+    ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds, "NQUOSCRN.SET"));
+    C_DataSet whole;
+    EXPECT_TRUE(C_ScreenSetting::bLoadSetting(whole, "NQUOSCRN.SET"));
+    EXPECT_FALSE(bExists("N1/SYSTEM/02/NQUOSCRN.SET.bad"));
+}
+
 TEST_F(ScreenSettingTest, GarbageFileIsAnError) {
     vWrite("N1/SYSTEM/02/SETTING.DAT", std::string(300, '\x5A'));
     C_DataSet back;

@@ -1,5 +1,6 @@
 #include "screens/quote/QuoteKindTable.h"
 
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -8,6 +9,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/DataSetTypeInfo.h"
+#include "foundation/FolderUtil.h"
 #include "foundation/ScreenSetting.h"
 
 namespace {
@@ -79,7 +81,7 @@ std::string sChooseQuoteTable(const C_DataSet& set, const T_QuoteKindNames& name
 bool bReadQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlock, T_QuoteKindRow& row,
                          T_QuoteSharedRow& shared) {
     C_DataSet set;
-    if (!C_ScreenSetting::bLoadSetting(set, kQuoteKindTableFile))
+    if (!C_ScreenSetting::bLoadSetting(set, kQuoteKindTableFile) && !bPathExists(sWindowSystemFile(kQuoteKindTableFile)))
         iBugOut(0, "[C_Quote_Base]vReadQuoteSettingFile(%s)設定檔不存在", kQuoteKindTableFile);
     bool bPresent = false;
     const std::string sTable = sChooseQuoteTable(set, names, bUser, false, &bPresent);
@@ -117,7 +119,7 @@ bool bReadQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlo
 bool bSaveQuoteKindTable(const T_QuoteKindNames& names, bool bUser, int32_t iBlock, bool bAllRows,
                          const T_QuoteKindRow& row, const T_QuoteSharedRow& shared) {
     C_DataSet set;
-    if (!C_ScreenSetting::bLoadSetting(set, kQuoteKindTableFile))
+    if (!C_ScreenSetting::bLoadSetting(set, kQuoteKindTableFile) && !bPathExists(sWindowSystemFile(kQuoteKindTableFile)))
         iBugOut(0, "[C_Quote_Base]vSaveQuoteSettingFile(%s)設定檔不存在", kQuoteKindTableFile);
     bool bPresent = false;
     const std::string sTable = sChooseQuoteTable(set, names, bUser, true, &bPresent);

@@ -1,0 +1,55 @@
+#include "foundation/DamagedFile.h"
+
+#include "foundation/BugOut.h"
+#include "foundation/FolderUtil.h"
+#include "platform/Big5.h"
+#include "platform/WinPath.h"
+
+#include <cstdio>
+
+namespace {
+
+// The whole file; false when it cannot be opened or read.
+bool bReadRaw(const std::string& sPath, std::string& sBytes) {
+    FILE* f = N_Platform::pOpenFile(sPath, "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sBytes.append(buf, n);
+    const bool bOk = !std::ferror(f);
+    std::fclose(f);
+    return bOk;
+}
+
+}  // namespace
+
+std::string sDamagedFileName(const std::string& sPath) {
+    size_t last = N_Platform::uBig5FindLast(sPath, '\\');
+    const size_t slash = sPath.rfind('/');
+    if (slash != std::string::npos && (last == std::string::npos || slash > last)) last = slash;
+    return last == std::string::npos ? sPath : sPath.substr(last + 1);
+}
+
+std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy) {
+    if (sPath.empty() || !N_Platform::bPathExists(sPath)) return "";
+    std::string sRaw;
+    if (!bReadRaw(sPath, sRaw)) {
+        iBugOut(0, "檔案[%s]%s，讀不到原檔，不寫入", sPath.c_str(), sWhy.c_str());
+        return "";
+    }
+    std::string sCopy = sPath + ".bad";
+    for (int i = 2; i < 100 && N_Platform::bPathExists(sCopy); ++i) {
+        std::string sOld;
+        if (bReadRaw(sCopy, sOld) && sOld == sRaw) break;
+        sCopy = sPath + ".bad" + std::to_string(i);
+    }
+    std::string sOld;
+    const bool bHeld = N_Platform::bPathExists(sCopy) && bReadRaw(sCopy, sOld) && sOld == sRaw;
+    if (!bHeld && (N_Platform::bPathExists(sCopy) || !bWriteFileAtomic(sCopy, sRaw))) {
+        // Without the copy a save would be the loss: the file stays as it is.
+        iBugOut(0, "檔案[%s]%s，無法存成[%s]，不寫入", sPath.c_str(), sWhy.c_str(), sCopy.c_str());
+        return "";
+    }
+    iBugOut(0, "檔案[%s]%s，原檔存成[%s]", sPath.c_str(), sWhy.c_str(), sCopy.c_str());
+    return sCopy;
+}
