@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -126,7 +127,8 @@ bool W_TCP_FileClient::bStart(bool bRunThread) {
     vLog("Client RecvBuff:%d", iGot);
     if (!m_rOwner.bClockRunning()) m_rOwner.vStartClock(500);
     // The first keep-alive is due one period after the start.
-    m_llNextAlive = m_rOwner.llNowSeconds() + 25;
+    m_llNextAlive = m_rOwner.llNowSeconds() + iKeepAliveSeconds();
+    m_llLastPacket = m_rOwner.llNowSeconds();
     if (!m_sName.empty()) bSendLogin(nullptr);
     if (bSendCompressOffer()) bFlushSend();
     if (bSendStamp()) {
@@ -283,6 +285,7 @@ int W_TCP_FileClient::iReadFrame() {
     }
     if (e != W_FrameReader::READ_PACKET) return 0;
     if (m_reader.bUncompressed()) m_iMiss = 0;
+    m_llLastPacket = m_rOwner.llNowSeconds();
     return m_reader.iPacketLength();
 }
 
@@ -362,18 +365,39 @@ void W_TCP_FileClient::RecvReqLogin(int32_t a, int32_t b) {
     bSendLogin(nullptr);
 }
 
+int W_TCP_FileClient::iKeepAliveSeconds() {
+    // TWQUOTE_KEEPALIVE_SECONDS (1-25) shortens the period for the scripted
+    // runs of a stalling server; the program's period is 25 s.
+    static const int iPeriod = [] {
+        const char* psz = std::getenv("TWQUOTE_KEEPALIVE_SECONDS");
+        const int i = psz ? std::atoi(psz) : 0;
+        return i >= 1 && i <= kKeepAlivePeriod ? i : kKeepAlivePeriod;
+    }();
+    return iPeriod;
+}
+
 bool W_TCP_FileClient::bCheckAlive(bool bRearm) {
     if (!(m_byState & STATE_LOGIN) || m_bClosed.load()) return !m_bClosed.load();
     int64_t llNow = m_rOwner.llNowSeconds();
+    const int iPeriod = iKeepAliveSeconds();
     if (bRearm) {
         m_iAliveFailures = 0;
-        m_llNextAlive = llNow + 25;
+        m_llNextAlive = llNow + iPeriod;
         return true;
     }
     if (llNow <= m_llNextAlive) return true;
     if (m_iMiss <= 3) {
         if (bSendKeepAlive()) {
             ++m_iMiss;
+            // Four keep-alives unanswered and nothing else from the server
+            // since the first of them: an open socket that stopped sending
+            // shows frozen quotes as live. It is broken as a closed one is.
+            if (m_iMiss >= kSilentMisses && llNow - m_llLastPacket >= (kSilentMisses - 1) * int64_t{iPeriod}) {
+                iBugOut(0, "WTFC %s nothing received for %lld s, %d keep-alives unanswered: the link is broken",
+                        m_sName.c_str(), static_cast<long long>(llNow - m_llLastPacket), m_iMiss);
+                vClose();
+                return false;
+            }
             if (!(m_byState & STATE_STAMP)) {
                 if (bSendStamp())
                     m_byState |= STATE_STAMP;
@@ -381,7 +405,7 @@ bool W_TCP_FileClient::bCheckAlive(bool bRearm) {
                     m_byState &= ~STATE_STAMP;
             }
             if (!(m_byState & STATE_OFFER)) bSendCompressOffer();
-            m_llNextAlive = llNow + 25;
+            m_llNextAlive = llNow + iPeriod;
         } else if (++m_iAliveFailures > 10) {
             vClose();
         } else {
@@ -392,7 +416,7 @@ bool W_TCP_FileClient::bCheckAlive(bool bRearm) {
         m_llNextAlive = llNow + 20;
     } else if (bSendKeepAlive()) {
         m_iMiss = 2;
-        m_llNextAlive = llNow + 25;
+        m_llNextAlive = llNow + iPeriod;
     } else {
         vClose();
     }

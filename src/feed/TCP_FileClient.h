@@ -85,6 +85,10 @@ public:
     };
     static constexpr int kReceiveLimit = 100;
     static constexpr int kChunkWriteTries = 3;
+    static constexpr int kKeepAlivePeriod = 25;  // seconds
+    // Unanswered keep-alives, with nothing else received, that break the link.
+    static constexpr int kSilentMisses = 4;
+    static int iKeepAliveSeconds();
     // Longest record replayed: the packet buffer's size.
     static constexpr int kReplayMaxRecord = kFramePacketMinimum;
 
@@ -234,6 +238,7 @@ private:
     std::atomic<bool> m_bRequestLimit{false};
     int m_iClientId = -1;
     int64_t m_llNextAlive = 0;
+    int64_t m_llLastPacket = 0;  // clock seconds of the last packet of any kind
     int m_iAliveFailures = 0;
     std::atomic<bool> m_bClosed{true};
     std::atomic<bool> m_bStop{false};

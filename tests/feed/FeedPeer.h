@@ -65,6 +65,12 @@ public:
         return f;
     }
     void vSend(const V& packet) { vSendRaw(vFrame(packet)); }
+    // The packet LZO-compressed on the wire (when that makes it shorter).
+    void vSendCompressed(const V& packet) {
+        V f;
+        EXPECT_TRUE(bEncodeFrame(m_coder, kFrameCheckSeed, &m_lzo, packet.data(), static_cast<int>(packet.size()), f));
+        vSendRaw(f);
+    }
     // The next packet from the client; empty when none comes within a
     // generous bound (the loopback delivers at once).
     V vNext(int iWaitMs = 2000) {

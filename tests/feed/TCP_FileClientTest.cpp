@@ -190,30 +190,60 @@ TEST_F(FileClientSession, CompressionAfterTheServerAgrees) {
 }
 
 TEST_F(FileClientSession, KeepAliveScheduleUnderAFakeClock) {
-    // Sends every 25 s until four went unanswered, three silent 20 s
-    // steps, then a send that brings the miss count back to 2.
+    // Sends every 25 s until four went unanswered. With nothing at all from
+    // the server since the first, the link is broken then; with compressed
+    // data still coming (which clears no miss), three silent 20 s steps
+    // follow, then a send that brings the miss count back to 2.
     struct T_Step {
         int64_t llAt;
         bool bSends;
         int iMiss;
+        bool bOpen;
     };
-    const T_Step steps[] = {{1025, false, 0}, {1026, true, 1}, {1051, false, 1}, {1052, true, 2},
-                            {1078, true, 3},  {1104, true, 4}, {1129, false, 4}, {1130, false, 5},
-                            {1151, false, 6}, {1172, false, 7}, {1193, true, 2}, {1219, true, 3}};
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.llAt);
-        m_owner.m_llNow = s.llAt;
-        EXPECT_TRUE(m_pClient->bCheckAlive(false));
-        EXPECT_EQ(m_pClient->iMissCount(), s.iMiss);
-        if (s.bSends)
-            EXPECT_EQ(m_peer.vNext(), V{0});
-        else
-            EXPECT_TRUE(m_peer.bQuiet());
+    const T_Step aSilent[] = {{1025, false, 0, true}, {1026, true, 1, true}, {1051, false, 1, true},
+                              {1052, true, 2, true},  {1078, true, 3, true}, {1104, true, 4, false}};
+    const T_Step aCompressedData[] = {{1025, false, 0, true}, {1026, true, 1, true}, {1051, false, 1, true},
+                                      {1052, true, 2, true},  {1078, true, 3, true}, {1104, true, 4, true},
+                                      {1129, false, 4, true}, {1130, false, 5, true}, {1151, false, 6, true},
+                                      {1172, false, 7, true}, {1193, true, 2, true}, {1219, true, 3, true}};
+    const struct {
+        const char* pszWhat;
+        const T_Step* pSteps;
+        size_t uSteps;
+        bool bData;
+    } aCases[] = {{"silent", aSilent, std::size(aSilent), false},
+                  {"compressed data", aCompressedData, std::size(aCompressedData), true}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        if (&c != &aCases[0]) {
+            // A client of its own, started at the same time.
+            TearDown();
+            m_owner.m_llNow = 1000;
+            SetUp();
+        }
+        for (size_t i = 0; i < c.uSteps; ++i) {
+            const T_Step& s = c.pSteps[i];
+            SCOPED_TRACE(s.llAt);
+            if (c.bData && s.llAt == 1078) {
+                m_owner.m_llNow = 1090;
+                m_peer.vSendCompressed(V(300, 'z'));
+                vPasses(1);
+            }
+            m_owner.m_llNow = s.llAt;
+            EXPECT_EQ(m_pClient->bCheckAlive(false), s.bOpen);
+            EXPECT_EQ(m_pClient->iMissCount(), s.iMiss);
+            if (s.bSends)
+                EXPECT_EQ(m_peer.vNext(), V{0});
+            else
+                EXPECT_TRUE(m_peer.bQuiet());
+        }
+        EXPECT_EQ(m_pClient->bIsClosed(), !c.bData);
+        if (!c.bData) continue;
+        // An uncompressed packet from the server clears the count.
+        m_peer.vSend({7, 1});
+        vPasses(1);
+        EXPECT_EQ(m_pClient->iMissCount(), 0);
     }
-    // An uncompressed packet from the server clears the count.
-    m_peer.vSend({7, 1});
-    vPasses(1);
-    EXPECT_EQ(m_pClient->iMissCount(), 0);
 }
 
 TEST_F(FileClientSession, LoginRequestAndUnknownTypes) {
