@@ -543,6 +543,14 @@ bool C_FmaConverter::bSavePublishedSet(int iKind, const std::string& sPath, int&
     return false;
 }
 
+bool C_FmaConverter::bAnyFormulaConverted() const {
+    // A line too short for an expression converts to a formula without
+    // tokens, which the set does not store.
+    for (const auto& [iNumber, f] : m_mConverted)
+        if (!f.vTokens.empty()) return true;
+    return false;
+}
+
 void C_FmaConverter::vRefuseSource(const std::string& sSource, int iFailed) {
     const std::string sWhy = iFailed > 0 ? "有" + std::to_string(iFailed) + "條轉換失敗" : std::string("沒有一條可轉換");
     const std::string sCopy = sKeepDamagedCopy(sSource, sWhy);
@@ -583,10 +591,9 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
                 }
             }
             const std::string sPath = m_sUser + "\\" + sFmaUserSetName(iKind, d) + ".dat";
-            // A source of which no line converts replaces nothing: the user's
-            // set stays, and the source is kept as it was. So does one left
-            // without a formula while the set holds some.
-            if ((iFailed > 0 && m_mConverted.empty()) || (m_mUserLines.empty() && lFileLength(sPath) > 0)) {
+            // A source of which no formula converts replaces nothing: the
+            // user's set stays, and the source is kept as it was.
+            if (!bAnyFormulaConverted() && (iFailed > 0 || lFileLength(sPath) > 0)) {
                 vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszUserSource), iFailed);
                 iUserOutcome = 0;
             } else if (bSaveUserSet(iKind, sPath, iUserOutcome)) {
@@ -612,8 +619,7 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
                 }
             }
             const std::string sPath = m_sUser + "\\" + sFmaPublishedSetName(iKind, d) + ".dat";
-            if ((iFailed > 0 && m_mConverted.empty()) ||
-                (m_mPublishedEntries.empty() && lFileLength(sFmaChangedPath(sPath, "fma")) > 0)) {
+            if (!bAnyFormulaConverted() && (iFailed > 0 || lFileLength(sFmaChangedPath(sPath, "fma")) > 0)) {
                 vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszPublishedSource), iFailed);
                 iPublishedOutcome = 0;
             } else if (bSavePublishedSet(iKind, sPath, iPublishedOutcome)) {

@@ -62,9 +62,10 @@ public:
     void vSetTrace(std::function<void(const std::string&)> f) { m_fTrace = std::move(f); }
 
 private:
-    // A source of which no line converted (iFailed lines failed, 0: none
+    // A source of which no formula converted (iFailed lines failed, 0: none
     // reads): kept as "<name>.bad", told, and nothing saved from it.
     void vRefuseSource(const std::string& sSource, int iFailed);
+    bool bAnyFormulaConverted() const;
     void vReleaseMaps();
     void vTrace(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
     std::string sMarkerPath(int iFlag) const;

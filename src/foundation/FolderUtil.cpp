@@ -13,7 +13,9 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -305,6 +307,37 @@ bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes, int i
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+namespace {
+// "." name ".tq" digits "_" digits; the digits after ".tq" are the pid.
+bool bLeftoverTemporary(const std::string& sName, long& lPid) {
+    if (sName.size() < 7 || sName[0] != '.') return false;
+    const size_t uTq = sName.rfind(".tq");
+    if (uTq == std::string::npos || uTq < 2) return false;
+    const size_t uBar = sName.find('_', uTq + 3);
+    if (uBar == std::string::npos || uBar == uTq + 3 || uBar + 1 >= sName.size()) return false;
+    for (size_t i = uTq + 3; i < sName.size(); ++i)
+        if (i != uBar && (sName[i] < '0' || sName[i] > '9')) return false;
+    lPid = std::strtol(sName.c_str() + uTq + 3, nullptr, 10);
+    return true;
+}
+}  // namespace
+
+std::vector<std::string> vRemoveLeftoverTemporaries() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> v;
+    std::error_code ec;
+    const std::string sRoot = N_Platform::sDataRoot().empty() ? std::string(".") : N_Platform::sDataRoot();
+    const long lOwn = static_cast<long>(::getpid());
+    for (auto it = fs::recursive_directory_iterator(sRoot, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        long lPid = 0;
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        if (!bLeftoverTemporary(it->path().filename().string(), lPid) || lPid == lOwn) continue;
+        if (::unlink(it->path().c_str()) == 0) v.push_back(it->path().string());
+    }
+    return v;
 }
 
 void C_FileDesc::vClose() {

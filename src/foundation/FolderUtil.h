@@ -56,6 +56,10 @@ int bCopyFileKeepTime(const char* pszSource, const char* pszDestination);
 // The new file keeps the mode of the one it replaces, or iMode when given
 // (0600 for the user's own records).
 bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes, int iMode = -1);
+// The temporary files such a save leaves when the process is killed in it
+// ("." name ".tq" pid "_" serial), anywhere below the data root but those
+// of this process, are deleted; answers their paths (native).
+std::vector<std::string> vRemoveLeftoverTemporaries();
 
 class C_FileDesc {
 public:

@@ -1,4 +1,5 @@
 #include "shell/StartUp.h"
+#include "foundation/FolderUtil.h"
 
 #include "shell/AppCycle.h"
 #include "shell/CycleServices.h"
@@ -115,6 +116,10 @@ bool bInitApplication(int iShowCommand) {
     vShellTrace("%s開始", kInit);
     g_tStartup.iShowCommand = iShowCommand;
     if (bCheckSingleInstance()) return false;
+    // The one instance now: a temporary file of another process is what a
+    // save killed half-way left behind.
+    for (const std::string& sLeft : vRemoveLeftoverTemporaries())
+        vShellTrace("%s刪除中斷存檔留下的暫存檔 %s", kInit, sLeft.c_str());
 
     vShellTrace("%s讀取設定檔 Config.dat", kInit);
     s.pSettings->bReadConfig(false);

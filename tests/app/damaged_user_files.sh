@@ -52,15 +52,16 @@ flip() {
   done
 }
 cut_half() { head -c $(( $(stat -c %s "$1") / 2 )) "$1" >"$1.half" && mv "$1.half" "$1"; }
-noise() { head -c 600 /dev/urandom | tr '\n\r' 'xy' >"$1"; printf '\r\n' >>"$1"; head -c 300 /dev/urandom >>"$1"; }
+# noise FILE SEED: 900 bytes of a pseudo-random run, lines of every length among them.
+noise() { LC_ALL=C awk -v seed="$2" 'BEGIN { srand(seed); for (i = 0; i < 900; ++i) printf "%c", int(rand() * 255) + 1 }' >"$1"; }
 
 for damage in flipped cut empty; do
   rm -f "$alarm".bad* "$screen".bad* "$source".bad*
   cp "$work/kept/ALARM.SET" "$alarm"
   cp "$work/kept/NQUOSCRN.SET" "$screen"
   case $damage in
-    flipped) flip "$alarm"; flip "$screen"; noise "$source" ;;
-    cut) cut_half "$alarm"; cut_half "$screen"; noise "$source" ;;
+    flipped) flip "$alarm"; flip "$screen"; noise "$source" 7 ;;
+    cut) cut_half "$alarm"; cut_half "$screen"; noise "$source" 8 ;;
     empty) : >"$alarm"; : >"$screen"; : >"$source" ;;
   esac
   touch -d "2024-01-02 03:04:05" "$source"

@@ -415,6 +415,7 @@ TEST_F(FmaConversion, ASourceOfWhichNothingConvertsLeavesTheUsersSetAsItWas) {
         {"random bytes", sNoise, "螢幕1的SYSTEM\\FORMULA.TXT有"},
         {"lines of unknown words", "D 1 QQ > 1\r\nM 1 C > ZZZ\r\n", "螢幕1的SYSTEM\\FORMULA.TXT有2條轉換失敗, 原有公式不變"},
         {"empty", "", "螢幕1的SYSTEM\\FORMULA.TXT沒有一條可轉換, 原有公式不變"},
+        {"lines too short for an expression", "ab\r\nx\r\nD 1\r\n", "螢幕1的SYSTEM\\FORMULA.TXT沒有一條可轉換, 原有公式不變"},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pszWhat);

@@ -212,3 +212,31 @@ TEST_F(FolderUtilTest, AtomicWriteReplacesWholeAndKeepsMode) {
 }
 
 }  // namespace
+
+namespace {
+
+class LeftoverTemporaries : public C_TempDataRoot {};
+
+TEST_F(LeftoverTemporaries, OnlyTheTemporariesOfAnotherProcessGo) {
+    const std::string sOwn = ".B.SET.tq" + std::to_string(::getpid()) + "_1";
+    const struct {
+        const char* pszWhat;
+        std::string sRel;
+        bool bGoes;
+    } aCases[] = {
+        {"a killed save's temporary", ".NQUOSCRN.SET.tq99999_3", true},
+        {"one in a folder below", "SYSTEM/01/.CVS_EXT.DAT.tq12_0", true},
+        {"this process's own", sOwn, false},
+        {"the user's file", "NQUOSCRN.SET", false},
+        {"no leading dot", "X.SET.tq12_2", false},
+        {"no serial", ".X.SET.tq12_", false},
+        {"no pid", ".X.SET.tq_4", false},
+        {"a letter in the pid", ".X.SET.tq1a_4", false},
+    };
+    for (const auto& c : aCases) vWrite(c.sRel, "x");
+    const std::vector<std::string> v = vRemoveLeftoverTemporaries();
+    EXPECT_EQ(v.size(), 2u);
+    for (const auto& c : aCases) EXPECT_EQ(bExists(c.sRel), !c.bGoes) << c.pszWhat;
+}
+
+}  // namespace
