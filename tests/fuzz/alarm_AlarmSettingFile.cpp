@@ -1,6 +1,7 @@
-// Any bytes as ALARM.SET: the read either fails and adds nothing, or gives
-// groups (and the conditions outside any group) that, written and read
-// again, come back as many and write the same bytes a second time.
+// Any bytes as ALARM.SET: the read either fails and adds nothing (and the
+// salvage of the groups before the damage ends cleanly), or gives groups
+// (and the conditions outside any group) that, written and read again,
+// come back as many and write the same bytes a second time.
 #include "alarm/AlarmSettingFile.h"
 
 #include "FuzzSupport.h"
@@ -18,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     int32_t iTimer = 0;
     if (!N_Alarm::bReadAlarmSettingBytes(sBytes, iTimer, v, &vUnread)) {
         if (v.size() != 1 || !vUnread.empty()) std::abort();
+        N_Alarm::C_AlarmSettingXml x;
+        x.bSalvageFromBytes(sBytes);
         return 0;
     }
     v.erase(v.begin());
