@@ -51,12 +51,19 @@ program_data() {
 # program_data makes it, and the histories $mkhistory writes there with the
 # ARGs given (its output in $work/mkhistory.log). The history is the small
 # universe's, the test server's own, unless the ARGs name another (a run over
-# the full market gives --universe full to both).
+# the full market gives --universe full to both). Its --days and
+# --minute-days go to every test server start_server starts later
+# ($history_days), so that the server's past days are the history's.
 history_root() {
   data=$work/data
   mkdir -p "$data" "$work/frames"
-  local arg universe=""
-  for arg in "$@"; do [ "$arg" != --universe ] || universe=y; done
+  local arg universe="" previous=""
+  history_days=()
+  for arg in "$@"; do
+    [ "$arg" != --universe ] || universe=y
+    case $previous in --days | --minute-days) history_days+=("$previous" "$arg") ;; esac
+    previous=$arg
+  done
   [ -n "$universe" ] || set -- --universe small "$@"
   write_history "$data" "$@" >"$work/mkhistory.log" 2>&1 || fail "mkhistory failed: $(tail -c 600 "$work/mkhistory.log")"
 }

@@ -117,7 +117,8 @@ start_server() {
     # The last server's log goes first: the new one's truncation happens in
     # the started process, later than the first look for its line.
     rm -f "$work/server.log"
-    "$bin" --address "$address" "$@" >"$work/server.log" 2>&1 &
+    # The days of the history the script wrote (history_root), when it did.
+    "$bin" --address "$address" "$@" ${history_days[@]+"${history_days[@]}"} >"$work/server.log" 2>&1 &
     server_pid=$!
     started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
     wait_for 30 started || fail "the test server did not start"

@@ -283,8 +283,8 @@ TEST_F(BasicDatabaseTest, TheTestServersDatabaseHasTheSchemaAndRowsInEveryTable)
     int iDay = 0;
     EXPECT_TRUE(bGetBasMaxDate(&iDay));
     EXPECT_EQ(20527, iDay);
-    // The share capital in NTD: 10^9 for the first stock gives 100,000 lots.
-    EXPECT_EQ((std::vector<std::vector<std::string>>{{"1000000000.0"}}),
+    // The share capital in NTD: 1101's 2,625,000 lots.
+    EXPECT_EQ((std::vector<std::vector<std::string>>{{"26250000000.0"}}),
               vRows(sFile(), "SELECT max(CAPITAL_STOCK_IFRS) FROM BLNC_SHEET_IFRS WHERE id='1101'"));
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/SQLiteDb.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "platform/WinPath.h"
+#include "quoteserver/CompanyModel.h"
 #include "quoteserver/MarketData.h"
 
 #include <gtest/gtest.h>
@@ -60,15 +61,17 @@ TEST_F(BasicSqlTest, TheTestMarketsDatabaseGivesEveryConditionSomeStocks) {
     EXPECT_GT(db.iGetFinAnalysis(mAnalysis), 0);
     EXPECT_GT(db.iGetvectCashFlowIFRS(mCash), 0);
     EXPECT_GT(db.iGetvectCashFlowIFRS(mDividend), 0);
-    // The share-capital table: every stock's newest capital, in lots (the
-    // test market gives stock k a capital of (10 + k) * 10^8).
+    // The share-capital table: every stock's newest capital, in lots: its
+    // company's issued lots.
     N_Fundamentals::vInitStockCapitalTable();
     EXPECT_GT(db.iGetBalanceSheetIFRS(), 0);
     std::set<int32_t> sCapitals;
     for (const auto& [sCode, vRows] : mMonths) sCapitals.insert(N_Fundamentals::iGetStockCapital(sCode));
     EXPECT_EQ(mMonths.size(), sCapitals.size());
     EXPECT_EQ(0u, sCapitals.count(0));
-    EXPECT_EQ(100000, *sCapitals.begin());
+    for (const N_QuoteServer::T_UniverseStock& s : market.rUniverse().vStocks())
+        if (mMonths.count(s.sCode))
+            EXPECT_EQ(N_QuoteServer::C_CompanyModel::iIssuedLots(s), N_Fundamentals::iGetStockCapital(s.sCode)) << s.sCode;
     N_Fundamentals::vInitStockCapitalTable();
     ASSERT_FALSE(mMonths.empty());
     const std::string sFirst = mMonths.begin()->first;

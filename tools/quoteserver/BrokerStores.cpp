@@ -6,6 +6,7 @@
 #include "history/MiiSchema.h"
 #include "history/RingFileFormat.h"
 #include "platform/WinPath.h"
+#include "quoteserver/CompanyModel.h"
 #include "quoteserver/HistoryMaker.h"
 
 #include <algorithm>
@@ -225,9 +226,10 @@ std::vector<uint8_t> vGhrRecords(uint32_t dwSeed, const T_UniverseStock& s, cons
     std::vector<uint8_t> v;
     if (vDays.empty()) return v;
     C_Random r(dwSeed * 40503u ^ (s.wCode * 2654435761u + s.byMarket + 91u));
-    // The issued lots are the foreign-holdings files' base (C_MarginHistory::vForeignRecords):
-    // the depository table's ratio and the foreign table's 外資發行張數 are of one issue.
-    const double dCapital = std::max(s.iDailyVolume, 50) * 400.0;
+    // The company's issued lots, as the foreign-holdings files' base and the
+    // share capital state them: the depository table's ratio and the foreign
+    // table's 外資發行張數 are of one issue.
+    const double dCapital = C_CompanyModel::iIssuedLots(s);
     double dRate = 0.55 + 0.35 * r.dUniform();
     const size_t a = vDays.size() > static_cast<size_t>(iDays) ? vDays.size() - static_cast<size_t>(iDays) : 0;
     for (size_t k = a; k < vDays.size(); k += 5) {

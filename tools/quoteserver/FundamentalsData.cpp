@@ -2,8 +2,11 @@
 // memory with the client's own schema (fundamentals/BasicSchema.h) and rows
 // in every table for each listed and OTC stock it plays. Units are the
 // feed's: FIN_SOLD in thousands, the quarterly statements, cash flows and
-// balance sheets in NTD.
+// balance sheets in NTD. Each company's figures are its model's
+// (quoteserver/CompanyModel.h).
 #include "quoteserver/MarketData.h"
+
+#include "quoteserver/CompanyModel.h"
 
 #include "fundamentals/BasicSchema.h"
 #include "fundamentals/SummarySchema.h"
@@ -53,29 +56,6 @@ void vInsertRow(sqlite3* db, const char* pszTable, const std::vector<T_Cell>& vC
 int iMonthsBack(int ym, int n) {
     const int k = (ym / 100) * 12 + ym % 100 - 1 - n;
     return (k / 12) * 100 + k % 12 + 1;
-}
-
-// Month k (0 oldest, 23 newest) of revenue shape s, in thousands:
-// 0 accelerating growth, 1 steady 2% a month, 2 falling, 3 flat with a
-// 10% jump in the newest month.
-double dSales(int s, int k, double dBase) {
-    switch (s) {
-    case 0: return dBase * std::exp(0.0005 * k * k);
-    case 1: return dBase * std::pow(1.02, k);
-    case 2: return dBase * std::pow(0.98, k);
-    default: return dBase * (k == 23 ? 1.10 : 1.0);
-    }
-}
-
-// Quarter q (0 oldest, 7 newest) of earnings shape s: earnings per share
-// and the gross and operating margins. 0 rising earnings and margins,
-// 1 a loss turned into a profit, 2 flat.
-void vQuarter(int s, int q, double& dEps, double& dGross, double& dOperating) {
-    switch (s) {
-    case 0: dEps = 0.5 + 0.25 * q; dGross = 0.20 + 0.01 * q; dOperating = 0.10 + 0.005 * q; return;
-    case 1: dEps = q == 7 ? 0.8 : -0.3 - 0.05 * q; dGross = 0.15; dOperating = q == 7 ? 0.06 : -0.02; return;
-    default: dEps = 1.0; dGross = 0.25; dOperating = 0.12; return;
-    }
 }
 
 // Days since 1970-01-01 of a calendar date (the proleptic Gregorian count).
@@ -130,12 +110,17 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
     for (const std::string& s : vSummaryCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     const int iNewestMonth = iMonthsBack(m_iYear * 100 + m_iMonth, 1);
-    const int iQuarter = (m_iMonth - 1) / 3;   // 0-based quarter of the trade date
     int i = 0;
     for (const auto& [t, llType] : vFundamentalsCompanies(m_vStocks, m_vEmerging)) {
         const std::string& sId = t.sCode;
-        const double dBase = 100000.0 + 5000.0 * i;
-        const double dCapital = 1.0e8 * (10 + i);
+        // The company's model: its universe stock (an emerging stock's found by its code).
+        const T_UniverseStock* pCompany =
+            t.iUniverse >= 0 ? &m_universe.vStocks()[static_cast<size_t>(t.iUniverse)] : nullptr;
+        for (const T_UniverseStock& s : m_universe.vStocks())
+            if (!pCompany && s.byMarket == kMarketEmerging && s.sCode == sId) pCompany = &s;
+        if (!pCompany) continue;
+        const C_CompanyModel company(*pCompany, i, m_iYear, m_iMonth);
+        const double dCapital = company.dCapital();
         std::string sIndustry = "00";
         if (t.iUniverse >= 0 && static_cast<size_t>(t.iUniverse) < m_universe.vStocks().size()) {
             const int k = m_universe.vStocks()[static_cast<size_t>(t.iUniverse)].iIndustry;
@@ -160,7 +145,7 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         for (int k = 0; k < 24; ++k) {
             const int ym = iMonthsBack(iNewestMonth, 23 - k);
             if (ym % 100 == 1 || k == 0) llAccSales = llAccExpense = 0;
-            const long long llSales = std::llround(dSales(i % 4, k, dBase));
+            const long long llSales = company.llMonthSales(ym);
             const long long llExpense = llSales / 10;
             llAccSales += llSales;
             llAccExpense += llExpense;
@@ -172,23 +157,19 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         }
 
         // The quarters: eight up to the one before the trade date's, and
-        // four before them in the pre-IFRS tables. INCOME_STAT_IFRS and
-        // INCOME_STAT hold the year-to-date sums from each year's first
-        // quarter, INCOME_STAT_CSIN the single quarters; the consolidated
+        // four before them in the pre-IFRS tables, each the company's three
+        // months of revenue. INCOME_STAT_IFRS and INCOME_STAT hold the
+        // year-to-date sums from each year's first quarter,
+        // INCOME_STAT_CSIN the single quarters; the consolidated
         // INCOME_STAT_CNSOD is INCOME_STAT_IFRS a twentieth larger.
         double adYtd[5] = {};
         for (int q = -4; q < 8; ++q) {
-            const int n = m_iYear * 4 + iQuarter - 8 + q;
-            const int iKey = (n / 4) * 10 + n % 4 + 1;
+            const C_CompanyModel::T_Quarter tq = company.tQuarter(7 - q);
+            const int iKey = tq.iKey;
             const long long llKey = iKey;
-            double dEps = 0, dGross = 0, dOperating = 0;
-            vQuarter(i % 3, std::max(q, 0), dEps, dGross, dOperating);
-            const double dRevenue = 3000 * dBase;   // NTD: three months of thousands
-            const double dCost = dRevenue * (1 - dGross);
-            const double dOpr = dRevenue * dOperating;
-            const double dNonOpr = dRevenue * 0.01 * (1 + q % 3);
-            if (n % 4 == 0) std::fill(std::begin(adYtd), std::end(adYtd), 0.0);
-            const double adQuarter[5] = {dRevenue, dCost, dOpr, dNonOpr, dEps};
+            const double dGross = tq.dGross, dOperating = tq.dOperating;
+            if (iKey % 10 == 1) std::fill(std::begin(adYtd), std::end(adYtd), 0.0);
+            const double adQuarter[5] = {tq.dRevenue, tq.dCost, tq.dOperatingIncome, tq.dNonOperating, tq.dEps};
             for (int k = 0; k < 5; ++k) adYtd[k] += adQuarter[k];
             const double dAssets = dCapital * 2.5 + 1.0e6 * q;
             const double dLiab = dAssets * 0.4;
@@ -233,13 +214,24 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         }
 
         // Monthly earnings: the last three months and the whole of the last
-        // year (month 00). Achievement in percent, the announced estimate of
-        // earnings per share in hundredths, accumulated earnings in thousands.
+        // year (month 00). The announced estimate of earnings per share (in
+        // hundredths) is a tenth above last year's; the accumulated
+        // earnings (thousands) are the year's revenue so far at the newest
+        // quarter's net margin, and the achievement (percent) their share of
+        // the estimate's months so far.
+        const double dNetMargin = company.tQuarter(0).dOperating * 0.8;
+        const double dEstimateEps = std::round(company.dYearEps(m_iYear - 1) * 110) / 100;
         for (int k = 0; k < 4; ++k) {
-            const long long llYm = k < 3 ? iMonthsBack(iNewestMonth, 2 - k) : (m_iYear - 1) * 100LL;
-            const long long llEarn = std::llround(dBase * 0.1 * (k + 1));
+            const int ym = k < 3 ? iMonthsBack(iNewestMonth, 2 - k) : (m_iYear - 1) * 100 + 12;
+            double dAccSales = 0;
+            for (int m = (ym / 100) * 100 + 1; m <= ym; ++m) dAccSales += static_cast<double>(company.llMonthSales(m));
+            const long long llEarn = std::llround(dAccSales * dNetMargin);
+            const double dPlanned = dEstimateEps * company.dShares() / 1000 * (ym % 100) / 12;
+            const long long llAchieved = dPlanned > 0 ? std::llround(llEarn * 100.0 / dPlanned) : 0;
+            const long long llYm = k < 3 ? ym : (m_iYear - 1) * 100LL;
             for (const char* pszTable : {"FIN_EARN", "FIN_EARN_CNSOD"})
-                vInsertRow(db, pszTable, {llType, sId, llYm, 80LL + 5 * k + i, 150LL + 10 * i, llEarn, llEarn});
+                vInsertRow(db, pszTable,
+                           {llType, sId, llYm, llAchieved, std::llround(dEstimateEps * 100), llEarn, llEarn});
         }
         // Stock dividends of the last year, every stock but the second
         // (which pays cash only); cash dividends of three years.
@@ -251,9 +243,10 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         if (i == 2)
             vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1), (m_iYear - 1) * 10000LL + 901,
                                        (m_iYear - 1) * 10000.0 + 915, 0.5, 0.3, 0.2});
+        // The cash dividends of three years, each from the year before's earnings.
         for (int y = 1; y <= 3; ++y)
             vInsertRow(db, "FIC_CASH", {llType, sId, (m_iYear - y) * 10000LL + 715, static_cast<long long>(m_iYear - y),
-                                        1.0 + 0.5 * (i % 3)});
+                                        company.dCashDividend(m_iYear - y)});
         // The latest shareholders' meeting: a regular one (kind 0) for every
         // other stock, an extraordinary one for the rest.
         vInsertRow(db, "FIC_MET",

@@ -9,6 +9,7 @@
 #include "quoteserver/OptionMarket.h"
 #include "quoteserver/BrokerStores.h"
 #include "quoteserver/ChipDayFiles.h"
+#include "quoteserver/CompanyModel.h"
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/FormulaGroups.h"
 
@@ -180,6 +181,11 @@ void vForeignMinuteBars(KIV::CommonFloatRecord<short, 11>& d, double dVolatility
 
 }  // namespace
 
+C_CompanyModel C_HistoryMaker::tCompanyOf(const T_UniverseStock& s, int iOrdinal) const {
+    const int32_t iToday = iDateOf(m_iTradeDay);
+    return C_CompanyModel(s, iOrdinal, iToday / 10000, iToday / 100 % 100);
+}
+
 int C_HistoryMaker::iDayOf(int iYear, int iMonth, int iDay) { return KIV::iDayOfDate(iYear, iMonth, iDay); }
 
 int32_t C_HistoryMaker::iDateOf(int iDay) {
@@ -222,8 +228,13 @@ T_StockHistory C_HistoryMaker::tStock(int iStock) const {
             if (iDate % 10000 >= 715 && iPrevious % 10000 < 715) {
                 T_DividendEvent e;
                 e.iDate = iDate;
+                // A company pays its model's dividend of that year; an
+                // emerging stock, which has no statements, a share of its price.
                 e.dCash = std::round(s.iReference / 100.0 * (0.02 + 0.04 * r.dUniform()) * 100.0) / 100.0;
+                if (const int iOrdinal = iCompanyOrdinal(m_rUniverse, iStock); iOrdinal >= 0)
+                    e.dCash = tCompanyOf(s, iOrdinal).dCashDividend(iDate / 10000);
                 if (r.iBelow(3) == 0) e.dStock = 0.5 * (1 + r.iBelow(3));
+                if (e.dCash <= 0 && e.dStock <= 0) e.dStock = 0.5;
                 h.vEvents.insert(h.vEvents.begin(), e);
                 vExIndex.push_back(k);
             }
@@ -637,9 +648,12 @@ std::vector<uint8_t> C_HistoryMaker::vOtherRecords(int iStock, const T_StockHist
     const T_UniverseStock& s = m_rUniverse.vStocks()[size_t(iStock)];
     std::vector<uint8_t> v;
     if (s.byMarket == kMarketEmerging || h.vDays.empty()) return v;
-    const double dEps = 1.0 + 0.4 * (s.wCode % 7);         // NT$ a share a year
-    const double dBook = 15.0 + 2.5 * (s.wCode % 9);       // NT$ a share
-    const double dCash = 0.8 + 0.3 * (s.wCode % 5);        // without events
+    // The company's earnings of its newest four quarters and book value
+    // (NT$ a share); without dividend events its model's cash dividend of
+    // the day's year. A loss leaves the P/E at 0.
+    const C_CompanyModel company = tCompanyOf(s, iCompanyOrdinal(m_rUniverse, iStock));
+    const double dEps = company.dTrailingEps();
+    const double dBook = company.dBookPerShare();
     const size_t n = std::min(h.vDays.size(), static_cast<size_t>(std::max(iDays, 0)));
     const size_t uFirst = h.vDays.size() - n;
     v.assign(n * 42, 0);
@@ -648,13 +662,13 @@ std::vector<uint8_t> C_HistoryMaker::vOtherRecords(int iStock, const T_StockHist
         const KIV::DayRecord46& d = h.vDays[uFirst + k];
         const double dClose = std::max<double>(d.m_aValue[0], 1.0);  // hundredths
         const int32_t iDate = iDateOf(d.m_Key);
-        double dDividend = h.vEvents.empty() ? dCash : 0;
+        double dDividend = h.vEvents.empty() ? company.dCashDividend(iDate / 10000) : 0;
         for (const T_DividendEvent& e : h.vEvents)
             if (e.iDate <= iDate) dDividend = e.dCash;
         uint8_t* p = v.data() + k * 42;
         const int16_t sDay = d.m_Key;
         std::memcpy(p, &sDay, sizeof sDay);
-        put(p, 2, static_cast<int32_t>(std::lround(dClose / dEps)));
+        put(p, 2, dEps > 0 ? static_cast<int32_t>(std::lround(dClose / dEps)) : 0);
         int32_t lYield = static_cast<int32_t>(std::lround(dDividend * 1000000.0 / dClose));
         if (!h.vEvents.empty() && n - k <= 40 && k % 3 == 0) lYield = -1;
         put(p, 10, lYield);

@@ -21,6 +21,8 @@
 
 namespace N_QuoteServer {
 
+class C_CompanyModel;
+
 struct T_DividendEvent {
     int32_t iDate = 0;       // yyyymmdd, the ex day
     double dStock = 0;       // shares per 10 shares
@@ -115,8 +117,9 @@ public:
 
     // A listed or OTC stock's other-data records ("OTHER\\<code>.OTH", 42
     // bytes each) of its last iDays trading days, oldest first: PE and PB x
-    // 100 from the close over the stock's own earnings and book value, and
-    // the cash yield x 100 of its newest dividend; a stock with dividend
+    // 100 from the close over its company's earnings of the newest four
+    // quarters and book value (C_CompanyModel; 0 after a loss), and the
+    // cash yield x 100 of its newest dividend; a stock with dividend
     // events leaves every third yield of its last forty days out (-1), for
     // the charts to work it out from the dividend store. Empty for an
     // emerging stock.
@@ -128,6 +131,8 @@ public:
 
 private:
     std::vector<double> vMarketReturns(uint8_t byMarket) const;
+    // The company model of a listed or OTC stock as of the trade date.
+    C_CompanyModel tCompanyOf(const T_UniverseStock& s, int iOrdinal) const;
 
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;

@@ -1,5 +1,7 @@
 #include "quoteserver/MarginHistory.h"
 
+#include "quoteserver/CompanyModel.h"
+
 #include "download/OIBroDB.h"
 #include "history/HisKinds.h"
 #include "history/RingFile.h"
@@ -156,8 +158,8 @@ std::vector<T_TWFRecord> C_MarginHistory::vForeignRecords(int iStock, int32_t& l
     lBase = 0;
     if (s.byMarket == kMarketEmerging || m_vDays.empty()) return v;
     T_MarginHistoryStream r{(static_cast<uint64_t>(m_dwSeed) << 32) ^ 0x7F0F0000u ^ static_cast<uint64_t>(iStock)};
-    // The base: four hundred days' volume.
-    lBase = std::max(s.iDailyVolume, 50) * 400;
+    // The base: the company's issued lots.
+    lBase = C_CompanyModel::iIssuedLots(s);
     double dShare = 0.15 + 0.5 * r.dUnit();
     for (int iDay : m_vDays) {
         dShare = std::clamp(dShare + (r.dUnit() - 0.5) * 0.004, 0.01, 0.9);

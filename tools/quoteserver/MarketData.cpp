@@ -1,5 +1,6 @@
 #include "quoteserver/MarketData.h"
 
+#include "quoteserver/CompanyModel.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarketClock.h"
 
@@ -187,8 +188,8 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         t.sName = v[i].sName;
         t.iUniverse = static_cast<int>(i);
         t.iReference = t.iLast = v[i].iReference;
-        // Shares issued: 50 days' volume in shares, at most what the packet's 32 bits hold.
-        const int64_t llShares = int64_t{1000} * std::max(v[i].iDailyVolume, 1) * 50;
+        // Shares issued: the company's lots in shares, at most what the packet's 32 bits hold.
+        const int64_t llShares = int64_t{1000} * C_CompanyModel::iIssuedLots(v[i]);
         t.iShares = static_cast<int32_t>(std::min<int64_t>(llShares, INT32_MAX));
         m_vEmerging.push_back(t);
     }
@@ -593,9 +594,16 @@ void C_MarketData::vSetTradeDate(int iYear, int iMonth, int iDay) {
     if (bNewDay || !m_bPreviousVolumesRead) vReadPreviousVolumes();
 }
 
+void C_MarketData::vSetHistoryDays(int iDays) {
+    if (iDays == m_iHistoryDays) return;
+    m_iHistoryDays = iDays;
+    vReadPreviousVolumes();
+}
+
 void C_MarketData::vReadPreviousVolumes() {
     if (m_vStocks.empty()) return;
-    const C_HistoryMaker maker(m_universe, m_dwSeed, C_HistoryMaker::iDayOf(m_iYear, m_iMonth, m_iDay), 750, 0);
+    const C_HistoryMaker maker(m_universe, m_dwSeed, C_HistoryMaker::iDayOf(m_iYear, m_iMonth, m_iDay), m_iHistoryDays,
+                               0);
     // A warrant's yesterday is its own history's last day, which needs the
     // day bars of its underlying: those are kept from the stocks' pass.
     std::map<int, T_StockHistory> mapUnderlyings;

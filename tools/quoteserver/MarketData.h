@@ -293,6 +293,9 @@ public:
     // The day the futures packets carry (the server's 'Z' day; at start the
     // local date).
     void vSetTradeDate(int iYear, int iMonth, int iDay);
+    // The history's trading days (mkhistory's --days, 750 unless set):
+    // yesterday's volumes are its last day's.
+    void vSetHistoryDays(int iDays);
     // That day's month × 100 + day.
     int32_t iMonthDay() const { return m_iMonth * 100 + m_iDay; }
     // A contract roll: the next trade date (given back), the near contract
@@ -440,6 +443,7 @@ private:
     // mkhistory writes that day (the default 750 days of the same seed).
     void vReadPreviousVolumes();
     bool m_bPreviousVolumesRead = false;
+    int m_iHistoryDays = 750;
     uint32_t m_dwSeed;
     int m_iLimitRunStock = -1;  // the small universe's, when switched on
     C_Universe m_universe;

@@ -71,6 +71,7 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
       m_market(m_tOptions.dwSeed, m_tOptions.eUniverse, m_tOptions.iWarrants, tToday(m_tOptions).tm_mon + 1,
                tToday(m_tOptions).tm_year + 1900, tToday(m_tOptions).tm_mday) {
     m_market.vSetLimitRuns(m_tOptions.bLimitRuns);
+    m_market.vSetHistoryDays(m_tOptions.iHistoryDays);
     if (!m_tOptions.sReplayFile.empty() && !bReadRecords(m_tOptions.sReplayFile, m_vReplay))
         vLog("replay file %s: read stopped at a damaged record (%zu packets kept)", m_tOptions.sReplayFile.c_str(),
              m_vReplay.size());
@@ -798,7 +799,8 @@ void C_QuoteServer::vOnTeleRequest(int iCode, int iFirst, int iLast) {
         const tm t = tToday(m_tOptions);
         m_pTele = std::make_unique<C_TeleDownload>(
             m_market.rUniverse(), m_tOptions.dwSeed,
-            C_HistoryMaker::iDayOf(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday));
+            C_HistoryMaker::iDayOf(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday), m_tOptions.iHistoryDays,
+            m_tOptions.iMinuteDays);
     }
     // The trade date is served once the simulated day has closed.
     T_TeleToday tClosed;

@@ -49,6 +49,9 @@ struct T_ServerOptions {
     uint32_t dwSeed = 1;
     E_Universe eUniverse = E_Universe::kSmall;  // the run command plays the full one
     int iWarrants = 5000;                       // warrants of the full universe
+    // The history's trading days and minute days (mkhistory's --days and
+    // --minute-days): the bars of past days are the history's, day for day.
+    int iHistoryDays = 750, iMinuteDays = 20;
     std::string sRecordFile;    // every packet sent, as a record file
     std::string sReplayFile;    // packets to play instead of generated ones
     std::string sRedirect = "127.0.0.2";  // "busy-redirect" names this server

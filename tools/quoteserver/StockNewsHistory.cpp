@@ -102,10 +102,8 @@ bool C_StockNewsHistory::bWriteAll(int& iItems, const std::function<void(const s
     iItems = 0;
     if (m_vDays.empty()) return true;
     std::map<std::string, std::vector<T_StockNewsDayItem>> mByStock;
-    // The last 120 trading days: enough to page through, and each insert
-    // looks for a row of the same time and title among the stock's rows.
-    const size_t uFirst = m_vDays.size() > 120 ? m_vDays.size() - 120 : 0;
-    for (size_t d = uFirst; d < m_vDays.size(); ++d)
+    // Every day of the history (mkhistory's --days).
+    for (size_t d = 0; d < m_vDays.size(); ++d)
         for (T_StockNewsDayItem& t : vDayItems(m_vDays[d]))
             for (const std::string& sCode : vSplitNewsWords(t.sStocks)) mByStock[sCode].push_back(t);
     for (const auto& [sCode, vItems] : mByStock) {

@@ -77,14 +77,15 @@ std::vector<uint8_t> vZipOneEntry(const std::string& sEntry, const std::string& 
     return v;
 }
 
-C_TeleDownload::C_TeleDownload(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay)
-    : m_rUniverse(rUniverse), m_dwSeed(dwSeed), m_iTradeDay(iTradeDay) {}
+C_TeleDownload::C_TeleDownload(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay, int iDays,
+                               int iMinuteDays)
+    : m_rUniverse(rUniverse), m_dwSeed(dwSeed), m_iTradeDay(iTradeDay), m_iDays(iDays), m_iMinuteDays(iMinuteDays) {}
 
 C_TeleDownload::~C_TeleDownload() = default;
 
 const C_HistoryMaker& C_TeleDownload::rMaker() {
-    // The defaults mkhistory writes with: the same bars day for day.
-    if (!m_pMaker) m_pMaker = std::make_unique<C_HistoryMaker>(m_rUniverse, m_dwSeed, m_iTradeDay);
+    // The days mkhistory wrote: the same bars day for day.
+    if (!m_pMaker) m_pMaker = std::make_unique<C_HistoryMaker>(m_rUniverse, m_dwSeed, m_iTradeDay, m_iDays, m_iMinuteDays);
     return *m_pMaker;
 }
 

@@ -40,7 +40,8 @@ using T_TeleFile = std::pair<std::string, std::vector<uint8_t>>;
 class C_TeleDownload {
 public:
     // iTradeDay: the trade date's day number; the history ends before it.
-    C_TeleDownload(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay);
+    // iDays, iMinuteDays: the history's, as mkhistory wrote it.
+    C_TeleDownload(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay, int iDays = 750, int iMinuteDays = 20);
     ~C_TeleDownload();
 
     enum E_Day { SERVED, NO_TRADING, NOT_SERVED };
@@ -63,6 +64,7 @@ private:
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;
     int m_iTradeDay;
+    int m_iDays, m_iMinuteDays;
     std::unique_ptr<C_HistoryMaker> m_pMaker;
     std::map<int, std::vector<T_TeleFile>> m_mapDays;  // the history's days made so far
     std::map<std::pair<int, int>, std::vector<T_TeleFile>> m_mapFutureDays;  // (code, day)

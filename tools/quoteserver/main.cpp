@@ -89,7 +89,7 @@ void vUsage() {
         "usage: quoteserver [--address A.B.C.D] [--scenario NAME] [--seed N] [--interval MS]\n"
         "                   [--count N] [--record FILE] [--replay FILE] [--redirect A.B.C.D]\n"
         "                   [--push-file FILE [--push-name NAME]] [--push-again SECONDS] [--data FOLDER]\n"
-        "                   [--universe small|full] [--warrants N]\n"
+        "                   [--universe small|full] [--warrants N] [--days N] [--minute-days N]\n"
         "                   [--station N] [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
@@ -181,6 +181,13 @@ int main(int argc, char** argv) {
             }
         } else if (s == "--warrants" && bValue) {
             t.iWarrants = std::max(0, std::atoi(argv[++i]));
+        } else if ((s == "--days" || s == "--minute-days") && bValue) {
+            const int n = std::atoi(argv[++i]);
+            if (n < (s == "--days" ? 1 : 0) || n > 5000) {
+                std::fprintf(stderr, "quoteserver: %s takes what mkhistory was given (1 to 5000 days)\n", s.c_str());
+                return 2;
+            }
+            (s == "--days" ? t.iHistoryDays : t.iMinuteDays) = n;
         } else if (s == "--limit-runs") {
             t.bLimitRuns = true;
         } else if (s == "--station" && bValue) {

@@ -1,0 +1,112 @@
+// One company, one set of figures: the test market's fundamentals database
+// and mkhistory's foreign-holdings and depository rings, read back through
+// the program's own readers, state the same share count for a company, and
+// its quarters' revenue is the sum of its months'.
+#include "fundamentals/BasicSql.h"
+
+#include "fundamentals/StockCapitalTable.h"
+#include "history/RingFile.h"
+#include "history/RingFileFormat.h"
+#include "platform/WinPath.h"
+#include "quoteserver/BrokerStores.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarginHistory.h"
+#include "quoteserver/MarketData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace N_Quote;
+
+namespace {
+
+class CompanyModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/tq-company-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(sz));
+        m_sRoot = sz;
+        N_Platform::vSetDataRoot(m_sRoot);
+        std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
+    }
+    void TearDown() override {
+        N_Fundamentals::vInitStockCapitalTable();
+        N_Platform::vSetDataRoot(".");
+        std::error_code ec;
+        std::filesystem::remove_all(m_sRoot, ec);
+    }
+    std::string m_sRoot;
+};
+
+TEST_F(CompanyModelTest, ThreeCompaniesStateOneShareCountAndTheirMonthsSumToTheirQuarters) {
+    // The server's database of 2026-11-18 and mkhistory's sixty days up to it.
+    N_QuoteServer::C_MarketData market(1);
+    market.vSetTradeDate(2026, 11, 18);
+    const std::vector<uint8_t> vDb = market.vFundamentalsDatabase();
+    ASSERT_FALSE(vDb.empty());
+    std::ofstream(N_Platform::sNativePath(C_BAS_SQL::kPath), std::ios::binary)
+        .write(reinterpret_cast<const char*>(vDb.data()), static_cast<std::streamsize>(vDb.size()));
+    const N_QuoteServer::C_Universe& u = market.rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, 1, N_QuoteServer::C_HistoryMaker::iDayOf(2026, 11, 18), 60, 0);
+    int iFiles = 0;
+    ASSERT_TRUE(N_QuoteServer::C_MarginHistory(u, 1, maker.vTradingDays()).bWriteForeignHoldings(iFiles, nullptr));
+
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    ASSERT_TRUE(pDb && pDb->bIsOpen());
+    N_Fundamentals::vInitStockCapitalTable();
+    ASSERT_GT(pDb->iGetBalanceSheetIFRS(), 0);
+    std::map<std::string, std::vector<T_ExpertMonthRow>> mMonths;
+    std::map<std::string, std::vector<T_ExpertQuarterRow>> mQuarters;
+    ASSERT_GT(pDb->iGetFinSold(mMonths), 0);
+    ASSERT_GT(pDb->iGetIncomeStatCSIN(mQuarters), 0);
+
+    std::set<int32_t> sCounts;
+    for (const char* pszCode : {"1101", "2317", "2330"}) {
+        SCOPED_TRACE(pszCode);
+        // 283's 股本 (the balance sheet's capital, in lots) and 281's
+        // issued lots (the foreign-holdings ring's header).
+        const int32_t lCapital = N_Fundamentals::iGetStockCapital(pszCode);
+        C_FILE_TWF twf;
+        ASSERT_GT(twf.iCount(pszCode), 0);
+        EXPECT_GT(lCapital, 0);
+        EXPECT_EQ(lCapital, twf.lCapital());
+        sCounts.insert(lCapital);
+        // The depository holdings are a share of the same issue.
+        const N_QuoteServer::T_UniverseStock* ps = nullptr;
+        for (const auto& s : u.vStocks())
+            if (s.sCode == pszCode) ps = &s;
+        ASSERT_NE(nullptr, ps);
+        const std::vector<uint8_t> vGhr = N_QuoteServer::vGhrRecords(1, *ps, maker.tStock(int(ps - u.vStocks().data())).vDays);
+        ASSERT_FALSE(vGhr.empty());
+        T_GHRRecord g;
+        std::memcpy(&g, vGhr.data() + vGhr.size() - sizeof g, sizeof g);
+        EXPECT_NEAR(double(g.alValue[0]) / lCapital * 10000, g.alValue[1], 1.0);
+
+        // Each quarter whose three months the revenue table holds sums to
+        // them, in thousands.
+        std::map<int, long long> mByMonth;
+        for (const T_ExpertMonthRow& r : mMonths[pszCode]) mByMonth[r.ym] = r.lSales;
+        int iChecked = 0;
+        for (const T_ExpertQuarterRow& q : mQuarters[pszCode]) {
+            const int iYear = q.sQuarter / 10, iFirst = (q.sQuarter % 10 - 1) * 3 + 1;
+            long long llSum = 0;
+            int n = 0;
+            for (int m = iFirst; m < iFirst + 3; ++m)
+                if (const auto it = mByMonth.find(iYear * 100 + m); it != mByMonth.end()) llSum += it->second, ++n;
+            if (n < 3) continue;
+            EXPECT_DOUBLE_EQ(double(llSum) * 1000, q.ad[0]) << q.sQuarter;
+            ++iChecked;
+        }
+        EXPECT_GE(iChecked, 6) << "quarters within the revenue table's 24 months";
+    }
+    EXPECT_EQ(3u, sCounts.size()) << "each company has an issue of its own";
+}
+
+}  // namespace
