@@ -12,6 +12,7 @@
 #include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/OptionTeleFiles.h"
 #include "quoteserver/PriceVolumeTeleFiles.h"
+#include "quoteserver/StockNewsHistory.h"
 #include "quoteserver/TeleWarrantFiles.h"
 #include "quoteserver/TickHistory.h"
 
@@ -109,6 +110,7 @@ std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (iCode == kTeleCodeOcs) return sDayText(iDay) + ".DD2";
     if (iCode == kTeleCodeStockTwf) return sDayText(iDay) + ".TWF";
     if (iCode == kTeleCodeStockTop) return sDayText(iDay) + ".BK0";
+    if (iCode == kTeleCodeStockNews) return sDayText(iDay) + ".BNS";
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
 
@@ -385,6 +387,16 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
                                               : vNationIndexTeleToday(iDay, *tToday.pMarket))
             vOut.emplace_back(sName, std::vector<uint8_t>(sBytes.begin(), sBytes.end()));
         return vOut.empty() ? NO_TRADING : SERVED;
+    }
+    if (iCode == kTeleCodeStockNews) {
+        // The history's days and the trade date past its close: the same
+        // items mkhistory wrote into the stocks' news stores.
+        const std::vector<int>& v = vTradingDays();
+        const bool bHistory = iDay < m_iTradeDay && std::binary_search(v.begin(), v.end(), iDay);
+        if (!bHistory && !(iDay == m_iTradeDay && tToday.pMarket)) return NO_TRADING;
+        const C_StockNewsHistory news(m_rUniverse, m_dwSeed, v);
+        vOut.emplace_back(sDayText(iDay) + ".BNS", vZipOneEntry(sDayText(iDay) + ".XML", news.sDayXml(iDay)));
+        return SERVED;
     }
     if (iCode == kTeleCodeStockJp) {
         // The history's days, from the same walk as mkhistory's JP files; the

@@ -34,6 +34,8 @@ constexpr int kTeleCodeStockDm = 132;
 constexpr int kTeleCodeWarrantDm = 156;
 // The institutional kind's first request: the day's ".QSD" and ".QS1".
 constexpr int kTeleCodeStockJp = 137;
+// The per-stock news kind: the day's archive ".BNS" (a zip of its XML).
+constexpr int kTeleCodeStockNews = 147;
 
 using T_TeleFile = std::pair<std::string, std::vector<uint8_t>>;
 
