@@ -102,8 +102,13 @@ bool C_StockNewsHistory::bWriteAll(int& iItems, const std::function<void(const s
     iItems = 0;
     if (m_vDays.empty()) return true;
     std::map<std::string, std::vector<T_StockNewsDayItem>> mByStock;
-    // Every day of the history (mkhistory's --days).
-    for (size_t d = 0; d < m_vDays.size(); ++d)
+    // The last 120 trading days of the history (fewer with a shorter
+    // --days): enough to page through. The store's writer drops a row of
+    // the same time and title before each insert, a scan of the stock's
+    // rows, so the whole of a 750-day history would cost the full market
+    // about two minutes more.
+    const size_t uFirst = m_vDays.size() > 120 ? m_vDays.size() - 120 : 0;
+    for (size_t d = uFirst; d < m_vDays.size(); ++d)
         for (T_StockNewsDayItem& t : vDayItems(m_vDays[d]))
             for (const std::string& sCode : vSplitNewsWords(t.sStocks)) mByStock[sCode].push_back(t);
     for (const auto& [sCode, vItems] : mByStock) {
