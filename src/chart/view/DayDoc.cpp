@@ -98,14 +98,22 @@ public:
         return f.bOpen(sCode.c_str(), bWeek) && bReadAll(f, v);
     }
     bool bReadFuturesDays(const C_Commodity& o, std::vector<T_DayRecord>& v) override {
-        // The TAIEX and MSCI futures' files go by the code; the others by the contract.
+        KIV::TFEHisFile f(true);
+        f.m_bExistingOnly = true;
+        // The TAIEX and MSCI futures' files go by the code ("7000A"); the
+        // futures download writes their days by the contract's key, as it
+        // does every contract's, which the minute charts read: the days
+        // there after the code file's last follow its own.
         if (o.bIsTwiFutures() || o.bIsTfeFutures()) {
             KIV::DayHisFile d(true);
             d.m_bExistingOnly = true;
-            return d.bOpenNoMap(o.sGetCode().c_str()) && bReadAll(d, v);
+            const bool bCode = d.bOpenNoMap(o.sGetCode().c_str()) && bReadAll(d, v);
+            std::vector<T_DayRecord> vKey;
+            if (!f.bOpenFuture(o.rOwnKey()) || !bReadAll(f, vKey)) return bCode;
+            for (const T_DayRecord& r : vKey)
+                if (v.empty() || r.m_Key > v.back().m_Key) v.push_back(r);
+            return bCode || !vKey.empty();
         }
-        KIV::TFEHisFile f(true);
-        f.m_bExistingOnly = true;
         const auto& k = o.rLocator().tKey;
         // An option series' file is its contract's folder and its strike with the call/put letter.
         if (o.bIsOption())

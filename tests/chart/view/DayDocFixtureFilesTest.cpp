@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ std::vector<int> vFixtureDays() {
 class C_FixtureKernels : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+    void vRemoveLast() { m_vKernels.pop_back(); }
 };
 
 class DayDocFixtureFiles : public C_IniKeeperFixture {
@@ -211,6 +214,44 @@ TEST_F(DayDocFixtureFiles, TheSettlementOfTheFuturesFile) {
     EXPECT_FLOAT_EQ(b.fLow * D, 100);
     EXPECT_FLOAT_EQ(b.fOpen * D, 101);
     EXPECT_FLOAT_EQ(b.fOpenInterest, 55);
+}
+
+// The day chart of an index future (kernel 台指, code 7000A): its code
+// file's days, then those the futures download wrote under its key after
+// the code file's last (here the fixture's 30 days, the code file holding
+// the first 20); without the code file the key's days alone.
+TEST_F(DayDocFixtureFiles, AnIndexFuturesChartTakesTheDownloadedDaysAfterItsCodeFile) {
+    C_FakeRecordKernel oFutures{"台指", 0, "TW"};
+    m_oManager.vAdd(&oFutures);
+    T_StockInfoKeys k;
+    k.abyKey[0] = 0xFF;  // the near month's series
+    k.abyKey[1] = 0x34;  // contract
+    k.abyKey[3] = 0x94;  // route
+    oFutures.m_mRecords[k] = {".7000A", "台指近", 0, 0, 0, 0.0, true};
+    std::error_code ec;
+    std::filesystem::create_directories(sAt("HIS/DAY/future/94/0034"));
+    std::filesystem::copy_file(sAt("HIS/DAY/2/3/2330"), sAt("HIS/DAY/future/94/0034/ff"), ec);
+    ASSERT_FALSE(ec) << ec.message();
+    const std::vector<int> vDays = vFixtureDays();
+    for (const bool bCodeFile : {true, false}) {
+        SCOPED_TRACE(bCodeFile);
+        if (bCodeFile) {
+            std::ifstream in(sAt("HIS/DAY/2/3/2330"), std::ios::binary);
+            std::string sBytes((std::istreambuf_iterator<char>(in)), {});
+            sBytes.resize(12 + 20 * 46);
+            sBytes[8] = 20;  // the record count
+            std::ofstream(sAt("HIS/DAY/7/0/7000A"), std::ios::binary) << sBytes;
+        } else {
+            std::filesystem::remove(sAt("HIS/DAY/7/0/7000A"));
+        }
+        const C_Commodity o(k);
+        ASSERT_TRUE(o.bIsTfeFutures());
+        C_DAY_DOC_MILD d(o, 0, 1, &rHistoryFileSource());
+        ASSERT_EQ(30, d.iGetRecordCount());
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(d.m_vRecords[size_t(i)].lTime, vDays[size_t(i)] * 86400 + 43200) << i;
+    }
+    m_oManager.vRemoveLast();
 }
 
 // A stock without a file is ready and empty; an invalid commodity leaves
