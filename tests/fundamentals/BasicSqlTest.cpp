@@ -62,16 +62,21 @@ TEST_F(BasicSqlTest, TheTestMarketsDatabaseGivesEveryConditionSomeStocks) {
     EXPECT_GT(db.iGetvectCashFlowIFRS(mCash), 0);
     EXPECT_GT(db.iGetvectCashFlowIFRS(mDividend), 0);
     // The share-capital table: every stock's newest capital, in lots: its
-    // company's issued lots.
+    // company's issued lots, each listed and OTC company's its own.
     N_Fundamentals::vInitStockCapitalTable();
     EXPECT_GT(db.iGetBalanceSheetIFRS(), 0);
     std::set<int32_t> sCapitals;
-    for (const auto& [sCode, vRows] : mMonths) sCapitals.insert(N_Fundamentals::iGetStockCapital(sCode));
-    EXPECT_EQ(mMonths.size(), sCapitals.size());
+    size_t uListedOrOtc = 0;
+    for (const N_QuoteServer::T_UniverseStock& s : market.rUniverse().vStocks()) {
+        if (!mMonths.count(s.sCode)) continue;
+        EXPECT_EQ(N_QuoteServer::C_CompanyModel::iIssuedLots(s), N_Fundamentals::iGetStockCapital(s.sCode)) << s.sCode;
+        if (s.byMarket == N_QuoteServer::kMarketEmerging) continue;
+        sCapitals.insert(N_Fundamentals::iGetStockCapital(s.sCode));
+        ++uListedOrOtc;
+    }
+    EXPECT_EQ(6u, uListedOrOtc);
+    EXPECT_EQ(uListedOrOtc, sCapitals.size());
     EXPECT_EQ(0u, sCapitals.count(0));
-    for (const N_QuoteServer::T_UniverseStock& s : market.rUniverse().vStocks())
-        if (mMonths.count(s.sCode))
-            EXPECT_EQ(N_QuoteServer::C_CompanyModel::iIssuedLots(s), N_Fundamentals::iGetStockCapital(s.sCode)) << s.sCode;
     N_Fundamentals::vInitStockCapitalTable();
     ASSERT_FALSE(mMonths.empty());
     const std::string sFirst = mMonths.begin()->first;
