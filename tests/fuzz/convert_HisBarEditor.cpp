@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     {
         KIV::MinHisFile f(false);
         if (!f.bOpen("2330", true)) return 0;
-        sPath = f.sPath();
+        // The file's own place under the data root, never the folder the program runs in.
+        sPath = N_Platform::sNativePath(f.sPath());
         f.vClose();
     }
     {
