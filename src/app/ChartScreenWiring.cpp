@@ -11,8 +11,10 @@
 #include "chart/datasource/LendingData.h"
 #include "chart/datasource/OptionOICharts.h"
 #include "chart/datasource/ShareholdingData.h"
+#include "decode/IntlDailyData.h"
 #include "download/FileArrReader.h"
 #include "formula/data/CommodityTicks.h"
+#include "chart/framework/ChartManager.h"
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PeriodKeys.h"
 #include "frame/FrameServices.h"
@@ -169,6 +171,16 @@ private:
     std::unique_ptr<N_Frame::I_FrameCommodity> m_pListed, m_pOtc;
 };
 
+// The international daily-data name tables: a code ("market;code" of a
+// stock, else a raw material) that they hold.
+class C_ProgramIntlDailyNames : public I_IntlDailyNames {
+public:
+    bool bKnownCode(const std::string& sCode) override {
+        T_IdText t;
+        return bParseIntlCode(sCode, t);
+    }
+};
+
 }  // namespace
 
 // The option table's rows of a product and trader type for the option
@@ -201,6 +213,9 @@ void vRegisterChartScreens() {
     vRegisterIndicatorCharts();
     vRegisterFormulaChart();
     vRegisterUserChartScreens();
+    // Box commodities named by the international daily data.
+    static C_ProgramIntlDailyNames s_intlNames;
+    vSetIntlDailyNames(&s_intlNames);
     // The indicator menus' formula charts: the published definitions.
     vSetFormulaChartNames([] {
         std::vector<std::string> v;

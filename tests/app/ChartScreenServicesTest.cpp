@@ -3,7 +3,13 @@
 // the title row asked to be drawn again) when a watched field of the
 // commodity's counter row moves, and only then.
 #include "app/ChartScreenWiring.h"
+#include "chart/framework/ChartManager.h"
 #include "chart/view/TekScreen.h"
+#include "decode/IntlDailyData.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetStream.h"
+#include "foundation/DataSetTableRef.h"
 #include "kernel/Commodity.h"
 #include "kernel/UpdateCounters.h"
 
@@ -12,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -32,6 +39,31 @@ protected:
     C_UpdateCounters m_oCounters;
     C_UpdateCounters* m_pSaved = nullptr;
 };
+
+// A box commodity's code is looked up in the international daily data.
+TEST_F(ChartScreenServices, BoxCodesOfTheInternationalDailyDataAreKnown) {
+    C_DataSet ds;
+    C_DataSetTable t("ISTKDLYData");
+    C_DataSetTableRef r(&t);
+    r.bAddStringColumn("ID", "");
+    r.bAddStringColumn("FULLNAME", "");
+    C_DataSetRow row(&t);
+    row.iAppendRow();
+    row.tGetCell("ID").vSetString("0700;05");
+    row.tGetCell("FULLNAME").vSetString("騰訊");
+    ds.bAddTable(t);
+    std::vector<uint8_t> v;
+    vSaveDataSetToBuffer(v, ds);
+    std::ofstream(m_sRoot + "/CUR_IMD.DAT", std::ios::binary).write(reinterpret_cast<const char*>(v.data()), long(v.size()));
+    vResetIntlDailyData();
+    vLoadIntlDailyData();
+    I_IntlDailyNames* p = pIntlDailyNames();
+    ASSERT_NE(p, nullptr) << "the chart screens install the look-up";
+    EXPECT_TRUE(p->bKnownCode("0700;05"));
+    EXPECT_FALSE(p->bKnownCode("0701;05"));
+    EXPECT_FALSE(p->bKnownCode("GOLD")) << "no raw materials in the data";
+    vResetIntlDailyData();
+}
 
 TEST_F(ChartScreenServices, TheStoredRecordIsCopiedWhenAWatchedFieldMoves) {
     const C_Commodity o(chartview::tStockKey(2330));
