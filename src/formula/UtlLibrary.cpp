@@ -55,7 +55,8 @@ double dUtlNumberSlot(const TNode& t, double dMissing) {
 double dUtlDate(const TNode* a) {
     const double y = std::trunc(dUtlNumberSlot(a[0], 0)), m = std::trunc(dUtlNumberSlot(a[1], 0)),
                  d = std::trunc(dUtlNumberSlot(a[2], 0));
-    if (y < 1 || m < 1 || d < 1 || y > 1e6 || m > 1e9 || d > 1e9) return 0;
+    // Written so that NaN fails too.
+    if (!(y >= 1 && m >= 1 && d >= 1 && y <= 1e6 && m <= 1e9 && d <= 1e9)) return 0;
     int64_t iy = static_cast<int64_t>(y);
     if (iy < 1000) iy += 1911;
     const unsigned um = static_cast<unsigned>((static_cast<int64_t>(m) - 1) % 12 + 1);
@@ -65,7 +66,7 @@ double dUtlDate(const TNode* a) {
 
 double dUtlTime(const TNode* a) {
     const double h = std::trunc(dUtlNumberSlot(a[0], -1)), mi = std::trunc(dUtlNumberSlot(a[1], -1));
-    if (h < 0 || mi < 0 || h > 1e9 || mi > 1e9) return 0;
+    if (!(h >= 0 && mi >= 0 && h <= 1e9 && mi <= 1e9)) return 0;
     return static_cast<double>((static_cast<int64_t>(h) % 24) * 60 + static_cast<int64_t>(mi) % 60);
 }
 
