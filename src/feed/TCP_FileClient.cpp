@@ -1,5 +1,6 @@
 #include "feed/TCP_FileClient.h"
 
+#include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/FileTime.h"
 #include "foundation/Process.h"
