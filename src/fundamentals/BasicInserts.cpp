@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +108,29 @@ T_InsertLayout tInsertLayoutOf(const char* pszColumns) {
 
 enum E_InsertBind { BIND_OK, BIND_NOT_A_NUMBER, BIND_ERROR };
 
+// A number as the import files write one: a sign, decimal digits with a
+// point, an exponent. strtod alone would also take "0x1A", "inf" and "nan".
+bool bDecimalNumberText(const std::string& s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t uDigits = 0;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++uDigits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++uDigits;
+    }
+    if (uDigits == 0) return false;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t uExponent = 0;
+        while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++uExponent;
+        if (uExponent == 0) return false;
+    }
+    return i == n;
+}
+
 // Binds a numeric value: "NULL" as SQL NULL, an integer as an integer,
 // another number as a double (blanks around it allowed).
 E_InsertBind eBindInsertNumber(sqlite3_stmt* p, int iParam, const std::string& sValue) {
@@ -115,7 +139,7 @@ E_InsertBind eBindInsertNumber(sqlite3_stmt* p, int iParam, const std::string& s
     if (s == "NULL") {
         rc = sqlite3_bind_null(p, iParam);
     } else {
-        if (s.empty()) return BIND_NOT_A_NUMBER;
+        if (!bDecimalNumberText(s)) return BIND_NOT_A_NUMBER;
         char* pEnd = nullptr;
         errno = 0;
         const long long ll = std::strtoll(s.c_str(), &pEnd, 10);
@@ -134,12 +158,11 @@ E_InsertBind eBindInsertNumber(sqlite3_stmt* p, int iParam, const std::string& s
 bool bInsertNumberReads(const std::string& sValue) {
     const std::string s = sTrimmedInsertPiece(sValue);
     if (s == "NULL") return true;
-    if (s.empty()) return false;
-    char* pEnd = nullptr;
+    if (!bDecimalNumberText(s)) return false;
     errno = 0;
-    const double d = std::strtod(s.c_str(), &pEnd);
+    const double d = std::strtod(s.c_str(), nullptr);
     (void)d;
-    return *pEnd == '\0' && errno != ERANGE;
+    return errno != ERANGE;
 }
 
 }  // namespace
@@ -160,13 +183,15 @@ int16_t C_BAS_SQL::iInsertRow(int iPosition, int16_t iCount) {
         if (!tLayout.vColumns[static_cast<size_t>(i)].bText && m_tInsertInto.sValue(i).empty())
             m_tInsertInto.vSetValue(i, pSpec->pszEmpty);
 
-    // A value that is no number is bad input: the line is refused before
+    // A value that is no number fails the delete (a key) or the insert like
+    // a database error: the day's file is not applied. It is found before
     // anything of its key is deleted.
     for (int i = 0; i < nColumns; ++i) {
         if (tLayout.vColumns[static_cast<size_t>(i)].bText) continue;
         if (!bInsertNumberReads(m_tInsertInto.sValue(i))) {
-            iBugOut(0, "%s [%s]", pSpec->pszInsertError, m_tInsertInto.sValue(i).c_str());
-            return 0;
+            const bool bKey = std::find(tLayout.vKeys.begin(), tLayout.vKeys.end(), i) != tLayout.vKeys.end();
+            iBugOut(0, "%s", bKey ? pSpec->pszDeleteError : pSpec->pszInsertError);
+            return -1;
         }
     }
 
@@ -202,13 +227,7 @@ int16_t C_BAS_SQL::iInsertRow(int iPosition, int16_t iCount) {
                         : BIND_ERROR;
             else
                 e = eBindInsertNumber(p, iParam, sValue);
-            if (e == BIND_NOT_A_NUMBER) {
-                // Bad input, not a database failure: the line is bad.
-                iBugOut(0, "%s [%s]", pszError, sValue.c_str());
-                iResult = 0;
-                return false;
-            }
-            if (e == BIND_ERROR) {
+            if (e == BIND_NOT_A_NUMBER || e == BIND_ERROR) {
                 iBugOut(0, "%s", pszError);
                 iResult = -1;
                 return false;

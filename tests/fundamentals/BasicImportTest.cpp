@@ -144,6 +144,35 @@ TEST_F(BasicImportTest, ADatabaseErrorAbortsTheFileAndKeepsTheEarlierOnes) {
     EXPECT_TRUE(bTraced("SQLite_InsertFinSold Delete DBERR"));
 }
 
+// A value that is no decimal number fails like a database error: the file
+// is rolled back and the later files of the day do not run.
+TEST_F(BasicImportTest, AValueThatIsNoNumberAbortsTheFileLikeADatabaseError) {
+    const struct {
+        const char* pszValue;  // SALES, or the key ym when it starts with "ym:"
+        const char* pszTrace;
+    } cases[] = {
+        {"12x", "SQLite_InsertFinSold insert DBERR"},
+        {"0x1A", "SQLite_InsertFinSold insert DBERR"},
+        {"inf", "SQLite_InsertFinSold insert DBERR"},
+        {"nan", "SQLite_InsertFinSold insert DBERR"},
+        {"ym:2024x", "SQLite_InsertFinSold Delete DBERR"},
+    };
+    for (const auto& c : cases) {
+        vQuery("DELETE FROM FIN_SOLD");
+        vQuery("DELETE FROM FIN_SOLD_CNSOD");
+        const std::string v = c.pszValue;
+        const std::string sBad = v.rfind("ym:", 0) == 0 ? kSold + "(0,'2330'," + v.substr(3) + ",0,5,1,2,3,4)\r\n"
+                                                          : kSold + "(0,'2330',202403,0," + v + ",1,2,3,4)\r\n";
+        vDay(sSold(kSold, "2330", 202401, 1), sSold(kSold, "2330", 202402, 2) + sBad + sSold(kSold, "2330", 202404, 4),
+             sSold(kSoldTwin, "2330", 202403, 5), nullptr);
+        EXPECT_EQ(-1, C_BAS_SQL::bImportSqlFiles(kDay, "")) << v;
+        EXPECT_EQ(V{"202401"}, vQuery("SELECT ym FROM FIN_SOLD")) << v << ": the aborted file is rolled back";
+        EXPECT_EQ(V{"0"}, vQuery("SELECT count(*) FROM FIN_SOLD_CNSOD")) << v << ": the later file does not run";
+        EXPECT_EQ(0, iMark()) << v;
+        EXPECT_TRUE(bTraced(c.pszTrace)) << v;
+    }
+}
+
 TEST_F(BasicImportTest, RawFileRunsUnderTheTableLimit) {
     vDay("", "", "",
          "DELETE FROM FIN_SOLD WHERE id='9999';\r\n"
