@@ -42,17 +42,26 @@ void vRdTraceOutOfRange(const char* psz) {
 }
 
 // Decimal text as strtol reads it: leading blanks and a sign, up to the
-// first non-digit, 0 without digits.
-long long llRdInteger(const char* psz) { return std::strtoll(psz, nullptr, 10); }
+// first non-digit, 0 without digits. A cell stored as a real number is
+// read as that number, truncated: its text "1.0e+300" would read as 1.
+long long llRdInteger(sqlite3_stmt* p, int iCol, int iType, const char* psz) {
+    if (iType == SQLITE_FLOAT) {
+        const double d = sqlite3_column_double(p, iCol);
+        return d > -9.2e18 && d < 9.2e18 ? static_cast<long long>(d) : (1LL << 40);
+    }
+    return std::strtoll(psz, nullptr, 10);
+}
 
 void vRdConvertCell(sqlite3_stmt* p, int iCol, const T_BasField& f, char* pRecord) {
-    const bool bNull = sqlite3_column_type(p, iCol) == SQLITE_NULL;
+    // The type before the text is taken: converting may change it.
+    const int iType = sqlite3_column_type(p, iCol);
+    const bool bNull = iType == SQLITE_NULL;
     const unsigned char* pszText = bNull ? nullptr : sqlite3_column_text(p, iCol);
     const char* psz = pszText ? reinterpret_cast<const char*>(pszText) : "";
     char* pField = pRecord + f.uOffset;
     switch (f.eKind) {
     case kRdShort: {
-        long long ll = bNull ? kBasNullInt16 : llRdInteger(psz);
+        long long ll = bNull ? kBasNullInt16 : llRdInteger(p, iCol, iType, psz);
         if (ll < -32768 || ll > 32767) {
             vRdTraceOutOfRange(psz);
             ll = kBasNullInt16;
@@ -64,7 +73,7 @@ void vRdConvertCell(sqlite3_stmt* p, int iCol, const T_BasField& f, char* pRecor
     case kRdInt:
     case kRdEarn: {
         long long ll = kBasNullInt32;
-        if (!bNull && f.eKind == kRdInt) ll = llRdInteger(psz);
+        if (!bNull && f.eKind == kRdInt) ll = llRdInteger(p, iCol, iType, psz);
         // The announced estimate in hundredths, rounded half up in
         // thousandths: 1.235 gives 124.
         if (!bNull && f.eKind == kRdEarn) {

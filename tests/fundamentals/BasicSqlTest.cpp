@@ -153,7 +153,7 @@ TEST_F(BasicSqlTest, CellsPastTheirFieldsReadAsMarkers) {
     EXPECT_EQ(9999, a[1].sType);
     EXPECT_EQ(99999999, a[1].lYm);
     EXPECT_EQ(9999, a[1].sKind);
-    EXPECT_EQ(1, a[1].lSales) << "converted from its text 1.0e+300, which ends at the point";
+    EXPECT_EQ(99999999, a[1].lSales) << "1e300, not the 1 its text 1.0e+300 begins with";
     EXPECT_EQ(99999999, a[1].lAccSales);
     EXPECT_EQ(5, a[1].lAccSalesFis);
 }
