@@ -668,7 +668,10 @@ int32_t C_StatTableScreen::iChartJump(bool bMinute) {
     vSendListToShuttle();
     if (r >= 0) nav->rActive().m_iCurIndex = r;
     nav->iSetCurFromList();
+    // The stock's own kind with its code: a table of both markets (kind 2)
+    // is no stock kind.
     const uint16_t wRemembered = nav->m_CurStock.tKey.wCode();
+    const uint16_t wRememberedKind = nav->m_CurStock.tKey.wKind();
     auto run = [&](const char* pszEntry, int32_t iCode) {
         T_EntryCall call;
         call.pszName = pszEntry;
@@ -681,7 +684,7 @@ int32_t C_StatTableScreen::iChartJump(bool bMinute) {
     while (iCode == 351 || iCode == 174) iCode = run(iCode == 351 ? "iPQScreenMain" : "iMultiTekMain", iCode);
     if (m_pContext) m_pContext->iScreenCode = iCode;
     if (iCode == 142 || iCode == 144 || iCode == 147 || iCode == 148 || iCode == 150) return STAT_CHART_EXIT;
-    if (nav->rActive().m_iListType != iListType) nav->iSetCurStock(m_iKind, wRemembered);
+    if (nav->rActive().m_iListType != iListType) nav->iSetCurStock(wRememberedKind, wRemembered);
     bMoveCursorToCode(nav->m_CurStock.tKey.wCode());
     if (iCode == 172) bPostKey(151, 0);
     else if (iCode == 173) bPostKey(152, 0);

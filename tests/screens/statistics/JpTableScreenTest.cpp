@@ -81,10 +81,13 @@ bool bJpWholeRange(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd
 
 std::vector<int32_t> g_vJpChartCodes;
 int32_t g_iJpListTypeInChart = 0;
+int32_t g_iJpListTypeInChartAfter = -1;
 C_SHUTTLE* g_pJpNav = nullptr;
 void vFakeJpChart(const char* pszName) {
     vRegisterEntry(pszName, [](T_EntryCall&) {
         if (g_pJpNav) g_iJpListTypeInChart = g_pJpNav->rActive().m_iListType;
+        // The user switched lists in the chart.
+        if (g_pJpNav && g_iJpListTypeInChartAfter >= 0) g_pJpNav->iSetListType(g_iJpListTypeInChartAfter);
         if (g_vJpChartCodes.empty()) return 441;
         const int32_t c = g_vJpChartCodes.front();
         g_vJpChartCodes.erase(g_vJpChartCodes.begin());
@@ -136,6 +139,7 @@ protected:
         g_iJpGroupAsked = 0;
         g_iJpColumnAnswer = 1;
         g_vJpChartCodes.clear();
+        g_iJpListTypeInChartAfter = -1;
         g_pJpNav = &m_nav;
         vSetStatMenuRunner(iRecordJpMenu);
         vSetJpGroupRunner(iAnswerJpGroup);
@@ -378,6 +382,25 @@ TEST_F(JpTableScreenTest, KeysThatDifferFromTheFrameAndTheChartJumpsListType) {
     EXPECT_EQ(n, 14u);
     EXPECT_NE(g_vJpMenus[0].find("<Item Return='A_F6'      HotKey='A_F6'>全部加入潛力股</Item>"), std::string::npos);
     EXPECT_NE(g_vJpMenus[0].find("<Item Return='-'         HotKey='-'>報價項目設定</Item>"), std::string::npos);
+}
+
+// Back from the chart on another list, the stock the jump made current is
+// current again with its own kind: a table of both markets is kind 2, which
+// is no stock's kind.
+TEST_F(JpTableScreenTest, BackFromTheChartOnAnotherListTheRowsStockIsCurrentWithItsOwnKind) {
+    for (int iKind : {2, 1, 0}) {
+        vShow(iKind);
+        int32_t p = 0;
+        while (p < m_p->iRowCount() && m_p->m_tData.pShownAt(p)->wKind != (iKind == 0 ? 0 : 1)) ++p;
+        ASSERT_LT(p, m_p->iRowCount()) << iKind;
+        for (int32_t i = 0; i < p; ++i) iKey(KEY_DOWN);
+        const uint16_t wCode = m_p->m_tData.pShownAt(p)->wCode;
+        g_vJpChartCodes = {441};
+        g_iJpListTypeInChartAfter = 0;
+        EXPECT_EQ(iKey(KEY_F8), STAT_STAY) << iKind;
+        EXPECT_EQ(m_nav.m_CurStock.tKey.wCode(), wCode) << iKind;
+        EXPECT_EQ(m_nav.m_CurStock.tKey.wKind(), iKind == 0 ? 0 : 1) << iKind;
+    }
 }
 
 // The entry: Q leaves; without 2330's day file no dialog; "C 上市櫃" reads
