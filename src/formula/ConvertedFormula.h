@@ -53,8 +53,9 @@ struct T_ConvertedFormula {
 
     void vAddNumber(double d) { vTokens.push_back(T_FmaToken::tNumber(d)); }
     void vAddOperator(const std::string& s) { vTokens.push_back(T_FmaToken::tOperator(s)); }
-    // Appends the item and a reference token to it.
-    void vAddItem(const T_FmaItem& t);
+    // Appends the item and a reference token to it; false (nothing added)
+    // when the 16-bit reference cannot point at one more.
+    bool bAddItem(const T_FmaItem& t);
     // All zero when the index is out of range.
     T_FmaToken tToken(size_t i) const { return i < vTokens.size() ? vTokens[i] : T_FmaToken{}; }
     T_FmaItem tItem(size_t i) const { return i < vItems.size() ? vItems[i] : T_FmaItem{}; }

@@ -189,6 +189,13 @@ bool bFcMoveBuilt(const std::string& sBuilt, const std::string& sPath) {
     return true;
 }
 
+// A formula of more items than a reference can point at fails alone.
+bool bAddItemOrFail(T_ConvertedFormula& rFormula, const T_FmaItem& t) {
+    if (rFormula.bAddItem(t)) return true;
+    vShowFsError("公式太長");
+    return false;
+}
+
 }  // namespace
 
 float fParseNumber(const char* pszText) {
@@ -383,10 +390,7 @@ bool C_FmaConverter::bTranslateToken(T_ConvertedFormula& rFormula, const char* p
         return true;
     }
     T_FmaItem t;
-    if (bTranslateFormulaRef(t, pszToken)) {
-        rFormula.vAddItem(t);
-        return true;
-    }
+    if (bTranslateFormulaRef(t, pszToken)) return bAddItemOrFail(rFormula, t);
     if (bFSIsNumberText(pszToken)) {
         rFormula.vAddNumber(static_cast<double>(fParseNumber(pszToken)));
         return true;
@@ -459,8 +463,7 @@ bool C_FmaConverter::bTranslateToken(T_ConvertedFormula& rFormula, const char* p
         vShowFsError(sFsMessage("無法解釋 ", p));
         return false;
     }
-    rFormula.vAddItem(t);
-    return true;
+    return bAddItemOrFail(rFormula, t);
 }
 
 bool C_FmaConverter::bConvertFormula(int iFlag, int iNumber, const std::string& sText) {

@@ -1,5 +1,6 @@
 #include "formula/FmaSetFile.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -82,11 +83,39 @@ std::string sSfFormat(const char* pszFormat, double d) {
     return buf;
 }
 
-std::string sSfItemText(const T_FmaItem& t) {
+// A name the language reads as one word: a letter or "_", then letters,
+// digits and "_". The set file's names come from outside: anything else
+// could end the statement it stands in and add another.
+bool bSfWord(const std::string& s) {
+    if (s.empty()) return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        const bool bAlpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+        if (!bAlpha && !(i > 0 && c >= '0' && c <= '9')) return false;
+    }
+    return true;
+}
+
+// The operators the group source is written with.
+bool bSfOperator(const std::string& s) {
+    static const char* const s_apsz[] = {"#", ",", "(", ")", "+",  "-",  "*",  "/",  "%", ">",
+                                         "<", "==", ">=", "<=", "!=", "&&", "||", "?",  ":"};
+    for (const char* psz : s_apsz)
+        if (s == psz) return true;
+    return false;
+}
+
+// The item as the group source writes it; false with the reason when its
+// names are no words of the language.
+bool bSfItemText(const T_FmaItem& t, std::string& s, std::string& sError) {
     T_FmaItem it;
     std::memcpy(&it, &t, sizeof it);
     const std::string name = sSfText(it.szName, sizeof it.szName);
     const std::string ns = sSfText(it.szNamespace, sizeof it.szNamespace);
+    if (!bSfWord(name) || (!ns.empty() && !bSfWord(ns))) {
+        sError = "函式名稱不合法 [" + sSfQuotable(ns.empty() ? name : ns + "." + name) + "]";
+        return false;
+    }
     int16_t nBars, nKind, nCount, nArgs;
     std::memcpy(&nBars, reinterpret_cast<const char*>(&t) + offsetof(T_FmaItem, nBarsAgo), 2);
     std::memcpy(&nKind, reinterpret_cast<const char*>(&t) + offsetof(T_FmaItem, nPeriodKind), 2);
@@ -94,7 +123,7 @@ std::string sSfItemText(const T_FmaItem& t) {
     std::memcpy(&nArgs, reinterpret_cast<const char*>(&t) + offsetof(T_FmaItem, nArgs), 2);
     double ad[8];
     std::memcpy(ad, reinterpret_cast<const char*>(&t) + offsetof(T_FmaItem, adArgs), sizeof ad);
-    std::string s;
+    s.clear();
     const std::string full = ns.empty() ? name : ns + "." + name;
     const char* w = pszSfPeriodWord(nKind);
     if (w) {
@@ -108,9 +137,16 @@ std::string sSfItemText(const T_FmaItem& t) {
     }
     s += full;
     const int n = nArgs < 0 ? 0 : nArgs > 8 ? 8 : nArgs;
-    for (int i = 0; i < n; ++i) s += sSfFormat(i == 0 ? "(%g" : ",%g", ad[i]);
+    for (int i = 0; i < n; ++i) {
+        // "%g" writes inf and nan as words: they would read as names.
+        if (!std::isfinite(ad[i])) {
+            sError = "參數不合法 [" + sSfQuotable(full) + "]";
+            return false;
+        }
+        s += sSfFormat(i == 0 ? "(%g" : ",%g", ad[i]);
+    }
     if (n > 0) s += ")";
-    return s;
+    return true;
 }
 
 bool bSfWriteFile(const std::string& sPath, const std::string& sBytes) {
@@ -177,9 +213,12 @@ uint16_t T_FmaToken::wItem() const {
     return w;
 }
 
-void T_ConvertedFormula::vAddItem(const T_FmaItem& t) {
+bool T_ConvertedFormula::bAddItem(const T_FmaItem& t) {
+    // The reference holds 16 bits: one more item would point at the first.
+    if (vItems.size() > UINT16_MAX) return false;
     vTokens.push_back(T_FmaToken::tReference(static_cast<uint16_t>(vItems.size())));
     vItems.push_back(t);
+    return true;
 }
 
 void T_ConvertedFormula::vSetName(const std::string& s) {
@@ -311,10 +350,11 @@ std::string C_FmaSetFile::sSetBytes() {
     m_mNames.clear();
     if (m_mFormulas.empty()) return {};
     std::string s;
-    int16_t n = 0;
+    int n = 0;
     for (const auto& [k, f] : m_mFormulas)
         if (!f.vTokens.empty()) ++n;
-    vSfPut16(s, n);
+    if (n > INT16_MAX) return {};
+    vSfPut16(s, static_cast<int16_t>(n));
     for (const auto& [k, f] : m_mFormulas) {
         if (f.vTokens.empty()) continue;
         vSfPut16(s, kSfHeaderBytes);
@@ -337,12 +377,26 @@ std::string C_FmaSetFile::sNamesText() const {
 
 bool C_FmaSetFile::bWriteFiles() {
     const std::string bytes = sSetBytes();
+    // A count past 16 bits would read back as another set: nothing is written.
+    if (bytes.empty() && !m_mFormulas.empty()) {
+        for (const auto& [k, f] : m_mFormulas)
+            if (!f.vTokens.empty()) {
+                iBugOut(0, "[FmaSetFile] %s: too many formulas", m_sSetPath.c_str());
+                return false;
+            }
+    }
     return bSfWriteFile(m_sSetPath, bytes) && bSfWriteFile(m_sNamesPath, sNamesText());
 }
 
 std::string C_FmaSetFile::sGroupSource() const {
-    std::string s;
-    if (m_mFormulas.empty()) return s;
+    std::string s, sError;
+    return bGroupSource(s, sError) ? s : std::string();
+}
+
+bool C_FmaSetFile::bGroupSource(std::string& s, std::string& sError) const {
+    s.clear();
+    sError.clear();
+    if (m_mFormulas.empty()) return true;
     const std::string group = sSfQuotable(sSfText(m_acHeader, 33));
     if (!group.empty()) s += "#GroupName=\"" + group + "\"\r\n";
     s += "#public:\r\n";
@@ -360,19 +414,39 @@ std::string C_FmaSetFile::sGroupSource() const {
         line = sSfCut(line, 72);
         for (const T_FmaToken& t : f.vTokens) {
             std::string x;
-            if (t.cKind == T_FmaToken::kNumber) x = sSfFormat("%g", t.dNumber());
-            else if (t.cKind == T_FmaToken::kOperator) x = t.sOperator();
-            else if (t.cKind == T_FmaToken::kReference) x = sSfItemText(f.tItem(t.wItem()));
+            if (t.cKind == T_FmaToken::kNumber) {
+                if (!std::isfinite(t.dNumber())) sError = "數值不合法";
+                else x = sSfFormat("%g", t.dNumber());
+            } else if (t.cKind == T_FmaToken::kOperator) {
+                x = t.sOperator();
+                if (!bSfOperator(x)) sError = "運算子不合法 [" + sSfQuotable(x) + "]";
+            } else if (t.cKind == T_FmaToken::kReference) {
+                if (t.wItem() >= f.vItems.size()) sError = "函式參照不存在";
+                else bSfItemText(f.vItems[t.wItem()], x, sError);
+            } else {
+                sError = "未知的項目";
+            }
+            if (!sError.empty()) {
+                sError = sSfQuotable(f.sName()) + "_" + std::to_string(n) + ": " + sError;
+                s.clear();
+                return false;
+            }
             line += sSfCut(x, 199);
         }
         s += line + ";\r\n";
     }
-    return s;
+    return true;
 }
 
 bool C_FmaSetFile::bWriteSource() {
     if (N_Platform::bPathExists(m_sTextPath) && !bDeleteFileRetry(m_sTextPath, 0)) return false;
-    const std::string s = sGroupSource();
+    std::string s, sError;
+    if (!bGroupSource(s, sError)) {
+        // Refused before anything is compiled: the old group file stays.
+        m_sLastError = sSfCut("a-" + m_sTextPath + " " + sError, 255);
+        iBugOut(0, "Error[%s]\n", m_sLastError.c_str());
+        return false;
+    }
     if (m_fSourceHook) m_fSourceHook(s);
     return bSfWriteFile(m_sTextPath, s);
 }

@@ -31,8 +31,11 @@ public:
     bool bSavePublished(const char* pHeader297);
     bool bCompile();
 
-    // The group source of the set as bCompile writes it.
+    // The group source of the set as bCompile writes it; empty when a name,
+    // operator or number of the set is none the language can read.
     std::string sGroupSource() const;
+    // The same, false with the reason (the formula and what it holds).
+    bool bGroupSource(std::string& sSource, std::string& sError) const;
     // Called with the group source before it is compiled.
     void vSetSourceHook(std::function<void(const std::string&)> f) { m_fSourceHook = std::move(f); }
 
@@ -45,6 +48,8 @@ public:
     // Outside bytes: a set file and a names file (also the fuzz entries).
     bool bReadSetBytes(const std::string& sBytes);
     void vReadNamesText(const std::string& sText);
+    // Empty also when the set holds more formulas than its 16-bit count
+    // gives (bSave then fails).
     std::string sSetBytes();
     std::string sNamesText() const;
 

@@ -77,7 +77,7 @@ TEST_F(FmaDictionary, DescribesOneReference) {
         SCOPED_TRACE(c.pszWant);
         T_ConvertedFormula f;
         f.iNumber = 1;
-        f.vAddItem(tItem(c.pszNamespace, c.pszName, c.vArgs, c.iBarsAgo, c.iKind, c.iCount));
+        f.bAddItem(tItem(c.pszNamespace, c.pszName, c.vArgs, c.iBarsAgo, c.iKind, c.iCount));
         T_FmaTokenRecords r;
         ASSERT_TRUE(bTranslateForDisplay(f, d, r));
         ASSERT_EQ(r.size(), 1u);
@@ -90,7 +90,7 @@ TEST_F(FmaDictionary, DescribesOneReference) {
 TEST_F(FmaDictionary, WithoutDefaultGroupTheNameItselfShows) {
     C_FmaDictionary d;
     T_ConvertedFormula f;
-    f.vAddItem(tItem("DEFAULT", "MA", {5}));
+    f.bAddItem(tItem("DEFAULT", "MA", {5}));
     T_FmaTokenRecords r;
     ASSERT_TRUE(bTranslateForDisplay(f, d, r));
     std::string s;
@@ -105,11 +105,11 @@ TEST_F(FmaDictionary, GroupsOfTheFoldersAreRegisteredOnFirstNeed) {
     C_FmaDictionary d;
     EXPECT_TRUE(d.mGroups().empty());
     T_ConvertedFormula f;
-    f.vAddItem(tItem("_LimFor2", "_4"));
+    f.bAddItem(tItem("_LimFor2", "_4"));
     f.vAddOperator("&&");
-    f.vAddItem(tItem("myind", "UP"));
+    f.bAddItem(tItem("myind", "UP"));
     f.vAddOperator("&&");
-    f.vAddItem(tItem("_KIVFor1", "_3"));
+    f.bAddItem(tItem("_KIVFor1", "_3"));
     T_FmaTokenRecords r;
     ASSERT_TRUE(bTranslateForDisplay(f, d, r));
     ASSERT_EQ(r.size(), 5u);
@@ -131,7 +131,7 @@ TEST_F(FmaDictionary, DisplayRowHeaderCellsAndDepthColours) {
     f.vSetName("多頭");
     f.vAddOperator("(");
     f.vAddOperator("(");
-    f.vAddItem(tItem("stk", "C"));
+    f.bAddItem(tItem("stk", "C"));
     f.vAddOperator(">");
     f.vAddNumber(10.5);
     f.vAddOperator(")");

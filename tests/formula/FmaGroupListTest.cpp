@@ -176,15 +176,15 @@ TEST_F(FmaGroupList, UserSetRows) {
     a.iPeriodKind = 2;
     a.iPeriodCount = 1;
     a.vSetName("站上均線");
-    a.vAddItem(tItem("stk", "C"));
+    a.bAddItem(tItem("stk", "C"));
     a.vAddOperator(">");
-    a.vAddItem(tItem("DEFAULT", "MA", {5}));
+    a.bAddItem(tItem("DEFAULT", "MA", {5}));
     m[2] = a;
     T_ConvertedFormula b;
     b.iNumber = 7;
     b.iPeriodKind = 1;
     b.iPeriodCount = 15;
-    b.vAddItem(tItem("stk", "TOP_BUY_PERCENT", {20}));
+    b.bAddItem(tItem("stk", "TOP_BUY_PERCENT", {20}));
     m[7] = b;
     const std::string sPath = "USERFMA\\" + sFmaUserSetName(0, 1) + ".dat";
     vWriteUserSet(0, sPath, m);

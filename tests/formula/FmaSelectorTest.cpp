@@ -87,7 +87,7 @@ TEST_F(FmaSelector, UserSetsComeFirst) {
     T_ConvertedFormula a;
     a.iNumber = 3;
     a.iPeriodKind = 2;
-    a.vAddItem(tItem("stk", "C", {}, 2));
+    a.bAddItem(tItem("stk", "C", {}, 2));
     m[3] = a;
     vWriteUserSet(0, "USERFMA\\" + sFmaUserSetName(0, 2) + ".dat", m);
     C_FmaSelector s;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ T_FmaItem tSfItem(const char* ns, const char* name, std::vector<double> args = {
 void vSfFill12(T_ConvertedFormula& f) {
     f.iPeriodKind = 2;
     f.iPeriodCount = 5;
-    f.vAddItem(tSfItem("stk", "c"));
+    f.bAddItem(tSfItem("stk", "c"));
     f.vAddOperator("+");
     f.vAddNumber(1);
 }
@@ -154,14 +155,87 @@ TEST_F(FmaSetFile, AFailedCompileKeepsTheOldGroupFileAndTracesTheError) {
     ASSERT_TRUE(s.bSave());
     const std::string old = sRead("USERFMA/A.fma");
     ASSERT_FALSE(old.empty());
-    s.pFormula(2)->vAddItem(T_FmaItem{});  // a reference without a name does not parse
+    s.pFormula(2)->vAddOperator("(");  // an open parenthesis alone does not parse
     C_TraceCapture tTrace;
     EXPECT_FALSE(s.bSave());
     // The compiler's message at its line, with the line's text.
     EXPECT_TRUE(tTrace.bHasLineStarting("[公式編譯] USERFMA\\A.txt 第3行 [")) << ::testing::PrintToString(tTrace.vLines());
     EXPECT_EQ(sRead("USERFMA/A.fma"), old);
     EXPECT_FALSE(bExists("USERFMA/A.txt"));
-    EXPECT_EQ(s.sLastError(), "a-USERFMA\\A.txt 語法錯誤 : 第'3'行語法有誤 導致';'無法處理 ... ");
+    EXPECT_EQ(s.sLastError().rfind("a-USERFMA\\A.txt 語法錯誤", 0), 0u) << s.sLastError();
+}
+
+// A set file of one formula (number 7, day 1) holding these tokens and items.
+std::string sSfOneFormula(const std::vector<T_FmaToken>& vTokens, const std::vector<T_FmaItem>& vItems) {
+    std::string s = sSfLE16(1) + sSfLE16(28) + sSfLE32(7) + sSfLE32(static_cast<int>(vTokens.size())) +
+                    sSfLE32(static_cast<int>(vItems.size())) + sSfLE32(9) + sSfLE32(138) + sSfLE32(2) + sSfLE32(1);
+    for (const T_FmaToken& t : vTokens) s += sSfRaw(&t, 9);
+    for (const T_FmaItem& t : vItems) s += sSfRaw(&t, 138);
+    return s;
+}
+
+// Names, namespaces and operators of a set file come from outside: written
+// as they are, ";" and a statement would define another function in the
+// group. Such a set is refused with its message and the old group stays.
+TEST_F(FmaSetFile, ACraftedSetIsRefusedWithItsMessageAndTheOldGroupStays) {
+    const T_FmaToken ref0 = T_FmaToken::tReference(0), plus = T_FmaToken::tOperator("+"),
+                     one = T_FmaToken::tNumber(1);
+    const struct {
+        const char* pszWhat;
+        std::string sBytes;
+        const char* pszError;  // nullptr: compiles
+    } cases[] = {
+        {"plain", sSfOneFormula({ref0, plus, one}, {tSfItem("stk", "c")}), nullptr},
+        {"a statement in the name", sSfOneFormula({ref0, plus, one}, {tSfItem("stk", "c;_9=1")}),
+         "公式_7: 函式名稱不合法 [stk.c；_9=1]"},
+        {"a statement in the namespace", sSfOneFormula({ref0}, {tSfItem("s;_9=1;t", "c")}),
+         "公式_7: 函式名稱不合法 [s；_9=1；t.c]"},
+        {"a name starting with a digit", sSfOneFormula({ref0}, {tSfItem("", "9c")}), "公式_7: 函式名稱不合法 [9c]"},
+        {"a quote in the name", sSfOneFormula({ref0}, {tSfItem("", "c\"x")}), "公式_7: 函式名稱不合法 [c”x]"},
+        {"a statement as operator", sSfOneFormula({ref0, T_FmaToken::tOperator(";_9"), one}, {tSfItem("stk", "c")}),
+         "公式_7: 運算子不合法 [；_9]"},
+        {"nan as number", sSfOneFormula({T_FmaToken::tNumber(std::nan(""))}, {}), "公式_7: 數值不合法"},
+        {"inf as argument", sSfOneFormula({ref0}, {tSfItem("", "ma", {HUGE_VAL})}), "公式_7: 參數不合法 [ma]"},
+        {"a reference past the items", sSfOneFormula({T_FmaToken::tReference(1)}, {tSfItem("stk", "c")}),
+         "公式_7: 函式參照不存在"},
+        {"an unknown token kind", sSfOneFormula({T_FmaToken{7, {}}}, {}), "公式_7: 未知的項目"},
+    };
+    for (const auto& c : cases) {
+        vPut("USERFMA/X.dat", c.sBytes);
+        vPut("USERFMA/X.fma", "old");
+        C_FmaSetFile s;
+        ASSERT_TRUE(s.bOpen(C_FmaSetFile::kFormulas, "USERFMA\\X.dat")) << c.pszWhat;
+        EXPECT_EQ(s.bSave(), c.pszError == nullptr) << c.pszWhat;
+        EXPECT_FALSE(bExists("USERFMA/X.txt")) << c.pszWhat;
+        if (!c.pszError) {
+            EXPECT_NE(sRead("USERFMA/X.fma"), "old") << c.pszWhat;
+            continue;
+        }
+        EXPECT_EQ(s.sLastError(), std::string("a-USERFMA\\X.txt ") + c.pszError) << c.pszWhat;
+        EXPECT_EQ(sRead("USERFMA/X.fma"), "old") << c.pszWhat;
+        EXPECT_EQ(s.sGroupSource(), "") << c.pszWhat;
+    }
+}
+
+// The formula count of the set file and an item's reference are 16 bits
+// wide: one more is refused, not wrapped into another set.
+TEST_F(FmaSetFile, CountsPastTheirSixteenBitsAreRefusedNotWrapped) {
+    C_FmaSetFile s;
+    ASSERT_TRUE(s.bOpen(C_FmaSetFile::kFormulas, "USERFMA\\W.dat"));
+    for (int i = 1; i <= 32767; ++i) s.pFormula(i)->vAddNumber(1);
+    EXPECT_EQ(s.sSetBytes().substr(0, 2), sSfLE16(32767));
+    s.pFormula(32768)->vAddNumber(1);
+    EXPECT_EQ(s.sSetBytes(), "");
+    vPut("USERFMA/W.dat", "kept");
+    EXPECT_FALSE(s.bSave());
+    EXPECT_EQ(sRead("USERFMA/W.dat"), "kept");
+
+    T_ConvertedFormula f;
+    for (int i = 0; i < 65536; ++i) ASSERT_TRUE(f.bAddItem(tSfItem("stk", "c"))) << i;
+    EXPECT_FALSE(f.bAddItem(tSfItem("stk", "h")));
+    EXPECT_EQ(f.vItems.size(), 65536u);
+    EXPECT_EQ(f.vTokens.size(), 65536u);
+    EXPECT_EQ(f.tToken(65535).wItem(), 65535);
 }
 
 TEST_F(FmaSetFile, PublishedSetsCompileWithTheirGroupNameAndWriteNoSetFiles) {
@@ -197,7 +271,7 @@ TEST(FmaSetSource, ReferencesAndNamesAreWrittenInTheLanguage) {
     };
     for (const auto& c : cases) {
         C_FmaSetFile s;
-        s.pFormula(1)->vAddItem(c.item);
+        s.pFormula(1)->bAddItem(c.item);
         s.pFormula(1)->vSetName("n");
         EXPECT_EQ(s.sGroupSource(), std::string("#public:\r\n[\"n\"]_1=") + c.pszText + ";\r\n") << c.pszText;
     }
