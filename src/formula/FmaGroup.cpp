@@ -64,12 +64,6 @@ void vFmaPutU16(std::string& s, uint16_t w) {
     s.push_back(static_cast<char>(w >> 8));
 }
 
-bool bIsAsciiOnly(const char* a, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(a[i]) >= 0x80) return false;
-    return true;
-}
-
 // Leading decimal digits as a number (0 when there are none); false beyond 9 digits.
 bool bFmaLeadingNumber(const std::string& s, size_t uFrom, long& lOut, size_t& uEnd) {
     lOut = 0;
@@ -216,11 +210,28 @@ bool TFunctionRef::operator<(const TFunctionRef& o) const { return iFmaCompareRe
 
 // ---- names and words ----
 
+// A name of ASCII bytes alone compares without regard to case, a name
+// holding Big5 bytes exactly: each name by its own rule, so that the order
+// is one order. Choosing the rule by the pair (both names' bytes within the
+// shorter length) put "B甲" before "_甲" but "_甲" before "a" before "B甲",
+// and sorted tables and their look-ups disagreed.
 int iCompareFmaName(const char* a, const char* b) {
-    const size_t na = std::strlen(a), nb = std::strlen(b);
-    const size_t n = na < nb ? na : nb;
-    if (bIsAsciiOnly(a, n) && bIsAsciiOnly(b, n)) return strcasecmp(a, b);
-    return std::strcmp(a, b);  // strcmp compares as unsigned bytes
+    auto bAscii = [](const unsigned char* p) {
+        for (; *p; ++p)
+            if (*p >= 0x80) return false;
+        return true;
+    };
+    const auto* p = reinterpret_cast<const unsigned char*>(a);
+    const auto* q = reinterpret_cast<const unsigned char*>(b);
+    const bool bFoldP = bAscii(p), bFoldQ = bAscii(q);
+    auto fold = [](unsigned char c, bool bFold) {
+        return bFold && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + 32) : c;
+    };
+    for (;; ++p, ++q) {
+        const unsigned char cp = fold(*p, bFoldP), cq = fold(*q, bFoldQ);
+        if (cp != cq) return cp < cq ? -1 : 1;
+        if (cp == 0) return 0;
+    }
 }
 
 void vCopyFmaName(char* pszDest, size_t uMax, const std::string& s) {

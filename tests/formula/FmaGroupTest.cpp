@@ -109,6 +109,20 @@ TEST(FmaNames, Comparison) {
     // Two Big5 names differing only in the trail byte, the second trail an ASCII letter.
     EXPECT_NE(iCompareFmaName("\xA4\x61", "\xA4\x41"), 0);
     EXPECT_GT(iCompareFmaName("\xB0\x80", "a"), 0);  // unsigned bytes
+    EXPECT_NE(iCompareFmaName("Ma\xA5\xD2", "mA\xA5\xD2"), 0) << "a Big5 name compares exactly";
+    EXPECT_LT(iCompareFmaName("ma", "ma\xA5\xD2"), 0);
+    // Any three names order one way ("_" lies between the capitals and the
+    // small letters): no cycle, and a < b exactly when b > a.
+    const char* const names[] = {"B\xA5\xD2", "_\xA5\xD2", "a", "b", "_", "B", "\xA5\xD2", "\xA5\x61", "\xA5\x41",
+                                 "a\xA5\xD2", "A", "Z\xA4", "z", "\xFF", ""};
+    auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const char* x : names)
+        for (const char* y : names) {
+            EXPECT_EQ(sign(iCompareFmaName(x, y)), -sign(iCompareFmaName(y, x))) << x << " " << y;
+            for (const char* z : names)
+                if (iCompareFmaName(x, y) < 0 && iCompareFmaName(y, z) < 0)
+                    EXPECT_LT(iCompareFmaName(x, z), 0) << x << " < " << y << " < " << z;
+        }
     TFmaHeader h;
     vCopyFmaName(h.szName, 31, std::string(40, 'x'));
     EXPECT_EQ(std::strlen(h.szName), 31u);
