@@ -126,8 +126,7 @@ TEST_F(CommodityServiceEndToEnd, TheServersStocksHaveTheirRecordsAndTicks) {
         ASSERT_NE(m_pService->pGetCurRecord(c), nullptr);
         EXPECT_DOUBLE_EQ(m_pService->dGetCurPrice(c), t.iReference / 100.0);
         // Not served through the kernel interfaces.
-        int32_t iCount = 0;
-        EXPECT_THROW(m_pService->pGetIndexRow(c, iCount), EXP_CommodityService);
+        EXPECT_THROW(m_pService->tGetIndexRow(c), EXP_CommodityService);
         EXPECT_EQ(m_pService->iGetMarketWord1(c), 0);
         if (t.wSequence == 0) continue;
         ++iTraded;
@@ -153,15 +152,16 @@ TEST_F(CommodityServiceEndToEnd, TheIndexLookupsHoldTheListedSeriesTheServerSent
     N_FormulaData::I_ServiceIndexTables& r = N_FormulaData::rProgramIndexTables();
     // The listed market's summary: the weighted index by minute.
     const N_FormulaData::T_IndexSeries w = N_FormulaData::tIndexSummaryOf(tServiceKey(0, 0xFFE0), r);
-    ASSERT_NE(w.pValues, nullptr);
+    ASSERT_NE(w.pValues(), nullptr);
     EXPECT_EQ(w.iCount, m_mWeighted.rbegin()->first);
-    for (const auto& [m, v] : m_mWeighted) EXPECT_EQ(w.pValues[m], v) << m;
+    for (const auto& [m, v] : m_mWeighted) EXPECT_EQ(w.vValues.at(static_cast<size_t>(m)), v) << m;
     // Digit 0 (code word 0xFFE9) is index 2, the first sector the server sends; digit 1 the second.
     for (int iDigit : {0, 1}) {
         const N_FormulaData::T_IndexSeries s = N_FormulaData::tIndexRowOf(iDigit, r);
-        ASSERT_NE(s.pValues, nullptr);
+        ASSERT_NE(s.pValues(), nullptr);
         EXPECT_EQ(s.iCount, m_mSectors.rbegin()->first);
-        for (const auto& [m, a] : m_mSectors) EXPECT_EQ(s.pValues[m], a[static_cast<size_t>(iDigit)]) << m;
+        for (const auto& [m, a] : m_mSectors)
+            EXPECT_EQ(s.vValues.at(static_cast<size_t>(m)), a[static_cast<size_t>(iDigit)]) << m;
     }
 }
 

@@ -30,7 +30,10 @@ public:
     }
 };
 
-T_IndexSeries tMinuteSeries(const T_WeightedMinute& w) { return {w.al[0], iSlotCount(w.nHigh, kMinuteSlots)}; }
+T_IndexSeries tSeries(const int32_t* p, int iSlots, int32_t iHigh) {
+    return {std::vector<int32_t>(p, p + iSlots), iSlotCount(iHigh, iSlots)};
+}
+T_IndexSeries tMinuteSeries(const T_WeightedMinute& w) { return tSeries(w.al[0], kMinuteSlots, w.nHigh); }
 
 bool bServedThroughInterfaces(const C_Commodity& c) { return !c.oGetCurStatusPtr().bEmpty(); }
 
@@ -54,14 +57,14 @@ T_IndexSeries tIndexSummaryOf(const T_StockInfoKeys& k, I_ServiceIndexTables& r)
             if (p->al[0][i] != 0) return tMinuteSeries(*p);
     }
     const T_WeightedFive* p = r.pWeightedFive(1);
-    return p ? T_IndexSeries{p->al[0], iSlotCount(p->cHigh, kFiveSlots)} : T_IndexSeries{};
+    return p ? tSeries(p->al[0], kFiveSlots, p->cHigh) : T_IndexSeries{};
 }
 
 T_IndexSeries tIndexRowOf(int iRow, I_ServiceIndexTables& r) {
     if (iRow < 0 || iRow >= 10) return {};
     std::lock_guard<std::recursive_mutex> hold(rLegacyRowsLock());
     const T_NineMinute* p = r.pIndexSeries();
-    return p ? T_IndexSeries{p->al[iRow], iSlotCount(p->nHigh, kMinuteSlots)} : T_IndexSeries{};
+    return p ? tSeries(p->al[iRow], kMinuteSlots, p->nHigh) : T_IndexSeries{};
 }
 
 int32_t iCounterWordOf(const T_CommodityLocator& t, int iFirstByte, I_ServiceRecords& r) {
@@ -78,20 +81,16 @@ int32_t iCounterWordOf(const T_CommodityLocator& t, int iFirstByte, I_ServiceRec
 
 I_ServiceIndexTables& C_PLOV_STOCK_SERVICE::rIndexTables() { return m_pIndexTables ? *m_pIndexTables : rProgramIndexTables(); }
 
-const int32_t* C_PLOV_STOCK_SERVICE::pGetIndexSummary(const C_Commodity& c, int32_t& iCount) {
+T_IndexSeries C_PLOV_STOCK_SERVICE::tGetIndexSummary(const C_Commodity& c) {
     if (!bServedThroughInterfaces(c)) throw EXP_CommodityService();
-    const T_IndexSeries t = tIndexSummaryOf(c.rLocator().tKey, rIndexTables());
-    iCount = t.iCount;
-    return t.pValues;
+    return tIndexSummaryOf(c.rLocator().tKey, rIndexTables());
 }
 
-const int32_t* C_PLOV_STOCK_SERVICE::pGetIndexRow(const C_Commodity& c, int32_t& iCount) {
+T_IndexSeries C_PLOV_STOCK_SERVICE::tGetIndexRow(const C_Commodity& c) {
     if (!bServedThroughInterfaces(c)) throw EXP_CommodityService();
     // Code words -31..-22 of kind 0: rows 1-8, then 0 and 9.
     int iRow = -1;
-    const T_IndexSeries t = c.bGetIndexDigit(iRow) ? tIndexRowOf(iRow, rIndexTables()) : T_IndexSeries{};
-    iCount = t.iCount;
-    return t.pValues;
+    return c.bGetIndexDigit(iRow) ? tIndexRowOf(iRow, rIndexTables()) : T_IndexSeries{};
 }
 
 int32_t C_PLOV_STOCK_SERVICE::iGetMarketWord1(const C_Commodity& c) {

@@ -16,16 +16,19 @@
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace N_FormulaData {
 
 class I_ServiceRecords;
 
-// A series of the market statistics and its count, the highest slot
-// filled (-1 when none); null and 0 when the table does not exist.
+// A series of the market statistics, copied under the tables' lock (the
+// packet thread goes on writing them), and its count, the highest slot
+// filled (-1 when none); no values and 0 when the table does not exist.
 struct T_IndexSeries {
-    const int32_t* pValues = nullptr;
+    std::vector<int32_t> vValues;
     int32_t iCount = 0;
+    const int32_t* pValues() const { return vValues.empty() ? nullptr : vValues.data(); }
 };
 
 // The tables the lookups read; null before they are allocated.

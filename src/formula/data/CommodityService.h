@@ -74,10 +74,10 @@ public:
     int vCheckServed(const C_Commodity& rCommodity);
     // Of a commodity served through the kernel interfaces (else
     // EXP_CommodityService): its market's summary series, and its row of the
-    // index series table (null for a commodity without an index key), each
-    // with its count.
-    const int32_t* pGetIndexSummary(const C_Commodity& rCommodity, int32_t& iCount);
-    const int32_t* pGetIndexRow(const C_Commodity& rCommodity, int32_t& iCount);
+    // index series table (none for a commodity without an index key), each
+    // a copy with its count.
+    T_IndexSeries tGetIndexSummary(const C_Commodity& rCommodity);
+    T_IndexSeries tGetIndexRow(const C_Commodity& rCommodity);
     // Bytes 1-4 and 5-8 of the commodity's update-counter row as one value;
     // 0 for a commodity not served through the kernel interfaces or without a row.
     int32_t iGetMarketWord1(const C_Commodity& rCommodity);

@@ -67,14 +67,21 @@ TEST(CommodityIndexes, TheSummaryIsTheMarketsWeightedIndexByMinuteElseByFiveMinu
         p->aMinute[1].nHigh = 17;
         p->aFive[1].cHigh = 4;
         if (c.iOtcMinuteSet >= 0) p->aMinute[1].al[0][c.iOtcMinuteSet] = 1234;
+        // Each series marked in its last slot.
+        p->aMinute[0].al[0][kMinuteSlots - 1] = 10;
+        p->aMinute[1].al[0][kMinuteSlots - 1] = 11;
+        p->aFive[1].al[0][kFiveSlots - 1] = 12;
         const T_IndexSeries t = tIndexSummaryOf(c.tKey, *p);
-        const int32_t* aExpected[] = {p->aMinute[0].al[0], p->aMinute[1].al[0], p->aFive[1].al[0]};
-        EXPECT_EQ(t.pValues, aExpected[c.eSeries]);
+        const std::vector<int32_t> aExpected[] = {
+            {p->aMinute[0].al[0], p->aMinute[0].al[0] + kMinuteSlots},
+            {p->aMinute[1].al[0], p->aMinute[1].al[0] + kMinuteSlots},
+            {p->aFive[1].al[0], p->aFive[1].al[0] + kFiveSlots}};
+        EXPECT_EQ(t.vValues, aExpected[c.eSeries]);
         EXPECT_EQ(t.iCount, c.iCount);
     }
     T_FakeIndexTables none;
     none.bAbsent = true;
-    EXPECT_EQ(tIndexSummaryOf(tOld(0, 0xFFE0), none).pValues, nullptr);
+    EXPECT_EQ(tIndexSummaryOf(tOld(0, 0xFFE0), none).pValues(), nullptr);
     EXPECT_EQ(tIndexSummaryOf(tOld(1, 0xFFB0), none).iCount, 0);
 }
 
@@ -154,28 +161,52 @@ TEST_F(IndexCommodities, AnIndexKeyReadsItsRowOfTheTenIndexSeries) {
         SCOPED_TRACE(c.wCode);
         const C_Commodity index(tOld(0, c.wCode));
         ASSERT_EQ(0, m_service->vCheckServed(index));
-        int32_t iCount = -5;
-        const int32_t* p = m_service->pGetIndexRow(index, iCount);
-        EXPECT_EQ(p, c.iRow < 0 ? nullptr : m_pTables->oNine.al[c.iRow]);
-        EXPECT_EQ(iCount, c.iRow < 0 ? 0 : 63);
+        for (int r = 0; r < 10; ++r) m_pTables->oNine.al[r][5] = 100 + r;
+        const T_IndexSeries t = m_service->tGetIndexRow(index);
+        if (c.iRow < 0) {
+            EXPECT_EQ(t.pValues(), nullptr);
+        } else {
+            ASSERT_EQ(t.vValues.size(), static_cast<size_t>(kMinuteSlots));
+            EXPECT_EQ(t.vValues[5], 100 + c.iRow);
+        }
+        EXPECT_EQ(t.iCount, c.iRow < 0 ? 0 : 63);
     }
     // The OTC market's index rows are no index keys.
-    int32_t iCount = -5;
-    EXPECT_EQ(m_service->pGetIndexRow(C_Commodity(tOld(1, 0xFFB0)), iCount), nullptr);
+    EXPECT_EQ(m_service->tGetIndexRow(C_Commodity(tOld(1, 0xFFB0))).pValues(), nullptr);
     m_pTables->bAbsent = true;
-    EXPECT_EQ(m_service->pGetIndexRow(C_Commodity(tOld(0, 0xFFE1)), iCount), nullptr);
-    EXPECT_EQ(iCount, 0);
+    const T_IndexSeries t = m_service->tGetIndexRow(C_Commodity(tOld(0, 0xFFE1)));
+    EXPECT_EQ(t.pValues(), nullptr);
+    EXPECT_EQ(t.iCount, 0);
+}
+
+// The packet thread writes the tables under their lock: what a lookup hands
+// on is read under that lock, and a later write leaves it as it was.
+TEST_F(IndexCommodities, ASeriesHandedOnIsACopyALaterPacketLeavesAlone) {
+    m_pTables->aMinute[0].nHigh = 3;
+    m_pTables->aMinute[0].al[0][3] = 17000;
+    m_pTables->oNine.nHigh = 3;
+    m_pTables->oNine.al[1][3] = 900;
+    const T_IndexSeries summary = m_service->tGetIndexSummary(C_Commodity(tOld(0, 0xFFE0)));
+    const T_IndexSeries row = m_service->tGetIndexRow(C_Commodity(tOld(0, 0xFFE1)));
+    m_pTables->aMinute[0].al[0][3] = 17100;
+    m_pTables->oNine.al[1][3] = 950;
+    ASSERT_EQ(summary.iCount, 3);
+    EXPECT_EQ(summary.vValues[3], 17000);
+    ASSERT_EQ(row.iCount, 3);
+    EXPECT_EQ(row.vValues[3], 900);
 }
 
 TEST_F(IndexCommodities, EachMarketsIndexReadsItsOwnSummary) {
     m_pTables->aMinute[0].nHigh = 12;
     m_pTables->aMinute[1].nHigh = 11;
     m_pTables->aMinute[1].al[0][2] = 15000;
-    int32_t iCount = 0;
-    EXPECT_EQ(m_service->pGetIndexSummary(C_Commodity(tOld(0, 0xFFE0)), iCount), m_pTables->aMinute[0].al[0]);
-    EXPECT_EQ(iCount, 12);
-    EXPECT_EQ(m_service->pGetIndexSummary(C_Commodity(tOld(1, 0xFFB0)), iCount), m_pTables->aMinute[1].al[0]);
-    EXPECT_EQ(iCount, 11);
+    m_pTables->aMinute[0].al[0][2] = 9000;
+    const T_IndexSeries listed = m_service->tGetIndexSummary(C_Commodity(tOld(0, 0xFFE0)));
+    EXPECT_EQ(listed.vValues.at(2), 9000);
+    EXPECT_EQ(listed.iCount, 12);
+    const T_IndexSeries otc = m_service->tGetIndexSummary(C_Commodity(tOld(1, 0xFFB0)));
+    EXPECT_EQ(otc.vValues.at(2), 15000);
+    EXPECT_EQ(otc.iCount, 11);
 }
 
 TEST_F(IndexCommodities, MarketWordsAreTheCounterBytesOneToFourAndFiveToEight) {
@@ -192,9 +223,8 @@ TEST_F(IndexCommodities, MarketWordsAreTheCounterBytesOneToFourAndFiveToEight) {
 TEST_F(IndexCommodities, AStockIsNotServed) {
     const C_Commodity stock(tOld(0, 2330));
     ASSERT_TRUE(stock.bIsValid());
-    int32_t iCount = -5;
-    EXPECT_THROW(m_service->pGetIndexSummary(stock, iCount), EXP_CommodityService);
-    EXPECT_THROW(m_service->pGetIndexRow(stock, iCount), EXP_CommodityService);
+    EXPECT_THROW(m_service->tGetIndexSummary(stock), EXP_CommodityService);
+    EXPECT_THROW(m_service->tGetIndexRow(stock), EXP_CommodityService);
     EXPECT_THROW(m_service->vCheckServed(stock), EXP_CommodityService);
     EXPECT_EQ(m_service->iGetMarketWord1(stock), 0);
     EXPECT_EQ(m_service->iGetMarketWord5(stock), 0);
