@@ -37,13 +37,14 @@ void vDrawLine(int x1, int y1, int x2, int y2) { TQ_LOCKED(p->vLine(x1, y1, x2, 
 
 void vSetViewPort(int x1, int y1, int x2, int y2, int iClip) { TQ_LOCKED(p->vSetViewPort(x1, y1, x2, y2, iClip != 0)); }
 
-void vSetColor(int iColor) {
-    if (C_DDrawScreen* p = pCurrentScreen()) p->vSetDrawColor(iColor);
-}
+// The draw state (colours, write mode, pixel writers) is the screen's: a
+// thread drawing on it under its lock would meet a half-made change.
+void vSetColor(int iColor) { TQ_LOCKED(p->vSetDrawColor(iColor)); }
 
 int iGetColor() {
     C_DDrawScreen* p = pCurrentScreen();
     if (!p) return 0;
+    T_ScreenLock lock(p->m_csLock);
     for (int i = 0; i < 16; ++i)
         if (g_acrPalette[i] == p->m_crDraw) return i;
     return 0;
@@ -64,9 +65,7 @@ void vSetLineStyle(int iStyle, uint16_t wUserPattern, int iThickness) {
 
 void vDrawCurve(int x1, int y1, int x2, int y2, int x3, int y3) { TQ_LOCKED(p->vDrawCurve(x1, y1, x2, y2, x3, y3)); }
 
-void vSetWriteMode(int iMode) {
-    if (C_DDrawScreen* p = pCurrentScreen()) p->vSetWriteMode(iMode);
-}
+void vSetWriteMode(int iMode) { TQ_LOCKED(p->vSetWriteMode(iMode)); }
 
 void vGetViewSettings(T_ViewSettings* pView) {
     if (!pView) return;
@@ -157,6 +156,7 @@ int iGetBytesPerPixel() {
 void vGetLineSettings(T_LineSettings* pLine) {
     C_DDrawScreen* p = pCurrentScreen();
     if (!p || !pLine) return;
+    T_ScreenLock lock(p->m_csLock);
     pLine->linestyle = p->m_nLineStyle;
     pLine->upattern = p->m_dwLinePattern;
     pLine->thickness = p->m_nLineThickness;
@@ -165,6 +165,7 @@ void vGetLineSettings(T_LineSettings* pLine) {
 void vGetFillSettings(T_FillSettings* pFill) {
     C_DDrawScreen* p = pCurrentScreen();
     if (!p || !pFill) return;
+    T_ScreenLock lock(p->m_csLock);
     pFill->pattern = p->m_nFillPattern;
     pFill->color = 0;
     for (int i = 0; i < 16; ++i)
@@ -174,9 +175,7 @@ void vGetFillSettings(T_FillSettings* pFill) {
         }
 }
 
-void vSetTextColorIndex(int iColor) {
-    if (C_DDrawScreen* p = pCurrentScreen()) p->vSetTextColor(uint32_t(iColor), COLOR_KIND_INDEX);
-}
+void vSetTextColorIndex(int iColor) { TQ_LOCKED(p->vSetTextColor(uint32_t(iColor), COLOR_KIND_INDEX)); }
 
 void vScrollLeft(int x1, int y1, int x2, int y2, int n, uint32_t dwColor, int iKind) {
     TQ_LOCKED(p->vScrollRect(x1, y1, x2, y2, -n, 0, dwColor, iKind));

@@ -15,7 +15,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -532,6 +536,43 @@ TEST_F(ScreenManagerTest, CallsLandOnTheCallersScreenOrScreenZero) {
     worker.join();
     EXPECT_EQ(p1->dwGetPixel(1, 1), p1->m_adwPalettePixel[9]);
     EXPECT_EQ(p0->dwGetPixel(1, 1), p0->m_adwPalettePixel[10]);
+}
+
+// Another thread draws on the screen holding its lock (the kernel threads'
+// status boxes): every call that changes or reads the draw state waits for
+// it, as the drawing calls beside them do.
+TEST_F(ScreenManagerTest, DrawStateCallsWaitForTheScreenLock) {
+    ASSERT_TRUE(bCreate("640x480"));
+    C_DDrawScreen* p = pFindScreenByIndex(0);
+    const struct {
+        const char* pszCall;
+        std::function<void()> f;
+    } cases[] = {
+        {"vSetWriteMode", [] { vSetWriteMode(1); }},
+        {"vSetColor", [] { vSetColor(3); }},
+        {"vSetTextColorIndex", [] { vSetTextColorIndex(5); }},
+        {"iGetColor", [] { (void)iGetColor(); }},
+        {"vGetLineSettings", [] { T_LineSettings t; vGetLineSettings(&t); }},
+        {"vGetFillSettings", [] { T_FillSettings t; vGetFillSettings(&t); }},
+        {"vSetLineStyle", [] { vSetLineStyle(1, 0, 1); }},
+    };
+    for (const auto& c : cases) {
+        std::atomic<bool> bDone{false};
+        std::unique_lock<std::recursive_mutex> hold(p->m_csLock);
+        std::thread caller([&] {
+            p->m_dwThreadId = uint32_t(N_Platform::iCurrentThreadId());
+            c.f();
+            bDone = true;
+        });
+        // The call may not finish while the lock is held; a slow machine can
+        // only hide the fault, not fake it.
+        ::usleep(30000);
+        EXPECT_FALSE(bDone) << c.pszCall << " ran without the screen lock";
+        hold.unlock();
+        caller.join();
+        EXPECT_TRUE(bDone) << c.pszCall;
+    }
+    vSetWriteMode(0);
 }
 
 TEST_F(ScreenManagerTest, DrawingCallsOnScreenZero) {
