@@ -40,9 +40,14 @@ std::string sDayFileName(const N_Platform::T_LocalTime& t) {
     return sz;
 }
 
-bool bEndsWithAm(const std::string& s) {
-    return s.size() > 3 && strcasecmp(s.c_str() + s.size() - 3, ".AM") == 0;
+bool bEndsWithNoCase(const std::string& s, const char* pszEnd) {
+    const size_t n = std::strlen(pszEnd);
+    return s.size() > n && strcasecmp(s.c_str() + s.size() - n, pszEnd) == 0;
 }
+
+// A day file, or one set aside as damaged: both go when their day is past,
+// or the set-aside files of every damaged day would pile up for ever.
+bool bIsDayFileName(const std::string& s) { return bEndsWithNoCase(s, ".AM") || bEndsWithNoCase(s, ".AM.bad"); }
 
 }  // namespace
 
@@ -124,7 +129,9 @@ void C_AlarmMessage::vDeleteOtherDayFiles(const std::string& sFolder, const std:
     std::vector<std::filesystem::path> vOld;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string sFile = it->path().filename().string();
-        if (!bEndsWithAm(sFile) || strcasecmp(sFile.c_str(), sName.c_str()) == 0) continue;
+        if (!bIsDayFileName(sFile) || strcasecmp(sFile.c_str(), sName.c_str()) == 0 ||
+            strcasecmp(sFile.c_str(), (sName + ".bad").c_str()) == 0)
+            continue;
         // Only the folder's own files: a link is removed, never followed.
         if (!it->is_regular_file(ec) && !it->is_symlink(ec)) continue;
         vOld.push_back(it->path());

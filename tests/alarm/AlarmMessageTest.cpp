@@ -271,14 +271,21 @@ TEST_F(AlarmMessageLog, AnAbsoluteSoundPathIsNeverPlayed) {
     EXPECT_EQ(m_vPlayed, std::vector<std::string>{N_Platform::sDataRoot() + "/x.wav"});
 }
 
+// The other days' files go, and so do the other days' damaged files set
+// aside: today's stays for whoever looks into it.
 TEST_F(AlarmMessageLog, OpeningTheDayFileDeletesTheOtherDayFilesOnly) {
     const fs::path folder = N_Platform::sNativePath("UserAlam") + "/LOG";
     fs::create_directories(folder);
-    for (const char* psz : {"20261228.AM", "20200101.am", "notes.txt", "20261229.AM.bad"}) std::ofstream(folder / psz) << "x";
+    for (const char* psz : {"20261228.AM", "20200101.am", "notes.txt", "20261229.AM.bad", "20261227.AM.bad",
+                            "20200102.am.BAD", "20261227.bad"})
+        std::ofstream(folder / psz) << "x";
     C_TraceCapture trace;
     ASSERT_TRUE(m_pLog->bOpenDayFile(nullptr));
     EXPECT_FALSE(fs::exists(folder / "20261228.AM"));
     EXPECT_FALSE(fs::exists(folder / "20200101.am"));
+    EXPECT_FALSE(fs::exists(folder / "20261227.AM.bad"));
+    EXPECT_FALSE(fs::exists(folder / "20200102.am.BAD"));
+    EXPECT_TRUE(fs::exists(folder / "20261227.bad"));
     EXPECT_TRUE(fs::exists(folder / "notes.txt"));
     EXPECT_TRUE(fs::exists(folder / "20261229.AM.bad"));
     EXPECT_TRUE(fs::exists(folder / "20261229.AM"));
