@@ -97,12 +97,6 @@ bool bStartProgramAlarmKernel(const std::string& sRootFolder) {
                                       N_Alarm::rProgramOldAlarmCommodities(), sTaskFile("ALARM3.DAT"));
 }
 
-void vRestartProgramAlarmKernel() {
-    // The settings are read at every start of the work routine.
-    if (N_Alarm::C_AlarmKernel* p = N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive())
-        p->bRestart();
-}
-
 void vClearProgramAlarmKernel() {
     if (N_Alarm::C_AlarmKernel* p = N_System::N_Memory::C_Singleton<N_Alarm::C_AlarmKernel>::pInstanceIfAlive())
         p->vClearAll();

@@ -7,10 +7,9 @@ void vInstallAlarmConditions();
 
 // The alarm kernel of the program: started on the data root it is given
 // (its "UserAlam\" holds ALARM.SET and the day's log) with the first
-// screen's popup; restarted after the settings or the lists changed;
+// screen's popup; restarted by every save of the settings;
 // cleared at teardown. Its message routine runs in the first screen's
 // background step.
 bool bStartProgramAlarmKernel(const std::string& sRootFolder);
-void vRestartProgramAlarmKernel();
 void vClearProgramAlarmKernel();
 void vProgramAlarmRoutine();

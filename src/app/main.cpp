@@ -145,11 +145,9 @@ public:
     void vAccountsStep() override {
         if (C_StockLedger* p = pGetStockLedger()) p->bLedgerReminderStep();
     }
-    // The settings are saved anew; the kernel reads them at its restart.
-    void vRefreshAlarmSettings(const char* pszText) override {
-        vProgramRefreshAlarmSettings(pszText);
-        vRestartProgramAlarmKernel();
-    }
+    // The settings are saved anew and the save restarts the kernel, which
+    // reads them; settings kept as they were need no restart.
+    void vRefreshAlarmSettings(const char* pszText) override { vProgramRefreshAlarmSettings(pszText); }
     void vAlarmRoutine() override { vProgramAlarmRoutine(); }
     void vRobotRoutine() override { N_FastSrchRobot::pGetRobotKernel()->vRoutine(); }
 
