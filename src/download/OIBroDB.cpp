@@ -8,6 +8,7 @@
 #include "history/HisCheck.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -360,7 +361,10 @@ bool C_OIBroDB::iReadDayTradeRange(int32_t lFirst, int32_t lLast, std::map<std::
         const unsigned char* pszId = sqlite3_column_text(p, 0);
         T_DayTradeSum& e = m[pszId ? reinterpret_cast<const char*>(pszId) : ""];
         e.dDayTrade += sqlite3_column_double(p, 1);
-        e.lVolume += sqlite3_column_int(p, 2);
+        // Summed in 64 bits and held at the field's bounds: a range of large
+        // (or damaged) volumes would wrap to a negative volume.
+        const long long ll = static_cast<long long>(e.lVolume) + sqlite3_column_int64(p, 2);
+        e.lVolume = static_cast<int32_t>(std::clamp<long long>(ll, INT32_MIN, INT32_MAX));
     }
     sqlite3_finalize(p);
     return true;

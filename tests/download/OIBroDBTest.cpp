@@ -211,6 +211,27 @@ TEST_F(OIBroDBTest, DayTradeRangeSumsPerCodeAndReplacesAPair) {
     EXPECT_EQ(v, (std::vector<std::string>{"19727:9100", "19728:8000"}));
 }
 
+// Volumes summed over a range stay volumes: past the 32-bit field they hold
+// at its bound, where a 32-bit sum wrapped to a negative volume.
+TEST_F(OIBroDBTest, DayTradeVolumesPastThirtyTwoBitsHoldAtTheBound) {
+    {
+        C_OIBroDB db;
+        ASSERT_TRUE(db.bOpen());
+        db.bBeginTransaction();
+        EXPECT_TRUE(db.bWriteDayTrade("2330", 19727, 1, 2000000000));
+        EXPECT_TRUE(db.bWriteDayTrade("2330", 19728, 1, 2000000000));
+        EXPECT_TRUE(db.bWriteDayTrade("5347", 19727, 1, -2000000000));
+        EXPECT_TRUE(db.bWriteDayTrade("5347", 19728, 1, -2000000000));
+        db.vCommitAndClose();
+    }
+    C_OIBroDB db;
+    ASSERT_TRUE(db.bOpen());
+    std::map<std::string, T_DayTradeSum> m;
+    EXPECT_TRUE(db.iReadDayTradeRange(19727, 19730, m));
+    EXPECT_EQ(m["2330"].lVolume, INT32_MAX);
+    EXPECT_EQ(m["5347"].lVolume, INT32_MIN);
+}
+
 TEST_F(OIBroDBTest, StockBorrowRowsComeInDateOrderUnderTheirNames) {
     vWrite({{"2330", tBorrow(19729, 3, 0, 0, 0, 33, 0)}, {"2330", tBorrow(19727, 1, 0, 0, 0, 11, 0, "N")}});
     C_OIBroDB db;
