@@ -390,17 +390,19 @@ bool C_FindFile::bStep() {
     while (dirent* e = ::readdir(m_pSearch->pDir)) {
         std::string name = e->d_name;
         if (!bMatchWildcard(m_pSearch->sPattern, name)) continue;
-        struct stat st;
+        struct statx st {};
         std::string full = m_pSearch->sFolder + "/" + name;
-        if (::lstat(full.c_str(), &st) != 0) continue;
+        if (::statx(AT_FDCWD, full.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0) continue;
         m_tData = T_FindData();
         m_tData.sName = name;
-        m_tData.llSize = S_ISREG(st.st_mode) ? st.st_size : 0;
-        m_tData.llAccessTime = st.st_atime;
-        m_tData.llWriteTime = st.st_mtime;
-        m_tData.llCreateTime = st.st_ctime;
-        if (S_ISDIR(st.st_mode)) m_tData.dwAttributes |= kFindFolder;
-        if (!(st.st_mode & S_IWUSR)) m_tData.dwAttributes |= kFindReadOnly;
+        m_tData.llSize = S_ISREG(st.stx_mode) ? static_cast<int64_t>(st.stx_size) : 0;
+        m_tData.llAccessTime = st.stx_atime.tv_sec;
+        m_tData.llWriteTime = st.stx_mtime.tv_sec;
+        // The birth time where the file system keeps one, else the last
+        // write: the status-change time moves with every rename or chmod.
+        m_tData.llCreateTime = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
+        if (S_ISDIR(st.stx_mode)) m_tData.dwAttributes |= kFindFolder;
+        if (!(st.stx_mode & S_IWUSR)) m_tData.dwAttributes |= kFindReadOnly;
         if (!m_tData.dwAttributes) m_tData.dwAttributes = kFindNormal;
         return true;
     }

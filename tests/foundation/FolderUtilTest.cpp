@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <vector>
@@ -146,6 +147,24 @@ TEST_F(FolderUtilTest, FindFileListsMatchesThenCloses) {
     EXPECT_EQ(all, 6) << "*.* matches every name, '.' and '..' too";
     EXPECT_EQ(folders, 3);
     EXPECT_FALSE(find.bFindFirst("NONE\\*.*"));
+}
+
+// The creation time is the file's birth time (its last write where the file
+// system keeps none), not the status-change time a later chmod moves.
+TEST_F(FolderUtilTest, FindReportsTheBirthTimeAsTheCreationTime) {
+    vWrite("LOG/OLD.LOG", "a");
+    ::usleep(1100000);
+    const struct timeval past[2] = {{946684800, 0}, {946684800, 0}};  // 2000-01-01
+    ASSERT_EQ(::utimes(sAt("LOG/OLD.LOG").c_str(), past), 0);
+    ASSERT_EQ(::chmod(sAt("LOG/OLD.LOG").c_str(), 0600), 0);
+    struct statx stx {};
+    ASSERT_EQ(::statx(AT_FDCWD, sAt("LOG/OLD.LOG").c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &stx), 0);
+    const int64_t llBirth = (stx.stx_mask & STATX_BTIME) ? stx.stx_btime.tv_sec : 946684800;
+    C_FindFile find;
+    ASSERT_TRUE(find.bFindFirst("LOG\\OLD.LOG"));
+    EXPECT_EQ(find.tData().llCreateTime, llBirth);
+    EXPECT_NE(find.tData().llCreateTime, static_cast<int64_t>(stx.stx_ctime.tv_sec));
+    EXPECT_EQ(find.tData().llWriteTime, 946684800);
 }
 
 struct T_WildCase {
