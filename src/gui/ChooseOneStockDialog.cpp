@@ -237,8 +237,9 @@ bool T_ChooseOneStockHolder::bRun() {
     end.iKind = GUI_EVENT_KEY;
     end.iCode = 131;
     app.bDispatchEvent(&end);
-    // The event that opened the window may still be queued: dropped.
-    vGetEvent();
+    // Nothing is dropped: the event that opened the window was taken by the
+    // caller, and one key press is one event, so whatever is queued now is
+    // the user's first key for the window.
     bool bResult = false;
     for (;;) {
         T_GuiEvent ev = vGetEvent();

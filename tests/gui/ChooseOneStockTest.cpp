@@ -123,7 +123,7 @@ TEST_F(ChooseOneStockTest, EveryWordMustOccurOnACharacterBoundary) {
 TEST_F(ChooseOneStockTest, TypedSearchThenEnterTakesTheRow) {
     T_ChooseOneStockHolder h;
     ASSERT_TRUE(h.m_bValid);
-    m_pHost->vPost(0xFF70, 1, 'z', 0);  // the event that opened the window: dropped
+    // Typed before the window came up: the first key counts too.
     vType("23 聯");
     m_pHost->vPost(13);
     ASSERT_TRUE(h.bRun());
@@ -139,7 +139,6 @@ TEST_F(ChooseOneStockTest, RegistryRowsDoubleClicksAndEndings) {
     {
         T_ChooseOneStockHolder h;
         h.m_pDialog->m_bWithRegistry = 1;
-        m_pHost->vPost(0);  // dropped
         vType("two");
         m_pHost->vPost(13);
         ASSERT_TRUE(h.bRun());
@@ -149,7 +148,6 @@ TEST_F(ChooseOneStockTest, RegistryRowsDoubleClicksAndEndings) {
     {
         T_ChooseOneStockHolder h;
         h.m_pDialog->m_bWithRegistry = 1;
-        m_pHost->vPost(0);
         vType("AAPL");
         // The one row left, double-clicked.
         const int F = iGetFontSize();
@@ -160,11 +158,9 @@ TEST_F(ChooseOneStockTest, RegistryRowsDoubleClicksAndEndings) {
         EXPECT_EQ(h.sGetChoice(), "AAPL");
     }
     T_ChooseOneStockHolder esc;
-    m_pHost->vPost(0);
     m_pHost->vPost(27);
     EXPECT_FALSE(esc.bRun());
     T_ChooseOneStockHolder outside;
-    m_pHost->vPost(0);
     m_pHost->vPost(0xFFDC, 1, 1, 1);
     EXPECT_FALSE(outside.bRun()) << "a click outside cancels";
     EXPECT_EQ(vSurface(), before);
