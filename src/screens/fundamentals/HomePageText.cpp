@@ -29,15 +29,16 @@ void vGroupDigits(char* pszOut, size_t uCapacity, const char* pszPrinted, bool b
 
 void vFormatNumber2(char* pszOut, size_t uCapacity, double d) {
     if (!pszOut || uCapacity == 0) return;
-    float f = static_cast<float>(d);
+    // In double precision: single precision would show 1234567.891 as
+    // 1,234,567.88 and 123456789 as 123,456,792.
     bool bNegative = false;
-    if (f < 0) {
-        f = -f;
+    if (d < 0) {
+        d = -d;
         // Whole hundredths, without casting a figure too large for an integer.
-        bNegative = f * 100.0f >= 1.0f;
+        bNegative = d * 100.0 >= 1.0;
     }
-    char sz[64];
-    std::snprintf(sz, sizeof sz, "%.2f", static_cast<double>(f));
+    char sz[400];
+    std::snprintf(sz, sizeof sz, "%.2f", d);
     vGroupDigits(pszOut, uCapacity, sz, bNegative, 3, ".00");
 }
 
