@@ -353,8 +353,13 @@ void vLaunchScreens321To350(T_Shuttle& nav) {
 
 void vLaunchScreens371To390(T_Shuttle& nav) {
     if (nav.iNextCode == SCREEN_TRADE_REPORT_LOG) {
-        vService("iShowTradeReportLogList", &nav);
-        nav.iNextCode = iRunOwner(T_Owner{SCREEN_TRADE_REPORT_LOG, SCREEN_TRADE_REPORT_LOG, "iTradeReportQuote", 0, 0}, nav, SCREEN_TRADE_REPORT_LOG);
+        // The list's answer is the next screen: ESC the trade-report menu
+        // (371), the closing code 101. Going on to the quote screen after it
+        // lost both.
+        T_EntryCall c;
+        c.pszName = "iShowTradeReportLogList";
+        c.pNav = &nav;
+        nav.iNextCode = iCallService(c, SCREEN_TRADE_REPORT);
         return;
     }
     vLaunchOwner(nav);

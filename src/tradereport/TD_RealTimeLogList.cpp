@@ -44,7 +44,8 @@ T_TdListStatus tTdListStatus(int32_t n, int32_t s, int32_t c, int32_t iRemembere
     T_TdListStatus t;
     if (n <= 0) return t;
     char sz[64];
-    std::snprintf(sz, sizeof sz, "筆數:%d~%d / %d", int(s + 1), int(std::min(c, s + n)), int(c));
+    // An empty list shows 0~0, not "1~0".
+    std::snprintf(sz, sizeof sz, "筆數:%d~%d / %d", int(c > 0 ? s + 1 : 0), int(std::min(c, s + n)), int(c));
     t.sCount = sz;
     std::snprintf(sz, sizeof sz, "頁數:%d / %d", int(s / n + 1), int(c / n + 1));
     t.sPage = sz;

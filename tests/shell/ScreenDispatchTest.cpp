@@ -86,7 +86,8 @@ const T_Range kRanges[] = {
     {327, 350, "", 0},
     {351, 370, "iPQScreenMain", 0},
     {371, 375, "iTradeReportAccounts", 0},
-    {376, 377, "iTradeReportQuote", 0},
+    {376, 376, "iShowTradeReportLogList", 0},  // the list's answer is the next screen
+    {377, 377, "iTradeReportQuote", 0},
     {378, 420, "", 0},
     {421, 421, "iQuoteMain", 0},
     {422, 422, "iEmergingTick", 0},

@@ -38,7 +38,7 @@ TEST(TdListStatus, LabelsAndFollowing) {
         {20, 0, 45, 0, "筆數:1~20 / 45", "頁數:1 / 3", true},     // the remembered page
         {20, 20, 40, 1, "筆數:21~40 / 40", "頁數:2 / 3", true},
         {20, 20, 45, 2, "筆數:21~40 / 45", "頁數:2 / 3", false},  // paged away from the end
-        {20, 0, 0, 0, "筆數:1~0 / 0", "頁數:1 / 1", true},
+        {20, 0, 0, 0, "筆數:0~0 / 0", "頁數:1 / 1", true},  // nothing yet: not "1~0"
     };
     for (const T_Case& c : cases) {
         const T_TdListStatus t = tTdListStatus(c.n, c.s, c.c, c.iRemembered);
