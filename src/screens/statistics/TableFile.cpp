@@ -7,6 +7,7 @@
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
 #include "foundation/BugOut.h"
+#include "foundation/Find.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/StockPageHelpers.h"
@@ -130,7 +131,10 @@ bool C_TABLE_FILE::bWriteResultFile(const std::string& sName, T_ResultArray& tAr
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // Rewritten in place ("wb"): the file keeps its creation time.
+    // Rewritten in place ("wb"): the file keeps its creation time. A data
+    // root without the table's folder (GHR\) gets it: without, every visit
+    // computed the table again.
+    if (!bMakeFolderPath(sFullPath(sName))) return false;
     FILE* f = N_Platform::pOpenFile(sFullPath(sName), "wb");
     if (!f) return false;
     for (int i = 0; i < iCount && i < tArray.iCapacity; ++i) {

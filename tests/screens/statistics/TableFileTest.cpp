@@ -119,6 +119,18 @@ TEST_F(TableFileTest, ComputesEveryStockOfTheKindFromItsRingAndWritesTheRangesFi
     EXPECT_EQ(m_hours.m_iAsked, 1);
 }
 
+// A data root without the table's folder: the folder is made and the file
+// written, so that the next visit reads it back.
+TEST_F(TableFileTest, TheResultFilesFolderIsMadeWhenMissing) {
+    C_Probe p;
+    p.m_sFolder = "NEWGHR\\SUB\\";
+    ASSERT_FALSE(N_Platform::bPathExists("NEWGHR"));
+    ASSERT_EQ(p.iGetResults(kStart, kEnd, m_t), 3);
+    EXPECT_EQ(vFileBytes("NEWGHR\\SUB\\00160019.TBX"), vGhrBytesOf(m_v));
+    ASSERT_EQ(p.iGetResults(kStart, kEnd, m_t), 3);
+    EXPECT_EQ(p.m_iComputed, 1) << "read back, not computed again";
+}
+
 TEST_F(TableFileTest, AnEndDayBeforeEveryRecordTakesTheOldest) {
     C_Probe p;
     ASSERT_EQ(p.iGetResults(50, 60, m_t), 3);
