@@ -164,8 +164,9 @@ void vRaiseNewsLog(int32_t lDay) {
 void vEnsureDividendStore() {
     if (N_Platform::bPathExists("HIS\\MISC\\DIV\\DIV_FILE")) return;
     iBugOut(0, "[TELE] no dividend store: rebuilt from DIV_HIS.DIZ and DIV_NOW.DIZ");
-    for (const char* psz : {"DIV_HIS.DIZ", "DIV_NOW.DIZ"})
-        if (N_Platform::bPathExists(psz) && !bUnzipHere(psz)) iBugOut(0, "[TELE] %s not unpacked", psz);
+    // The rebuild unpacks the archives into a folder of its own: unpacked
+    // here as well, their members landed in the data root, over any file of
+    // the same name.
     vRemoveOnce(".\\DIV\\CHECKDIV.DAT");
     rDividendStore().bRebuildDividendStore(true);
 }

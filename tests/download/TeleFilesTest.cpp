@@ -254,14 +254,22 @@ TEST_F(TeleFiles, AMissingDividendStoreIsRebuiltFromItsArchives) {
     EXPECT_TRUE(tStore.vCalls.empty());
     EXPECT_TRUE(bExists("DIV/CHECKDIV.DAT"));
 
+    // The rebuild unpacks the archives where it works: nothing of them
+    // lands in the data root, nor over a user's file of a member's name.
     fs::remove(sAt("HIS/MISC/DIV/DIV_FILE"));
     vWrite("src/DIV_HIS.DAT", "history");
-    ASSERT_TRUE(N_Frame::C_ZipArchiver().bCreate("DIV_HIS.DIZ", {N_Frame::T_ZipSource{"src\\DIV_HIS.DAT", "DIV_HIS.DAT"}}, false));
+    vWrite("src/TASK.INI", "theirs");
+    vWrite("SYSTEM/TASK.INI", "mine");
+    ASSERT_TRUE(N_Frame::C_ZipArchiver().bCreate(
+        "DIV_HIS.DIZ",
+        {N_Frame::T_ZipSource{"src\\DIV_HIS.DAT", "DIV_HIS.DAT"}, N_Frame::T_ZipSource{"src\\TASK.INI", "SYSTEM\\TASK.INI"}},
+        false));
     vEnsureDividendStore();
     vSetDividendStore(nullptr);
     EXPECT_EQ(tStore.vCalls, (std::vector<bool>{true}));
     EXPECT_FALSE(bExists("DIV/CHECKDIV.DAT"));
-    EXPECT_EQ(sRead("DIV_HIS.DAT"), "history");
+    EXPECT_FALSE(bExists("DIV_HIS.DAT"));
+    EXPECT_EQ(sRead("SYSTEM/TASK.INI"), "mine");
 }
 
 }  // namespace
