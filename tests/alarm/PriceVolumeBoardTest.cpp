@@ -2,6 +2,7 @@
 // cursor, the tab and lower-strip keys, ESC during a layout switch, 'U',
 // the links it sends and the settings a visit leaves.
 #include "../gui/GuiTestScreen.h"
+#include "../support/DefaultDataRoot.h"
 #include "alarm/PriceVolumeBoard.h"
 
 #include "display/InputQueue.h"
@@ -45,7 +46,7 @@ protected:
         g_tConfig = m_tSavedConfig;
         g_tCycle.byLayoutReload = 0;
         C_GuiScreenTest::TearDown();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -5,6 +5,7 @@
 // text, a minute later on the injected clock one row in the day's log, and
 // the later updates of 2330, which still hold, give nothing more.
 #include "alarm/AlarmKernel.h"
+#include "../support/DefaultDataRoot.h"
 #include "app/QuoteSystem.h"
 
 #include "feed/LtsSessionHolder.h"
@@ -106,7 +107,7 @@ protected:
         m_pListed.reset();
         m_system.vSaveStatusTables(2);
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }

@@ -4,6 +4,7 @@
 // thread's own tick list, and the index lookups' market summary and index
 // series rows with the values the server sent.
 #include "app/CommodityServiceWiring.h"
+#include "../support/DefaultDataRoot.h"
 #include "app/LegacyStatusTables.h"
 #include "app/QuoteSystem.h"
 
@@ -77,7 +78,7 @@ protected:
         m_system.vSaveStatusTables(0);
         vResetMarketClock();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }

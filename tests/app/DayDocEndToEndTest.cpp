@@ -6,6 +6,7 @@
 // in-process, after the played trades, its last bar is the listed kernel's
 // day (成交價, 最高價, 最低價, 總成交量).
 #include "chart/view/DayDoc.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "decode/StockNameLookup.h"
 #include "decode/TradeDate.h"
@@ -125,7 +126,7 @@ protected:
         g_lTradeDate = m_lSavedTradeDate;
         g_tConfig.bDivUse = m_bSavedDivUse;
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }

@@ -3,6 +3,7 @@
 // store's contracts read by display name and a quote-value reader of the
 // same key through the program's kernel link give the server's values.
 #include "app/CommodityServiceWiring.h"
+#include "../support/DefaultDataRoot.h"
 #include "app/ProgramKernelLink.h"
 
 #include "feed/ControlTexts.h"
@@ -85,7 +86,7 @@ protected:
         m_pTWI.reset();
         m_pView.reset();
         m_pStore.reset();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
     }
     // The kernel manager's part: events, sends, notices, and the routine of
     // the view "台指", which runs the store's (it drains its own channel).

@@ -3,6 +3,7 @@
 // through the installed commodity and frame services and the program's
 // kernel link, each field as the server last sent it.
 #include "app/ProgramKernelLink.h"
+#include "../support/DefaultDataRoot.h"
 #include "app/SectorKindServices.h"
 
 #include "decode/IntlDailyData.h"
@@ -67,7 +68,7 @@ protected:
         N_ApKernel::vSetLookupManager(nullptr);
         vInstallProgramKernelLink(nullptr);
         m_pManager.reset();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }
@@ -637,7 +638,7 @@ protected:
         // The other tests of this program run without them.
         N_ApKernel::rKernelRegistry().vRegister(N_ApKernel::KR_INTERNATIONAL, {});
         N_ApKernel::rKernelRegistry().vRegister(N_ApKernel::KR_GLOBAL_FX, {});
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -6,6 +6,7 @@
 // 2330, the members of the market and sector indexes, and the market
 // back-fill's requests in the server's log.
 #include "app/LegacyStatusTables.h"
+#include "../support/DefaultDataRoot.h"
 #include "app/QuoteSystem.h"
 
 #include "decode/NameTableWriter.h"
@@ -122,7 +123,7 @@ protected:
         m_system.vSaveStatusTables(2);
         vSetBoxServices(nullptr);
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }
@@ -371,7 +372,7 @@ protected:
         N_ApKernel::vSetLookupManager(nullptr);
         m_pIndex.reset();
         m_system.vSaveStatusTables(2);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }

@@ -5,6 +5,7 @@
 // the small universe has the reference, limits and last price the server
 // played.
 #include "decode/StockNameLookup.h"
+#include "../support/DefaultDataRoot.h"
 #include "feed/ControlTexts.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/PacketChannels.h"
@@ -65,7 +66,7 @@ protected:
         // The kernels saved their files as they went: the root goes again.
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
     }
     // The kernel manager's part: events and sends; the listed kernel takes
     // the default channel's packets (dropped while there is none), the OTC

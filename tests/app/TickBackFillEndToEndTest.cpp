@@ -5,6 +5,7 @@
 // the server played. Likewise an index kernel that starts late asks for the
 // weighted index's day and ends with every index tick the server played.
 #include "app/ProgramKernelLink.h"
+#include "../support/DefaultDataRoot.h"
 #include "app/TickBackFillSource.h"
 
 #include "decode/StockNameLookup.h"
@@ -203,7 +204,7 @@ protected:
         m_pStore.reset();
         m_pListed.reset();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_root, ec);
     }

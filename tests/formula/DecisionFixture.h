@@ -2,6 +2,7 @@
 // A temporary data root, a fixed clock and the trace lines of one test of
 // the decision code; and a writer of raw decision files for damaged cases.
 #include "formula/Decision.h"
+#include "../support/DefaultDataRoot.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -60,7 +61,7 @@ protected:
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

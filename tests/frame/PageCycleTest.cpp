@@ -1,6 +1,7 @@
 // Automatic page turning: the wrap-aware due test on a manual clock and the
 // stored period (table "翻頁設定" of SETTING.DAT, or the older CYCLIC.TIM).
 #include "frame/PageCycle.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "foundation/AppFolders.h"
 #include "platform/Clock.h"
@@ -25,7 +26,7 @@ protected:
     }
     void TearDown() override {
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -2,6 +2,7 @@
 // clock's partial repaint, the link light under a manual clock, the hit
 // areas, and the strips drawn from fake current-status records.
 #include "frame/ScreenFrame.h"
+#include "../support/DefaultDataRoot.h"
 #include "frame/PageScreenFrame.h"
 #include "frame/ScreenHelpers.h"
 
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override {
         C_GuiScreenTest::TearDown();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

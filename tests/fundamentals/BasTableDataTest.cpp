@@ -3,6 +3,7 @@
 // 2330, 2603 listed; 5347, 6488 OTC): the figure formatter, the cells of
 // every column kind, missing values, the sorts and the row access.
 #include "fundamentals/BasTableData.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -75,7 +76,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -5,6 +5,7 @@
 // market menu, the fund refused), the screening's conversion question and
 // the financial-expert quote kind.
 #include "fundamentals/BasTableEntry.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "../gui/GuiTestScreen.h"
 #include "FundamentalsTestMarket.h"
@@ -98,7 +99,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         vDropScreen();

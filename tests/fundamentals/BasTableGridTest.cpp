@@ -4,6 +4,7 @@
 // each grid and of the title strip is kept as a PNG golden under
 // tests/fundamentals/data (written anew when TQ_UPDATE_GOLDENS is set).
 #include "fundamentals/BasTableData.h"
+#include "../support/DefaultDataRoot.h"
 #include "fundamentals/BasTableLayouts.h"
 #include "fundamentals/BasTitleStrip.h"
 
@@ -66,7 +67,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         vDropScreen();

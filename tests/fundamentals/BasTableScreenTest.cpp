@@ -3,6 +3,7 @@
 // keys' results, the column keys (also on a grid scrolled right), the
 // re-sort, and the layout kept in BasicTable.set.
 #include "fundamentals/BasTableScreen.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "../gui/GuiTestScreen.h"
 #include "FundamentalsTestMarket.h"
@@ -100,7 +101,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         vDropScreen();

@@ -3,6 +3,7 @@
 // files, the old dividend table name, the saved cursor row, and no writes
 // while a layout scenario is switched in.
 #include "fundamentals/BasTableSettings.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "../gui/GuiTestScreen.h"
 
@@ -70,7 +71,7 @@ protected:
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         g_tCycle.byLayoutReload = 0;
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         guitest::C_GuiScreenTest::TearDown();

@@ -4,6 +4,7 @@
 // folder cannot be made leaves the object closed, and the test quote
 // server's pushed database carries the same schema with rows in every table.
 #include "fundamentals/BasicSql.h"
+#include "../support/DefaultDataRoot.h"
 #include "fundamentals/BrieflyResultSql.h"
 
 #include "foundation/CppSQLite3Exception.h"
@@ -33,7 +34,7 @@ protected:
         N_Platform::vSetDataRoot(m_sRoot);
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -4,6 +4,7 @@
 // 19787), the trace lines and the pauses recorded, and helpers that write
 // statement files and read back rows with plain SQL.
 #include "fundamentals/BasicImport.h"
+#include "../support/DefaultDataRoot.h"
 #include "fundamentals/BasicSql.h"
 
 #include "display/DisplayServices.h"
@@ -95,7 +96,7 @@ protected:
         N_Platform::vSetTraceTap(nullptr, nullptr);
         KIV::vSetHisSleep(nullptr);
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -5,6 +5,7 @@
 // money supply stays, nothing goes without a stock name table, and a
 // failure in the middle rolls every deletion back.
 #include "fundamentals/BasicSql.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
@@ -96,7 +97,7 @@ protected:
         N_Platform::vSetTraceTap(nullptr, nullptr);
         vSetBasEmergingCodeSource(nullptr);
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -2,6 +2,7 @@
 // missing-value marks, the announced estimate in hundredths, the cut texts,
 // the twin rule, the capacity, the one-meeting reader and a dropped table.
 #include "fundamentals/BasicSql.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "fundamentals/BasicRecords.h"
 #include "fundamentals/StockCapitalTable.h"
@@ -57,7 +58,7 @@ protected:
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         sqlite3_close(m_pRaw);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

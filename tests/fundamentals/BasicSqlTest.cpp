@@ -2,6 +2,7 @@
 // through both forms (the expert picks then find the shapes it was made
 // with), NULL cells, a missing table or column, a missing file.
 #include "fundamentals/BasicSql.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "foundation/SQLiteDb.h"
 #include "fundamentals/StockCapitalTable.h"
@@ -30,7 +31,7 @@ protected:
         std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -5,6 +5,7 @@
 // (checked against plain SQL over the base rows), the readers, and what a
 // database error or a refused DELETE leaves behind.
 #include "fundamentals/BrieflyResultSql.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -75,7 +76,7 @@ protected:
         N_Platform::vSetTraceTap(nullptr, nullptr);
         vFreeNameTables();
         vResetTeleState();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

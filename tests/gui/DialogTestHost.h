@@ -3,6 +3,7 @@
 // copy of the surface at every presentation, a temporary data root, and a
 // trace listener, so that a modal run can be looked at while it was shown.
 #include "GuiTestScreen.h"
+#include "../support/DefaultDataRoot.h"
 
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
@@ -57,7 +58,7 @@ protected:
         N_Platform::vCloseTraceListener(m_fd, m_sSocket);
         N_Platform::vSetTraceSocketPath("");
         C_GuiScreenTest::TearDown();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -3,6 +3,7 @@
 // CVS_TI.DAT variants, a name table built for the case, fake kernels with
 // their key lists, a fake market side and fake stores, and every trace line.
 #include "decode/NameTableWriter.h"
+#include "../support/DefaultDataRoot.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/BugOut.h"
@@ -188,7 +189,7 @@ protected:
         ::tzset();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
     }
 
     static void vNoSleep(uint32_t) {}

@@ -2,6 +2,7 @@
 // A private data root per test, pauses recorded instead of slept, the trace
 // caught on a private socket, and fakes for the settings and the XML reader.
 #include "history/HisFileSys.h"
+#include "../support/DefaultDataRoot.h"
 #include "history/HisSettings.h"
 #include "history/KindIndex.h"
 #include "platform/TraceSink.h"
@@ -102,7 +103,7 @@ protected:
         vClearKindIndex();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
     }
 
     // Native path under the root of a path written with '/'.

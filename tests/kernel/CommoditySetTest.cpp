@@ -1,4 +1,5 @@
 #include "kernel/CommoditySet.h"
+#include "../support/DefaultDataRoot.h"
 #include "kernel/ApKernel.h"
 #include "kernel/ContractName.h"
 #include "kernel/KernelLookup.h"
@@ -148,7 +149,7 @@ protected:
         m_kernels.vAdd(&m_twi);
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -1,6 +1,7 @@
 // Commodity objects resolved over fake kernels, a fake name table, fake
 // sector services and a fake contract resolver.
 #include "FakeNameDirectory.h"
+#include "../support/DefaultDataRoot.h"
 #include "FakeRecordKernel.h"
 #include "NullKindInterfaces.h"
 
@@ -262,7 +263,7 @@ TEST_F(Commodity, ACodeTextGivesItsCommoditysPathOrTheFolderAndTheText) {
         };
         for (const auto& c : aCases) EXPECT_EQ(c.p->szAppendCommodityText(c.pszText), c.pszPath) << c.pszText;
     }
-    N_Platform::vSetDataRoot(".");
+    vRestoreDefaultTestDataRoot();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
 }

@@ -4,6 +4,8 @@
 // a root (opening a menu backs up the first layout scenario) would leave its
 // files there: in the source tree when the program is run from it. Fixtures
 // that make their own root put this one back when they end.
+#include "DefaultDataRoot.h"
+
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,12 @@ public:
     }
     void TearDown() override { vRemoveDefaultTestRoot(); }
 };
+
+}  // namespace
+
+void vRestoreDefaultTestDataRoot() { N_Platform::vSetDataRoot(g_sDefaultTestRoot.empty() ? "." : g_sDefaultTestRoot); }
+
+namespace {
 
 // gtest owns the environment once it is added.
 [[maybe_unused]] ::testing::Environment* const g_pDefaultTestDataRoot =

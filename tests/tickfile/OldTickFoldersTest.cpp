@@ -3,6 +3,7 @@
 // never through a link, never another name; nothing with six folders or
 // without any kept date.
 #include "platform/WinPath.h"
+#include "../support/DefaultDataRoot.h"
 #include "tickfile/OldTickFolders.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
         std::ofstream(m_sRoot + "/outside/keep.bin") << "x";
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         fs::remove_all(m_sRoot, ec);
     }

@@ -4,6 +4,7 @@
 // fixtures' contracts. A base of the fixture, so that it outlives the
 // kernel the fixture holds.
 #include "platform/Clock.h"
+#include "../../support/DefaultDataRoot.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ protected:
     }
     ~C_FuturesTestRoot() {
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         if (!m_sRoot.empty()) std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -2,6 +2,7 @@
 // written from the market-information layouts, and its stream, routed as
 // the session routes it, read back from the futures store by display name.
 #include "decode/StockNameLookup.h"
+#include "../../support/DefaultDataRoot.h"
 #include "feed/PacketChannels.h"
 #include "feed/RequestPackets.h"
 #include "feed/PacketDistributer.h"
@@ -326,7 +327,7 @@ protected:
         m_pKernel.reset();
         vFreeNameTables();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -2,6 +2,7 @@
 // manual clock: dispatch, the status files, the save window, the estimate,
 // ticks, dynamic notices, history-update texts and clearing.
 #include "decode/NameTableWriter.h"
+#include "../../support/DefaultDataRoot.h"
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
 #include "feed/ServerEventLinks.h"
@@ -95,7 +96,7 @@ protected:
         vFreeGuessTable();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -1,6 +1,7 @@
 // What the OTC kernel, entity and layout do differently from the listed
 // ones, each case run on both.
 #include "decode/XnameCurStatus.h"
+#include "../../support/DefaultDataRoot.h"
 #include "foundation/Channel.h"
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyValue.h"
@@ -139,7 +140,7 @@ TEST(OtcKernel, NamesFilesAndChannelsOfItsOwn) {
         EXPECT_TRUE(std::filesystem::exists(std::string(sz) + "/CUR_OTC.DAT"));
         EXPECT_TRUE(std::filesystem::exists(std::string(sz) + "/DYCUR_OTC.DAT"));
     }
-    N_Platform::vSetDataRoot(".");
+    vRestoreDefaultTestDataRoot();
     std::error_code ec;
     std::filesystem::remove_all(sz, ec);
 }
@@ -224,7 +225,7 @@ TEST(OtcKernel, ReconcilesWithItsCategoryAndNotifiesItsKind) {
 
     N_Feed::rServerEventLinks().pLegacy = nullptr;
     vFreeNameTables();
-    N_Platform::vSetDataRoot(".");
+    vRestoreDefaultTestDataRoot();
     std::error_code ec;
     std::filesystem::remove_all(sz, ec);
 }

@@ -4,6 +4,7 @@
 // add up to their day, and the dividend events in the store the ex-rights
 // adjuster reads. The same seed writes the same bars.
 #include "foundation/SQLiteDb.h"
+#include "../../support/DefaultDataRoot.h"
 #include "kernel/DivTranslate.h"
 #include "history/GuessTable.h"
 #include "history/HisKinds.h"
@@ -145,7 +146,7 @@ protected:
         N_Platform::vSetDataRoot(m_sRoot);
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -4,6 +4,7 @@
 // trade, the listed weighted-index series follows the index packets and
 // the market clock takes the server's time.
 #include "decode/CurStatus.h"
+#include "../../support/DefaultDataRoot.h"
 #include "decode/CurTables.h"
 #include "decode/LegacyData.h"
 #include "decode/LegacyPackets.h"
@@ -53,7 +54,7 @@ protected:
         vExitLegacyData(0);
         vResetMarketClock();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -4,6 +4,7 @@
 // and its packets, each taken by the kernel of its market, move the rows'
 // prices and volumes the way the server's own state says.
 #include "decode/LegacyPackets.h"
+#include "../../support/DefaultDataRoot.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -130,7 +131,7 @@ protected:
         m_pEmerging.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -4,6 +4,7 @@
 // their day; written where the download's conversion writes them, with
 // the played indexes' five-minute bars under their record ids.
 #include "history/HisKinds.h"
+#include "../../support/DefaultDataRoot.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/IndexMarket.h"
@@ -93,7 +94,7 @@ protected:
         N_Platform::vSetDataRoot(m_sRoot);
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

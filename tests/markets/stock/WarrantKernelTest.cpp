@@ -2,6 +2,7 @@
 // underlying stock and expiry from the name table, dispatch, status files,
 // ticks, the market trial state and the modes.
 #include "decode/NameTableWriter.h"
+#include "../../support/DefaultDataRoot.h"
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
 #include "foundation/Channel.h"
@@ -81,7 +82,7 @@ protected:
         m_pKernel.reset();
         vFreeNameTables();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

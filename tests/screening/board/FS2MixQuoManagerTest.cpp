@@ -6,6 +6,7 @@
 // trading hours, the refresh dialog's values, the gold stocks over a fake
 // alarm source, and Shift+F11's page argument.
 #include "screening/board/FS2MixQuoManager.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../frame/FrameTestServices.h"
 #include "../../gui/GuiTestScreen.h"
@@ -224,7 +225,7 @@ protected:
         N_ApKernel::vSetLookupManager(nullptr);
         m_pListed.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         guitest::C_GuiScreenTest::TearDown();

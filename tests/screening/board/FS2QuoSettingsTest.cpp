@@ -4,6 +4,7 @@
 // file of the old version, no writes while the program leaves or a layout
 // scenario is switched in, and damaged files and layout blobs.
 #include "screening/board/FS2QuoSettings.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
@@ -55,7 +56,7 @@ protected:
     void TearDown() override {
         g_tCycle.byLayoutReload = 0;
         g_bExitAll = false;
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

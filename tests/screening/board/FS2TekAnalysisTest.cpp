@@ -5,6 +5,7 @@
 // panel, the frame by focus, the message without a commodity, the chart
 // built anew on every draw, and the three writers of the file in turn.
 #include "screening/board/FS2TekAnalysis.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "chart/framework/ChartBox.h"
@@ -80,7 +81,7 @@ protected:
     void TearDown() override {
         g_tCycle.byLayoutReload = 0;
         g_bExitAll = false;
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         guitest::C_GuiScreenTest::TearDown();

@@ -5,6 +5,7 @@
 // market index and overlay commodities, the chart widths, the best-five
 // mode cycle and the three menus.
 #include "screening/board/FS2TickChart.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
@@ -66,7 +67,7 @@ protected:
     }
     void TearDown() override {
         N_ApKernel::vSetLookupManager(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         guitest::C_GuiScreenTest::TearDown();

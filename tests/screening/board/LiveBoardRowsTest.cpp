@@ -6,6 +6,7 @@
 // and the chart panel on the program's day chart of 2330 over the history
 // the market's history maker writes, kept as a PNG too.
 #include "screening/board/FS2QuoData.h"
+#include "../../support/DefaultDataRoot.h"
 #include "screening/board/FS2QuoSettings.h"
 #include "screening/board/FS2TekAnalysis.h"
 
@@ -105,7 +106,7 @@ protected:
         N_ApKernel::vSetLookupManager(nullptr);
         m_pListed.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         guitest::C_GuiScreenTest::TearDown();

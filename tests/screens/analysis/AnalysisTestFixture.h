@@ -4,6 +4,7 @@
 // drawers and fake key services, and a headless 1024x768 screen over a
 // temporary data root.
 #include "../../gui/GuiTestScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "display/TextOut.h"
 #include "lists/Shuttle.h"
@@ -198,7 +199,7 @@ protected:
         g_tCycle.byLayoutReload = 0;
         vResetLeadIndicatorProcessFlags();
         vDropScreen();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -2,6 +2,7 @@
 // by the thread), its columns, its settings in SETTING.DAT, its sort, its
 // timers, its reload notices and its keys, over a fake warrant kernel.
 #include "screens/derivatives/SUBSQuoScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
@@ -66,7 +67,7 @@ protected:
     }
     void TearDown() override {
         N_ApKernel::vSetLookupManager(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         fs::remove_all(m_root, ec);
         C_GuiScreenTest::TearDown();

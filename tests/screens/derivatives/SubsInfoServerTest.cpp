@@ -2,6 +2,7 @@
 // on 2330 with its strike and ratio, the put on 2317, the issuers, and a
 // priceable module of each warrant on the server's trade date.
 #include "screens/derivatives/SubsFormulaContext.h"
+#include "../../support/DefaultDataRoot.h"
 #include "screens/derivatives/SubsInfo.h"
 
 #include "decode/SecondsCount.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(m_list.bIsLoaded());
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }

@@ -2,6 +2,7 @@
 // (a lookup during a load answers at once and starts nothing; a changed
 // file loads again; a broken one is not parsed again until it changes).
 #include "screens/derivatives/SubsInfo.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../kernel/TraceCapture.h"
 #include "platform/Clock.h"
@@ -37,7 +38,7 @@ protected:
     }
     void TearDown() override {
         m_pList.reset();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         fs::remove_all(m_root, ec);
     }

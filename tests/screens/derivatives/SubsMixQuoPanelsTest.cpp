@@ -6,6 +6,7 @@
 // the millisecond counter, the scale keys kept in SUBSQuo.set, the readout
 // without a cursor; and the binding's cell rules.
 #include "screens/derivatives/SubsMixQuoPanels.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
@@ -113,7 +114,7 @@ protected:
         vSetSubsBackFillHook(nullptr);
         vSetSubsPopMenuHook(nullptr);
         N_ApKernel::vSetLookupManager(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         fs::remove_all(m_root, ec);
         C_GuiScreenTest::TearDown();

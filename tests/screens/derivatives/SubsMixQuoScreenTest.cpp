@@ -5,6 +5,7 @@
 // current-record requests once a second in the real-time state, the keys
 // and the window test across the wrap of the millisecond counter.
 #include "screens/derivatives/SubsMixQuoScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
@@ -127,7 +128,7 @@ protected:
         C_SubsMixQuoManager::s_pfnTSState = nullptr;
         vSetSubsBackFillHook(nullptr);
         N_ApKernel::vSetLookupManager(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         fs::remove_all(m_root, ec);
         C_GuiScreenTest::TearDown();

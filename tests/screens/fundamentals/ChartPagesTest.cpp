@@ -313,8 +313,12 @@ protected:
                                  fnHeader());
     }
     void vExpectGolden(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string sOut = "test-output/" + sName + ".png";
+        // Drawn into the test's own root (kept in $TQ_SNAPSHOT_DIR when set),
+        // not into the folder the program runs in.
+        const char* pszKeep = std::getenv("TQ_SNAPSHOT_DIR");
+        const std::string sFolder = pszKeep ? std::string(pszKeep) : N_Platform::sNativePath("test-output");
+        std::filesystem::create_directories(sFolder);
+        const std::string sOut = sFolder + "/" + sName + ".png";
         ASSERT_TRUE(bSaveOffScreenPng(*m_pScreen, sOut));
         const std::string sGolden = std::string(TQ_TEST_DATA_DIR) + "/" + sName + ".png";
         if (std::getenv("TQ_UPDATE_GOLDENS"))

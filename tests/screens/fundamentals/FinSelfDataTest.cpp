@@ -3,6 +3,7 @@
 // 2603 listed; 5347, 6488 OTC): the clause, the market and list filter, the
 // quote conditions, the own columns, the ranking and the potential-stock save.
 #include "screens/fundamentals/FinSelfData.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../kernel/TraceCapture.h"
 #include "../../quotefields/FakeHub.h"
@@ -99,7 +100,7 @@ protected:
         vSetFinSelfGroupChooser(nullptr);
         vSetBackgroundKernels(nullptr);
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

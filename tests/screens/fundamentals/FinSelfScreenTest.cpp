@@ -4,6 +4,7 @@
 // notices, the entry's menus and its refusals, and the run's keys (the jump
 // to the home page and back, the double click, the empty result).
 #include "screens/fundamentals/FinSelfScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../fundamentals/FundamentalsTestMarket.h"
@@ -99,7 +100,7 @@ protected:
         N_Frame::vSetTextMenuEngine(nullptr);
         vSetFinSelfKernelKeys(nullptr);
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         vDropScreen();

@@ -3,6 +3,7 @@
 // code, the CSIN rows of the last stock only, a missing company row, a
 // dropped table) and the settings row it writes.
 #include "screens/fundamentals/HomePageBuffer.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
@@ -148,7 +149,7 @@ protected:
     void TearDown() override {
         C_BAS_HOMEPAGE_BUFFER::vSetDamageNotice(nullptr);
         sqlite3_close(m_pRaw);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -3,6 +3,7 @@
 // the menus and the double click post, the link keys, following the
 // technical-analysis linkage table, the typed code and Alt+F10.
 #include "screens/fundamentals/HomePage.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../fundamentals/FundamentalsTestMarket.h"
@@ -65,7 +66,7 @@ protected:
         for (int i = 0; i < 10; ++i) N_Shell::vSetLastLinkText(N_Shell::kLinkChart, i, "");
         if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         vDropScreen();

@@ -4,6 +4,7 @@
 // over the test quote server's name tables and database (the facts of its
 // two warrants given by the test).
 #include "screens/fundamentals/WarrantPage.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../fundamentals/FundamentalsTestMarket.h"
@@ -112,7 +113,7 @@ protected:
         g_tConfig.bQuoControl = false;
         for (int i = 0; i < 10; ++i) N_Shell::vSetLastLinkText(N_Shell::kLinkChart, i, "");
         vFreeNameTables();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
         vDropScreen();

@@ -3,6 +3,7 @@
 // file against bytes written by an independent script, and the board's
 // keys, reload checks and notices.
 #include "../../frame/FrameTestServices.h"
+#include "../../support/DefaultDataRoot.h"
 #include "../../gui/GuiTestScreen.h"
 
 #include "foundation/AppFolders.h"
@@ -139,7 +140,7 @@ protected:
         m_oSend.vClose();
         vDestroyIniKeeper();
         vDropScreen();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

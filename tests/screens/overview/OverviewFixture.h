@@ -4,6 +4,7 @@
 // commodity look-ups search, fed with the test quote server's packets as
 // the packet router hands them over.
 #include "../../gui/GuiTestScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/Channel.h"
 #include "kernel/ApKernel.h"
@@ -72,7 +73,7 @@ protected:
         m_oIntl.vClose();
         m_oFx.vClose();
         vDropScreen();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -2,6 +2,7 @@
 // universes, the rings of 80, one message per trade, the conditions file
 // with its repairs and the first ring's file.
 #include "../../kernel/FakeNameDirectory.h"
+#include "../../support/DefaultDataRoot.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
 #include "platform/WinPath.h"
@@ -42,7 +43,7 @@ protected:
         m_names.vAdd(2, 3001, "030001", "權證");
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

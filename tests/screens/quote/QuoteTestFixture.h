@@ -3,6 +3,7 @@
 // fake stock source: two kernels ("上市", "上櫃") with a handful of stocks
 // in chosen categories, for the quote blocks and the quote main screen.
 #include "../../gui/GuiTestScreen.h"
+#include "../../support/DefaultDataRoot.h"
 #include "../../quotefields/FakeHub.h"
 #include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteStockSource.h"
@@ -107,7 +108,7 @@ protected:
     void TearDown() override {
         N_Quote::vSetQuoteBlockConfig(nullptr);
         C_GuiScreenTest::TearDown();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -2,6 +2,7 @@
 // for the quote main screen, keeping the day's highs and lows; the screen
 // timer's closed window across the counter's wrap.
 #include "screens/sector/ClassQuoScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../quotefields/FakeHub.h"
@@ -63,7 +64,7 @@ protected:
     }
     void TearDown() override {
         C_GuiScreenTest::TearDown();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

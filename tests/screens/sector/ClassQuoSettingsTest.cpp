@@ -2,6 +2,7 @@
 // comes back at the next entry, the reading rules of the stored values, an
 // outdated table, the older table and a damaged grid layout.
 #include "screens/sector/ClassQuoScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../quotefields/FakeHub.h"
@@ -51,7 +52,7 @@ protected:
     void TearDown() override {
         g_tConfig = m_saved;
         C_GuiScreenTest::TearDown();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -1,6 +1,7 @@
 // The estimated whole-day volume: the share of the day by the time of day,
 // the cache of an unchanged volume, the trade-date file and the clamp.
 #include "screens/tick/EstimatedDayVolume.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "frame/ScreenHelpers.h"
 #include "history/GuessTable.h"
@@ -156,7 +157,7 @@ protected:
     void TearDown() override {
         vFreeGuessTable();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

@@ -1,6 +1,7 @@
 // strptick.set: the strip screen's layout and period and the index tick
 // list's strip switch, read bounded and sanitised, written only when changed.
 #include "screens/tick/StripTickSetFile.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override {
         g_tCycle.byLayoutReload = 0;
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }

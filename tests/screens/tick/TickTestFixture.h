@@ -4,6 +4,7 @@
 // record, registered entries of the other tick screens, reference indexes
 // and a day-history bar; and a counter of the old kinds' rows.
 #include "../../gui/GuiTestScreen.h"
+#include "../../support/DefaultDataRoot.h"
 
 #include "decode/CurStatus.h"
 #include "foundation/StockInfoKeys.h"
@@ -273,7 +274,7 @@ protected:
     }
     void TearDown() override {
         vDropScreen();
-        N_Platform::vSetDataRoot(".");
+        vRestoreDefaultTestDataRoot();
         std::error_code ec;
         std::filesystem::remove_all(m_sRoot, ec);
     }
