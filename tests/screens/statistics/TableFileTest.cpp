@@ -11,6 +11,7 @@
 #include "shell/ExitCheck.h"
 
 #include <cstring>
+#include <fstream>
 #include <map>
 
 using namespace stattest;
@@ -250,11 +251,13 @@ TEST_F(TableFileTest, AFileReadDuringTradingHoursNeedsNoQuestion) {
 }
 
 TEST_F(TableFileTest, AFailedWriteStillGivesTheComputedRows) {
+    // A file where the folder would be: no folder can be made, no file written.
+    std::ofstream(N_Platform::sNativePath("BLOCKED")) << "x";
     C_Probe p;
-    p.m_sFolder = "NO_SUCH_FOLDER\\";
+    p.m_sFolder = "BLOCKED\\";
     EXPECT_EQ(p.iGetResults(kStart, kEnd, m_t), 3);
     EXPECT_EQ(+m_v[1].lHoldings, 700);
-    EXPECT_FALSE(N_Platform::bPathExists("NO_SUCH_FOLDER"));
+    EXPECT_FALSE(N_Platform::bIsFolder("BLOCKED"));
 }
 
 TEST_F(TableFileTest, AKindWithoutFilesReadsComputesAndWritesNothing) {
