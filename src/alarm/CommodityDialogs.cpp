@@ -68,11 +68,10 @@ bool bPickDoubleClick(const N_GUI::T_GuiEvent& ev, const N_GUI::N_Controls::C_Li
     return ev.iKind == N_GUI::GUI_EVENT_MOUSE && ev.iCode == MOUSE_LBUTTON_DBLCLK && l.bHitTest(ev.iX, ev.iY);
 }
 
-// The digit of a typed key or character, 0 for anything else.
+// The digit of a typed key, 0 for anything else. A typed digit also comes
+// as a character, which is not a second choice.
 char cTypedDigit(const N_GUI::T_GuiEvent& ev) {
     if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode >= '0' && ev.iCode <= '9') return static_cast<char>(ev.iCode);
-    if (ev.iKind == N_GUI::GUI_EVENT_CHAR && ev.cLength == 1 && ev.acText[0] >= '0' && ev.acText[0] <= '9')
-        return ev.acText[0];
     return 0;
 }
 

@@ -75,6 +75,14 @@ void vSetKeyScript(const std::string& sNames) {
             iBugOut(0, "[keys] unknown key name [%s] skipped", sName.c_str());
             continue;
         }
+        // A character key goes in as the keyboard gives it: its character
+        // and its key, so that an edit box and a menu see what a user types.
+        // A letter's key unshifted types the small letter.
+        if (iCode >= 0x20 && iCode < 0x7F) {
+            const int c = iCode >= 'A' && iCode <= 'Z' ? iCode - 'A' + 'a' : iCode;
+            dq.push_back(iScreen | kTypedChar | c);
+            continue;
+        }
         dq.push_back(iScreen | iCode);
     }
     std::lock_guard<std::mutex> lock(g_mx);

@@ -2,7 +2,8 @@
 // Keys from a script instead of a keyboard (the headless backend, end-to-end
 // runs): names of the key-name table separated by commas, e.g. "1,ESC,Q,Y";
 // "TEXT:2330" types its ASCII characters as a keyboard does (a character
-// event and its key each), for the edit boxes.
+// event and its key each), for the edit boxes; a name of a character key
+// ("2", "A", "SPACE") goes in the same way, "A" as the unshifted key types it.
 // A key goes in only when a screen waits for one with nothing queued, so a
 // script never races the program: a box that times out takes none.
 // "N:NAME" (N a digit) gives the key to screen N only; the keys after it

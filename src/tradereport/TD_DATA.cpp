@@ -251,13 +251,9 @@ namespace {
 
 bool bTdKeyChar(int iCode) { return iCode >= '0' && iCode <= 'z'; }
 
-// The key of an event: a character event of one byte counts as that byte.
-int iTdEventKey(const T_InputEvent& ev) {
-    if (ev.wCode == KEY_CHAR_EVENT) return ev.cFlags == 1 ? (uint16_t(ev.nX) & 0xFF) : 0;
-    return ev.wCode;
-}
-
 }  // namespace
+
+int iTdEventKey(const T_InputEvent& ev) { return ev.wCode == KEY_CHAR_EVENT ? 0 : ev.wCode; }
 
 bool bTdPollEvent(T_InputEvent& ev) {
     I_InputHost& host = rInputHost();

@@ -117,6 +117,9 @@ void vDrawKeyFields(int iFocused, int iCount, const std::string asTexts[3]);
 // waits 10 ms and reads an event. Without one, a scripted key is offered
 // and false answered; with one, the program-wide keys are filtered first.
 bool bTdPollEvent(T_InputEvent& ev);
+// The key of an event. A typed character comes as a character event and its
+// key; the key alone counts, so that one keypress is one key.
+int iTdEventKey(const T_InputEvent& ev);
 // Edits the field's text: 1 on Enter, 0 on ESC or the exit request. The
 // stock field takes at most 6 characters (the key's stock code), the others 8.
 int iEditKeyField(std::string& sText, int iField, int iFirstKey);

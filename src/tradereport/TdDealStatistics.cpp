@@ -61,11 +61,6 @@ std::string sTdStatFormat(const char* pszFormat, ...) {
     return sz;
 }
 
-int iTdStatEventKey(const T_InputEvent& ev) {
-    if (ev.wCode == KEY_CHAR_EVENT) return ev.cFlags == 1 ? (uint16_t(ev.nX) & 0xFF) : 0;
-    return ev.wCode;
-}
-
 }  // namespace
 
 int16_t* pTdStatisticsPages() { return g_anTdStatisticsPages; }
@@ -247,7 +242,7 @@ void T_DealStatistics::vRun() {
         if (rKeyFilterHooks().bCheckExitRequest()) return;
         T_InputEvent ev;
         if (!bTdPollEvent(ev)) continue;
-        const int iKey = iTdStatEventKey(ev);
+        const int iKey = iTdEventKey(ev);
         if (iKey != 0 && !bKey(iKey)) return;
     }
 }

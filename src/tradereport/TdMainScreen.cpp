@@ -62,11 +62,6 @@ private:
     int m_iCode;
 };
 
-int iTdEventKeyOf(const T_InputEvent& ev) {
-    if (ev.wCode == KEY_CHAR_EVENT) return ev.cFlags == 1 ? (uint16_t(ev.nX) & 0xFF) : 0;
-    return ev.wCode;
-}
-
 void vTdWaitKey() {
     for (;;) {
         if (rKeyFilterHooks().bCheckExitRequest()) return;
@@ -77,7 +72,7 @@ void vTdWaitKey() {
         T_InputEvent ev;
         if (iReadInputEvent(ev) == 0) continue;
         vFilterGlobalKeyEvent(ev);
-        if (iTdEventKeyOf(ev) != 0) return;
+        if (iTdEventKey(ev) != 0) return;
     }
 }
 
@@ -90,7 +85,7 @@ int iTdReadKey() {
         T_InputEvent ev;
         if (iReadInputEvent(ev) == 0) continue;
         vFilterGlobalKeyEvent(ev);
-        if (const int k = iTdEventKeyOf(ev); k != 0) return k;
+        if (const int k = iTdEventKey(ev); k != 0) return k;
     }
 }
 
@@ -252,6 +247,7 @@ void C_TdMainScreen::vNextField(int iStep) {
 
 int C_TdMainScreen::iCheckLogin() {
     vDrawKeyBar();
+    iBugOut(0, "[TdMainScreen] account [%s]", m_tKey.szAccount);
     if (!g_tTdSession.bSpecialUser) {
         // The store's check fails closed; NONPASSWORD lifts it.
         m_oStore.vSetSpecialUser(false);
@@ -614,7 +610,7 @@ int C_TdMainScreen::iReadTdKey() {
     if (rKeyFilterHooks().bCheckExitRequest()) return KEY_CLOSING;
     T_InputEvent ev;
     if (!bTdPollEvent(ev)) return 0;
-    return iTdEventKeyOf(ev);
+    return iTdEventKey(ev);
 }
 
 int C_TdMainScreen::iRunTdScreen() {

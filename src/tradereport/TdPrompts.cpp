@@ -7,6 +7,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "tradereport/TD_DATA.h"
 #include "tradereport/TdAccountWatcher.h"
 #include "tradereport/TradeReportSystem.h"
 
@@ -26,8 +27,7 @@ int iTdPromptKey() {
     T_InputEvent ev;
     if (iReadInputEvent(ev) == 0) return 0;
     vFilterGlobalKeyEvent(ev);
-    if (ev.wCode == KEY_CHAR_EVENT) return ev.cFlags == 1 ? (uint16_t(ev.nX) & 0xFF) : 0;
-    return ev.wCode;
+    return iTdEventKey(ev);
 }
 
 void vTdListMessage(const char* psz) {

@@ -457,6 +457,7 @@ TEST_F(MessageBoxesTest, AScriptedPopupKeyWaitsForAPopup) {
     ASSERT_TRUE(bOfferScriptedPopupKey());
     EXPECT_EQ(iPollKey(), KEY_ENTER);
     EXPECT_TRUE(bOfferScriptedPopupKey()) << "a popup's wait takes the other keys too";
+    EXPECT_EQ(iPollKey(), 0) << "Q's character first";
     EXPECT_EQ(iPollKey(), 'Q');
     vSetKeyScript("");
 }
@@ -506,6 +507,41 @@ TEST_F(MessageBoxesTest, ScriptedTextTypesCharactersAsTheKeyboardDoes) {
     EXPECT_EQ(ev.wCode, 'A');
     EXPECT_EQ(iWaitKey(), '1') << "a key read passes over the character event";
     EXPECT_EQ(iWaitKey(), KEY_ESC);
+    vSetKeyScript("");
+}
+
+// A character key by its name goes in as TEXT: does, so that no script
+// types a character the short way; other keys stay one key each.
+TEST_F(MessageBoxesTest, ScriptedCharacterKeyNamesTypeAsTheKeyboardDoes) {
+    struct Case {
+        const char* pszName;
+        int iChar;  // 0: no character event
+        int iKey;
+    };
+    const Case cases[] = {
+        {"A", 'a', 'A'},  // the unshifted key types the small letter
+        {"7", '7', '7'},
+        {"SPACE", ' ', KEY_SPACE},
+        {".", '.', '.'},
+        {"ENTER", 0, KEY_ENTER},
+        {"C_A", 0, KEY_CTRL_A},
+        {"F8", 0, KEY_F1 + 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        vSetKeyScript(c.pszName);
+        ASSERT_TRUE(bOfferScriptedKey());
+        T_InputEvent ev;
+        if (c.iChar) {
+            iReadInputEvent(ev);
+            EXPECT_EQ(ev.wCode, KEY_CHAR_EVENT);
+            EXPECT_EQ(ev.cFlags, 1);
+            EXPECT_EQ(ev.nX, c.iChar);
+        }
+        iReadInputEvent(ev);
+        EXPECT_EQ(ev.wCode, c.iKey);
+        EXPECT_EQ(iReadInputEvent(ev), 0) << "one keypress, one key";
+    }
     vSetKeyScript("");
 }
 

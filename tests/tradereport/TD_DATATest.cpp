@@ -257,6 +257,19 @@ TEST_F(TdQueryFramework, KeyFieldEditing) {
     EXPECT_EQ(0, iEditKeyField(s, kTdAccountField, '1'));
 }
 
+// A keyboard gives a typed character as a character event and its key:
+// the field takes each keypress once.
+TEST_F(TdQueryFramework, AKeyFieldTakesEachTypedCharacterOnce) {
+    for (char c : std::string("1234ab")) {
+        m_pResponder->vPost(KEY_CHAR_EVENT, 1, c);
+        m_pResponder->vPost(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    m_pResponder->vPost(KEY_ENTER);
+    std::string s;
+    EXPECT_EQ(1, iEditKeyField(s, kTdAccountField, 0));
+    EXPECT_EQ("1234AB", s);
+}
+
 TEST_F(TdQueryFramework, RequestRecordsAreAppendedOwnerOnly) {
     const T_TdQueryKey k = tKey("00123456", "pw");
     ASSERT_TRUE(bSendQueryRequest(k, 7));
