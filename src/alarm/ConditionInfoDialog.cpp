@@ -4,10 +4,12 @@
 #include "alarm/AlarmSetupDialog.h"
 #include "alarm/CommodityDialogs.h"
 #include "alarm/SelectDecisionDialog.h"
-#include "foundation/KeyCode.h"
+#include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "foundation/KeyCode.h"
 #include "gui/Application.h"
+#include "gui/TextBase.h"
 #include "kernel/Commodity.h"
 
 #include <algorithm>
@@ -171,6 +173,8 @@ void C_ConditionInfoDialog::vLayoutConditionDialog() {
         for (size_t i = 0; i < n; ++i) {
             m_vArgLables.push_back(std::make_unique<N_GUI::N_Controls::C_Lable>());
             m_vArgEdits.push_back(std::make_unique<N_GUI::N_Controls::C_EditBox>());
+            if (N_GUI::N_Controls::C_TextBase* t = m_vArgEdits.back()->pText())
+                t->m_eNumberEntry = N_GUI::N_Controls::C_TextBase::NUMBER_DECIMAL;
             m_vArgLables.back()->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
             vAddChild(m_vArgLables.back().get());
             vAddChild(m_vArgEdits.back().get());
@@ -238,7 +242,8 @@ void C_ConditionInfoDialog::vFocusTo(int32_t iFocus, int32_t iArgument) {
         if (m_vArgEdits.empty()) iFocus = FOCUS_MODE;
         else {
             m_iArgFocus = std::clamp(iArgument, 0, static_cast<int32_t>(m_vArgEdits.size()) - 1);
-            if (N_GUI::N_Controls::C_TextBase* p = m_vArgEdits[static_cast<size_t>(m_iArgFocus)]->pText()) p->vCursorEnd();
+            // The value is taken whole: typing replaces it.
+            if (N_GUI::N_Controls::C_TextBase* p = m_vArgEdits[static_cast<size_t>(m_iArgFocus)]->pText()) p->vSelectAll();
         }
     }
     if (iFocus == FOCUS_PERIOD && !bPeriodShown()) iFocus = FOCUS_ITEM;
@@ -470,6 +475,32 @@ bool C_ConditionInfoDialog::bDoModal() {
     vShowConditionArguments();
     vDraw();
     m_iResult = 0;
+    for (;;) {
+        vRunConditionDialog(app);
+        if (m_iResult != 1) break;
+        // A parameter that is not a whole number is said and never kept.
+        const int32_t i = iFirstBadArgument();
+        if (i < 0) break;
+        iBugOut(0, "[Alarm] condition dialog: parameter %d [%s] is not a number", i + 1,
+                m_vArgEdits[static_cast<size_t>(i)]->sGetText().c_str());
+        vMessageBoxF(55, "參數%d須為數字", i + 1);
+        m_iResult = 0;
+        vFocusTo(FOCUS_ARGUMENT, i);
+        vDraw();
+    }
+    app.vRemoveControl(this);
+    return m_iResult == 1;
+}
+
+int32_t C_ConditionInfoDialog::iFirstBadArgument() const {
+    for (size_t i = 0; i < m_vArgEdits.size(); ++i)
+        if (!N_GUI::N_Controls::C_TextBase::bIsNumberText(m_vArgEdits[i]->sGetText(),
+                                                          N_GUI::N_Controls::C_TextBase::NUMBER_DECIMAL))
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void C_ConditionInfoDialog::vRunConditionDialog(N_GUI::C_Application& app) {
     while (m_iResult == 0) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();
         if (ev.iKind == N_GUI::GUI_EVENT_KEY) {
@@ -493,18 +524,18 @@ bool C_ConditionInfoDialog::bDoModal() {
             if (ev.bHandled) continue;
         }
         if (ev.iKind == N_GUI::GUI_EVENT_MOUSE && bOnMouse(ev)) continue;
-        if (ev.iKind == N_GUI::GUI_EVENT_CHAR && ev.cLength == 1 && ev.acText[0] == 'Y') {
-            m_iResult = 1;
-            break;
-        }
+        // The character of the Y key: the key that follows confirms.
+        if (ev.iKind == N_GUI::GUI_EVENT_CHAR && ev.cLength == 1 && (ev.acText[0] == 'y' || ev.acText[0] == 'Y'))
+            continue;
         if (m_iFocus == FOCUS_ARGUMENT && !m_vArgEdits.empty()) {
             m_vArgEdits[static_cast<size_t>(m_iArgFocus)]->vOnKey(&ev);
+            // A character a number does not take: the box beeped, the field is as it was.
+            if (ev.iKind == N_GUI::GUI_EVENT_CHAR && !ev.bHandled)
+                iBugOut(0, "[Alarm] condition dialog: parameter %d takes numbers only", m_iArgFocus + 1);
             continue;
         }
         app.bDispatchEvent(&ev);
     }
-    app.vRemoveControl(this);
-    return m_iResult == 1;
 }
 
 void vInstallConditionInfoDialog() {
@@ -516,7 +547,9 @@ void vInstallConditionInfoDialog() {
             return false;
         }
         dlg.vGetCondition(t);
-        iBugOut(0, "[Alarm] condition dialog: %s: kept", dlg.m_oItem.m_sText.c_str());
+        std::string sArgs;
+        for (const auto& p : dlg.m_vArgEdits) sArgs += (sArgs.empty() ? "" : ",") + p->sGetText();
+        iBugOut(0, "[Alarm] condition dialog: %s: kept, parameters [%s]", dlg.m_oItem.m_sText.c_str(), sArgs.c_str());
         return true;
     });
 }

@@ -55,6 +55,10 @@ public:
     // item, OK or Cancel acts as ENTER, the wheel pages the list. True when
     // the event is used up.
     bool bOnMouse(N_GUI::T_GuiEvent& ev);
+    // The event loop until OK or Cancel; bDoModal checks what OK took.
+    void vRunConditionDialog(N_GUI::C_Application& app);
+    // The first parameter whose text is not a number, -1 when all are.
+    int32_t iFirstBadArgument() const;
 
     N_GUI::N_Controls::C_ListBox m_oStocks;
     N_GUI::N_Controls::C_Lable m_oItem, m_oPeriod, m_oMode, m_oOk, m_oCancel;

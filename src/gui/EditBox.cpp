@@ -1,6 +1,7 @@
 #include "gui/EditBox.h"
 
 #include "display/DrawApi.h"
+#include "display/MessageBoxes.h"
 
 #include <algorithm>
 #include <new>
@@ -64,6 +65,9 @@ void C_EditBox::vOnKey(T_GuiEvent* pEvent) {
     if (pEvent->iKind != GUI_EVENT_KEY) {
         pEvent->bHandled = 0;
         t.vOnKey(pEvent);
+        // A number field beeps at a character it does not take.
+        if (pEvent->iKind == GUI_EVENT_CHAR && !pEvent->bHandled && t.m_eNumberEntry != C_TextBase::NUMBER_ANY)
+            rBoxServices().vBeepAndWait(0);
     } else {
         switch (pEvent->iCode) {
         case 129: t.vPageUp(); break;

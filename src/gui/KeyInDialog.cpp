@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
+#include "gui/TextBase.h"
 #include "gui/YesNoDialog.h"
 
 namespace N_DialogBoxes {
@@ -88,6 +89,10 @@ bool C_KeyInDialog::bDoModal() {
     N_GUI::C_Application app;
     app.vAddControl(this);
     m_oEdit.vSetFocus(true);
+    // The value it opens with is selected: typing replaces it, an arrow key
+    // or Home/End keeps it for editing. (The focus taken above ends any
+    // selection made before.)
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->vSelectAll();
     const int32_t F = iDialogUnit();
     const int32_t W = 15 * F, H = static_cast<int32_t>(3.5 * F);
     vSetRect((iGetScreenWidth() - W) / 2, (iGetScreenHeight() - H) / 2, W, H);

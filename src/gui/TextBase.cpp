@@ -11,7 +11,7 @@ namespace N_Controls {
 
 namespace {
 
-constexpr int32_t kPgUp = 129, kPgDn = 130, kEnd = 131, kHome = 132, kDel = 142;
+constexpr int32_t kBackspace = 8, kPgUp = 129, kPgDn = 130, kEnd = 131, kHome = 132, kDel = 142;
 
 bool bSet(int32_t iKind) { return iKind != TEXTSTYLE_UNSET; }
 
@@ -299,6 +299,11 @@ void C_TextBase::vSelectAll() {
 void C_TextBase::vPaste() {
     std::string s;
     if (!bPasteFromClipboard(s)) return;
+    // A number field takes a pasted number only.
+    if (m_eNumberEntry != NUMBER_ANY && s.find_first_not_of("0123456789.-") != std::string::npos) {
+        m_bPasteRefused = 1;
+        return;
+    }
     if (m_iMaxLen > 0 && m_tDoc.iLineLength(m_iCurLine) + static_cast<int32_t>(s.size()) > m_iMaxLen) {
         m_bPasteRefused = 1;
         return;
@@ -355,6 +360,8 @@ void C_TextBase::vOnChar(T_GuiEvent* pEvent) {
         }
     } else if (m_bCodeEntry && !(bSingle && bCodeEntryChar(c0))) {
         // consumed without effect
+    } else if (m_eNumberEntry != NUMBER_ANY && !(bSingle && bNumberCharFits(c0))) {
+        return;  // refused: the event stays unhandled
     } else {
         bInsert = true;
     }
@@ -382,6 +389,56 @@ void C_TextBase::vOnChar(T_GuiEvent* pEvent) {
     vToggleCaret();
 }
 
+bool C_TextBase::bIsNumberText(std::string_view s, E_NumberEntry e) {
+    if (e == NUMBER_ANY) return true;
+    if (e == NUMBER_ADDRESS) {
+        int iParts = 0;
+        size_t i = 0;
+        for (;;) {
+            size_t uDigits = 0;
+            int iValue = 0;
+            while (i < s.size() && s[i] >= '0' && s[i] <= '9' && uDigits < 4) {
+                iValue = iValue * 10 + (s[i] - '0');
+                ++i;
+                ++uDigits;
+            }
+            if (uDigits == 0 || uDigits > 3 || iValue > 255) return false;
+            ++iParts;
+            if (i == s.size()) return iParts == 4;
+            if (s[i] != '.' || iParts == 4) return false;
+            ++i;
+        }
+    }
+    size_t i = 0, uDigits = 0;
+    bool bPoint = false;
+    if (i < s.size() && s[i] == '-') ++i;
+    for (; i < s.size(); ++i) {
+        if (s[i] >= '0' && s[i] <= '9') ++uDigits;
+        else if (s[i] == '.' && e == NUMBER_DECIMAL && !bPoint) bPoint = true;
+        else return false;
+    }
+    return uDigits > 0;
+}
+
+bool C_TextBase::bNumberCharFits(unsigned char c) const {
+    if (c >= '0' && c <= '9') return true;
+    // What stays of the line once the selection is typed over.
+    std::string sLine = m_tDoc.sGetLine(m_iCurLine);
+    int32_t iCol = m_iCurCol;
+    if (m_tDoc.bHasSelection()) {
+        sLine.clear();
+        iCol = 0;
+    }
+    switch (m_eNumberEntry) {
+    case NUMBER_INTEGER: return c == '-' && iCol == 0 && sLine.find('-') == std::string::npos;
+    case NUMBER_DECIMAL:
+        if (c == '-') return iCol == 0 && sLine.find('-') == std::string::npos;
+        return c == '.' && sLine.find('.') == std::string::npos;
+    case NUMBER_ADDRESS: return c == '.';
+    default: return true;
+    }
+}
+
 void C_TextBase::vOnKey(T_GuiEvent* pEvent) {
     if (!pEvent || pEvent->bHandled) return;
     if (pEvent->iKind == GUI_EVENT_CHAR) {
@@ -389,6 +446,17 @@ void C_TextBase::vOnKey(T_GuiEvent* pEvent) {
         return;
     }
     if (pEvent->iKind != GUI_EVENT_KEY) return;
+    if (pEvent->iCode == kBackspace) {
+        // The key comes without a character: it deletes as the character would.
+        T_GuiEvent tChar = *pEvent;
+        tChar.iKind = GUI_EVENT_CHAR;
+        tChar.cLength = 1;
+        tChar.acText[0] = 8;
+        tChar.acText[1] = 0;
+        vOnChar(&tChar);
+        pEvent->bHandled = tChar.bHandled;
+        return;
+    }
     switch (pEvent->iCode) {
     case kPgUp:
         vPageUp();

@@ -78,6 +78,18 @@ public:
 
     int32_t m_iMaxLen = 0;
     uint8_t m_bPasteRefused = 0;
+    // What a number field takes: any character (NUMBER_ANY), the digits of a
+    // whole number with a leading minus, of a decimal one with one point too,
+    // or the digits and points of an address. A refused character leaves its
+    // event unhandled, for the owner to beep.
+    enum E_NumberEntry : uint8_t { NUMBER_ANY, NUMBER_INTEGER, NUMBER_DECIMAL, NUMBER_ADDRESS };
+    uint8_t m_eNumberEntry = NUMBER_ANY;
+    // The character c at the cursor keeps the line a number of its kind.
+    bool bNumberCharFits(unsigned char c) const;
+    // The whole text is a number of the kind: an optional minus and digits,
+    // for a decimal one point among them; an address is four numbers 0-255
+    // joined by points.
+    static bool bIsNumberText(std::string_view s, E_NumberEntry e);
     C_TextPen m_tPen;
     int32_t m_iRows = 0;
     int32_t m_iCols = 0;

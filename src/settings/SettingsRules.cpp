@@ -1,5 +1,6 @@
 #include "settings/SettingsRules.h"
 
+#include "gui/TextBase.h"
 #include "shell/DownloadTimes.h"
 
 #include <climits>
@@ -74,6 +75,30 @@ bool bTimePart(const std::string& s, int& iValue) {
 }
 
 }  // namespace
+
+E_SettingEntry eSettingEntry(const std::string& sKey) {
+    if (sKey == "IP_ADDR" || sKey == "IP_ADDRBK") return ENTRY_ADDRESS;
+    if (sKey == "QUOTE_LARGEHOLD_VOLUME" || sKey == "QUOTE_SMALLHOLD_VOLUME") return ENTRY_INTEGER;
+    const T_EditLimit* p = pEditLimit(sKey);
+    if (!p) return ENTRY_TEXT;
+    return p->eRule == RULE_UPDOWN_RATE || p->eRule == RULE_VOL_RATE ? ENTRY_DECIMAL : ENTRY_INTEGER;
+}
+
+std::string sRefuseSettingText(const std::string& sKey, const std::string& sTyped) {
+    using N_GUI::N_Controls::C_TextBase;
+    const E_SettingEntry e = eSettingEntry(sKey);
+    if (e == ENTRY_TEXT || sTyped.empty()) return std::string();
+    // The edit box's own kinds, in the same order.
+    static_assert(int(ENTRY_INTEGER) == int(C_TextBase::NUMBER_INTEGER) &&
+                  int(ENTRY_DECIMAL) == int(C_TextBase::NUMBER_DECIMAL) &&
+                  int(ENTRY_ADDRESS) == int(C_TextBase::NUMBER_ADDRESS));
+    if (C_TextBase::bIsNumberText(sTyped, C_TextBase::E_NumberEntry(e))) return std::string();
+    switch (e) {
+        case ENTRY_INTEGER: return "請輸入整數";
+        case ENTRY_DECIMAL: return "請輸入數字";
+        default: return "IP格式為xxx.xxx.xxx.xxx(每段0~255)";
+    }
+}
 
 size_t uEditMaxLength(const std::string& sKey) {
     const T_EditLimit* p = pEditLimit(sKey);

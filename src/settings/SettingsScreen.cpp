@@ -616,14 +616,29 @@ void C_SetUpSysApplication::vEditSetting() {
     const T_SetUpItem& r = page[static_cast<size_t>(d)];
     std::string& sShown = m_oValues.m_vItems[static_cast<size_t>(d)].sText;
     if (m_vbKeyIn[static_cast<size_t>(d)]) {
-        C_KeyInDialog dlg;
-        dlg.m_oEdit.vSetTextOfEdit(sShown);
-        if (N_GUI::N_Controls::C_TextBase* t = dlg.m_oEdit.pText()) t->vCursorEnd();
         const std::string sKey = m_tCatalogue.sKeyOf(r.sCaption);
-        if (N_GUI::N_Controls::C_TextBase* t = dlg.m_oEdit.pText())
-            t->m_iMaxLen = static_cast<int32_t>(uEditMaxLength(sKey));
-        // A pasted line break never reaches the value: its first line only.
-        if (dlg.bDoModal()) sShown = sApplyEditLimit(sKey, sShown, sOneLineValue(dlg.sGetInputText()));
+        std::string sTyped = sShown;
+        for (;;) {
+            C_KeyInDialog dlg;
+            dlg.m_oEdit.vSetTextOfEdit(sTyped);
+            if (N_GUI::N_Controls::C_TextBase* t = dlg.m_oEdit.pText()) {
+                t->m_iMaxLen = static_cast<int32_t>(uEditMaxLength(sKey));
+                t->m_eNumberEntry = static_cast<uint8_t>(eSettingEntry(sKey));
+            }
+            if (!dlg.bDoModal()) break;
+            // A pasted line break never reaches the value: its first line only.
+            sTyped = sOneLineValue(dlg.sGetInputText());
+            const std::string sWhy = sRefuseSettingText(sKey, sTyped);
+            if (sWhy.empty()) {
+                sShown = sApplyEditLimit(sKey, sShown, sTyped);
+                iBugOut(0, "[SetUpSys] %s typed [%s] shows [%s]", sKey.c_str(), sTyped.c_str(), sShown.c_str());
+                break;
+            }
+            // Refused: said, the row keeps its value, and the text comes back to be mended.
+            iBugOut(0, "[SetUpSys] %s refused [%s]: %s", sKey.c_str(), sTyped.c_str(), sWhy.c_str());
+            vMessageBoxF(55, "%s", sWhy.c_str());
+            vDrawScreen();
+        }
     } else {
         C_YesNoDialog dlg;
         std::string sCurrent;

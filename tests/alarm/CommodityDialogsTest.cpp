@@ -174,7 +174,8 @@ TEST_F(CommodityDialogs, SelectorTexts) {
     };
     const std::vector<T_Case> vCases = {
         {"a digit key opens the stock chooser with it", d(3, {{'2'}}), "2330", 0, true, 1, "02330", {"stock:2"}},
-        {"a typed digit character", {C_DialogTest::tChar("7")}, "7001", 0, true, 1, "07001", {"stock:7"}},
+        // A typed digit comes as its character and its key: one choice.
+        {"a typed digit", {C_DialogTest::tChar("7"), {'7'}}, "7001", 0, true, 1, "07001", {"stock:7"}},
         {"enter on the stock row", {{KEY_ENTER}}, "1101", 0, true, 1, "01101", {"stock:"}},
         {"first user list", d(1, {{KEY_ENTER}, {KEY_ENTER}}), "", 0, true, 1, "3自選股1", {}},
         {"tenth user list", d(1, {{KEY_ENTER}, {KEY_END}, {KEY_ENTER}}), "", 0, true, 1, "3自選股0", {}},
@@ -267,7 +268,8 @@ TEST_F(CommodityDialogs, GroupNameRuns) {
         EXPECT_EQ(dlg.m_iY, y);
         EXPECT_EQ(dlg.m_iWidth, W);
         EXPECT_EQ(dlg.m_iHeight, H);
-        if (c.bResult) EXPECT_EQ(dlg.sGetInputText(), "群組A");
+        // The name it opens with is selected: typing replaces it.
+        if (c.bResult) EXPECT_EQ(dlg.sGetInputText(), "A");
     }
 }
 

@@ -184,7 +184,9 @@ TEST_F(ConditionInfoDialog, ButtonsAndYCloseTheDialog) {
     } const aCases[] = {
         {{{KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {KEY_LEFT}, {KEY_ENTER}}, true},
         {{{KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {KEY_ENTER}}, false},
-        {{guitest::C_DialogTest::tChar("Y")}, true},
+        // Y typed: its character, then its key, which closes (the character alone does not).
+        {{guitest::C_DialogTest::tChar("Y"), {'Y'}}, true},
+        {{guitest::C_DialogTest::tChar("y"), {'Y'}}, true},
         {{{'Y'}}, true},
         {{{KEY_CLOSING}}, false},
     };
@@ -200,15 +202,16 @@ TEST_F(ConditionInfoDialog, ButtonsAndYCloseTheDialog) {
 TEST_F(ConditionInfoDialog, TypedParametersComeBackAsNumbersAndYClosesInAnEditBox) {
     D dlg;
     dlg.vSetCondition(tStrategy());
-    // The first box: the cursor at its end, "5" becomes "52"; the second box
-    // holds a text that is no number.
-    vScript({{KEY_DOWN}, {KEY_DOWN}, tChar("2"), {KEY_DOWN}, tChar("\b"), tChar("\b"), tChar("x"), tChar("Y")});
+    // The first box: its "5" selected, typed over with "2"; the second box:
+    // its value deleted, a letter refused, then "7".
+    vScript({{KEY_DOWN}, {KEY_DOWN}, tChar("2"), {KEY_DOWN}, tChar("\b"), tChar("\b"), tChar("x"), tChar("7"),
+             tChar("Y"), {'Y'}});
     ASSERT_TRUE(dlg.bDoModal());
     EXPECT_TRUE(bEndedByScript());
     EXPECT_EQ(D::FOCUS_ARGUMENT, dlg.m_iFocus);
     T_ConditionInfo r;
     dlg.vGetCondition(r);
-    EXPECT_EQ((std::vector<double>{52, 0}), r.m_vArguments);
+    EXPECT_EQ((std::vector<double>{2, 7}), r.m_vArguments);
     EXPECT_EQ("C001", r.m_sDecCondID);
     EXPECT_EQ((std::vector<std::string>{"1水泥"}), r.m_vStockID);
 }
@@ -262,7 +265,7 @@ TEST_F(ConditionInfoDialog, ABuiltInItemChosenReplacesTheItemAndItsParameters) {
     D dlg;
     dlg.vSetCondition(tStrategy());
     // The pick: ENTER on the built-in folder, the second item.
-    vScript({{KEY_ENTER}, {KEY_ENTER}, {KEY_DOWN}, {KEY_ENTER}, {KEY_DOWN}, tChar("Y")});
+    vScript({{KEY_ENTER}, {KEY_ENTER}, {KEY_DOWN}, {KEY_ENTER}, {KEY_DOWN}, tChar("Y"), {'Y'}});
     ASSERT_TRUE(dlg.bDoModal());
     EXPECT_EQ("委買價低於(0)", dlg.m_oItem.m_sText);
     EXPECT_FALSE(dlg.bPeriodShown());
@@ -286,7 +289,7 @@ TEST_F(ConditionInfoDialog, AStrategyItemChosenKeepsItsFileAndShowsThePeriod) {
     D dlg;
     dlg.vSetCondition(T_ConditionInfo());
     // The pick: the strategy folder below the built-in one, its condition.
-    vScript({{KEY_ENTER}, {KEY_DOWN}, {KEY_ENTER}, {KEY_ENTER}, {KEY_DOWN}, {KEY_DOWN}, tChar("Y")});
+    vScript({{KEY_ENTER}, {KEY_DOWN}, {KEY_ENTER}, {KEY_ENTER}, {KEY_DOWN}, {KEY_DOWN}, tChar("Y"), {'Y'}});
     ASSERT_TRUE(dlg.bDoModal());
     EXPECT_TRUE(dlg.bPeriodShown());
     EXPECT_EQ("< 日  線 >", dlg.m_oPeriod.m_sText);
@@ -305,7 +308,7 @@ TEST_F(ConditionInfoDialog, ThePeriodAndModeArePickedFromTheirBoxes) {
     D dlg;
     dlg.vSetCondition(tStrategy());
     vScript({{KEY_DOWN}, {KEY_ENTER}, {KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {KEY_ENTER}, {KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN},
-             {KEY_ENTER}, {KEY_HOME}, {KEY_ENTER}, tChar("Y")});
+             {KEY_ENTER}, {KEY_HOME}, {KEY_ENTER}, tChar("Y"), {'Y'}});
     ASSERT_TRUE(dlg.bDoModal());
     T_ConditionInfo r;
     dlg.vGetCondition(r);

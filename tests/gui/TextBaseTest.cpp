@@ -372,3 +372,98 @@ TEST_F(TextBaseTest, AnEditBoxBlinksItsCaretWhileFocused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number field takes only what keeps its text a number of its kind; what
+// it refuses stays unhandled, for the owner's beep.
+TEST_F(TextBaseTest, ANumberFieldTakesOnlyItsCharacters) {
+    struct Case {
+        C_TextBase::E_NumberEntry e;
+        const char* pszTyped;
+        const char* pszText;
+    };
+    const Case cases[] = {
+        {C_TextBase::NUMBER_INTEGER, "32767abc", "32767"},
+        {C_TextBase::NUMBER_INTEGER, "-1-2.5", "-125"},  // one minus, in front; no point
+        {C_TextBase::NUMBER_DECIMAL, "0x1z", "01"},
+        {C_TextBase::NUMBER_DECIMAL, "-1.2.5", "-1.25"},
+        {C_TextBase::NUMBER_ADDRESS, "999.1.x", "999.1."},  // the form is checked when taken
+        {C_TextBase::NUMBER_ANY, "a1", "a1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        auto p = pEdit();
+        p->pText()->m_eNumberEntry = c.e;
+        vType(*p, c.pszTyped);
+        EXPECT_EQ(p->sGetText(), c.pszText);
+    }
+    auto p = pEdit();
+    p->pText()->m_eNumberEntry = C_TextBase::NUMBER_INTEGER;
+    T_GuiEvent x = tChar("x");
+    p->vOnKey(&x);
+    EXPECT_FALSE(x.bHandled) << "refused: the event stays unhandled";
+    T_GuiEvent big5 = tChar("台");
+    p->vOnKey(&big5);
+    EXPECT_FALSE(big5.bHandled);
+    EXPECT_EQ(p->sGetText(), "");
+}
+
+// BackSpace comes as a key without a character: it deletes the whole
+// character before the cursor, and nothing at the start.
+TEST_F(TextBaseTest, TheBackspaceKeyDeletesTheCharacterBeforeTheCursor) {
+    auto p = pEdit();
+    vType(*p, "a台b");
+    for (const char* psz : {"a台", "a", "", ""}) {
+        T_GuiEvent bs = tKey(8);
+        p->vOnKey(&bs);
+        EXPECT_TRUE(bs.bHandled);
+        EXPECT_EQ(p->sGetText(), psz);
+    }
+    EXPECT_EQ(p->pText()->m_iCurCol, 0);
+}
+
+// A field that opens with its value selected: typing replaces the value,
+// an arrow key keeps it for editing.
+TEST_F(TextBaseTest, TypingOverASelectedValueReplacesIt) {
+    auto p = pEdit();
+    p->vSetTextOfEdit("32767");
+    p->pText()->vSelectAll();
+    vType(*p, "12");
+    EXPECT_EQ(p->sGetText(), "12");
+    p->vSetTextOfEdit("0");
+    p->pText()->m_eNumberEntry = C_TextBase::NUMBER_DECIMAL;
+    p->pText()->vSelectAll();
+    vType(*p, "-");
+    EXPECT_EQ(p->sGetText(), "-") << "a minus fits where the selection goes";
+    p->vSetTextOfEdit("10.0.0.5");
+    p->pText()->vSelectAll();
+    T_GuiEvent end = tKey(131);
+    p->vOnKey(&end);
+    vType(*p, "1");
+    EXPECT_EQ(p->sGetText(), "10.0.0.51");
+}
+
+TEST(NumberText, WholeTextsOfEachKind) {
+    struct Case {
+        C_TextBase::E_NumberEntry e;
+        const char* psz;
+        bool bNumber;
+    };
+    const Case cases[] = {
+        {C_TextBase::NUMBER_INTEGER, "32767", true},  {C_TextBase::NUMBER_INTEGER, "-5", true},
+        {C_TextBase::NUMBER_INTEGER, "32767abc", false}, {C_TextBase::NUMBER_INTEGER, "1.5", false},
+        {C_TextBase::NUMBER_INTEGER, "-", false},     {C_TextBase::NUMBER_INTEGER, "", false},
+        {C_TextBase::NUMBER_DECIMAL, "2.5", true},    {C_TextBase::NUMBER_DECIMAL, ".5", true},
+        {C_TextBase::NUMBER_DECIMAL, "0x1", false},   {C_TextBase::NUMBER_DECIMAL, "inf", false},
+        {C_TextBase::NUMBER_DECIMAL, ".", false},     {C_TextBase::NUMBER_DECIMAL, "1.2.3", false},
+        {C_TextBase::NUMBER_ADDRESS, "127.0.0.1", true}, {C_TextBase::NUMBER_ADDRESS, "255.255.255.255", true},
+        {C_TextBase::NUMBER_ADDRESS, "256.1.1.1", false}, {C_TextBase::NUMBER_ADDRESS, "999.1.x", false},
+        {C_TextBase::NUMBER_ADDRESS, "1.2.3", false},  {C_TextBase::NUMBER_ADDRESS, "1.2.3.4.5", false},
+        {C_TextBase::NUMBER_ADDRESS, "1..2.3", false}, {C_TextBase::NUMBER_ADDRESS, "0001.2.3.4", false},
+        {C_TextBase::NUMBER_ADDRESS, "2330", false},   {C_TextBase::NUMBER_ADDRESS, "1.2.3.4.", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(C_TextBase::bIsNumberText(c.psz, c.e), c.bNumber) << c.psz;
+}
+
+}  // namespace

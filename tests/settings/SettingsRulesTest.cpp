@@ -41,6 +41,32 @@ TEST(SettingsRules, TypedValuesKeepToTheirKeysLimits) {
     }
 }
 
+// A number key's text that is not a number, or an address that is not four
+// numbers 0-255, is refused before the limits: it is never stored.
+TEST(SettingsRules, MalformedTextsAreRefusedWithTheirReason) {
+    struct Case {
+        const char* pszKey;
+        const char* pszTyped;
+        E_SettingEntry eEntry;
+        bool bRefused;
+    };
+    const Case cases[] = {
+        {"HIS_DAYMAX", "32767abc", ENTRY_INTEGER, true}, {"HIS_DAYMAX", "32767", ENTRY_INTEGER, false},
+        {"HIS_DAYMAX", "", ENTRY_INTEGER, false},  // empty: the limits give the old value
+        {"QUOTE_LARGEHOLD_VOLUME", "4o0", ENTRY_INTEGER, true},
+        {"HigherUpDownRate", "2.5", ENTRY_DECIMAL, false}, {"HigherUpDownRate", "0x1", ENTRY_DECIMAL, true},
+        {"IP_ADDR", "10.0.0.1", ENTRY_ADDRESS, false},      {"IP_ADDRBK", "999.1.x", ENTRY_ADDRESS, true},
+        {"IP_ADDRBK", "256.0.0.1", ENTRY_ADDRESS, true},    {"IP_ADDRBK", "1.2.3", ENTRY_ADDRESS, true},
+        {"IP_ADDRBK", "", ENTRY_ADDRESS, false},            // no backup address
+        {"ShowEmergencyTime", "abc", ENTRY_TEXT, false},    // no rule: any text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszKey) + " " + c.pszTyped);
+        EXPECT_EQ(eSettingEntry(c.pszKey), c.eEntry);
+        EXPECT_EQ(!sRefuseSettingText(c.pszKey, c.pszTyped).empty(), c.bRefused);
+    }
+}
+
 TEST(SettingsRules, TheDialogsLongestInputPerKey) {
     struct Case {
         const char* pszKey;

@@ -221,6 +221,8 @@ TEST_F(C_SettingsScreenTest, EditsReachTheFileOnlyWhenTheSaveIsConfirmed) {
         {"Yes saves the typed days", {tChar("2"), tChar("0")}, 1, 1, "HIS_MINMAX=20"},
         {"over the limit becomes 546", {tChar("9"), tChar("9"), tChar("9")}, 1, 1, "HIS_MINMAX=546"},
         {"0 keeps the old value", {tChar("0")}, 1, 1, "HIS_MINMAX=100"},
+        {"letters are refused as they are typed", {tChar("2"), tChar("a"), tChar("x"), tChar("0")}, 1, 1,
+         "HIS_MINMAX=20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszWhat);
@@ -369,10 +371,9 @@ TEST_F(C_SettingsScreenTest, APastedLineBreakAddsNoKey) {
     C_SetUpSysApplication s("CONFIG.DAT", false, "");
     EXPECT_EQ(s.iRun(), 1);
     const std::string sRow = s.m_oValues.m_vItems[1].sText;
-    EXPECT_EQ(sRow.find_first_of("\r\n"), std::string::npos);
-    EXPECT_EQ(sRow.rfind("A", 0), 0u) << sRow;
+    EXPECT_EQ(sRow, "") << "an address field refuses a paste that is no number whole";
     const std::string sFile = sReadFile("CONFIG.DAT");
-    EXPECT_NE(sFile.find("\r\nIP_ADDRBK=" + sRow + "\r\n"), std::string::npos) << sFile;
+    EXPECT_NE(sFile.find("\r\nIP_ADDRBK=\r\n"), std::string::npos) << sFile;
     EXPECT_EQ(sFile.find("\r\nDATASERVER"), std::string::npos) << sFile;
 }
 
