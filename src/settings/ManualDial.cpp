@@ -1,8 +1,10 @@
 #include "settings/ManualDial.h"
 
 #include "display/DrawApi.h"
-#include "foundation/KeyCode.h"
+#include "display/MessageBoxes.h"
 #include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/KeyCode.h"
 #include "gui/KeyInDialog.h"
 #include "gui/TextBase.h"
 #include "gui/YesNoDialog.h"
@@ -30,7 +32,10 @@ C_InputAddressDialog::C_InputAddressDialog() {
     m_oLabel.vSetTextColor(14, 0);
     m_oLabel.m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
     N_DialogBoxes::vSetTextStyle(m_oEdit, 15, 8);
-    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->m_iMaxLen = int32_t(kManualDialMax);
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) {
+        t->m_iMaxLen = int32_t(kManualDialMax);
+        t->m_eNumberEntry = N_GUI::N_Controls::C_TextBase::NUMBER_ADDRESS;
+    }
     vAddChild(&m_oEdit);
     m_oEdit.vSetFocus(true);
 }
@@ -40,7 +45,6 @@ C_InputAddressDialog::~C_InputAddressDialog() = default;
 void C_InputAddressDialog::vSetAddress(const std::string& s) {
     m_sAddress = s.substr(0, kManualDialMax);
     m_oEdit.vSetTextOfEdit(m_sAddress);
-    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->vCursorEnd();
 }
 
 // The title takes the first row; the label and the edit box share the row
@@ -74,6 +78,8 @@ bool C_InputAddressDialog::bRun() {
     N_GUI::C_Application app;
     app.vAddControl(this);
     m_oEdit.vSetFocus(true);
+    // The preset is selected: typing replaces it, an arrow key edits it.
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->vSelectAll();
     vDraw();
     const int iNoButton = 0;
     const bool bOk = N_DialogBoxes::bRunOkCancelLoop(app, iNoButton);
@@ -83,11 +89,26 @@ bool C_InputAddressDialog::bRun() {
     return bOk;
 }
 
+bool bManualDialAddress(const std::string& s) {
+    return N_GUI::N_Controls::C_TextBase::bIsNumberText(s, N_GUI::N_Controls::C_TextBase::NUMBER_ADDRESS);
+}
+
 bool bManualDial(std::string& rDialled, const std::string& sServer) {
-    C_InputAddressDialog dlg;
-    dlg.vSetAddress(sManualDialPreset(rDialled, sServer));
-    if (!dlg.bRun()) return false;
-    rDialled = dlg.sGetAddress();
+    std::string sTyped = sManualDialPreset(rDialled, sServer);
+    for (;;) {
+        C_InputAddressDialog dlg;
+        dlg.vSetAddress(sTyped);
+        if (!dlg.bRun()) {
+            iBugOut(0, "[手動撥號] ESC: 連線位置不變[%s]", rDialled.c_str());
+            return false;
+        }
+        sTyped = dlg.sGetAddress();
+        // Checked before anything is closed: a typo never costs the live link.
+        if (bManualDialAddress(sTyped)) break;
+        iBugOut(0, "[手動撥號] 連線位置不合法[%s]", sTyped.c_str());
+        vShowErrorMessage(0, "輸入IP地址不合法,請重新輸入!", 5.0f);
+    }
+    rDialled = sTyped;
     return true;
 }
 

@@ -39,10 +39,14 @@ private:
     std::string m_sAddress;
 };
 
+// An address the dial takes: four numbers 0-255 joined by points.
+bool bManualDialAddress(const std::string& s);
+
 // Runs the dialog over the dialled address rDialled ("00" while none was
-// dialled) with sServer as the current server address. Enter keeps at most
-// kManualDialMax characters of the typed text in rDialled and answers true;
-// ESC changes nothing.
+// dialled) with sServer as the current server address, the preset selected.
+// Enter on an address keeps it in rDialled and answers true; Enter on any
+// other text says so and opens the dialog again over it, so that nothing
+// is closed for a typo; ESC changes nothing.
 bool bManualDial(std::string& rDialled, const std::string& sServer);
 
 }  // namespace N_Settings

@@ -1,5 +1,6 @@
-// The manual dial dialog: its preset, Enter and ESC, the length kept, the
-// box's place and the screen put back.
+// The manual dial dialog: its preset (selected), Enter and ESC, an address
+// checked before it is taken, the length kept, the box's place and the
+// screen put back.
 #include "settings/ManualDial.h"
 
 #include "../gui/DialogTestHost.h"
@@ -29,10 +30,18 @@ TEST_F(ManualDialTest, EnterTakesTheEditedPresetAndEscKeepsTheAddress) {
         const char* pszAfter;
     };
     const Case cases[] = {
-        {"00", {tChar("9"), {13}}, true, "127.0.0.19"},         // the server's address, one digit added
-        {"10.0.0.5", {tChar("1"), {13}}, true, "10.0.0.51"},    // the dialled one the next time
-        {"00", {tChar("9"), {27}}, false, "00"},                // ESC: nothing changes
+        {"00", {{131}, tChar("9"), {13}}, true, "127.0.0.19"},       // the server's address, one digit added
+        {"10.0.0.5", {{131}, tChar("1"), {13}}, true, "10.0.0.51"},  // the dialled one the next time
+        {"10.0.0.5", {tChar("1"), tChar("0"), tChar("."), tChar("0"), tChar("."), tChar("0"), tChar("."),
+                      tChar("7"), {13}}, true, "10.0.0.7"},          // the preset is selected: typing replaces it
+        {"00", {tChar("9"), {27}}, false, "00"},                     // ESC: nothing changes
         {"10.0.0.5", {{27}}, false, "10.0.0.5"},
+        // Not an address: said (ESC closes the box), the dialog comes again
+        // over the text, and ESC there leaves the dialled address as it was.
+        {"10.0.0.5", {tChar("2"), tChar("3"), tChar("3"), tChar("0"), {13}, {27}, {27}}, false, "10.0.0.5"},
+        // Letters are refused as they are typed.
+        {"10.0.0.5", {tChar("a"), tChar("1"), tChar("."), tChar("2"), tChar("."), tChar("3"), tChar("."),
+                      tChar("4"), {13}}, true, "1.2.3.4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszDialled);
@@ -49,9 +58,9 @@ TEST_F(ManualDialTest, AtMostFiftyCharactersAreKept) {
     for (int i = 0; i < 60; ++i) v.push_back(tChar("7"));
     v.push_back({13});
     vScript(v);
-    std::string s = "00";
-    ASSERT_TRUE(bManualDial(s, ""));
-    EXPECT_EQ(std::string(50, '7'), s);
+    C_InputAddressDialog typed;
+    ASSERT_TRUE(typed.bRun());
+    EXPECT_EQ(std::string(50, '7'), typed.sGetAddress());
     // A longer preset is cut as well.
     C_InputAddressDialog dlg;
     dlg.vSetAddress(std::string(70, '1'));
