@@ -3,6 +3,7 @@
 #include "decode/LegacyClearing.h"
 #include "display/DrawApi.h"
 #include "display/MessageBoxes.h"
+#include "display/StartScreen.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "frame/FunctionMenus.h"
@@ -154,10 +155,16 @@ public:
     void vErrorBox(const std::string& s, int iSeconds) override { vMessageBoxF(iSeconds * 1000 / 55, "%s", s.c_str()); }
     bool bYesNo(const std::string& s) override { return iYesNoBox(s, 0, 0) == 1; }
     int iRunTool(int iKey) override {
+        // A tool of its own screen leaves its page behind: the menu comes
+        // back over the start screen, as it first came.
+        const auto fnBack = [](int i) {
+            vShowStartScreen();
+            return i;
+        };
         switch (iKey) {
-            case 'C': return iToolEntry("iRunHistoryEditor");
-            case 'T': return iToolEntry("iRunTextExport");
-            case 'E': return N_SetUpSys::iRunSystemSettings();
+            case 'C': return fnBack(iToolEntry("iRunHistoryEditor"));
+            case 'T': return fnBack(iToolEntry("iRunTextExport"));
+            case 'E': return fnBack(N_SetUpSys::iRunSystemSettings());
             case 'D': vManualClear(); return 0;
             case 'R': return bStartRemoteAssistance() ? 1 : 0;
             case 'S': bCheckRemoteNetwork(); return 0;

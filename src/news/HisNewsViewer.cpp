@@ -246,19 +246,21 @@ void C_HisNewsViewer::vDraw() {
 void C_HisNewsViewer::vOnKey(T_GuiEvent* e) {
     if (e->iKind != N_GUI::GUI_EVENT_KEY) return;
     const int k = e->iCode;
-    e->bHandled = 1;
     if (m_iMode == 0) {
+        // The list box takes the key first: it ignores one already handled.
         m_list.vOnKey(e);
         e->bHandled = 1;
         switch (k) {
             case kHisNewsCtrlUp:
             case kHisNewsCtrlDown:
                 vHisNewsKeyTo(m_list, k == kHisNewsCtrlUp ? KEY_PGUP : KEY_PGDN);
+                m_list.vDraw();
                 vShowContent();
                 m_text.vDraw();
                 break;
             case KEY_UP:
             case KEY_DOWN:
+                m_list.vDraw();
                 vShowContent();
                 m_text.vDraw();
                 break;
