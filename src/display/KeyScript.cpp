@@ -21,6 +21,8 @@ constexpr int kScreenShift = 20;
 constexpr int kCodeMask = (1 << kScreenShift) - 1;
 // A key only a popup window's wait takes ("POPUP:NAME").
 constexpr int kPopupOnly = 1 << 28;
+// A typed character given by its key's name: traced by that name.
+constexpr int kByName = 1 << 29;
 constexpr int kScreenBits = 0xFF;
 // A pause of the script ("WAIT:<ms>"), the milliseconds in the low bits.
 constexpr int kPause = 0x80000;
@@ -80,7 +82,7 @@ void vSetKeyScript(const std::string& sNames) {
         // A letter's key unshifted types the small letter.
         if (iCode >= 0x20 && iCode < 0x7F) {
             const int c = iCode >= 'A' && iCode <= 'Z' ? iCode - 'A' + 'a' : iCode;
-            dq.push_back(iScreen | kTypedChar | c);
+            dq.push_back(iScreen | kTypedChar | kByName | c);
             continue;
         }
         dq.push_back(iScreen | iCode);
@@ -120,13 +122,18 @@ bool bOfferScriptedKeyTo(bool bPopup) {
         if (!q->events.empty()) return false;
     }
     const int iCode = g_dqKeys.front() & kCodeMask;
+    const bool bByName = (g_dqKeys.front() & kByName) != 0;
     g_dqKeys.pop_front();
     // A key for one screen or for a popup says which.
     char szScreen[8] = "";
     if (iScreen != 0) std::snprintf(szScreen, sizeof szScreen, "%d:", iScreen - 1);
     if (bPopupOnly) std::snprintf(szScreen, sizeof szScreen, "POPUP:");
     if (iCode & kTypedChar) {
-        iBugOut(0, "[keys] %s'%c'", szScreen, static_cast<char>(iCode & 0x7F));
+        const int c = iCode & 0x7F;
+        if (bByName)
+            iBugOut(0, "[keys] %s%s", szScreen, sKeyCodeToNameSafe(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c).c_str());
+        else
+            iBugOut(0, "[keys] %s'%c'", szScreen, static_cast<char>(c));
         vPostCharEvent(rInputHost().iCurrentScreenIndex(), static_cast<uint16_t>(iCode & 0x7F));
         return true;
     }
