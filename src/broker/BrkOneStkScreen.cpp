@@ -10,6 +10,7 @@
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/LinePrinter.h"
+#include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
@@ -709,7 +710,14 @@ int32_t C_BrkOneStkScreen::iOnKey(int32_t c) {
     }
     if (c >= '0' && c <= '9') {
         T_CommodityLocator t;
-        if (iKeyInStockCode(m_iMarketKind, c, t, 0, 0, nullptr) > 0) vTakeStock(t);
+        int32_t iLength = 0;
+        if (iKeyInStockCode(m_iMarketKind, c, t, 0, 0, &iLength) > 0) {
+            vTakeStock(t);
+        } else if (iLength > 0) {
+            // A code typed and entered that names no stock is said, not passed over.
+            iBugOut(0, "[個股券商進出] 無此商品代碼");
+            vShowErrorMessage(0, "無此商品代碼", 2.0f);
+        }
     }
     return 0;
 }
