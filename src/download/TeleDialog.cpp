@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 std::atomic<int> g_iTeleStartMark{0};
 
@@ -48,7 +49,10 @@ bool bPickTeleRange(int32_t& lFirst, int32_t& lLast) {
     if (!d.bDoModal()) return false;
     lFirst = d.m_iStartDay;
     lLast = d.m_iEndDay;
-    return lFirst > 0 && lLast >= lFirst;
+    // A range given end first is the same range, as the text export and the
+    // statistics tables take it; it is not dropped without a word.
+    if (lLast < lFirst) std::swap(lFirst, lLast);
+    return lFirst > 0;
 }
 
 void vTeleMessageBox(const std::string& sText) {
