@@ -44,9 +44,7 @@ public:
 
     const std::vector<std::string>& vDivFiles() const { return m_vFiles; }
 
-    static constexpr const char* kCreateTable =
-        "CREATE TABLE 'DivTable' ( 'StockSerial' INTEGER PRIMARY KEY,'ID' TEXT , 'lYear' TEXT , 'lDate' TEXT ,  "
-        "'fEXR' TEXT , 'fDIV' TEXT , 'fZero' TEXT); ";
+    static constexpr const char* kCreateTable = N_GUI::C_DivDB::kCreateTable;
 
 private:
     struct T_Archive {

@@ -48,10 +48,12 @@ constexpr T_FutureKindTexts kTfeStockTexts{"[個股期貨]開始轉檔", "個股
 constexpr T_FutureKindTexts kSimexTexts{"[富台期貨]開始轉檔", "富台期貨", "富台期貨轉檔開始", "[富台期貨]轉檔日期[%s]",
                                         "富台期貨轉檔完畢", "[富台期貨]轉檔完畢", "[C_SimexHisData]◢█◣富台期貨轉檔有問題"};
 
-void vFutKindStart(const T_FutureKindTexts& t) {
-    iBugOut(0, "%s 可用實體記憶體[%d]KB", t.pszStartTitle, iTeleFreeMemoryKB());
+// Returns the free physical memory of the memory report.
+int32_t iFutKindStart(const T_FutureKindTexts& t) {
+    const int32_t iFreeKB = iTeleMemoryReport(t.pszStartTitle);
     vTeleTransType(t.pszKindName);
     vTeleMessage(t.pszStartText);
+    return iFreeKB;
 }
 
 void vFutKindEnd(const T_FutureKindTexts& t) {
@@ -71,12 +73,7 @@ bool bFutKindGuarded(const T_FutureKindTexts& t, F&& fn) {
     try {
         return fn();
     } catch (...) {
-        int32_t iFreeKB = 0;
-        try {
-            iFreeKB = iTeleFreeMemoryKB();
-        } catch (...) {
-        }
-        iBugOut(0, "%s 可用實體記憶體[%d]KB", t.pszErrorText, iFreeKB);
+        iTeleMemoryReport(t.pszErrorText);
         return false;
     }
 }
@@ -153,7 +150,7 @@ int32_t C_TfeSTOCKHisData::lLastConvertedDay() { return lFutLogDay(kTwiStockFdLo
 
 bool C_TfeHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     return bFutKindGuarded(kTfeTexts, [&] {
-        vFutKindStart(kTfeTexts);
+        iFutKindStart(kTfeTexts);
         for (int32_t d = lFirst; d <= lLast; ++d) {
             vFutKindDay(kTfeTexts, m_szDate, d);
             const int16_t s = static_cast<int16_t>(d);
@@ -174,7 +171,7 @@ bool C_TfeHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles
 
 bool C_TfeSTOCKHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     return bFutKindGuarded(kTfeStockTexts, [&] {
-        vFutKindStart(kTfeStockTexts);
+        iFutKindStart(kTfeStockTexts);
         for (int32_t d = lFirst; d <= lLast; ++d) {
             vFutKindDay(kTfeStockTexts, m_szDate, d);
             const int16_t s = static_cast<int16_t>(d);
@@ -190,7 +187,7 @@ bool C_TfeSTOCKHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
 
 bool C_SimexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     return bFutKindGuarded(kSimexTexts, [&] {
-        vFutKindStart(kSimexTexts);
+        iFutKindStart(kSimexTexts);
         for (int32_t d = lFirst; d <= lLast; ++d) {
             vFutKindDay(kSimexTexts, m_szDate, d);
             const int16_t s = static_cast<int16_t>(d);
@@ -206,8 +203,7 @@ bool C_SimexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFil
 
 bool C_TfeIndexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     return bFutKindGuarded(kTfeIndexTexts, [&] {
-        vFutKindStart(kTfeIndexTexts);
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
+        const int32_t iFreeKB = iFutKindStart(kTfeIndexTexts);
         if (iFreeKB >= kFutureMultiDayMemoryKB && lFirst != lLast) {
             iBugOut(0, "[台指期貨][多日轉檔]啟用多日轉檔模式");
             T_FutureDayMap mapDay;

@@ -58,18 +58,6 @@ void vGlbDumpMinutes(const char* pszFile, const Map& map) {
     std::fclose(f);
 }
 
-void vGlbMemoryReport(const char* pszTitle, int32_t iFreeKB) {
-    iBugOut(0, "%s 可用實體記憶體[%d]KB", pszTitle, iFreeKB);
-}
-
-int32_t iGlbFreeKBQuiet() {
-    try {
-        return iTeleFreeMemoryKB();
-    } catch (...) {
-        return 0;
-    }
-}
-
 }  // namespace
 
 void vSetNationIndexConverter(I_NationIndexConverter* p) { g_pNationIndexConverter = p; }
@@ -126,8 +114,7 @@ bool C_NationalIndexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bD
     }
     T_NationIndexMaps maps;
     try {
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
-        vGlbMemoryReport("[國際指數]開始轉檔", iFreeKB);
+        const int32_t iFreeKB = iTeleMemoryReport("[國際指數]開始轉檔");
         // The system is always "XP or later" here.
         const bool bSingle = !(iFreeKB >= kNationIndexMultiDayMemoryKB && lFirst != lLast);
         iBugOut(0, "[%s][國際指數][%s日轉檔模式]，日期[%ld]-[%ld]", pszTag, bSingle ? "單" : "多",
@@ -184,7 +171,7 @@ bool C_NationalIndexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bD
         iBugOut(0, "[%s][國際指數]轉檔完畢", pszTag);
         return true;
     } catch (...) {
-        vGlbMemoryReport("[C_NationalIndexHisData] ◢█◣國際指數轉檔有問題", iGlbFreeKBQuiet());
+        iTeleMemoryReport("[C_NationalIndexHisData] ◢█◣國際指數轉檔有問題");
         return false;
     }
 }
@@ -202,7 +189,7 @@ int32_t C_GlobalFinanceHisData::lLastConvertedDay() {
 
 bool C_GlobalFinanceHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     try {
-        vGlbMemoryReport("[C_GlobalFinanceHisData]◢█◣國際金融轉檔", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_GlobalFinanceHisData]◢█◣國際金融轉檔");
         vTeleTransType("國際金融");
         vTeleMessage("國際金融轉檔開始");
         iBugOut(0, "[國際金融]開始轉檔");
@@ -236,7 +223,7 @@ bool C_GlobalFinanceHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bD
         iBugOut(0, "[國際金融]轉檔完畢");
         return true;
     } catch (...) {
-        vGlbMemoryReport("[C_GlobalFinanceHisData]◢█◣國際金融轉檔有問題", iGlbFreeKBQuiet());
+        iTeleMemoryReport("[C_GlobalFinanceHisData]◢█◣國際金融轉檔有問題");
         return false;
     }
 }

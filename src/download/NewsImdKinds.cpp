@@ -45,7 +45,7 @@ int32_t C_StockHisNewsHisData::lLastConvertedDay() { return lReadDateLog(kNewsDa
 
 bool C_StockHisNewsHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     try {
-        iBugOut(0, "[個股新聞]開始轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[個股新聞]開始轉檔");
         vTeleTransType("個股新聞");
         vTeleMessage("個股新聞轉檔開始");
         for (int32_t d = lFirst; d <= lLast; ++d) {
@@ -62,7 +62,7 @@ bool C_StockHisNewsHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDe
         iBugOut(0, "[個股新聞]轉檔完畢");
         return true;
     } catch (...) {
-        iBugOut(0, "[C_StockHisNewsHisData] ◢█◣個股新聞轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockHisNewsHisData] ◢█◣個股新聞轉檔有問題");
         return false;
     }
 }
@@ -71,8 +71,7 @@ int32_t C_IMDHisData::lLastConvertedDay() { return lReadDateLog(kImdDateLog, "Hi
 
 bool C_IMDHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     try {
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
-        iBugOut(0, "[國際原物料]開始轉檔 可用實體記憶體[%d]KB", iFreeKB);
+        const int32_t iFreeKB = iTeleMemoryReport("[國際原物料]開始轉檔");
         const bool bMultiDay = iFreeKB >= kImdMultiDayMemoryKB && lFirst != lLast;
         iBugOut(0, "[國際原物料][%s日轉檔模式]", bMultiDay ? "多" : "單");
         I_RawMaterialsConversion& c = rRawMaterialsConversion();
@@ -105,7 +104,7 @@ bool C_IMDHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles
         iBugOut(0, "[國際原物料]轉檔完畢");
         return true;
     } catch (...) {
-        iBugOut(0, "[C_IMDHisData] ◢█◣國際原物料轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_IMDHisData] ◢█◣國際原物料轉檔有問題");
         return false;
     }
 }

@@ -69,17 +69,13 @@ int32_t lStockOptDay() {
     return l;
 }
 
-void vOptMemoryReport(const char* pszTitle) {
-    iBugOut(0, "%s 可用實體記憶體[%d]KB", pszTitle, iTeleFreeMemoryKB());
-}
-
 // The conversion of both kinds: the mode, the date file and what a
 // converted day deletes (none for an empty list).
 bool bOptConvertDays(const T_OptionKindTexts& t, char (&szDate)[11], int iMode, const char* pszLog,
                      int32_t (*fnLastDay)(), std::initializer_list<const char*> vDelete, int32_t lFirst,
                      int32_t lLast, bool bDeleteFiles) {
     try {
-        vOptMemoryReport(t.pszStartTitle);
+        iTeleMemoryReport(t.pszStartTitle);
         vTeleTransType(t.pszKindName);
         vTeleMessage(t.pszStartText);
         iBugOut(0, "%s", t.pszStartTrace);
@@ -108,12 +104,7 @@ bool bOptConvertDays(const T_OptionKindTexts& t, char (&szDate)[11], int iMode, 
         iBugOut(0, "%s", t.pszEndTrace);
         return true;
     } catch (...) {
-        int32_t iFreeKB = 0;
-        try {
-            iFreeKB = iTeleFreeMemoryKB();
-        } catch (...) {
-        }
-        iBugOut(0, "%s 可用實體記憶體[%d]KB", t.pszErrorText, iFreeKB);
+        iTeleMemoryReport(t.pszErrorText);
         return false;
     }
 }

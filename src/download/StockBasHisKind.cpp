@@ -29,7 +29,7 @@ int32_t C_StockBasHisData::lLastConvertedDay() {
 bool C_StockBasHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     I_FundamentalsConversion& c = rFundamentalsConversion();
     try {
-        iBugOut(0, "[基本分析]開始轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[基本分析]開始轉檔");
         vTeleTransType("基本分析");
         vTeleMessage("基本分析轉檔開始");
         bool bAnyDay = false;
@@ -47,8 +47,9 @@ bool C_StockBasHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
                     for (const char* psz : {".PSQ", ".PSZ", ".PSX", ".PSY", ".SQL", ".SQ2", ".SQ3", ".SQ4"})
                         vDeleteIntermediateFile(d, psz, "");
             } catch (...) {
-                iBugOut(0, "[C_StockBasHisData]◢█◣基本分析轉檔有問題[%ld] 可用實體記憶體[%d]KB", static_cast<long>(d),
-                        iTeleFreeMemoryKB());
+                char szTitle[96];
+                std::snprintf(szTitle, sizeof szTitle, "[C_StockBasHisData]◢█◣基本分析轉檔有問題[%ld]", static_cast<long>(d));
+                iTeleMemoryReport(szTitle);
             }
         }
         if (bAnyDay) {
@@ -61,7 +62,7 @@ bool C_StockBasHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
             try {
                 c.bBuildBasSummary();
             } catch (...) {
-                iBugOut(0, "[C_StockBasHisData]◢█◣基本分析個股比較資料有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+                iTeleMemoryReport("[C_StockBasHisData]◢█◣基本分析個股比較資料有問題");
             }
         }
         vTeleMessage("基本分析轉檔完畢");
@@ -71,7 +72,7 @@ bool C_StockBasHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
         if (m_chHisDataUpdate) m_chHisDataUpdate->iSend(szNotice, sizeof szNotice);
         return true;
     } catch (...) {
-        iBugOut(0, "[C_StockBasHisData]◢█◣基本分析轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockBasHisData]◢█◣基本分析轉檔有問題");
         return false;
     }
 }

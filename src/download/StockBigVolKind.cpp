@@ -30,9 +30,7 @@ int32_t C_StockBigVolHisDate::lLastConvertedDay() {
 
 bool C_StockBigVolHisDate::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     try {
-        iBugOut(0, "[含鉅額量]開始轉檔");
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
-        iBugOut(0, "[含鉅額量]可用實體記憶體[%d]KB", iFreeKB);
+        const int32_t iFreeKB = iTeleMemoryReport("[含鉅額量]開始轉檔");
         const bool bMultiDay = iFreeKB > kBigVolMultiDayMemoryKB && lFirst != lLast;
         vTeleTransType("含鉅額量");
         vTeleMessage("含鉅額量轉檔開始");
@@ -80,7 +78,7 @@ bool C_StockBigVolHisDate::bConvertDays(int32_t lFirst, int32_t lLast, bool bDel
         iBugOut(0, "[含鉅額量][多日轉檔]轉檔完畢");
         return true;
     } catch (...) {
-        iBugOut(0, "[C_StockBigVolHisDate]◢█◣含鉅額量轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockBigVolHisDate]◢█◣含鉅額量轉檔有問題");
         return false;
     }
 }

@@ -213,8 +213,7 @@ bool C_StockDmHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
     };
     try {
         // The XP flag is always set here; the memory report's figure decides.
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
-        iBugOut(0, "[技術分析]轉檔開始 可用實體記憶體[%d]KB", iFreeKB);
+        const int32_t iFreeKB = iTeleMemoryReport("[技術分析]轉檔開始");
         const bool bMultiDay = iFreeKB > kDmMultiDayMemoryKB && lFirst != lLast;
         if (bMultiDay) {
             iBugOut(0, "[C_StockDmHisData]技術分析啟用多日轉檔模式");
@@ -286,7 +285,7 @@ bool C_StockDmHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
         bResult = true;
     } catch (const T_DmStepFailed& e) {
         if (e.pszText) iBugOut(0, "%s", e.pszText);
-        iBugOut(0, "[技術分析]轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[技術分析]轉檔");
         bResult = false;
     } catch (...) {
         iBugOut(0, "[C_StockDmHisData]◢█◣[技術分析]轉檔有問題");

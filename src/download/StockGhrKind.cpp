@@ -24,7 +24,7 @@ int32_t C_StockGhrHisData::lLastConvertedDay() {
 
 bool C_StockGhrHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     try {
-        iBugOut(0, "[集保庫存]開始轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[集保庫存]開始轉檔");
         vTeleTransType("集保庫存");
         vTeleMessage("集保庫存轉檔開始");
         for (int32_t d = lFirst; d <= lLast; ++d) {
@@ -45,7 +45,7 @@ bool C_StockGhrHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
         if (m_chHisDataUpdate) m_chHisDataUpdate->iSend(szNotice, sizeof szNotice);
         return true;
     } catch (...) {
-        iBugOut(0, "[C_StockGhrHisData]◢█◣集保庫存轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockGhrHisData]◢█◣集保庫存轉檔有問題");
         return false;
     }
 }

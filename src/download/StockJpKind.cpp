@@ -55,7 +55,7 @@ namespace N_TeleHistory {
 bool C_StockJpHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     I_InstitutionalConversion& c = rInstitutionalConversion();
     try {
-        iBugOut(0, "[三大法人]開始轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[三大法人]開始轉檔");
         vTeleTransType("三大法人");
         vTeleMessage("三大法人轉檔開始");
         // Once a day's base data is recorded, the other files of that day and
@@ -107,7 +107,7 @@ bool C_StockJpHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
         vSendJpNotice(m_chHisDataUpdate.get(), "updateJP");
         return true;
     } catch (...) {
-        iBugOut(0, "[C_StockJpHisData]◢█◣三大法人轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockJpHisData]◢█◣三大法人轉檔有問題");
         return false;
     }
 }

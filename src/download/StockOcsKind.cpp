@@ -149,9 +149,7 @@ int32_t C_OCSHisData::lLastConvertedDay() {
 bool C_OCSHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     T_OcsDayStore tStore;
     try {
-        iBugOut(0, "[興櫃日線]開始轉檔");
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
-        iBugOut(0, "[興櫃日線]可用實體記憶體[%d]KB", iFreeKB);
+        const int32_t iFreeKB = iTeleMemoryReport("[興櫃日線]開始轉檔");
         vTeleTransType("興櫃日線");
         vTeleMessage("興櫃日線轉檔開始");
         if (!(iFreeKB > kOcsMultiDayMemoryKB && lFirst != lLast)) {
@@ -206,7 +204,7 @@ bool C_OCSHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles
         iBugOut(0, "[興櫃日線]轉檔完畢");
         return true;
     } catch (...) {
-        iBugOut(0, "[C_OCSHisData] ◢█◣興櫃日線轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_OCSHisData] ◢█◣興櫃日線轉檔有問題");
         tStore.clear();
         return false;
     }

@@ -117,8 +117,7 @@ bool C_StockOiHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
     std::set<std::pair<int32_t, std::string>> setDelete;
     try {
         // The XP flag is always set here; the memory report's figure decides.
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
-        iBugOut(0, "[融資融券]轉檔開始 可用實體記憶體[%d]KB", iFreeKB);
+        const int32_t iFreeKB = iTeleMemoryReport("[融資融券]轉檔開始");
         const bool bSingle = iFreeKB < kOiMultiDayMemoryKB || lFirst == lLast;
         c.vConvertOldFormat();
         vTeleTransType("融資融券");
@@ -178,7 +177,7 @@ bool C_StockOiHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
         return true;
     } catch (...) {
         iBugOut(0, "[C_StockOiHisData]◢█◣[融資融券]轉檔有問題");
-        iBugOut(0, "[融資融券]轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[融資融券]轉檔");
         return false;
     }
 }

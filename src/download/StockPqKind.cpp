@@ -74,8 +74,7 @@ bool C_StockPqHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
     try {
         vTeleTransType("分價量表");
         // The XP flag is always set here; the memory report's figure decides.
-        const int32_t iFreeKB = iTeleFreeMemoryKB();
-        iBugOut(0, "[分價量表]開始轉檔 可用實體記憶體[%d]KB", iFreeKB);
+        const int32_t iFreeKB = iTeleMemoryReport("[分價量表]開始轉檔");
         vTeleMessage("分價量表轉檔開始");
         int32_t lastDay = 0;
         if (!(iFreeKB > kPqMultiDayMemoryKB && lFirst != lLast)) {
@@ -146,10 +145,11 @@ bool C_StockPqHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
             }
             iBugOut(0, "[分價量表][多日轉檔]資料寫入檔案, 日期[%s]~[%s]", sWriteFrom.c_str(), sWriteTo.c_str());
             if (iWrite != 0) {
-                // A final write that finds nothing (all was written at the
-                // last fifth day) is no failure: its 1 means an empty store.
+                // Only a final write that wrote something succeeds: when the
+                // counted days were a multiple of five the store is empty here
+                // (1) and the run reports false, though every day was written.
                 const int iFinal = c.iWritePQFromMemory();
-                if (iFinal == 2 || (iFinal == 1 && !bGathered)) {
+                if (iFinal == 2) {
                     if (bDeleteFiles) vDeletePqQueue(qDelete);
                     if (!bBatchFailed) vRaisePqLog(lastDay, 0);
                     bResult = !bBatchFailed;
@@ -159,7 +159,7 @@ bool C_StockPqHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteF
         vTeleMessage("分價量表轉檔完畢");
         iBugOut(0, "[分價量表]轉檔完畢");
     } catch (...) {
-        iBugOut(0, "[C_StockPqHisData]◢█◣[分價量表]轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockPqHisData]◢█◣[分價量表]轉檔有問題");
         bResult = false;
     }
     c.vFreePQMemory();

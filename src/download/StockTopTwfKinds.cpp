@@ -46,7 +46,7 @@ int32_t C_StockTopHisData::lLastConvertedDay() {
 bool C_StockTopHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDeleteFiles) {
     I_BrokerConversion& c = rBrokerConversion();
     try {
-        iBugOut(0, "[券商進出]開始轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[券商進出]開始轉檔");
         vTeleTransType("券商進出");
         vTeleMessage("券商進出轉檔開始");
         iBugOut(0, "[券商進出] 轉檔開始");
@@ -62,7 +62,7 @@ bool C_StockTopHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
         iBugOut(0, "[券商進出]轉檔完畢");
         return true;
     } catch (...) {
-        iBugOut(0, "[C_StockTopHisData]◢█◣券商進出轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockTopHisData]◢█◣券商進出轉檔有問題");
         return false;
     }
 }
@@ -78,7 +78,7 @@ bool C_StockTwfHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
     I_TwfConversion& c = rTwfConversion();
     const bool bSubs = g_bTeleSubs.load();
     try {
-        iBugOut(0, "[外資分析]開始轉檔 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[外資分析]開始轉檔");
         vTeleTransType("外資分析");
         vTeleMessage("外資分析轉檔開始");
         for (int32_t d = lFirst; d <= lLast; ++d) {
@@ -101,7 +101,7 @@ bool C_StockTwfHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bDelete
         iBugOut(0, "[外資分析]轉檔完畢");
         return true;
     } catch (...) {
-        iBugOut(0, "[C_StockTwfHisData]◢█◣[外資分析]轉檔有問題 可用實體記憶體[%d]KB", iTeleFreeMemoryKB());
+        iTeleMemoryReport("[C_StockTwfHisData]◢█◣[外資分析]轉檔有問題");
         return false;
     }
 }

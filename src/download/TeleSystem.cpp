@@ -56,6 +56,25 @@ int32_t iTeleFreeMemoryKB() {
     return iPhysical;
 }
 
+int32_t iTeleMemoryReport(const char* pszTitle) {
+    try {
+        std::function<int32_t()> fn;
+        {
+            std::lock_guard<std::mutex> hold(g_teleSystemLock);
+            fn = g_fnFreeMemory;
+        }
+        if (fn) {
+            iBugOut(0, "%s", pszTitle);
+            return fn();
+        }
+        int32_t iPhysical = 0, iVirtual = 0;
+        N_Frame::vLogMemoryStatusText(&iPhysical, &iVirtual, pszTitle);
+        return iPhysical;
+    } catch (...) {
+        return 0;
+    }
+}
+
 void vSetTeleFreeMemory(std::function<int32_t()> fn) {
     std::lock_guard<std::mutex> hold(g_teleSystemLock);
     g_fnFreeMemory = std::move(fn);

@@ -12,6 +12,10 @@ void vSetTeleDiskFree(std::function<int64_t()> fn);
 
 // Free physical memory in KB, as the memory report gives it.
 int32_t iTeleFreeMemoryKB();
+// The memory report under a title: the title, the process's and the
+// system's memory figures in the trace; returns the free physical KB.
+// Never throws (0 when the figures cannot be read).
+int32_t iTeleMemoryReport(const char* pszTitle);
 void vSetTeleFreeMemory(std::function<int32_t()> fn);
 
 // The pauses between retries (milliseconds).

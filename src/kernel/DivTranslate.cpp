@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "foundation/SQLiteDb.h"
 #include "foundation/SQLiteStmt.h"
@@ -17,10 +18,19 @@ struct C_DivDB::T_Impl {
 C_DivDB::C_DivDB() : m_p(new T_Impl) {}
 C_DivDB::~C_DivDB() { delete m_p; }
 
-bool C_DivDB::bOpen(int iMode) {
-    const std::string sNative = N_Platform::sNativePath(kPath);
-    if (!N_Platform::bPathExists(kPath)) return false;
-    return m_p->tDb.bOpen(sNative.c_str(), iMode == 0);
+bool C_DivDB::bOpen(int iReadOnly) {
+    const std::filesystem::path pNative = N_Platform::sNativePath(kPath);
+    std::error_code ec;
+    std::filesystem::create_directories(pNative.parent_path(), ec);
+    if (ec) return false;
+    if (!m_p->tDb.bOpen(pNative.string().c_str(), iReadOnly != 0)) return false;
+    if (iReadOnly == 0) {
+        C_SQLiteStmt st = m_p->tDb.tGenStatement(
+            "select count(*) from sqlite_master where type='table' and name='DivTable'");
+        const bool bHasTable = st.bIsValid() && sqlite3_step(st.pHandle()) == SQLITE_ROW && sqlite3_column_int(st.pHandle(), 0) > 0;
+        if (!bHasTable) m_p->tDb.iExec(kCreateTable);
+    }
+    return m_p->tDb.bIsOpen();
 }
 
 void C_DivDB::vClose() { m_p->tDb.vClose(); }

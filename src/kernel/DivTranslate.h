@@ -27,13 +27,18 @@ public:
     ~C_DivDB();
     C_DivDB(const C_DivDB&) = delete;
     C_DivDB& operator=(const C_DivDB&) = delete;
-    // Read-only with mode 0; false when the store cannot be opened.
-    bool bOpen(int iMode);
+    // iReadOnly 0 (the readers): read-write, creating the folder and an
+    // empty store with its table when missing; nonzero: read-only, false
+    // when the store is missing. False when the store cannot be opened.
+    bool bOpen(int iReadOnly);
     void vClose();
     // The stock's rows; false when nothing was read.
     bool iReadDividends(std::vector<T_DivEvent>& vOut, const std::string& sCode);
 
     static constexpr const char* kPath = "HIS\\MISC\\DIV\\DIV_FILE";
+    static constexpr const char* kCreateTable =
+        "CREATE TABLE 'DivTable' ( 'StockSerial' INTEGER PRIMARY KEY,'ID' TEXT , 'lYear' TEXT , 'lDate' TEXT ,  "
+        "'fEXR' TEXT , 'fDIV' TEXT , 'fZero' TEXT); ";
 
 private:
     struct T_Impl;

@@ -391,9 +391,11 @@ TEST_F(ChipPqKindTest, MultiDayWritesEveryFiveCountedDaysAndAtTheEnd) {
         int32_t lLog;  // from the first day; -1 untouched
     } const aCases[] = {
         {7, {}, true, {"write5=2", "write2=2"}, 7, 6},
-        // The final write finds the store empty: every day was written.
-        {5, {}, true, {"write5=2", "write0=1"}, 5, 4},
-        {10, {}, true, {"write5=2", "write5=2", "write0=1"}, 10, 9},
+        // Exactly five (or ten) counted days: written at the fifth day, the
+        // final write finds the store empty and the result is false; the
+        // files and the stored day of the fifth-day write stay done.
+        {5, {}, false, {"write5=2", "write0=1"}, 5, 4},
+        {10, {}, false, {"write5=2", "write5=2", "write0=1"}, 10, 9},
         // A write that fails outright stops the run.
         {7, {0}, false, {"write5=0"}, 0, -1},
         // A failed batch keeps its days' files and the stored day; the last
@@ -426,6 +428,22 @@ TEST_F(ChipPqKindTest, FifthDayWriteTracesItsRange) {
     EXPECT_EQ(lPqLog(), kChipDay + 5);
 }
 
+TEST_F(ChipPqKindTest, StartTracesTheWholeMemoryReportUnderItsTitle) {
+    // The system's own figures: the title, then the process's and the
+    // system's memory lines, not a one-line figure.
+    vSetTeleFreeMemory(nullptr);
+    vStockDays(1);
+    C_TraceCapture trace;
+    EXPECT_TRUE(m_tPq.bConvertDays(kChipDay, kChipDay, true));
+    const std::vector<std::string> v = trace.vLines();
+    const auto it = std::find(v.begin(), v.end(), "[分價量表]開始轉檔");
+    ASSERT_NE(it, v.end());
+    const auto itPhysical = std::find_if(it, v.end(), [](const std::string& s) { return s.rfind("實 體 記 憶 體:", 0) == 0; });
+    ASSERT_NE(itPhysical, v.end());
+    EXPECT_TRUE(std::find(it, itPhysical, "目前系統可用記憶體:") != itPhysical);
+    for (const std::string& s : v) EXPECT_EQ(s.find("可用實體記憶體["), std::string::npos) << s;
+}
+
 TEST_F(ChipPqKindTest, SubsOnADayWithoutWarrantFiles) {
     g_bTeleSubs = true;
     // Single-day: day 1's stocks are converted, but it is not the stored day
@@ -444,7 +462,8 @@ TEST_F(ChipPqKindTest, SubsOnADayWithoutWarrantFiles) {
     m_tPriceVolume.vCalls.clear();
     for (int i = 0; i < 6; ++i) vDayFiles(kChipDay + i, {".PQ4", ".P_4", ".PQ5", ".P_5"});
     std::filesystem::remove(sAt("20240106.PQ5"));
-    EXPECT_TRUE(m_tPq.bConvertDays(kChipDay, kChipDay + 5, true));
+    // Five counted days: the final write finds nothing, so the result is false.
+    EXPECT_FALSE(m_tPq.bConvertDays(kChipDay, kChipDay + 5, true));
     // Eleven reads: six days' stocks and five days' warrants.
     EXPECT_EQ(m_tPriceVolume.vWrites(), (std::vector<std::string>{"write11=2", "write0=1"}));
     EXPECT_EQ(sLeft(kChipDay + 1, {".PQ4", ".P_4", ".PQ5", ".P_5"}), ".PQ4.P_4.P_5");

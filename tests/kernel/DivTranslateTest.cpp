@@ -75,4 +75,25 @@ TEST_F(DivTranslateTest, NoEventsOrNoStoreLeavePricesAlone) {
     EXPECT_EQ(t.fAdjustPrice(33.0f, 20230101), 33.0f);
 }
 
+TEST_F(DivTranslateTest, AReaderCreatesAnEmptyStoreWhereNoneIsYet) {
+    const std::string sStore = m_sRoot + "/HIS/MISC/DIV/DIV_FILE";
+    N_GUI::C_DivDB db;
+    EXPECT_FALSE(db.bOpen(1)) << "read-only needs the store";
+    EXPECT_FALSE(std::filesystem::exists(sStore));
+    ASSERT_TRUE(db.bOpen(0));
+    std::vector<N_GUI::T_DivEvent> v;
+    EXPECT_FALSE(db.iReadDividends(v, "2330"));
+    db.vClose();
+    ASSERT_TRUE(std::filesystem::exists(sStore));
+    sqlite3* p = nullptr;
+    ASSERT_EQ(sqlite3_open(sStore.c_str(), &p), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(p, "INSERT INTO DivTable (ID,lYear,lDate,fEXR,fDIV,fZero) VALUES('2330',2023,20230701,0,5,0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(p);
+    N_GUI::C_DivTranslate t;
+    EXPECT_TRUE(t.vLoad("2330"));
+    EXPECT_TRUE(db.bOpen(1)) << "read-only once it is there";
+}
+
 }  // namespace
