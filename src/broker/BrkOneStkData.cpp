@@ -163,9 +163,9 @@ bool C_BRKData::bCompute(const std::string& sStockId, const std::string& sStartD
     for (const auto& [sId, t] : m_mSums)
         vDeriveRecord(m_mBrokers[sId], t.dBuyShares, t.dSellShares, t.dBuyMoney, t.dSellMoney);
     // A group's line is derived from its members' summed shares and money,
-    // so its averages are averages; the tenth group has no pseudo-broker code
-    // and the dealer line "999" stays.
-    for (int iCode = 990; iCode <= 998; ++iCode) {
+    // so its averages are averages. The tenth group (code 999) with members
+    // replaces the dealer line.
+    for (int iCode : {999, 990, 991, 992, 993, 994, 995, 996, 997, 998}) {
         std::vector<std::string> vIds;
         if (m_fnGroup) m_fnGroup(vIds, iCode);
         if (vIds.empty()) continue;
@@ -174,7 +174,9 @@ bool C_BRKData::bCompute(const std::string& sStockId, const std::string& sStartD
             const auto it = m_mSums.find(sId);
             if (it != m_mSums.end()) vAddTotals(t, it->second);
         }
-        vDeriveRecord(m_mBrokers[std::to_string(iCode)], t.dBuyShares, t.dSellShares, t.dBuyMoney, t.dSellMoney);
+        T_BrkStkRecord& r = m_mBrokers[std::to_string(iCode)];
+        r = T_BrkStkRecord{};
+        vDeriveRecord(r, t.dBuyShares, t.dSellShares, t.dBuyMoney, t.dSellMoney);
     }
     if (m_pBrokers && m_pBrokers->bLoaded())
         for (const auto& p : m_pBrokers->mNames()) m_vRows.push_back(p.first);

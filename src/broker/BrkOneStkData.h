@@ -68,7 +68,7 @@ public:
     // What the computation reaches outside; tests replace them.
     T_BrkProgress m_tProgress;
     std::function<T_BrkStockFacts(const std::string&)> m_fnFacts;
-    std::function<bool(std::vector<std::string>&, int)> m_fnGroup;   // members of group code 990-998
+    std::function<bool(std::vector<std::string>&, int)> m_fnGroup;   // members of group code 990-999
     const C_BrokerNameMap* m_pBrokers = nullptr;                        // with the pseudo-brokers
 
     // One column; its name is the binding and sort name.

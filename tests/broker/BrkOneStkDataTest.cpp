@@ -154,7 +154,6 @@ TEST_F(BrkOneStkDataTest, GroupLinesAreDerivedFromTheirMembersSums) {
           {"2024-03-05", "2330", "1030", 3000, 1000, 300000, 120000}});
     vMii({{"2024-03-05", "2330", 8000, 0}});
     m_mGroups[990] = {"1020", "1030", "7777"};   // 7777 never traded the stock
-    m_mGroups[999] = {"1020"};                   // the tenth group has no line
     ASSERT_TRUE(bCompute());
     const T_BrkStkRecord& g = m_data.m_mBrokers.at("990");
     EXPECT_DOUBLE_EQ(g.dBuyLots, 5);
@@ -162,9 +161,23 @@ TEST_F(BrkOneStkDataTest, GroupLinesAreDerivedFromTheirMembersSums) {
     EXPECT_DOUBLE_EQ(g.dBuyAverage, 100) << "an average of the members' trades, not a sum of averages";
     EXPECT_DOUBLE_EQ(g.dSellAverage, 120);
     EXPECT_DOUBLE_EQ(g.dCost, (500000.0 - 120000) / 4000);
-    EXPECT_EQ(m_setAsked, (std::set<int>{990, 991, 992, 993, 994, 995, 996, 997, 998}));
-    EXPECT_DOUBLE_EQ(m_data.m_mBrokers.at("999").dBuyLots, 8) << "the dealer line stays";
+    EXPECT_EQ(m_setAsked, (std::set<int>{990, 991, 992, 993, 994, 995, 996, 997, 998, 999}));
+    EXPECT_DOUBLE_EQ(m_data.m_mBrokers.at("999").dBuyLots, 8) << "an empty tenth group keeps the dealer line";
     EXPECT_FALSE(m_data.m_mSums.count("990")) << "a group line adds to no subtotal";
+}
+
+TEST_F(BrkOneStkDataTest, TheTenthGroupWithMembersReplacesTheDealerLine) {
+    vTop({{"2024-03-05", "2330", "1020", 2000, 0, 200000, 0},
+          {"2024-03-05", "2330", "1030", 3000, 1000, 300000, 120000}});
+    vMii({{"2024-03-05", "2330", 8000, 0}});
+    m_mGroups[999] = {"1030", "7777"};
+    ASSERT_TRUE(bCompute());
+    const T_BrkStkRecord& g = m_data.m_mBrokers.at("999");
+    EXPECT_DOUBLE_EQ(g.dBuyLots, 3) << "the group's members, not the dealers' 8";
+    EXPECT_DOUBLE_EQ(g.dSellLots, 1);
+    EXPECT_DOUBLE_EQ(g.dBuyAverage, 100);
+    EXPECT_DOUBLE_EQ(g.dSellAverage, 120);
+    EXPECT_EQ(m_data.m_mBrokers.count("990"), 0u);
 }
 
 TEST_F(BrkOneStkDataTest, DerivationCases) {
