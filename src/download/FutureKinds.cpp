@@ -73,7 +73,7 @@ bool bFutKindGuarded(const T_FutureKindTexts& t, F&& fn) {
     try {
         return fn();
     } catch (...) {
-        iTeleMemoryReport(t.pszErrorText);
+        vTeleMemoryReportQuiet(t.pszErrorText);
         return false;
     }
 }

@@ -171,7 +171,7 @@ bool C_NationalIndexHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bD
         iBugOut(0, "[%s][國際指數]轉檔完畢", pszTag);
         return true;
     } catch (...) {
-        iTeleMemoryReport("[C_NationalIndexHisData] ◢█◣國際指數轉檔有問題");
+        vTeleMemoryReportQuiet("[C_NationalIndexHisData] ◢█◣國際指數轉檔有問題");
         return false;
     }
 }
@@ -223,7 +223,7 @@ bool C_GlobalFinanceHisData::bConvertDays(int32_t lFirst, int32_t lLast, bool bD
         iBugOut(0, "[國際金融]轉檔完畢");
         return true;
     } catch (...) {
-        iTeleMemoryReport("[C_GlobalFinanceHisData]◢█◣國際金融轉檔有問題");
+        vTeleMemoryReportQuiet("[C_GlobalFinanceHisData]◢█◣國際金融轉檔有問題");
         return false;
     }
 }

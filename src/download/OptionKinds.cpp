@@ -104,7 +104,7 @@ bool bOptConvertDays(const T_OptionKindTexts& t, char (&szDate)[11], int iMode, 
         iBugOut(0, "%s", t.pszEndTrace);
         return true;
     } catch (...) {
-        iTeleMemoryReport(t.pszErrorText);
+        vTeleMemoryReportQuiet(t.pszErrorText);
         return false;
     }
 }

@@ -57,21 +57,25 @@ int32_t iTeleFreeMemoryKB() {
 }
 
 int32_t iTeleMemoryReport(const char* pszTitle) {
+    std::function<int32_t()> fn;
+    {
+        std::lock_guard<std::mutex> hold(g_teleSystemLock);
+        fn = g_fnFreeMemory;
+    }
+    if (fn) {
+        iBugOut(0, "%s", pszTitle);
+        return fn();
+    }
+    int32_t iPhysical = 0, iVirtual = 0;
+    N_Frame::vLogMemoryStatusText(&iPhysical, &iVirtual, pszTitle);
+    return iPhysical;
+}
+
+void vTeleMemoryReportQuiet(const char* pszTitle) {
     try {
-        std::function<int32_t()> fn;
-        {
-            std::lock_guard<std::mutex> hold(g_teleSystemLock);
-            fn = g_fnFreeMemory;
-        }
-        if (fn) {
-            iBugOut(0, "%s", pszTitle);
-            return fn();
-        }
-        int32_t iPhysical = 0, iVirtual = 0;
-        N_Frame::vLogMemoryStatusText(&iPhysical, &iVirtual, pszTitle);
-        return iPhysical;
+        iTeleMemoryReport(pszTitle);
     } catch (...) {
-        return 0;
+        iBugOut(0, "%s", pszTitle);
     }
 }
 

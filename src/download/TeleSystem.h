@@ -14,8 +14,9 @@ void vSetTeleDiskFree(std::function<int64_t()> fn);
 int32_t iTeleFreeMemoryKB();
 // The memory report under a title: the title, the process's and the
 // system's memory figures in the trace; returns the free physical KB.
-// Never throws (0 when the figures cannot be read).
 int32_t iTeleMemoryReport(const char* pszTitle);
+// The same for an error path: a report that throws is left out.
+void vTeleMemoryReportQuiet(const char* pszTitle);
 void vSetTeleFreeMemory(std::function<int32_t()> fn);
 
 // The pauses between retries (milliseconds).

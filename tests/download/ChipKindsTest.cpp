@@ -488,7 +488,8 @@ TEST_F(ChipPqKindTest, StandInConvertsNothingAndKeepsFilesAndTheDay) {
     vSetPqLog(kChipDay - 1);
     vStockDays(2);
     C_TraceCapture trace;
-    EXPECT_TRUE(m_tPq.bConvertDays(kChipDay, kChipDay + 1, true));
+    // Nothing reaches the history files, so the final write finds nothing.
+    EXPECT_FALSE(m_tPq.bConvertDays(kChipDay, kChipDay + 1, true));
     EXPECT_TRUE(trace.bHasLineStarting("[Download] asked, no service: price-volume conversion"));
     EXPECT_EQ(iDeletedDays(2), 0);
     EXPECT_EQ(lPqLog(), kChipDay - 1);

@@ -310,9 +310,9 @@ TEST_F(FutureKindsTest, AnExceptionEndsTheKindWithItsErrorTextAndFalse) {
     vWriteFamily(kD1, '4', 1);
     vWriteFamily(kD1, '6', 2);
     int iCalls = 0;
-    // The start's memory report answers; the mode's figure throws.
+    // The start's memory report throws; the error's report answers.
     vSetTeleFreeMemory([&iCalls]() -> int32_t {
-        if (++iCalls == 2) throw std::runtime_error("memory report");
+        if (++iCalls == 1) throw std::runtime_error("memory report");
         return 0;
     });
     EXPECT_FALSE(C_TfeIndexHisData().bConvertDays(kD1, kD1, true));

@@ -66,8 +66,9 @@ TEST_F(DivTranslateTest, EventDatesAtTheEdges) {
 TEST_F(DivTranslateTest, NoEventsOrNoStoreLeavePricesAlone) {
     N_GUI::C_DivTranslate t;
     t.m_byLoaded = 1;
-    EXPECT_FALSE(t.vLoad("2330"));  // no store
+    EXPECT_FALSE(t.vLoad("2330"));  // no store: an empty one is made
     EXPECT_EQ(t.m_byLoaded, 0);
+    std::filesystem::remove(m_sRoot + "/HIS/MISC/DIV/DIV_FILE");
     vMakeStore("INSERT INTO DivTable VALUES('2317',2023,20230701,0,5.0,0);");
     EXPECT_FALSE(t.vLoad("2330' OR '1'='1"));  // the code is bound, never part of the SQL
     EXPECT_EQ(t.m_iCount, 0);
