@@ -231,13 +231,13 @@ TEST_F(HisDataPassTest, EveryPassTakesTheCodesNewExRightsAdjuster) {
     EXPECT_TRUE(tDiv.m_vEvents.empty());
     EXPECT_EQ(m_oManager.rDayRecords(false).back().fClose, m_oManager.rDayRecords(true).back().fClose);
 
-    // The conversion brings a cash dividend of 5 on the ninth day.
-    std::filesystem::create_directories(sNative("HIS/MISC/DIV"));
+    // The conversion brings a cash dividend of 5 on the ninth day (into the
+    // empty store the first pass's reader made).
+    ASSERT_TRUE(std::filesystem::exists(sNative("HIS/MISC/DIV/DIV_FILE")));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(sNative("HIS/MISC/DIV/DIV_FILE").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TABLE DivTable(ID TEXT, lYear INT, lDate INT, fEXR REAL, fDIV REAL, fZero INT);"
-                           "INSERT INTO DivTable VALUES('2330',2023,20231217,0,5.0,0);",
+                           "INSERT INTO DivTable (ID,lYear,lDate,fEXR,fDIV,fZero) VALUES('2330',2023,20231217,0,5.0,0);",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
