@@ -40,9 +40,8 @@ using N_QuoteServer::C_MarketData;
 using N_QuoteServer::T_ServerOptions;
 
 constexpr uint32_t kStockReconnectEndToEndSeed = 9;
-// The drop must fall where the server's round of packets ends: with a drop
-// inside a round the fresh kernels stay a trade behind this model (800, 950
-// and 1100 packets show it); the index range records moved the old 900.
+// The drop falls inside a round of the server's market: the round's
+// packets not yet sent go out before the snapshot at the new login.
 constexpr int kStockReconnectEndToEndPackets = 1000;
 
 class StockReconnectEndToEnd : public N_TestLoopback::C_LoopbackSessionTest {
@@ -150,6 +149,7 @@ TEST_F(StockReconnectEndToEnd, FreshKernelsAfterAReconnectHaveEveryStocksDayFrom
 
     // The server's market after the stream it played.
     C_MarketData m(kStockReconnectEndToEndSeed);
+    m.vTrialOpening();  // as at the first login: its clear comes in the stream
     for (int i = 0; i < kStockReconnectEndToEndPackets; ++i) m.oNext();
     ASSERT_TRUE(bDrive(
         [&] {
@@ -157,7 +157,13 @@ TEST_F(StockReconnectEndToEnd, FreshKernelsAfterAReconnectHaveEveryStocksDayFrom
                 if (iItem(s, "總成交量") != s.iTotal) return false;
             return true;
         },
-        60000));
+        60000)) << [&] {
+        std::string sOut;
+        for (const C_MarketData::T_Stock& s : m.vStocks())
+            if (iItem(s, "總成交量") != s.iTotal)
+                sOut += s.sCode + ": " + std::to_string(iItem(s, "總成交量")) + ", played " + std::to_string(s.iTotal) + "\n";
+        return sOut;
+    }();
     for (const C_MarketData::T_Stock& s : m.vStocks()) {
         SCOPED_TRACE(s.sCode);
         ASSERT_GT(s.wSequence, 0);  // it traded before the drop
