@@ -2,6 +2,7 @@
 
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
+#include "foundation/BugOut.h"
 #include "frame/ScreenHelpers.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
