@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the default preset (RelWithDebInfo, tests included);
-# arguments go to the build (e.g. --target twquote).
+# arguments go to the build (e.g. --target twquote); BUILD_JOBS sets its jobs
+# (default: the cores).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -10,4 +11,4 @@ export CCACHE_NOHASHDIR=1
 # Precompiled headers: ccache can reuse their compiles only with these.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" "$@"
+cmake --build --preset default -j"${BUILD_JOBS:-$(nproc)}" "$@"
