@@ -188,8 +188,10 @@ void C_AlarmKernelCore::vBuildWatchIndex() {
             T_AlarmConditionEntry* pEntry = pGroup->pEntryAt(m);
             if (!pEntry) continue;
             const uint32_t uLabel = m_pMemory ? m_pMemory->uLabel(pGroup->Index, pEntry->tCondition.AlarmConditionID) : 0;
-            for (const std::string& sText : pEntry->tCondition.KeyID)
-                m_mWatchIndex[sText].push_back({pGroup, pEntry, uLabel});
+            const T_Watch w{pGroup, pEntry, uLabel,
+                            static_cast<int16_t>(C_DefaultCaculate::iKindOf(pEntry->tCondition)),
+                            bNameBegins(pGroup->Name, kszGoldGroup), bNameBegins(pGroup->Name, kszRobotGroup)};
+            for (const std::string& sText : pEntry->tCondition.KeyID) m_mWatchIndex[sText].push_back(w);
         }
     }
 }
@@ -326,12 +328,12 @@ void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
         T_AlarmConditionEntry* pEntry = w.pEntry;
         const T_AlarmCondition& c = pEntry->tCondition;
         if (c.Switch != 1) continue;
-        const bool bGold = bNameBegins(pGroup->Name, kszGoldGroup);
-        const bool bRobot = bNameBegins(pGroup->Name, kszRobotGroup);
+        const bool bGold = w.bGold;
+        const bool bRobot = w.bRobot;
         bool r;
         double dValue;
-        if (bBuiltInKind(c)) {
-            r = m_default.bProcessDefaultCondition(c, pView);
+        if (w.iKind != C_DefaultCaculate::kNotBuiltIn) {
+            r = w.iKind >= 0 && m_default.bProcessKind(w.iKind, c, pView);
             dValue = r ? 1 : 0;
         } else {
             dValue = ProcessFS2Alarm(pEntry->pRuntime(), pEntry->pDataOfKey(tKey));

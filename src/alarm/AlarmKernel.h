@@ -147,10 +147,15 @@ private:
     // StockID text -> the conditions whose KeyID holds it, in group and
     // condition order, with their memory labels. Rebuilt at every load of
     // the settings, the only change of the registry the entries point into.
+    // What a condition runs as is worked out when the settings load: the
+    // pass over every changed commodity then compares no names.
     struct T_Watch {
         T_AlarmGroupEntry* pGroup;
         T_AlarmConditionEntry* pEntry;
         uint32_t uLabel;
+        int16_t iKind;  // C_DefaultCaculate::iKindOf
+        bool bGold;
+        bool bRobot;
     };
     std::unordered_map<std::string, std::vector<T_Watch>> m_mWatchIndex;
     // Each changed commodity's StockID text, made at its first evaluation

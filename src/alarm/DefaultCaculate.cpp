@@ -132,18 +132,23 @@ bool C_DefaultCaculate::bIsDefaultCondition(const std::string& sName) { return p
 
 void C_DefaultCaculate::vClearAll() { m_mBiasLines.clear(); }
 
-bool C_DefaultCaculate::bProcessDefaultCondition(const T_AlarmCondition& c, C_IRealTime* pView) {
-    if (!pView || !pView->bIsValid()) return false;
+int C_DefaultCaculate::iKindOf(const T_AlarmCondition& c) {
     if (c.DecFile == kszDefaultConditionFile) {
         const T_DefaultConditionRow* p = pFindDefaultRow(c.DecCondID);
-        if (!p || c.Argument.size() != static_cast<size_t>(p->sArguments)) return false;
-        return bProcessOneDefaultCondition(p->iKind, c, pView);
+        if (!p || c.Argument.size() != static_cast<size_t>(p->sArguments)) return kNotRunnable;
+        return p->iKind;
     }
-    if (c.DecFile == kszTrendLineFile) {
-        if (c.Argument.size() != 8) return false;
-        return bProcessOneDefaultCondition(kTrendLineKind, c, pView);
-    }
-    return false;
+    if (c.DecFile == kszTrendLineFile) return c.Argument.size() == 8 ? kTrendLineKind : kNotRunnable;
+    return kNotBuiltIn;
+}
+
+bool C_DefaultCaculate::bProcessKind(int iKind, const T_AlarmCondition& c, C_IRealTime* pView) {
+    return pView && pView->bIsValid() && bProcessOneDefaultCondition(iKind, c, pView);
+}
+
+bool C_DefaultCaculate::bProcessDefaultCondition(const T_AlarmCondition& c, C_IRealTime* pView) {
+    const int iKind = iKindOf(c);
+    return iKind >= 0 && bProcessKind(iKind, c, pView);
 }
 
 bool C_DefaultCaculate::bProcessOneDefaultCondition(int iKind, const T_AlarmCondition& c, C_IRealTime* pView) {

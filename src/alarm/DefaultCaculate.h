@@ -50,8 +50,17 @@ public:
     // Any of the 21 names, "趨勢線" included.
     static bool bIsDefaultCondition(const std::string& sName);
 
+    // The kind a condition runs as: its row's kind, kNotBuiltIn for a
+    // strategy condition, kNotRunnable for a built-in one whose name or
+    // argument count matches no row. The kernel asks once a load, not a tick.
+    static constexpr int kNotBuiltIn = -1;
+    static constexpr int kNotRunnable = -2;
+    static int iKindOf(const T_AlarmCondition& c);
+
     // A built-in ("Default_Condition") or chart trend-line ("趨勢線") condition.
     bool bProcessDefaultCondition(const T_AlarmCondition& c, C_IRealTime* pView);
+    // The same with the kind iKindOf gave (a kind of 0 or more).
+    bool bProcessKind(int iKind, const T_AlarmCondition& c, C_IRealTime* pView);
     bool bProcessOneDefaultCondition(int iKind, const T_AlarmCondition& c, C_IRealTime* pView);
     bool bProcessBiasLine(const T_AlarmCondition& c, C_IRealTime* pView);
 

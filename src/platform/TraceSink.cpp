@@ -1,6 +1,7 @@
 #include "platform/TraceSink.h"
 
 #include <poll.h>
+#include <time.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -63,9 +64,32 @@ std::string sTraceSocketPath() {
     return g_sPath.empty() ? sDefaultPath() : g_sPath;
 }
 
+namespace {
+
+// Whether the viewer's socket is there is looked at once in a while, not at
+// every check: the checks run on every tick of a watched commodity. A viewer
+// started by hand is heard from within the period; a listener this process
+// opens or closes, or a new path, counts at once.
+constexpr int64_t kViewerRecheckNs = 250'000'000;
+std::atomic<int64_t> g_llViewerCheckDue{0};
+std::atomic<bool> g_bViewerSocket{false};
+
+int64_t llCoarseNow() {
+    timespec ts;
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);  // read from the vDSO, no system call
+    return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
+}
+
+void vRecheckViewerSoon() { g_llViewerCheckDue.store(0, std::memory_order_release); }
+
+}  // namespace
+
 void vSetTraceSocketPath(const std::string& sPath) {
-    std::lock_guard<std::mutex> lock(g_pathLock);
-    g_sPath = sPath;
+    {
+        std::lock_guard<std::mutex> lock(g_pathLock);
+        g_sPath = sPath;
+    }
+    vRecheckViewerSoon();
 }
 
 // TWQUOTE_TRACE_FILE: every line is appended there as well, none dropped
@@ -76,9 +100,15 @@ const char* pszTraceFile() {
 }
 
 bool bTraceViewerPresent() {
-    if (pszTraceFile() || g_bTap.load(std::memory_order_acquire)) return true;
+    if (g_bTap.load(std::memory_order_acquire) || pszTraceFile()) return true;
+    const int64_t llNow = llCoarseNow();
+    if (llNow < g_llViewerCheckDue.load(std::memory_order_acquire))
+        return g_bViewerSocket.load(std::memory_order_relaxed);
     struct stat st;
-    return ::stat(sTraceSocketPath().c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    const bool bSocket = ::stat(sTraceSocketPath().c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+    g_bViewerSocket.store(bSocket, std::memory_order_relaxed);
+    g_llViewerCheckDue.store(llNow + kViewerRecheckNs, std::memory_order_release);
+    return bSocket;
 }
 
 int iSendTrace(uint32_t wParam, uint32_t dwData, const void* pData, uint32_t cbData) {
@@ -142,6 +172,7 @@ int iOpenTraceListener(const std::string& sPath) {
         ::close(fd);
         return -1;
     }
+    vRecheckViewerSoon();
     return fd;
 }
 
@@ -169,6 +200,7 @@ void vSetTraceTap(T_TraceTap pfnTap, void* pContext) {
 void vCloseTraceListener(int fd, const std::string& sPath) {
     if (fd >= 0) ::close(fd);
     ::unlink(sPath.c_str());
+    vRecheckViewerSoon();
 }
 
 }  // namespace N_Platform

@@ -14,7 +14,9 @@ namespace N_Platform {
 std::string sTraceSocketPath();
 void vSetTraceSocketPath(const std::string& sPath);  // empty: back to default
 
-// Cheap test whether a viewer may be listening (the socket exists).
+// Cheap test whether a viewer may be listening (the socket exists): no system
+// call as a rule; the socket is looked for again a quarter second after the
+// last look, and at once after this process opens or closes a listener.
 bool bTraceViewerPresent();
 
 // Sends one datagram. 1 when it was delivered, 0 when no viewer listens or
