@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <fstream>
 #include <new>
@@ -233,6 +234,63 @@ public:
     void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
 };
 
+// The stock kernels' items read a field of the commodity's record; the
+// tests' hub kernel looks each one up by its name in a map, which would
+// measure the fake. Here the integer fields lie in an array per record.
+constexpr const char* kaszBenchIntFields[] = {"小數位數", "成交價", "開盤價", "最高價", "最低價", "參考價",
+                                              "內盤量", "外盤量", "昨收量", "買賣盤狀態", "漲跌停狀態",
+                                              "趨漲跌狀態", "暫停交易狀態", "延後收盤狀態", "異常狀態",
+                                              "註記狀態", "內外盤狀態", "延後開盤狀態"};
+constexpr size_t kuBenchIntFields = std::size(kaszBenchIntFields);
+
+struct T_BenchRecordData : T_HubData {
+    T_BenchRecordData(T_HubRecord* p, const int32_t* pInts) : T_HubData(p), m_pInts(pInts) {}
+    T_Data* pClone() const override { return new T_BenchRecordData(m_p, m_pInts); }
+    const int32_t* m_pInts;
+};
+
+struct T_BenchIntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
+    T_BenchIntItem(const std::string& s, size_t u) : T_StructItemPrepareTableInt32(s), m_uSlot(u) {}
+    int32_t iGetInt32(N_ApKernel::T_Data* p) override { return static_cast<T_BenchRecordData*>(p)->m_pInts[m_uSlot]; }
+    std::string sGetString(N_ApKernel::T_Data* p, const std::string&) override { return std::to_string(iGetInt32(p)); }
+    size_t m_uSlot;
+};
+
+class C_BenchHubLayout : public N_ApKernel::C_CurStatusStructInfo {
+public:
+    C_BenchHubLayout() {
+        for (const char* s : {"輸入碼", "名稱", "合約名稱"}) iAddItem(std::make_unique<T_HubTextItem>(s));
+        for (size_t u = 0; u < kuBenchIntFields; ++u)
+            iAddItem(std::make_unique<T_BenchIntItem>(kaszBenchIntFields[u], u));
+    }
+};
+
+class C_BenchHubKernel : public C_FakeHubKernel {
+public:
+    explicit C_BenchHubKernel(const char* pszName) : C_FakeHubKernel(pszName) {
+        m_pCurStatusInfo = std::make_shared<C_BenchHubLayout>();
+    }
+    // The record's integers in field order, taken from its named values.
+    void vFreeze() {
+        for (auto& [k, r] : m_mRecords) {
+            std::array<int32_t, kuBenchIntFields>& a = m_mInts[k];
+            for (size_t u = 0; u < kuBenchIntFields; ++u) {
+                auto it = r.mInt.find(kaszBenchIntFields[u]);
+                a[u] = it == r.mInt.end() ? 0 : it->second;
+            }
+        }
+    }
+    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& k) override {
+        auto it = m_mRecords.find(k);
+        auto itInts = m_mInts.find(k);
+        if (it == m_mRecords.end() || itInts == m_mInts.end()) return nullptr;
+        return new T_BenchRecordData(&it->second, itInts->second.data());
+    }
+
+private:
+    std::map<T_StockInfoKeys, std::array<int32_t, kuBenchIntFields>> m_mInts;
+};
+
 // One pass of the kernel: 1,800 changed stocks, each watched by the twenty
 // built-in conditions of one group (mode 0: after the first pass nothing
 // fires), every view refreshed from the hub for every condition.
@@ -244,7 +302,7 @@ void BM_AlarmKernelPass(benchmark::State& state) {
     }
     const std::string sOldRoot = N_Platform::sDataRoot();
     N_Platform::vSetDataRoot(szRoot);
-    C_FakeHubKernel kernel("上市");
+    C_BenchHubKernel kernel("上市");
     T_TextSet sCodes;
     for (uint16_t i = 1001; i <= 2800; ++i) {
         T_HubRecord& r = kernel.rAdd(i, std::to_string(i), "名稱");
@@ -252,6 +310,7 @@ void BM_AlarmKernelPass(benchmark::State& state) {
                   {"參考價", 59000}, {"內盤量", 11000}, {"外盤量", 14000}, {"昨收量", 30000}};
         sCodes.insert(std::to_string(i));
     }
+    kernel.vFreeze();
     C_FakeKernelList list;
     list.vAdd(&kernel);
     C_DIRode::rInstance().vSetKernelList(&list);

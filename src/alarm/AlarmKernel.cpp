@@ -180,6 +180,7 @@ void C_AlarmKernelCore::SetData() {
 void C_AlarmKernelCore::vBuildWatchIndex() {
     m_mWatchIndex.clear();
     m_mIdTexts.clear();
+    m_mPlans.clear();
     C_AlarmGroupRegistry& rRegistry = m_pSettings->rRegistry();
     for (size_t n = 0; n < rRegistry.uGroupCount(); ++n) {
         T_AlarmGroupEntry* pGroup = rRegistry.pGroupAt(n);
@@ -305,24 +306,37 @@ void C_AlarmKernelCore::vEvaluateChanged() {
     for (const T_StockInfoKeys& tKey : m_sChanged) vEvaluateOne(tKey);
 }
 
-void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
+const C_AlarmKernelCore::T_CommodityPlan* C_AlarmKernelCore::pPlanOf(const T_StockInfoKeys& tKey) {
+    if (auto it = m_mPlans.find(tKey); it != m_mPlans.end()) return &it->second;
+    // Only a whole road is kept: a commodity not registered yet, or without
+    // a text or a watch, is looked for again at its next change.
     C_RealTimeData* pRegistered = m_commodities.pFind(tKey);
-    if (!pRegistered) return;
+    if (!pRegistered) return nullptr;
     auto itText = m_mIdTexts.find(tKey);
     if (itText == m_mIdTexts.end()) {
         N_FormulaData::C_StockIDKey oScratch(m_tParts.pSources);
         oScratch.m_oKey = tKey;
-        if (!oScratch.bMakeIDText() || !oScratch.pszStockID()[0]) return;
+        if (!oScratch.bMakeIDText() || !oScratch.pszStockID()[0]) return nullptr;
         itText = m_mIdTexts.emplace(tKey, oScratch.pszStockID()).first;
     }
     // The conditions whose KeyID holds the text, in group and condition
     // order (the same walk as every group and condition with a set lookup).
     auto itWatch = m_mWatchIndex.find(itText->second);
-    if (itWatch == m_mWatchIndex.end()) return;
-    C_EvaluationView oView(*pRegistered);
+    if (itWatch == m_mWatchIndex.end()) return nullptr;
+    T_CommodityPlan t;
+    t.pView = pRegistered;
+    t.pWatches = &itWatch->second;
+    t.pSlots = m_pMemory ? &m_pMemory->rSlots(tKey) : nullptr;
+    return &m_mPlans.emplace(tKey, t).first->second;
+}
+
+void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
+    const T_CommodityPlan* pPlan = pPlanOf(tKey);
+    if (!pPlan) return;
+    C_EvaluationView oView(*pPlan->pView);
     C_IRealTime* pView = &oView;
-    C_AlarmValueMemory::T_Slots* pSlots = m_pMemory ? &m_pMemory->rSlots(tKey) : nullptr;
-    for (const T_Watch& w : itWatch->second) {
+    C_AlarmValueMemory::T_Slots* pSlots = pPlan->pSlots;
+    for (const T_Watch& w : *pPlan->pWatches) {
         T_AlarmGroupEntry* pGroup = w.pGroup;
         if (pGroup->Switch != 1) continue;
         T_AlarmConditionEntry* pEntry = w.pEntry;

@@ -162,6 +162,23 @@ private:
     // (the program's makes it through a commodity lookup, a copy of the
     // whole current status) and kept until the settings load again.
     std::map<T_StockInfoKeys, std::string> m_mIdTexts;
+    // A changed commodity's road to its conditions, found at its first
+    // evaluation and kept with the StockID text: its view, its watches and
+    // its value memory, all held in containers whose elements stay put.
+    struct T_CommodityPlan {
+        C_RealTimeData* pView = nullptr;
+        const std::vector<T_Watch>* pWatches = nullptr;
+        C_AlarmValueMemory::T_Slots* pSlots = nullptr;
+    };
+    struct T_KeyHash {
+        size_t operator()(const T_StockInfoKeys& k) const noexcept {
+            uint64_t h = 1469598103934665603ull;
+            for (uint8_t b : k.abyKey) h = (h ^ b) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
+    std::unordered_map<T_StockInfoKeys, T_CommodityPlan, T_KeyHash> m_mPlans;
+    const T_CommodityPlan* pPlanOf(const T_StockInfoKeys& tKey);
 };
 
 class C_AlarmKernel : public N_System::N_Thread::C_Thread {
