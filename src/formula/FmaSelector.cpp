@@ -251,20 +251,28 @@ void C_FmaSelector::vBuildEntries() {
     vRedrawFormulaList();
 }
 
-void C_FmaSelector::vShowFormula(int iFormula) {
+void C_FmaSelector::vShowFormula(int iFormula, int iPageRow) {
     m_iCurrent = iFormula;
-    vRedrawFormulaList();
+    vRedrawFormulaList(iPageRow);
 }
 
-void C_FmaSelector::vRedrawFormulaList() {
+void C_FmaSelector::vRedrawFormulaList(int iPageRow) {
     const T_FmaRect& fp = m_atRects[kFormulaPane];
     const int N = m_nRowsPerPage > 0 ? m_nRowsPerPage : 1;
     if (m_iCurrent < 0 || m_vRows.empty()) {
         vSelFill(fp.left + 1, fp.top + 1, fp.right - 1, fp.bottom - 1, kSelBackground);
         return;
     }
-    const int iRow = std::max(0, m_oList.iGetRowOfEntry(m_iCurrent));
-    const int iFirst = (iRow / N) * N;
+    int iRow = std::max(0, m_oList.iGetRowOfEntry(m_iCurrent));
+    int iFirst = (iRow / N) * N;
+    if (iPageRow >= 0 && iPageRow != iFirst) {
+        for (const T_GroupedListCell& c : m_oList.vCells())
+            if (c.nEntry == m_iCurrent && c.nRow >= iPageRow && c.nRow < iPageRow + N) {
+                iRow = c.nRow;
+                iFirst = iPageRow;
+                break;
+            }
+    }
     m_oList.vSetFirstRow(iFirst);
     m_oList.vSetCursor(iRow - iFirst);
     m_oList.vDrawGroupedListItem(iRow);
@@ -322,8 +330,9 @@ bool C_FmaSelector::bOnFormulaKey(int iKey) {
     case KEY_PGDN:
     case MOUSE_WHEEL_DOWN: {
         if (iFirst + N > m_oList.iLastRow()) return true;
+        // A page holding only the end of the last formula makes that one current.
         const int i = iFirstFormulaOfRow(iFirst + N);
-        if (i >= 0) vShowFormula(i);
+        if (i >= 0) vShowFormula(i, iFirst + N);
         return true;
     }
     default:
@@ -371,7 +380,7 @@ int C_FmaSelector::iRun() {
                 }
             if (iHit < 0) continue;
             if (m_iFocus != 1) vSetFocus(1);
-            vShowFormula(iHit);
+            vShowFormula(iHit, iFirst);
             if (k == MOUSE_LBUTTON_DBLCLK) {
                 const int16_t nEditable = m_nPeriodEditable;
                 m_nPeriodEditable = 1;

@@ -66,7 +66,10 @@ public:
     // load or there is none ("無任何群組檔" in the group pane).
     bool bLoadUserGroups(int iKind, int* piSelected, const T_FmaRect (&aRects)[4]);
     void vBuildEntries();
-    void vRedrawFormulaList();
+    // Shows the page of the current formula's first row; with iPageRow the
+    // page from that row when the formula has a row on it (a long formula
+    // may end on the next page).
+    void vRedrawFormulaList(int iPageRow = -1);
     // 1: a formula was chosen and accepted (the chosen entry holds it); 2:
     // cancelled, a group failed to load or the program is closing.
     int iRun();
@@ -91,7 +94,7 @@ private:
     void vLayoutList();
     void vSetFocus(int iFocus);
     void vDrawFrame(int iPane, int iColor);
-    void vShowFormula(int iFormula);
+    void vShowFormula(int iFormula, int iPageRow = -1);
     int iFirstFormulaOfRow(int iRow) const;
     bool bOnFormulaKey(int iKey);
     // Enter on the current formula: true when the editor accepted.

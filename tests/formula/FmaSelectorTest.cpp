@@ -250,6 +250,56 @@ TEST_F(FmaSelector, FormulaKeysMoveByFormulaAndTurnPages) {
     }
 }
 
+// The last formula's pet name wraps onto a row of its own, the first row of
+// the last page: page down shows that page with the last formula current,
+// and a click on its row keeps the page.
+TEST_F(FmaSelector, PageDownOntoALastPageThatHoldsOnlyTheLastFormulasTail) {
+    std::vector<T_CatFormula> v;
+    for (int i = 0; i < 20; ++i) v.push_back(T_CatFormula("F" + std::to_string(i), "", 0, 3, 1, {}));
+    v.push_back(T_CatFormula("LAST", std::string(30, 'P'), 0, 3, 1, {}));
+    vWriteGroup("FORMULA\\Tail.FMA", "尾", v);
+    m_aRects[C_FmaSelector::kFormulaPane].right = 300;
+    struct {
+        std::vector<int> vKeys;
+        int iCurrent, iFirstRow;
+    } const k[] = {
+        {{KEY_PGDN}, 20, 21},
+        {{KEY_PGDN, KEY_PGDN}, 20, 21},
+        {{KEY_PGDN, KEY_DOWN}, 20, 21},
+        {{KEY_PGDN, KEY_UP}, 19, 0},
+        {{KEY_PGDN, KEY_PGUP}, 0, 0},
+        {std::vector<int>(25, KEY_DOWN), 20, 0},
+    };
+    for (const auto& c : k) {
+        C_FmaSelector s;
+        int iSelected = 0;
+        ASSERT_TRUE(s.bLoadUserGroups(0, &iSelected, m_aRects));
+        ASSERT_EQ(s.vRows().size(), 21u);
+        vKeys({KEY_TAB});
+        vKeys(c.vKeys);
+        vKeys({KEY_ESC});
+        ASSERT_EQ(s.iShowAndRun(), C_FmaSelector::kCancelled);
+        ASSERT_EQ(s.rList().iLastRow(), 21) << "the pet name wraps onto the next page";
+        ASSERT_EQ(s.rList().iGetRowOfEntry(20), 20);
+        EXPECT_EQ(s.iCurrentFormula(), c.iCurrent) << c.vKeys.size() << " keys";
+        EXPECT_EQ(s.rList().iFirstRow(), c.iFirstRow) << c.vKeys.size() << " keys";
+    }
+    // A click on the tail's row of the last page.
+    C_FmaSelector s;
+    int iSelected = 0;
+    ASSERT_TRUE(s.bLoadUserGroups(0, &iSelected, m_aRects));
+    vKeys({KEY_TAB, KEY_PGDN, KEY_UP, KEY_PGDN});
+    int x = -1, y = -1;
+    for (const T_GroupedListCell& c : s.rList().vCells())
+        if (c.nRow == 21) x = (c.x1 + c.x2) / 2, y = (c.y1 + c.y2) / 2;
+    ASSERT_GE(x, 0);
+    vClick(MOUSE_LBUTTON_DOWN, x, y);
+    vKeys({KEY_ESC});
+    ASSERT_EQ(s.iShowAndRun(), C_FmaSelector::kCancelled);
+    EXPECT_EQ(s.iCurrentFormula(), 20);
+    EXPECT_EQ(s.rList().iFirstRow(), 21);
+}
+
 TEST_F(FmaSelector, LongFormulaNameReachesTheEntryAndLinks) {
     const std::string sName = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 bytes
     NPlatform::MyCompiler c;
