@@ -170,3 +170,18 @@ function(tq_library folder)
     endif()
   endif()
 endfunction()
+
+# tq_leaves_folder_empty(<folder>): the folder's test program, run whole
+# once more from an empty temporary folder, must leave that folder empty
+# ("<last folder name>.<name>_leaves_its_folder_empty").
+function(tq_leaves_folder_empty folder)
+  if(NOT TQ_BUILD_TESTS)
+    return()
+  endif()
+  string(REPLACE "/" "_" name ${folder})
+  get_filename_component(leaf ${folder} NAME)
+  add_test(NAME ${leaf}.${name}_leaves_its_folder_empty
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:tq_${name}_tests> -DARGS=--gtest_brief=1
+                   -P ${CMAKE_SOURCE_DIR}/cmake/RunInEmptyFolder.cmake)
+  set_tests_properties(${leaf}.${name}_leaves_its_folder_empty PROPERTIES TIMEOUT 1200)
+endfunction()
