@@ -91,17 +91,6 @@ int iSendRawRequest(const void* pData, int iLength) {
     return iSendPacketToTS(pData, static_cast<uint16_t>(iLength), 0);
 }
 
-char cKindLetter(uint16_t wKind) {
-    switch (wKind) {
-    case 1: return 'O';
-    case 2: return 'S';
-    case 3: return 'E';
-    case 4: return 'Y';
-    case 5: return 'f';
-    case 6: return 'g';
-    default: return 0;
-    }
-}
 
 T_Bytes oNamedCommand(const std::string& sName) { return oTwentyByteText('$', sName); }
 

@@ -48,9 +48,6 @@ std::string sSendChannelName(uint16_t wMarket);
 int iSendPacketToTS(const void* pData, uint16_t wLength, uint16_t wMarket);
 int iSendRawRequest(const void* pData, int iLength);
 
-// Kind letter of an old kind (0 when it has none); the tick forms allow only some.
-char cKindLetter(uint16_t wKind);
-
 T_Bytes oNamedCommand(const std::string& sName);
 T_Bytes oLanText(const std::string& sText);  // '#' form for the clients
 // wCode: the locator's code, already resolved to the commodity's row.

@@ -89,6 +89,18 @@ void vSetCommodityKey(T_StockInfoKeys& rKey, uint16_t wKind, uint16_t wCode) {
     rKey.vSetWord(2, wKind);
 }
 
+char cKindLetter(uint16_t wKind) {
+    switch (wKind) {
+    case 1: return 'O';
+    case 2: return 'S';
+    case 3: return 'E';
+    case 4: return 'Y';
+    case 5: return 'f';
+    case 6: return 'g';
+    default: return 0;
+    }
+}
+
 void vSetRouteKey(T_StockInfoKeys& rKey, uint8_t byRoute, uint16_t wIndex, uint8_t byMonth) {
     rKey.vClear();
     rKey.abyKey[0] = byMonth;

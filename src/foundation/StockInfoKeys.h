@@ -52,6 +52,9 @@ static_assert(sizeof(T_StockInfoKeys) == 11);
 bool operator<(const T_StockInfoKeys& a, const T_StockInfoKeys& b);
 // Old form: all bytes 0, then the code word and the kind word.
 void vSetCommodityKey(T_StockInfoKeys& rKey, uint16_t wKind, uint16_t wCode);
+// The letter that starts a request of an old kind (0 when it has none):
+// 1 'O', 2 'S', 3 'E', 4 'Y', 5 'f', 6 'g'; the tick forms allow only some.
+char cKindLetter(uint16_t wKind);
 // New form: all bytes 0, then month, index and route.
 void vSetRouteKey(T_StockInfoKeys& rKey, uint8_t byRoute, uint16_t wIndex, uint8_t byMonth);
 // Fills the key from a long or short key text ("T...", "R...", "O...", each

@@ -1,5 +1,7 @@
 #include "shell/AppAccessors.h"
 
+#include "foundation/StockInfoKeys.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -286,8 +288,14 @@ void vRequestMarketBackfill() {
                 if (m.iType != 1) continue;
                 key = m.abReferred.data();
             }
-            const uint8_t packet[8] = {key[2], 0x43, key[0], key[1], 0, 0, 0, 0};
-            t->iSendPacketToTS(sizeof packet, packet, 0);
+            // The member's current-status request: [kind letter] 'C', the
+            // code word, zeros to 7 bytes (8 with a letter). The kind byte
+            // itself in front is a request no server reads.
+            std::vector<uint8_t> v;
+            if (const char c = cKindLetter(static_cast<uint16_t>(key[2] | key[3] << 8))) v.push_back(static_cast<uint8_t>(c));
+            v.insert(v.end(), {0x43, key[0], key[1]});
+            v.resize(v.size() + 4, 0);
+            t->iSendPacketToTS(static_cast<int>(v.size()), v.data(), 0);
         }
     }
 }

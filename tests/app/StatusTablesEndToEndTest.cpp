@@ -322,17 +322,23 @@ TEST_F(StatusTablesEndToEnd, APacketGoesToTheServerOnlyThroughTheLiveSession) {
     ASSERT_TRUE(bDrive([&] { return m_pServer->iFindLog("<- request 00 43 4D 04 00 00 00 00") >= 0; }));
     EXPECT_EQ(m_pServer->iCountLog("<- request 00 43 4D 04 00 00 00 00"), 1) << "sent once, kept nowhere";
 
-    // The market back-fill asks for every member of 1000 and 4000.
     ASSERT_TRUE(bDrive([&] {
         std::vector<T_IndexMember> v;
         return rLegacyStatusTables().bListIndexMembers("1000", v) && rLegacyStatusTables().bListIndexMembers("4000", v);
     }));
+    // The market back-fill asks for every member's current status of 1000
+    // and 4000, and the server answers each one.
+    const int iAnswered = m_pServer->iCountLog("-> current-status answer");
     vRequestMarketBackfill();
-    for (const char* psz : {"00 43 4D 04", "00 43 0D 09", "00 43 1A 09", "00 43 2B 0A", "01 43 E3 14", "01 43 58 19"}) {
+    for (const char* psz : {"43 4D 04 00 00 00 00", "43 0D 09 00 00 00 00", "43 1A 09 00 00 00 00",
+                            "43 2B 0A 00 00 00 00", "4F 43 E3 14 00 00 00 00", "4F 43 58 19 00 00 00 00"}) {
         SCOPED_TRACE(psz);
-        const std::string s = std::string("<- request ") + psz + " 00 00 00 00";
+        const std::string s = std::string("<- request ") + psz;
         EXPECT_TRUE(bDrive([&] { return m_pServer->iFindLog(s) >= 0; }));
     }
+    EXPECT_TRUE(bDrive([&] { return m_pServer->iCountLog("-> current-status answer") == iAnswered + 6; }))
+        << m_pServer->iCountLog("-> current-status answer") - iAnswered << " answers";
+    EXPECT_EQ(m_pServer->iCountLog("-> current-status answer of 0 packets"), 0);
 
     // A closed link takes nothing, and the next session gets nothing of it.
     vCloseTSConnection();

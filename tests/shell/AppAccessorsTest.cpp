@@ -290,9 +290,14 @@ TEST(CommodityLocator, KeyHelpers) {
     EXPECT_EQ(t.tKey.abyKey[9], 0);
 }
 
-TEST_F(AppAccessors, MarketBackfillRequestsEveryMember) {
-    T_IndexMember plain;
-    plain.abValue = {0x34, 0x12, 0x05, 0, 0, 0, 0, 0, 0, 0, 0};
+// Each member goes as its current-status request: [kind letter] 'C', the
+// code word, zeros to 7 bytes or 8 with a letter.
+TEST_F(AppAccessors, MarketBackfillRequestsEveryMembersCurrentStatus) {
+    auto member = [](uint16_t wKind, uint16_t wCode) {
+        T_IndexMember m;
+        m.abValue = {static_cast<uint8_t>(wCode), static_cast<uint8_t>(wCode >> 8), static_cast<uint8_t>(wKind)};
+        return m;
+    };
     T_IndexMember ref;
     ref.abValue = {0xFF};
     ref.iType = 1;
@@ -300,11 +305,14 @@ TEST_F(AppAccessors, MarketBackfillRequestsEveryMember) {
     T_IndexMember other;
     other.abValue = {0xFE};
     other.iType = 2;
-    m_tTables.m_mMembers["1000"] = {plain, other};
-    m_tTables.m_mMembers["4000"] = {ref};
+    m_tTables.m_mMembers["1000"] = {member(0, 1101), other, member(5, 0x1234), member(2, 0x0203)};
+    m_tTables.m_mMembers["4000"] = {member(1, 5347), ref};
     vRequestMarketBackfill();
-    EXPECT_EQ(m_tTables.m_vSent, (std::vector<std::vector<uint8_t>>{{0x05, 0x43, 0x34, 0x12, 0, 0, 0, 0},
-                                                                    {0x06, 0x43, 0x78, 0x56, 0, 0, 0, 0}}));
+    EXPECT_EQ(m_tTables.m_vSent, (std::vector<std::vector<uint8_t>>{{'C', 0x4D, 0x04, 0, 0, 0, 0},
+                                                                    {'f', 'C', 0x34, 0x12, 0, 0, 0, 0},
+                                                                    {'S', 'C', 0x03, 0x02, 0, 0, 0, 0},
+                                                                    {'O', 'C', 0xE3, 0x14, 0, 0, 0, 0},
+                                                                    {'g', 'C', 0x78, 0x56, 0, 0, 0, 0}}));
 }
 
 }  // namespace
