@@ -6,8 +6,14 @@
 # A measurement, not a test.
 #
 #   bench/window_cpu.sh [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless]
-#                       [--full-rate] [--threads]
+#                       [--full-rate] [--threads] [--walk [GROUPS]]
 #
+# --walk measures twice in a window: on the quote main screen after the
+# settle, and there again after a walk of tests/app/every_screen.tsv's rows
+# (of the comma-separated GROUPS, "quote,screening,broker,trade,board" when
+# none are named) typed with xdotool: each row's keys from 144, a pause, its
+# keys out and back, ESC and F3 until 144 is open again. What a screen left
+# running shows as the difference.
 # --threads also prints each thread's share (by its name) and its context
 # switches over the same time, the busiest first.
 #
@@ -24,6 +30,7 @@ scenario=tcp-realtime
 interval=""
 headless=""
 threads=""
+walk=""
 server_args=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -34,10 +41,15 @@ while [ $# -gt 0 ]; do
     --headless) headless=--headless; shift ;;
     --full-rate) server_args=(--universe full --start 10:00 --rate 1); shift ;;
     --threads) threads=1; shift ;;
-    *) echo "usage: $0 [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless] [--full-rate] [--threads]" >&2; exit 2 ;;
+    --walk)
+      walk=quote,screening,broker,trade,board
+      if [ $# -gt 1 ] && [ "${2#--}" = "$2" ]; then walk=$2; shift; fi
+      shift ;;
+    *) echo "usage: $0 [--seconds N] [--settle N] [--scenario NAME] [--interval MS] [--headless] [--full-rate] [--threads] [--walk [GROUPS]]" >&2; exit 2 ;;
   esac
 done
 [ -x "$bin" ] && [ -x "$server" ] || { echo "build first (scripts/build.sh)" >&2; exit 2; }
+[ -z "$walk" ] || [ -z "$headless" ] || { echo "--walk types into a window: not with --headless" >&2; exit 2; }
 
 work=$(mktemp -d)
 pids=()
@@ -89,17 +101,88 @@ per_thread() {
       "$(awk '/ctxt_switches/ { n += $2 } END { print n }' "$t/status")"
   done
 }
-[ -n "$threads" ] && per_thread >"$work/threads0"
-c0=$(cpu); t0=$(date +%s.%N)
-sleep "$seconds"
-c1=$(cpu); t1=$(date +%s.%N)
-[ -n "$threads" ] && per_thread >"$work/threads1"
-kill -0 "$program" 2>/dev/null || { echo "the terminal ended during the measurement" >&2; exit 1; }
-awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v mode="$([ -n "$headless" ] && echo headless || echo window)" -v sc="$scenario${server_args:+ at the full rate}" \
-  'BEGIN { printf "%s, scenario %s: %.2f%% of a core over %.0f s\n", mode, sc, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
-if [ -n "$threads" ]; then
-  awk -F'\t' -v hz="$ticks" -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
-    NR == FNR { c[$1] = $3; s[$1] = $4; next }
-    ($1 in c) { printf "%6.2f%%  %7.0f switches/s  %s\n", 100 * ($3 - c[$1]) / hz / secs, ($4 - s[$1]) / secs, $2 }
-  ' "$work/threads0" "$work/threads1" | sort -rn
+# One measurement of $seconds; $1 names it.
+measure() {
+  [ -n "$threads" ] && per_thread >"$work/threads0"
+  local c0 c1 t0 t1
+  c0=$(cpu); t0=$(date +%s.%N)
+  sleep "$seconds"
+  c1=$(cpu); t1=$(date +%s.%N)
+  [ -n "$threads" ] && per_thread >"$work/threads1"
+  kill -0 "$program" 2>/dev/null || { echo "the terminal ended during the measurement" >&2; exit 1; }
+  awk -v c0="$c0" -v c1="$c1" -v t0="$t0" -v t1="$t1" -v hz="$ticks" -v what="$1" -v mode="$([ -n "$headless" ] && echo headless || echo window)" -v sc="$scenario${server_args:+ at the full rate}" \
+    'BEGIN { printf "%s, scenario %s%s: %.2f%% of a core over %.0f s\n", mode, sc, what, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
+  if [ -n "$threads" ]; then
+    awk -F'\t' -v hz="$ticks" -v secs="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" '
+      NR == FNR { c[$1] = $3; s[$1] = $4; next }
+      ($1 in c) { printf "%6.2f%%  %7.0f switches/s  %s\n", 100 * ($3 - c[$1]) / hz / secs, ($4 - s[$1]) / secs, $2 }
+    ' "$work/threads0" "$work/threads1" | sort -rn | head -n 12
+    # Threads that came during the walk.
+    [ -z "${2:-}" ] || awk -F'\t' 'NR == FNR { seen[$1] = 1; next } !($1 in seen) { n++ } END { printf "%d threads more than before the walk\n", n }' "$2" "$work/threads1"
+  fi
+}
+
+if [ -z "$walk" ]; then
+  measure ""
+  exit 0
 fi
+
+per_thread >"$work/threads_before_walk"
+measure " on 144 after the login"
+window=""
+found() { window=$(xdotool search --onlyvisible --name 'build:' 2>/dev/null | head -n1); [ -n "$window" ]; }
+wait_for 30 found || fail "no program window on $DISPLAY"
+# A key of the rows' key scripts as xdotool names it; "" for none.
+xkey() {
+  local k=$1 mods=""
+  case $k in
+    CA_*) mods=ctrl+alt+; k=${k#CA_} ;;
+    C_*) mods=ctrl+; k=${k#C_} ;;
+    A_*) mods=alt+; k=${k#A_} ;;
+    S_*) mods=shift+; k=${k#S_} ;;
+  esac
+  case $k in
+    ENTER) k=Return ;; ESC) k=Escape ;; SPACE) k=space ;; TAB) k=Tab ;;
+    UP) k=Up ;; DOWN) k=Down ;; LEFT) k=Left ;; RIGHT) k=Right ;;
+    PGUP) k=Prior ;; PGDN) k=Next ;; HOME) k=Home ;; END) k=End ;;
+    INS) k=Insert ;; DEL) k=Delete ;; BACK) k=BackSpace ;;
+    .) k=period ;;
+    [A-Z]) k=$(tr A-Z a-z <<<"$k") ;;
+  esac
+  printf '%s%s' "$mods" "$k"
+}
+play() {
+  local IFS=, k
+  for k in $1; do
+    case $k in
+      - | THEN | CODE:*) ;;
+      WAIT:*) sleep "$(awk -v m="${k#WAIT:}" 'BEGIN { print m / 1000 }')" ;;
+      TEXT:*) xdotool type --delay 60 --window "$window" "${k#TEXT:}" ;;
+      *) xdotool key --delay 60 --window "$window" "$(xkey "$k")" ;;
+    esac
+    sleep 0.2
+  done
+}
+count() { log; grep -cF -- "$1" "$work/log" || true; }
+on_144() { [ "$(count "[iQuoteMain] IN")" -gt "$(count "[iQuoteMain] OUT")" ]; }
+rows=0
+while IFS=$'\t' read -r code group keys_in _ _ keys_out _ keys_back _; do
+  case $code in '#'* | '') continue ;; esac
+  case ",$walk," in *",$group,"*) ;; *) continue ;; esac
+  play "$keys_in"
+  sleep 3
+  play "$keys_out"
+  play "$keys_back"
+  for _ in 1 2 3 4 5; do
+    sleep 1
+    on_144 && break
+    play ESC
+    sleep 1
+    on_144 || play F3
+  done
+  rows=$((rows + 1))
+done <"$top/tests/app/every_screen.tsv"
+on_144 || fail "the walk did not come back to the quote main screen"
+echo "walked $rows rows of $walk"
+sleep "$settle"
+measure " on 144 after the walk" "$work/threads_before_walk"
