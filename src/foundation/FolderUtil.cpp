@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <signal.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -335,6 +338,8 @@ std::vector<std::string> vRemoveLeftoverTemporaries() {
         long lPid = 0;
         if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
         if (!bLeftoverTemporary(it->path().filename().string(), lPid) || lPid == lOwn) continue;
+        // A process that still runs may be in the middle of its save.
+        if (lPid > 0 && lPid <= INT_MAX && (::kill(static_cast<pid_t>(lPid), 0) == 0 || errno == EPERM)) continue;
         if (::unlink(it->path().c_str()) == 0) v.push_back(it->path().string());
     }
     return v;

@@ -58,7 +58,8 @@ int bCopyFileKeepTime(const char* pszSource, const char* pszDestination);
 bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes, int iMode = -1);
 // The temporary files such a save leaves when the process is killed in it
 // ("." name ".tq" pid "_" serial), anywhere below the data root but those
-// of this process, are deleted; answers their paths (native).
+// of a process that still runs (this one included), are deleted; answers
+// their paths (native).
 std::vector<std::string> vRemoveLeftoverTemporaries();
 
 class C_FileDesc {

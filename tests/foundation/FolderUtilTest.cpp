@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -236,16 +237,28 @@ namespace {
 
 class LeftoverTemporaries : public C_TempDataRoot {};
 
-TEST_F(LeftoverTemporaries, OnlyTheTemporariesOfAnotherProcessGo) {
+// The pid of a process that has ended.
+pid_t iEndedPid() {
+    const pid_t p = ::fork();
+    if (p == 0) ::_exit(0);
+    int iStatus = 0;
+    ::waitpid(p, &iStatus, 0);
+    return p;
+}
+
+TEST_F(LeftoverTemporaries, OnlyTheTemporariesOfAProcessThatEndedGo) {
     const std::string sOwn = ".B.SET.tq" + std::to_string(::getpid()) + "_1";
+    const std::string sLive = ".C.SET.tq" + std::to_string(::getppid()) + "_2";
+    const std::string sEnded = std::to_string(iEndedPid());
     const struct {
         const char* pszWhat;
         std::string sRel;
         bool bGoes;
     } aCases[] = {
-        {"a killed save's temporary", ".NQUOSCRN.SET.tq99999_3", true},
-        {"one in a folder below", "SYSTEM/01/.CVS_EXT.DAT.tq12_0", true},
+        {"a killed save's temporary", ".NQUOSCRN.SET.tq" + sEnded + "_3", true},
+        {"one in a folder below", "SYSTEM/01/.CVS_EXT.DAT.tq" + sEnded + "_0", true},
         {"this process's own", sOwn, false},
+        {"another running process's, in the middle of its save", sLive, false},
         {"the user's file", "NQUOSCRN.SET", false},
         {"no leading dot", "X.SET.tq12_2", false},
         {"no serial", ".X.SET.tq12_", false},
