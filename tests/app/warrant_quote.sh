@@ -46,8 +46,10 @@ sorted_by_volume() { [ "$(header | cut -f 1)" = "總量" ]; }
 start_with_cells "F4,.,C,T,L,F,3,ENTER"
 wait_for 150 entered 1 || fail ".CTLF3 in the quote main screen did not open 162 on all warrants"
 wait_for 120 listed || { cells; fail "162 does not list the server's warrants 030001 and 030002"; }
-# In real time the rows on view ask for their current records; the server answers each.
-answered() { grep -q -- "-> current-status answer of [1-9]" "$work/server.log"; }
+# In real time the rows on view ask for their current records ('S' 'C' and
+# the code: a warrant's; the market back-fill asks for the index members'),
+# and the server answers each.
+answered() { grep -A1 -- "<- request 53 43 " "$work/server.log" | grep -q -- "-> current-status answer of [1-9]"; }
 wait_for 60 answered || fail "the test server answered no current-status request of 162's rows"
 want="權  證	買進	賣出	成交	漲跌	漲幅	現量	總量	昨收	開盤	最高	最低	隱含波動率	歷史波動率	價內外程度	代 碼	"
 [ "$(header)" = "$want" ] || fail "162's columns are not the leader column and the 14 defaults: [$(header)]"
