@@ -25,20 +25,30 @@ public:
     bool bChooseFunction(int iKind, const T_Rect& rWindow, T_ChosenFunction& tChosen) override {
         const int k = iKind == 1 ? 1 : 0;
         const int f = std::max(1, iGetFontSize());
-        // The group pane takes three text rows at the top of the window, the
-        // formula pane the rest below a gap.
+        T_SavedImage saved(iGetMaxX(), iGetMaxY());
+        // The window is cleared and framed one pixel outside in colour 11; the
+        // group list stands left of a double divider 6.5 text widths in, the
+        // formulas right of it, both the window's whole height.
+        const int xDiv = rWindow.left + f * 13 / 2;
+        vSetFillStyle(1, 0);
+        vDrawBar(rWindow.left, rWindow.top, rWindow.right, rWindow.bottom);
+        vDrawRectangleColor(rWindow.left - 1, rWindow.top - 1, rWindow.right + 1, rWindow.bottom + 1, 11);
+        vDrawRectangleColor(xDiv, rWindow.top, xDiv, rWindow.bottom, 11);
+        vDrawRectangleColor(xDiv + 2, rWindow.top, xDiv + 2, rWindow.bottom, 11);
         T_FmaRect aRects[4];
         T_FmaRect& g = aRects[C_FmaSelector::kGroupPane];
         T_FmaRect& p = aRects[C_FmaSelector::kFormulaPane];
-        g.left = p.left = static_cast<int16_t>(rWindow.left + 2);
-        g.right = p.right = static_cast<int16_t>(rWindow.right - 3);
-        g.top = static_cast<int16_t>(rWindow.top + 2);
-        g.bottom = static_cast<int16_t>(g.top + 3 * f + 2);
-        p.top = static_cast<int16_t>(g.bottom + f / 2);
-        p.bottom = static_cast<int16_t>(rWindow.bottom - 3);
+        g.left = static_cast<int16_t>(rWindow.left + 1);
+        g.right = static_cast<int16_t>(xDiv - 2);
+        p.left = static_cast<int16_t>(xDiv + 4);
+        p.right = static_cast<int16_t>(rWindow.right - 2);
+        g.top = static_cast<int16_t>(rWindow.top + 1);
+        g.bottom = static_cast<int16_t>(rWindow.bottom - 1);
+        // The formula pane's title strip is drawn one pixel above its top.
+        p.top = static_cast<int16_t>(rWindow.top + 2);
+        p.bottom = static_cast<int16_t>(rWindow.bottom - 2);
         aRects[C_FmaSelector::kOwnerRect1] = p;
         aRects[C_FmaSelector::kOwnerRect3] = g;
-        T_SavedImage saved(iGetMaxX(), iGetMaxY());
         C_FmaSelector s;
         int iResult = C_FmaSelector::kCancelled;
         if (s.bLoadUserGroups(k, &m_aiSelected[k], aRects)) {

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <filesystem>
 
 namespace {
@@ -69,6 +71,46 @@ TEST_F(FormulaSelectorWiring, InsChoosesAFormulaOfTheLibrary) {
     EXPECT_EQ(r.sFunction, "MVD");
     EXPECT_EQ(r.sGroup, "Default");
     EXPECT_EQ(r.sParameter, "8,10,");
+}
+
+// The selector's window, as it waits for its first key: whatever was under
+// it is cleared, a colour-11 frame one pixel outside, a double divider 6.5
+// text widths in, the group list left of it and the formulas right of it.
+TEST_F(FormulaSelectorWiring, TheSelectorCoversItsWindowWithTheGroupsLeftOfTheDivider) {
+    vCompileDefault();
+    struct C_SnapHost : guitest::C_ScriptedHost {
+        std::function<void()> fnOnSleep;
+        void vSleep(uint32_t ms) override {
+            C_ScriptedHost::vSleep(ms);
+            if (fnOnSleep) std::exchange(fnOnSleep, nullptr)();
+        }
+    };
+    m_pHost.reset();
+    auto pHost = std::make_unique<C_SnapHost>();
+    C_SnapHost& host = *pHost;
+    m_pHost = std::move(pHost);
+    const int f = 16, l = 100, t = 75, r = 700, b = 525, xDiv = l + f * 13 / 2;
+    vClear(5);  // the screen under the selector
+    struct T_Seen {
+        int iUnder = -1, iFrameLeft = 0, iFrameBottom = 0, iDivider = 0, iGroupLeft = 0;
+    } seen;
+    host.fnOnSleep = [&] {
+        seen.iUnder = iCount(l, t, r, b, 5);
+        seen.iFrameLeft = iCount(l - 1, t - 1, l - 1, b + 1, 11);
+        seen.iFrameBottom = iCount(l - 1, b + 1, r + 1, b + 1, 11);
+        seen.iDivider = iCount(xDiv, t, xDiv, b, 11) + iCount(xDiv + 2, t, xDiv + 2, b, 11);
+        // The chosen group's cell is filled in colour 1.
+        seen.iGroupLeft = iCount(l, t, xDiv - 1, b, 1);
+    };
+    vKeys({KEY_ESC});
+    T_ChosenFunction chosen;
+    EXPECT_FALSE(rFormulaSelectorPlatform().bChooseFunction(0, T_Rect{l, t, r, b}, chosen));
+    EXPECT_EQ(seen.iUnder, 0) << "the screen under the window shows through";
+    EXPECT_EQ(seen.iFrameLeft, b - t + 3);
+    EXPECT_EQ(seen.iFrameBottom, r - l + 3);
+    EXPECT_EQ(seen.iDivider, 2 * (b - t + 1));
+    EXPECT_GT(seen.iGroupLeft, 0) << "the chosen group stands left of the divider";
+    EXPECT_EQ(iCount(0, 0, 799, 599, 5), 800 * 600) << "the screen comes back whole";
 }
 
 TEST_F(FormulaSelectorWiring, NoGroupAddsNothing) {
