@@ -294,7 +294,7 @@ std::vector<uint8_t> vDemoDealData(const C_Universe& u) {
         fut('3', "F0001", "", 2, 1, iPrice);
         // A spread order with its second leg.
         v.push_back(tTdDemoFuture('4', {{10, "F0002"}, {12, f.sCode + sMonth(0)}, {6, "下單"}, {0, "1"}, {1, "5025"},
-                                        {3, "買進"}, {13, "091600"}, {15, "0"}, {18, "0"}},
+                                        {3, "買進"}, {13, "09:16:00"}, {15, "0"}, {18, "0"}},
                                   {{4, "  " + f.sCode + sMonth(1) + " "}, {6, "賣出"}, {8, "0"}}));
     }
     std::vector<uint8_t> vOut;
