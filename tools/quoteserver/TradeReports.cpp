@@ -133,12 +133,17 @@ std::vector<std::vector<uint8_t>> C_TradeReportFeed::vNextStep(const C_MarketDat
             sCode = pr.sCode;
             sName = pr.sName;
         }
+    // The name says the contract as the code does: its month, and an
+    // option's strike and call.
+    const long long llMonth = c.byMonth % 100;
     if (iWhat == 2) {
         // An option of the same product: the strike in the code, a premium
         // of a hundredth of the price.
         sCode += sTdFormat("%lldC", iHundredths / 100);
-        sName += "選";
+        sName += sTdFormat("選%02lld %lldC", llMonth, iHundredths / 100);
         iHundredths = std::max(100, iHundredths / 100);
+    } else {
+        sName += sTdFormat("%02lld", llMonth);
     }
     std::vector<uint8_t> p(N_TradeReport::kTdFutureDealSize, 0);
     p[0] = iWhat == 2 ? '5' : '3';

@@ -952,6 +952,7 @@ TEST(TestServerHistory, DepositoryAndForeignHoldingsAreOfOneIssue) {
 
 #include "quoteserver/TradeReports.h"
 #include "tradereport/TdDealRecord.h"
+#include "tradereport/TdReportFormat.h"
 
 namespace {
 
@@ -980,6 +981,46 @@ TEST(TestServerTradeReports, FuturesReportsTradeTheNearMonthAtItsReference) {
         if (p[0] == '3') EXPECT_EQ(field(p, 18), std::to_string(near.iReference * 100));
     }
     EXPECT_EQ(iFutures, 3) << "the order and its two fills";
+}
+
+}  // namespace
+
+namespace {
+
+// A futures or option deal of the live report feed names its contract as its
+// code does: the month, and an option's strike and call; a report "台指選"
+// alone would not say which series was traded.
+TEST(TestServerTradeReports, ALiveDealNamesItsContractsMonthAndAnOptionsStrike) {
+    const C_MarketData m(3, E_Universe::kSmall);
+    ASSERT_FALSE(m.vContracts().empty());
+    N_QuoteServer::C_TradeReportFeed feed({"1234"}, 0);
+    namespace F = N_TradeReport::N_TdFuture;
+    auto text = [](const std::vector<uint8_t>& d, N_TradeReport::T_TdField f) {
+        // The datagram: two length bytes, the payload (record offset - 1).
+        std::string s(reinterpret_cast<const char*>(d.data() + 2 + f.iOffset - 1), size_t(f.iSize));
+        return s.substr(0, s.find('\0'));
+    };
+    int iChecked = 0;
+    for (int i = 0; i < 6; ++i) {
+        const std::vector<std::vector<uint8_t>> v = feed.vNextStep(m, 9 * 3600 + i);
+        ASSERT_FALSE(v.empty());
+        const std::vector<uint8_t>& d = v.back();
+        const char cKind = char(d[2]);
+        if (cKind != '3' && cKind != '5') continue;
+        const C_MarketData::T_Contract& c = m.vContracts()[size_t(i / 3) % m.vContracts().size()];
+        char szMonth[8];
+        std::snprintf(szMonth, sizeof szMonth, "%02d", c.byMonth % 100);
+        const std::string sName = text(d, F::kName), sCode = text(d, F::kCode);
+        SCOPED_TRACE(sName + " / " + sCode);
+        if (cKind == '3') {
+            EXPECT_NE(sName.find(szMonth), std::string::npos) << "the month";
+        } else {
+            const std::string sStrike = sCode.substr(sCode.find_first_of("0123456789"));
+            EXPECT_NE(sName.find(std::string(szMonth) + " " + sStrike), std::string::npos) << "the month and the strike";
+        }
+        ++iChecked;
+    }
+    EXPECT_EQ(iChecked, 4) << "two futures and two option deals in six";
 }
 
 }  // namespace
