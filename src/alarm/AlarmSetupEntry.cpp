@@ -54,9 +54,9 @@ int32_t iAlarmUiModeOfBytes(const std::string& sBytes) {
 
 int32_t iReadAlarmUiMode(const std::string& sPath) {
     std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    // No file yet (a first start): the manager dialog, which key G has
-    // always opened here; the grid is a TAB away and remembered from then on.
-    if (!f) return 1;
+    // No file yet (a first start): the alarm-stock grid; the manager dialog
+    // is a TAB away and remembered from then on.
+    if (!f) return 0;
     std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (s.size() > (1u << 20)) {
         iBugOut(0, "[Alarm] %s: not a settings table (%zu bytes), the alarm-stock grid opens", sPath.c_str(), s.size());

@@ -32,7 +32,7 @@ I_AlarmSetupEditors& rProgramAlarmSetupEditors();
 void vAlarmSetupMain(int32_t iStart, I_AlarmSetupEditors& rEditors = rProgramAlarmSetupEditors());
 
 // "MODE" of the first row of ALARMUI.SET: 1 the manager dialog, else 0
-// (also for an unreadable file); 1 when there is no file.
+// (also for an unreadable or missing file).
 int32_t iReadAlarmUiMode(const std::string& sPath);
 int32_t iAlarmUiModeOfBytes(const std::string& sBytes);
 bool bWriteAlarmUiMode(const std::string& sPath, int32_t iMode);

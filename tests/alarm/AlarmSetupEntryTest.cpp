@@ -67,8 +67,9 @@ TEST_F(AlarmSetupEntry, TheLastEditorIsRememberedAndTabSwitches) {
         std::deque<bool> dSwitch;
         std::vector<std::string> vWant;
     } const kaCases[] = {
-        // A first start: no ALARMUI.SET, the manager dialog.
-        {0, {}, {"dialog", "clear", "collect"}},
+        // A first start: no ALARMUI.SET, the grid; leaving it writes MODE 0.
+        {0, {}, {"grid", "clear", "collect"}},
+        {0, {}, {"grid", "clear", "collect"}},
         // start 1: the dialog, TAB to the grid, ESC there: MODE 0.
         {1, {true, false}, {"dialog", "grid", "clear", "collect"}},
         {0, {}, {"grid", "clear", "collect"}},
@@ -77,6 +78,9 @@ TEST_F(AlarmSetupEntry, TheLastEditorIsRememberedAndTabSwitches) {
         {0, {}, {"dialog", "clear", "collect"}},
         {1, {}, {"dialog", "clear", "collect"}},
         {0, {true, true, false}, {"dialog", "grid", "dialog", "clear", "collect"}},
+        // The dialog, TAB to the grid, back to the dialog, the grid, ESC: MODE 0.
+        {1, {true, true, true, false}, {"dialog", "grid", "dialog", "grid", "clear", "collect"}},
+        {0, {}, {"grid", "clear", "collect"}},
     };
     int i = 0;
     for (const T_Case& c : kaCases) {
@@ -89,7 +93,7 @@ TEST_F(AlarmSetupEntry, TheLastEditorIsRememberedAndTabSwitches) {
 
 TEST_F(AlarmSetupEntry, ModeFileReadAndWritten) {
     const std::string sPath = ".\\UserAlam\\ALARMUI.SET";
-    EXPECT_EQ(iReadAlarmUiMode(sPath), 1);
+    EXPECT_EQ(iReadAlarmUiMode(sPath), 0);  // none yet
     ASSERT_TRUE(bWriteAlarmUiMode(sPath, 1));
     EXPECT_EQ(iReadAlarmUiMode(sPath), 1);
     ASSERT_TRUE(bWriteAlarmUiMode(sPath, 0));

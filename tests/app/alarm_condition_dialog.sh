@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The condition dialog from the alarm manager, headless: G on the quote main
-# screen opens the manager over the stored ALARM.SET, RIGHT and END reach
+# screen of a first start opens the alarm-stock grid, TAB there the manager
+# over the stored ALARM.SET, RIGHT and END reach
 # "<< 新增警示條件 >>" of the first group, ENTER opens the condition dialog;
 # there ENTER picks the item (the built-in folder, its second item
 # 委買價低於), Y keeps the condition and ESC leaves the manager, which saves
@@ -25,8 +26,8 @@ conds() { "$dsdump" "$data/UserAlam/ALARM.SET" 2>&1 | grep -cF 'DecCondID="委�
 [ "$(conds)" = 0 ] || fail "the fixture already holds 委買價低於"
 . "$(dirname "$0")/headless_program.sh"
 
-start "G,RIGHT,END,ENTER,ENTER,ENTER,DOWN,ENTER,Y,ESC"
-wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "G did not open the alarm manager"
+start "G,TAB,RIGHT,END,ENTER,ENTER,ENTER,DOWN,ENTER,Y,ESC"
+wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "G and TAB did not open the alarm manager"
 wait_for 120 traced "[Alarm] condition dialog: 委買價低於(0): kept" || fail "the condition dialog did not keep 委買價低於"
 wait_for 120 opened 2 || fail "the manager did not give the quote main screen back"
 stop "the run"

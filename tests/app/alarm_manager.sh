@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The alarm manager against the test quote server, headless: G on the quote
-# main screen opens "即 時 警 示" over the stored ALARM.SET (its groups and
+# main screen of a first start opens the alarm-stock grid, TAB there
+# "即 時 警 示" over the stored ALARM.SET (its groups and
 # conditions counted in the trace), G there saves and tests the first group
 # against the market of the moment (the hit list "達到警示條件(n)"), ESC
 # closes the list and ESC the manager, which saves ALARM.SET again; after a
-# restart the manager opens on the same groups.
+# restart G opens the manager, the editor used last, on the same groups.
 set -euo pipefail
 bin=$1
 server=$2
@@ -27,8 +28,8 @@ before=$(groups)
 [ -n "$before" ] || fail "the fixture does not read"
 . "$(dirname "$0")/headless_program.sh"
 
-start "G,G,ESC,ESC"
-wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "G did not open the alarm manager"
+start "G,TAB,G,ESC,ESC"
+wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "G and TAB did not open the alarm manager"
 opened_line=$(grep -F "[Alarm] 即 時 警 示 群組[" "$work/log" | head -n 1)
 wait_for 120 traced "[Alarm] 達到警示條件(" || fail "G in the manager showed no test list"
 # The last ESC leaves the manager: the quote main screen comes back.

@@ -4,7 +4,7 @@
 # FORMULA\三陽線.FMA). The server plays the morning up to 10:00 and then stops,
 # so that every run sees the same market. A first run keeps the quote main
 # screen's cells (the listed stocks' trade, change and open). A second: G on
-# screen 144 opens "即 時 警 示", DOWN to "<< 新增群組 >>", ENTER and the name
+# screen 144 opens the alarm-stock grid, TAB "即 時 警 示", DOWN to "<< 新增群組 >>", ENTER and the name
 # Trend3 add the group, RIGHT and ENTER open the condition dialog, whose item
 # picker takes 三陽線翻紅 from the last folder (三陽線) and whose commodity list
 # gets 所有上市股; Y keeps it, G saves (the progress bar counts every listed
@@ -12,7 +12,7 @@
 # the stocks whose last three day bars and the live bar meet the formula,
 # worked out here from mkhistory's bars and the cells. ESC, ESC leave the list
 # and the manager. ALARM.SET holds the group; after a restart G, DOWN, DOWN
-# and G test the group again with the same hits.
+# (the manager, used last) and G test the group again with the same hits.
 set -euo pipefail
 bin=$1
 server=$2
@@ -66,14 +66,15 @@ hits() {
 }
 
 # The second run: the group made, saved and tested.
-start "G,DOWN,DOWN,DOWN,ENTER,TEXT:Trend3,ENTER,RIGHT,ENTER,ENTER,END,ENTER,ENTER,LEFT,ENTER,DOWN,DOWN,DOWN,DOWN,ENTER,Y,G,ESC,ESC"
-wait_for 150 traced "[Alarm] 即 時 警 示 群組[" || fail "G did not open the alarm manager"
+start "G,TAB,DOWN,DOWN,DOWN,ENTER,TEXT:Trend3,ENTER,RIGHT,ENTER,ENTER,END,ENTER,ENTER,LEFT,ENTER,DOWN,DOWN,DOWN,DOWN,ENTER,Y,G,ESC,ESC"
+wait_for 150 traced "[Alarm] 即 時 警 示 群組[" || fail "G and TAB did not open the alarm manager"
 wait_for 60 traced "[Alarm] condition dialog: 三陽線翻紅: kept" || fail "the condition dialog did not keep 三陽線翻紅"
 wait_for 120 traced "[Alarm] 達到警示條件(" || fail "G in the manager showed no test list"
 wait_for 60 opened 2 || fail "the manager did not give the quote main screen back"
 stop "the run that made the group"
 log
-saved=$(grep -F "[Alarm] settings saved [資料重整中...]" "$work/log" | head -n 1)
+# The first save after the condition was kept (leaving the grid saved before it).
+saved=$(sed -n '/condition dialog: 三陽線翻紅: kept/,$p' "$work/log" | grep -F "[Alarm] settings saved [資料重整中...]" | head -n 1)
 echo "$saved" | grep -qE ': ok, progress 4/4$' || fail "the save before the test did not count the four listed stocks: $saved"
 title=$(grep -F "[Alarm] 達到警示條件(" "$work/log" | head -n 1)
 [ "$(hits)" = "$(sort "$work/expected")" ] ||

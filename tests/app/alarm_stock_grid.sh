@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The alarm setup entry and the alarm-stock grid against the test quote
 # server, headless. A first start has no UserAlam\ALARMUI.SET: G on the quote
-# main screen opens the alarm manager, TAB there the grid "警  示  股  設  定";
+# main screen opens the grid "警  示  股  設  定" (not the alarm manager);
 # the typed code 2330 fills the first slot, 600 under " 成  交 " sets its
 # 成交價高於 and ESC saves the grid (1G_ALARM.DAT and the basic group of
-# ALARM.SET) and writes MODE 0. The next start's G opens the grid at once,
+# ALARM.SET) and writes MODE 0. The next start's G opens the grid again,
 # with the one commodity, on a narrow screen whose columns take three pages
 # and on a wide one (whose larger font splits them too)
 # (frames kept as PNG, copied to $TQ_SNAPSHOT_DIR when set).
@@ -23,11 +23,11 @@ start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test s
 program_data
 . "$(dirname "$0")/headless_program.sh"
 
-start "G,TAB,2,3,3,0,ENTER,RIGHT,RIGHT,RIGHT,6,0,0,ENTER,ESC"
-wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "G did not open the alarm manager on a first start"
-wait_for 120 traced "[Alarm] 警  示  股  設  定 0 檔" || fail "TAB in the manager did not open the alarm-stock grid"
+start "G,2,3,3,0,ENTER,RIGHT,RIGHT,RIGHT,6,0,0,ENTER,ESC"
+wait_for 120 traced "[Alarm] 警  示  股  設  定 0 檔" || fail "G did not open the alarm-stock grid on a first start"
 wait_for 120 traced "[Alarm] 警示股設定 1 檔存檔" || fail "ESC did not save the grid with its one commodity"
 wait_for 60 traced "[Alarm] ALARMUI.SET MODE 0" || fail "leaving the grid did not record it as the last editor"
+! traced "[Alarm] 即 時 警 示 群組[" || fail "a first start's G opened the alarm manager, not the grid"
 stop "the first run"
 [ -s "$data/UserAlam/1G_ALARM.DAT" ] || fail "no UserAlam/1G_ALARM.DAT was written"
 "$dsdump" "$data/UserAlam/ALARM.SET" 2>&1 | grep -F 'DecCondID="成交價高於"' >/dev/null ||
@@ -56,4 +56,4 @@ start "G"
 wait_for 120 traced "[Alarm] 警  示  股  設  定 1 檔, 欄頁 " || fail "G did not open the grid on the wide screen"
 grid_frame "$now" alarm-stock-grid-wide
 stop "the third run"
-echo "alarm stock grid: G, TAB, 2330 with 成交價高於 600 saved; the next G opened the grid, on three column pages at 800 px"
+echo "alarm stock grid: G, 2330 with 成交價高於 600 saved; the next G opened the grid, on three column pages at 800 px"

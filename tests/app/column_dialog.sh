@@ -3,7 +3,7 @@
 # server: '-', INS, ENTER put "代碼" right after "名稱", the block keeps the
 # layout in NQUOSCRN.SET, and a second run reads it back and keeps it. Then
 # the screen's own keys U (font dialog), S_F1 (exchange board), G (the alarm
-# manager, left by ESC) and C_F8 (the international-finance
+# setup, whose first visit opens the alarm-stock grid, left by ESC) and C_F8 (the international-finance
 # board 471, whose F4 leads back), after which the quote screen is still
 # there (ESC to the main menu) and the program ends cleanly.
 set -euo pipefail
@@ -58,7 +58,7 @@ TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$wor
   timeout "$(scaled 150)" "$bin" --headless --data "$data" --keys "$keys" >"$work/out" 2>&1 || rc=$?
 log
 [ "$rc" = 0 ] || fail "twquote ended with $rc after the screen keys"
-grep -qF "[Alarm] 即 時 警 示 群組[" "$work/log" || fail "G did not open the alarm manager"
+grep -qF "[Alarm] 警  示  股  設  定 " "$work/log" || fail "G did not open the alarm-stock grid"
 grep -qF "[國際指數報價] OUT [144]" "$work/log" || fail "C_F8 did not lead to screen 471 and its F4 back"
 grep -qF "[box] 確定離開嗎? -> 1" "$work/log" || fail "the program did not end through its exit question"
 # The board's F4 set the quote type of the listed stocks: the next start shows them again.

@@ -33,9 +33,10 @@ source=$data/SYSTEM/FORMULA.TXT
 sets=(_KIVFor1.dat _KIVFor1.nam _KIVFor1.fma)
 
 # The first start: the system alarm groups added, the quote settings and the
-# converted formulas written.
-start "G,ESC"
-wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "G did not open the alarm manager"
+# converted formulas written; G opens the alarm-stock grid and TAB the
+# manager, which the later starts' G then opens.
+start "G,TAB,ESC"
+wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "G and TAB did not open the alarm manager"
 wait_for 120 opened 2 || fail "the manager did not give the quote main screen back"
 stop "the first start"
 for f in "$alarm" "$screen" "${sets[@]/#/$data/USERFMA/}"; do [ -s "$f" ] || fail "the first start left no $f"; done

@@ -3,7 +3,8 @@
 # typed by xdotool as a keyboard gives them (key down and text input). Each
 # field named below must hold exactly what was typed, once:
 # - the trade reports' account field (T on the quote main screen): 1234;
-# - the alarm condition dialog's parameter (G on the quote main screen): its
+# - the alarm condition dialog's parameter (G on the quote main screen, TAB
+#   in the alarm-stock grid a first start opens): its
 #   "0" selected and typed over with 12.5, BackSpace, a refused x, then 7;
 # - the settings' 分線儲存天數 (S, E on the main menu): 546 typed over with
 #   2, a refused a, 0, 0, saved to CONFIG.DAT as 200;
@@ -95,7 +96,9 @@ leave_to_quote "the trade reports"
 # The alarm condition dialog's parameter: the item 委買價低於 picked, DOWN to
 # its parameter, typed over.
 keys g
-wait_for 60 traced "[Alarm] 即 時 警 示 群組[" || fail "G did not open the alarm manager"
+wait_for 60 traced "[Alarm] 警  示  股  設  定 " || fail "G did not open the alarm-stock grid"
+keys Tab
+wait_for 60 traced "[Alarm] 即 時 警 示 群組[" || fail "TAB in the grid did not open the alarm manager"
 keys Right End Return Return Return Down Return Down
 typed 12.5
 keys BackSpace
