@@ -491,14 +491,16 @@ bool bFSSearchSkipsRow(const T_CommodityLocator& t) {
 
 namespace {
 
-// Releases the registry and both lists on every way out of a run. A run
-// stopped on the way has ended too: the broker selection it set is cleared
-// as after a completed one, so the broker charts do not keep the screening's.
+// Releases the registry and both lists on every way out of a run. Once the
+// lists are built the run has started: however it ends, stopped on the way
+// too, the broker selection of its items is cleared; a run refused before
+// that leaves the selection it found (a broker screen's) as it was.
 struct T_FsRunEnd {
     C_FSRequirementList& rDay;
     C_FSRequirementList& rMinute;
+    bool bStarted = false;
     ~T_FsRunEnd() {
-        vResetBrokerFilterFlag();
+        if (bStarted) vResetBrokerFilterFlag();
         rDay.vClear();
         rMinute.vClear();
         vFSClearExprs();
@@ -523,6 +525,7 @@ bool bRunSmartSearch() {
         iBugOut(0, "\nprepare tek5minlist fail!");
         return false;
     }
+    tEnd.bStarted = true;
     if (!bOpenResultCaches()) {
         iBugOut(0, "\nprepare resultfile fail!");
         vCloseResultCaches();

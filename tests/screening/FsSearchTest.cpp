@@ -649,6 +649,14 @@ TEST_F(FsSearch, TheBrokerSelectionIsClearedAfterARunThatUsedIt) {
     m_tServices.m_iKeyAt = 1;
     EXPECT_FALSE(bRunSmartSearch());
     EXPECT_EQ(m_tChip.m_iResets, 2) << "a stopped run has ended too";
+    // Refused by the trading hours before it started: the selection stays.
+    vDeleteResultFiles(0);
+    rFSRegTable(0) = T_FSRegFile{};
+    rFSRegTable(1) = T_FSRegFile{};
+    m_tServices.m_iKeyAt = -1;
+    m_tServices.m_bRefuse = true;
+    EXPECT_FALSE(bRunSmartSearch());
+    EXPECT_EQ(m_tChip.m_iResets, 2) << "a refused run set nothing to clear";
 }
 
 // On the robot's thread: no names, no keys polled, the abort flag stops it.
