@@ -98,8 +98,15 @@ public:
         }
         if (const int i = iCheckMinuteHeader(v.data(), v.size(), m_lDay); i != 0) {
             bDeleteFileRetry(sPlain, 0);
-            iBugOut(0, i == 1 ? "分線檔案檔頭有誤 Day[%s][%s][%d]" : "分線檔案大小有誤 Day[%s][%s][%d]", m_sDay.c_str(),
-                    __FILE__, __LINE__);
+            if (m_bWarrants)
+                iBugOut(0, i == 1 ? "權證分線檔案檔頭有誤 Day[%s][%s][%d]" : "權證分線檔案大小有誤 Day[%s][%s][%d]",
+                        m_sDay.c_str(), __FILE__, __LINE__);
+            else if (bSingle)
+                iBugOut(0, i == 1 ? "[技術分析][單日轉檔]分線檔案[%s]檔頭有誤" : "[技術分析][單日轉檔]分線檔案[%s]檔案大小有誤",
+                        sPlain.c_str());
+            else
+                iBugOut(0, i == 1 ? "分線檔案檔頭有誤 Day[%s][%s][%d]" : "分線檔案大小有誤 Day[%s][%s][%d]",
+                        m_sDay.c_str(), __FILE__, __LINE__);
             return false;
         }
         vTeleMessage(m_sDay + (m_bWarrants ? "權證分線轉檔" : " 分線轉檔"));

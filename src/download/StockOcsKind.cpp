@@ -37,82 +37,107 @@ std::string sOcsFormat(const char* pszFormat, const std::string& a, const std::s
     return sz;
 }
 
+// What each of the three ways through a day traces: the kind's single
+// days, its several days at once and the drop folder's day. A null text is
+// not traced.
+struct T_OcsTexts {
+    bool bUnzipAsked;            // the extraction's result decides
+    const char* pszUnzipFailed;  // the archive's name
+    const char* pszMissing;      // the archive's name
+    const char* pszLoadFailed;   // the plain file's name
+    const char* pszUnzipShown;   // shown with the plain file's name
+    const char* pszStartsLater;
+    const char* pszOtherKind;
+    const char* pszWriteFailed;  // the plain file's name and the code
+};
+const T_OcsTexts kOcsSingle{true, nullptr, nullptr, nullptr, "[%s]失敗", nullptr, "跑錯中間檔了吧..[%d][%d]", nullptr};
+const T_OcsTexts kOcsMulti{true,
+                           "[興櫃日線][多日轉檔] 中間檔[%s]解壓縮失敗",
+                           "[興櫃日線][多日轉檔] 中間檔[%s]不存在",
+                           "[興櫃日線][多日轉檔] 中間檔[%s]載入失敗",
+                           "[%s]不存在",
+                           "[興櫃日線][多日轉檔] 不要轉興櫃的ID[%s]，生效日[%s]，轉檔日[%s]",
+                           "[興櫃日線][多日轉檔]跑錯中間檔了吧..[%d][%d]",
+                           nullptr};
+const T_OcsTexts kOcsDrop{false,
+                          "[興櫃日線][單日轉檔]中間檔[%s]解壓縮失敗",
+                          "[興櫃日線][單日轉檔]中間檔[%s]不存在",
+                          "[興櫃][單日轉檔]中間檔[%s] 載入失敗",
+                          nullptr,
+                          "[興櫃日線][單日轉檔] 不要轉興櫃的ID[%s]，生效日[%s]，轉檔日[%s]",
+                          "[興櫃日線][單日轉檔] 跑錯中間檔了吧..[%d][%d]",
+                          "[興櫃日線][單日轉檔] 中間檔[%s], ID[%s]轉檔有誤"};
+
 // The day's ".d_2" loaded from the folder ("" the working folder): the
-// archive extracted first when there is one. bDropFolder: the archive's
-// extraction result is not asked, the plain file must then exist.
-bool bLoadOcsDayFile(int32_t lDay, const std::string& sFolder, const char* pszMode, C_OcsDayFile& tFile) {
+// archive extracted first when there is one.
+bool bLoadOcsDayFile(int32_t lDay, const std::string& sFolder, const T_OcsTexts& x, C_OcsDayFile& tFile) {
     const std::string sDay = sTeleDayText(lDay);
     const std::string sZip = sFolder + sDay + ".dd2", sPlain = sFolder + sDay + ".d_2";
     if (N_Platform::bPathExists(sZip)) {
         const bool bUnzipped = sFolder.empty() ? bUnzipHere(sZip) : bUnzipFileTo(sZip, sFolder);
-        if (!bUnzipped || !N_Platform::bPathExists(sPlain)) {
-            vTeleMessage(sOcsFormat("[%s]不存在", sPlain));
-            iBugOut(0, "[興櫃日線][%s] 中間檔[%s]解壓縮失敗", pszMode, sZip.c_str());
+        if ((!bUnzipped && x.bUnzipAsked) || !N_Platform::bPathExists(sPlain)) {
+            if (x.pszUnzipShown) vTeleMessage(sOcsFormat(x.pszUnzipShown, sPlain));
+            if (x.pszUnzipFailed) iBugOut(0, x.pszUnzipFailed, sZip.c_str());
             return false;
         }
     } else if (!N_Platform::bPathExists(sPlain)) {
         vTeleMessage(sOcsFormat("[%s]不存在", sPlain));
-        iBugOut(0, "[興櫃日線][%s] 中間檔[%s]不存在", pszMode, sZip.c_str());
+        if (x.pszMissing) iBugOut(0, x.pszMissing, sZip.c_str());
         return false;
     }
     if (!tFile.bLoadFile(sPlain)) {
         vTeleMessage(sOcsFormat("[%s]失敗", sPlain));
-        iBugOut(0, "[興櫃日線][%s] 中間檔[%s]載入失敗", pszMode, sPlain.c_str());
+        if (x.pszLoadFailed) iBugOut(0, x.pszLoadFailed, sPlain.c_str());
         return false;
     }
     return true;
 }
 
-bool bOcsStartsLater(const std::string& sCode, int32_t lDay, const char* pszMode) {
-    const int32_t lStart = iGetStockDays(sCode.c_str());
-    if (lStart == 0 || lStart <= lDay) return false;
-    iBugOut(0, "[興櫃日線][%s] 不要轉興櫃的ID[%s]，生效日[%s]，轉檔日[%s]", pszMode, sCode.c_str(),
-            sTeleDayText(lStart).c_str(), sTeleDayText(lDay).c_str());
-    return true;
-}
-
-// The rows of a loaded day: written (pStore null) or collected.
-void vWalkOcsRows(int32_t lDay, const C_OcsDayFile& tFile, bool bSkipLater, const char* pszMode,
+// The rows of a loaded day: written (pStore null) or collected; the ways
+// that trace a later start skip such a stock.
+void vWalkOcsRows(int32_t lDay, const std::string& sPlain, const C_OcsDayFile& tFile, const T_OcsTexts& x,
                   T_OcsDayStore* pStore) {
     for (const C_OcsDayFile::T_Row& r : tFile.vRows()) {
         if (C_OcsDayFile::wKind(r) != 112) {
-            iBugOut(0, "[興櫃日線][%s] 跑錯中間檔了吧..[%d][%d]", pszMode, int(C_OcsDayFile::wKind(r)),
-                    int(r[20] | r[21] << 8));
+            iBugOut(0, x.pszOtherKind, int(C_OcsDayFile::wKind(r)), int(r[20] | r[21] << 8));
             continue;
         }
         const std::string sCode = C_OcsDayFile::sCode(r);
         vTeleStockMsg(C_OcsDayFile::sName(r));
         if (pStore) (*pStore)[sCode];
-        if (bSkipLater && bOcsStartsLater(sCode, lDay, pszMode)) continue;
+        if (x.pszStartsLater) {
+            const int32_t lStart = iGetStockDays(sCode.c_str());
+            if (lStart != 0 && lStart > lDay) {
+                iBugOut(0, x.pszStartsLater, sCode.c_str(), sTeleDayText(lStart).c_str(), sTeleDayText(lDay).c_str());
+                continue;
+            }
+        }
         KIV::DayRecord46 d;
         if (!bMakeOcsDayRecord(r, lDay, d)) continue;
         if (pStore) {
             (*pStore)[sCode].push_back(d);
         } else if (iWriteDaysAndWeeks(sCode, {d}) != 1) {
             vTeleMessage(sOcsFormat("[%s]轉檔有誤", sCode));
-            iBugOut(0, "[興櫃日線][%s] Day[%s], ID[%s]轉檔有誤", pszMode, sTeleDayText(lDay).c_str(), sCode.c_str());
+            if (x.pszWriteFailed) iBugOut(0, x.pszWriteFailed, sPlain.c_str(), sCode.c_str());
         }
     }
     vTeleStockMsgClear();
 }
 
+bool bOcsDay(int32_t lDay, const std::string& sFolder, const T_OcsTexts& x, const char* pszShown,
+             T_OcsDayStore* pStore) {
+    C_OcsDayFile f;
+    if (!bLoadOcsDayFile(lDay, sFolder, x, f)) return false;
+    vTeleMessage(sTeleDayText(lDay) + pszShown);
+    vWalkOcsRows(lDay, sFolder + sTeleDayText(lDay) + ".d_2", f, x, pStore);
+    return true;
+}
+
 }  // namespace
 
-bool bConvertOcsDay(int32_t lDay) {
-    C_OcsDayFile f;
-    if (!bLoadOcsDayFile(lDay, "", "單日轉檔", f)) return false;
-    vTeleMessage(sTeleDayText(lDay) + " 興櫃日線");
-    vWalkOcsRows(lDay, f, false, "單日轉檔", nullptr);
-    return true;
-}
+bool bConvertOcsDay(int32_t lDay) { return bOcsDay(lDay, "", kOcsSingle, " 興櫃日線", nullptr); }
 
-bool bLoadOcsDays(int32_t lDay, T_OcsDayStore& tStore) {
-    C_OcsDayFile f;
-    if (!bLoadOcsDayFile(lDay, "", "多日轉檔", f)) return false;
-    vTeleMessage(sTeleDayText(lDay) + " 興櫃日線");
-    vWalkOcsRows(lDay, f, true, "多日轉檔", &tStore);
-    return true;
-}
+bool bLoadOcsDays(int32_t lDay, T_OcsDayStore& tStore) { return bOcsDay(lDay, "", kOcsMulti, " 興櫃日線", &tStore); }
 
 bool bWriteOcsAccumulated(T_OcsDayStore& tStore) {
     vTeleMessage("資料寫入中...");
@@ -121,7 +146,9 @@ bool bWriteOcsAccumulated(T_OcsDayStore& tStore) {
         if (v.empty()) continue;
         vTeleStockMsg(sCode);
         if (iWriteDaysAndWeeks(sCode, v) != 1) {
-            iBugOut(0, "[興櫃日線][多日轉檔]寫入檔案錯誤[ID][%s]", sCode.c_str());
+            // The converter's own source name and stage, as its readers know them.
+            iBugOut(0, "[興櫃日線][多日轉檔]寫入檔案錯誤[File][%s], [Line][%d], [ID][%s]", "..\\..\\..\\Function\\TRANSDM",
+                    4903, sCode.c_str());
             bOk = false;
         }
     }
@@ -130,13 +157,7 @@ bool bWriteOcsAccumulated(T_OcsDayStore& tStore) {
     return bOk;
 }
 
-bool bConvertOcsDropDay(int32_t lDay) {
-    C_OcsDayFile f;
-    if (!bLoadOcsDayFile(lDay, "cvstrans\\", "單日轉檔", f)) return false;
-    vTeleMessage(sTeleDayText(lDay) + "興櫃日線");
-    vWalkOcsRows(lDay, f, true, "單日轉檔", nullptr);
-    return true;
-}
+bool bConvertOcsDropDay(int32_t lDay) { return bOcsDay(lDay, "cvstrans\\", kOcsDrop, "興櫃日線", nullptr); }
 
 int32_t C_OCSHisData::lLastConvertedDay() {
     C_ConvertDateLog log;

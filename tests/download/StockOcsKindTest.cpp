@@ -9,6 +9,7 @@
 
 #include "DayFileFixture.h"
 #include "TeleTestSupport.h"
+#include "../kernel/TraceCapture.h"
 
 #include "download/ConvertDateLog.h"
 #include "download/TeleHistory.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -226,6 +228,56 @@ TEST_F(StockOcsKindTest, AStockThatStartsAfterTheDayIsSkippedOnlyByTheMultiDayRu
         }
         EXPECT_EQ(c.uDays1269, vDays("1269").size());
         EXPECT_EQ(c.uDays6615, vDays("6615").size());
+    }
+    vFreeNameTables();
+    N_ApKernel::vSetStockNameDirectory(nullptr);
+}
+
+// The kind's single days say nothing of the files (the message line does),
+// its several days and the drop folder each name them in their own words.
+TEST_F(StockOcsKindTest, EachWayThroughADayTracesItsOwnTexts) {
+    vInstallNameTable({{0, 0x0303, "1269", kOcsDay + 1}, {0, 0x0301, "6615", kOcsDay - 10}});
+    std::filesystem::create_directories(sAt("cvstrans"));
+    enum E_Way { SINGLE, MULTI, DROP };
+    enum E_Day { NO_FILES, BAD_ARCHIVE, STARTS_LATER };
+    struct T_Case {
+        E_Way eWay;
+        E_Day eDay;
+        const char* pszLine;  // null: no line names a file of the day
+    };
+    const T_Case aCases[] = {
+        {SINGLE, NO_FILES, nullptr},
+        {MULTI, NO_FILES, "[興櫃日線][多日轉檔] 中間檔[20240105.dd2]不存在"},
+        {DROP, NO_FILES, "[興櫃日線][單日轉檔]中間檔[cvstrans\\20240105.dd2]不存在"},
+        {SINGLE, BAD_ARCHIVE, nullptr},
+        {MULTI, BAD_ARCHIVE, "[興櫃日線][多日轉檔] 中間檔[20240105.dd2]解壓縮失敗"},
+        {DROP, BAD_ARCHIVE, "[興櫃日線][單日轉檔]中間檔[cvstrans\\20240105.dd2]解壓縮失敗"},
+        {MULTI, STARTS_LATER, "[興櫃日線][多日轉檔] 不要轉興櫃的ID[1269]，生效日[20240106]，轉檔日[20240105]"},
+        {DROP, STARTS_LATER, "[興櫃日線][單日轉檔] 不要轉興櫃的ID[1269]，生效日[20240106]，轉檔日[20240105]"},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(std::to_string(c.eWay) + "/" + std::to_string(c.eDay));
+        const std::string sFolder = c.eWay == DROP ? "cvstrans/" : "";
+        for (const char* psz : {".dd2", ".d_2"}) {
+            std::filesystem::remove(sAt(sFolder + "20240105" + psz));
+            std::filesystem::remove(sAt(sFolder + "20240106" + psz));
+        }
+        if (c.eDay == BAD_ARCHIVE) std::ofstream(sAt(sFolder + "20240105.dd2")) << "not an archive";
+        if (c.eDay == STARTS_LATER) {
+            vPutDay(kOcsDay, kBars, false);
+            if (c.eWay == DROP) std::filesystem::rename(sAt("20240105.d_2"), sAt("cvstrans/20240105.d_2"));
+        }
+        C_TraceCapture tTrace;
+        m_iFreeKB = c.eWay == MULTI ? 400000 : 100000;
+        N_TeleHistory::C_OCSHisData k;
+        if (c.eWay == DROP) N_TeleHistory::bConvertOcsDropDay(kOcsDay);
+        else ASSERT_TRUE(k.bConvertDays(kOcsDay, c.eWay == MULTI ? kOcsDay + 1 : kOcsDay, false));
+        const std::vector<std::string> v = tTrace.vLines();
+        if (c.pszLine) {
+            EXPECT_NE(std::find(v.begin(), v.end(), c.pszLine), v.end()) << c.pszLine;
+        } else {
+            for (const std::string& s : v) EXPECT_EQ(s.find("中間檔["), std::string::npos) << s;
+        }
     }
     vFreeNameTables();
     N_ApKernel::vSetStockNameDirectory(nullptr);
