@@ -222,4 +222,12 @@ TEST(InstanceLock, OwnerIsOnlyEndedWhenItRunsThisProgram) {
     EXPECT_FALSE(bIsOurProgram(0));
 }
 
+// A lock that cannot be made is no other copy running: the start goes on,
+// and a second lock of the same path is then no guard either.
+TEST(InstanceLock, ALockFileThatCannotBeMadeDoesNotRefuseTheStart) {
+    C_InstanceLock a("/nonexistent-twquote-folder/TWQUOTE.LCK"), b("/nonexistent-twquote-folder/TWQUOTE.LCK");
+    EXPECT_TRUE(a.bAcquire());
+    EXPECT_TRUE(b.bAcquire());
+}
+
 }  // namespace
