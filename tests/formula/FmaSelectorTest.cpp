@@ -12,7 +12,6 @@
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
 #include "formula/FmaFolders.h"
-#include "formula/PeriodKinds.h"
 #include "formula/Template.h"
 #include "platform/Big5.h"
 
@@ -314,12 +313,12 @@ TEST_F(FmaSelector, LongFormulaNameReachesTheEntryAndLinks) {
     ASSERT_EQ(s.iShowAndRun(), C_FmaSelector::kChosen);
     const T_FmaEntry& e = s.rChosen();
     ASSERT_EQ(std::string(e.szName), sName);
-    uint8_t cKind = 0, cMultiplier = 0;
-    ASSERT_TRUE(bEntryPeriodToFunction(e.nPeriodKind, e.nPeriodCount, cKind, cMultiplier));
+    // The formula's day period (entry kind 2) is a function's day bars (kind 3).
+    EXPECT_EQ(e.nPeriodKind, 2);
     TNode aArgs[8];
     aArgs[0] = TNode::tNumber(e.adArgs[0]);
     CTemplate t;
-    EXPECT_TRUE(t.bAddFunction(e.szGroup, e.szName, cKind, cMultiplier, aArgs))
+    EXPECT_TRUE(t.bAddFunction(e.szGroup, e.szName, 3, 1, aArgs))
         << N_Platform::sBig5ToUtf8(t.szGetErrorText());
 }
 

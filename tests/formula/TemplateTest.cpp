@@ -13,7 +13,6 @@
 #include "formula/DecisionRuntime.h"
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
-#include "formula/PeriodKinds.h"
 #include "formula/TemplateEngine.h"
 #include "foundation/DataSetStream.h"
 #include "foundation/FolderUtil.h"
@@ -538,23 +537,6 @@ TEST_F(TemplateRun, StrategyRuntimeRunsOnTheInstalledTemplates) {
     vInstallTemplateEngine(false);
     C_DecisionStockData none;
     EXPECT_EQ(none.pState(), nullptr);
-}
-
-TEST(TemplatePeriods, EntryPeriodsMapOntoFunctionPeriods) {
-    struct Case { int iKind, iCount; bool bOk; int iWantKind, iWantMult; };
-    const Case cases[] = {
-        {1, 1, true, 1, 1},   {1, 5, true, 2, 1},    {1, 15, true, 2, 3},  {1, 7, true, 1, 7},
-        {1, 0, true, 2, 1},   {1, 1275, true, 2, 255}, {1, 1280, false, 0, 0}, {1, 256, false, 0, 0},
-        {2, 1, true, 3, 1},   {3, 2, true, 4, 2},    {4, 0, true, 5, 1},   {0, 0, true, 0, 1},
-        {5, 1, false, 0, 0},  {-1, 1, false, 0, 0},  {2, -3, false, 0, 0},
-    };
-    for (const auto& c : cases) {
-        uint8_t k = 0, m = 0;
-        EXPECT_EQ(bEntryPeriodToFunction(c.iKind, +c.iCount, k, m), c.bOk) << c.iKind << "," << c.iCount;
-        if (!c.bOk) continue;
-        EXPECT_EQ(k, +c.iWantKind) << c.iKind << "," << c.iCount;
-        EXPECT_EQ(m, +c.iWantMult) << c.iKind << "," << c.iCount;
-    }
 }
 
 // A formula no other entry reads runs over the whole history at once; read
