@@ -1,6 +1,7 @@
 #include "chart/datasource/OptionOICharts.h"
 
 #include "chart/framework/ChartRegistry.h"
+#include "chart/framework/DayValues.h"
 #include "chart/framework/GridRec.h"
 #include "chart/framework/TekDoc.h"
 #include "foundation/BugOut.h"
@@ -21,24 +22,18 @@ void vSetOptOIQuery(F_OptOIQuery fn) {
     g_fnOptOIQuery = std::move(fn);
 }
 
-std::vector<T_OptOIRow> vAlignOptionRows(std::vector<T_OptOIRow> vRows, const std::vector<T_GRID_REC>& vRecords,
-                                         int iLoaded) {
+std::vector<T_OptOIRow> vAlignOptionRows(std::vector<T_OptOIRow> vRows, const C_TEK_DOC& oDoc) {
     // The store answers in no promised order: by day, a day's last row kept last.
     std::stable_sort(vRows.begin(), vRows.end(), [](const T_OptOIRow& a, const T_OptOIRow& b) { return a.iDay < b.iDay; });
+    T_DAY_CURSOR tCursor;
+    tCursor.vRecords.reserve(vRows.size());
+    for (const T_OptOIRow& r : vRows) tCursor.vRecords.push_back(T_DAY_VALUES{r.iDay, r.lValue, r.lContracts});
+    std::vector<T_DAY_VALUES> vLaid;
+    vLayDayValuesOnBars(vLaid, oDoc, tCursor);
     std::vector<T_OptOIRow> vOut;
-    vOut.reserve(vRecords.size());
-    size_t k = 0;
-    T_OptOIRow tLast;
-    const int iEnd = std::clamp(iLoaded, 0, static_cast<int>(vRecords.size()));
-    for (int i = 0; i < static_cast<int>(vRecords.size()); ++i) {
-        if (i < iEnd) {
-            const int32_t iDay = iBarDay(vRecords[static_cast<size_t>(i)]);
-            while (k < vRows.size() && vRows[k].iDay <= iDay) tLast = vRows[k++];
-        }
-        T_OptOIRow t = tLast;
-        t.iDay = iBarDay(vRecords[static_cast<size_t>(i)]);
-        vOut.push_back(t);
-    }
+    vOut.reserve(vLaid.size());
+    for (size_t i = 0; i < vLaid.size(); ++i)
+        vOut.push_back(T_OptOIRow{iBarDay(oDoc.m_vRecords[i]), vLaid[i].iValue1, vLaid[i].iValue2});
     return vOut;
 }
 
@@ -62,9 +57,7 @@ void C_OptOIBase::vLoad(const char* pszIdentity, bool bValue) {
         iBugOut(0, "[Tek] %s: the futures/options institutional store could not be read", m_sName.c_str());
         v.clear();
     }
-    const std::vector<T_GRID_REC>& vRecords = m_pDoc->m_vRecords;
-    m_vRows = vAlignOptionRows(std::move(v), vRecords,
-                               m_pDoc->m_iLoadedCount > 0 ? m_pDoc->m_iLoadedCount : static_cast<int>(vRecords.size()));
+    m_vRows = vAlignOptionRows(std::move(v), *m_pDoc);
     std::vector<float>& s = m_pSeries[0];
     s.clear();
     for (const T_OptOIRow& r : m_vRows) s.push_back(static_cast<float>(bValue ? r.lValue : r.lContracts));

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-struct T_GRID_REC;
-
 struct T_OptOIRow {
     int32_t iDay = 0;        // days since 1970-01-01
     int32_t lValue = 0;      // 多空未平倉契約金額淨額(千元)
@@ -27,10 +25,10 @@ using F_OptOIQuery = std::function<bool(const std::string& sProduct, const std::
                                         std::vector<T_OptOIRow>& vRows)>;
 void vSetOptOIQuery(F_OptOIQuery fn);
 
-// One row per record: the last row of a day on or before the bar's day;
-// zeros before the first row; bars from iLoaded on repeat the last bar's values.
-std::vector<T_OptOIRow> vAlignOptionRows(std::vector<T_OptOIRow> vRows, const std::vector<T_GRID_REC>& vRecords,
-                                         int iLoaded);
+// One row per record of the document, laid as daily records on its bars:
+// the last row of a day in force at the bar (on minute bars from noon of
+// that day); zeros before the first row; bars past the loaded ones repeat.
+std::vector<T_OptOIRow> vAlignOptionRows(std::vector<T_OptOIRow> vRows, const C_TEK_DOC& oDoc);
 
 class C_OptOIBase : public C_SERIES_CAPTION_CHART {
 public:

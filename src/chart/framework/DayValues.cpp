@@ -3,6 +3,8 @@
 #include "chart/framework/GridRec.h"
 #include "chart/framework/TekDoc.h"
 
+#include <algorithm>
+
 bool bNextDayValues(T_DAY_CURSOR& rCursor, T_DAY_VALUES& rRecord) {
     if (rCursor.iTaken < 0) rCursor.iTaken = 0;
     ++rCursor.iTaken;
@@ -21,9 +23,11 @@ int64_t llDayValuesKey(const T_DAY_VALUES& r, bool bMinutes) {
 
 void vLayDayValuesOnBars(std::vector<T_DAY_VALUES>& vOut, const C_TEK_DOC& oDoc, T_DAY_CURSOR& rCursor) {
     vOut.clear();
-    // The document holds as many bars as it has K records.
-    const size_t uBars = static_cast<size_t>(oDoc.iGetRecordCount());
-    if (uBars == 0) return;
+    const size_t uRecords = static_cast<size_t>(oDoc.iGetRecordCount());
+    if (uRecords == 0) return;
+    // The bars loaded from the history take the records; live bars after
+    // them repeat the last values.
+    const size_t uBars = oDoc.m_iLoadedCount > 0 ? std::min(uRecords, static_cast<size_t>(oDoc.m_iLoadedCount)) : uRecords;
     const bool bMinutes = oDoc.m_iKind == 3 || oDoc.m_iKind == 4;
     T_DAY_VALUES tCurrent;
     T_DAY_VALUES tNext;
@@ -45,5 +49,5 @@ void vLayDayValuesOnBars(std::vector<T_DAY_VALUES>& vOut, const C_TEK_DOC& oDoc,
             vOut.push_back(tCurrent);
         }
     }
-    while (vOut.size() < uBars) vOut.push_back(tCurrent);
+    while (vOut.size() < uRecords) vOut.push_back(tCurrent);
 }

@@ -24,5 +24,6 @@ bool bNextDayValues(T_DAY_CURSOR& rCursor, T_DAY_VALUES& rRecord);
 
 // One record per K record of the document: zeros before the first daily
 // record, then the latest record in force (on minute documents from noon of
-// its day, on the others from its day), the last one repeated to the end.
+// its day, on the others from its day); bars past the loaded ones and past
+// the last record repeat the last values.
 void vLayDayValuesOnBars(std::vector<T_DAY_VALUES>& vOut, const C_TEK_DOC& oDoc, T_DAY_CURSOR& rCursor);

@@ -40,15 +40,30 @@ TEST(OptionRows, AlignedToTheBars) {
     };
     for (const Case& k : aCases) {
         SCOPED_TRACE(k.pszWhat);
-        std::vector<T_GRID_REC> vBars;
-        for (int d : k.vBarDays) vBars.push_back(tDayBar(d));
-        const std::vector<T_OptOIRow> v = vAlignOptionRows(k.vRows, vBars, k.iLoaded);
-        ASSERT_EQ(v.size(), vBars.size());
+        C_FakeTekDoc oDoc(oTestCommodity(1));
+        oDoc.m_iKind = 0;
+        for (int d : k.vBarDays) oDoc.m_vRecords.push_back(tDayBar(d));
+        oDoc.m_iLoadedCount = k.iLoaded;
+        const std::vector<T_OptOIRow> v = vAlignOptionRows(k.vRows, oDoc);
+        ASSERT_EQ(v.size(), oDoc.m_vRecords.size());
         for (size_t i = 0; i < v.size(); ++i) {
             EXPECT_EQ(v[i].lValue, k.vWantValue[i]) << "bar " << i;
             EXPECT_EQ(v[i].lContracts, k.vWantValue[i] / 10) << "bar " << i;
         }
     }
+}
+
+// A five-minute chart takes a day's row from noon of that day on.
+TEST(OptionRows, OnMinuteBarsADaysRowCountsFromNoon) {
+    C_FakeTekDoc oDoc(oTestCommodity(1));
+    oDoc.m_iKind = 3;
+    for (int32_t t : {9 * 3600, 12 * 3600 - 300, 12 * 3600, 13 * 3600})
+        oDoc.m_vRecords.push_back(tBar(86400 * (kDay0 + 1) + t, 100));
+    oDoc.m_iLoadedCount = 4;
+    const std::vector<T_OptOIRow> v = vAlignOptionRows({tRow(0, 10, 1), tRow(1, 20, 2)}, oDoc);
+    std::vector<int32_t> vValues;
+    for (const T_OptOIRow& r : v) vValues.push_back(r.lValue);
+    EXPECT_EQ(vValues, (std::vector<int32_t>{10, 10, 20, 20}));
 }
 
 class OptionOI : public C_ChartScreenTest {
