@@ -46,10 +46,15 @@ public:
         KIV::MinHisFile f(true);
         f.m_bExistingOnly = true;
         bool bOpen = false;
-        // Option series have no minute files in this data folder's layout
-        // yet (their strike files need the series' strike letter).
-        if (e == OPEN_FUTURE) bOpen = f.bOpenFuture(o.rOwnKey(), bFive);
-        else if (e == OPEN_ID) bOpen = f.bOpen(sId.c_str(), bFive);
+        if (e == OPEN_FUTURE) {
+            bOpen = f.bOpenFuture(o.rOwnKey(), bFive);
+        } else if (e == OPEN_OPTION) {
+            // An option series' file is its contract's folder and its strike with the call/put letter.
+            const auto& k = o.rLocator().tKey;
+            bOpen = f.bOpenOption(k.abyKey, static_cast<int32_t>(k.dwValue4()), static_cast<char>(k.abyKey[8]), bFive);
+        } else {
+            bOpen = f.bOpen(sId.c_str(), bFive);
+        }
         return bOpen && bMinDocReadAll(f, v);
     }
     bool bReadFloatMinutes(const C_Commodity& o, bool bFive, std::vector<T_MinFloatRecord>& v) override {

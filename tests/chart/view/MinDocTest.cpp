@@ -19,9 +19,12 @@
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 #include "platform/Clock.h"
+#include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <array>
 #include <map>
 #include <set>
@@ -623,6 +626,44 @@ TEST_F(MinDoc, WorldIndexesAndRatesReadTheirFloatMinuteFiles) {
         EXPECT_FLOAT_EQ(b.fVolume, t.fFirstVolume);
         EXPECT_FLOAT_EQ(b.fVolume2, t.fFirstVolume / 100);
         EXPECT_EQ(doc.sGetBarDateText(t.iBars - 1), "0307 09:20") << "the gap starts a bar of its own";
+    }
+}
+
+// An option series reads the minute file of its contract's folder under its
+// strike and call/put letter; another strike or letter is not its file.
+TEST_F(MinDoc, AnOptionSeriesReadsItsStrikesMinuteFile) {
+    KIV::vSetHisSleep([](uint32_t) {});
+    struct T_RestoreSleep {
+        ~T_RestoreSleep() { KIV::vSetHisSleep(nullptr); }
+    } tRestore;
+    T_StockInfoKeys k;
+    k.vSet(0x94, 0, 0x0C, 9000, 'C');
+    {
+        // The conversion makes the series' file; an empty one is taken as new.
+        const std::string sFile = N_Platform::sNativePath("HIS\\MIN5\\Option\\94\\0000\\0C\\9000C");
+        std::filesystem::create_directories(std::filesystem::path(sFile).parent_path());
+        std::ofstream{sFile};
+        KIV::MinHisFile f(false);
+        ASSERT_TRUE(f.bOpenOption(k.abyKey, 9000, 'C', true));
+        I_MinHistorySource::T_MinRecord r{};
+        r.m_Key = iMinDocDay(2024, 3, 7) * 1440 + 545;
+        r.m_aValue[0] = 1250;
+        ASSERT_EQ(f.iWrite(&r, 1), 1);
+    }
+    struct T_Case {
+        uint32_t dwStrike;
+        uint8_t byLetter;
+        bool bFive;
+        size_t uRecords;
+    } const aCases[] = {{9000, 'C', true, 1}, {9000, 'P', true, 0}, {9100, 'C', true, 0}, {9000, 'C', false, 0}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(testing::Message() << c.dwStrike << c.byLetter << (c.bFive ? " five" : " one"));
+        T_StockInfoKeys o;
+        o.vSet(0x94, 0, 0x0C, c.dwStrike, c.byLetter);
+        std::vector<I_MinHistorySource::T_MinRecord> v;
+        rMinuteFileSource().bReadMinutes(C_Commodity(o), I_MinHistorySource::OPEN_OPTION, "", c.bFive, v);
+        ASSERT_EQ(v.size(), c.uRecords);
+        if (c.uRecords) EXPECT_EQ(v[0].m_aValue[0], 1250u);
     }
 }
 
