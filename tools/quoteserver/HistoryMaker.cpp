@@ -483,11 +483,14 @@ T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const 
     return h;
 }
 
-std::vector<KIV::DayRecord46> C_HistoryMaker::vOptionDays(int iSeries) const {
+std::vector<KIV::DayRecord46> C_HistoryMaker::vOptionDays(int iSeries) const { return tOption(iSeries).vDays; }
+
+T_FuturesHistory C_HistoryMaker::tOption(int iSeries) const {
     const T_OptionSeries& o = m_rUniverse.vOptions()[size_t(iSeries)];
-    std::vector<KIV::DayRecord46> v;
+    T_FuturesHistory h;
+    std::vector<KIV::DayRecord46>& v = h.vDays;
     const int n = static_cast<int>(m_vDays.size());
-    if (o.bWeekly || n == 0) return v;
+    if (o.bWeekly || n == 0) return h;
     C_Random r = tRandomOf(m_dwSeed, 6, static_cast<uint32_t>(iSeries));
     // Premiums walk back from the reference; an option moves several
     // percent a day, and never below one tick.
@@ -510,7 +513,9 @@ std::vector<KIV::DayRecord46> C_HistoryMaker::vOptionDays(int iSeries) const {
         d.m_aValue[4] = uTenths(2000.0 * std::exp(0.7 * r.dNormal()));
         v.push_back(d);
     }
-    return v;
+    for (size_t k = v.size() - std::min(v.size(), size_t(m_iMinuteDays)); k < v.size(); ++k)
+        vMinuteBars(v[k], 0.03, kFuturesFirstMinute, kFuturesMinutes, false, r, uTenths, h.vMinute1, h.vMinute5);
+    return h;
 }
 
 namespace {
@@ -907,21 +912,27 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
     // Option series: each monthly series' day file where the day document of
     // the series finds it, HIS\DAY\Option\<route>\<product>\<month> (lower-case
     // hex) and the strike with the call/put letter as the name.
+    // The minute bars beside them, HIS\MIN1\Option\... and HIS\MIN5\Option\...
+    // (upper-case hex), where the series' minute chart reads them.
     KIV::TFEHisFile option(false);
     const int32_t iToday = iDateOf(m_iTradeDay);
     for (size_t u = 0; u < m_rUniverse.vOptions().size(); ++u) {
         const T_OptionSeries& o = m_rUniverse.vOptions()[u];
-        const std::vector<KIV::DayRecord46> v = vOptionDays(static_cast<int>(u));
-        if (v.empty()) continue;
+        const T_FuturesHistory h = tOption(static_cast<int>(u));
+        if (h.vDays.empty()) continue;
         const uint16_t wProduct = o.iProduct >= 0 ? m_rUniverse.vStockOptionProducts()[size_t(o.iProduct)].wIndex
                                                   : C_OptionMarket::kProductIndex;
-        const std::string sFolder =
-            KIV::sHisFormat("HIS\\DAY\\Option\\%02X\\%04X\\%02x\\", 0x94, wProduct,
-                            byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth));
+        const uint8_t byMonth = byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth);
+        const std::string sFolder = KIV::sHisFormat("HIS\\DAY\\Option\\%02X\\%04X\\%02x\\", 0x94, wProduct, byMonth);
         const std::string sName = KIV::sHisFormat("%d%c", o.iStrike, o.bCall ? 'C' : 'P');
-        if (!bWriteNew(option, sFolder, sName, v)) return bFail(sFolder + sName + ": option series file");
+        if (!bWriteNew(option, sFolder, sName, h.vDays)) return bFail(sFolder + sName + ": option series file");
+        const std::string sKey = KIV::sHisFormat("Option\\%02X\\%04X\\%02X\\", 0x94, wProduct, byMonth);
+        if (!bWriteNew(minute, "HIS\\MIN1\\" + sKey, sName, h.vMinute1) ||
+            !bWriteNew(minute, "HIS\\MIN5\\" + sKey, sName, h.vMinute5))
+            return bFail(sKey + sName + ": option series minute file");
         ++t.iOptions;
-        t.iDayRecords += static_cast<int>(v.size());
+        t.iDayRecords += static_cast<int>(h.vDays.size());
+        t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
     }
     // World indexes and exchange rates: float day files under their IDs
     // and tables, HIS\DAY\0630\DJI and HIS\DAY\0400\TWD, where their day

@@ -85,8 +85,11 @@ public:
     // day: the underlying's closes at the contract's basis.
     T_FuturesHistory tFutures(int iContract, bool bAllMonths) const;
     // The day records of a monthly option series (its last kContractDays
-    // trading days, the last close at its reference), empty for a weekly.
+    // trading days, the last close at its reference), empty for a weekly;
+    // with the minute bars of the last minute days over the futures'
+    // session (those days' high and low become their minutes').
     std::vector<KIV::DayRecord46> vOptionDays(int iSeries) const;
+    T_FuturesHistory tOption(int iSeries) const;
     // A world index's or an exchange rate's day bars (the universe's
     // foreign commodity), as the float day files hold them: prices in
     // units, the last close at its reference; a world index's volume and

@@ -443,6 +443,26 @@ TEST_F(TestServerHistoryFiles, OptionFilesOpenByTheSeriesKeys) {
         }
         // A strike the series does not have opens nothing.
         EXPECT_FALSE(day.bOpenOption(abKey, o.iStrike + 1, c));
+        // The minute files of the last two days: 300 one-minute and 60
+        // five-minute bars a day over the session, the last closing at the
+        // day's close, the day's high and low those of its minutes.
+        for (bool bFive : {false, true}) {
+            KIV::MinHisFile f(true);
+            f.m_bExistingOnly = true;
+            ASSERT_TRUE(f.bOpenOption(abKey, o.iStrike, c, bFive));
+            std::vector<KIV::MinRecord32> vMin(f.m_iRecordCount);
+            vMin.resize(size_t(std::max(0, f.iRead(0, vMin.data(), uint32_t(vMin.size())))));
+            ASSERT_EQ(vMin.size(), bFive ? 120u : 600u);
+            EXPECT_EQ(vMin.back().m_aValue[0], v.back().m_aValue[0]);
+            uint32_t uHigh = 0, uLow = UINT32_MAX;
+            for (size_t i = vMin.size() / 2; i < vMin.size(); ++i) {
+                uHigh = std::max(uHigh, +vMin[i].m_aValue[2]);
+                uLow = std::min(uLow, +vMin[i].m_aValue[3]);
+            }
+            EXPECT_EQ(uHigh, v.back().m_aValue[2]);
+            EXPECT_EQ(uLow, v.back().m_aValue[3]);
+            EXPECT_EQ(vMin.back().m_Key, (kTradeDay - 1) * 1440 + 525 + 300);
+        }
     }
     EXPECT_EQ(t.iOptions, iMonthly);
 }
