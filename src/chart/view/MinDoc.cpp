@@ -174,7 +174,10 @@ bool C_MIN5_TEK_DOC::bDaySessionRuleApplies() const {
 
 int C_MIN5_TEK_DOC::iDecimalsOf() {
     const std::string s = m_oCommodity.sGetCode();
-    if (m_wMarket == kMinDocHongKongMarket) return static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
+    // An option series and a Hong Kong stock: the decimals of their current status (an
+    // option's price decimals), whatever the day-session setting.
+    if (m_wMarket == kMinDocHongKongMarket || m_tFlags.bOption)
+        return static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
     const bool b7005 = bStartsWith(s, "7005") || bStartsWith(s, "7006");
     if (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) {
         // The contract's own decimals unless they are 4.
