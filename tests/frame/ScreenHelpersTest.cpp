@@ -237,6 +237,17 @@ TEST_F(ScreenHelpersDrawTest, LogoBoxRegistersHotAreaAndWritesName) {
     EXPECT_EQ(dwAt(40 + 3 * f + 1, 60 + f + 2), dwPal(0));  // last fill row below the frame
 }
 
+// The title box's logo: the same box at the corner, its outline down to the
+// fill's last row (the hot-area form stops a row above).
+TEST_F(ScreenHelpersDrawTest, LogoFrameOutlineRunsToTheLastFillRow) {
+    const int f = iGetFontSizeByKind(FONT_KIND_MAIN);
+    vDrawLogoFrame();
+    EXPECT_EQ(sReadText(1, 1, 6, f, 14), "雲梭星");
+    EXPECT_EQ(dwAt(0, 0), dwPal(4));
+    EXPECT_EQ(dwAt(3 * f + 1, f + 2), dwPal(4));
+    EXPECT_EQ(dwAt(0, f + 2), dwPal(4));
+}
+
 TEST_F(ScreenHelpersDrawTest, KindMarks) {
     const int f = iGetFontSizeByKind(FONT_KIND_MAIN);
     vDrawKindMark(100, 100, 1);
