@@ -17,6 +17,9 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
     const int w = bFront ? screen.m_nFrontWidth : screen.m_nWidth;
     const int h = bFront ? screen.m_nFrontHeight : screen.m_nHeight;
     if (w <= 0 || h <= 0) return false;
+    // Made before the error return point: a write that fails jumps back
+    // there past any object made after it, which would never be freed.
+    std::vector<png_byte> vRow(size_t(w) * 3);
     FILE* pFile = std::fopen(sPath.c_str(), "wb");
     if (!pFile) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -35,7 +38,6 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
         png_set_compression_strategy(png, Z_RLE);
     }
     png_write_info(png, info);
-    std::vector<png_byte> vRow(size_t(w) * 3);
     for (int y = 0; y < h; ++y) {
         screen.bGetRgbRow(bFront, y, vRow.data());
         png_write_row(png, vRow.data());

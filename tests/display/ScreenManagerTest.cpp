@@ -690,6 +690,18 @@ TEST_F(ScreenManagerTest, FrontBufferSavesAsPng) {
     std::filesystem::remove(sPath);
 }
 
+// A file that cannot be written (a full disk) makes the save fail and frees
+// everything it took: the encoder's error return jumps past the row buffer.
+TEST_F(ScreenManagerTest, AFailedPngWriteIsReportedAndLeavesNothingBehind) {
+    rScreenSettings().bFullScreen = true;
+    ASSERT_TRUE(bCreate("640x480", 16));
+    vSetFillStyle(1, 12);
+    vDrawBar(0, 0, 99, 99);
+    vFlushScreen();
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    for (const bool bFast : {false, true}) EXPECT_FALSE(bSaveFrontBufferPng(*pFindScreenByIndex(0), "/dev/full", bFast));
+}
+
 // The frame dumps' fast encoding holds the pixels of the default one.
 TEST_F(ScreenManagerTest, FastPngHoldsTheDefaultsPixels) {
     rScreenSettings().bFullScreen = true;
