@@ -162,7 +162,7 @@ bool C_AlarmSetupDialog::bHasModel() const { return m_pSession && m_pSession->bV
 std::string C_AlarmSetupDialog::sDamagedMessage() const {
     if (!bHasModel() || !(*m_pSession)->bAlarmManDamaged()) return "";
     const std::string& sCopy = (*m_pSession)->sAlarmManDamagedCopy();
-    return "ALARM.SET 讀取不完整, " + (sCopy.empty() ? std::string("無法另存, 不寫入") : "原檔存成 " + sDamagedFileName(sCopy));
+    return sDamagedFileMessage("ALARM.SET", sCopy);
 }
 
 int32_t C_AlarmSetupDialog::iCurrentGroup() const {

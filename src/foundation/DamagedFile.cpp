@@ -30,6 +30,12 @@ std::string sDamagedFileName(const std::string& sPath) {
     return last == std::string::npos ? sPath : sPath.substr(last + 1);
 }
 
+std::string sDamagedFileMessage(const std::string& sPath, const std::string& sCopy) {
+    const std::string sName = sDamagedFileName(sPath) + " 讀取不完整, ";
+    if (sCopy.empty() || sCopy == "-") return sName + "無法另存, 不寫入";
+    return sName + "原檔存成 " + sDamagedFileName(sCopy);
+}
+
 std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy) {
     if (sPath.empty() || !N_Platform::bPathExists(sPath)) return "";
     std::string sRaw;
@@ -52,4 +58,9 @@ std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy) 
     }
     iBugOut(0, "檔案[%s]%s，原檔存成[%s]", sPath.c_str(), sWhy.c_str(), sCopy.c_str());
     return sCopy;
+}
+
+bool bDamagedFileSetAside(const std::string& sPath, const std::string& sWhy) {
+    if (sPath.empty() || !N_Platform::bPathExists(sPath)) return true;
+    return !sKeepDamagedCopy(sPath, sWhy).empty();
 }

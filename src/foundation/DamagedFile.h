@@ -12,6 +12,14 @@
 // caller must save nothing over the file), and "" without a trace for a
 // file that is not there.
 std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy);
+// For a writer about to replace a file that does not read whole: true when
+// the file is not there or its bytes are kept aside (so the save may go on),
+// false when no copy could be made and the save must not happen.
+bool bDamagedFileSetAside(const std::string& sPath, const std::string& sWhy);
 // The last part of a program path ("SYSTEM\01\NQUOSCRN.SET" gives
 // "NQUOSCRN.SET"), for messages that name a file to the user.
 std::string sDamagedFileName(const std::string& sPath);
+// The message that tells the user of it: "ROBOT.DAT 讀取不完整, 原檔存成
+// ROBOT.DAT.bad", or ", 無法另存, 不寫入" when no copy could be made (sCopy
+// empty or "-").
+std::string sDamagedFileMessage(const std::string& sPath, const std::string& sCopy);

@@ -175,6 +175,42 @@ bool bSaveDataSetFile(const char* pszPath, const C_DataSet& rSet, const char* ps
     return bWriteFileAtomic(pszPath, bytes);
 }
 
+namespace {
+
+// The user's file read whole: its bytes are there and the stream ended clean.
+bool bReadUserSet(const std::string& sPath, C_DataSet& rSet, bool& bPresent) {
+    bPresent = N_Platform::bPathExists(sPath);
+    if (!bPresent) return false;
+    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    if (!in) return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.empty()) return false;
+    std::istringstream mem(bytes, std::ios::binary);
+    return bReadSet(mem, E_Packing::Plain, rSet, false);
+}
+
+}  // namespace
+
+bool bLoadUserDataSetFile(const char* pszPath, C_DataSet& rSet, std::string* psCopy) {
+    if (psCopy) psCopy->clear();
+    if (!pszPath || !*pszPath) return false;
+    bool bPresent = false;
+    if (bReadUserSet(pszPath, rSet, bPresent)) return true;
+    if (bPresent) {
+        const std::string sCopy = sKeepDamagedCopy(pszPath, "讀取不完整");
+        if (psCopy) *psCopy = sCopy.empty() ? "-" : sCopy;
+    }
+    return false;
+}
+
+bool bSaveUserDataSetFile(const char* pszPath, const C_DataSet& rSet) {
+    if (!pszPath || !*pszPath) return false;
+    C_DataSet probe;
+    bool bPresent = false;
+    if (!bReadUserSet(pszPath, probe, bPresent) && bPresent && !bDamagedFileSetAside(pszPath, "讀取不完整")) return false;
+    return bSaveDataSetFile(pszPath, rSet, "");
+}
+
 bool bDataSetFileBytes(const C_DataSet& rSet, const char* pszPacking, std::string& sBytes) {
     return bFrameSet(rSet, ePacking(pszPacking), sBytes);
 }

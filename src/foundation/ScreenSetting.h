@@ -45,5 +45,14 @@ public:
 // and a stream that went wrong.
 bool bLoadDataSetFile(const char* pszPath, C_DataSet& rSet, const char* pszPacking);
 bool bSaveDataSetFile(const char* pszPath, const C_DataSet& rSet, const char* pszPacking);
+// A plain data-set file the user keeps (the stock lists and their names):
+// one that exists but does not read whole (an empty one too) keeps in the
+// set the tables read before the damage and is kept as "<name>.bad";
+// psCopy gets the copy's path ("-" when none could be made, "" when the
+// file read whole or is not there).
+bool bLoadUserDataSetFile(const char* pszPath, C_DataSet& rSet, std::string* psCopy = nullptr);
+// Saves plain; a file on disk that does not read whole is kept aside first,
+// and while no copy of it can be made nothing is saved over it.
+bool bSaveUserDataSetFile(const char* pszPath, const C_DataSet& rSet);
 // The bytes such a file would hold, for a sender instead of a disk.
 bool bDataSetFileBytes(const C_DataSet& rSet, const char* pszPacking, std::string& sBytes);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "foundation/AppFolders.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "platform/WinPath.h"
 
@@ -23,10 +24,12 @@ void vWriteTaskFileBlock(const std::string& sFile, const void* pBytes, size_t uS
     std::string sFolder, sName;
     N_Platform::vSplitWinPath(sPath, sFolder, sName);
     if (!sFolder.empty()) bMakeDirectoryTree(sFolder);
-    FILE* f = N_Platform::pOpenFile(sPath, "wb");
-    if (!f) return;
-    if (uSize > 0) std::fwrite(pBytes, 1, uSize, f);
-    std::fclose(f);
+    // A file of another length is one the exact-size reader did not take:
+    // its bytes are kept aside before the block replaces them.
+    if (N_Platform::bPathExists(sPath) && lFileLength(sPath) != static_cast<int64_t>(uSize) &&
+        !bDamagedFileSetAside(sPath, "長度不符"))
+        return;
+    bWriteFileAtomic(sPath, std::string(static_cast<const char*>(pBytes), uSize));
 }
 
 bool bReadTaskFileBlock(const std::string& sFile, void* pBuffer, size_t uSize) {

@@ -12,8 +12,10 @@
 using PFN_TaskFileWritesAllowed = bool (*)();
 void vSetTaskFileWriteGate(PFN_TaskFileWritesAllowed pfn);
 
-// Creates or truncates the calling screen's task file of that name and
-// writes the block in one write. Failures are silent.
+// Replaces the calling screen's task file of that name with the block as
+// one step (a failed write leaves the old file). A file there of another
+// length is kept as "<name>.bad" first, and not replaced while it cannot
+// be; that is traced, other failures are silent.
 void vWriteTaskFileBlock(const std::string& sFile, const void* pBytes, size_t uSize);
 // True only when the file is exactly uSize bytes long and was read whole;
 // the buffer is untouched otherwise.
