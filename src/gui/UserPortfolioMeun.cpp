@@ -202,13 +202,13 @@ bool C_UserPortfolioMeun::bLoad(C_DataSet& ds) const {
     if (bWindowFile()) return C_ScreenSetting::bLoadSetting(ds, m_szFile);
     const std::string sPath = sWindowSystemFile(m_szFile);
     if (!N_Platform::bPathExists(sPath)) return true;  // an absent file is an empty set
-    return bLoadDataSetFile(sPath.c_str(), ds, "");
+    return bLoadUserDataSetFile(sPath.c_str(), ds);
 }
 
 bool C_UserPortfolioMeun::bSave(const C_DataSet& ds) const {
     if (m_iMode == 10) return C_ScreenSetting::bSaveSharedSetting(ds, m_szFile);
     if (bWindowFile()) return C_ScreenSetting::bSaveSetting(ds, m_szFile);
-    return bSaveDataSetFile(sWindowSystemFile(m_szFile).c_str(), ds, "");
+    return bSaveUserDataSetFile(sWindowSystemFile(m_szFile).c_str(), ds);
 }
 
 bool C_UserPortfolioMeun::bEnsureNameTable() {

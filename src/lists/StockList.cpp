@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/ScreenSetting.h"
 #include "kernel/CommodityLocator.h"
 #include "kernel/StockNameDirectory.h"
@@ -304,6 +305,7 @@ bool bReadTaskList(std::vector<std::pair<uint16_t, uint16_t>>& v) {
     std::fclose(f);
     if (s.size() % 4 != 0 || s.size() > (1u << 20)) {
         iBugOut(0, "[C_StockList] %s 長度[%d]不是 4 的倍數, 不讀", sPath.c_str(), static_cast<int>(s.size()));
+        sKeepDamagedCopy(sPath, "讀取不完整");
         return false;
     }
     for (size_t i = 0; i < s.size(); i += 4) {
@@ -315,6 +317,10 @@ bool bReadTaskList(std::vector<std::pair<uint16_t, uint16_t>>& v) {
 
 bool bWriteTaskList(const std::string& sBytes) {
     const std::string sPath = sTaskFile("USERPOP2.DAT");
+    // A file of records the reader could not take is kept aside first.
+    std::error_code ecSize;
+    const auto uSize = std::filesystem::file_size(N_Platform::sNativePath(sPath), ecSize);
+    if (!ecSize && (uSize % 4 != 0 || uSize > (1u << 20)) && !bDamagedFileSetAside(sPath, "讀取不完整")) return false;
     const std::string sTemp = sPath + ".tmp";
     FILE* f = N_Platform::pOpenFile(sTemp, "wb");
     bool bOk = f && (sBytes.empty() || std::fwrite(sBytes.data(), 1, sBytes.size(), f) == sBytes.size());
@@ -433,7 +439,7 @@ bool C_StockList::bReadDataSet(const char* pszPath) {
     std::error_code ec;
     if (!pszPath || !std::filesystem::exists(N_Platform::sNativePath(pszPath), ec)) return false;
     m_File.m_tDataSet.vClear();
-    return bLoadDataSetFile(pszPath, m_File.m_tDataSet, "");
+    return bLoadUserDataSetFile(pszPath, m_File.m_tDataSet);
 }
 
 bool C_StockList::bGetSectorTitle(char* pszOut) {

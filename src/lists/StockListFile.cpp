@@ -17,12 +17,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 bool bStarts(const std::string& s, const char* pszPrefix) { return s.rfind(pszPrefix, 0) == 0; }
+
+// An entry that does not read is traced once a run, not at every load.
+bool bFirstSightOf(const std::string& sEntry) {
+    static std::mutex s_lock;
+    static std::set<std::string> s_seen;
+    std::lock_guard<std::mutex> hold(s_lock);
+    return s_seen.insert(sEntry).second;
+}
 
 bool bFileExists(const std::string& sPath) {
     std::error_code ec;
@@ -141,7 +151,7 @@ C_StockListFile::~C_StockListFile() { vDropKind2Keys(); }
 C_StockListFile::C_StockListFile(const C_StockListFile& o)
     : m_vKeys(o.m_vKeys), m_vPending(o.m_vPending), m_tDataSet(o.m_tDataSet), m_sListName(o.m_sListName),
       m_sPath(o.m_sPath), m_byFirstWindow(o.m_byFirstWindow), m_byPush(o.m_byPush),
-      m_byNoRewrite(o.m_byNoRewrite), m_sLoadedPath(o.m_sLoadedPath) {}
+      m_byNoRewrite(o.m_byNoRewrite), m_sDamagedCopy(o.m_sDamagedCopy), m_sLoadedPath(o.m_sLoadedPath) {}
 
 C_StockListFile& C_StockListFile::operator=(const C_StockListFile& o) {
     if (this == &o) return *this;
@@ -154,6 +164,7 @@ C_StockListFile& C_StockListFile::operator=(const C_StockListFile& o) {
     m_byFirstWindow = o.m_byFirstWindow;
     m_byPush = o.m_byPush;
     m_byNoRewrite = o.m_byNoRewrite;
+    m_sDamagedCopy = o.m_sDamagedCopy;
     m_sLoadedPath = o.m_sLoadedPath;
     return *this;
 }
@@ -210,7 +221,8 @@ bool C_StockListFile::bLoad(int32_t iWindow, const std::string& sName) {
     if (!bFileExists(sPath)) return false;
     m_vKeys.clear();
     m_tDataSet.vClear();
-    if (!bLoadDataSetFile(sPath.c_str(), m_tDataSet, "")) return false;
+    // A file that does not read whole gives the lists read before the damage.
+    if (!bLoadUserDataSetFile(sPath.c_str(), m_tDataSet, &m_sDamagedCopy) && m_sDamagedCopy == "-") return false;
     m_sLoadedPath = sPath;
     std::string sTable = sName;
     if (bStarts(sName, "FS") && iWindow != -1) {
@@ -233,7 +245,13 @@ void C_StockListFile::vParseTable(int32_t iWindow, const std::string& sTable) {
         row.vSeek(i);
         const std::string sText = row.tGetCell("ID").sGetString();
         C_StockIDKey id;
-        if (!id.bParse(sText)) continue;
+        if (!id.bParse(sText)) {
+            // Kept in the file as it is; the rewrites carry it along.
+            if (bFirstSightOf(m_sLoadedPath + '|' + sTable + '|' + sText))
+                iBugOut(0, "[C_StockListFile] %s 表[%s]的項目[%.40s]讀不懂, 保留原樣", m_sLoadedPath.c_str(), sTable.c_str(),
+                        sText.c_str());
+            continue;
+        }
         if (sText[0] != 'R') {
             m_vKeys.push_back(id.m_tKey);
             continue;
@@ -259,17 +277,12 @@ void C_StockListFile::vParseTable(int32_t iWindow, const std::string& sTable) {
     }
 }
 
-// A list file that exists but cannot be read holds lists this object never
-// saw: it is reported and kept.
+// A list file that exists but does not read whole holds lists this object
+// never saw: it is kept aside first, and not replaced while it cannot be.
 bool C_StockListFile::bSaveTo(const std::string& sPath) {
-    if (bFileExists(sPath)) {
-        C_DataSet probe;
-        if (!bLoadDataSetFile(sPath.c_str(), probe, "")) {
-            iBugOut(0, "[C_StockListFile] %s 無法讀取, 保留原檔不覆寫", sPath.c_str());
-            return false;
-        }
-    }
-    return bSaveDataSetFile(sPath.c_str(), m_tDataSet, "");
+    if (bSaveUserDataSetFile(sPath.c_str(), m_tDataSet)) return true;
+    iBugOut(0, "[C_StockListFile] %s 無法寫入, 保留原檔", sPath.c_str());
+    return false;
 }
 
 bool C_StockListFile::bSave(const std::string& sName) { return bSaveTo(sGetPath(-1, false, sName)); }
@@ -283,7 +296,9 @@ bool C_StockListFile::bLoadDataSet(const char* pszName) {
     if (!pszName) return false;
     const std::string sPath = sGetPath(-1, false, pszName);
     m_tDataSet.vClear();
-    if (!bLoadDataSetFile(sPath.c_str(), m_tDataSet, "")) return false;
+    if (!bLoadUserDataSetFile(sPath.c_str(), m_tDataSet, &m_sDamagedCopy) &&
+        (m_sDamagedCopy.empty() || m_sDamagedCopy == "-"))
+        return false;
     m_sLoadedPath = sPath;
     return true;
 }
@@ -301,9 +316,10 @@ void C_StockListFile::vSetGroupKeysAt(const std::vector<T_StockInfoKeys>& vKeys,
     if (&vKeys != &m_vKeys) m_vKeys = vKeys;
     const std::string sPath = sGetPath(iWindow, bForWindow, m_sListName);
     if (bFileExists(sPath)) {
+        // The rewrite starts from the file's other lists: those read before
+        // any damage (the file itself is kept aside by then).
         C_DataSet set;
-        // A file that cannot be read is not replaced by a set without its other lists.
-        if (bLoadDataSetFile(sPath.c_str(), set, "")) m_tDataSet = set;
+        if (bLoadUserDataSetFile(sPath.c_str(), set, &m_sDamagedCopy) || m_sDamagedCopy != "-") m_tDataSet = set;
     }
     // The keys hold only what could be read; the rows that could not be are
     // the user's entries all the same and must survive the rewrite.

@@ -52,6 +52,9 @@ public:
     uint8_t m_byPush = 0;
     std::vector<T_StockInfoKeys> m_vKind2Keys;
     uint8_t m_byNoRewrite = 0;
+    // Set by a load that found the file not read whole: the path of its
+    // copy ("<name>.bad"), "-" when none could be made; "" otherwise.
+    std::string m_sDamagedCopy;
 
 private:
     void vSetGroupKeysAt(const std::vector<T_StockInfoKeys>& vKeys, int32_t iWindow, bool bForWindow);

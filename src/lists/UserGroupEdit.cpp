@@ -2,6 +2,7 @@
 
 #include "display/MessageBoxes.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "gui/UserPortfolioMeun.h"
 #include "shell/ShellServices.h"
 #include "shell/SystemConfig.h"
@@ -38,6 +39,8 @@ bool bWriteGroup(C_StockListFile& f, const std::string& sListName, const std::ve
                  const char* pszProgress) {
     f.m_sListName = sListName;
     f.vSetGroupKeys(vKeys);
+    // The file did not read whole: the user is told before it is replaced.
+    if (!f.m_sDamagedCopy.empty()) rUi().vShowLimitMessage(sDamagedFileMessage(f.m_sPath, f.m_sDamagedCopy));
     const bool bSaved = f.bSave(sListName);
     if (!bSaved) iBugOut(0, "[自選股] %s 寫入失敗", sListName.c_str());
     rBackgroundKernels().vRefreshAlarmSettings(pszProgress);

@@ -276,17 +276,91 @@ TEST_F(StockListFileTest, WritingAListKeepsTheOtherLists) {
               (std::vector<std::string>{sText(tStockListFileStock(0, 1)), sText(tStockListFileStock(0, 2))}));
     EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERST5.DAT"), (std::vector<std::string>{sText(tStockListFileStock(0, 5))}));
 
-    // A damaged list file is reported and kept.
+    // A damaged list file is kept aside before the save replaces it.
     C_TraceCapture trace;
     ASSERT_TRUE(trace.bListening());
     vWrite("SYSTEM/01/USERID.DAT", "not a data set");
     C_StockListFile g;
-    EXPECT_FALSE(g.bLoad(-1, "USERSTK.DAT"));
+    EXPECT_TRUE(g.bLoad(-1, "USERSTK.DAT"));
+    EXPECT_TRUE(g.m_vKeys.empty());
     g.m_sListName = "USERSTK.DAT";
     g.vSetGroupKeys({tStockListFileStock(0, 9)});
-    EXPECT_FALSE(g.bSave("USERSTK.DAT"));
-    EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT"), "not a data set");
-    EXPECT_TRUE(trace.bWaitForLine("[C_StockListFile] "));
+    EXPECT_TRUE(g.bSave("USERSTK.DAT"));
+    EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT.bad"), "not a data set");
+    EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERSTK.DAT"), (std::vector<std::string>{sText(tStockListFileStock(0, 9))}));
+    EXPECT_TRUE(trace.bWaitForLine("檔案["));
+}
+
+// A list file that does not read whole (bytes flipped, cut, emptied) gives
+// the lists read before the damage, is kept as USERID.DAT.bad byte for
+// byte before anything replaces it, and the copy outlives the save.
+TEST_F(StockListFileTest, ADamagedListFileIsKeptAsideAndWhatReadsIsKept) {
+    std::vector<std::string> vMany;
+    for (uint16_t w = 1; w <= 200; ++w) vMany.push_back(sText(tStockListFileStock(0, static_cast<uint16_t>(1000 + w))));
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERST1.DAT", {sText(tStockListFileStock(0, 2330))}}, {"USERST5.DAT", vMany}});
+    const std::string sGood = sRead("SYSTEM/01/USERID.DAT");
+    struct {
+        const char* pszName;
+        std::string sBytes;
+        bool bFirstListRead;
+    } const cases[] = {
+        {"the end marker flipped", sGood.substr(0, sGood.size() - 1) + char(sGood.back() ^ 0x20), true},
+        {"cut in half", sGood.substr(0, sGood.size() / 2), true},
+        {"emptied", std::string(), false},
+        {"the start flipped", char(sGood[0] ^ 0x01) + sGood.substr(1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove(sAt("SYSTEM/01/USERID.DAT.bad"));
+        vWrite("SYSTEM/01/USERID.DAT", c.sBytes);
+        C_TraceCapture trace;
+        C_StockListFile f;
+        ASSERT_TRUE(f.bLoad(-1, "USERST1.DAT"));
+        EXPECT_EQ(sNorm(f.m_sDamagedCopy).substr(sNorm(f.m_sDamagedCopy).rfind('/') + 1), "USERID.DAT.bad");
+        EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT.bad"), c.sBytes);
+        EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT"), c.sBytes) << "a load replaces nothing";
+        EXPECT_TRUE(trace.bHasLineStarting("檔案[")) << "the copy is traced";
+        ASSERT_EQ(f.m_vKeys.size(), c.bFirstListRead ? 1u : 0u);
+        // The user's next change is saved over the file, the copy stays.
+        f.vAddKeys({tStockListFileStock(0, 2454)});
+        ASSERT_TRUE(f.bSave("USERST1.DAT"));
+        EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT.bad"), c.sBytes);
+        EXPECT_FALSE(bExists("SYSTEM/01/USERID.DAT.bad2")) << "one copy of one damage";
+        C_StockListFile g;
+        ASSERT_TRUE(g.bLoad(-1, "USERST1.DAT"));
+        EXPECT_EQ(g.m_sDamagedCopy, "") << "the saved file reads whole";
+        EXPECT_EQ(g.m_vKeys.size(), c.bFirstListRead ? 2u : 1u);
+    }
+    // A damaged file found first by a writer is kept aside the same way.
+    std::filesystem::remove(sAt("SYSTEM/01/USERID.DAT.bad"));
+    vWrite("SYSTEM/01/USERID.DAT", sGood.substr(0, 40));
+    C_StockListFile h;
+    h.m_sListName = "USERST1.DAT";
+    ASSERT_TRUE(bSaveUserDataSetFile(h.sGetPath(-1, false, "USERST1.DAT"), C_DataSet()));
+    EXPECT_EQ(sRead("SYSTEM/01/USERID.DAT.bad"), sGood.substr(0, 40));
+}
+
+// An entry of no known form in a file that reads whole is traced once and
+// kept as it is through a rewrite.
+TEST_F(StockListFileTest, AnUnreadableEntryIsTracedOnceAndKept) {
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERST2.DAT", {"ZZ?once", sText(tStockListFileStock(0, 2330))}}});
+    C_TraceCapture trace;
+    for (int i = 0; i < 2; ++i) {
+        C_StockListFile f;
+        ASSERT_TRUE(f.bLoad(-1, "USERST2.DAT"));
+        EXPECT_EQ(f.m_vKeys.size(), 1u);
+    }
+    const std::vector<std::string> vLines = trace.vLines();
+    EXPECT_EQ(std::count_if(vLines.begin(), vLines.end(),
+                            [](const std::string& s) { return s.rfind("[C_StockListFile]", 0) == 0 && s.find("ZZ?once") != std::string::npos; }),
+              1);
+    C_StockListFile f;
+    ASSERT_TRUE(f.bLoad(-1, "USERST2.DAT"));
+    f.vAddKeys({tStockListFileStock(0, 1101)});
+    ASSERT_TRUE(f.bSave("USERST2.DAT"));
+    EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERST2.DAT"),
+              (std::vector<std::string>{"ZZ?once", sText(tStockListFileStock(0, 2330)), sText(tStockListFileStock(0, 1101))}));
+    EXPECT_FALSE(bExists("SYSTEM/01/USERID.DAT.bad")) << "a file that reads whole is no damage";
 }
 
 // Rows the program cannot read now (a contract whose market is not loaded,
