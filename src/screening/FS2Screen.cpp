@@ -13,6 +13,7 @@
 #include "formula/FmaSelector.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
 #include "frame/MenuEngine.h"
@@ -204,6 +205,19 @@ C_FS2Screen::C_FS2Screen() {
 
 C_FS2Screen::~C_FS2Screen() { bWriteConfig(); }
 
+bool bFS2ConfigWhole(const std::string& s) {
+    if (s.size() != kFS2DisplayFileSize) return false;
+    const int16_t iCurrent = N_LittleEndian::tGet<int16_t>(s.data(), 0);
+    if (iCurrent < 0 || iCurrent > 4) return false;
+    for (size_t i = 0; i < 5; ++i) {
+        T_FS2SearchSetting t;
+        std::memcpy(static_cast<void*>(&t), s.data() + 2 + i * sizeof t, sizeof t);
+        const int32_t iScope = t.iScope, iList = t.iList, iCategory = t.iCategory;
+        if (iScope < kFS2ScopeAll || iScope > kFS2ScopePotential || iList < 0 || iList > 9 || iCategory < -1) return false;
+    }
+    return true;
+}
+
 bool C_FS2Screen::bParseConfig(const std::string& s) {
     bool bAny = false;
     if (s.size() >= 2) {
@@ -249,18 +263,33 @@ std::string C_FS2Screen::sConfigBytes() const {
     return s;
 }
 
+namespace {
+
+// The file's bytes; false when there is none to read.
+bool bReadFS2Config(const std::string& sPath, std::string& s) {
+    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
+    if (!f) return false;
+    s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return true;
+}
+
+}  // namespace
+
 bool C_FS2Screen::bReadConfig() {
-    std::ifstream f(N_Platform::sNativePath(sTaskFile(kFS2DisplayFile)), std::ios::binary);
+    const std::string sPath = sTaskFile(kFS2DisplayFile);
     std::string s;
-    if (f) s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    // What the parse must cut or bring into range is kept aside first.
+    if (bReadFS2Config(sPath, s) && !bFS2ConfigWhole(s)) sKeepDamagedCopy(sPath, "讀取不完整");
     return bParseConfig(s);
 }
 
+// The old file goes only by the rename of a whole new one: a failed write
+// leaves the user's groups as they were.
 bool C_FS2Screen::bWriteConfig() const {
     const std::string sPath = sTaskFile(kFS2DisplayFile);
-    if (bWriteFileAtomic(sPath, sConfigBytes())) return true;
-    std::remove(N_Platform::sNativePath(sPath).c_str());
-    return false;
+    std::string s;
+    if (bReadFS2Config(sPath, s) && !bFS2ConfigWhole(s) && !bDamagedFileSetAside(sPath, "讀取不完整")) return false;
+    return bWriteFileAtomic(sPath, sConfigBytes());
 }
 
 void C_FS2Screen::vInitialise() {

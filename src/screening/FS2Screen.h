@@ -16,6 +16,9 @@ std::string sFS2ScopeText(const T_FS2SearchSetting& t);
 
 constexpr const char* kFS2DisplayFile = "FS2DISP.CFG";
 constexpr size_t kFS2DisplayFileSize = 2 + 5 * sizeof(T_FS2SearchSetting);
+// Whether the bytes are a whole FS2DISP.CFG with every field in range; one
+// that is not is kept as "FS2DISP.CFG.bad" before the screen replaces it.
+bool bFS2ConfigWhole(const std::string& sBytes);
 
 // One text line of a reference: line 0 the formula's name, 1 its period,
 // 2 its description with the parameters.

@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "platform/WinPath.h"
 
@@ -168,20 +169,49 @@ std::string sRobotItemBytes(const T_RobotItems& aItems) {
     return s;
 }
 
-bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace, int* piDamaged) {
+namespace {
+
+// The file's bytes; false when it cannot be opened or read.
+bool bReadRobotBytes(const std::string& sPath, std::string& s) {
+    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
+    if (!f) return false;
+    s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+// Whether the file on disk is one the reader takes whole (a missing one is).
+bool bRobotFileWhole(const std::string& sPath) {
+    if (!bPathExists(sPath)) return true;
+    std::string s;
+    T_RobotItems a;
+    int iDamaged = 0;
+    return bReadRobotBytes(sPath, s) && bParseRobotItems(s, a, false, &iDamaged) && iDamaged == 0;
+}
+
+}  // namespace
+
+bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace, int* piDamaged, std::string* psCopy) {
     if (piDamaged) *piDamaged = 0;
+    if (psCopy) psCopy->clear();
     const std::string sPath = sRobotItemFile(iScreen);
     if (sPath.empty()) return false;
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) {
+    std::string s;
+    if (!bReadRobotBytes(sPath, s)) {
         if (bTrace) iBugOut(0, "[ROBOT] %s cannot be opened", sPath.c_str());
         return false;
     }
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    if (f.bad()) return false;
     // Parsed into a copy: a short file leaves the items as they were.
     T_RobotItems aRead = aItems;
-    if (!bParseRobotItems(s, aRead, bTrace, piDamaged)) return false;
+    int iDamaged = 0;
+    const bool bParsed = bParseRobotItems(s, aRead, bTrace, &iDamaged);
+    if (piDamaged) *piDamaged = iDamaged;
+    // What is not read whole is kept aside at once (a reader that reads the
+    // file again and again leaves that to the first read and to the writer).
+    if (bTrace && (!bParsed || iDamaged > 0)) {
+        const std::string sCopy = sKeepDamagedCopy(sPath, "讀取不完整");
+        if (psCopy) *psCopy = sCopy.empty() ? "-" : sCopy;
+    }
+    if (!bParsed) return false;
     aItems = aRead;
     return true;
 }
@@ -189,6 +219,9 @@ bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace, int* piDama
 bool bWriteRobotItems(const T_RobotItems& aItems, int iScreen) {
     const std::string sPath = sRobotItemFile(iScreen);
     if (sPath.empty()) return false;
+    // The records the reader could not take are the user's all the same:
+    // the file is kept aside before it is replaced, or not replaced at all.
+    if (!bRobotFileWhole(sPath) && !bDamagedFileSetAside(sPath, "讀取不完整")) return false;
     return bWriteFileAtomic(sPath, sRobotItemBytes(aItems));
 }
 

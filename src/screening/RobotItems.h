@@ -34,8 +34,12 @@ std::string sRobotItemBytes(const T_RobotItems& aItems);
 // touching the items when the file is missing or not 13220 bytes long;
 // writing goes through a temporary file renamed over the old one, so a
 // failed write leaves the good file as it was. A negative window fails
-// without touching the disk.
-bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace = true, int* piDamaged = nullptr);
+// without touching the disk. A file not read whole (of another length, or
+// with a record loaded empty) is kept as "ROBOT.DAT.bad" by a tracing read
+// (psCopy gets the copy's path, "-" when none could be made, "" for a whole
+// file) and by the next write, which replaces nothing while no copy exists.
+bool bReadRobotItems(T_RobotItems& aItems, int iScreen, bool bTrace = true, int* piDamaged = nullptr,
+                     std::string* psCopy = nullptr);
 bool bWriteRobotItems(const T_RobotItems& aItems, int iScreen);
 
 // ---- channel texts

@@ -221,6 +221,8 @@ private:
     // Records of ROBOT.DAT loaded empty on this visit: the robot group's
     // conditions are not removed as unused then (their items may come back).
     int m_iDamagedItems = 0;
+    // The user was told on this visit that ROBOT.DAT did not read whole.
+    bool m_bToldDamaged = false;
     int m_iColumn = 1, m_iRow = 0;
     int m_iColumnWeights = 54, m_iButtonWeights = 11;
     int m_iFontKind = 2;

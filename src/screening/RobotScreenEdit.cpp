@@ -15,6 +15,7 @@
 #include "formula/FmaSelector.h"
 #include "formula/firstgen/FsStore.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "gui/UserPortfolioMeun.h"
 #include "lists/SectorChooser.h"
@@ -70,7 +71,14 @@ bool FS_Robot_Main::bLoadItems() {
     }
     T_RobotItems a;
     std::copy(m_atItems.begin(), m_atItems.end(), a.begin());
-    if (!bReadRobotItems(a, iScreen, true, &m_iDamagedItems)) {
+    std::string sCopy;
+    const bool bRead = bReadRobotItems(a, iScreen, true, &m_iDamagedItems, &sCopy);
+    // Told once a visit (the items are read again after every completion).
+    if (!sCopy.empty() && !m_bToldDamaged) {
+        m_bToldDamaged = true;
+        vError(sDamagedFileMessage(sFile, sCopy));
+    }
+    if (!bRead) {
         iBugOut(0, "[ROBOT] ROBOT.DAT 無法完整讀取");
         return false;
     }

@@ -104,6 +104,58 @@ TEST_F(FS2ScreenModel, DamagedFieldsAreTerminatedAndBroughtIntoRange) {
     EXPECT_EQ(t.sScopeText(), "所有上市上櫃");
 }
 
+// A file the reader must cut or bring into range is kept as
+// FS2DISP.CFG.bad, byte for byte, before the screen's write replaces it.
+TEST_F(FS2ScreenModel, ADamagedFileIsKeptAsideBeforeTheWriteReplacesIt) {
+    std::string sGood;
+    {
+        C_FS2Screen t;
+        t.rGroup(1).iScope = kFS2ScopeOtc;
+        t.rGroup(1).tSearch = tNamed("條", "_KIVCond");
+        sGood = t.sConfigBytes();
+    }
+    std::string sFlipped = sGood;
+    sFlipped[2 + sizeof(T_FS2SearchSetting) + 3] ^= '\x40';  // group 1's scope
+    struct {
+        const char* pszName;
+        std::string sBytes;
+    } const aCases[] = {
+        {"flipped bytes", sFlipped},
+        {"cut in half", sGood.substr(0, sGood.size() / 2)},
+        {"emptied", std::string()},
+    };
+    const std::string sFile = m_sRoot + "/SYSTEM/FS2DISP.CFG";
+    auto sRead = [](const std::string& sPath) {
+        std::ifstream f(sPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        EXPECT_FALSE(bFS2ConfigWhole(c.sBytes));
+        for (const bool bReadFirst : {true, false}) {
+            std::filesystem::remove(sFile + ".bad");
+            std::ofstream(sFile, std::ios::binary | std::ios::trunc) << c.sBytes;
+            C_FS2Screen s;
+            if (bReadFirst) {
+                s.bReadConfig();
+                EXPECT_EQ(sRead(sFile + ".bad"), c.sBytes) << "kept at the read";
+                EXPECT_EQ(sRead(sFile), c.sBytes) << "the read replaces nothing";
+            }
+            ASSERT_TRUE(s.bWriteConfig());
+            EXPECT_EQ(sRead(sFile + ".bad"), c.sBytes) << bReadFirst;
+            EXPECT_TRUE(bFS2ConfigWhole(sRead(sFile))) << bReadFirst;
+        }
+    }
+    // A whole file is no damage.
+    std::filesystem::remove(sFile + ".bad");
+    std::ofstream(sFile, std::ios::binary | std::ios::trunc) << sGood;
+    EXPECT_TRUE(bFS2ConfigWhole(sGood));
+    C_FS2Screen s;
+    EXPECT_TRUE(s.bReadConfig());
+    EXPECT_TRUE(s.bWriteConfig());
+    EXPECT_FALSE(std::filesystem::exists(sFile + ".bad"));
+}
+
 TEST_F(FS2ScreenModel, TabWrapsAndDelOnTheScopeRowKeepsTheCondition) {
     C_FS2Screen s;
     for (int i = 0; i < 4; ++i) s.vNextGroup();

@@ -203,6 +203,57 @@ TEST_F(RobotFile, ADamagedItemIsLoadedEmpty) {
     }
 }
 
+// A file the reader does not take whole is kept as ROBOT.DAT.bad, byte for
+// byte, by the first read and by a write that finds it on disk; the write
+// then replaces it and the copy stays.
+TEST_F(RobotFile, ADamagedFileIsKeptAsideBeforeAnyWriteReplacesIt) {
+    const std::string sGood = sRobotItemBytes(aRobotSample());
+    struct {
+        const char* pszName;
+        std::string sBytes;
+        bool bReads;
+    } const aCases[] = {
+        {"flipped bytes", [&] {
+             std::string s = sGood;
+             s[2 * sizeof(T_RobotItem) + offsetof(T_RobotItem, iEngine) + 3] ^= '\x40';
+             return s;
+         }(), true},
+        {"cut in half", sGood.substr(0, sGood.size() / 2), false},
+        {"emptied", std::string(), false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        for (const bool bReadFirst : {true, false}) {
+            std::filesystem::remove(sAt("SYSTEM/ROBOT.DAT.bad"));
+            vWrite("SYSTEM/ROBOT.DAT", c.sBytes);
+            if (bReadFirst) {
+                C_TraceCapture tTrace;
+                T_RobotItems b;
+                std::string sCopy;
+                EXPECT_EQ(bReadRobotItems(b, 0, true, nullptr, &sCopy), c.bReads);
+                EXPECT_EQ(sCopy, "SYSTEM\\ROBOT.DAT.bad");
+                EXPECT_TRUE(tTrace.bHasLineStarting("檔案[SYSTEM\\ROBOT.DAT]讀取不完整，原檔存成[SYSTEM\\ROBOT.DAT.bad]"));
+                EXPECT_EQ(sRead("SYSTEM/ROBOT.DAT"), c.sBytes) << "the read changes nothing";
+            }
+            T_RobotItems a = aRobotSample();
+            a[0].vClear();
+            ASSERT_TRUE(bWriteRobotItems(a, 0));
+            ASSERT_TRUE(bExists("SYSTEM/ROBOT.DAT.bad")) << bReadFirst;
+            EXPECT_EQ(sRead("SYSTEM/ROBOT.DAT.bad"), c.sBytes) << bReadFirst;
+            EXPECT_EQ(sRead("SYSTEM/ROBOT.DAT"), sRobotItemBytes(a)) << bReadFirst;
+        }
+    }
+    // A whole file is no damage: no copy, and a quiet read says so.
+    std::filesystem::remove(sAt("SYSTEM/ROBOT.DAT.bad"));
+    vWrite("SYSTEM/ROBOT.DAT", sGood);
+    T_RobotItems b;
+    std::string sCopy = "x";
+    EXPECT_TRUE(bReadRobotItems(b, 0, true, nullptr, &sCopy));
+    EXPECT_EQ(sCopy, "");
+    EXPECT_TRUE(bWriteRobotItems(b, 0));
+    EXPECT_FALSE(bExists("SYSTEM/ROBOT.DAT.bad"));
+}
+
 TEST_F(RobotFile, TheSearchTextsAreTerminated) {
     T_RobotItems a = aRobotSample();
     std::memset(a[4].tSetting.tSearch.szGroup, 'G', sizeof a[4].tSetting.tSearch.szGroup);

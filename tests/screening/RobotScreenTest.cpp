@@ -207,12 +207,15 @@ TEST_F(RobotScreen, AMissingFileGivesFiveEnabledSmartItemsAndEmptiesTheRobotGrou
     }
 }
 
-TEST_F(RobotScreen, AnItemFileThatDoesNotReadEndsTheStartWithoutAMessage) {
+// The start ends, but not without a word: the message names the file and
+// its copy.
+TEST_F(RobotScreen, AnItemFileThatDoesNotReadEndsTheStartWithAMessageAndACopy) {
     std::ofstream(m_root / "SYSTEM/ROBOT.DAT", std::ios::binary) << std::string(13219, '\0');
     EXPECT_EQ(iRobotScreen(m_nav), -1);
-    EXPECT_TRUE(m_vErrors.empty());
+    EXPECT_EQ(m_vErrors, std::vector<std::string>{"ROBOT.DAT 讀取不完整, 原檔存成 ROBOT.DAT.bad"});
     EXPECT_FALSE(g_bScreeningScreenOpen.load());
     EXPECT_EQ(std::filesystem::file_size(m_root / "SYSTEM/ROBOT.DAT"), 13219u) << "the file is left as it is";
+    EXPECT_EQ(std::filesystem::file_size(m_root / "SYSTEM/ROBOT.DAT.bad"), 13219u);
 }
 
 TEST_F(RobotScreen, DeletingItemTwoOfFiveMovesTheLaterItemsUp) {
@@ -617,6 +620,8 @@ TEST_F(RobotScreen, ADamagedItemFileLeavesTheRobotGroupAlone) {
         {"start beyond a day", [](T_RobotItem& t) { t.tSchedule.iStart = 90000; }},
     };
     for (const auto& c : aCases) {
+        // Leaving the last visit saved over the file it had kept aside.
+        for (const char* psz : {"ROBOT.DAT.bad", "ROBOT.DAT.bad2"}) std::filesystem::remove(m_root / "SYSTEM" / psz);
         T_RobotItems a;
         for (T_RobotItem& t : a) t.vInit();
         for (int i : {0, 1}) {
@@ -632,6 +637,10 @@ TEST_F(RobotScreen, ADamagedItemFileLeavesTheRobotGroupAlone) {
         C_TraceCapture tTrace;
         auto p = pOpen();
         EXPECT_TRUE(tTrace.bHasLineStarting("[ROBOT] ROBOT.DAT item 2: bad")) << c.pszName;
+        EXPECT_EQ(m_vErrors, std::vector<std::string>{"ROBOT.DAT 讀取不完整, 原檔存成 ROBOT.DAT.bad"}) << c.pszName;
+        m_vErrors.clear();
+        // Without its copy the save below would be the loss: it is refused.
+        std::filesystem::remove(m_root / "SYSTEM/ROBOT.DAT.bad");
         EXPECT_EQ(p->rItem(1).byInUse, 0) << c.pszName;
         EXPECT_EQ(+p->rItem(0).iGoldIndex, 0) << c.pszName;
         ASSERT_EQ(m_tAlarm.vConditions[1].size(), 2u) << c.pszName;
