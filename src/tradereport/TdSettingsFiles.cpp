@@ -3,6 +3,8 @@
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
+#include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/SmallHelpers.h"
 #include "platform/WinPath.h"
@@ -67,14 +69,29 @@ bool bTdReadWhole(const std::string& sWinPath, std::vector<uint8_t>& v, size_t u
     return true;
 }
 
+// Replaced as one step: a failed write leaves the old file.
 bool bTdWriteWhole(const std::string& sWinPath, const void* p, size_t n) {
     const std::filesystem::path path(N_Platform::sNativePath(sWinPath));
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool bOk = std::fwrite(p, 1, n, f) == n;
-    return std::fclose(f) == 0 && bOk;
+    return bWriteFileAtomic(sWinPath, std::string(static_cast<const char*>(p), n));
+}
+
+// ACCOUNT.SAV read whole: a count, and as many readable accounts as it lists.
+bool bTdAccountBytesWhole(const std::vector<uint8_t>& v, std::vector<std::string>* pvRead, bool bTrace) {
+    if (v.size() < 2) {
+        if (bTrace) iBugOut(0, "ACCOUNT.SAV: %u bytes, no count", unsigned(v.size()));
+        return false;
+    }
+    const int16_t nCount = N_LittleEndian::i16(v.data());
+    std::vector<std::string> vRead = vParseTdAccountList(v.data(), v.size());
+    if (nCount < 0 || vRead.size() != size_t(nCount)) {
+        if (bTrace)
+            iBugOut(0, "ACCOUNT.SAV: %d accounts listed, %u readable: not taken", int(nCount), unsigned(vRead.size()));
+        return false;
+    }
+    if (pvRead) *pvRead = std::move(vRead);
+    return true;
 }
 
 }  // namespace
@@ -140,25 +157,23 @@ bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts) {
     const std::string sNode = sTdNodeFolder();
     std::vector<uint8_t> v;
     if (sNode.empty() || !bTdReadWhole(sNode + "ACCOUNT.SAV", v, 2 + 8 * 32767)) return false;
-    if (v.size() < 2) {
-        iBugOut(0, "ACCOUNT.SAV: %u bytes, no count", unsigned(v.size()));
-        return false;
-    }
-    const int16_t nCount = N_LittleEndian::i16(v.data());
-    std::vector<std::string> vRead = vParseTdAccountList(v.data(), v.size());
-    if (nCount < 0 || vRead.size() != size_t(nCount)) {
-        iBugOut(0, "ACCOUNT.SAV: %d accounts listed, %u readable: not taken", int(nCount), unsigned(vRead.size()));
-        return false;
-    }
-    vAccounts = std::move(vRead);
-    return true;
+    if (bTdAccountBytesWhole(v, &vAccounts, true)) return true;
+    sKeepDamagedCopy(sNode + "ACCOUNT.SAV", "讀取不完整");
+    return false;
 }
 
 bool bSaveTdAccountList(const std::vector<std::string>& vAccounts) {
     const std::string sNode = sTdNodeFolder();
     if (sNode.empty()) return false;
+    const std::string sPath = sNode + "ACCOUNT.SAV";
+    // The accounts a damaged file lists beyond what could be read are kept
+    // in its copy before the list replaces it.
+    std::vector<uint8_t> vOld;
+    if (bTdReadWhole(sPath, vOld, 2 + 8 * 32767) && !bTdAccountBytesWhole(vOld, nullptr, false) &&
+        !bDamagedFileSetAside(sPath, "讀取不完整"))
+        return false;
     const std::vector<uint8_t> v = vTdAccountListBytes(vAccounts);
-    return bTdWriteWhole(sNode + "ACCOUNT.SAV", v.data(), v.size());
+    return bTdWriteWhole(sPath, v.data(), v.size());
 }
 
 // ---- the column format
@@ -216,6 +231,7 @@ void T_TdColumnFormat::vParseFeeLine(const std::string& sLineIn) {
     const float f = std::strtof(sValue.c_str(), &pEnd);
     if (pEnd == sValue.c_str()) {
         iBugOut(0, "DEAL.INF: %s has no number", sKey.c_str());
+        m_bFeeLineUnread = true;
         return;
     }
     (bKeyIs("BrokerFee") ? fBrokerFee : fTaxFee) = f;
@@ -231,9 +247,13 @@ void T_TdColumnFormat::vLoadFees() {
         bTdWriteWhole(sFile, kDefault, sizeof kDefault - 1);
         return;
     }
+    m_bFeeLineUnread = false;
     char sz[80];
     while (std::fgets(sz, sizeof sz, f)) vParseFeeLine(sz);
     std::fclose(f);
+    // A rate that did not read is the user's all the same: the file is kept
+    // aside before a save of the rates replaces it.
+    if (m_bFeeLineUnread) sKeepDamagedCopy(sFile, "讀取不完整");
 }
 
 void T_TdColumnFormat::vSaveFees() const {

@@ -114,8 +114,11 @@ struct T_TdColumnFormat {
     // DEAL.INF in DEALSYS\; a missing file is created with the default lines.
     void vLoadFees();
     void vSaveFees() const;
-    // Parses one line of DEAL.INF (at most 78 characters are looked at).
+    // Parses one line of DEAL.INF (at most 78 characters are looked at); a
+    // rate's line without a number is traced and noted, and vLoadFees then
+    // keeps the file as "DEAL.INF.bad".
     void vParseFeeLine(const std::string& sLine);
+    bool m_bFeeLineUnread = false;
 
     bool bResetDealFormat();
     bool bLoadDealFmt();

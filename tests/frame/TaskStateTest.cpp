@@ -216,6 +216,36 @@ TEST_F(TaskStateTest, LayoutReloadKeepsTheRestoredFile) {
     EXPECT_EQ(pTaskState(0)->FuncStatus, 150);
 }
 
+// A task file that does not read whole (bytes flipped, cut, emptied) gives
+// the default states, and the save that follows keeps it first as
+// TASKMSET.Dat.bad, byte for byte; the copy outlives the save.
+TEST_F(TaskStateTest, ADamagedTaskFileIsKeptAsideBeforeTheStatesAreSaved) {
+    vWriteRows({{"150", "1,A"}, {"160", "2,B"}});
+    const std::string sGood = sRead("SYSTEM/01/TASKMSET.Dat");
+    std::string sFlipped = sGood;
+    sFlipped[sFlipped.size() / 2] ^= 0x10;
+    struct {
+        const char* pszName;
+        std::string sBytes;
+    } const aCases[] = {
+        {"flipped bytes", sFlipped},
+        {"cut in half", sGood.substr(0, sGood.size() / 2)},
+        {"emptied", std::string()},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        std::filesystem::remove(sAt("SYSTEM/01/TASKMSET.Dat.bad"));
+        vWrite("SYSTEM/01/TASKMSET.Dat", c.sBytes);
+        ASSERT_TRUE(bInitTaskStates(true));
+        EXPECT_TRUE(bExists("SYSTEM/01/TASKMSET.Dat.bad")) << "kept at the load";
+        pTaskState(1)->FuncStatus = 171;
+        vSaveTaskStates();
+        EXPECT_EQ(sRead("SYSTEM/01/TASKMSET.Dat.bad"), c.sBytes);
+        EXPECT_EQ(vDump(kTaskStateTable, {"FuncStatus"})[1], std::vector<std::string>{"171"}) << "the save went on";
+        vFreeTaskStates();
+    }
+}
+
 TEST_F(TaskStateTest, SavesFromTwoScreenThreadsDoNotInterleave) {
     ASSERT_TRUE(bInitTaskStates(false));
     pTaskState(0)->FuncStatus = 151;

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -153,6 +155,80 @@ TEST_F(TdSettingsFiles, FeeRates) {
         f.vLoadFees();
         EXPECT_FLOAT_EQ(c.fBroker, f.fBrokerFee) << c.pszText;
         EXPECT_FLOAT_EQ(c.fTax, f.fTaxFee) << c.pszText;
+    }
+}
+
+// The settings files that do not read whole (bytes flipped, cut, emptied)
+// are kept as NAME.bad, byte for byte, before a write replaces them; the
+// copy outlives the write.
+TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
+    T_TdScreenConfig tConfig;
+    vDefaultTdConfig(tConfig);
+    const std::string sConfig(reinterpret_cast<const char*>(&tConfig), sizeof tConfig);
+    const std::vector<uint8_t> vAccounts = vTdAccountListBytes({"1111", "2222", "3333"});
+    const std::string sAccounts(vAccounts.begin(), vAccounts.end());
+    const std::string sFees = "BrokerFee = 0.0015\r\nTaxFee = 0.003\r\n";
+    struct T_Family {
+        const char* pszFile;  // under the data root
+        std::function<void()> fnRead, fnWrite;
+    };
+    const T_Family aFamilies[] = {
+        {"SYSTEM/TD_CONF.DAT", [] { T_TdScreenConfig t; bLoadTdConfig(t); },
+         [] {
+             T_TdScreenConfig a, b;
+             vDefaultTdConfig(a);
+             b = a;
+             b.cKeepSort = 2;
+             bSaveTdConfigIfChanged(b, a);
+         }},
+        {"0A1B2C3D/ACCOUNT.SAV", [] { std::vector<std::string> v; bLoadTdAccountListWhole(v); },
+         [] { bSaveTdAccountList({"4444"}); }},
+        {"DEALSYS/DEAL.INF", [] { T_TdColumnFormat f; f.vLoadFees(); }, [] { T_TdColumnFormat f; f.vSaveFees(); }},
+    };
+    struct T_Case {
+        const char* pszFile;
+        const char* pszDamage;
+        std::string sBytes;
+    };
+    std::string sCountFlipped = sAccounts;
+    sCountFlipped[0] ^= 0x04;  // 7 accounts listed, 3 there
+    std::string sRateFlipped = sFees;
+    sRateFlipped[12] ^= 0x40;  // "0.0015" starts with 'p'
+    const T_Case aCases[] = {
+        {"SYSTEM/TD_CONF.DAT", "cut in half", sConfig.substr(0, sConfig.size() / 2)},
+        {"SYSTEM/TD_CONF.DAT", "emptied", ""},
+        {"SYSTEM/TD_CONF.DAT", "a byte over", sConfig + "x"},
+        {"0A1B2C3D/ACCOUNT.SAV", "count flipped", sCountFlipped},
+        {"0A1B2C3D/ACCOUNT.SAV", "cut in half", sAccounts.substr(0, sAccounts.size() / 2)},
+        {"0A1B2C3D/ACCOUNT.SAV", "emptied", ""},
+        {"DEALSYS/DEAL.INF", "a rate flipped", sRateFlipped},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(std::string(c.pszFile) + ": " + c.pszDamage);
+        const T_Family& f = *std::find_if(std::begin(aFamilies), std::end(aFamilies),
+                                          [&](const T_Family& t) { return std::string(t.pszFile) == c.pszFile; });
+        const std::string sBad = m_sRoot + "/" + c.pszFile + ".bad";
+        for (const bool bReadFirst : {true, false}) {
+            if (!bReadFirst && std::string(c.pszFile) == "DEALSYS/DEAL.INF") continue;  // a text its writer does not read
+            std::filesystem::remove(sBad);
+            vPutBackOfficeFile(c.pszFile, c.sBytes);
+            if (bReadFirst) f.fnRead();
+            f.fnWrite();
+            ASSERT_TRUE(std::filesystem::exists(sBad)) << bReadFirst;
+            std::ifstream in(sBad, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.sBytes)
+                << bReadFirst;
+        }
+    }
+    // Whole files are no damage.
+    for (const T_Family& f : aFamilies) {
+        SCOPED_TRACE(f.pszFile);
+        const std::string sFile = f.pszFile;
+        vPutBackOfficeFile(sFile, sFile == "SYSTEM/TD_CONF.DAT" ? sConfig : sFile == "DEALSYS/DEAL.INF" ? sFees : sAccounts);
+        std::filesystem::remove(m_sRoot + "/" + sFile + ".bad");
+        f.fnRead();
+        f.fnWrite();
+        EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/" + sFile + ".bad"));
     }
 }
 
