@@ -59,6 +59,10 @@ public:
     // Lines of the file read that were neither blank, a comment, a section
     // nor a key line; the first save keeps the file as "<path>.bad" first.
     int iUnreadLines() const { return m_iUnreadLines; }
+    // A value its reader could not read whole (the text of a user line cut
+    // short): counted with the unread lines, so the next save keeps the file
+    // as it is now as "<path>.bad" first.
+    void vNoteUnreadValue() { ++m_iUnreadLines; }
 
 private:
     void vRead();

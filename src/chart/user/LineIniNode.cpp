@@ -281,21 +281,31 @@ C_LINE_INI_NODE::~C_LINE_INI_NODE() {
     }
 }
 
+void C_LINE_INI_NODE::vNoteUnread(const char* pszList, const std::string& s) {
+    iBugOut(0, "[Tek] LINE.INI %s 的%s讀不完整[%.60s]", m_sKey.c_str(), pszList, s.c_str());
+    if (C_IniFile* p = m_pLineIni ? m_pLineIni->pFile() : nullptr) p->vNoteUnreadValue();
+}
+
 void C_LINE_INI_NODE::vReadStraightLines(const std::string& s, int iFormat) {
     C_Reader r(s);
     long long n = 0;
-    if (!r.bInt(n) || n < 0) return;
+    if (!r.bInt(n) || n < 0) {
+        if (!r.bEnd()) vNoteUnread("直線", s);
+        return;
+    }
     for (long long i = 0; i < n; ++i) {
         T_STRAIGHT_LINE l;
         long long m = 0;
-        if (!r.bPoint(l.p1) || !r.bPoint(l.p2)) return;
-        if (iFormat == 2 && !r.bInt32(l.iColour)) return;
-        if (!r.bInt(m) || m < 0) return;
+        bool bRead = r.bPoint(l.p1) && r.bPoint(l.p2) && (iFormat != 2 || r.bInt32(l.iColour)) && r.bInt(m) && m >= 0;
         std::vector<T_CHART_POINT> v;
-        for (long long j = 0; j < m; ++j) {
+        for (long long j = 0; bRead && j < m; ++j) {
             T_CHART_POINT p;
-            if (!r.bPoint(p)) return;
+            bRead = r.bPoint(p);
             v.push_back(p);
+        }
+        if (!bRead) {
+            vNoteUnread("直線", s);
+            return;
         }
         if (l.p1.iTime == 0 && l.p1.iOvershoot == 0 && l.p2.iTime == 0 && l.p2.iOvershoot == 0) {
             // A price line: at the last bar of whatever document is open.
@@ -318,10 +328,14 @@ void C_LINE_INI_NODE::vReadStraightLines(const std::string& s, int iFormat) {
 void C_LINE_INI_NODE::vReadGannLines(const std::string& s, int iFormat) {
     C_Reader r(s);
     long long n = 0;
-    if (!r.bInt(n) || n < 0) return;
+    if (!r.bInt(n) || n < 0) {
+        if (!r.bEnd()) vNoteUnread("甘氏線", s);
+        return;
+    }
     for (long long i = 0; i < n; ++i) {
         T_GANN_LINE g;
         if (!r.bPoint(g.tOrigin) || !r.bInt32(g.iRising) || (iFormat == 2 && !r.bInt32(g.iColour))) {
+            vNoteUnread("甘氏線", s);
             m_dwChanged |= LINES_GANN;
             return;
         }
@@ -332,18 +346,20 @@ void C_LINE_INI_NODE::vReadGannLines(const std::string& s, int iFormat) {
 void C_LINE_INI_NODE::vReadGoldenLines(const std::string& s, int iKind, bool bLog) {
     C_Reader r(s);
     long long n = 0;
-    if (!r.bInt(n) || n < 0) return;
+    if (!r.bInt(n) || n < 0) {
+        if (!r.bEnd()) vNoteUnread("黃金切割線", s);
+        return;
+    }
     const uint32_t dwFlag = bLog ? (iKind == 1 ? LINES_GOLDEN_LOG_LR : LINES_GOLDEN_LOG)
                                  : (iKind == 1 ? LINES_GOLDEN_LR : LINES_GOLDEN);
     for (long long i = 0; i < n; ++i) {
         T_CHART_POINT p1, p2;
         long long ext = 0;
-        if (!r.bPoint(p1) || !r.bPoint(p2) || !r.bInt(ext)) {
-            m_dwChanged |= dwFlag;
-            return;
-        }
+        bool bRead = r.bPoint(p1) && r.bPoint(p2) && r.bInt(ext);
         float f1 = p1.fValue, f2 = p2.fValue;
-        if (bLog && (!r.bFloat(f1) || !r.bFloat(f2))) {
+        if (bRead && bLog) bRead = r.bFloat(f1) && r.bFloat(f2);
+        if (!bRead) {
+            vNoteUnread("黃金切割線", s);
             m_dwChanged |= dwFlag;
             return;
         }
@@ -356,10 +372,14 @@ void C_LINE_INI_NODE::vReadGoldenLines(const std::string& s, int iKind, bool bLo
 void C_LINE_INI_NODE::vReadHalfLines(const std::string& s, bool bLog) {
     C_Reader r(s);
     long long n = 0;
-    if (!r.bInt(n) || n < 0) return;
+    if (!r.bInt(n) || n < 0) {
+        if (!r.bEnd()) vNoteUnread("1/2分割線", s);
+        return;
+    }
     for (long long i = 0; i < n; ++i) {
         T_HALF_LINE h;
         if (!r.bPoint(h.p1) || !r.bPoint(h.p2)) {
+            vNoteUnread("1/2分割線", s);
             m_dwChanged |= bLog ? LINES_HALF_LOG : LINES_HALF;
             return;
         }
@@ -371,7 +391,10 @@ void C_LINE_INI_NODE::vReadHalfLines(const std::string& s, bool bLog) {
 void C_LINE_INI_NODE::vReadShapes(const std::string& s) {
     C_Reader r(s);
     long long n = 0;
-    if (!r.bInt(n) || n < 0) return;
+    if (!r.bInt(n) || n < 0) {
+        if (!r.bEnd()) vNoteUnread("圖形", s);
+        return;
+    }
     for (long long i = 0; i < n; ++i) {
         T_SHAPE h;
         // Every stored kind, -1 too, is a kind: an unknown one reads as a curve
@@ -400,6 +423,7 @@ void C_LINE_INI_NODE::vReadShapes(const std::string& s) {
                 break;
         }
         if (!b) {
+            vNoteUnread("圖形", s);
             m_dwChanged |= LINES_SHAPES;
             return;
         }

@@ -45,6 +45,9 @@ public:
 
 private:
     void vLoad();
+    // A list's text that did not read whole: traced, and the file is kept
+    // as "LINE.INI.bad" before its next save.
+    void vNoteUnread(const char* pszList, const std::string& s);
     C_IniRef* m_pLineIni;
 };
 

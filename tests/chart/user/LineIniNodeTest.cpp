@@ -459,6 +459,48 @@ TEST_F(LineIniNode, DamagedTextsAreReadAsFarAsTheyGo) {
     }
 }
 
+// A list's text cut short (the line of 2330 cut to "=1 179") is traced by
+// its key, and LINE.INI is kept as LINE.INI.bad, byte for byte, before the
+// save that follows: the write-back of a list marked changed, or any later
+// change of the file. A text that reads whole is no damage.
+TEST_F(LineIniNode, ATextCutShortIsTracedAndTheFileKeptAsideBeforeItsNextSave) {
+    const std::string t2 = std::to_string(m_oDoc.m_vRecords[2].lTime), t8 = std::to_string(m_oDoc.m_vRecords[8].lTime);
+    struct Row {
+        const char* pszSection;
+        std::string sText;
+        bool bDamaged;
+    };
+    const Row rows[] = {
+        {"直線二代", "1 179", true},
+        {"直線二代", "1 " + t2 + " 90 " + t8, true},
+        {"直線二代", "x 1 2 3", true},
+        {"甘氏線二代", "3 " + t2 + " 90 1 15 " + t8 + " 91", true},
+        {"黃金切割線", "1 " + t2 + " 90 " + t8, true},
+        {"1/2分割線", "2 " + t2 + " 90 " + t8 + " 95 " + t2, true},
+        {"SHAPE", "1 0 " + t2 + " 90", true},
+        {"直線二代", "1 " + t2 + " 90 " + t8 + " 95 15 0  ", false},
+        {"甘氏線二代", "", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.pszSection) + "=" + r.sText);
+        std::filesystem::remove(sPath() + ".bad");
+        const std::string k = std::string(r.pszSection) == "SHAPE" ? sKey() + "[線段]" : sKey();
+        const std::string sFile = "[" + std::string(r.pszSection) + "]\r\n" + k + "=" + r.sText + "\r\n[其他]\r\na=1\r\n";
+        vWriteFile(sFile);
+        C_TraceCapture trace;
+        pNode(m_oDoc).reset();  // read, then written back as the Part's rules say
+        EXPECT_EQ(trace.bHasLineStarting("[Tek] LINE.INI " + sKey()), r.bDamaged);
+        // Whatever the write-back did, the next change saves the file.
+        ASSERT_TRUE(rLine().pFile()->bSetValue("a", "2", "其他"));
+        ASSERT_TRUE(rLine().pFile()->bSave());
+        EXPECT_EQ(std::filesystem::exists(sPath() + ".bad"), r.bDamaged);
+        if (r.bDamaged) {
+            std::ifstream in(sPath() + ".bad", std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), sFile);
+        }
+    }
+}
+
 // A stored shape of any kind, -1 and others outside the known ones too,
 // reads as a curve and comes back from a write, key by key, as the same shape.
 TEST_F(LineIniNode, ShapesOfEveryStoredKindSurviveAWriteAndAReload) {
