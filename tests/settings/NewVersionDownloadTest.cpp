@@ -65,6 +65,10 @@ protected:
         vSetPackagePublicKey(szHex);
     }
     void TearDown() override {
+        // The package lists are the process's: a session's arrivals that no
+        // unpack took (the installed package was deleted) go with the test.
+        vUnpackPkzList();
+        vUnpackPlzList();
         vSetPackagePublicKey("");
         vFreeUnpackQueue();
         C_SettingsTest::TearDown();

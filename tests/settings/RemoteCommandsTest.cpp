@@ -25,6 +25,9 @@ protected:
         m_tServer.iOpenBroadcaster("Command to C_ExDB");
         m_tMessages.iOpenBroadcaster("連線的訊息顯示");
         vInitUnpackQueue();
+        // The package lists are the process's; these tests read them from empty.
+        vUnpackPkzList();
+        vUnpackPlzList();
     }
     void TearDown() override {
         m_tTransfer.vEndRun();

@@ -130,6 +130,15 @@ TEST_F(TdRows, ReaderFlushesTheReceiversLogFirst) {
     C_TD_Packet_Manager& r = C_TD_Packet_Manager::rInstance();
     r.vSetSenders("127.0.0.1");
     r.vSetWatchedAccounts({{"00001234", 0}});
+    // The process's receiver keeps the log name of the day it was built on
+    // (by an earlier test, on another clock) until a clearing: one brings it
+    // to this test's day, which is the log the rows read.
+    N_System::N_Channel::C_Channel notice;
+    notice.iOpenBroadcaster(kTdFileNoticeChannel);
+    notice.iSend("清盤", 5);
+    r.vCheckClearing();
+    notice.vClose();
+    ASSERT_EQ(r.sLogName(), "20260102.LOG");
     ASSERT_TRUE(r.bOpenDayLog());
     const auto v = vDatagram(vStockDeal(T_StockDeal{}));
     r.vHandleDatagram(v.data(), int(v.size()), dwAddress("127.0.0.1"));
