@@ -82,3 +82,17 @@ inline void vClearFuzzRoot() {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(sFuzzRoot(), ec)) std::filesystem::remove_all(e.path(), ec);
 }
+
+// A reader that did not take the file whole kept it aside: the copy (a
+// program path; "" or "-" for none) holds the input byte for byte.
+inline void vRequireKeptCopy(const std::string& sCopy, const uint8_t* p, size_t n) {
+    if (sCopy.empty() || sCopy == "-") return;
+    std::string sBytes;
+    if (FILE* f = std::fopen(N_Platform::sNativePath(sCopy).c_str(), "rb")) {
+        char ab[4096];
+        size_t k;
+        while ((k = std::fread(ab, 1, sizeof ab, f)) > 0) sBytes.append(ab, k);
+        std::fclose(f);
+    }
+    vFuzzRequire(sBytes == std::string(reinterpret_cast<const char*>(p), n), "the kept copy differs from the file");
+}

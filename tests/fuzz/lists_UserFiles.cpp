@@ -59,6 +59,7 @@ void vUserGroup(const uint8_t* p, size_t n) {
     C_UserGroupEdit edit;
     vFuzzReached();
     edit.bLoadUserGroup(iGroup == 10 ? -1 : iGroup);
+    vRequireKeptCopy(edit.m_File.m_sDamagedCopy, p + 1, n - 1);
     vLoadStore(sName.c_str(), 32);
 }
 

@@ -24,6 +24,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)t.tSchedule.sText(10);
         }
     }
+    // As the window's ROBOT.DAT: a file not taken whole is kept aside byte
+    // for byte, and the write that follows replaces it with the copy intact.
+    vClearFuzzRoot();
+    std::string sFile = sRobotItemFile(0);
+    for (char& c : sFile)
+        if (c == '\\') c = '/';
+    vPutFuzzFile(sFile, data, size);
+    T_RobotItems b;
+    std::string sCopy;
+    bReadRobotItems(b, 0, true, nullptr, &sCopy);
+    vRequireKeptCopy(sCopy, data, size);
+    if (bWriteRobotItems(b, 0)) vRequireKeptCopy(sCopy, data, size);
     int iCommand = 0, iArgument = 0;
     if (bParseRobotCommand(s, iCommand, iArgument) && (iArgument < -1 || iArgument > 9)) std::abort();
     T_RobotStatusText t;

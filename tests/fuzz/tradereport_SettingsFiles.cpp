@@ -28,5 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     N_TradeReport::bLoadTdAccountList(v);
     N_TradeReport::bLoadTdAccountListWhole(v);
     (void)N_TradeReport::iReadTdFontSize();
+    // What a reader kept aside is the input byte for byte, also after the
+    // write that replaces the file.
+    N_TradeReport::bSaveTdAccountList(v);
+    f.vSaveFees();
+    for (const char* psz : {"0A1B2C3D\\ACCOUNT.SAV.bad", "DEALSYS\\DEAL.INF.bad"})
+        if (N_Platform::bPathExists(psz)) vRequireKeptCopy(psz, data, size);
     return 0;
 }
