@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cfloat>
 #include <cmath>
@@ -33,6 +34,7 @@ struct T_Ctx {
 
     T_ConfigValue tGet(const char* pszKey) const {
         T_ConfigValue v;
+        v.pszKey = pszKey;
         C_IniFile* f = rRef.pFile();
         const char* p = f ? f->pGetValue(pszKey, kSection) : nullptr;
         if (p) {
@@ -58,10 +60,30 @@ void vApply(T_Ctx& x, const T_Key* pKeys, size_t uCount) {
     for (size_t i = 0; i < uCount; ++i) pKeys[i].pfnRule(x, x.tGet(pKeys[i].pszKey));
 }
 
+// Whether the whole text is one integer literal of the base (blanks after it allowed).
+bool bWholeInteger(const T_ConfigValue& v, int iBase = 0) {
+    const char* p = v.sText.c_str();
+    char* pEnd = nullptr;
+    errno = 0;
+    std::strtoll(p, &pEnd, iBase);
+    if (pEnd == p || errno != 0) return false;
+    while (*pEnd == ' ' || *pEnd == '\t') ++pEnd;
+    return *pEnd == 0;
+}
+
+// A value in the file that its rule did not take as written: one line with
+// the key, so that a wrong figure in CONFIG.DAT is never taken without a word.
+void vTraceNotAsWritten(const T_ConfigValue& v, const std::string& sTaken) {
+    if (!v.bFound || v.bEmpty()) return;
+    iBugOut(0, "[CONFIG] %s=%s 超出範圍或無法讀取, 以 %s 使用", v.pszKey, v.sText.c_str(), sTaken.c_str());
+}
+
 // Integer in lo..hi taken, anything else replaced by the fallback.
 int32_t lInRange(const T_ConfigValue& v, int32_t lLo, int32_t lHi, int32_t lOther) {
     int32_t n = lInteger(v);
-    return (n >= lLo && n <= lHi) ? n : lOther;
+    const int32_t lTaken = (n >= lLo && n <= lHi) ? n : lOther;
+    if (lTaken != n || !bWholeInteger(v)) vTraceNotAsWritten(v, std::to_string(lTaken));
+    return lTaken;
 }
 
 // Integer below 1 keeps the setting.
@@ -70,8 +92,14 @@ void vPositiveOrKeep(int32_t& r, const T_ConfigValue& v) {
     if (n >= 1) r = n;
 }
 
+// A number that is no port (above 65535, negative) keeps the setting: cut
+// to 16 bits it would name another port.
 void vPort(uint16_t& w, const T_ConfigValue& v) {
     int32_t n = lInteger(v);
+    if (n < 0 || n > 65535 || (n != 0 && !bWholeInteger(v))) {
+        vTraceNotAsWritten(v, std::to_string(T_SystemConfig::iPort(w)));
+        if (n < 0 || n > 65535) return;
+    }
     if (n != 0) w = htons(static_cast<uint16_t>(n));
 }
 
@@ -96,7 +124,9 @@ void vScreenFrame(T_Ctx& x, bool bOn) {
 
 void vMonitorShow(T_Ctx& x, const T_ConfigValue& v) {
     x.c.tMonitors.vClear();
-    if (!bParseMonitorShow(v.sText, x.c.tMonitors)) vApplyAutoSplit(x.tGet("ISAUTOSPLIT").sText, x.c.tMonitors);
+    if (bParseMonitorShow(v.sText, x.c.tMonitors)) return;
+    vTraceNotAsWritten(v, "ISAUTOSPLIT");
+    vApplyAutoSplit(x.tGet("ISAUTOSPLIT").sText, x.c.tMonitors);
 }
 
 void vMinScreenSize(T_Ctx& x, const T_ConfigValue& v) {

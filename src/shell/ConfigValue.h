@@ -14,6 +14,7 @@ struct T_RealSwitch;
 struct T_ConfigValue {
     bool bFound = false;
     std::string sText;
+    const char* pszKey = "";  // for the trace of a value not taken as written
     bool bEmpty() const { return sText.empty(); }
     char cFirst() const { return sText.empty() ? 0 : sText[0]; }
 };

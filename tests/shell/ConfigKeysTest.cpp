@@ -3,6 +3,7 @@
 #include "shell/SystemConfig.h"
 
 #include "ShellFixture.h"
+#include "../kernel/TraceCapture.h"
 
 #include <functional>
 #include <sstream>
@@ -194,6 +195,30 @@ TEST_F(ConfigKeys, RelayPortsAndPacing) {
         {"SERVERNET=1A", [] { return std::to_string(g_tConfig.dwServerNet); }, "26"},
     });
     EXPECT_EQ(g_tConfig.wISocket, 0x683A) << "kept in network byte order";
+}
+
+// A figure the rules replace, cut or read only in part is named in a trace
+// line with its key; a port beyond 16 bits keeps the port it had.
+TEST_F(ConfigKeys, AValueNotTakenAsWrittenIsTracedWithItsKey) {
+    struct T_TraceCase {
+        const char* pszLine;
+        bool bTraced;
+    } const aCases[] = {
+        {"HIS_DAYMAX=1e20", true},   {"HIS_DAYMAX=40000", true}, {"HIS_DAYMAX=32766", false},
+        {"HIS_MINMAX=0180", true},   {"ISOCKET=99999", true},    {"ISOCKET=-1", true},
+        {"ISOCKET=14442", false},    {"ISOCKET=0x4A00", false},  {"MONITORSHOW=-7", true},
+        {"MONITORSHOW=YN", false},   {"ShowEmergencyTime=301", true}, {"HIS_DAYMAX=", false},
+    };
+    for (const T_TraceCase& c : aCases) {
+        SCOPED_TRACE(c.pszLine);
+        g_tConfig = T_SystemConfig();
+        vWrite("CONFIG.DAT", "[SYSTEM]\r\n" + std::string(c.pszLine) + "\r\nSubNet=\r\nFORMAT_VERSION=1.00\r\n");
+        C_TraceCapture trace;
+        vReadConfigFull("CONFIG.DAT");
+        const std::string sKey = std::string(c.pszLine).substr(0, std::string(c.pszLine).find('='));
+        EXPECT_EQ(trace.bHasLineStarting("[CONFIG] " + std::string(c.pszLine) + " "), c.bTraced);
+        if (sKey == "ISOCKET" && c.bTraced) EXPECT_EQ(T_SystemConfig::iPort(g_tConfig.wISocket), 14952);
+    }
 }
 
 TEST_F(ConfigKeys, SwitchesWithParameters) {
