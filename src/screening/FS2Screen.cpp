@@ -279,7 +279,11 @@ bool C_FS2Screen::bReadConfig() {
     const std::string sPath = sTaskFile(kFS2DisplayFile);
     std::string s;
     // What the parse must cut or bring into range is kept aside first.
-    if (bReadFS2Config(sPath, s) && !bFS2ConfigWhole(s)) sKeepDamagedCopy(sPath, "讀取不完整");
+    m_sDamagedCopy.clear();
+    if (bReadFS2Config(sPath, s) && !bFS2ConfigWhole(s)) {
+        m_sDamagedCopy = sKeepDamagedCopy(sPath, "讀取不完整");
+        if (m_sDamagedCopy.empty()) m_sDamagedCopy = "-";
+    }
     return bParseConfig(s);
 }
 
@@ -298,6 +302,7 @@ void C_FS2Screen::vInitialise() {
     m_iHeight = iGetScreenHeight();
     if (m_sUserFolder.empty()) m_sUserFolder = sUserFmaFolder(-1);
     if (bReadConfig()) vRefreshCurrentTexts();
+    if (!m_sDamagedCopy.empty()) vShowErrorMessage(0, sDamagedFileMessage(kFS2DisplayFile, m_sDamagedCopy), 2.0f);
 }
 
 void C_FS2Screen::vRefreshCurrentTexts() {

@@ -55,6 +55,8 @@ public:
     bool bParseConfig(const std::string& sBytes);
     std::string sConfigBytes() const;
     bool bReadConfig();
+    // The copy the last read kept ("" for a whole file, "-" none made).
+    const std::string& sDamagedCopy() const { return m_sDamagedCopy; }
     bool bWriteConfig() const;
 
     // The start: the window's user folder, the file, the current group's texts.
@@ -99,6 +101,9 @@ private:
     // Slot 6 the search condition, 0-5 the display items.
     std::array<std::vector<T_FS2TextLine>, 7> m_avLines;
     std::string m_sUserFolder;
+    // The copy the last read kept of a file not read whole ("-" none could
+    // be made), "" for a whole file; the start names it to the user.
+    std::string m_sDamagedCopy;
     int m_iFont = 16, m_iWidth = 640, m_iHeight = 480;
     int m_iErrors = 0;
 };

@@ -138,6 +138,7 @@ TEST_F(FS2ScreenModel, ADamagedFileIsKeptAsideBeforeTheWriteReplacesIt) {
             C_FS2Screen s;
             if (bReadFirst) {
                 s.bReadConfig();
+                EXPECT_NE(s.sDamagedCopy().find("FS2DISP.CFG.bad"), std::string::npos) << "named for the message";
                 EXPECT_EQ(sRead(sFile + ".bad"), c.sBytes) << "kept at the read";
                 EXPECT_EQ(sRead(sFile), c.sBytes) << "the read replaces nothing";
             }
@@ -152,6 +153,7 @@ TEST_F(FS2ScreenModel, ADamagedFileIsKeptAsideBeforeTheWriteReplacesIt) {
     EXPECT_TRUE(bFS2ConfigWhole(sGood));
     C_FS2Screen s;
     EXPECT_TRUE(s.bReadConfig());
+    EXPECT_EQ(s.sDamagedCopy(), "");
     EXPECT_TRUE(s.bWriteConfig());
     EXPECT_FALSE(std::filesystem::exists(sFile + ".bad"));
 }
