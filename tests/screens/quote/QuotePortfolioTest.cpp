@@ -167,8 +167,10 @@ TEST_F(QuotePortfolioTest, WithoutANonEmptyListTheStripHasListZerosTab) {
         bool bDamaged;
         std::string sTitle;
     };
-    // A list file that cannot be read gives no titles either, and stays as it is.
-    for (const Case& c : {Case{"empty lists", false, "自選一"}, Case{"a damaged list file", true, ""}}) {
+    // A list file that cannot be read gives what it holds before the damage
+    // (here nothing: the strip of empty lists), stays as it is and is kept
+    // aside as USERID.DAT.bad.
+    for (const Case& c : {Case{"empty lists", false, "自選一"}, Case{"a damaged list file", true, "自選一"}}) {
         SCOPED_TRACE(c.pszWhat);
         const std::string sPath = N_Platform::sNativePath(sWindowSystemFile("USERID.DAT"));
         vWriteLists("USERID.DAT", {{"USERST2.DAT", {}}});
@@ -186,6 +188,8 @@ TEST_F(QuotePortfolioTest, WithoutANonEmptyListTheStripHasListZerosTab) {
         if (c.bDamaged) {
             std::ifstream in(sPath, std::ios::binary);
             EXPECT_EQ("damaged", std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+            std::ifstream bad(sPath + ".bad", std::ios::binary);
+            EXPECT_EQ("damaged", std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()));
         }
     }
 }
