@@ -109,6 +109,11 @@ bool bSaveTdFontSize(int16_t nSize) {
     if (sNode.empty()) return false;
     uint8_t a[2];
     N_LittleEndian::vPut<int16_t>(a, 0, nSize);
+    // A file of another length is one the reader did not take: kept first.
+    std::vector<uint8_t> vOld;
+    if (bTdReadWhole(sNode + "TDUSER.FNT", vOld, 3) && vOld.size() != sizeof a &&
+        !bDamagedFileSetAside(sNode + "TDUSER.FNT", "長度不符"))
+        return false;
     return bTdWriteWhole(sNode + "TDUSER.FNT", a, sizeof a);
 }
 

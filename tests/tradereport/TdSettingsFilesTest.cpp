@@ -184,6 +184,7 @@ TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
         {"0A1B2C3D/ACCOUNT.SAV", [] { std::vector<std::string> v; bLoadTdAccountListWhole(v); },
          [] { bSaveTdAccountList({"4444"}); }},
         {"DEALSYS/DEAL.INF", [] { T_TdColumnFormat f; f.vLoadFees(); }, [] { T_TdColumnFormat f; f.vSaveFees(); }},
+        {"0A1B2C3D/TDUSER.FNT", [] { (void)iReadTdFontSize(); }, [] { bSaveTdFontSize(20); }},
     };
     struct T_Case {
         const char* pszFile;
@@ -202,6 +203,8 @@ TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
         {"0A1B2C3D/ACCOUNT.SAV", "cut in half", sAccounts.substr(0, sAccounts.size() / 2)},
         {"0A1B2C3D/ACCOUNT.SAV", "emptied", ""},
         {"DEALSYS/DEAL.INF", "a rate flipped", sRateFlipped},
+        {"0A1B2C3D/TDUSER.FNT", "cut in half", "\x18"},
+        {"0A1B2C3D/TDUSER.FNT", "emptied", ""},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(std::string(c.pszFile) + ": " + c.pszDamage);
@@ -224,7 +227,10 @@ TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
     for (const T_Family& f : aFamilies) {
         SCOPED_TRACE(f.pszFile);
         const std::string sFile = f.pszFile;
-        vPutBackOfficeFile(sFile, sFile == "SYSTEM/TD_CONF.DAT" ? sConfig : sFile == "DEALSYS/DEAL.INF" ? sFees : sAccounts);
+        vPutBackOfficeFile(sFile, sFile == "SYSTEM/TD_CONF.DAT"    ? sConfig
+                                  : sFile == "DEALSYS/DEAL.INF"     ? sFees
+                                  : sFile == "0A1B2C3D/TDUSER.FNT" ? std::string("\x18\x00", 2)
+                                                                   : sAccounts);
         std::filesystem::remove(m_sRoot + "/" + sFile + ".bad");
         f.fnRead();
         f.fnWrite();
