@@ -131,6 +131,27 @@ TEST_F(UserGroupEditTest, AddingStopsAtTheLimitInForce) {
     EXPECT_EQ("自選股已超過501支上限,無法再加入", m_ui.m_vMessages.back());
 }
 
+// A list file that does not read whole: the user is told which file and
+// where its copy is before the add saves the lists that could be read.
+TEST_F(UserGroupEditTest, AddingToADamagedListFileNamesTheFileAndItsCopyFirst) {
+    vStoreGroup("USERST1.DAT", {tUserGroupEditStock(1101)});
+    vStoreGroup("USERST5.DAT", vStocks(3000, 200));
+    const std::string sGood = sListFile();
+    C_StockListFile f;
+    const std::string sPath = N_Platform::sNativePath(f.sGetPath(-1, false, "USERST0.DAT"));
+    const std::string sCut = sGood.substr(0, sGood.size() / 2);
+    std::ofstream(sPath, std::ios::binary | std::ios::trunc) << sCut;
+    C_UserGroupEdit e;
+    ASSERT_TRUE(bAddToUserStockGroup(e, tUserGroupEditStock(2330), 1));
+    EXPECT_EQ((std::vector<std::string>{"USERID.DAT 讀取不完整, 原檔存成 USERID.DAT.bad"}), m_ui.m_vMessages);
+    EXPECT_EQ(sRead(f.sGetPath(-1, false, "USERST0.DAT") + std::string(".bad")), sCut);
+    EXPECT_EQ(vGroup("USERST1.DAT"), (std::vector<T_StockInfoKeys>{tUserGroupEditStock(1101), tUserGroupEditStock(2330)}));
+    // The saved file reads whole: the next add tells nothing.
+    m_ui.m_vMessages.clear();
+    ASSERT_TRUE(bAddToUserStockGroup(e, tUserGroupEditStock(2317), 1));
+    EXPECT_TRUE(m_ui.m_vMessages.empty());
+}
+
 TEST_F(UserGroupEditTest, KeyAlreadyThereWritesAndRefreshesNothing) {
     vStoreGroup("USERST2.DAT", {tUserGroupEditStock(1101), tUserGroupEditStock(2330)});
     const std::string sBefore = sListFile();
