@@ -5,10 +5,10 @@
 # mkhistory prepared: ESC, H and ENTER on 每日電傳 with only 分價量表, 外資分析,
 # 三大法人, 基本分析 and 券商進出 chosen ask the server for today's files of
 # each; 三大法人 converts its base files into JP\CONVDATE, MII.DB and 2330's
-# JP file, 外資分析 into 2330's foreign-investor ring, 分價量表 finds no archive
-# of the trade date (the server keeps none), 券商進出 finds no broker file
-# for the trade date (its branch figures come the next day), and the trace
-# names the converters not yet installed.
+# JP file, 外資分析 into 2330's foreign-investor ring and 基本分析 the day's
+# statements into BASIC.DB (its date mark the trade date); the server started
+# past the close and played no trade, so 分價量表 and 券商進出 end well with no
+# file of the trade date (the every-kind run plays the close and has them).
 set -euo pipefail
 bin=$1
 server=$2
@@ -42,6 +42,7 @@ for line in "[分價量表]轉檔完畢" "[外資分析]轉檔完畢" "[三大�
   "[券商進出] 中間檔[$run_ymd.BK0] 不存在"; do
   grep -qF -- "$line" "$work/log" || fail "the trace lacks \"$line\""
 done
+grep -qF "基本面轉檔部分未轉入" "$work/log" && fail "the trade date's statements were not all applied"
 # JP\CONVDATE and 2330's JP file end today (the header's newest day, bytes
 # 4-5); the converted days' files are gone.
 for f in JP/CONVDATE JP/2330.JP; do
@@ -57,5 +58,9 @@ grep -qF "[外資分析]轉檔上市" "$work/log" && grep -qF "[外資分析]轉
 rows=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/MII/MII.DB" "select count(*) from MII where Date = '$run_date' and StockId in ('2330', '1000', '4000')") ||
   fail "sqlite3 could not read MII.DB"
 [ "$rows" = 3 ] || fail "MII.DB lacks today's rows of 2330 and the markets ($rows)"
+# 基本分析 applied the trade date's statements whole: its date mark is today.
+mark=$(sqlite3 -cmd ".timeout 30000" "$data/HIS/BASIC/BASIC.DB" "select max(MaxDate) from BAS_INFO") || fail "sqlite3 could not read BASIC.DB"
+[ "$mark" = "$today" ] || fail "BASIC.DB's date mark is $mark, not today ($today)"
+[ -e "$data/$day.PSY" ] && fail "$day.PSY stayed after its conversion"
 stop "the download"
-echo "chip download: today ($today) asked for the five kinds; the institutional and foreign-investor days converted"
+echo "chip download: today ($today) asked for the five kinds; the institutional, foreign-investor and fundamentals days converted"

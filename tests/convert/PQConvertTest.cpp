@@ -248,7 +248,8 @@ TEST_F(PQConvert, ServedDayGivesThePairsTheHistoryHolds) {
         ASSERT_FALSE(h.vDays.empty());
         EXPECT_EQ(vPv(N_QuoteServer::vPriceVolumeOfBar(h.vDays.back())), vPv(vStored(p->sCode, iDay))) << p->sCode;
     }
-    EXPECT_EQ(N_QuoteServer::C_TeleDownload::NOT_SERVED,
+    // The trade date before its close has none yet: the kind asks again.
+    EXPECT_EQ(N_QuoteServer::C_TeleDownload::NO_TRADING,
               tele.eDayFiles(N_QuoteServer::kTeleCodePriceVolume, kPqDay + 1, {}, vFiles));
 }
 

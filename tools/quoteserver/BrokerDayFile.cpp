@@ -32,7 +32,8 @@ std::string sBrokerNumber(double d) {
 }  // namespace
 
 C_TeleDownload::E_Day eBrokerDayFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, uint32_t dwSeed,
-                                      int iDay, std::vector<T_TeleFile>& vOut) {
+                                      int iDay, std::vector<T_TeleFile>& vOut,
+                                      const std::map<int, KIV::DayRecord46>* pToday) {
     vOut.clear();
     C_DataSet ds;
     C_DataSetTable* pBrk = ds.pTable("BrkData");
@@ -46,8 +47,13 @@ C_TeleDownload::E_Day eBrokerDayFiles(const C_Universe& rUniverse, const C_Histo
     for (size_t i = 0; i < rUniverse.vStocks().size(); ++i) {
         const T_UniverseStock& s = rUniverse.vStocks()[i];
         if (s.byMarket != kMarketListed && s.byMarket != kMarketOtc) continue;
-        const T_StockHistory h = rMaker.tStock(static_cast<int>(i));
-        vWalkBranchDays(dwSeed, kBrokerStoreDays, s, h.vDays, [&](const T_BranchDay& t) {
+        T_StockHistory h = rMaker.tStock(static_cast<int>(i));
+        if (pToday) {
+            const auto it = pToday->find(static_cast<int>(i));
+            if (it == pToday->end()) continue;
+            h.vDays.push_back(it->second);
+        }
+        vWalkBranchDays(dwSeed, kBrokerStoreDays + (pToday ? 1 : 0), s, h.vDays, [&](const T_BranchDay& t) {
             if (t.pDay->m_Key != iDay) return;
             for (const T_BranchTrade& tr : t.vTrades) {
                 row.vAppendRow();

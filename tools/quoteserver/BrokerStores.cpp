@@ -222,7 +222,7 @@ bool C_BrokerStoreWriter::bClose() {
 }
 
 std::vector<uint8_t> vGhrRecords(uint32_t dwSeed, const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
-                                 int iDays) {
+                                 int iDays, int iNextDay) {
     std::vector<uint8_t> v;
     if (vDays.empty()) return v;
     C_Random r(dwSeed * 40503u ^ (s.wCode * 2654435761u + s.byMarket + 91u));
@@ -232,10 +232,11 @@ std::vector<uint8_t> vGhrRecords(uint32_t dwSeed, const T_UniverseStock& s, cons
     const double dCapital = C_CompanyModel::iIssuedLots(s);
     double dRate = 0.55 + 0.35 * r.dUniform();
     const size_t a = vDays.size() > static_cast<size_t>(iDays) ? vDays.size() - static_cast<size_t>(iDays) : 0;
-    for (size_t k = a; k < vDays.size(); k += 5) {
+    for (size_t k = a; k < vDays.size() + (iNextDay >= 0 ? 5 : 0); k += 5) {
+        const bool bNext = k >= vDays.size();
         dRate = std::clamp(dRate + 0.004 * r.dNormal(), 0.3, 0.98);
         T_GHRRecord g{};
-        g.sDay = vDays[k].m_Key;
+        g.sDay = static_cast<int16_t>(bNext ? iNextDay : vDays[k].m_Key);
         g.alValue[0] = static_cast<int32_t>(std::llround(dCapital * dRate));
         g.alValue[1] = static_cast<int32_t>(std::llround(dRate * 10000));
         const auto* p = reinterpret_cast<const uint8_t*>(&g);

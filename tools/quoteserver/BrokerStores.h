@@ -73,8 +73,9 @@ private:
 };
 
 // The weekly depository records of a stock's last bars (every fifth one):
-// {day, holdings in lots, rate in hundredths of a percent}.
+// {day, holdings in lots, rate in hundredths of a percent}. iNextDay (the
+// trade date past its close) adds one more step of the walk on that day.
 std::vector<uint8_t> vGhrRecords(uint32_t dwSeed, const T_UniverseStock& s, const std::vector<KIV::DayRecord46>& vDays,
-                                 int iDays = 250);
+                                 int iDays = 250, int iNextDay = -1);
 
 }  // namespace N_QuoteServer

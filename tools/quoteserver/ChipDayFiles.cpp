@@ -138,7 +138,7 @@ bool bWriteShareholdingStore(const T_WeeklyHoldings& mapHoldings, int iWeeks, in
 }
 
 C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, uint32_t dwSeed,
-                                    int iCode, int iDay, std::vector<T_TeleFile>& vOut) {
+                                    int iCode, int iDay, std::vector<T_TeleFile>& vOut, const T_TodayBars* pToday) {
     vOut.clear();
     const std::string sDay = C_TeleDownload::sDayText(iDay);
     std::vector<T_ChipHolding> vHoldings;
@@ -161,11 +161,18 @@ C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_History
         const T_UniverseStock& s = rUniverse.vStocks()[i];
         if (s.byMarket != kMarketListed && s.byMarket != kMarketOtc) continue;
         const T_StockHistory h = rMaker.tStock(static_cast<int>(i));
-        const auto it = std::find_if(h.vDays.begin(), h.vDays.end(),
+        std::vector<KIV::DayRecord46> vToday;
+        if (pToday) {
+            const auto itToday = pToday->find(static_cast<int>(i));
+            if (itToday == pToday->end()) continue;
+            vToday.push_back(itToday->second);
+        }
+        const std::vector<KIV::DayRecord46>& vDays = pToday ? vToday : h.vDays;
+        const auto it = std::find_if(vDays.begin(), vDays.end(),
                                      [iDay](const KIV::DayRecord46& d) { return d.m_Key == iDay; });
-        if (it == h.vDays.end()) continue;
+        if (it == vDays.end()) continue;
         if (iCode == kTeleCodeGhr) {
-            const std::vector<uint8_t> v = vGhrRecords(dwSeed, s, h.vDays);
+            const std::vector<uint8_t> v = vGhrRecords(dwSeed, s, h.vDays, 250, pToday ? iDay : -1);
             for (size_t k = 0; k + sizeof(T_GHRRecord) <= v.size(); k += sizeof(T_GHRRecord)) {
                 T_GHRRecord g;
                 std::memcpy(&g, v.data() + k, sizeof g);

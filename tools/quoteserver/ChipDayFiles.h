@@ -22,10 +22,16 @@ namespace N_QuoteServer {
 constexpr int kTeleCodeGhr = 130;
 constexpr int kTeleCodeBigVol = 158;
 
+// The trade date's bars past its close, by the stock's index in the universe.
+using T_TodayBars = std::map<int, KIV::DayRecord46>;
+
 // SERVED with the day's files (none for a GHR request on a trading day
 // without a weekly holdings record); NO_TRADING for a day without trading.
+// With pToday, iDay is the trade date past its close: its block trades are
+// of today's volumes, and its holdings one more week of the walk.
 C_TeleDownload::E_Day eChipDayFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, uint32_t dwSeed,
-                                    int iCode, int iDay, std::vector<T_TeleFile>& vOut);
+                                    int iCode, int iDay, std::vector<T_TeleFile>& vOut,
+                                    const T_TodayBars* pToday = nullptr);
 
 // The weekly holdings records of the stocks by their day (the records
 // mkhistory writes into "GHR\<code>.GHR").

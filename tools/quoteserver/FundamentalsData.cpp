@@ -7,6 +7,8 @@
 #include "quoteserver/MarketData.h"
 
 #include "quoteserver/CompanyModel.h"
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/TeleDownload.h"
 
 #include "fundamentals/BasicSchema.h"
 #include "fundamentals/SummarySchema.h"
@@ -26,7 +28,7 @@ namespace N_QuoteServer {
 
 namespace {
 
-using T_Cell = std::variant<std::nullptr_t, long long, double, std::string>;
+using T_Cell = C_MarketData::T_FundamentalsCell;
 
 // One row into the named table, every value a bound parameter.
 void vInsertRow(sqlite3* db, const char* pszTable, const std::vector<T_Cell>& vCells) {
@@ -98,17 +100,7 @@ static std::vector<std::pair<C_MarketData::T_Stock, long long>> vFundamentalsCom
     return v;
 }
 
-std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
-    using namespace N_BasicSchema;
-    sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return {};
-    }
-    for (const std::string& s : vCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
-    // The summary tables stay empty: the client builds them on first use.
-    for (const std::string& s : vSummaryCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+void C_MarketData::vFundamentalsRows(const T_FundamentalsRowSink& fnRow) const {
     const int iNewestMonth = iMonthsBack(m_iYear * 100 + m_iMonth, 1);
     int i = 0;
     for (const auto& [t, llType] : vFundamentalsCompanies(m_vStocks, m_vEmerging)) {
@@ -129,9 +121,9 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
         }
 
         // The company's basic data and profile.
-        vInsertRow(db, "CORBAS", {llType, sId, sIndustry, t.sName, "Test Company " + sId, llType == 0 ? sId : "",
+        fnRow("CORBAS", {llType, sId, sIndustry, t.sName, "Test Company " + sId, llType == 0 ? sId : "",
                                   llType == 1 ? sId : "", 0LL, 1LL});
-        vInsertRow(db, "BBSCOR",
+        fnRow("BBSCOR",
                    {llType, sId, std::to_string(12345670 + i), t.sName + "股份有限公司",
                     static_cast<long long>((1950 + 7 * i) * 10000 + 101 + i), "王董事", "李經理",
                     "台北市信義區測試路" + std::to_string(i + 1) + "號", "02-2345-678" + std::to_string(i),
@@ -149,9 +141,9 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
             const long long llExpense = llSales / 10;
             llAccSales += llSales;
             llAccExpense += llExpense;
-            vInsertRow(db, "FIN_SOLD", {llType, sId, static_cast<long long>(ym), 0LL, llSales, llAccSales, llAccSales,
+            fnRow("FIN_SOLD", {llType, sId, static_cast<long long>(ym), 0LL, llSales, llAccSales, llAccSales,
                                         llExpense, llAccExpense});
-            vInsertRow(db, "FIN_SOLD_CNSOD", {llType, sId, static_cast<long long>(ym), 0LL, llSales * 6 / 5,
+            fnRow("FIN_SOLD_CNSOD", {llType, sId, static_cast<long long>(ym), 0LL, llSales * 6 / 5,
                                               llAccSales * 6 / 5, llAccSales * 6 / 5, llExpense * 6 / 5,
                                               llAccExpense * 6 / 5});
         }
@@ -175,30 +167,30 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
             const double dLiab = dAssets * 0.4;
             const double dEquity = dAssets - dLiab;
             if (q < 0) {
-                vInsertRow(db, "INCOME_STAT", vIncomeRow(llType, sId, iKey, adYtd));
-                vInsertRow(db, "BLNC_SHEET",
+                fnRow("INCOME_STAT", vIncomeRow(llType, sId, iKey, adYtd));
+                fnRow("BLNC_SHEET",
                            {llType, sId, llKey, dAssets * 0.35, dAssets * 0.15, dAssets * 0.40, dAssets * 0.10,
                             dLiab * 0.6, dLiab * 0.3, dLiab * 0.1, dCapital, dEquity * 0.2,
                             dEquity - dCapital - dEquity * 0.2, dAssets, dLiab, dEquity});
                 continue;
             }
-            vInsertRow(db, "INCOME_STAT_IFRS", vIncomeRow(llType, sId, iKey, adYtd));
+            fnRow("INCOME_STAT_IFRS", vIncomeRow(llType, sId, iKey, adYtd));
             const double adConsolidated[5] = {adYtd[0] * 1.05, adYtd[1] * 1.05, adYtd[2] * 1.05, adYtd[3] * 1.05,
                                               adYtd[4]};
-            vInsertRow(db, "INCOME_STAT_CNSOD", vIncomeRow(llType, sId, iKey, adConsolidated));
-            vInsertRow(db, "INCOME_STAT_CSIN", vIncomeRow(llType, sId, iKey, adQuarter));
+            fnRow("INCOME_STAT_CNSOD", vIncomeRow(llType, sId, iKey, adConsolidated));
+            fnRow("INCOME_STAT_CSIN", vIncomeRow(llType, sId, iKey, adQuarter));
             // The ratios: the consolidated twin as the expert picks and the
             // chip analysis read it, the parent-only table a little lower.
             for (const bool bConsolidated : {true, false}) {
                 const double dLess = bConsolidated ? 0.0 : 1.0;
-                vInsertRow(db, bConsolidated ? "FIN_ANALYSIS_CNSOD" : "FIN_ANALYSIS",
+                fnRow(bConsolidated ? "FIN_ANALYSIS_CNSOD" : "FIN_ANALYSIS",
                            {llType, sId, llKey, 20.0 + q - dLess, 60.0, 40.0, 10.0, 35.0, 180.0, 140.0, 25.0, 8.0,
                             6.0, 3.5, dGross * 100, dOperating * 80, 100 - dGross * 100, 5.0,
                             8.0 + 0.5 * q - dLess, 4.0 + 0.25 * q - dLess});
             }
             // The cash flows accumulate within the year, as the statements do.
             const double dOprYtd = adYtd[2];
-            vInsertRow(db, "CASH_FLOW_IFRS", {llType, sId, llKey, dOprYtd * 1.1, -dOprYtd * 0.4, -dOprYtd * 0.3,
+            fnRow("CASH_FLOW_IFRS", {llType, sId, llKey, dOprYtd * 1.1, -dOprYtd * 0.4, -dOprYtd * 0.3,
                                               dOprYtd * 0.01, dOprYtd * 0.41});
             // The parent-only IFRS balance sheet and the consolidated one, a
             // tenth larger with a small non-controlling interest.
@@ -206,7 +198,7 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
                 const double dScale = bConsolidated ? 1.1 : 1.0;
                 const double dA = dAssets * dScale, dL = dLiab * dScale, dE = dA - dL;
                 const double dNonControlling = bConsolidated ? dE * 0.02 : 0.0;
-                vInsertRow(db, bConsolidated ? "BLNC_SHEET_CNSOD" : "BLNC_SHEET_IFRS",
+                fnRow(bConsolidated ? "BLNC_SHEET_CNSOD" : "BLNC_SHEET_IFRS",
                            {llType, sId, llKey, dA, dA * 0.35, dA * 0.65, dA * 0.45, dA * 0.05, dA * 0.15, dL,
                             dL * 0.6, dL * 0.4, dL * 0.1, dE, dCapital, dE * 0.2, dE - dCapital - dE * 0.25,
                             dE * 0.05, dNonControlling, dE - dNonControlling});
@@ -230,26 +222,26 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
             const long long llAchieved = dPlanned > 0 ? std::llround(llEarn * 100.0 / dPlanned) : 0;
             const long long llYm = k < 3 ? ym : (m_iYear - 1) * 100LL;
             for (const char* pszTable : {"FIN_EARN", "FIN_EARN_CNSOD"})
-                vInsertRow(db, pszTable,
+                fnRow(pszTable,
                            {llType, sId, llYm, llAchieved, std::llround(dEstimateEps * 100), llEarn, llEarn});
         }
         // Stock dividends of the last year, every stock but the second
         // (which pays cash only); cash dividends of three years.
         if (i != 1)
-            vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1),
+            fnRow("FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1),
                                        (m_iYear - 1) * 10000LL + 701, (m_iYear - 1) * 10000.0 + 715, 1.0 + 0.1 * i,
                                        0.6 + 0.1 * i, 0.4});
         // The third stock pays its stock dividend of that year in two parts.
         if (i == 2)
-            vInsertRow(db, "FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1), (m_iYear - 1) * 10000LL + 901,
+            fnRow("FIC_DIV", {llType, sId, static_cast<long long>(m_iYear - 1), (m_iYear - 1) * 10000LL + 901,
                                        (m_iYear - 1) * 10000.0 + 915, 0.5, 0.3, 0.2});
         // The cash dividends of three years, each from the year before's earnings.
         for (int y = 1; y <= 3; ++y)
-            vInsertRow(db, "FIC_CASH", {llType, sId, (m_iYear - y) * 10000LL + 715, static_cast<long long>(m_iYear - y),
+            fnRow("FIC_CASH", {llType, sId, (m_iYear - y) * 10000LL + 715, static_cast<long long>(m_iYear - y),
                                         company.dCashDividend(m_iYear - y)});
         // The latest shareholders' meeting: a regular one (kind 0) for every
         // other stock, an extraordinary one for the rest.
-        vInsertRow(db, "FIC_MET",
+        fnRow("FIC_MET",
                    {llType, sId, (m_iYear - 1) * 10000LL + 612 + i, "09:00", "台北市信義區測試路1號 本公司會議室",
                     i % 2 == 0 ? 0.0 : 1.0, 7.0, 3.0, 0.0, 0.0, (m_iYear - 1) * 10000.0 + 414, (m_iYear - 1) * 10000.0 + 612,
                     std::to_string(m_iYear - 1) + "0413", "股務代理部", "股務室", "02-2345-6789", "常會"});
@@ -263,9 +255,23 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
     for (int k = 0; k < 13; ++k) {
         const long long llYm = k < 12 ? iMonthsBack(iNewestMonth, 11 - k) : (m_iYear - 1) * 100LL;
         const double d = 1.0 + 0.004 * (k < 12 ? k : iLastDecember - 5.5);
-        vInsertRow(db, "CURRENCY_STAT", {llYm, 210000.0 * d, 5.1, 230000.0 * d, 5.6, 560000.0 * d, 6.2, 212000.0 * d,
+        fnRow("CURRENCY_STAT", {llYm, 210000.0 * d, 5.1, 230000.0 * d, 5.6, 560000.0 * d, 6.2, 212000.0 * d,
                                          5.0, 232000.0 * d, 5.5, 561000.0 * d, 6.1});
     }
+}
+
+std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
+    using namespace N_BasicSchema;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    for (const std::string& s : vCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
+    // The summary tables stay empty: the client builds them on first use.
+    for (const std::string& s : vSummaryCreateStatements()) sqlite3_exec(db, s.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    vFundamentalsRows([db](const char* pszTable, const std::vector<T_FundamentalsCell>& v) { vInsertRow(db, pszTable, v); });
     // The date mark: every file up to the day before the trade date applied.
     vInsertRow(db, "BAS_INFO", {1LL, static_cast<long long>(iDayNumber(m_iYear, m_iMonth, m_iDay) - 1)});
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
@@ -276,6 +282,95 @@ std::vector<uint8_t> C_MarketData::vFundamentalsDatabase() const {
     sqlite3_free(p);
     sqlite3_close(db);
     return v;
+}
+
+}  // namespace N_QuoteServer
+
+namespace N_QuoteServer {
+
+namespace {
+
+// The column names of a schema table, in order.
+std::vector<std::string> vSchemaColumns(const char* pszTable) {
+    std::vector<std::string> v;
+    for (const N_BasicSchema::T_BasTable& t : N_BasicSchema::kTables) {
+        if (std::string(t.pszName) != pszTable) continue;
+        std::string sPiece;
+        int iDepth = 0;
+        auto vTake = [&v, &sPiece]() {
+            const size_t b = sPiece.find_first_not_of(' ');
+            if (b != std::string::npos && sPiece.compare(b, 7, "PRIMARY") != 0)
+                v.push_back(sPiece.substr(b, sPiece.find(' ', b) - b));
+            sPiece.clear();
+        };
+        for (const char* p = t.pszColumns; *p; ++p) {
+            iDepth += *p == '(' ? 1 : *p == ')' ? -1 : 0;
+            if (*p == ',' && iDepth == 0) vTake();
+            else sPiece += *p;
+        }
+        vTake();
+    }
+    return v;
+}
+
+// The values of a row as a statement file writes them: texts in single
+// quotes, numbers in decimals, NULL.
+std::string sSqlValues(const std::vector<C_MarketData::T_FundamentalsCell>& vCells) {
+    std::string s;
+    for (size_t i = 0; i < vCells.size(); ++i) {
+        if (i) s += ",";
+        char sz[64];
+        if (const auto* pl = std::get_if<long long>(&vCells[i])) std::snprintf(sz, sizeof sz, "%lld", *pl), s += sz;
+        else if (const auto* pd = std::get_if<double>(&vCells[i])) std::snprintf(sz, sizeof sz, "%.6f", *pd), s += sz;
+        else if (const auto* ps = std::get_if<std::string>(&vCells[i])) s += "'" + *ps + "'";
+        else s += "NULL";
+    }
+    return s;
+}
+
+long long llCellInt(const C_MarketData::T_FundamentalsCell& c) {
+    const auto* p = std::get_if<long long>(&c);
+    return p ? *p : -1;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> C_MarketData::vFundamentalsDayFiles(int iDay) const {
+    const int iNewestMonth = iMonthsBack(m_iYear * 100 + m_iMonth, 1);
+    const int n = m_iYear * 4 + (m_iMonth - 1) / 3 - 1;
+    const long long llNewestQuarter = (n / 4) * 10 + n % 4 + 1;
+    // .SQ3 the companies' basic data (applied first), .SQL the newest month's
+    // revenue and earnings, the dividends and the money supply, .SQ2 the
+    // consolidated twins of the month, .SQ4 the newest single quarter (a
+    // table only raw statements reach).
+    std::string sSql, sSq2, sSq3, sSq4;
+    vFundamentalsRows([&](const char* pszTable, const std::vector<T_FundamentalsCell>& v) {
+        const std::string sTable = pszTable;
+        const long long llKey = v.size() > 2 ? llCellInt(v[2]) : -1;
+        std::string* ps = nullptr;
+        std::string sName = sTable;
+        if (sTable == "CORBAS" || sTable == "BBSCOR") ps = &sSq3;
+        else if ((sTable == "FIN_SOLD" || sTable == "FIN_EARN") && llKey == iNewestMonth) ps = &sSql;
+        else if (sTable == "FIC_CASH") ps = &sSql;
+        else if (sTable == "CURRENCY_STAT" && llCellInt(v[0]) == iNewestMonth) ps = &sSql;
+        else if ((sTable == "FIN_SOLD_CNSOD" || sTable == "FIN_EARN_CNSOD") && llKey == iNewestMonth) {
+            ps = &sSq2;
+            sName = sTable.substr(0, sTable.size() - 6);
+        } else if (sTable == "INCOME_STAT_CSIN" && llKey == llNewestQuarter) {
+            sSq4 += "INSERT OR REPLACE INTO INCOME_STAT_CSIN VALUES (" + sSqlValues(v) + ");\r\n";
+            return;
+        }
+        if (!ps) return;
+        std::string sColumns;
+        for (const std::string& c : vSchemaColumns(sName.c_str())) sColumns += (sColumns.empty() ? "" : ",") + c;
+        *ps += "INSERT INTO " + sTable + " (" + sColumns + ") VALUES (" + sSqlValues(v) + ")\r\n";
+    });
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%08d", static_cast<int>(C_HistoryMaker::iDateOf(iDay)));
+    const std::string sDay = sz;
+    return {{sDay + ".PSY", vZipEntries({{sDay + ".SQ4", sSq4}})},
+            {sDay + ".PSZ", vZipEntries({{sDay + ".SQL", sSql}})},
+            {sDay + ".PSX", vZipEntries({{sDay + ".SQ2", sSq2}, {sDay + ".SQ3", sSq3}})}};
 }
 
 }  // namespace N_QuoteServer

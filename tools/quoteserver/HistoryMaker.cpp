@@ -4,6 +4,7 @@
 #include "quoteserver/PriceVolumeHistory.h"
 
 #include "quoteserver/GlobalMarket.h"
+#include "quoteserver/RawMaterials.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketModel.h"
 #include "quoteserver/OptionMarket.h"
@@ -957,6 +958,39 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
         ++t.iForeign;
         t.iDayRecords += static_cast<int>(v.size());
+    }
+    // The international stocks and raw materials: float day files by kind
+    // and ID (HIS\DAY\01E0\GOLD, HIS\DAY\01D0\1C\AAPL), the walk the
+    // raw-materials kind continues on the trade date, and their last day as
+    // the daily data file CUR_IMD.DAT, which lists them.
+    {
+        std::vector<int> vWalk = vTradingDays();
+        vWalk.push_back(m_iTradeDay);
+        const C_RawMaterials oRaw(m_dwSeed, vWalk);
+        for (const T_RawMaterial& x : oRaw.vSymbols()) {
+            std::vector<KIV::CommonFloatRecord<short, 11>> v;
+            for (const T_RawMaterialDay& d : x.vDays) {
+                if (d.iDay >= m_iTradeDay) continue;
+                KIV::CommonFloatRecord<short, 11> r{};
+                r.m_Key = static_cast<short>(d.iDay);
+                const double ad[6] = {d.dClose, d.dOpen, d.dHigh, d.dLow, d.dVolume, d.dCount};
+                for (int k = 0; k < 6; ++k) r.m_aValue[k] = static_cast<float>(ad[k]);
+                v.push_back(r);
+            }
+            if (!foreign.bOpen(x.sId.c_str(), x.bStock ? KIV::kMarket464 : KIV::kMarket480) || !bWriteRecords(foreign, v))
+                return bFail(x.sId + ": raw-materials day file");
+            foreign.vClose();
+            t.iDayRecords += static_cast<int>(v.size());
+        }
+        if (!vWalk.empty() && vWalk.size() > 1) {
+            const std::string s = oRaw.sCurrentFile(vWalk[vWalk.size() - 2]);
+            FILE* f = N_Platform::pOpenFile("CUR_IMD.DAT", "wb");
+            if (!f || std::fwrite(s.data(), 1, s.size(), f) != s.size()) {
+                if (f) std::fclose(f);
+                return bFail("CUR_IMD.DAT: cannot be written");
+            }
+            if (std::fclose(f) != 0) return bFail("CUR_IMD.DAT: cannot be written");
+        }
     }
     // The dividend store the ex-rights adjuster reads.
     // The dividend store's name and table, as its reader opens them.

@@ -14,7 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace N_QuoteServer {
@@ -218,6 +221,16 @@ public:
     // some of them; dividends, meetings, monthly earnings, the money supply
     // and the date mark (the day before the trade date).
     std::vector<uint8_t> vFundamentalsDatabase() const;
+    // One row of a fundamentals table, its values in the table's column order.
+    using T_FundamentalsCell = std::variant<std::nullptr_t, long long, double, std::string>;
+    using T_FundamentalsRowSink = std::function<void(const char* pszTable, const std::vector<T_FundamentalsCell>&)>;
+    // Every row of the database, in the order it is written.
+    void vFundamentalsRows(const T_FundamentalsRowSink& fnRow) const;
+    // The fundamentals kind's files of the trade date past its close: its
+    // statement files (".SQL", ".SQ2", ".SQ3", ".SQ4") zipped as ".PSZ",
+    // ".PSX" and ".PSY", restating the newest month, quarter and dividend
+    // of every company and its basic data, the rows of the database above.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> vFundamentalsDayFiles(int iDay) const;
     // The advisor pick sources of the news service: "TECHPF" (24-byte
     // records; one advisor, id 0x0123 "投顧A" "強勢股", offered from a year
     // before the trade date to a year after) and its pick file

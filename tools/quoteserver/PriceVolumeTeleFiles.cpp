@@ -1,12 +1,15 @@
 #include "quoteserver/PriceVolumeTeleFiles.h"
 
 #include "quoteserver/HistoryMaker.h"
+#include "quoteserver/MarketData.h"
+#include "quoteserver/TickHistory.h"
 #include "quoteserver/Universe.h"
 #include "quoteserver/PriceVolumeHistory.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace N_QuoteServer {
 
@@ -15,6 +18,20 @@ namespace {
 template <class T>
 void vPQAppend(std::string& s, const T& t) {
     s.append(reinterpret_cast<const char*>(&t), sizeof t);
+}
+
+}  // namespace
+
+namespace {
+
+// The day's ".P_4" of the commodities; none without one.
+std::vector<std::pair<std::string, std::string>> vPQDayFile(int iDay, const std::vector<T_PQCommodityDay>& v) {
+    std::vector<std::pair<std::string, std::string>> vOut;
+    if (v.empty()) return vOut;
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "%08d.P_4", static_cast<int>(C_HistoryMaker::iDateOf(iDay)));
+    vOut.emplace_back(sz, sPQDayFileBytes(static_cast<uint16_t>(iDay), v));
+    return vOut;
 }
 
 }  // namespace
@@ -60,12 +77,37 @@ std::vector<std::pair<std::string, std::string>> vPQTeleDay(int iDay, const C_Un
             if (!c.vPairs.empty()) v.push_back(std::move(c));
         }
     }
-    std::vector<std::pair<std::string, std::string>> vOut;
-    if (v.empty()) return vOut;
-    char sz[16];
-    std::snprintf(sz, sizeof sz, "%08d.P_4", static_cast<int>(C_HistoryMaker::iDateOf(iDay)));
-    vOut.emplace_back(sz, sPQDayFileBytes(static_cast<uint16_t>(iDay), v));
-    return vOut;
+    return vPQDayFile(iDay, v);
+}
+
+std::vector<std::pair<std::string, std::string>> vPQTeleToday(int iDay, const C_MarketData& rMarket,
+                                                              const C_TickHistory& rTicks) {
+    std::vector<T_PQCommodityDay> v;
+    for (const C_MarketData::T_Stock& s : rMarket.vStocks()) {
+        std::map<int32_t, int64_t> mLots;
+        int64_t llPlayed = 0;
+        for (const T_TradeTick& t : rTicks.vTrades(s.bOtc, s.wCode))
+            if (t.iLast > 0 && t.iVolume > 0) mLots[t.iLast] += t.iVolume, llPlayed += t.iVolume;
+        // The lots of the day before the server started (a server started
+        // late in the day, or past the close, played them not): spread over
+        // the day's bar as the history's days are.
+        if (s.iTotal > llPlayed && s.iLow > 0 && s.iHigh >= s.iLow) {
+            KIV::DayRecord46 d{};
+            d.m_Key = static_cast<int16_t>(iDay);
+            const int32_t aiValues[5] = {s.iLast, s.iOpen, s.iHigh, s.iLow, static_cast<int32_t>(s.iTotal - llPlayed)};
+            for (int k = 0; k < 5; ++k) d.m_aValue[k] = static_cast<uint32_t>(aiValues[k]);
+            for (const T_PQ_ITEM& t : vPriceVolumeOfBar(d)) mLots[t.lPrice] += t.lVolume;
+        }
+        T_PQCommodityDay c;
+        c.byType = s.bOtc ? 1 : 0;
+        c.wNumber = s.wCode;
+        for (const auto& [lPrice, llLots] : mLots) {
+            if (c.vPairs.size() >= static_cast<size_t>(kPQMaxBlockPairs)) break;
+            c.vPairs.push_back(T_PQ_ITEM{lPrice, static_cast<int32_t>(std::min<int64_t>(llLots, INT32_MAX))});
+        }
+        if (!c.vPairs.empty()) v.push_back(std::move(c));
+    }
+    return vPQDayFile(iDay, v);
 }
 
 }  // namespace N_QuoteServer

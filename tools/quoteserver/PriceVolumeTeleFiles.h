@@ -15,6 +15,8 @@
 namespace N_QuoteServer {
 
 class C_HistoryMaker;
+class C_MarketData;
+class C_TickHistory;
 class C_Universe;
 
 struct T_PQCommodityDay {
@@ -36,5 +38,11 @@ constexpr int kTeleCodePriceVolume = 135;
 // has a bar that day.
 std::vector<std::pair<std::string, std::string>> vPQTeleDay(int iDay, const C_Universe& rUniverse,
                                                             const C_HistoryMaker& rMaker);
+// The trade date's ".P_4" past its close: each listed and OTC stock's lots
+// at each price it traded at, from the trades played (in price order); the
+// lots of the day the server did not play (it started later) spread over
+// the day's bar as a history day's.
+std::vector<std::pair<std::string, std::string>> vPQTeleToday(int iDay, const C_MarketData& rMarket,
+                                                              const C_TickHistory& rTicks);
 
 }  // namespace N_QuoteServer

@@ -12,6 +12,7 @@
 #include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/OptionTeleFiles.h"
 #include "quoteserver/PriceVolumeTeleFiles.h"
+#include "quoteserver/RawMaterials.h"
 #include "quoteserver/StockNewsHistory.h"
 #include "quoteserver/TeleWarrantFiles.h"
 #include "quoteserver/TickHistory.h"
@@ -58,16 +59,23 @@ struct T_PowerSnapshot {
 }  // namespace
 
 std::vector<uint8_t> vZipOneEntry(const std::string& sEntry, const std::string& sBytes) {
+    return vZipEntries({{sEntry, sBytes}});
+}
+
+std::vector<uint8_t> vZipEntries(const std::vector<std::pair<std::string, std::string>>& vEntries) {
     char szPath[] = "/tmp/quoteserver-zip-XXXXXX";
     const int fd = ::mkstemp(szPath);
     if (fd < 0) return {};
     ::close(fd);
     std::vector<uint8_t> v;
     if (zipFile z = zipOpen(szPath, APPEND_STATUS_CREATE)) {
-        zip_fileinfo zi{};
-        bool bOk = zipOpenNewFileInZip(z, sEntry.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
-        bOk = bOk && zipWriteInFileInZip(z, sBytes.data(), static_cast<unsigned>(sBytes.size())) == ZIP_OK;
-        bOk = zipCloseFileInZip(z) == ZIP_OK && bOk;
+        bool bOk = true;
+        for (const auto& [sEntry, sBytes] : vEntries) {
+            zip_fileinfo zi{};
+            bOk = bOk && zipOpenNewFileInZip(z, sEntry.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6) == ZIP_OK;
+            bOk = bOk && zipWriteInFileInZip(z, sBytes.data(), static_cast<unsigned>(sBytes.size())) == ZIP_OK;
+            bOk = zipCloseFileInZip(z) == ZIP_OK && bOk;
+        }
         bOk = zipClose(z, nullptr) == ZIP_OK && bOk;
         if (bOk) {
             std::ifstream in(szPath, std::ios::binary);
@@ -111,6 +119,8 @@ std::string C_TeleDownload::sFirstName(int iCode, int iDay) {
     if (iCode == kTeleCodeStockTwf) return sDayText(iDay) + ".TWF";
     if (iCode == kTeleCodeStockTop) return sDayText(iDay) + ".BK0";
     if (iCode == kTeleCodeStockNews) return sDayText(iDay) + ".BNS";
+    if (iCode == kTeleCodeFundamentals) return sDayText(iDay) + ".PSY";
+    if (iCode == kTeleCodeRawMaterials) return sDayText(iDay) + ".IMD";
     return sDayText(iDay) + (iCode == kTeleCodeWarrantDm ? ".DD6" : ".DD5");
 }
 
@@ -319,6 +329,22 @@ std::vector<T_TeleDayBar> vTodayBars(const C_MarketData& rMarket) {
     return v;
 }
 
+// The trade date's day bars at its close, by the stock's index in the
+// universe (those that traded).
+T_TodayBars mTodayBars(const C_MarketData& rMarket, int iDay) {
+    T_TodayBars m;
+    for (const C_MarketData::T_Stock& s : rMarket.vStocks()) {
+        if (s.iLast <= 0 || s.iTotal <= 0) continue;
+        KIV::DayRecord46 d{};
+        d.m_Key = static_cast<int16_t>(iDay);
+        const int32_t aiValues[5] = {s.iLast, s.iOpen, s.iHigh, s.iLow, s.iTotal};
+        for (int k = 0; k < 5; ++k) d.m_aValue[k] = static_cast<uint32_t>(aiValues[k]);
+        d.m_aValue[5] = 1;
+        m[s.iUniverse] = d;
+    }
+    return m;
+}
+
 // The trade date's five-minute bars from the trades played.
 std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const C_TickHistory& rTicks, int iDay) {
     std::vector<T_TeleMinuteBlock> v;
@@ -354,30 +380,44 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     vOut.clear();
     if (bIsFuturesTeleCode(iCode) || bIsOptionTeleCode(iCode)) return eFuturesDayFiles(iCode, iDay, tToday, vOut);
     if (iCode == kTeleCodeGhr || iCode == kTeleCodeBigVol) {
-        // The trade date past its close ends well with no files: its holdings
-        // and block trades are not in the history yet.
-        if (iDay == m_iTradeDay) return tToday.pMarket ? SERVED : NO_TRADING;
+        // The trade date past its close: its block trades of today's
+        // volumes, its holdings one more week of the walk.
+        if (iDay == m_iTradeDay) {
+            if (!tToday.pMarket) return NO_TRADING;
+            const T_TodayBars mToday = mTodayBars(*tToday.pMarket, iDay);
+            // No stock traded (the server started past the close): no files.
+            if (mToday.empty()) return SERVED;
+            return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut, &mToday);
+        }
         const std::vector<int>& v = vTradingDays();
         if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
         return eChipDayFiles(m_rUniverse, rMaker(), m_dwSeed, iCode, iDay, vOut);
     }
     if (iCode == kTeleCodeStockOi || iCode == kTeleCodeStockTwf) return eMarginDayFiles(iCode, iDay, tToday, vOut);
     if (iCode == kTeleCodeStockTop) {
-        // As the chip kinds: the trade date's branch figures are not in the
-        // history yet, so its day ends well without a file.
-        if (iDay == m_iTradeDay) return tToday.pMarket ? SERVED : NO_TRADING;
+        // The trade date past its close: the branch walk takes today's bars.
+        if (iDay == m_iTradeDay) {
+            if (!tToday.pMarket) return NO_TRADING;
+            const T_TodayBars mToday = mTodayBars(*tToday.pMarket, iDay);
+            if (mToday.empty()) return SERVED;
+            return eBrokerDayFiles(m_rUniverse, rMaker(), m_dwSeed, iDay, vOut, &mToday);
+        }
         const std::vector<int>& v = vTradingDays();
         if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NO_TRADING;
         return eBrokerDayFiles(m_rUniverse, rMaker(), m_dwSeed, iDay, vOut);
     }
     if (iCode == kTeleCodeOcs) return eEmergingDayFiles(m_rUniverse, rMaker(), m_iTradeDay, iDay, tToday, vOut);
     if (iCode == kTeleCodePriceVolume) {
-        // The history's days; the trade date's distribution is not kept.
+        // The history's days from their bars, the trade date past its close
+        // from the trades played.
         const std::vector<int>& v = vTradingDays();
-        if (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay)) return NOT_SERVED;
-        for (const auto& [sName, sBytes] : vPQTeleDay(iDay, m_rUniverse, rMaker()))
+        const bool bToday = iDay == m_iTradeDay && tToday.pMarket && tToday.pTicks;
+        if (!bToday && (iDay >= m_iTradeDay || !std::binary_search(v.begin(), v.end(), iDay))) return NO_TRADING;
+        for (const auto& [sName, sBytes] : bToday ? vPQTeleToday(iDay, *tToday.pMarket, *tToday.pTicks)
+                                                  : vPQTeleDay(iDay, m_rUniverse, rMaker()))
             vOut.emplace_back(sName.substr(0, sName.size() - 4) + ".PQ4", vZipOneEntry(sName, sBytes));
-        return vOut.empty() ? NO_TRADING : SERVED;
+        // A trade date on which the server played no trade ends well empty.
+        return vOut.empty() && !bToday ? NO_TRADING : SERVED;
     }
     if (iCode == kTeleCodeNationalIndex) {
         const std::vector<int>& v = vTradingDays();
@@ -397,6 +437,29 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         const C_StockNewsHistory news(m_rUniverse, m_dwSeed, v);
         vOut.emplace_back(sDayText(iDay) + ".BNS", vZipOneEntry(sDayText(iDay) + ".XML", news.sDayXml(iDay)));
         return SERVED;
+    }
+    if (iCode == kTeleCodeRawMaterials) {
+        // The history's days and the trade date past its close, one walk
+        // over both (mkhistory's CUR_IMD.DAT holds its last day before).
+        std::vector<int> v = vTradingDays();
+        const bool bHistory = iDay < m_iTradeDay && std::binary_search(v.begin(), v.end(), iDay);
+        if (!bHistory && !(iDay == m_iTradeDay && tToday.pMarket)) return NO_TRADING;
+        v.push_back(m_iTradeDay);
+        const std::string s = C_RawMaterials(m_dwSeed, v).sImdDay(iDay);
+        if (s.empty()) return NO_TRADING;
+        vOut.emplace_back(sDayText(iDay) + ".IMD", vTeleBytes(s));
+        return SERVED;
+    }
+    if (iCode == kTeleCodeFundamentals) {
+        // The trade date past its close restates each company's newest
+        // figures; the history's days end well without files (the database
+        // pushed at the login holds them).
+        const std::vector<int>& v = vTradingDays();
+        if (iDay == m_iTradeDay && tToday.pMarket) {
+            vOut = tToday.pMarket->vFundamentalsDayFiles(iDay);
+            return SERVED;
+        }
+        return iDay < m_iTradeDay && std::binary_search(v.begin(), v.end(), iDay) ? SERVED : NO_TRADING;
     }
     if (iCode == kTeleCodeStockJp) {
         // The history's days, from the same walk as mkhistory's JP files; the

@@ -36,6 +36,8 @@ constexpr int kTeleCodeWarrantDm = 156;
 constexpr int kTeleCodeStockJp = 137;
 // The per-stock news kind: the day's archive ".BNS" (a zip of its XML).
 constexpr int kTeleCodeStockNews = 147;
+// The fundamentals kind: the day's statement files in ".PSY", ".PSZ", ".PSX".
+constexpr int kTeleCodeFundamentals = 141;
 
 using T_TeleFile = std::pair<std::string, std::vector<uint8_t>>;
 
@@ -75,5 +77,7 @@ private:
 
 // A zip archive of one entry, as the terminal's unpacking reads it.
 std::vector<uint8_t> vZipOneEntry(const std::string& sEntry, const std::string& sBytes);
+// A zip archive of the entries (name, bytes) in order.
+std::vector<uint8_t> vZipEntries(const std::vector<std::pair<std::string, std::string>>& vEntries);
 
 }  // namespace N_QuoteServer
