@@ -131,6 +131,12 @@ bool bIsFuturesTeleCode(int iCode) {
            iCode == kTeleCodeGlobalFinance;
 }
 
+bool bFuturesTeleCodeHasContracts(int iCode, const C_Universe& u) {
+    for (const T_FuturesContract& c : u.vFutures())
+        if (bInFamily(iCode, u.vFuturesProducts()[size_t(c.iProduct)])) return true;
+    return false;
+}
+
 std::map<int, T_FuturesTeleFiles> mapFuturesTeleDays(int iCode, const std::vector<int>& vDays, const C_Universe& u,
                                                      const C_HistoryMaker& maker) {
     std::map<int, std::vector<T_ServedFuture>> mapDays;

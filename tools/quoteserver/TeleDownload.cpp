@@ -543,6 +543,13 @@ C_TeleDownload::E_Day C_TeleDownload::eFuturesDayFiles(int iCode, int iDay, cons
             vOut.emplace_back(sPacked, vZipOneEntry(sName, sBytes));
         }
     };
+    // A family the universe has no contract of: its trading days end well
+    // without files, as a market without such contracts answers.
+    const std::vector<int>& vDays = vTradingDays();
+    const bool bTradingDay = (iDay == m_iTradeDay && tToday.pMarket) ||
+                             (iDay < m_iTradeDay && std::binary_search(vDays.begin(), vDays.end(), iDay));
+    if (!bIsOptionTeleCode(iCode) && !bFuturesTeleCodeHasContracts(iCode, m_rUniverse))
+        return bTradingDay ? SERVED : NO_TRADING;
     if (iDay == m_iTradeDay) {
         if (bIsOptionTeleCode(iCode)) {
             if (!tToday.pMarket) return NO_TRADING;
