@@ -43,6 +43,26 @@ protected:
         m_pHost->vPost(MOUSE_MOVE, 0, x, y);
         m_pHost->vPost(iCode, 0, x, y);
     }
+    // Formula-pane keys (after TAB) and their outcome: the current formula
+    // and the first row shown.
+    struct T_KeysCase {
+        std::vector<int> vKeys;
+        int iCurrent, iFirstRow;
+    };
+    void vRunFormulaKeys(const std::vector<T_KeysCase>& vCases, size_t uRows) {
+        for (const T_KeysCase& c : vCases) {
+            C_FmaSelector s;
+            int iSelected = 0;
+            ASSERT_TRUE(s.bLoadUserGroups(0, &iSelected, m_aRects));
+            ASSERT_EQ(s.vRows().size(), uRows);
+            vKeys({KEY_TAB});
+            vKeys(c.vKeys);
+            vKeys({KEY_ESC});
+            ASSERT_EQ(s.iShowAndRun(), C_FmaSelector::kCancelled);
+            EXPECT_EQ(s.iCurrentFormula(), c.iCurrent) << c.vKeys.size() << " keys";
+            EXPECT_EQ(s.rList().iFirstRow(), c.iFirstRow) << c.vKeys.size() << " keys";
+        }
+    }
     T_FmaRect m_aRects[4];
 };
 
@@ -221,10 +241,7 @@ TEST_F(FmaSelector, FormulaKeysMoveByFormulaAndTurnPages) {
     for (int i = 0; i < 50; ++i) v.push_back(T_CatFormula("F" + std::to_string(i), "", 0, 3, 1, {}));
     vWriteGroup("FORMULA\\Many.FMA", "多", v);
     // 21 rows a page: (600 - 218 - 2) / 16 - 2.
-    struct {
-        std::vector<int> vKeys;
-        int iCurrent, iFirstRow;
-    } const k[] = {
+    vRunFormulaKeys({
         {{KEY_UP}, 0, 0},
         {{KEY_DOWN, KEY_DOWN}, 2, 0},
         {std::vector<int>(21, KEY_DOWN), 21, 21},
@@ -234,19 +251,7 @@ TEST_F(FmaSelector, FormulaKeysMoveByFormulaAndTurnPages) {
         {{KEY_PGDN, KEY_DOWN, KEY_PGUP}, 0, 0},
         {{KEY_PGUP}, 0, 0},
         {std::vector<int>(60, KEY_DOWN), 49, 42},
-    };
-    for (const auto& c : k) {
-        C_FmaSelector s;
-        int iSelected = 0;
-        ASSERT_TRUE(s.bLoadUserGroups(0, &iSelected, m_aRects));
-        ASSERT_EQ(s.vRows().size(), 50u);
-        vKeys({KEY_TAB});
-        vKeys(c.vKeys);
-        vKeys({KEY_ESC});
-        ASSERT_EQ(s.iShowAndRun(), C_FmaSelector::kCancelled);
-        EXPECT_EQ(s.iCurrentFormula(), c.iCurrent) << c.vKeys.size() << " keys";
-        EXPECT_EQ(s.rList().iFirstRow(), c.iFirstRow) << c.vKeys.size() << " keys";
-    }
+    }, 50);
 }
 
 // The last formula's pet name wraps onto a row of its own, the first row of
@@ -258,35 +263,20 @@ TEST_F(FmaSelector, PageDownOntoALastPageThatHoldsOnlyTheLastFormulasTail) {
     v.push_back(T_CatFormula("LAST", std::string(30, 'P'), 0, 3, 1, {}));
     vWriteGroup("FORMULA\\Tail.FMA", "尾", v);
     m_aRects[C_FmaSelector::kFormulaPane].right = 300;
-    struct {
-        std::vector<int> vKeys;
-        int iCurrent, iFirstRow;
-    } const k[] = {
+    vRunFormulaKeys({
         {{KEY_PGDN}, 20, 21},
         {{KEY_PGDN, KEY_PGDN}, 20, 21},
         {{KEY_PGDN, KEY_DOWN}, 20, 21},
         {{KEY_PGDN, KEY_UP}, 19, 0},
         {{KEY_PGDN, KEY_PGUP}, 0, 0},
         {std::vector<int>(25, KEY_DOWN), 20, 0},
-    };
-    for (const auto& c : k) {
-        C_FmaSelector s;
-        int iSelected = 0;
-        ASSERT_TRUE(s.bLoadUserGroups(0, &iSelected, m_aRects));
-        ASSERT_EQ(s.vRows().size(), 21u);
-        vKeys({KEY_TAB});
-        vKeys(c.vKeys);
-        vKeys({KEY_ESC});
-        ASSERT_EQ(s.iShowAndRun(), C_FmaSelector::kCancelled);
-        ASSERT_EQ(s.rList().iLastRow(), 21) << "the pet name wraps onto the next page";
-        ASSERT_EQ(s.rList().iGetRowOfEntry(20), 20);
-        EXPECT_EQ(s.iCurrentFormula(), c.iCurrent) << c.vKeys.size() << " keys";
-        EXPECT_EQ(s.rList().iFirstRow(), c.iFirstRow) << c.vKeys.size() << " keys";
-    }
+    }, 21);
     // A click on the tail's row of the last page.
     C_FmaSelector s;
     int iSelected = 0;
     ASSERT_TRUE(s.bLoadUserGroups(0, &iSelected, m_aRects));
+    ASSERT_EQ(s.rList().iLastRow(), 21) << "the pet name wraps onto the next page";
+    ASSERT_EQ(s.rList().iGetRowOfEntry(20), 20);
     vKeys({KEY_TAB, KEY_PGDN, KEY_UP, KEY_PGDN});
     int x = -1, y = -1;
     for (const T_GroupedListCell& c : s.rList().vCells())

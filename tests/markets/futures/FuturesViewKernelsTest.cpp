@@ -4,12 +4,12 @@
 #include "../../decode/MisPacketBuilder.h"
 #include "../../kernel/TraceCapture.h"
 #include "FuturesTestRoot.h"
+#include "ScreenReads.h"
 
 #include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/Channel.h"
 #include "foundation/DyTableDataFileIO.h"
-#include "kernel/CurStatus.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "markets/futures/InterFinanceKernel.h"
 #include "kernel/TickStructInfo.h"
@@ -20,12 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace N_ApKernel::N_Kernel;
@@ -173,35 +171,22 @@ TEST_F(FuturesViewsTest, ScreenReadsOfEitherViewHoldTheStoresLockWhileItsThreadW
     vContract(kMsci, "TWFC6", "摩台", "TWFC6", 50250);
     vContract(kYen, "USJPY", "日圓", "USJPY", 15012);
     vMapping();
-    constexpr int kTrades = 2000;
-    std::atomic<bool> bReading{false}, bDone{false};
-    std::thread store([&] {
-        while (!bReading) std::this_thread::yield();
-        for (int i = 1; i <= kTrades; ++i)
-            for (uint32_t k : {kMsci, kYen})
-                vSend(P(2319, k).d(50000 + i).d(2).d(60300 + i).d(i).d(3).d(4).d(0).b(3).b(16).v);
-        bDone = true;
-    });
     N_ApKernel::C_CurStatus tMsci, tYen;
     tMsci.vAttach(m_pTWI.get(), tKey(0x63, 15, 0x8A));
     tYen.vAttach(m_pFinance.get(), tKey(0, 10, 0x89));
     ASSERT_TRUE(tMsci.bIsReady());
     ASSERT_TRUE(tYen.bIsReady());
-    int iRounds = 0;
-    bReading = true;
-    while (!bDone || iRounds == 0) {
-        for (N_ApKernel::C_CurStatus* c : {&tMsci, &tYen}) {
-            const int n = c->pGetKernel()->pGetCurStatusStructInfo()->iGetItemCount();
-            for (int i = 0; i < n; ++i) {
-                c->iGetInt32ByIndex(i);
-                c->sGetTextByIndex(i, "");
-                c->bGetFieldToDataSet(i);
-            }
-        }
-        m_pTWI->GetKeyByText("代碼", "TWFC6");
-        ++iRounds;
-    }
-    store.join();
+    constexpr int kTrades = 2000;
+    const int iRounds = iReadWhileWriting(
+        [&] {
+            for (int i = 1; i <= kTrades; ++i)
+                for (uint32_t k : {kMsci, kYen})
+                    vSend(P(2319, k).d(50000 + i).d(2).d(60300 + i).d(i).d(3).d(4).d(0).b(3).b(16).v);
+        },
+        [&] {
+            for (N_ApKernel::C_CurStatus* c : {&tMsci, &tYen}) vReadEveryItem(*c);
+            m_pTWI->GetKeyByText("代碼", "TWFC6");
+        });
     EXPECT_GT(iRounds, 1);
     EXPECT_EQ(tMsci.iGetInt32ByName("成交價"), 50000 + kTrades);
     EXPECT_EQ(tYen.iGetInt32ByName("成交價"), 50000 + kTrades);

@@ -4,13 +4,13 @@
 // trial matching or in the no-cancel phase.
 #include "FuturesTestPackets.h"
 #include "FuturesTestRoot.h"
+#include "ScreenReads.h"
 
 #include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
-#include "kernel/CurStatus.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "markets/futures/TFEOrdBuySellTickData.h"
 #include "kernel/DyFieldNames.h"
@@ -36,13 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace N_ApKernel::N_Kernel;
@@ -225,46 +223,35 @@ TEST_F(TFEKernelTest, ScreenReadsHoldTheStoresLockWhileItsThreadWritesTheRows) {
     vContract(kMarch, "TX", "台指", "TXFC6");
     vContract(0x94u << 24, "TX", "台指", "TXF");
     vMapping();
-    constexpr int kTrades = 2000;
-    std::atomic<bool> bReading{false}, bDone{false};
-    std::thread store([&] {
-        while (!bReading) std::this_thread::yield();
-        for (int i = 1; i <= kTrades; ++i) {
-            vSend(P(2319, kMarch).d(17000 + i).d(1).d(30000 + i).d(i).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
-            vSend(P(2319, 0x94u << 24).d(16990 + i).d(1).d(30000 + i).d(i).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
-            vSend(P(2311, kMarch).d(17000 + i).d(16999).d(16998).d(16997).d(16996).d(i).d(2).d(3).d(4).d(5).v);
-            if (i % 50 == 0) vState(0x94, 0, i % 100 == 0 ? "收盤" : "試撮");
-        }
-        bDone = true;
-    });
     N_ApKernel::C_CurStatus tContract, tNear, tStore;
     tContract.vAttach(m_pView.get(), tKey(0x63, 0, 0x94));
     tNear.vAttach(m_pView.get(), tKey(kNearPseudoMonth, 0, 0x94));
     tStore.vAttach(m_pStore.get(), tKey(0x63, 0, 0x94));
     ASSERT_TRUE(tContract.bIsReady());
     ASSERT_TRUE(tStore.bIsReady());
-    int iRounds = 0;
-    bReading = true;
-    while (!bDone || iRounds == 0) {
-        for (N_ApKernel::C_CurStatus* c : {&tContract, &tNear, &tStore}) {
-            const int n = c->pGetKernel()->pGetCurStatusStructInfo()->iGetItemCount();
-            for (int i = 0; i < n; ++i) {
-                c->iGetInt32ByIndex(i);
-                c->sGetTextByIndex(i, "");
-                c->bGetFieldToDataSet(i);
+    constexpr int kTrades = 2000;
+    const int iRounds = iReadWhileWriting(
+        [&] {
+            for (int i = 1; i <= kTrades; ++i) {
+                vSend(P(2319, kMarch).d(17000 + i).d(1).d(30000 + i).d(i).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+                vSend(P(2319, 0x94u << 24).d(16990 + i).d(1).d(30000 + i).d(i).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+                vSend(P(2311, kMarch).d(17000 + i).d(16999).d(16998).d(16997).d(16996).d(i).d(2).d(3).d(4).d(5).v);
+                if (i % 50 == 0) vState(0x94, 0, i % 100 == 0 ? "收盤" : "試撮");
             }
-            C_DataSetTable t;
-            c->vGetOpenCloseTime(t);
-        }
-        N_ApKernel::C_CurStatus tFresh;
-        tFresh.vAttach(m_pView.get(), tKey(0x63, 0, 0x94));
-        std::unique_ptr<N_ApKernel::T_TickData> pTicks(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
-        if (pTicks) pTicks->bHasChanged();
-        EXPECT_NE(pData(tKey(0x63, 0, 0x94)), nullptr);
-        m_pView->GetKeyByText("代碼", "TX");
-        ++iRounds;
-    }
-    store.join();
+        },
+        [&] {
+            for (N_ApKernel::C_CurStatus* c : {&tContract, &tNear, &tStore}) {
+                vReadEveryItem(*c);
+                C_DataSetTable t;
+                c->vGetOpenCloseTime(t);
+            }
+            N_ApKernel::C_CurStatus tFresh;
+            tFresh.vAttach(m_pView.get(), tKey(0x63, 0, 0x94));
+            std::unique_ptr<N_ApKernel::T_TickData> pTicks(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
+            if (pTicks) pTicks->bHasChanged();
+            EXPECT_NE(pData(tKey(0x63, 0, 0x94)), nullptr);
+            m_pView->GetKeyByText("代碼", "TX");
+        });
     EXPECT_GT(iRounds, 1);
     EXPECT_EQ(tContract.iGetInt32ByName("成交價"), 17000 + kTrades);
     EXPECT_EQ(tContract.iGetInt32ByName("價差"), 10);
