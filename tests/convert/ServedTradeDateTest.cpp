@@ -15,6 +15,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/StreamAdapter.h"
 #include "download/GhxFileFormat.h"
+#include "download/PowerConvert.h"
 #include "history/HisKinds.h"
 #include "history/PQHisFile.h"
 #include "history/RingFileFormat.h"
@@ -161,6 +162,31 @@ TEST_F(ServedTradeDate, TheRawMaterialsDayGivesEverySymbolItsBarOfTheDay) {
     for (const char* pszTable : {"ISTKDLYData", "MTDLYData"})
         for (C_DataSetRow row = ds.pFindTable(pszTable)->tBegin(); row.bIsValid(); ++row) ++n;
     EXPECT_EQ(raw.vSymbols().size(), n);
+}
+
+// The long/short power of the trade date carries each market index's day
+// as played: its open, close, high and low on the day record.
+TEST_F(ServedTradeDate, ThePowerTablesOfTheTradeDateCarryTheMarketIndexesDay) {
+    vServe(N_QuoteServer::kTeleCodeStockDm);
+    ASSERT_TRUE(bTransPower(m_iToday, ""));
+    int iChecked = 0;
+    for (const N_QuoteServer::C_IndexMarket::T_Index& x : m_market.rIndexes().vIndexes()) {
+        const int iMarket = x.sID == "M_010300" ? 0 : x.sID == "M_020300" ? 1 : -1;
+        if (iMarket < 0) continue;
+        SCOPED_TRACE(x.sID);
+        ASSERT_GT(x.iOpen, 0);
+        KIV::IndexDayHisFile f(true);
+        ASSERT_TRUE(f.bOpen(kPowerSeriesIds[iMarket]));
+        ASSERT_GT(f.m_iRecordCount, 0u);
+        T_PowerRecord r{};
+        ASSERT_EQ(1, f.iReadRaw(f.m_iRecordCount - 1, &r, 1));
+        EXPECT_EQ(m_iToday, r.m_Key);
+        const int32_t aiWant[4] = {x.iOpen, x.iLast, x.iHigh, x.iLow};
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(aiWant[k], static_cast<int32_t>(r.m_aValue[k])) << "field " << k;
+        EXPECT_GT(r.m_aValue[4], 0);
+        ++iChecked;
+    }
+    EXPECT_EQ(2, iChecked);
 }
 
 // The block trades, the holdings and the branches of the trade date: of

@@ -496,7 +496,14 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
                 if (t.iLast > 0 && t.iVolume > 0)
                     vAddPowerMinute(amMinutes[s.bOtc ? 1 : 0], std::clamp(t.wTime / 60 + 1, 541, 810), t.iVolume,
                                     static_cast<int32_t>(int64_t(t.iVolume) * t.iLast / 100), t.iLast >= t.iAsk);
-        const KIV::DayRecord46 atIndex[2]{};
+        // The prices are the two market indexes' day as played.
+        KIV::DayRecord46 atIndex[2]{};
+        for (const C_IndexMarket::T_Index& x : tToday.pMarket->rIndexes().vIndexes()) {
+            const int iMarket = x.sID == "M_010300" ? 0 : x.sID == "M_020300" ? 1 : -1;
+            if (iMarket < 0 || x.iOpen <= 0) continue;
+            const int32_t aiValues[4] = {x.iLast, x.iOpen, x.iHigh, x.iLow};
+            for (int k = 0; k < 4; ++k) atIndex[iMarket].m_aValue[k] = static_cast<uint32_t>(aiValues[k]);
+        }
         if (const std::string s = sPowerTables(iDay, amMinutes, atIndex); !s.empty())
             vOut.emplace_back(sDay + ".IBS", vTeleBytes(s));
         // The long/short lines of the closes: the history's and today's last prices.
