@@ -8,7 +8,7 @@
 # stock futures) and no session fails, so no kind is reported as
 # "資料傳輸未完成"; the run converts them and ends
 # on the screen, and the converted results end on the trade date: 2330's day
-# bar, BASIC.DB's date mark, GOLD's raw-materials day.
+# bar, BASIC.DB's date mark, GOLD's raw-materials day, YDX's world-index day.
 # The files of each kind are printed.
 set -euo pipefail
 bin=$1
@@ -77,6 +77,11 @@ gold=$(find "$data" -ipath "*/his/day/01e0/gold" | head -n 1)
 [ -n "$gold" ] || fail "no raw-materials day file of GOLD"
 gold_day=$(od -An -t d2 -j $(( $(stat -c %s "$gold") - 46 )) -N2 "$gold" | tr -d ' ')
 [ "$gold_day" = "$today" ] || fail "GOLD's day file ends on $gold_day, not today"
+# YDX's day file (the one 國際指數 reads its converted day back from) too.
+ydx=$(find "$data" -ipath "*/his/day/0630/ydx" | head -n 1)
+[ -n "$ydx" ] || fail "no day file of YDX"
+ydx_day=$(od -An -t d2 -j $(( $(stat -c %s "$ydx") - 46 )) -N2 "$ydx" | tr -d ' ')
+[ "$ydx_day" = "$today" ] || fail "YDX's day file ends on $ydx_day, not today"
 stop "the download"
 # 2330's day file ends on today's bar.
 "$mkhistory" --data "$data" --universe small --print 2330 --bars 1 >"$work/print.out" 2>&1 || fail "2330's day file did not read: $(cat "$work/print.out")"

@@ -11,6 +11,7 @@
 #include "quoteserver/GlobalTeleFiles.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/RawMaterials.h"
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
@@ -322,7 +323,8 @@ TEST_F(TransNationalIndex, TheTradeDatesFilesGiveThePlayedMinutes) {
     ASSERT_FALSE(vSymbols.empty());
     ASSERT_FALSE(vSymbols[0].vTrades.empty());
     const int iDay = vSymbols[0].vTrades.front().iTime / 86400;
-    const auto vFiles = N_QuoteServer::vNationIndexTeleToday(iDay, m);
+    const std::vector<int> vHistory = N_QuoteServer::C_HistoryMaker(m.rUniverse(), 7, iDay, 30, 2).vTradingDays();
+    const auto vFiles = N_QuoteServer::vNationIndexTeleToday(iDay, m, vHistory);
     ASSERT_EQ(2u, vFiles.size());
     for (const auto& [sName, sBytes] : vFiles) std::ofstream(N_Platform::sNativePath(sName), std::ios::binary) << sBytes;
     TELE_TRANS_NATIONAL_INDEX t;
@@ -352,6 +354,19 @@ TEST_F(TransNationalIndex, TheTradeDatesFilesGiveThePlayedMinutes) {
         ++iChecked;
     }
     EXPECT_GE(iChecked, 2);
+    // YDX, the day file the kind's converted day is read back from, ends on
+    // the trade date at the next close of its walk over the history.
+    std::vector<int> vWalk = vHistory;
+    vWalk.push_back(iDay);
+    const std::vector<N_QuoteServer::T_RawMaterialDay> vDollar = N_QuoteServer::vDollarIndexDays(7, vWalk);
+    KIV::DayFloatHisFile f(true);
+    ASSERT_TRUE(f.bOpen(N_QuoteServer::kDollarIndexId, 1584));
+    ASSERT_GT(f.m_iRecordCount, 0u);
+    KIV::CommonFloatRecord<short, 11> r{};
+    ASSERT_EQ(1, f.iReadRaw(f.m_iRecordCount - 1, &r, 1));
+    EXPECT_EQ(iDay, r.m_Key);
+    EXPECT_FLOAT_EQ(float(vDollar.back().dClose), r.m_aValue[0]);
+    EXPECT_FLOAT_EQ(float(vDollar.back().dHigh), r.m_aValue[2]);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "quoteserver/RawMaterials.h"
+
 namespace N_QuoteServer {
 
 namespace {
@@ -114,9 +116,33 @@ void vGlbTodayMinutes(const C_GlobalMarket::T_Symbol& x, double dUnit, int iDay,
 
 }  // namespace
 
-std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket) {
+namespace {
+
+// YDX's day row, of its walk over the history's days and the trade date.
+T_NationIndexRow tDollarIndexRow(uint32_t dwSeed, std::vector<int> vDays, int iTradeDay, int iDay) {
+    vDays.push_back(iTradeDay);
+    T_NationIndexRow r;
+    for (const T_RawMaterialDay& d : vDollarIndexDays(dwSeed, vDays)) {
+        if (d.iDay != iDay) continue;
+        r.sCode = kDollarIndexId;
+        r.iSeconds = iDay * 86400;
+        r.dClose = d.dClose;
+        r.dOpen = d.dOpen;
+        r.dHigh = d.dHigh;
+        r.dLow = d.dLow;
+        r.dDecimals = 2;
+    }
+    return r;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket,
+                                                                         const std::vector<int>& vHistoryDays) {
     T_NationIndexTables at[2];
     bool bAny = false;
+    if (const T_NationIndexRow r = tDollarIndexRow(rMarket.dwSeed(), vHistoryDays, iDay, iDay); !r.sCode.empty())
+        at[1].vDay.push_back(r);
     for (const C_GlobalMarket::T_Symbol& x : rMarket.rGlobal().vSymbols()) {
         if (x.iLast <= 0) continue;
         double dUnit = 1;
@@ -144,6 +170,9 @@ std::vector<std::pair<std::string, std::string>> vNationIndexTeleDay(int iDay, c
                                                                        const C_HistoryMaker& rMaker, uint32_t dwSeed) {
     T_NationIndexTables at[2];  // 0 the exchange rates (".FFA"), 1 the world indexes (".FFI")
     bool bAny = false;
+    if (const T_NationIndexRow r = tDollarIndexRow(dwSeed, rMaker.vTradingDays(), rMaker.iTradeDay(), iDay);
+        !r.sCode.empty())
+        at[1].vDay.push_back(r);
     const C_GlobalMarket oGlobal(rUniverse, dwSeed);
     for (const C_GlobalMarket::T_Symbol& x : oGlobal.vSymbols()) {
         const T_ForeignHistory h = rMaker.tForeign(x.iUniverse);

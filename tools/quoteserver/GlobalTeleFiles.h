@@ -37,7 +37,9 @@ std::vector<std::pair<std::string, std::string>> vNationIndexTeleDay(int iDay, c
 
 // The trade date's files past the close: each played symbol's day bar (its
 // open, high, low and last, its volume and turnover) and its 1- and
-// 5-minute bars from the trades played, keyed as the history's.
-std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket);
+// 5-minute bars from the trades played, keyed as the history's; and YDX's
+// day, the next of its walk over vHistoryDays (RawMaterials.h).
+std::vector<std::pair<std::string, std::string>> vNationIndexTeleToday(int iDay, const C_MarketData& rMarket,
+                                                                         const std::vector<int>& vHistoryDays);
 
 }  // namespace N_QuoteServer

@@ -982,6 +982,23 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             foreign.vClose();
             t.iDayRecords += static_cast<int>(v.size());
         }
+        // YDX, the world index the international index kind reads its
+        // converted day back from: close, open, high, low, decimals in value 9.
+        {
+            std::vector<KIV::CommonFloatRecord<short, 11>> v;
+            for (const T_RawMaterialDay& d : vDollarIndexDays(m_dwSeed, vWalk)) {
+                if (d.iDay >= m_iTradeDay) continue;
+                KIV::CommonFloatRecord<short, 11> r{};
+                r.m_Key = static_cast<short>(d.iDay);
+                const double ad[4] = {d.dClose, d.dOpen, d.dHigh, d.dLow};
+                for (int k = 0; k < 4; ++k) r.m_aValue[k] = static_cast<float>(ad[k]);
+                r.m_aValue[8] = 2;
+                v.push_back(r);
+            }
+            if (!foreign.bOpen(kDollarIndexId, 1584) || !bWriteRecords(foreign, v)) return bFail("YDX: float day file");
+            foreign.vClose();
+            t.iDayRecords += static_cast<int>(v.size());
+        }
         if (!vWalk.empty() && vWalk.size() > 1) {
             const std::string s = oRaw.sCurrentFile(vWalk[vWalk.size() - 2]);
             FILE* f = N_Platform::pOpenFile("CUR_IMD.DAT", "wb");

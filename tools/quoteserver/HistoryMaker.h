@@ -63,6 +63,7 @@ public:
     C_HistoryMaker(const C_Universe& rUniverse, uint32_t dwSeed, int iTradeDay, int iDays = 750,
                    int iMinuteDays = 20);
 
+    int iTradeDay() const { return m_iTradeDay; }
     // One stock's history, the same whatever else is made.
     T_StockHistory tStock(int iStock) const;
     // An index's day bars.

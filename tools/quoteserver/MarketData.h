@@ -33,6 +33,7 @@ public:
     C_MarketData(const C_MarketData&) = delete;
     C_MarketData& operator=(const C_MarketData&) = delete;
     const C_Universe& rUniverse() const { return m_universe; }
+    uint32_t dwSeed() const { return m_dwSeed; }
     void vSetLimitRuns(bool bOn);
     // Every packet of the rounds made so far has been given out: the
     // market's state is then all on the wire (a round's state runs ahead of

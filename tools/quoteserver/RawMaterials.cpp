@@ -96,33 +96,45 @@ C_DataSet dsRawDay(const std::vector<T_RawMaterial>& vSymbols, int iDay, bool& b
 
 }  // namespace
 
+std::vector<T_RawMaterialDay> vSymbolDayWalk(uint32_t dwSeed, const std::string& sId, double dReference,
+                                             double dVolatility, double dVolume, const std::vector<int>& vDays) {
+    uint32_t uHash = 2166136261u;
+    for (const unsigned char c : sId) uHash = (uHash ^ c) * 16777619u;
+    C_Random r(dwSeed * 2246822519u ^ uHash);
+    // Walked back from the reference: each day's close the next one's
+    // open-to-close move undone.
+    std::vector<T_RawMaterialDay> v(vDays.size());
+    double dClose = dReference;
+    for (size_t k = vDays.size(); k-- > 0;) {
+        T_RawMaterialDay& d = v[k];
+        const double dMove = dVolatility * r.dNormal();
+        d.iDay = vDays[k];
+        d.dClose = dRawRound(dClose);
+        d.dOpen = dRawRound(dClose / std::exp(dMove * (0.4 + 0.6 * r.dUniform())));
+        const double dWide = dVolatility * 0.5 * r.dUniform();
+        d.dHigh = dRawRound(std::max(d.dOpen, d.dClose) * (1 + dWide));
+        d.dLow = dRawRound(std::min(d.dOpen, d.dClose) * (1 - dWide * r.dUniform()));
+        d.dVolume = std::round(dVolume * (0.6 + 0.8 * r.dUniform()));
+        dClose /= std::exp(dMove);
+    }
+    return v;
+}
+
+std::vector<T_RawMaterialDay> vDollarIndexDays(uint32_t dwSeed, const std::vector<int>& vDays) {
+    std::vector<T_RawMaterialDay> v = vSymbolDayWalk(dwSeed, kDollarIndexId, 104.52, 0.004, 0, vDays);
+    for (T_RawMaterialDay& d : v)
+        for (double* p : {&d.dOpen, &d.dHigh, &d.dLow, &d.dClose}) *p = std::round(*p * 100) / 100;
+    return v;
+}
+
 C_RawMaterials::C_RawMaterials(uint32_t dwSeed, const std::vector<int>& vDays) {
     for (const T_RawSymbol& t : kRawSymbols) {
         T_RawMaterial s;
         s.bStock = t.bStock;
         s.sId = t.pszId;
         s.sName = t.pszName;
-        uint32_t uHash = 2166136261u;
-        for (const char* p = t.pszId; *p; ++p) uHash = (uHash ^ static_cast<unsigned char>(*p)) * 16777619u;
-        C_Random r(dwSeed * 2246822519u ^ uHash);
-        // Walked back from the reference: each day's close the next one's
-        // open-to-close move undone.
-        std::vector<T_RawMaterialDay> v(vDays.size());
-        double dClose = t.dReference;
-        for (size_t k = vDays.size(); k-- > 0;) {
-            T_RawMaterialDay& d = v[k];
-            const double dMove = t.dVolatility * r.dNormal();
-            d.iDay = vDays[k];
-            d.dClose = dRawRound(dClose);
-            d.dOpen = dRawRound(dClose / std::exp(dMove * (0.4 + 0.6 * r.dUniform())));
-            const double dWide = t.dVolatility * 0.5 * r.dUniform();
-            d.dHigh = dRawRound(std::max(d.dOpen, d.dClose) * (1 + dWide));
-            d.dLow = dRawRound(std::min(d.dOpen, d.dClose) * (1 - dWide * r.dUniform()));
-            d.dVolume = std::round(t.dVolume * (0.6 + 0.8 * r.dUniform()));
-            d.dCount = std::round(d.dVolume / (t.bStock ? 180 : 12));
-            dClose /= std::exp(dMove);
-        }
-        s.vDays = std::move(v);
+        s.vDays = vSymbolDayWalk(dwSeed, t.pszId, t.dReference, t.dVolatility, t.dVolume, vDays);
+        for (T_RawMaterialDay& d : s.vDays) d.dCount = std::round(d.dVolume / (t.bStock ? 180 : 12));
         m_vSymbols.push_back(std::move(s));
     }
 }

@@ -26,6 +26,18 @@ struct T_RawMaterial {
     std::vector<T_RawMaterialDay> vDays;  // oldest first
 };
 
+// A symbol's day walk over the trading days (oldest first), back from its
+// last close dReference at a day's volatility dVolatility, volumes around
+// dVolume (none when 0).
+std::vector<T_RawMaterialDay> vSymbolDayWalk(uint32_t dwSeed, const std::string& sId, double dReference,
+                                             double dVolatility, double dVolume, const std::vector<int>& vDays);
+
+// The world index "YDX" (美元指數), the day file the international index
+// kind's converted day is read back from: not played live, its days in
+// mkhistory's history and in the kind's day files (2 decimals, no volume).
+constexpr const char* kDollarIndexId = "YDX";
+std::vector<T_RawMaterialDay> vDollarIndexDays(uint32_t dwSeed, const std::vector<int>& vDays);
+
 class C_RawMaterials {
 public:
     // vDays: the trading days (oldest first) the walk covers; the last

@@ -424,7 +424,7 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         const bool bHistory = iDay < m_iTradeDay && std::binary_search(v.begin(), v.end(), iDay);
         if (!bHistory && !(iDay == m_iTradeDay && tToday.pMarket)) return NO_TRADING;
         for (auto& [sName, sBytes] : bHistory ? vNationIndexTeleDay(iDay, m_rUniverse, rMaker(), m_dwSeed)
-                                              : vNationIndexTeleToday(iDay, *tToday.pMarket))
+                                              : vNationIndexTeleToday(iDay, *tToday.pMarket, v))
             vOut.emplace_back(sName, std::vector<uint8_t>(sBytes.begin(), sBytes.end()));
         return vOut.empty() ? NO_TRADING : SERVED;
     }
