@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -332,6 +333,13 @@ bool C_IndexSlot::bSet(const T_NameID& tKey) {
 
 C_UserIndexStrip::C_UserIndexStrip() { vReload(); }
 
+C_UserIndexStrip::~C_UserIndexStrip() {
+    std::string sLine;
+    for (const std::string& s : m_vShown)
+        if (!s.empty()) sLine += (sLine.empty() ? "" : "; ") + s;
+    if (!sLine.empty()) iBugOut(0, "[世界指數] 顯示 %s", sLine.c_str());
+}
+
 void C_UserIndexStrip::vArmReload(uint32_t dwMs) {
     m_uReloadLast = dwNow();
     m_uReloadDue = m_uReloadLast + dwMs;
@@ -432,7 +440,12 @@ void C_UserIndexStrip::vDrawItem() {
     const int32_t x2 = x + 1 + hh * static_cast<int32_t>(sName.size());
     const int32_t R = m_iFontHeight > 0 ? (r - x2) * 2 / m_iFontHeight : 0;
     auto lField = [&](int i) -> int64_t { return i >= 0 ? c.lGetValue(i) : 0; };
-    T_ItemText t = tFormatItem(lField(s.m_iPrice), lField(s.m_iReference), lField(s.m_iDecimals), hh);
+    const int64_t p = lField(s.m_iPrice), q = lField(s.m_iReference), d = lField(s.m_iDecimals);
+    T_ItemText t = tFormatItem(p, q, d, hh);
+    char acShown[160];
+    std::snprintf(acShown, sizeof acShown, "%s 成交[%lld] 參考[%lld] 小數[%lld]", sName.c_str(), static_cast<long long>(p),
+                  static_cast<long long>(q), static_cast<long long>(d));
+    m_vShown[static_cast<size_t>(m_iCurrent)] = acShown;
     if (R >= 1 && static_cast<int32_t>(t.sText.size()) > R) t.sText.resize(static_cast<size_t>(R));
     vTextOut(x2, y + 1, t.sText, static_cast<uint32_t>(t.iColor));
     m_iKind = t.iKind;

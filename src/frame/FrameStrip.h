@@ -142,6 +142,11 @@ public:
 class C_UserIndexStrip : public C_FrameStrip {
 public:
     C_UserIndexStrip();
+    // Traces what each slot showed last (one line), as the other screens
+    // say what they showed when they close.
+    ~C_UserIndexStrip();
+    C_UserIndexStrip(const C_UserIndexStrip&) = delete;
+    C_UserIndexStrip& operator=(const C_UserIndexStrip&) = delete;
     void vLoadItems();
     void vReload();
     void vUpdate();
@@ -163,6 +168,8 @@ public:
 private:
     void vDrawItem();
     void vArmReload(uint32_t dwMs);
+    // Per slot: "名稱 成交[p] 參考[q] 小數[d]" of its last drawing, or empty.
+    std::vector<std::string> m_vShown = std::vector<std::string>(10);
 };
 
 // The index-value cell (the value in hundredths followed by its change

@@ -15,8 +15,9 @@
 # - The near-month index future, first row of the futures block (A_F2, its
 #   cell dump): the program's record has the block's last trade, volume and
 #   reference; its tick screen (ENTER) shows the record's last trade.
-# - The dollar-yen rate: its box on 153 (A_F7) and the yen spot's row on
-#   471 (C_F8) show one last price, change, reference and decimals.
+# - The dollar-yen rate: its box on 153 (A_F7), the world strip's item under
+#   153 and the yen spot's row on 471 (C_F8) show one last price, change,
+#   reference and decimals.
 set -euo pipefail
 bin=$1
 server=$2
@@ -222,9 +223,18 @@ start "A_F7"
 wait_for 120 traced "[國外重要指數] IN" || fail "A_F7 did not open the international indices screen"
 settle 3
 wait_for 60 kernels_drained || fail "the program did not decode the snapshot under 153"
+# The world strip under 153 shows its ten items in turn, about 3 s each:
+# held a round longer, it has drawn 美元日圓 since the snapshot was decoded.
+settle 40
 stop "153"
 yen_box=$(last_line "[國外重要指數] 框 美元日圓 ")
 [ -n "$yen_box" ] || fail "153 has no box of 美元日圓"
+yen_strip=$(last_line "[世界指數] 顯示 " | tr ';' '\n' | grep -F " 美元日圓 " | tail -n 1 || true)
+[ -n "$yen_strip" ] || fail "the world strip under 153 did not show 美元日圓"
+for v in 成交 參考 小數; do
+  [ "$(between "$yen_box" $v)" = "$(between "$yen_strip" $v)" ] ||
+    fail "USDJPY's $v is $(between "$yen_box" $v) on 153's box ($yen_box), $(between "$yen_strip" $v) on its world strip ($yen_strip)"
+done
 start "C_F8"
 wait_for 120 traced "[國際指數報價] 商品[" || fail "C_F8 did not open the international-finance board"
 settle 3
@@ -240,4 +250,4 @@ done
 [ "$(between "$yen_row" 漲跌)" = "$(($(between "$yen_box" 成交) - $(between "$yen_box" 參考)))" ] ||
   fail "USDJPY's change on 471 is $(between "$yen_row" 漲跌), 153 shows $(between "$yen_box" 顯示)"
 
-echo "screens agree: the weighted index at $block_price hundredths and 金額 $block_amount 億 on the index block, 542 and its day chart; 2330 at $stock_price hundredths, volume $stock_volume on the quote main screen, its tick screen, record and day chart; $future at $future_price hundredths, volume $future_volume on the futures block, its tick screen and record; USDJPY at $(between "$yen_box" 顯示) on 153 and 471"
+echo "screens agree: the weighted index at $block_price hundredths and 金額 $block_amount 億 on the index block, 542 and its day chart; 2330 at $stock_price hundredths, volume $stock_volume on the quote main screen, its tick screen, record and day chart; $future at $future_price hundredths, volume $future_volume on the futures block, its tick screen and record; USDJPY at $(between "$yen_box" 顯示) on 153, its world strip and 471"
