@@ -15,6 +15,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/StreamAdapter.h"
 #include "download/GhxFileFormat.h"
+#include "download/DayLineConvert.h"
 #include "download/PowerConvert.h"
 #include "history/HisKinds.h"
 #include "history/PQHisFile.h"
@@ -187,6 +188,31 @@ TEST_F(ServedTradeDate, ThePowerTablesOfTheTradeDateCarryTheMarketIndexesDay) {
         ++iChecked;
     }
     EXPECT_EQ(2, iChecked);
+}
+
+// The trade date's day rows hold the index classes as played: the weighted
+// index's day file ends on today's bar at its last value.
+TEST_F(ServedTradeDate, TheTradeDatesDayRowsGiveTheIndexClassesTheirBarAsPlayed) {
+    vServe(N_QuoteServer::kTeleCodeStockDm);
+    ASSERT_TRUE(bTransDay(m_iToday, ""));
+    int iChecked = 0;
+    for (const N_QuoteServer::C_IndexMarket::T_Index& x : m_market.rIndexes().vIndexes()) {
+        if (x.iOpen <= 0) continue;
+        SCOPED_TRACE(x.sID);
+        KIV::DayHisFile f(true);
+        f.m_bExistingOnly = true;
+        ASSERT_TRUE(f.bOpenIndex(x.sID.c_str()));
+        ASSERT_GT(f.m_iRecordCount, 0u);
+        KIV::DayRecord46 r{};
+        ASSERT_EQ(1, f.iReadRaw(f.m_iRecordCount - 1, &r, 1));
+        EXPECT_EQ(m_iToday, r.m_Key);
+        EXPECT_EQ(uint32_t(x.iLast), +r.m_aValue[0]);
+        EXPECT_EQ(uint32_t(x.iOpen), +r.m_aValue[1]);
+        EXPECT_LE(+r.m_aValue[3], +r.m_aValue[0]);
+        EXPECT_GE(+r.m_aValue[2], +r.m_aValue[0]);
+        ++iChecked;
+    }
+    EXPECT_GE(iChecked, 2);
 }
 
 // The block trades, the holdings and the branches of the trade date: of

@@ -345,6 +345,37 @@ T_TodayBars mTodayBars(const C_MarketData& rMarket, int iDay) {
     return m;
 }
 
+// The trade date's rows of the index classes played, under their record
+// ids and unos as a history day's: each one's open, high, low and last and
+// its lots as played; the two markets with their codes and their stocks'
+// rising, falling and unchanged counts against the references.
+std::vector<T_TeleIndexBar> vTodayIndexBars(const C_MarketData& rMarket, int iDay) {
+    const C_Universe& u = rMarket.rUniverse();
+    int aaiBreadth[2][3] = {};
+    for (const C_MarketData::T_Stock& s : rMarket.vStocks())
+        if (s.iLast > 0) ++aaiBreadth[s.bOtc ? 1 : 0][s.iLast > s.iReference ? 0 : s.iLast < s.iReference ? 1 : 2];
+    std::vector<T_TeleIndexBar> v;
+    const std::vector<C_IndexMarket::T_Index>& vIndexes = rMarket.rIndexes().vIndexes();
+    for (size_t k = 0; k < vIndexes.size(); ++k) {
+        const C_IndexMarket::T_Index& x = vIndexes[k];
+        if (x.iOpen <= 0 || x.iLast <= 0) continue;
+        const T_IndexCommodity& c = u.vIndexes()[static_cast<size_t>(x.iUniverse)];
+        T_TeleIndexBar b;
+        b.sId = x.sID;
+        b.wUno = static_cast<uint16_t>(k + 1);
+        b.tDay.m_Key = static_cast<int16_t>(iDay);
+        const int32_t aiValues[6] = {x.iLast, x.iOpen, std::max(x.iHigh, x.iLast), x.iLow > 0 ? std::min(x.iLow, x.iLast) : x.iLast,
+                                     x.iVolume, 1};
+        for (int f = 0; f < 6; ++f) b.tDay.m_aValue[f] = static_cast<uint32_t>(aiValues[f]);
+        const bool bMarket = x.sID == "M_010300" || x.sID == "M_020300";
+        b.sCode = bMarket ? (c.byMarket == kMarketListed ? "1000" : "4000") : x.sCode;
+        if (bMarket)
+            for (int j = 0; j < 3; ++j) b.asBreadth[j] = static_cast<int16_t>(aaiBreadth[c.byMarket == kMarketListed ? 0 : 1][j]);
+        v.push_back(b);
+    }
+    return v;
+}
+
 // The trade date's five-minute bars from the trades played.
 std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const C_TickHistory& rTicks, int iDay) {
     std::vector<T_TeleMinuteBlock> v;
@@ -487,7 +518,8 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
             vOut = vWarrantTodayFiles(*tToday.pMarket, iDay);
             return SERVED;
         }
-        vOut.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(vTodayBars(*tToday.pMarket))));
+        vOut.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(vTodayBars(*tToday.pMarket),
+                                                                                    vTodayIndexBars(*tToday.pMarket, iDay))));
         vOut.emplace_back(sDay + ".5M4",
                           vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, vTodayMinutes(*tToday.pMarket, *tToday.pTicks, iDay))));
         T_PowerMinutes amMinutes[2];
