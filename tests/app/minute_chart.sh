@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The minute chart (F9), headless against the test quote server, over a data
 # root whose five-minute histories mkhistory wrote: on the quote main screen
-# the cursor goes to 2330 and F9 opens its five-minute chart. Once 2330 has
-# traded a while (the simulated clock from 09:00 at 120 times its pace) the
-# server is stopped; when the program ends, the screen says it
+# the cursor goes to 2330 and F9 opens its five-minute chart; then the index
+# block (Alt+F5) and F9 on its first row open the TAIEX's (1000), whose
+# today's bars come from the index kernel's minute stream. Once the
+# commodity has traded a while (the simulated clock from 09:00 at 120 times
+# its pace) the server is stopped; when the program ends, the screen says it
 # held the history's two days of bars and today's bars up to the last trade,
-# whose close is the kernel's last price. The chart's frame is kept as PNG
+# whose close is the kernel's last price. The charts' frames are kept as PNG
 # (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 bin=$1
@@ -17,49 +19,57 @@ work=$(mktemp -d)
 needs convert
 
 history_root --days 30 --minute-days 2
+. "$(dirname "$0")/headless_program.sh"
+
+# chart KEYS CODE NAME: the run over one commodity.
+chart() {
+local keys=$1 code=$2 name=$3
 start_server "$server" --scenario tcp-realtime --start 09:00 --speed 120 || fail "the test server did not start"
 program_data
-
-. "$(dirname "$0")/headless_program.sh"
-# The keys reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電.
 # The run's first day: the last bar is of it or of the day the bars are
 # checked (a run may cross midnight).
 first_day=${run_ymd:4}
-start DOWN,DOWN,F9
-wait_for 150 traced "[Tek] 分線 IN 2330 五分線" || fail "F9 on 2330 did not open its five-minute chart"
-"$ddeclient" --socket "$work/dde.sock" --count 20 2330 VOLUME >"$work/dde.out" 2>&1 || fail "2330 did not trade"
+start "$keys"
+wait_for 150 traced "[Tek] 分線 IN $code 五分線" || fail "F9 did not open the five-minute chart of $code"
+"$ddeclient" --socket "$work/dde.sock" --count 20 "$code" TRADE >"$work/dde.out" 2>&1 || fail "$code did not trade"
 now=$(date +%s)
-kept() { fresh "$now" && keep_frame minute_chart; }
-wait_for 30 kept || fail "no frame of the minute chart after the trades"
-[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/minute_chart.png" "$TQ_SNAPSHOT_DIR/" || true
+kept() { fresh "$now" && keep_frame "$name"; }
+wait_for 30 kept || fail "no frame of the minute chart of $code after the trades"
+[ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$name.png" "$TQ_SNAPSHOT_DIR/" || true
 stop_server
 # The program decodes what the server sent before it ended: no kernel holds
-# a packet unread, and the last price is the one that stays, with the
-# volume, for a second (five looks in a row, each with the queues empty).
+# a packet unread, and the last price is the one that stays for a second
+# (five looks in a row, each with the queues empty).
 same=0
 last_seen=""
 settled() {
   local v
-  v=$("$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME 2>/dev/null | sort | tr '\n' ' ')
+  v=$("$ddeclient" --socket "$work/dde.sock" --count 1 "$code" TRADE 2>/dev/null | tr '\n' ' ')
   if [ -n "$v" ] && [ "$v" = "$last_seen" ]; then same=$((same + 1)); else same=0; fi
   last_seen=$v
   kernels_drained || same=0
   [ "$same" -ge 5 ]
 }
-wait_for 60 settled || fail "the last price of 2330 did not settle"
+wait_for 60 settled || fail "the last price of $code did not settle"
 price=$(awk '{for (i = 1; i < NF; ++i) if ($i == "TRADE") print $(i + 1)}' <<<"$last_seen")
 
 stop
 log
-line=$(grep -F "[Tek] 分線 2330 K線數[" "$work/log" | tail -n 1)
-[ -n "$line" ] || fail "the minute chart did not say its bars"
+line=$(grep -F "[Tek] 分線 $code K線數[" "$work/log" | tail -n 1)
+[ -n "$line" ] || fail "the minute chart of $code did not say its bars"
 bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
 last=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 close=$(sed 's/.*最後收盤\[\([^]]*\)\].*/\1/' <<<"$line")
 # Two history days of 54 bars, then today's from 09:05 on (the server plays
-# two simulated minutes a second, 2330 trading through several slots).
-[ "$bars" -ge $((2 * 54 + 2)) ] || fail "the minute chart held $bars bars of 2330"
-[ "${last%% *}" = "$first_day" ] || fail "the minute chart's last bar is of $last, not of today"
+# two simulated minutes a second, the commodity trading through several slots).
+[ "$bars" -ge $((2 * 54 + 2)) ] || fail "the minute chart held $bars bars of $code"
+[ "${last%% *}" = "$first_day" ] || fail "the minute chart's last bar of $code is of $last, not of today"
 awk -v a="$close" -v b="$price" 'BEGIN {exit !(a - b < 0.005 && b - a < 0.005)}' ||
-  fail "the last bar closes at $close, the last trade was at $price"
-echo "minute chart: $bars bars of 2330, the last at $last closing at $close"
+  fail "the last bar of $code closes at $close, the last trade was at $price"
+echo "minute chart: $bars bars of $code, the last at $last closing at $close"
+}
+
+# The keys reach the quote main screen of the second cycle: 台泥, 鴻海, 台積電.
+chart DOWN,DOWN,F9 2330 minute_chart
+# The index block's first row is the TAIEX.
+chart "WAIT:$(scaled 3000),A_F5,F9" 1000 index_minute_chart

@@ -9,6 +9,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/IniKeeper.h"
 #include "history/HisKinds.h"
+#include "history/KindIndex.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurStatus.h"
 #include "kernel/Tick.h"
@@ -29,6 +30,8 @@ constexpr uint32_t kBackFillSpan = 60000;
 constexpr uint32_t kReplaceQuiet = 100;
 constexpr uint16_t kMinDocHongKongMarket = 278;
 constexpr int32_t kMinDocTzOffset = 18000;  // the pinned runtime time-zone offset
+
+bool bStartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
 template <class File, class Record>
 bool bMinDocReadAll(File& f, std::vector<Record>& v) {
@@ -78,6 +81,27 @@ public:
         return f.bOpen(sId.c_str()) && bMinDocReadAll(f, v);
     }
     int iNameDecimals(const C_Commodity& o) override { return o.rLocator().iGetDecimals(); }
+    bool bReadIndexTicks(const C_Commodity& o, std::vector<T_IndexTick>& v) override {
+        v.clear();
+        std::string sCode = o.sGetCode();
+        if (!bStartsWith(sCode, "M_") && !bGetKindIndexName(sCode, sCode)) return false;
+        N_ApKernel::C_CurStatus tStatus;
+        o.oGetCurStatus(tStatus);
+        const C_Commodity oIndex(sCode.c_str(), tStatus.oGetKey());
+        N_ApKernel::C_Tick t;
+        if (!oIndex.bIsValid()) return false;
+        oIndex.oGetTick(t, nullptr, "新大盤類股");
+        if (!t.bIsUsable()) return false;
+        t.vLock();
+        const int n = t.iGetCount();
+        v.reserve(static_cast<size_t>(std::max(n, 0)));
+        for (int i = 0; i < n; ++i) {
+            const auto r = t.oGetRow(i);
+            v.push_back({r.iGetInt32ByName("成交時間"), r.iGetInt32ByName("成交價"), r.iGetInt32ByName("總成交金額")});
+        }
+        t.vUnlock();
+        return true;
+    }
     int iElectronicTrading() override {
         C_IniRef oTek(sTaskFile("TEK.INI").c_str());
         if (!oTek.bUsable()) return 0;
@@ -104,7 +128,6 @@ public:
 
 float fMinDocDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, std::clamp(iDecimals, 0, 6))); }
 
-bool bStartsWith(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
 
 int64_t llStatusOf(const C_Commodity& o, const char* pszName) {
     N_ApKernel::C_CurStatus s;
@@ -445,12 +468,47 @@ bool C_MIN5_TEK_DOC::bRefreshLastBars() { return bReloadByKind(); }
 
 bool C_MIN5_TEK_DOC::bReloadByKind() {
     if (!m_oCommodity.bIsValid()) return false;
-    if (bIsIndexLike()) {
-        // The index kernel's minute streams come through the commodity service.
-        if (!pCommodityService()) throw EXP_CommodityServiceAbsent();
-        return false;
-    }
+    if (bIsIndexLike()) return bLoadIndexMinutes();
     return bAppendLiveBars();
+}
+
+bool C_MIN5_TEK_DOC::bLoadIndexMinutes() {
+    I_CommodityService* pService = pCommodityService();
+    if (!pService) throw EXP_CommodityServiceAbsent();
+    T_MinutePair aSessions[4] = {};
+    pService->iGetTradingSessions(m_oCommodity, aSessions, 4);
+    const int32_t lFirstMinuteEnd = (aSessions[0].iOpen * 60) % 65536 + 60;
+    std::vector<I_MinHistorySource::T_IndexTick> v;
+    if (!m_pSource->bReadIndexTicks(m_oCommodity, v) || v.size() < 2) return false;
+    // Tick 0 gives only the starting total.
+    const size_t g = m_iKind == 4 ? 1 : 5;
+    std::vector<T_GRID_REC> vBars;
+    for (size_t i = 1; i < v.size(); i += g) {
+        const size_t j = std::min(v.size(), i + g);
+        T_GRID_REC b;
+        for (size_t k = i; k < j; ++k) {
+            const float p = static_cast<float>(v[k].lPrice) / 100.0f;
+            if (k == i) {
+                b.fOpen = b.fHigh = b.fLow = b.fClose = p;
+                continue;
+            }
+            // A zero price counts as the close before it.
+            const float q = v[k].lPrice > 0 ? p : b.fClose;
+            if (b.fOpen == 0) b.fOpen = b.fLow = q;
+            if (v[k].lPrice > 0) b.fClose = p;
+            if (q < b.fLow) b.fLow = q;
+            else if (q > b.fHigh) b.fHigh = q;
+        }
+        const int32_t T = v[j - 1].lTotal, T0 = v[i - 1].lTotal;
+        int64_t llVolume = T >= 1 && T0 >= 1 ? int64_t(T) - T0 : 0;
+        if (T0 < 1 && v[0].lTime == lFirstMinuteEnd) llVolume = T;
+        if (llVolume < 1 && vBars.empty()) llVolume = T;
+        b.fVolume = b.fVolume2 = static_cast<float>(llVolume) / 1000.0f;
+        b.fOpenInterest = 0;
+        b.lTime = v[j - 1].lTime;
+        vBars.push_back(b);
+    }
+    return replaceTicks(vBars);
 }
 
 bool C_MIN5_TEK_DOC::bAppendLiveBars() {

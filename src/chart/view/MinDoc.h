@@ -45,6 +45,14 @@ public:
     virtual int iElectronicTrading() = 0;
     // The rows of the commodity's current-status field "開收盤時間".
     virtual std::vector<T_SessionRow> vSessionRows(const C_Commodity& o) = 0;
+    // Today's minute stream of an index-like commodity in the index kernel
+    // (its code when it begins with "M_", else the sector index map's
+    // name): "成交時間" (a time of the day), "成交價" (hundredths) and
+    // "總成交金額" of every tick, in order. False without such a stream.
+    struct T_IndexTick {
+        int32_t lTime = 0, lPrice = 0, lTotal = 0;
+    };
+    virtual bool bReadIndexTicks(const C_Commodity& o, std::vector<T_IndexTick>& vOut) = 0;
 };
 I_MinHistorySource& rMinuteFileSource();
 
@@ -80,6 +88,9 @@ public:
     // Today's bars given as times of the day, merged into the trading
     // periods' slots behind the history. False when empty or not after it.
     bool replaceTicks(const std::vector<T_GRID_REC>& vBars);
+    // Today's bars of an index-like commodity from its index stream, one
+    // or five ticks a bar, merged by replaceTicks.
+    bool bLoadIndexMinutes();
     int iGetTradingPeriods(T_MinutePair* pPeriods);
     bool bIsIndexLike() const;
     bool bIsOptionCommodity() const;

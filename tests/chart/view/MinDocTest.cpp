@@ -359,6 +359,11 @@ public:
     int iNameDecimals(const C_Commodity&) override { return 2; }
     int iElectronicTrading() override { return m_iElectronic; }
     std::vector<T_SessionRow> vSessionRows(const C_Commodity&) override { return m_vRows; }
+    bool bReadIndexTicks(const C_Commodity&, std::vector<T_IndexTick>& v) override {
+        v = m_vIndexTicks;
+        return !v.empty();
+    }
+    std::vector<T_IndexTick> m_vIndexTicks;
     // A five-minute record at the day's minute, close c (in hundredths).
     void vAdd5(int32_t lDay, int iMinute, uint32_t c, uint32_t v = 10) {
         T_MinRecord r;
@@ -560,6 +565,36 @@ TEST_F(MinDoc, TodaysIndexBarsMergeIntoThePeriodSlots) {
     s.m_n = 5;
     c.lTime = 33600;
     EXPECT_THROW(p->replaceTicks({b, c}), EXP_TotalTradePeriods);
+}
+
+// An index-like commodity's bars of today come from its index stream, five
+// ticks (minutes) a bar after the starting tick: the prices in hundredths,
+// the volume the change of the running total in thousands, the time the
+// bar's last tick's; the bars then sit in the period's slots.
+TEST_F(MinDoc, TodaysIndexStreamGivesItsBarsFiveTicksABar) {
+    C_Periods s;
+    vSetCommodityService(&s);
+    auto p = pDoc(2330, 3, 1);
+    EXPECT_FALSE(p->bLoadIndexMinutes()) << "no stream";
+    using T = I_MinHistorySource::T_IndexTick;
+    // 09:00 the start (total 1000), then one tick a minute from 09:01.
+    m_oSource.m_vIndexTicks = {T{32400, 500000, 1000}};
+    const int32_t aPrices[] = {500100, 500300, 0, 499800, 500200, 500500, 500400};
+    for (int i = 0; i < 7; ++i) m_oSource.m_vIndexTicks.push_back(T{32400 + 60 * (i + 1), aPrices[i], 1000 + 2000 * (i + 1)});
+    ASSERT_TRUE(p->bLoadIndexMinutes());
+    ASSERT_EQ(p->iGetRecordCount(), 2);  // 09:05 and 09:10 (its two ticks so far)
+    const T_GRID_REC& a = p->m_vRecords[0];
+    EXPECT_FLOAT_EQ(a.fOpen, 5001.0f);
+    EXPECT_FLOAT_EQ(a.fHigh, 5003.0f);
+    EXPECT_FLOAT_EQ(a.fLow, 4998.0f);
+    EXPECT_FLOAT_EQ(a.fClose, 5002.0f);
+    EXPECT_FLOAT_EQ(a.fVolume, 10.0f);  // 11000 - 1000, in thousands
+    EXPECT_EQ(a.lTime, iMinDocDay(2024, 3, 8) * 86400 + 32700);
+    const T_GRID_REC& b = p->m_vRecords[1];
+    EXPECT_FLOAT_EQ(b.fOpen, 5005.0f);
+    EXPECT_FLOAT_EQ(b.fClose, 5004.0f);
+    EXPECT_FLOAT_EQ(b.fVolume, 4.0f);
+    EXPECT_EQ(b.lTime, iMinDocDay(2024, 3, 8) * 86400 + 33000);
 }
 
 // World indexes and exchange rates read their float minute files from the

@@ -68,6 +68,7 @@ public:
     int iNameDecimals(const C_Commodity&) override { return 2; }
     int iElectronicTrading() override { return 0; }
     std::vector<T_SessionRow> vSessionRows(const C_Commodity&) override { return {}; }
+    bool bReadIndexTicks(const C_Commodity&, std::vector<T_IndexTick>&) override { return false; }
 };
 
 // A link whose futures store changes its contracts after a number of asks.
