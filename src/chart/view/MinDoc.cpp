@@ -20,10 +20,12 @@
 #include "shell/MappingTable.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace {
 constexpr uint32_t kBackFillSpan = 60000;
@@ -38,6 +40,27 @@ bool bMinDocReadAll(File& f, std::vector<Record>& v) {
     v.resize(f.m_iRecordCount);
     const int n = v.empty() ? 0 : f.iRead(0, v.data(), static_cast<uint32_t>(v.size()));
     v.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return true;
+}
+
+// Every row of a tick kind (null: the main stream) of an index-like
+// commodity's index in "新大盤類股", under the stream's lock: the code when it
+// begins with "M_", else the sector index map's name for it.
+template <class F>
+bool bEachIndexTick(const C_Commodity& o, const char* pszKind, F&& fn) {
+    std::string sCode = o.sGetCode();
+    if (!bStartsWith(sCode, "M_") && !bGetKindIndexName(sCode, sCode)) return false;
+    N_ApKernel::C_CurStatus tStatus;
+    o.oGetCurStatus(tStatus);
+    const C_Commodity oIndex(sCode.c_str(), tStatus.oGetKey());
+    if (!oIndex.bIsValid()) return false;
+    N_ApKernel::C_Tick t;
+    oIndex.oGetTick(t, pszKind, "新大盤類股");
+    if (!t.bIsUsable()) return false;
+    t.vLock();
+    const int n = t.iGetCount();
+    for (int i = 0; i < n; ++i) fn(t.oGetRow(i));
+    t.vUnlock();
     return true;
 }
 
@@ -83,24 +106,30 @@ public:
     int iNameDecimals(const C_Commodity& o) override { return o.rLocator().iGetDecimals(); }
     bool bReadIndexTicks(const C_Commodity& o, std::vector<T_IndexTick>& v) override {
         v.clear();
-        std::string sCode = o.sGetCode();
-        if (!bStartsWith(sCode, "M_") && !bGetKindIndexName(sCode, sCode)) return false;
-        N_ApKernel::C_CurStatus tStatus;
-        o.oGetCurStatus(tStatus);
-        const C_Commodity oIndex(sCode.c_str(), tStatus.oGetKey());
-        N_ApKernel::C_Tick t;
-        if (!oIndex.bIsValid()) return false;
-        oIndex.oGetTick(t, nullptr, "新大盤類股");
-        if (!t.bIsUsable()) return false;
-        t.vLock();
-        const int n = t.iGetCount();
-        v.reserve(static_cast<size_t>(std::max(n, 0)));
-        for (int i = 0; i < n; ++i) {
-            const auto r = t.oGetRow(i);
+        return bEachIndexTick(o, nullptr, [&v](const N_ApKernel::C_TickRow& r) {
             v.push_back({r.iGetInt32ByName("成交時間"), r.iGetInt32ByName("成交價"), r.iGetInt32ByName("總成交金額")});
-        }
-        t.vUnlock();
-        return true;
+        });
+    }
+    bool bReadIndexStatistics(const C_Commodity& o, std::vector<T_OrderStatTick>& vOrders,
+                              std::vector<T_TradeStatTick>& vTrades) override {
+        vOrders.clear();
+        vTrades.clear();
+        const bool bOrders = bEachIndexTick(o, "委買賣", [&vOrders](const N_ApKernel::C_TickRow& r) {
+            auto n = [&r](const char* psz) { return r.iGetInt32ByName(psz); };
+            vOrders.push_back({n("成交時間"),
+                               {n("整體委託買進數量"), n("整體委託買進筆數"), n("整體委託賣出數量"),
+                                n("整體委託賣出筆數"), n("股票委託買進數量") - n("股票漲停委託買進數量"),
+                                n("股票委託買進筆數") - n("股票漲停委託買進筆數"),
+                                n("股票委託賣出數量") - n("股票跌停委託賣出數量"),
+                                n("股票委託賣出筆數") - n("股票跌停委託賣出筆數")}});
+        });
+        const bool bTrades = bEachIndexTick(o, "成交統計", [&vTrades](const N_ApKernel::C_TickRow& r) {
+            auto n = [&r](const char* psz) { return r.iGetInt32ByName(psz); };
+            vTrades.push_back({n("成交時間"),
+                               {n("基金成交量") + n("股票成交量"), n("基金成交筆數") + n("股票成交筆數"),
+                                n("股票成交量"), n("股票成交筆數")}});
+        });
+        return bOrders || bTrades;
     }
     int iElectronicTrading() override {
         C_IniRef oTek(sTaskFile("TEK.INI").c_str());
@@ -468,8 +497,47 @@ bool C_MIN5_TEK_DOC::bRefreshLastBars() { return bReloadByKind(); }
 
 bool C_MIN5_TEK_DOC::bReloadByKind() {
     if (!m_oCommodity.bIsValid()) return false;
-    if (bIsIndexLike()) return bLoadIndexMinutes();
+    if (bIsIndexLike()) return bLoadIndexMinutes() || bMergeIndexStatistics();
     return bAppendLiveBars();
+}
+
+namespace {
+using T_IndexStats = std::map<int64_t, std::array<float, 12>>;
+
+// Fields 21-32 by time: the order rows with a time open an entry, the trade
+// rows fill an entry already there (bAllTrade: fields 29-32, else 29-30).
+T_IndexStats tIndexStats(const std::vector<I_MinHistorySource::T_OrderStatTick>& vOrders,
+                         const std::vector<I_MinHistorySource::T_TradeStatTick>& vTrades, int64_t llBase,
+                         bool bAllTrade) {
+    T_IndexStats m;
+    for (const auto& r : vOrders) {
+        if (r.lTime == 0) continue;
+        std::array<float, 12>& a = m[llBase + r.lTime];
+        for (int i = 0; i < 8; ++i) a[size_t(i)] = static_cast<float>(r.al[i]);
+    }
+    for (const auto& r : vTrades) {
+        auto it = m.find(llBase + r.lTime);
+        if (it == m.end()) continue;
+        for (int i = 0; i < (bAllTrade ? 4 : 2); ++i) it->second[size_t(8 + i)] = static_cast<float>(r.al[i]);
+    }
+    return m;
+}
+}  // namespace
+
+bool C_MIN5_TEK_DOC::bMergeIndexStatistics() {
+    if (!pCommodityService()) throw EXP_CommodityServiceAbsent();
+    if (!m_oCommodity.bIsWeightSector()) return false;
+    std::vector<I_MinHistorySource::T_OrderStatTick> vOrders;
+    std::vector<I_MinHistorySource::T_TradeStatTick> vTrades;
+    m_pSource->bReadIndexStatistics(m_oCommodity, vOrders, vTrades);
+    const int64_t llDay = g_lTradeDate.load(std::memory_order_relaxed) / 86400;
+    const T_IndexStats m = tIndexStats(vOrders, vTrades, llDay * 86400, false);
+    const int n = std::clamp(m_iBaseCount, 0, iGetRecordCount());
+    for (int i = 0; i < n; ++i) {
+        auto it = m.find(m_vRecords[size_t(i)].lTime);
+        if (it != m.end()) std::copy(it->second.begin(), it->second.end(), m_vRecords[size_t(i)].afOrderStat);
+    }
+    return !m.empty();
 }
 
 bool C_MIN5_TEK_DOC::bLoadIndexMinutes() {
@@ -477,16 +545,29 @@ bool C_MIN5_TEK_DOC::bLoadIndexMinutes() {
     if (!pService) throw EXP_CommodityServiceAbsent();
     T_MinutePair aSessions[4] = {};
     pService->iGetTradingSessions(m_oCommodity, aSessions, 4);
-    const int32_t lFirstMinuteEnd = (aSessions[0].iOpen * 60) % 65536 + 60;
+    std::vector<I_MinHistorySource::T_OrderStatTick> vOrders;
+    std::vector<I_MinHistorySource::T_TradeStatTick> vTrades;
+    if (m_oCommodity.bIsWeightSector()) m_pSource->bReadIndexStatistics(m_oCommodity, vOrders, vTrades);
     std::vector<I_MinHistorySource::T_IndexTick> v;
-    if (!m_pSource->bReadIndexTicks(m_oCommodity, v) || v.size() < 2) return false;
-    // Tick 0 gives only the starting total.
-    const size_t g = m_iKind == 4 ? 1 : 5;
+    if (!m_pSource->bReadIndexTicks(m_oCommodity, v)) return false;
+    return replaceTicks(vIndexBars(v, vOrders, vTrades, m_iKind == 4 ? 1 : 5, (aSessions[0].iOpen * 60) % 65536 + 60));
+}
+
+std::vector<T_GRID_REC> C_MIN5_TEK_DOC::vIndexBars(const std::vector<I_MinHistorySource::T_IndexTick>& v,
+                                                   const std::vector<I_MinHistorySource::T_OrderStatTick>& vOrders,
+                                                   const std::vector<I_MinHistorySource::T_TradeStatTick>& vTrades,
+                                                   int iGroup, int32_t lFirstMinuteEnd) {
+    const T_IndexStats mStats = tIndexStats(vOrders, vTrades, 0, true);
+    const size_t g = static_cast<size_t>(std::max(iGroup, 1));
     std::vector<T_GRID_REC> vBars;
+    // Tick 0 gives only the starting total.
     for (size_t i = 1; i < v.size(); i += g) {
         const size_t j = std::min(v.size(), i + g);
         T_GRID_REC b;
         for (size_t k = i; k < j; ++k) {
+            // A later tick's statistics overwrite an earlier one's.
+            if (auto it = mStats.find(v[k].lTime); it != mStats.end())
+                std::copy(it->second.begin(), it->second.end(), b.afOrderStat);
             const float p = static_cast<float>(v[k].lPrice) / 100.0f;
             if (k == i) {
                 b.fOpen = b.fHigh = b.fLow = b.fClose = p;
@@ -508,7 +589,7 @@ bool C_MIN5_TEK_DOC::bLoadIndexMinutes() {
         b.lTime = v[j - 1].lTime;
         vBars.push_back(b);
     }
-    return replaceTicks(vBars);
+    return vBars;
 }
 
 bool C_MIN5_TEK_DOC::bAppendLiveBars() {

@@ -53,6 +53,19 @@ public:
         int32_t lTime = 0, lPrice = 0, lTotal = 0;
     };
     virtual bool bReadIndexTicks(const C_Commodity& o, std::vector<T_IndexTick>& vOut) = 0;
+    // The same index's statistics streams: "委買賣" rows (the market's order
+    // totals, then the stocks' without the limit orders) and "成交統計" rows
+    // (funds and stocks, then stocks alone), each with its "成交時間".
+    struct T_OrderStatTick {
+        int32_t lTime = 0;
+        int32_t al[8] = {};  // fields 21-28
+    };
+    struct T_TradeStatTick {
+        int32_t lTime = 0;
+        int32_t al[4] = {};  // fields 29-32
+    };
+    virtual bool bReadIndexStatistics(const C_Commodity& o, std::vector<T_OrderStatTick>& vOrders,
+                                      std::vector<T_TradeStatTick>& vTrades) = 0;
 };
 I_MinHistorySource& rMinuteFileSource();
 
@@ -91,6 +104,15 @@ public:
     // Today's bars of an index-like commodity from its index stream, one
     // or five ticks a bar, merged by replaceTicks.
     bool bLoadIndexMinutes();
+    // The bars of an index stream, iGroup ticks a bar after the starting
+    // tick, with the statistics of each tick's time (fields 21-32).
+    static std::vector<T_GRID_REC> vIndexBars(const std::vector<I_MinHistorySource::T_IndexTick>& vTicks,
+                                              const std::vector<I_MinHistorySource::T_OrderStatTick>& vOrders,
+                                              const std::vector<I_MinHistorySource::T_TradeStatTick>& vTrades,
+                                              int iGroup, int32_t lFirstMinuteEnd);
+    // A weighted-kind index's statistics (fields 21-32) laid into the bars
+    // whose time they carry; true when there were any.
+    bool bMergeIndexStatistics();
     int iGetTradingPeriods(T_MinutePair* pPeriods);
     bool bIsIndexLike() const;
     bool bIsOptionCommodity() const;

@@ -364,6 +364,14 @@ public:
         return !v.empty();
     }
     std::vector<T_IndexTick> m_vIndexTicks;
+    bool bReadIndexStatistics(const C_Commodity&, std::vector<T_OrderStatTick>& vO,
+                              std::vector<T_TradeStatTick>& vT) override {
+        vO = m_vOrders;
+        vT = m_vTrades;
+        return !vO.empty() || !vT.empty();
+    }
+    std::vector<T_OrderStatTick> m_vOrders;
+    std::vector<T_TradeStatTick> m_vTrades;
     // A five-minute record at the day's minute, close c (in hundredths).
     void vAdd5(int32_t lDay, int iMinute, uint32_t c, uint32_t v = 10) {
         T_MinRecord r;
@@ -595,6 +603,41 @@ TEST_F(MinDoc, TodaysIndexStreamGivesItsBarsFiveTicksABar) {
     EXPECT_FLOAT_EQ(b.fClose, 5004.0f);
     EXPECT_FLOAT_EQ(b.fVolume, 4.0f);
     EXPECT_EQ(b.lTime, iMinDocDay(2024, 3, 8) * 86400 + 33000);
+}
+
+// A weighted index's statistics go with the ticks of their time: the order
+// rows open an entry (a zero time opens none), the trade rows fill the entry
+// of their time only; a bar keeps its last tick's entry. One-minute bars:
+// a tick a bar. A start at the first minute's end counts its total.
+TEST_F(MinDoc, IndexBarsCarryTheStatisticsOfTheirTicksTimes) {
+    using T = I_MinHistorySource::T_IndexTick;
+    using O = I_MinHistorySource::T_OrderStatTick;
+    using R = I_MinHistorySource::T_TradeStatTick;
+    const std::vector<T> vTicks = {T{32460, 0, 0}, T{32520, 500000, 3000}, T{32580, 500100, 5000}, T{32640, 0, 5000}};
+    const std::vector<O> vOrders = {O{32520, {1, 2, 3, 4, 5, 6, 7, 8}}, O{0, {9, 9, 9, 9, 9, 9, 9, 9}},
+                                    O{32640, {11, 12, 13, 14, 15, 16, 17, 18}}};
+    const std::vector<R> vTrades = {R{32520, {21, 22, 23, 24}}, R{32580, {31, 32, 33, 34}}};
+    const std::vector<T_GRID_REC> v = C_MIN5_TEK_DOC::vIndexBars(vTicks, vOrders, vTrades, 1, 32460);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_FLOAT_EQ(v[0].fVolume, 3.0f) << "the start's total counts as 0 at the first minute's end";
+    EXPECT_FLOAT_EQ(v[0].afOrderStat[0], 1);
+    EXPECT_FLOAT_EQ(v[0].afOrderStat[7], 8);
+    EXPECT_FLOAT_EQ(v[0].afOrderStat[8], 21);
+    EXPECT_FLOAT_EQ(v[0].afOrderStat[11], 24);
+    EXPECT_FLOAT_EQ(v[1].afOrderStat[0], 0) << "a trade row without an order entry opens none";
+    EXPECT_FLOAT_EQ(v[1].afOrderStat[8], 0);
+    EXPECT_FLOAT_EQ(v[1].fVolume, 2.0f);
+    EXPECT_FLOAT_EQ(v[2].fClose, 0.0f) << "a first tick without a price";
+    EXPECT_FLOAT_EQ(v[2].afOrderStat[0], 11);
+    EXPECT_FLOAT_EQ(v[2].fVolume, 0.0f) << "no change of the total";
+    const std::vector<T_GRID_REC> w = C_MIN5_TEK_DOC::vIndexBars(vTicks, {}, {}, 5, 0);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_FLOAT_EQ(w[0].fOpen, 5000.0f);
+    EXPECT_FLOAT_EQ(w[0].fHigh, 5001.0f);
+    EXPECT_FLOAT_EQ(w[0].fClose, 5001.0f);
+    EXPECT_FLOAT_EQ(w[0].afOrderStat[0], 0);
+    EXPECT_EQ(w[0].lTime, 32640);
+    EXPECT_FLOAT_EQ(w[0].fVolume, 5.0f) << "a first bar without a change takes the total";
 }
 
 // World indexes and exchange rates read their float minute files from the

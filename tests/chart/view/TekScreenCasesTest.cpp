@@ -69,6 +69,9 @@ public:
     int iElectronicTrading() override { return 0; }
     std::vector<T_SessionRow> vSessionRows(const C_Commodity&) override { return {}; }
     bool bReadIndexTicks(const C_Commodity&, std::vector<T_IndexTick>&) override { return false; }
+    bool bReadIndexStatistics(const C_Commodity&, std::vector<T_OrderStatTick>&, std::vector<T_TradeStatTick>&) override {
+        return false;
+    }
 };
 
 // A link whose futures store changes its contracts after a number of asks.
