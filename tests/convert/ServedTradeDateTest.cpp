@@ -16,6 +16,7 @@
 #include "foundation/StreamAdapter.h"
 #include "download/GhxFileFormat.h"
 #include "download/DayLineConvert.h"
+#include "download/MinLineConvert.h"
 #include "download/PowerConvert.h"
 #include "history/HisKinds.h"
 #include "history/PQHisFile.h"
@@ -190,11 +191,14 @@ TEST_F(ServedTradeDate, ThePowerTablesOfTheTradeDateCarryTheMarketIndexesDay) {
     EXPECT_EQ(2, iChecked);
 }
 
-// The trade date's day rows hold the index classes as played: the weighted
-// index's day file ends on today's bar at its last value.
-TEST_F(ServedTradeDate, TheTradeDatesDayRowsGiveTheIndexClassesTheirBarAsPlayed) {
+// The trade date's day rows and five-minute blocks hold the index classes
+// as played: each index's day file ends on today's bar at its last value,
+// its five-minute file on the bar of its last record, the lots of its bars
+// adding up to its day's.
+TEST_F(ServedTradeDate, TheTradeDatesFilesGiveTheIndexClassesTheirBarsAsPlayed) {
     vServe(N_QuoteServer::kTeleCodeStockDm);
     ASSERT_TRUE(bTransDay(m_iToday, ""));
+    ASSERT_TRUE(bTransMin(m_iToday, ""));
     int iChecked = 0;
     for (const N_QuoteServer::C_IndexMarket::T_Index& x : m_market.rIndexes().vIndexes()) {
         if (x.iOpen <= 0) continue;
@@ -206,10 +210,28 @@ TEST_F(ServedTradeDate, TheTradeDatesDayRowsGiveTheIndexClassesTheirBarAsPlayed)
         KIV::DayRecord46 r{};
         ASSERT_EQ(1, f.iReadRaw(f.m_iRecordCount - 1, &r, 1));
         EXPECT_EQ(m_iToday, r.m_Key);
-        EXPECT_EQ(uint32_t(x.iLast), +r.m_aValue[0]);
+        EXPECT_EQ(uint32_t(x.iSentLast), +r.m_aValue[0]);
         EXPECT_EQ(uint32_t(x.iOpen), +r.m_aValue[1]);
         EXPECT_LE(+r.m_aValue[3], +r.m_aValue[0]);
         EXPECT_GE(+r.m_aValue[2], +r.m_aValue[0]);
+        KIV::MinHisFile m(true);
+        m.m_bExistingOnly = true;
+        ASSERT_TRUE(m.bOpenIndex(x.sID.c_str(), true));
+        std::vector<KIV::MinRecord32> vFive(m.m_iRecordCount);
+        vFive.resize(static_cast<size_t>(std::max(0, m.iReadRecords(vFive.data(), m.m_iRecordCount))));
+        std::erase_if(vFive, [&](const KIV::MinRecord32& b) { return b.m_Key / 1440 != m_iToday; });
+        ASSERT_EQ(x.vFiveMinutes.size(), vFive.size());
+        ASSERT_FALSE(vFive.empty());
+        EXPECT_EQ(uint32_t(x.iSentLast), +vFive.back().m_aValue[0]);
+        int64_t llLots = 0;
+        for (const KIV::MinRecord32& b : vFive) {
+            EXPECT_EQ(0, (b.m_Key % 1440 - 540) % 5) << b.m_Key;
+            EXPECT_LE(+b.m_aValue[3], +b.m_aValue[0]);
+            EXPECT_GE(+b.m_aValue[2], +b.m_aValue[0]);
+            llLots += b.m_aValue[4];
+        }
+        EXPECT_EQ(x.iSentVolume, llLots);
+        EXPECT_EQ(x.iSentVolume, static_cast<int32_t>(r.m_aValue[4]));
         ++iChecked;
     }
     EXPECT_GE(iChecked, 2);

@@ -393,6 +393,15 @@ void C_IndexMarket::vKeepSent(T_Index& t) {
     t.iSentLast = t.iLast;
     t.iSentVolume = t.iVolume;
     t.iSentAmount = t.iAmount;
+    // A record at 09:00:00 opens the first bar, one at 13:30:00 closes the last.
+    const int32_t iMinute = kIndexMarketOpenTime / 60 + 5 * (std::clamp((t.iTime - kIndexMarketOpenTime - 1) / 300, 0, 53) + 1);
+    if (t.vFiveMinutes.empty() || t.vFiveMinutes.back().iMinute != iMinute)
+        t.vFiveMinutes.push_back({iMinute, t.iLast, t.iLast, t.iLast, t.iLast, t.iVolume});
+    T_Index::T_FiveMinutes& b = t.vFiveMinutes.back();
+    b.iClose = t.iLast;
+    b.iHigh = std::max(b.iHigh, t.iLast);
+    b.iLow = std::min(b.iLow, t.iLast);
+    b.iVolumeSoFar = t.iVolume;
 }
 
 void C_IndexMarket::vSetBreadth(bool bOtc, const int16_t (&an)[6]) {

@@ -42,6 +42,14 @@ public:
         // published slot moves iLast and the totals for the next record,
         // while a login's snapshot shows what the stream last said.
         int32_t iSentLast = 0, iSentVolume = 0, iSentAmount = 0;
+        // The five-minute bars of the records sent, from 09:00, each named
+        // by the minute of the day it ends: close, open, high, low and the
+        // lots so far at its last record.
+        struct T_FiveMinutes {
+            int32_t iMinute = 0;
+            int32_t iClose = 0, iOpen = 0, iHigh = 0, iLow = 0, iVolumeSoFar = 0;
+        };
+        std::vector<T_FiveMinutes> vFiveMinutes;
     };
 
     C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed);

@@ -358,14 +358,16 @@ std::vector<T_TeleIndexBar> vTodayIndexBars(const C_MarketData& rMarket, int iDa
     const std::vector<C_IndexMarket::T_Index>& vIndexes = rMarket.rIndexes().vIndexes();
     for (size_t k = 0; k < vIndexes.size(); ++k) {
         const C_IndexMarket::T_Index& x = vIndexes[k];
-        if (x.iOpen <= 0 || x.iLast <= 0) continue;
+        // What the stream last said of it (a step after its last record waits for the next).
+        if (x.iOpen <= 0 || x.iSentLast <= 0) continue;
         const T_IndexCommodity& c = u.vIndexes()[static_cast<size_t>(x.iUniverse)];
         T_TeleIndexBar b;
         b.sId = x.sID;
         b.wUno = static_cast<uint16_t>(k + 1);
         b.tDay.m_Key = static_cast<int16_t>(iDay);
-        const int32_t aiValues[6] = {x.iLast, x.iOpen, std::max(x.iHigh, x.iLast), x.iLow > 0 ? std::min(x.iLow, x.iLast) : x.iLast,
-                                     x.iVolume, 1};
+        const int32_t iLast = x.iSentLast;
+        const int32_t aiValues[6] = {iLast, x.iOpen, std::max(x.iHigh, iLast), x.iLow > 0 ? std::min(x.iLow, iLast) : iLast,
+                                     x.iSentVolume, 1};
         for (int f = 0; f < 6; ++f) b.tDay.m_aValue[f] = static_cast<uint32_t>(aiValues[f]);
         const bool bMarket = x.sID == "M_010300" || x.sID == "M_020300";
         b.sCode = bMarket ? (c.byMarket == kMarketListed ? "1000" : "4000") : x.sCode;
@@ -520,8 +522,23 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
         }
         vOut.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(vTodayBars(*tToday.pMarket),
                                                                                     vTodayIndexBars(*tToday.pMarket, iDay))));
-        vOut.emplace_back(sDay + ".5M4",
-                          vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, vTodayMinutes(*tToday.pMarket, *tToday.pTicks, iDay))));
+        std::vector<T_TeleMinuteBlock> vBlocks = vTodayMinutes(*tToday.pMarket, *tToday.pTicks, iDay);
+        // The index classes' five-minute bars of the records played, under the uno of their row.
+        const std::vector<C_IndexMarket::T_Index>& vPlayed = tToday.pMarket->rIndexes().vIndexes();
+        for (size_t k = 0; k < vPlayed.size(); ++k) {
+            T_TeleMinuteBlock b{N_TeleFormat::kKindIndexBlock, static_cast<uint16_t>(k + 1), {}};
+            int32_t iBefore = 0;
+            for (const C_IndexMarket::T_Index::T_FiveMinutes& f : vPlayed[k].vFiveMinutes) {
+                KIV::MinRecord32 m{};
+                m.m_Key = iDay * 1440 + f.iMinute;
+                const int32_t aiValues[5] = {f.iClose, f.iOpen, f.iHigh, f.iLow, std::max(0, f.iVolumeSoFar - iBefore)};
+                for (int j = 0; j < 5; ++j) m.m_aValue[j] = static_cast<uint32_t>(aiValues[j]);
+                iBefore = f.iVolumeSoFar;
+                b.v.push_back(m);
+            }
+            if (!b.v.empty()) vBlocks.push_back(std::move(b));
+        }
+        vOut.emplace_back(sDay + ".5M4", vZipOneEntry(sDay + ".5_4", sMinuteFileOf(iDay, vBlocks)));
         T_PowerMinutes amMinutes[2];
         for (const C_MarketData::T_Stock& s : tToday.pMarket->vStocks())
             for (const T_TradeTick& t : tToday.pTicks->vTrades(s.bOtc, s.wCode))
