@@ -94,6 +94,10 @@ public:
         return true;
     }
 
+    // The day file found damaged was moved aside and this one started empty:
+    // the ticks of the day before it are the server's to send again.
+    bool bSetAside() const { return m_bSetAside; }
+
     // The bytes the kept writes have room for (their list's too).
     size_t uHeldPendingBytes() const {
         return m_vPendingBytes.capacity() + m_vPending.capacity() * sizeof(T_Pending);
@@ -320,6 +324,7 @@ private:
         }
         iBugOut(0, "Tick檔[%s]損壞，已移至[%s]，另開新檔", m_sPath.c_str(), sAside.c_str());
         m_bDamageTraced = true;
+        m_bSetAside = true;
         return bCreateNew(keyText);
     }
 
@@ -649,6 +654,7 @@ private:
     std::map<Key, std::vector<T_Block>, T_TickKeyOrder<Key>> m_mapIndex;
     bool m_bServer = false;
     bool m_bDamageTraced = false;  // this file's damage is in the trace already
+    bool m_bSetAside = false;      // this file replaced a damaged one moved aside
 };
 
 }  // namespace NTick::NKernel

@@ -102,6 +102,8 @@ public:
     bool bIsServer() override { return m_bServer; }
 
     size_t uDayCount() const { return m_mapDays.size(); }
+    // The day file of the last bOpen was found damaged and set aside.
+    bool bCurrentSetAside() const { return m_pCurrent && m_pCurrent->bSetAside(); }
 
 private:
     std::map<std::pair<std::string, std::string>, std::unique_ptr<T_File>> m_mapDays;

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace NTick::NKernel {
 
@@ -118,6 +121,9 @@ public:
     bool bReadTicks(const Key& key, std::vector<Tick>& vTicks) {
         std::lock_guard<std::mutex> lock(m_fileLock);
         if (!m_pFiles || !m_pFiles->bOpen(key, m_tFile)) return false;
+        // The ticks before the damage are gone from this file: a first look
+        // at the commodity asks the server for its day again, once.
+        if (m_pFiles->bCurrentSetAside() && m_setRefilled.insert(key).second) m_vToRefill.push_back(key);
         m_pFiles->iRead(key, vTicks);
         if (!m_pFiles->bIsServer()) m_pFiles->bClose();
         return true;
@@ -151,6 +157,13 @@ public:
         } else if (dwNo > it->second) {
             it->second = dwNo;
         }
+    }
+
+    // The commodities looked at since their day file was set aside, each
+    // once per day, for the kernel to ask the server for their day's ticks.
+    std::vector<Key> vTakeDaysToRefill() {
+        std::lock_guard<std::mutex> lock(m_fileLock);
+        return std::exchange(m_vToRefill, {});
     }
 
     const T_TickManagerFile& tFileParams() const { return m_tFile; }
@@ -249,6 +262,8 @@ private:
     uint32_t m_dwLast = 0;
     uint32_t m_dwEnd = 0;
     std::map<Key, uint32_t, T_TickKeyOrder<Key>> m_mapLast;
+    std::set<Key, T_TickKeyOrder<Key>> m_setRefilled;
+    std::vector<Key> m_vToRefill;
 };
 
 }  // namespace NTick::NKernel

@@ -6,6 +6,8 @@
 #include "tickfile/TickStore.h"
 
 #include <atomic>
+#include <functional>
+#include <utility>
 
 namespace NTick::NKernel {
 
@@ -44,7 +46,13 @@ public:
         if (!m_bOpen) return;
         m_store.vFlush();
         if (m_iTickMode == TICKMODE_WRITE && bWriterAllowed) m_files.vFlush();
+        if (m_iTickMode != TICKMODE_WRITE || !m_fnRefillDay) return;
+        // Outside every lock of the files: the request queue reads the ticks back.
+        for (const Key& key : m_files.vTakeDaysToRefill()) m_fnRefillDay(key);
     }
+    // Where a commodity goes whose day file was found damaged and set aside:
+    // the kernel's back-fill of the commodity's day (none: nothing is asked).
+    void vSetDayRefill(std::function<void(const Key&)> fn) { m_fnRefillDay = std::move(fn); }
     void vFlush() { vTickManagerRoutine(true); }
 
     void vClear() {
@@ -103,6 +111,7 @@ private:
     C_BigTickFileSet<Key, Tick, Rule> m_files;
     int32_t m_iTickMode = TICKMODE_WRITE;
     std::atomic<bool> m_bOpen{false};
+    std::function<void(const Key&)> m_fnRefillDay;
 };
 
 // The generic instance: type/kind index, emerging-stock, spread, option and

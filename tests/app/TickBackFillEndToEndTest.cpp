@@ -51,9 +51,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -296,6 +298,7 @@ protected:
         t.dwSeed = kTickBackFillEndToEndSeed;
         t.iPushIntervalMs = 1;
         t.iPushCount = m_iPackets;
+        t.fnWallClock = m_fnWallClock;
         return N_TestListedLoopback::bStartLoopbackServer(m_pServer, t);
     }
     // The test server up and the session logged in to it in real time.
@@ -330,6 +333,8 @@ protected:
     int m_iLoseFrom = 4, m_iLoseTo = 12;
     // The server's packets (a test may need a longer play).
     int m_iPackets = kTickBackFillEndToEndPackets;
+    // The server's day (none: today).
+    std::function<time_t()> m_fnWallClock;
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bStartIndex{false}, m_bIndexUp{false};
     std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pIndex;
@@ -427,6 +432,60 @@ TEST_F(TickBackFillEndToEnd, LostTradesAreAskedForUntilTheTicksEqualTheServers) 
     // (4, -1): the first lost trade is tick 4, the day's first trade tick 0.
     EXPECT_GE(m_pServer->iFindLog("<- request 54 1A 09 04 00 FF FF"), 0);
     EXPECT_LT(m_pServer->iFindLog("<- request 54 1A 09 00 00 FF FF"), 0);
+}
+
+// The listed stocks' day file of an earlier run was damaged: the kernel sets
+// it aside (byte for byte) and starts the day anew, so the trades of that
+// run are gone from it. The first look at the stock asks the server for its
+// day again, once, without any screen asking, until its ticks are the
+// server's; later looks ask for nothing more.
+TEST_F(TickBackFillEndToEnd, ADamagedDayFileIsSetAsideAndTheStocksDayAskedForAgain) {
+    tm tDay{};
+    tDay.tm_year = 2026 - 1900;
+    tDay.tm_mon = 11;
+    tDay.tm_mday = 16;
+    tDay.tm_hour = 10;
+    tDay.tm_isdst = -1;
+    const time_t tAt = std::mktime(&tDay);
+    m_fnWallClock = [tAt] { return tAt; };
+    // The trades the earlier run stored (now in the damaged file).
+    m_iLoseFrom = 0;
+    m_iLoseTo = 12;
+    const std::filesystem::path pDay(N_Platform::sNativePath(".\\TICK\\1216\\STK"));
+    std::filesystem::create_directories(pDay.parent_path());
+    const std::string sDamaged("\x02\x00\x16\x00 cut short by a crash", 27);
+    std::ofstream(pDay, std::ios::binary) << sDamaged;
+
+    const int iTrades = iTradesAmong(kTickBackFillEndToEndPackets);
+    ASSERT_GT(iTrades, m_iLoseTo + 4);
+    ASSERT_TRUE(bStartServerAndLogIn());
+    ASSERT_TRUE(bDrive([&] { return m_iTradesSeen.load() >= iTrades; })) << m_iTradesSeen.load();
+    const std::vector<T_TradeTick> vServer = m_pServer->rTicks().vTrades(false, kCode);
+    ASSERT_EQ(static_cast<int>(vServer.size()), iTrades);
+    auto bEqualsServer = [&] {
+        const std::vector<NTick::NKernel::T_ComboTick> v = vHeld();
+        for (const T_TradeTick& t : vServer)
+            if (t.dwNumber >= v.size() || v[t.dwNumber].lTime != t.wTime || v[t.dwNumber].lDeal != t.iLast ||
+                v[t.dwNumber].lVolume != t.iVolume)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(bDrive([&] { return rTickReqManger().vFirstList().empty() && bEqualsServer(); }));
+
+    std::ifstream kept(pDay.string() + ".bad", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), sDamaged);
+    // Asked once: the newest tick, then everything from tick 0.
+    int iAsked = 0;
+    for (const std::string& s : m_pServer->vLog())
+        if (s.find("<- request 54 1A 09 FF FF FF FF") != std::string::npos) ++iAsked;
+    EXPECT_EQ(iAsked, 1);
+    EXPECT_GE(m_pServer->iFindLog("<- request 54 1A 09 00 00 FF FF"), 0);
+    const int iAnswers = m_pServer->iCountLog("-> tick answer");
+    int iSteps = 0;
+    bDrive([&] { return bEqualsServer() && ++iSteps > 300; });
+    EXPECT_GT(iSteps, 300);
+    EXPECT_TRUE(rTickReqManger().vFirstList().empty());
+    EXPECT_EQ(m_pServer->iCountLog("-> tick answer"), iAnswers);
 }
 
 // The same through the tick handle: its range view becomes a request of

@@ -463,3 +463,80 @@ TEST(TickFileHelpersTest, AnyMarkedLooksAtBitSevenOfByte13) {
 }
 
 }  // namespace
+
+// A day file found damaged is set aside and the day starts a new one; the
+// ticks before the damage are the server's to send again. Each commodity
+// looked at afterwards is handed to the kernel's refill once, at the
+// routine (outside the file locks), however often it is looked at again;
+// a whole file, or a reader that leaves the damage alone, asks for nothing.
+struct T_DamagedDayCase {
+    const char* pszName;
+    int iTickMode;
+    long lOffset;  // -1: cut in half; -2: emptied
+    std::vector<unsigned char> vBytes;
+    bool bRefilled;
+};
+
+class KernelTickManagerDamagedDayTest : public KernelTickManagerTest,
+                                        public ::testing::WithParamInterface<T_DamagedDayCase> {};
+
+TEST_P(KernelTickManagerDamagedDayTest, ACommodityLookedAtAfterTheSetAsideIsRefilledOnce) {
+    {
+        T_Manager m;
+        ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+        for (uint16_t wCode : {1, 2, 3})
+            for (uint32_t i = 0; i < 5; ++i) m.vAddTickA(tKernelTickManagerKey(wCode), i, tKernelTickManagerTick(int32_t(i)));
+        m.vFlush();
+    }
+    const fs::path pDay = fs::path(N_Platform::sNativePath(".\\TICK\\1216\\Stock2"));
+    ASSERT_TRUE(fs::exists(pDay)) << pDay;
+    const T_DamagedDayCase& c = GetParam();
+    if (c.lOffset == -1) fs::resize_file(pDay, fs::file_size(pDay) / 2);
+    else if (c.lOffset == -2) fs::resize_file(pDay, 0);
+    else if (!c.vBytes.empty()) {
+        std::fstream f(pDay, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(c.lOffset);
+        f.write(reinterpret_cast<const char*>(c.vBytes.data()), std::streamsize(c.vBytes.size()));
+    }
+
+    T_Manager m;
+    ASSERT_TRUE(m.bInitial(".\\TICK", c.iTickMode));
+    std::vector<uint16_t> vRefilled;
+    m.vSetDayRefill([&](const T_Key& k) {
+        EXPECT_EQ(k.byMonth, 12);
+        EXPECT_EQ(k.byDay, 16);
+        vRefilled.push_back(static_cast<uint16_t>(k.abyKey[0] | (k.abyKey[1] << 8)));
+    });
+    vTicks(m, 2);
+    vTicks(m, 2);
+    m.vAddTickA(tKernelTickManagerKey(3), 5, tKernelTickManagerTick(5));  // a live tick alone asks for nothing
+    m_clock.m_dwTick += 300;
+    m.vTickManagerRoutine(true);
+    vTicks(m, 1);
+    // The cache lets go of them: the next looks read the file again.
+    m.rStore().m_iCacheLimit = 0;
+    for (int i = 0; i < 5 && m.rStore().uEntryCount() > 0; ++i) {
+        m_clock.m_llUnix += 1;
+        m.vTickManagerRoutine(true);
+    }
+    ASSERT_EQ(0u, m.rStore().uEntryCount());
+    vTicks(m, 2);
+    vTicks(m, 1);
+    for (int i = 0; i < 3; ++i) {
+        m_clock.m_dwTick += 300;
+        m.vTickManagerRoutine(true);
+    }
+    const std::vector<uint16_t> vExpected = c.bRefilled ? std::vector<uint16_t>{2, 1} : std::vector<uint16_t>{};
+    EXPECT_EQ(vRefilled, vExpected);
+    EXPECT_EQ(fs::exists(pDay.string() + ".bad"), c.bRefilled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KernelTickManagerDamagedDayTest,
+    ::testing::Values(T_DamagedDayCase{"whole", TICKMODE_WRITE, 0, {}, false},
+                      T_DamagedDayCase{"wrong_file_type", TICKMODE_WRITE, 0, {2, 0}, true},
+                      T_DamagedDayCase{"entry_size", TICKMODE_WRITE, 4 + 4, {62, 0}, true},
+                      T_DamagedDayCase{"cut_in_half", TICKMODE_WRITE, -1, {}, true},
+                      T_DamagedDayCase{"emptied", TICKMODE_WRITE, -2, {}, true},
+                      T_DamagedDayCase{"reader_leaves_it", TICKMODE_READ, 0, {2, 0}, false}),
+    [](const auto& info) { return std::string(info.param.pszName); });

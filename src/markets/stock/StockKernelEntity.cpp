@@ -6,6 +6,7 @@
 #include "decode/StockNameTable.h"
 #include "decode/TradeDate.h"
 #include "feed/ServerEventLinks.h"
+#include "feed/TickReqManger.h"
 #include "foundation/BugOut.h"
 #include "history/GuessTable.h"
 #include "kernel/DyPacketRecord.h"
@@ -702,6 +703,11 @@ void C_StockKernelEntity::vClear(const char* pszReason) {
     N_System::N_Channel::C_Channel oReload;
     oReload.iOpenBroadcaster("需要重新Reload的Kernel");
     oReload.iSend(m_rConfig.pszReload, static_cast<int>(std::strlen(m_rConfig.pszReload) + 1));
+}
+
+void vRefillStockDay(const uint8_t* pbyKey, bool bBalance) {
+    if (bBalance) rTickReqManger().vReqLendingTickBackFill(pbyKey, false);
+    else rTickReqManger().vReqTickBackFillByKey(pbyKey, false);
 }
 
 }  // namespace N_ApKernel::N_Kernel

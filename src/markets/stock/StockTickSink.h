@@ -23,6 +23,16 @@ public:
     virtual void vClear() = 0;
 };
 
+// The back-fill of a stock's day (its trade ticks, or its sellable-balance
+// ticks) once its day file was found damaged and set aside.
+void vRefillStockDay(const uint8_t* pbyKey, bool bBalance);
+
+// The manager's damaged-day refill on the back-fill of the stock's day.
+template <typename Manager>
+void vRefillStockDays(Manager& rManager, bool bBalance) {
+    rManager.vSetDayRefill([bBalance](const auto& key) { vRefillStockDay(key.abyKey, bBalance); });
+}
+
 // A 44-byte trade unit into a trade manager; true for a live tick, with the
 // tick and its commodity key. Every stock kernel hands over the 32-bit
 // count: the 16-bit copy stalls at 65500 and would make later ticks collide.
@@ -46,12 +56,14 @@ public:
         m_pTrade = std::make_unique<TradeManager>();
         if (!m_pTrade->bInitial(sPath, iTickMode)) return false;
         m_pTrade->rStore().m_iCacheLimit = kStockCacheLimit;
+        vRefillStockDays(*m_pTrade, false);
         return true;
     }
     bool bInitialBalance(const std::string& sPath, int iTickMode) override {
         m_pBalance = std::make_unique<BalanceManager>();
         if (!m_pBalance->bInitial(sPath, iTickMode)) return false;
         m_pBalance->rStore().m_iCacheLimit = kStockCacheLimit;
+        vRefillStockDays(*m_pBalance, true);
         return true;
     }
     bool bAddTrade(const uint8_t* p, size_t n, uint8_t byMonth, uint8_t byDay, NTick::NKernel::T_ComboTick& tTick,
@@ -90,6 +102,7 @@ public:
         m_pTrade = std::make_unique<C_StkCTickManager>(kWarrantBlockSize, kWarrantTableCapacity);
         if (!m_pTrade->bInitial(sPath, iTickMode)) return false;
         m_pTrade->rStore().m_iCacheLimit = kStockCacheLimit;
+        vRefillStockDays(*m_pTrade, false);
         return true;
     }
     bool bInitialBalance(const std::string&, int) override { return true; }
