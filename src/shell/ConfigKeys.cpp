@@ -11,11 +11,13 @@
 #include "shell/SystemConfig.h"
 
 #include <arpa/inet.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 using namespace N_ConfigValue;
@@ -78,19 +80,35 @@ void vTraceNotAsWritten(const T_ConfigValue& v, const std::string& sTaken) {
     iBugOut(0, "[CONFIG] %s=%s 超出範圍或無法讀取, 以 %s 使用", v.pszKey, v.sText.c_str(), sTaken.c_str());
 }
 
-// Integer in lo..hi taken, anything else replaced by the fallback.
+// Integer in lo..hi taken, anything else replaced by the fallback. A text
+// that is no integer ("1e20", "0180") is anything else too: read as far as
+// it goes it gave a figure nobody wrote (HIS_DAYMAX=1e20 kept one day).
 int32_t lInRange(const T_ConfigValue& v, int32_t lLo, int32_t lHi, int32_t lOther) {
-    int32_t n = lInteger(v);
-    const int32_t lTaken = (n >= lLo && n <= lHi) ? n : lOther;
-    if (lTaken != n || !bWholeInteger(v)) vTraceNotAsWritten(v, std::to_string(lTaken));
+    const int32_t n = lInteger(v);
+    const bool bWhole = v.bEmpty() || bWholeInteger(v);
+    const int32_t lTaken = (bWhole && n >= lLo && n <= lHi) ? n : lOther;
+    if (lTaken != n || !bWhole) vTraceNotAsWritten(v, std::to_string(lTaken));
     return lTaken;
 }
 
-// Integer below 1 keeps the setting.
-void vPositiveOrKeep(int32_t& r, const T_ConfigValue& v) {
-    int32_t n = lInteger(v);
-    if (n >= 1) r = n;
+// An integer above what its setting holds (and the rules say nothing of)
+// is taken as that most, traced.
+int32_t lAtMost(const T_ConfigValue& v, int32_t n, int32_t lHi) {
+    if (n <= lHi) return n;
+    vTraceNotAsWritten(v, std::to_string(lHi));
+    return lHi;
 }
+
+// Integer below 1 keeps the setting; above lHi it is lHi.
+void vPositiveOrKeep(int32_t& r, const T_ConfigValue& v, int32_t lHi) {
+    const int32_t n = lInteger(v);
+    if (n >= 1) r = lAtMost(v, n, lHi);
+}
+
+// The history stores hold at most this many records.
+constexpr int32_t kMostHistory = 32767;
+// The settings dialog's most for the page-change interval, in seconds.
+constexpr int32_t kMostTvWallSeconds = 999;
 
 // A number that is no port (above 65535, negative) keeps the setting: cut
 // to 16 bits it would name another port.
@@ -146,7 +164,25 @@ void vDealPassKey(T_Ctx& x, const T_ConfigValue& v) {
     for (size_t i = 0; i < 8; ++i) x.c.aDealPassKey[i] = uint8_t(std::stoi(s.substr(2 * i, 2), nullptr, 16));
 }
 
-void vMainDisplayer(T_Ctx& x, const T_ConfigValue& v) { x.c.iMainDisplayer = v.bEmpty() ? 1 : lInteger(v); }
+// A monitor number, from 1, of 16 bits: outside it is the nearest end
+// (cut to 16 bits 65538 named monitor 2).
+void vMainDisplayer(T_Ctx& x, const T_ConfigValue& v) {
+    if (v.bEmpty()) {
+        x.c.iMainDisplayer = 1;
+        return;
+    }
+    const int32_t n = lInteger(v);
+    x.c.iMainDisplayer = n < 1 ? 1 : lAtMost(v, n, 65535);
+    if (n < 1) vTraceNotAsWritten(v, "1");
+}
+
+// One of the known screen sizes; another text is kept (nothing reads it) and traced.
+void vResolution(T_Ctx& x, const T_ConfigValue& v) {
+    x.c.sResolution = sText(v, 15);
+    for (const char* psz : {"EGA", "VGA", "SVGA", "SVGA1024"})
+        if (::strcasecmp(v.sText.c_str(), psz) == 0) return;
+    vTraceNotAsWritten(v, v.sText);
+}
 
 void vPercentMark(T_Ctx& x, const T_ConfigValue& v) {
     char ch = v.cFirst();
@@ -220,7 +256,18 @@ struct T_Width {
     bool bDecimal;
     int32_t iEmpty;   // what a missing or empty value gives (full reader)
     bool bNode;       // the node reader reads it too
+    int32_t iMost = INT32_MAX;  // the settings dialog's most (its least is -1, the column's own width)
 };
+
+// The width, within -1 and its most; a figure outside is the nearest end, traced.
+int32_t lWidthIn(const T_Width& w, const T_ConfigValue& v, int32_t n) {
+    if (w.iMost == INT32_MAX) return n;
+    if (n < -1) {
+        vTraceNotAsWritten(v, "-1");
+        return -1;
+    }
+    return lAtMost(v, n, w.iMost);
+}
 
 const T_Width kWidths[] = {
     {"YOYWidth", &T_SystemConfig::iYoyWidth, true, -1, true},
@@ -253,10 +300,10 @@ const T_Width kWidths[] = {
     {"OperatingProfitMarginWidth", &T_SystemConfig::iOperatingProfitMarginWidth, false, -1, false},
     {"NetIncomeMarginWidth", &T_SystemConfig::iNetIncomeMarginWidth, false, -1, false},
     {"NonOperateWidth", &T_SystemConfig::iNonOperateWidth, false, -1, false},
-    {"VolIncreaseColSize", &T_SystemConfig::iVolIncreaseColSize, false, -1, true},
-    {"InOutVolRate", &T_SystemConfig::iInOutVolRate, false, -1, true},
-    {"GuessRate", &T_SystemConfig::iGuessRate, false, -1, true},
-    {"GuessVol", &T_SystemConfig::iGuessVol, false, -1, true},
+    {"VolIncreaseColSize", &T_SystemConfig::iVolIncreaseColSize, false, -1, true, 9},
+    {"InOutVolRate", &T_SystemConfig::iInOutVolRate, false, -1, true, 9},
+    {"GuessRate", &T_SystemConfig::iGuessRate, false, -1, true, 9},
+    {"GuessVol", &T_SystemConfig::iGuessVol, false, -1, true, 9},
     {"TotalVolWidth", &T_SystemConfig::iTotalVolWidth, false, -1, true},
 };
 
@@ -272,15 +319,17 @@ const T_Width kDerivedWidths[] = {
 };
 
 void vFullWidths(T_Ctx& x, const T_Width* p, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        x.c.*(p[i].pMember) = lWidth(x.tGet(p[i].pszKey), p[i].bDecimal, p[i].iEmpty);
+    for (size_t i = 0; i < n; ++i) {
+        const T_ConfigValue v = x.tGet(p[i].pszKey);
+        x.c.*(p[i].pMember) = lWidthIn(p[i], v, lWidth(v, p[i].bDecimal, p[i].iEmpty));
+    }
 }
 
 void vNodeWidths(T_Ctx& x) {
     for (const T_Width& w : kWidths) {
         if (!w.bNode) continue;
         T_ConfigValue v = x.tGet(w.pszKey);
-        if (!v.bEmpty()) x.c.*(w.pMember) = lWidth(v, w.bDecimal);
+        if (!v.bEmpty()) x.c.*(w.pMember) = lWidthIn(w, v, lWidth(v, w.bDecimal));
     }
 }
 
@@ -510,11 +559,12 @@ const T_Key kFullKeys[] = {
     {"HIS_DAYMAX", RULE(x.c.iHisDayMax = lInRange(v, 1, 32766, 32767))},
     {"HIS_MINMAX", RULE(x.c.iHisMinMax = lInRange(v, 1, 545, 546))},
     {"HIS_TFEMIN1COUNT", RULE(x.c.iHisTfeMin1Count = lInRange(v, 1, 32766, 32767))},
-    {"OI_HIS", RULE(vPositiveOrKeep(x.c.iOiHis, v))},
-    {"TWF_HIS", RULE(vPositiveOrKeep(x.c.iTwfHis, v))},
-    {"GHR_HIS", RULE(vPositiveOrKeep(x.c.iGhrHis, v))},
-    {"OTH_HIS", RULE(vPositiveOrKeep(x.c.iOthHis, v))},
-    {"JP_HIS", RULE(int16_t n = static_cast<int16_t>(lInteger(v)); if (n >= 1) x.c.nJpHis = n)},
+    {"OI_HIS", RULE(vPositiveOrKeep(x.c.iOiHis, v, kMostHistory))},
+    {"TWF_HIS", RULE(vPositiveOrKeep(x.c.iTwfHis, v, kMostHistory))},
+    {"GHR_HIS", RULE(vPositiveOrKeep(x.c.iGhrHis, v, kMostHistory))},
+    {"OTH_HIS", RULE(vPositiveOrKeep(x.c.iOthHis, v, kMostHistory))},
+    // Held in 16 bits: a figure above the most is the most (cut, 70000 named 4464).
+    {"JP_HIS", RULE(const int32_t n = lInteger(v); if (n >= 1) x.c.nJpHis = static_cast<int16_t>(lAtMost(v, n, kMostHistory)))},
     {"AUTOTELE", vAutoTele},
     {"AUTOSHUTDOWNTIME", vShutdownTime},
     {"TELE_SUBS_MIN", RULE(vYFlag(x.c.bTeleSubsMin, v))},
@@ -522,7 +572,7 @@ const T_Key kFullKeys[] = {
     {"TRANSLATOR_STOCKOPTION", RULE(vYFlag(x.c.bTranslatorStockOption, v))},
     {"BISDIVUSE", RULE(vExactNotN(x.c.bDivUse, v))},
 
-    {"RESOLUTION", RULE(x.c.sResolution = sText(v, 15))},
+    {"RESOLUTION", vResolution},
     {"ISFULLSCREEN", RULE(vYFlag(x.c.bFullScreen, v))},
     {"SCREEN_FRAME_SWITCH", RULE(if (!v.bEmpty()) vScreenFrame(x, v.cFirst() == 'Y' || v.cFirst() == 'y'))},
     {"MainScreenDisplayer", vMainDisplayer},
@@ -531,7 +581,7 @@ const T_Key kFullKeys[] = {
     {"QUOBAR", RULE(vNOnly(x.c.bQuoBar, v))},
     {"BLINK", RULE(vNOnly(x.c.bBlink, v))},
     {"TVWALL", RULE(vYFlag(x.c.bTvWall, v))},
-    {"TVWALLRefreshTime", RULE(int32_t n = lInteger(v); x.c.iTvWallRefreshTime = n < 1 ? 30 : n)},
+    {"TVWALLRefreshTime", RULE(int32_t n = lInteger(v); x.c.iTvWallRefreshTime = n < 1 ? 30 : lAtMost(v, n, kMostTvWallSeconds))},
     {"SHOW_QUOTE_PERCENTAGEMARK", vPercentMark},
     {"OTHER_TEK", RULE(vNOnly(x.c.bOtherTek, v))},
     {"FILLREDKBAR", RULE(vYFlag(x.c.bFillRedKBar, v))},
@@ -572,7 +622,7 @@ const T_Key kFullKeys[] = {
 };
 
 const T_Key kNodeKeys[] = {
-    {"RESOLUTION", RULE(x.c.sResolution = sText(v, 15))},
+    {"RESOLUTION", vResolution},
     {"QUOBAR", RULE(vNOnly(x.c.bQuoBar, v))},
     {"BISDIVUSE", RULE(vExactYesNo(x.c.bDivUse, v))},
     {"IS_QuoControl", RULE(vYesNo(x.c.bQuoControl, v))},
@@ -599,7 +649,7 @@ const T_Key kNodeKeys[] = {
     {"TVWALL", RULE(vYesNo(x.c.bTvWall, v))},
     {"SCREEN_FRAME_SWITCH", RULE(char ch = v.cFirst(); if (ch == 'Y' || ch == 'y') vScreenFrame(x, true);
                                  else if (ch == 'N' || ch == 'n') vScreenFrame(x, false))},
-    {"TVWALLRefreshTime", RULE(vPositiveOrKeep(x.c.iTvWallRefreshTime, v))},
+    {"TVWALLRefreshTime", RULE(vPositiveOrKeep(x.c.iTvWallRefreshTime, v, kMostTvWallSeconds))},
 };
 
 const T_Key kNodeTailKeys[] = {

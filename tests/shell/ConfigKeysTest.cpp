@@ -136,7 +136,8 @@ TEST_F(ConfigKeys, IntegersReadAsCLiteralsWithTheirClamps) {
         {"HIS_MINMAX=546", I(&S::iHisMinMax), "546"},
         {"HIS_MINMAX=0", I(&S::iHisMinMax), "546"},
         {"HIS_MINMAX=010", I(&S::iHisMinMax), "8"},
-        {"HIS_MINMAX=0180", I(&S::iHisMinMax), "1"},
+        // No C literal (8 is no octal digit): anything else, not the "01" before it.
+        {"HIS_MINMAX=0180", I(&S::iHisMinMax), "546"},
         {"HIS_MINMAX=0x20", I(&S::iHisMinMax), "32"},
         {nullptr, I(&S::iHisMinMax), "546"},
         {"ShowEmergencyTime=300", I(&S::iShowEmergencyTime), "300"},
@@ -218,6 +219,66 @@ TEST_F(ConfigKeys, AValueNotTakenAsWrittenIsTracedWithItsKey) {
         const std::string sKey = std::string(c.pszLine).substr(0, std::string(c.pszLine).find('='));
         EXPECT_EQ(trace.bHasLineStarting("[CONFIG] " + std::string(c.pszLine) + " "), c.bTraced);
         if (sKey == "ISOCKET" && c.bTraced) EXPECT_EQ(T_SystemConfig::iPort(g_tConfig.wISocket), 14952);
+    }
+}
+
+// Every figure the file gives is taken within its range: where the rules
+// name a replacement that is it, elsewhere the nearest end of the range the
+// setting holds or the settings dialog allows. Each one not taken as written
+// is named in one trace line with its key; a figure within is not traced.
+TEST_F(ConfigKeys, AFigureOutsideItsRangeIsTakenWithinItAndTraced) {
+    struct T_RangeCase {
+        const char* pszLine;
+        std::function<std::string()> fnGet;
+        const char* pszTaken;
+        bool bTraced;
+        bool bNode = false;
+    };
+    auto jp = [] { return std::to_string(g_tConfig.nJpHis); };
+    auto resolution = [] { return g_tConfig.sResolution; };
+    const T_RangeCase aCases[] = {
+        // the rules' own replacements
+        {"HIS_DAYMAX=1e20", I(&S::iHisDayMax), "32767", true},
+        {"HIS_DAYMAX=99999999999", I(&S::iHisDayMax), "32767", true},
+        {"HIS_DAYMAX=-5", I(&S::iHisDayMax), "32767", true},
+        {"HIS_DAYMAX=120", I(&S::iHisDayMax), "120", false},
+        {"HIS_TFEMIN1COUNT=5e3", I(&S::iHisTfeMin1Count), "32767", true},
+        {"HigherTradeVol=7 lots", I(&S::iHigherTradeVol), "1", true},
+        {"ShowEmergencyTime=1e2", I(&S::iShowEmergencyTime), "30", true},
+        {"OI_HIS=-3", I(&S::iOiHis), "32767", false},
+        // the most a history store holds
+        {"OI_HIS=99999", I(&S::iOiHis), "32767", true},
+        {"GHR_HIS=32767", I(&S::iGhrHis), "32767", false},
+        {"OTH_HIS=2147483647", I(&S::iOthHis), "32767", true},
+        {"JP_HIS=70000", jp, "32767", true},
+        {"JP_HIS=40000", jp, "32767", true},
+        {"JP_HIS=500", jp, "500", false},
+        // the dialog's ranges
+        {"TVWALLRefreshTime=99999", I(&S::iTvWallRefreshTime), "999", true},
+        {"TVWALLRefreshTime=999", I(&S::iTvWallRefreshTime), "999", false},
+        {"TVWALLRefreshTime=5000", I(&S::iTvWallRefreshTime), "999", true, true},
+        {"GuessRate=40", I(&S::iGuessRate), "9", true},
+        {"GuessRate=-7", I(&S::iGuessRate), "-1", true},
+        {"GuessRate=4", I(&S::iGuessRate), "4", false},
+        {"VolIncreaseColSize=12", I(&S::iVolIncreaseColSize), "9", true, true},
+        {"MoneyWidth=12", I(&S::iMoneyWidth), "12", false},
+        // a 16-bit monitor number from 1
+        {"MainScreenDisplayer=65538", I(&S::iMainDisplayer), "65535", true},
+        {"MainScreenDisplayer=-7", I(&S::iMainDisplayer), "1", true},
+        {"MainScreenDisplayer=2", I(&S::iMainDisplayer), "2", false},
+        // a size of no known name: kept (nothing reads it), traced
+        {"RESOLUTION=99999x99999", resolution, "99999x99999", true},
+        {"RESOLUTION=svga1024", resolution, "svga1024", false},
+    };
+    for (const T_RangeCase& c : aCases) {
+        SCOPED_TRACE(c.pszLine);
+        g_tConfig = T_SystemConfig();
+        vWrite("CONFIG.DAT", "[SYSTEM]\r\n" + std::string(c.pszLine) + "\r\nSubNet=\r\nFORMAT_VERSION=1.00\r\n");
+        C_TraceCapture trace;
+        if (c.bNode) vReadConfigNode("CONFIG.DAT");
+        else vReadConfigFull("CONFIG.DAT");
+        EXPECT_EQ(c.fnGet(), c.pszTaken);
+        EXPECT_EQ(trace.bHasLineStarting("[CONFIG] " + std::string(c.pszLine) + " "), c.bTraced);
     }
 }
 
