@@ -2,6 +2,7 @@
 
 #include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"
 
@@ -182,13 +183,22 @@ void vStoreCell(T_HisEditRow& r, int iColumn, int64_t llValue) {
     r.m_bModified = 1;
 }
 
-bool bHisEditWholeFile(const KIV::C_HisFileCore& f) {
-    int64_t llLength = f.lFileLength();
-    if (llLength <= 0) return false;
-    uint64_t uSize = static_cast<uint64_t>(llLength);
-    uint64_t uHead = 4 + f.m_dwHeaderSize;
-    return uSize >= uHead && (uSize - uHead) % f.m_iRecordSize == 0 &&
-           (uSize - uHead) / f.m_iRecordSize == f.m_iRecordCount;
+bool bHisEditReadable(KIV::C_HisFileCore& f, const std::string& sWhat) {
+    const int64_t llLength = f.lFileLength();
+    const uint64_t uHead = 4 + static_cast<uint64_t>(f.m_dwHeaderSize);
+    // The count the open vouched for is the whole records present; the
+    // header's own count must agree with it too.
+    const bool bWhole = llLength > 0 && !f.m_bCountDisagreed && static_cast<uint64_t>(llLength) >= uHead &&
+                        (static_cast<uint64_t>(llLength) - uHead) % f.m_iRecordSize == 0 &&
+                        (static_cast<uint64_t>(llLength) - uHead) / f.m_iRecordSize == f.m_iRecordCount;
+    if (bWhole) return true;
+    iBugOut(0, "[HisEdit] %s: the file is damaged (not whole records), it is left as it is", sWhat.c_str());
+    const std::string sPath = f.sPath();
+    f.vClose();
+    // Its bytes kept beside it: the conversion thread repairs such a file
+    // the next time it writes to it.
+    sKeepDamagedCopy(sPath, "讀取不完整");
+    return false;
 }
 
 namespace {

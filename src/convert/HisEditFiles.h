@@ -5,7 +5,7 @@
 // since the load; a key that left the file meanwhile is dropped with a
 // trace. A damaged file (not whole records, or a count that disagrees with
 // its length) is read as nothing and never written: the container would
-// repair a file opened for writing.
+// repair a file opened for writing. Its bytes are kept as "<name>.bad".
 #include "foundation/BugOut.h"
 #include "history/HistoryFile.h"
 
@@ -27,8 +27,9 @@ struct T_SaveCount {
 template <class Rec>
 using T_OpenFile = std::function<std::unique_ptr<KIV::HistoryFile<Rec>>(bool bReadOnly)>;
 
-// The open file holds whole records and as many as its header counts.
-bool bHisEditWholeFile(const KIV::C_HisFileCore& f);
+// The open file holds whole records and as many as its header counts;
+// otherwise it is traced, closed and copied byte for byte to "<name>.bad".
+bool bHisEditReadable(KIV::C_HisFileCore& f, const std::string& sWhat);
 
 template <class Rec>
 std::unique_ptr<KIV::HistoryFile<Rec>> pOpenReadable(const T_OpenFile<Rec>& fnOpen, const std::string& sWhat) {
@@ -37,12 +38,7 @@ std::unique_ptr<KIV::HistoryFile<Rec>> pOpenReadable(const T_OpenFile<Rec>& fnOp
         iBugOut(0, "[HisEdit] %s: no readable file", sWhat.c_str());
         return nullptr;
     }
-    if (!bHisEditWholeFile(*p)) {
-        iBugOut(0, "[HisEdit] %s: the file is damaged (not whole records), it is left as it is", sWhat.c_str());
-        p->vClose();
-        return nullptr;
-    }
-    return p;
+    return bHisEditReadable(*p, sWhat) ? std::move(p) : nullptr;
 }
 
 // Every record of the file; false (with a trace) when it is missing, damaged

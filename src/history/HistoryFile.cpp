@@ -58,6 +58,7 @@ bool C_HisFileCore::bCreateOpen(const char* pszPath, bool bReadOnly) {
     vClose();
     m_bReadOnly = bReadOnly;
     m_bDirty = false;
+    m_bCountDisagreed = false;
     if (!pszPath || !*pszPath) return false;
     m_sPath = pszPath;
 
@@ -176,6 +177,7 @@ bool C_HisFileCore::bOpen(const char* pszPath, bool bReadOnly) {
     const uint64_t uDeclared = static_cast<uint64_t>(m_iRecordCount) * m_iRecordSize;
     if (llLength < llBody || static_cast<uint64_t>(llLength - llBody) != uDeclared) {
         iBugOut(0, "歷史檔案大小有誤2 %s", pszPath);
+        m_bCountDisagreed = true;
         // Only records that the header vouches for and that are wholly
         // present are kept; a writer cuts the rest, a reader just ignores it.
         int64_t llPresent = llLength > llBody ? (llLength - llBody) / m_iRecordSize : 0;

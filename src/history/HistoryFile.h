@@ -64,6 +64,10 @@ public:
     // Readers that must not create files (a pass over every code) set it:
     // an open then fails for a file that does not exist or is empty.
     bool m_bExistingOnly = false;
+    // The header's count disagreed with the file's length at the last open:
+    // a reader then holds only the whole records present, a writer has cut
+    // the file to them.
+    bool m_bCountDisagreed = false;
 
 protected:
     const uint32_t m_uTypeSize;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -227,20 +228,55 @@ TEST_F(HisEditSave, ChangesFollowTheirDaysAfterInsertAndTrim) {
     EXPECT_EQ(1206u, +m[206].m_aValue[0]);
 }
 
-TEST_F(HisEditSave, DamagedDayFileOpensWithATraceAndIsNeverWritten) {
-    std::string sBytes = sHeader(8, 46, 2) + std::string(46 + 20, '\x01');
-    vWrite("HIS/DAY/2/3/2330", sBytes);
-    std::vector<T_HisEditRow> v;
-    EXPECT_FALSE(bLoadDayRows("2330", v));
-    EXPECT_TRUE(v.empty());
-    EXPECT_TRUE(bTraced("2330 day: the file is damaged"));
-    T_HisEditRow r;
-    r.m_sDay = 257;
-    vStoreCell(r, 0, 1);
-    T_SaveCount t = tSaveDayRows("2330", {r}, false);
-    EXPECT_FALSE(t.bOpened);
-    EXPECT_EQ(0, t.iWritten);
-    EXPECT_EQ(sBytes, sRead("HIS/DAY/2/3/2330"));
+// A file whose records are not whole, or whose header counts other records
+// than it holds, loads as nothing, is kept byte for byte as "<name>.bad", and
+// a save writes nothing into it (the container would cut it to the records
+// present).
+TEST_F(HisEditSave, DamagedFilesAreKeptAsBadAndNeverWritten) {
+    struct {
+        const char* pszName;
+        bool bMinutes;
+        std::string sBytes;
+    } aCases[] = {
+        {"day: a part record", false, sHeader(8, 46, 2) + std::string(46 + 20, '\x01')},
+        {"day: the count past the whole records", false, sHeader(8, 46, 3) + std::string(46 * 2, '\x01')},
+        {"day: the count short of the records", false, sHeader(8, 46, 1) + std::string(46 * 2, '\x01')},
+        {"five minutes: a count over no records", true, sHeader(8, 32, 9)},
+        {"five minutes: the count past the whole records", true, sHeader(8, 32, 2) + std::string(32, '\x02')},
+    };
+    for (const auto& c : aCases) {
+        const std::string sRel = c.bMinutes ? "HIS/MIN5/2/3/2330" : "HIS/DAY/2/3/2330";
+        std::filesystem::remove_all(sNative("HIS"));
+        vWrite(sRel, c.sBytes);
+        vTraces();
+        T_SaveCount t;
+        if (c.bMinutes) {
+            const auto fnOpen = fnStockMinuteFile("2330", true);
+            std::vector<T_MinuteDayBlock> v;
+            EXPECT_FALSE(bLoadMinuteDays(fnOpen, "2330 minute", v)) << c.pszName;
+            EXPECT_TRUE(bTraced("2330 minute: the file is damaged")) << c.pszName;
+            T_MinuteDayBlock b;
+            b.m_iDay = 20000;
+            b.m_bModified = 1;
+            b.m_vBars.resize(1);
+            b.m_vBars[0].m_iTime = 600;
+            t = tSaveMinutes(fnOpen, "2330 minute", {b});
+        } else {
+            std::vector<T_HisEditRow> v;
+            EXPECT_FALSE(bLoadDayRows("2330", v)) << c.pszName;
+            EXPECT_TRUE(v.empty()) << c.pszName;
+            EXPECT_TRUE(bTraced("2330 day: the file is damaged")) << c.pszName;
+            T_HisEditRow r;
+            r.m_sDay = 257;
+            vStoreCell(r, 0, 1);
+            t = tSaveDayRows("2330", {r}, false);
+        }
+        EXPECT_FALSE(t.bOpened) << c.pszName;
+        EXPECT_EQ(0, t.iWritten) << c.pszName;
+        EXPECT_EQ(c.sBytes, sRead(sRel)) << c.pszName;
+        EXPECT_EQ(c.sBytes, sRead(sRel + ".bad")) << c.pszName;
+        EXPECT_FALSE(bExists(sRel + ".bad2")) << c.pszName;
+    }
 }
 
 TEST(HisEditRows, LoadSignExtendsAndStoreMarks) {

@@ -1,6 +1,6 @@
 // Any bytes as a commodity's five-minute history file, as the bar editor
-// loads it: a damaged file is read as nothing and left byte for byte by a
-// save; a whole one groups into days that hold every record at most once,
+// loads it: a damaged file is read as nothing, kept as a ".bad" copy and
+// left byte for byte by a save; a whole one groups into days that hold every record at most once,
 // each bar going back to a key that its file holds; the bytes as raw
 // records group the same way whatever their order, and as float minutes
 // each lands once under its shifted day.
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -81,6 +82,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         b.m_vBars[0].m_iTime = 600;
         const auto t = N_HisEdit::tSaveMinutes(fnOpen, "2330 minute", {b});
         if (t.iWritten != 0 || sFuzzReadAll(sPath) != sBefore) std::abort();
+        // A damaged file's bytes are kept beside it, byte for byte: at least
+        // one of this layout whose count disagrees with its length.
+        uint32_t aHead[3] = {0, 0, 0};
+        if (uSize >= 12) std::memcpy(aHead, pData, 12);
+        const bool bDamaged = aHead[0] == 8 && aHead[1] != 0 &&
+                              uint64_t(uSize - 12) != uint64_t(aHead[1]) * aHead[2];
+        const bool bKept = std::filesystem::exists(sPath + ".bad");
+        if ((bDamaged && !bKept) || (bKept && sFuzzReadAll(sPath + ".bad") != sBefore)) std::abort();
         return 0;
     }
     for (auto& b : vDays) b.m_bModified = 1;
