@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,23 @@ std::atomic<bool> g_bStatisticsTraced{false};
 
 // ---- queries -------------------------------------------------------------------------
 
+// A figure of the stores as the rules take it: a damaged store's NaN is 0
+// and its huge numbers are held at 2^53, which floats and 64-bit sums hold.
+double dHeldFigure(double d) {
+    constexpr double kMax = 9007199254740992.0;
+    if (!(d == d)) return 0;
+    return std::clamp(d, -kMax, kMax);
+}
+
+// Shares of a row held in 32 bits, so that a whole-share count converts.
+double dHeldShares(double d) { return std::clamp(dHeldFigure(d), -2147483647.0, 2147483647.0); }
+
+int64_t llHeld(double d) {
+    constexpr double kMax = 9007199254740992.0;
+    if (!(d == d)) return 0;
+    return static_cast<int64_t>(std::clamp(d, -kMax, kMax));
+}
+
 // The columns of a result by name.
 class C_Columns {
 public:
@@ -86,10 +104,10 @@ public:
     }
     double dValue(const char* pszName) const {
         const int i = iIndex(pszName);
-        return i < 0 ? 0.0 : sqlite3_column_double(m_p, i);
+        return dHeldFigure(i < 0 ? 0.0 : sqlite3_column_double(m_p, i));
     }
     // Read as text and converted as a decimal number.
-    double dFromText(const char* pszName) const { return std::strtod(sText(pszName).c_str(), nullptr); }
+    double dFromText(const char* pszName) const { return dHeldFigure(std::strtod(sText(pszName).c_str(), nullptr)); }
 
 private:
     int iIndex(const char* pszName) const {
@@ -117,20 +135,28 @@ int iEachRow(C_SQLiteDb& db, const std::string& sSql, const std::vector<std::str
     return n;
 }
 
-float fTruncated(float f) { return static_cast<float>(static_cast<int64_t>(f)); }
+float fTruncated(float f) { return std::trunc(f); }
 
+// The terms in 64 bits over shares held in 32: no product or difference of
+// a damaged row wraps.
 struct T_RowTerms {
-    int iNet = 0;       // shares
-    int iNetLots = 0;   // whole lots
+    int64_t iNet = 0;       // shares
+    int64_t iNetLots = 0;   // whole lots
     double dMoneyNet = 0;
 };
 T_RowTerms tTerms(double dBuy, double dSell, double dBuyMoney, double dSellMoney, int iUnit) {
+    if (iUnit <= 0) iUnit = 1000;
+    dBuy = dHeldShares(dBuy);
+    dSell = dHeldShares(dSell);
     T_RowTerms t;
-    t.iNet = static_cast<int>(dBuy - dSell);
-    t.iNetLots = static_cast<int>(dBuy) / iUnit - static_cast<int>(dSell) / iUnit;
-    t.dMoneyNet = dBuyMoney / iUnit - dSellMoney / iUnit;
+    t.iNet = static_cast<int64_t>(dBuy - dSell);
+    t.iNetLots = static_cast<int64_t>(dBuy) / iUnit - static_cast<int64_t>(dSell) / iUnit;
+    t.dMoneyNet = dHeldFigure(dBuyMoney) / iUnit - dHeldFigure(dSellMoney) / iUnit;
     return t;
 }
+
+// The rules' unit: 1000 for none, as the loader takes it.
+int iRuleUnit(const T_RuleInput& in) { return in.iUnit > 0 ? in.iUnit : 1000; }
 
 bool bStopped(const T_RuleInput& in) { return in.pStop && in.pStop->load(std::memory_order_acquire); }
 
@@ -274,7 +300,7 @@ void vSumByVolumeShare(const T_RuleInput& in, const std::vector<T_TopRow>& vTop,
         [&](const T_TopRow& r, T_Acc& a) {
             float fLimit = 0;
             if (!limitOf(r.sDate, fLimit)) return;
-            const T_RowTerms t = tTerms(r.dBuy, r.dSell, r.dBuyMoney, r.dSellMoney, in.iUnit);
+            const T_RowTerms t = tTerms(r.dBuy, r.dSell, r.dBuyMoney, r.dSellMoney, iRuleUnit(in));
             if (t.iNet > 0 && static_cast<float>(t.iNetLots) >= fLimit) {
                 a.B += static_cast<float>(t.iNetLots);
                 a.BM += static_cast<float>(t.dMoneyNet);
@@ -288,7 +314,7 @@ void vSumByVolumeShare(const T_RuleInput& in, const std::vector<T_TopRow>& vTop,
         if (bStopped(in)) return;
         float fLimit = 0;
         if (!limitOf(r.sDate, fLimit)) continue;
-        const T_RowTerms t = tTerms(r.dBuy, r.dSell, 0, 0, in.iUnit);
+        const T_RowTerms t = tTerms(r.dBuy, r.dSell, 0, 0, iRuleUnit(in));
         if (t.iNet > 0 && static_cast<float>(t.iNetLots) > fLimit)
             rDayEntry(m, lDateTextToDay(r.sDate)).fBuy += static_cast<float>(t.iNetLots);
         else if (t.iNet < 0 && static_cast<float>(-t.iNetLots) > fLimit)
@@ -299,44 +325,44 @@ void vSumByVolumeShare(const T_RuleInput& in, const std::vector<T_TopRow>& vTop,
 void vSumByLots(const T_RuleInput& in, const std::vector<T_TopRow>& vTop, const std::vector<T_DealerRow>& vDealers,
                 T_DayTotals& m) {
     if (bStopped(in)) return;
-    const int iLimit = static_cast<int>(static_cast<float>(in.iUnit) * in.fThreshold);
+    const int64_t iLimit = llHeld(static_cast<double>(iRuleUnit(in)) * in.fThreshold);
     vWalkDays(
         in, vTop,
         [&](const T_TopRow& r, T_Acc& a) {
-            const T_RowTerms t = tTerms(r.dBuy, r.dSell, r.dBuyMoney, r.dSellMoney, in.iUnit);
-            const int iWhole = t.iNetLots * in.iUnit;
+            const T_RowTerms t = tTerms(r.dBuy, r.dSell, r.dBuyMoney, r.dSellMoney, iRuleUnit(in));
+            const int64_t iWhole = t.iNetLots * iRuleUnit(in);
             if (t.iNet >= iLimit && t.iNet >= 1) {
-                a.B += static_cast<float>(iWhole / in.iUnit);
+                a.B += static_cast<float>(iWhole / iRuleUnit(in));
                 a.BM += static_cast<float>(t.dMoneyNet);
             } else if (std::abs(t.iNet) >= iLimit && t.iNet < 0) {
-                a.S -= static_cast<float>(iWhole / in.iUnit);
+                a.S -= static_cast<float>(iWhole / iRuleUnit(in));
                 a.SM -= static_cast<float>(t.dMoneyNet);
             }
         },
         [&](const std::string& s, const T_Acc& a) { vStoreTruncated(m, s, a); });
     for (const T_DealerRow& r : vDealers) {
         if (bStopped(in)) return;
-        const T_RowTerms t = tTerms(r.dBuy, r.dSell, 0, 0, in.iUnit);
-        const int iWhole = t.iNetLots * in.iUnit;
+        const T_RowTerms t = tTerms(r.dBuy, r.dSell, 0, 0, iRuleUnit(in));
+        const int64_t iWhole = t.iNetLots * iRuleUnit(in);
         if (t.iNet >= iLimit && t.iNet >= 1)
-            rDayEntry(m, lDateTextToDay(r.sDate)).fBuy += static_cast<float>(iWhole / in.iUnit);
+            rDayEntry(m, lDateTextToDay(r.sDate)).fBuy += static_cast<float>(iWhole / iRuleUnit(in));
         else if (std::abs(t.iNet) >= iLimit && t.iNet < 0)
-            rDayEntry(m, lDateTextToDay(r.sDate)).fSell -= static_cast<float>(iWhole / in.iUnit);
+            rDayEntry(m, lDateTextToDay(r.sDate)).fSell -= static_cast<float>(iWhole / iRuleUnit(in));
     }
 }
 
 void vSumTopN(const T_RuleInput& in, const std::vector<T_TopRow>& vTop, const std::vector<T_DealerRow>& vDealers,
               T_DayTotals& m) {
     if (bStopped(in)) return;
-    const int N = static_cast<int>(in.fThreshold);
+    const int64_t N = llHeld(in.fThreshold);
     struct T_Part {
-        int iKey;
+        int64_t iKey;
         double dMoney;
     };
     std::map<int, T_Part> mDealer;
     for (const T_DealerRow& r : vDealers) {
-        const T_RowTerms t = tTerms(r.dBuy, r.dSell, 0, 0, in.iUnit);
-        mDealer[lDateTextToDay(r.sDate)] = {t.iNetLots * in.iUnit, 0.0};
+        const T_RowTerms t = tTerms(r.dBuy, r.dSell, 0, 0, iRuleUnit(in));
+        mDealer[lDateTextToDay(r.sDate)] = {t.iNetLots * iRuleUnit(in), 0.0};
     }
     std::vector<T_Part> vParts;
     std::string sDay;
@@ -345,15 +371,15 @@ void vSumTopN(const T_RuleInput& in, const std::vector<T_TopRow>& vTop, const st
         T_FLOAT_BRKDATA r;
         const int d = lDateTextToDay(sDay);
         r.sDay = static_cast<int16_t>(d);
-        int n = 0;
+        int64_t n = 0;
         for (auto it = vParts.rbegin(); it != vParts.rend() && n < N && it->iKey > 0; ++it, ++n) {
-            r.fBuy += static_cast<float>(it->iKey / in.iUnit);
-            r.fBuyMoney += static_cast<float>(it->dMoney / in.iUnit);
+            r.fBuy += static_cast<float>(it->iKey / iRuleUnit(in));
+            r.fBuyMoney += static_cast<float>(it->dMoney / iRuleUnit(in));
         }
         n = 0;
         for (auto it = vParts.begin(); it != vParts.end() && n < N && it->iKey < 0; ++it, ++n) {
-            r.fSell += static_cast<float>(-(it->iKey / in.iUnit));
-            r.fSellMoney += static_cast<float>(std::abs(it->dMoney) / in.iUnit);
+            r.fSell += static_cast<float>(-(it->iKey / iRuleUnit(in)));
+            r.fSellMoney += static_cast<float>(std::abs(it->dMoney) / iRuleUnit(in));
         }
         m[d] = r;
         vParts.clear();
@@ -367,8 +393,8 @@ void vSumTopN(const T_RuleInput& in, const std::vector<T_TopRow>& vTop, const st
             const auto it = mDealer.find(lDateTextToDay(sDay));
             if (it != mDealer.end()) vParts.push_back(it->second);
         }
-        const T_RowTerms t = tTerms(r.dBuy, r.dSell, r.dBuyMoney, r.dSellMoney, in.iUnit);
-        vParts.push_back({t.iNetLots * in.iUnit, r.dBuyMoney - r.dSellMoney});
+        const T_RowTerms t = tTerms(r.dBuy, r.dSell, r.dBuyMoney, r.dSellMoney, iRuleUnit(in));
+        vParts.push_back({t.iNetLots * iRuleUnit(in), dHeldFigure(r.dBuyMoney) - dHeldFigure(r.dSellMoney)});
     }
     if (!vParts.empty()) close();
 }

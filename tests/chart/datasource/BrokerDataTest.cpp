@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -283,6 +285,12 @@ TEST(MainForceRules, EachKindPicksItsBranches) {
          0.05f},
         {"top N: money kept", {2, 10}, {top("A", 1000, 0, 12700, 0)}, {}, true, 1, 0, 12.7f, 0},
         {"top N: the dealers join the day", {2, 1}, {top("A", 1000, 0)}, {{s, 5000, 0}}, true, 5, 0, 0, 0},
+        // A damaged store: shares held in 32 bits, money at 2^53, NaN none.
+        {"lots: a huge buy is the most shares a row holds", {1, 50}, {top("A", 1e300, 0)}, {}, true, 2147483, 0, 0, 0},
+        {"lots: NaN shares are none", {1, 0}, {top("A", std::nan(""), 0)}, {}, true, 0, 0, 0, 0},
+        {"lots: a huge sale against a huge buy nets nothing", {1, 0}, {top("A", 1e300, 1e300)}, {}, true, 0, 0, 0, 0},
+        {"share: huge dealer sales", {0, 200}, {top("A", 1, 0)}, {{s, 0, 1e300}}, true, 0, 2147483, 0, 0},
+        {"top N: huge money held", {2, 10}, {top("A", 1000, 0, 1e300, 0)}, {}, true, 1, 0, 9007199254740.992f, 0},
     };
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.pszName);
