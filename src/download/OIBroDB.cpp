@@ -363,7 +363,9 @@ bool C_OIBroDB::iReadDayTradeRange(int32_t lFirst, int32_t lLast, std::map<std::
         e.dDayTrade += sqlite3_column_double(p, 1);
         // Summed in 64 bits and held at the field's bounds: a range of large
         // (or damaged) volumes would wrap to a negative volume.
-        const long long ll = static_cast<long long>(e.lVolume) + sqlite3_column_int64(p, 2);
+        // A row's own volume is held first, so that the sum cannot wrap either.
+        const long long ll =
+            static_cast<long long>(e.lVolume) + std::clamp<long long>(sqlite3_column_int64(p, 2), INT32_MIN, INT32_MAX);
         e.lVolume = static_cast<int32_t>(std::clamp<long long>(ll, INT32_MIN, INT32_MAX));
     }
     sqlite3_finalize(p);

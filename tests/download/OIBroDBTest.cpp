@@ -222,14 +222,22 @@ TEST_F(OIBroDBTest, DayTradeVolumesPastThirtyTwoBitsHoldAtTheBound) {
         EXPECT_TRUE(db.bWriteDayTrade("2330", 19728, 1, 2000000000));
         EXPECT_TRUE(db.bWriteDayTrade("5347", 19727, 1, -2000000000));
         EXPECT_TRUE(db.bWriteDayTrade("5347", 19728, 1, -2000000000));
+        EXPECT_TRUE(db.bWriteDayTrade("6488", 19727, 1, 5));
         db.vCommitAndClose();
     }
+    // A damaged store: a volume past 64-bit sums, after a first day.
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(sDb().c_str(), &pDb));
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(pDb, "insert into OIDayTrade_Table values(19728, '6488', 1, 9223372036854775807)",
+                                      nullptr, nullptr, nullptr));
+    sqlite3_close(pDb);
     C_OIBroDB db;
     ASSERT_TRUE(db.bOpen());
     std::map<std::string, T_DayTradeSum> m;
     EXPECT_TRUE(db.iReadDayTradeRange(19727, 19730, m));
     EXPECT_EQ(m["2330"].lVolume, INT32_MAX);
     EXPECT_EQ(m["5347"].lVolume, INT32_MIN);
+    EXPECT_EQ(m["6488"].lVolume, INT32_MAX);
 }
 
 TEST_F(OIBroDBTest, StockBorrowRowsComeInDateOrderUnderTheirNames) {
