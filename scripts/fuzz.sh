@@ -11,7 +11,9 @@
 # (-merge=1, smallest first) join it as cov-<sha1>, at most $FUZZ_MERGE_FILES
 # files and $FUZZ_MERGE_BYTES bytes a target.
 # FUZZ_JOBS (the cores, at most), FUZZ_NICE (10) and FUZZ_TIMEOUT (an input's
-# seconds, 5) set how it shares the machine.
+# seconds, 5) set how it shares the machine. The targets' private data roots
+# go under $TMPDIR, /dev/shm when unset (the database targets write and sync
+# files for every input).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -26,6 +28,8 @@ if [ $# -gt 0 ] && [[ "$1" =~ ^[0-9]+$ ]]; then
   shift
 fi
 jobs=${FUZZ_JOBS:-$(nproc)}
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: FUZZ_JOBS must be a positive number" >&2; exit 2; }
+[ "$jobs" -le "$(nproc)" ] || jobs=$(nproc)
 out=${FUZZ_OUT:-$top/build-fuzz/runs}
 merge_files=${FUZZ_MERGE_FILES:-100}
 merge_bytes=${FUZZ_MERGE_BYTES:-8192}
@@ -88,6 +92,7 @@ run_one() {
 export -f run_one
 nice=${FUZZ_NICE:-10}
 timeout=${FUZZ_TIMEOUT:-5}
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export top out seconds merge merge_files merge_bytes nice timeout
 mkdir -p "$out"
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} | tee "$out.summary"

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -49,8 +50,11 @@ inline const std::string& sFuzzRoot() {
     // Never destroyed: the exit handler that removes the folder runs after
     // the static objects are gone.
     static const std::string* s_pRoot = [] {
-        char tmpl[] = "/tmp/tq_fuzz_XXXXXX";
-        auto* p = new std::string(::mkdtemp(tmpl) ? tmpl : "");
+        // Under $TMPDIR when set (scripts/fuzz.sh points it at memory: the
+        // database targets write and sync files for every input).
+        const char* pszTmp = std::getenv("TMPDIR");
+        std::string sTemplate = std::string(pszTmp && *pszTmp ? pszTmp : "/tmp") + "/tq_fuzz_XXXXXX";
+        auto* p = new std::string(::mkdtemp(sTemplate.data()) ? sTemplate : "");
         vFuzzRequire(!p->empty(), "no temporary folder");
         N_Platform::vSetDataRoot(*p);
         N_FuzzRoot::vWatchRoot(*p);
