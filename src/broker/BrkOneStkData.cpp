@@ -54,9 +54,12 @@ int iOneStkColumnOf(const std::string& s) {
     return -1;
 }
 
+// Lots cut toward zero; a damaged store's sums past what a cell holds
+// (or not finite) show "過大", as the other cells do.
 std::string sWholeText(double d) {
+    if (!(std::fabs(d) < 1e18)) return "過大";
     char sz[24];
-    std::snprintf(sz, sizeof sz, "%ld", static_cast<long>(d));
+    std::snprintf(sz, sizeof sz, "%lld", static_cast<long long>(d));
     return sz;
 }
 
@@ -290,8 +293,8 @@ void C_BRKData::C_Item::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* 
     case OSC_SELL: set(sWholeText(r->dSellLots), 15); break;
     case OSC_SELL_AVG: set(price(r->dSellAverage), 15); break;
     case OSC_DIFF: {
-        const long l = static_cast<long>(r->dNetLots);
-        set(sWholeText(r->dNetLots), l > 0 ? 12 : l < 0 ? 11 : 15);
+        const double d = r->dNetLots;
+        set(sWholeText(d), d >= 1 ? 12 : d <= -1 ? 11 : 15);
         break;
     }
     case OSC_COST: set(price(r->dCost), 15); break;

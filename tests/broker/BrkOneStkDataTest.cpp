@@ -263,6 +263,31 @@ TEST_F(BrkOneStkDataTest, CellsTextsAndColours) {
     EXPECT_TRUE(bTraced("Error"));
 }
 
+// A damaged store's sums past any lot count a cell holds show "過大" in the
+// sign's colour, where the cast to a whole number was undefined.
+TEST_F(BrkOneStkDataTest, LotsPastACellShowTooLarge) {
+    vTop({{"2024-03-05", "2330", "1040", 1e60, 0, 0, 0}, {"2024-03-05", "2330", "1050", 0, 1e60, 0, 0}});
+    vMii({});
+    ASSERT_TRUE(bCompute());
+    const struct {
+        const char* pszItem;
+        const char* pszRow;
+        const char* pszText;
+        int iColor;
+    } kCases[] = {
+        {"買張", "1040", "過大", 15},
+        {"差額", "1040", "過大", 12},
+        {"賣張", "1050", "過大", 15},
+        {"差額", "1050", "過大", 11},
+        {"買張", "1050", "0", 15},
+    };
+    for (const auto& c : kCases) {
+        int iColor = -1;
+        EXPECT_EQ(sCell(c.pszItem, c.pszRow, &iColor), c.pszText) << c.pszItem << " " << c.pszRow;
+        EXPECT_EQ(iColor, c.iColor) << c.pszItem << " " << c.pszRow;
+    }
+}
+
 TEST_F(BrkOneStkDataTest, SubtotalsAddTheChosenBrokersSums) {
     vTop({{"2024-03-05", "2330", "1020", 5000, 1000, 500000, 100000},
           {"2024-03-05", "2330", "1030", 3000, 0, 330000, 0},

@@ -293,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
                  vDealers.push_back({text(p, 0), sqlite3_column_double(p, 1), sqlite3_column_double(p, 2)});
              });
         read("HIS\\BROKER\\StkVol.DB", "select Date, StockVol from StkVol where StockId='2330'", [&](sqlite3_stmt* p) {
-            mVolumes[lDateTextToDay(text(p, 0))] = static_cast<int64_t>(sqlite3_column_double(p, 1));
+            mVolumes[lDateTextToDay(text(p, 0))] = sqlite3_column_int64(p, 1);
         });
         T_RuleInput tIn;
         // As the chart's loader takes the unit: 1000 for none.
