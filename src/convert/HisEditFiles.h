@@ -60,7 +60,25 @@ template <class Rec, class Apply>
 T_SaveCount tWriteByKey(const T_OpenFile<Rec>& fnOpen, const std::string& sWhat, const std::vector<int>& vKeys,
                         Apply apply) {
     T_SaveCount t;
-    if (vKeys.empty() || !pOpenReadable(fnOpen, sWhat)) return t;
+    if (vKeys.empty()) return t;
+    {
+        // A save that changes no record leaves the file as it is: the open
+        // for writing would widen a file of an older layout.
+        std::unique_ptr<KIV::HistoryFile<Rec>> pRead = pOpenReadable(fnOpen, sWhat);
+        if (!pRead) return t;
+        bool bAny = false;
+        for (size_t i = 0; i < vKeys.size() && !bAny; ++i) {
+            uint32_t u = 0;
+            bAny = pRead->bFindDate(vKeys[i], u);
+        }
+        pRead->vClose();
+        if (!bAny) {
+            for (int iKey : vKeys)
+                iBugOut(0, "[HisEdit] %s: key %d is no longer in the file, its change dropped", sWhat.c_str(), iKey);
+            t.iDropped = static_cast<int>(vKeys.size());
+            return t;
+        }
+    }
     std::unique_ptr<KIV::HistoryFile<Rec>> p = fnOpen(false);
     if (!p) return t;
     t.bOpened = true;

@@ -279,6 +279,29 @@ TEST_F(HisEditSave, DamagedFilesAreKeptAsBadAndNeverWritten) {
     }
 }
 
+// Changes whose days the file no longer holds write nothing: the open for
+// writing would have widened a file of the older, shorter records.
+TEST_F(HisEditSave, ASaveOfDaysTheFileNoLongerHoldsLeavesItAsItIs) {
+    std::string sRecord(40, '\x01');
+    sRecord[0] = 100;
+    sRecord[1] = 0;
+    const std::string sBytes = sHeader(8, 40, 1) + sRecord;
+    vWrite("HIS/DAY/2/3/2330", sBytes);
+    std::vector<T_HisEditRow> v;
+    ASSERT_TRUE(bLoadDayRows("2330", v));
+    ASSERT_EQ(1u, v.size());
+    EXPECT_EQ(100, v[0].m_sDay);
+    T_HisEditRow r;
+    r.m_sDay = 257;
+    vStoreCell(r, 0, 1);
+    const T_SaveCount t = tSaveDayRows("2330", {r}, false);
+    EXPECT_FALSE(t.bOpened);
+    EXPECT_EQ(0, t.iWritten);
+    EXPECT_EQ(1, t.iDropped);
+    EXPECT_TRUE(bTraced("key 257 is no longer in the file"));
+    EXPECT_EQ(sBytes, sRead("HIS/DAY/2/3/2330"));
+}
+
 TEST(HisEditRows, LoadSignExtendsAndStoreMarks) {
     KIV::DayRecord46 a[1] = {tDay(9, 0xFFFFFFF1u)};
     a[0].m_aValue[7] = 4321;
