@@ -16,6 +16,7 @@
 #include "kernel/CommodityLocator.h"
 #include "platform/WinPath.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -250,8 +251,28 @@ bool bTransADL(int32_t lDay, const C_TeleDayTable& table) {
     return false;
 }
 
-int iWriteMinuteList(const std::string& sId, const std::vector<KIV::MinRecord32>& v, bool bNoMap) {
-    if (v.empty() || !bIsHistoryFileId(sId)) return 0;
+int iWriteMinuteList(const std::string& sId, const std::vector<KIV::MinRecord32>& vIn, bool bNoMap) {
+    if (vIn.empty() || !bIsHistoryFileId(sId)) return 0;
+    // The file's records stay in key order, one a minute: a damaged
+    // download's minutes out of order, or given twice (the last one kept),
+    // would leave a file its searches no longer read.
+    auto bBefore = [](const KIV::MinRecord32& a, const KIV::MinRecord32& b) { return a.m_Key < b.m_Key; };
+    auto bStrictlyAfter = [](const KIV::MinRecord32& a, const KIV::MinRecord32& b) { return !(a.m_Key < b.m_Key); };
+    std::vector<KIV::MinRecord32> vSorted;
+    const std::vector<KIV::MinRecord32>* pList = &vIn;
+    if (std::adjacent_find(vIn.begin(), vIn.end(), bStrictlyAfter) != vIn.end()) {
+        vSorted = vIn;
+        std::stable_sort(vSorted.begin(), vSorted.end(), bBefore);
+        std::vector<KIV::MinRecord32> vOne;
+        vOne.reserve(vSorted.size());
+        for (const KIV::MinRecord32& r : vSorted) {
+            if (!vOne.empty() && vOne.back().m_Key == r.m_Key) vOne.back() = r;
+            else vOne.push_back(r);
+        }
+        vSorted.swap(vOne);
+        pList = &vSorted;
+    }
+    const std::vector<KIV::MinRecord32>& v = *pList;
     KIV::MinHisFile f(false);
     if (!(bNoMap ? f.bOpenNoMap(sId.c_str()) : f.bOpen(sId.c_str(), true))) {
         iBugOut(0, "[技術分析] 分線檔[%s]開啟失敗", sId.c_str());

@@ -131,6 +131,22 @@ TEST_F(MinLineConvertTest, TheStockFileGivesEveryNamedBlockItsFiveMinuteBars) {
     EXPECT_EQ(m, mapHistory());
 }
 
+// A damaged day's minutes out of order or given twice: the file still holds
+// its records in key order, one a minute (the last one given), so that its
+// searches read it; before, they were written as they came.
+TEST_F(MinLineConvertTest, MinutesOutOfOrderOrTwiceAreWrittenInKeyOrderOnceEach) {
+    auto vBlock = vBlocks()[2];
+    vBlock.vRecords = {sSmallRecord(3, 1, 1, 1, 1, k0900 + 600), sSmallRecord(1, 1, 1, 1, 1, k0900),
+                       sSmallRecord(2, 1, 1, 1, 1, k0900 + 300), sSmallRecord(4, 1, 1, 1, 1, k0900 + 600)};
+    vWrite("20240105.5_4", sMinuteFile(kMinDay, {vBlock}));
+    ASSERT_TRUE(bTransMin(kMinDay, ""));
+    std::vector<std::pair<int32_t, uint32_t>> v;
+    for (const auto& r : vMinutes("2330")) v.emplace_back(r.m_Key, +r.m_aValue[0]);
+    EXPECT_EQ((std::vector<std::pair<int32_t, uint32_t>>{
+                  {kMinDay * 1440 + 540, 1}, {kMinDay * 1440 + 545, 2}, {kMinDay * 1440 + 550, 4}}),
+              v);
+}
+
 TEST_F(MinLineConvertTest, AChangedDayReplacesItsSpanAndKeepsTheOtherDays) {
     vWrite("20240104.5_4", sMinuteFile(kMinDay - 1, {vBlocks()[2]}));
     vWrite("20240104.d_5", sDayFile({}));
