@@ -301,6 +301,9 @@ bool GHRTransManger::bHasData(int32_t& lPrevYm, int32_t& lLastYm, std::vector<in
         return false;
     }
     if (vDays.empty()) return false;
+    // In the order of their numbers: a damaged store's texts or reals in the
+    // column sort after the integers.
+    std::sort(vDays.begin(), vDays.end());
     lLastYm = vDays.back();
     lPrevYm = vDays.size() >= 2 ? vDays[vDays.size() - 2] : vDays.back();
     return true;

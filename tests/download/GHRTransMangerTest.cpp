@@ -16,6 +16,7 @@
 #include "markets/index/ChipSources.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +209,21 @@ TEST_F(GHRTransMangerTest, HasDataGivesTheNewestTwoReferenceDays) {
     v.clear();
     ASSERT_TRUE(three.bHasData(lPrev, lLast, v));
     EXPECT_EQ(v, (std::vector<int32_t>{kGhrDay - 14, kGhrDay - 7, kGhrDay}));
+    EXPECT_EQ(lPrev, kGhrDay - 7);
+    EXPECT_EQ(lLast, kGhrDay);
+
+    // A damaged store's day as a text sorts after every number in SQL; the
+    // newest two are still the newest by number.
+    sqlite3* pDb = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(sAt("GHR/GHR.db").c_str(), &pDb));
+    const std::string sSql = "insert into EQUITY_STRUCTURE values('2330', '" + std::to_string(kGhrDay - 21) +
+                             "x', '1-999', 1, '1', 1.0)";
+    EXPECT_EQ(SQLITE_OK, sqlite3_exec(pDb, sSql.c_str(), nullptr, nullptr, nullptr));
+    sqlite3_close(pDb);
+    GHRTransManger damaged;
+    v.clear();
+    ASSERT_TRUE(damaged.bHasData(lPrev, lLast, v));
+    EXPECT_EQ(v, (std::vector<int32_t>{kGhrDay - 21, kGhrDay - 14, kGhrDay - 7, kGhrDay}));
     EXPECT_EQ(lPrev, kGhrDay - 7);
     EXPECT_EQ(lLast, kGhrDay);
 }
