@@ -95,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     for (auto& b : vDays) b.m_bModified = 1;
     const auto t = N_HisEdit::tSaveMinutes(fnOpen, "2330 minute", vDays);
     const std::string sAfter = sFuzzReadAll(sPath);
-    // Every bar goes back to the record it came from, unchanged.
-    if (t.iWritten + t.iDropped > static_cast<int>(uSize / sizeof(KIV::MinRecord32))) std::abort();
+    // Every bar goes back to a record at most once.
+    size_t uLoaded = 0;
+    for (const auto& b : vDays) uLoaded += b.m_vBars.size();
+    if (static_cast<size_t>(t.iWritten + t.iDropped) > uLoaded) std::abort();
     // A file of this layout keeps its length (an older, shorter layout is
     // widened by the history container when opened for writing).
     uint32_t aHead[2] = {0, 0};
