@@ -10,11 +10,32 @@
 #include "kernel/Kernel.h"
 #include "kernel/TickData.h"
 #include "kernel/TickStructInfo.h"
+#include "platform/Clock.h"
+#include "platform/SharedMemory.h"
+
+#include "FuzzSupport.h"
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The kernels' surroundings, once a process: the data root, the shared
+// objects scoped by this process, and a clock at 10:00 of a Monday.
+inline void vFuzzKernelSetUp() {
+    static N_Platform::C_ManualClock s_clock;
+    static const bool s_bSetUp = [] {
+        sFuzzRoot();
+        N_Platform::vSetSharedObjectScope("tq-fuzz." + std::to_string(::getpid()) + ".");
+        s_clock.m_dwTick = 5000;
+        s_clock.m_tLocal = N_Platform::T_LocalTime{2026, 3, 16, 10, 0, 0, 0, 1};
+        N_Platform::vSetClock(&s_clock);
+        return true;
+    }();
+    (void)s_bSetUp;
+}
 
 inline void vFuzzReadKernel(N_ApKernel::C_Kernel& k, const std::vector<const char*>& vTickKinds,
                             std::vector<T_StockInfoKeys> vKeys = {}) {

@@ -7,7 +7,6 @@
 // past a packet or a record.
 #include "markets/futures/OptionKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
-#include "platform/Clock.h"
 
 #include "FuzzBytes.h"
 #include "FuzzSupport.h"
@@ -57,17 +56,7 @@ void vRun(Kernel& k, const T_Packets& t) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize < 1 || uSize > 1 << 16) return 0;
-    static N_Platform::C_ManualClock s_clock;
-    static const bool s_bClock = [] {
-        s_clock.m_dwTick = 5000;
-        s_clock.m_tLocal.iYear = 2026;
-        s_clock.m_tLocal.iMonth = 3;
-        s_clock.m_tLocal.iDay = 16;
-        N_Platform::vSetClock(&s_clock);
-        return true;
-    }();
-    (void)s_bClock;
-    sFuzzRoot();
+    vFuzzKernelSetUp();
     vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     const uint8_t byMode = in.u8();

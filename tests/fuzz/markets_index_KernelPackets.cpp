@@ -11,14 +11,10 @@
 #include "markets/index/IDXKernelEntity.h"
 #include "markets/index/InternationalKernel.h"
 #include "markets/index/InternationalKernelEntity.h"
-#include "platform/Clock.h"
-#include "platform/SharedMemory.h"
 
 #include "FuzzBytes.h"
 #include "FuzzSupport.h"
 #include "KernelFuzzRead.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <map>
@@ -125,18 +121,7 @@ void vGlobalKernel(const std::vector<T_Packet>& v, const char* pszMode) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize < 1 || uSize > 1 << 16) return 0;
-    static N_Platform::C_ManualClock s_clock;
-    static const bool s_bSetUp = [] {
-        sFuzzRoot();
-        N_Platform::vSetSharedObjectScope("tq-fuzz." + std::to_string(::getpid()) + ".");
-        s_clock.m_dwTick = 5000;
-        s_clock.m_tLocal.iYear = 2026;
-        s_clock.m_tLocal.iMonth = 3;
-        s_clock.m_tLocal.iDay = 16;
-        N_Platform::vSetClock(&s_clock);
-        return true;
-    }();
-    (void)s_bSetUp;
+    vFuzzKernelSetUp();
     vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     const uint8_t byMode = in.u8();

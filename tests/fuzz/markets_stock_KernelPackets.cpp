@@ -16,14 +16,10 @@
 #include "markets/stock/StockKernelAEntity.h"
 #include "markets/stock/StockKernelBEntity.h"
 #include "markets/stock/StockKernelCEntity.h"
-#include "platform/Clock.h"
-#include "platform/SharedMemory.h"
 
 #include "FuzzBytes.h"
 #include "KernelFuzzRead.h"
 #include "StatTableFuzzMarket.h"
-
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -109,14 +105,10 @@ void vStockKernel(const std::vector<std::string>& v, const char* pszMode, bool b
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
-    static N_Platform::C_ManualClock s_clock;
     static C_NoLegacy s_legacy;
     static const bool s_bSetUp = [] {
+        vFuzzKernelSetUp();
         bSetUp();
-        N_Platform::vSetSharedObjectScope("tq-fuzz." + std::to_string(::getpid()) + ".");
-        s_clock.m_dwTick = 5000;
-        s_clock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
-        N_Platform::vSetClock(&s_clock);
         N_Feed::rServerEventLinks().pLegacy = &s_legacy;
         return true;
     }();
