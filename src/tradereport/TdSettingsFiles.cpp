@@ -77,13 +77,19 @@ bool bTdWriteWhole(const std::string& sWinPath, const void* p, size_t n) {
     return bWriteFileAtomic(sWinPath, std::string(static_cast<const char*>(p), n));
 }
 
-// ACCOUNT.SAV read whole: a count, and as many readable accounts as it lists.
+// ACCOUNT.SAV read whole: a count, and as many readable accounts as it
+// lists, with no byte after them (a record past the count would be lost to
+// the next save).
 bool bTdAccountBytesWhole(const std::vector<uint8_t>& v, std::vector<std::string>* pvRead, bool bTrace) {
     if (v.size() < 2) {
         if (bTrace) iBugOut(0, "ACCOUNT.SAV: %u bytes, no count", unsigned(v.size()));
         return false;
     }
     const int16_t nCount = N_LittleEndian::i16(v.data());
+    if (nCount >= 0 && v.size() > 2 + 8 * size_t(nCount)) {
+        if (bTrace) iBugOut(0, "ACCOUNT.SAV: %d accounts listed in %u bytes: not taken", int(nCount), unsigned(v.size()));
+        return false;
+    }
     std::vector<std::string> vRead = vParseTdAccountList(v.data(), v.size());
     if (nCount < 0 || vRead.size() != size_t(nCount)) {
         if (bTrace)
@@ -161,7 +167,8 @@ bool bLoadTdAccountList(std::vector<std::string>& vAccounts) {
 bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts) {
     const std::string sNode = sTdNodeFolder();
     std::vector<uint8_t> v;
-    if (sNode.empty() || !bTdReadWhole(sNode + "ACCOUNT.SAV", v, 2 + 8 * 32767)) return false;
+    // A byte past the longest list is read too: such a file is not whole.
+    if (sNode.empty() || !bTdReadWhole(sNode + "ACCOUNT.SAV", v, 2 + 8 * 32767 + 1)) return false;
     if (bTdAccountBytesWhole(v, &vAccounts, true)) return true;
     sKeepDamagedCopy(sNode + "ACCOUNT.SAV", "讀取不完整");
     return false;
@@ -174,7 +181,7 @@ bool bSaveTdAccountList(const std::vector<std::string>& vAccounts) {
     // The accounts a damaged file lists beyond what could be read are kept
     // in its copy before the list replaces it.
     std::vector<uint8_t> vOld;
-    if (bTdReadWhole(sPath, vOld, 2 + 8 * 32767) && !bTdAccountBytesWhole(vOld, nullptr, false) &&
+    if (bTdReadWhole(sPath, vOld, 2 + 8 * 32767 + 1) && !bTdAccountBytesWhole(vOld, nullptr, false) &&
         !bDamagedFileSetAside(sPath, "讀取不完整"))
         return false;
     const std::vector<uint8_t> v = vTdAccountListBytes(vAccounts);

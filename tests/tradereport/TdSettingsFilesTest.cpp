@@ -193,6 +193,8 @@ TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
     };
     std::string sCountFlipped = sAccounts;
     sCountFlipped[0] ^= 0x04;  // 7 accounts listed, 3 there
+    std::string sCountLowered = sAccounts;
+    sCountLowered[0] = 2;  // 2 accounts listed, 3 there: the third would go at the save
     std::string sRateFlipped = sFees;
     sRateFlipped[12] ^= 0x40;  // "0.0015" starts with 'p'
     const T_Case aCases[] = {
@@ -202,6 +204,8 @@ TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
         {"0A1B2C3D/ACCOUNT.SAV", "count flipped", sCountFlipped},
         {"0A1B2C3D/ACCOUNT.SAV", "cut in half", sAccounts.substr(0, sAccounts.size() / 2)},
         {"0A1B2C3D/ACCOUNT.SAV", "emptied", ""},
+        {"0A1B2C3D/ACCOUNT.SAV", "count lowered", sCountLowered},
+        {"0A1B2C3D/ACCOUNT.SAV", "part of a record over", sAccounts + "55"},
         {"DEALSYS/DEAL.INF", "a rate flipped", sRateFlipped},
         {"0A1B2C3D/TDUSER.FNT", "cut in half", "\x18"},
         {"0A1B2C3D/TDUSER.FNT", "emptied", ""},
