@@ -249,29 +249,39 @@ void T_TdColumnFormat::vParseFeeLine(const std::string& sLineIn) {
     (bKeyIs("BrokerFee") ? fBrokerFee : fTaxFee) = f;
 }
 
-void T_TdColumnFormat::vLoadFees() {
-    fBrokerFee = 0.001425f;
-    fTaxFee = 0.003f;
-    const std::string sFile = std::string(kTdSystemFolder) + "DEAL.INF";
+bool T_TdColumnFormat::bReadFees(const std::string& sFile) {
     FILE* f = N_Platform::pOpenFile(sFile, "rb");
-    if (!f) {
-        static const char kDefault[] = "BrokerFee = 0.001425\r\nTaxFee = 0.003\r\n";
-        bTdWriteWhole(sFile, kDefault, sizeof kDefault - 1);
-        return;
-    }
+    if (!f) return false;
     m_bFeeLineUnread = false;
     char sz[80];
     while (std::fgets(sz, sizeof sz, f)) vParseFeeLine(sz);
     std::fclose(f);
+    return true;
+}
+
+void T_TdColumnFormat::vLoadFees() {
+    fBrokerFee = 0.001425f;
+    fTaxFee = 0.003f;
+    const std::string sFile = std::string(kTdSystemFolder) + "DEAL.INF";
+    if (!bReadFees(sFile)) {
+        static const char kDefault[] = "BrokerFee = 0.001425\r\nTaxFee = 0.003\r\n";
+        bTdWriteWhole(sFile, kDefault, sizeof kDefault - 1);
+        return;
+    }
     // A rate that did not read is the user's all the same: the file is kept
     // aside before a save of the rates replaces it.
     if (m_bFeeLineUnread) sKeepDamagedCopy(sFile, "讀取不完整");
 }
 
 void T_TdColumnFormat::vSaveFees() const {
+    const std::string sFile = std::string(kTdSystemFolder) + "DEAL.INF";
+    // The file as it is now decides: one with a rate that does not read is
+    // kept aside first, and not replaced while no copy of it can be made.
+    T_TdColumnFormat tOnDisk;
+    if (tOnDisk.bReadFees(sFile) && tOnDisk.m_bFeeLineUnread && !bDamagedFileSetAside(sFile, "讀取不完整")) return;
     char sz[160];
     const int n = std::snprintf(sz, sizeof sz, "BrokerFee = %f\r\nTaxFee = %f\r\n", double(fBrokerFee), double(fTaxFee));
-    if (n > 0 && size_t(n) < sizeof sz) bTdWriteWhole(std::string(kTdSystemFolder) + "DEAL.INF", sz, size_t(n));
+    if (n > 0 && size_t(n) < sizeof sz) bTdWriteWhole(sFile, sz, size_t(n));
 }
 
 int T_TdColumnFormat::iTakeSettings(int iEntries) {

@@ -112,6 +112,8 @@ struct T_TdColumnFormat {
     float fTaxFee = 0.003f;
 
     // DEAL.INF in DEALSYS\; a missing file is created with the default lines.
+    // The save keeps a file with a rate that does not read as "DEAL.INF.bad"
+    // first, and leaves it as it is while no copy can be made.
     void vLoadFees();
     void vSaveFees() const;
     // Parses one line of DEAL.INF (at most 78 characters are looked at); a
@@ -119,6 +121,8 @@ struct T_TdColumnFormat {
     // keeps the file as "DEAL.INF.bad".
     void vParseFeeLine(const std::string& sLine);
     bool m_bFeeLineUnread = false;
+    // The file's rate lines parsed in turn; false when it cannot be opened.
+    bool bReadFees(const std::string& sFile);
 
     bool bResetDealFormat();
     bool bLoadDealFmt();

@@ -216,7 +216,6 @@ TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
                                           [&](const T_Family& t) { return std::string(t.pszFile) == c.pszFile; });
         const std::string sBad = m_sRoot + "/" + c.pszFile + ".bad";
         for (const bool bReadFirst : {true, false}) {
-            if (!bReadFirst && std::string(c.pszFile) == "DEALSYS/DEAL.INF") continue;  // a text its writer does not read
             std::filesystem::remove(sBad);
             vPutBackOfficeFile(c.pszFile, c.sBytes);
             if (bReadFirst) f.fnRead();
@@ -226,6 +225,23 @@ TEST_F(TdSettingsFiles, ADamagedSettingsFileIsKeptAsideBeforeItIsReplaced) {
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.sBytes)
                 << bReadFirst;
         }
+    }
+    // While no copy can be made (every name of one taken by other bytes),
+    // the damaged file is not replaced, read first or not.
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(std::string(c.pszFile) + ": " + c.pszDamage + ", no copy");
+        const T_Family& f = *std::find_if(std::begin(aFamilies), std::end(aFamilies),
+                                          [&](const T_Family& t) { return std::string(t.pszFile) == c.pszFile; });
+        for (int i = 1; i < 100; ++i)
+            vPutBackOfficeFile(std::string(c.pszFile) + ".bad" + (i == 1 ? "" : std::to_string(i)), "other bytes");
+        for (const bool bReadFirst : {true, false}) {
+            vPutBackOfficeFile(c.pszFile, c.sBytes);
+            if (bReadFirst) f.fnRead();
+            f.fnWrite();
+            EXPECT_EQ(sReadRootFile(c.pszFile), c.sBytes) << bReadFirst;
+        }
+        for (int i = 1; i < 100; ++i)
+            std::filesystem::remove(m_sRoot + "/" + c.pszFile + ".bad" + (i == 1 ? "" : std::to_string(i)));
     }
     // Whole files are no damage.
     for (const T_Family& f : aFamilies) {
