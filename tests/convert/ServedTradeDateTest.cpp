@@ -19,6 +19,8 @@
 #include "download/MinLineConvert.h"
 #include "download/PowerConvert.h"
 #include "history/HisKinds.h"
+#include "kernel/StockNameDirectory.h"
+#include "markets/stock/StockNameDirectoryView.h"
 #include "history/PQHisFile.h"
 #include "history/RingFileFormat.h"
 #include "platform/WinPath.h"
@@ -57,12 +59,14 @@ protected:
         auto p = std::make_unique<C_StockNameTable>();
         ASSERT_TRUE(p->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
         vInstallStockNameTable(p.release());
+        N_ApKernel::N_Kernel::vInstallStockNameDirectory();
         m_market.vSetTradeDate(2026, 11, 18);
         // A part of the day: every stock trades a number of times.
         for (int i = 0; i < 3000; ++i) m_ticks.vObserve(m_market.oNext());
         for (const auto& t : m_market.vTakeMade()) m_ticks.vObserve(t);
     }
     void TearDown() override {
+        N_ApKernel::vSetStockNameDirectory(nullptr);
         vFreeNameTables();
         vRemoveRoot();
     }
@@ -235,6 +239,35 @@ TEST_F(ServedTradeDate, TheTradeDatesFilesGiveTheIndexClassesTheirBarsAsPlayed) 
         ++iChecked;
     }
     EXPECT_GE(iChecked, 2);
+}
+
+// The warrants' part: a warrant that traded has five-minute bars of its
+// trades, their lots its day's, its last bar's close its last price.
+TEST_F(ServedTradeDate, TheWarrantsOfTheTradeDateGetTheirFiveMinuteBarsAsPlayed) {
+    vServe(N_QuoteServer::kTeleCodeWarrantDm);
+    ASSERT_TRUE(bTransWarrantDay(m_iToday, ""));
+    ASSERT_TRUE(bTransWarrantMin(m_iToday, ""));
+    int iTraded = 0;
+    for (const C_MarketData::T_Stock& w : m_market.vWarrants()) {
+        SCOPED_TRACE(w.sCode);
+        const std::vector<N_QuoteServer::T_TradeTick> vTrades = m_ticks.vWarrantTrades(w.wCode);
+        KIV::MinHisFile m(true);
+        m.m_bExistingOnly = true;
+        if (vTrades.empty()) {
+            EXPECT_FALSE(m.bOpen(w.sCode.c_str(), true));
+            continue;
+        }
+        ++iTraded;
+        ASSERT_TRUE(m.bOpen(w.sCode.c_str(), true));
+        std::vector<KIV::MinRecord32> v(m.m_iRecordCount);
+        v.resize(static_cast<size_t>(std::max(0, m.iReadRecords(v.data(), m.m_iRecordCount))));
+        ASSERT_FALSE(v.empty());
+        int64_t llLots = 0;
+        for (const KIV::MinRecord32& b : v) llLots += b.m_aValue[4];
+        EXPECT_EQ(w.iTotal, llLots);
+        EXPECT_EQ(uint32_t(w.iLast), +v.back().m_aValue[0]);
+    }
+    EXPECT_GT(iTraded, 0);
 }
 
 // The block trades, the holdings and the branches of the trade date: of

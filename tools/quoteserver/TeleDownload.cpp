@@ -378,14 +378,16 @@ std::vector<T_TeleIndexBar> vTodayIndexBars(const C_MarketData& rMarket, int iDa
     return v;
 }
 
-// The trade date's five-minute bars from the trades played.
-std::vector<T_TeleMinuteBlock> vTodayMinutes(const C_MarketData& rMarket, const C_TickHistory& rTicks, int iDay) {
+// The trade date's five-minute bars from the trades played (of the stocks,
+// or of the warrants as the warrant blocks).
+std::vector<T_TeleMinuteBlock> vTodayMinutes(const std::vector<C_MarketData::T_Stock>& vStocks, const C_TickHistory& rTicks,
+                                             int iDay, bool bWarrants = false) {
     std::vector<T_TeleMinuteBlock> v;
-    for (const C_MarketData::T_Stock& s : rMarket.vStocks()) {
+    for (const C_MarketData::T_Stock& s : vStocks) {
         T_TeleMinuteBlock b;
-        b.byKind = s.bOtc ? kMarketOtc : kMarketListed;
+        b.byKind = bWarrants ? N_TeleFormat::kKindWarrantBlock : s.bOtc ? kMarketOtc : kMarketListed;
         b.wCode = s.wCode;
-        for (const T_TradeTick& t : rTicks.vTrades(s.bOtc, s.wCode)) {
+        for (const T_TradeTick& t : bWarrants ? rTicks.vWarrantTrades(s.wCode) : rTicks.vTrades(s.bOtc, s.wCode)) {
             if (t.iLast <= 0) continue;
             const int k = std::clamp((static_cast<int>(t.wTime) - 32400) / 300, 0, 53);
             const int32_t lKey = iDay * 1440 + 540 + 5 * (k + 1);
@@ -517,12 +519,13 @@ C_TeleDownload::E_Day C_TeleDownload::eDayFiles(int iCode, int iDay, const T_Tel
     if (iDay == m_iTradeDay) {
         if (!tToday.pMarket || !tToday.pTicks) return NO_TRADING;
         if (iCode == kTeleCodeWarrantDm) {
-            vOut = vWarrantTodayFiles(*tToday.pMarket, iDay);
+            vOut = vWarrantTodayFiles(*tToday.pMarket, iDay,
+                                      vTodayMinutes(tToday.pMarket->vWarrants(), *tToday.pTicks, iDay, true));
             return SERVED;
         }
         vOut.emplace_back(sDay + ".DD5", vZipOneEntry(sDay + ".d_5", sDayStatusFile(vTodayBars(*tToday.pMarket),
                                                                                     vTodayIndexBars(*tToday.pMarket, iDay))));
-        std::vector<T_TeleMinuteBlock> vBlocks = vTodayMinutes(*tToday.pMarket, *tToday.pTicks, iDay);
+        std::vector<T_TeleMinuteBlock> vBlocks = vTodayMinutes(tToday.pMarket->vStocks(), *tToday.pTicks, iDay);
         // The index classes' five-minute bars of the records played, under the uno of their row.
         const std::vector<C_IndexMarket::T_Index>& vPlayed = tToday.pMarket->rIndexes().vIndexes();
         for (size_t k = 0; k < vPlayed.size(); ++k) {

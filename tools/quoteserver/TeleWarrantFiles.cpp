@@ -60,7 +60,8 @@ std::vector<T_TeleFile> vWarrantHistoryFiles(const C_Universe& u, const C_Histor
     return vWarrantFilesOf(iDay, t.vBars, t.vBlocks);
 }
 
-std::vector<T_TeleFile> vWarrantTodayFiles(const C_MarketData& rMarket, int iDay) {
+std::vector<T_TeleFile> vWarrantTodayFiles(const C_MarketData& rMarket, int iDay,
+                                           const std::vector<T_TeleMinuteBlock>& vBlocks) {
     std::vector<T_TeleDayBar> vBars;
     for (const C_MarketData::T_Stock& s : rMarket.vWarrants()) {
         T_TeleDayBar b;
@@ -76,7 +77,7 @@ std::vector<T_TeleFile> vWarrantTodayFiles(const C_MarketData& rMarket, int iDay
         b.lVolume = s.iTotal;
         vBars.push_back(b);
     }
-    return vWarrantFilesOf(iDay, vBars, {});
+    return vWarrantFilesOf(iDay, vBars, vBlocks);
 }
 
 }  // namespace N_QuoteServer

@@ -23,9 +23,9 @@ struct T_TeleWarrantDay {
 T_TeleWarrantDay tWarrantHistoryDay(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, int iDay);
 
 // The two files of a history day, and of the trade date at its close: its
-// warrants' rows of the day (the server keeps no warrant trades, so the
-// trade date's minute file holds no block).
+// warrants' rows of the day and the five-minute blocks of the trades played.
 std::vector<T_TeleFile> vWarrantHistoryFiles(const C_Universe& rUniverse, const C_HistoryMaker& rMaker, int iDay);
-std::vector<T_TeleFile> vWarrantTodayFiles(const C_MarketData& rMarket, int iDay);
+std::vector<T_TeleFile> vWarrantTodayFiles(const C_MarketData& rMarket, int iDay,
+                                           const std::vector<T_TeleMinuteBlock>& vBlocks = {});
 
 }  // namespace N_QuoteServer

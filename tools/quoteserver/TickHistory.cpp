@@ -45,8 +45,10 @@ bool bBestOfBook(const uint8_t* p, int n, int32_t& iBid, int32_t& iAsk) {
 void C_TickHistory::vObserve(const T_Packet& v) {
     if (v.empty()) return;
     const bool bOtc = v[0] == 'O';
-    const uint8_t* p = v.data() + (bOtc ? 1 : 0);
-    const int n = static_cast<int>(v.size()) - (bOtc ? 1 : 0);
+    // A warrant's packet is the stock packet after the type byte 'S'.
+    const bool bWarrant = v[0] == 'S';
+    const uint8_t* p = v.data() + (bOtc || bWarrant ? 1 : 0);
+    const int n = static_cast<int>(v.size()) - (bOtc || bWarrant ? 1 : 0);
     if (n < 2) return;
     std::lock_guard<std::mutex> hold(m_lock);
     if (p[0] == kKindClass && n == 44 && p[1] == 'D' && p[2] == 'c') {
@@ -75,17 +77,20 @@ void C_TickHistory::vObserve(const T_Packet& v) {
         m_mapLending[{bOtc, w16(p + 1)}].push_back(v);
         return;
     }
+    auto rBook = [&](uint16_t wCode) -> T_Book& {
+        return bWarrant ? m_mapWarrantBooks[wCode] : m_mapBooks[{bOtc, wCode}];
+    };
     if (p[0] == 'D' && p[1] == 'x' && n >= 7) {
-        T_Book& b = m_mapBooks[{bOtc, w16(p + 2)}];
+        T_Book& b = rBook(w16(p + 2));
         int32_t iBid = 0, iAsk = 0;
         if (bBestOfBook(p, n, iBid, iAsk)) {
             b.iBid = iBid;
             b.iAsk = iAsk;
         }
     } else if (p[0] == 'D' && p[1] == 't' && n >= 10) {
-        m_mapBooks[{bOtc, w16(p + 3)}].iLast = iTickHistory32(p + 6);
+        rBook(w16(p + 3)).iLast = iTickHistory32(p + 6);
     } else if ((p[0] == 'V' || p[0] == 'v') && n == 10) {
-        T_Book& b = m_mapBooks[{bOtc, w16(p + 1)}];
+        T_Book& b = rBook(w16(p + 1));
         const int32_t iTotal = p[7] | (p[8] << 8) | (p[9] << 16);
         T_TradeTick t;
         t.dwNumber = w16(p + 3);
@@ -103,6 +108,12 @@ std::vector<T_TradeTick> C_TickHistory::vTrades(bool bOtc, uint16_t wCode) const
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_mapBooks.find({bOtc, wCode});
     return it == m_mapBooks.end() ? std::vector<T_TradeTick>{} : it->second.vTrades;
+}
+
+std::vector<T_TradeTick> C_TickHistory::vWarrantTrades(uint16_t wCode) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    auto it = m_mapWarrantBooks.find(wCode);
+    return it == m_mapWarrantBooks.end() ? std::vector<T_TradeTick>{} : it->second.vTrades;
 }
 
 std::vector<T_Packet> C_TickHistory::vLendingTicks(bool bOtc, uint16_t wCode) const {

@@ -49,6 +49,8 @@ public:
     bool bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut);
     // The trades of a stock so far, by tick number.
     std::vector<T_TradeTick> vTrades(bool bOtc, uint16_t wCode) const;
+    // A warrant's trades so far (its packets after the type byte 'S').
+    std::vector<T_TradeTick> vWarrantTrades(uint16_t wCode) const;
     // The sellable-balance packets (0x97) of a stock so far, by tick number.
     std::vector<T_Packet> vLendingTicks(bool bOtc, uint16_t wCode) const;
     // The index tick records of an id and kind (3, 5, 7) played so far.
@@ -69,6 +71,7 @@ private:
 
     mutable std::mutex m_lock;
     std::map<T_StockId, T_Book> m_mapBooks;
+    std::map<uint16_t, T_Book> m_mapWarrantBooks;
     std::map<T_StockId, std::vector<T_Packet>> m_mapLending;
     // The index tick records played ('!' of table 0x5F3, kinds 3, 5, 7) by
     // id and kind, in tick-number order.
