@@ -57,6 +57,19 @@ std::string sLineKey(const std::string& sLine) {
     return uEq == std::string::npos ? "" : sTrimmed(s.substr(0, uEq));
 }
 
+// The name of a "[name]" line as the reader takes it (between the brackets,
+// compared without regard to case); false for any other line.
+bool bSectionLine(const std::string& sLine, std::string& sName) {
+    const std::string s = sTrimmed(sLine);
+    if (s.empty() || s[0] != '[') return false;
+    const size_t uClose = s.find(']', 1);
+    sName = s.substr(1, uClose == std::string::npos ? std::string::npos : uClose - 1);
+    return true;
+}
+
+// The section the program reads its settings from.
+constexpr const char* kszConfigSection = "SYSTEM";
+
 std::string sFolded(const std::string& s) {
     std::string t = s;
     for (char& c : t)
@@ -84,19 +97,35 @@ std::string sMergePushedConfig(const std::string& sUser, const std::string& sPus
     vChanged.clear();
     std::vector<std::string> vKeptLines;
     std::map<std::string, std::string> mUser;  // folded key: value
+    // Only the user's lines the program reads are kept: those of its section.
+    bool bInConfig = false;
     for (const std::string& sLine : vLines(sUser)) {
+        std::string sSection;
+        if (bSectionLine(sLine, sSection)) {
+            bInConfig = ::strcasecmp(sSection.c_str(), kszConfigSection) == 0;
+            continue;
+        }
         const std::string sKey = sLineKey(sLine);
-        if (sKey.empty() || !bConfigKeyKeptFromPush(sKey)) continue;
+        if (!bInConfig || sKey.empty() || !bConfigKeyKeptFromPush(sKey)) continue;
         vKeptLines.push_back(sLine);
         mUser[sFolded(sKey)] = sTrimmed(sLine.substr(sLine.find('=') + 1));
     }
     std::string sOut;
-    bool bPlaced = false;
+    bool bPlaced = false, bAnySection = false;
     auto vPlace = [&] {
         for (const std::string& s : vKeptLines) sOut += s + "\r\n";
         bPlaced = true;
     };
     for (const std::string& sLine : vLines(sPushed)) {
+        std::string sSection;
+        if (bSectionLine(sLine, sSection)) {
+            sOut += sLine + "\r\n";
+            bAnySection = true;
+            // Under the section the program reads: below another one the
+            // user's addresses and switches would read as not set.
+            if (!bPlaced && ::strcasecmp(sSection.c_str(), kszConfigSection) == 0) vPlace();
+            continue;
+        }
         const std::string sKey = sLineKey(sLine);
         if (!sKey.empty() && bConfigKeyKeptFromPush(sKey)) {
             const auto it = mUser.find(sFolded(sKey));
@@ -104,17 +133,19 @@ std::string sMergePushedConfig(const std::string& sUser, const std::string& sPus
             if (it == mUser.end() || it->second != sValue) vChanged.push_back(sKey);
             continue;
         }
-        if (!bPlaced && sKey.empty() && !sTrimmed(sLine).empty() && sTrimmed(sLine)[0] == '[') {
-            sOut += sLine + "\r\n";
-            vPlace();
-            continue;
-        }
         sOut += sLine + "\r\n";
     }
     if (bPlaced) return sOut;
+    if (bAnySection) {
+        // Sections, none of them the program's: the user's keys open it at the end.
+        if (vKeptLines.empty()) return sOut;
+        sOut += std::string("[") + kszConfigSection + "]\r\n";
+        vPlace();
+        return sOut;
+    }
     // A pushed file without a section: the user's keys open it under one.
     const std::string sPushedPart = sOut;
-    sOut = "[SYSTEM]\r\n";
+    sOut = std::string("[") + kszConfigSection + "]\r\n";
     vPlace();
     return sOut + sPushedPart;
 }

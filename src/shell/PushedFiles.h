@@ -18,9 +18,10 @@ E_PushedFile ePushedFileKind(const std::string& sName);
 // The key is one the user's file keeps against a push.
 bool bConfigKeyKeptFromPush(const std::string& sKey);
 // The pushed CONFIG.DAT text with the kept keys as the user's text has
-// them: the pushed lines of those keys are dropped and the user's lines of
-// them follow the pushed file's first section line (or open the file under
-// "[SYSTEM]").
+// them: the pushed lines of those keys are dropped, in any section, and the
+// user's lines of them in its "[SYSTEM]" section (the one the program reads)
+// follow the pushed file's first "[SYSTEM]" line (or open that section at the
+// end of a file of other sections, or at the start of one of none).
 // vChanged receives the kept keys the push would have changed.
 std::string sMergePushedConfig(const std::string& sUser, const std::string& sPushed,
                                std::vector<std::string>& vChanged);

@@ -32,6 +32,15 @@ TEST(PushedFiles, TheKeptKeysAreTheUsersWhateverThePushSays) {
          "[SYSTEM]\r\nISOCKET=14442\r\nAUTO=Y\r\n", {}},
         {"a push without a section", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n", "IP_ADDR=9.9.9.9\r\nHIS_DAYMAX=5\r\n",
          "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nHIS_DAYMAX=5\r\n", {"IP_ADDR"}},
+        {"the push's first section is another: the user's keys go under the program's",
+         "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\n",
+         "[DISPLAY]\r\nFONT=16\r\nIP_ADDR=9.9.9.9\r\n[system]\r\nREMOTE_EXEC=Y\r\nBLINK=N\r\n",
+         "[DISPLAY]\r\nFONT=16\r\n[system]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nBLINK=N\r\n",
+         {"IP_ADDR", "REMOTE_EXEC"}},
+        {"a push of other sections only", "[SYSTEM]\r\nISOCKET=14442\r\n", "[DISPLAY]\r\nFONT=16\r\n",
+         "[DISPLAY]\r\nFONT=16\r\n[SYSTEM]\r\nISOCKET=14442\r\n", {}},
+        {"a user's key outside the program's section is not made one of it",
+         "[OLD]\r\nREMOTE_EXEC=Y\r\n[SYSTEM]\r\nBLINK=Y\r\n", "[SYSTEM]\r\nBLINK=N\r\n", "[SYSTEM]\r\nBLINK=N\r\n", {}},
     };
     for (const auto& c : aCases) {
         std::vector<std::string> vChanged;
