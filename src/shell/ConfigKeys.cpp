@@ -114,10 +114,12 @@ constexpr int32_t kMostTvWallSeconds = 999;
 // to 16 bits it would name another port.
 void vPort(uint16_t& w, const T_ConfigValue& v) {
     int32_t n = lInteger(v);
-    if (n < 0 || n > 65535 || (n != 0 && !bWholeInteger(v))) {
+    if (n < 0 || n > 65535) {
         vTraceNotAsWritten(v, std::to_string(T_SystemConfig::iPort(w)));
-        if (n < 0 || n > 65535) return;
+        return;
     }
+    // A number with text after it: the number is the port, as the trace says.
+    if (n != 0 && !bWholeInteger(v)) vTraceNotAsWritten(v, std::to_string(n));
     if (n != 0) w = htons(static_cast<uint16_t>(n));
 }
 

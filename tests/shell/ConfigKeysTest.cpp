@@ -220,6 +220,26 @@ TEST_F(ConfigKeys, AValueNotTakenAsWrittenIsTracedWithItsKey) {
         EXPECT_EQ(trace.bHasLineStarting("[CONFIG] " + std::string(c.pszLine) + " "), c.bTraced);
         if (sKey == "ISOCKET" && c.bTraced) EXPECT_EQ(T_SystemConfig::iPort(g_tConfig.wISocket), 14952);
     }
+    // The trace names the port that is taken: the one the file had for a
+    // number beyond 16 bits, the number read for one with text after it.
+    struct T_PortCase {
+        const char* pszLine;
+        int iTaken;
+    } const aPorts[] = {{"ISOCKET=99999", 14952}, {"ISOCKET=14442abc", 14442}, {"ISOCKET=14442 lots", 14442}};
+    for (const T_PortCase& c : aPorts) {
+        SCOPED_TRACE(c.pszLine);
+        g_tConfig = T_SystemConfig();
+        vWrite("CONFIG.DAT", "[SYSTEM]\r\n" + std::string(c.pszLine) + "\r\nSubNet=\r\nFORMAT_VERSION=1.00\r\n");
+        C_TraceCapture trace;
+        vReadConfigFull("CONFIG.DAT");
+        EXPECT_EQ(T_SystemConfig::iPort(g_tConfig.wISocket), c.iTaken);
+        const std::string sStart = "[CONFIG] " + std::string(c.pszLine) + " ";
+        std::string sLine;
+        for (const std::string& s : trace.vLines())
+            if (s.rfind(sStart, 0) == 0) sLine = s.substr(sStart.size());
+        ASSERT_FALSE(sLine.empty());
+        EXPECT_NE(sLine.find(" " + std::to_string(c.iTaken) + " "), std::string::npos) << sLine;
+    }
 }
 
 // Every figure the file gives is taken within its range: where the rules
