@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -26,8 +27,12 @@ std::string sNative(const std::string& sPath) { return N_Platform::sNativePath(s
 }  // namespace
 
 T_FileTime W_FileTime::FromUnix(int64_t llSeconds, int64_t llNanoseconds) {
-    int64_t v = (llSeconds + kEpochDelta) * 10000000LL + llNanoseconds / 100;
-    if (v < 0) v = 0;
+    // In 128 bits: a file's time may come from outside (a transfer sets the
+    // server's stamp), of any size. Before 1601 is 0; past what the count
+    // holds, its largest.
+    const __int128 v = (static_cast<__int128>(llSeconds) + kEpochDelta) * 10000000 + llNanoseconds / 100;
+    if (v < 0) return T_FileTime::FromValue(0);
+    if (v > INT64_MAX) return T_FileTime::FromValue(static_cast<uint64_t>(INT64_MAX));
     return T_FileTime::FromValue(static_cast<uint64_t>(v));
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +32,20 @@ TEST_F(FileTimeTest, UnixSecondsConvertExactly) {
     W_FileTime::vToUnix(t, s, ns);
     EXPECT_EQ(s, kBase);
     EXPECT_EQ(ns, 123456700);
+    // Stamps past what the count holds (a transferred file's time from
+    // outside) are held at its bounds, where the product overflowed.
+    const struct {
+        int64_t llSeconds, llNanoseconds;
+        uint64_t ullValue;
+    } kEdges[] = {
+        {INT64_MAX, 0, uint64_t(INT64_MAX)},
+        {1837468647982, 0, uint64_t(INT64_MAX)},
+        {INT64_MIN, 0, 0},
+        {-11644473601, 0, 0},
+        {0, INT64_MAX, 116444736000000000ULL + uint64_t(INT64_MAX / 100)},
+    };
+    for (const auto& c : kEdges)
+        EXPECT_EQ(W_FileTime::FromUnix(c.llSeconds, c.llNanoseconds).ullValue(), c.ullValue) << c.llSeconds;
 }
 
 TEST_F(FileTimeTest, DosTimeIsLocalTime) {
