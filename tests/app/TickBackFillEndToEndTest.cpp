@@ -180,7 +180,7 @@ protected:
 
         if (m_dwContract) {
             // The futures store in memory, as the program's manager builds it.
-            m_pStore = std::make_unique<N_ApKernel::N_Kernel::C_RouteIndexKernel>(1, NTick::NKernel::TICKMODE_MEMORY);
+            m_pStore = std::make_unique<N_ApKernel::N_Kernel::C_RouteIndexKernel>(1, m_iFuturesTickMode);
             ASSERT_TRUE(m_pStore->bInitial("CUR_FU.DAT", ".\\TICK"));
         }
 
@@ -271,7 +271,7 @@ protected:
             rChannel.vPopFront();
             uint32_t dwKey = 0, dwNumber = 0;
             if (bIsFuturesTrade(v, dwKey, dwNumber) && dwKey == m_dwContract) {
-                if (!m_pContractTicks) {
+                if (!m_pContractTicks && m_bLookAtFirstTrade) {
                     // A screen shows the contract's ticks from its first
                     // trade on: the store keeps the ticks of open lists.
                     T_StockInfoKeys k;
@@ -341,6 +341,9 @@ protected:
     T_StockInfoKeys m_tIndexKey;  // the weighted index's, once the kernel is up
     // The futures store, made when a test names the contract it watches.
     uint32_t m_dwContract = 0;
+    int32_t m_iFuturesTickMode = NTick::NKernel::TICKMODE_MEMORY;
+    // A screen of the contract from its first trade on (else the first look is the test's).
+    bool m_bLookAtFirstTrade = true;
     int m_iFuturesLoseFrom = 3, m_iFuturesLoseTo = 6;
     std::unique_ptr<N_ApKernel::N_Kernel::C_RouteIndexKernel> m_pStore;
     std::unique_ptr<N_ApKernel::N_Kernel::T_RouteIndexTickData> m_pContractTicks;
@@ -365,7 +368,39 @@ protected:
         std::memcpy(k.abyKey, &m_dwContract, 4);
         return k;
     }
+    // {time, price, volume} by tick number, as the link's tick selection holds them.
+    std::map<uint32_t, std::array<int32_t, 3>> mapHeld(I_KernelRecordLink* pLink) const {
+        const T_StockInfoKeys k = tContract();
+        std::map<uint32_t, std::array<int32_t, 3>> m;
+        C_ContractName r;
+        if (!r.bFind(&k, pLink)) return m;
+        r.vLoadTicks(0, 0, 0);
+        for (int i = 0; i < r.iTickCount(); ++i) {
+            int32_t a[5];
+            if (const uint8_t* p = r.pTickAt(i)) std::memcpy(a, p, sizeof a);
+            else continue;
+            if (a[3] != 0) m[uint32_t(i)] = {a[0], a[3], a[4]};
+        }
+        r.vClearTicks();
+        return m;
+    }
+    // The server's trades of the watched contract, by tick number.
+    std::map<uint32_t, std::array<int32_t, 3>> mapServerTrades() const {
+        std::map<uint32_t, std::array<int32_t, 3>> m;
+        for (const auto& t : m_pServer->rFuturesTicks().vTrades(m_dwContract)) m[t.dwSequence] = {t.iTime, t.iPrice, t.iVolume};
+        return m;
+    }
     int m_iContractTrades = 0;
+};
+
+// The same with the futures store writing its day files.
+class TickBackFillFuturesFileEndToEnd : public TickBackFillFuturesEndToEnd {
+protected:
+    // The day file holds every tick: no screen needs to be open for the store to keep them.
+    TickBackFillFuturesFileEndToEnd() {
+        m_iFuturesTickMode = NTick::NKernel::TICKMODE_WRITE;
+        m_bLookAtFirstTrade = false;
+    }
 };
 
 // {time, value} of index ticks: the server's played records, the kernel's rows.
@@ -634,23 +669,8 @@ TEST_F(TickBackFillFuturesEndToEnd, ALostRunOfAContractIsAskedForAloneThroughThe
     });
     vSetKernelRecordLink(&link);
     const T_StockInfoKeys k = tContract();
-    // {time, price, volume} by tick number, as the link's tick selection holds them.
-    auto mapHeld = [&] {
-        std::map<uint32_t, std::array<int32_t, 3>> m;
-        C_ContractName r;
-        if (!r.bFind(&k, &link)) return m;
-        r.vLoadTicks(0, 0, 0);
-        for (int i = 0; i < r.iTickCount(); ++i) {
-            int32_t a[5];
-            if (const uint8_t* p = r.pTickAt(i)) std::memcpy(a, p, sizeof a);
-            else continue;
-            if (a[3] != 0) m[uint32_t(i)] = {a[0], a[3], a[4]};
-        }
-        r.vClearTicks();
-        return m;
-    };
-    std::map<uint32_t, std::array<int32_t, 3>> mapServer;
-    for (const auto& t : vServer) mapServer[t.dwSequence] = {t.iTime, t.iPrice, t.iVolume};
+    auto mapHeld = [&] { return this->mapHeld(&link); };
+    const std::map<uint32_t, std::array<int32_t, 3>> mapServer = mapServerTrades();
     ASSERT_TRUE(bDrive([&] { return mapHeld().size() + size_t(m_iFuturesLoseTo - m_iFuturesLoseFrom) == mapServer.size(); }))
         << mapHeld().size() << " ticks held of " << mapServer.size();
     ASSERT_NE(mapHeld(), mapServer) << "the lost trades are holes";
@@ -681,6 +701,51 @@ TEST_F(TickBackFillFuturesEndToEnd, ALostRunOfAContractIsAskedForAloneThroughThe
     for (const std::string& s : m_pServer->vLog())
         if (s.find(sKey) != std::string::npos) ++iAsked;
     EXPECT_EQ(iAsked, 2) << "the newest tick, then the lost run";
+}
+
+// The futures day file of an earlier run was damaged: the store sets it
+// aside and starts the day anew; the first look at the contract asks the
+// server for the contract's day again, once, until its ticks are the server's.
+TEST_F(TickBackFillFuturesFileEndToEnd, ADamagedDayFileAsksForTheContractsDayAgain) {
+    tm tDay{};
+    tDay.tm_year = 2026 - 1900;
+    tDay.tm_mon = 11;
+    tDay.tm_mday = 16;
+    tDay.tm_hour = 10;
+    tDay.tm_isdst = -1;
+    const time_t tAt = std::mktime(&tDay);
+    m_fnWallClock = [tAt] { return tAt; };
+    // The trades the earlier run stored (now in the damaged file).
+    m_iFuturesLoseFrom = 0;
+    m_iFuturesLoseTo = 4;
+    ASSERT_GT(m_iContractTrades, m_iFuturesLoseTo + 2);
+    NTick::NKernel::T_OldStockInfoKeysWithNameID tOld{};
+    std::memcpy(tOld.abyKey, &m_dwContract, 4);
+    const std::filesystem::path pDay(N_Platform::sNativePath(".\\TICK\\1216\\" + NTick::NKernel::sTickKindWord(tOld)));
+    std::filesystem::create_directories(pDay.parent_path());
+    const std::string sDamaged("\x02\x00\x16\x00 cut short by a crash", 27);
+    std::ofstream(pDay, std::ios::binary) << sDamaged;
+
+    C_ProgramKernelLink link([this](N_ApKernel::E_KernelRole e) -> N_ApKernel::C_Kernel* {
+        return e == N_ApKernel::KR_FUTURES_STORE ? m_pStore.get() : nullptr;
+    });
+    vSetKernelRecordLink(&link);
+    ASSERT_TRUE(bStartServerAndLogIn());
+    ASSERT_TRUE(bDrive([&] { return m_iContractTradesSeen.load() >= m_iContractTrades; })) << m_iContractTradesSeen.load();
+    const std::map<uint32_t, std::array<int32_t, 3>> mapServer = mapServerTrades();
+    ASSERT_EQ(static_cast<int>(mapServer.size()), m_iContractTrades);
+    EXPECT_TRUE(bDrive([&] { return rTickReqManger().vFirstList().empty() && mapHeld(&link) == mapServer; }))
+        << mapHeld(&link).size() << " ticks held of " << mapServer.size();
+
+    std::ifstream kept(pDay.string() + ".bad", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), sDamaged);
+    char szNewest[64];
+    std::snprintf(szNewest, sizeof szNewest, "<- request 7C 30 %02X %02X %02X %02X 00 00 00 00 00 FF FF FF FF FF FF FF FF",
+                  tOld.abyKey[0], tOld.abyKey[1], tOld.abyKey[2], tOld.abyKey[3]);
+    int iAsked = 0;
+    for (const std::string& s : m_pServer->vLog()) iAsked += s.find(szNewest) != std::string::npos;
+    EXPECT_EQ(iAsked, 1) << "asked once";
+    vSetKernelRecordLink(nullptr);
 }
 
 }  // namespace
