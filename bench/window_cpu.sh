@@ -17,12 +17,14 @@
 # --threads also prints each thread's share (by its name) and its context
 # switches over the same time, the busiest first.
 #
+# TWQUOTE_BIN names another terminal binary to measure (a build of another
+# tree, taken in turn in the same minutes).
 # The default is the run command's own scenario and pace; --full-rate plays
 # the full universe at the exchange's pace from 10:00 (the simulated clock,
 # rate 1).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-bin=$top/build/src/app/twquote
+bin=${TWQUOTE_BIN:-$top/build/src/app/twquote}  # another build to compare with
 server=$top/build/tools/quoteserver/quoteserver
 seconds=20
 settle=15

@@ -6,6 +6,7 @@
 #include "foundation/Process.h"
 #include "foundation/Time.h"
 #include "platform/Clock.h"
+#include "platform/ThreadSys.h"
 #include "platform/WinPath.h"
 
 #include <fcntl.h>
@@ -669,6 +670,7 @@ void W_TCP_FileClient::vWaitForBytes(int iMs) {
 }
 
 void W_TCP_FileClient::vRunThread() {
+    N_Platform::vNameCurrentThread("FileClient");
     m_tWorker = std::this_thread::get_id();
     int w = 50;
     while (true) {

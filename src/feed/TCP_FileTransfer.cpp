@@ -7,6 +7,7 @@
 #include "foundation/FileTime.h"
 #include "foundation/Process.h"
 #include "platform/Clock.h"
+#include "platform/ThreadSys.h"
 #include "platform/WinPath.h"
 #include "shell/PushedFiles.h"
 
@@ -522,6 +523,7 @@ bool W_TCP_FileClient::bReplayPackets(int iCount) {
 }
 
 void W_TCP_FileClient::vReplayThread(int iPeriodMs, int iCount) {
+    N_Platform::vNameCurrentThread("FileReplay");
     uint32_t dwLast = N_Platform::dwGetTickCount();
     bool bFirst = true;
     while (bIsReplaying() && !m_bStop.load()) {

@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 
+#include <typeinfo>
+
 namespace N_System::N_Thread {
 
 C_Thread::~C_Thread() {
@@ -29,6 +31,10 @@ bool C_Thread::bStart(int iPriority) {
 
 unsigned C_Thread::uThreadProc(C_Thread* pThis) {
     pThis->m_iThreadId.store(N_Platform::iCurrentThreadId());
+    // Each kind of worker shows under its own class's name in a thread list.
+    char szName[16];
+    N_Platform::vThreadNameFromType(typeid(*pThis).name(), szName);
+    N_Platform::vNameCurrentThread(szName);
     int prio = pThis->m_iPriority.load();
     if (prio != 0 && !N_Platform::bSetCurrentThreadPriority(prio))
         iBugOut(0, "[Thread] priority %d not granted (best effort)", prio);

@@ -1,6 +1,7 @@
 #include "foundation/Time.h"
 
 #include "platform/Clock.h"
+#include "platform/ThreadSys.h"
 
 #include <sys/stat.h>
 
@@ -92,6 +93,7 @@ std::string W_Time::sDateText() const {
 
 void W_Time::vClockThread(void* pv) {
     auto* p = static_cast<W_Time*>(pv);
+    N_Platform::vNameCurrentThread("Clock");
     while (p->m_bRunning.load(std::memory_order_acquire)) {
         if (p->m_pfnCallback) p->m_pfnCallback(p->m_pCallbackData);
         p->vRefresh();

@@ -2,6 +2,7 @@
 
 #include "display/InputQueue.h"
 #include "foundation/BugOut.h"
+#include "platform/ThreadSys.h"
 
 #ifdef TQ_HAVE_SDL2
 #include <SDL.h>
@@ -176,6 +177,7 @@ void C_SdlBeeper::vTopUpLoop() {
 }
 
 void C_SdlBeeper::vRunLoop() {
+    N_Platform::vNameCurrentThread("Beeper");
     std::unique_lock<std::mutex> h(m_loopLock);
     while (!m_bQuit) {
         if (m_bLooping) {

@@ -1,5 +1,7 @@
 #include "platform/ProcessStart.h"
 
+#include "platform/ThreadSys.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +37,7 @@ bool bStartSystemProgram(const std::string& sName, const std::vector<std::string
     posix_spawn_file_actions_destroy(&fa);
     if (iErr != 0) return false;
     std::thread([pid] {
+        vNameCurrentThread("ChildWait");
         int iStatus = 0;
         ::waitpid(pid, &iStatus, 0);
     }).detach();

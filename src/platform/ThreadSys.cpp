@@ -5,7 +5,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cxxabi.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <cerrno>
 #include <system_error>
 
@@ -71,6 +76,26 @@ int iCurrentThreadId() {
 bool bSetCurrentThreadPriority(int iWinPriority) {
     const int nice = iNiceForPriority(iWinPriority, iProcessNice());
     return ::setpriority(PRIO_PROCESS, static_cast<id_t>(iCurrentThreadId()), nice) == 0;
+}
+
+void vNameCurrentThread(const char* pszName) {
+    char sz[16] = {};
+    std::strncpy(sz, pszName, sizeof sz - 1);
+    ::pthread_setname_np(::pthread_self(), sz);
+}
+
+void vThreadNameFromType(const char* pszMangled, char (&szOut)[16]) {
+    int iStatus = 0;
+    char* pDemangled = abi::__cxa_demangle(pszMangled, nullptr, nullptr, &iStatus);
+    std::string s = (iStatus == 0 && pDemangled) ? pDemangled : pszMangled;
+    std::free(pDemangled);
+    // Template arguments say nothing a thread list needs.
+    if (auto lt = s.find('<'); lt != std::string::npos) s.erase(lt);
+    if (auto colons = s.rfind("::"); colons != std::string::npos) s.erase(0, colons + 2);
+    if (s.size() > 2 && (s[0] == 'C' || s[0] == 'W') && s[1] == '_') s.erase(0, 2);
+    if (s.empty()) s = "thread";
+    std::memset(szOut, 0, sizeof szOut);
+    std::strncpy(szOut, s.c_str(), sizeof szOut - 1);
 }
 
 int iCurrentThreadNice() {

@@ -39,4 +39,11 @@ int iCurrentThreadNice();
 // Kernel id of the calling thread.
 int iCurrentThreadId();
 
+// Names the calling thread as ps, top and /proc show it (cut to 15 bytes).
+void vNameCurrentThread(const char* pszName);
+// The short name a thread of the class with this (mangled) type name gets:
+// the last part of its qualified name, without a leading "C_" or "W_".
+// E.g. "N_Feed::C_UdpManager" gives "UdpManager".
+void vThreadNameFromType(const char* pszMangled, char (&szOut)[16]);
+
 }  // namespace N_Platform

@@ -83,6 +83,7 @@ void vRunScreens() {
         auto p = std::make_unique<T_ScreenThread>();
         T_ScreenThread* pt = p.get();
         const bool bMade = N_Platform::bCreateThread(pt->thread, [pt, i] {
+            N_Platform::vNameCurrentThread("Screen");
             N_Platform::bSetCurrentThreadPriority(i == 0 ? N_Platform::THREAD_PRIORITY_NORMAL : N_Platform::THREAD_PRIORITY_LOWEST);
             {
                 std::unique_lock<std::mutex> hold(pt->lock);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -26,12 +28,14 @@ public:
     std::atomic<int> m_iRuns{0};
     std::atomic<int> m_iSteps{0};
     std::atomic<int> m_iNice{0};
+    char m_szName[16] = {};
 
 protected:
     void vRun() override {
         try {
             vTraceRunning("C_TestThread");
             m_iNice = N_Platform::iCurrentThreadNice();
+            pthread_getname_np(pthread_self(), m_szName, sizeof m_szName);
             ++m_iRuns;
             if (m_eMode == Throw) throw std::runtime_error("step failed");
             if (m_eMode == OneShot) return;
@@ -123,6 +127,43 @@ TEST(ThreadTest, DestroyWhileRunningWaitsForTheRoutine) {
         iRuns = t->m_iRuns;
     }
     EXPECT_EQ(1, iRuns);
+}
+
+// Threads show by kind in a thread list (what a measure of a running
+// terminal reads to tell which worker a screen left behind).
+TEST(ThreadTest, WorkerThreadCarriesItsClassName) {
+    C_TestThread t(C_TestThread::OneShot);
+    ASSERT_TRUE(t.bStart());
+    t.vStop();
+    EXPECT_STREQ("TestThread", t.m_szName);
+}
+
+}  // namespace
+namespace N_Quote::N_Feed {
+class W_LongNamedUdpReceiverThread {};
+}  // namespace N_Quote::N_Feed
+namespace {
+template <class T>
+class C_Holder {};
+struct T_Plain {};
+
+TEST(ThreadTest, ThreadNameIsTheClassNameWithoutPrefixCutTo15Bytes) {
+    struct T_Case {
+        const char* pszMangled;
+        const char* pszWant;
+    } cases[] = {
+        {typeid(C_TestThread).name(), "TestThread"},
+        {typeid(N_Quote::N_Feed::W_LongNamedUdpReceiverThread).name(), "LongNamedUdpRec"},
+        {typeid(C_Holder<C_TestThread>).name(), "Holder"},
+        {typeid(T_Plain).name(), "T_Plain"},
+        {"not a mangled name", "not a mangled n"},
+        {"", "thread"},
+    };
+    for (const T_Case& c : cases) {
+        char sz[16];
+        N_Platform::vThreadNameFromType(c.pszMangled, sz);
+        EXPECT_STREQ(c.pszWant, sz) << c.pszMangled;
+    }
 }
 
 TEST(ThreadTest, LowerPriorityIsInForceWhenStartReturns) {
