@@ -111,12 +111,17 @@ if(TQ_UNITY_BUILD AND (NOT TQ_BUILD_FUZZ OR NOT TQ_FUZZ_LIBFUZZER))
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
 
-# Linked into every test program: its data root is a temporary folder unless
-# a test chooses one, never the folder the program runs in.
+# The test support library (tests/support/), linked into every test program:
+# its headers, reached as "support/…" (the temporary data root, the trace
+# capture, the shared fakes), and its sources, which give each program a
+# data root of its own in the temporary folder unless a test chooses one,
+# never the folder the program runs in. Objects, not an archive: nothing
+# calls the default root's registration, which a linker would drop.
 if(TQ_BUILD_TESTS)
-  add_library(tq_test_data_root OBJECT ${CMAKE_SOURCE_DIR}/tests/support/DefaultDataRoot.cpp)
-  target_include_directories(tq_test_data_root PRIVATE ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(tq_test_data_root PUBLIC GTest::gtest tq_platform)
+  file(GLOB tq_support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(tq_test_support OBJECT ${tq_support_sources})
+  target_include_directories(tq_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(tq_test_support PUBLIC GTest::gtest tq_platform)
 endif()
 
 # Called once every folder is added: marks the listed sources in the folder
@@ -160,7 +165,7 @@ function(tq_library folder)
       add_executable(tq_${name}_tests ${tests})
       target_link_libraries(tq_${name}_tests PRIVATE tq_${name} ${ARG_TEST_DEPS}
                             GTest::gtest GTest::gtest_main GTest::gmock)
-      target_link_libraries(tq_${name}_tests PRIVATE tq_test_data_root)
+      target_link_libraries(tq_${name}_tests PRIVATE tq_test_support)
       tq_precompile(tq_${name}_tests TESTS)
       tq_test_options(tq_${name}_tests)
       target_compile_definitions(tq_${name}_tests PRIVATE

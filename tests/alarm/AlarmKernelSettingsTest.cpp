@@ -13,7 +13,7 @@
 #include "platform/WinPath.h"
 
 #include "../kernel/FakeHubKernel.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "platform/WinPath.h"
 
 #include "../gui/GuiTestScreen.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

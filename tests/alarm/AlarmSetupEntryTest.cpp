@@ -4,6 +4,7 @@
 #include "alarm/AlarmSetupEntry.h"
 
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,23 +43,17 @@ public:
     bool m_bLoads = true;
 };
 
-class AlarmSetupEntry : public ::testing::Test {
+class AlarmSetupEntry : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_alarmentry_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         fs::create_directories(m_sRoot + "/UserAlam/DEC");
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        fs::remove_all(m_sRoot);
+        vRemoveRoot();
     }
     void vTouch(const std::string& s) { std::ofstream(m_sRoot + "/UserAlam/DEC/" + s) << "x"; }
     bool bExists(const std::string& s) { return fs::exists(fs::symlink_status(m_sRoot + "/UserAlam/DEC/" + s)); }
-    std::string m_sRoot, m_sOldRoot;
 };
 
 TEST_F(AlarmSetupEntry, TheLastEditorIsRememberedAndTabSwitches) {

@@ -10,6 +10,7 @@
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -110,22 +111,17 @@ public:
     int32_t m_iScreen = 0;
 };
 
-class AlarmStockScreen : public guitest::C_GuiScreenTest {
+class AlarmStockScreen : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         C_GuiScreenTest::SetUp();
         ASSERT_TRUE(bSetFontSize(16));
-        char tmpl[] = "/tmp/tq_alarmgrid_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/UserAlam");
     }
     void TearDown() override {
         m_pGrid.reset();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::filesystem::remove_all(m_sRoot);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     C_AlarmStockScreen& rGrid() {
@@ -144,7 +140,6 @@ protected:
 
     C_FakeGridServices m_tServices;
     std::unique_ptr<C_AlarmStockScreen> m_pGrid;
-    std::string m_sRoot, m_sOldRoot;
 };
 
 TEST_F(AlarmStockScreen, PagingWrapsBetweenTheFirstAndLastPage) {

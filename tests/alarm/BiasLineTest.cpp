@@ -3,7 +3,7 @@
 #include "alarm/DefaultCaculate.h"
 #include "chart/framework/TrendLineAlarm.h"
 
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "AlarmFakeView.h"
 
 #include <gtest/gtest.h>

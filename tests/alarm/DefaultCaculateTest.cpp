@@ -2,7 +2,7 @@
 
 #include "alarm/AlarmSettings.h"
 
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "AlarmFakeView.h"
 
 #include <gtest/gtest.h>

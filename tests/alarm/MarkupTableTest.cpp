@@ -3,6 +3,7 @@
 #include "alarm/MarkupTable.h"
 
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -147,24 +148,18 @@ TEST(MarkupTable, SortKindsByColumn) {
     }
 }
 
-class MarkupFiles : public ::testing::Test {
+class MarkupFiles : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_markup_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/POPUPHIS");
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::filesystem::remove_all(m_sRoot);
+        vRemoveRoot();
     }
     void vWrite(const std::string& sName, const std::string& s) {
         std::ofstream(m_sRoot + "/POPUPHIS/" + sName, std::ios::binary) << s;
     }
-    std::string m_sRoot, m_sOldRoot;
 };
 
 TEST_F(MarkupFiles, DayFilesListNewestFirst) {

@@ -9,6 +9,7 @@
 #include "alarm/PopupAlarmManager.h"
 #include "foundation/KeyCode.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -90,24 +91,19 @@ std::string sDayRow(int iDay, const char* pszTime, const char* pszCode) {
            ",<f=12>大買,<f=12><b=0>50.5,<f=12>1.0,10,100,90\r\n";
 }
 
-class Pop2Screen : public guitest::C_GuiScreenTest {
+class Pop2Screen : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         C_GuiScreenTest::SetUp();
         ASSERT_TRUE(bSetFontSize(16));
-        char tmpl[] = "/tmp/tq_pop2_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         fs::create_directories(m_sRoot + "/POPUPHIS");
         fs::create_directories(m_sRoot + "/SYSTEM/POPUPHIS/POP2HIS");
         vSetPopupAlarmManager(&m_tManager);
     }
     void TearDown() override {
         vSetPopupAlarmManager(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        fs::remove_all(m_sRoot);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     void vWrite(const std::string& sRel, const std::string& s) {
@@ -129,7 +125,6 @@ protected:
 
     C_FakePopupManager m_tManager;
     C_FakePop2Services m_tServices;
-    std::string m_sRoot, m_sOldRoot;
 };
 
 TEST_F(Pop2Screen, TheIndexKeepsTheThreeNewestDays) {

@@ -2,7 +2,6 @@
 // cursor, the tab and lower-strip keys, ESC during a layout switch, 'U',
 // the links it sends and the settings a visit leaves.
 #include "../gui/GuiTestScreen.h"
-#include "../support/DefaultDataRoot.h"
 #include "alarm/PriceVolumeBoard.h"
 
 #include "display/InputQueue.h"
@@ -15,6 +14,7 @@
 #include "platform/WinPath.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +31,10 @@ public:
     bool bSkipCommodity(const T_StockInfoKeys&) override { return false; }
 };
 
-class PriceVolumeBoard : public guitest::C_GuiScreenTest {
+class PriceVolumeBoard : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-pvboard-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
         C_GuiScreenTest::SetUp();
         m_tSavedConfig = g_tConfig;
@@ -46,9 +43,7 @@ protected:
         g_tConfig = m_tSavedConfig;
         g_tCycle.byLayoutReload = 0;
         C_GuiScreenTest::TearDown();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // The board laid out with its rings sized, as iRun leaves it before its loop.
     void vReady(C_AlarmPVQuoManager& b) {
@@ -66,7 +61,6 @@ protected:
         r.iCondition = 5;
         return r;
     }
-    std::string m_sRoot;
     T_SystemConfig m_tSavedConfig;
     C_NoTickSource m_src;
     C_SHUTTLE m_shuttle;

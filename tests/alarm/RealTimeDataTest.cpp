@@ -3,7 +3,7 @@
 #include "kernel/DIRode.h"
 
 #include "../kernel/FakeHubKernel.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

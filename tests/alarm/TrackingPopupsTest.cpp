@@ -5,6 +5,7 @@
 #include "display/LineScrambler.h"
 #include "platform/WinPath.h"
 #include "tickfile/TickFileFormat.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +65,10 @@ NTick::NKernel::T_ONETICK tTick(int32_t lSeconds, int32_t lPrice, int32_t lVolum
     return t;
 }
 
-class Tracking : public ::testing::Test {
+class Tracking : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_track_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         fs::create_directories(m_sRoot + "/SYSTEM");
         vSetTrackingServices(&m_tFake, &m_tFake);
     }
@@ -79,8 +76,7 @@ protected:
         vStopTracking();
         vSetLineUnscrambler(nullptr);
         vSetTrackingServices(nullptr, nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        fs::remove_all(m_sRoot);
+        vRemoveRoot();
     }
     void vWrite(const std::string& sRel, const std::string& s) {
         fs::create_directories(fs::path(m_sRoot + "/" + sRel).parent_path());
@@ -104,7 +100,6 @@ protected:
         ASSERT_TRUE(bStartTracking());
     }
     C_FakeTracking m_tFake;
-    std::string m_sRoot, m_sOldRoot;
 };
 
 // The status texts of the history lines of a day file (column 5, tags cut).

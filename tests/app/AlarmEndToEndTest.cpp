@@ -5,7 +5,7 @@
 // text, a minute later on the injected clock one row in the day's log, and
 // the later updates of 2330, which still hold, give nothing more.
 #include "alarm/AlarmKernel.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "app/QuoteSystem.h"
 
 #include "feed/LtsSessionHolder.h"

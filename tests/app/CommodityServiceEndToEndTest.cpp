@@ -4,7 +4,7 @@
 // thread's own tick list, and the index lookups' market summary and index
 // series rows with the values the server sent.
 #include "app/CommodityServiceWiring.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "app/LegacyStatusTables.h"
 #include "app/QuoteSystem.h"
 

@@ -11,7 +11,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

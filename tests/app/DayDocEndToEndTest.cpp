@@ -6,7 +6,7 @@
 // in-process, after the played trades, its last bar is the listed kernel's
 // day (成交價, 最高價, 最低價, 總成交量).
 #include "chart/view/DayDoc.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 
 #include "decode/StockNameLookup.h"
 #include "decode/TradeDate.h"

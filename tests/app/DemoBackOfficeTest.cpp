@@ -8,6 +8,7 @@
 #include "shell/SystemConfig.h"
 #include "tradereport/TdPasswordStore.h"
 #include "tradereport/TdSettingsFiles.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -26,14 +27,10 @@ std::array<uint8_t, 8> aHexKey(const std::string& s) {
     return a;
 }
 
-class DemoBackOffice : public ::testing::Test {
+class DemoBackOffice : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-demobk-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_tSaved = g_tConfig;
         m_sSavedNode = g_tLan.sNodeId;
         g_tLan.sNodeId = "FFFFFFFF";
@@ -42,11 +39,9 @@ protected:
     void TearDown() override {
         g_tConfig = m_tSaved;
         g_tLan.sNodeId = m_sSavedNode;
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
-    std::string m_sRoot, m_sSavedRoot, m_sSavedNode;
+    std::string m_sSavedNode;
     T_SystemConfig m_tSaved;
 };
 

@@ -5,7 +5,7 @@
 // editor as it was.
 #include "app/FormulaSelectorWiring.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../gui/GuiTestScreen.h"
 
 #include "chart/user/IndicatorEditor.h"

@@ -3,7 +3,7 @@
 // for is written into the first quote block of the window's settings record,
 // the second block and the other settings kept; the screening's entry is there.
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "app/FundamentalsWiring.h"
 #include "screens/quote/ReadWriteScreen.h"

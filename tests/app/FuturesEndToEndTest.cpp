@@ -3,7 +3,7 @@
 // store's contracts read by display name and a quote-value reader of the
 // same key through the program's kernel link give the server's values.
 #include "app/CommodityServiceWiring.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "app/ProgramKernelLink.h"
 
 #include "feed/ControlTexts.h"

@@ -5,7 +5,7 @@
 #include "app/ProgramSystem.h"
 
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../lists/ListFixture.h"
 #include "lists/KindCounts.h"
 #include "lists/StockLedger.h"

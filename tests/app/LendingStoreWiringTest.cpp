@@ -9,7 +9,7 @@
 #include "history/HisCheckStat.h"
 #include "markets/index/ChipSources.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // setting off, play nothing, and after the removal no player is left.
 #include "app/NewsWiring.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../gui/GuiTestScreen.h"
 #include "foundation/LittleEndian.h"
 #include "frame/SdlBeeper.h"

@@ -9,7 +9,7 @@
 #include "quoteserver/PriceVolumeHistory.h"
 #include "quoteserver/Universe.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // tables, takes the list type the task state restored, steps through its
 // list and is freed at the end of the loop.
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../lists/ListFixture.h"
 
 #include "app/ScreenLoopEntries.h"

@@ -3,7 +3,6 @@
 // through the installed commodity and frame services and the program's
 // kernel link, each field as the server last sent it.
 #include "app/ProgramKernelLink.h"
-#include "../support/DefaultDataRoot.h"
 #include "app/SectorKindServices.h"
 
 #include "decode/IntlDailyData.h"
@@ -28,6 +27,7 @@
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
 #include "screens/tick/MarketDetail.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +47,10 @@ bool bForSectorKinds(const T_Packet& v) {
     return !v.empty() && (v[0] == '_' || v[0] == 'a' || v[0] == 'm' || (v[0] == 'P' && v.size() > 3 && v[3] == '_'));
 }
 
-class SectorKindServices : public ::testing::Test {
+class SectorKindServices : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq_sectorkinds_XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::ofstream(m_sRoot + "/SKINDIDX.XML", std::ios::binary) << m_market.sKindXml();
         N_ApKernel::N_Kernel::vRegisterTypeUnoKernel();
         m_pManager = std::make_unique<C_TARNKernel>("讀寫");
@@ -68,9 +65,7 @@ protected:
         N_ApKernel::vSetLookupManager(nullptr);
         vInstallProgramKernelLink(nullptr);
         m_pManager.reset();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vPlay(int iPackets) {
         // The trade date first, as at a login: the kinds' ticks are filed under it.
@@ -91,7 +86,6 @@ protected:
     }
     const C_SectorKindRows& rRows() const { return m_market.rIndexes().rSectorRows(); }
 
-    std::string m_sRoot;
     bool m_bLoggedIn = false;  // the date and snapshot go once, as at a login
     int m_iLast = 0;
     C_MarketData m_market{3};
@@ -613,13 +607,10 @@ TEST_F(SectorKindServices, LinkRecordsAreCopiesTakenUnderTheKernelLock) {
 
 // The user index strip's world items: the world-index and exchange-rate
 // kernels fed the test server's status records and ticks.
-class WorldStripServices : public ::testing::Test {
+class WorldStripServices : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq_worldstrip_XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         const std::vector<uint8_t> vMapping = m_market.rGlobal().vMappingTable();
         std::ofstream(m_sRoot + "/Mapping.TBL", std::ios::binary)
             .write(reinterpret_cast<const char*>(vMapping.data()), static_cast<std::streamsize>(vMapping.size()));
@@ -638,9 +629,7 @@ protected:
         // The other tests of this program run without them.
         N_ApKernel::rKernelRegistry().vRegister(N_ApKernel::KR_INTERNATIONAL, {});
         N_ApKernel::rKernelRegistry().vRegister(N_ApKernel::KR_GLOBAL_FX, {});
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // What the router does: '8' packets without their lead byte, by table;
     // then the kernels' routine passes.
@@ -666,7 +655,6 @@ protected:
         vPlay(v);
     }
 
-    std::string m_sRoot;
     C_MarketData m_market{5};
     N_System::N_Channel::C_Channel m_oIntl, m_oFx;
     std::unique_ptr<C_TARNKernel> m_pManager;

@@ -6,7 +6,7 @@
 // 2330, the members of the market and sector indexes, and the market
 // back-fill's requests in the server's log.
 #include "app/LegacyStatusTables.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "app/QuoteSystem.h"
 
 #include "decode/NameTableWriter.h"

@@ -5,7 +5,7 @@
 // the small universe has the reference, limits and last price the server
 // played.
 #include "decode/StockNameLookup.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "feed/ControlTexts.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/PacketChannels.h"

@@ -6,7 +6,7 @@
 #include "app/TaskStateWiring.h"
 
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../lists/ListFixture.h"
 #include "app/ScreenLoopEntries.h"
 #include "lists/Shuttle.h"

@@ -5,7 +5,7 @@
 // the server played. Likewise an index kernel that starts late asks for the
 // weighted index's day and ends with every index tick the server played.
 #include "app/ProgramKernelLink.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "app/TickBackFillSource.h"
 
 #include "decode/StockNameLookup.h"

@@ -3,7 +3,7 @@
 
 #include "../kernel/FakeRecordKernel.h"
 #include "../kernel/FakeTickLink.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 

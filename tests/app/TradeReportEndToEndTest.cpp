@@ -16,7 +16,7 @@
 #include "tradereport/DataProcess.h"
 #include "tradereport/TD_Packet_Manager.h"
 #include "../feed/LoopbackTestSupport.h"
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 
 #include <gtest/gtest.h>
 

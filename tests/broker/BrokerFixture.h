@@ -5,8 +5,8 @@
 #include "broker/BrokerDayFile.h"
 #include "broker/BrokerDbConvert.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -3,7 +3,7 @@
 // header or, when the header keeps none, from the record before the head.
 #include "broker/TopRingFile.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

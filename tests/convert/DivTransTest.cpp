@@ -9,8 +9,8 @@
 #include "quoteserver/Universe.h"
 #include "foundation/SQLiteDb.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>

@@ -6,7 +6,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

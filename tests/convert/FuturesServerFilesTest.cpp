@@ -13,7 +13,7 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TeleDownload.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

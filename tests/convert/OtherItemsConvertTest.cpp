@@ -8,8 +8,8 @@
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

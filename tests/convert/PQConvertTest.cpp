@@ -14,8 +14,8 @@
 #include "quoteserver/PriceVolumeTeleFiles.h"
 #include "quoteserver/TeleDownload.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "foundation/StreamAdapter.h"
 #include "history/HisKinds.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

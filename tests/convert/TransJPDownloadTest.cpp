@@ -19,8 +19,8 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TeleDownload.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -14,8 +14,8 @@
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarketData.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -7,8 +7,8 @@
 #include "history/HisKinds.h"
 #include "history/TopJPDB.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // old tick manager, the latest-trade copy and the notices.
 #include "LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "decode/CurStatus.h"
 #include "decode/CurTables.h"

@@ -1,7 +1,7 @@
 // The legacy statistics, option and fixed-price packets: each packet's
 // target bytes in the market statistics tables and the option quotes, with
 // their change bits, highest slots and change counters.
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
 

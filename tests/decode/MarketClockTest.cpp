@@ -4,7 +4,7 @@
 // saves, loads, clears and switches tick saving.
 #include "LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "decode/CurStatus.h"
 #include "decode/CurTables.h"

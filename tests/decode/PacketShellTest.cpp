@@ -1,4 +1,4 @@
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "DecodeTestRoot.h"
 #include "feed/RequestPackets.h"
 

@@ -4,6 +4,7 @@
 // its index, so a test sees which glyph of which file landed where.
 #include "display/BitmapFont.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -77,24 +78,12 @@ inline void vWriteSet(const std::filesystem::path& folder, int size, T_Counts co
 // A temporary data root with a SCREEN folder, made the data root for the test.
 class C_TempRoot {
 public:
-    C_TempRoot() {
-        char tmpl[] = "/tmp/tq_display_XXXXXX";
-        m_root = ::mkdtemp(tmpl);
-        std::filesystem::create_directories(m_root / "SCREEN");
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_root.string());
-    }
-    ~C_TempRoot() {
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    std::filesystem::path screen() const { return m_root / "SCREEN"; }
-    std::filesystem::path root() const { return m_root; }
+    C_TempRoot() { std::filesystem::create_directories(root() / "SCREEN"); }
+    std::filesystem::path screen() const { return root() / "SCREEN"; }
+    std::filesystem::path root() const { return m_root.sRoot(); }
 
 private:
-    std::filesystem::path m_root;
-    std::string m_sOldRoot;
+    C_ScopedDataRoot m_root;
 };
 
 }  // namespace fontfix

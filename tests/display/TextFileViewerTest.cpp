@@ -16,6 +16,7 @@
 #include "../gui/GuiTestScreen.h"
 #include "display/LinePrinter.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 using ::testing::ElementsAre;
 
@@ -54,23 +55,18 @@ public:
     std::string m_sCode = "ABC";
 };
 
-class TextFileViewerTest : public guitest::C_GuiScreenTest {
+class TextFileViewerTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
-        char tmpl[] = "/tmp/tq_view_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vSetPrintBackend(&m_printer);
     }
     void TearDown() override {
         vEndPrintJob();
         vSetPrintBackend(nullptr);
         vSetViewerStockEntry(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::filesystem::remove_all(m_sRoot);
+        vRemoveRoot();
         guitest::C_GuiScreenTest::TearDown();
     }
     void vWrite(const std::string& sRel, const std::string& s) {
@@ -81,7 +77,6 @@ protected:
         for (int k : v) m_pHost->vPost(k);
     }
     int F() const { return iGetFontSize(); }
-    std::string m_sRoot, m_sOldRoot;
     C_RecordingPrinter m_printer;
 };
 
@@ -293,10 +288,7 @@ std::string sInflatedStreams(const std::string& sPdf) {
 }
 
 TEST_F(PdfPrintTest, AJobBecomesAPdfFile) {
-    char tmpl[] = "/tmp/tq_pdf_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string sOld = N_Platform::sDataRoot();
-    N_Platform::vSetDataRoot(tmpl);
+    const C_ScopedDataRoot root;
     C_PdfPrintBackend b;
     ASSERT_TRUE(b.bStartJob("doc"));
     b.vStartPage();
@@ -311,8 +303,6 @@ TEST_F(PdfPrintTest, AJobBecomesAPdfFile) {
     std::string sMaps = sInflatedStreams(s);
     for (char& c : sMaps) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const char* p : {"<0041>", "<0042>", "<0043>", "<6E2C>", "<8A66>"}) EXPECT_NE(sMaps.find(p), std::string::npos) << p;
-    N_Platform::vSetDataRoot(sOld);
-    std::filesystem::remove_all(tmpl);
     // cairo's and fontconfig's caches, for the leak checker.
     cairo_debug_reset_static_data();
 #ifdef TQ_HAVE_FONTCONFIG

@@ -8,6 +8,7 @@
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -21,22 +22,16 @@
 
 namespace {
 
-class EmergencyNotice : public guitest::C_GuiScreenTest {
+class EmergencyNotice : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
-        char tmpl[] = "/tmp/tq_notice_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::filesystem::remove_all(m_sRoot);
+        vRemoveRoot();
         guitest::C_GuiScreenTest::TearDown();
     }
-    std::string m_sRoot, m_sOldRoot;
 };
 
 TEST_F(EmergencyNotice, TheWindowLiesOverTheRightHalf) {

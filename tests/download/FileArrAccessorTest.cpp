@@ -7,8 +7,8 @@
 #include "download/FileArrReader.h"
 #include "download/TeleSystem.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // at or past their count yield nothing, and the linear writer's files read back.
 #include "download/FileArrReader.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "platform/WinPath.h"
 

@@ -7,6 +7,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/StockNewsHistory.h"
 #include "quoteserver/TeleDownload.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,8 @@ namespace {
 using N_QuoteServer::C_TeleDownload;
 
 TEST(ServedNewsDay, AHistoryDaysArchiveConvertsIntoThatDaysItems) {
-    char sz[] = "/tmp/tq-served-news-XXXXXX";
-    ASSERT_NE(nullptr, ::mkdtemp(sz));
-    const std::string sRoot = sz;
-    N_Platform::vSetDataRoot(sRoot);
+    const C_ScopedDataRoot root;
+    const std::string& sRoot = root.sRoot();
     const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0, 12, 2026, 30);
     const int iTradeDay = N_QuoteServer::C_HistoryMaker::iDayOf(2026, 12, 30);
     C_TeleDownload tele(u, 1, iTradeDay, 20, 1);
@@ -66,9 +65,6 @@ TEST(ServedNewsDay, AHistoryDaysArchiveConvertsIntoThatDaysItems) {
         EXPECT_EQ(C_TeleDownload::NO_TRADING, tele.eDayFiles(N_QuoteServer::kTeleCodeStockNews, iNone, {}, vFiles));
         EXPECT_TRUE(vFiles.empty());
     }
-    N_Platform::vSetDataRoot(".");
-    std::error_code ec;
-    std::filesystem::remove_all(sRoot, ec);
 }
 
 }  // namespace

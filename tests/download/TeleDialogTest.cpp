@@ -14,9 +14,9 @@
 #include "shell/ShellServices.h"
 #include "gui/Application.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../gui/GuiTestScreen.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include "platform/Clock.h"
 

@@ -2,7 +2,7 @@
 // process's own, driven like the program drives it: a manager thread pumps
 // the events and sends the queued packets, the test moves the clock.
 #include "SessionFixture.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "feed/RequestPackets.h"
 #include "feed/ServerEvents.h"
 #include "quoteserver/QuoteServer.h"

@@ -11,7 +11,7 @@
 #include "feed/ServerEvents.h"
 #include "quoteserver/QuoteServer.h"
 #include "LoopbackTestSupport.h"
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/IpxUdp.h"
 #include "shell/SystemConfig.h"
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

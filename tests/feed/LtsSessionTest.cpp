@@ -1,5 +1,5 @@
 #include "SessionFixture.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "foundation/Channel.h"
 #include "platform/Clock.h"
 #include "platform/IpxUdp.h"
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 
 #include <gtest/gtest.h>
 #include <arpa/inet.h>

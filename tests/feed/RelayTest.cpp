@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/LanNetworks.h"
 #include "platform/WinPath.h"
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // a missing, short or unassigned station.
 #include "feed/QuoteSession.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "foundation/ProgramFolders.h"
 

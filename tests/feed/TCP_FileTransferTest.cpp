@@ -1,7 +1,7 @@
 // Files both ways, the remote-command fence and packet replay.
 #include "FeedPeer.h"
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/FileTime.h"
 

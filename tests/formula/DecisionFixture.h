@@ -2,7 +2,6 @@
 // A temporary data root, a fixed clock and the trace lines of one test of
 // the decision code; and a writer of raw decision files for damaged cases.
 #include "formula/Decision.h"
-#include "../support/DefaultDataRoot.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -12,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,13 +46,10 @@ inline void vDecisionTraceTap(void*, const N_Platform::T_TraceMessage& msg) {
     vDecisionTraces().push_back(msg.sData);
 }
 
-class C_DecisionTest : public ::testing::Test {
+class C_DecisionTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-decision-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         N_Platform::vSetClock(&m_tClock);
         N_Platform::vSetTraceTap(&vDecisionTraceTap, nullptr);
         std::lock_guard<std::mutex> h(rDecisionTraceLock());
@@ -61,9 +58,7 @@ protected:
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
 
     bool bTraced(const std::string& sPart) const {
@@ -103,7 +98,6 @@ protected:
 
     static std::string sCell(const T_DecisionCode& c) { return std::string(reinterpret_cast<const char*>(&c), 9); }
 
-    std::string m_sRoot;
     C_DecisionClock m_tClock;
 };
 

@@ -6,6 +6,7 @@
 #include "formula/FmaSetFile.h"
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -48,23 +49,19 @@ struct T_CatFormula {
 
 // Base: the test class the root is added to (a plain test or a headless screen).
 template <class Base>
-class C_CatalogueRootOf : public Base {
+class C_CatalogueRootOf : public Base, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         Base::SetUp();
-        vMakeRoot(3);
+        vMakeCatalogueRoot(3);
     }
     void TearDown() override {
         vDropRoot();
         Base::TearDown();
     }
 
-    void vMakeRoot(int nWindows) {
-        char tmpl[] = "/tmp/tq_fmacat_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+    void vMakeCatalogueRoot(int nWindows) {
+        C_TempRootFolder::vMakeRoot();
         m_pWindows = std::make_unique<C_CatWindows>(nWindows);
         vSetFolderEnvironment(m_pWindows.get());
         std::filesystem::create_directories(m_sRoot + "/USERFMA");
@@ -72,9 +69,7 @@ protected:
     }
     void vDropRoot() {
         vSetFolderEnvironment(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // sPath is a program path ("FORMULA\\Default.FMA").
     static void vWriteGroup(const std::string& sPath, const std::string& sGroupName,
@@ -119,8 +114,6 @@ protected:
         return t;
     }
 
-    std::string m_sRoot;
-    std::string m_sOldRoot;
     std::unique_ptr<C_CatWindows> m_pWindows;
 };
 using C_CatalogueRoot = C_CatalogueRootOf<::testing::Test>;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formula/FmaBuilder.h"
+#include "support/TempRootFolder.h"
 
 namespace {
 
@@ -216,12 +217,10 @@ TEST(FmaCompiler, SourceFilesAndTheHolder) {
         EXPECT_STREQ(e.what(), "執行時期錯誤 : CCompiler::rException(){ m_pCompiler==NULL }");
     }
     // A source that cannot be read fails with its own detail.
-    char tmpl[] = "/tmp/tq_fmacomp_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const C_TempFolder dir;
     NPlatform::MyCompiler folder;
-    ASSERT_TRUE(folder.bOpenSource(tmpl));
+    ASSERT_TRUE(folder.bOpenSource(dir.sPath()));
     EXPECT_FALSE(folder.bRun());
-    ::rmdir(tmpl);
     EXPECT_EQ(std::string(folder.rError().what()), "語法錯誤 : 第'1'行語法有誤 導致''無法處理 ... 讀取失敗");
     CCompiler holder(new NPlatform::MyCompiler);
     EXPECT_EQ(holder.rException().iFilled(), 0);

@@ -12,6 +12,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -182,22 +183,16 @@ std::string sSlurp(const std::string& sNative) {
 
 std::string sFixtureRoot() { return std::string(TQ_FORMULA_TESTDATA) + "/firstgen"; }
 
-class FmaConversion : public ::testing::Test {
+class FmaConversion : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_fmaconv_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_pOldSink = pSetFsErrorSink(&m_sink);
     }
     void TearDown() override {
         pSetFsErrorSink(m_pOldSink);
         vSetFolderEnvironment(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        fs::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vUseFixture(int iWindows) {
         fs::copy(sFixtureRoot(), m_sRoot, fs::copy_options::recursive);
@@ -229,7 +224,6 @@ protected:
         return false;
     }
 
-    std::string m_sRoot, m_sOldRoot;
     std::unique_ptr<C_Windows> m_pEnv;
     C_RecordingSink m_sink;
     I_FsErrorSink* m_pOldSink = nullptr;

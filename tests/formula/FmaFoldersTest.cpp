@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/LittleEndian.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,20 +129,13 @@ TEST(FmaFolders, RecordCurrentComparesTheStoredLowBits) {
 }
 
 TEST(FmaFolders, GroupFilesAreStoredInLowerCase) {
-    char tmpl[] = "/tmp/tq_fmafolders_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string sOld = N_Platform::sDataRoot();
-    N_Platform::vSetDataRoot(tmpl);
-    std::filesystem::create_directories(std::string(tmpl) + "/USERFMA");
-    for (const char* n : {"Default.FMA", "_LimFor1.fma", "notes.txt"})
-        std::ofstream(std::string(tmpl) + "/USERFMA/" + n) << "x";
+    const C_ScopedDataRoot root;
+    for (const char* n : {"Default.FMA", "_LimFor1.fma", "notes.txt"}) root.vWrite(std::string("USERFMA/") + n, "x");
     std::map<std::string, std::string> m;
     EXPECT_EQ(iFmaFindGroupFiles("USERFMA", m), 2);
     ASSERT_EQ(m.size(), 2u);
     EXPECT_EQ(m.begin()->first, "_limfor1.fma");
     EXPECT_EQ(m["default.fma"], "USERFMA\\Default.FMA");
-    N_Platform::vSetDataRoot(sOld);
-    std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"
 #include "foundation/DataSetStream.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -228,9 +229,8 @@ TEST(FmaGroupFile, ACompiledGroupRoundTripsThroughItsFile) {
                 "#Comment=\"fast over slow\"\r\nX=utl.average(stk.c*2,5)>tek.RSI(6);\r\n");
     ASSERT_TRUE(c.bRun());
     CFmaGroup& g = c.rBuilder().rGroup();
-    char tmpl[] = "/tmp/fmacompiledXXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/HEAD.FMA";
+    const C_TempFolder dir;
+    const std::string path = dir.sAt("HEAD.FMA");
     ASSERT_TRUE(g.bSaveFile(path));
     CFmaGroup r;
     ASSERT_TRUE(r.bLoadFile(path));
@@ -263,20 +263,18 @@ TEST(FmaGroupFile, ACompiledGroupRoundTripsThroughItsFile) {
     TFmaGroupHeader a, b;
     ASSERT_TRUE(r.bGetHeader(a));
     EXPECT_STREQ(reinterpret_cast<const char*>(&a), "HEAD");
-    const std::string path2 = std::string(tmpl) + "/AGAIN.FMA";
+    const std::string path2 = dir.sAt("AGAIN.FMA");
     ASSERT_TRUE(r.bSaveFile(path2));
     CFmaGroup r2;
     ASSERT_TRUE(r2.bLoadFile(path2));
     ASSERT_TRUE(r2.bGetHeader(b));
     EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
     std::remove(path2.c_str());
-    ::rmdir(tmpl);
 }
 
 TEST(FmaGroupFile, FileRoundTripLoadsBlocksFromThePath) {
-    char tmpl[] = "/tmp/fmagroupXXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/MYGRP.FMA";
+    const C_TempFolder dir;
+    const std::string path = dir.sAt("MYGRP.FMA");
     CFmaGroup g = tSampleGroup();
     ASSERT_TRUE(g.bSaveFile(path));
     CFmaGroup r;
@@ -288,7 +286,6 @@ TEST(FmaGroupFile, FileRoundTripLoadsBlocksFromThePath) {
     std::remove(path.c_str());
     // With the file gone the block cannot be loaded and nothing is made up.
     EXPECT_FALSE(r.bGetFormulaCode("___0", nodes, refs));
-    ::rmdir(tmpl);
 }
 
 TEST(FmaGroupFile, EmptyGroupRoundTrips) {

@@ -13,7 +13,8 @@
 
 #include "formula/FmaGroup.h"
 #include "platform/WinPath.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
+#include "support/TempRootFolder.h"
 
 namespace {
 
@@ -47,20 +48,14 @@ void vSfFill12(T_ConvertedFormula& f) {
     f.vAddNumber(1);
 }
 
-class FmaSetFile : public ::testing::Test {
+class FmaSetFile : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_fmaset_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
+        vMakeRoot();
         fs::create_directories(m_sRoot + "/USERFMA");
-        N_Platform::vSetDataRoot(m_sRoot);
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        fs::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::string sRead(const std::string& sRel) const {
         std::ifstream f(m_sRoot + "/" + sRel, std::ios::binary);
@@ -73,7 +68,6 @@ protected:
     }
     bool bExists(const std::string& sRel) const { return fs::exists(m_sRoot + "/" + sRel); }
 
-    std::string m_sOldRoot, m_sRoot;
 };
 
 TEST_F(FmaSetFile, SavesTheSetFileByteForByteAndTheNamesFileWithDoubleCarriageReturns) {

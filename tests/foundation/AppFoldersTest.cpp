@@ -1,7 +1,7 @@
 #include "foundation/AppFolders.h"
 
 #include "FakeFolderEnvironment.h"
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "platform/WinPath.h"
 
 #include <thread>

@@ -3,7 +3,7 @@
 #include "foundation/SQLiteOpenMode.h"
 #include "foundation/SqlTextBuffer.h"
 
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/DamagedFile.h"
 
-#include "../kernel/TraceCapture.h"
-#include "TempDataRoot.h"
+#include "support/TraceCapture.h"
+#include "support/TempRootFolder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "foundation/Explode.h"
 #include "platform/WinPath.h"
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/Find.h"
 #include "foundation/FolderUtil.h"
 
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

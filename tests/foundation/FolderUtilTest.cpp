@@ -1,6 +1,6 @@
 #include "foundation/FolderUtil.h"
 
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 
 #include "FakeFolderEnvironment.h"
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/time.h>

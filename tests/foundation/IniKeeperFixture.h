@@ -3,7 +3,7 @@
 // each test, since tests destroy it to work without one.
 #include "foundation/IniKeeper.h"
 
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 class C_IniKeeperFixture : public C_TempDataRoot {
 protected:

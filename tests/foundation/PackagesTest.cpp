@@ -1,5 +1,5 @@
 #include "foundation/Packages.h"
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "foundation/ProgramFolders.h"
 
 #include "FakeFolderEnvironment.h"
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

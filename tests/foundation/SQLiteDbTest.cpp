@@ -6,7 +6,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/DataSetTypeInfo.h"
 
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <sqlite3.h>
 

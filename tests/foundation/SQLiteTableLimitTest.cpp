@@ -2,7 +2,7 @@
 #include "foundation/CppSQLite3Exception.h"
 #include "foundation/SQLiteTableLimit.h"
 
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/ScreenSetting.h"
 
 #include "FakeFolderEnvironment.h"
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeFolderEnvironment.h"
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 namespace {
 

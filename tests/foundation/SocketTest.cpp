@@ -5,7 +5,7 @@
 #include "foundation/UDP.h"
 #include "platform/IpxUdp.h"
 #include "platform/SocketSys.h"
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data root per test, removed afterwards.
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,19 +13,9 @@
 #include <string>
 #include <vector>
 
-class TableTestRoot : public ::testing::Test {
+class TableTestRoot : public C_TempDataRoot {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tq_tables_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_root = tmpl;
-        N_Platform::vSetDataRoot(m_root);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
-    std::string sNative(const std::string& sName) const { return m_root + "/" + sName; }
+    std::string sNative(const std::string& sName) const { return m_sRoot + "/" + sName; }
     std::vector<uint8_t> vFile(const std::string& sName) const {
         std::ifstream in(sNative(sName), std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -35,8 +26,7 @@ protected:
     }
     std::vector<std::string> vEntries() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_root)) names.push_back(e.path().filename());
+        for (const auto& e : std::filesystem::directory_iterator(m_sRoot)) names.push_back(e.path().filename());
         return names;
     }
-    std::string m_root;
 };

@@ -2,7 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 #include "platform/TraceSink.h"
-#include "../support/TraceListenerFolder.h"
+#include "support/TraceListenerFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
-#include "../support/TraceListenerFolder.h"
+#include "support/TraceListenerFolder.h"
 
 #include <gtest/gtest.h>
 

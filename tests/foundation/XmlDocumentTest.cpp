@@ -1,7 +1,7 @@
 #include "foundation/XmlDocument.h"
 #include "foundation/XmlElementRef.h"
 
-#include "TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../gui/GuiTestScreen.h"
 #include "display/KeyNameTable.h"
 #include "frame/WebPages.h"

@@ -1,11 +1,11 @@
 // Automatic page turning: the wrap-aware due test on a manual clock and the
 // stored period (table "翻頁設定" of SETTING.DAT, or the older CYCLIC.TIM).
 #include "frame/PageCycle.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "foundation/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,20 +15,15 @@
 
 namespace {
 
-class PageCycleTest : public ::testing::Test {
+class PageCycleTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-pagecycle-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         N_Platform::vSetClock(&m_clock);
     }
     void TearDown() override {
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vWriteOldFile(uint16_t w) {
         const std::string sPath = N_Platform::sNativePath(sTaskFile("CYCLIC.TIM"));
@@ -37,7 +32,6 @@ protected:
         const char ab[2] = {static_cast<char>(w & 0xFF), static_cast<char>(w >> 8)};
         f.write(ab, 2);
     }
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_clock;
 };
 

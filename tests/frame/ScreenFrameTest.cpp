@@ -2,7 +2,6 @@
 // clock's partial repaint, the link light under a manual clock, the hit
 // areas, and the strips drawn from fake current-status records.
 #include "frame/ScreenFrame.h"
-#include "../support/DefaultDataRoot.h"
 #include "frame/PageScreenFrame.h"
 #include "frame/ScreenHelpers.h"
 
@@ -17,6 +16,7 @@
 #include "foundation/ScreenSetting.h"
 #include "display/SurfacePng.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,21 +30,16 @@ using namespace N_Frame;
 
 namespace {
 
-class ScreenFrameTest : public guitest::C_GuiScreenTest {
+class ScreenFrameTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char szTemplate[] = "/tmp/tq-frame-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(szTemplate));
-        m_sRoot = szTemplate;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         C_GuiScreenTest::SetUp();
         vUseScreen("1024x768", 16);
     }
     void TearDown() override {
         C_GuiScreenTest::TearDown();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vUseScreen(const char* pszSize, int iFont) {
         // A windowed screen is a standard size below its monitor: take the
@@ -104,7 +99,6 @@ protected:
                sGot == sCellBits([&](int cx, int cy) { vDrawThousandthsValueCell(cx, cy, v); }, 7, 15);
     }
 
-    std::string m_sRoot;
     frametest::C_FakeFrameServices m_svc;
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 using namespace N_Frame;
 using ::testing::ElementsAre;
@@ -176,20 +177,12 @@ TEST_F(StockPagesTest, PriceVolumeTable) {
 }
 
 TEST_F(StockPagesTest, PriceVolumeTableFromHistoryFiles) {
-    char tmpl[] = "/tmp/tq_pv_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string sOld = N_Platform::sDataRoot();
-    N_Platform::vSetDataRoot(tmpl);
-    for (const char* p : {"/his/PQL/2/3/2330", "/his/DAY/2/3/2330"}) {
-        std::filesystem::create_directories(std::filesystem::path(std::string(tmpl) + p).parent_path());
-        std::ofstream(std::string(tmpl) + p) << "x";
-    }
+    const C_ScopedDataRoot root;
+    for (const char* p : {"his/PQL/2/3/2330", "his/DAY/2/3/2330"}) root.vWrite(p, "x");
     f.m_bFields = false;
     EXPECT_TRUE(iOpenPriceVolumeTable());
     f.m_sCode = "../2330";
     EXPECT_FALSE(iOpenPriceVolumeTable());
-    N_Platform::vSetDataRoot(sOld);
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST_F(StockPagesTest, StockDocPages) {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "FrameFakes.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -7,7 +7,7 @@
 #include <zlib.h>
 
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "frame/BackupLists.h"
 #include "frame/ZipArchive.h"
 

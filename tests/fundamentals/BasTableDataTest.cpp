@@ -3,7 +3,6 @@
 // 2330, 2603 listed; 5347, 6488 OTC): the figure formatter, the cells of
 // every column kind, missing values, the sorts and the row access.
 #include "fundamentals/BasTableData.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -14,6 +13,7 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -47,13 +47,10 @@ std::string sBasHex(const std::string& s) {
     return o;
 }
 
-class BasTableDataTest : public ::testing::Test {
+class BasTableDataTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-bastable-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         const N_QuoteServer::C_MarketData market(7);
         const std::vector<uint8_t> v = market.vNameTable();
         auto p = std::make_unique<C_StockNameTable>();
@@ -76,9 +73,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // One statement with its texts bound in order ("NULL" binds NULL).
     void vSql(const std::string& sSql, const std::vector<std::string>& vBind = {}) {
@@ -125,7 +120,6 @@ protected:
         return s;
     }
 
-    std::string m_sRoot;
     std::map<uint16_t, std::string> m_mNotes;
     int32_t m_iPrice = 0;
 };

@@ -5,11 +5,10 @@
 // market menu, the fund refused), the screening's conversion question and
 // the financial-expert quote kind.
 #include "fundamentals/BasTableEntry.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "../gui/GuiTestScreen.h"
 #include "FundamentalsTestMarket.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -26,6 +25,7 @@
 #include "quoteserver/MarketData.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,11 @@ public:
 const char* const kBasFunctionMenu = "A  公司基本面總覽";
 const char* const kBasMarketMenu = "A 上市股票";
 
-class BasTableEntryTest : public guitest::C_GuiScreenTest {
+class BasTableEntryTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1024x768", true);
-        char sz[] = "/tmp/tq-basentry-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         const N_QuoteServer::C_MarketData market(7);
         fundamentalstest::vInstallTestNameTable(market);
@@ -99,9 +96,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     int iEnter(int iKind) {
@@ -113,7 +108,6 @@ protected:
     void vKeys(const std::vector<int>& v) {
         for (int k : v) m_pHost->vPost(k);
     }
-    std::string m_sRoot;
     C_BasScriptedMenus m_menus;
     std::vector<std::string> m_vCalls;
     std::map<std::string, int> m_mAnswers;

@@ -4,7 +4,6 @@
 // each grid and of the title strip is kept as a PNG golden under
 // tests/fundamentals/data (written anew when TQ_UPDATE_GOLDENS is set).
 #include "fundamentals/BasTableData.h"
-#include "../support/DefaultDataRoot.h"
 #include "fundamentals/BasTableLayouts.h"
 #include "fundamentals/BasTitleStrip.h"
 
@@ -20,6 +19,7 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +38,11 @@ using N_GUI::N_Controls::C_GridView;
 using N_GUI::N_Controls::C_GridViewEntity;
 using N_GUI::N_Controls::T_CellInfo;
 
-class BasTableGridTest : public guitest::C_GuiScreenTest {
+class BasTableGridTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1024x768", true);
-        char sz[] = "/tmp/tq-basgrid-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         const N_QuoteServer::C_MarketData market(7);
         const std::vector<uint8_t> v = market.vNameTable();
         auto p = std::make_unique<C_StockNameTable>();
@@ -67,9 +64,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     void vExpectGolden(const std::string& sName) {
@@ -84,7 +79,6 @@ protected:
         const std::string sA((std::istreambuf_iterator<char>(a)), {}), sB((std::istreambuf_iterator<char>(b)), {});
         EXPECT_TRUE(sA == sB) << sOut << " differs from " << sGolden;
     }
-    std::string m_sRoot;
 };
 
 TEST_F(BasTableGridTest, EachTableDrawsEveryRowWithItsDefaultColumns) {

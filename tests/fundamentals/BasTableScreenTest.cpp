@@ -3,7 +3,6 @@
 // keys' results, the column keys (also on a grid scrolled right), the
 // re-sort, and the layout kept in BasicTable.set.
 #include "fundamentals/BasTableScreen.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "../gui/GuiTestScreen.h"
 #include "FundamentalsTestMarket.h"
@@ -33,6 +32,7 @@
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,14 +75,11 @@ TEST(BasTableKinds, KindsToScreenCodes) {
     EXPECT_EQ(0, iBasTableCodeOfKind(22));
 }
 
-class BasTableScreenTest : public guitest::C_GuiScreenTest {
+class BasTableScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1024x768", true);
-        char sz[] = "/tmp/tq-basscr-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         const N_QuoteServer::C_MarketData market(7);
         fundamentalstest::vInstallTestNameTable(market);
@@ -101,9 +98,7 @@ protected:
         vSetBasNoteTitleSource(nullptr);
         vSetBasPriceSource(nullptr);
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     static std::string sBindings(C_TableBAS& t) {
@@ -145,7 +140,6 @@ protected:
         vSetCommodityKey(k, wKind, wCode);
         return T_StockInfoKeys::sKeyText(k);
     }
-    std::string m_sRoot;
 };
 
 TEST_F(BasTableScreenTest, KeysEndTheTableWithTheirResults) {

@@ -3,7 +3,6 @@
 // files, the old dividend table name, the saved cursor row, and no writes
 // while a layout scenario is switched in.
 #include "fundamentals/BasTableSettings.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "../gui/GuiTestScreen.h"
 
@@ -20,6 +19,7 @@
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "shell/ShellState.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -56,14 +56,11 @@ public:
     int32_t iGetRowCount() override { return 10; }
 };
 
-class BasTableSettingsTest : public guitest::C_GuiScreenTest {
+class BasTableSettingsTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
-        char sz[] = "/tmp/tq-basset-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         vBasSetTraces().clear();
         N_Platform::vSetTraceTap(&vBasSetTap, nullptr);
@@ -71,9 +68,7 @@ protected:
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         g_tCycle.byLayoutReload = 0;
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         guitest::C_GuiScreenTest::TearDown();
     }
     static void vColumns(C_GridViewEntity& g, const std::vector<std::string>& v) {
@@ -111,7 +106,6 @@ protected:
         }
         ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds, kBasSettingsFile));
     }
-    std::string m_sRoot;
 };
 
 TEST_F(BasTableSettingsTest, FirstRunHasNoLayoutAndTheFirstSaveWritesBothTables) {

@@ -4,13 +4,13 @@
 // folder cannot be made leaves the object closed, and the test quote
 // server's pushed database carries the same schema with rows in every table.
 #include "fundamentals/BasicSql.h"
-#include "../support/DefaultDataRoot.h"
 #include "fundamentals/BrieflyResultSql.h"
 
 #include "foundation/CppSQLite3Exception.h"
 #include "fundamentals/BasicSchema.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,18 +25,13 @@
 
 namespace {
 
-class BasicDatabaseTest : public ::testing::Test {
+class BasicDatabaseTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-basdb-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::string sFile() const { return m_sRoot + "/HIS/BASIC/BASIC.DB"; }
 
@@ -68,7 +63,6 @@ protected:
     std::vector<std::vector<std::string>> vSchema(const std::string& sFile) const {
         return vRows(sFile, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name");
     }
-    std::string m_sRoot;
 };
 
 TEST_F(BasicDatabaseTest, AFreshRootGetsEveryTableTwinTheIndexAndTheDateMark) {

@@ -4,7 +4,6 @@
 // 19787), the trace lines and the pauses recorded, and helpers that write
 // statement files and read back rows with plain SQL.
 #include "fundamentals/BasicImport.h"
-#include "../support/DefaultDataRoot.h"
 #include "fundamentals/BasicSql.h"
 
 #include "display/DisplayServices.h"
@@ -13,6 +12,7 @@
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "foundation/BugOut.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -68,15 +68,12 @@ public:
     std::vector<std::string> m_v;
 };
 
-class C_BasImportTest : public ::testing::Test {
+class C_BasImportTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     static constexpr int kDay = 19787;  // 2024-03-05
 
     void SetUp() override {
-        char sz[] = "/tmp/tq-basim-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_tClock.m_tLocal.iYear = 2024;
         m_tClock.m_tLocal.iMonth = 3;
         m_tClock.m_tLocal.iDay = 5;
@@ -96,9 +93,7 @@ protected:
         N_Platform::vSetTraceTap(nullptr, nullptr);
         KIV::vSetHisSleep(nullptr);
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::string sNative(const std::string& sRel) const { return m_sRoot + "/" + sRel; }
     void vWrite(const std::string& sRel, const std::string& sBytes) {
@@ -148,7 +143,6 @@ protected:
         return false;
     }
 
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_tClock;
 };
 

@@ -5,7 +5,6 @@
 // money supply stays, nothing goes without a stock name table, and a
 // failure in the middle rolls every deletion back.
 #include "fundamentals/BasicSql.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
@@ -17,6 +16,7 @@
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -62,13 +62,10 @@ void vPurgeTap(void*, const N_Platform::T_TraceMessage& msg) {
     vPurgeTraces().push_back(s.size() > kBugOutPrefix ? s.substr(kBugOutPrefix) : s);
 }
 
-class BasicPurgeTest : public ::testing::Test {
+class BasicPurgeTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-baspg-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         ASSERT_EQ(20000, (lGetNowSeconds() - 18000) / 86400) << "the injected day";
         const N_QuoteServer::C_MarketData market(7);
         const std::vector<uint8_t> v = market.vNameTable();
@@ -97,9 +94,7 @@ protected:
         N_Platform::vSetTraceTap(nullptr, nullptr);
         vSetBasEmergingCodeSource(nullptr);
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vSql(const std::string& sSql, const char* pszBind = nullptr) {
         sqlite3* db = nullptr;
@@ -157,7 +152,6 @@ protected:
         return false;
     }
     C_PurgeClock m_tClock;
-    std::string m_sRoot;
 };
 
 TEST_F(BasicPurgeTest, OldUnlistedStocksGoFromEveryTableAndTwin) {

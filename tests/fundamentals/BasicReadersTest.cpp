@@ -2,13 +2,13 @@
 // missing-value marks, the announced estimate in hundredths, the cut texts,
 // the twin rule, the capacity, the one-meeting reader and a dropped table.
 #include "fundamentals/BasicSql.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "fundamentals/BasicRecords.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "foundation/BugOut.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -42,13 +42,10 @@ void vBasTap(void*, const N_Platform::T_TraceMessage& msg) {
     vBasTraces().push_back(s.size() > kBugOutPrefix ? s.substr(kBugOutPrefix) : s);
 }
 
-class BasicReadersTest : public ::testing::Test {
+class BasicReadersTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-basrd-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         { C_BAS_SQL db; }
         ASSERT_EQ(SQLITE_OK, sqlite3_open((m_sRoot + "/HIS/BASIC/BASIC.DB").c_str(), &m_pRaw));
         N_Platform::vSetTraceTap(&vBasTap, nullptr);
@@ -58,9 +55,7 @@ protected:
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         sqlite3_close(m_pRaw);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vInsert(const char* pszTable, const std::vector<T_Value>& v) {
         std::string s = std::string("INSERT INTO ") + pszTable + " VALUES (";
@@ -90,7 +85,6 @@ protected:
             if (t == s) return true;
         return false;
     }
-    std::string m_sRoot;
     sqlite3* m_pRaw = nullptr;
 };
 

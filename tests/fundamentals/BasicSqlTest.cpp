@@ -2,13 +2,13 @@
 // through both forms (the expert picks then find the shapes it was made
 // with), NULL cells, a missing table or column, a missing file.
 #include "fundamentals/BasicSql.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "foundation/SQLiteDb.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "platform/WinPath.h"
 #include "quoteserver/CompanyModel.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +21,16 @@ using namespace N_Quote;
 
 namespace {
 
-class BasicSqlTest : public ::testing::Test {
+class BasicSqlTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-basic-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::string sFile() const { return N_Platform::sNativePath(C_BAS_SQL::kPath); }
-    std::string m_sRoot;
 };
 
 TEST_F(BasicSqlTest, TheTestMarketsDatabaseGivesEveryConditionSomeStocks) {

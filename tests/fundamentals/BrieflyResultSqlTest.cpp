@@ -5,7 +5,6 @@
 // (checked against plain SQL over the base rows), the readers, and what a
 // database error or a refused DELETE leaves behind.
 #include "fundamentals/BrieflyResultSql.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -22,6 +21,7 @@
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -58,13 +58,10 @@ void vSummaryTap(void*, const N_Platform::T_TraceMessage& msg) {
     vSummaryTraces().push_back(s.size() > kBugOutPrefix ? s.substr(kBugOutPrefix) : s);
 }
 
-class BrieflyResultSqlTest : public ::testing::Test {
+class BrieflyResultSqlTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-bassum-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vLoadNames();
         N_ApKernel::N_Kernel::vInstallStockNameDirectory();
         vResetTeleState();
@@ -76,9 +73,7 @@ protected:
         N_Platform::vSetTraceTap(nullptr, nullptr);
         vFreeNameTables();
         vResetTeleState();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static void vLoadNames() {
         const N_QuoteServer::C_MarketData market(7);
@@ -149,7 +144,6 @@ protected:
             if (t == s) return true;
         return false;
     }
-    std::string m_sRoot;
 };
 
 TEST_F(BrieflyResultSqlTest, OpenCreatesTheSummaryTablesFirstAndFinHealthWithoutKey) {

@@ -12,6 +12,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarginHistory.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,22 +28,17 @@ using namespace N_Quote;
 
 namespace {
 
-class CompanyModelTest : public ::testing::Test {
+class CompanyModelTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-company-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
     }
     void TearDown() override {
         N_Fundamentals::vInitStockCapitalTable();
         N_Platform::vSetDataRoot(".");
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
-    std::string m_sRoot;
 };
 
 TEST_F(CompanyModelTest, ThreeCompaniesStateOneShareCountAndTheirMonthsSumToTheirQuarters) {

@@ -3,6 +3,7 @@
 // whole process (removed when it ends), and the input written as a file in it.
 #include "FuzzEntry.h"
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -53,8 +54,7 @@ inline const std::string& sFuzzRoot() {
         // Under $TMPDIR when set (scripts/fuzz.sh points it at memory: the
         // database targets write and sync files for every input).
         const char* pszTmp = std::getenv("TMPDIR");
-        std::string sTemplate = std::string(pszTmp && *pszTmp ? pszTmp : "/tmp") + "/tq_fuzz_XXXXXX";
-        auto* p = new std::string(::mkdtemp(sTemplate.data()) ? sTemplate : "");
+        auto* p = new std::string(N_TestSupport::sMakeTempFolder("tq_fuzz", pszTmp && *pszTmp ? pszTmp : "/tmp"));
         vFuzzRequire(!p->empty(), "no temporary folder");
         N_Platform::vSetDataRoot(*p);
         N_FuzzRoot::vWatchRoot(*p);

@@ -3,10 +3,10 @@
 // copy of the surface at every presentation, a temporary data root, and a
 // trace listener, so that a modal run can be looked at while it was shown.
 #include "GuiTestScreen.h"
-#include "../support/DefaultDataRoot.h"
 
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,13 +36,10 @@ public:
     std::vector<std::vector<uint8_t>> m_vShots;
 };
 
-class C_DialogTest : public C_GuiScreenTest {
+class C_DialogTest : public C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char szTemplate[] = "/tmp/tq-dialog-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(szTemplate));
-        m_sRoot = szTemplate;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         C_GuiScreenTest::SetUp();
         m_pHost.reset();
         auto p = std::make_unique<C_SnapshotHost>(m_pScreen);
@@ -58,9 +55,7 @@ protected:
         N_Platform::vCloseTraceListener(m_fd, m_sSocket);
         N_Platform::vSetTraceSocketPath("");
         C_GuiScreenTest::TearDown();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // Queues a script; bEndedByScript tells afterwards whether the run ended
     // on it rather than by the closing that idle reads bring.
@@ -127,7 +122,7 @@ protected:
         vDrawBar(300, 300, 700, 500);
     }
 
-    std::string m_sRoot, m_sSocket;
+    std::string m_sSocket;
     int m_fd = -1;
     C_SnapshotHost* m_pSnap = nullptr;
 };

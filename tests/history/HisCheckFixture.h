@@ -3,7 +3,7 @@
 // CVS_TI.DAT variants, a name table built for the case, fake kernels with
 // their key lists, a fake market side and fake stores, and every trace line.
 #include "decode/NameTableWriter.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/BugOut.h"
@@ -14,6 +14,7 @@
 #include "kernel/Kernel.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -158,13 +159,10 @@ struct T_NameRow {
     int32_t iEffectiveDay = 0;
 };
 
-class C_HisCheckTest : public ::testing::Test {
+class C_HisCheckTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-hischeck-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         const char* psz = std::getenv("TZ");
         m_sOldTz = psz ? psz : "";
         m_bHadTz = psz != nullptr;
@@ -187,8 +185,7 @@ protected:
         else
             ::unsetenv("TZ");
         ::tzset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vRestoreDefaultTestDataRoot();
     }
 
@@ -278,7 +275,7 @@ protected:
         ASSERT_NE(nullptr, pGetStockNameTable());
     }
 
-    std::string m_sRoot, m_sOldTz;
+    std::string m_sOldTz;
     bool m_bHadTz = false;
     C_FakeMarket m_market;
     C_FakeStores m_stores;

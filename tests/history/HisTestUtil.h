@@ -2,11 +2,12 @@
 // A private data root per test, pauses recorded instead of slept, the trace
 // caught on a private socket, and fakes for the settings and the XML reader.
 #include "history/HisFileSys.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "history/HisSettings.h"
 #include "history/KindIndex.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +78,10 @@ private:
     std::string m_s;
 };
 
-class C_HisDirTest : public ::testing::Test {
+class C_HisDirTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char szTemplate[] = "/tmp/tq-history-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(szTemplate));
-        m_sRoot = szTemplate;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vSleeps().clear();
         KIV::vSetHisSleep(&vRecordSleep);
         KIV::vSetHisSettings(&m_settings);
@@ -101,8 +99,7 @@ protected:
         KIV::vSetHisSettings(nullptr);
         KIV::vSetKindIndexXml(nullptr);
         vClearKindIndex();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vRestoreDefaultTestDataRoot();
     }
 
@@ -152,7 +149,6 @@ protected:
         return C_Bytes().u32(uHeaderSize).u32(uRecordSize).u32(uCount).str();
     }
 
-    std::string m_sRoot;
     std::string m_sSocket;
     int m_fd = -1;
     C_FakeSettings m_settings;

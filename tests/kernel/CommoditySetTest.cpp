@@ -1,5 +1,4 @@
 #include "kernel/CommoditySet.h"
-#include "../support/DefaultDataRoot.h"
 #include "kernel/ApKernel.h"
 #include "kernel/ContractName.h"
 #include "kernel/KernelLookup.h"
@@ -9,6 +8,7 @@
 #include "FakeTickLink.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -136,24 +136,18 @@ public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
 
-class CommodityKernels : public ::testing::Test {
+class CommodityKernels : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-cset-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);  // no Mapping.TBL: kernel order
+        vMakeRoot();
         m_tfe.m_vKeys = {tKey(1, 5, 0x10), tKey(2, 5, 0x10)};
         m_twi.m_vKeys = {tKey(3, 6, 0x11)};
         m_kernels.vAdd(&m_tfe);
         m_kernels.vAdd(&m_twi);
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
-    std::string m_sRoot;
     C_KeyKernel m_tfe{"台指"}, m_twi{"摩根"};
     C_Kernels m_kernels;
 };

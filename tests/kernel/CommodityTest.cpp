@@ -1,9 +1,9 @@
 // Commodity objects resolved over fake kernels, a fake name table, fake
 // sector services and a fake contract resolver.
 #include "FakeNameDirectory.h"
-#include "../support/DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 #include "FakeRecordKernel.h"
-#include "NullKindInterfaces.h"
+#include "support/FakeCommodityServices.h"
 
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
@@ -41,22 +41,15 @@ public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
 
-class C_FakeServices : public N_ApKernel::I_CommodityServices {
+class C_FakeServices : public C_FakeCommodityServices {
 public:
-    C_FakeServices() { N_ApKernel::vSetCommodityServices(this); }
-    ~C_FakeServices() override { N_ApKernel::vSetCommodityServices(nullptr); }
-    bool bSectorKindReady() override { return true; }
-    void vGetSectorCategories(int iList, std::vector<std::pair<std::string, std::string>>& v) override {
-        if (iList == 0) v = {{"TSE01", "水泥類"}, {"TSE99", "其他"}};
-        if (iList == 1) v = {{"TSE01", "不取代"}, {"OTC10", "電子類"}};
+    C_FakeServices() {
+        m_mSectors[0] = {{"TSE01", "水泥類"}, {"TSE99", "其他"}};
+        m_mSectors[1] = {{"TSE01", "不取代"}, {"OTC10", "電子類"}};
     }
     N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string& s) override {
         ++m_iBuilt;
         return s == "TSE99" ? nullptr : new T_NullCurStatus;
-    }
-    N_APKernel::N_Interface::I_Tick* pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus*,
-                                                        const std::string&) override {
-        return new T_NullTick;
     }
     bool bFindIntlDailyEntry(const T_NameID& t, std::string& s) override {
         if (t.iID != 480 || t.sName != "GOLD") return false;

@@ -10,7 +10,7 @@
 
 #include "../shell/MappingFixture.h"
 #include "FakeHubKernel.h"
-#include "TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "kernel/Kernel.h"
 
 #include "FakeKernels.h"
-#include "TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "kernel/MisPacketHandlers.h"
-#include "TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/Channel.h"
 #include "kernel/DyFieldNames.h"

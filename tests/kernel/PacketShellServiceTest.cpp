@@ -8,7 +8,7 @@
 #include "foundation/Channel.h"
 #include "platform/WinPath.h"
 
-#include "TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "../feed/FeedFakes.h"
 #include "FakeKernels.h"
-#include "TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

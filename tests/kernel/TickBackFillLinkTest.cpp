@@ -17,7 +17,7 @@
 #include "FakeNameDirectory.h"
 #include "FakeRecordKernel.h"
 #include "FakeTickLink.h"
-#include "NullKindInterfaces.h"
+#include "support/FakeCommodityServices.h"
 
 #include <gtest/gtest.h>
 
@@ -253,22 +253,15 @@ struct T_ReaderTicks : T_NullTick {
     }
     std::vector<C_TickValueReader>* m_pReaders = nullptr;
 };
-class C_SectorServices : public N_ApKernel::I_CommodityServices {
+class C_SectorServices : public C_FakeCommodityServices {
 public:
-    C_SectorServices() { N_ApKernel::vSetCommodityServices(this); }
-    ~C_SectorServices() override { N_ApKernel::vSetCommodityServices(nullptr); }
-    bool bSectorKindReady() override { return true; }
-    void vGetSectorCategories(int iList, std::vector<std::pair<std::string, std::string>>& v) override {
-        if (iList == 1) v = {{"OTC10", "電子類"}};
-    }
-    N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string&) override { return new T_NullCurStatus; }
+    C_SectorServices() { m_mSectors[1] = {{"OTC10", "電子類"}}; }
     N_APKernel::N_Interface::I_Tick* pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus*,
                                                         const std::string&) override {
         auto* p = new T_ReaderTicks;
         p->m_pReaders = m_pReaders;
         return p;
     }
-    bool bFindIntlDailyEntry(const T_NameID&, std::string&) override { return false; }
     std::vector<C_TickValueReader>* m_pReaders = nullptr;
 };
 

@@ -6,7 +6,7 @@
 
 #include "FakeRecordLink.h"
 #include "FakeTickLink.h"
-#include "TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "lists/SelfGroupSetScreen.h"
 #include "lists/StockList.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ std::string sRecords(const std::vector<std::pair<uint16_t, uint16_t>>& v) {
     return s;
 }
 
-class FullSelfEditorTest : public guitest::C_GuiScreenTest {
+class FullSelfEditorTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         C_GuiScreenTest::SetUp();
@@ -58,19 +59,13 @@ protected:
         // listed, OTC and warrant rows).
         m_fix.vRecords.push_back({3, 9, "TX", "台指"});
         vSetStockListServices(&m_services);
-        char tmpl[] = "/tmp/tq_fullself_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
     }
     void TearDown() override {
         m_pEditor.reset();
         vSetStockListServices(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     std::string sPath() const { return m_sRoot + "/SYSTEM/USERPOP2.DAT"; }
@@ -107,7 +102,6 @@ protected:
 
     C_ListFixture m_fix;
     C_NoListServices m_services;
-    std::string m_sRoot, m_sOldRoot;
     C_Prompts m_prompts;
     C_StockList m_list;
     std::unique_ptr<C_FullSelfEditor> m_pEditor;

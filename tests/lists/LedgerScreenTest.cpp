@@ -19,6 +19,7 @@
 #include "lists/StockListServices.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,10 @@ public:
     std::function<void()> m_fnOnBeep;
 };
 
-class LedgerScreenTest : public guitest::C_GuiScreenTest {
+class LedgerScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/tq_ledger_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vSetFolderEnvironment(&m_env);
         C_FakeFolderEnvironment::s_iScreen = 0;
         vSetStockListServices(&m_push);
@@ -96,8 +93,7 @@ protected:
         vSetShareCapitalEmptyTest(nullptr);
         vSetStockListServices(nullptr);
         vSetFolderEnvironment(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::filesystem::remove_all(m_sRoot);
+        vRemoveRoot();
     }
     T_TradeRow& rPut(int iRow, uint16_t wKind, uint16_t wCode, int32_t iKind, int32_t iPrice, float fUnits) {
         C_StockLedger& l = *m_pLedger;
@@ -139,7 +135,6 @@ protected:
     // A window's screen is the largest mode that fits its monitor: this
     // monitor gives the 1024x768 screen.
     const char* m_pszMonitors = "1280x1024";
-    std::string m_sRoot, m_sOldRoot;
     C_ListFixture m_fix;
     C_FakeFolderEnvironment m_env;
     C_NoListServices m_push;

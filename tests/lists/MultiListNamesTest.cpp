@@ -1,5 +1,5 @@
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "foundation/AppFolders.h"
 #include "lists/MultiListNames.h"

@@ -3,7 +3,7 @@
 // of USERKIND.DAT that hold stocks as 301 + n; the menu's answer becomes a
 // category row, 7 or 8 for "007" and "008", a user sector, or nothing.
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "ListFileWriter.h"
 #include "ListFixture.h"
 

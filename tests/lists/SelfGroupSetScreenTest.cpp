@@ -8,6 +8,7 @@
 #include "lists/SelfGroupSetScreen.h"
 #include "lists/StockList.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,23 +45,17 @@ std::string sSelfGroupSetScreenRecords(std::initializer_list<std::pair<uint16_t,
     return s;
 }
 
-class SelfGroupSetScreenTest : public guitest::C_GuiScreenTest {
+class SelfGroupSetScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         C_GuiScreenTest::SetUp();
         ASSERT_TRUE(bSetFontSize(16));
-        char tmpl[] = "/tmp/tq_pop2_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
     }
     void TearDown() override {
         m_pScreen2.reset();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     void vWrite(const std::string& s) {
@@ -84,7 +79,6 @@ protected:
         for (int n = 0; n < 50 && s.iSelectedCursor() < i; ++n) s.bOnKey(135);
         ASSERT_EQ(i, s.iSelectedCursor());
     }
-    std::string m_sRoot, m_sOldRoot;
     userlisttest::C_FakeSources m_src;
     C_SelfGroupSetScreenPrompts m_prompts;
     C_StockList m_list;

@@ -1,8 +1,8 @@
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "ListFileWriter.h"
 #include "ListFixture.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "../shell/MappingFixture.h"
 
 #include "foundation/DataSet.h"

@@ -3,7 +3,7 @@
 // pick, types without contract data give nothing; the code box in the
 // corner shows a commodity's code but not an index kind's.
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "ListFixture.h"
 #include "RecordingScreen.h"
 

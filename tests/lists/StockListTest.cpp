@@ -1,6 +1,6 @@
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 #include "ListFixture.h"
 
 #include "foundation/DataSet.h"

@@ -1,5 +1,5 @@
 #include "../foundation/FakeFolderEnvironment.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "lists/StockListFile.h"
 #include "lists/UserGroupEdit.h"

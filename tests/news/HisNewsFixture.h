@@ -4,6 +4,7 @@
 // the trace lines caught in process.
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <minizip/zip.h>
@@ -28,23 +29,17 @@ inline std::ostream& operator<<(std::ostream& os, const T_Row& r) {
     return os << "{" << r.sTime << "|" << r.sTitle << "|" << r.sBody << "|" << r.sType << "}";
 }
 
-class C_HisNewsFixture : public ::testing::Test {
+class C_HisNewsFixture : public ::testing::Test, protected C_TempRootFolder {
 public:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_hisnews_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         N_Platform::vSetTraceSocketPath(m_sRoot + "/no-viewer");
         N_Platform::vSetTraceTap(&vTap, this);
     }
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         N_Platform::vSetTraceSocketPath("");
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
 
     std::string sAt(const std::string& sRel) const { return m_sRoot + "/" + sRel; }
@@ -99,7 +94,6 @@ public:
         return false;
     }
 
-    std::string m_sRoot;
 
 private:
     static void vTap(void* p, const N_Platform::T_TraceMessage& msg) {
@@ -109,7 +103,6 @@ private:
         std::lock_guard<std::mutex> l(self->m_lock);
         self->m_vTraces.push_back(s);
     }
-    std::string m_sOldRoot;
     std::mutex m_lock;
     std::vector<std::string> m_vTraces;
 };

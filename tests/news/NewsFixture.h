@@ -8,6 +8,7 @@
 #include "foundation/LittleEndian.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -69,23 +70,17 @@ inline std::vector<std::vector<uint8_t>> vFragments(uint8_t byPart, uint16_t wSo
     return v;
 }
 
-class C_NewsFixture : public ::testing::Test {
+class C_NewsFixture : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_news_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_clock.m_dwTick = 100000;
         N_Platform::vSetClock(&m_clock);
     }
     void TearDown() override {
         C_NewsKernel::vStop();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
 
     T_NewsHost tHost() {
@@ -169,7 +164,6 @@ protected:
     }
 
     N_Platform::C_ManualClock m_clock;
-    std::string m_sRoot, m_sOldRoot;
     bool m_bLanClient = false;
     bool m_bHaveDosClient = false;
     std::vector<T_Request> m_vRequests;

@@ -3,6 +3,7 @@
 // else the last-write time.
 #include "platform/FileCreationTime.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -14,19 +15,13 @@
 
 namespace {
 
-class FileCreationTimeTest : public ::testing::Test {
+class FileCreationTimeTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOld = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_ctime_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sOld);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vWrite(const char* pszBytes) {
         FILE* f = N_Platform::pOpenFile("SUB\\A.TBX", "wb");
@@ -34,7 +29,6 @@ protected:
         std::fputs(pszBytes, f);
         std::fclose(f);
     }
-    std::string m_sOld, m_sRoot;
 };
 
 TEST_F(FileCreationTimeTest, AFileRewrittenInPlaceKeepsItsBirthTime) {

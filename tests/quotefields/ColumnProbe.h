@@ -4,6 +4,7 @@
 #include "quotefields/FieldBase.h"
 #include "quotefields/QuoteFieldRegistry.h"
 #include "quotefields/QuoteRow.h"
+#include "support/CompactDigits.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +49,4 @@ int iColumnsMadeBy(F fnNew) {
 }
 
 // Compact digits as "{d}", every other byte as it is.
-inline std::string sEsc(const std::string& s) {
-    std::string r;
-    for (unsigned char c : s) {
-        if (c >= 0x10 && c <= 0x19) r += "{" + std::string(1, static_cast<char>('0' + c - 0x10)) + "}";
-        else r += static_cast<char>(c);
-    }
-    return r;
-}
+inline std::string sEsc(const std::string& s) { return N_TestSupport::sCompactShown(s, '{', '}'); }

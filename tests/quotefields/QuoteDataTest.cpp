@@ -1,5 +1,5 @@
 #include "FakeHub.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "quotefields/FieldBase.h"
 #include "gui/QuoteCellFormat.h"

@@ -1,6 +1,6 @@
 #include "foundation/Singleton.h"
 #include "FakeHub.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "quotefields/FieldBase.h"
 #include "quotefields/QuoteData.h"

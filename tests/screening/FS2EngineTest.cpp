@@ -12,6 +12,7 @@
 #include "lists/StockListFile.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -301,23 +302,17 @@ TEST(FS2ListNames, SelfSelectAndPotentialLists) {
 
 namespace {
 
-class FS2Files : public ::testing::Test {
+class FS2Files : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq_fs2_XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
-        N_Platform::vSetDataRoot(m_sRoot);
         m_sOldNames = sNameTableFolder();
         vSetNameTableFolder("SYSTEM\\");
     }
     void TearDown() override {
         vSetNameTableFolder(m_sOldNames);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::string sPath(const char* psz) const { return m_sRoot + "/SYSTEM/" + psz; }
     void vPut(const char* psz, const std::string& s) const { std::ofstream(sPath(psz), std::ios::binary) << s; }
@@ -334,7 +329,7 @@ protected:
         t.atDisplay[2] = tFS2Ref("4");
         return t;
     }
-    std::string m_sOldRoot, m_sRoot, m_sOldNames;
+    std::string m_sOldNames;
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "screening/FS2Screen.h"
 #include "screening/ScreeningFlags.h"
 #include "../display/ScreenFixture.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <cstdio>
 #include <deque>

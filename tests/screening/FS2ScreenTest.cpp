@@ -3,6 +3,7 @@
 #include "screening/FS2Screen.h"
 
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +16,15 @@
 
 namespace {
 
-class FS2ScreenModel : public ::testing::Test {
+class FS2ScreenModel : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq_fs2s_XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
         std::filesystem::create_directories(m_sRoot + "/USERFMA");
-        N_Platform::vSetDataRoot(m_sRoot);
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static T_FS2FormulaRef tNamed(const char* pszTitle, const char* pszGroup) {
         T_FS2FormulaRef r;
@@ -38,7 +33,6 @@ protected:
         std::snprintf(r.szGroup, sizeof r.szGroup, "%s", pszGroup);
         return r;
     }
-    std::string m_sOldRoot, m_sRoot;
 };
 
 }  // namespace

@@ -3,10 +3,11 @@
 // foreign and depository holdings from ring files written byte by byte into
 // a data root of their own (day, week and month matching, the trading
 // Saturdays, damaged and empty files).
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "platform/WinPath.h"
 #include "screening/FsChipIndicators.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,21 +53,15 @@ public:
     E_FSChipChart m_eChart = E_FSChipChart::Cash;
 };
 
-class FsChip : public ::testing::Test {
+class FsChip : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_fschip_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vSetFSChipServices(&m_tChip);
     }
     void TearDown() override {
         vSetFSChipServices(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // N bars of the requirement's stock, computed.
     std::vector<float> aCompute(int iType, std::vector<int> aParams, int N, int iPeriod = 1, int iMinute = 0) {
@@ -131,7 +126,6 @@ protected:
     }
 
     C_FakeChip m_tChip;
-    std::string m_sOldRoot, m_sRoot;
 };
 
 TEST_F(FsChip, ChartLinesCopied) {

@@ -9,6 +9,7 @@
 #include "platform/WinPath.h"
 #include "screening/FsDisplay.h"
 #include "screening/FsEditor.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -183,23 +184,17 @@ TEST(FsEditorKeysMore, ReferencesAndQuestions) {
     EXPECT_EQ(ui.m_vDialogs, (std::vector<std::string>{"MA"}));
 }
 
-class FsEditorSave : public ::testing::Test {
+class FsEditorSave : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_fsedit_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
-        N_Platform::vSetDataRoot(m_sRoot);
         ASSERT_TRUE(bLoadFormulaStoreOf(0));
     }
     void TearDown() override {
         vReleaseFormulaStore();
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::filesystem::remove_all(m_sRoot);
+        vRemoveRoot();
     }
-    std::string m_sRoot, m_sOldRoot;
 };
 
 TEST_F(FsEditorSave, Formula5ClearsExactlyTheFlagsItInvalidates) {

@@ -5,7 +5,7 @@
 // caches, the REG tables, ESC, the trading guard and a failing stock.
 #include "../formula/firstgen/FsRunFixture.h"
 #include "../chart/framework/FakeTekDoc.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "chart/datasource/DataSourceCharts.h"
 #include "alarm/AlarmFlags.h"

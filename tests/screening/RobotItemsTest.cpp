@@ -1,8 +1,8 @@
 // The robot's item record and ROBOT.DAT, and the texts of its channels.
 #include "screening/RobotItems.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

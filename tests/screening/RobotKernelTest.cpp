@@ -3,8 +3,8 @@
 // and the engines' services faked.
 #include "screening/RobotKernel.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 #include "alarm/AlarmFlags.h"
 #include "alarm/AlarmManager.h"
 #include "alarm/AlarmResultDialogs.h"

@@ -18,8 +18,8 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
 #include "../display/ScreenFixture.h"
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <cstring>
 #include <deque>

@@ -2,8 +2,8 @@
 // the download schedule rows, the commit of a page and the two savers.
 #include "settings/SettingsCatalogue.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include "chart/datasource/BrokerData.h"
 #include "foundation/IniKeeper.h"

@@ -4,7 +4,7 @@
 #include "settings/SettingsScreen.h"
 
 #include "../gui/DialogTestHost.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "chart/datasource/BrokerData.h"
 #include "foundation/KeyCode.h"

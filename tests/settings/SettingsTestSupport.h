@@ -3,8 +3,8 @@
 // session's sleeps move, and a recorder of the remote commands' host.
 #include "settings/RemoteCommands.h"
 
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"

@@ -6,6 +6,7 @@
 #include "foundation/IniKeeper.h"
 #include "platform/WinPath.h"
 #include "settings/SystemUtilities.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -141,12 +142,9 @@ TEST(SystemUtilitiesTest, ClosingLeavesBothMenus) {
 }
 
 TEST(SystemUtilitiesTest, LineSettingsDeletedAndReleasedFromTheKeeper) {
-    char tmpl[] = "/tmp/tq_utilities_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string sOld = N_Platform::sDataRoot();
-    N_Platform::vSetDataRoot(tmpl);
-    std::filesystem::create_directories(std::string(tmpl) + "/SYSTEM");
-    auto sAt = [&](const char* p) { return std::string(tmpl) + "/SYSTEM/" + p; };
+    const C_ScopedDataRoot root;
+    std::filesystem::create_directories(root.sRoot() + "/SYSTEM");
+    auto sAt = [&](const char* p) { return root.sRoot() + "/SYSTEM/" + p; };
     for (const char* p : {"mline1.ini", "TEK.INI"}) std::ofstream(sAt(p)) << "[A]\nx=1\n";
     {
         std::unique_ptr<C_IniKeeper> pOwn;
@@ -166,8 +164,6 @@ TEST(SystemUtilitiesTest, LineSettingsDeletedAndReleasedFromTheKeeper) {
         vDeleteIndicatorSettings(h);
         EXPECT_FALSE(std::filesystem::exists(sAt("TEK.INI")));
     }
-    N_Platform::vSetDataRoot(sOld);
-    std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "settings/WeekMonthRebuild.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -80,23 +81,17 @@ public:
     int m_iTimers = 0;
 };
 
-class WeekMonthRebuildTest : public ::testing::Test {
+class WeekMonthRebuildTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_wmrebuild_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         N_Platform::vSetTraceSocketPath(m_sRoot + "/no-viewer");
         N_Platform::vSetTraceTap(&vTap, this);
     }
     void TearDown() override {
         N_Platform::vSetTraceTap(nullptr, nullptr);
         N_Platform::vSetTraceSocketPath("");
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static void vTap(void* p, const N_Platform::T_TraceMessage& msg) {
         auto* self = static_cast<WeekMonthRebuildTest*>(p);
@@ -144,7 +139,6 @@ protected:
         return v;
     }
 
-    std::string m_sRoot, m_sOldRoot;
     std::mutex m_lock;
     std::vector<std::string> m_vTraces;
 };
@@ -244,10 +238,7 @@ TEST_F(WeekMonthRebuildTest, UnusableDayFilesKeepTheOldFiles) {
 }
 
 TEST(DayFileCountFitsTest, HeaderAgainstSize) {
-    char tmpl[] = "/tmp/tq_wmfits_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string sOld = N_Platform::sDataRoot();
-    N_Platform::vSetDataRoot(tmpl);
+    const C_ScopedDataRoot root;
     struct T_Case {
         const char* pszName;
         std::vector<uint32_t> vHeader;  // header size, record size, count
@@ -261,15 +252,13 @@ TEST(DayFileCountFitsTest, HeaderAgainstSize) {
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
         {
-            std::ofstream f(std::string(tmpl) + "/d", std::ios::binary | std::ios::trunc);
+            std::ofstream f(root.sRoot() + "/d", std::ios::binary | std::ios::trunc);
             for (const uint32_t u : c.vHeader) f.write(reinterpret_cast<const char*>(&u), 4);
             f << std::string(c.uBody, 'x');
         }
         EXPECT_EQ(c.bFits, N_Settings::bDayFileCountFits("d"));
     }
     EXPECT_FALSE(N_Settings::bDayFileCountFits("missing"));
-    N_Platform::vSetDataRoot(sOld);
-    std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "shell/SystemConfig.h"
 
 #include "ShellFixture.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <atomic>
 #include <cstdio>

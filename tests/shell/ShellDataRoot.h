@@ -1,6 +1,6 @@
 #pragma once
 // A fresh data root for a shell fixture, which has its own base class.
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 struct C_ShellDataRoot : C_TempDataRoot {
     void TestBody() override {}

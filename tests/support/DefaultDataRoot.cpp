@@ -4,9 +4,10 @@
 // a root (opening a menu backs up the first layout scenario) would leave its
 // files there: in the source tree when the program is run from it. Fixtures
 // that make their own root put this one back when they end.
-#include "DefaultDataRoot.h"
+#include "support/DefaultDataRoot.h"
 
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -36,9 +37,8 @@ public:
         // A death test's child started anew runs one statement and dies: it
         // keeps its parent's way of working and makes no folder to leave.
         if (!GTEST_FLAG_GET(internal_run_death_test).empty()) return;
-        char tmpl[] = "/tmp/tq_default_root_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr) << "no temporary data root";
-        g_sDefaultTestRoot = tmpl;
+        g_sDefaultTestRoot = N_TestSupport::sMakeTempFolder("tq_default_root");
+        ASSERT_FALSE(g_sDefaultTestRoot.empty()) << "no temporary data root";
         g_iRootOwner = ::getpid();
         N_Platform::vSetDataRoot(g_sDefaultTestRoot);
         // Also gone when a test ends the program by exit().

@@ -1,7 +1,7 @@
 #include "tickfile/BigTickFileAccess.h"
 #include "platform/WinPath.h"
-#include "../foundation/TempDataRoot.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // never through a link, never another name; nothing with six folders or
 // without any kept date.
 #include "platform/WinPath.h"
-#include "../support/DefaultDataRoot.h"
 #include "tickfile/OldTickFolders.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,28 +19,22 @@ using NTick::NKernel::iDeleteOldTickFolders;
 
 namespace {
 
-class OldTickFolders : public ::testing::Test {
+class OldTickFolders : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-tickfolders-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         fs::create_directories(m_sRoot + "/TICK");
         fs::create_directories(m_sRoot + "/outside");
         std::ofstream(m_sRoot + "/outside/keep.bin") << "x";
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        fs::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vFolder(const std::string& s) {
         fs::create_directories(m_sRoot + "/TICK/" + s);
         std::ofstream(m_sRoot + "/TICK/" + s + "/Route.tck") << "ticks";
     }
     bool bHas(const std::string& s) { return fs::exists(fs::symlink_status(m_sRoot + "/TICK/" + s)); }
-    std::string m_sRoot;
 };
 
 TEST(DayFolderDate, TakesExactlyFourDigitsOfAValidMonthAndDay) {

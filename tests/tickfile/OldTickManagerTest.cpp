@@ -1,6 +1,6 @@
 #include "tickfile/OldTickManager.h"
 #include "platform/Clock.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "tickfile/TickReader.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

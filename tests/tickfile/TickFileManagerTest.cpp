@@ -1,6 +1,6 @@
 #include "tickfile/BigTickFileAccessManager.h"
 #include "platform/WinPath.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

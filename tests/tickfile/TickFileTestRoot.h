@@ -3,7 +3,7 @@
 // sets' write window runs on the clock's tick count, the stores' stamps on
 // its seconds.
 #include "platform/Clock.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -11,6 +11,7 @@
 
 #include "TdQueryResponder.h"
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -77,7 +78,7 @@ public:
     std::vector<T_BkHolding> m_vRows;
 };
 
-class TdQueryFramework : public guitest::C_GuiScreenTest {
+class TdQueryFramework : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1280x1024", true);
@@ -85,11 +86,7 @@ protected:
         auto p = std::make_unique<C_TdResponderHost>();
         m_pResponder = p.get();
         m_pHost = std::move(p);
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tdqry-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_sSavedNode = g_tLan.sNodeId;
         g_tLan.sNodeId = "0A1B2C3D";
         ASSERT_TRUE(bSetFontSize(16));
@@ -97,9 +94,7 @@ protected:
     }
     void TearDown() override {
         g_tLan.sNodeId = m_sSavedNode;
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     static T_TdQueryKey tKey(const char* pszAccount, const char* pszPassword) {
@@ -112,7 +107,7 @@ protected:
         return m_sRoot + "/DEALQRY/0A1B2C3D/" + std::to_string(iCode) + ".RST";
     }
     C_TdResponderHost* m_pResponder = nullptr;
-    std::string m_sRoot, m_sSavedRoot, m_sSavedNode;
+    std::string m_sSavedNode;
 };
 
 TEST_F(TdQueryFramework, RowsPerPage) {

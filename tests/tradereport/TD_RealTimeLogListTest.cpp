@@ -14,6 +14,7 @@
 #include "tradereport/TradeReportScreens.h"
 
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -49,15 +50,11 @@ TEST(TdListStatus, LabelsAndFollowing) {
     EXPECT_TRUE(tTdListStatus(0, 0, 45, 0).sCount.empty()) << "no rows per page: the labels keep their texts";
 }
 
-class TdListScreen : public guitest::C_GuiScreenTest {
+class TdListScreen : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1280x1024", true);
-        m_sSavedRoot = N_Platform::sDataRoot();  // the test program's own, put back at the end
-        char sz[] = "/tmp/tq-tdlist-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         N_Platform::T_LocalTime t;
         t.iYear = 2026;
         t.iMonth = 1;
@@ -67,9 +64,7 @@ protected:
     }
     void TearDown() override {
         m_oSend.vClose();
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     static T_TdReportRecord tStock(int i, const char* pszMarket = "") {
@@ -105,7 +100,6 @@ protected:
     static int32_t iFirst(C_TD_RealTimeLogList& l) { return l.rGrid().m_pEntity->iGetAttribute("資料顯示起始位置"); }
     static int32_t iPerPage(C_TD_RealTimeLogList& l) { return l.rGrid().m_pEntity->iGetAttribute("資料顯示數量"); }
 
-    std::string m_sRoot, m_sSavedRoot;
     N_System::N_Channel::C_Channel m_oSend;
 };
 

@@ -8,6 +8,7 @@
 #include "shell/SystemConfig.h"
 
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -20,14 +21,10 @@ namespace {
 using namespace N_TdTest;
 using namespace N_TradeReport;
 
-class TdAccountWatcher : public ::testing::Test {
+class TdAccountWatcher : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tdwatch-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_tSaved = g_tConfig;
         m_sSavedNode = g_tLan.sNodeId;
         g_tLan.sNodeId = "0A1B2C3D";
@@ -41,9 +38,7 @@ protected:
         m_oSender.vClose();
         g_tConfig = m_tSaved;
         g_tLan.sNodeId = m_sSavedNode;
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     T_TdWatcherHooks tHooks() {
         T_TdWatcherHooks t;
@@ -66,7 +61,7 @@ protected:
     void vWriteDealData(const std::string& sAccount, size_t n) {
         vPutBackOfficeFile("DEALDATA/" + sAccount + ".DAT", std::string(n, 'x'));
     }
-    std::string m_sRoot, m_sSavedRoot, m_sSavedNode;
+    std::string m_sSavedNode;
     T_SystemConfig m_tSaved;
     N_System::N_Channel::C_Channel m_oSender;
     std::vector<std::vector<std::string>> m_vHanded;

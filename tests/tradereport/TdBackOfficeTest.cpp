@@ -6,6 +6,7 @@
 #include "platform/WinPath.h"
 
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -17,20 +18,14 @@ namespace {
 using namespace N_TdTest;
 using namespace N_TradeReport;
 
-class TdBackOffice : public ::testing::Test {
+class TdBackOffice : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tdbk-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vWriteBkOffice();
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static std::vector<std::string> vCodes(E_BkFile e, const std::string& sAccount, bool bCheckDigit) {
         std::vector<std::string> vLines, v;
@@ -39,7 +34,6 @@ protected:
             v.push_back(e == E_BkFile::kDeposit ? tBkHolding(s).sCode : tBkPosition(e, s).sCode);
         return v;
     }
-    std::string m_sRoot, m_sSavedRoot;
 };
 
 TEST_F(TdBackOffice, FindsTheLinesOfAnAccount) {

@@ -7,6 +7,7 @@
 #include "../gui/GuiTestScreen.h"
 #include "display/TextOut.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -54,31 +55,24 @@ inline std::string sDealImage(const std::vector<T_DealRecord>& v) {
 }
 
 // The screen, a data root and the account's DEALDATA file.
-class C_DealScreenTest : public guitest::C_GuiScreenTest {
+class C_DealScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1280x1024", true);
         ASSERT_TRUE(bSetFontSize(16));
         ASSERT_TRUE(bSetThirdFontSize(16));
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tddeal-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/DEALDATA");
         m_tKey.vClear();
         m_tKey.vSetAccount("00001234");
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     void vWriteDealData(const std::string& sImage, const std::string& sAccount = "00001234") {
         std::ofstream(m_sRoot + "/DEALDATA/" + sAccount + ".DAT", std::ios::binary) << sImage;
     }
-    std::string m_sRoot, m_sSavedRoot;
     N_TradeReport::T_TdQueryKey m_tKey{};
 };
 

@@ -4,7 +4,7 @@
 // mode on the stepped clock, the menu's keys, and the account list's pages.
 #include "tradereport/TdMainScreen.h"
 
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "TdQueryResponder.h"
 #include "TdTestBackOffice.h"
 #include "TdDealFixture.h"
@@ -16,6 +16,7 @@
 #include "tradereport/TdAccountWatcher.h"
 #include "tradereport/TdPrompts.h"
 #include "tradereport/TdQueryScreens.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -60,18 +61,14 @@ public:
     T_QueryLog m_log;
 };
 
-class TdMainScreen : public guitest::C_GuiScreenTest {
+class TdMainScreen : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1280x1024", true);
         auto p = std::make_unique<C_TdResponderHost>();
         m_pResponder = p.get();
         m_pHost = std::move(p);
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tdmain-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_sSavedNode = g_tLan.sNodeId;
         g_tLan.sNodeId = "0A1B2C3D";
         m_tSaved = g_tConfig;
@@ -90,9 +87,7 @@ protected:
         rTdScreenSession() = T_TdScreenSession{};
         g_tConfig = m_tSaved;
         g_tLan.sNodeId = m_sSavedNode;
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     C_TdMainScreen::T_Hooks tHooks() {
@@ -109,7 +104,7 @@ protected:
     }
     C_TdResponderHost* m_pResponder = nullptr;
     C_FakeQueries m_queries;
-    std::string m_sRoot, m_sSavedRoot, m_sSavedNode;
+    std::string m_sSavedNode;
     T_SystemConfig m_tSaved;
 };
 

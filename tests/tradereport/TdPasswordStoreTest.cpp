@@ -7,6 +7,7 @@
 #include "shell/SystemConfig.h"
 
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -18,28 +19,21 @@ namespace {
 using namespace N_TdTest;
 using namespace N_TradeReport;
 
-class TdPasswordStore : public ::testing::Test {
+class TdPasswordStore : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tdpass-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_tSaved = g_tConfig;
         g_tConfig.aDealPassKey = kTestPassKey;
         g_tConfig.bNonPassword = g_tConfig.bDealPassOpen = false;
     }
     void TearDown() override {
         g_tConfig = m_tSaved;
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static std::vector<T_PasswordEntry> vAccounts() {
         return {{12345678, "pw1", {0, 555, 0}}, {555, "shared88", {}}, {4321, "zz", {}}, {99, "", {}}};
     }
-    std::string m_sRoot, m_sSavedRoot;
     T_SystemConfig m_tSaved;
 };
 

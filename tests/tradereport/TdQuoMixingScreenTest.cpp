@@ -4,7 +4,7 @@
 // menus and the web page's code, over a kernel and a news store in memory.
 #include "tradereport/TdQuoMixingScreen.h"
 
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../news/NewsFixture.h"
 #include "TdTestBackOffice.h"
 #include "tradereport/TdDatagram.h"

@@ -7,8 +7,9 @@
 #include "platform/WinPath.h"
 #include "tradereport/TD_Packet_Manager.h"
 
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -36,14 +37,10 @@ inline std::vector<uint8_t> vFileBytes(const std::string& sPath) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class TdReceiverTest : public ::testing::Test {
+class TdReceiverTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sSavedRoot = N_Platform::sDataRoot();  // the test program's own, put back at the end
-        char sz[] = "/tmp/tq-tdrecv-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_clock.m_tLocal = tDay(2);
         m_clock.m_dwTick = 1000;
         N_Platform::vSetClock(&m_clock);
@@ -57,9 +54,7 @@ protected:
         m_pManager.reset();
         m_oReports.vClose();
         N_Platform::vSetClock(nullptr);
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
 
     void vFeed(const std::vector<uint8_t>& vPayload, const char* pszSender = "127.0.0.1") {
@@ -95,7 +90,6 @@ protected:
         return v;
     }
 
-    std::string m_sRoot, m_sSavedRoot;
     N_Platform::C_ManualClock m_clock;
     std::unique_ptr<N_TradeReport::C_TD_Packet_Manager> m_pManager;
     N_System::N_Channel::C_Channel m_oReports;

@@ -16,7 +16,7 @@ namespace {
 using namespace N_TdTest;
 using namespace N_TradeReport;
 
-std::string sAt(const T_TdReportRecord& r, T_TdField f) { return sTdField(r, f); }
+std::string sFieldAt(const T_TdReportRecord& r, T_TdField f) { return sTdField(r, f); }
 
 bool bZero(const T_TdReportRecord& r, int iFrom, int iTo) {
     for (int i = iFrom; i < iTo; ++i)
@@ -72,15 +72,15 @@ TEST_F(TdReceiverTest, StockDealOfAWatchedAccountIsLoggedAndSentAtItsOffsets) {
     const T_TdReportRecord& r = v[0];
     EXPECT_EQ('1', r.abyData[0]);
     EXPECT_EQ('1', r.abyData[1]);
-    EXPECT_EQ("61.50", sAt(r, N_TdStock::kPrice));
-    EXPECT_EQ("2000", sAt(r, N_TdStock::kQuantity));
-    EXPECT_EQ("123000.00", sAt(r, N_TdStock::kAmount));
-    EXPECT_EQ("買", sAt(r, N_TdStock::kBuySell));
-    EXPECT_EQ("店頭", sAt(r, N_TdStock::kMarket));
-    EXPECT_EQ("1234", sAt(r, N_TdStock::kAccount)) << "the record keeps the account as received";
-    EXPECT_EQ("2330", sAt(r, N_TdStock::kCode));
-    EXPECT_EQ("台積電", sAt(r, N_TdStock::kName));
-    EXPECT_EQ("09:30:05", sAt(r, N_TdStock::kTime));
+    EXPECT_EQ("61.50", sFieldAt(r, N_TdStock::kPrice));
+    EXPECT_EQ("2000", sFieldAt(r, N_TdStock::kQuantity));
+    EXPECT_EQ("123000.00", sFieldAt(r, N_TdStock::kAmount));
+    EXPECT_EQ("買", sFieldAt(r, N_TdStock::kBuySell));
+    EXPECT_EQ("店頭", sFieldAt(r, N_TdStock::kMarket));
+    EXPECT_EQ("1234", sFieldAt(r, N_TdStock::kAccount)) << "the record keeps the account as received";
+    EXPECT_EQ("2330", sFieldAt(r, N_TdStock::kCode));
+    EXPECT_EQ("台積電", sFieldAt(r, N_TdStock::kName));
+    EXPECT_EQ("09:30:05", sFieldAt(r, N_TdStock::kTime));
     EXPECT_TRUE(bZero(r, 127, 132));
     const auto vFile = vLog();
     ASSERT_EQ(size_t(kTdRecordSize), vFile.size());
@@ -102,12 +102,12 @@ TEST_F(TdReceiverTest, FuturesRecordLeavesOutPayloadBytes57To61) {
     EXPECT_EQ('5', v[1].abyData[0]);
     for (const T_TdReportRecord& r : v) {
         EXPECT_TRUE(bZero(r, 58, 63));
-        EXPECT_EQ("1712300", sAt(r, N_TdFuture::kPrice));
-        EXPECT_EQ("賣", sAt(r, N_TdFuture::kBuySell));
-        EXPECT_EQ("1234", sAt(r, N_TdFuture::kAccount));
-        EXPECT_EQ("TXFA6", sAt(r, N_TdFuture::kCode));
-        EXPECT_EQ("台指期", sAt(r, N_TdFuture::kName));
-        EXPECT_EQ("103015", sAt(r, N_TdFuture::kTime));
+        EXPECT_EQ("1712300", sFieldAt(r, N_TdFuture::kPrice));
+        EXPECT_EQ("賣", sFieldAt(r, N_TdFuture::kBuySell));
+        EXPECT_EQ("1234", sFieldAt(r, N_TdFuture::kAccount));
+        EXPECT_EQ("TXFA6", sFieldAt(r, N_TdFuture::kCode));
+        EXPECT_EQ("台指期", sFieldAt(r, N_TdFuture::kName));
+        EXPECT_EQ("103015", sFieldAt(r, N_TdFuture::kTime));
     }
     EXPECT_EQ(size_t(2 * kTdRecordSize), vLog().size());
 }
@@ -133,9 +133,9 @@ TEST_F(TdReceiverTest, FirstAnnouncementOfAKindWinsAndFillsLaterDeals) {
     EXPECT_EQ((std::map<std::string, std::string>{{"F1", "沖銷"}, {"F2", "市價"}}), m_pManager->rFutureKinds());
     const auto v = vMessages();
     ASSERT_EQ(3u, v.size());
-    EXPECT_EQ("現股", sAt(v[0], N_TdStock::kKindText));
-    EXPECT_EQ("資", sAt(v[1], N_TdStock::kKindText));
-    EXPECT_EQ("市價", sAt(v[2], N_TdFuture::kKindText));
+    EXPECT_EQ("現股", sFieldAt(v[0], N_TdStock::kKindText));
+    EXPECT_EQ("資", sFieldAt(v[1], N_TdStock::kKindText));
+    EXPECT_EQ("市價", sFieldAt(v[2], N_TdFuture::kKindText));
 }
 
 TEST_F(TdReceiverTest, OnlyWatchedAccountsAreKeptAndAnEmptySetStillLearnsKinds) {
@@ -172,7 +172,7 @@ TEST_F(TdReceiverTest, APayloadOf252IsAcceptedAndAShortDealCarriesNothingOfTheLa
     const auto v = vMessages();
     ASSERT_EQ(2u, v.size());
     EXPECT_TRUE(bZero(v[0], 127, 132)) << "bytes past a deal's 126 are not carried";
-    EXPECT_EQ("2317", sAt(v[1], N_TdStock::kCode));
+    EXPECT_EQ("2317", sFieldAt(v[1], N_TdStock::kCode));
     EXPECT_TRUE(bZero(v[1], 105, 132)) << "bytes past L are zero, not the previous datagram's";
 }
 

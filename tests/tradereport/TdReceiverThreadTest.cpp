@@ -7,7 +7,7 @@
 #include "platform/IpxUdp.h"
 #include "shell/SystemConfig.h"
 
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 
 #include <gtest/gtest.h>
 

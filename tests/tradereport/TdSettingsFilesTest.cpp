@@ -10,6 +10,7 @@
 #include "shell/SystemConfig.h"
 
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -32,26 +33,20 @@ std::string sReadRootFile(const std::string& sRelative) {
     return o.str();
 }
 
-class TdSettingsFiles : public guitest::C_GuiScreenTest {
+class TdSettingsFiles : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1280x1024", true);
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tdset-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_sSavedNode = g_tLan.sNodeId;
         g_tLan.sNodeId = "0A1B2C3D";
     }
     void TearDown() override {
         g_tLan.sNodeId = m_sSavedNode;
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
-    std::string m_sRoot, m_sSavedRoot, m_sSavedNode;
+    std::string m_sSavedNode;
 };
 
 TEST_F(TdSettingsFiles, ScreenConfigDefaultsAndWrites) {

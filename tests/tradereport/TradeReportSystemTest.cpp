@@ -13,8 +13,9 @@
 #include "tradereport/TdMainScreen.h"
 #include "tradereport/TdSettingsFiles.h"
 
-#include "../support/FreeUdpPorts.h"
+#include "support/FreeUdpPorts.h"
 #include "TdTestBackOffice.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -32,14 +33,10 @@ size_t uOpenDescriptors() {
     return n;
 }
 
-class TradeReportSystem : public ::testing::Test {
+class TradeReportSystem : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sSavedRoot = N_Platform::sDataRoot();
-        char sz[] = "/tmp/tq-tdsys-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_tSaved = g_tConfig;
         m_sSavedNode = g_tLan.sNodeId;
         g_tLan.sNodeId = "0A1B2C3D";
@@ -56,11 +53,9 @@ protected:
         vStopTradeReports();
         g_tConfig = m_tSaved;
         g_tLan.sNodeId = m_sSavedNode;
-        N_Platform::vSetDataRoot(m_sSavedRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
-    std::string m_sRoot, m_sSavedRoot, m_sSavedNode;
+    std::string m_sSavedNode;
     T_SystemConfig m_tSaved;
     uint16_t m_wPort = 0;
 };

@@ -7,7 +7,7 @@
 #include "chart/datasource/AdlCharts.h"
 
 #include "DataSourceFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #undef TQ_TEST_DATA_DIR
 #define TQ_TEST_DATA_DIR TQ_INDICATOR_DATA_DIR
 #include "../indicators/IndicatorFixture.h"

@@ -6,7 +6,7 @@
 #include "chart/datasource/BasicData.h"
 
 #include "BasicFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

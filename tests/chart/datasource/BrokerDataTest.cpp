@@ -4,7 +4,7 @@
 #include "chart/datasource/BrokerData.h"
 
 #include "BrokerFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
 

@@ -4,7 +4,7 @@
 #include "chart/datasource/LendingCharts.h"
 
 #include "DataSourceFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "history/HisKinds.h"
 
 #include <filesystem>

@@ -17,7 +17,7 @@
 #include "platform/WinPath.h"
 #include "shell/IniRef.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // anew when TQ_UPDATE_GOLDENS is set).
 #include "FakeTekDoc.h"
 #include "../TestCharts.h"
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "chart/framework/PriceIndexedChart.h"
 #include "chart/framework/TekChart.h"

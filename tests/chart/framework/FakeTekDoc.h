@@ -8,6 +8,7 @@
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 #include "../../kernel/FakeRecordKernel.h"
+#include "support/FakeCommodityServices.h"
 
 #include <functional>
 #include <map>
@@ -17,15 +18,9 @@
 
 // Outside-market symbols of the daily-data registry: valid without any
 // kernel, told apart by their names.
-class C_TestCommodityServices : public N_ApKernel::I_CommodityServices {
+class C_TestCommodityServices : public C_FakeCommodityServices {
 public:
-    bool bSectorKindReady() override { return false; }
-    void vGetSectorCategories(int, std::vector<std::pair<std::string, std::string>>&) override {}
-    N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string&) override { return nullptr; }
-    N_APKernel::N_Interface::I_Tick* pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus*,
-                                                        const std::string&) override {
-        return nullptr;
-    }
+    C_TestCommodityServices() { m_bSectorsReady = false; }
     bool bFindIntlDailyEntry(const T_NameID& t, std::string& s) override {
         if (t.iID != 480) return false;
         s = t.sName;

@@ -14,7 +14,7 @@
 #include "foundation/AppFolders.h"
 #include "shell/IniRef.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

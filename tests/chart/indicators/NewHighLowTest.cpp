@@ -7,7 +7,7 @@
 #include "../framework/ChartTestScreen.h"
 #include "../framework/FakeTekDoc.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "IndicatorFixture.h"
 #include "../framework/ChartTestScreen.h"
 #include "../framework/FakeTekDoc.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "shell/IniRef.h"
 

@@ -4,7 +4,7 @@
 // folders), the writers read back, and a shipped file updated in place.
 #include "chart/user/CustomChartDef.h"
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "formula/FmaGroup.h"
 #include "foundation/XmlDocument.h"

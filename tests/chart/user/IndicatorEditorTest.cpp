@@ -4,9 +4,9 @@
 // platform, the legend's keys, ESC leaving the file alone, ENTER saving it.
 #include "chart/user/IndicatorEditor.h"
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../../gui/GuiTestScreen.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"

@@ -4,9 +4,9 @@
 // the way to the chart screens and back.
 #include "chart/user/IndicatorList.h"
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../../gui/GuiTestScreen.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "../framework/FakeTekDoc.h"
 
 #include "chart/user/CustomChartDef.h"

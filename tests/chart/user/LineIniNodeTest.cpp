@@ -8,7 +8,7 @@
 
 #include "../framework/ChartTestScreen.h"
 #include "../TestCharts.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "chart/framework/ChartManager.h"
 #include "chart/framework/LineStores.h"

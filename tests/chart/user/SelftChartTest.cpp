@@ -5,7 +5,7 @@
 
 #include "../framework/ChartTestScreen.h"
 #include "../framework/FakeTekDoc.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/SeriesAverages.h"

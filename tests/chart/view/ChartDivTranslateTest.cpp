@@ -4,8 +4,8 @@
 // adjuster's order, and the next event.
 #include "chart/view/ChartDivTranslate.h"
 
-#include "../../foundation/TempDataRoot.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -6,7 +6,7 @@
 
 #include "ChartViewFixture.h"
 #include "../framework/FakeTekDoc.h"
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "foundation/FolderUtil.h"
 #include "history/HisKinds.h"

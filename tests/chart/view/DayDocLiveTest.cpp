@@ -11,7 +11,7 @@
 #include "../../foundation/IniKeeperFixture.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordKernel.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "decode/TradeDate.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"

@@ -6,7 +6,7 @@
 
 #include "ChartViewFixture.h"
 #include "../framework/FakeTekDoc.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -347,7 +347,7 @@ TEST(DayDoc, AdjustedCopyHasOneBarPerGroupedBar) {
 
 }  // namespace
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "history/HisKinds.h"
 
 namespace {
@@ -376,7 +376,7 @@ TEST_F(DayDocFiles, TheHistorySourceReadsTheDayFile) {
 }  // namespace
 
 #include "../../foundation/IniKeeperFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 namespace {
 

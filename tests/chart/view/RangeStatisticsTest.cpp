@@ -7,7 +7,7 @@
 #include "chart/view/TekView.h"
 
 #include "../framework/ChartTestScreen.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "display/InputQueue.h"

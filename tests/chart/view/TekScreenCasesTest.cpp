@@ -12,7 +12,7 @@
 #include "ChartViewFixture.h"
 #include "DayScreenFixture.h"
 #include "../../kernel/FakeRecordLink.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "../framework/FakeTekDoc.h"
 #include "../TestCharts.h"
 

@@ -9,7 +9,7 @@
 #include "ChartViewFixture.h"
 #include "DayScreenFixture.h"
 #include "../../kernel/FakeRecordLink.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/StockCapital.h"

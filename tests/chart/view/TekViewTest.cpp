@@ -7,7 +7,7 @@
 
 #include "../TestCharts.h"
 #include "../framework/ChartTestScreen.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "display/TextTarget.h"

@@ -7,7 +7,7 @@
 #include "formula/data/CommodityTicks.h"
 
 #include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/NullKindInterfaces.h"
+#include "support/FakeCommodityServices.h"
 
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
@@ -95,22 +95,9 @@ public:
     }
 };
 
-class C_SectorServices : public N_ApKernel::I_CommodityServices {
+class C_SectorServices : public C_FakeCommodityServices {
 public:
-    C_SectorServices() { N_ApKernel::vSetCommodityServices(this); }
-    ~C_SectorServices() override { N_ApKernel::vSetCommodityServices(nullptr); }
-    bool bSectorKindReady() override { return true; }
-    void vGetSectorCategories(int iList, std::vector<std::pair<std::string, std::string>>& v) override {
-        if (iList == 0) v = {{"TSE01", "水泥類"}, {"OTC01", "櫃買指數"}};
-    }
-    N_APKernel::N_Interface::I_CurStatus* pNewWeightKindCurStatus(const std::string&) override {
-        return new T_NullCurStatus;
-    }
-    N_APKernel::N_Interface::I_Tick* pNewWeightKindTick(N_APKernel::N_Interface::I_CurStatus*,
-                                                        const std::string&) override {
-        return new T_NullTick;
-    }
-    bool bFindIntlDailyEntry(const T_NameID&, std::string&) override { return false; }
+    C_SectorServices() { m_mSectors[0] = {{"TSE01", "水泥類"}, {"OTC01", "櫃買指數"}}; }
 };
 
 class C_NoKernels : public N_ApKernel::C_ApKernel {};

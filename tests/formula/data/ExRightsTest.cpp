@@ -1,7 +1,7 @@
 // Ex-rights events from "DIV\" files and the adjustment of older bars.
 #include "formula/data/ExRights.h"
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "formula/data/FormulaStockKey.h"
 #include "history/TopJPDB.h"
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "RealTimeFakes.h"
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarketData.h"
 
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

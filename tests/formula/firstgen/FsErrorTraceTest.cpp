@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
-#include "../../support/TraceListenerFolder.h"
+#include "support/TraceListenerFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "formula/firstgen/FsResultCache.h"
 #include "formula/firstgen/FsStore.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,11 @@ public:
     std::vector<std::string> m_vTexts;
 };
 
-class C_FsRunFixture : public ::testing::Test {
+class C_FsRunFixture : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_fsrun_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
-        N_Platform::vSetDataRoot(m_sRoot);
         m_pOldSink = pSetFsErrorSink(&m_tCaught);
         vResetAll();
         ASSERT_TRUE(bLoadFormulaStoreOf(0));
@@ -43,9 +40,7 @@ protected:
         vResetAll();
         vReleaseFormulaStore();
         pSetFsErrorSink(m_pOldSink);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static void vResetAll() {
         vFSClearExprs();
@@ -74,7 +69,6 @@ protected:
 
     C_FsCaught m_tCaught;
     I_FsErrorSink* m_pOldSink = nullptr;
-    std::string m_sOldRoot, m_sRoot;
 };
 
 } // namespace N_FsRunTest

@@ -6,6 +6,7 @@
 
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,22 +32,16 @@ public:
     int iCurrentScreenIndex() const override { return 0; }
 };
 
-class FsStore : public ::testing::Test {
+class FsStore : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_fsstore_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
+        vMakeRoot();
         fs::create_directories(m_sRoot + "/SYSTEM");
-        N_Platform::vSetDataRoot(m_sRoot);
     }
     void TearDown() override {
         vReleaseFormulaStore();
         vSetFolderEnvironment(nullptr);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        fs::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::string sNative(const std::string& sRel) const { return m_sRoot + "/" + sRel; }
     void vPut(const std::string& sRel, const std::string& sBytes) const {
@@ -61,7 +56,6 @@ protected:
     }
     bool bExists(const std::string& sRel) const { return fs::exists(sNative(sRel)); }
 
-    std::string m_sOldRoot, m_sRoot;
 };
 
 TEST_F(FsStore, NameMapNamesAndLabels) {

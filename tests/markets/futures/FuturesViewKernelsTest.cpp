@@ -2,7 +2,7 @@
 // the store's filter files, their naming rules, their own layout items, the
 // text lookup and the clear, and what each answers without a store.
 #include "../../decode/MisPacketBuilder.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FuturesTestRoot.h"
 #include "ScreenReads.h"
 

@@ -2,7 +2,7 @@
 // today map, key list, expired contracts and the previous day's contracts,
 // including a roll day, the exchange's flags, the January cut-off and the
 // five-year window; the display order of Mapping.TBL.
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "kernel/FutureRow.h"
 #include "markets/futures/PrepareRouteIndexStkInfoKeys.h"

@@ -2,7 +2,7 @@
 // the save timer, the dynamic-value drain, the tick notices and counters,
 // the key lists and lookups, the clear, the 59-item layout and the
 // open/close-time table with the product's session rows.
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FuturesTestRoot.h"
 
 #include "kernel/FutureRow.h"

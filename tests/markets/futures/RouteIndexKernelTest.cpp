@@ -1,7 +1,7 @@
 // The futures store "期貨與國際金融": its start in each mode, the road of a
 // '|' packet from "RIKernelPacket" into a contract row, the 57-item layout
 // over the row, the naming rules, the trade-date packet and the save timer.
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FuturesTestPackets.h"
 #include "FuturesTestRoot.h"
 

@@ -31,7 +31,7 @@
 #include "kernel/TickStructInfo.h"
 #include "tickfile/KernelTickManager.h"
 #include "foundation/DataSetTableRef.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // written from the market-information layouts, and its stream, routed as
 // the session routes it, read back from the futures store by display name.
 #include "decode/StockNameLookup.h"
-#include "../../support/DefaultDataRoot.h"
 #include "feed/PacketChannels.h"
 #include "feed/RequestPackets.h"
 #include "feed/PacketDistributer.h"
@@ -20,6 +19,7 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/OrderCountHistory.h"
 #include "quoteserver/Universe.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -244,13 +244,10 @@ TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
     }
 }
 
-class TestServerFutures : public ::testing::Test {
+class TestServerFutures : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-srvfut-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_oClock.m_dwTick = 5000;
         N_Platform::vSetClock(&m_oClock);
         m_market.vSetTradeDate(2026, 3, 16);
@@ -327,9 +324,7 @@ protected:
         m_pKernel.reset();
         vFreeNameTables();
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     int32_t iByName(const C_MarketData::T_Contract& f, const char* pszName) {
         T_StockInfoKeys k;
@@ -350,7 +345,6 @@ protected:
         return pInfo->pGetItem(pInfo->iGetIndexByName(pszName))->sGetString(p.get(), "");
     }
 
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_oClock;
     C_MarketData m_market{7};
     std::unique_ptr<C_RouteIndexKernel> m_pKernel;

@@ -4,7 +4,7 @@
 #include "platform/TraceSink.h"
 #include "shell/SystemConfig.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <atomic>
 #include <cmath>

@@ -8,8 +8,8 @@
 #include "markets/index/InternationalKernel.h"
 #include "markets/index/InternationalKernelEntity.h"
 #include "platform/Clock.h"
-#include "../../foundation/TempDataRoot.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <cstring>
 #include <memory>

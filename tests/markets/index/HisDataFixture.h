@@ -13,7 +13,7 @@
 #include "shell/SystemConfig.h"
 
 #include "../../history/HisTestUtil.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "markets/index/IDXTickData.h"
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "../../history/HisTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "markets/index/IDXKernelEntity.h"
 #include "platform/Clock.h"
 #include "quoteserver/MarketData.h"
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

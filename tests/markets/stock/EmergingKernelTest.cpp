@@ -1,7 +1,7 @@
 // The emerging-stock kernel: its layout over hand-built rows, the check of
 // its rows against the name file (and that file's damage), dispatch, status
 // files, ticks without notices, the commodity list and the routine's guard.
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 #include "decode/EmergingRowFormat.h"
 #include "decode/NameTableWriter.h"
 #include "decode/OldNameList.h"

@@ -2,7 +2,6 @@
 // manual clock: dispatch, the status files, the save window, the estimate,
 // ticks, dynamic notices, history-update texts and clearing.
 #include "decode/NameTableWriter.h"
-#include "../../support/DefaultDataRoot.h"
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
 #include "feed/ServerEventLinks.h"
@@ -22,6 +21,7 @@
 #include "kernel/StockNameDirectory.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -77,13 +77,10 @@ std::vector<std::vector<uint8_t>> vKernelStockADrain(N_System::N_Channel::C_Chan
     return v;
 }
 
-class KernelStockA : public ::testing::Test {
+class KernelStockA : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-stock-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_oClock.m_dwTick = 5000;
         m_oClock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
         N_Platform::vSetClock(&m_oClock);
@@ -96,9 +93,7 @@ protected:
         vFreeGuessTable();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     C_StockKernelAEntity& rStart(const char* pszMode = "讀寫") {
         m_pKernel = std::make_unique<C_KernelStockA>();
@@ -146,7 +141,6 @@ protected:
         return v;
     }
 
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_oClock;
     C_FakeThreads m_oThreads;
     C_FakeLegacy m_oLegacy;

@@ -1,7 +1,6 @@
 // What the OTC kernel, entity and layout do differently from the listed
 // ones, each case run on both.
 #include "decode/XnameCurStatus.h"
-#include "../../support/DefaultDataRoot.h"
 #include "foundation/Channel.h"
 #include "kernel/DyCommodityTable.h"
 #include "kernel/DyValue.h"
@@ -13,6 +12,7 @@
 #include "markets/stock/StockKernelBEntity.h"
 #include "markets/stock/StockMarketConfig.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +105,7 @@ TEST(OtcKernel, DispatchIsTheListedKernelsComplement) {
 }
 
 TEST(OtcKernel, NamesFilesAndChannelsOfItsOwn) {
-    char sz[] = "/tmp/tq-otc-XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    N_Platform::vSetDataRoot(sz);
+    const C_ScopedDataRoot root;
     N_System::N_Channel::C_Channel oHub, oReload, oIn;
     oHub.iOpenListener("StkKrnlBToDIRode");
     oReload.iOpenListener("需要重新Reload的Kernel");
@@ -137,12 +135,9 @@ TEST(OtcKernel, NamesFilesAndChannelsOfItsOwn) {
         ASSERT_TRUE(oReload.bHasMessage());
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(oReload.pFrontData())), "台灣上櫃");
         e.vSaveStatusFiles();
-        EXPECT_TRUE(std::filesystem::exists(std::string(sz) + "/CUR_OTC.DAT"));
-        EXPECT_TRUE(std::filesystem::exists(std::string(sz) + "/DYCUR_OTC.DAT"));
+        EXPECT_TRUE(std::filesystem::exists(root.sRoot() + "/CUR_OTC.DAT"));
+        EXPECT_TRUE(std::filesystem::exists(root.sRoot() + "/DYCUR_OTC.DAT"));
     }
-    vRestoreDefaultTestDataRoot();
-    std::error_code ec;
-    std::filesystem::remove_all(sz, ec);
 }
 
 }  // namespace
@@ -173,9 +168,7 @@ public:
 };
 
 TEST(OtcKernel, ReconcilesWithItsCategoryAndNotifiesItsKind) {
-    char sz[] = "/tmp/tq-otc-XXXXXX";
-    ASSERT_NE(::mkdtemp(sz), nullptr);
-    N_Platform::vSetDataRoot(sz);
+    const C_ScopedDataRoot root;
     using W = C_NameTableWriter;
     W w;
     w.vAddHeader({0, 0, 0, 0, 0, 0, 0, 0});
@@ -225,9 +218,6 @@ TEST(OtcKernel, ReconcilesWithItsCategoryAndNotifiesItsKind) {
 
     N_Feed::rServerEventLinks().pLegacy = nullptr;
     vFreeNameTables();
-    vRestoreDefaultTestDataRoot();
-    std::error_code ec;
-    std::filesystem::remove_all(sz, ec);
 }
 
 }  // namespace

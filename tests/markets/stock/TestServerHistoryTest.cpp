@@ -4,7 +4,6 @@
 // add up to their day, and the dividend events in the store the ex-rights
 // adjuster reads. The same seed writes the same bars.
 #include "foundation/SQLiteDb.h"
-#include "../../support/DefaultDataRoot.h"
 #include "kernel/DivTranslate.h"
 #include "history/GuessTable.h"
 #include "history/HisKinds.h"
@@ -20,6 +19,7 @@
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/OptionMarket.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -137,20 +137,14 @@ TEST(TestServerHistory, MinuteBarsAddUpToTheirDay) {
     EXPECT_EQ(h.vMinute5.front().m_Key % 1440, 9 * 60 + 5);
 }
 
-class TestServerHistoryFiles : public ::testing::Test {
+class TestServerHistoryFiles : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-srvhis-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
-    std::string m_sRoot;
 };
 
 TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {

@@ -4,7 +4,6 @@
 // trade, the listed weighted-index series follows the index packets and
 // the market clock takes the server's time.
 #include "decode/CurStatus.h"
-#include "../../support/DefaultDataRoot.h"
 #include "decode/CurTables.h"
 #include "decode/LegacyData.h"
 #include "decode/LegacyPackets.h"
@@ -14,6 +13,7 @@
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 #include "tickfile/OldTickManager.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +28,10 @@ using N_QuoteServer::T_Packet;
 
 namespace {
 
-class TestServerLegacy : public ::testing::Test {
+class TestServerLegacy : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-srvlegacy-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_oClock.m_dwTick = 5000;
         m_oClock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 9, 30, 0, 0, 4};
         N_Platform::vSetClock(&m_oClock);
@@ -54,9 +51,7 @@ protected:
         vExitLegacyData(0);
         vResetMarketClock();
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vFlush() {
         m_oClock.m_dwTick += 1000;  // past the tick files' write window
@@ -74,7 +69,6 @@ protected:
         if (p[0] == 'z') m_iLastTime = p[1] * 3600 + p[2] * 60 + p[3];
     }
 
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_oClock;
     C_MarketData m_market{7};
     int m_iLastTime = -1;

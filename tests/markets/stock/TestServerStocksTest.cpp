@@ -4,7 +4,6 @@
 // and its packets, each taken by the kernel of its market, move the rows'
 // prices and volumes the way the server's own state says.
 #include "decode/LegacyPackets.h"
-#include "../../support/DefaultDataRoot.h"
 #include "decode/MemoryCurrentBest5.h"
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -28,6 +27,7 @@
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TickHistory.h"
 #include "kernel/Tick.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +82,10 @@ T_StockInfoKeys tKindKey(uint16_t wKind, uint16_t wCode) {
     return k;
 }
 
-class TestServerStocks : public ::testing::Test {
+class TestServerStocks : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-srvstk-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_oClock.m_dwTick = 5000;
         m_oClock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
         N_Platform::vSetClock(&m_oClock);
@@ -131,9 +128,7 @@ protected:
         m_pEmerging.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // Plays one generated stock packet to the kernel that takes it; false
     // when both or none take it. Futures records go to the futures kernels.
@@ -178,7 +173,6 @@ protected:
         return m_oStatus;
     }
 
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_oClock;
     C_NoLegacy m_oLegacy;
     C_TestServerStocksNoThreads m_oThreads;

@@ -4,11 +4,11 @@
 // their day; written where the download's conversion writes them, with
 // the played indexes' five-minute bars under their record ids.
 #include "history/HisKinds.h"
-#include "../../support/DefaultDataRoot.h"
 #include "platform/WinPath.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/IndexMarket.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -85,20 +85,14 @@ TEST(TestServerWarrantHistory, DayBarsEndAtTheServersReferenceAndMinuteBarsMakeT
     }
 }
 
-class TestServerWarrantFiles : public ::testing::Test {
+class TestServerWarrantFiles : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-srvwarrant-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
-    std::string m_sRoot;
 };
 
 // The warrants' day, week and five-minute files under their codes, the

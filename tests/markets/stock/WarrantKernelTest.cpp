@@ -2,7 +2,6 @@
 // underlying stock and expiry from the name table, dispatch, status files,
 // ticks, the market trial state and the modes.
 #include "decode/NameTableWriter.h"
-#include "../../support/DefaultDataRoot.h"
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
 #include "foundation/Channel.h"
@@ -20,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "tickfile/StockTickFiles.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,13 +55,10 @@ std::vector<std::vector<uint8_t>> vWarrantKernelDrain(N_System::N_Channel::C_Cha
 // A data root of its own with a name table: 2330 (listed), two warrants
 // (the first on 2330, expiring at 1700000000) and a listed record whose
 // code a warrant row had before.
-class WarrantKernel : public ::testing::Test {
+class WarrantKernel : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-warrant-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_oClock.m_dwTick = 5000;
         N_Platform::vSetClock(&m_oClock);
         using W = C_NameTableWriter;
@@ -82,9 +79,7 @@ protected:
         m_pKernel.reset();
         vFreeNameTables();
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     C_StockKernelCEntity& rStart(const char* pszMode = "讀寫") {
         m_pKernel.reset();
@@ -94,7 +89,6 @@ protected:
     }
     bool bExists(const char* psz) const { return std::filesystem::exists(m_sRoot + "/" + psz); }
 
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_oClock;
     N_System::N_Channel::C_Channel m_oNotices, m_oTicks;
     std::unique_ptr<C_KernelStockC> m_pKernel;

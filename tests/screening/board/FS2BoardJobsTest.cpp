@@ -4,7 +4,7 @@
 // layouts, refresh window and sort order.
 #include "screening/board/FS2BoardJobs.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,10 @@
 // trading hours, the refresh dialog's values, the gold stocks over a fake
 // alarm source, and Shift+F11's page argument.
 #include "screening/board/FS2MixQuoManager.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../frame/FrameTestServices.h"
 #include "../../gui/GuiTestScreen.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "decode/StockNameLookup.h"
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
@@ -36,6 +35,7 @@
 #include "shell/ExitCheck.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -187,15 +187,12 @@ private:
     int& m_rBound;
 };
 
-class FS2MixQuoManagerTest : public guitest::C_GuiScreenTest {
+class FS2MixQuoManagerTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
         m_pHost->m_clock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
-        char sz[] = "/tmp/tq-fs2mgr-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         g_bExitAll = false;
         N_Feed::rServerEventLinks().pLegacy = &m_oLegacy;
@@ -225,9 +222,7 @@ protected:
         N_ApKernel::vSetLookupManager(nullptr);
         m_pListed.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         guitest::C_GuiScreenTest::TearDown();
     }
     void vPlay(const T_Packet& p) {
@@ -265,7 +260,6 @@ protected:
         return std::find(v.begin(), v.end(), p) != v.end();
     }
 
-    std::string m_sRoot;
     C_BoardMgrNoLegacy m_oLegacy;
     C_BoardMgrNoThreads m_oThreads;
     C_MarketData m_market{7};

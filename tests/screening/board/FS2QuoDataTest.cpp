@@ -5,7 +5,7 @@
 #include "screening/board/FS2QuoData.h"
 
 #include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FakeBoardKernel.h"
 #include "kernel/Commodity.h"
 

@@ -4,7 +4,6 @@
 // file of the old version, no writes while the program leaves or a layout
 // scenario is switched in, and damaged files and layout blobs.
 #include "screening/board/FS2QuoSettings.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
@@ -20,6 +19,7 @@
 #include "platform/WinPath.h"
 #include "shell/ExitCheck.h"
 #include "shell/ShellState.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -43,22 +43,17 @@ std::string sFS2SetBindings(C_GridViewEntity& g) {
 
 const std::string kDefaultBindings = "買進 賣出 成交 漲跌 漲幅 總量 代碼 現量 內盤 外盤 最高 最低 昨收 未平倉 價差";
 
-class FS2QuoSettingsTest : public ::testing::Test {
+class FS2QuoSettingsTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-fs2set-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         g_bExitAll = false;
     }
     void TearDown() override {
         g_tCycle.byLayoutReload = 0;
         g_bExitAll = false;
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static void vColumns(C_GridViewEntity& g, const std::vector<std::string>& v) {
         g.pGetColumns()->clear();
@@ -90,7 +85,6 @@ protected:
         return v;
     }
 
-    std::string m_sRoot;
     T_FS2QuoBoardSettings m_t;
     C_GridViewEntity m_grid;
     C_FS2QuoSettings m_settings{m_t, m_grid};

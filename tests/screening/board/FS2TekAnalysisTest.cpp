@@ -5,7 +5,6 @@
 // panel, the frame by focus, the message without a commodity, the chart
 // built anew on every draw, and the three writers of the file in turn.
 #include "screening/board/FS2TekAnalysis.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "chart/framework/ChartBox.h"
@@ -24,6 +23,7 @@
 #include "shell/ExitCheck.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ShellState.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -67,23 +67,18 @@ private:
     bool m_bDay;
 };
 
-class FS2TekAnalysisTest : public guitest::C_GuiScreenTest {
+class FS2TekAnalysisTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
-        char sz[] = "/tmp/tq-fs2tek-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         g_bExitAll = false;
     }
     void TearDown() override {
         g_tCycle.byLayoutReload = 0;
         g_bExitAll = false;
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         guitest::C_GuiScreenTest::TearDown();
     }
     std::unique_ptr<C_FS2TekAnalysis> pPanel() {
@@ -115,7 +110,6 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
 
-    std::string m_sRoot;
     C_SHUTTLE m_nav;
     T_PaneLog m_log;
     const C_Commodity m_oCommodity{T_StockInfoKeys{}};

@@ -5,7 +5,6 @@
 // market index and overlay commodities, the chart widths, the best-five
 // mode cycle and the three menus.
 #include "screening/board/FS2TickChart.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
@@ -19,6 +18,7 @@
 #include "kernel/Commodity.h"
 #include "platform/WinPath.h"
 #include "screens/tick/TickChart.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +44,11 @@ public:
     std::string m_sLog;
 };
 
-class FS2TickChartTest : public guitest::C_GuiScreenTest {
+class FS2TickChartTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
-        char sz[] = "/tmp/tq-fs2tick-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         m_kernel.vAddBestFiveLevels();
         m_manager.vAdd(&m_kernel);
         N_ApKernel::vSetLookupManager(&m_manager);
@@ -67,9 +64,7 @@ protected:
     }
     void TearDown() override {
         N_ApKernel::vSetLookupManager(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         guitest::C_GuiScreenTest::TearDown();
     }
     void vAt(uint32_t dwMs) { m_pHost->m_clock.m_dwTick = m_dwStart + dwMs; }
@@ -84,7 +79,6 @@ protected:
     std::unique_ptr<C_Commodity> m_pStock, m_pFutures;
     C_FakeTickBackFill m_fill;
     uint32_t m_dwStart = 5000;
-    std::string m_sRoot;
 };
 
 TEST_F(FS2TickChartTest, BackFillASecondAfterBindingThenEveryMinute) {

@@ -6,7 +6,6 @@
 // and the chart panel on the program's day chart of 2330 over the history
 // the market's history maker writes, kept as a PNG too.
 #include "screening/board/FS2QuoData.h"
-#include "../../support/DefaultDataRoot.h"
 #include "screening/board/FS2QuoSettings.h"
 #include "screening/board/FS2TekAnalysis.h"
 
@@ -34,6 +33,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarketData.h"
 #include "shell/ScreenCodes.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -77,16 +77,13 @@ T_StockInfoKeys tLiveBoardKey(uint16_t wCode) {
     return k;
 }
 
-class LiveBoardRowsTest : public guitest::C_GuiScreenTest {
+class LiveBoardRowsTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         guitest::C_GuiScreenTest::SetUp();
         // The morning of the day the market plays: its date packet's.
         m_pHost->m_clock.m_tLocal = N_Platform::T_LocalTime{2026, 12, 17, 10, 0, 0, 0, 4};
-        char sz[] = "/tmp/tq-fs2live-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         N_Feed::rServerEventLinks().pLegacy = &m_oLegacy;
         const std::vector<uint8_t> v = m_market.vNameTable();
         std::ofstream(m_sRoot + "/XNAME8.STK", std::ios::binary)
@@ -106,9 +103,7 @@ protected:
         N_ApKernel::vSetLookupManager(nullptr);
         m_pListed.reset();
         N_Feed::rServerEventLinks().pLegacy = nullptr;
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         guitest::C_GuiScreenTest::TearDown();
     }
     void vPlay(const T_Packet& p) {
@@ -143,7 +138,6 @@ protected:
         return m_market.vStocks().front();
     }
 
-    std::string m_sRoot;
     C_LiveBoardNoLegacy m_oLegacy;
     C_LiveBoardNoThreads m_oThreads;
     C_MarketData m_market{7};

@@ -4,7 +4,6 @@
 // drawers and fake key services, and a headless 1024x768 screen over a
 // temporary data root.
 #include "../../gui/GuiTestScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "display/TextOut.h"
 #include "lists/Shuttle.h"
@@ -12,6 +11,7 @@
 #include "screens/analysis/LeadIndicatorFeed.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
 #include "shell/ShellState.h"
+#include "support/TempRootFolder.h"
 
 #include <stdlib.h>
 
@@ -182,13 +182,10 @@ public:
     std::vector<std::string> m_vContext;
 };
 
-class C_TrendScreenTest : public guitest::C_GuiScreenTest {
+class C_TrendScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-trend-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vMakeScreen("1024x768", true);
         ASSERT_TRUE(bSetFontSize(16));
         m_pHost->m_clock.m_dwTick = 100000;
@@ -199,9 +196,7 @@ protected:
         g_tCycle.byLayoutReload = 0;
         vResetLeadIndicatorProcessFlags();
         vDropScreen();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::string sStatePath() const { return m_sRoot + "/SYSTEM/RT_WGHT.DAT"; }
     // The main index with n minute rows whose order fields are all set, and the second index.
@@ -221,7 +216,6 @@ protected:
         return p;
     }
 
-    std::string m_sRoot;
     C_FakeFeed m_feed;
     C_FakeKeys m_keys;
     C_SpyDrawers m_spy;

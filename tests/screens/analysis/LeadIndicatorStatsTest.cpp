@@ -3,7 +3,7 @@
 // periodic and forced back-fill on the injected clock and the dump.
 #include "AnalysisTestFixture.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <fstream>
 #include <sstream>

@@ -4,7 +4,7 @@
 // XOR cursor, the menu and the back-fill timer, over a fake sector feed.
 #include "../tick/TickTestFixture.h"
 #include "../../frame/ScreenLoopFakes.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"

@@ -7,7 +7,7 @@
 #include "../../gui/DialogTestHost.h"
 #include "../../kernel/FakeNameDirectory.h"
 #include "../../kernel/FakeRecordLink.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "display/SurfacePng.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"

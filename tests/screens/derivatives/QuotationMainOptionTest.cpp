@@ -3,7 +3,7 @@
 // and their screen codes, the quote-screen record notes, the linkage bytes,
 // the reload and roll-over checks, the destructor's mode and the entry.
 #include "OptionTableFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "kernel/KernelLookup.h"
 
 #include "display/KeyNameTable.h"

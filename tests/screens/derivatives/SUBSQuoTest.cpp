@@ -2,7 +2,6 @@
 // by the thread), its columns, its settings in SETTING.DAT, its sort, its
 // timers, its reload notices and its keys, over a fake warrant kernel.
 #include "screens/derivatives/SUBSQuoScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
@@ -30,10 +29,11 @@
 #include "screens/derivatives/SUBSMixQuoEntry.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FakeWarrantKernel.h"
 #include "frame/FunctionMenus.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -51,25 +51,21 @@ namespace {
 
 T_StockInfoKeys tWarrant(uint16_t w) { return tKeyOfRow(2, w); }
 
-class SUBSQuo : public guitest::C_GuiScreenTest {
+class SUBSQuo : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         C_GuiScreenTest::SetUp();
-        char sz[] = "/tmp/subsquo-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_root = sz;
+        vMakeRoot();
+        m_root = m_sRoot;
         fs::create_directories(m_root / "SUBS");
         fs::create_directories(m_root / "SYSTEM");
-        N_Platform::vSetDataRoot(m_root.string());
         m_manager.vAdd(&m_kernel);
         N_ApKernel::vSetLookupManager(&m_manager);
         m_shuttle.bInit();
     }
     void TearDown() override {
         N_ApKernel::vSetLookupManager(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     // n warrants 10001.. with codes H-0001.. and names, in the name table and the kernel.

@@ -6,7 +6,7 @@
 
 #include "../../decode/MisPacketBuilder.h"
 #include "../../gui/DialogTestHost.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
@@ -26,6 +26,7 @@
 #include "shell/SystemConfig.h"
 #include "frame/LayoutScenario.h"
 #include "shell/ShellState.h"
+#include "support/CompactDigits.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
+using N_TestSupport::sCompactShown;
+
 constexpr int32_t kOffset = 100000000;
 
 uint32_t dwSpread(uint8_t byMonth, uint16_t wCode = 0) { return byMonth | static_cast<uint32_t>(wCode) << 8 | 0x96u << 24; }
@@ -61,17 +64,6 @@ class C_OneKernelManager : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
-
-// Text of a cell with the compact digits 0x10-0x19 shown as "<d>".
-std::string sShown(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x10 && u <= 0x19) r += "<" + std::string(1, static_cast<char>('0' + u - 0x10)) + ">";
-        else r += c;
-    }
-    return r;
-}
 
 int32_t g_iMenuKey = 0;
 std::vector<std::string> g_vMenus;
@@ -185,7 +177,7 @@ TEST_F(SpreadQuote, PriceCellsAreSignedWithCompactDecimalsAndColouredBySign) {
         C_SpreadData d;
         ASSERT_EQ(d.iGetRowCount(), 1);
         const T_CellInfo t = tCell(d, 0, "成交價");
-        EXPECT_EQ(sShown(t.strData), c.pszText);
+        EXPECT_EQ(sCompactShown(t.strData), c.pszText);
         EXPECT_EQ(t.iTextColor, c.iColor);
         EXPECT_EQ(t.iBackColor, 0);
     }

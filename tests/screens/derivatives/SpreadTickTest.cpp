@@ -29,6 +29,7 @@
 #include "shell/LinkTexts.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
+#include "support/CompactDigits.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,8 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
+using N_TestSupport::sCompactShown;
+
 constexpr int32_t kSpreadTickOffset = 100000000;
 
 uint32_t dwSpreadTickSpread(uint8_t byMonth, uint16_t wCode = 0) { return byMonth | static_cast<uint32_t>(wCode) << 8 | 0x96u << 24; }
@@ -65,17 +68,6 @@ class C_SpreadTickOneKernelManager : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
-
-// Compact digits 0x10-0x19 shown as "<d>".
-std::string sSpreadTickShown(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x10 && u <= 0x19) r += "<" + std::string(1, static_cast<char>('0' + u - 0x10)) + ">";
-        else r += c;
-    }
-    return r;
-}
 
 std::vector<std::string> g_vSpreadTickMenus;
 std::string g_sMenuChoice;
@@ -178,7 +170,7 @@ TEST(SpreadTickTexts, PricesAreSignedWithCompactDecimalsAndColouredBySign) {
                   {-35, 1, "-3<5>", 11},      {120, 1, "+12<0>", 12},  {7, 12, "+7", 12}};
     for (const T_Case& c : kCases) {
         int iColour = -1;
-        EXPECT_EQ(sSpreadTickShown(szSpreadPriceText(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
+        EXPECT_EQ(sCompactShown(szSpreadPriceText(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
         EXPECT_EQ(iColour, c.iColour) << c.iValue;
     }
     int iColour = 3;
@@ -270,7 +262,7 @@ TEST_F(SpreadTick, TheTitleShowsTheCursorTickAndADoubleClickOnTheMarkIsNoted) {
         t.m_iCursorTick = c.iTick;
         t.vDraw();
         EXPECT_EQ(l[C_TickTitle::L_TIME]->m_sText, c.pszTime) << c.iTick;
-        EXPECT_EQ(sSpreadTickShown(l[C_TickTitle::L_PRICE]->m_sText), c.pszPrice) << c.iTick;
+        EXPECT_EQ(sCompactShown(l[C_TickTitle::L_PRICE]->m_sText), c.pszPrice) << c.iTick;
         EXPECT_EQ(l[C_TickTitle::L_VOLUME]->m_sText, c.pszVolume) << c.iTick;
         if (c.iColour >= 0) {
             EXPECT_EQ(l[C_TickTitle::L_PRICE]->m_iTextColor, c.iColour);
@@ -305,10 +297,10 @@ TEST_F(SpreadTick, TheBestFiveShowsSignedPricesAndRepaintsOnlyChangedCells) {
     b.vSetFontSize(16);
     b.vSetRect(802, 20, 176, 96);
     b.vRedraw();
-    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
+    EXPECT_EQ(sCompactShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
     EXPECT_EQ(b.rCell(C_TickBest5::V_BID, 1).m_iTextColor, 11);
     EXPECT_EQ(b.rCell(C_TickBest5::V_BIDVOL, 1).m_sText, "12");
-    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
+    EXPECT_EQ(sCompactShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
     EXPECT_EQ(b.rCell(C_TickBest5::V_ASK, 1).m_iTextColor, 12);
     EXPECT_EQ(b.m_apLabel[C_TickBest5::H_BID]->m_sText, "買進5檔");
     // A level without quotes (the no-value mark) stays empty; its volume shows 0.
@@ -320,10 +312,10 @@ TEST_F(SpreadTick, TheBestFiveShowsSignedPricesAndRepaintsOnlyChangedCells) {
     b.rCell(C_TickBest5::V_ASK, 1).m_sText = "untouched";
     b.vDraw();
     EXPECT_EQ(b.rCell(C_TickBest5::V_BIDVOL, 1).m_sText, "0");
-    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
+    EXPECT_EQ(sCompactShown(b.rCell(C_TickBest5::V_BID, 1).m_sText), "-3<5>");
     EXPECT_EQ(b.rCell(C_TickBest5::V_ASK, 1).m_sText, "untouched");  // unchanged field: not repainted
     b.vRedraw();
-    EXPECT_EQ(sSpreadTickShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
+    EXPECT_EQ(sCompactShown(b.rCell(C_TickBest5::V_ASK, 1).m_sText), "+2<0>");
     // The layout at font 16: the ask header and cells at 88, the ask volumes at 136.
     EXPECT_EQ(b.m_apLabel[C_TickBest5::H_ASK]->m_iX, 802 + 88);
     EXPECT_EQ(b.rCell(C_TickBest5::V_ASK, 3).m_iX, 802 + 88);
@@ -344,7 +336,7 @@ TEST(SpreadTickTexts, TheChangeIsTakenAgainstAPositiveReferenceOnly) {
         std::string s = "x";
         int iColour = -1;
         EXPECT_TRUE(bSpreadChangeText(c.iPrice, c.iReference, c.iDecimals, s, iColour)) << c.iPrice;
-        EXPECT_EQ(sSpreadTickShown(s), c.pszText) << c.iPrice << "/" << c.iReference;
+        EXPECT_EQ(sCompactShown(s), c.pszText) << c.iPrice << "/" << c.iReference;
         EXPECT_EQ(iColour, c.iColour) << c.iPrice << "/" << c.iReference;
     }
 }
@@ -368,7 +360,7 @@ TEST_F(SpreadTick, TheCurrentStatusShowsSignedValuesWithoutAChange) {
         SCOPED_TRACE(c.iPrice);
         vTrade(dwSpreadTickSpread(0x63), c.iPrice, 1, iSequence++);
         s.vDraw();
-        EXPECT_EQ(sSpreadTickShown(s.rValue(C_TickCurStatus::P_PRICE).m_sText), c.pszPrice);
+        EXPECT_EQ(sCompactShown(s.rValue(C_TickCurStatus::P_PRICE).m_sText), c.pszPrice);
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_PRICE).m_iTextColor, c.iColour);
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_CHANGE).m_sText, "");
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_CHANGE).m_iTextColor, 11);
@@ -376,8 +368,8 @@ TEST_F(SpreadTick, TheCurrentStatusShowsSignedValuesWithoutAChange) {
         EXPECT_EQ(s.rValue(C_TickCurStatus::P_UP).m_sText, "");
         EXPECT_EQ(s.rCaption(C_TickCurStatus::P_REFERENCE).m_sText, "昨收");
     }
-    EXPECT_EQ(sSpreadTickShown(s.rValue(C_TickCurStatus::P_HIGH).m_sText), "+12<0>");
-    EXPECT_EQ(sSpreadTickShown(s.rValue(C_TickCurStatus::P_LOW).m_sText), "-1<5>");
+    EXPECT_EQ(sCompactShown(s.rValue(C_TickCurStatus::P_HIGH).m_sText), "+12<0>");
+    EXPECT_EQ(sCompactShown(s.rValue(C_TickCurStatus::P_LOW).m_sText), "-1<5>");
     // Narrower than 25 font sizes: the rows start left of x.
     s.vSetRect(100, 700, 300, 32);
     EXPECT_EQ(s.rCaption(0).m_iX, 100 + (300 - 400) / 2);
@@ -733,8 +725,8 @@ TEST_F(SpreadTick, TheRunShowsTheSpreadAndAsksForItsTicks) {
     EXPECT_EQ(s.iRun(), 144);
     EXPECT_EQ(s.m_iBackFills, 1);
     EXPECT_EQ(s.m_pTitle->m_apLabel[C_TickTitle::L_NAME]->m_sText, "台指03/04");
-    EXPECT_EQ(sSpreadTickShown(s.m_pStatus->rValue(C_TickCurStatus::P_PRICE).m_sText), "-0<3>");
-    EXPECT_EQ(sSpreadTickShown(s.m_pBest5->rCell(C_TickBest5::V_ASK, 1).m_sText), "+1<5>");
+    EXPECT_EQ(sCompactShown(s.m_pStatus->rValue(C_TickCurStatus::P_PRICE).m_sText), "-0<3>");
+    EXPECT_EQ(sCompactShown(s.m_pBest5->rCell(C_TickBest5::V_ASK, 1).m_sText), "+1<5>");
     EXPECT_EQ(s.m_pOther->rValue(0).m_sText, "10");
     EXPECT_EQ(s.m_pOther->rValue(3).m_sText, "8");
     EXPECT_EQ(s.m_pChart->m_vPanes.size(), 2u);

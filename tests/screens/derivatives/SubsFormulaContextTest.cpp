@@ -3,7 +3,7 @@
 // precision), the zero rules and a failing calculation.
 #include "screens/derivatives/SubsFormulaContext.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "decode/SecondsCount.h"
 #include "screens/derivatives/SubsInfo.h"
 

@@ -2,13 +2,13 @@
 // on 2330 with its strike and ratio, the put on 2317, the issuers, and a
 // priceable module of each warrant on the server's trade date.
 #include "screens/derivatives/SubsFormulaContext.h"
-#include "../../support/DefaultDataRoot.h"
 #include "screens/derivatives/SubsInfo.h"
 
 #include "decode/SecondsCount.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -24,14 +24,12 @@ using V = std::vector<std::string>;
 
 namespace {
 
-class SubsInfoServer : public ::testing::Test {
+class SubsInfoServer : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/subsserver-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_root = sz;
+        vMakeRoot();
+        m_root = m_sRoot;
         fs::create_directories(m_root / "SUBS");
-        N_Platform::vSetDataRoot(m_root.string());
         m_market.vSetTradeDate(2026, 3, 16);
         const std::string s = m_market.sSubsXml();
         std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << s;
@@ -40,9 +38,7 @@ protected:
         ASSERT_TRUE(m_list.bIsLoaded());
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
+        vRemoveRoot();
     }
     N_QuoteServer::C_MarketData m_market{7};
     fs::path m_root;

@@ -2,11 +2,11 @@
 // (a lookup during a load answers at once and starts nothing; a changed
 // file loads again; a broken one is not parsed again until it changes).
 #include "screens/derivatives/SubsInfo.h"
-#include "../../support/DefaultDataRoot.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -27,20 +27,16 @@ namespace {
 // Big5 texts of the fixture.
 const std::string kYuanta = "元大", kKgi = "凱基", kCapital = "群益";
 
-class SubsInfoTest : public ::testing::Test {
+class SubsInfoTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/subsinfo-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_root = sz;
+        vMakeRoot();
+        m_root = m_sRoot;
         fs::create_directories(m_root / "SUBS");
-        N_Platform::vSetDataRoot(m_root.string());
     }
     void TearDown() override {
         m_pList.reset();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
+        vRemoveRoot();
     }
     fs::path file() const { return m_root / "SUBS" / "SUBS.XML"; }
     void vCopyFixture(const char* pszName) {

@@ -5,7 +5,7 @@
 #include "screens/derivatives/SubsMixQuoData.h"
 
 #include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FakeWarrantKernel.h"
 #include "decode/SecondsCount.h"
 #include "kernel/Commodity.h"

@@ -6,11 +6,10 @@
 // the millisecond counter, the scale keys kept in SUBSQuo.set, the readout
 // without a cursor; and the binding's cell rules.
 #include "screens/derivatives/SubsMixQuoPanels.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FakeWarrantKernel.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
@@ -26,6 +25,7 @@
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickChart.h"
 #include "screens/tick/TickChartGraph.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -80,16 +80,14 @@ int32_t iAnswerMenu(const std::string& s) {
     return g_iMenuAnswer;
 }
 
-class SubsPanels : public guitest::C_GuiScreenTest {
+class SubsPanels : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         C_GuiScreenTest::SetUp();
-        char sz[] = "/tmp/subspanels-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_root = sz;
+        vMakeRoot();
+        m_root = m_sRoot;
         fs::create_directories(m_root / "SUBS");
         fs::create_directories(m_root / "SYSTEM");
-        N_Platform::vSetDataRoot(m_root.string());
         std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << kSubsMixQuoPanelsList;
         N_TRANS_SUBS::vReloadSubsInfo();
         while (N_TRANS_SUBS::rSubsInfoList().bIsLoading()) N_Platform::vSleep(1);
@@ -114,9 +112,7 @@ protected:
         vSetSubsBackFillHook(nullptr);
         vSetSubsPopMenuHook(nullptr);
         N_ApKernel::vSetLookupManager(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     void vAdd(uint16_t wCode, const char* pszCode, const char* pszName, const char* pszStock) {

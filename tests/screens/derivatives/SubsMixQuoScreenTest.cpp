@@ -5,11 +5,10 @@
 // current-record requests once a second in the real-time state, the keys
 // and the window test across the wrap of the millisecond counter.
 #include "screens/derivatives/SubsMixQuoScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FakeWarrantKernel.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
@@ -30,6 +29,7 @@
 #include "platform/WinPath.h"
 #include "screens/derivatives/SubsInfo.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -93,16 +93,14 @@ private:
     C_FakeNameDirectory& m_r;
 };
 
-class MixQuo : public guitest::C_GuiScreenTest {
+class MixQuo : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         C_GuiScreenTest::SetUp();
-        char sz[] = "/tmp/mixquo-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_root = sz;
+        vMakeRoot();
+        m_root = m_sRoot;
         fs::create_directories(m_root / "SUBS");
         fs::create_directories(m_root / "SYSTEM");
-        N_Platform::vSetDataRoot(m_root.string());
         std::ofstream(m_root / "SUBS" / "SUBS.XML", std::ios::binary) << kSubsMixQuoScreenList;
         N_TRANS_SUBS::vReloadSubsInfo();
         while (N_TRANS_SUBS::rSubsInfoList().bIsLoading()) N_Platform::vSleep(1);
@@ -128,9 +126,7 @@ protected:
         C_SubsMixQuoManager::s_pfnTSState = nullptr;
         vSetSubsBackFillHook(nullptr);
         N_ApKernel::vSetLookupManager(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        fs::remove_all(m_root, ec);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     void vStock(uint16_t w, const char* pszCode, const char* pszName, int32_t iVolume) {

@@ -12,6 +12,7 @@
 #include "platform/WinPath.h"
 #include "screens/fundamentals/ChartPages.h"
 #include "screens/fundamentals/HomePageBuffer.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -261,15 +262,12 @@ TEST_F(ChartPagesTest, WithoutIncomeStatementsEveryColumnIsDashedAndNoDataShown)
 }
 
 // Both pages from BASIC.DB through the home page's buffer.
-class ChartPagesDbTest : public ChartPagesTest {
+class ChartPagesDbTest : public ChartPagesTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         ChartPagesTest::SetUp();
-        char sz[] = "/tmp/tq-homechart-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
+        vMakeRoot();
         m_sKeptRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
         { C_BAS_SQL db; }
         ASSERT_EQ(SQLITE_OK, sqlite3_open((m_sRoot + "/HIS/BASIC/BASIC.DB").c_str(), &m_pRaw));
         vExec("INSERT INTO CORBAS (type, id, nm) VALUES (0, '2330', 'TSMC')");
@@ -296,8 +294,7 @@ protected:
         // The program's own root again: "." would take the settings the
         // next tests write into the folder they run from.
         N_Platform::vSetDataRoot(m_sKeptRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         ChartPagesTest::TearDown();
     }
     void vExec(const std::string& s) {
@@ -328,7 +325,7 @@ protected:
         const std::string sA((std::istreambuf_iterator<char>(a)), {}), sG((std::istreambuf_iterator<char>(g)), {});
         EXPECT_TRUE(sA == sG) << sOut << " differs from " << sGolden;
     }
-    std::string m_sRoot, m_sKeptRoot;
+    std::string m_sKeptRoot;
     sqlite3* m_pRaw = nullptr;
 };
 

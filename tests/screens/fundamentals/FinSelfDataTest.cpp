@@ -3,9 +3,8 @@
 // 2603 listed; 5347, 6488 OTC): the clause, the market and list filter, the
 // quote conditions, the own columns, the ranking and the potential-stock save.
 #include "screens/fundamentals/FinSelfData.h"
-#include "../../support/DefaultDataRoot.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "../../quotefields/FakeHub.h"
 
 #include "decode/OldKindCount.h"
@@ -18,6 +17,7 @@
 #include "quotefields/FieldBase.h"
 #include "quoteserver/MarketData.h"
 #include "shell/ShellServices.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -65,13 +65,10 @@ struct T_FinSelfStock {
 const T_FinSelfStock kFinSelfStocks[] = {{0, 1101, 500}, {0, 2317, 1500}, {0, 2330, 2500},
                                          {0, 2603, 1000}, {1, 5347, 700}, {1, 6488, 1000}};
 
-class FinSelfDataTest : public ::testing::Test {
+class FinSelfDataTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-finself-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         const N_QuoteServer::C_MarketData market(7);
         const std::vector<uint8_t> v = market.vNameTable();
         auto p = std::make_unique<C_StockNameTable>();
@@ -100,9 +97,7 @@ protected:
         vSetFinSelfGroupChooser(nullptr);
         vSetBackgroundKernels(nullptr);
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vSql(const std::string& s) {
         sqlite3* db = nullptr;
@@ -152,7 +147,6 @@ protected:
         return v;
     }
 
-    std::string m_sRoot;
     C_FakeHub m_hub;
     C_FinSelfRefreshes m_refreshes;
 };

@@ -4,11 +4,10 @@
 // notices, the entry's menus and its refusals, and the run's keys (the jump
 // to the home page and back, the double click, the empty result).
 #include "screens/fundamentals/FinSelfScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../fundamentals/FundamentalsTestMarket.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "../../quotefields/FakeHub.h"
 
 #include "decode/OldKindCount.h"
@@ -34,6 +33,7 @@
 #include "quoteserver/MarketData.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -69,14 +69,11 @@ public:
     std::vector<std::string> m_vShown;
 };
 
-class FinSelfScreenTest : public guitest::C_GuiScreenTest {
+class FinSelfScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1024x768", true);
-        char sz[] = "/tmp/tq-finscr-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         const N_QuoteServer::C_MarketData market(7);
         fundamentalstest::vInstallTestNameTable(market);
@@ -100,9 +97,7 @@ protected:
         N_Frame::vSetTextMenuEngine(nullptr);
         vSetFinSelfKernelKeys(nullptr);
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     static std::vector<std::string> vBindings(N_GUI::N_Controls::C_GridView& g) {
@@ -127,7 +122,6 @@ protected:
         ASSERT_TRUE(C_ScreenSetting::bSaveSetting(ds, kFinSelfSettingsFile));
     }
 
-    std::string m_sRoot;
     C_FakeHub m_hub;
     C_FinSelfMenus m_menus;
 };

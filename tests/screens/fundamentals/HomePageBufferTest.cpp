@@ -3,7 +3,6 @@
 // code, the CSIN rows of the last stock only, a missing company row, a
 // dropped table) and the settings row it writes.
 #include "screens/fundamentals/HomePageBuffer.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
@@ -11,6 +10,7 @@
 #include "foundation/ScreenSetting.h"
 #include "fundamentals/BasicSql.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -135,13 +135,10 @@ TEST(HomePageBufferKeep, SecondAllocationFailsAndKeepsTheTables) {
     EXPECT_EQ(nullptr, b.pFinSold());
 }
 
-class HomePageBufferLoadTest : public ::testing::Test {
+class HomePageBufferLoadTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-homebuf-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         { C_BAS_SQL db; }
         ASSERT_EQ(SQLITE_OK, sqlite3_open((m_sRoot + "/HIS/BASIC/BASIC.DB").c_str(), &m_pRaw));
         C_BAS_HOMEPAGE_BUFFER::vSetDamageNotice([this](const std::string& s) { m_vNotices.push_back(s); });
@@ -149,9 +146,7 @@ protected:
     void TearDown() override {
         C_BAS_HOMEPAGE_BUFFER::vSetDamageNotice(nullptr);
         sqlite3_close(m_pRaw);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vExec(const std::string& s) {
         char* pErr = nullptr;
@@ -161,7 +156,6 @@ protected:
         vExec("INSERT INTO CORBAS (type, id, nm) VALUES (0, '" + sId + "', 'N" + sId + "')");
         vExec("INSERT INTO BBSCOR (type, id, nm_c) VALUES (0, '" + sId + "', 'C" + sId + "')");
     }
-    std::string m_sRoot;
     sqlite3* m_pRaw = nullptr;
     std::vector<std::string> m_vNotices;
 };

@@ -3,12 +3,11 @@
 // the menus and the double click post, the link keys, following the
 // technical-analysis linkage table, the typed code and Alt+F10.
 #include "screens/fundamentals/HomePage.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../fundamentals/FundamentalsTestMarket.h"
 #include "../quote/GroupRecordingServices.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -24,6 +23,7 @@
 #include "shell/LinkTexts.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +38,11 @@
 
 namespace {
 
-class HomePageKeysTest : public guitest::C_GuiScreenTest {
+class HomePageKeysTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1024x768", true);
-        char sz[] = "/tmp/tq-homekeys-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         const N_QuoteServer::C_MarketData market(7);
         fundamentalstest::vInstallTestNameTable(market);
@@ -66,9 +63,7 @@ protected:
         for (int i = 0; i < 10; ++i) N_Shell::vSetLastLinkText(N_Shell::kLinkChart, i, "");
         if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     static T_CommodityLocator tStock(const char* psz) {
@@ -92,7 +87,6 @@ protected:
         if (!s.empty() && s.back() == ' ') s.pop_back();
         return s;
     }
-    std::string m_sRoot;
     std::unique_ptr<C_BAS_HOMEPAGE> m_pPage;
     bool m_bFollowHold = false;
 };

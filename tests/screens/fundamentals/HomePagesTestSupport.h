@@ -11,6 +11,7 @@
 #include "screens/fundamentals/HomePages.h"
 
 #include "../../gui/GuiTestScreen.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -57,17 +58,13 @@ public:
     I_HOME_PAINTER* pForward = nullptr;
 };
 
-class HomePagesTest : public guitest::C_GuiScreenTest {
+class HomePagesTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override { vStartAt("1024x768", 24); }
     void vStartAt(const char* pszScreen, int iFont) {
         vMakeScreen(pszScreen, true);
         ASSERT_TRUE(bSetFontSize(iFont));
-        char sz[] = "/tmp/tq-homepages-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        m_sOldRoot = N_Platform::sDataRoot();
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         { C_BAS_SQL db; }
         ASSERT_EQ(SQLITE_OK, sqlite3_open((m_sRoot + "/HIS/BASIC/BASIC.DB").c_str(), &m_pRaw));
         ASSERT_TRUE(bInitFieldInfoTable());
@@ -83,9 +80,7 @@ protected:
         m_pBuf.reset();
         vFreeFieldInfoTable();
         sqlite3_close(m_pRaw);
-        N_Platform::vSetDataRoot(m_sOldRoot.empty() ? std::string(".") : m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         C_GuiScreenTest::TearDown();
     }
     void vExec(const std::string& s) {
@@ -137,7 +132,6 @@ protected:
         return i == std::string::npos ? std::string() : s.substr(i);
     }
 
-    std::string m_sRoot, m_sOldRoot;
     sqlite3* m_pRaw = nullptr;
     std::unique_ptr<C_BAS_HOMEPAGE_BUFFER> m_pBuf;
     C_RecordingHomePainter m_rec;

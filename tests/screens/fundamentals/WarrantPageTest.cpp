@@ -4,11 +4,10 @@
 // over the test quote server's name tables and database (the facts of its
 // two warrants given by the test).
 #include "screens/fundamentals/WarrantPage.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../fundamentals/FundamentalsTestMarket.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -24,6 +23,7 @@
 #include "shell/LinkTexts.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +85,11 @@ TEST(WarrantPageLines, EachStyleAndRatio) {
     }
 }
 
-class WarrantPageTest : public guitest::C_GuiScreenTest {
+class WarrantPageTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
         vMakeScreen("1024x768", true);
-        char sz[] = "/tmp/tq-warrantpage-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         g_tCycle.byLayoutReload = 0;
         const N_QuoteServer::C_MarketData market(7);
         fundamentalstest::vInstallTestNameTable(market);
@@ -113,9 +110,7 @@ protected:
         g_tConfig.bQuoControl = false;
         for (int i = 0; i < 10; ++i) N_Shell::vSetLastLinkText(N_Shell::kLinkChart, i, "");
         vFreeNameTables();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
         vDropScreen();
     }
     static T_CommodityLocator tStock(const char* psz) {
@@ -123,7 +118,6 @@ protected:
         EXPECT_GE(lFindCommodityByCode(psz, static_cast<int32_t>(std::strlen(psz)), t), 0) << psz;
         return t;
     }
-    std::string m_sRoot;
     std::map<std::string, T_SubsInfo> m_mFacts;
 };
 

@@ -4,7 +4,7 @@
 // at the session's open lies inside the trading-session window, is folded
 // into a pixel column and scales the pane around its price; the title and
 // the tick list show the market's wall-clock time of that count.
-#include "../../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include "decode/SecondsCount.h"
 #include "foundation/Channel.h"

@@ -16,6 +16,7 @@
 #include "screens/derivatives/ComboKeyFile.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ShellState.h"
+#include "support/CompactDigits.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,7 @@
 
 namespace {
 
-// Decimal glyphs 0x10-0x19 shown as "<d>".
-std::string sShown(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x10 && u <= 0x19) r += "<" + std::string(1, static_cast<char>('0' + u - 0x10)) + ">";
-        else r += c;
-    }
-    return r;
-}
+using N_TestSupport::sCompactShown;
 
 TEST(OptionTickListTexts, LowerWordsStrikeAndTheCallPutMark) {
     struct T_Word {
@@ -54,10 +46,10 @@ TEST(OptionTickListTexts, LowerWordsStrikeAndTheCallPutMark) {
     // "L 4 → 2 → 0 → 15" keeps its words.
     EXPECT_EQ(iTickListFrameMode(byOptionListLowerOf("LOWER_NEWS")), 3);
 
-    EXPECT_EQ(sShown(sOptionListStrike(9000, 0)), " 9000");
-    EXPECT_EQ(sShown(sOptionListStrike(182005, 1)), "18200<5>");
-    EXPECT_EQ(sShown(sOptionListStrike(5, 2)), "    <5>");  // only digits take the glyphs
-    EXPECT_EQ(sShown(sOptionListStrike(1234, 12)), " 1234");  // decimals out of range count as 0
+    EXPECT_EQ(sCompactShown(sOptionListStrike(9000, 0)), " 9000");
+    EXPECT_EQ(sCompactShown(sOptionListStrike(182005, 1)), "18200<5>");
+    EXPECT_EQ(sCompactShown(sOptionListStrike(5, 2)), "    <5>");  // only digits take the glyphs
+    EXPECT_EQ(sCompactShown(sOptionListStrike(1234, 12)), " 1234");  // decimals out of range count as 0
 
     const std::vector<T_OptionListMark> vCall = vOptionListMarks('C'), vPut = vOptionListMarks('P');
     ASSERT_EQ(vCall.size(), 3u);

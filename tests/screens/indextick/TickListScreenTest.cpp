@@ -25,6 +25,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/StripTickSetFile.h"
 #include "shell/ShellState.h"
+#include "support/CompactDigits.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ using N_MisTest::P;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
+
+using N_TestSupport::sCompactShown;
 
 constexpr int32_t kOffset = 100000000;
 
@@ -54,17 +57,6 @@ class C_OneKernelManager : public N_ApKernel::C_ApKernel {
 public:
     void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
 };
-
-// Decimal glyphs 0x10-0x19 shown as "<d>".
-std::string sTickListScreenShown(const std::string& s) {
-    std::string r;
-    for (char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x10 && u <= 0x19) r += "<" + std::string(1, static_cast<char>('0' + u - 0x10)) + ">";
-        else r += c;
-    }
-    return r;
-}
 
 std::vector<std::string> g_vMenus;
 std::string g_sMenuChoice;
@@ -111,7 +103,7 @@ TEST(SpreadTickListTexts, PricesAreSignedWithDecimalGlyphsAndColouredBySign) {
                   {-100000000, 1, " ", 11},   {-100000000, 0, " ", 11}, {25, 12, "+25", 12}};
     for (const T_Case& c : kCases) {
         int iColour = -1;
-        EXPECT_EQ(sTickListScreenShown(sSpreadListPrice(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
+        EXPECT_EQ(sCompactShown(sSpreadListPrice(c.iValue, c.iDecimals, iColour)), c.pszText) << c.iValue << "/" << c.iDecimals;
         EXPECT_EQ(iColour, c.iColour) << c.iValue << "/" << c.iDecimals;
     }
 }
@@ -236,7 +228,7 @@ protected:
             std::string sText;
             int32_t l = 0;
             const int c = p->iColumnValue(iId, sText, l);
-            s += (iId ? "|" : "") + (iId == 4 ? std::to_string(l) : sTickListScreenShown(sText)) + "@" + std::to_string(c >> 8);
+            s += (iId ? "|" : "") + (iId == 4 ? std::to_string(l) : sCompactShown(sText)) + "@" + std::to_string(c >> 8);
         }
         return s;
     }

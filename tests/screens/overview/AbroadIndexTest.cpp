@@ -5,7 +5,7 @@
 #include "OverviewFixture.h"
 
 #include "../../frame/FrameTestServices.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"

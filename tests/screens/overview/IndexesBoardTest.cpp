@@ -3,7 +3,6 @@
 // file against bytes written by an independent script, and the board's
 // keys, reload checks and notices.
 #include "../../frame/FrameTestServices.h"
-#include "../../support/DefaultDataRoot.h"
 #include "../../gui/GuiTestScreen.h"
 
 #include "foundation/AppFolders.h"
@@ -30,6 +29,7 @@
 #include "shell/LinkTexts.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <stdlib.h>
 
@@ -97,13 +97,10 @@ public:
     std::string m_sNotice;
 };
 
-class IndexesBoardTest : public guitest::C_GuiScreenTest {
+class IndexesBoardTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-indexes-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vMakeScreen("1024x768", true);
         ASSERT_TRUE(bSetFontSize(16));
         N_Platform::C_ManualClock& c = m_pHost->m_clock;
@@ -140,9 +137,7 @@ protected:
         m_oSend.vClose();
         vDestroyIniKeeper();
         vDropScreen();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vSend(const T_Packet& v, bool bRoutine = true) {
         m_oSend.iSend(v.data(), static_cast<int>(v.size()));
@@ -190,7 +185,6 @@ protected:
         return nullptr;
     }
 
-    std::string m_sRoot;
     std::unique_ptr<N_ApKernel::N_Kernel::C_RouteIndexKernel> m_pStore;
     std::unique_ptr<N_ApKernel::N_Kernel::C_InterFinanceKernel> m_pFinance;
     N_System::N_Channel::C_Channel m_oSend;

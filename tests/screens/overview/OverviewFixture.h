@@ -4,7 +4,6 @@
 // commodity look-ups search, fed with the test quote server's packets as
 // the packet router hands them over.
 #include "../../gui/GuiTestScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/Channel.h"
 #include "kernel/ApKernel.h"
@@ -14,6 +13,7 @@
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 #include "screens/overview/TickChartBox.h"
+#include "support/TempRootFolder.h"
 
 #include <stdlib.h>
 
@@ -40,13 +40,10 @@ inline bool& rConnected() {
 }
 inline bool bFakeConnected() { return rConnected(); }
 
-class C_OverviewTest : public guitest::C_GuiScreenTest {
+class C_OverviewTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-overview-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vMakeScreen("1024x768", true);
         ASSERT_TRUE(bSetFontSize(16));
         m_pHost->m_clock.m_dwTick = 100000;
@@ -73,9 +70,7 @@ protected:
         m_oIntl.vClose();
         m_oFx.vClose();
         vDropScreen();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // '8' packets without their lead byte, by table, then a routine pass
     // of both kernels.
@@ -118,7 +113,6 @@ protected:
         return tNone;
     }
 
-    std::string m_sRoot;
     C_MarketData m_market{7};
     N_System::N_Channel::C_Channel m_oIntl, m_oFx;
     std::unique_ptr<N_ApKernel::N_Kernel::C_InternationalKernel> m_pIntl;

@@ -8,6 +8,7 @@
 #include "frame/MarketStatsSetting.h"
 #include "frame/ScreenFrame.h"
 #include "screens/overview/WaveScreen.h"
+#include "support/FakeMarketDetail.h"
 
 #include <array>
 #include <fstream>
@@ -17,42 +18,8 @@ using namespace N_Overview;
 
 namespace {
 
-using T_Values = std::array<int32_t, MI_COUNT>;
-
-struct T_FakeMarket {
-    std::vector<T_Values> vTicks;
-    bool bNew = true;
-    int iBackFills = 0, iForced = 0;
-    std::vector<std::string> vOpened;
-};
-
-class C_FakeSource : public I_MarketDetailSource {
-public:
-    explicit C_FakeSource(T_FakeMarket& r) : m_r(r) {}
-    int iTickCount() override { return static_cast<int>(m_r.vTicks.size()); }
-    int32_t iValue(int i, E_MarketItem e) override {
-        return i >= 0 && i < iTickCount() ? m_r.vTicks[static_cast<size_t>(i)][e] : 0;
-    }
-    int32_t iStatus(const char*) override { return 0; }
-    bool bNewData() override {
-        const bool b = m_r.bNew;
-        m_r.bNew = false;
-        return b;
-    }
-    void vBackFill(bool bForced) override { ++(bForced ? m_r.iForced : m_r.iBackFills); }
-    T_FakeMarket& m_r;
-};
-
-class C_WaveScreenFakeFeed : public I_MarketDetailFeed {
-public:
-    explicit C_WaveScreenFakeFeed(T_FakeMarket& r) : m_r(r) { vSetMarketDetailFeed(this); }
-    ~C_WaveScreenFakeFeed() override { vSetMarketDetailFeed(nullptr); }
-    std::unique_ptr<I_MarketDetailSource> pOpen(const char* p, bool bStocks) override {
-        m_r.vOpened.push_back(std::string(p) + (bStocks ? "/股" : "/全"));
-        return std::make_unique<C_FakeSource>(m_r);
-    }
-    T_FakeMarket& m_r;
-};
+using T_Values = N_TestSupport::T_MarketValues;
+using N_TestSupport::T_FakeMarket;
 
 class WaveTest : public C_TickScreenTest {
 protected:
@@ -74,7 +41,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), {});
     }
     T_FakeMarket m_m;
-    C_WaveScreenFakeFeed m_feed{m_m};
+    N_TestSupport::C_FakeMarketFeed m_feed{m_m};
 };
 
 TEST_F(WaveTest, RowsPerBarFollowTheFirstTwoTimesAndCapTheRowsRead) {

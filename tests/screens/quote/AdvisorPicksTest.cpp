@@ -3,7 +3,7 @@
 // an empty grid), the TECHPF source list, the saved choice, the refresh
 // messages and the keys that hand the cursor stock on.
 #include "QuoteTestFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/Base64InStreamBuf.h"
 #include "foundation/Channel.h"
@@ -52,7 +52,7 @@ C_DataSet tPicks(const std::vector<T_Pick>& v, const char* pszName = "20070920")
     return set;
 }
 
-void vWrite(const std::string& sWin, const std::string& s) {
+void vWriteProgramFile(const std::string& sWin, const std::string& s) {
     const std::string sNative = N_Platform::sNativePath(sWin);
     std::filesystem::create_directories(std::filesystem::path(sNative).parent_path());
     std::ofstream f(sNative, std::ios::binary | std::ios::trunc);
@@ -227,10 +227,10 @@ TEST_F(AdvisorPicksTest, FileNamesOfTheSources) {
     C_DataSet set;
     vReadPicksFile(set, 0x0123);
     EXPECT_EQ(0, set.iTableCount());
-    vWrite(sPicksFileName(0x0123), "not base64 at all");
+    vWriteProgramFile(sPicksFileName(0x0123), "not base64 at all");
     vReadPicksFile(set, 0x0123);
     EXPECT_EQ(0, set.iTableCount());
-    vWrite(sPicksFileName(0x0123), sEncodePicks(tPicks({{"2330", "", "", "", ""}})));
+    vWriteProgramFile(sPicksFileName(0x0123), sEncodePicks(tPicks({{"2330", "", "", "", ""}})));
     vReadPicksFile(set, 0x0123);
     EXPECT_EQ("20070920", set.sGetName());
 }
@@ -251,13 +251,13 @@ TEST_F(AdvisorPicksTest, TheSourceListOffersTodaysAdvisorsAfterTheUserLists) {
     // Nine name bytes without a terminating zero.
     std::string sLong = entry(8, 20260101, 20261231, "", "");
     std::memcpy(&sLong[6], "ABCDEFGHIJKLMNOPQR", 18);
-    vWrite("TECHPF", s + sLong);
+    vWriteProgramFile("TECHPF", s + sLong);
     std::vector<std::string> vTexts;
     for (const T_PickSource& t : vPickSources(20261217)) vTexts.push_back(t.sText);
     EXPECT_EQ((std::vector<std::string>{" 自設 1 精選股 ", " 自設 2 精選股 ", " 自設 3 精選股 ", " 投顧A 強勢股 精選股",
                                         " 今日  精選股", " ABCDEFGHI JKLMNOPQR 精選股"}),
               vTexts);
-    vWrite("TECHPF", s + "x");
+    vWriteProgramFile("TECHPF", s + "x");
     EXPECT_EQ(3u, vPickSources(20261217).size()) << "a length that is no multiple of 24";
 }
 
@@ -278,7 +278,7 @@ TEST_F(AdvisorPicksTest, TheSavedChoiceAndItsDefault) {
 
 TEST_F(AdvisorPicksTest, ScreenShowsThePicksReloadsOnItsOwnMessageAndEnterHandsTheStockOn) {
     ASSERT_TRUE(bSavePickSource({0x0123, " 投顧A 強勢股 精選股"}));
-    vWrite(sPicksFileName(0x0123), sEncodePicks(tPicks({{"1101", "", "", "", ""}, {"6488", "", "", "", ""}})));
+    vWriteProgramFile(sPicksFileName(0x0123), sEncodePicks(tPicks({{"1101", "", "", "", ""}, {"6488", "", "", "", ""}})));
     C_TraceCapture trace;
     auto send = [](uint16_t w) {
         N_System::N_Channel::C_Channel c;
@@ -300,7 +300,7 @@ TEST_F(AdvisorPicksTest, ScreenShowsThePicksReloadsOnItsOwnMessageAndEnterHandsT
 }
 
 TEST_F(AdvisorPicksTest, KeysLeaveForTheirScreens) {
-    vWrite(sPicksFileName(0), sEncodePicks(tPicks({{"1101", "", "", "", ""}})));
+    vWriteProgramFile(sPicksFileName(0), sEncodePicks(tPicks({{"1101", "", "", "", ""}})));
     struct {
         int iKey, iScreen;
     } cases[] = {{27, 101}, {145, 142}, {148, 147}, {149, 148}, {150, 150}, {151, 172}, {152, 173}, {147, 144}};
@@ -312,7 +312,7 @@ TEST_F(AdvisorPicksTest, KeysLeaveForTheirScreens) {
     r.bReadSetting();
     EXPECT_EQ(1, r.iGetQuoType()) << "F4: the listed stocks";
     // Nothing under the cursor: ENTER stays.
-    vWrite(sPicksFileName(0), sEncodePicks(tPicks({})));
+    vWriteProgramFile(sPicksFileName(0), sEncodePicks(tPicks({})));
     m_pHost->vPost(13);
     m_pHost->vPost(27);
     EXPECT_EQ(101, iAdvisorPicksScreen(&m_shuttle));
@@ -325,7 +325,7 @@ TEST_F(AdvisorPicksTest, AltNOnTheQuoteMainScreenChoosesTheAdvisorListAndGoesTo4
     e.tLast = T_PackedDate::tOf(2100, 12, 31);
     e.sName1 = "投顧A";
     e.sName2 = "強勢股";
-    vWrite("TECHPF", sTechPortfolioRecord(e));
+    vWriteProgramFile("TECHPF", sTechPortfolioRecord(e));
     // The list offers what runs today, by the program's clock.
     m_pHost->m_clock.m_tLocal.iYear = 2026;
     m_pHost->m_clock.m_tLocal.iMonth = 12;

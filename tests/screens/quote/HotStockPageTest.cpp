@@ -5,7 +5,7 @@
 #include "QuoteTestFixture.h"
 #include "../../kernel/FakeRecordKernel.h"
 #include "../../kernel/FakeRecordLink.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "decode/CurStatus.h"
 #include "decode/NameTableWriter.h"

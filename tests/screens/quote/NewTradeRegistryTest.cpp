@@ -2,11 +2,11 @@
 // universes, the rings of 80, one message per trade, the conditions file
 // with its repairs and the first ring's file.
 #include "../../kernel/FakeNameDirectory.h"
-#include "../../support/DefaultDataRoot.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
 #include "platform/WinPath.h"
 #include "screens/quote/NewTradeRegistry.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +29,10 @@ public:
     std::vector<std::string> m_vAsked;
 };
 
-class NewTradeRegistryTest : public ::testing::Test {
+class NewTradeRegistryTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-newtrade-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(std::filesystem::path(sNativeSystemFile("x")).parent_path());
         m_names.vAdd(0, 1101, "1101", "台泥");
         m_names.vAdd(0, 2330, "2330", "台積電");
@@ -43,9 +40,7 @@ protected:
         m_names.vAdd(2, 3001, "030001", "權證");
     }
     void TearDown() override {
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     static T_NewTradeRecord tTrade(int16_t nKind, uint16_t wCode, int32_t iVolume, int32_t iReference,
                                    int32_t iPrice) {
@@ -62,7 +57,6 @@ protected:
     void vShowAll(C_NewTradeRegistry& s) {
         for (int i = 0; i < s.m_nScreens; ++i) s.vRegisterScreen(i, true);
     }
-    std::string m_sRoot;
     C_FakeNameDirectory m_names;
 };
 

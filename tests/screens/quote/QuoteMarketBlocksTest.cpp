@@ -3,7 +3,7 @@
 // format, index and stock futures with their 8 s checks, and the indexes.
 #include "FakeCategoryTable.h"
 #include "QuoteTestFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"

@@ -5,7 +5,7 @@
 // against its own list and the near/far reload, and the quote main
 // screen's keys that lead to the blocks.
 #include "QuoteTestFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "../../lists/ListFileWriter.h"
 
 #include "foundation/AppFolders.h"

@@ -3,7 +3,7 @@
 // against each block's user sector, and C_E runs the sector chooser.
 #include "FakeCategoryTable.h"
 #include "QuoteTestFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/Channel.h"
 #include "lists/Shuttle.h"

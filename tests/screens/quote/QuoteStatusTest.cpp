@@ -4,7 +4,7 @@
 // another condition or too short are dropped; header clicks and the sort
 // keys do nothing; INS and C_K/C_L on the quote main screen.
 #include "QuoteTestFixture.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "foundation/Channel.h"
 #include "gui/GridViewEntity.h"

@@ -3,12 +3,12 @@
 // fake stock source: two kernels ("上市", "上櫃") with a handful of stocks
 // in chosen categories, for the quote blocks and the quote main screen.
 #include "../../gui/GuiTestScreen.h"
-#include "../../support/DefaultDataRoot.h"
 #include "../../quotefields/FakeHub.h"
 #include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteStockSource.h"
 
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -82,13 +82,10 @@ private:
     std::map<int64_t, T_FakeStock> m_mStocks;
 };
 
-class C_QuoteScreenTest : public guitest::C_GuiScreenTest {
+class C_QuoteScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-quote-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         C_GuiScreenTest::SetUp();
         ASSERT_TRUE(bSetFontSize(16));
         ASSERT_TRUE(bSetSecondFontSize(16));  // the quote grids' unified font
@@ -108,9 +105,7 @@ protected:
     void TearDown() override {
         N_Quote::vSetQuoteBlockConfig(nullptr);
         C_GuiScreenTest::TearDown();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vStock(const char* pszKernel, uint16_t wKind, uint16_t wCode, const std::string& sCode,
                 std::set<std::string> cats, int32_t iBoard) {
@@ -150,7 +145,6 @@ protected:
         return sBest;
     }
 
-    std::string m_sRoot;
     N_Quote::T_QuoteBlockConfig m_tConfig;
     C_FakeHub m_hub;
     C_FakeStockSource m_src;

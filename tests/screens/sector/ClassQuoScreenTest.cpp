@@ -2,7 +2,6 @@
 // for the quote main screen, keeping the day's highs and lows; the screen
 // timer's closed window across the counter's wrap.
 #include "screens/sector/ClassQuoScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../quotefields/FakeHub.h"
@@ -12,6 +11,7 @@
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,23 +52,17 @@ TEST(ScreenTimer, ClosedWindowAcrossTheWrap) {
     EXPECT_TRUE(t.bElapsed(999));
 }
 
-class ClassQuoScreenTest : public guitest::C_GuiScreenTest {
+class ClassQuoScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-sector-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         C_GuiScreenTest::SetUp();
         m_pHost->m_clock.m_dwTick = 100000;
     }
     void TearDown() override {
         C_GuiScreenTest::TearDown();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
-    std::string m_sRoot;
     C_FakeHub m_hub;
     C_TwoSectors m_members;
     C_SHUTTLE m_shuttle;

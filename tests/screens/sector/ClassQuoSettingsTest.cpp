@@ -2,7 +2,6 @@
 // comes back at the next entry, the reading rules of the stored values, an
 // outdated table, the older table and a damaged grid layout.
 #include "screens/sector/ClassQuoScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "../../gui/GuiTestScreen.h"
 #include "../../quotefields/FakeHub.h"
@@ -16,6 +15,7 @@
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,22 +39,17 @@ public:
 
 const char* const kTableName = "分類股報價格式(610R05)";
 
-class ClassQuoSettingsTest : public guitest::C_GuiScreenTest {
+class ClassQuoSettingsTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-sector-set-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         C_GuiScreenTest::SetUp();
         m_saved = g_tConfig;
     }
     void TearDown() override {
         g_tConfig = m_saved;
         C_GuiScreenTest::TearDown();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // A stored settings row of the given ints and texts.
     void vStore(const char* pszTable, const std::map<std::string, int32_t>& mInt,
@@ -85,7 +80,6 @@ protected:
         return v;
     }
 
-    std::string m_sRoot;
     T_SystemConfig m_saved;
     C_FakeHub m_hub;
     C_OneSector m_members;

@@ -11,6 +11,7 @@
 #include "gui/QuoteCellFormat.h"
 #include "kernel/TEKDivTranslate.h"
 #include "shell/SystemConfig.h"
+#include "support/CompactDigits.h"
 
 #include <gtest/gtest.h>
 
@@ -134,15 +135,7 @@ protected:
         return p ? p->dGetValue(&m_row) : 0;
     }
     // A text with its compact digits written as {d}.
-    static std::string sShow(const std::string& s) {
-        std::string o;
-        for (char ch : s) {
-            const unsigned char u = static_cast<unsigned char>(ch);
-            if (u >= 0x10 && u <= 0x19) o += "{" + std::string(1, static_cast<char>('0' + u - 0x10)) + "}";
-            else o += ch;
-        }
-        return o;
-    }
+    static std::string sShow(const std::string& s) { return N_TestSupport::sCompactShown(s, '{', '}'); }
 
     T_SystemConfig m_tSaved;
     N_GUI::N_Controls::T_QuoteCellSettings m_tSavedCells;

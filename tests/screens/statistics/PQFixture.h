@@ -15,7 +15,7 @@
 #include "platform/WinPath.h"
 
 #include "../../chart/framework/ChartTestScreen.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <deque>
 #include <filesystem>

@@ -18,6 +18,7 @@
 #include "markets/stock/StockNameDirectoryView.h"
 #include "platform/WinPath.h"
 #include "screens/statistics/StatTableFormat.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -178,22 +179,16 @@ public:
 };
 
 // A data root of the test's own, the key reads without sleeps, one input queue.
-class C_StatTableTest : public ::testing::Test {
+class C_StatTableTest : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        m_sOldRoot = N_Platform::sDataRoot();
-        char tmpl[] = "/tmp/tq_stat_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vCreateInputQueues(1);
     }
     void TearDown() override {
         vDropNames();
         vCreateInputQueues(0);
-        N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vPostKey(int iCode) {
         T_InputEvent ev;
@@ -201,7 +196,6 @@ protected:
         pInputQueue(0)->vPush(ev);
     }
 
-    std::string m_sOldRoot, m_sRoot;
     C_FakeInputHost m_host;
     C_FakeKeyFilterHooks m_hooks;
     C_StatusTexts m_status;

@@ -5,7 +5,7 @@
 // the sort by marks or values.
 #include "StatTableFixture.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "chart/datasource/JpRecordFormat.h"
 #include "download/FileArrReader.h"
 #include "download/OIBroDB.h"

@@ -4,7 +4,7 @@
 // cache file of a range and damaged rings.
 #include "StatTableFixture.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "download/OIBroDB.h"
 #include "history/RingFileFormat.h"

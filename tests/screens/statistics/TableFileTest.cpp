@@ -4,7 +4,7 @@
 // pruning to the six newest files of a kind.
 #include "StatTableFixture.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "platform/FileCreationTime.h"
 #include "screens/statistics/TableFile.h"

@@ -6,7 +6,7 @@
 #include "screens/statistics/TableFileOI.h"
 
 #include "../../gui/DialogTestHost.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "StatTableFixture.h"
 #include "display/LinePrinter.h"
 #include "display/MessageBoxes.h"

@@ -5,7 +5,7 @@
 #include "screens/statistics/TwfTableScreen.h"
 
 #include "../../gui/DialogTestHost.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "StatTableFixture.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"

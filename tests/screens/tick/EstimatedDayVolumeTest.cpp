@@ -1,12 +1,12 @@
 // The estimated whole-day volume: the share of the day by the time of day,
 // the cache of an unchanged volume, the trade-date file and the clamp.
 #include "screens/tick/EstimatedDayVolume.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "frame/ScreenHelpers.h"
 #include "history/GuessTable.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -132,13 +132,10 @@ TEST(EstimatedDayVolume, ConcurrentCallers) {
 }
 
 // The program's estimator reads the loaded table, the clock and CVS_TI.DAT.
-class ProgramEstimate : public ::testing::Test {
+class ProgramEstimate : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-estvol-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         N_Platform::vSetClock(&m_clock);
         m_clock.m_tLocal.iYear = 2026;
         m_clock.m_tLocal.iMonth = 12;
@@ -157,9 +154,7 @@ protected:
     void TearDown() override {
         vFreeGuessTable();
         N_Platform::vSetClock(nullptr);
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     void vWriteDate(int32_t iDay, size_t nBytes) {
         std::ofstream f(m_sRoot + "/CVS_TI.DAT", std::ios::binary | std::ios::trunc);
@@ -169,7 +164,6 @@ protected:
         f.write(reinterpret_cast<const char*>(&wMinutes), 2);
         for (size_t i = 6; i < nBytes; ++i) f.put('\0');
     }
-    std::string m_sRoot;
     N_Platform::C_ManualClock m_clock;
 };
 

@@ -16,6 +16,7 @@
 #include "frame/ScreenHelpers.h"
 #include "screens/tick/MarketDetail.h"
 #include "shell/SystemConfig.h"
+#include "support/FakeMarketDetail.h"
 
 #include <array>
 #include <fstream>
@@ -24,45 +25,8 @@ using namespace ticktest;
 
 namespace {
 
-using T_Values = std::array<int32_t, MI_COUNT>;
-
-// The market's ticks as the test sets them; the screen's source reads them.
-struct T_FakeMarket {
-    std::vector<T_Values> vTicks;
-    int32_t iRef = 0;
-    bool bNew = true;
-    int iBackFills = 0, iForced = 0;
-    std::vector<std::string> vOpened;
-    bool bBuild = true;
-};
-
-class C_FakeSource : public I_MarketDetailSource {
-public:
-    explicit C_FakeSource(T_FakeMarket& r) : m_r(r) {}
-    int iTickCount() override { return static_cast<int>(m_r.vTicks.size()); }
-    int32_t iValue(int i, E_MarketItem e) override {
-        return i >= 0 && i < iTickCount() ? m_r.vTicks[static_cast<size_t>(i)][e] : 0;
-    }
-    int32_t iStatus(const char* p) override { return std::string(p) == "參考價" ? m_r.iRef : 0; }
-    bool bNewData() override {
-        const bool b = m_r.bNew;
-        m_r.bNew = false;
-        return b;
-    }
-    void vBackFill(bool bForced) override { ++(bForced ? m_r.iForced : m_r.iBackFills); }
-    T_FakeMarket& m_r;
-};
-
-class C_FakeFeed : public I_MarketDetailFeed {
-public:
-    explicit C_FakeFeed(T_FakeMarket& r) : m_r(r) { vSetMarketDetailFeed(this); }
-    ~C_FakeFeed() override { vSetMarketDetailFeed(nullptr); }
-    std::unique_ptr<I_MarketDetailSource> pOpen(const char* p, bool bStocks) override {
-        m_r.vOpened.push_back(std::string(p) + (bStocks ? "/股" : "/全"));
-        return m_r.bBuild ? std::make_unique<C_FakeSource>(m_r) : nullptr;
-    }
-    T_FakeMarket& m_r;
-};
+using T_Values = N_TestSupport::T_MarketValues;
+using N_TestSupport::T_FakeMarket;
 
 // A tick at that second of the day; the totals grow with the tick number.
 T_Values tTick(int32_t iTime, int32_t iIndex, int32_t i) {
@@ -114,7 +78,7 @@ protected:
     }
 
     T_FakeMarket m_m;
-    C_FakeFeed m_feed{m_m};
+    N_TestSupport::C_FakeMarketFeed m_feed{m_m};
 };
 
 TEST(MarketDetailModes, ModeTableGivesSlotMarketAndTheNextModes) {

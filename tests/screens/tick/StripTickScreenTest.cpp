@@ -3,7 +3,7 @@
 // the detail's paging, TAB to the index tick list, the saving exits of
 // strptick.set and the futures clearing that leaves without saving.
 #include "../../gui/DialogTestHost.h"
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "FutureTickKernel.h"
 
 #include "decode/SecondsCount.h"

@@ -1,11 +1,11 @@
 // strptick.set: the strip screen's layout and period and the index tick
 // list's strip switch, read bounded and sanitised, written only when changed.
 #include "screens/tick/StripTickSetFile.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"
 #include "shell/ShellState.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,22 +18,17 @@
 
 namespace {
 
-class StripTickSetFile : public ::testing::Test {
+class StripTickSetFile : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-strptick-XXXXXX";
-        ASSERT_NE(::mkdtemp(sz), nullptr);
-        m_sRoot = sz;
+        vMakeRoot();
         // The window's folder (one screen: SYSTEM).
         std::filesystem::create_directories(m_sRoot + "/SYSTEM");
-        N_Platform::vSetDataRoot(m_sRoot);
         g_tCycle.byLayoutReload = 0;
     }
     void TearDown() override {
         g_tCycle.byLayoutReload = 0;
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     std::vector<uint8_t> vBytes() {
         std::vector<uint8_t> v;
@@ -57,7 +52,6 @@ protected:
         std::memcpy(b.data(), v.data(), b.size());
         return b;
     }
-    std::string m_sRoot;
 };
 
 }  // namespace

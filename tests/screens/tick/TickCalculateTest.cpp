@@ -3,7 +3,7 @@
 // session test) and the price-line calculators over a fake kernel.
 #include "TickChartFixture.h"
 
-#include "../../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickFieldAccess.h"
 

@@ -4,7 +4,6 @@
 // record, registered entries of the other tick screens, reference indexes
 // and a day-history bar; and a counter of the old kinds' rows.
 #include "../../gui/GuiTestScreen.h"
-#include "../../support/DefaultDataRoot.h"
 
 #include "decode/CurStatus.h"
 #include "foundation/StockInfoKeys.h"
@@ -13,6 +12,7 @@
 #include "platform/WinPath.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/tick/StockTickServices.h"
+#include "support/TempRootFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -253,14 +253,11 @@ inline T_StockInfoKeys tKey(uint16_t wKind, uint16_t wCode) {
 
 // A screen of the given size with its data root and fake services; a
 // listed stock with reference 500.00 and limits 550.00/450.00.
-class C_TickScreenTest : public guitest::C_GuiScreenTest {
+class C_TickScreenTest : public guitest::C_GuiScreenTest, protected C_TempRootFolder {
 protected:
     void SetUp() override { vOpen("640x480", 16); }
     void vOpen(const char* pszMonitors, int F) {
-        char sz[] = "/tmp/tq-tick-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         vMakeScreen(pszMonitors, true);
         ASSERT_EQ(std::atoi(pszMonitors), m_pScreen->m_nWidth);
         ASSERT_TRUE(bSetFontSize(F));
@@ -274,9 +271,7 @@ protected:
     }
     void TearDown() override {
         vDropScreen();
-        vRestoreDefaultTestDataRoot();
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     // A screen object set up on the stock (its state file as it lies).
     std::unique_ptr<C_StockTickScreen> pScreen() {
@@ -287,7 +282,6 @@ protected:
     }
     std::string sStatePath() const { return m_sRoot + "/SYSTEM/RT_TICK.DAT"; }
 
-    std::string m_sRoot;
     C_FakeTickServices m_svc;
     C_TenRows m_rows;
     C_SHUTTLE m_nav;

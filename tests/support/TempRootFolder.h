@@ -1,6 +1,11 @@
 #pragma once
-// A fresh data root in the temporary folder for one test, removed after it.
+// A fresh data root in the temporary folder for one test, removed after it:
+// as a fixture (C_TempDataRoot), as the base of a fixture that has another
+// test base (C_TempRootFolder), or for one block of a test
+// (C_ScopedDataRoot). C_TempFolder is a temporary folder that is not the
+// data root.
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -33,22 +38,15 @@ inline int iRunUnprivileged(const std::function<int()>& fn) {
 class C_TempRootFolder {
 protected:
     void vMakeRoot() {
-        char tmpl[] = "/tmp/tq_root_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_sRoot = tmpl;
+        m_sRoot = N_TestSupport::sMakeTempFolder("tq_root");
+        ASSERT_FALSE(m_sRoot.empty()) << "no temporary data root";
         m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);
     }
     void vRemoveRoot() {
         if (m_sRoot.empty()) return;
         N_Platform::vSetDataRoot(m_sOldRoot);
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator(m_sRoot, ec);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_directory(ec) && !it->is_symlink(ec))
-                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(m_sRoot, ec);
+        N_TestSupport::vRemoveTempFolder(m_sRoot);
         m_sRoot.clear();
     }
     // Native path of a name below the root ('/' separators).
@@ -80,4 +78,36 @@ class C_TempDataRoot : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override { vMakeRoot(); }
     void TearDown() override { vRemoveRoot(); }
+};
+
+// The data root for the rest of a block: made and chosen where it is
+// declared, the previous root put back and the folder removed at its end.
+class C_ScopedDataRoot : public C_TempRootFolder {
+public:
+    C_ScopedDataRoot() { vMakeRoot(); }
+    ~C_ScopedDataRoot() { vRemoveRoot(); }
+    C_ScopedDataRoot(const C_ScopedDataRoot&) = delete;
+    C_ScopedDataRoot& operator=(const C_ScopedDataRoot&) = delete;
+    const std::string& sRoot() const { return m_sRoot; }
+    using C_TempRootFolder::bExists;
+    using C_TempRootFolder::sAt;
+    using C_TempRootFolder::sRead;
+    using C_TempRootFolder::vWrite;
+};
+
+// A temporary folder that is not the data root (a second root, a folder
+// outside the root), removed with all below it at its end.
+class C_TempFolder {
+public:
+    explicit C_TempFolder(const std::string& sPrefix = "tq_tmp") : m_sPath(N_TestSupport::sMakeTempFolder(sPrefix)) {
+        EXPECT_FALSE(m_sPath.empty()) << "no temporary folder";
+    }
+    ~C_TempFolder() { N_TestSupport::vRemoveTempFolder(m_sPath); }
+    C_TempFolder(const C_TempFolder&) = delete;
+    C_TempFolder& operator=(const C_TempFolder&) = delete;
+    const std::string& sPath() const { return m_sPath; }
+    std::string sAt(const std::string& sRel) const { return m_sPath + "/" + sRel; }
+
+private:
+    std::string m_sPath;
 };
