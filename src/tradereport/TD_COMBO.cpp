@@ -1,6 +1,5 @@
 #include "tradereport/TD_COMBO.h"
 
-#include "decode/IntlDailyData.h"
 #include "display/DisplayTypes.h"
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
@@ -15,60 +14,29 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace N_TradeReport {
 
 namespace {
 
-struct T_TdComboColumn {
-    uint8_t cCode;
-    const char* pszTitle;
-    int iWidth;
+constexpr T_TdBalanceColumn kTdComboColumns[] = {
+    {11, "代  號", 6, true}, {12, "股            名", 16, true}, {20, "成交時間", 8, true},
+    {22, "買賣別", 6, true}, {30, "融資", 4, true},               {31, "融券", 4, true},
+    {32, "集保股數", 8, true}, {28, "融資金額", 8, true},         {29, "融券金額", 8, true},
 };
-constexpr T_TdComboColumn kTdComboColumns[] = {
-    {11, "代  號", 6},   {12, "股            名", 16}, {20, "成交時間", 8}, {22, "買賣別", 6}, {30, "融資", 4},
-    {31, "融券", 4},     {32, "集保股數", 8},          {28, "融資金額", 8}, {29, "融券金額", 8},
-};
-
-std::string sTdComboTrim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-int iTdComboUnit(const std::string& sCode) {
-    const int i = GetStockUnitCurrency(sCode).iUnit;
-    return i > 0 ? i : 1000;
-}
-
-std::string sTdComboDealColumn(const C_TD_DEAL& d, const T_DealRow& r, int iCode) {
-    const auto& v = d.m_pFormat->vEntries;
-    for (size_t e = 0; e < v.size(); ++e)
-        if (v[e].cCode == iCode) return e < r.vColumns.size() ? r.vColumns[e] : std::string();
-    return {};
-}
 
 constexpr uint32_t kTdComboDarkGrey = 0x00323232;  // red, green and blue 50
 
 }  // namespace
 
 C_TD_COMBO::C_TD_COMBO(I_TdQueryHost* pHost, C_TD_DEAL* pDeal, I_TdLivePrices* pPrices)
-    : C_TD_DATA(pHost), m_fnStockName(sTdProgramStockName), m_fnUnit(iTdComboUnit), m_pDeal(pDeal),
-      m_pPrices(pPrices ? pPrices : &rProgramTdLivePrices()) {
-    if (!m_pDeal) {
-        m_pOwnDeal = std::make_unique<C_TD_DEAL>();
-        m_pOwnDeal->bInitial();
-        m_pDeal = m_pOwnDeal.get();
-    }
-}
+    : C_TdBalanceQuery(pHost, pDeal), m_fnUnit(iTdProgramUnit), m_pPrices(pPrices ? pPrices : &rProgramTdLivePrices()) {}
 
 C_TD_COMBO::~C_TD_COMBO() = default;
 
 int C_TD_COMBO::bInitial() {
-    std::vector<T_TdColumn> v;
-    for (const T_TdComboColumn& c : kTdComboColumns) v.push_back(tTdColumn(c.cCode, " ", c.pszTitle, c.iWidth));
-    m_pFormat->vSetEntries(std::move(v));
-    vLayoutColumns();
+    vSetColumns(kTdComboColumns, std::size(kTdComboColumns));
     return 1;
 }
 
@@ -158,16 +126,16 @@ int C_TD_COMBO::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow
         for (const auto& p : m_pDeal->vRows()) {
             if (p->nKind != 1) continue;
             const std::string sCode = sTdSixCharCode(p->sStockCode);
-            std::string sKind = sTdComboTrim(p->sBuySell);
+            std::string sKind = sTdWithoutBlanks(p->sBuySell);
             sKind.erase(0, std::min<size_t>(2, sKind.size()));
             sKind = sKind.substr(0, 4);
             T_TdComboRow r{sAccount, sCode, 0, sKind, p->sDealTime, 0, 0, 0};
             if (p->nTradeKind == 0) {
                 r.iShares = std::max<int32_t>(0, p->iDealQuantity);
             } else {
-                const int iUnit = m_fnUnit ? std::max(1, m_fnUnit(sTdComboTrim(sCode))) : 1000;
+                const int iUnit = m_fnUnit ? std::max(1, m_fnUnit(sTdWithoutBlanks(sCode))) : 1000;
                 r.iLots = p->iDealQuantity / iUnit;
-                r.iAmount = iTdLoanAmountText(sTdComboDealColumn(*m_pDeal, *p, 28));
+                r.iAmount = iTdLoanAmountText(sTdDealColumn(*m_pDeal, *p, 28));
             }
             m_vRows.push_back(r);
         }
@@ -200,7 +168,7 @@ void C_TD_COMBO::vPut(int x, int y, const std::string& s, int iColour) const {
     if (m_fnProbe) m_fnProbe(x, y, s, iColour);
 }
 
-void C_TD_COMBO::vPutCell(int iLine, int iPosition, const std::string& s, int iColour) const {
+void C_TD_COMBO::vPutThirdFontCell(int iLine, int iPosition, const std::string& s, int iColour) const {
     if (iPosition < 0 || iPosition >= m_nShownCount) return;
     const int iWidth = m_pFormat->vEntries[size_t(m_anShown[iPosition])].cWidth;
     std::string t = s;
@@ -229,15 +197,15 @@ void C_TD_COMBO::vShowPage(T_TdQueryKey*, int16_t nFirstRow) {
             const int iCode = m_pFormat->vEntries[size_t(m_anShown[n])].cCode;
             int64_t ll = 0;
             switch (iCode) {
-            case 11: vPutCell(iLine, n, bStart ? sTdComboTrim(r.sCode) : std::string(), 14); break;
-            case 12: vPutCell(iLine, n, bStart && m_fnStockName ? m_fnStockName(sTdComboTrim(r.sCode)) : std::string(), 14); break;
-            case 20: vPutCell(iLine, n, sRocDateText(r.sDate), iColour); break;
-            case 22: vPutCell(iLine, n, r.sKindText, iColour); break;
-            case 28: vPutCell(iLine, n, bRunSum(i, 1, true, ll) ? std::to_string(ll) : std::string(), iColour); break;
-            case 29: vPutCell(iLine, n, bRunSum(i, 2, true, ll) ? std::to_string(ll) : std::string(), iColour); break;
-            case 30: vPutCell(iLine, n, bRunSum(i, 1, false, ll) ? std::to_string(ll) : std::string(), iColour); break;
-            case 31: vPutCell(iLine, n, bRunSum(i, 2, false, ll) ? std::to_string(ll) : std::string(), iColour); break;
-            case 32: vPutCell(iLine, n, r.iShares != 0 ? std::to_string(uint32_t(r.iShares)) : std::string(), 10); break;
+            case 11: vPutThirdFontCell(iLine, n, bStart ? sTdWithoutBlanks(r.sCode) : std::string(), 14); break;
+            case 12: vPutThirdFontCell(iLine, n, bStart && m_fnStockName ? m_fnStockName(sTdWithoutBlanks(r.sCode)) : std::string(), 14); break;
+            case 20: vPutThirdFontCell(iLine, n, sRocDateText(r.sDate), iColour); break;
+            case 22: vPutThirdFontCell(iLine, n, r.sKindText, iColour); break;
+            case 28: vPutThirdFontCell(iLine, n, bRunSum(i, 1, true, ll) ? std::to_string(ll) : std::string(), iColour); break;
+            case 29: vPutThirdFontCell(iLine, n, bRunSum(i, 2, true, ll) ? std::to_string(ll) : std::string(), iColour); break;
+            case 30: vPutThirdFontCell(iLine, n, bRunSum(i, 1, false, ll) ? std::to_string(ll) : std::string(), iColour); break;
+            case 31: vPutThirdFontCell(iLine, n, bRunSum(i, 2, false, ll) ? std::to_string(ll) : std::string(), iColour); break;
+            case 32: vPutThirdFontCell(iLine, n, r.iShares != 0 ? std::to_string(uint32_t(r.iShares)) : std::string(), 10); break;
             default: break;
             }
         }
@@ -260,7 +228,7 @@ int C_TD_COMBO::iRefreshPrices(int16_t nFirstRow) {
         T_PriceMemory& m = m_vPriceMemory[size_t(iLine)];
         const int y = iRowY(iLine);
         T_CommodityLocator t;
-        if (!bStart || !m_pPrices->bFind(sTdComboTrim(r.sCode), t)) {
+        if (!bStart || !m_pPrices->bFind(sTdWithoutBlanks(r.sCode), t)) {
             if (m.bDrawn || !bStart) {
                 vSetFillStyle(1, 0);
                 vDrawBar(x, y, X - 2, y + T);
@@ -269,7 +237,7 @@ int C_TD_COMBO::iRefreshPrices(int16_t nFirstRow) {
             continue;
         }
         const int32_t iPrice = m_pPrices->iPrice(t);
-        const std::string sCode = sTdComboTrim(r.sCode);
+        const std::string sCode = sTdWithoutBlanks(r.sCode);
         bool bChanged = !m.bDrawn || m.sCode != sCode;
         if (!bChanged) bChanged = m.bCounted ? m_pPrices->bPriceChanged(t, m.tCounters) : m.iPrice != iPrice;
         if (!bChanged) continue;

@@ -6,11 +6,10 @@
 // the live price of each stock's first line, and a footer with the
 // maintenance ratio and the margin credit used.
 #include "kernel/UpdateCounters.h"
-#include "tradereport/TD_DATA.h"
+#include "tradereport/TdBalanceQuery.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ struct T_TdComboRow {
     int32_t iShares = 0;
 };
 
-class C_TD_COMBO : public C_TD_DATA {
+class C_TD_COMBO : public C_TdBalanceQuery {
 public:
     explicit C_TD_COMBO(I_TdQueryHost* pHost = nullptr, C_TD_DEAL* pDeal = nullptr, I_TdLivePrices* pPrices = nullptr);
     ~C_TD_COMBO() override;
@@ -50,14 +49,13 @@ public:
     const std::vector<T_TdComboRow>& vRows() const { return m_vRows; }
     double dRatio() const { return m_dRatio; }
 
-    std::function<void(int, int, const std::string&, int)> m_fnProbe;
-    std::function<std::string(const std::string&)> m_fnStockName;
     std::function<int(const std::string&)> m_fnUnit;
     // The dark-grey fills of the odd lines (line number), for the tests.
     std::function<void(int)> m_fnOddLine;
 
 private:
-    void vPutCell(int iLine, int iPosition, const std::string& s, int iColour) const;
+    // A cell in the third font, right-aligned in its column.
+    void vPutThirdFontCell(int iLine, int iPosition, const std::string& s, int iColour) const;
     void vPut(int x, int y, const std::string& s, int iColour) const;
 
     struct T_PriceMemory {
@@ -70,8 +68,6 @@ private:
     std::vector<T_TdComboRow> m_vRows;
     std::vector<T_PriceMemory> m_vPriceMemory;  // one per line of the page
     int16_t m_nPageFirst = 0;
-    C_TD_DEAL* m_pDeal;
-    std::unique_ptr<C_TD_DEAL> m_pOwnDeal;
     I_TdLivePrices* m_pPrices;
     double m_dRatio = 0;
 };

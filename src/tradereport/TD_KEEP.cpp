@@ -1,7 +1,5 @@
 #include "tradereport/TD_KEEP.h"
 
-#include "decode/StockNameLookup.h"
-#include "decode/StockNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "tradereport/TD_DEAL.h"
@@ -10,87 +8,32 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <numeric>
+#include <iterator>
 
 namespace N_TradeReport {
 
 namespace {
 
-struct T_TdKeepColumn {
-    uint8_t cCode;
-    const char* pszTitle;
-    int iWidth;
-    bool bShown;
-};
-constexpr T_TdKeepColumn kTdKeepColumns[] = {
+constexpr T_TdBalanceColumn kTdKeepColumns[] = {
     {12, "股    名", 16, true}, {22, "買賣", 5, true},     {20, "成交時間", 9, true}, {32, "集保股數", 9, true},
     {33, "集保小計", 9, true},  {11, "代碼", 5, false},    {7, "帳號", 7, false},
 };
 
-std::string sTdKeepFixed(const std::string& s, size_t n) {
-    std::string t = s.substr(0, std::min(s.size(), n));
-    t.resize(n, ' ');
-    return t;
-}
-
-std::string sTdKeepTrim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 std::string sTdKeepUpToBlank(const std::string& s) { return s.substr(0, s.find(' ')); }
 
 }  // namespace
-
-bool bTdBalanceNumberOk(const std::string& sLine, int iFrom, int iTo, const char* pszFile) {
-    bool bOk = int(sLine.size()) > iTo;
-    for (int i = iFrom; bOk && i <= iTo; ++i) bOk = sLine[size_t(i)] == ' ' || (sLine[size_t(i)] >= '0' && sLine[size_t(i)] <= '9');
-    if (!bOk) iBugOut(0, "[TradeReports] %s: a line of %zu bytes without a number in columns %d-%d: left out", pszFile, sLine.size(), iFrom, iTo);
-    return bOk;
-}
-
-std::string sTdSixCharCode(const std::string& sCode) {
-    std::string s;
-    for (char c : sCode)
-        if (c != ' ' && c != '\0') s += c;
-    return sTdKeepFixed(s, 6);
-}
-
-std::string sTdProgramStockName(const std::string& sCode) {
-    const C_StockNameTable* p = pGetStockNameTable();
-    if (!p || sCode.empty()) return {};
-    const T_StockNameRecord* r = p->pFindByCode(sCode.c_str());
-    if (!r) return {};
-    char sz[sizeof r->szName + 1] = {};
-    std::memcpy(sz, r->szName, sizeof r->szName);
-    return sz;
-}
 
 bool bTdKeepIsSale(const T_TdKeepRow& r) { return r.sBuySell.find("賣") != std::string::npos; }
 bool bTdKeepIsTrade(const T_TdKeepRow& r) {
     return bTdKeepIsSale(r) || r.sBuySell.find("買") != std::string::npos;
 }
 
-C_TD_KEEP::C_TD_KEEP(I_TdQueryHost* pHost, C_TD_DEAL* pDeal)
-    : C_TD_DATA(pHost), m_fnStockName(sTdProgramStockName), m_pDeal(pDeal) {
-    if (!m_pDeal) {
-        m_pOwnDeal = std::make_unique<C_TD_DEAL>();
-        m_pOwnDeal->bInitial();
-        m_pDeal = m_pOwnDeal.get();
-    }
-}
+C_TD_KEEP::C_TD_KEEP(I_TdQueryHost* pHost, C_TD_DEAL* pDeal) : C_TdBalanceQuery(pHost, pDeal) {}
 
 C_TD_KEEP::~C_TD_KEEP() = default;
 
 int C_TD_KEEP::bInitial() {
-    std::vector<T_TdColumn> v;
-    for (const T_TdKeepColumn& c : kTdKeepColumns) {
-        v.push_back(tTdColumn(c.cCode, " ", c.pszTitle, c.iWidth));
-        v.back().cShown = c.bShown ? 1 : 0;
-    }
-    m_pFormat->vSetEntries(std::move(v));
-    vLayoutColumns();
+    vSetColumns(kTdKeepColumns, std::size(kTdKeepColumns));
     return 1;
 }
 
@@ -102,7 +45,7 @@ int C_TD_KEEP::bSortBy(int16_t nEntry) {
     if (nEntry < 0 || size_t(nEntry) >= m_pFormat->vEntries.size()) return 1;
     const int iCode = m_pFormat->vEntries[size_t(nEntry)].cCode;
     std::function<std::string(const T_TdKeepRow&)> fnText;
-    if (iCode == 12) fnText = [](const T_TdKeepRow& r) { return sTdKeepFixed(r.sCode, 6) + sTdKeepFixed(r.sTime, 8); };
+    if (iCode == 12) fnText = [](const T_TdKeepRow& r) { return sTdFixed(r.sCode, 6) + sTdFixed(r.sTime, 8); };
     else if (iCode == 20) fnText = [](const T_TdKeepRow& r) { return r.sTime; };
     else if (iCode == 7) fnText = [](const T_TdKeepRow& r) { return r.sAccount; };
     else if (iCode != 32) return 1;
@@ -141,9 +84,9 @@ int C_TD_KEEP::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow)
         for (const auto& p : m_pDeal->vRows()) {
             if (int(m_vRows.size()) >= kMaxRows) break;
             if (p->nKind != 1 || p->nTradeKind != 0) continue;
-            std::string sBuySell = sTdKeepTrim(p->sBuySell);
+            std::string sBuySell = sTdWithoutBlanks(p->sBuySell);
             sBuySell.erase(0, std::min<size_t>(2, sBuySell.size()));
-            m_vRows.push_back({sAccount, sTdSixCharCode(p->sStockCode), sTdKeepFixed(sBuySell, 4), p->sDealTime,
+            m_vRows.push_back({sAccount, sTdSixCharCode(p->sStockCode), sTdFixed(sBuySell, 4), p->sDealTime,
                                std::max<int32_t>(0, p->iDealQuantity)});
         }
     }
@@ -156,9 +99,8 @@ int C_TD_KEEP::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow)
 }
 
 const T_TdKeepRow* C_TD_KEEP::pAt(int i) const {
-    if (i < 0 || i >= m_nRowCount) return nullptr;
-    const int iRow = m_anSortOrder[i];
-    return iRow >= 0 && size_t(iRow) < m_vRows.size() ? &m_vRows[size_t(iRow)] : nullptr;
+    const int iRow = iRowAt(i, m_vRows.size());
+    return iRow >= 0 ? &m_vRows[size_t(iRow)] : nullptr;
 }
 
 bool C_TD_KEEP::bGroupSubtotal(int i, int64_t& llSum) const {
@@ -173,17 +115,6 @@ bool C_TD_KEEP::bGroupSubtotal(int i, int64_t& llSum) const {
         llSum += bTdKeepIsSale(*p) ? -int64_t(p->iShares) : int64_t(p->iShares);
     }
     return true;
-}
-
-void C_TD_KEEP::vPutCell(int iLine, int iPosition, const std::string& s, int iColour) const {
-    if (iPosition < 0 || iPosition >= m_nShownCount) return;
-    vDrawCell(iLine, iPosition, s, iColour);
-    if (m_fnProbe) {
-        const int iWidth = m_pFormat->vEntries[size_t(m_anShown[iPosition])].cWidth;
-        std::string t = s;
-        if (iWidth > 0 && int(t.size()) < iWidth) t.insert(0, size_t(iWidth) - t.size(), ' ');
-        m_fnProbe(m_anColumnX[iPosition], iRowY(iLine), t, iColour);
-    }
 }
 
 void C_TD_KEEP::vShowPage(T_TdQueryKey*, int16_t nFirstRow) {

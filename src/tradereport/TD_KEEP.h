@@ -5,17 +5,13 @@
 // from its rows in sort order whenever its last row is drawn, so a group cut
 // by the page end, paging back and the main screen's refresh of the same
 // page always show the same sums.
-#include "tradereport/TD_DATA.h"
+#include "tradereport/TdBalanceQuery.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace N_TradeReport {
-
-class C_TD_DEAL;
 
 struct T_TdKeepRow {
     std::string sAccount;    // eight characters
@@ -29,9 +25,8 @@ struct T_TdKeepRow {
 bool bTdKeepIsSale(const T_TdKeepRow& r);
 bool bTdKeepIsTrade(const T_TdKeepRow& r);
 
-class C_TD_KEEP : public C_TD_DATA {
+class C_TD_KEEP : public C_TdBalanceQuery {
 public:
-    // The deal query loads the day's trades; without one the query makes its own.
     explicit C_TD_KEEP(I_TdQueryHost* pHost = nullptr, C_TD_DEAL* pDeal = nullptr);
     ~C_TD_KEEP() override;
 
@@ -47,26 +42,10 @@ public:
 
     const std::vector<T_TdKeepRow>& vRows() const { return m_vRows; }
 
-    // Every text the page draws (x, y, text, colour).
-    std::function<void(int, int, const std::string&, int)> m_fnProbe;
-    // The stock name of a code; empty when not known.
-    std::function<std::string(const std::string&)> m_fnStockName;
-
 private:
     const T_TdKeepRow* pAt(int i) const;
-    void vPutCell(int iLine, int iPosition, const std::string& s, int iColour) const;
 
     std::vector<T_TdKeepRow> m_vRows;
-    C_TD_DEAL* m_pDeal;
-    std::unique_ptr<C_TD_DEAL> m_pOwnDeal;
 };
-
-// The program's name of a stock code (the name table), empty when not known.
-std::string sTdProgramStockName(const std::string& sCode);
-// The columns iFrom..iTo of a back-office line hold a number (digits and
-// blanks); a shorter line or another character is traced and false.
-bool bTdBalanceNumberOk(const std::string& sLine, int iFrom, int iTo, const char* pszFile);
-// A code of the deal rows (blanks removed) left-aligned in six blanks.
-std::string sTdSixCharCode(const std::string& sCode);
 
 }  // namespace N_TradeReport

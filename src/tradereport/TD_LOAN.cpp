@@ -1,6 +1,5 @@
 #include "tradereport/TD_LOAN.h"
 
-#include "decode/IntlDailyData.h"
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -16,47 +15,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace N_TradeReport {
 
 namespace {
 
-struct T_TdLoanColumn {
-    uint8_t cCode;
-    const char* pszTitle;
-    int iWidth;
-    bool bShown;
-};
-constexpr T_TdLoanColumn kTdLoanColumns[] = {
+constexpr T_TdBalanceColumn kTdLoanColumns[] = {
     {12, "股    名", 16, true}, {22, "資券", 4, true},     {20, "成交日期", 8, true}, {15, "張數", 4, true},
     {18, "成交價", 7, true},    {19, "資金餘額", 8, true}, {30, "資小計", 8, true},   {31, "券小計", 8, true},
     {11, "代碼", 5, false},     {7, "帳號", 7, false},
 };
-
-std::string sTdLoanTrim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 std::string sTdLoanWithout(const std::string& s, const char* pszDrop) {
     std::string t;
     for (char c : s)
         if (!std::strchr(pszDrop, c)) t += c;
     return t;
-}
-
-int iTdProgramUnit(const std::string& sCode) {
-    const int i = GetStockUnitCurrency(sCode).iUnit;
-    return i > 0 ? i : 1000;
-}
-
-// The text of the first deal column entry with the code, empty without one.
-std::string sTdLoanDealColumn(const C_TD_DEAL& d, const T_DealRow& r, int iCode) {
-    const auto& v = d.m_pFormat->vEntries;
-    for (size_t e = 0; e < v.size(); ++e)
-        if (v[e].cCode == iCode) return e < r.vColumns.size() ? r.vColumns[e] : std::string();
-    return {};
 }
 
 // A signed decimal number at p as "%d" reads it (blanks first), its digit
@@ -75,7 +50,7 @@ bool bTdLoanNumber(const char*& p, int64_t& l) {
 }  // namespace
 
 int32_t iTdLoanPriceText(const std::string& s) {
-    const std::string t = sTdLoanTrim(sTdLoanWithout(s, ",$"));
+    const std::string t = sTdWithoutBlanks(sTdLoanWithout(s, ",$"));
     const char* p = t.c_str();
     int64_t lWhole = 0, lFraction = 0;
     if (!bTdLoanNumber(p, lWhole)) return 0;
@@ -88,29 +63,17 @@ int32_t iTdLoanPriceText(const std::string& s) {
 }
 
 int32_t iTdLoanAmountText(const std::string& s) {
-    const std::string t = sTdLoanTrim(sTdLoanWithout(s, ",$+-"));
+    const std::string t = sTdWithoutBlanks(sTdLoanWithout(s, ",$+-"));
     return static_cast<int32_t>(std::clamp<long long>(std::strtoll(t.c_str(), nullptr, 10), 0, INT32_MAX));
 }
 
 C_TD_LOAN::C_TD_LOAN(I_TdQueryHost* pHost, C_TD_DEAL* pDeal)
-    : C_TD_DATA(pHost), m_fnStockName(sTdProgramStockName), m_fnUnit(iTdProgramUnit), m_pDeal(pDeal) {
-    if (!m_pDeal) {
-        m_pOwnDeal = std::make_unique<C_TD_DEAL>();
-        m_pOwnDeal->bInitial();
-        m_pDeal = m_pOwnDeal.get();
-    }
-}
+    : C_TdBalanceQuery(pHost, pDeal), m_fnUnit(iTdProgramUnit) {}
 
 C_TD_LOAN::~C_TD_LOAN() = default;
 
 int C_TD_LOAN::bInitial() {
-    std::vector<T_TdColumn> v;
-    for (const T_TdLoanColumn& c : kTdLoanColumns) {
-        v.push_back(tTdColumn(c.cCode, " ", c.pszTitle, c.iWidth));
-        v.back().cShown = c.bShown ? 1 : 0;
-    }
-    m_pFormat->vSetEntries(std::move(v));
-    vLayoutColumns();
+    vSetColumns(kTdLoanColumns, std::size(kTdLoanColumns));
     return 1;
 }
 
@@ -185,12 +148,12 @@ int C_TD_LOAN::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow)
             if (int(m_vRows.size()) >= kMaxRows) break;
             if (p->nKind != 1 || (p->nTradeKind != 1 && p->nTradeKind != 2)) continue;
             const std::string sCode = sTdSixCharCode(p->sStockCode);
-            std::string sKind = sTdLoanTrim(p->sBuySell);
+            std::string sKind = sTdWithoutBlanks(p->sBuySell);
             sKind.erase(0, std::min<size_t>(2, sKind.size()));
-            const int iUnit = m_fnUnit ? std::max(1, m_fnUnit(sTdLoanTrim(sCode))) : 1000;
+            const int iUnit = m_fnUnit ? std::max(1, m_fnUnit(sTdWithoutBlanks(sCode))) : 1000;
             m_vRows.push_back({sAccount, sCode, sKind, 0, p->sDealTime, p->iDealQuantity / iUnit,
-                               iTdLoanAmountText(sTdLoanDealColumn(*m_pDeal, *p, 19)),
-                               iTdLoanPriceText(sTdLoanDealColumn(*m_pDeal, *p, 18))});
+                               iTdLoanAmountText(sTdDealColumn(*m_pDeal, *p, 19)),
+                               iTdLoanPriceText(sTdDealColumn(*m_pDeal, *p, 18))});
         }
     }
     if (m_vRows.empty()) return 0;
@@ -205,9 +168,8 @@ int C_TD_LOAN::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow)
 }
 
 const T_TdLoanRow* C_TD_LOAN::pAt(int i) const {
-    if (i < 0 || i >= m_nRowCount) return nullptr;
-    const int iRow = m_anSortOrder[i];
-    return iRow >= 0 && size_t(iRow) < m_vRows.size() ? &m_vRows[size_t(iRow)] : nullptr;
+    const int iRow = iRowAt(i, m_vRows.size());
+    return iRow >= 0 ? &m_vRows[size_t(iRow)] : nullptr;
 }
 
 bool C_TD_LOAN::bRunLots(int i, uint8_t cKind, int64_t& llSum) const {
@@ -222,17 +184,6 @@ bool C_TD_LOAN::bRunLots(int i, uint8_t cKind, int64_t& llSum) const {
         llSum += uint32_t(p->iLots);
     }
     return true;
-}
-
-void C_TD_LOAN::vPutCell(int iLine, int iPosition, const std::string& s, int iColour) const {
-    if (iPosition < 0 || iPosition >= m_nShownCount) return;
-    vDrawCell(iLine, iPosition, s, iColour);
-    if (m_fnProbe) {
-        const int iWidth = m_pFormat->vEntries[size_t(m_anShown[iPosition])].cWidth;
-        std::string t = s;
-        if (iWidth > 0 && int(t.size()) < iWidth) t.insert(0, size_t(iWidth) - t.size(), ' ');
-        m_fnProbe(m_anColumnX[iPosition], iRowY(iLine), t, iColour);
-    }
 }
 
 void C_TD_LOAN::vShowPage(T_TdQueryKey*, int16_t nFirstRow) {
@@ -251,12 +202,12 @@ void C_TD_LOAN::vShowPage(T_TdQueryKey*, int16_t nFirstRow) {
             const int iCode = m_pFormat->vEntries[size_t(m_anShown[n])].cCode;
             switch (iCode) {
             case 7: vPutCell(iLine, n, r->sAccount, iColour); break;
-            case 11: vPutCell(iLine, n, sTdLoanTrim(r->sCode), iColour); break;
+            case 11: vPutCell(iLine, n, sTdWithoutBlanks(r->sCode), iColour); break;
             case 12: {
                 std::string s;
                 if (bStart) {
-                    s = m_fnStockName ? m_fnStockName(sTdLoanTrim(r->sCode)) : std::string();
-                    if (s.empty()) s = sTdLoanTrim(r->sCode);
+                    s = m_fnStockName ? m_fnStockName(sTdWithoutBlanks(r->sCode)) : std::string();
+                    if (s.empty()) s = sTdWithoutBlanks(r->sCode);
                 }
                 const int iName = r->cKind != 0 ? 14 : bMarginText ? 15 : bShortText ? 7 : 14;
                 vPutCell(iLine, n, s, iName);

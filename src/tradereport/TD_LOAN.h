@@ -5,17 +5,14 @@
 // purchases or short sales of a stock, and the maintenance ratio of
 // CUSTRATE.DAT in the footer. A run's lots are summed from its rows in sort
 // order whenever its last row is drawn: nothing is carried between drawings.
-#include "tradereport/TD_DATA.h"
+#include "tradereport/TdBalanceQuery.h"
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace N_TradeReport {
-
-class C_TD_DEAL;
 
 struct T_TdLoanRow {
     std::string sAccount;
@@ -33,7 +30,7 @@ int32_t iTdLoanPriceText(const std::string& s);
 // An amount text without ',', '$', '+' and '-' as an integer; 0 when not one.
 int32_t iTdLoanAmountText(const std::string& s);
 
-class C_TD_LOAN : public C_TD_DATA {
+class C_TD_LOAN : public C_TdBalanceQuery {
 public:
     explicit C_TD_LOAN(I_TdQueryHost* pHost = nullptr, C_TD_DEAL* pDeal = nullptr);
     ~C_TD_LOAN() override;
@@ -52,18 +49,13 @@ public:
     const std::vector<T_TdLoanRow>& vRows() const { return m_vRows; }
     double dRatio() const { return m_dRatio; }
 
-    std::function<void(int, int, const std::string&, int)> m_fnProbe;
-    std::function<std::string(const std::string&)> m_fnStockName;
     // The trading unit of a stock (shares a lot).
     std::function<int(const std::string&)> m_fnUnit;
 
 private:
     const T_TdLoanRow* pAt(int i) const;
-    void vPutCell(int iLine, int iPosition, const std::string& s, int iColour) const;
 
     std::vector<T_TdLoanRow> m_vRows;
-    C_TD_DEAL* m_pDeal;
-    std::unique_ptr<C_TD_DEAL> m_pOwnDeal;
     double m_dRatio = 0;
 };
 
