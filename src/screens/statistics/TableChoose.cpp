@@ -433,26 +433,6 @@ void vBuildChooseColumns(C_GridView::I_Data& tView, C_DataCHOOSE& tData) {
 
 C_DataCHOOSE::C_DataCHOOSE() { vBuildChooseColumns(*this, *this); }
 
-void C_DataCHOOSE::vSetData(int32_t nCount, T_ChooseTableRecord* pArray, int iKind) {
-    m_vSortIndex.clear();
-    m_sSortColumn.clear();
-    m_nCount = pArray ? std::max<int32_t>(nCount, 0) : 0;
-    m_pArray = pArray;
-    m_iKind = iKind;
-    m_iCurrent = 0;
-}
-
-void* C_DataCHOOSE::pGetRow(int32_t iPosition) {
-    m_iCurrent = iPosition;
-    if (iPosition < 0 || iPosition >= m_nCount || !m_pArray) return nullptr;
-    if (m_vSortIndex.empty()) return m_pArray + iPosition;
-    if (iPosition >= static_cast<int32_t>(m_vSortIndex.size())) return nullptr;
-    const int32_t i = m_vSortIndex[static_cast<size_t>(iPosition)];
-    return i >= 0 && i < m_nCount ? m_pArray + i : nullptr;
-}
-
-int32_t C_DataCHOOSE::iGetRowCount() { return m_nCount; }
-
 double C_DataCHOOSE::dSortValue(const T_ChooseTableRecord& r, const std::string& s) const {
     return dValueOf(r, s, m_bShowValues);
 }
@@ -473,13 +453,7 @@ double C_DataCHOOSE::dValueOf(const T_ChooseTableRecord& r, const std::string& s
 }
 
 void C_DataCHOOSE::vSortByTitle(const std::string& s) {
-    m_vSortIndex.clear();
-    std::vector<std::pair<int32_t, double>> v;
-    for (int32_t i = 0; i < m_nCount && m_pArray; ++i) v.emplace_back(i, dSortValue(m_pArray[i], s));
-    // Equal values keep the order of the array.
-    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    m_sSortColumn = s;
-    for (const auto& p : v) m_vSortIndex.push_back(p.first);
+    vSortByValue(s, [&](const T_ChooseTableRecord& r) { return dSortValue(r, s); });
 }
 
 }  // namespace N_TableCHOOSE

@@ -9,6 +9,7 @@
 // their main-force filter stamp, the choice of the day range, and the grid's
 // row source with its two display modes (marks and values).
 #include "gui/GridView.h"
+#include "screens/statistics/RecordTableData.h"
 #include "screens/statistics/TableFile.h"
 
 #include <cstddef>
@@ -105,14 +106,11 @@ namespace N_TableCHOOSE {
 
 using N_GUI::N_Controls::C_GridView;
 
-class C_DataCHOOSE : public C_GridView::I_Data {
+class C_DataCHOOSE : public C_RecordTableData<T_ChooseTableRecord> {
 public:
     class C_Name;
 
     C_DataCHOOSE();
-    void vSetData(int32_t nCount, T_ChooseTableRecord* pArray, int iKind);
-    void* pGetRow(int32_t iPosition) override;
-    int32_t iGetRowCount() override;
     // Larger values first, by the marks or the values of the display mode.
     void vSortByTitle(const std::string& sBindingName);
     // The sort value of a record by a column's binding name.
@@ -120,12 +118,6 @@ public:
     // By the values (bValues) or by the marks.
     static double dValueOf(const T_ChooseTableRecord& r, const std::string& sBindingName, bool bValues);
 
-    int32_t m_iCurrent = 0;
-    int32_t m_nCount = 0;
-    T_ChooseTableRecord* m_pArray = nullptr;
-    int m_iKind = 0;
-    std::vector<int32_t> m_vSortIndex;
-    std::string m_sSortColumn;
     bool m_bShowValues = false;
 };
 

@@ -94,42 +94,13 @@ void vBuildGhrColumns(C_GridView::I_Data& tView, C_DataGHR& tData) {
 
 C_DataGHR::C_DataGHR() { vBuildGhrColumns(*this, *this); }
 
-void C_DataGHR::vSetData(int16_t nCount, T_GhrTableRecord* pArray, int iKind) {
-    m_vSortIndex.clear();
-    m_sSortColumn.clear();
-    m_nCount = nCount;
-    m_pArray = pArray;
-    m_iKind = iKind;
-    m_iCurrent = 0;
-}
-
-void* C_DataGHR::pGetRow(int32_t iPosition) {
-    m_iCurrent = iPosition;
-    if (iPosition < 0 || iPosition >= m_nCount || !m_pArray) return nullptr;
-    if (m_vSortIndex.empty()) return m_pArray + iPosition;
-    if (iPosition >= static_cast<int32_t>(m_vSortIndex.size())) return nullptr;
-    const int32_t i = m_vSortIndex[static_cast<size_t>(iPosition)];
-    return i >= 0 && i < m_nCount ? m_pArray + i : nullptr;
-}
-
-int32_t C_DataGHR::iGetRowCount() { return m_nCount < 0 ? 0 : m_nCount; }
-
 void C_DataGHR::vSortByColumn(const std::string& sBindingName) {
-    m_vSortIndex.clear();
-    std::vector<std::pair<int32_t, double>> v;
-    for (int32_t i = 0; i < m_nCount && m_pArray; ++i) {
-        const T_GhrTableRecord& r = m_pArray[i];
-        double d = 0;
-        if (sBindingName == "庫存") d = r.dwHoldings();
-        else if (sBindingName == "比率") d = r.lRatio / 100.0;
-        else if (sBindingName == "增減") d = r.lChange;
-        v.emplace_back(i, d);
-    }
-    if (v.empty()) return;
-    // Equal values keep the order of the array.
-    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    m_sSortColumn = sBindingName;
-    for (const auto& p : v) m_vSortIndex.push_back(p.first);
+    vSortByValue(sBindingName, [&](const T_GhrTableRecord& r) -> double {
+        if (sBindingName == "庫存") return r.dwHoldings();
+        if (sBindingName == "比率") return r.lRatio / 100.0;
+        if (sBindingName == "增減") return r.lChange;
+        return 0;
+    });
 }
 
 void* C_DataGHROne::pGetRow(int32_t iPosition) {
@@ -150,30 +121,22 @@ int32_t C_DataGHRTwo::iGetRowCount() { return (m_pData->iGetRowCount() + 1) / 2;
 
 void T_GhrSubtotal::vReset() {
     llSumHoldings = llSumChange = 0;
-    iFromMark = iToMark = -1;
+    vClearMarks();
 }
 
 void T_GhrSubtotal::vInsert(int32_t p, C_DataGHR& tData) {
     llSumHoldings = llSumChange = 0;
-    const bool bFrom = iFromMark >= 0, bTo = iToMark >= 0;
-    if (bFrom == bTo) {
-        iFromMark = p;
-        iToMark = -1;
-    } else if (bFrom) {
-        vSetEndMark(p, tData);
-    } else {
-        iFromMark = iToMark = -1;
-    }
+    if (bInsertMark(p)) vSum(tData);
 }
 
 void T_GhrSubtotal::vSetEndMark(int32_t p, C_DataGHR& tData) {
-    if (p >= iFromMark) {
-        iToMark = p;
-    } else {
-        iToMark = iFromMark;
-        iFromMark = p;
-    }
+    vEndMarkAt(p);
+    vSum(tData);
+}
+
+void T_GhrSubtotal::vSum(C_DataGHR& tData) {
     llSumHoldings = llSumChange = 0;
+    if (!bComplete()) return;
     for (int32_t i = iFromMark; i <= iToMark; ++i) {
         const void* pRow = tData.pGetRow(i);
         if (!pRow) continue;
@@ -184,7 +147,7 @@ void T_GhrSubtotal::vSetEndMark(int32_t p, C_DataGHR& tData) {
 }
 
 bool T_GhrSubtotal::bClearOnMove() {
-    if (iFromMark < 0 || iToMark < 0) return false;
+    if (!bComplete()) return false;
     vReset();
     return true;
 }

@@ -5,6 +5,7 @@
 // the middle row of an odd count in both), the four columns, the sort by a
 // column and the item subtotal of the screen's foot line.
 #include "gui/GridView.h"
+#include "screens/statistics/RecordTableData.h"
 #include "screens/statistics/StatTableFormat.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace N_TableGHR {
 
 using N_GUI::N_Controls::C_GridView;
 
-class C_DataGHR : public C_GridView::I_Data {
+class C_DataGHR : public C_RecordTableData<T_GhrTableRecord> {
 public:
     class C_Name;
     class C_LastWeekVolume;
@@ -25,24 +26,10 @@ public:
     // Builds its own four columns: name, holdings, ratio, change.
     C_DataGHR();
 
-    // New results (the array stays the caller's): the sort index is
-    // emptied and the sort column forgotten.
-    void vSetData(int16_t nCount, T_GhrTableRecord* pArray, int iKind);
-    // Records the position as the current one; the record shown there, or
-    // null past the rows (or past a non-empty sort index).
-    void* pGetRow(int32_t iPosition) override;
-    int32_t iGetRowCount() override;
     // Sorts by a column's binding name, larger values first: "庫存" the
     // holdings (unsigned), "比率" the ratio, "增減" the change; any other
     // name gives every row 0.
     void vSortByColumn(const std::string& sBindingName);
-
-    int32_t m_iCurrent = 0;
-    int16_t m_nCount = 0;
-    T_GhrTableRecord* m_pArray = nullptr;
-    int m_iKind = 0;
-    std::vector<int32_t> m_vSortIndex;  // array indexes in display order; empty: natural order
-    std::string m_sSortColumn;
 };
 
 // The first half view: rows 0 .. (n + 1) / 2 - 1 of the table.
@@ -68,11 +55,9 @@ void vBuildGhrColumns(C_GridView::I_Data& tView, C_DataGHR& tData);
 
 // The item subtotal of the marked rows (INS on the first row, INS on the
 // last). The sums are 64-bit: a few large holdings overflow 32 bits.
-struct T_GhrSubtotal {
+struct T_GhrSubtotal : T_SubtotalMarks {
     int64_t llSumHoldings = 0;
     int64_t llSumChange = 0;
-    int32_t iFromMark = -1;
-    int32_t iToMark = -1;
 
     void vReset();
     // INS at display position p of the whole table.
@@ -80,6 +65,8 @@ struct T_GhrSubtotal {
     // The second mark at p (the marks swap when p is before the first) and
     // the sums of the rows between them.
     void vSetEndMark(int32_t p, C_DataGHR& tData);
+    // The sums of the rows between complete marks (0 without them).
+    void vSum(C_DataGHR& tData);
     // A cursor move: a completed subtotal is cleared (true), a first mark alone stays.
     bool bClearOnMove();
     // The line at the foot of the screen, in the 20-pixel font.

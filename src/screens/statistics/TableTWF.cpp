@@ -208,46 +208,17 @@ void vBuildTwfColumns(C_GridView::I_Data& tView, C_DataTWF& tData) {
 
 C_DataTWF::C_DataTWF() { vBuildTwfColumns(*this, *this); }
 
-void C_DataTWF::vSetData(int16_t nCount, T_TwfTableRecord* pArray, int iKind) {
-    m_vSortIndex.clear();
-    m_sSortColumn.clear();
-    m_nCount = nCount;
-    m_pArray = pArray;
-    m_iKind = iKind;
-    m_iCurrent = 0;
-}
-
-void* C_DataTWF::pGetRow(int32_t iPosition) {
-    m_iCurrent = iPosition;
-    if (iPosition < 0 || iPosition >= m_nCount || !m_pArray) return nullptr;
-    if (m_vSortIndex.empty()) return m_pArray + iPosition;
-    if (iPosition >= static_cast<int32_t>(m_vSortIndex.size())) return nullptr;
-    const int32_t i = m_vSortIndex[static_cast<size_t>(iPosition)];
-    return i >= 0 && i < m_nCount ? m_pArray + i : nullptr;
-}
-
-int32_t C_DataTWF::iGetRowCount() { return m_nCount < 0 ? 0 : m_nCount; }
-
 void C_DataTWF::vSortByColumn(const std::string& s) {
-    m_vSortIndex.clear();
-    std::vector<std::pair<int32_t, double>> v;
-    for (int32_t i = 0; i < m_nCount && m_pArray; ++i) {
-        const T_TwfTableRecord& r = m_pArray[i];
-        double d = 0;
-        if (s == "外資尚可投資率") d = r.fRemainRate;
-        else if (s == "外資持股率") d = r.fHoldRate;
-        else if (s == "法令投資上限率") d = r.fLimitRate;
-        else if (s == "外資尚可投資張數") d = r.dwRemain;
-        else if (s == "外資持有張數") d = r.dwHeld;
-        else if (s == "外資持張增減量") d = r.lChange;
-        else if (s == "前日異動原因") d = r.nReason;
-        v.emplace_back(i, d);
-    }
-    if (v.empty()) return;
-    // Equal values keep the order of the array.
-    std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    m_sSortColumn = s;
-    for (const auto& p : v) m_vSortIndex.push_back(p.first);
+    vSortByValue(s, [&](const T_TwfTableRecord& r) -> double {
+        if (s == "外資尚可投資率") return r.fRemainRate;
+        if (s == "外資持股率") return r.fHoldRate;
+        if (s == "法令投資上限率") return r.fLimitRate;
+        if (s == "外資尚可投資張數") return r.dwRemain;
+        if (s == "外資持有張數") return r.dwHeld;
+        if (s == "外資持張增減量") return r.lChange;
+        if (s == "前日異動原因") return r.nReason;
+        return 0;
+    });
 }
 
 void* C_DataTWFTwo::pGetRow(int32_t iPosition) {
@@ -260,29 +231,16 @@ void* C_DataTWFTwo::pGetRow(int32_t iPosition) {
 
 void T_TwfSubtotal::vReset() {
     llRemain = llHeld = llChange = 0;
-    iFromMark = iToMark = -1;
+    vClearMarks();
 }
 
 void T_TwfSubtotal::vInsert(int32_t p, C_DataTWF& tData) {
     llRemain = llHeld = llChange = 0;
-    const bool bFrom = iFromMark >= 0, bTo = iToMark >= 0;
-    if (bFrom == bTo) {
-        iFromMark = p;
-        iToMark = -1;
-    } else if (bFrom) {
-        vSetEndMark(p, tData);
-    } else {
-        iFromMark = iToMark = -1;
-    }
+    if (bInsertMark(p)) vSum(tData);
 }
 
 void T_TwfSubtotal::vSetEndMark(int32_t p, C_DataTWF& tData) {
-    if (p >= iFromMark) {
-        iToMark = p;
-    } else {
-        iToMark = iFromMark;
-        iFromMark = p;
-    }
+    vEndMarkAt(p);
     vSum(tData);
 }
 
@@ -300,7 +258,7 @@ void T_TwfSubtotal::vSum(C_DataTWF& tData) {
 }
 
 bool T_TwfSubtotal::bClearOnMove() {
-    if (iFromMark < 0 || iToMark < 0) return false;
+    if (!bComplete()) return false;
     vReset();
     return true;
 }

@@ -5,6 +5,7 @@
 // its two views, the eight columns, the sort by a column and the item
 // subtotal with the information line of the screen's foot.
 #include "gui/GridView.h"
+#include "screens/statistics/RecordTableData.h"
 #include "screens/statistics/TableFile.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ namespace N_TableTWF {
 
 using N_GUI::N_Controls::C_GridView;
 
-class C_DataTWF : public C_GridView::I_Data {
+class C_DataTWF : public C_RecordTableData<T_TwfTableRecord> {
 public:
     class C_Name;
     class C_ForeignInvestRate;
@@ -64,19 +65,9 @@ public:
     class C_ReshuffleReason;
 
     C_DataTWF();
-    void vSetData(int16_t nCount, T_TwfTableRecord* pArray, int iKind);
-    void* pGetRow(int32_t iPosition) override;
-    int32_t iGetRowCount() override;
     // Larger values first: the rates as stored, the lots unsigned, the
     // change and the reason signed; 名稱 and any other name give 0.
     void vSortByColumn(const std::string& sBindingName);
-
-    int32_t m_iCurrent = 0;
-    int16_t m_nCount = 0;
-    T_TwfTableRecord* m_pArray = nullptr;
-    int m_iKind = 0;
-    std::vector<int32_t> m_vSortIndex;
-    std::string m_sSortColumn;
 };
 
 // Row p of the table.
@@ -101,10 +92,8 @@ void vBuildTwfColumns(C_GridView::I_Data& tView, C_DataTWF& tData);
 
 // The item subtotal: remaining lots, held lots and change of the marked
 // ranks. The sums are 64-bit: many stocks' lots overflow 32 bits.
-struct T_TwfSubtotal {
+struct T_TwfSubtotal : T_SubtotalMarks {
     int64_t llRemain = 0, llHeld = 0, llChange = 0;
-    int32_t iFromMark = -1;
-    int32_t iToMark = -1;
 
     void vReset();
     void vInsert(int32_t p, C_DataTWF& tData);

@@ -1,0 +1,92 @@
+#pragma once
+// What the statistics tables' row sources share: the caller's array of
+// result records, the display order a sort by a column gives (larger values
+// first), the position last asked for; and the two marks of an item subtotal.
+#include "gui/GridView.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+template <class T_Record>
+class C_RecordTableData : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    // New results (the array stays the caller's): the sort index is
+    // emptied and the sort column forgotten; no array, no rows.
+    void vSetData(int32_t nCount, T_Record* pArray, int iKind) {
+        m_vSortIndex.clear();
+        m_sSortColumn.clear();
+        m_nCount = pArray ? std::max<int32_t>(nCount, 0) : 0;
+        m_pArray = pArray;
+        m_iKind = iKind;
+        m_iCurrent = 0;
+    }
+    // Records the position as the current one; the record shown there, or
+    // null past the rows (or past a non-empty sort index).
+    void* pGetRow(int32_t iPosition) override {
+        m_iCurrent = iPosition;
+        if (iPosition < 0 || iPosition >= m_nCount || !m_pArray) return nullptr;
+        if (m_vSortIndex.empty()) return m_pArray + iPosition;
+        if (iPosition >= static_cast<int32_t>(m_vSortIndex.size())) return nullptr;
+        const int32_t i = m_vSortIndex[static_cast<size_t>(iPosition)];
+        return i >= 0 && i < m_nCount ? m_pArray + i : nullptr;
+    }
+    int32_t iGetRowCount() override { return m_nCount; }
+
+    int32_t m_iCurrent = 0;
+    int32_t m_nCount = 0;
+    T_Record* m_pArray = nullptr;
+    int m_iKind = 0;
+    std::vector<int32_t> m_vSortIndex;  // array indexes in display order; empty: natural order
+    std::string m_sSortColumn;
+
+protected:
+    // The display order by fnValue(record), larger values first; equal
+    // values keep the order of the array. Remembered as sColumn.
+    template <class F>
+    void vSortByValue(const std::string& sColumn, F fnValue) {
+        m_vSortIndex.clear();
+        std::vector<std::pair<int32_t, double>> v;
+        for (int32_t i = 0; i < m_nCount && m_pArray; ++i) v.emplace_back(i, fnValue(m_pArray[i]));
+        if (v.empty()) return;
+        std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        m_sSortColumn = sColumn;
+        for (const auto& p : v) m_vSortIndex.push_back(p.first);
+    }
+};
+
+// The marks of an item subtotal: INS on its first row, INS on its last.
+struct T_SubtotalMarks {
+    int32_t iFromMark = -1;
+    int32_t iToMark = -1;
+
+    bool bComplete() const { return iFromMark >= 0 && iToMark >= 0; }
+    void vClearMarks() { iFromMark = iToMark = -1; }
+    // INS at display position p: a first mark (none or a complete range
+    // before), or the end mark after a first one (true: the sums are due).
+    bool bInsertMark(int32_t p) {
+        const bool bFrom = iFromMark >= 0, bTo = iToMark >= 0;
+        if (bFrom == bTo) {
+            iFromMark = p;
+            iToMark = -1;
+            return false;
+        }
+        if (bFrom) {
+            vEndMarkAt(p);
+            return true;
+        }
+        vClearMarks();
+        return false;
+    }
+    // The second mark at p; the marks swap when p is before the first.
+    void vEndMarkAt(int32_t p) {
+        if (p >= iFromMark) {
+            iToMark = p;
+        } else {
+            iToMark = iFromMark;
+            iFromMark = p;
+        }
+    }
+};
