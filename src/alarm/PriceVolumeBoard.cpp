@@ -639,8 +639,7 @@ int32_t iAlarmPVQuoMain(C_SHUTTLE* pShuttle) {
 
 void vRegisterPriceVolumeBoard() {
     vRegisterEntry("iPriceVolumeAlertBoard", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iAlarmPVQuoMain(&rScreenShuttle());
+        return iAlarmPVQuoMain(&rReadyScreenShuttle());
     });
 }
 

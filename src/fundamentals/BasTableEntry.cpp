@@ -105,8 +105,7 @@ void vSetBasStockChooser(FnBasChooseStock fn) {
 }
 
 int32_t iRunFundamentalsEntry(int32_t iKind) {
-    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-    C_SHUTTLE& nav = rScreenShuttle();
+    C_SHUTTLE& nav = rReadyScreenShuttle();
     int32_t iPending = iKind;
     for (;;) {
         int32_t i = iBasIndexOfKind(iPending);

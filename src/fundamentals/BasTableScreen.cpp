@@ -203,8 +203,7 @@ void C_TableBAS::vShowCursorStock() { vSetTitle(); }
 
 void C_TableBAS::vBroadcastLinkage() {
     if (!g_tConfig.bQuoControl || m_iScreenCode == 289) return;
-    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-    C_SHUTTLE& nav = rScreenShuttle();
+    C_SHUTTLE& nav = rReadyScreenShuttle();
     const std::string sCode = sCursorCode();
     T_CommodityLocator t;
     if (!sCode.empty() && lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) >= 0 &&
@@ -260,8 +259,7 @@ int32_t C_TableBAS::iSetNavigatorList() {
         vKeys.push_back(k);
     }
     if (vKeys.empty()) return 0;
-    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-    rScreenShuttle().iSetListKeys(vKeys);
+    rReadyScreenShuttle().iSetListKeys(vKeys);
     return static_cast<int32_t>(vKeys.size());
 }
 
@@ -302,8 +300,7 @@ void C_TableBAS::vAddToUserGroup() {
 void C_TableBAS::vGoToTypedStock(int32_t iKey) {
     if (m_iScreenCode == 289) return;
     iSetNavigatorList();
-    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-    C_SHUTTLE& nav = rScreenShuttle();
+    C_SHUTTLE& nav = rReadyScreenShuttle();
     C_ShuttleKeyinNavigator box(nav);
     N_Frame::C_KeyinID keyin;
     const T_StockInfoKeys tBefore = nav.m_CurStock.tKey;
@@ -554,8 +551,7 @@ void C_TableBAS::vMoveColumn(bool bRight) {
 }
 
 int32_t C_TableBAS::iOpenChart(int32_t iKey) {
-    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-    C_SHUTTLE& nav = rScreenShuttle();
+    C_SHUTTLE& nav = rReadyScreenShuttle();
     const int32_t iScreenBefore = nav.m_iScreenCode;
     T_CommodityLocator t;
     int32_t iListType = 0;

@@ -247,6 +247,11 @@ bool bScreenShuttleReady() {
     return n.m_aLists[0].m_iCapacity > 0 && n.m_aLists[1].m_iCapacity > 0;
 }
 
+C_SHUTTLE& rReadyScreenShuttle() {
+    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
+    return rScreenShuttle();
+}
+
 bool bSetListCategory(C_SHUTTLE& rNavigator, int32_t iCategory, const T_CommodityLocator* pLocator) {
     C_StockList& l = rNavigator.rActive();
     l.m_iCategory = iCategory;

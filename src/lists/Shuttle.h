@@ -123,6 +123,9 @@ private:
 C_SHUTTLE& rScreenShuttle();
 // Whether the calling thread's navigator has its lists (bInit ran).
 bool bScreenShuttleReady();
+// The calling thread's navigator with its lists: made (bInit) on the first
+// call of an entry that runs before the screen loop made them.
+C_SHUTTLE& rReadyScreenShuttle();
 
 // The navigator's active list takes a category of the stock name table (the
 // rows it collects when reloaded) and, with a locator, that commodity's

@@ -486,9 +486,8 @@ int C_HisNewsScreen::iRun() {
 
 void vRegisterHistoryNewsScreen() {
     vRegisterEntry("iRunStockHistoryNews", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         C_HisNewsScreen s;
-        s.vCreate(&rScreenShuttle());
+        s.vCreate(&rReadyScreenShuttle());
         s.pViewer()->vDraw();
         const int i = s.iRun();
         s.vDestroy();

@@ -82,8 +82,7 @@ thread_local T_Shuttle* t_pFsShellNav = nullptr;
 
 // The screen thread's stock navigator.
 C_SHUTTLE& rFsNavigator() {
-    if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-    return rScreenShuttle();
+    return rReadyScreenShuttle();
 }
 
 int iFsSmartFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }

@@ -554,16 +554,13 @@ std::unique_ptr<FO_DAY_TEK_SCREEN> pCreateDayTekScreen(C_IniRef* pTekIni, C_IniR
 
 void vRegisterTekScreens() {
     vRegisterEntry("iTekDayMain", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iTekDayMain(rScreenShuttle(), false);
+        return iTekDayMain(rReadyScreenShuttle(), false);
     });
     vRegisterEntry("iTekMin5Main", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iTekMin5Main(rScreenShuttle(), false);
+        return iTekMin5Main(rReadyScreenShuttle(), false);
     });
     vRegisterEntry("iMultiTekMain", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        const int r = iMultiTekMain(rScreenShuttle());
+        const int r = iMultiTekMain(rReadyScreenShuttle());
         rScreenShuttle().m_bySettingsReload = 0;
         return r;
     });

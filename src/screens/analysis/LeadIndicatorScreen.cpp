@@ -482,8 +482,7 @@ int iLeadIndicatorScreen(C_SHUTTLE* pShuttle) {
 
 void vRegisterNavigatorEntry(const char* pszName, int (*pfnEntry)(C_SHUTTLE*)) {
     vRegisterEntry(pszName, [pfnEntry](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return pfnEntry(&rScreenShuttle());
+        return pfnEntry(&rReadyScreenShuttle());
     });
 }
 

@@ -674,7 +674,6 @@ int32_t iOptionTickChart(C_SHUTTLE* pNavigator) {
 
 void vRegisterOptionTickChartScreen() {
     vRegisterEntry("iOptionTickChart", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iRunGuardedScreen("iOptionTickChart", [] { return iOptionTickChart(&rScreenShuttle()); });
+        return iRunGuardedScreen("iOptionTickChart", [] { return iOptionTickChart(&rReadyScreenShuttle()); });
     });
 }

@@ -249,7 +249,6 @@ int32_t iOptionQuotationScreen(C_SHUTTLE* pNavigator) {
 
 void vRegisterOptionQuotationScreen() {
     vRegisterEntry("iOptionQuotation", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iRunGuardedScreen("iOptionQuotation", [] { return iOptionQuotationScreen(&rScreenShuttle()); });
+        return iRunGuardedScreen("iOptionQuotation", [] { return iOptionQuotationScreen(&rReadyScreenShuttle()); });
     });
 }

@@ -23,8 +23,7 @@ void vRegisterWarrantMixQuoteScreen() {
     vRegisterEntry("iWarrantQuote", [](T_EntryCall& c) {
         return iRunGuardedScreen("iWarrantQuote", [&c] {
             if (c.iArg2 == 0) return iWarrantMixQuoteScreen(nullptr, c.iArg1, false);
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iWarrantMixQuoteScreen(&rScreenShuttle(), c.iArg1, true);
+            return iWarrantMixQuoteScreen(&rReadyScreenShuttle(), c.iArg1, true);
         });
     });
 }

@@ -985,8 +985,7 @@ int32_t iRelatedWarrantsScreen(C_SHUTTLE* pNavigator) {
 
 void vRegisterRelatedWarrantsScreen() {
     vRegisterEntry("iRelatedWarrants", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iRunGuardedScreen("iRelatedWarrants", [] { return iRelatedWarrantsScreen(&rScreenShuttle()); });
+        return iRunGuardedScreen("iRelatedWarrants", [] { return iRelatedWarrantsScreen(&rReadyScreenShuttle()); });
     });
 }
 

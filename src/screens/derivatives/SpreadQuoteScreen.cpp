@@ -376,8 +376,7 @@ int32_t iSpreadQuoteScreen(C_SHUTTLE* pNavigator) {
 void vRegisterSpreadQuoteScreen() {
     vRegisterEntry("iSpreadQuoteList", [](T_EntryCall&) {
         return iRunGuardedScreen("iSpreadQuoteList", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iSpreadQuoteScreen(&rScreenShuttle());
+            return iSpreadQuoteScreen(&rReadyScreenShuttle());
         });
     });
 }

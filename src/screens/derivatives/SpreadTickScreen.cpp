@@ -319,8 +319,7 @@ int32_t iPriceSpreadTickScreen(C_SHUTTLE* pNavigator) {
 void vRegisterSpreadTickScreen() {
     vRegisterEntry("iSpreadTickChart", [](T_EntryCall&) {
         return iRunGuardedScreen("iSpreadTickChart", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iPriceSpreadTickScreen(&rScreenShuttle());
+            return iPriceSpreadTickScreen(&rReadyScreenShuttle());
         });
     });
 }

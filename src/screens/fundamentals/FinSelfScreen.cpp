@@ -676,8 +676,7 @@ int32_t iFinSelfScreenMain(C_SHUTTLE& rNav) {
 
 void vRegisterFinSelfScreen() {
     vRegisterEntry("iFinSelfScreenMain", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return static_cast<int>(iFinSelfScreenMain(rScreenShuttle()));
+        return static_cast<int>(iFinSelfScreenMain(rReadyScreenShuttle()));
     });
 }
 

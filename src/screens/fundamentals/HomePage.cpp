@@ -653,12 +653,10 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
 
 void vRegisterFundamentalsHomePage() {
     vRegisterEntry("iRunFundamentalsHomePage", [](T_EntryCall& c) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return static_cast<int>(iRunFundamentalsHomePage(&rScreenShuttle(), c.iArg1));
+        return static_cast<int>(iRunFundamentalsHomePage(&rReadyScreenShuttle(), c.iArg1));
     });
     vRegisterEntry("iShowStockDocPage", [](T_EntryCall& c) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        C_SHUTTLE& s = rScreenShuttle();
+        C_SHUTTLE& s = rReadyScreenShuttle();
         if (c.pNav) s.m_iScreenCode = c.pNav->iNextCode;
         const int iShown = N_Frame::iShowStockDocPage(c.iArg1);
         if (c.pNav) c.pNav->iNextCode = s.m_iScreenCode;

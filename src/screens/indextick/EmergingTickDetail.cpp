@@ -603,7 +603,6 @@ int32_t iEmergingTickDetailScreen(C_SHUTTLE* pNavigator) {
 
 void vRegisterEmergingTickDetailScreen() {
     vRegisterEntry("iEmergingScreen", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iEmergingTickDetailScreen(&rScreenShuttle());
+        return iEmergingTickDetailScreen(&rReadyScreenShuttle());
     });
 }

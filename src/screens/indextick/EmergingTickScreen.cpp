@@ -629,7 +629,6 @@ int32_t iEmergingTick(C_SHUTTLE* pNavigator) {
 
 void vRegisterEmergingTickScreen() {
     vRegisterEntry("iEmergingTick", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iEmergingTick(&rScreenShuttle());
+        return iEmergingTick(&rReadyScreenShuttle());
     });
 }

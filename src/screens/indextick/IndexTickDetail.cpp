@@ -778,11 +778,9 @@ int32_t iIndexTickListScreen(C_SHUTTLE* pNavigator) { return iRunDetail(N_IndexT
 
 void vRegisterIndexTickDetailScreens() {
     vRegisterEntry("iInternationalIndexTickDetail", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iIntlIndexTickDetailScreen(&rScreenShuttle());
+        return iIntlIndexTickDetailScreen(&rReadyScreenShuttle());
     });
     vRegisterEntry("iTaiwanIndexTickList", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iIndexTickListScreen(&rScreenShuttle());
+        return iIndexTickListScreen(&rReadyScreenShuttle());
     });
 }

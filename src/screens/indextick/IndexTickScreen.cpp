@@ -735,11 +735,9 @@ int32_t iIndexTickScreen(C_SHUTTLE* pNavigator) {
 
 void vRegisterIndexTickScreens() {
     vRegisterEntry("iIndexTickScreen", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iIndexTickScreen(&rScreenShuttle());
+        return iIndexTickScreen(&rReadyScreenShuttle());
     });
     vRegisterEntry("iInternationalIndexTick", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iNationalTickScreen(&rScreenShuttle());
+        return iNationalTickScreen(&rReadyScreenShuttle());
     });
 }

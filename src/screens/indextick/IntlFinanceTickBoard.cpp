@@ -732,8 +732,7 @@ int32_t iIntlFinanceTickBoard(C_SHUTTLE* pNavigator) {
 void vRegisterIntlFinanceTickBoard() {
     vRegisterEntry("iIntlFinanceTickBoard", [](T_EntryCall&) {
         return iRunGuardedScreen("iIntlFinanceTickBoard", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iIntlFinanceTickBoard(&rScreenShuttle());
+            return iIntlFinanceTickBoard(&rReadyScreenShuttle());
         });
     });
 }

@@ -542,8 +542,7 @@ int32_t iOptionTickListScreen(C_SHUTTLE* pNavigator) {
 void vRegisterOptionTickListScreen() {
     vRegisterEntry("iOptionTickList", [](T_EntryCall&) {
         return iRunGuardedScreen("iOptionTickList", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iOptionTickListScreen(&rScreenShuttle());
+            return iOptionTickListScreen(&rReadyScreenShuttle());
         });
     });
 }

@@ -626,8 +626,7 @@ int32_t iSpreadTickListScreen(C_SHUTTLE* pNavigator) {
 void vRegisterSpreadTickListScreen() {
     vRegisterEntry("iSpreadTickList", [](T_EntryCall&) {
         return iRunGuardedScreen("iSpreadTickList", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iSpreadTickListScreen(&rScreenShuttle());
+            return iSpreadTickListScreen(&rReadyScreenShuttle());
         });
     });
 }
@@ -800,8 +799,7 @@ int32_t iIndexFinanceTickListScreen(C_SHUTTLE* pNavigator) {
 void vRegisterIndexTickListScreen() {
     vRegisterEntry("iIndexTickList", [](T_EntryCall&) {
         return iRunGuardedScreen("iIndexTickList", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iIndexFinanceTickListScreen(&rScreenShuttle());
+            return iIndexFinanceTickListScreen(&rReadyScreenShuttle());
         });
     });
 }

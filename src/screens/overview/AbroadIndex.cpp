@@ -642,8 +642,7 @@ int32_t iShow_Abroad_Index(C_SHUTTLE* pNavigator) {
 
 void vRegisterAbroadIndexScreen() {
     vRegisterEntry("iInternationalIndexChart", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iShow_Abroad_Index(&rScreenShuttle());
+        return iShow_Abroad_Index(&rReadyScreenShuttle());
     });
 }
 

@@ -741,8 +741,7 @@ int32_t iIndexesBoard(C_SHUTTLE* pNavigator) {
 
 void vRegisterIndexesBoardScreen() {
     vRegisterEntry("iInternationalQuoteBoard", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iIndexesBoard(&rScreenShuttle());
+        return iIndexesBoard(&rReadyScreenShuttle());
     });
 }
 

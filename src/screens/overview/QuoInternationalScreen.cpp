@@ -721,8 +721,7 @@ int32_t iQuoInternationalScreen(C_SHUTTLE* pNavigator) {
 
 void vRegisterQuoInternationalScreen() {
     vRegisterEntry("iInternationalQuoteList", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iQuoInternationalScreen(&rScreenShuttle());
+        return iQuoInternationalScreen(&rReadyScreenShuttle());
     });
 }
 

@@ -782,8 +782,7 @@ int32_t iAdvisorPicksScreen(C_SHUTTLE* pShuttle) {
 
 void vRegisterAdvisorPicksScreen() {
     vRegisterEntry("iAdvisorPicks", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iAdvisorPicksScreen(&rScreenShuttle());
+        return iAdvisorPicksScreen(&rReadyScreenShuttle());
     });
 }
 

@@ -701,8 +701,7 @@ int32_t iHNTQuo(C_SHUTTLE* pShuttle) {
 
 void vRegisterHNTQuoScreen() {
     vRegisterEntry("iHntQuoteBoard", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iHNTQuo(&rScreenShuttle());
+        return iHNTQuo(&rReadyScreenShuttle());
     });
 }
 

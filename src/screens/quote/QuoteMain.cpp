@@ -985,7 +985,6 @@ void vRegisterQuoteMainScreen() {
     vRegisterEntry("iQuoteMain", [](T_EntryCall&) {
         // The screen thread's navigator, which the screen loop set up; a
         // caller outside the loop gets it set up here.
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iQuoteMain(&rScreenShuttle());
+        return iQuoteMain(&rReadyScreenShuttle());
     });
 }

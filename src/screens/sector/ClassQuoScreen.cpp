@@ -1492,8 +1492,7 @@ int32_t iClassQuoMain(C_SHUTTLE* pShuttle) {
 
 void vRegisterClassQuoScreen() {
     vRegisterEntry("iSectorQuotes", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iClassQuoMain(&rScreenShuttle());
+        return iClassQuoMain(&rReadyScreenShuttle());
     });
 }
 

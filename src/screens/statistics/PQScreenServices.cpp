@@ -160,9 +160,8 @@ void vRegisterStatisticsScreens() {
     // Screens 280 and 281, the combined information page.
     vRegisterStockInfoPage();
     vRegisterEntry("iPQScreenMain", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iPQScreenMain", [] {
-            const C_Commodity o = oPQNavigatorCommodity(rScreenShuttle().m_CurStock);
+            const C_Commodity o = oPQNavigatorCommodity(rReadyScreenShuttle().m_CurStock);
             return iPQScreenMain(&o);
         });
     });

@@ -85,9 +85,8 @@ T_StatTableContext& rStatTableContext() {
 void vRegisterStatTableEntry(const char* pszName, int32_t (*fnMain)(T_StatTableContext&)) {
     vRegisterEntry(pszName, [pszName, fnMain](T_EntryCall&) {
         return iRunGuardedScreen(pszName, [fnMain] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
             T_StatTableContext& t = rStatTableContext();
-            t.pNavigator = &rScreenShuttle();
+            t.pNavigator = &rReadyScreenShuttle();
             return fnMain(t);
         });
     });

@@ -105,10 +105,9 @@ private:
 
 void vRegisterStockInfoPage() {
     vRegisterEntry("iStockCombinedInfo", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
         return iRunGuardedScreen("iStockCombinedInfo", [] {
             C_ProgramStockInfoHost tHost;
-            T_CommodityLocator t = rScreenShuttle().m_CurStock;
+            T_CommodityLocator t = rReadyScreenShuttle().m_CurStock;
             const int iCode = iStockInfoPageMain(t, tHost);
             rScreenShuttle().iSetCurStockKey(t);
             return iCode;

@@ -481,7 +481,6 @@ int32_t RT_TTick(C_SHUTTLE* pNavigator) {
 
 void vRegisterFutureTickScreen() {
     vRegisterEntry("RT_TTick", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return RT_TTick(&rScreenShuttle());
+        return RT_TTick(&rReadyScreenShuttle());
     });
 }

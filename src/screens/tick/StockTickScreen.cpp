@@ -575,19 +575,15 @@ int32_t RT_Tick(C_SHUTTLE* pShuttle) {
 void vRegisterTickScreens() {
     vRegisterFutureTickScreen();
     vRegisterEntry("RT_Tick", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return RT_Tick(&rScreenShuttle());
+        return RT_Tick(&rReadyScreenShuttle());
     });
     vRegisterEntry("iPriceVolumeDetail", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iPriceVolumeDetailScreen(&rScreenShuttle());
+        return iPriceVolumeDetailScreen(&rReadyScreenShuttle());
     });
     vRegisterEntry("iMarketDetail", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iMarketDetailScreen(&rScreenShuttle());
+        return iMarketDetailScreen(&rReadyScreenShuttle());
     });
     vRegisterEntry("iBorrowingDetail", [](T_EntryCall&) {
-        if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-        return iLendingDetailScreen(&rScreenShuttle());
+        return iLendingDetailScreen(&rReadyScreenShuttle());
     });
 }

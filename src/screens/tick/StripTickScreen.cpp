@@ -400,8 +400,7 @@ int32_t iStripTickScreen(C_SHUTTLE* pNavigator) {
 void vRegisterStripTickScreen() {
     vRegisterEntry("iStripTicks", [](T_EntryCall&) {
         return iRunGuardedScreen("iStripTicks", [] {
-            if (!bScreenShuttleReady()) rScreenShuttle().bInit();
-            return iStripTickScreen(&rScreenShuttle());
+            return iStripTickScreen(&rReadyScreenShuttle());
         });
     });
 }
