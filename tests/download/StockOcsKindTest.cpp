@@ -9,7 +9,7 @@
 
 #include "DayFileFixture.h"
 #include "TeleTestSupport.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include "download/ConvertDateLog.h"
 #include "download/TeleHistory.h"

@@ -3,7 +3,7 @@
 #include "shell/SystemConfig.h"
 
 #include "ShellFixture.h"
-#include "../kernel/TraceCapture.h"
+#include "support/TraceCapture.h"
 
 #include <functional>
 #include <sstream>
