@@ -62,27 +62,18 @@ struct T_Read {
 
 T_Read tReadRow(const R& r) {
     T_Read t;
-    if (!r.pTick || !r.pTick->bIsUsable()) return t;
-    N_ChartGUI::C_TickPass pass(r.pTick);
-    if (r.iRow < 0 || r.iRow >= r.pTick->iGetCount() || !N_ChartGUI::bRowExists(*r.pTick, r.iRow)) return t;
-    const N_ApKernel::C_TickRow row = r.pTick->oGetRow(r.iRow);
-    for (int i = 0; i < R::F_COUNT; ++i) t.a[i] = N_OCS_Tick::iTickInt(row, r.aiField[i]);
-    t.bExists = true;
+    t.bExists = N_TickDetail::bReadTickRow(r, [&](const N_ApKernel::C_TickRow& row) {
+        for (int i = 0; i < R::F_COUNT; ++i) t.a[i] = N_OCS_Tick::iTickInt(row, r.aiField[i]);
+    });
     return t;
 }
 
-void vEmpty(T_CellInfo* p) {
-    p->strData.clear();
-    p->iTextColor = 0;
-    p->iTextColorKind = 0;
-    p->iBackColor = 0;
-    p->iBackColorKind = 0;
-}
+using N_TickDetail::vClearCell;
 
 struct C_TimeItem : C_GridView::I_Item {
     C_TimeItem() : I_Item("時間") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         p->strData = "00:00:00";
         p->iTextColor = 14;
         const R& r = *static_cast<R*>(pRow);
@@ -107,7 +98,7 @@ struct C_PriceItem : C_GridView::I_Item {
     C_PriceItem(const char* pszName, int iField, bool bDashForZero)
         : I_Item(pszName), m_iField(iField), m_bDash(bDashForZero) {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         const R& r = *static_cast<R*>(pRow);
         const T_Read t = tReadRow(r);
         if (!t.bExists) return;
@@ -130,7 +121,7 @@ struct C_PriceItem : C_GridView::I_Item {
 struct C_VolincItem : C_GridView::I_Item {
     C_VolincItem() : I_Item("現成交量") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         const R& r = *static_cast<R*>(pRow);
         const T_Read t = tReadRow(r);
         if (!t.bExists) return;
@@ -172,35 +163,13 @@ C_OCS_DetailDataProcess::~C_OCS_DetailDataProcess() = default;
 void C_OCS_DetailDataProcess::vSetCommodity(C_Commodity* p, const char* pszRange) {
     if (p) m_tRow.pCommodity = p;
     if (!m_tRow.pCommodity) return;
-    m_oTick = N_ApKernel::C_Tick();
-    m_tRow.pCommodity->oGetTick(m_oTick, nullptr);
-    m_tRow.pTick = &m_oTick;
-    if (m_oTick.pGetData() && pszRange) m_oTick.pGetData()->vSetRange(pszRange);
-    N_ApKernel::C_TickStructInfo* pInfo =
-        m_oTick.bIsUsable() && m_oTick.pGetKernel() ? m_oTick.pGetKernel()->pGetTickStructInfo() : nullptr;
     static const char* const kNames[R::F_COUNT] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
-    for (int i = 0; i < R::F_COUNT; ++i) m_tRow.aiField[i] = pInfo ? pInfo->iGetIndexByName(kNames[i]) : -1;
-    N_ApKernel::C_CurStatus c;
-    m_tRow.pCommodity->oGetCurStatus(c);
-    m_tRow.iReference = c.iGetInt32ByName("參考價");
-    m_tRow.iDecimals = c.iGetInt32ByName("小數位數");
-    m_tRow.iTotalField = 0;
+    vBindTicks(m_tRow, pszRange, kNames);
 }
 
 void* C_OCS_DetailDataProcess::pGetRow(int32_t i) {
     m_tRow.iRow = i;
     return &m_tRow;
-}
-
-int32_t C_OCS_DetailDataProcess::iGetRowCount() {
-    int n = 0;
-    if (m_oTick.bIsUsable()) {
-        N_ChartGUI::C_TickPass pass(&m_oTick);
-        n = m_oTick.iGetCount();
-    }
-    // n ticks give n − 1 rows: the newest tick is not listed.
-    m_iRowCount = n - 1 < 0 ? 0 : n - 1;
-    return m_iRowCount;
 }
 
 int64_t C_OCS_DetailDataProcess::iGetTotalVolume() {
@@ -211,53 +180,31 @@ int64_t C_OCS_DetailDataProcess::iGetTotalVolume() {
     return c.iGetInt32ByIndex(m_tRow.iTotalField);
 }
 
-bool C_OCS_DetailDataProcess::bTicksChanged() { return N_ChartGUI::bTickChanged(&m_oTick); }
-
 // ---- the title -----------------------------------------------------------------------
 
-C_OCS_DetailTitle::C_OCS_DetailTitle() : m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()) {
+C_OCS_DetailTitle::C_OCS_DetailTitle() {
     for (auto& p : m_apLabel) p = std::make_unique<C_Lable>();
     m_apLabel[L_TITLE]->vSetText("分時價量明細表");
     m_apLabel[L_CAPTION]->vSetText("總量：");
     m_apLabel[L_NAME]->vSetTextColor(15);
     m_apLabel[L_NAME]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
     m_apLabel[L_VALUE]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
-    const int f = iGetFontSize();
-    if (f > 0) m_iFontSize = f;
 }
 
 C_OCS_DetailTitle::~C_OCS_DetailTitle() = default;
 
 void C_OCS_DetailTitle::vSetFontSize(int f) {
-    m_iFontSize = f;
-    int h = f;
-    if (m_pMark->m_pPen) {
-        m_pMark->m_pPen->pSelectFontSize(f);
-        if (m_pMark->m_pPen->m_pFont) h = m_pMark->m_pPen->m_pFont->m_nSize;
-    }
-    m_pMark->C_Control::vSetRect(m_pMark->m_iX, m_pMark->m_iY, 3 * h, h);
+    vSetMarkFont(f);
     for (auto& p : m_apLabel) p->vSetFontSize(f);
 }
 
 void C_OCS_DetailTitle::vSetRect(int32_t x, int32_t y, int32_t W, int32_t h) {
-    C_Control::vSetRect(x, y, W, h);
+    vPlaceTitle(x, y, W, h);
     const int d = m_iFontSize;
-    m_pMark->C_Control::vSetRect(x, y, m_pMark->m_iWidth, m_pMark->m_iHeight);
     m_apLabel[L_NAME]->vSetRect(x + 3 * d + 6, y, 8 * d, d);
     m_apLabel[L_TITLE]->vSetRect(x + W / 2 - static_cast<int>(3.5 * d), y, 7 * d, d);
     m_apLabel[L_CAPTION]->vSetRect(x + W - static_cast<int>(9.5 * d), y, static_cast<int>(3.5 * d), d);
     m_apLabel[L_VALUE]->vSetRect(x + W - 6 * d, y, 6 * d, d);
-}
-
-bool C_OCS_DetailTitle::bHitMark(int32_t x, int32_t y) const {
-    const int d = m_iFontSize;
-    return x > 4 && x < 3 * d + 5 && y > 4 && y < d + 5;
-}
-
-void C_OCS_DetailTitle::vOnKey(N_GUI::T_GuiEvent* pEvent) {
-    if (!pEvent) return;
-    m_pMark->vOnKey(pEvent);
-    if (pEvent->iCode == 0xFFDE) m_bMarkHit = m_pMark->bHitTest(pEvent->iX, pEvent->iY);
 }
 
 void C_OCS_DetailTitle::vDraw() {
@@ -278,19 +225,15 @@ void C_OCS_DetailTitle::vSetTotal(int64_t v) {
 // ---- the screen ----------------------------------------------------------------------
 
 C_OCS_TickDetail::C_OCS_TickDetail(C_SHUTTLE* pNavigator)
-    : m_pGrid(std::make_unique<N_GUI::N_Controls::C_GridView>()),
-      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+    : C_TickDetailScreen(pNavigator, kBackFillMs),
       m_pTitle(std::make_unique<C_OCS_DetailTitle>()),
       m_pData(std::make_unique<C_OCS_DetailDataProcess>()),
-      m_pNavigator(pNavigator),
       m_pCodeLabel(std::make_unique<C_Lable>()) {
     vLoadSettings();
     const int f = iGetFontSize();
     m_iFontSize = f > 0 ? f : 0;
     vLayout();
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    m_dwFillStart = dwNow;
-    m_dwFillDue = dwNow + kBackFillMs;
+    vRestartBackFill();
 }
 
 C_OCS_TickDetail::~C_OCS_TickDetail() {
@@ -331,20 +274,9 @@ void C_OCS_TickDetail::vLayout() {
     const int p = m_iFontSize > 0 ? m_iFontSize : 16;
     const int Ws = iGetScreenWidth(), Hs = iGetScreenHeight();
     m_pTitle->vSetFontSize(p);
-    m_pFrame->m_iMode = m_iLower;
-    m_pFrame->vLayout();
-    m_iAreaBottom = (m_iLower == LOWER_NONE ? Hs : m_pFrame->m_iFrameTop) - 1;
-    const int iAreaHeight = m_iAreaBottom - 5;
-    m_pTitle->vSetRect(5, 5, Ws - 10, p);
-    m_pGrid->vSetRect(8, static_cast<int>(1.5 * p) + 6, Ws - 13, iAreaHeight - 2 * p - 2);
+    vLayoutArea(*m_pTitle, p);
     N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
-    g.vSetOption("關閉更新反白");
-    g.vSetOption("關閉游標");
     g.vSetOption("欄位游標不循環");
-    const int iGridFont = p == 16 || p == 20 ? 16 : p == 24 ? 20 : p == 32 ? 24 : p == 40 ? 32 : 16;
-    g.vSetAttribute("字型大小", iGridFont);
-    g.vSetAttribute("欄位間隔比例(%)", 0);
-    g.vSetAttribute("區塊數量", 2);
     m_pCodeLabel->vSetFontSize(p);
     m_pCodeLabel->vSetTextColor(15);
     const int w3 = (p / 2) * 6;
@@ -371,17 +303,11 @@ void C_OCS_TickDetail::vLayout() {
 }
 
 void C_OCS_TickDetail::vRedrawAll() {
-    const int p = m_iFontSize > 0 ? m_iFontSize : 16;
-    const int Ws = iGetScreenWidth();
-    vSetFillStyle(1, 0);
-    vDrawBar(0, 0, Ws - 1, iGetScreenHeight() - 1);
-    m_pFrame->bUpdate(1);
+    vClearScreen();
     m_pGrid->vDraw();
     m_pTitle->vSetTotal(m_pData->iGetTotalVolume());
     m_pTitle->vDraw();
-    const int y0 = static_cast<int>(1.5 * p);
-    vDrawRectangleColor(5, y0 + 5, Ws - 5, m_iAreaBottom - static_cast<int>(0.5 * p), 11);
-    vDrawRectangleColor(6, y0 + 6, Ws - 6, m_iAreaBottom - static_cast<int>(0.5 * p) - 1, 11);
+    vDrawAreaBorder(m_iFontSize > 0 ? m_iFontSize : 16);
     vShowCodeLabel();
 }
 
@@ -397,19 +323,15 @@ void C_OCS_TickDetail::vShowCodeLabel() {
     m_pCodeLabel->vDraw();
 }
 
-void C_OCS_TickDetail::vBackFill(const char* pszMode) {
+void C_OCS_TickDetail::vBackFill(bool bForced) {
+    const char* pszMode = bForced ? "強迫回補" : "正常回補";
     m_vBackFills.emplace_back(pszMode);
     N_ApKernel::C_Tick& t = m_pData->m_oTick;
     if (t.bIsUsable()) t.vForEachTickData(pszMode);
     else iBugOut(0, "沒有 construct Tick");
 }
 
-void C_OCS_TickDetail::vGridKey(int32_t k) {
-    N_GUI::T_GuiEvent e;
-    e.iKind = N_GUI::GUI_EVENT_KEY;
-    e.iCode = k;
-    m_pGrid->vOnKey(&e);
-}
+bool C_OCS_TickDetail::bTitleMarkHit(int32_t x, int32_t y) const { return m_pTitle->bHitMark(x, y); }
 
 void C_OCS_TickDetail::vFollowNewTicks() {
     N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
@@ -428,16 +350,10 @@ void C_OCS_TickDetail::vFollowNewTicks() {
 void C_OCS_TickDetail::vRefresh() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bCountdownExpired(dwNow, m_dwFillStart, m_dwFillDue)) {
-        vBackFill("正常回補");
-        m_dwFillStart = dwNow;
-        m_dwFillDue = dwNow + kBackFillMs;
+        vBackFill(false);
+        vRestartBackFill();
     }
-    m_pFrame->bUpdate(0);
-    if (!m_bDataTraced && m_pData->iGetRowCount() > 0) {
-        // Once, so that a scripted run waits for the ticks instead of sleeping.
-        m_bDataTraced = true;
-        iBugOut(0, "[iEmergingTickDetail] %s 明細資料到達[%d]", m_sCode.c_str(), m_pData->m_iRowCount);
-    }
+    vUpdateFrameAndTraceArrival("iEmergingTickDetail", m_pData->iGetRowCount());
     if (!m_pData->m_oTick.bIsUsable() || !m_pData->bTicksChanged()) return;
     vFollowNewTicks();
     m_pGrid->vDraw();
@@ -445,22 +361,7 @@ void C_OCS_TickDetail::vRefresh() {
     m_pTitle->vDraw();
 }
 
-std::string C_OCS_TickDetail::sBuildMenuText() const {
-    std::string s = "<Menu>";
-    auto item = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
-    item("ESC", "ESC", "返回");
-    item("ENTER", "ENTER", "個股走勢圖");
-    item("F3", "F3/F4", "報價畫面");
-    item("F8", "F8", "技術分析");
-    item("L", "L", "指數及新聞列切換");
-    item("C_B", "C_B", "即時資料補送");
-    item("C_N", "C_N", "即時新聞總覽");
-    item("PGUP", "PGUP", "上一頁");
-    item("PGDN", "PGDN", "下一頁");
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
-}
+std::string C_OCS_TickDetail::sBuildMenuText() const { return sDetailMenuText(true); }
 
 int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
     if (k == KEY_CLOSING) return SCREEN_START;
@@ -476,65 +377,13 @@ int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
         vGridKey(k);
         return 0;
     }
-    if (k == KEY_F1) {
-        N_PopMenu::T_PopMenuCall call(sBuildMenuText());
-        if (call.bRun(2, 0, nullptr) && !call.m_sReturn.empty()) {
-            const int32_t c = iKey(call.m_sReturn.c_str());
-            if (c > 0) bPostKey(c, 0);
-        }
-        return 0;
-    }
-    if (k == iKey("F3") || k == iKey("F4")) return SCREEN_QUOTE_MAIN;
-    if (k == iKey("F8")) return SCREEN_DAY_CHART;
-    if (k == iKey("C_B")) {
-        vBackFill("強迫回補");
-        const uint32_t dwNow = N_Platform::dwGetTickCount();
-        m_dwFillStart = dwNow;
-        m_dwFillDue = dwNow + kBackFillMs;
-        return 0;
-    }
-    if (k == iKey("C_I")) {
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
-        return 0;
-    }
-    if (k == iKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
-        vRelayout();
-        return 0;
-    }
-    if (k == (KEY_CTRL | KEY_ALT | KEY_F10)) {
-        N_Frame::bSaveLayoutScenario();
-        return 0;
-    }
-    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
+    int32_t r = 0;
+    if (bSharedKey(k, r)) return r;
     // Every other key opens the typed-code entry on this screen, ENTER too.
     if (!m_pNavigator || k <= 0 || k > 0xFF) return 0;
     int32_t iKind = 0;
-    const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
+    r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
     return r > 0 ? r : 0;
-}
-
-int32_t C_OCS_TickDetail::iOnMouse(int32_t k, int32_t x, int32_t y) {
-    if (k == MOUSE_WHEEL_UP) return iOnKey(KEY_PGUP);
-    if (k == MOUSE_WHEEL_DOWN) return iOnKey(KEY_PGDN);
-    if (k == MOUSE_LBUTTON_DBLCLK) {
-        if (m_pTitle->bHitMark(x, y)) return iOnKey(KEY_F1);
-        const int h = m_pFrame->iHitTest(x, y);
-        if (h == 0) return iOnKey(iKey("C_N"));
-        if (h < 0) return iOnKey(iKey("F8"));
-        return h;  // a strip ends 423 with its screen
-    }
-    if (k == MOUSE_RBUTTON_DOWN) {
-        for (;;) {
-            N_PopMenu::T_PopMenuHolder holder;
-            const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sBuildMenuText());
-            if (s == "重新顯示選單") continue;
-            if (s.empty()) return 0;
-            const int32_t c = iKey(s.c_str());
-            return c > 0 ? iOnKey(c) : 0;
-        }
-    }
-    return 0;
 }
 
 void C_OCS_TickDetail::vStart() {
@@ -546,41 +395,11 @@ void C_OCS_TickDetail::vStart() {
     const std::string sName = c.sGetTextByName("名稱", "");
     m_pTitle->vSetName(sName.c_str());
     m_sCode = c.sGetTextByName("代碼", "");
-    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
-    g.vSetDataSource(m_pData.get());
-    g.bNeedLayout = 1;
-    vRedrawAll();
-    vGridKey(iKey("C_END"));
-    const int k = g.iGetAttribute("資料顯示數量");
-    m_iPagesFollowed = k > 0 ? g.iGetAttribute("資料顯示起始位置") / k : 0;
-    vBackFill("正常回補");
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    m_dwFillStart = dwNow;
-    m_dwFillDue = dwNow + kBackFillMs;
+    m_iPagesFollowed = iShowNewestPage(m_pData.get());
 }
 
-int32_t C_OCS_TickDetail::iRun() {
-    N_System::N_Channel::C_Channel reload;
-    reload.iOpenListener("需要重新Reload的Kernel");
-    vStart();
-    int32_t r = 0;
-    int32_t iMouseX = -1, iMouseY = -1;
-    for (;;) {
-        vRefresh();
-        const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
-        if (k != 0) {
-            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF;
-            r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
-            if (r != 0) break;
-        }
-        if (iCheckReloadNotice(reload, {{"台灣興櫃", 423}}) == 423) {
-            r = 423;
-            break;
-        }
-        N_Platform::vSleep(10);
-    }
-    reload.vClose();
-    return r;
+int32_t C_OCS_TickDetail::iReloadResult(N_System::N_Channel::C_Channel& reload) {
+    return iCheckReloadNotice(reload, {{"台灣興櫃", 423}}) == 423 ? 423 : 0;
 }
 
 }  // namespace N_OCS_Detail

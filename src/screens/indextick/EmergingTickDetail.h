@@ -8,6 +8,7 @@
 #include "gui/Control.h"
 #include "gui/GridView.h"
 #include "kernel/Tick.h"
+#include "screens/indextick/TickDetailScreen.h"
 
 #include <array>
 #include <cstdint>
@@ -15,11 +16,6 @@
 #include <string>
 #include <vector>
 
-class C_SHUTTLE;
-class C_Commodity;
-namespace N_Frame {
-class C_ScreenFrame;
-}
 namespace N_GUI::N_Controls {
 class C_Lable;
 class C_KivMark;
@@ -28,15 +24,8 @@ class C_KivMark;
 namespace N_OCS_Detail {
 
 // The row record: every row of the grid is this record with its row index.
-struct T_TickDetailRow {
+struct T_TickDetailRow : N_TickDetail::T_TickDetailRowBase {
     enum { F_TIME, F_BID, F_ASK, F_PRICE, F_VOLUME, F_COUNT };
-    C_Commodity* pCommodity = nullptr;
-    N_ApKernel::C_Tick* pTick = nullptr;
-    int32_t iRow = 0;
-    int32_t iReference = 0;
-    int32_t iDecimals = 0;
-    int32_t aiField[F_COUNT] = {-1, -1, -1, -1, -1};
-    int32_t iTotalField = 0;  // 0: not looked up yet
 };
 
 // The price with its last `decimals` digits as compact digits; colour 15
@@ -45,91 +34,64 @@ std::string szFormatTickPrice(int64_t iValue, int64_t iReference, int iDecimals,
 // The volume column's side: true for the ask side.
 bool bAskSide(int64_t p, int64_t b, int64_t a, int64_t r);
 
-class C_OCS_DetailDataProcess : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_OCS_DetailDataProcess : public N_TickDetail::C_TickDetailRows {
 public:
     C_OCS_DetailDataProcess();
     ~C_OCS_DetailDataProcess() override;
 
     void vSetCommodity(C_Commodity* pCommodity, const char* pszRange);
     void* pGetRow(int32_t iIndex) override;
-    int32_t iGetRowCount() override;
     int64_t iGetTotalVolume();
-    // New ticks since the last look (false while unbound).
-    bool bTicksChanged();
 
     T_TickDetailRow m_tRow;
-    N_ApKernel::C_Tick m_oTick;
-    int32_t m_iRowCount = 0;
 };
 
-class C_OCS_DetailTitle : public N_GUI::C_Control {
+class C_OCS_DetailTitle : public N_TickDetail::C_TickDetailTitle {
 public:
     C_OCS_DetailTitle();
     ~C_OCS_DetailTitle() override;
-    C_OCS_DetailTitle(const C_OCS_DetailTitle&) = delete;
-    C_OCS_DetailTitle& operator=(const C_OCS_DetailTitle&) = delete;
 
     void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
-    void vOnKey(N_GUI::T_GuiEvent* pEvent) override;
     void vDraw() override;
     void vSetFontSize(int iSize);
     void vSetName(const char* psz);
     void vSetTotal(int64_t iTotal);
-    bool bHitMark(int32_t x, int32_t y) const;
 
-    int32_t m_iFontSize = 16;
-    std::unique_ptr<N_GUI::N_Controls::C_KivMark> m_pMark;
     enum { L_TITLE, L_NAME, L_VALUE, L_CAPTION, L_COUNT };
     std::array<std::unique_ptr<N_GUI::N_Controls::C_Lable>, L_COUNT> m_apLabel;
-    bool m_bMarkHit = false;
 };
 
-class C_OCS_TickDetail {
+class C_OCS_TickDetail : public N_TickDetail::C_TickDetailScreen {
 public:
     static constexpr uint32_t kBackFillMs = 60000;
 
     explicit C_OCS_TickDetail(C_SHUTTLE* pNavigator);
-    ~C_OCS_TickDetail();
-    C_OCS_TickDetail(const C_OCS_TickDetail&) = delete;
-    C_OCS_TickDetail& operator=(const C_OCS_TickDetail&) = delete;
+    ~C_OCS_TickDetail() override;
 
     void vLoadSettings();
     bool bSaveSettings();
     void vLayout();
-    void vRedrawAll();
-    void vRelayout();
-    void vRefresh();
+    void vRedrawAll() override;
+    void vRelayout() override;
+    void vRefresh() override;
     void vShowCodeLabel();
-    std::string sBuildMenuText() const;
-    // 0 stays; another value ends the screen with that code.
-    int32_t iOnKey(int32_t iKey);
-    int32_t iOnMouse(int32_t iKey, int32_t x, int32_t y);
-    // Binds the commodity, draws and moves to the newest page.
-    void vStart();
+    std::string sBuildMenuText() const override;
+    int32_t iOnKey(int32_t iKey) override;
+    void vStart() override;
     // The newest page followed: PGDN while the grid stands on the last page.
     void vFollowNewTicks();
-    int32_t iRun();
 
-    std::unique_ptr<N_GUI::N_Controls::C_GridView> m_pGrid;
-    std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
     std::unique_ptr<C_OCS_DetailTitle> m_pTitle;
     std::unique_ptr<C_OCS_DetailDataProcess> m_pData;
-    C_SHUTTLE* m_pNavigator;
-    std::unique_ptr<C_Commodity> m_pCommodity;
-    int32_t m_iLower = 5;
-    int32_t m_iFontSize = 16;
-    int32_t m_iAreaBottom = 0;
-    uint32_t m_dwFillStart = 0, m_dwFillDue = 0;
     int32_t m_iPagesFollowed = 0;
-    std::string m_sCode;
     std::unique_ptr<N_GUI::N_Controls::C_Lable> m_pCodeLabel;
-    // The back-fill requests made, in order.
-    std::vector<std::string> m_vBackFills;
-    bool m_bDataTraced = false;
 
 private:
-    void vBackFill(const char* pszMode);
-    void vGridKey(int32_t iKey);
+    void vBackFill(bool bForced) override;
+    bool bTitleMarkHit(int32_t x, int32_t y) const override;
+    // A strip ends 423 with its screen.
+    int32_t iStripResult(int32_t h) const override { return h; }
+    int32_t iReloadResult(N_System::N_Channel::C_Channel& rReload) override;
 };
 
 }  // namespace N_OCS_Detail

@@ -76,30 +76,21 @@ struct T_Read {
 
 T_Read tReadRow(const R& r) {
     T_Read t;
-    if (!r.pTick || !r.pTick->bIsUsable()) return t;
-    N_ChartGUI::C_TickPass pass(r.pTick);
-    if (r.iRow < 0 || r.iRow >= r.pTick->iGetCount() || !N_ChartGUI::bRowExists(*r.pTick, r.iRow)) return t;
-    const N_ApKernel::C_TickRow row = r.pTick->oGetRow(r.iRow);
-    for (int i = 0; i < R::F_COUNT; ++i) t.a[i] = iGetTickFieldInt(row, r.aiField[i]);
-    t.dAmount = dGetTickFieldDouble(row, r.aiField[R::F_AMOUNT]);
-    if (r.iRow > 0 && N_ChartGUI::bRowExists(*r.pTick, r.iRow - 1))
-        t.iPreviousAmount = iGetTickFieldInt(r.pTick->oGetRow(r.iRow - 1), r.aiField[R::F_AMOUNT]);
-    t.bExists = true;
+    t.bExists = N_TickDetail::bReadTickRow(r, [&](const N_ApKernel::C_TickRow& row) {
+        for (int i = 0; i < R::F_COUNT; ++i) t.a[i] = iGetTickFieldInt(row, r.aiField[i]);
+        t.dAmount = dGetTickFieldDouble(row, r.aiField[R::F_AMOUNT]);
+        if (r.iRow > 0 && N_ChartGUI::bRowExists(*r.pTick, r.iRow - 1))
+            t.iPreviousAmount = iGetTickFieldInt(r.pTick->oGetRow(r.iRow - 1), r.aiField[R::F_AMOUNT]);
+    });
     return t;
 }
 
-void vEmpty(T_CellInfo* p) {
-    p->strData.clear();
-    p->iTextColor = 0;
-    p->iTextColorKind = 0;
-    p->iBackColor = 0;
-    p->iBackColorKind = 0;
-}
+using N_TickDetail::vClearCell;
 
 struct C_TimeItem : C_GridView::I_Item {
     explicit C_TimeItem(bool bSecondsOfDay) : I_Item(bSecondsOfDay ? "成交時間" : "時間"), m_bSecondsOfDay(bSecondsOfDay) {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         p->strData = "00:00:00";
         p->iTextColor = 14;
         const R& r = *static_cast<R*>(pRow);
@@ -129,7 +120,7 @@ struct C_TimeItem : C_GridView::I_Item {
 struct C_TradeItem : C_GridView::I_Item {
     C_TradeItem() : I_Item("成交價") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         const R& r = *static_cast<R*>(pRow);
         const T_Read t = tReadRow(r);
         const int64_t v = t.a[R::F_PRICE];
@@ -146,7 +137,7 @@ struct C_TradeItem : C_GridView::I_Item {
 struct C_UpDownRateItem : C_GridView::I_Item {
     C_UpDownRateItem() : I_Item("漲跌") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         const R& r = *static_cast<R*>(pRow);
         const T_Read t = tReadRow(r);
         const int64_t v = t.a[R::F_PRICE];
@@ -163,7 +154,7 @@ struct C_UpDownRateItem : C_GridView::I_Item {
 struct C_VolincItem : C_GridView::I_Item {
     C_VolincItem() : I_Item("成交量") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         const R& r = *static_cast<R*>(pRow);
         const T_Read t = tReadRow(r);
         const double v = r.bVolume ? static_cast<double>(t.a[R::F_VOLUME]) : t.dAmount;
@@ -178,7 +169,7 @@ struct C_VolincItem : C_GridView::I_Item {
 struct C_AmountItem : C_GridView::I_Item {
     C_AmountItem() : I_Item("總成交金額") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vEmpty(p);
+        vClearCell(p);
         const R& r = *static_cast<R*>(pRow);
         const T_Read t = tReadRow(r);
         int64_t m = t.a[R::F_AMOUNT];
@@ -229,43 +220,21 @@ void C_IndexDetailData::vSetCommodity(C_Commodity* p, const char* pszRange) {
     if (p) m_tRow.pCommodity = p;
     if (!m_tRow.pCommodity) return;
     const bool bNational = m_tRow.eScreen == D_NATIONAL;
-    m_oTick = N_ApKernel::C_Tick();
-    m_tRow.pCommodity->oGetTick(m_oTick, nullptr);
-    m_tRow.pTick = &m_oTick;
-    if (m_oTick.pGetData() && pszRange) m_oTick.pGetData()->vSetRange(pszRange);
-    if (bNational) iBugOut(0, "國指分時%s", pszRange ? pszRange : "");
-    N_ApKernel::C_TickStructInfo* pInfo =
-        m_oTick.bIsUsable() && m_oTick.pGetKernel() ? m_oTick.pGetKernel()->pGetTickStructInfo() : nullptr;
     static const char* const kNational[R::F_COUNT] = {"時間", "成交價", "成交金額", "交易模式", "成交量"};
     static const char* const kTaiwan[R::F_COUNT] = {"成交時間", "成交價", "總成交金額", nullptr, nullptr};
-    const char* const* names = bNational ? kNational : kTaiwan;
-    for (int i = 0; i < R::F_COUNT; ++i) m_tRow.aiField[i] = pInfo && names[i] ? pInfo->iGetIndexByName(names[i]) : -1;
+    if (bNational) vBindTicks(m_tRow, pszRange, kNational);
+    else vBindTicks(m_tRow, pszRange, kTaiwan);
     if (bNational) {
+        iBugOut(0, "國指分時%s", pszRange ? pszRange : "");
         const std::string& sSymbol = m_tRow.pCommodity->rNameID().sName;
         m_tRow.bVolume = N_IndexTick::bIntlIndexShowsVolume(sSymbol);
         iBugOut(0, m_tRow.bVolume ? "SymbolId[%s] 顯示成交量" : "SymbolId[%s] 顯示成交金額", sSymbol.c_str());
     }
-    N_ApKernel::C_CurStatus c;
-    m_tRow.pCommodity->oGetCurStatus(c);
-    m_tRow.iReference = c.iGetInt32ByName("參考價");
-    m_tRow.iDecimals = c.iGetInt32ByName("小數位數");
-    m_tRow.iTotalField = 0;
 }
 
 void* C_IndexDetailData::pGetRow(int32_t i) {
     m_tRow.iRow = i;
     return &m_tRow;
-}
-
-int32_t C_IndexDetailData::iGetRowCount() {
-    int n = 0;
-    if (m_oTick.bIsUsable()) {
-        N_ChartGUI::C_TickPass pass(&m_oTick);
-        n = m_oTick.iGetCount();
-    }
-    // n ticks give n − 1 rows: the newest tick is not listed.
-    m_iRowCount = n - 1 < 0 ? 0 : n - 1;
-    return m_iRowCount;
 }
 
 int32_t C_IndexDetailData::iGetRowTime(int32_t iRow) {
@@ -288,12 +257,10 @@ double C_IndexDetailData::dGetTotal() {
                    : dGetCurFieldDouble(c, m_tRow.iTotalField);
 }
 
-bool C_IndexDetailData::bTicksChanged() { return N_ChartGUI::bTickChanged(&m_oTick); }
-
 // ---- the title -----------------------------------------------------------------------
 
 C_IndexDetailTitle::C_IndexDetailTitle(E_Detail e)
-    : m_eScreen(e), m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()) {
+    : m_eScreen(e) {
     for (auto& p : m_apLabel) p = std::make_unique<C_Lable>();
     m_apLabel[L_TITLE]->vSetText("分時價量明細表");
     // 493 keeps "總金額:" also over a volume.
@@ -301,45 +268,25 @@ C_IndexDetailTitle::C_IndexDetailTitle(E_Detail e)
     m_apLabel[L_NAME]->vSetTextColor(14);
     m_apLabel[L_NAME]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
     m_apLabel[L_VALUE]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
-    const int f = iGetFontSize();
-    if (f > 0) m_iFontSize = f;
 }
 
 C_IndexDetailTitle::~C_IndexDetailTitle() = default;
 
 void C_IndexDetailTitle::vSetFontSize(int f) {
-    m_iFontSize = f;
-    int h = f;
-    if (m_pMark->m_pPen) {
-        m_pMark->m_pPen->pSelectFontSize(f);
-        if (m_pMark->m_pPen->m_pFont) h = m_pMark->m_pPen->m_pFont->m_nSize;
-    }
-    m_pMark->C_Control::vSetRect(m_pMark->m_iX, m_pMark->m_iY, 3 * h, h);
+    vSetMarkFont(f);
     // The date keeps its pen's default size.
     for (int i = 0; i < L_COUNT; ++i)
         if (i != L_DATE) m_apLabel[static_cast<size_t>(i)]->vSetFontSize(f);
 }
 
 void C_IndexDetailTitle::vSetRect(int32_t x, int32_t y, int32_t W, int32_t h) {
-    C_Control::vSetRect(x, y, W, h);
+    vPlaceTitle(x, y, W, h);
     const int d = m_iFontSize;
-    m_pMark->C_Control::vSetRect(x, y, m_pMark->m_iWidth, m_pMark->m_iHeight);
     m_apLabel[L_NAME]->vSetRect(x + 3 * d + 6, y, static_cast<int>(5.5 * d), d);
     m_apLabel[L_DATE]->vSetRect(x + static_cast<int>(8.5 * d) + 12, y, 3 * d, d);
     m_apLabel[L_TITLE]->vSetRect(x + W / 2 - static_cast<int>(3.5 * d), y, 7 * d, d);
     m_apLabel[L_CAPTION]->vSetRect(x + W - static_cast<int>(9.5 * d), y, static_cast<int>(3.5 * d), d);
     m_apLabel[L_VALUE]->vSetRect(x + W - 6 * d, y, 6 * d, d);
-}
-
-bool C_IndexDetailTitle::bHitMark(int32_t x, int32_t y) const {
-    const int d = m_iFontSize;
-    return x > 4 && x < 3 * d + 5 && y > 4 && y < d + 5;
-}
-
-void C_IndexDetailTitle::vOnKey(N_GUI::T_GuiEvent* pEvent) {
-    if (!pEvent) return;
-    m_pMark->vOnKey(pEvent);
-    if (pEvent->iCode == 0xFFDE) m_bMarkHit = m_pMark->bHitTest(pEvent->iX, pEvent->iY);
 }
 
 void C_IndexDetailTitle::vDraw() {
@@ -363,9 +310,8 @@ void C_IndexDetailTitle::vSetTotal(double d) {
 // ---- the screen ----------------------------------------------------------------------
 
 C_IndexDetailScreen::C_IndexDetailScreen(E_Detail e)
-    : m_eScreen(e),
-      m_pGrid(std::make_unique<N_GUI::N_Controls::C_GridView>()),
-      m_pFrame(std::make_unique<N_Frame::C_ScreenFrame>()),
+    : C_TickDetailScreen(nullptr, kBackFillMs),
+      m_eScreen(e),
       m_pTitle(std::make_unique<C_IndexDetailTitle>(e)),
       m_pData(std::make_unique<C_IndexDetailData>(e)) {}
 
@@ -391,9 +337,7 @@ void C_IndexDetailScreen::vInitial(C_SHUTTLE* pNavigator) {
         m_pId->sName = t.sText;
     }
     vLayout();
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    m_dwFillStart = dwNow;
-    m_dwFillDue = dwNow + kBackFillMs;
+    vRestartBackFill();
     m_bInitDone = true;
 }
 
@@ -439,21 +383,9 @@ bool C_IndexDetailScreen::bSaveSettings() {
 
 void C_IndexDetailScreen::vLayout() {
     const int p = m_iFontSize > 0 ? m_iFontSize : 16;
-    const int Ws = iGetScreenWidth(), Hs = iGetScreenHeight();
     m_pTitle->vSetFontSize(p);
-    m_pFrame->m_iMode = m_iLower;
-    m_pFrame->vLayout();
-    m_iAreaBottom = (m_iLower == LOWER_NONE ? Hs : m_pFrame->m_iFrameTop) - 1;
-    const int iAreaHeight = m_iAreaBottom - 5;
-    m_pTitle->vSetRect(5, 5, Ws - 10, p);
-    m_pGrid->vSetRect(8, static_cast<int>(1.5 * p) + 6, Ws - 13, iAreaHeight - 2 * p - 2);
+    vLayoutArea(*m_pTitle, p);
     N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
-    g.vSetOption("關閉更新反白");
-    g.vSetOption("關閉游標");
-    const int iGridFont = p == 16 || p == 20 ? 16 : p == 24 ? 20 : p == 32 ? 24 : p == 40 ? 32 : 16;
-    g.vSetAttribute("字型大小", iGridFont);
-    g.vSetAttribute("欄位間隔比例(%)", 0);
-    g.vSetAttribute("區塊數量", 2);
     std::vector<N_GUI::N_Controls::T_GridColumn>& v = *m_pGrid->pGetColumns();
     v.clear();
     const bool bNational = m_eScreen == D_NATIONAL;
@@ -477,18 +409,12 @@ void C_IndexDetailScreen::vLayout() {
 }
 
 void C_IndexDetailScreen::vRedrawAll() {
-    const int p = m_iFontSize > 0 ? m_iFontSize : 16;
-    const int Ws = iGetScreenWidth();
-    vSetFillStyle(1, 0);
-    vDrawBar(0, 0, Ws - 1, iGetScreenHeight() - 1);
-    m_pFrame->bUpdate(1);
+    vClearScreen();
     m_pGrid->vDraw();
     m_pTitle->vSetTotal(m_pData->dGetTotal());
     vUpdateDateLabel(iKey("C_END"));
     m_pTitle->vDraw();
-    const int y0 = static_cast<int>(1.5 * p);
-    vDrawRectangleColor(5, y0 + 5, Ws - 5, m_iAreaBottom - static_cast<int>(0.5 * p), 11);
-    vDrawRectangleColor(6, y0 + 6, Ws - 6, m_iAreaBottom - static_cast<int>(0.5 * p) - 1, 11);
+    vDrawAreaBorder(m_iFontSize > 0 ? m_iFontSize : 16);
 }
 
 void C_IndexDetailScreen::vRelayout() {
@@ -530,12 +456,7 @@ void C_IndexDetailScreen::vBackFill(bool bForced) {
     if (m_eScreen == D_TAIWAN && m_pCommodity) vReqTickBackFillAll(*m_pCommodity, bForced, false);
 }
 
-void C_IndexDetailScreen::vGridKey(int32_t k) {
-    N_GUI::T_GuiEvent e;
-    e.iKind = N_GUI::GUI_EVENT_KEY;
-    e.iCode = k;
-    m_pGrid->vOnKey(&e);
-}
+bool C_IndexDetailScreen::bTitleMarkHit(int32_t x, int32_t y) const { return m_pTitle->bHitMark(x, y); }
 
 void C_IndexDetailScreen::vFollowNewTicks() {
     N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
@@ -553,15 +474,9 @@ void C_IndexDetailScreen::vRefresh() {
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (N_IndexTick::bIndexTickDue(dwNow, m_dwFillDue)) {
         vBackFill(false);
-        m_dwFillStart = dwNow;
-        m_dwFillDue = dwNow + kBackFillMs;
+        vRestartBackFill();
     }
-    m_pFrame->bUpdate(0);
-    if (!m_bDataTraced && m_pData->iGetRowCount() > 0) {
-        // Once, so that a scripted run waits for the ticks instead of sleeping.
-        m_bDataTraced = true;
-        iBugOut(0, "[%s] %s 明細資料到達[%d]", pszName(), m_sCode.c_str(), m_pData->m_iRowCount);
-    }
+    vUpdateFrameAndTraceArrival(pszName(), m_pData->iGetRowCount());
     if (!m_pData->m_oTick.bIsUsable() || !m_pData->bTicksChanged()) return;
     vFollowNewTicks();
     m_pGrid->vDraw();
@@ -569,21 +484,7 @@ void C_IndexDetailScreen::vRefresh() {
     m_pTitle->vDraw();
 }
 
-std::string C_IndexDetailScreen::sBuildMenuText() const {
-    std::string s = "<Menu>";
-    auto item = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
-    item("ESC", "ESC", "返回");
-    item("F3", "F3/F4", "報價畫面");
-    item("F8", "F8", "技術分析");
-    item("L", "L", "指數及新聞列切換");
-    item("C_B", "C_B", "即時資料補送");
-    item("C_N", "C_N", "即時新聞總覽");
-    item("PGUP", "PGUP", "上一頁");
-    item("PGDN", "PGDN", "下一頁");
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
-}
+std::string C_IndexDetailScreen::sBuildMenuText() const { return sDetailMenuText(false); }
 
 int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
     const bool bNational = m_eScreen == D_NATIONAL;
@@ -604,35 +505,9 @@ int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
         vGridKey(k);
         return 0;
     }
-    if (k == KEY_F1) {
-        N_PopMenu::T_PopMenuCall call(sBuildMenuText());
-        if (call.bRun(2, 0, nullptr) && !call.m_sReturn.empty()) {
-            const int32_t c = iKey(call.m_sReturn.c_str());
-            if (c > 0) bPostKey(c, 0);
-        }
-        return 0;
-    }
-    if (k == iKey("F3") || k == iKey("F4")) return SCREEN_QUOTE_MAIN;
-    if (k == iKey("F8")) return SCREEN_DAY_CHART;
     if (k == iKey("F9")) return bNational ? SCREEN_MINUTE_CHART : 0;
     if (k == iKey("S_F11")) {
         N_Frame::vOpenWebPage("基本分析", "");
-        return 0;
-    }
-    if (k == iKey("C_B")) {
-        vBackFill(true);
-        const uint32_t dwNow = N_Platform::dwGetTickCount();
-        m_dwFillStart = dwNow;
-        m_dwFillDue = dwNow + kBackFillMs;
-        return 0;
-    }
-    if (k == iKey("C_I")) {
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
-        return 0;
-    }
-    if (k == iKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
-        vRelayout();
         return 0;
     }
     if (k == iKey("C_T")) {
@@ -641,39 +516,13 @@ int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
         m_sDayMode = m_sDayMode == N_ApKernel::kszRangeTwoDays ? N_ApKernel::kszRangeToday : N_ApKernel::kszRangeTwoDays;
         return SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL;
     }
-    if (k == (KEY_CTRL | KEY_ALT | KEY_F10)) {
-        N_Frame::bSaveLayoutScenario();
-        return 0;
-    }
-    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
+    int32_t r = 0;
+    if (bSharedKey(k, r)) return r;
     if (!m_pNavigator || !((k >= '0' && k <= '9') || k == '.')) return 0;
     C_ShuttleKeyinNavigator nav(*m_pNavigator);
     N_Frame::C_KeyinID box;
-    const int r = box.iKeyInText(k, nav, T_StockInfoKeys(), "Tick分時明細");
+    r = box.iKeyInText(k, nav, T_StockInfoKeys(), "Tick分時明細");
     return r > 0 ? r : 0;
-}
-
-int32_t C_IndexDetailScreen::iOnMouse(int32_t k, int32_t x, int32_t y) {
-    if (k == MOUSE_WHEEL_UP) return iOnKey(KEY_PGUP);
-    if (k == MOUSE_WHEEL_DOWN) return iOnKey(KEY_PGDN);
-    if (k == MOUSE_LBUTTON_DBLCLK) {
-        if (m_pTitle->bHitMark(x, y)) return iOnKey(KEY_F1);
-        const int h = m_pFrame->iHitTest(x, y);
-        if (h == 0) return iOnKey(iKey("C_N"));
-        if (h < 0) return iOnKey(iKey("F8"));
-        return 0;  // a strip: nothing here
-    }
-    if (k == MOUSE_RBUTTON_DOWN) {
-        for (;;) {
-            N_PopMenu::T_PopMenuHolder holder;
-            const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sBuildMenuText());
-            if (s == "重新顯示選單") continue;
-            if (s.empty()) return 0;
-            const int32_t c = iKey(s.c_str());
-            return c > 0 ? iOnKey(c) : 0;
-        }
-    }
-    return 0;
 }
 
 void C_IndexDetailScreen::vStart() {
@@ -689,60 +538,31 @@ void C_IndexDetailScreen::vStart() {
     const std::string sName = c.sGetTextByName("名稱", "");
     m_pTitle->vSetName(sName.c_str());
     m_sCode = m_pId ? m_pId->sName : m_pCommodity ? m_pCommodity->sGetCode() : std::string();
-    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
-    g.vSetDataSource(m_pData.get());
-    g.bNeedLayout = 1;
-    vRedrawAll();
-    vGridKey(iKey("C_END"));
-    const int k = g.iGetAttribute("資料顯示數量");
-    m_iLastPage = k > 0 ? g.iGetAttribute("資料顯示起始位置") / k : 0;
-    vBackFill(false);
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    m_dwFillStart = dwNow;
-    m_dwFillDue = dwNow + kBackFillMs;
+    m_iLastPage = iShowNewestPage(m_pData.get());
 }
 
-int32_t C_IndexDetailScreen::iRun() {
-    N_System::N_Channel::C_Channel reload;
-    reload.iOpenListener("需要重新Reload的Kernel");
-    vStart();
-    int32_t r = 0;
-    int32_t iMouseX = -1, iMouseY = -1;
-    for (;;) {
-        vRefresh();
-        const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
-        if (k != 0) {
-            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF;
-            r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
-            if (r != 0) break;
-        }
-        std::string sNotice;
-        if (m_eScreen == D_NATIONAL) {
-            const int32_t c =
-                iCheckReloadNotice(reload, {{"InternationalKernel", 493}, {"InternationalKernel清盤", 144}}, &sNotice);
-            if (c == 493) {
-                N_Platform::vSleep(1);
-                iBugOut(0, "InternationalKernel 異動 離開國際指數分時");
-                r = 493;
-                break;
-            }
-            if (c == 144) {
-                iBugOut(0, "★國際指數分時明細收到[%s]回報價★", sNotice.c_str());
-                r = 144;
-                break;
-            }
-        } else if (iCheckReloadNotice(reload, {{"台灣櫃檯", 542}, {"台灣上櫃", 542}, {"台灣上市", 542}}, &sNotice) ==
-                   542) {
-            // A reloaded market leads back to the chart, not to this list.
+int32_t C_IndexDetailScreen::iReloadResult(N_System::N_Channel::C_Channel& reload) {
+    std::string sNotice;
+    if (m_eScreen == D_NATIONAL) {
+        const int32_t c = iCheckReloadNotice(reload, {{"InternationalKernel", 493}, {"InternationalKernel清盤", 144}}, &sNotice);
+        if (c == 493) {
             N_Platform::vSleep(1);
-            iBugOut(0, "台灣上市/台灣櫃檯 異動 離開台盤指數分時");
-            r = 542;
-            break;
+            iBugOut(0, "InternationalKernel 異動 離開國際指數分時");
+            return 493;
         }
-        N_Platform::vSleep(10);
+        if (c == 144) {
+            iBugOut(0, "★國際指數分時明細收到[%s]回報價★", sNotice.c_str());
+            return 144;
+        }
+        return 0;
     }
-    reload.vClose();
-    return r;
+    if (iCheckReloadNotice(reload, {{"台灣櫃檯", 542}, {"台灣上櫃", 542}, {"台灣上市", 542}}, &sNotice) == 542) {
+        // A reloaded market leads back to the chart, not to this list.
+        N_Platform::vSleep(1);
+        iBugOut(0, "台灣上市/台灣櫃檯 異動 離開台盤指數分時");
+        return 542;
+    }
+    return 0;
 }
 
 }  // namespace N_IndexTickDetail

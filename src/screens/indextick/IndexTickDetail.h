@@ -11,6 +11,7 @@
 #include "gui/Control.h"
 #include "gui/GridView.h"
 #include "kernel/Tick.h"
+#include "screens/indextick/TickDetailScreen.h"
 
 #include <array>
 #include <cstdint>
@@ -41,121 +42,86 @@ std::string sFormatDecimalTrimmed(double d);
 std::string sFormatThousandths(double d);
 
 // The row record: every row of the grid is this record with its row index.
-struct T_TickDetailRow {
+struct T_TickDetailRow : N_TickDetail::T_TickDetailRowBase {
     // 493: 時間, 成交價, 成交金額, 交易模式, 成交量; 543: 成交時間, 成交價,
     // 總成交金額 (the last two absent).
     enum { F_TIME, F_PRICE, F_AMOUNT, F_MODE, F_VOLUME, F_COUNT };
     E_Detail eScreen = D_TAIWAN;
-    C_Commodity* pCommodity = nullptr;
-    N_ApKernel::C_Tick* pTick = nullptr;
-    int32_t iRow = 0;
-    int32_t iReference = 0;
-    int32_t iDecimals = 0;
-    int32_t aiField[F_COUNT] = {-1, -1, -1, -1, -1};
-    bool bVolume = false;     // 493: the fourth column and the total show the volume
-    int32_t iTotalField = 0;  // 0: not looked up yet
+    bool bVolume = false;  // 493: the fourth column and the total show the volume
 };
 
 // The row source of both lists: n ticks give n − 1 rows.
-class C_IndexDetailData : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_IndexDetailData : public N_TickDetail::C_TickDetailRows {
 public:
     explicit C_IndexDetailData(E_Detail eScreen);
     ~C_IndexDetailData() override;
 
     void vSetCommodity(C_Commodity* pCommodity, const char* pszRange);
     void* pGetRow(int32_t iIndex) override;
-    int32_t iGetRowCount() override;
     // The raw time of a clamped row (n or more: n − 1; negative: 1); 0
     // when the row cannot be read.
     int32_t iGetRowTime(int32_t iRow);
     // The day's total of the title: 493 "總成交量" (volume shown) or
     // "總成交金額", 543 "總成交金額".
     double dGetTotal();
-    bool bTicksChanged();
 
     T_TickDetailRow m_tRow;
-    N_ApKernel::C_Tick m_oTick;
-    int32_t m_iRowCount = 0;
 };
 
-class C_IndexDetailTitle : public N_GUI::C_Control {
+class C_IndexDetailTitle : public N_TickDetail::C_TickDetailTitle {
 public:
     explicit C_IndexDetailTitle(E_Detail eScreen);
     ~C_IndexDetailTitle() override;
-    C_IndexDetailTitle(const C_IndexDetailTitle&) = delete;
-    C_IndexDetailTitle& operator=(const C_IndexDetailTitle&) = delete;
 
     void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
-    void vOnKey(N_GUI::T_GuiEvent* pEvent) override;
     void vDraw() override;
     void vSetFontSize(int iSize);
     void vSetName(const char* psz);
     void vSetDate(const char* psz);
     void vSetTotal(double dTotal);
-    bool bHitMark(int32_t x, int32_t y) const;
 
     E_Detail m_eScreen;
-    int32_t m_iFontSize = 16;
-    std::unique_ptr<N_GUI::N_Controls::C_KivMark> m_pMark;
     enum { L_TITLE, L_NAME, L_DATE, L_VALUE, L_CAPTION, L_COUNT };
     std::array<std::unique_ptr<N_GUI::N_Controls::C_Lable>, L_COUNT> m_apLabel;
-    bool m_bMarkHit = false;
 };
 
-class C_IndexDetailScreen {
+class C_IndexDetailScreen : public N_TickDetail::C_TickDetailScreen {
 public:
     static constexpr uint32_t kBackFillMs = 59400;
 
     explicit C_IndexDetailScreen(E_Detail eScreen);
-    ~C_IndexDetailScreen();
-    C_IndexDetailScreen(const C_IndexDetailScreen&) = delete;
-    C_IndexDetailScreen& operator=(const C_IndexDetailScreen&) = delete;
+    ~C_IndexDetailScreen() override;
 
     void vInitial(C_SHUTTLE* pNavigator);
     void vLoadSettings();
     bool bSaveSettings();
     void vLayout();
-    void vRedrawAll();
-    void vRelayout();
-    void vRefresh();
+    void vRedrawAll() override;
+    void vRelayout() override;
+    void vRefresh() override;
     // The page's date over two days ("MM/DD" of the row the key shows), or
     // empty.
     void vUpdateDateLabel(int32_t iKey);
-    std::string sBuildMenuText() const;
-    // 0 stays; another value ends the screen with that code.
-    int32_t iOnKey(int32_t iKey);
-    int32_t iOnMouse(int32_t iKey, int32_t x, int32_t y);
-    // Binds the commodity, draws and moves to the newest page.
-    void vStart();
+    std::string sBuildMenuText() const override;
+    int32_t iOnKey(int32_t iKey) override;
+    void vStart() override;
     // One PGDN for each new page while the grid stands on the last one.
     void vFollowNewTicks();
-    int32_t iRun();
     const char* pszTableName() const;
     const char* pszName() const { return m_eScreen == D_NATIONAL ? "iIntlIndexTickDetail" : "iIndexTickList"; }
 
     E_Detail m_eScreen;
-    std::unique_ptr<N_GUI::N_Controls::C_GridView> m_pGrid;
-    std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
     std::unique_ptr<C_IndexDetailTitle> m_pTitle;
     std::unique_ptr<C_IndexDetailData> m_pData;
-    C_SHUTTLE* m_pNavigator = nullptr;
-    std::unique_ptr<C_Commodity> m_pCommodity;
     std::unique_ptr<T_NameID> m_pId;  // 493's identifier
     std::string m_sDayMode = "當日TICK";
-    std::string m_sCode;
-    int32_t m_iLower = 5;
-    int32_t m_iFontSize = 16;
-    int32_t m_iAreaBottom = 0;
-    uint32_t m_dwFillStart = 0, m_dwFillDue = 0;
     int32_t m_iLastPage = 0;
     bool m_bInitDone = false;
-    bool m_bDataTraced = false;
-    // The back-fill requests made, in order.
-    std::vector<std::string> m_vBackFills;
 
 private:
-    void vBackFill(bool bForced);
-    void vGridKey(int32_t iKey);
+    void vBackFill(bool bForced) override;
+    bool bTitleMarkHit(int32_t x, int32_t y) const override;
+    int32_t iReloadResult(N_System::N_Channel::C_Channel& rReload) override;
 };
 
 }  // namespace N_IndexTickDetail
