@@ -33,7 +33,7 @@
 #include "quoteserver/RawMaterials.h"
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/TickHistory.h"
-#include "../foundation/TempDataRoot.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 

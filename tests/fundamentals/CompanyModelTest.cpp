@@ -36,7 +36,6 @@ protected:
     }
     void TearDown() override {
         N_Fundamentals::vInitStockCapitalTable();
-        N_Platform::vSetDataRoot(".");
         vRemoveRoot();
     }
 };

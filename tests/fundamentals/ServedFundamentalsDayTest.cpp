@@ -12,6 +12,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/TeleDownload.h"
+#include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -25,19 +26,14 @@
 
 namespace {
 
-class ServedFundamentalsDay : public ::testing::Test {
+class ServedFundamentalsDay : public ::testing::Test, protected C_TempRootFolder {
 protected:
     void SetUp() override {
-        char sz[] = "/tmp/tq-served-bas-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(sz));
-        m_sRoot = sz;
-        N_Platform::vSetDataRoot(m_sRoot);
+        vMakeRoot();
         std::filesystem::create_directories(m_sRoot + "/HIS/BASIC");
     }
     void TearDown() override {
-        N_Platform::vSetDataRoot(".");
-        std::error_code ec;
-        std::filesystem::remove_all(m_sRoot, ec);
+        vRemoveRoot();
     }
     long long llQuery(const std::string& sSql) const {
         sqlite3* db = nullptr;
@@ -51,7 +47,6 @@ protected:
         sqlite3_close(db);
         return ll;
     }
-    std::string m_sRoot;
 };
 
 TEST_F(ServedFundamentalsDay, TheTradeDatesStatementsApplyWholeAndRestateTheCompanyModel) {
