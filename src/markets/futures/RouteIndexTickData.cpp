@@ -28,6 +28,43 @@ int32_t iLastTradeTimeOf(const uint8_t* r) {
 
 }  // namespace
 
+T_ContractDays tReadContractDays(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey, int iReason,
+                                 const std::function<void(C_RouteIndexKernelEntity&)>& fnUnderLock) {
+    T_ContractDays t;
+    t.tToday = t.tBefore = tKey;
+    if (!pKernel) return t;
+    Hold h(pKernel->rLock());
+    C_RouteIndexKernelEntity* e = pKernel->pGetEntity();
+    if (!e) return t;
+    if (bPseudoKey(tKey)) {
+        T_StockInfoKeys k;
+        if (e->bMapNearFarKey(tKey, false, k)) t.tToday = k;
+        if (iReason == 1) t.tBefore = t.tToday;
+        else if (e->bMapNearFarKey(tKey, true, k)) t.tBefore = k;
+    }
+    t.iMapCounter = e->rMapping().iChangeCounter();
+    if (const uint8_t* r = e->pGetCurStatus(t.tToday)) {
+        t.iMonth = N_FutureRow::byTradeMonth(r);
+        t.iDay = N_FutureRow::byTradeDay(r);
+        t.iPrevMonth = N_FutureRow::byPrevMonth(r);
+        t.iPrevDay = N_FutureRow::byPrevDay(r);
+    }
+    fnUnderLock(*e);
+    return t;
+}
+
+T_ContractMoves tContractMoves(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey, const T_ContractDays& t) {
+    T_ContractMoves m;
+    if (!pKernel) return m;
+    Hold h(pKernel->rLock());
+    C_RouteIndexKernelEntity* e = pKernel->pGetEntity();
+    if (!e) return m;
+    const uint8_t* r = e->pGetCurStatus(t.tToday);
+    m.bDate = (r ? N_FutureRow::byTradeMonth(r) : -1) != t.iMonth || (r ? N_FutureRow::byTradeDay(r) : -1) != t.iDay;
+    m.bMapping = bPseudoKey(tKey) && e->rMapping().iChangeCounter() != t.iMapCounter;
+    return m;
+}
+
 // ---- the view base -------------------------------------------------------------
 
 const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataBase::rZero() {
@@ -42,53 +79,26 @@ void T_RouteIndexTickData::C_TickDataBase::vAttach(C_RouteIndexKernel* pKernel, 
 }
 
 void T_RouteIndexTickData::C_TickDataBase::vReadKeys(int iReason) {
-    m_tToday = m_tBefore = m_tKey;
     m_pManager = nullptr;
-    m_iMonth = m_iDay = m_iPrevMonth = m_iPrevDay = -1;
-    if (!m_pKernel) return;
-    Hold h(m_pKernel->rLock());
-    C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
-    if (!e) return;
-    if (bPseudoKey(m_tKey)) {
-        T_StockInfoKeys t;
-        if (e->bMapNearFarKey(m_tKey, false, t)) m_tToday = t;
-        // A new trade date before the mapping followed: yesterday's list is
-        // the one of today's contract so far.
-        if (iReason == 1) m_tBefore = m_tToday;
-        else if (e->bMapNearFarKey(m_tKey, true, t)) m_tBefore = t;
-    }
-    m_pManager = e->pGetTickManager();
-    m_iMapCounter = e->rMapping().iChangeCounter();
-    if (const uint8_t* r = e->pGetCurStatus(m_tToday)) {
-        m_iMonth = N_FutureRow::byTradeMonth(r);
-        m_iDay = N_FutureRow::byTradeDay(r);
-        m_iPrevMonth = N_FutureRow::byPrevMonth(r);
-        m_iPrevDay = N_FutureRow::byPrevDay(r);
-    }
+    m_tDays = tReadContractDays(m_pKernel, m_tKey, iReason,
+                                [&](C_RouteIndexKernelEntity& e) { m_pManager = e.pGetTickManager(); });
 }
 
 int T_RouteIndexTickData::C_TickDataBase::iReloadReason() {
-    if (!m_pKernel) return 0;
-    Hold h(m_pKernel->rLock());
-    C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
-    if (!e) return 0;
-    const uint8_t* r = e->pGetCurStatus(m_tToday);
-    const int32_t iMonth = r ? N_FutureRow::byTradeMonth(r) : -1, iDay = r ? N_FutureRow::byTradeDay(r) : -1;
-    if (iMonth != m_iMonth || iDay != m_iDay) return 1;
-    if (bPseudoKey(m_tKey) && e->rMapping().iChangeCounter() != m_iMapCounter) return 2;
-    return 0;
+    const T_ContractMoves t = tContractMoves(m_pKernel, m_tKey, m_tDays);
+    return t.bDate ? 1 : t.bMapping ? 2 : 0;
 }
 
 T_RouteIndexTickData::T_TickKey T_RouteIndexTickData::C_TickDataBase::tListKey(bool bToday) const {
-    const int32_t iMonth = bToday ? m_iMonth : m_iPrevMonth, iDay = bToday ? m_iDay : m_iPrevDay;
-    return C_RouteIndexKernelEntity::tTickKey((bToday ? m_tToday : m_tBefore).abyKey,
+    const int32_t iMonth = bToday ? m_tDays.iMonth : m_tDays.iPrevMonth, iDay = bToday ? m_tDays.iDay : m_tDays.iPrevDay;
+    return C_RouteIndexKernelEntity::tTickKey((bToday ? m_tDays.tToday : m_tDays.tBefore).abyKey,
                                               static_cast<uint8_t>(iMonth > 0 ? iMonth : 0),
                                               static_cast<uint8_t>(iDay > 0 ? iDay : 0));
 }
 
 void T_RouteIndexTickData::C_TickDataBase::vOpenList(T_List& l, bool bToday) {
     l.tKey = tListKey(bToday);
-    l.bKey = bToday ? m_iMonth > 0 && m_iDay > 0 : m_iPrevMonth > 0 && m_iPrevDay > 0;
+    l.bKey = bToday ? m_tDays.iMonth > 0 && m_tDays.iDay > 0 : m_tDays.iPrevMonth > 0 && m_tDays.iPrevDay > 0;
     l.vOpen(m_pManager);
 }
 
@@ -168,7 +178,7 @@ int32_t T_RouteIndexTickData::C_TickDataD::iLastTradeTime() {
     if (!m_pKernel) return 0;
     Hold h(m_pKernel->rLock());
     C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
-    return e ? iLastTradeTimeOf(e->pGetCurStatus(m_tToday)) : 0;
+    return e ? iLastTradeTimeOf(e->pGetCurStatus(m_tDays.tToday)) : 0;
 }
 
 void T_RouteIndexTickData::C_TickDataD::vReload() {

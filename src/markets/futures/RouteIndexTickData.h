@@ -13,12 +13,35 @@
 #include "tickfile/TickWatch.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace N_ApKernel::N_Kernel {
 
 class C_RouteIndexKernel;
+class C_RouteIndexKernelEntity;
+
+// The days a tick view of a futures key reads: today's and the previous
+// day's contract (a near or far pseudo key through the mapping) and their
+// trade dates.
+struct T_ContractDays {
+    T_StockInfoKeys tToday{}, tBefore{};
+    int32_t iMapCounter = 0;
+    int32_t iMonth = -1, iDay = -1, iPrevMonth = -1, iPrevDay = -1;
+};
+// Read under the kernel's lock, where fnUnderLock sees the entity too (the
+// view takes its tick manager); the key itself without a kernel or entity.
+// iReason 1 (a new trade date before the mapping followed): yesterday's
+// list is the one of today's contract so far.
+T_ContractDays tReadContractDays(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey, int iReason,
+                                 const std::function<void(C_RouteIndexKernelEntity&)>& fnUnderLock);
+// What moved since the days were read: today's trade date, the mapping
+// (pseudo keys only).
+struct T_ContractMoves {
+    bool bDate = false, bMapping = false;
+};
+T_ContractMoves tContractMoves(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey, const T_ContractDays& t);
 
 // One open tick list of a kernel tick manager: the list is held from
 // vOpen to vClose, and bChanged tells from the manager's change byte of the
@@ -77,8 +100,8 @@ public:
         virtual bool bRefresh() = 0;
         bool bHasTickAt(int i) { return rTickAt(i).lTime != 0; }
 
-        const T_StockInfoKeys& rToday() const { return m_tToday; }
-        const T_StockInfoKeys& rBefore() const { return m_tBefore; }
+        const T_StockInfoKeys& rToday() const { return m_tDays.tToday; }
+        const T_StockInfoKeys& rBefore() const { return m_tDays.tBefore; }
 
     protected:
         // Today's and the previous day's contract keys (reason 0: attach,
@@ -93,10 +116,9 @@ public:
         static const T_Tick& rZero();
 
         C_RouteIndexKernel* m_pKernel = nullptr;
-        T_StockInfoKeys m_tKey{}, m_tToday{}, m_tBefore{};
+        T_StockInfoKeys m_tKey{};
         C_TickManager* m_pManager = nullptr;
-        int32_t m_iMapCounter = 0;
-        int32_t m_iMonth = -1, m_iDay = -1, m_iPrevMonth = -1, m_iPrevDay = -1;
+        T_ContractDays m_tDays;
     };
 
     // "當日TICK" (bToday) and "前日TICK".

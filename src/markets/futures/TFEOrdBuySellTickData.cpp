@@ -19,7 +19,6 @@ namespace {
 
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-bool bTFEOrdBuySellTickDataPseudoKey(const T_StockInfoKeys& k) { return k.abyKey[0] == kNearPseudoMonth || k.abyKey[0] == kFarPseudoMonth; }
 
 T_TFEOrdBuySellTickData::T_TickKey tListKey(const T_StockInfoKeys& k, int32_t iMonth, int32_t iDay) {
     // The store files the records under the 4-byte contract key and the date.
@@ -47,47 +46,25 @@ void T_TFEOrdBuySellTickData::C_TickDataBase::vAttach(C_RouteIndexKernel* pKerne
 }
 
 void T_TFEOrdBuySellTickData::C_TickDataBase::vReadKeys(int iReason) {
-    m_tToday = m_tBefore = m_tKey;
     m_pManager = nullptr;
-    m_iMonth = m_iDay = m_iPrevMonth = m_iPrevDay = -1;
-    if (!m_pKernel) return;
-    Hold h(m_pKernel->rLock());
-    C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
-    if (!e) return;
-    if (bTFEOrdBuySellTickDataPseudoKey(m_tKey)) {
-        T_StockInfoKeys t;
-        if (e->bMapNearFarKey(m_tKey, false, t)) m_tToday = t;
-        // A new trade date before the mapping followed: yesterday's list is
-        // the one of today's contract so far.
-        if (iReason == 1) m_tBefore = m_tToday;
-        else if (e->bMapNearFarKey(m_tKey, true, t)) m_tBefore = t;
-    }
-    m_pManager = e->pGetBuySellTickManager();
-    m_iMapCounter = e->rMapping().iChangeCounter();
-    if (const uint8_t* r = e->pGetCurStatus(m_tToday)) {
-        m_iMonth = N_FutureRow::byTradeMonth(r);
-        m_iDay = N_FutureRow::byTradeDay(r);
-        m_iPrevMonth = N_FutureRow::byPrevMonth(r);
-        m_iPrevDay = N_FutureRow::byPrevDay(r);
-    }
+    bool bEntity = false;
+    m_tDays = tReadContractDays(m_pKernel, m_tKey, iReason, [&](C_RouteIndexKernelEntity& e) {
+        m_pManager = e.pGetBuySellTickManager();
+        bEntity = true;
+    });
+    if (!bEntity) return;  // the lists keep their keys
     const bool bTwo = m_iLists == 2;
-    m_aLists[0].tKey = bTwo || !m_bToday ? tListKey(m_tBefore, m_iPrevMonth, m_iPrevDay) : tListKey(m_tToday, m_iMonth, m_iDay);
-    m_aLists[0].bKey = bTwo || !m_bToday ? m_iPrevMonth > 0 && m_iPrevDay > 0 : m_iMonth > 0 && m_iDay > 0;
-    m_aLists[1].tKey = tListKey(m_tToday, m_iMonth, m_iDay);
-    m_aLists[1].bKey = bTwo && m_iMonth > 0 && m_iDay > 0;
+    m_aLists[0].tKey = bTwo || !m_bToday ? tListKey(m_tDays.tBefore, m_tDays.iPrevMonth, m_tDays.iPrevDay) : tListKey(m_tDays.tToday, m_tDays.iMonth, m_tDays.iDay);
+    m_aLists[0].bKey = bTwo || !m_bToday ? m_tDays.iPrevMonth > 0 && m_tDays.iPrevDay > 0 : m_tDays.iMonth > 0 && m_tDays.iDay > 0;
+    m_aLists[1].tKey = tListKey(m_tDays.tToday, m_tDays.iMonth, m_tDays.iDay);
+    m_aLists[1].bKey = bTwo && m_tDays.iMonth > 0 && m_tDays.iDay > 0;
 }
 
 int T_TFEOrdBuySellTickData::C_TickDataBase::iReloadReason() {
-    if (!m_pKernel) return 0;
-    Hold h(m_pKernel->rLock());
-    C_RouteIndexKernelEntity* e = m_pKernel->pGetEntity();
-    if (!e) return 0;
-    const uint8_t* r = e->pGetCurStatus(m_tToday);
-    const bool bDate = (r ? N_FutureRow::byTradeMonth(r) : -1) != m_iMonth || (r ? N_FutureRow::byTradeDay(r) : -1) != m_iDay;
-    const bool bMapping = bTFEOrdBuySellTickDataPseudoKey(m_tKey) && e->rMapping().iChangeCounter() != m_iMapCounter;
+    const T_ContractMoves t = tContractMoves(m_pKernel, m_tKey, m_tDays);
     // Today's list looks at the mapping first, the others at the date.
-    if (m_iLists == 1 && m_bToday) return bMapping ? 2 : bDate ? 1 : 0;
-    return bDate ? 1 : bMapping ? 2 : 0;
+    if (m_iLists == 1 && m_bToday) return t.bMapping ? 2 : t.bDate ? 1 : 0;
+    return t.bDate ? 1 : t.bMapping ? 2 : 0;
 }
 
 void T_TFEOrdBuySellTickData::C_TickDataBase::vReload() {
@@ -146,7 +123,7 @@ void T_TFEOrdBuySellTickData::C_TickD::vReload() {
     int32_t iLast = 0;
     if (m_pKernel) {
         uint8_t a[kFutureRowSize];
-        if (m_pKernel->bCopyCurStatus(m_tToday, a)) std::memcpy(&iLast, a + 10 + 4 * MF_LAST_TIME, 4);
+        if (m_pKernel->bCopyCurStatus(m_tDays.tToday, a)) std::memcpy(&iLast, a + 10 + 4 * MF_LAST_TIME, 4);
     }
     // The calendar day of the last trade, 00:00:00 to 23:59:59, as the
     // contract ticks' same-day kind reads it.

@@ -46,11 +46,11 @@ public:
         bool bHasTickAt(int i) { return rTickAt(i).lTime != 0; }
         bool bRefresh();
 
-        const T_StockInfoKeys& rToday() const { return m_tToday; }
-        const T_StockInfoKeys& rBefore() const { return m_tBefore; }
+        const T_StockInfoKeys& rToday() const { return m_tDays.tToday; }
+        const T_StockInfoKeys& rBefore() const { return m_tDays.tBefore; }
         // Today's contract's trade date (bBefore: its previous trade date).
-        int32_t iMonth(bool bBefore) const { return bBefore ? m_iPrevMonth : m_iMonth; }
-        int32_t iDay(bool bBefore) const { return bBefore ? m_iPrevDay : m_iDay; }
+        int32_t iMonth(bool bBefore) const { return bBefore ? m_tDays.iPrevMonth : m_tDays.iMonth; }
+        int32_t iDay(bool bBefore) const { return bBefore ? m_tDays.iPrevDay : m_tDays.iDay; }
 
     protected:
         // Reason 0 attach, 1 a new trade date, 2 a mapping change.
@@ -60,9 +60,8 @@ public:
 
         C_RouteIndexKernel* m_pKernel = nullptr;
         C_Manager* m_pManager = nullptr;
-        T_StockInfoKeys m_tKey{}, m_tToday{}, m_tBefore{};
-        int32_t m_iMapCounter = 0;
-        int32_t m_iMonth = -1, m_iDay = -1, m_iPrevMonth = -1, m_iPrevDay = -1;
+        T_StockInfoKeys m_tKey{};
+        T_ContractDays m_tDays;
         int m_iLists;  // 1 or 2 (the previous day's, then today's)
         bool m_bToday;  // with one list: today's
         T_List m_aLists[2];

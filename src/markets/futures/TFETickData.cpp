@@ -99,9 +99,9 @@ T_TFETickData::C_TickDataBase* T_TFETickData::C_TickDataD::pClone() const {
 }
 
 T_StockInfoKeys T_TFETickData::C_TickDataD::tHoursKey() const {
-    if (m_tToday.abyKey[0] == 0) return m_tToday;
+    if (m_tDays.tToday.abyKey[0] == 0) return m_tDays.tToday;
     T_StockInfoKeys k{};
-    std::memcpy(k.abyKey, m_tToday.abyKey, 4);
+    std::memcpy(k.abyKey, m_tDays.tToday.abyKey, 4);
     if (!m_tRules.bSessionMarks) k.abyKey[0] = kNearPseudoMonth;
     return k;
 }
