@@ -936,9 +936,9 @@ void C_Quote_Main::vSaveAll() {
 
 bool bAskAutoSortTime(C_Quote_Base*, int32_t& iInterval) {
     for (;;) {
-        // A stored interval above 999 s is shown (and kept by ENTER) as 999 s:
-        // the box accepts nothing longer.
-        const int32_t S = iInterval >= 1000000 ? 999000 : iInterval < 2000 ? 30000 : iInterval;
+        // A stored interval above 999 s is shown (and kept) as 999 s: the box
+        // accepts nothing longer, and keeping it must not ask for ever.
+        const int32_t S = iInterval > 999000 ? 999000 : iInterval < 2000 ? 30000 : iInterval;
         const int F = iGetFontSize() > 0 ? iGetFontSize() : 16;
         const int w = (F / 2) * 25, h = F;
         const int x = (iGetScreenWidth() - w) / 2, y = iGetScreenHeight() / 4;
@@ -957,12 +957,10 @@ bool bAskAutoSortTime(C_Quote_Base*, int32_t& iInterval) {
             k = iWaitKey();
         } while (k == MOUSE_MOVE);
         int32_t V = -1;
-        bool bLeave = false;
-        if (k == 13) V = S / 10;
-        else if (k == KEY_ESC || k == KEY_CLOSING) bLeave = true;
+        if (k == 13 || k == KEY_ESC || k == KEY_CLOSING) V = S / 10;
         else V = N_GUI::lKeyInNumber(y, x + (F / 2) * 13, 3, k, 2);
         vPutImage(x - 1, y - 1, vSaved.data());
-        if (bLeave || rKeyFilterHooks().bCheckExitRequest()) return false;
+        if (k != KEY_CLOSING && rKeyFilterHooks().bCheckExitRequest()) return false;
         if (V >= 200 && V <= 99900) {
             iInterval = V * 10;
             return true;

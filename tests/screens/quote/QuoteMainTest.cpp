@@ -232,14 +232,23 @@ TEST_F(AutoSortBoxTest, TypedSecondsAreCheckedAndEscapeKeepsTheInterval) {
     EXPECT_TRUE(b);
     // A stored 1500 ms is shown as 30 s, which ENTER takes.
     EXPECT_EQ(30000, iAsk(1500, {13}, &b));
-    // Above the box's range: ENTER takes 999 s instead of showing it again
-    // for ever, and ESC or the closing code change nothing.
-    EXPECT_EQ(999000, iAsk(2000000, {13}, &b));
-    EXPECT_TRUE(b);
-    EXPECT_EQ(2000000, iAsk(2000000, {27}, &b));
-    EXPECT_FALSE(b);
-    EXPECT_EQ(45000, iAsk(45000, {0xFC19}, &b));
-    EXPECT_FALSE(b);
+    // ENTER, ESC and the closing code all keep the shown value: a stored
+    // interval is taken again (to whole 10 ms), one below 2 s becomes 30 s,
+    // and one above the box's range is kept as 999 s rather than asked for
+    // ever.
+    struct Case {
+        int32_t iStored;
+        int iKey;
+        int32_t iWant;
+    } aCases[] = {
+        {45000, 13, 45000},       {45000, 27, 45000},     {45000, 0xFC19, 45000},  {45005, 27, 45000},
+        {1500, 27, 30000},        {1500, 0xFC19, 30000},  {2000000, 13, 999000},   {2000000, 27, 999000},
+        {999500, 0xFC19, 999000}, {999000, 27, 999000},
+    };
+    for (const Case& c : aCases) {
+        EXPECT_EQ(c.iWant, iAsk(c.iStored, {c.iKey}, &b)) << c.iStored << " key " << c.iKey;
+        EXPECT_TRUE(b) << c.iStored << " key " << c.iKey;
+    }
 }
 
 TEST_F(QuoteMainTest, SpecialStocksToggleFlipsTheActiveEntryAndReloads) {
