@@ -66,14 +66,13 @@ fail() { echo "$1" >&2; exit 1; }
 . "$top/tests/app/session_lib.sh"
 
 if [ -z "$headless" ]; then
-  display=""
-  for n in $(seq 90 150); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    if wait_for 10 test -e "/tmp/.X11-unix/X$n"; then display=:$n; break; fi
-  done
-  [ -n "$display" ] || fail "no Xvfb display could start"
+  # Xvfb picks a free display number and writes it to fd 3: a display
+  # another run (or its Xvfb) holds is never shared, so that run's end
+  # cannot take this one's window with it.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  pids+=($!)
+  wait_for 20 test -s "$work/display" || fail "no Xvfb display could start"
+  display=:$(head -n1 "$work/display")
   export DISPLAY=$display
 fi
 
