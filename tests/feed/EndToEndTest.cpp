@@ -15,6 +15,7 @@
 #include <future>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -301,6 +302,61 @@ TEST_F(C_EndToEnd, FullDayIsPlayedAtTheDaysPaceAndEnds) {
         uGot += futures.vTake().size();
         return uGot > 0;
     }));
+}
+
+// A day with pauses stands still at each, everything due before it sent,
+// until it is resumed, and plays the rest of the day from there: the day's
+// packets are those of a day without pauses.
+TEST_F(C_EndToEnd, APausedDayStandsStillUntilResumedAndLosesNothing) {
+    T_ServerOptions t = tScenario("full-day");
+    t.dRate = 0.0005;
+    t.iStart = 8 * 3600 + 30 * 60;
+    t.dSpeed = 0;
+    t.viPauseAt = {10 * 3600, 11 * 3600 + 30 * 60};
+    std::vector<int> viPaused;
+    std::mutex m;
+    t.fnOnPause = [&](int i) {
+        std::lock_guard<std::mutex> l(m);
+        viPaused.push_back(i);
+    };
+    C_QuoteServer& server = rStartServer(t);
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    for (const char* psz : {"-> paused at 10:00 (", "-> paused at 11:30 ("}) {
+        ASSERT_TRUE(bDrive([&] { return server.iFindLog(psz) >= 0; })) << psz;
+        const int iPaused = server.iFindLog(psz);
+        // Standing still: nothing more is played while it waits.
+        const size_t uLines = server.vLog().size();
+        N_Platform::vSleep(300);
+        const std::vector<std::string> v = server.vLog();
+        for (size_t u = size_t(iPaused) + 1; u < v.size(); ++u)
+            EXPECT_EQ(v[u].find("-> market packet"), std::string::npos) << v[u];
+        EXPECT_FALSE(server.bFinished());
+        EXPECT_LE(v.size(), uLines + 2);
+        server.vResume();
+    }
+    ASSERT_TRUE(bDrive([&] { return server.bFinished(); }));
+    EXPECT_GE(server.iFindLog("-> resumed at 10:00"), 0);
+    EXPECT_GE(server.iFindLog("-> resumed at 11:30"), 0);
+    {
+        std::lock_guard<std::mutex> l(m);
+        EXPECT_EQ(viPaused, (std::vector<int>{10 * 3600, 11 * 3600 + 30 * 60}));
+    }
+    // The clock reached each pause exactly: the session changes came in order
+    // around them, and the day's packets are those of the whole day's pace.
+    double dExpected = 0;
+    for (int i = t.iStart; i < 13 * 3600 + 45 * 60; ++i) {
+        const N_QuoteServer::E_Session e = N_QuoteServer::C_MarketClock::eStockSession(i);
+        const bool bStocks = e == N_QuoteServer::kContinuous || e == N_QuoteServer::kClosingCall;
+        dExpected += (bStocks ? N_QuoteServer::C_MarketClock::dStockPace(i) : 0) +
+                     1.5 * N_QuoteServer::C_MarketClock::dFuturesPace(i);
+    }
+    dExpected *= t.dRate;
+    const int iPlayed = server.iFindLog("-> full day played (");
+    ASSERT_GE(iPlayed, 0);
+    const int iPackets = std::atoi(server.vLog()[size_t(iPlayed)].c_str() + 20);
+    EXPECT_NEAR(iPackets, dExpected, dExpected * 0.05 + 5);
 }
 
 TEST_F(C_EndToEnd, BusyServerRedirectsToAnAllowedOne) {

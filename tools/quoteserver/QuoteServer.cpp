@@ -990,7 +990,45 @@ void C_QuoteServer::vSendSnapshotPackets() {
     for (const T_Packet& p : vTrial) vSendMarket(p);
 }
 
+bool C_QuoteServer::bPauseStep() {
+    const int64_t llNow = llNowMs();
+    // The clock restarts from the simulated time reached, as if no real
+    // time had passed.
+    const auto vRestartClock = [&] {
+        if (m_clock.dSpeed() > 0)
+            m_llClockStartMs = llNow - static_cast<int64_t>((m_dSimTime - m_clock.iStart()) * 1000.0 / m_clock.dSpeed());
+    };
+    if (m_bPaused) {
+        if (!m_bResume.exchange(false)) {
+            // The market's time again now and then: a link that hears
+            // nothing for a minute is taken for broken.
+            if (llNow - m_llPauseBeatMs >= 5000) {
+                m_llPauseBeatMs = llNow;
+                vSendMarket(C_MarketData::oTimePacket(static_cast<int>(m_dSimTime) % 86400));
+            }
+            return true;
+        }
+        m_bPaused = false;
+        ++m_uPause;
+        vRestartClock();
+        vLog("-> resumed at %02d:%02d", static_cast<int>(m_dSimTime) % 86400 / 3600,
+             static_cast<int>(m_dSimTime) / 60 % 60);
+        return false;
+    }
+    if (m_uPause >= m_tOptions.viPauseAt.size() || m_dSimTime < m_tOptions.viPauseAt[m_uPause] ||
+        m_dStockDue >= 1 || m_dFuturesDue >= 1)
+        return false;
+    m_bPaused = true;
+    m_bResume = false;
+    m_llPauseBeatMs = llNow;
+    const int iAt = m_tOptions.viPauseAt[m_uPause];
+    if (m_tOptions.fnOnPause) m_tOptions.fnOnPause(iAt);
+    vLog("-> paused at %02d:%02d (%d packets)", iAt / 3600, iAt / 60 % 60, m_iPushed);
+    return true;
+}
+
 void C_QuoteServer::vPushPaced() {
+    if (!m_bSnapshotDue && bPauseStep()) return;
     // The simulated time moves with real time at the speed, or (at the
     // greatest speed) by a batch of packets at the pace of the moment.
     const double dFrom = m_dSimTime;
@@ -1008,7 +1046,15 @@ void C_QuoteServer::vPushPaced() {
         const double dPace = dStockPace + dFuturesPace;
         dTo = dFrom + (dPace > 0 ? std::min(2000.0 / dPace, 60.0) : 60.0);
     }
-    if (dTo <= dFrom) return;
+    // The next pause is reached, not passed; what is due before it is sent
+    // at it.
+    // A login at the pause gets its snapshot there.
+    bool bDueAtPause = false;
+    if (m_uPause < m_tOptions.viPauseAt.size()) {
+        dTo = std::min(dTo, static_cast<double>(m_tOptions.viPauseAt[m_uPause]));
+        bDueAtPause = dTo <= dFrom && (m_bSnapshotDue || m_dStockDue >= 1 || m_dFuturesDue >= 1);
+    }
+    if (dTo <= dFrom && !bDueAtPause) return;
     if (m_bSnapshotDue) {
         // A login: the snapshot, and the day goes on from now; the time
         // without a client passed without trades.

@@ -88,6 +88,12 @@ struct T_ServerOptions {
     // closed (no more market packets), for the history download after the
     // close; it ends when it is stopped.
     bool bHoldAfterDay = false;
+    // On the clock: the times of day (seconds, ascending) at which the day
+    // stands still, everything due before them sent, until vResume; a
+    // scripted run reads its screens against a market that does not move.
+    // fnOnPause is called on the server's thread as it stops, with the time.
+    std::vector<int> viPauseAt;
+    std::function<void(int)> fnOnPause;
     std::function<void(const std::string&)> fnLog;  // every log line, as well
     // The wall clock its trade date and local time come from; empty: ::time.
     std::function<time_t()> fnWallClock;
@@ -132,6 +138,8 @@ public:
     const C_MarketData& rMarket() const { return m_market; }
     // "full-day": the whole day has been played.
     bool bFinished() const { return m_bFinished; }
+    // The day goes on from the pause it stands at (any thread).
+    void vResume() { m_bResume = true; }
 
 private:
     enum E_Step { WAIT_LOGIN, WAIT_TCP, WAIT_TCP_LOGIN, PUSHING_FILE, WAIT_AP_REAL_TIME, REAL_TIME, TELE_TRANS };
@@ -208,6 +216,13 @@ private:
     int m_iSession = -1;     // the stock market's session last announced
     bool m_bFuturesTrial = false;  // the futures market's pre-open announced
     std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot
+    // The pauses of viPauseAt: the next one, whether the day stands at it,
+    // the resume asked, the last time packet sent while it stands.
+    size_t m_uPause = 0;
+    bool m_bPaused = false;
+    std::atomic<bool> m_bResume{false};
+    int64_t m_llPauseBeatMs = 0;
+    bool bPauseStep();
     // The files pushed at login, in order, and the one being pushed.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> m_vFiles;
     // The files of a push during the session (--push-again), and which

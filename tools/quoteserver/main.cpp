@@ -19,26 +19,29 @@ namespace {
 
 volatile std::sig_atomic_t g_bStop = 0;
 void vOnSignal(int) { g_bStop = 1; }
+// SIGUSR1: the day goes on from its pause (--pause-at).
+volatile std::sig_atomic_t g_bResume = 0;
+void vOnResume(int) { g_bResume = 1; }
 
 // --count-trades FILE: the stock trades of a recording (its 'V' and 'v'
 // volume packets) per market, for a measurement to compare with the tick
 // files; read as a stream, so a whole day's recording needs no memory.
-// The universe's stocks, a line each: market, code, reference (hundredths)
-// and an ordinary day's lots, for the scripts that set up alarms or lists
-// over the simulated market.
+// The universe's stocks, a line each: market, code, reference (hundredths),
+// an ordinary day's lots and the name (Big5), for the scripts that set up
+// alarms or lists over the simulated market or read its screens.
 int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
     const N_QuoteServer::C_Universe u(t.eUniverse, t.dwSeed, 0);
     static const char* const kMarkets[] = {"STK", "OTC", "EMG"};
     for (const auto& s : u.vStocks())
-        std::printf("%s %s %d %d\n", kMarkets[s.byMarket < 3 ? s.byMarket : 2], s.sCode.c_str(), s.iReference,
-                    s.iDailyVolume);
+        std::printf("%s %s %d %d %s\n", kMarkets[s.byMarket < 3 ? s.byMarket : 2], s.sCode.c_str(), s.iReference,
+                    s.iDailyVolume, s.sName.c_str());
     return 0;
 }
 
 // --day-summary FILE: when the server stops, the day as it played it, a line
 // for each listed and OTC stock: market, code, reference, open, high, low
 // and last (hundredths, 0 before its first trade), its lots so far, then the
-// price of each trade it played, in order.
+// price of each trade it played, in order; then a line for each index.
 bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& rServer) {
     FILE* f = std::fopen(pszPath, "w");
     if (!f) {
@@ -52,6 +55,12 @@ bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& r
             std::fprintf(f, " %d", t.iLast);
         std::fputc('\n', f);
     }
+    // Then each index as its last record said it: its input code, reference,
+    // open, high, low and last (hundredths of a point), lots and turnover
+    // (thousandths of 億), and its ticks so far.
+    for (const auto& x : rServer.rMarket().rIndexes().vIndexes())
+        std::fprintf(f, "IDX %s %d %d %d %d %d %d %d %d\n", x.sCode.c_str(), x.iReference, x.iOpen, x.iHigh, x.iLow,
+                     x.iSentLast, x.iSentVolume, x.iSentAmount, x.iTicks);
     return std::fclose(f) == 0;
 }
 
@@ -94,7 +103,7 @@ void vUsage() {
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
         "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X] [--hold-after-day]\n"
-        "                   [--day-summary FILE]\n"
+        "                   [--day-summary FILE] [--pause-at HH:MM[,HH:MM...]]\n"
         "       quoteserver --count-trades RECORDING\n"
         "       quoteserver [--universe small|full] [--seed N] --list-stocks\n"
         "scenarios: udp-realtime tcp-realtime no-answer refused busy-redirect futures-roll\n"
@@ -198,6 +207,19 @@ int main(int argc, char** argv) {
             }
         } else if (s == "--day-summary" && bValue) {
             sDaySummary = argv[++i];
+        } else if (s == "--pause-at" && bValue) {
+            // The day stands still at each time until SIGUSR1.
+            const std::string v = argv[++i];
+            for (size_t u = 0; u <= v.size();) {
+                const size_t e = std::min(v.find(',', u), v.size());
+                const int iAt = N_QuoteServer::C_MarketClock::iParseTime(v.substr(u, e - u));
+                if (iAt < 0 || (!t.viPauseAt.empty() && iAt <= t.viPauseAt.back())) {
+                    std::fprintf(stderr, "quoteserver: --pause-at takes HH:MM times, ascending, by commas\n");
+                    return 2;
+                }
+                t.viPauseAt.push_back(iAt);
+                u = e + 1;
+            }
         } else if (s == "--hold-after-day") {
             t.bHoldAfterDay = true;
         } else if (s == "--tek-user") {
@@ -244,7 +266,17 @@ int main(int argc, char** argv) {
         std::printf("%s\n", s.c_str());
         std::fflush(stdout);
     };
+    N_QuoteServer::C_QuoteServer* pServer = nullptr;
+    // At each pause the day so far, as --day-summary writes it at the end,
+    // into FILE.HHMM.
+    if (!sDaySummary.empty())
+        t.fnOnPause = [&sDaySummary, &pServer](int iAt) {
+            char sz[8];
+            std::snprintf(sz, sizeof sz, ".%02d%02d", iAt / 3600 % 24, iAt / 60 % 60);
+            if (pServer) bWriteDaySummary((sDaySummary + sz).c_str(), *pServer);
+        };
     N_QuoteServer::C_QuoteServer server(t);
+    pServer = &server;
     if (!server.bStart()) {
         std::fprintf(stderr, "quoteserver: cannot bind %s (udp %u, tcp %u): %s\n", t.sAddress.c_str(), t.wUdpPort,
                      t.wTcpPort, std::strerror(server.iError()));
@@ -252,7 +284,14 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);
-    while (!g_bStop && (t.bHoldAfterDay || !server.bFinished())) ::usleep(50000);
+    std::signal(SIGUSR1, vOnResume);
+    while (!g_bStop && (t.bHoldAfterDay || !server.bFinished())) {
+        ::usleep(50000);
+        if (g_bResume) {
+            g_bResume = 0;
+            server.vResume();
+        }
+    }
     server.vStop();
     if (!sDaySummary.empty() && !bWriteDaySummary(sDaySummary.c_str(), server)) return 1;
     return 0;
