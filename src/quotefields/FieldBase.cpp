@@ -124,6 +124,29 @@ void C_Field_Base::vGetCellInfo(T_QuoteRow& row, T_CellInfo& out) {
     out = it->second;
 }
 
+void C_Field_Base::vShownCellInfo(T_QuoteRow& row, T_CellInfo& out) {
+    if (!row.bHasCommodity()) {
+        out = tEmptyCell();
+        return;
+    }
+    if (auto it = row.m_mCells.find(m_sName); it != row.m_mCells.end()) {
+        out = it->second;
+        return;
+    }
+    vFreshCellInfo(row, out);
+}
+
+void C_Field_Base::vFreshCellInfo(T_QuoteRow& row, T_CellInfo& out) {
+    if (!row.bHasCommodity()) {
+        out = tEmptyCell();
+        return;
+    }
+    out = tFreshCell();
+    vFetch(row);
+    vFormat(row, out);
+    if (m_sName == kRowNumberTitle && row.m_iShownPosition >= 0) out.strData = std::to_string(row.m_iShownPosition + 1);
+}
+
 int32_t C_Field_Base::iGetSortInt(T_QuoteRow& row) {
     if (!row.bHasCommodity()) return 0;
     m_pCurRow = &row;

@@ -34,6 +34,13 @@ public:
 
     virtual bool bRefresh(T_QuoteRow& row, int32_t iPosition);
     void vGetCellInfo(T_QuoteRow& row, T_CellInfo& out);
+    // The cell as the grid last drew it (a fresh one for a cell it has not
+    // drawn), read without taking the row's change: a reader beside the grid
+    // (the cell dump) that updated the cached cell would keep the grid from
+    // ever drawing the new value.
+    void vShownCellInfo(T_QuoteRow& row, T_CellInfo& out);
+    // The cell's value now, nothing cached (a row off the screen).
+    void vFreshCellInfo(T_QuoteRow& row, T_CellInfo& out);
     int32_t iGetSortInt(T_QuoteRow& row);
     double dGetSortDouble(T_QuoteRow& row);
     std::string sGetSortText(T_QuoteRow& row);

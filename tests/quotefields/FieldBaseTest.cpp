@@ -166,6 +166,29 @@ TEST_F(FieldBaseTest, FirstCellInfoFillsTheCache) {
     EXPECT_EQ(row.m_mCells["探針"].strData, "1");
 }
 
+// A reader beside the grid sees what it drew and leaves the change for the
+// grid to draw: one that took it would leave the old value on the screen.
+TEST_F(FieldBaseTest, TheShownCellLeavesTheChangeToTheGrid) {
+    T_QuoteRow row;
+    row.bSetCommodity(m_keyA);
+    T_CellInfo c;
+    // Not drawn yet: the value now, and nothing cached.
+    m_probe.vShownCellInfo(row, c);
+    EXPECT_EQ(c.strData, "5150");
+    EXPECT_EQ(row.m_mCells.count("探針"), 0u);
+    EXPECT_TRUE(m_probe.bRefresh(row, 0));
+    m_hub.rAdd(0, m_keyA).mInt[6] = 5200;
+    // Drawn at 5150: that is what is shown until the grid's refresh.
+    m_probe.vShownCellInfo(row, c);
+    EXPECT_EQ(c.strData, "5150");
+    EXPECT_TRUE(m_probe.bRefresh(row, 0));
+    m_probe.vShownCellInfo(row, c);
+    EXPECT_EQ(c.strData, "5200");
+    T_QuoteRow empty;
+    m_probe.vShownCellInfo(empty, c);
+    EXPECT_EQ(c.strData, "");
+}
+
 TEST_F(FieldBaseTest, IndexKeyByKind) {
     struct T_Case {
         uint16_t wKind;

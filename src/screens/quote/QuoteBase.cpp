@@ -536,22 +536,29 @@ void C_Quote_Base::vDumpCells(const std::string& sPath) {
     const std::string sTemp = sPath + ".tmp";
     std::ofstream out(sTemp, std::ios::binary | std::ios::trunc);
     if (!out) return;
-    std::vector<T_GridColumn>* pColumns = m_oGrid.pGetColumns();
+    // The columns are read, not taken for change: pGetColumns would mark the
+    // grid for a new layout, and a grid waiting for one refreshes no cell
+    // (the dump once a second kept the shown cells from ever changing).
     N_GUI::N_Controls::C_GridViewEntity* e = m_oGrid.m_pEntity.get();
-    if (!pColumns || !e) return;
+    if (!e) return;
     // The leader column, then the others.
     std::vector<std::string> vNames{e->m_tLeaderColumn.DataBinding};
-    for (const T_GridColumn& c : *pColumns) vNames.push_back(c.DataBinding);
-    const int32_t iRows = std::min<int32_t>(m_oRows.iGetRowCount(), 40);
+    for (const T_GridColumn& c : e->m_tState.vColumns) vNames.push_back(c.DataBinding);
+    // Forty rows from the page shown: its rows as the grid drew them, the
+    // rows after it as they stand.
+    const int32_t iFirst = std::max<int32_t>(e->m_tState.iPageBegin, 0);
+    const int32_t iShown = e->iVisibleRows();
+    const int32_t iRows = std::min<int32_t>(m_oRows.iGetRowCount(), iFirst + 40);
     for (const std::string& s : vNames) out << s << '\t';
     out << '\n';
-    for (int32_t i = 0; i < iRows; ++i) {
+    for (int32_t i = iFirst; i < iRows; ++i) {
         auto* pRow = static_cast<T_QuoteRow*>(m_oRows.pGetRow(i));
         if (!pRow) continue;
         for (const std::string& s : vNames) {
             auto* pItem = dynamic_cast<C_Quote_Field::C_Field_Base*>(m_oRows.pFindItem(s));
             N_GUI::N_Controls::T_CellInfo cell;
-            if (pItem) pItem->vGetCellInfo(*pRow, cell);
+            if (pItem && i < iFirst + iShown) pItem->vShownCellInfo(*pRow, cell);
+            else if (pItem) pItem->vFreshCellInfo(*pRow, cell);
             // Compact digits (the decimals) after a point.
             bool bCompact = false;
             for (char ch : cell.strData) {
