@@ -16,7 +16,6 @@ set -euo pipefail
 bin=$1
 server=$2
 work=$(mktemp -d)
-xvfb_pid=""
 fail() {
   echo "typing window: $1"
   log
@@ -24,37 +23,12 @@ fail() {
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
-# The X server goes with the program and the test server.
-trap 'rc=$?; [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }; (exit $rc); cleanup' EXIT
-
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-# The private X server has no session bus.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
-export TWQUOTE_BUGOUT=$work/nobody TWQUOTE_DDE=$work/dde.sock
+. "$(dirname "$0")/window_lib.sh"
 export TWQUOTE_DEAL_PORT=$((20000 + RANDOM % 20000))
 
 start_server "$server" --scenario tcp-realtime --universe small --interval 20 --start 10:00 \
   --trade-reports 1234,5678 || fail "the test server did not start"
 program_data USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y
-
-# start MODE: the program on the backend MODE, its trace in $work/trace.
-start() {
-  rm -f "$work/trace" "$work/log"
-  TWQUOTE_TRACE_FILE="$work/trace" "$bin" --display "$1" --data "$data" >"$work/out" 2>&1 &
-  program_pid=$!
-}
-stop() {
-  kill -TERM "$program_pid" 2>/dev/null || true
-  ended_within 120 "$program_pid" || fail "twquote did not end after TERM after $1"
-  program_pid=""
-  [ "$ended" = 0 ] || fail "twquote ended with $ended after $1"
-}
-count() { log; grep -caF -- "$1" "$work/log" || true; }
-more_than() { [ "$(count "$1")" -gt "$2" ]; }
 
 # The first start takes the server's name table and is let go.
 start headless
@@ -63,12 +37,7 @@ stop "the first start"
 
 start window
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the window did not show the quote main screen"
-window=""
-found() { window=$(xdotool search --onlyvisible --name 'build:' 2>/dev/null | head -n1); [ -n "$window" ]; }
-wait_for 30 found || fail "no program window on $DISPLAY"
-keys() { xdotool key --delay 80 --window "$window" "$@"; }
-typed() { xdotool type --delay 80 --window "$window" "$1"; }
-shot() { import -window root "$work/$1.png" 2>/dev/null || true; [ -z "${TQ_SNAPSHOT_DIR:-}" ] || cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/"; }
+wait_for 30 window_found || fail "no program window on $DISPLAY"
 quote_in=$(count "[iQuoteMain] IN")
 
 # The trade reports' account field.
@@ -81,16 +50,6 @@ wait_for 60 traced "[TdMainScreen] account [" || fail "ENTER did not take the ac
 account=$(sed -n 's/.*\[TdMainScreen\] account \[\([^]]*\)\].*/\1/p' "$work/log" | head -n1)
 [ "$account" = 00001234 ] || fail "the account field took [$account] for 1234"
 shot trade_account
-# The message box, then the screen.
-leave_to_quote() {
-  local n
-  n=$(count "[iQuoteMain] IN")
-  for _ in 1 2 3 4; do
-    keys Escape
-    wait_for 10 more_than "[iQuoteMain] IN" "$n" && return 0
-  done
-  fail "ESC did not give the quote main screen back ($1)"
-}
 leave_to_quote "the trade reports"
 
 # The alarm condition dialog's parameter: the item 委買價低於 picked, DOWN to
