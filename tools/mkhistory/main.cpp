@@ -35,7 +35,10 @@ void vUsage() {
         "  the trade date and the stock's ex-rights events, writing nothing; lines of tabs:\n"
         "  stock CODE NAME MARKET / today DATE / event DATE STOCK CASH /\n"
         "  day DATE OPEN HIGH LOW CLOSE / week FIRST END OPEN HIGH LOW CLOSE / other PE for\n"
-        "  the last two other-data records (PE x 100); dates yyyymmdd, prices in the file's units.\n");
+        "  the last two other-data records (PE x 100); dates yyyymmdd, prices in the file's units.\n"
+        "       mkhistory --data FOLDER --print-closes [--bars N] [--seed --universe --days --date]\n"
+        "  prints a line for every listed and OTC stock with a day file: its code, then the\n"
+        "  closes of its newest N days (default 12), oldest first, in the file's units.\n");
 }
 
 // Every record of an opened history file, oldest first.
@@ -96,10 +99,28 @@ int iPrintStock(const N_QuoteServer::C_Universe& universe, const N_QuoteServer::
     return vDays.empty() || vWeeks.empty() ? 1 : 0;
 }
 
+// The newest closes of every listed and OTC stock, a line each, for the
+// scripts that work out a screening's result over the whole market.
+int iPrintCloses(const N_QuoteServer::C_Universe& universe, int iBars) {
+    for (const N_QuoteServer::T_UniverseStock& s : universe.vStocks()) {
+        if (s.byMarket > 1) continue;
+        KIV::DayHisFile day(true);
+        day.m_bExistingOnly = true;
+        if (!day.bOpen(s.sCode.c_str())) continue;
+        const std::vector<KIV::DayRecord46> vDays = vReadAll(day);
+        std::printf("%s", s.sCode.c_str());
+        for (size_t k = vDays.size() > static_cast<size_t>(iBars) ? vDays.size() - iBars : 0; k < vDays.size(); ++k)
+            std::printf(" %u", vDays[k].m_aValue[0]);
+        std::printf("\n");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string sData, sPrint;
+    bool bCloses = false;
     int iBars = 12;
     uint32_t dwSeed = 1;
     N_QuoteServer::E_Universe eUniverse = N_QuoteServer::E_Universe::kFull;
@@ -129,6 +150,8 @@ int main(int argc, char** argv) {
             iMinuteDays = std::atoi(argv[++i]);
         } else if (s == "--print" && bValue) {
             sPrint = argv[++i];
+        } else if (s == "--print-closes") {
+            bCloses = true;
         } else if (s == "--bars" && bValue) {
             iBars = std::atoi(argv[++i]);
         } else if (s == "--date" && bValue) {
@@ -148,6 +171,10 @@ int main(int argc, char** argv) {
     if (sData.empty() || iDays < 1 || iDays > 5000 || iMinuteDays < 0 || iBars < 1) {
         vUsage();
         return 2;
+    }
+    if (bCloses) {
+        N_Platform::vSetDataRoot(sData);
+        return iPrintCloses(N_QuoteServer::C_Universe(eUniverse, dwSeed, iWarrants, iMonth, iYear, iDay), iBars);
     }
     if (!sPrint.empty()) {
         N_Platform::vSetDataRoot(sData);

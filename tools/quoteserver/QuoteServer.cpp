@@ -1018,12 +1018,22 @@ bool C_QuoteServer::bPauseStep() {
     if (m_uPause >= m_tOptions.viPauseAt.size() || m_dSimTime < m_tOptions.viPauseAt[m_uPause] ||
         m_dStockDue >= 1 || m_dFuturesDue >= 1)
         return false;
+    // The rounds under way go out whole: a round's state (what the day so
+    // far says) runs ahead of its queued packets.
+    const std::vector<T_Packet> vMade = m_market.vTakeMade();
+    for (const T_Packet& p : vMade) {
+        m_ticks.vObserve(p);
+        m_orderCounts.vObserve(p, m_market.iMonthDay());
+        m_futuresTicks.vObserve(p);
+        vSendMarket(p);
+    }
     m_bPaused = true;
     m_bResume = false;
     m_llPauseBeatMs = llNow;
     const int iAt = m_tOptions.viPauseAt[m_uPause];
     if (m_tOptions.fnOnPause) m_tOptions.fnOnPause(iAt);
-    vLog("-> paused at %02d:%02d (%d packets)", iAt / 3600, iAt / 60 % 60, m_iPushed);
+    vLog("-> paused at %02d:%02d (%d packets, %zu of the rounds under way)", iAt / 3600, iAt / 60 % 60, m_iPushed,
+         vMade.size());
     return true;
 }
 
