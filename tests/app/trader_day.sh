@@ -1,0 +1,585 @@
+#!/usr/bin/env bash
+# A trader's day in a real window: the program on the window backend on a
+# private X server, every key typed by xdotool as a keyboard gives it (key
+# down and text input), against the test quote server's full universe over
+# the history mkhistory writes, the whole simulated day at a hundred times
+# the pace (a tenth of its packets), the alarms, news, trade reports and the
+# download on. The server stands still at 09:30, 10:00 and 13:31 and writes
+# the day it played so far there; what each screen shows at a pause is
+# compared with it, and a figure that disagrees fails the run naming the
+# screen and the figure. In the day's order:
+# - 09:30: the login's quote main screen 144, its listed grid's first and
+#   second page (last, change and volume of every row); the most traded
+#   stock's tick screen 145 typed by code (ticks, last, volume), its day
+#   chart 172 (today's bar: close, volume) and five-minute chart 173 (today's
+#   bars, the last close); the sector board 157 (the first sector's volume
+#   is its stocks', each as played on 144); 142, 148, 149 and 150 (the
+#   weighted index's ticks, the market's order minutes); an alarm set in the
+#   G dialog's alarm-stock grid, 成交價高於 the stock's last, switched on
+#   and alerting once;
+#   a condition written in 321's editor (收 > 5 均價) and searched there,
+#   and the screening robot's run of it (326), each counting the stocks
+#   that mkhistory's closes and the server's 09:30 make true;
+# - 10:00, the end of the first market hour: the resident size; news 163 of
+#   the grid's first stock (the items its store holds and today's); a
+#   trade-report query on 371 with the account typed in (the rows and the
+#   amounts the back office stored);
+# - 13:31, past the close: the resident size again, at most 5% above
+#   10:00's; a settings change on 121 (分線儲存天數) that a restart shows;
+# - after the day: 每日電傳 of 115 with its kinds, each dated kind converted
+#   to today, and the stock's day chart ending on today's bar from it at
+#   the close and volume played;
+# - at the end: every listed and OTC trade played is in the tick files,
+#   stock by stock; the alarm fired (popups and log rows) at least once and
+#   at most once more each time the trades made it true again; every
+#   headline pushed and trade report sent is stored; no user file was set
+#   aside.
+# Each screen's figures go to the log.
+set -euo pipefail
+bin=$1
+server=$2
+mkhistory=$3
+tickdump=$4
+work=$(mktemp -d)
+fail() {
+  echo "trader day: $1"
+  log
+  [ -e "$work/log" ] && grep -av "CFileManager\|試撮合\|NewsMarquee" "$work/log" | tail -n 40
+  exit 1
+}
+. "$(dirname "$0")/loopback_server.sh"
+. "$(dirname "$0")/window_lib.sh"
+needs import iconv sqlite3
+say() { echo "trader day: $*"; }
+
+# The history of the whole market (the runs over the full universe share one).
+history_root --universe full
+# The trade reports of the demo account come to the program's own receiver.
+TWQUOTE_DEAL_PORT=$(free_port) || fail "no UDP port was free for the trade reports"
+export TWQUOTE_DEAL_PORT
+start_server "$server" --scenario full-day --universe full --rate 0.1 --speed 100 --start 08:50 \
+  --pause-at 09:30,10:00,13:31 --hold-after-day --day-summary "$work/day.sum" \
+  --trade-reports 1234 --trade-report-port "$TWQUOTE_DEAL_PORT" || fail "the test server did not start"
+# The installation's LAN transport is UDP, as the back office sends: the
+# settings screen saves its row (an absent key it shows as IPX).
+program_data USED_DEAL=Y IPX_DEAL=Y AUTO_READ_DEAL=Y INQUIRE_DEAL=Y NONPASSWORD=Y "USEIPX(Y/N)=N" "USEUDP(Y/N)=Y"
+export TWQUOTE_CELL_DUMP=$work/cells
+
+# The stocks by name (the grids show names): market, code, name.
+"$server" --universe full --list-stocks | iconv -f CP950 -t UTF-8 | awk '{ print $1, $2, $5 }' >"$work/stocks"
+
+# paused HHMM: the server stands at HH:MM and wrote the day so far.
+paused() { grep -qF -- "-> paused at ${1:0:2}:${1:2:2} (" "$work/server.log" && [ -s "$work/day.sum.$1" ]; }
+resume() {
+  local n
+  n=$(grep -cF -- "-> resumed at" "$work/server.log" || true)
+  kill -USR1 "$server_pid"
+  resumed() { [ "$(grep -cF -- "-> resumed at" "$work/server.log" || true)" -gt "$n" ]; }
+  wait_for 30 resumed || fail "the test server did not resume"
+}
+# The day so far at the pause: the stock of CODE's reference, open, high,
+# low, last, volume and trades ("STK code ref open high low last total
+# prices..."), the index of CODE's fields ("IDX code ref open high low last
+# lots amount ticks").
+stock_at() { awk -v c="$2" '($1 == "STK" || $1 == "OTC") && $2 == c { print; exit }' "$work/day.sum${1:+.$1}"; }
+index_at() { awk -v c="$2" '$1 == "IDX" && $2 == c { print; exit }' "$work/day.sum.$1"; }
+field() { awk -v i="$2" '{ print $i }' <<<"$1"; }
+trades() { awk '{ print NF - 8 }' <<<"$1"; }
+code_of() { awk -v n="$1" '$3 == n { print $2; exit }' "$work/stocks"; }
+# cents TEXT: a shown price in hundredths (signs and % dropped; empty: 0).
+cents() { awk -v s="$1" 'BEGIN { gsub(/[+%#]/, "", s); printf "%d", s * 100 + (s < 0 ? -0.5 : 0.5) }'; }
+# between LINE NAME: the value of NAME[...] in LINE.
+between() { sed -n "s/.*$2\[\([^]]*\)\].*/\1/p;T;q" <<<"$1"; }
+last_line() { log; grep -F -- "$1" "$work/log" | tail -n 1; }
+
+# The cell dump NAME (a block of the quote main screen by its number, the
+# sector board's "class"), in UTF-8.
+dump_utf8() { iconv -f CP950 -t UTF-8 -c "$work/cells.$1" >"$work/cells.txt" 2>/dev/null || : >"$work/cells.txt"; }
+# quote_rows_agree WHAT HHMM N: every row of the dumped block N shows the
+# last, change and volume the server played by HH:MM; prints the rows
+# compared and their volume.
+quote_rows_agree() {
+  local what=$1 at=$2 block=$3 line name code s last change volume n=0 lots=0
+  dump_utf8 "$block"
+  local titles
+  titles=$(head -n 1 "$work/cells.txt")
+  col() { tr '\t' '\n' <<<"$titles" | grep -nx -- "$1" | cut -d: -f1; }
+  local c_last c_change c_volume
+  c_last=$(col 成交) c_change=$(col 漲跌) c_volume=$(col 總量)
+  [ -n "$c_last" ] && [ -n "$c_change" ] && [ -n "$c_volume" ] || fail "$what: the grid has no 成交, 漲跌 or 總量 column: $titles"
+  while IFS= read -r line; do
+    name=$(cut -f1 <<<"$line")
+    [ -n "$name" ] || continue
+    code=$(code_of "$name")
+    [ -n "$code" ] || fail "$what: the row $name is no stock the server plays"
+    s=$(stock_at "$at" "$code")
+    [ -n "$s" ] || fail "$what: the server wrote nothing of $code ($name)"
+    last=$(cents "$(cut -f"$c_last" <<<"$line")")
+    change=$(cents "$(cut -f"$c_change" <<<"$line")")
+    volume=$(cut -f"$c_volume" <<<"$line")
+    volume=${volume:-0}
+    [ "$last" = "$(field "$s" 7)" ] || fail "$what: $code $name shows the last $last, the server played $(field "$s" 7) (hundredths)"
+    # No trade yet: no change shown.
+    if [ "$(field "$s" 7)" != 0 ]; then
+      [ "$change" = "$(($(field "$s" 7) - $(field "$s" 3)))" ] ||
+        fail "$what: $code $name shows the change $change, the server's last $(field "$s" 7) over the reference $(field "$s" 3)"
+    fi
+    [ "$volume" = "$(field "$s" 8)" ] || fail "$what: $code $name shows the volume $volume, the server played $(field "$s" 8) lots"
+    n=$((n + 1))
+    lots=$((lots + volume))
+  done < <(tail -n +2 "$work/cells.txt")
+  [ "$n" -gt 0 ] || fail "$what: the grid showed no row"
+  echo "$n $lots"
+}
+# dumped_settled N: block N's dump reads alike twice a (scaled) moment apart.
+dump_settled() {
+  local a b
+  [ -s "$work/cells.$1" ] || return 1
+  a=$(cat "$work/cells.$1")
+  settle 2
+  b=$(cat "$work/cells.$1")
+  [ -n "$a" ] && [ "$a" = "$b" ]
+}
+# screen_in TRACE KEY...: the keys, then the trace line's count rises.
+screen_in() {
+  local mark=$1 n
+  shift
+  n=$(count "$mark")
+  keys "$@"
+  wait_for 60 more_than "$mark" "$n" || fail "$* did not open the screen that traces \"$mark\""
+}
+# leave TRACE: ESC, and the screen's leaving trace comes; back_on_quote WHAT:
+# the quote main screen was entered after it.
+leave() {
+  local n
+  n=$(count "$1")
+  quote_before=$(count "[iQuoteMain] IN")
+  keys Escape
+  wait_for 60 more_than "$1" "$n" || fail "ESC did not leave the screen (no \"$1\")"
+}
+back_on_quote() { wait_for 30 more_than "[iQuoteMain] IN" "$quote_before" || fail "ESC on $1 did not give the quote main screen back"; }
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"; }
+# resident: the lowest of six samples two (scaled) seconds apart, in kB: a
+# backlog's freed blocks stay resident until the program next returns its
+# free heap, which swings a single sample by megabytes.
+resident() {
+  local low="" r
+  for _ in 1 2 3 4 5 6; do
+    r=$(rss)
+    [ -z "$low" ] || [ "$r" -lt "$low" ] && low=$r
+    settle 2
+  done
+  echo "$low"
+}
+# The resident parts: anonymous, file-backed and shared memory (kB).
+rss_parts() { awk '/^(RssAnon|RssFile|RssShmem):/ { printf "%s %s kB ", $1, $2 }' "/proc/$program_pid/status"; }
+
+# Login: the first start takes the name tables and restarts its cycle on
+# them, then opens the quote main screen on the listed stocks.
+start window
+wait_for 300 traced "[iQuoteMain] IN" || fail "the window did not show the quote main screen"
+wait_for 30 window_found || fail "no program window on $DISPLAY"
+wait_for 300 paused 0930 || fail "the server did not reach 09:30"
+# The program has decoded everything the server sent before its pause.
+wait_for 120 kernels_drained || fail "the program did not decode the morning's packets"
+say "09:30: $(grep -F -- "-> paused at 09:30" "$work/server.log" | sed 's/^.*(//; s/)$//') played"
+
+# The quote main screen, page one and page two.
+wait_for 60 dump_settled 0 || fail "the quote main screen's grid did not settle"
+read -r n _ < <(quote_rows_agree "the quote main screen (page 1)" 0930 0)
+first_row=$(dump_utf8 0; sed -n 2p "$work/cells.txt" | cut -f1)
+shot quote_page1
+keys Next
+page2() { dump_utf8 0; [ "$(sed -n 2p "$work/cells.txt" | cut -f1)" != "$first_row" ]; }
+wait_for 30 page2 || fail "PgDn did not page the quote main screen"
+wait_for 60 dump_settled 0 || fail "the quote main screen's second page did not settle"
+read -r n2 _ < <(quote_rows_agree "the quote main screen (page 2)" 0930 0)
+shot quote_page2
+say "144: the last, change and volume of $n rows on page 1 and $n2 on page 2 agree with the server's 09:30"
+keys Prior
+
+# A stock's tick screen, typed by code: the most traded listed stock, its
+# ticks, last and volume as the server played them.
+code=$(awk '$1 == "STK" && NF > best { best = NF; c = $2 } END { print c }' "$work/day.sum.0930")
+s=$(stock_at 0930 "$code")
+n=$(count "[RT_Tick] IN")
+typed "$code"
+keys Return
+wait_for 60 more_than "[RT_Tick] IN" "$n" || fail "$code typed on the quote main screen did not open its tick screen"
+settle 2
+shot tick_screen
+# Its day chart (F8) and five-minute chart (F9), each left with ESC.
+screen_in "[Tek] 日線 IN $code" F8
+settle 2
+shot day_chart
+leave "[Tek] 日線 $code K線數["
+line=$(last_line "[Tek] 日線 $code K線數[")
+[ "$(between "$line" 今日K線)" = 1 ] || fail "the day chart of $code has no bar of today: $line"
+[ "$(cents "$(between "$line" 最後收盤)")" = "$(field "$s" 7)" ] ||
+  fail "the day chart of $code closes today's bar at $(between "$line" 最後收盤), the server's last is $(field "$s" 7) (hundredths)"
+[ "$(between "$line" 最後量)" = "$(field "$s" 8)" ] ||
+  fail "the day chart of $code holds $(between "$line" 最後量) lots today, the server played $(field "$s" 8)"
+say "172: $code's bar of today closes at $(between "$line" 最後收盤) with $(between "$line" 最後量) lots, as played"
+screen_in "[Tek] 分線 IN $code" F9
+settle 2
+shot minute_chart
+leave "[Tek] 分線 $code K線數["
+line=$(last_line "[Tek] 分線 $code K線數[")
+# Five-minute bars from 09:05 to 09:30 (and one more begun at 09:30 itself).
+bars=$(between "$line" 今日K線)
+[ "$bars" -ge 6 ] && [ "$bars" -le 7 ] || fail "the five-minute chart of $code shows $bars bars of today by 09:30: $line"
+[ "$(cents "$(between "$line" 最後收盤)")" = "$(field "$s" 7)" ] ||
+  fail "the five-minute chart of $code closes its last bar at $(between "$line" 最後收盤), the server's last is $(field "$s" 7) (hundredths)"
+say "173: $code's $bars five-minute bars of today, the last closing at $(between "$line" 最後收盤), as played"
+leave "[RT_Tick] $code 走勢筆數["
+line=$(last_line "[RT_Tick] $code 走勢筆數[")
+[ "$(between "$line" 走勢筆數)" = "$(trades "$s")" ] ||
+  fail "the tick screen of $code shows $(between "$line" 走勢筆數) ticks, the server played $(trades "$s") trades"
+[ "$(between "$line" 最後成交)" = "$(field "$s" 7)" ] ||
+  fail "the tick screen of $code shows the last $(between "$line" 最後成交), the server played $(field "$s" 7) (hundredths)"
+[ "$(between "$line" 總量)" = "$(field "$s" 8)" ] ||
+  fail "the tick screen of $code shows the volume $(between "$line" 總量), the server played $(field "$s" 8) lots"
+say "145: $code's $(between "$line" 走勢筆數) ticks, last $(between "$line" 最後成交), volume $(between "$line" 總量), as played"
+back_on_quote "the tick screen"
+
+# The sector quotes' board (Q): the first sector's 總量 is the lots its
+# stocks traded; ENTER shows them on the quote main screen, each as played.
+screen_in "[C_ClassQuoMain]類股[" q
+wait_for 60 dump_settled class || fail "the sector board did not settle"
+dump_utf8 class
+sector=$(sed -n 2p "$work/cells.txt")
+sector_name=$(cut -f1 <<<"$sector")
+sector_lots=$(cut -f"$(head -n 1 "$work/cells.txt" | tr '\t' '\n' | grep -nx 總量 | cut -d: -f1)" <<<"$sector")
+[ -n "$sector_name" ] && [ -n "$sector_lots" ] || fail "the sector board shows no first sector with its 總量: $sector"
+shot sector_board
+n=$(count "[iQuoteMain] IN")
+keys Return
+wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "ENTER on the sector $sector_name did not show its stocks"
+wait_for 60 dump_settled 0 || fail "the stocks of $sector_name did not settle"
+read -r n lots < <(quote_rows_agree "the stocks of the sector $sector_name" 0930 0)
+[ "$lots" = "$sector_lots" ] || fail "the sector board shows $sector_lots lots of $sector_name, its $n stocks traded $lots"
+shot sector_stocks
+say "157: $sector_name's $sector_lots lots are its $n stocks', each as played"
+# F4: the listed stocks again.
+n=$(count "[iQuoteMain] IN")
+keys F4
+wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "F4 did not show the listed stocks"
+
+# The market screens: the weighted index's ticks by 09:30 as each counts them.
+index=$(index_at 0930 1000)
+ticks=$(field "$index" 10)
+screen_in "[大盤走勢] 有資料" F2
+leave "[大盤走勢] OUT"
+line=$(last_line "[大盤走勢] OUT")
+[ "$(between "$line" 統計)" = "$ticks" ] || fail "142 counts $(between "$line" 統計) statistics rows of the weighted index, the server played $ticks"
+say "142: $(between "$line" 統計) statistics rows, $(between "$line" 加權) minutes of the weighted index"
+back_on_quote 142
+screen_in "[大盤分時明細] 有資料" F6
+line=$(last_line "[大盤分時明細] 有資料")
+[ "$(between "$line" 筆數)" = "$ticks" ] || fail "148 shows $(between "$line" 筆數) ticks of the weighted index, the server played $ticks"
+say "148: $(between "$line" 筆數) ticks of the weighted index"
+screen_in "[大盤委託統計] IN" F6
+leave "[大盤委託統計] OUT"
+line=$(last_line "[大盤委託統計] OUT")
+# One row a minute from 09:01 to 09:30.
+[ "$(between "$line" 大盤)" = 30 ] || fail "149 shows $(between "$line" 大盤) minutes of the market's orders by 09:30, not 30"
+back_on_quote 149
+say "149: $(between "$line" 大盤) minutes of the market's orders, $(between "$line" 基金) of the funds'"
+screen_in "[潮汐分析圖] 有資料" F7
+leave "[潮汐分析圖] OUT"
+line=$(last_line "[潮汐分析圖] OUT")
+# The ticks and the unfinished bar's point once more.
+[ "$(between "$line" 筆數)" = "$((ticks + 1))" ] || fail "150 draws $(between "$line" 筆數) points of the weighted index, the server played $ticks ticks (and one point more is the bar under way)"
+say "150: $ticks ticks of the weighted index in $(between "$line" 棒數) bars"
+back_on_quote 150
+
+# An alarm from the G dialog: its alarm-stock grid (TAB), the stock of the
+# tick screen typed in, 成交價高於 its last price (true at once), the grid's
+# alarms switched on (G), alerting while it holds. How often the day's
+# trades hold it is read from the server's day at the end.
+alarm_price=$(field "$s" 7)
+threshold=$(awk -v h="$alarm_price" 'BEGIN { printf "%.2f", h / 100 }')
+alarm_trades=$(trades "$s")
+screen_in "[Alarm] 即 時 警 示 群組[" g
+keys Tab
+wait_for 60 traced "[Alarm] 警  示  股  設  定 " || fail "TAB in the alarm manager did not open the alarm-stock grid"
+typed "$code"
+keys Return Right Right Right
+typed "$threshold"
+keys Return
+# G switches the grid's alarms on ("G功能開啟"); T, DOWN, RIGHT and ENTER
+# set them to alert once (單次警示: again only after the condition failed).
+keys g t Down Right Return
+shot alarm_grid
+keys Escape
+wait_for 60 traced "[Alarm] 警示股設定 1 檔存檔" || fail "ESC did not save the alarm-stock grid with $code"
+leave_to_quote "the alarm-stock grid"
+say "alarm: 成交價高於 $threshold on $code set in the alarm-stock grid at 09:30"
+
+# A condition written in 321's editor (E: 條件1, 日線, then 收 > 5 均價 by the
+# editor's keys C, >, 5 and E, and 設定完成), chosen for the search (B) and
+# searched (A) over every listed and OTC stock; the result saved as
+# potential-stock group 0. The count is worked out from mkhistory's day
+# closes and the server's 09:30: today's bar closes at the last trade (a
+# stock without a trade today has its history's bars), the mean of the last
+# five closes is taken to the hundredth (half up), as prices are, and the
+# funds (codes 00...) are no stocks to search.
+out=$(count "[iQuoteMain] OUT")
+keys Escape
+wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen for the main menu"
+keys a
+wait_for 60 traced "[menu] 主選單 -> 65" || fail "A was not taken by the main menu"
+screen_in "[iSmartSelection1] IN" a
+keys e Return Return
+settle 1
+keys c greater 5 e Left Return
+written() { grep -qa $'^D 1 C > 5MA\r$' "$data/SYSTEM/CONDITIO.TXT" 2>/dev/null; }
+wait_for 60 written || fail "321's editor did not write 收 > 5 均價 as condition 1: $(head -c 200 "$data/SYSTEM/CONDITIO.TXT" 2>/dev/null)"
+keys b Return
+screen_in "DISP_TOTAL=" a
+found=$(last_line "DISP_TOTAL=" | sed 's/.*DISP_TOTAL=\([0-9]*\).*/\1/')
+shot smart_selection
+"$mkhistory" --data "$data" --universe full --print-closes --bars 5 >"$work/closes" || fail "mkhistory did not print the day closes"
+expected=$(awk -v sum="$work/day.sum.0930" '
+  BEGIN { while ((getline l < sum) > 0) { split(l, a, " "); if (a[1] == "STK" || a[1] == "OTC") last[a[2]] = a[7] } }
+  NF >= 6 && substr($1, 1, 2) != "00" {
+    c = $NF; s = 0
+    if (last[$1] > 0) { for (i = 3; i <= NF; ++i) s += $i; s += last[$1]; c = last[$1] }
+    else for (i = 2; i <= NF; ++i) s += $i
+    if (c > int((2 * s + 5) / 10)) k++
+  }
+  END { print k + 0 }' "$work/closes")
+[ "$found" = "$expected" ] || fail "321 found $found stocks closing above their five-day mean, the history and the server's 09:30 give $expected"
+keys Escape y Return
+wait_for 60 traced "[智慧選股] 潛力股 FS_STK.DAT ${found}檔" || fail "Y and ENTER did not save the $found stocks as potential group 0"
+say "321: 收 > 5 均價 written in the editor: $found stocks found, as the history and the server's 09:30 give; saved as group 0"
+
+# The screening robot (I on 321): item 1 a smart item of condition 1 into
+# potential group 4, timed now, run alone (Ctrl+S) to its end.
+screen_in "[iRobotSettings] IN" i
+at=$(date +%H%M)
+keys Right Return 1 Return Right Right Return 4 Return Right Right Return "${at:0:1}" "${at:1:1}" "${at:2:1}" "${at:3:1}" Return ctrl+s Return
+wait_for 300 traced "[ROBOT] 完成選股 項目[1] 選股數[" || fail "the robot did not run item 1 to its end"
+robot=$(last_line "[ROBOT] 完成選股 項目[1] 選股數[" | sed 's/.*選股數\[\([0-9]*\)\].*/\1/')
+shot robot
+[ "$robot" = "$expected" ] || fail "the robot's item 1 found $robot stocks, the history and the server's 09:30 give $expected"
+say "326: the robot's item 1 ran to its end: $robot stocks"
+keys Escape Return
+wait_for 60 traced "[menu] 主選單 ->" || true
+n=$(count "[iQuoteMain] IN")
+keys F3
+wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "F3 did not give the quote main screen back after the robot"
+
+# 10:00, the end of the first market hour: the resident size.
+resume
+wait_for 300 paused 1000 || fail "the server did not reach 10:00"
+wait_for 120 kernels_drained || fail "the program did not decode the packets to 10:00"
+rss_hour=$(resident)
+say "10:00: $(grep -F -- "-> paused at 10:00" "$work/server.log" | sed 's/^.*(//; s/)$//') played; resident ${rss_hour} kB ($(rss_parts))"
+
+# News 163 (Alt+F11) of the first stock on the listed grid: the history
+# news items its store holds.
+wait_for 60 dump_settled 0 || fail "the listed grid did not settle"
+dump_utf8 0
+news_code=$(code_of "$(sed -n 2p "$work/cells.txt" | cut -f1)")
+screen_in "[C_HisNewsViewer] [$news_code] " alt+F11
+line=$(last_line "[C_HisNewsViewer] [$news_code] ")
+store="$data/HIS/NEWS/${news_code:0:1}/${news_code:1:1}/$news_code"
+[ -s "$store" ] || fail "mkhistory stored no history news of $news_code ($store)"
+items=$(sqlite3 "file:$store?mode=ro" 'SELECT count(*) FROM news')
+shown=$(sed -n 's/.*共\[\([0-9]*\)\]則.*/\1/p' <<<"$line")
+live=$(between "$line" 即時)
+shot history_news
+# The store's items and the day's real-time headlines about the stock.
+[ "$shown" = "$((items + live))" ] || fail "163 shows $shown news items of $news_code, its store holds $items and $live came today: $line"
+say "163: $shown news items of $news_code: $items stored, $live of today"
+leave_to_quote "163"
+
+# A trade-report query on 371 (T) with the account typed in: the demo
+# account's day as the back office stored it (the first three stocks of the
+# market: an order of the first filled at two prices, a sale of the second,
+# a margin purchase of the third in part cancelled, and a sale of the third
+# whose order is not in the file): seven rows, bought and sold amounts.
+read -r ref_a ref_b ref_c < <("$server" --universe full --list-stocks | awk 'NR <= 3 { printf "%s ", $3 } END { print "" }')
+pa2=$((ref_a + (ref_a >= 5000 ? 50 : 5)))
+bought=$(((2 * ref_a * 1000 + pa2 * 1000) / 100))
+sold=$(((ref_b * 3000 + ref_c * 2000) / 100))
+screen_in "[TdMainScreen] 成交回報查詢系統" t
+typed 1234
+keys Return
+wait_for 60 traced "[TdDeal] 00001234: " || fail "371 showed no deal rows of the account typed (1234)"
+line=$(last_line "[TdDeal] 00001234: ")
+shot trade_reports
+rows=$(sed -n 's/.*00001234: \([0-9]*\) rows.*/\1/p' <<<"$line")
+[ "$rows" = 7 ] || fail "371 shows $rows rows of 00001234, the back office stored 7: $line"
+# Sales count against the account: the screen shows them below zero.
+grep -qF "買進:$bought 賣出:-$sold" <<<"$line" || fail "371's amounts are not the stored deals' (買進:$bought 賣出:-$sold): $line"
+say "371: 00001234 typed: $rows rows, 買進 $bought 賣出 $sold, as stored"
+leave_to_quote "371"
+
+# The close.
+resume
+wait_for 600 paused 1331 || fail "the server did not reach 13:31"
+wait_for 120 kernels_drained || fail "the program did not decode the packets to 13:31"
+rss_close=$(resident)
+say "13:31: $(grep -F -- "-> paused at 13:31" "$work/server.log" | sed 's/^.*(//; s/)$//') played; resident ${rss_close} kB ($(rss_parts))"
+awk -v a="$rss_hour" -v b="$rss_close" 'BEGIN { exit !(b <= a * 1.05) }' ||
+  fail "the resident size grew from ${rss_hour} kB at 10:00 to ${rss_close} kB at the close (more than 5%)"
+say "memory: $(awk -v a="$rss_hour" -v b="$rss_close" 'BEGIN { printf "%.1f MB at 10:00, %.1f MB at 13:31 (%+.1f%%)", a / 1024, b / 1024, 100 * (b - a) / a }')"
+# The alarm's popups of the day (its stock trades no more after the close;
+# the restart below starts a new trace).
+log
+grep -F "[Alarm] popup [" "$work/log" | grep -F "($code) " >"$work/popups" || true
+
+# A settings change on 121 that survives a restart: the main menu (ESC), S,
+# E, 電傳作業, 分線儲存天數 typed over with 200, saved on 設定完成.
+out=$(count "[iQuoteMain] OUT")
+keys Escape
+wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen"
+keys s
+wait_for 60 traced "[menu] 主選單 -> 83" || fail "S was not taken by the main menu"
+keys e
+wait_for 60 traced "[menu] 系統服務 -> 69" || fail "E was not taken by the system utilities"
+keys Down Return Down Return
+typed 200
+keys Return
+wait_for 60 traced "[SetUpSys] HIS_MINMAX typed [200] shows [200]" || fail "121 did not take 200 for 分線儲存天數"
+keys Escape Down Down Down Down Down Down Down Return y
+saved() { grep -qa $'^HIS_MINMAX=200\r$' "$data/CONFIG.DAT"; }
+wait_for 60 saved || fail "CONFIG.DAT holds $(grep -a HIS_MINMAX "$data/CONFIG.DAT" || echo no HIS_MINMAX) after the save"
+utilities=$(count "[menu] 系統服務 ->")
+keys q
+wait_for 60 more_than "[menu] 系統服務 ->" "$utilities" || fail "Q was not taken by the system utilities"
+stop "the settings"
+# The restart logs in at the close and shows the setting as saved.
+start window
+wait_for 300 traced "[iQuoteMain] IN" || fail "the restarted program did not show the quote main screen"
+wait_for 30 window_found || fail "no window of the restarted program on $DISPLAY"
+out=$(count "[iQuoteMain] OUT")
+keys Escape
+wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen after the restart"
+keys s
+wait_for 60 traced "[menu] 主選單 -> 83" || fail "S was not taken by the main menu after the restart"
+keys e
+wait_for 60 traced "[menu] 系統服務 -> 69" || fail "E was not taken by the system utilities after the restart"
+keys Down Return Down Return Return
+wait_for 60 traced "[SetUpSys] HIS_MINMAX typed [" || fail "121 did not show 分線儲存天數 after the restart"
+line=$(last_line "[SetUpSys] HIS_MINMAX typed [")
+shown=$(sed -n 's/.* shows \[\([^]]*\)\].*/\1/p' <<<"$line")
+[ "$shown" = 200 ] || fail "121 shows 分線儲存天數 [$shown] after the restart, 200 was saved: $line"
+# 設定完成 and Y again (the same values), Q out of the utilities.
+keys Escape Down Down Down Down Down Down Down Return y
+settle 2
+utilities=$(count "[menu] 系統服務 ->")
+keys q
+wait_for 60 more_than "[menu] 系統服務 ->" "$utilities" || fail "Q was not taken by the system utilities"
+say "121: 分線儲存天數 200 saved, and shown so after a restart"
+keys F3
+resume
+wait_for 300 grep -qF -- "-> full day played" "$work/server.log" || fail "the server did not play the whole day"
+wait_for 120 kernels_drained || fail "the program did not decode the rest of the day"
+
+# After the close: 每日電傳 of 115 (ESC, H, ENTER) with the kinds it offers
+# chosen, converted in the background; every dated kind converts today.
+out=$(count "[iQuoteMain] OUT")
+keys Escape
+wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen after the close"
+keys h
+wait_for 60 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main menu did not open the download screen"
+keys Return
+wait_for 600 traced "轉檔正常結束，重畫畫面結束" || fail "the download's conversion did not end on the screen"
+shot download
+log
+kinds=$(grep -oE "\[[^]]*\](\[[^]]*\])*轉檔日期\[[0-9]{8}\]" "$work/log" |
+  sed -E 's/^\[([^]]*)\].*\[([0-9]{8})\]$/\1 \2/' | awk '{ last[$1] = $2 } END { for (k in last) print k, last[k] }' | sort)
+[ -n "$kinds" ] || fail "the download converted no dated kind"
+stale=$(awk -v t="$run_ymd" '$2 != t { printf "%s(%s) ", $1, $2 }' <<<"$kinds")
+[ -z "$stale" ] || fail "the download's kinds not converted to today ($run_ymd): $stale"
+grep -F "技術分析日期更新" "$work/log" | grep -qF "轉檔日=$run_day" || fail "技術分析's converted day is not today ($run_day)"
+codes=$(grep -oE "request code [0-9]+ days $run_day-$run_day: [0-9]+ files" "$work/server.log" | awk '{ n += $6; k++ } END { print k + 0, n + 0 }')
+say "115: $(wc -l <<<"$kinds") dated kinds and 技術分析 converted today; the server served $(cut -d' ' -f1 <<<"$codes") requests of today, $(cut -d' ' -f2 <<<"$codes") files"
+# A chart showing today's bar from the download: the stock's day chart
+# (its code typed on the quote main screen, F8) ends on today's bar of the
+# history, at the close and volume the server played (its 13:31).
+n=$(count "[iQuoteMain] IN")
+keys Escape
+wait_for 60 traced "[menu] 主選單 ->" || true
+keys F3
+wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "F3 on the main menu did not open the quote main screen after the download"
+s=$(stock_at 1331 "$code")
+n=$(count "[RT_Tick] IN")
+typed "$code"
+keys Return
+wait_for 60 more_than "[RT_Tick] IN" "$n" || fail "$code typed after the download did not open its tick screen"
+screen_in "[Tek] 日線 IN $code" F8
+settle 2
+shot day_chart_downloaded
+leave "[Tek] 日線 $code K線數["
+line=$(last_line "[Tek] 日線 $code K線數[")
+roc="$((${run_ymd:0:4} - 1911))-${run_ymd:4:4}"
+[ "$(between "$line" 最後日期)" = "$roc" ] && [ "$(between "$line" 今日K線)" = 0 ] ||
+  fail "the day chart of $code after the download does not end on today's bar of the history ($roc): $line"
+[ "$(cents "$(between "$line" 最後收盤)")" = "$(field "$s" 7)" ] && [ "$(between "$line" 最後量)" = "$(field "$s" 8)" ] ||
+  fail "the day chart of $code shows today's downloaded bar at $(between "$line" 最後收盤) x $(between "$line" 最後量), the server closed it at $(field "$s" 7) hundredths x $(field "$s" 8) lots"
+say "172: $code's bar of today from the download: $(between "$line" 最後收盤) x $(between "$line" 最後量) lots, as played"
+# The server writes the whole day as it ends.
+stop_server
+[ -s "$work/day.sum" ] || fail "the test server wrote no day summary"
+
+# Every trade played is in the tick files, stock by stock, none twice.
+for market in STK OTC; do
+  while IFS= read -r -d '' f; do "$tickdump" "$f"; done < <(find "$data" -ipath "*/tick/*" -type f -iname "$market" -print0) |
+    awk -v m="$market" -v sum="$work/day.sum" '
+      /^  key / { for (i = 1; i <= NF; ++i) if ($i == "count") { split($(i + 1), a, "/"); c = a[1] } next }
+      /^    \(/ { gsub(/[()]/, ""); stored[$NF] += c; c = 0 }
+      END {
+        while ((getline l < sum) > 0) { k = split(l, a, " "); if (a[1] == m) { played[a[2]] = k - 8; all += k - 8 } }
+        for (s in played) { n = stored[s] + 0; kept += n; if (n != played[s]) { bad++; if (bad <= 5) list = list " " s "(" n "/" played[s] ")" } }
+        for (s in stored) if (!(s in played)) { bad++; list = list " " s "(" stored[s] "/none)" }
+        printf "%s %d %d %d%s\n", m, all, kept, bad, list }' >>"$work/ticks"
+done
+while read -r market all kept bad list; do
+  [ "$bad" = 0 ] || fail "the tick files of $market do not hold what the server played for $bad stocks (stored/played):$list"
+  say "ticks: $market: $all trades played, $kept ticks stored"
+done <"$work/ticks"
+# The alarm: true when it was set, it fired, popup and log row, at least
+# once and at most once more for each later trade that made it true again
+# after one below it.
+s=$(stock_at "" "$code")
+turns=$(awk -v k="$alarm_trades" -v p="$alarm_price" '{ on = 1; n = 0; for (i = 9 + k; i <= NF; ++i) { now = $i >= p; if (now && !on) ++n; on = now } print n }' <<<"$s")
+popups=$(wc -l <"$work/popups")
+am=$(find "$data" -maxdepth 3 -ipath '*/UserAlam/LOG/*.AM' -print -quit)
+[ -n "$am" ] || fail "the alarm on $code left no day's message log"
+rows=$(sqlite3 "file:$am?mode=ro" "SELECT count(*) FROM Message WHERE StockId='$code'")
+[ "$popups" -ge 1 ] && [ "$popups" -le $((turns + 1)) ] ||
+  fail "the alarm on $code (成交價高於 $threshold) raised $popups popups; true when set, the trades made it true again $turns times"
+# Each popup names the condition with its price.
+named=$(sed -n 's/.*成交價高於(\([0-9.]*\)).*/\1/p' "$work/popups" | awk -v t="$threshold" '$1 + 0 == t + 0 { n++ } END { print n + 0 }')
+[ "$named" = "$popups" ] ||
+  fail "a popup does not name 成交價高於($threshold): $(head -n 2 "$work/popups")"
+# A popup shows the hits that came while the one before it was up: each
+# hit is a row.
+[ "$rows" -ge "$popups" ] && [ "$rows" -le $((turns + 1)) ] ||
+  fail "the day's message log holds $rows rows of $code: $popups popups were raised, the trades made it true again $turns times"
+say "alarm: 成交價高於 $threshold on $code alerting once: $popups popups, $rows rows in $(basename "$am") (true when set, made true again $turns times)"
+
+# Every headline the server pushed and every trade report it sent is stored.
+served=$(grep -c -- "-> news headline" "$work/server.log" || true)
+stored=0
+while IFS= read -r -d '' f; do
+  stored=$((stored + $(sqlite3 "file:$f?mode=ro" 'SELECT count(*) FROM RtNews')))
+done < <(find "$data" -maxdepth 2 -ipath '*/NEWS/*.N' -print0)
+[ "$served" -gt 0 ] || fail "the server pushed no headline over the day"
+[ "$stored" = "$served" ] || fail "the news store holds $stored headlines, the server pushed $served"
+say "news: $served headlines pushed, $stored stored"
+deals=$(grep -oE -- "\(deal [0-9]+\)" "$work/server.log" | tail -n 1 | tr -dc 0-9)
+logged=0
+while IFS= read -r -d '' f; do logged=$((logged + $(stat -c %s "$f") / 132)); done < <(find "$data" -maxdepth 2 -ipath '*/TDLOG/*.LOG' -print0)
+[ "${deals:-0}" -gt 0 ] || fail "the server sent no trade report over the day"
+[ "$logged" = "$deals" ] || fail "the day's trade-report log holds $logged records, the server sent $deals deals"
+say "trade reports: $deals sent, $logged in the day log"
+
+# No user file was set aside as damaged.
+bad=$(find "$data" -name '*.bad' -print -quit)
+[ -z "$bad" ] || fail "user files were set aside: $bad"
+say "the day: every screen showed what the server played"
