@@ -300,9 +300,16 @@ back_on_quote 150
 alarm_price=$(field "$s" 7)
 threshold=$(awk -v h="$alarm_price" 'BEGIN { printf "%.2f", h / 100 }')
 alarm_trades=$(trades "$s")
-screen_in "[Alarm] 即 時 警 示 群組[" g
-keys Tab
-wait_for 60 traced "[Alarm] 警  示  股  設  定 " || fail "TAB in the alarm manager did not open the alarm-stock grid"
+# G opens the alarm setup the user had last: the manager (TAB there opens
+# the grid) or the grid itself.
+manager=$(count "[Alarm] 即 時 警 示 群組[") grid=$(count "[Alarm] 警  示  股  設  定 ")
+keys g
+either() { more_than "[Alarm] 即 時 警 示 群組[" "$manager" || more_than "[Alarm] 警  示  股  設  定 " "$grid"; }
+wait_for 60 either || fail "G did not open the alarm setup"
+if ! more_than "[Alarm] 警  示  股  設  定 " "$grid"; then
+  keys Tab
+  wait_for 60 more_than "[Alarm] 警  示  股  設  定 " "$grid" || fail "TAB in the alarm manager did not open the alarm-stock grid"
+fi
 typed "$code"
 keys Return Right Right Right
 typed "$threshold"
