@@ -238,6 +238,14 @@ bool bPostKey(int iCode, int iFlags) {
     return true;
 }
 
+bool bPostKeyAhead(int iCode, int iFlags) {
+    if (iCode == VK_PROCESSKEY_CODE) return false;
+    T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
+    if (!q) return false;
+    q->vPushFront(tEvent(iCode, iFlags, 0, 0));
+    return true;
+}
+
 int iReadInputEvent(T_InputEvent& ev) {
     T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
     if (!q || !q->bPop(ev)) {

@@ -72,6 +72,10 @@ void vPostCharEvent(int iScreen, uint16_t wChar);
 void vPostTextEvent(int iScreen, int iValue);
 // A screen feeding its own key loop.
 bool bPostKey(int iCode, int iFlags);
+// The same one key ahead of the input already queued, as a window's own
+// posted message is read before the keys typed ahead of it: keys typed
+// after the one that made the screen post it are left to what it opens.
+bool bPostKeyAhead(int iCode, int iFlags);
 
 // Consumers (the screen's own thread).
 int iReadInputEvent(T_InputEvent& ev);

@@ -497,7 +497,9 @@ void C_SetUpSysApplication::vOnPageListKey(T_GuiEvent* pEvent) {
             vEnterSettings();
         } else if (pEvent->iCode == KEY_ENTER) {
             vFocusPageList();
-            bPostKey(KEY_ESC, 0);
+            // Ahead of what was typed after ENTER: a Y typed at once
+            // answers the save question ESC opens.
+            bPostKeyAhead(KEY_ESC, 0);
         }
         vSyncPage(false);
         break;

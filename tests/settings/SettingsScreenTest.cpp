@@ -50,7 +50,12 @@ class C_SaveAnswer : public I_BoxServices {
 public:
     int iYesNoDialog(const std::string& sText, int, int, const std::string&, const std::string&) override {
         vAsked.push_back(sText);
-        return iAnswer;
+        if (!bAnswerByNextKey) return iAnswer;
+        // As the box reads its answer: the next key of the queue, Y for yes.
+        T_InputEvent ev;
+        while (iReadInputEvent(ev) != 0)
+            if (ev.wCode != KEY_CHAR_EVENT) return ev.wCode == 'Y' ? 1 : 0;
+        return 0;
     }
     int iHelpDialog(const std::string&) override { return 27; }
     void vBeepAndWait(uint32_t) override { ++iBeeps; }
@@ -58,6 +63,7 @@ public:
     bool bConversionRunning() override { return false; }
     void vFatalTeardown() override {}
     int iAnswer = 0;
+    bool bAnswerByNextKey = false;
     int iBeeps = 0;
     std::vector<std::string> vAsked;
 };
@@ -243,6 +249,25 @@ TEST_F(C_SettingsScreenTest, EditsReachTheFileOnlyWhenTheSaveIsConfirmed) {
         EXPECT_NE(sAfter.find(std::string("\r\n") + c.pszLine + "\r\n"), std::string::npos) << sAfter;
         EXPECT_EQ(sReadFile("SYSTEM/AUTOTELE.TIM"), "07:05:00\r\n99:00:00\r\n99:00:00\r\n99:00:00\r\n");
     }
+}
+
+// ENTER on 設定完成 and Y typed at once, before the screen took the ENTER:
+// the Y answers the save question, it is not read by the page list first.
+TEST_F(C_SettingsScreenTest, AYTypedAheadOfTheSaveQuestionAnswersIt) {
+    vConfig("IP_ADDR=10.0.0.1\r\nAUTO=Y\r\nHIS_MINMAX=100\r\n");
+    m_tBoxes.vAsked.clear();
+    m_tBoxes.bAnswerByNextKey = true;
+    std::vector<std::vector<int>> v;
+    for (int i = 0; i < 8; ++i) v.push_back({KEY_DOWN});  // to 設定完成
+    v.push_back({KEY_ENTER});
+    v.push_back(tChar("y"));
+    v.push_back({'Y'});
+    vScript(v);
+    C_SetUpSysApplication s("CONFIG.DAT", false, "");
+    const int iResult = s.iRun();
+    m_tBoxes.bAnswerByNextKey = false;
+    EXPECT_EQ(m_tBoxes.vAsked, std::vector<std::string>{"確定儲存嗎?"});
+    EXPECT_EQ(iResult, 1) << "the typed-ahead Y was read before the question came";
 }
 
 // Every changed row is traced by name when its page is taken back.
