@@ -230,21 +230,24 @@ void vPostCharEvent(int iScreen, uint16_t wChar) {
 
 void vPostTextEvent(int iScreen, int iValue) { vAppend(iScreen, tEvent(KEY_CHAR_EVENT, 1, iValue, 0)); }
 
-bool bPostKey(int iCode, int iFlags) {
+namespace {
+
+bool bPostOwnKey(int iCode, int iFlags, bool bAhead) {
     if (iCode == VK_PROCESSKEY_CODE) return false;
     T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
     if (!q) return false;
-    q->vPush(tEvent(iCode, iFlags, 0, 0));
+    if (bAhead)
+        q->vPushFront(tEvent(iCode, iFlags, 0, 0));
+    else
+        q->vPush(tEvent(iCode, iFlags, 0, 0));
     return true;
 }
 
-bool bPostKeyAhead(int iCode, int iFlags) {
-    if (iCode == VK_PROCESSKEY_CODE) return false;
-    T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
-    if (!q) return false;
-    q->vPushFront(tEvent(iCode, iFlags, 0, 0));
-    return true;
-}
+}  // namespace
+
+bool bPostKey(int iCode, int iFlags) { return bPostOwnKey(iCode, iFlags, false); }
+
+bool bPostKeyAhead(int iCode, int iFlags) { return bPostOwnKey(iCode, iFlags, true); }
 
 int iReadInputEvent(T_InputEvent& ev) {
     T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
