@@ -35,7 +35,6 @@ namespace N_BRKHOT {
 
 using N_GUI::T_GuiEvent;
 using N_GUI::N_Controls::C_GridView;
-using N_GUI::N_Controls::C_GridViewEntity;
 using N_GUI::N_Controls::C_Lable;
 using N_GUI::N_Controls::T_GridColumn;
 
@@ -58,11 +57,6 @@ const N_BRKBRK::T_BrkColumnDef kHotFullSet[] = {
     {"   買超", "買超", 7},         {" 買均", "買均", 5},          {"   賣超", "賣超", 7},      {" 賣均", "賣均", 5},
     {"  庫存", "庫存", 6},          {"庫存成本", "庫存成本", 8},   {"庫存金額", "庫存金額", 8}, {"鎖定率(%)", "鎖定率", 9},
     {"股本(億)", "股本", 8},        {"股數", "股數", 4},           {"幣別", "幣別", 4}};
-
-int iHotPosition(const std::string& s, bool bHalf) {
-    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
-    return N_BRKBRK::iBrkColumnPosition(s, bHalf ? V(kHotHalfSet) : V(kHotFullSet));
-}
 
 std::string sHotInt(const char* pszFormat, int i) {
     char sz[24];
@@ -101,47 +95,21 @@ C_HOTData::C_HOTData() {
     m_fnFacts = tProgramStockFacts;
 }
 
-void* C_HOTData::pGetRow(int32_t iIndex) {
-    m_iCurrentRow = iIndex;
-    if (iIndex < 0 || iIndex >= iGetRowCount()) return nullptr;
-    return const_cast<char*>(m_vRows[static_cast<size_t>(iIndex)].c_str());
-}
-
-const T_BrkStkRecord* C_HOTData::pRecord(const std::string& sCode) const {
-    const auto it = m_mStocks.find(sCode);
-    return it == m_mStocks.end() ? nullptr : &it->second;
-}
-
-std::string C_HOTData::sNameOf(const std::string& sCode) const {
-    if (!m_pStocks) return std::string();
-    const auto it = m_pStocks->mNames.find(sCode);
-    return it == m_pStocks->mNames.end() ? std::string() : it->second;
-}
-
 void C_HOTData::vAddStock(const T_HOTSum& s, const std::string& sCode) {
-    T_BrkStkRecord r;
     T_DeriveSwitches w;
     w.bReplaceNegativeCost = false;   // a negative cost stays on this screen
-    vDeriveRecord(T_BrkStkTotals{s.dBuyStock, s.dSellStock, s.dBuyMoney, s.dSellMoney},
-                  m_fnFacts ? m_fnFacts(sCode) : T_BrkStockFacts{}, w, r);
-    m_vRows.push_back(sCode);
-    m_mStocks[sCode] = r;
+    vAddRecord(sCode, T_BrkStkTotals{s.dBuyStock, s.dSellStock, s.dBuyMoney, s.dSellMoney}, w);
 }
 
 bool C_HOTData::bCompute(const T_BrokerFilter& t, int32_t lBegin, int32_t lEnd, int iMarketKind) {
     (void)iMarketKind;   // the screen's stock map is of this kind already
-    m_vRows.clear();
-    m_mStocks.clear();
-    m_bSorted = 0;
+    vClearRows();
     static const T_BrkMarketStocks kNoHotStocks;
     const T_BrkMarketStocks& rStocks = m_pStocks ? *m_pStocks : kNoHotStocks;
     C_HOTCalc calc(t, rStocks, m_tProgress);
     calc.vCompute(std::min(lBegin, lEnd), std::max(lBegin, lEnd));
     if (calc.m_mapResult.empty()) return true;
-    for (const std::string& sCode : rStocks.vCodes) {
-        const auto it = calc.m_mapResult.find(sCode);
-        vAddStock(it == calc.m_mapResult.end() ? T_HOTSum{} : it->second, sCode);
-    }
+    vAddMarket(calc.m_mapResult, [this](const T_HOTSum& s, const std::string& sCode) { vAddStock(s, sCode); });
     return true;
 }
 
@@ -162,17 +130,15 @@ double C_HOTData::dSortValue(const T_BrkStkRecord& r, const std::string& c, bool
 }
 
 bool C_HOTData::bSortBy(const std::string& sColumn) {
-    std::vector<std::pair<std::string, double>> v;
-    v.reserve(m_mStocks.size());
     bool bKnown = true;
-    for (const auto& [sCode, r] : m_mStocks) v.emplace_back(sCode, dSortValue(r, sColumn, &bKnown));
+    const bool bRows = bRankBy(m_mStocks, [&](const T_BrkStkRecord& r) {
+        bool b = true;
+        const double d = dSortValue(r, sColumn, &b);
+        bKnown = bKnown && b;
+        return d;
+    });
     if (!bKnown) iBugOut(0, "Error");
-    if (v.empty()) return false;
-    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return iCompareDescending(a.second, b.second) < 0; });
-    m_vRows.clear();
-    for (auto& p : v) m_vRows.push_back(std::move(p.first));
-    m_bSorted = 1;
-    return true;
+    return bRows;
 }
 
 void C_HotItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool) {
@@ -236,10 +202,10 @@ std::string C_HotItem::sGetText(void* pRow) {
     return info.strData;
 }
 
-C_DataLith::C_DataLith(C_HOTData* p) : m_pData(p) {
+C_DataLith::C_DataLith(C_HOTData* p) : C_BrkMirrorRows(p, false), m_pData(p) {
     for (const char* psz : kHotItemNames) m_vItems.push_back(new C_HotItem(psz, p));
 }
-C_DataRight::C_DataRight(C_HOTData* p) : m_pData(p) {
+C_DataRight::C_DataRight(C_HOTData* p) : C_BrkMirrorRows(p, true), m_pData(p) {
     for (const char* psz : kHotItemNames) m_vItems.push_back(new C_HotItem(psz, p));
 }
 
@@ -342,18 +308,11 @@ void C_BrkHotPrn::vPrint() {
 // ---- the screen
 
 C_BrkHotScreen::C_BrkHotScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
+    vUseRows(m_tData, m_tLeftRows, m_tRightRows);
+    m_iShortLeadWidth = 13;
     m_iFontSize = iGetFontSize();
     m_tData.m_pStocks = &m_tStocks;
     m_tData.m_tProgress = rHotEnv().tProgress;
-}
-
-C_BrkHotScreen::~C_BrkHotScreen() {
-    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
-        g->m_pEntity->vSetNotifyHandler(0, nullptr, nullptr);
-        g->m_pEntity->vSetDataSource(nullptr);
-        m_oApp.vRemoveControl(g);
-    }
-    m_oApp.vRemoveControl(&m_tHeader.tRight);
 }
 
 void C_BrkHotScreen::vHeaderTexts() {
@@ -373,43 +332,28 @@ bool C_BrkHotScreen::bSetup(T_Shuttle* pNav, const T_BrokerFilter& t, int iMarke
     m_pNav = pNav;
     m_tData.bCompute(t, pNav->aiSelect[0], pNav->aiSelect[1], iMarketKind);
     iBugOut(0, "[主力選股排行] %s 筆數%d", sHotFilterText(t).c_str(), static_cast<int>(m_tData.m_vRows.size()));
-    m_oLeft.m_pEntity->vSetDataSource(&m_tLeftRows);
-    m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
+    vShowRows();
     N_Frame::vClearToTVModeArea();
     m_iFontSize = iGetFontSize();
     m_sFilterText = N_BRKBRK::sBrkCutBytes(sHotFilterText(t), 29);
     vHeaderTexts();
     m_tHeader.vDraw();
-    m_oApp.vAddControl(&m_tHeader.tRight);
+    vAttachHeader();
     N_BRKBRK::vLayoutFootLine(m_tFoot, m_iFontSize);
-    if (!N_BRKBRK::bLoadBrkQuoteFormat(m_iQuoteFont) || m_iQuoteFont <= 0) m_iQuoteFont = m_iQuoteFont > 0 ? m_iQuoteFont : 24;
-    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
-        C_GridViewEntity* e = g->m_pEntity.get();
-        e->vSetAttribute("字型大小", m_iQuoteFont);
-        e->vSetAttribute("欄位間隔比例(%)", 40);
-        e->vSetNotifyHandler(0, this, &N_BRKBRK::vBrkSortThunk<C_BrkHotScreen>);
-        for (const char* o : {"顯示標題游標", "游標資料移動", "欄位游標循環", "游標頁循環"}) e->vSetOption(o);
-        g->vSetFocusHandler(g, &N_BRKBRK::vBrkGridFocusThunk);
-    }
-    m_oRight.m_pEntity->vSetOption("關閉游標");
-    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &N_BRKBRK::vBrkHoverThunk);
+    vLoadQuoteFont();
+    vPrepareGrids(40);
     vLayout();
     return true;
 }
 
-void C_BrkHotScreen::vSetColumns(C_GridView& g) {
-    g.pGetColumns()->clear();
-    T_GridColumn lead;
-    if (iResolutionClass(iGetScreenWidth(), iGetScreenHeight()) <= 4) lead.vSet("     股  名", "名稱", 13, 0);
-    else lead.vSet("     股            名", "名稱", 22, 0);
-    g.vSetLeaderColumn(lead);
-    g.m_pEntity->m_tState.bUseLeaderColumn = 1;
-    std::vector<T_GridColumn>& v = *g.pGetColumns();
-    if (m_bHalfScreen)
-        for (const N_BRKBRK::T_BrkColumnDef& d : kHotHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
-    else
-        for (const N_BRKBRK::T_BrkColumnDef& d : kHotFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
-    g.m_pEntity->bNeedLayout = 1;
+std::span<const N_BRKBRK::T_BrkColumnDef> C_BrkHotScreen::tColumnSet() const {
+    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
+    return m_bHalfScreen ? V(kHotHalfSet) : V(kHotFullSet);
+}
+
+std::span<const char* const> C_BrkHotScreen::tFullOnlyColumns() const {
+    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
+    return kFullOnly;
 }
 
 void C_BrkHotScreen::vLayout() {
@@ -420,13 +364,13 @@ void C_BrkHotScreen::vLayout() {
     m_tHeader.vDraw();
     N_BRKBRK::vLayoutFootLine(m_tFoot, f);
     m_tFoot.vDraw();
-    m_oLeft.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
-    m_oLeft.m_pEntity->vSetAttribute("欄位間隔比例(%)", 40);
     auto place = [&](C_GridView& g, int x, int w) {
         g.vSetRect(x, f + 2, w, H - 2 * f - 5);
         g.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
         g.m_pEntity->vSetAttribute("欄位間隔比例(%)", 40);
     };
+    m_oLeft.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
+    m_oLeft.m_pEntity->vSetAttribute("欄位間隔比例(%)", 40);
     if (m_bHalfScreen) {
         vDrawRectangleColor(1, f + 1, W / 2, H - f - 10, 15);
         place(m_oLeft, 2, (W - 2) / 2 - 1);
@@ -439,69 +383,9 @@ void C_BrkHotScreen::vLayout() {
     }
     C_GridView& g = rFocused();
     place(g, 2, W - 3);
-    if (&g == &m_oRight) vSetRightColumns();
-    else vSetLeftColumns();
+    vSetColumns(g);
     if (!g.m_bFocus) g.vSetFocus(true);
     g.vDraw();
-}
-
-void C_BrkHotScreen::vDrawGrids() {
-    rFocused().vDraw();
-    if (m_bHalfScreen) rOther().vDraw();
-}
-
-void C_BrkHotScreen::iSortBy(const std::string& sColumn) {
-    m_bResort = 1;
-    if (m_tData.m_bSorted == 1 && sColumn == m_sSortColumn) {
-        m_tData.m_bSorted = 0;
-        return;
-    }
-    if (m_tData.bSortBy(sColumn)) m_sSortColumn = sColumn;
-    if (m_bHalfScreen) {
-        m_oLeft.vDraw();
-        m_oRight.vDraw();
-    } else {
-        rFocused().vDraw();
-    }
-}
-
-void C_BrkHotScreen::vSyncTitleCursor() {
-    const int a = rFocused().m_pEntity->iGetAttribute("標題起始欄位");
-    const int b = iHotPosition(m_sSortColumn, m_bHalfScreen != 0);
-    int p = b - a;
-    if (p <= 0 && b != 0) p += m_bHalfScreen ? 4 : 11;
-    m_oLeft.m_pEntity->vSetAttribute("標題游標位置", p);
-    m_oRight.m_pEntity->vSetAttribute("標題游標位置", p);
-}
-
-std::string C_BrkHotScreen::sCursorStock(C_GridView& g) {
-    const int32_t i = g.m_pEntity->iGetAttribute("游標位置");
-    C_GridView::I_Data* d = &g == &m_oRight ? static_cast<C_GridView::I_Data*>(&m_tRightRows) : &m_tLeftRows;
-    const char* p = static_cast<const char*>(d->pGetRow(i));
-    return p ? std::string(p) : std::string();
-}
-
-bool C_BrkHotScreen::bSetCurrentStock(const std::string& sCode) {
-    T_CommodityLocator t;
-    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
-        !t.bIsValid())
-        return false;
-    rScreenShuttle().iSetCurStockKey(t);
-    return true;
-}
-
-void C_BrkHotScreen::vPlaceCursorOn(const std::string& sCode) {
-    const auto it = std::find(m_tData.m_vRows.begin(), m_tData.m_vRows.end(), sCode);
-    if (it == m_tData.m_vRows.end()) return;
-    int32_t i = static_cast<int32_t>(it - m_tData.m_vRows.begin());
-    if (bRightFocused()) i = m_tData.iGetRowCount() - i - 1;
-    m_oLeft.m_pEntity->vSetAttribute("游標位置", i);
-    if (m_bHalfScreen) m_oRight.m_pEntity->vSetAttribute("游標位置", i);
-}
-
-void C_BrkHotScreen::vForward(int32_t c) {
-    rFocused().vSendKey(c);
-    if (m_bHalfScreen) rOther().vSendKey(c);
 }
 
 std::string C_BrkHotScreen::sMenuText() const {
@@ -516,56 +400,16 @@ std::string C_BrkHotScreen::sMenuText() const {
 }
 
 int32_t C_BrkHotScreen::iRun() {
-    m_oApp.vAddControl(&m_oLeft);
-    if (m_bHalfScreen) m_oApp.vAddControl(&m_oRight);
-    (bRightFocused() ? m_oRight : m_oLeft).vSetFocus(true);
-    vDrawGrids();
+    vAttachGrids();
     iSortBy("庫存");
     for (int i = 0; i < 3; ++i) {
         m_oLeft.vSendKey(KEY_CTRL | KEY_RIGHT);
         m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
     }
     vDrawGrids();
-    const int32_t iResult = N_BRKBRK::iRunBrkEvents(
-        m_oApp, [this](int32_t c) { return iOnKey(c); },
-        [this](int32_t c, int32_t x, int32_t y) { return iOnMouse(c, x, y); });
-    bSetBrkQuoteFontSize(m_iFontSize);
+    const int32_t iResult = iRunEvents();
     iBugOut(0, "[主力選股排行] 離開 %d", static_cast<int>(iResult));
     return iResult;
-}
-
-int32_t C_BrkHotScreen::iToggleHalfScreen() {
-    C_GridView& f = rFocused();
-    C_GridView& o = rOther();
-    o.m_pEntity->vSetAttribute("資料顯示起始位置", f.m_pEntity->iGetAttribute("資料顯示起始位置"));
-    o.m_pEntity->vSetAttribute("游標位置", f.m_pEntity->iGetAttribute("游標位置"));
-    const int a = f.m_pEntity->iGetAttribute("標題起始欄位");
-    int t = 0;
-    if (m_bHalfScreen) {
-        t = a == 1 ? 2 : a == 2 ? 4 : a == 3 ? 7 : 0;
-        m_bHalfScreen = 0;
-        m_oApp.vRemoveControl(&o);
-    } else {
-        t = a == 2 ? 1 : a == 4 ? 2 : a == 7 ? 3 : 0;
-        f.m_pEntity->vSetAttribute("標題起始欄位", t);
-        o.m_pEntity->vSetAttribute("標題起始欄位", t);
-        m_bHalfScreen = 1;
-        m_oApp.vAddControl(&o);   // it keeps its cursor option
-    }
-    if (m_bResort) {
-        static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
-        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "庫存");
-        iSortBy(sKept);
-        m_sSortColumn = sKept;
-    }
-    vSyncTitleCursor();
-    vLayout();
-    if (!m_bHalfScreen) {
-        f.m_pEntity->vSetAttribute("標題起始欄位", t);
-        vSyncTitleCursor();
-        vLayout();
-    }
-    return 0;
 }
 
 int32_t C_BrkHotScreen::iOneStock() {
@@ -596,19 +440,7 @@ int32_t C_BrkHotScreen::iChart(bool bMinute) {
     N_BRKFILTER::bWriteBrkFilter(m_tFilter, sTaskFile("FILTERF8.DAT"));
     vSetBrokerFilter(m_tFilter);
     int n = N_BRKBRK::rBrkScreenEnv().fnScreen(bMinute ? "iTekMin5Main" : "iTekDayMain", bMinute ? 173 : 172);
-    for (;;) {
-        if (n == 172 || n == 173) {
-            bPostKey(n == 172 ? KEY_F8 : KEY_F9, 0);
-            return 0;
-        }
-        if (N_BRKBRK::bBrkLeavesScreen(n)) return n;
-        if (n == 351 || n == 174) {
-            n = N_BRKBRK::rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
-            m_pNav->iNextCode = n;
-            continue;
-        }
-        break;
-    }
+    if (bLeaveAfterChart(n, true)) return n;
     vPlaceCursorOn(sh.m_CurStock.sGetCode());
     vLayout();
     return 0;
@@ -635,134 +467,41 @@ int32_t C_BrkHotScreen::iResetDates() {
 
 void C_BrkHotScreen::vPrint() {
     C_BrkHotPrn prn(&m_tData.m_vRows, &m_tData.m_mStocks, &m_tStocks, m_tFilter);
-    prn.vAddTitle("序");
-    prn.vAddTitle("股            名");
-    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(N_BRKBRK::sBrkTrim(c.HeaderText));
+    vAddPrintTitles(prn, "股            名");
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0);
-    if (prn.iSelectPrintRange() == 1) {
-        prn.vPrintPageHeader();
-        prn.vPrint();
-        prn.vEndPrintJob();
-    }
+    vRunPrint(prn);
 }
 
-int32_t C_BrkHotScreen::iOnKey(int32_t c) {
-    C_SHUTTLE& sh = rScreenShuttle();
+void C_BrkHotScreen::vLeaveFor(int n) {
+    if (n == 212 || n == 215) rScreenShuttle().m_CurStock = T_CommodityLocator{};
+    if (n == 213 && m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+}
+
+int32_t C_BrkHotScreen::iOnOtherKey(int32_t c) {
+    T_CommodityLocator t;
     switch (c) {
-    case KEY_ESC:
-    case KEY_CLOSING: return 101;
-    case KEY_PGUP:
-    case KEY_PGDN:
-    case KEY_SHIFT | KEY_UP:
-    case KEY_SHIFT | KEY_DOWN:
-    case KEY_CTRL | KEY_END:
-    case KEY_CTRL | KEY_HOME:
-    case KEY_SHIFT | KEY_LEFT:
-    case KEY_SHIFT | KEY_RIGHT:
-    case KEY_CTRL | KEY_LEFT:
-    case KEY_CTRL | KEY_RIGHT: vForward(c); return 0;
-    case KEY_END:
-    case KEY_HOME:
-    case KEY_UP:
-    case KEY_DOWN:
-        for (C_GridView* g : {&m_oLeft, &m_oRight})
-            if (g->m_pEntity->iGetAttribute("游標位置") < 0)
-                g->m_pEntity->vSetAttribute("游標位置", m_tData.iGetRowCount() - 1);
-        vForward(c);
-        return 0;
-    case KEY_LEFT:
-        if (m_bHalfScreen) {
-            m_oLeft.m_pEntity->vSetAttribute("游標位置", m_oRight.m_pEntity->iGetAttribute("游標位置"));
-            m_oLeft.vSetFocus(true);
-        }
-        return 0;
-    case KEY_RIGHT:
-        if (m_bHalfScreen) {
-            m_oRight.m_pEntity->vSetAttribute("游標位置", m_oLeft.m_pEntity->iGetAttribute("游標位置"));
-            m_oRight.vSetFocus(true);
-        }
-        return 0;
-    case KEY_SPACE: vDrawGrids(); return 0;
-    case KEY_TAB: return iToggleHalfScreen();
-    case KEY_ENTER: return iOneStock();
-    case KEY_F1: {
-        N_PopMenu::T_PopMenuCall call(sMenuText());
-        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
-        return 0;
-    }
-    case KEY_F8: return iChart(false);
-    case KEY_F9: return iChart(true);
     case KEY_CTRL | KEY_F5: {
         const char* p = static_cast<const char*>(m_tData.pGetRow(m_oLeft.m_pEntity->iGetAttribute("游標位置")));
         if (!p) return 0;
         bSetCurrentStock(p);
-        sh.m_iChartBrokerId = -1;
+        rScreenShuttle().m_iChartBrokerId = -1;
         N_BRKBRK::rBrkScreenEnv().fnScreen("iPQScreenMain", 351);
         vLayout();
         return 0;
     }
-    case KEY_CTRL | 'P': vPrint(); return 0;
-    case '!': return iResetDates();
     case '/':
-    case '?': {
-        T_CommodityLocator t;
+    case '?':
         if (iChooseOneStock(t, false) == 1) vPlaceCursorOn(t.sGetCode());
         vDrawGrids();
         return 0;
-    }
-    case 'U': {
-        const int iSize = iRunFontSizeDialogFor(m_iQuoteFont);
-        if (iSize != 0) {
-            m_iQuoteFont = iSize;
-            N_BRKBRK::bSaveBrkQuoteFormat(iSize);
-            vLayout();
-        }
-        return 0;
-    }
-    case 'A':
-    case 'a': sh.m_CurStock = T_CommodityLocator{}; return 212;
-    case 'B':
-    case 'b':
-        if (m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-        return 213;
-    case 'C':
-    case 'c': return 214;
-    case 'D':
-    case 'd': sh.m_CurStock = T_CommodityLocator{}; return 215;
-    case KEY_REDRAW: vLayout(); return 0;
     default: break;
     }
     if (c >= '0' && c <= '9') {
-        T_CommodityLocator t;
         if (iKeyInStockCode(m_iMarketKind, c, t, 0, 0, nullptr) > 0 && t.bIsValid()) vPlaceCursorOn(t.sGetCode());
         vDrawGrids();
     }
     return 0;
-}
-
-int32_t C_BrkHotScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
-    const int W = iGetScreenWidth();
-    switch (c) {
-    case MOUSE_WHEEL_UP:
-    case MOUSE_WHEEL_DOWN: vForward(c == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN); return 0;
-    case MOUSE_LBUTTON_DOWN: {
-        const bool bHead = m_oLeft.iHitTest(x, y) == 1 || (m_bHalfScreen && m_oRight.iHitTest(x, y) == 1);
-        if (!m_bHalfScreen || !bHead) return m_tHeader.tRight.bHitTest(x, y) ? iResetDates() : 0;
-        C_GridView& o = rOther();
-        o.m_pEntity->vMoveToPoint(x + (&o == &m_oRight ? W / 2 : -W / 2), y);
-        return 0;
-    }
-    case MOUSE_LBUTTON_DBLCLK:
-        if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) {
-            bPostKey(KEY_SPACE, 0);
-            return 0;
-        }
-        return iOnKey(KEY_ENTER);
-    case MOUSE_RBUTTON_DOWN: N_BRKBRK::vBrkRightMenu(sMenuText()); return 0;
-    case MOUSE_MOVE: N_BRKBRK::vBrkUnhoverDate(m_oApp, m_tHeader, x, y); return 0;
-    default: return 0;
-    }
 }
 
 // ---- the entry

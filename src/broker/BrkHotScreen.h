@@ -6,9 +6,9 @@
 // row's one-stock broker ranking in place.
 #include "broker/BrkStkData.h"
 #include "broker/BrkHotCalc.h"
+#include "broker/BrkRankingScreen.h"
 #include "broker/BrokerRecord.h"
 #include "chart/datasource/BrokerData.h"
-#include "gui/Application.h"
 #include "gui/GridView.h"
 #include "gui/Lable.h"
 #include "screens/statistics/TablePrinter.h"
@@ -36,28 +36,16 @@ void vResetHotEnv();
 // "以名次過濾 100名".
 std::string sHotFilterText(const T_BrokerFilter& t);
 
-class C_HOTData : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_HOTData : public N_BRKBRK::C_BrkStockRows {
 public:
     C_HOTData();
-    void* pGetRow(int32_t iIndex) override;
-    int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
 
     // Always true; an empty result leaves no rows.
     bool bCompute(const T_BrokerFilter& t, int32_t lBegin, int32_t lEnd, int iMarketKind);
     void vAddStock(const T_HOTSum& s, const std::string& sCode);
 
     static double dSortValue(const T_BrkStkRecord& r, const std::string& sColumn, bool* pKnown = nullptr);
-    bool bSortBy(const std::string& sColumn);
-    const T_BrkStkRecord* pRecord(const std::string& sCode) const;
-    std::string sNameOf(const std::string& sCode) const;
-
-    const T_BrkMarketStocks* m_pStocks = nullptr;   // the screen's
-    std::map<std::string, T_BrkStkRecord> m_mStocks;
-    std::vector<std::string> m_vRows;
-    int32_t m_iCurrentRow = 0;
-    uint8_t m_bSorted = 0;
-    T_BrkProgress m_tProgress;
-    std::function<T_BrkStockFacts(const std::string&)> m_fnFacts;
+    bool bSortBy(const std::string& sColumn) override;
 };
 
 // One column; the binding name is the item's name.
@@ -71,18 +59,14 @@ public:
 };
 extern const char* const kHotItemNames[13];
 
-class C_DataLith : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_DataLith : public N_BRKBRK::C_BrkMirrorRows {
 public:
     explicit C_DataLith(C_HOTData* p);
-    void* pGetRow(int32_t i) override { return m_pData->pGetRow(i); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
     C_HOTData* m_pData;
 };
-class C_DataRight : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_DataRight : public N_BRKBRK::C_BrkMirrorRows {
 public:
     explicit C_DataRight(C_HOTData* p);
-    void* pGetRow(int32_t i) override { return m_pData->pGetRow(m_pData->iGetRowCount() - i - 1); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
     C_HOTData* m_pData;
 };
 
@@ -107,60 +91,36 @@ private:
     T_BrokerFilter m_tFilter;
 };
 
-class C_BrkHotScreen {
+class C_BrkHotScreen : public N_BRKBRK::C_BrkRankingScreen {
 public:
     C_BrkHotScreen();
-    ~C_BrkHotScreen();
-    C_BrkHotScreen(const C_BrkHotScreen&) = delete;
-    C_BrkHotScreen& operator=(const C_BrkHotScreen&) = delete;
 
     bool bSetup(T_Shuttle* pNav, const T_BrokerFilter& t, int iMarketKind);
     int32_t iRun();
-    int32_t iOnKey(int32_t c);
-    int32_t iOnMouse(int32_t c, int32_t x, int32_t y);
-    void vLayout();
-    void vSetLeftColumns() { vSetColumns(m_oLeft); }
-    void vSetRightColumns() { vSetColumns(m_oRight); }
-    void vSyncTitleCursor();
-    void iSortBy(const std::string& sColumn);
-    std::string sMenuText() const;
-    void vPlaceCursorOn(const std::string& sCode);
-    std::string sCursorStock(N_GUI::N_Controls::C_GridView& g);
+    void vLayout() override;
+    std::string sMenuText() const override;
+    void vPlaceCursorOn(const std::string& sCode) { bPutCursorOn(sCode); }
 
-    bool bRightFocused() const { return m_oRight.m_bFocus != 0; }
-    N_GUI::N_Controls::C_GridView& rFocused() { return bRightFocused() ? m_oRight : m_oLeft; }
-    N_GUI::N_Controls::C_GridView& rOther() { return bRightFocused() ? m_oLeft : m_oRight; }
-
-    T_Shuttle* m_pNav = nullptr;
-    N_GUI::N_Controls::T_LabelTriple m_tHeader;
     N_GUI::N_Controls::C_Lable m_tFoot;
-    N_GUI::N_Controls::C_GridView m_oLeft;
-    N_GUI::N_Controls::C_GridView m_oRight;
-    int m_iFontSize = 20;
-    int m_iQuoteFont = 24;
-    int m_iMarketKind = 0;
     T_BrkMarketStocks m_tStocks;   // the screen's own code-to-name map
     C_HOTData m_tData;
     T_BrokerFilter m_tFilter;
     std::string m_sFilterText;
     C_DataLith m_tLeftRows;
     C_DataRight m_tRightRows;
-    std::string m_sSortColumn;
-    uint8_t m_bHalfScreen = 1;
-    uint8_t m_bResort = 1;
-    N_GUI::C_Application m_oApp;
 
 private:
-    void vSetColumns(N_GUI::N_Controls::C_GridView& g);
-    void vForward(int32_t c);
-    void vDrawGrids();
+    int32_t iOnEnter() override { return iOneStock(); }
+    int32_t iChart(bool bMinute) override;
+    int32_t iResetDates() override;
+    void vPrint() override;
+    int32_t iOnOtherKey(int32_t c) override;
+    void vLeaveFor(int n) override;
+    std::span<const N_BRKBRK::T_BrkColumnDef> tColumnSet() const override;
+    std::span<const char* const> tFullOnlyColumns() const override;
+    const char* pszDefaultSort() const override { return "庫存"; }
     void vHeaderTexts();
-    int32_t iToggleHalfScreen();
     int32_t iOneStock();
-    int32_t iChart(bool bMinute);
-    int32_t iResetDates();
-    void vPrint();
-    bool bSetCurrentStock(const std::string& sCode);
 };
 
 int iBrkHotMain(T_Shuttle& nav, int iMarketKind);

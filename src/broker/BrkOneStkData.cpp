@@ -76,12 +76,6 @@ C_BRKData::C_BRKData() {
 
 C_BRKData::~C_BRKData() = default;
 
-void* C_BRKData::pGetRow(int32_t iIndex) {
-    m_iCurrentRow = iIndex;
-    if (iIndex < 0 || iIndex >= iGetRowCount()) return nullptr;
-    return const_cast<char*>(m_vRows[static_cast<size_t>(iIndex)].c_str());
-}
-
 const T_BrkStkRecord* C_BRKData::pRecord(const std::string& sId) const {
     const auto it = m_mBrokers.find(sId);
     return it == m_mBrokers.end() ? nullptr : &it->second;
@@ -205,23 +199,15 @@ bool C_BRKData::bSortValue(const T_BrkStkRecord& r, const std::string& c, double
 }
 
 bool C_BRKData::bSortBy(const std::string& sColumn) {
-    std::vector<std::pair<std::string, double>> v;
-    v.reserve(m_mBrokers.size());
     bool bTraced = false;
-    for (const auto& [sId, r] : m_mBrokers) {
+    return bRankBy(m_mBrokers, [&](const T_BrkStkRecord& r) {
         double d = 0;
         if (!bSortValue(r, sColumn, d) && !bTraced) {
             iBugOut(0, "Error");
             bTraced = true;
         }
-        v.emplace_back(sId, d);
-    }
-    if (v.empty()) return false;
-    std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return iCompareDescending(a.second, b.second) < 0; });
-    m_vRows.clear();
-    for (auto& p : v) m_vRows.push_back(std::move(p.first));
-    m_bSorted = 1;
-    return true;
+        return d;
+    });
 }
 
 bool C_BRKData::bComputeSubtotal(T_BrkStkRecord& r, const T_SubtotalChoice& t, const std::string& sColumn) const {
@@ -348,7 +334,7 @@ void vAddBrkOneStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, 
     v.push_back(new C_BRKData::C_LockRate(p));
 }
 
-C_BRKDataOne::C_BRKDataOne(C_BRKData* p) : m_pData(p) { vAddBrkOneStkItems(m_vItems, p, true); }
-C_BRKDataTwo::C_BRKDataTwo(C_BRKData* p) : m_pData(p) { vAddBrkOneStkItems(m_vItems, p, true); }
+C_BRKDataOne::C_BRKDataOne(C_BRKData* p) : C_BrkMirrorRows(p, false), m_pData(p) { vAddBrkOneStkItems(m_vItems, p, true); }
+C_BRKDataTwo::C_BRKDataTwo(C_BRKData* p) : C_BrkMirrorRows(p, true), m_pData(p) { vAddBrkOneStkItems(m_vItems, p, true); }
 
 }  // namespace N_BRKONESTK

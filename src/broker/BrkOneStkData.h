@@ -26,15 +26,12 @@ struct T_SubtotalChoice {
     bool bAsk();
 };
 
-class C_BRKData : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_BRKData : public N_BRKBRK::C_BrkRankRows {
 public:
     C_BRKData();
     ~C_BRKData() override;
     C_BRKData(const C_BRKData&) = delete;
     C_BRKData& operator=(const C_BRKData&) = delete;
-
-    void* pGetRow(int32_t iIndex) override;
-    int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
 
     // Dates as "yyyy-mm-dd"; false when neither store gives anything.
     bool bCompute(const std::string& sStockId, const std::string& sStartDate, const std::string& sEndDate);
@@ -45,8 +42,7 @@ public:
 
     // The value a column sorts by; false for a name outside the list.
     static bool bSortValue(const T_BrkStkRecord& r, const std::string& sColumn, double& d);
-    // The rows by the column's value, larger first; false without records.
-    bool bSortBy(const std::string& sColumn);
+    bool bSortBy(const std::string& sColumn) override;
 
     // The subtotal of the choice. sColumn is the binding under the title
     // cursor: mode 1 takes the brokers whose 買張, 賣張 or 差額 exceed the
@@ -59,15 +55,10 @@ public:
     std::string m_sStockId;
     int32_t m_lTradeUnit = 1000;
     int32_t m_lFloatShares = 0;
-    uint8_t m_bSorted = 0;
-    int32_t m_iCurrentRow = 0;
-    std::vector<std::string> m_vRows;
     std::map<std::string, T_BrkStkRecord> m_mBrokers;
     std::map<std::string, T_BrkStkTotals> m_mSums;
 
-    // What the computation reaches outside; tests replace them.
-    T_BrkProgress m_tProgress;
-    std::function<T_BrkStockFacts(const std::string&)> m_fnFacts;
+    // What the computation reaches outside besides the base's; tests replace them.
     std::function<bool(std::vector<std::string>&, int)> m_fnGroup;   // members of group code 990-999
     const C_BrokerNameMap* m_pBrokers = nullptr;                        // with the pseudo-brokers
 
@@ -99,18 +90,14 @@ extern const char* const kOneStkItemNames[10];
 void vAddBrkOneStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_BRKData* p, bool bWithNumber);
 
 // The two grids' row sources: the left in ranked order, the right reversed.
-class C_BRKDataOne : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_BRKDataOne : public N_BRKBRK::C_BrkMirrorRows {
 public:
     explicit C_BRKDataOne(C_BRKData* p);
-    void* pGetRow(int32_t i) override { return m_pData->pGetRow(i); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
     C_BRKData* m_pData;
 };
-class C_BRKDataTwo : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_BRKDataTwo : public N_BRKBRK::C_BrkMirrorRows {
 public:
     explicit C_BRKDataTwo(C_BRKData* p);
-    void* pGetRow(int32_t i) override { return m_pData->pGetRow(m_pData->iGetRowCount() - i - 1); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
     C_BRKData* m_pData;
 };
 

@@ -33,7 +33,6 @@ namespace N_BRKONESTK {
 
 using N_GUI::T_GuiEvent;
 using N_GUI::N_Controls::C_GridView;
-using N_GUI::N_Controls::C_GridViewEntity;
 using N_GUI::N_Controls::C_Lable;
 using N_GUI::N_Controls::T_GridColumn;
 
@@ -45,11 +44,6 @@ const N_BRKBRK::T_BrkColumnDef kOneStkFullSet[] = {{"   買張", "買張", 7},  
                                             {"   賣張", "賣張", 7},       {"  賣均", "賣均", 6},
                                             {"   差額", "差額", 7},       {"庫存成本", "庫存成本", 8},
                                             {"庫存金額", "庫存金額", 8}, {"鎖定率(%)", "鎖定率", 9}};
-
-int iOneStkPosition(const std::string& s, bool bHalf) {
-    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
-    return N_BRKBRK::iBrkColumnPosition(s, bHalf ? V(kOneStkHalfSet) : V(kOneStkFullSet));
-}
 
 std::string sOneStkRoc(int32_t iDay) {
     char a[16] = {};
@@ -200,18 +194,10 @@ void C_BRKONESTKPRN::vPrint() {
 // ---- the screen
 
 C_BrkOneStkScreen::C_BrkOneStkScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
+    vUseRows(m_tData, m_tLeftRows, m_tRightRows);
     m_iFontSize = iGetFontSize();
     m_tData.m_pBrokers = &m_tBrokers;
     m_tData.m_tProgress = rOneStkEnv().tProgress;
-}
-
-C_BrkOneStkScreen::~C_BrkOneStkScreen() {
-    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
-        g->m_pEntity->vSetNotifyHandler(0, nullptr, nullptr);
-        g->m_pEntity->vSetDataSource(nullptr);
-        m_oApp.vRemoveControl(g);
-    }
-    m_oApp.vRemoveControl(&m_tHeader.tRight);
 }
 
 void C_BrkOneStkScreen::vLayoutHeader(int f) { N_BRKBRK::vLayoutHeader(m_tHeader, f, 8, 9); }
@@ -283,57 +269,41 @@ bool C_BrkOneStkScreen::bSetup(T_Shuttle* pNav, int iMarketKind, const std::stri
     vLayoutHeader(f);
     vSetHeaderTexts(rScreenShuttle().m_CurStock.sGetName(), sDate);
     m_tHeader.vDraw();
-    m_oApp.vAddControl(&m_tHeader.tRight);
+    vAttachHeader();
     vLayoutFootLine(f);
     vFootTexts();
     m_tFoot.vDraw();
     vDrawRectangleColor(1, f + 1, W - 1, H - f - 10, 15);
-    if (!N_BRKBRK::bLoadBrkQuoteFormat(m_iQuoteFont) || m_iQuoteFont <= 0) m_iQuoteFont = m_iQuoteFont > 0 ? m_iQuoteFont : 24;
+    vLoadQuoteFont();
     vDrawRectangleColor(1, f + 1, W / 2, H - f - 10, 15);
     m_oLeft.vSetRect(2, f + 2, (W - 2) / 2 - 1, H - 2 * f - 15);
     m_oRight.vSetRect((W - 2) / 2 + 3, f + 2, (W - 2) / 2 - 1, H - 2 * f - 15);
-    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
-        C_GridViewEntity* e = g->m_pEntity.get();
-        e->vSetAttribute("字型大小", m_iQuoteFont);
-        e->vSetAttribute("欄位間隔比例(%)", 20);
-        for (const char* o : {"顯示標題游標", "游標資料移動", "游標資料循環", "游標頁循環"}) e->vSetOption(o);
-        if (g == &m_oRight) e->vSetOption("關閉游標");
-        e->vSetOption("欄位游標循環");
-        e->vSetNotifyHandler(0, this, &N_BRKBRK::vBrkSortThunk<C_BrkOneStkScreen>);
-        g->vSetFocusHandler(g, &N_BRKBRK::vBrkGridFocusThunk);
-    }
+    vPrepareGrids(20);
     vSetLeftColumns();
     vSetRightColumns();
-    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &N_BRKBRK::vBrkHoverThunk);
     return true;
 }
 
 bool C_BrkOneStkScreen::bLoadStock(const std::string& sStockId, const std::string& sStartDate,
                                    const std::string& sEndDate) {
     if (!m_tData.bCompute(sStockId, sStartDate, sEndDate)) return false;
-    m_oLeft.m_pEntity->vSetDataSource(&m_tLeftRows);
-    m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
+    vShowRows();
     iBugOut(0, "[個股券商進出] %s %s~%s 券商%d", sStockId.c_str(), sStartDate.c_str(), sEndDate.c_str(),
             static_cast<int>(m_tData.m_mBrokers.size()));
     return true;
 }
 
-void C_BrkOneStkScreen::vSetColumns(C_GridView& g) {
-    g.pGetColumns()->clear();
-    T_GridColumn lead;
-    lead.vSet("券商名稱", "名稱", 12, 0);
-    g.vSetLeaderColumn(lead);
-    g.m_pEntity->m_tState.bUseLeaderColumn = 1;
-    std::vector<T_GridColumn>& v = *g.pGetColumns();
-    if (m_bHalfScreen)
-        for (const N_BRKBRK::T_BrkColumnDef& d : kOneStkHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
-    else
-        for (const N_BRKBRK::T_BrkColumnDef& d : kOneStkFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
-    g.m_pEntity->bNeedLayout = 1;
+std::span<const N_BRKBRK::T_BrkColumnDef> C_BrkOneStkScreen::tColumnSet() const {
+    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
+    return m_bHalfScreen ? V(kOneStkHalfSet) : V(kOneStkFullSet);
 }
 
-void C_BrkOneStkScreen::vSetLeftColumns() { vSetColumns(m_oLeft); }
-void C_BrkOneStkScreen::vSetRightColumns() { vSetColumns(m_oRight); }
+void C_BrkOneStkScreen::vLeadColumn(T_GridColumn& c) const { c.vSet("券商名稱", "名稱", 12, 0); }
+
+std::span<const char* const> C_BrkOneStkScreen::tFullOnlyColumns() const {
+    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
+    return kFullOnly;
+}
 
 void C_BrkOneStkScreen::vLayout() {
     const int f = m_iFontSize = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
@@ -371,49 +341,6 @@ void C_BrkOneStkScreen::vLayout() {
     g.vDraw();
 }
 
-void C_BrkOneStkScreen::vDrawGrids() {
-    rFocused().vDraw();
-    if (m_bHalfScreen) rOther().vDraw();
-}
-
-void C_BrkOneStkScreen::iSortBy(const std::string& sColumn) {
-    m_bResort = 1;
-    if (m_tData.m_bSorted == 1 && sColumn == m_sSortColumn) {
-        m_tData.m_bSorted = 0;
-        return;
-    }
-    if (m_tData.bSortBy(sColumn)) m_sSortColumn = sColumn;
-    if (m_bHalfScreen) {
-        m_oLeft.vDraw();
-        m_oRight.vDraw();
-    } else {
-        rFocused().vDraw();
-    }
-}
-
-int C_BrkOneStkScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOtherGrid) {
-    const int a = rFocusedGrid.m_pEntity->iGetAttribute("標題起始欄位");
-    if (m_bHalfScreen) return a == 1 ? 2 : a == 2 ? 4 : a == 3 ? 7 : 0;
-    const int t = a == 2 ? 1 : a == 4 ? 2 : a == 7 ? 3 : 0;
-    rFocusedGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
-    rOtherGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
-    return t;
-}
-
-void C_BrkOneStkScreen::vSyncTitleCursor() {
-    const int a = rFocused().m_pEntity->iGetAttribute("標題起始欄位");
-    const int b = iOneStkPosition(m_sSortColumn, m_bHalfScreen != 0);
-    int p = b - a;
-    if (p <= 0 && b != 0) p += m_bHalfScreen ? 4 : 8;
-    m_oLeft.m_pEntity->vSetAttribute("標題游標位置", p);
-    m_oRight.m_pEntity->vSetAttribute("標題游標位置", p);
-}
-
-void C_BrkOneStkScreen::vForward(int32_t c) {
-    rFocused().vSendKey(c);
-    if (m_bHalfScreen) rOther().vSendKey(c);
-}
-
 void C_BrkOneStkScreen::vTakeStock(const T_CommodityLocator& t) {
     if (!t.bIsValid()) return;
     rScreenShuttle().iSetCurStockKey(t);
@@ -424,12 +351,7 @@ void C_BrkOneStkScreen::vReload() {
     std::string a, b;
     vQueryDates(a, b);
     bLoadStock(rScreenShuttle().m_CurStock.sGetCode(), a, b);
-    if (m_bResort) {
-        static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
-        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "差額");
-        iSortBy(sKept);
-        m_sSortColumn = sKept;
-    }
+    if (m_bResort) vResort();
     vSetHeaderTexts(rScreenShuttle().m_CurStock.sGetName(), sDateText());
     vLayout();
 }
@@ -452,10 +374,7 @@ std::string C_BrkOneStkScreen::sMenuText() const {
 }
 
 int32_t C_BrkOneStkScreen::iRun() {
-    m_oApp.vAddControl(&m_oLeft);
-    if (m_bHalfScreen) m_oApp.vAddControl(&m_oRight);
-    (bRightFocused() ? m_oRight : m_oLeft).vSetFocus(true);
-    vDrawGrids();
+    vAttachGrids();
     if (m_bResort) {
         iSortBy("差額");
         vDrawGrids();
@@ -464,55 +383,13 @@ int32_t C_BrkOneStkScreen::iRun() {
         m_tSubtotal.vSetup();
         m_bSubtotalReady = true;
     }
-    const int32_t iResult = N_BRKBRK::iRunBrkEvents(
-        m_oApp, [this](int32_t c) { return iOnKey(c); },
-        [this](int32_t c, int32_t x, int32_t y) { return iOnMouse(c, x, y); });
-    bSetBrkQuoteFontSize(m_iFontSize);
+    const int32_t iResult = iRunEvents();
     iBugOut(0, "m_iFontSize[%ld]", static_cast<long>(m_iFontSize));
     return iResult;
 }
 
-int32_t C_BrkOneStkScreen::iToggleHalfScreen() {
-    C_GridView& f = rFocused();
-    C_GridView& o = rOther();
-    o.m_pEntity->vSetAttribute("資料顯示起始位置", f.m_pEntity->iGetAttribute("資料顯示起始位置"));
-    o.m_pEntity->vSetAttribute("游標位置", f.m_pEntity->iGetAttribute("游標位置"));
-    const int t = iSwapTitleStart(f, o);
-    if (m_bHalfScreen) {
-        m_bHalfScreen = 0;
-        m_oApp.vRemoveControl(&o);
-    } else {
-        m_bHalfScreen = 1;
-        m_oApp.vAddControl(&o);
-    }
-    if (m_bResort) {
-        static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
-        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "差額");
-        iSortBy(sKept);
-        m_sSortColumn = sKept;
-    }
-    vSyncTitleCursor();
-    vLayout();
-    if (!m_bHalfScreen) {
-        f.m_pEntity->vSetAttribute("標題起始欄位", t);
-        vSyncTitleCursor();
-        vLayout();
-    }
-    return 0;
-}
-
 int32_t C_BrkOneStkScreen::iAfterChart(int n) {
-    C_SHUTTLE& sh = rScreenShuttle();
-    for (;;) {
-        if (N_BRKBRK::bBrkLeavesScreen(n)) return n;
-        if (n == 351 || n == 174) {
-            n = N_BRKBRK::rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
-            if (m_pNav) m_pNav->iNextCode = n;
-            continue;
-        }
-        break;
-    }
-    (void)sh;
+    if (bLeaveAfterChart(n, false)) return n;
     vLayout();
     return 0;
 }
@@ -525,11 +402,10 @@ int32_t C_BrkOneStkScreen::iBrokerChart() {
     int n = 0;
     if (g) {
         const bool bRight = g == &m_oRight;
-        C_GridView::I_Data* d = bRight ? static_cast<C_GridView::I_Data*>(&m_tRightRows) : &m_tLeftRows;
-        const char* p = static_cast<const char*>(d->pGetRow(g->m_pEntity->iGetAttribute("游標位置")));
-        if (p) {
+        const std::string sId = sCursorStock(*g);
+        if (!sId.empty()) {
             int32_t l = 0;
-            if (iParseHexNumber(p, l) == 1) sh.m_iChartBrokerId = l;
+            if (iParseHexNumber(sId, l) == 1) sh.m_iChartBrokerId = l;
             m_vBrokerNumbers.clear();
             const int32_t iCount = m_tData.iGetRowCount();
             for (int32_t i = 0; i < iCount; ++i) {
@@ -571,17 +447,11 @@ int32_t C_BrkOneStkScreen::iResetDates() {
 
 void C_BrkOneStkScreen::vPrint() {
     C_BRKONESTKPRN prn(&m_tData.m_vRows, &m_tData.m_mBrokers, &m_tData);
-    prn.vAddTitle("序");
-    prn.vAddTitle("券商名稱");
-    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(N_BRKBRK::sBrkTrim(c.HeaderText));
+    vAddPrintTitles(prn, "券商名稱");
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0, m_oLeft.m_pEntity->iGetAttribute("資料顯示數量"), "個股券商進出排行表",
                       rScreenShuttle().m_CurStock.sGetName());
-    if (prn.iSelectPrintRange() == 1) {
-        prn.vPrintPageHeader();
-        prn.vPrint();
-        prn.vEndPrintJob();
-    }
+    vRunPrint(prn);
 }
 
 void C_BrkOneStkScreen::vSubtotal() {
@@ -602,58 +472,24 @@ void C_BrkOneStkScreen::vSubtotal() {
 }
 
 int32_t C_BrkOneStkScreen::iOnKey(int32_t c) {
-    C_SHUTTLE& sh = rScreenShuttle();
-    switch (c) {
-    case KEY_ESC:
-        if (m_bSubtotalShown) {
-            m_bSubtotalShown = 0;
-            vClearFootLine();
-            m_tFoot.vDraw();
-            return 0;
-        }
-        return 101;
-    case KEY_CLOSING: return 101;
-    case KEY_PGUP:
-    case KEY_PGDN:
-    case KEY_SHIFT | KEY_LEFT:
-    case KEY_SHIFT | KEY_UP:
-    case KEY_SHIFT | KEY_RIGHT:
-    case KEY_SHIFT | KEY_DOWN:
-    case KEY_CTRL | KEY_END:
-    case KEY_CTRL | KEY_HOME:
-    case KEY_CTRL | KEY_LEFT:
-    case KEY_CTRL | KEY_RIGHT: vForward(c); return 0;
-    case KEY_END:
-    case KEY_HOME:
-    case KEY_UP:
-    case KEY_DOWN:
-        for (C_GridView* g : {&m_oLeft, &m_oRight})
-            if (g->m_pEntity->iGetAttribute("游標位置") < 0)
-                g->m_pEntity->vSetAttribute("游標位置", m_tData.iGetRowCount() - 1);
-        vForward(c);
-        return 0;
-    case KEY_LEFT:
-        if (m_bHalfScreen) {
-            m_oLeft.m_pEntity->vSetAttribute("游標位置", m_oRight.m_pEntity->iGetAttribute("游標位置"));
-            m_oLeft.vSetFocus(true);
-        }
-        return 0;
-    case KEY_RIGHT:
-        if (m_bHalfScreen) {
-            m_oRight.m_pEntity->vSetAttribute("游標位置", m_oLeft.m_pEntity->iGetAttribute("游標位置"));
-            m_oRight.vSetFocus(true);
-        }
-        return 0;
-    case KEY_SPACE: vDrawGrids(); return 0;
-    case KEY_TAB: return iToggleHalfScreen();
-    case KEY_ENTER: return iBrokerChart();
-    case KEY_F8: return iChart(false);
-    case KEY_F9: return iChart(true);
-    case KEY_F1: {
-        N_PopMenu::T_PopMenuCall call(sMenuText());
-        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+    if (c == KEY_ESC && m_bSubtotalShown) {
+        m_bSubtotalShown = 0;
+        vClearFootLine();
+        m_tFoot.vDraw();
         return 0;
     }
+    return C_BrkRankingScreen::iOnKey(c);
+}
+
+void C_BrkOneStkScreen::vLeaveFor(int n) {
+    if (n != 212) return;
+    if (m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+    rScreenShuttle().m_CurStock = T_CommodityLocator{};
+}
+
+int32_t C_BrkOneStkScreen::iOnOtherKey(int32_t c) {
+    C_SHUTTLE& sh = rScreenShuttle();
+    switch (c) {
     case KEY_F10:
         // The menu's "自訂券商設定": the group editor, then this stock again
         // with the groups as saved.
@@ -664,7 +500,6 @@ int32_t C_BrkOneStkScreen::iOnKey(int32_t c) {
         N_BRKBRK::rBrkScreenEnv().fnScreen("iPQScreenMain", 351);
         vLayout();
         return 0;
-    case KEY_CTRL | 'P': vPrint(); return 0;
     case KEY_CTRL | 'S': vSubtotal(); return 0;
     case KEY_CTRL | KEY_PGUP:
     case KEY_CTRL | KEY_PGDN:
@@ -675,37 +510,12 @@ int32_t C_BrkOneStkScreen::iOnKey(int32_t c) {
         bAddToUserStockGroup(e, sh.m_CurStock.tKey, -1);
         return 0;
     }
-    case '!': return iResetDates();
     case '/':
     case '?': {
         T_CommodityLocator t;
         if (rOneStkEnv().fnChooseStock && rOneStkEnv().fnChooseStock(t) == 1) vTakeStock(t);
         return 0;
     }
-    case 'U': {
-        const int iSize = iRunFontSizeDialogFor(m_iQuoteFont);
-        if (iSize != 0) {
-            m_iQuoteFont = iSize;
-            m_oLeft.m_pEntity->vSetAttribute("字型大小", iSize);
-            vLayoutHeader(m_iFontSize);
-            vLayoutFootLine(m_iFontSize);
-            N_BRKBRK::bSaveBrkQuoteFormat(iSize);
-            vLayout();
-        }
-        return 0;
-    }
-    case 'A':
-    case 'a':
-        if (m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-        sh.m_CurStock = T_CommodityLocator{};
-        return 212;
-    case 'B':
-    case 'b': return 213;
-    case 'C':
-    case 'c': return 214;
-    case 'D':
-    case 'd': return 215;
-    case KEY_REDRAW: vLayout(); return 0;
     default: break;
     }
     if (c >= '0' && c <= '9') {
@@ -723,19 +533,8 @@ int32_t C_BrkOneStkScreen::iOnKey(int32_t c) {
 }
 
 int32_t C_BrkOneStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
-    const int W = iGetScreenWidth(), H = iGetScreenHeight(), f = m_iFontSize;
+    const int H = iGetScreenHeight(), f = m_iFontSize;
     switch (c) {
-    case MOUSE_WHEEL_UP:
-    case MOUSE_WHEEL_DOWN: vForward(c == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN); return 0;
-    case MOUSE_LBUTTON_DOWN: {
-        const bool bHead = m_oLeft.iHitTest(x, y) == 1 || m_oRight.iHitTest(x, y) == 1;
-        if (m_bHalfScreen && bHead) {
-            C_GridView& o = rOther();
-            o.m_pEntity->vMoveToPoint(x + (&o == &m_oRight ? W / 2 : -W / 2), y);
-        }
-        if (m_tHeader.tRight.bHitTest(x, y)) return iResetDates();
-        return 0;
-    }
     case MOUSE_LBUTTON_DBLCLK:
         if (!(y > f && y < H - f)) return 0;
         if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) return iOnKey(KEY_SPACE);
@@ -746,8 +545,7 @@ int32_t C_BrkOneStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
         N_BRKBRK::vBrkRightMenu(s);
         return 0;
     }
-    case MOUSE_MOVE: N_BRKBRK::vBrkUnhoverDate(m_oApp, m_tHeader, x, y); return 0;
-    default: return 0;
+    default: return C_BrkRankingScreen::iOnMouse(c, x, y);
     }
 }
 

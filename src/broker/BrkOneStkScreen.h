@@ -4,9 +4,9 @@
 // user groups, ranked on two mirrored grids, with the foot-line subtotal,
 // the stock stepped with C_PGUP/C_PGDN, the charts and the printout.
 #include "broker/BrkOneStkData.h"
+#include "broker/BrkRankingScreen.h"
 #include "broker/BrkSubtotal.h"
 #include "broker/BrokerNameMap.h"
-#include "gui/Application.h"
 #include "gui/GridView.h"
 #include "gui/Lable.h"
 #include "screens/statistics/TablePrinter.h"
@@ -63,70 +63,50 @@ private:
     const C_BRKData* m_pData;
 };
 
-class C_BrkOneStkScreen {
+class C_BrkOneStkScreen : public N_BRKBRK::C_BrkRankingScreen {
 public:
     C_BrkOneStkScreen();
-    ~C_BrkOneStkScreen();
-    C_BrkOneStkScreen(const C_BrkOneStkScreen&) = delete;
-    C_BrkOneStkScreen& operator=(const C_BrkOneStkScreen&) = delete;
 
     bool bSetup(T_Shuttle* pNav, int iMarketKind, const std::string& sStart, const std::string& sEnd);
     bool bLoadStock(const std::string& sStockId, const std::string& sStartDate, const std::string& sEndDate);
     int32_t iRun();
-    int32_t iOnKey(int32_t c);
-    int32_t iOnMouse(int32_t c, int32_t x, int32_t y);
+    int32_t iOnKey(int32_t c) override;
+    int32_t iOnMouse(int32_t c, int32_t x, int32_t y) override;
     void vReload();
 
-    void vLayout();
-    void vSetLeftColumns();
-    void vSetRightColumns();
-    void vSyncTitleCursor();
-    int iSwapTitleStart(N_GUI::N_Controls::C_GridView& rFocused, N_GUI::N_Controls::C_GridView& rOther);
-    void iSortBy(const std::string& sColumn);
+    void vLayout() override;
     void vLayoutHeader(int f);
     void vSetHeaderTexts(const std::string& sStockName, const std::string& sDate);
     void vLayoutFootLine(int f);
     void vSetFootTexts(const std::string& sCapital, const std::string& sUnit, const std::string& sCurrency);
     void vClearFootLine();
-    std::string sMenuText() const;
+    std::string sMenuText() const override;
     // The subtotal command (C_S).
     void vSubtotal();
 
-    bool bRightFocused() const { return m_oRight.m_bFocus != 0; }
-    N_GUI::N_Controls::C_GridView& rFocused() { return bRightFocused() ? m_oRight : m_oLeft; }
-    N_GUI::N_Controls::C_GridView& rOther() { return bRightFocused() ? m_oLeft : m_oRight; }
-
-    N_GUI::N_Controls::T_LabelTriple m_tHeader;
     N_GUI::N_Controls::T_LabelTriple m_tFoot;
     C_BrkSubtotalBar m_tSubtotal;
-    N_GUI::N_Controls::C_GridView m_oLeft;
-    N_GUI::N_Controls::C_GridView m_oRight;
     C_BRKData m_tData;
     C_BRKDataOne m_tLeftRows;
     C_BRKDataTwo m_tRightRows;
-    T_Shuttle* m_pNav = nullptr;
     std::vector<int32_t> m_vBrokerNumbers;
-    int m_iMarketKind = 0;
-    int m_iFontSize = 20;
-    int m_iQuoteFont = 24;
-    std::string m_sSortColumn;
     uint8_t m_bSubtotalShown = 0;
-    uint8_t m_bHalfScreen = 1;
-    uint8_t m_bResort = 1;
-    N_GUI::C_Application m_oApp;
     C_BrokerNameMap m_tBrokers;   // with the pseudo-brokers
 
 private:
-    void vForward(int32_t c);
-    void vDrawGrids();
-    void vSetColumns(N_GUI::N_Controls::C_GridView& g);
+    int32_t iOnEnter() override { return iBrokerChart(); }
+    int32_t iChart(bool bMinute) override;
+    int32_t iResetDates() override;
+    void vPrint() override;
+    int32_t iOnOtherKey(int32_t c) override;
+    void vLeaveFor(int n) override;
+    std::span<const N_BRKBRK::T_BrkColumnDef> tColumnSet() const override;
+    void vLeadColumn(N_GUI::N_Controls::T_GridColumn& c) const override;
+    std::span<const char* const> tFullOnlyColumns() const override;
+    const char* pszDefaultSort() const override { return "差額"; }
     void vFootTexts();
-    int32_t iToggleHalfScreen();
     int32_t iBrokerChart();
-    int32_t iChart(bool bMinute);
     int32_t iAfterChart(int n);
-    int32_t iResetDates();
-    void vPrint();
     void vTakeStock(const T_CommodityLocator& t);
     std::string sDateText() const;
     // The range as "yyyy-mm-dd" texts.

@@ -118,35 +118,57 @@ C_BrkSTKData::C_BrkSTKData() {
 
 C_BrkSTKData::~C_BrkSTKData() = default;
 
-void* C_BrkSTKData::pGetRow(int32_t iIndex) {
+void* C_BrkRankRows::pGetRow(int32_t iIndex) {
     m_iCurrentRow = iIndex;
     if (iIndex < 0 || iIndex >= iGetRowCount()) return nullptr;
     return const_cast<char*>(m_vRows[static_cast<size_t>(iIndex)].c_str());
 }
 
-const T_BrkStkRecord* C_BrkSTKData::pRecord(const std::string& sStockId) const {
+bool C_BrkRankRows::bRankBy(const std::map<std::string, T_BrkStkRecord>& m,
+                            const std::function<double(const T_BrkStkRecord&)>& fnValue) {
+    std::vector<std::pair<std::string, double>> v;
+    v.reserve(m.size());
+    for (const auto& [sId, r] : m) v.emplace_back(sId, fnValue(r));
+    if (v.empty()) return false;
+    std::sort(v.begin(), v.end(),
+              [](const auto& a, const auto& b) { return iCompareDescending(a.second, b.second) < 0; });
+    m_vRows.clear();
+    for (auto& p : v) m_vRows.push_back(std::move(p.first));
+    m_bSorted = 1;
+    return true;
+}
+
+const T_BrkStkRecord* C_BrkStockRows::pRecord(const std::string& sStockId) const {
     const auto it = m_mStocks.find(sStockId);
     return it == m_mStocks.end() ? nullptr : &it->second;
 }
 
-std::string C_BrkSTKData::sNameOf(const std::string& sStockId) const {
+std::string C_BrkStockRows::sNameOf(const std::string& sStockId) const {
     if (!m_pStocks) return std::string();
     const auto it = m_pStocks->mNames.find(sStockId);
     return it == m_pStocks->mNames.end() ? std::string() : it->second;
 }
 
-void C_BrkSTKData::vAddStock(const T_BrkStkTotals& t, const std::string& sStockId) {
+void C_BrkStockRows::vClearRows() {
+    m_vRows.clear();
+    m_mStocks.clear();
+    m_bSorted = 0;
+}
+
+void C_BrkStockRows::vAddRecord(const std::string& sStockId, const T_BrkStkTotals& t, const T_DeriveSwitches& w) {
     T_BrkStkRecord r;
-    vDeriveRecord(t, m_fnFacts ? m_fnFacts(sStockId) : T_BrkStockFacts{}, T_DeriveSwitches{}, r);
+    vDeriveRecord(t, m_fnFacts ? m_fnFacts(sStockId) : T_BrkStockFacts{}, w, r);
     m_vRows.push_back(sStockId);
     m_mStocks[sStockId] = r;
 }
 
+void C_BrkSTKData::vAddStock(const T_BrkStkTotals& t, const std::string& sStockId) {
+    vAddRecord(sStockId, t, T_DeriveSwitches{});
+}
+
 bool C_BrkSTKData::bCompute(const std::string& sBrokerId, const std::string& sStartDate, const std::string& sEndDate,
                             int iMarketKind) {
-    m_vRows.clear();
-    m_mStocks.clear();
-    m_bSorted = 0;
+    vClearRows();
     std::map<std::string, T_BrkStkTotals> mTotals;
     const int n = std::atoi(sBrokerId.c_str());
     static const T_BrkMarketStocks kNoStocks;
@@ -214,11 +236,10 @@ bool C_BrkSTKData::bCompute(const std::string& sBrokerId, const std::string& sSt
         }
     }
     (void)iMarketKind;
-    for (const std::string& sCode : rStocks.vCodes) {
+    vAddMarket(mTotals, [this](const T_BrkStkTotals& t, const std::string& sCode) {
         iBugOut(0, "strStockId[%s]", sCode.c_str());
-        const auto it = mTotals.find(sCode);
-        vAddStock(it == mTotals.end() ? T_BrkStkTotals{} : it->second, sCode);
-    }
+        vAddStock(t, sCode);
+    });
     return true;
 }
 
@@ -236,16 +257,7 @@ double C_BrkSTKData::dSortValue(const T_BrkStkRecord& r, const std::string& c) {
 }
 
 bool C_BrkSTKData::bSortBy(const std::string& sColumn) {
-    std::vector<std::pair<std::string, double>> v;
-    v.reserve(m_mStocks.size());
-    for (const auto& [sId, r] : m_mStocks) v.emplace_back(sId, dSortValue(r, sColumn));
-    if (v.empty()) return false;
-    std::sort(v.begin(), v.end(),
-              [](const auto& a, const auto& b) { return iCompareDescending(a.second, b.second) < 0; });
-    m_vRows.clear();
-    for (auto& p : v) m_vRows.push_back(std::move(p.first));
-    m_bSorted = 1;
-    return true;
+    return bRankBy(m_mStocks, [&](const T_BrkStkRecord& r) { return dSortValue(r, sColumn); });
 }
 
 // ---- the column items
@@ -369,7 +381,7 @@ void vAddBrkStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_B
     v.push_back(new C_CurrencyKind(p));
 }
 
-C_DataLith::C_DataLith(C_BrkSTKData* p) : m_pData(p) { vAddBrkStkItems(m_vItems, p); }
-C_DataRight::C_DataRight(C_BrkSTKData* p) : m_pData(p) { vAddBrkStkItems(m_vItems, p); }
+C_DataLith::C_DataLith(C_BrkSTKData* p) : C_BrkMirrorRows(p, false), m_pData(p) { vAddBrkStkItems(m_vItems, p); }
+C_DataRight::C_DataRight(C_BrkSTKData* p) : C_BrkMirrorRows(p, true), m_pData(p) { vAddBrkStkItems(m_vItems, p); }
 
 }  // namespace N_BRKBRK

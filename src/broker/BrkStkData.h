@@ -55,13 +55,58 @@ std::string sCellText(const char* pszFormat, double d);
 // "%.02f" with its two decimals in compact digits and no point.
 std::string sCompactPrice(double d);
 
-class C_BrkSTKData : public N_GUI::N_Controls::C_GridView::I_Data {
+// The ranked rows the broker rankings share: the ids in ranked order, the
+// row being drawn (its rank shows in the number column) and what the
+// computation reaches outside.
+class C_BrkRankRows : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    void* pGetRow(int32_t iIndex) override;
+    int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
+    // The rows by the column's value, larger first; false without rows.
+    virtual bool bSortBy(const std::string& sColumn) = 0;
+
+    std::vector<std::string> m_vRows;
+    int32_t m_iCurrentRow = 0;
+    uint8_t m_bSorted = 0;
+    T_BrkProgress m_tProgress;
+    std::function<T_BrkStockFacts(const std::string&)> m_fnFacts;
+
+protected:
+    // Orders m_vRows as the records' values, larger first; false without records.
+    bool bRankBy(const std::map<std::string, T_BrkStkRecord>& m,
+                 const std::function<double(const T_BrkStkRecord&)>& fnValue);
+};
+
+// The rows of a ranking of the market's stocks: a record per stock, named
+// from the screen's own stock map.
+class C_BrkStockRows : public C_BrkRankRows {
+public:
+    const T_BrkStkRecord* pRecord(const std::string& sStockId) const;
+    std::string sNameOf(const std::string& sStockId) const;
+
+    const T_BrkMarketStocks* m_pStocks = nullptr;   // the screen's
+    std::map<std::string, T_BrkStkRecord> m_mStocks;
+
+protected:
+    // Empties the rows before a computation.
+    void vClearRows();
+    // Appends the stock with its record derived from the totals and its facts.
+    void vAddRecord(const std::string& sStockId, const T_BrkStkTotals& t, const T_DeriveSwitches& w);
+    // The stocks of the map in table order, each with its totals (none for one not in mTotals).
+    template <class T, class F>
+    void vAddMarket(const std::map<std::string, T>& mTotals, F fnAdd) {
+        static const T_BrkMarketStocks kNoStocks;
+        for (const std::string& sCode : (m_pStocks ? *m_pStocks : kNoStocks).vCodes) {
+            const auto it = mTotals.find(sCode);
+            fnAdd(it == mTotals.end() ? T{} : it->second, sCode);
+        }
+    }
+};
+
+class C_BrkSTKData : public C_BrkStockRows {
 public:
     C_BrkSTKData();
     ~C_BrkSTKData() override;
-
-    void* pGetRow(int32_t iIndex) override;
-    int32_t iGetRowCount() override { return static_cast<int32_t>(m_vRows.size()); }
 
     // Dates as "yyyy-mm-dd"; false only when TOP.DB cannot be opened for a
     // broker group.
@@ -71,19 +116,8 @@ public:
 
     // The value a column sorts by.
     static double dSortValue(const T_BrkStkRecord& r, const std::string& sColumn);
-    // The rows by the column's value, larger first; false without rows.
-    bool bSortBy(const std::string& sColumn);
+    bool bSortBy(const std::string& sColumn) override;
 
-    const T_BrkStkRecord* pRecord(const std::string& sStockId) const;
-    std::string sNameOf(const std::string& sStockId) const;
-
-    const T_BrkMarketStocks* m_pStocks = nullptr;   // the screen's
-    std::map<std::string, T_BrkStkRecord> m_mStocks;
-    std::vector<std::string> m_vRows;
-    int32_t m_iCurrentRow = 0;
-    uint8_t m_bSorted = 0;
-    T_BrkProgress m_tProgress;
-    std::function<T_BrkStockFacts(const std::string&)> m_fnFacts;
     std::function<bool(std::vector<std::string>&, int)> m_fnGroup;   // the user groups
 };
 
@@ -104,19 +138,30 @@ public:
 void vAddBrkStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_BrkSTKData* pData);
 extern const char* const kBrkStkItemNames[13];
 
+// A grid's row source over ranked rows: in ranked order, or reversed for
+// the right grid, so that the top and the bottom stand side by side.
+class C_BrkMirrorRows : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    C_BrkMirrorRows(C_BrkRankRows* p, bool bReversed) : m_pRanked(p), m_bReversed(bReversed) {}
+    void* pGetRow(int32_t i) override {
+        return m_pRanked->pGetRow(m_bReversed ? m_pRanked->iGetRowCount() - i - 1 : i);
+    }
+    int32_t iGetRowCount() override { return m_pRanked->iGetRowCount(); }
+
+private:
+    C_BrkRankRows* m_pRanked;
+    bool m_bReversed;
+};
+
 // The two grids' row sources: the left in ranked order, the right reversed.
-class C_DataLith : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_DataLith : public C_BrkMirrorRows {
 public:
     explicit C_DataLith(C_BrkSTKData* p);
-    void* pGetRow(int32_t i) override { return m_pData->pGetRow(i); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
     C_BrkSTKData* m_pData;
 };
-class C_DataRight : public N_GUI::N_Controls::C_GridView::I_Data {
+class C_DataRight : public C_BrkMirrorRows {
 public:
     explicit C_DataRight(C_BrkSTKData* p);
-    void* pGetRow(int32_t i) override { return m_pData->pGetRow(m_pData->iGetRowCount() - i - 1); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
     C_BrkSTKData* m_pData;
 };
 

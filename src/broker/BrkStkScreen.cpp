@@ -43,7 +43,6 @@ namespace N_BRKBRK {
 
 using N_GUI::T_GuiEvent;
 using N_GUI::N_Controls::C_GridView;
-using N_GUI::N_Controls::C_GridViewEntity;
 using N_GUI::N_Controls::C_Lable;
 using N_GUI::N_Controls::T_GridColumn;
 using N_GUI::N_Controls::T_LabelTriple;
@@ -280,6 +279,7 @@ C_BrkStkScreen::C_BrkStkScreen() : C_BrkStkScreen(tPicksRows()) {}
 C_BrkStkScreen::C_BrkStkScreen(T_BrkRows tRows)
     : m_tRows(std::move(tRows)), m_tData(*m_tRows.pData), m_tLeftRows(*m_tRows.pLeft), m_tRightRows(*m_tRows.pRight),
       m_tFullSet(kFullSet) {
+    vUseRows(m_tData, m_tLeftRows, m_tRightRows);
     m_iFontSize = iGetFontSize();
     m_tData.m_pStocks = &m_tStocks;
 }
@@ -293,15 +293,6 @@ void C_BrkStkScreen::vCompute(const char* pszStart, const char* pszEnd) {
 
 std::unique_ptr<C_BrkStkPrn> C_BrkStkScreen::pNewPrinter() {
     return std::make_unique<C_BrkStkPrn>(&m_tData.m_vRows, &m_tData.m_mStocks, &m_tStocks.mNames);
-}
-
-C_BrkStkScreen::~C_BrkStkScreen() {
-    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
-        g->m_pEntity->vSetNotifyHandler(0, nullptr, nullptr);
-        g->m_pEntity->vSetDataSource(nullptr);
-        m_oApp.vRemoveControl(g);
-    }
-    m_oApp.vRemoveControl(&m_tHeader.tRight);
 }
 
 bool C_BrkStkScreen::bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t iStartDay, int32_t iEndDay,
@@ -319,26 +310,16 @@ bool C_BrkStkScreen::bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t i
     m_sBrokerId = v.size() > 0 ? v[0] : std::string();
     m_sBrokerName = v.size() > 1 ? v[1] : std::string();
     vCompute(a, b);
-    m_oLeft.m_pEntity->vSetDataSource(&m_tLeftRows);
-    m_oRight.m_pEntity->vSetDataSource(&m_tRightRows);
+    vShowRows();
     const int f = m_iFontSize = iGetFontSize();
     vLayoutHeader(m_tHeader, f);
     vSetHeaderTexts(m_tHeader, m_sBrokerName, sBrkDateText(iStartDay, iEndDay));
     m_tHeader.vDraw();
-    m_oApp.vAddControl(&m_tHeader.tRight);
+    vAttachHeader();
     vLayoutFootLine(m_tFoot, f);
     m_tFoot.vDraw();
-    if (!bLoadBrkQuoteFormat(m_iQuoteFont) || m_iQuoteFont <= 0) m_iQuoteFont = m_iQuoteFont > 0 ? m_iQuoteFont : 24;
-    for (C_GridView* g : {&m_oLeft, &m_oRight}) {
-        C_GridViewEntity* e = g->m_pEntity.get();
-        e->vSetAttribute("字型大小", m_iQuoteFont);
-        e->vSetAttribute("欄位間隔比例(%)", 30);
-        e->vSetNotifyHandler(0, this, &vBrkSortThunk<C_BrkStkScreen>);
-        for (const char* o : {"顯示標題游標", "游標資料移動", "欄位游標循環", "游標頁循環"}) e->vSetOption(o);
-        g->vSetFocusHandler(g, &vBrkGridFocusThunk);
-    }
-    m_oRight.m_pEntity->vSetOption("關閉游標");
-    m_tHeader.tRight.vSetEventHandler(N_GUI::GUI_CODE_HOVER, &m_tHeader.tRight, &vBrkHoverThunk);
+    vLoadQuoteFont();
+    vPrepareGrids(30);
     vLayout();
     return true;
 }
@@ -350,23 +331,14 @@ void C_BrkStkScreen::vTraceComputed(const char* pszStart, const char* pszEnd) co
             static_cast<int>(m_tData.m_vRows.size()), iTraded);
 }
 
-void C_BrkStkScreen::vSetColumns(C_GridView& g) {
-    g.pGetColumns()->clear();
-    T_GridColumn lead;
-    if (iResolutionClass(iGetScreenWidth(), iGetScreenHeight()) <= 4) lead.vSet("     股  名", "名稱", 12, 0);
-    else lead.vSet("     股            名", "名稱", 22, 0);
-    g.vSetLeaderColumn(lead);
-    g.m_pEntity->m_tState.bUseLeaderColumn = 1;
-    std::vector<T_GridColumn>& v = *g.pGetColumns();
-    if (m_bHalfScreen)
-        for (const T_BrkColumnDef& d : kHalfSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
-    else
-        for (const T_BrkColumnDef& d : m_tFullSet) v.emplace_back().vSet(d.pszHeader, d.pszBinding, d.iWidth, 1);
-    g.m_pEntity->bNeedLayout = 1;
+std::span<const T_BrkColumnDef> C_BrkStkScreen::tColumnSet() const {
+    return m_bHalfScreen ? std::span<const T_BrkColumnDef>(kHalfSet) : m_tFullSet;
 }
 
-void C_BrkStkScreen::vSetLeftColumns() { vSetColumns(m_oLeft); }
-void C_BrkStkScreen::vSetRightColumns() { vSetColumns(m_oRight); }
+std::span<const char* const> C_BrkStkScreen::tFullOnlyColumns() const {
+    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
+    return kFullOnly;
+}
 
 void C_BrkStkScreen::vPlaceGrid(C_GridView& g, int x, int w, int iGap) {
     const int f = m_iFontSize, H = iGetScreenHeight();
@@ -403,55 +375,11 @@ void C_BrkStkScreen::vLayout() {
     }
 }
 
-void C_BrkStkScreen::vDrawGrids() {
-    rFocused().vDraw();
-    if (m_bHalfScreen) rOther().vDraw();
-}
-
 void C_BrkStkScreen::iSortBy(const std::string& sColumn) {
-    m_bResort = 1;
-    if (m_tData.m_bSorted == 1 && sColumn == m_sSortColumn) {
-        m_tData.m_bSorted = 0;
-        return;
-    }
-    if (m_tData.bSortBy(sColumn)) m_sSortColumn = sColumn;
-    m_oLeft.vDraw();
+    if (bSortRanked(sColumn)) m_oLeft.vDraw();
 }
 
-int C_BrkStkScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOtherGrid) {
-    const int a = rFocusedGrid.m_pEntity->iGetAttribute("標題起始欄位");
-    if (m_bHalfScreen) return a == 1 ? 2 : a == 2 ? 4 : a == 3 ? 7 : 0;
-    const int t = a == 2 ? 1 : a == 4 ? 2 : a == 7 ? 3 : 0;
-    rFocusedGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
-    rOtherGrid.m_pEntity->vSetAttribute("標題起始欄位", t);
-    return t;
-}
-
-void C_BrkStkScreen::vSyncTitleCursor() {
-    const int a = rFocused().m_pEntity->iGetAttribute("標題起始欄位");
-    const std::span<const T_BrkColumnDef> vSet = m_bHalfScreen ? std::span<const T_BrkColumnDef>(kHalfSet) : m_tFullSet;
-    const int b = iBrkColumnPosition(m_sSortColumn, vSet);
-    int p = b - a;
-    if (p <= 0 && b != 0) p += static_cast<int>(vSet.size());
-    m_oLeft.m_pEntity->vSetAttribute("標題游標位置", p);
-    m_oRight.m_pEntity->vSetAttribute("標題游標位置", p);
-}
-
-std::string C_BrkStkScreen::sCursorStock(C_GridView& g) {
-    const int32_t i = g.m_pEntity->iGetAttribute("游標位置");
-    C_GridView::I_Data* d = &g == &m_oRight ? static_cast<C_GridView::I_Data*>(&m_tRightRows) : &m_tLeftRows;
-    const char* p = static_cast<const char*>(d->pGetRow(i));
-    return p ? std::string(p) : std::string();
-}
-
-bool C_BrkStkScreen::bSetCurrentStock(const std::string& sCode) {
-    T_CommodityLocator t;
-    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
-        !t.bIsValid())
-        return false;
-    rScreenShuttle().iSetCurStockKey(t);
-    return true;
-}
+void C_BrkStkScreen::vOnOtherShown(C_GridView& o) { o.m_pEntity->vSetOption("關閉游標"); }
 
 void C_BrkStkScreen::vBroadcastLink() {
     if (!g_tConfig.bQuoControl) return;
@@ -492,22 +420,10 @@ bool C_BrkStkScreen::bSetChartStockList() {
 }
 
 void C_BrkStkScreen::vPlaceCursorOn(const std::string& sCode) {
-    const auto it = std::find(m_tData.m_vRows.begin(), m_tData.m_vRows.end(), sCode);
-    if (it == m_tData.m_vRows.end()) return;
-    int32_t i = static_cast<int32_t>(it - m_tData.m_vRows.begin());
-    if (bRightFocused()) i = m_tData.iGetRowCount() - i - 1;
-    m_oLeft.m_pEntity->vSetAttribute("游標位置", i);
+    if (!bPutCursorOn(sCode)) return;
     m_oLeft.vDraw();
-    if (m_bHalfScreen) {
-        m_oRight.m_pEntity->vSetAttribute("游標位置", i);
-        m_oRight.vDraw();
-    }
+    if (m_bHalfScreen) m_oRight.vDraw();
     vBroadcastLink();
-}
-
-void C_BrkStkScreen::vForward(int32_t c) {
-    rFocused().vSendKey(c);
-    if (m_bHalfScreen) rOther().vSendKey(c);
 }
 
 std::string C_BrkStkScreen::sMenuText() const {
@@ -522,59 +438,16 @@ std::string C_BrkStkScreen::sMenuText() const {
 }
 
 int32_t C_BrkStkScreen::iRun() {
-    m_oApp.vAddControl(&m_oLeft);
-    m_oApp.vAddControl(&m_oRight);
-    m_bAttachedRight = true;
-    if (!m_bHalfScreen) {
-        m_oApp.vRemoveControl(&m_oRight);
-        m_bAttachedRight = false;
-    }
-    (bRightFocused() ? m_oRight : m_oLeft).vSetFocus(true);
-    vDrawGrids();
+    vAttachGrids();
     iSortBy("差額");
     for (int i = 0; i < 3; ++i) {
         m_oLeft.vSendKey(KEY_CTRL | KEY_RIGHT);
         m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
     }
     vDrawGrids();
-    const int32_t iResult = N_BRKBRK::iRunBrkEvents(
-        m_oApp, [this](int32_t c) { return iOnKey(c); },
-        [this](int32_t c, int32_t x, int32_t y) { return iOnMouse(c, x, y); });
-    bSetBrkQuoteFontSize(m_iFontSize);
+    const int32_t iResult = iRunEvents();
     iBugOut(0, "[券商選股排行] 離開 %d", static_cast<int>(iResult));
     return iResult;
-}
-
-int32_t C_BrkStkScreen::iToggleHalfScreen() {
-    C_GridView& f = rFocused();
-    C_GridView& o = rOther();
-    o.m_pEntity->vSetAttribute("資料顯示起始位置", f.m_pEntity->iGetAttribute("資料顯示起始位置"));
-    o.m_pEntity->vSetAttribute("游標位置", f.m_pEntity->iGetAttribute("游標位置"));
-    const int t = iSwapTitleStart(f, o);
-    if (m_bHalfScreen) {
-        m_bHalfScreen = 0;
-        m_oApp.vRemoveControl(&o);
-        m_bAttachedRight = false;
-    } else {
-        m_bHalfScreen = 1;
-        m_oApp.vAddControl(&o);
-        o.m_pEntity->vSetOption("關閉游標");
-    }
-    if (m_bResort) {
-        static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
-        const std::string sKept = N_BRKBRK::sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, kFullOnly, "差額");
-        iSortBy(sKept);
-        m_sSortColumn = sKept;
-    }
-    vSyncTitleCursor();
-    vLayout();
-    if (!m_bHalfScreen) {
-        f.m_pEntity->vSetAttribute("標題起始欄位", t);
-        vSyncTitleCursor();
-        vLayout();
-    }
-    vBroadcastLink();
-    return 0;
 }
 
 int32_t C_BrkStkScreen::iBrokerChart() {
@@ -593,15 +466,7 @@ int32_t C_BrkStkScreen::iBrokerChart() {
     bSetCurrentStock(sCode);
     if (m_bChartListOnEnter) bSetChartStockList();
     int n = rBrkScreenEnv().fnBrokerChart ? rBrkScreenEnv().fnBrokerChart(nav, m_vBrokerNumbers) : 0;
-    for (;;) {
-        if (bBrkLeavesScreen(n)) return n;
-        if (n == 351 || n == 174) {
-            n = rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
-            if (m_pNav) m_pNav->iNextCode = n;
-            continue;
-        }
-        break;
-    }
+    if (bLeaveAfterChart(n, false)) return n;
     vLayout();
     vBroadcastLink();
     return 0;
@@ -670,143 +535,42 @@ int32_t C_BrkStkScreen::iResetDates() {
 
 void C_BrkStkScreen::vPrint() {
     const std::unique_ptr<C_BrkStkPrn> p = pNewPrinter();
-    C_BrkStkPrn& prn = *p;
-    prn.vAddTitle("序");
-    prn.vAddTitle("股            名");
-    for (const T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sBrkTrim(c.HeaderText));
-    prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
-                      m_bHalfScreen != 0, "券商選股排行表", m_sBrokerName);
-    if (prn.iSelectPrintRange() == 1) {
-        prn.vPrintPageHeader();
-        prn.vPrint();
-        prn.vEndPrintJob();
-    }
+    vAddPrintTitles(*p, "股            名");
+    p->vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
+                     m_bHalfScreen != 0, "券商選股排行表", m_sBrokerName);
+    vRunPrint(*p);
+}
+
+void C_BrkStkScreen::vLeaveFor(int n) {
+    if (n == 212) rScreenShuttle().m_CurStock = T_CommodityLocator{};
+    if (n == 214 && m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
 }
 
 int32_t C_BrkStkScreen::iOnKey(int32_t c) {
-    switch (c) {
-    case KEY_ESC:
-    case KEY_CLOSING: return 101;
-    case KEY_PGUP:
-    case KEY_PGDN:
-    case KEY_SHIFT | KEY_UP:
-    case KEY_SHIFT | KEY_DOWN:
-    case KEY_CTRL | KEY_END:
-    case KEY_CTRL | KEY_HOME:
-        vForward(c);
-        vBroadcastLink();
-        return 0;
-    case KEY_END:
-    case KEY_HOME:
-    case KEY_UP:
-    case KEY_DOWN:
-        for (C_GridView* g : {&m_oLeft, &m_oRight})
-            if (g->m_pEntity->iGetAttribute("游標位置") < 0)
-                g->m_pEntity->vSetAttribute("游標位置", m_tData.iGetRowCount() - 1);
-        vForward(c);
-        vBroadcastLink();
-        return 0;
-    case KEY_SHIFT | KEY_LEFT:
-    case KEY_SHIFT | KEY_RIGHT:
-    case KEY_CTRL | KEY_LEFT:
-    case KEY_CTRL | KEY_RIGHT: vForward(c); return 0;
-    case KEY_LEFT:
+    if (c == KEY_LEFT) {
         m_oLeft.m_pEntity->vSetAttribute("游標位置", m_oRight.m_pEntity->iGetAttribute("游標位置"));
         m_oLeft.vSetFocus(true);
         vBroadcastLink();
         return 0;
-    case KEY_RIGHT:
+    }
+    if (c == KEY_RIGHT) {
         m_oRight.m_pEntity->vSetAttribute("游標位置", m_oLeft.m_pEntity->iGetAttribute("游標位置"));
         if (m_bHalfScreen) m_oRight.vSetFocus(true);
         vBroadcastLink();
         return 0;
-    case KEY_SPACE:
-        vDrawGrids();
-        vBroadcastLink();
-        return 0;
-    case KEY_TAB: return iToggleHalfScreen();
-    case KEY_ENTER: return iBrokerChart();
-    case KEY_F1: {
-        N_PopMenu::T_PopMenuCall call(sMenuText());
-        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
-        return 0;
     }
-    case KEY_F8: return iChart(false);
-    case KEY_F9: return iChart(true);
-    case KEY_CTRL | KEY_F5: return iPriceVolume();
-    case KEY_CTRL | 'P': vPrint(); return 0;
-    case '!': return iResetDates();
-    case '/':
-    case '?': {
-        T_CommodityLocator t;
+    return C_BrkRankingScreen::iOnKey(c);
+}
+
+int32_t C_BrkStkScreen::iOnOtherKey(int32_t c) {
+    T_CommodityLocator t;
+    if (c == (KEY_CTRL | KEY_F5)) return iPriceVolume();
+    if (c == '/' || c == '?') {
         if (iChooseOneStock(t, false) == 1) vPlaceCursorOn(t.sGetCode());
-        return 0;
-    }
-    case 'U': {
-        const int iSize = iRunFontSizeDialogFor(m_iQuoteFont);
-        if (iSize != 0) {
-            m_iQuoteFont = iSize;
-            m_oLeft.m_pEntity->vSetAttribute("字型大小", iSize);
-            vLayoutHeader(m_tHeader, m_iFontSize);
-            vLayoutFootLine(m_tFoot, m_iFontSize);
-            bSaveBrkQuoteFormat(iSize);
-            vLayout();
-        }
-        return 0;
-    }
-    case 'A':
-    case 'a':
-        rScreenShuttle().m_CurStock = T_CommodityLocator{};
-        return 212;
-    case 'B':
-    case 'b': return 213;
-    case 'C':
-    case 'c':
-        if (m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-        return 214;
-    case 'D':
-    case 'd': return 215;
-    case KEY_REDRAW: vLayout(); return 0;
-    default: break;
-    }
-    if (c >= '0' && c <= '9') {
-        T_CommodityLocator t;
+    } else if (c >= '0' && c <= '9') {
         if (iKeyInStockCode(m_iMarketKind, c, t, 0, 0, nullptr) > 0 && t.bIsValid()) vPlaceCursorOn(t.sGetCode());
     }
     return 0;
-}
-
-int32_t C_BrkStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
-    const int W = iGetScreenWidth();
-    switch (c) {
-    case MOUSE_WHEEL_UP:
-    case MOUSE_WHEEL_DOWN:
-        vForward(c == MOUSE_WHEEL_UP ? KEY_PGUP : KEY_PGDN);
-        return 0;
-    case MOUSE_LBUTTON_DOWN: {
-        const bool bLeftHead = m_oLeft.iHitTest(x, y) == 1;
-        const bool bRightHead = m_bHalfScreen && m_oRight.iHitTest(x, y) == 1;
-        if (!m_bHalfScreen || (!bLeftHead && !bRightHead)) {
-            vBroadcastLink();
-            if (m_tHeader.tRight.bHitTest(x, y)) return iResetDates();
-            return 0;
-        }
-        C_GridView& o = rOther();
-        const int dx = &o == &m_oRight ? W / 2 : -W / 2;
-        o.m_pEntity->vMoveToPoint(x + dx, y);
-        vBroadcastLink();
-        return 0;
-    }
-    case MOUSE_LBUTTON_DBLCLK:
-        if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) {
-            bPostKey(KEY_SPACE, 0);
-            return 0;
-        }
-        return iOnKey(KEY_ENTER);
-    case MOUSE_RBUTTON_DOWN: N_BRKBRK::vBrkRightMenu(sMenuText()); return 0;
-    case MOUSE_MOVE: N_BRKBRK::vBrkUnhoverDate(m_oApp, m_tHeader, x, y); return 0;
-    default: return 0;
-    }
 }
 
 // ---- the entry

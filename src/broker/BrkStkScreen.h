@@ -4,9 +4,9 @@
 // ranked data object, the right one reversed, so that in half-screen mode
 // the top and the bottom of the ranking stand side by side.
 #include "broker/BrkFrame.h"
+#include "broker/BrkRankingScreen.h"
 #include "broker/BrkStkData.h"
 #include "broker/BrokerNameMap.h"
-#include "gui/Application.h"
 #include "gui/GridView.h"
 #include "gui/Lable.h"
 
@@ -58,7 +58,7 @@ std::string sBrkDateText(int32_t iStart, int32_t iEnd);
 
 class C_BrkStkPrn;
 
-class C_BrkStkScreen {
+class C_BrkStkScreen : public C_BrkRankingScreen {
 public:
     // A ranking's own data object and the two row adapters over it.
     struct T_BrkRows {
@@ -74,52 +74,27 @@ private:
 
 public:
     C_BrkStkScreen();
-    virtual ~C_BrkStkScreen();
-    C_BrkStkScreen(const C_BrkStkScreen&) = delete;
-    C_BrkStkScreen& operator=(const C_BrkStkScreen&) = delete;
 
     bool bSetup(T_Shuttle* pNav, const std::string& sPick, int32_t iStartDay, int32_t iEndDay, int iMarketKind);
     int32_t iRun();
-    virtual int32_t iOnKey(int32_t c);
-    virtual int32_t iOnMouse(int32_t c, int32_t x, int32_t y);
+    int32_t iOnKey(int32_t c) override;
 
-    void vLayout();
-    void vSetLeftColumns();
-    void vSetRightColumns();
-    void vSyncTitleCursor();
-    virtual int iSwapTitleStart(N_GUI::N_Controls::C_GridView& rFocused, N_GUI::N_Controls::C_GridView& rOther);
-    virtual void iSortBy(const std::string& sColumn);
-    virtual std::string sMenuText() const;
+    void vLayout() override;
+    void iSortBy(const std::string& sColumn) override;
+    std::string sMenuText() const override;
     bool bSetChartStockList();
     void vBroadcastLink();
     void vPlaceCursorOn(const std::string& sCode);
 
-    bool bRightFocused() const { return m_oRight.m_bFocus != 0; }
-    N_GUI::N_Controls::C_GridView& rFocused() { return bRightFocused() ? m_oRight : m_oLeft; }
-    N_GUI::N_Controls::C_GridView& rOther() { return bRightFocused() ? m_oLeft : m_oRight; }
-    // The stock at a grid's cursor as that grid shows it, "" without one.
-    std::string sCursorStock(N_GUI::N_Controls::C_GridView& g);
-
-    T_Shuttle* m_pNav = nullptr;
-    N_GUI::N_Controls::T_LabelTriple m_tHeader;
     N_GUI::N_Controls::C_Lable m_tFoot;
-    N_GUI::N_Controls::C_GridView m_oLeft;
-    N_GUI::N_Controls::C_GridView m_oRight;
-    int m_iFontSize = 20;
-    int m_iQuoteFont = 24;
     T_BrkMarketStocks m_tStocks;   // this screen's own code-to-name map
     C_BrkSTKData& m_tData;
     std::string m_sBrokerId;
     std::string m_sBrokerName;
-    int m_iMarketKind = 0;
     std::vector<int32_t> m_vBrokerNumbers;
     C_BrokerNameMap m_tBrokers;
-    std::string m_sSortColumn;
-    uint8_t m_bHalfScreen = 1;
-    uint8_t m_bResort = 1;
     N_GUI::N_Controls::C_GridView::I_Data& m_tLeftRows;
     N_GUI::N_Controls::C_GridView::I_Data& m_tRightRows;
-    N_GUI::C_Application m_oApp;
 
 protected:
     // What another ranking on this frame changes.
@@ -130,19 +105,21 @@ protected:
     bool m_bChartListOnEnter = false;              // ENTER hands the chart the ranked list
     bool m_bPostOtherChart = false;                // a chart asking for the other one posts its key
 
-    void vForward(int32_t c);
-    void vSetColumns(N_GUI::N_Controls::C_GridView& g);
+    int32_t iOnEnter() override { return iBrokerChart(); }
+    int32_t iChart(bool bMinute) override;
+    int32_t iResetDates() override;
+    void vPrint() override;
+    int32_t iOnOtherKey(int32_t c) override;
+    void vAfterMove() override { vBroadcastLink(); }
+    void vLeaveFor(int n) override;
+    void vOnOtherShown(N_GUI::N_Controls::C_GridView& o) override;
+    std::span<const T_BrkColumnDef> tColumnSet() const override;
+    std::span<const char* const> tFullOnlyColumns() const override;
+    const char* pszDefaultSort() const override { return "差額"; }
     void vPlaceGrid(N_GUI::N_Controls::C_GridView& g, int x, int w, int iGap);
-    void vDrawGrids();
-    int32_t iToggleHalfScreen();
     int32_t iBrokerChart();
-    int32_t iChart(bool bMinute);
     int32_t iPriceVolume();
-    int32_t iResetDates();
-    void vPrint();
-    bool bSetCurrentStock(const std::string& sCode);
     void vTraceComputed(const char* pszStart, const char* pszEnd) const;
-    bool m_bAttachedRight = false;
 };
 
 int iBrkStkMain(T_Shuttle& nav, int iMarketKind);
