@@ -105,13 +105,7 @@ std::string sDealerLots(double dLots) { return N_BRKBRK::sCellText("%.0f", std::
 
 void C_BrkDealerItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool bSelected) {
     if (!pInfo || !pRow) return;
-    auto set = [&](const std::string& s, int iColor) {
-        pInfo->strData = s;
-        pInfo->iTextColor = iColor;
-        pInfo->iTextColorKind = 0;
-        pInfo->iBackColor = 0;
-        pInfo->iBackColorKind = 0;
-    };
+    auto set = [&](const std::string& s, int iColor) { vSetCell(pInfo, s, iColor); };
     const std::string& n = m_sName;
     if (n == "買均" || n == "賣均" || n == "庫存成本" || n == "庫存金額") {
         set("", 0);

@@ -118,6 +118,15 @@ std::string sBrkMenuTail(bool bHalfScreen) {
     return s;
 }
 
+std::string sBrkRankingMenu(const char* pszEnterLabel, bool bHalfScreen) {
+    auto item = sBrkMenuItem;
+    return "<Menu>" + item("ESC", "返回") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" + item("A", "個股商選股排行") +
+           item("B", "主力選股排行") + item("C", "自營商選股排行") + item("D", "券商選股排行") + "</Item>" +
+           "    <Item Set='分隔線'></Item>" + item("ENTER", pszEnterLabel) + item("F8", "日線技術分析") +
+           item("F9", "分線技術分析") + item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
+           sBrkMenuTail(bHalfScreen);
+}
+
 void vBrkRightMenu(const std::string& sMenu) {
     N_PopMenu::T_PopMenuCall call(sMenu);
     if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);

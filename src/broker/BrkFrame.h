@@ -74,6 +74,9 @@ std::string sBrkMenuItem(const char* pszKey, const char* pszLabel);
 // The function menu's end from the half-screen toggle on (the left and right
 // table items only in half-screen mode), with the closing tag.
 std::string sBrkMenuTail(bool bHalfScreen);
+// The function menu of the broker picks and main force rankings, ENTER
+// labelled as given.
+std::string sBrkRankingMenu(const char* pszEnterLabel, bool bHalfScreen);
 // The right-button menu: posts the chosen key.
 void vBrkRightMenu(const std::string& sMenu);
 // The mouse off the date label: it goes back on top, unlit.

@@ -33,9 +33,7 @@
 
 namespace N_BRKHOT {
 
-using N_GUI::T_GuiEvent;
 using N_GUI::N_Controls::C_GridView;
-using N_GUI::N_Controls::C_Lable;
 using N_GUI::N_Controls::T_GridColumn;
 
 const char* const kHotItemNames[13] = {"順序碼", "名稱", "買超", "買均", "賣超", "賣均", "庫存",
@@ -145,13 +143,7 @@ void C_HotItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, b
     if (!pInfo || !pRow || !m_pData) return;
     const std::string sCode = static_cast<const char*>(pRow);
     const int k = iHotColumnOf(m_sName);
-    auto set = [&](const std::string& s, int iColor) {
-        pInfo->strData = s;
-        pInfo->iTextColor = iColor;
-        pInfo->iTextColorKind = 0;
-        pInfo->iBackColor = 0;
-        pInfo->iBackColorKind = 0;
-    };
+    auto set = [&](const std::string& s, int iColor) { vSetCell(pInfo, s, iColor); };
     const int iRank = m_pData->m_iCurrentRow + 1;
     if (k == HC_NUMBER) {
         set(N_BRKBRK::sBrkCutBytes(std::to_string(iRank), 4), 15);
@@ -196,16 +188,10 @@ double C_HotItem::dGetValue(void* pRow) {
     return r ? C_HOTData::dSortValue(*r, m_sName) : 0;
 }
 
-std::string C_HotItem::sGetText(void* pRow) {
-    N_GUI::N_Controls::T_CellInfo info;
-    vGetCellInfo(pRow, &info, false);
-    return info.strData;
-}
-
-C_DataLith::C_DataLith(C_HOTData* p) : C_BrkMirrorRows(p, false), m_pData(p) {
+C_DataLith::C_DataLith(C_HOTData* p) : C_BrkMirrorRows(p, false) {
     for (const char* psz : kHotItemNames) m_vItems.push_back(new C_HotItem(psz, p));
 }
-C_DataRight::C_DataRight(C_HOTData* p) : C_BrkMirrorRows(p, true), m_pData(p) {
+C_DataRight::C_DataRight(C_HOTData* p) : C_BrkMirrorRows(p, true) {
     for (const char* psz : kHotItemNames) m_vItems.push_back(new C_HotItem(psz, p));
 }
 
@@ -216,59 +202,36 @@ C_BrkHotPrn::C_BrkHotPrn(const std::vector<std::string>* pRows, const std::map<s
     : m_pRows(pRows), m_pStocks(pStocks), m_pNames(pNames), m_tFilter(t) {}
 
 void C_BrkHotPrn::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen) {
-    m_pszTitle = "主力選股排行表";
-    m_iSingleDay = 0;
-    m_iStartDay = iStartDay;
-    m_iEndDay = iEndDay;
-    m_iRecordCount = iRowCount;
-    m_iFirstPrint = 0;
-    m_iLastPrint = iRowCount;
-    m_bHalfScreen = bHalfScreen;
+    vSetRange("主力選股排行表", iStartDay, iEndDay, iRowCount, bHalfScreen);
 }
 
 // The printed condition has the header's two decimals, so that a ratio of
 // 2.50% is not printed as 2%.
 std::string C_BrkHotPrn::sHeadLine() const { return N_BRKBRK::sBrkCutBytes(sHotFilterText(m_tFilter), 29); }
 
-void C_BrkHotPrn::vPrintColumnHeads() {
-    vPrinterTextOut("  ");
-    vPrinterTextOut(sHeadLine());
-    vPrinterTextOut("\n");
-}
+void C_BrkHotPrn::vPrintColumnHeads() { vPrintHeadLine(sHeadLine()); }
 
 std::string C_BrkHotPrn::sRowPieces(const std::string& sCode, int iRank) const {
     if (!m_pStocks) return std::string();
     const auto it = m_pStocks->find(sCode);
     if (it == m_pStocks->end()) return std::string();
     const T_BrkStkRecord& r = it->second;
+    using N_BRKBRK::sBrkNamePiece;
     using N_BRKBRK::sBrkPrintPiece;
     std::string s;
     char sz[64];
     for (const std::string& t : m_vTitles) {
         std::string p;
         if (t == "序") p = sHotInt("%3d", iRank);
-        else if (t == "股            名") {
-            std::string sName = " ";
-            if (m_pNames) {
-                const auto n = m_pNames->mNames.find(sCode);
-                if (n != m_pNames->mNames.end() && !n->second.empty()) sName = n->second;
-            }
-            std::snprintf(sz, sizeof sz, " %-16s", sName.c_str());
-            p = sz;
-        } else if (t == "買超") p = sBrkPrintPiece("%7.0f", r.dBuyLots);
+        else if (t == "股            名") p = sBrkNamePiece(m_pNames ? &m_pNames->mNames : nullptr, sCode, " ");
+        else if (t == "買超") p = sBrkPrintPiece("%7.0f", r.dBuyLots);
         else if (t == "買均") p = r.dBuyAverage > 0 ? sBrkPrintPiece(" %6.2f", r.dBuyAverage) : sHotInt("    %6d", 0);
         else if (t == "賣超") p = sBrkPrintPiece("%7.0f", r.dSellLots);
         else if (t == "賣均") p = r.dSellAverage > 0 ? sBrkPrintPiece(" %6.2f", r.dSellAverage) : sHotInt("    %6d", 0);
         else if (t == "庫存") p = sBrkPrintPiece("%7.0f", r.dNetLots);
         else if (t == "庫存成本") p = r.dCost > 0 ? sBrkPrintPiece("    %6.2f", r.dCost) : sHotInt("      %6d", 0);
-        else if (t == "庫存金額") {
-            if (r.dNetMoney != 0) {
-                p = sBrkPrintPiece("  %7.0f", r.dNetMoney);
-                if (p != "過大") p += "萬";
-            } else {
-                p = sBrkPrintPiece("    %7.0f", r.dNetMoney);
-            }
-        } else if (t == "鎖定率(%)") p = sBrkPrintPiece("     %7.2f", r.dLockRate);
+        else if (t == "庫存金額") p = N_BRKBRK::sBrkMoneyPiece(r.dNetMoney);
+        else if (t == "鎖定率(%)") p = sBrkPrintPiece("     %7.2f", r.dLockRate);
         else if (t == "股本(億)") p = sBrkPrintPiece("     %6.2f", r.dCapital / 10000);
         else if (t == "股數") p = sHotInt("%7d", static_cast<int>(r.lTradeUnit));
         else if (t == "幣別") p = "   " + r.sCurrency;
@@ -294,13 +257,11 @@ void C_BrkHotPrn::vPrint() {
         vPrinterTextOut(N_BRKBRK::sBrkRuleW54());
     }
     const int32_t n = m_pRows ? static_cast<int32_t>(m_pRows->size()) : 0;
-    const int32_t iLast = std::min(m_iLastPrint, n);
-    for (int32_t i = std::max(m_iFirstPrint, 0); i < iLast; ++i) {
+    vPrintLines(n, [&](int32_t i) {
         std::string sLine = sRowPieces((*m_pRows)[static_cast<size_t>(i)], i + 1);
         if (m_bHalfScreen) sLine += " │" + sRowPieces((*m_pRows)[static_cast<size_t>(n - i - 1)], n - i);
-        vPrinterTextOut(sLine + "\n");
-        if (bStopRequested()) break;
-    }
+        return sLine + "\n";
+    });
     if (m_bHalfScreen) vPrinterTextOut(" " + N_BRKBRK::sBrkRule(25) + "┴" + N_BRKBRK::sBrkRule(25) + "\n");
     else vPrinterTextOut(N_BRKBRK::sBrkRuleW54());
 }
@@ -308,7 +269,9 @@ void C_BrkHotPrn::vPrint() {
 // ---- the screen
 
 C_BrkHotScreen::C_BrkHotScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
-    vUseRows(m_tData, m_tLeftRows, m_tRightRows);
+    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
+    vUseRows(m_tData, m_tLeftRows, m_tRightRows, kHotHalfSet, kHotFullSet, kFullOnly);
+    m_pszDefaultSort = "庫存";
     m_iShortLeadWidth = 13;
     m_iFontSize = iGetFontSize();
     m_tData.m_pStocks = &m_tStocks;
@@ -346,16 +309,6 @@ bool C_BrkHotScreen::bSetup(T_Shuttle* pNav, const T_BrokerFilter& t, int iMarke
     return true;
 }
 
-std::span<const N_BRKBRK::T_BrkColumnDef> C_BrkHotScreen::tColumnSet() const {
-    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
-    return m_bHalfScreen ? V(kHotHalfSet) : V(kHotFullSet);
-}
-
-std::span<const char* const> C_BrkHotScreen::tFullOnlyColumns() const {
-    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
-    return kFullOnly;
-}
-
 void C_BrkHotScreen::vLayout() {
     const int f = m_iFontSize = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
     N_Frame::vClearToTVModeArea();
@@ -388,26 +341,10 @@ void C_BrkHotScreen::vLayout() {
     g.vDraw();
 }
 
-std::string C_BrkHotScreen::sMenuText() const {
-    auto item = N_BRKBRK::sBrkMenuItem;
-    std::string s = "<Menu>" + item("ESC", "返回") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" +
-                    item("A", "個股商選股排行") + item("B", "主力選股排行") + item("C", "自營商選股排行") +
-                    item("D", "券商選股排行") + "</Item>" + "    <Item Set='分隔線'></Item>" +
-                    item("ENTER", "個股券商排行") + item("F8", "日線技術分析") + item("F9", "分線技術分析") +
-                    item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
-                    N_BRKBRK::sBrkMenuTail(m_bHalfScreen != 0);
-    return s;
-}
+std::string C_BrkHotScreen::sMenuText() const { return N_BRKBRK::sBrkRankingMenu("個股券商排行", m_bHalfScreen != 0); }
 
 int32_t C_BrkHotScreen::iRun() {
-    vAttachGrids();
-    iSortBy("庫存");
-    for (int i = 0; i < 3; ++i) {
-        m_oLeft.vSendKey(KEY_CTRL | KEY_RIGHT);
-        m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
-    }
-    vDrawGrids();
-    const int32_t iResult = iRunEvents();
+    const int32_t iResult = iRunRanked("庫存");
     iBugOut(0, "[主力選股排行] 離開 %d", static_cast<int>(iResult));
     return iResult;
 }

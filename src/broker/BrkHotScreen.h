@@ -11,7 +11,7 @@
 #include "chart/datasource/BrokerData.h"
 #include "gui/GridView.h"
 #include "gui/Lable.h"
-#include "screens/statistics/TablePrinter.h"
+#include "broker/BrkStkPrint.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,40 +49,27 @@ public:
 };
 
 // One column; the binding name is the item's name.
-class C_HotItem : public N_GUI::N_Controls::C_GridView::I_Item {
+class C_HotItem : public N_BRKBRK::C_BrkCellItem {
 public:
-    C_HotItem(const char* pszName, C_HOTData* p) : I_Item(pszName), m_pData(p) {}
+    C_HotItem(const char* pszName, C_HOTData* p) : C_BrkCellItem(pszName), m_pData(p) {}
     void vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool bSelected) override;
     double dGetValue(void* pRow) override;
-    std::string sGetText(void* pRow) override;
     C_HOTData* m_pData;
 };
 extern const char* const kHotItemNames[13];
 
-class C_DataLith : public N_BRKBRK::C_BrkMirrorRows {
-public:
-    explicit C_DataLith(C_HOTData* p);
-    C_HOTData* m_pData;
-};
-class C_DataRight : public N_BRKBRK::C_BrkMirrorRows {
-public:
-    explicit C_DataRight(C_HOTData* p);
-    C_HOTData* m_pData;
-};
+class C_DataLith : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_DataLith(C_HOTData* p); };
+class C_DataRight : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_DataRight(C_HOTData* p); };
 
-class C_BrkHotPrn : public C_CPRN {
+class C_BrkHotPrn : public N_BRKBRK::C_BrkRankPrn {
 public:
     C_BrkHotPrn(const std::vector<std::string>* pRows, const std::map<std::string, T_BrkStkRecord>* pStocks,
                 const T_BrkMarketStocks* pNames, const T_BrokerFilter& t);
-    void vAddTitle(const std::string& s) { m_vTitles.push_back(s); }
     void vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen);
     void vPrintColumnHeads() override;   // the condition line
     void vPrint() override;
     std::string sHeadLine() const;
     std::string sRowPieces(const std::string& sCode, int iRank) const;
-
-    std::vector<std::string> m_vTitles;
-    bool m_bHalfScreen = true;
 
 private:
     const std::vector<std::string>* m_pRows;
@@ -116,9 +103,6 @@ private:
     void vPrint() override;
     int32_t iOnOtherKey(int32_t c) override;
     void vLeaveFor(int n) override;
-    std::span<const N_BRKBRK::T_BrkColumnDef> tColumnSet() const override;
-    std::span<const char* const> tFullOnlyColumns() const override;
-    const char* pszDefaultSort() const override { return "庫存"; }
     void vHeaderTexts();
     int32_t iOneStock();
 };

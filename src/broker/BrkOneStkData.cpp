@@ -241,13 +241,7 @@ bool C_BRKData::bComputeSubtotal(T_BrkStkRecord& r, const T_SubtotalChoice& t, c
 void C_BRKData::C_Item::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool) {
     if (!pInfo) return;
     const int k = iOneStkColumnOf(m_sName);
-    auto set = [&](const std::string& s, int iColor) {
-        pInfo->strData = s;
-        pInfo->iTextColor = iColor;
-        pInfo->iTextColorKind = 0;
-        pInfo->iBackColor = 0;
-        pInfo->iBackColorKind = 0;
-    };
+    auto set = [&](const std::string& s, int iColor) { vSetCell(pInfo, s, iColor); };
     if (k == OSC_NUMBER) {
         if (!m_pData) {
             set("", 15);
@@ -298,12 +292,6 @@ double C_BRKData::C_Item::dGetValue(void* pRow) {
     return d;
 }
 
-std::string C_BRKData::C_Item::sGetText(void* pRow) {
-    N_GUI::N_Controls::T_CellInfo info;
-    vGetCellInfo(pRow, &info, false);
-    return info.strData;
-}
-
 #define ONESTK_ITEM(cls, name) \
     class C_BRKData::cls : public C_BRKData::C_Item { \
     public: \
@@ -334,7 +322,7 @@ void vAddBrkOneStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, 
     v.push_back(new C_BRKData::C_LockRate(p));
 }
 
-C_BRKDataOne::C_BRKDataOne(C_BRKData* p) : C_BrkMirrorRows(p, false), m_pData(p) { vAddBrkOneStkItems(m_vItems, p, true); }
-C_BRKDataTwo::C_BRKDataTwo(C_BRKData* p) : C_BrkMirrorRows(p, true), m_pData(p) { vAddBrkOneStkItems(m_vItems, p, true); }
+C_BRKDataOne::C_BRKDataOne(C_BRKData* p) : C_BrkMirrorRows(p, false) { vAddBrkOneStkItems(m_vItems, p, true); }
+C_BRKDataTwo::C_BRKDataTwo(C_BRKData* p) : C_BrkMirrorRows(p, true) { vAddBrkOneStkItems(m_vItems, p, true); }
 
 }  // namespace N_BRKONESTK

@@ -63,12 +63,11 @@ public:
     const C_BrokerNameMap* m_pBrokers = nullptr;                        // with the pseudo-brokers
 
     // One column; its name is the binding and sort name.
-    class C_Item : public N_GUI::N_Controls::C_GridView::I_Item {
+    class C_Item : public N_BRKBRK::C_BrkCellItem {
     public:
-        C_Item(const char* pszName, C_BRKData* pData) : I_Item(pszName), m_pData(pData) {}
+        C_Item(const char* pszName, C_BRKData* pData) : C_BrkCellItem(pszName), m_pData(pData) {}
         void vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool bSelected) override;
         double dGetValue(void* pRow) override;
-        std::string sGetText(void* pRow) override;
         int m_iSpare = 0;
         C_BRKData* m_pData;
     };
@@ -90,15 +89,7 @@ extern const char* const kOneStkItemNames[10];
 void vAddBrkOneStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_BRKData* p, bool bWithNumber);
 
 // The two grids' row sources: the left in ranked order, the right reversed.
-class C_BRKDataOne : public N_BRKBRK::C_BrkMirrorRows {
-public:
-    explicit C_BRKDataOne(C_BRKData* p);
-    C_BRKData* m_pData;
-};
-class C_BRKDataTwo : public N_BRKBRK::C_BrkMirrorRows {
-public:
-    explicit C_BRKDataTwo(C_BRKData* p);
-    C_BRKData* m_pData;
-};
+class C_BRKDataOne : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_BRKDataOne(C_BRKData* p); };
+class C_BRKDataTwo : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_BRKDataTwo(C_BRKData* p); };
 
 }  // namespace N_BRKONESTK

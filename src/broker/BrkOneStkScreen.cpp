@@ -31,7 +31,6 @@
 
 namespace N_BRKONESTK {
 
-using N_GUI::T_GuiEvent;
 using N_GUI::N_Controls::C_GridView;
 using N_GUI::N_Controls::C_Lable;
 using N_GUI::N_Controls::T_GridColumn;
@@ -90,23 +89,12 @@ void C_BRKONESTKPRN::vAddTitle(const std::string& sTitle) {
 void C_BRKONESTKPRN::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen,
                                    int32_t iShownRows, const char* pszTitle, const std::string& sStockName) {
     m_sTitle = pszTitle ? pszTitle : "";
-    m_pszTitle = m_sTitle.c_str();
-    m_iSingleDay = 0;
-    m_iStartDay = iStartDay;
-    m_iEndDay = iEndDay;
-    m_iRecordCount = iRowCount;
-    m_iFirstPrint = 0;
-    m_iLastPrint = iRowCount;
-    m_bHalfScreen = bHalfScreen;
+    vSetRange(m_sTitle.c_str(), iStartDay, iEndDay, iRowCount, bHalfScreen);
     m_iPageNumber = bHalfScreen ? iShownRows / 2 : 0;
     m_sStockName = sStockName;
 }
 
-void C_BRKONESTKPRN::vPrintColumnHeads() {
-    vPrinterTextOut("  ");
-    vPrinterTextOut("股    名: " + N_BRKBRK::sBrkCutBytes(m_sStockName, 29));
-    vPrinterTextOut("\n");
-}
+void C_BRKONESTKPRN::vPrintColumnHeads() { vPrintHeadLine("股    名: " + N_BRKBRK::sBrkCutBytes(m_sStockName, 29)); }
 
 void C_BRKONESTKPRN::vPrintTitleBlock() {
     std::string sTitles;
@@ -181,12 +169,7 @@ std::string C_BRKONESTKPRN::sLine(int32_t i) const {
 
 void C_BRKONESTKPRN::vPrint() {
     vPrintTitleBlock();
-    const int32_t n = m_pRows ? static_cast<int32_t>(m_pRows->size()) : 0;
-    const int32_t iLast = std::min(m_iLastPrint, n);
-    for (int32_t i = std::max(m_iFirstPrint, 0); i < iLast; ++i) {
-        vPrinterTextOut(sLine(i));
-        if (bStopRequested()) break;
-    }
+    vPrintLines(m_pRows ? static_cast<int32_t>(m_pRows->size()) : 0, [this](int32_t i) { return sLine(i); });
     if (m_bHalfScreen) vPrinterTextOut(N_BRKBRK::sBrkRule(26) + "┴" + N_BRKBRK::sBrkRule(26) + "\n");
     else vPrinterTextOut(N_BRKBRK::sBrkRule(54) + "\n");
 }
@@ -194,7 +177,8 @@ void C_BRKONESTKPRN::vPrint() {
 // ---- the screen
 
 C_BrkOneStkScreen::C_BrkOneStkScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
-    vUseRows(m_tData, m_tLeftRows, m_tRightRows);
+    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
+    vUseRows(m_tData, m_tLeftRows, m_tRightRows, kOneStkHalfSet, kOneStkFullSet, kFullOnly);
     m_iFontSize = iGetFontSize();
     m_tData.m_pBrokers = &m_tBrokers;
     m_tData.m_tProgress = rOneStkEnv().tProgress;
@@ -293,17 +277,7 @@ bool C_BrkOneStkScreen::bLoadStock(const std::string& sStockId, const std::strin
     return true;
 }
 
-std::span<const N_BRKBRK::T_BrkColumnDef> C_BrkOneStkScreen::tColumnSet() const {
-    using V = std::span<const N_BRKBRK::T_BrkColumnDef>;
-    return m_bHalfScreen ? V(kOneStkHalfSet) : V(kOneStkFullSet);
-}
-
 void C_BrkOneStkScreen::vLeadColumn(T_GridColumn& c) const { c.vSet("券商名稱", "名稱", 12, 0); }
-
-std::span<const char* const> C_BrkOneStkScreen::tFullOnlyColumns() const {
-    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
-    return kFullOnly;
-}
 
 void C_BrkOneStkScreen::vLayout() {
     const int f = m_iFontSize = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();

@@ -9,7 +9,7 @@
 #include "broker/BrokerNameMap.h"
 #include "gui/GridView.h"
 #include "gui/Lable.h"
-#include "screens/statistics/TablePrinter.h"
+#include "broker/BrkStkPrint.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +37,7 @@ bool bAskOneStock(C_SHUTTLE& sh);
 // Makes sure the shuttle holds a broker date range.
 bool bAskOneStkDateRange(T_Shuttle& nav);
 
-class C_BRKONESTKPRN : public C_CPRN {
+class C_BRKONESTKPRN : public N_BRKBRK::C_BrkRankPrn {
 public:
     C_BRKONESTKPRN(const std::vector<std::string>* pRows, const std::map<std::string, T_BrkStkRecord>* pBrokers,
                    const C_BRKData* pData);
@@ -51,8 +51,6 @@ public:
     std::string sLine(int32_t i) const;
     std::string sSide(const std::string& sId, int iRank) const;
 
-    std::vector<std::string> m_vTitles;
-    bool m_bHalfScreen = true;
     int32_t m_iPageNumber = 0;
     std::string m_sStockName;
     std::string m_sTitle;
@@ -100,10 +98,7 @@ private:
     void vPrint() override;
     int32_t iOnOtherKey(int32_t c) override;
     void vLeaveFor(int n) override;
-    std::span<const N_BRKBRK::T_BrkColumnDef> tColumnSet() const override;
     void vLeadColumn(N_GUI::N_Controls::T_GridColumn& c) const override;
-    std::span<const char* const> tFullOnlyColumns() const override;
-    const char* pszDefaultSort() const override { return "差額"; }
     void vFootTexts();
     int32_t iBrokerChart();
     int32_t iAfterChart(int n);

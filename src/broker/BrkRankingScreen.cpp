@@ -32,10 +32,15 @@ C_BrkRankingScreen::~C_BrkRankingScreen() {
     m_oApp.vRemoveControl(&m_tHeader.tRight);
 }
 
-void C_BrkRankingScreen::vUseRows(C_BrkRankRows& rRanked, C_GridView::I_Data& rLeft, C_GridView::I_Data& rRight) {
+void C_BrkRankingScreen::vUseRows(C_BrkRankRows& rRanked, C_GridView::I_Data& rLeft, C_GridView::I_Data& rRight,
+                                  std::span<const T_BrkColumnDef> tHalfSet, std::span<const T_BrkColumnDef> tFullSet,
+                                  std::span<const char* const> tFullOnly) {
     m_pRanked = &rRanked;
     m_pLeftRows = &rLeft;
     m_pRightRows = &rRight;
+    m_tHalfSet = tHalfSet;
+    m_tFullSet = tFullSet;
+    m_tFullOnly = tFullOnly;
 }
 
 // ---- set-up
@@ -71,6 +76,17 @@ void C_BrkRankingScreen::vAttachGrids() {
     if (m_bHalfScreen) m_oApp.vAddControl(&m_oRight);
     (bRightFocused() ? m_oRight : m_oLeft).vSetFocus(true);
     vDrawGrids();
+}
+
+int32_t C_BrkRankingScreen::iRunRanked(const char* pszSort) {
+    vAttachGrids();
+    iSortBy(pszSort);
+    for (int i = 0; i < 3; ++i) {
+        m_oLeft.vSendKey(KEY_CTRL | KEY_RIGHT);
+        m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
+    }
+    vDrawGrids();
+    return iRunEvents();
 }
 
 int32_t C_BrkRankingScreen::iRunEvents() {
@@ -140,7 +156,7 @@ void C_BrkRankingScreen::iSortBy(const std::string& sColumn) {
 
 void C_BrkRankingScreen::vResort() {
     const std::string sKept =
-        sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, tFullOnlyColumns(), pszDefaultSort());
+        sBrkTakeResortColumn(m_sSortColumn, m_bHalfScreen != 0, m_tFullOnly, m_pszDefaultSort);
     iSortBy(sKept);
     m_sSortColumn = sKept;
 }

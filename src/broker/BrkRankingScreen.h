@@ -63,10 +63,12 @@ public:
 
 protected:
     C_BrkRankingScreen();
-    // The ranked rows and the grids' row sources over them; set by the
-    // ranking's constructor, before anything else is called.
+    // The ranked rows, the grids' row sources over them and the columns of
+    // each mode with the full-screen-only ones; set by the ranking's
+    // constructor, before anything else is called.
     void vUseRows(C_BrkRankRows& rRanked, N_GUI::N_Controls::C_GridView::I_Data& rLeft,
-                  N_GUI::N_Controls::C_GridView::I_Data& rRight);
+                  N_GUI::N_Controls::C_GridView::I_Data& rRight, std::span<const T_BrkColumnDef> tHalfSet,
+                  std::span<const T_BrkColumnDef> tFullSet, std::span<const char* const> tFullOnly);
 
     // What each ranking has of its own.
     virtual int32_t iOnEnter() = 0;
@@ -81,15 +83,18 @@ protected:
     virtual void vLeaveFor(int) {}
     // After the other grid came back in half-screen mode.
     virtual void vOnOtherShown(N_GUI::N_Controls::C_GridView&) {}
-    // The columns of the current mode and the lead column.
-    virtual std::span<const T_BrkColumnDef> tColumnSet() const = 0;
     // The lead column: the stock name, m_iShortLeadWidth wide on a small screen.
     virtual void vLeadColumn(N_GUI::N_Controls::T_GridColumn& c) const;
+    // The columns of the current mode.
+    std::span<const T_BrkColumnDef> tColumnSet() const { return m_bHalfScreen ? m_tHalfSet : m_tFullSet; }
+
+    // The ranking's columns in each mode, and the sort column after a
+    // half-screen toggle: the full-screen-only columns give way to the default.
+    std::span<const T_BrkColumnDef> m_tHalfSet;
+    std::span<const T_BrkColumnDef> m_tFullSet;
+    std::span<const char* const> m_tFullOnly;
+    const char* m_pszDefaultSort = "差額";
     int m_iShortLeadWidth = 12;
-    // The sort column after a half-screen toggle: the full-screen-only
-    // columns and the default one.
-    virtual std::span<const char* const> tFullOnlyColumns() const = 0;
-    virtual const char* pszDefaultSort() const = 0;
 
     // The row sources into the grids.
     void vShowRows();
@@ -104,6 +109,9 @@ protected:
     void vAttachGrids();
     // Runs the events until a handler leaves; the quote font size kept.
     int32_t iRunEvents();
+    // The grids attached, sorted by the column, the titles three columns
+    // on, then the events run.
+    int32_t iRunRanked(const char* pszSort);
     void vSetColumns(N_GUI::N_Controls::C_GridView& g);
     void vForward(int32_t c);
     void vDrawGrids();

@@ -1,5 +1,6 @@
 #include "broker/BrkStkData.h"
 
+#include "broker/BrkFrame.h"
 #include "broker/BrokerGroups.h"
 #include "decode/StockNameLookup.h"
 #include "display/KeyFilter.h"
@@ -31,17 +32,6 @@ constexpr const char* kBrokerPicksQuery =
 double dColumnNumber(sqlite3_stmt* p, int i) {
     const unsigned char* t = sqlite3_column_text(p, i);
     return t ? std::strtod(reinterpret_cast<const char*>(t), nullptr) : 0.0;
-}
-
-// A text cut to at most n bytes without splitting a double-byte character.
-std::string sCutBig5(const std::string& s, size_t n) {
-    size_t i = 0;
-    while (i < s.size()) {
-        const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
-        if (i + k > n) break;
-        i += k;
-    }
-    return s.substr(0, i);
 }
 
 // A branch's rows lie scattered over the whole store (one day after
@@ -160,6 +150,20 @@ void C_BrkStockRows::vAddRecord(const std::string& sStockId, const T_BrkStkTotal
     vDeriveRecord(t, m_fnFacts ? m_fnFacts(sStockId) : T_BrkStockFacts{}, w, r);
     m_vRows.push_back(sStockId);
     m_mStocks[sStockId] = r;
+}
+
+std::string C_BrkCellItem::sGetText(void* pRow) {
+    N_GUI::N_Controls::T_CellInfo info;
+    vGetCellInfo(pRow, &info, false);
+    return info.strData;
+}
+
+void C_BrkCellItem::vSetCell(N_GUI::N_Controls::T_CellInfo* pInfo, const std::string& s, int iColor) {
+    pInfo->strData = s;
+    pInfo->iTextColor = iColor;
+    pInfo->iTextColorKind = 0;
+    pInfo->iBackColor = 0;
+    pInfo->iBackColorKind = 0;
 }
 
 void C_BrkSTKData::vAddStock(const T_BrkStkTotals& t, const std::string& sStockId) {
@@ -284,17 +288,11 @@ void C_BrkStkItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo
     const T_BrkStkRecord* r = m_pData->pRecord(sId);
     const bool bEmptyMap = m_pData->m_mStocks.empty();
     const int iRank = m_pData->m_iCurrentRow + 1;
-    auto set = [&](const std::string& s, int iColor) {
-        pInfo->strData = s;
-        pInfo->iTextColor = iColor;
-        pInfo->iTextColorKind = 0;
-        pInfo->iBackColor = 0;
-        pInfo->iBackColorKind = 0;
-    };
+    auto set = [&](const std::string& s, int iColor) { vSetCell(pInfo, s, iColor); };
     if (k == COL_NUMBER) {
         char sz[16];
         std::snprintf(sz, sizeof sz, "%d", iRank);
-        set(sCutBig5(sz, 4), 15);
+        set(sBrkCutBytes(sz, 4), 15);
         return;
     }
     if (k == COL_NAME) {
@@ -302,7 +300,7 @@ void C_BrkStkItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo
         if (sName.empty()) return;
         char sz[96];
         std::snprintf(sz, sizeof sz, "%3d %s", iRank, sName.c_str());
-        set(sCutBig5(sz, 80), 14);
+        set(sBrkCutBytes(sz, 80), 14);
         return;
     }
     if (k == COL_CAPITAL) {
@@ -333,7 +331,7 @@ void C_BrkStkItem::vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo
         set(sz, 15);
         break;
     }
-    case COL_CURRENCY: set(sCutBig5(r->sCurrency, 19), 15); break;
+    case COL_CURRENCY: set(sBrkCutBytes(r->sCurrency, 19), 15); break;
     default: break;
     }
 }
@@ -342,12 +340,6 @@ double C_BrkStkItem::dGetValue(void* pRow) {
     if (!pRow) return 0;
     const T_BrkStkRecord* r = m_pData->pRecord(static_cast<const char*>(pRow));
     return r ? C_BrkSTKData::dSortValue(*r, m_sName) : 0;
-}
-
-std::string C_BrkStkItem::sGetText(void* pRow) {
-    N_GUI::N_Controls::T_CellInfo info;
-    vGetCellInfo(pRow, &info, false);
-    return info.strData;
 }
 
 // The column classes by their own names.
@@ -381,7 +373,7 @@ void vAddBrkStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_B
     v.push_back(new C_CurrencyKind(p));
 }
 
-C_DataLith::C_DataLith(C_BrkSTKData* p) : C_BrkMirrorRows(p, false), m_pData(p) { vAddBrkStkItems(m_vItems, p); }
-C_DataRight::C_DataRight(C_BrkSTKData* p) : C_BrkMirrorRows(p, true), m_pData(p) { vAddBrkStkItems(m_vItems, p); }
+C_DataLith::C_DataLith(C_BrkSTKData* p) : C_BrkMirrorRows(p, false) { vAddBrkStkItems(m_vItems, p); }
+C_DataRight::C_DataRight(C_BrkSTKData* p) : C_BrkMirrorRows(p, true) { vAddBrkStkItems(m_vItems, p); }
 
 }  // namespace N_BRKBRK

@@ -103,6 +103,17 @@ protected:
     }
 };
 
+// A ranking column: its text is the cell's, without colours.
+class C_BrkCellItem : public N_GUI::N_Controls::C_GridView::I_Item {
+public:
+    explicit C_BrkCellItem(const char* pszName) : I_Item(pszName) {}
+    std::string sGetText(void* pRow) override;
+
+protected:
+    // The cell's text and colour on the row's background.
+    static void vSetCell(N_GUI::N_Controls::T_CellInfo* pInfo, const std::string& s, int iColor);
+};
+
 class C_BrkSTKData : public C_BrkStockRows {
 public:
     C_BrkSTKData();
@@ -122,12 +133,11 @@ public:
 };
 
 // One column of the ranking; the binding name is the column's item name.
-class C_BrkStkItem : public N_GUI::N_Controls::C_GridView::I_Item {
+class C_BrkStkItem : public C_BrkCellItem {
 public:
-    C_BrkStkItem(const char* pszName, C_BrkSTKData* pData) : I_Item(pszName), m_pData(pData) {}
+    C_BrkStkItem(const char* pszName, C_BrkSTKData* pData) : C_BrkCellItem(pszName), m_pData(pData) {}
     void vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool bSelected) override;
     double dGetValue(void* pRow) override;
-    std::string sGetText(void* pRow) override;
 
     C_BrkSTKData* m_pData;
 };
@@ -154,15 +164,7 @@ private:
 };
 
 // The two grids' row sources: the left in ranked order, the right reversed.
-class C_DataLith : public C_BrkMirrorRows {
-public:
-    explicit C_DataLith(C_BrkSTKData* p);
-    C_BrkSTKData* m_pData;
-};
-class C_DataRight : public C_BrkMirrorRows {
-public:
-    explicit C_DataRight(C_BrkSTKData* p);
-    C_BrkSTKData* m_pData;
-};
+class C_DataLith : public C_BrkMirrorRows { public: explicit C_DataLith(C_BrkSTKData* p); };
+class C_DataRight : public C_BrkMirrorRows { public: explicit C_DataRight(C_BrkSTKData* p); };
 
 }  // namespace N_BRKBRK

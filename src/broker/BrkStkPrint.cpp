@@ -39,16 +39,9 @@ std::string sBrkPrintPiece(const char* pszFormat, double d) {
     return sz;
 }
 
-C_BrkStkPrn::C_BrkStkPrn(const std::vector<std::string>* pRows, const std::map<std::string, T_BrkStkRecord>* pStocks,
-                         const std::map<std::string, std::string>* pNames)
-    : m_pRows(pRows), m_pStocks(pStocks), m_pNames(pNames) {}
-
-void C_BrkStkPrn::vAddTitle(const std::string& sTitle) { m_vTitles.push_back(sTitle); }
-
-void C_BrkStkPrn::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen,
-                                const char* pszTitle, const std::string& sBrokerName) {
-    m_sTitle = pszTitle ? pszTitle : "";
-    m_pszTitle = m_sTitle.c_str();
+void C_BrkRankPrn::vSetRange(const char* pszTitle, int32_t iStartDay, int32_t iEndDay, int32_t iRowCount,
+                             bool bHalfScreen) {
+    m_pszTitle = pszTitle;
     m_iSingleDay = 0;
     m_iStartDay = iStartDay;
     m_iEndDay = iEndDay;
@@ -56,14 +49,52 @@ void C_BrkStkPrn::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRow
     m_iFirstPrint = 0;
     m_iLastPrint = iRowCount;
     m_bHalfScreen = bHalfScreen;
+}
+
+void C_BrkRankPrn::vPrintHeadLine(const std::string& s) {
+    vPrinterTextOut("  ");
+    vPrinterTextOut(s);
+    vPrinterTextOut("\n");
+}
+
+void C_BrkRankPrn::vPrintLines(int32_t n, const std::function<std::string(int32_t)>& fnLine) {
+    const int32_t iLast = std::min(m_iLastPrint, n);
+    for (int32_t i = std::max(m_iFirstPrint, 0); i < iLast; ++i) {
+        vPrinterTextOut(fnLine(i));
+        if (bStopRequested()) break;
+    }
+}
+
+std::string sBrkNamePiece(const std::map<std::string, std::string>* pNames, const std::string& sId,
+                          const char* pszNone) {
+    std::string sName = pszNone;
+    if (pNames) {
+        const auto n = pNames->find(sId);
+        if (n != pNames->end() && !n->second.empty()) sName = n->second;
+    }
+    char sz[64];
+    std::snprintf(sz, sizeof sz, " %-16s", sName.c_str());
+    return sz;
+}
+
+std::string sBrkMoneyPiece(double d) {
+    if (d == 0) return sBrkPrintPiece("    %7.0f", d);
+    const std::string p = sBrkPrintPiece("  %7.0f", d);
+    return p == "過大" ? p : p + "萬";
+}
+
+C_BrkStkPrn::C_BrkStkPrn(const std::vector<std::string>* pRows, const std::map<std::string, T_BrkStkRecord>* pStocks,
+                         const std::map<std::string, std::string>* pNames)
+    : m_pRows(pRows), m_pStocks(pStocks), m_pNames(pNames) {}
+
+void C_BrkStkPrn::vSetPrintInfo(int32_t iStartDay, int32_t iEndDay, int32_t iRowCount, bool bHalfScreen,
+                                const char* pszTitle, const std::string& sBrokerName) {
+    m_sTitle = pszTitle ? pszTitle : "";
+    vSetRange(m_sTitle.c_str(), iStartDay, iEndDay, iRowCount, bHalfScreen);
     m_sBrokerName = sBrokerName;
 }
 
-void C_BrkStkPrn::vPrintColumnHeads() {
-    vPrinterTextOut("  ");
-    vPrinterTextOut("券商名稱: " + sBrkCutBytes(m_sBrokerName, 29));
-    vPrinterTextOut("\n");
-}
+void C_BrkStkPrn::vPrintColumnHeads() { vPrintHeadLine("券商名稱: " + sBrkCutBytes(m_sBrokerName, 29)); }
 
 void C_BrkStkPrn::vPrintTitleBlock() {
     if (!m_bHalfScreen) {
@@ -89,27 +120,15 @@ std::string C_BrkStkPrn::sRowPieces(const std::string& sStockId, int iRank) cons
             std::snprintf(sz, sizeof sz, "%3d", iRank);
             p = sz;
         } else if (t == "股            名") {
-            std::string sName = "   ";
-            if (m_pNames) {
-                const auto n = m_pNames->find(sStockId);
-                if (n != m_pNames->end() && !n->second.empty()) sName = n->second;
-            }
-            std::snprintf(sz, sizeof sz, " %-16s", sName.c_str());
-            p = sz;
+            p = sBrkNamePiece(m_pNames, sStockId, "   ");
         } else if (t == "買張") p = sBrkPrintPiece("%7.0f", r.dBuyLots);
         else if (t == "買均") p = r.dBuyAverage > 0 ? sBrkPrintPiece(" %6.2f", r.dBuyAverage) : sIntPiece(" %6d", 0);
         else if (t == "賣張") p = sBrkPrintPiece("%7.0f", r.dSellLots);
         else if (t == "賣均") p = r.dSellAverage > 0 ? sBrkPrintPiece(" %6.2f", r.dSellAverage) : sIntPiece(" %6d", 0);
         else if (t == "差額") p = sBrkPrintPiece(m_pszNetFormat, r.dNetLots);
         else if (t == "庫存成本") p = r.dCost > 0 ? sBrkPrintPiece("     %6.2f", r.dCost) : sIntPiece("     %6d", 0);
-        else if (t == "庫存金額") {
-            if (r.dNetMoney != 0) {
-                p = sBrkPrintPiece("  %7.0f", r.dNetMoney);
-                if (p != "過大") p += "萬";
-            } else {
-                p = sBrkPrintPiece("    %7.0f", r.dNetMoney);
-            }
-        } else if (t == "鎖定率(%)") p = sBrkPrintPiece("      %6.2f", r.dLockRate);
+        else if (t == "庫存金額") p = sBrkMoneyPiece(r.dNetMoney);
+        else if (t == "鎖定率(%)") p = sBrkPrintPiece("      %6.2f", r.dLockRate);
         else if (t == "股本(億)") p = sBrkPrintPiece("    %7.2f", r.dCapital / 10000);
         else if (t == "股數") {
             p = sIntPiece("%7d", static_cast<int>(r.lTradeUnit));
@@ -126,19 +145,16 @@ std::string C_BrkStkPrn::sRowPieces(const std::string& sStockId, int iRank) cons
 void C_BrkStkPrn::vPrint() {
     vPrintTitleBlock();
     const int32_t n = m_pRows ? static_cast<int32_t>(m_pRows->size()) : 0;
-    const int32_t iLast = std::min(m_iLastPrint, n);
-    for (int32_t i = std::max(m_iFirstPrint, 0); i < iLast; ++i) {
-        const std::string& sLeft = (*m_pRows)[static_cast<size_t>(i)];
-        std::string sLine = sRowPieces(sLeft, i + 1);
+    vPrintLines(n, [&](int32_t i) {
+        std::string sLine = sRowPieces((*m_pRows)[static_cast<size_t>(i)], i + 1);
         if (m_bHalfScreen) {
             const int32_t j = n - i - 1;
             iBugOut(0, "i[%d]Total[%d]", static_cast<int>(i), static_cast<int>(j));
             sLine += " │";
             sLine += sRowPieces((*m_pRows)[static_cast<size_t>(j)], n - i);
         }
-        vPrinterTextOut(sLine + "\n");
-        if (bStopRequested()) break;
-    }
+        return sLine + "\n";
+    });
     if (m_bHalfScreen) vPrinterTextOut(sHalfRule("┴", m_iRightRule));
     else vPrinterTextOut(sBrkRuleW54());
 }

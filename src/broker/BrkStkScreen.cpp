@@ -44,7 +44,6 @@ namespace N_BRKBRK {
 using N_GUI::T_GuiEvent;
 using N_GUI::N_Controls::C_GridView;
 using N_GUI::N_Controls::C_Lable;
-using N_GUI::N_Controls::T_GridColumn;
 using N_GUI::N_Controls::T_LabelTriple;
 
 namespace {
@@ -193,14 +192,7 @@ int iChooseBroker(std::string& sPick, const C_BrokerNameMap& rBrokers) {
     box.vSetRect(W / 2, 3 * f, 7 * f, 12 * f);
     for (const auto& [sId, sName] : rBrokers.mNames()) {
         N_GUI::N_Controls::T_ListItem it;
-        std::string s = sId + " " + sName;
-        size_t i = 0;
-        while (i < s.size()) {
-            const size_t k = static_cast<unsigned char>(s[i]) >= 0x81 ? 2 : 1;
-            if (i + k > 19) break;
-            i += k;
-        }
-        it.sText = s.substr(0, i);
+        it.sText = sBrkCutBytes(sId + " " + sName, 19);
         box.m_vItems.push_back(it);
     }
     vDrawRectangleColor(W / 2 - 2, 3 * f - 2, W / 2 + 7 * f, 15 * f, 10);
@@ -277,9 +269,9 @@ C_BrkStkScreen::T_BrkRows tPicksRows() {
 C_BrkStkScreen::C_BrkStkScreen() : C_BrkStkScreen(tPicksRows()) {}
 
 C_BrkStkScreen::C_BrkStkScreen(T_BrkRows tRows)
-    : m_tRows(std::move(tRows)), m_tData(*m_tRows.pData), m_tLeftRows(*m_tRows.pLeft), m_tRightRows(*m_tRows.pRight),
-      m_tFullSet(kFullSet) {
-    vUseRows(m_tData, m_tLeftRows, m_tRightRows);
+    : m_tRows(std::move(tRows)), m_tData(*m_tRows.pData), m_tLeftRows(*m_tRows.pLeft), m_tRightRows(*m_tRows.pRight) {
+    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
+    vUseRows(m_tData, m_tLeftRows, m_tRightRows, kHalfSet, kFullSet, kFullOnly);
     m_iFontSize = iGetFontSize();
     m_tData.m_pStocks = &m_tStocks;
 }
@@ -329,15 +321,6 @@ void C_BrkStkScreen::vTraceComputed(const char* pszStart, const char* pszEnd) co
     for (const auto& p : m_tData.m_mStocks) iTraded += p.second.dBuyLots != 0 || p.second.dSellLots != 0;
     iBugOut(0, "[券商選股排行] %s %s~%s 筆數%d 有進出%d", m_sBrokerId.c_str(), pszStart, pszEnd,
             static_cast<int>(m_tData.m_vRows.size()), iTraded);
-}
-
-std::span<const T_BrkColumnDef> C_BrkStkScreen::tColumnSet() const {
-    return m_bHalfScreen ? std::span<const T_BrkColumnDef>(kHalfSet) : m_tFullSet;
-}
-
-std::span<const char* const> C_BrkStkScreen::tFullOnlyColumns() const {
-    static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
-    return kFullOnly;
 }
 
 void C_BrkStkScreen::vPlaceGrid(C_GridView& g, int x, int w, int iGap) {
@@ -426,26 +409,10 @@ void C_BrkStkScreen::vPlaceCursorOn(const std::string& sCode) {
     vBroadcastLink();
 }
 
-std::string C_BrkStkScreen::sMenuText() const {
-    auto item = N_BRKBRK::sBrkMenuItem;
-    std::string s = "<Menu>" + item("ESC", "返回") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" +
-                    item("A", "個股商選股排行") + item("B", "主力選股排行") + item("C", "自營商選股排行") +
-                    item("D", "券商選股排行") + "</Item>" + "    <Item Set='分隔線'></Item>" +
-                    item("ENTER", "券商技術分析") + item("F8", "日線技術分析") + item("F9", "分線技術分析") +
-                    item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
-                    N_BRKBRK::sBrkMenuTail(m_bHalfScreen != 0);
-    return s;
-}
+std::string C_BrkStkScreen::sMenuText() const { return N_BRKBRK::sBrkRankingMenu("券商技術分析", m_bHalfScreen != 0); }
 
 int32_t C_BrkStkScreen::iRun() {
-    vAttachGrids();
-    iSortBy("差額");
-    for (int i = 0; i < 3; ++i) {
-        m_oLeft.vSendKey(KEY_CTRL | KEY_RIGHT);
-        m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
-    }
-    vDrawGrids();
-    const int32_t iResult = iRunEvents();
+    const int32_t iResult = iRunRanked("差額");
     iBugOut(0, "[券商選股排行] 離開 %d", static_cast<int>(iResult));
     return iResult;
 }

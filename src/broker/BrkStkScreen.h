@@ -101,7 +101,6 @@ protected:
     virtual bool bAskDateRange(T_Shuttle& nav);
     virtual void vCompute(const char* pszStart, const char* pszEnd);
     virtual std::unique_ptr<C_BrkStkPrn> pNewPrinter();
-    std::span<const T_BrkColumnDef> m_tFullSet;   // the full-screen columns
     bool m_bChartListOnEnter = false;              // ENTER hands the chart the ranked list
     bool m_bPostOtherChart = false;                // a chart asking for the other one posts its key
 
@@ -113,9 +112,6 @@ protected:
     void vAfterMove() override { vBroadcastLink(); }
     void vLeaveFor(int n) override;
     void vOnOtherShown(N_GUI::N_Controls::C_GridView& o) override;
-    std::span<const T_BrkColumnDef> tColumnSet() const override;
-    std::span<const char* const> tFullOnlyColumns() const override;
-    const char* pszDefaultSort() const override { return "差額"; }
     void vPlaceGrid(N_GUI::N_Controls::C_GridView& g, int x, int w, int iGap);
     int32_t iBrokerChart();
     int32_t iPriceVolume();
