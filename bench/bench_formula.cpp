@@ -1,6 +1,7 @@
 // The formula libraries per bar over 20,000 generated bars: the utl window
 // functions keep running sums and extremes (constant time per bar, however
-// long the window), and the tek indicators run from their kept averages.
+// long the window), and the tek indicators work a run's bars out at its first
+// call, reading the bars as the columns they lie in (target: 20 ns a bar).
 // Items are bars. Opening a group of 500 formulas inflates one block only.
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,12 @@ public:
     }
     int iSeriesIndex(int, int b) override { return b; }
     const TNode* pTekInputs(int) override { return atIn; }
+    TFmaRun tRunNow;
+    TFmaRun tRun() override { return tRunNow; }
+    TFmaColumn tSeriesColumn(int s) override { return {vSeries[static_cast<size_t>(s)].data(), 0, kBars}; }
+    void vSeriesIndexes(int, int iFromBase, int n, int32_t* pOut) override {
+        for (int k = 0; k < n; ++k) pOut[k] = iFromBase + k;
+    }
 };
 
 void BM_UtlWindow(benchmark::State& state, const char* pszName) {
@@ -73,6 +80,10 @@ void BM_Tek(benchmark::State& state, const char* pszName) {
     for (int k = 0; k < 4; ++k) e.tRef.atArgs[k] = TNode::tNumber(k == 0 ? 14 : 3);
     for (auto _ : state) {
         st.vOut[1] = TOneData{};
+        // As a template's run over the bars: outputs reserved, all but the
+        // last bar worked out ahead.
+        st.vOut[1].Data.reserve(kBars);
+        st.tRunNow = {uFmaNewRun(), kBars - 2};
         for (int b = 0; b < kBars; ++b) bTekExecute(&e, &st, 1, b, b);
         benchmark::DoNotOptimize(st.vOut[1].Data.back());
     }

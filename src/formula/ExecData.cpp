@@ -461,6 +461,8 @@ bool CData::bRange(int32_t iFrom, int32_t iTo, bool bMark) {
     const auto& vp = m_pTemplate->vPriorityTable();
     const size_t nFun = m_vEntries.size();
     if (m_vOneDatas.size() != nFun) return false;
+    // The marked last bar is read bar by bar: its reads are what the trim keeps.
+    m_tRun = {uFmaNewRun(), bMark ? iTo - 1 : iTo};
     // Solo entries (nothing reads them) wait for the rest of each bar and run
     // over the range at once; where the run stops, they are brought to the
     // same bar and entry as the scalar run would have left them.
@@ -601,6 +603,12 @@ double CData::dSeriesValueAt(int iSeries, int iIndex) {
 
 int CData::iSeriesIndex(int iSeries, int iBaseBar) {
     return m_tStockData.iMapToBar(uRequestOf(static_cast<uint32_t>(iSeries)), iBaseBar);
+}
+
+TFmaColumn CData::tSeriesColumn(int iSeries) {
+    TFmaColumn c;
+    if (!m_tStockData.bHeldValues(uRequestOf(static_cast<uint32_t>(iSeries)), c.p, c.iFirst, c.n)) c = TFmaColumn{};
+    return c;
 }
 
 const TNode* CData::pTekInputs(int iEntry) {

@@ -53,6 +53,8 @@ public:
     double dSeriesValueAt(int iSeries, int iIndex) override;
     int iSeriesIndex(int iSeries, int iBaseBar) override;
     const TNode* pTekInputs(int iEntry) override;
+    TFmaRun tRun() override { return m_tRun; }
+    TFmaColumn tSeriesColumn(int iSeries) override;
 
 private:
     void vResetResults();
@@ -79,4 +81,5 @@ private:
     std::vector<double> m_vStack;
     std::vector<uint8_t> m_vSolo;                // per entry: evaluated a range at a time
     TOneData m_tNone;
+    TFmaRun m_tRun;  // of the bRange in progress
 };

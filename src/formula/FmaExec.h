@@ -15,6 +15,25 @@ struct TFmaEntry {
     int32_t iCode = 0;
 };
 
+// A raw series where it lies: index k is p[k - iFirst] for iFirst <= k < iFirst + n.
+struct TFmaColumn {
+    const double* p = nullptr;
+    int32_t iFirst = 0;
+    int32_t n = 0;
+};
+
+// The run in progress: its serial (0: none known) and the last base bar a
+// library may work out ahead at its first call, the bars of a run coming to
+// each entry in order, once each. The bars after it (the marked last bar of a
+// history run) are read one at a time. Within a run the outputs stay where they are.
+struct TFmaRun {
+    uint64_t uSerial = 0;
+    int32_t iAheadTo = -1;
+};
+
+// A new run's serial, unique in the process.
+uint64_t uFmaNewRun();
+
 // Argument slots of kind 2 or 3 with table byte 0 call another entry (the
 // index is its position), with table byte 1 they name a raw series.
 class IFmaExecState {
@@ -33,6 +52,13 @@ public:
     // The four prepared inputs of a tek entry (close, high, low, volume
     // calls of "stk"), or null.
     virtual const TNode* pTekInputs(int iEntry) = 0;
+    virtual TFmaRun tRun() { return {}; }
+    // n 0: the series is read through dSeriesValueAt only.
+    virtual TFmaColumn tSeriesColumn(int) { return {}; }
+    // iSeriesIndex of n base bars from iFromBase on.
+    virtual void vSeriesIndexes(int iSeries, int iFromBase, int n, int32_t* pOut) {
+        for (int k = 0; k < n; ++k) pOut[k] = iSeriesIndex(iSeries, iFromBase + k);
+    }
 };
 
 // A series an argument refers to, at the index that holds the base bar.

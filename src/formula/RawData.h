@@ -32,6 +32,10 @@ public:
     virtual const double* pValueAligned(int32_t iSeries, int32_t iBaseBar, int32_t iBack) = 0;
     virtual const double* pValueAt(int32_t iSeries, int32_t iBar, int32_t iBack) = 0;
     virtual const std::vector<double>* pValues(int32_t iSeries) = 0;
+    // The values of a series where they lie: bar iBar (0 or later) at p[iBar - iFirst]
+    // for iFirst <= iBar < iFirst + n, what pValueAt(iSeries, iBar, 0) reads there;
+    // false when they are not held as one column.
+    virtual bool bHeldValues(int32_t, const double*&, int32_t&, int32_t&) { return false; }
     virtual const std::vector<int32_t>* pTimes(int32_t iSeries) = 0;
     virtual const std::vector<int32_t>* pTimesOf(int32_t iPeriodKind, int32_t iMultiplier) = 0;
     virtual int32_t iMapToPeriod(int32_t iPeriodKind, int32_t iMultiplier, int32_t iBaseBar) = 0;

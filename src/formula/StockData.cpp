@@ -171,6 +171,11 @@ int32_t CStockData::iMapToBar(uint32_t uRequest, int32_t iBaseBar) {
     return m_pRaw->iMapToSeries(iSeries, iBaseBar);
 }
 
+bool CStockData::bHeldValues(uint32_t uRequest, const double*& p, int32_t& iFirst, int32_t& n) {
+    const int32_t iSeries = iSeriesOf(uRequest);
+    return m_pRaw && iSeries >= 0 && m_pRaw->bHeldValues(iSeries, p, iFirst, n);
+}
+
 const std::vector<double>& CStockData::vValuesOf(uint32_t uRequest) {
     const int32_t iSeries = iSeriesOf(uRequest);
     if (!m_pRaw || iSeries < 0) return m_vEmpty;

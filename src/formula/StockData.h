@@ -39,6 +39,8 @@ public:
     // dValueAt of nBars base bars from iFromBase on, unmarked.
     void vValuesAcross(uint32_t uRequest, int32_t iFromBase, int32_t nBars, int32_t iBack, double* pOut);
     int32_t iMapToBar(uint32_t uRequest, int32_t iBaseBar);
+    // A request's raw series where it lies (see IRawData::bHeldValues).
+    bool bHeldValues(uint32_t uRequest, const double*& p, int32_t& iFirst, int32_t& n);
     // The values of a request's raw series, or the empty series.
     const std::vector<double>& vValuesOf(uint32_t uRequest);
 

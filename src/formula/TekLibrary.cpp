@@ -1,5 +1,10 @@
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "formula/FmaExec.h"
 #include "foundation/BugOut.h"
@@ -12,28 +17,79 @@ constexpr int kTekCount = 16;
 
 void vTekFault(int iLine) { iBugOut(0, "[test]邏輯有誤[%s][%d]", "formula\\TekLibrary", iLine); }
 
-// The four input series of the entry and their indexes at the base bar.
-struct TTekInputs {
-    IFmaExecState* st;
-    int aiSeries[4];
-    int j, jh, jl, jv;
-    double c(int k) const { return k < 0 ? 0 : st->dSeriesValueAt(aiSeries[0], k); }
-    double h(int k) const { return k < 0 ? 0 : st->dSeriesValueAt(aiSeries[1], k); }
-    double l(int k) const { return k < 0 ? 0 : st->dSeriesValueAt(aiSeries[2], k); }
-    double v(int k) const { return k < 0 ? 0 : st->dSeriesValueAt(aiSeries[3], k); }
+// One input series: from its column where the index lies in it, else through
+// the state; 0 before the first bar.
+struct TTekSeries {
+    IFmaExecState* st = nullptr;
+    int iSeries = 0;
+    const double* p = nullptr;
+    int32_t iFirst = 0;
+    uint32_t n = 0;
+    double operator()(int k) const {
+        if (k < 0) return 0;
+        const uint32_t u = static_cast<uint32_t>(k) - static_cast<uint32_t>(iFirst);
+        return u < n ? p[u] : st->dSeriesValueAt(iSeries, k);
+    }
 };
 
-// Same-bar rule: the input index already computed is written again.
-bool bTekSameBar(TOneData& od, int iSlot, int j, int i, int b) {
-    if (b == 0 || static_cast<double>(j) != od.TempData[iSlot]) return false;
-    const double kept = od.dValueAt(i, 0);
-    od.vSetValue(i, kept);
-    return true;
+// The extremes of the window of highs and lows that ends at each series
+// index from iFrom to iTo, worked out for a run (see vTekExtremes).
+struct TTekWindows {
+    const double* pHigh = nullptr;
+    const double* pLow = nullptr;
+    int32_t iFrom = 0, iTo = -1;
+};
+
+// The four input series of the entry and their indexes at the base bar.
+struct TTekInputs {
+    TTekSeries c, h, l, v;
+    int j = 0, jh = 0, jl = 0;
+    const TTekWindows* pWin = nullptr;
+};
+
+// Neither NaN nor -0: among such values, equal is the same bits.
+bool bTekPlain(double d) { return d == d && (d != 0 || !std::signbit(d)); }
+
+// The highest high and the lowest low of the bars from index j back, n of
+// them (not before bar 0), taken into hh and ll: the chain of std::max and
+// std::min from index j down. Windows worked out for the run hold the same
+// bits where the run's highs and lows are all plain: the chain's order then
+// changes nothing.
+[[gnu::always_inline]] inline void vTekExtremes(const TTekInputs& in, int j, double n, double& hh, double& ll) {
+    const TTekWindows* w = in.pWin;
+    if (w && j >= w->iFrom && j <= w->iTo && bTekPlain(hh) && bTekPlain(ll)) {
+        hh = std::max(hh, w->pHigh[j - w->iFrom]);
+        ll = std::min(ll, w->pLow[j - w->iFrom]);
+        return;
+    }
+    for (int x = j, steps = 0; x >= 0 && steps < n; --x, ++steps) hh = std::max(hh, in.h(x)), ll = std::min(ll, in.l(x));
 }
 
-double dTekDmi(int c, const TTekInputs& in, TOneData& od, double n) {
+// Per code: the working value that holds the input index last computed (-1:
+// every bar is computed), the period arguments read and the working values written.
+struct TTekShape {
+    int iSameSlot;
+    int nArgs;
+    int nTemp;
+};
+
+TTekShape tTekShape(int c) {
+    if (c <= 3) return {4, 1, 5};
+    if (c <= 8) return {2, 3, 3};
+    if (c <= 11) return {4, 3, 5};
+    if (c == 12) return {3, 1, 4};
+    if (c <= 14) return {5, 4, 6};
+    return {-1, 1, 0};
+}
+
+// Same-bar rule: the input index already computed is written again.
+bool bTekSameBar(int c, const TTekShape& sh, const TTekInputs& in, const double* T, int b) {
+    if (sh.iSameSlot < 0 || b == 0) return false;
+    return static_cast<double>(c == 13 || c == 14 ? in.jh : in.j) == T[sh.iSameSlot];
+}
+
+[[gnu::always_inline]] inline double dTekDmi(int c, const TTekInputs& in, double* T, double n) {
     const int j = in.j;
-    double* T = od.TempData;
     if (j == 0) return 0;
     const double L = std::min(n, static_cast<double>(j + 1));
     const double H = in.h(in.jh), Hp = in.h(in.jh - 1), Lo = in.l(in.jl), Lp = in.l(in.jl - 1), Cp = in.c(j - 1);
@@ -56,14 +112,13 @@ double dTekDmi(int c, const TTekInputs& in, TOneData& od, double n) {
     return T[3];
 }
 
-double dTekKd(int c, const TTekInputs& in, TOneData& od, double n, double kn, double dn) {
+[[gnu::always_inline]] inline double dTekKd(int c, const TTekInputs& in, double* T, double n, double kn, double dn) {
     const int j = in.j;
-    double* T = od.TempData;
     double rsv = 50, k = 50, d = 50;
     if (j != 0) {
         const double close = in.c(j);
         double hh = in.h(in.jh), ll = in.l(in.jl);
-        for (int x = j, steps = 0; x >= 0 && steps < n; --x, ++steps) hh = std::max(hh, in.h(x)), ll = std::min(ll, in.l(x));
+        vTekExtremes(in, j, n, hh, ll);
         rsv = ll < hh ? (close - ll) * 100 / (hh - ll) : 0;
         k = ((kn - 1) * T[0] + rsv) / kn;
         d = ((dn - 1) * T[1] + k) / dn;
@@ -78,9 +133,8 @@ double dTekKd(int c, const TTekInputs& in, TOneData& od, double n, double kn, do
     }
 }
 
-double dTekMacd(int c, const TTekInputs& in, TOneData& od, double fast, double slow, double signal) {
+[[gnu::always_inline]] inline double dTekMacd(int c, const TTekInputs& in, double* T, double fast, double slow, double signal) {
     const int j = in.j;
-    double* T = od.TempData;
     const double f = (in.h(in.jh) + in.l(in.jl) + 2 * in.c(j)) * 0.25;
     T[0] += f;
     T[1] = j < fast ? T[0] / (j + 1) : ((fast - 1) * T[1] + 2 * f) / (fast + 1);
@@ -91,8 +145,7 @@ double dTekMacd(int c, const TTekInputs& in, TOneData& od, double fast, double s
     return c == 9 ? diff : c == 10 ? T[3] : diff - T[3];
 }
 
-double dTekRsi(const TTekInputs& in, TOneData& od, double n) {
-    double* T = od.TempData;
+[[gnu::always_inline]] inline double dTekRsi(const TTekInputs& in, double* T, double n) {
     const double p = T[0], x = in.c(in.j);
     T[1] = T[1] * (n - 1) / n + std::max(x - p, 0.0) / n;
     T[2] = T[2] * (n - 1) / n + std::max(p - x, 0.0) / n;
@@ -101,12 +154,11 @@ double dTekRsi(const TTekInputs& in, TOneData& od, double n) {
     return T[1] + T[2] == 0 ? 0 : T[1] * 100 / (T[2] + T[1]);
 }
 
-double dTekSar(int c, const TTekInputs& in, TOneData& od, double n, double start, double step, double mx) {
+[[gnu::always_inline]] inline double dTekSar(int c, const TTekInputs& in, double* T, double n, double start, double step, double mx) {
     const int j = in.jh;
-    double* T = od.TempData;
     start /= 100, step /= 100, mx /= 100;
     double hhn = in.h(j), lln = in.l(j);
-    for (int k = j, s = 0; k >= 0 && s < n; --k, ++s) hhn = std::max(hhn, in.h(k)), lln = std::min(lln, in.l(k));
+    vTekExtremes(in, j, n, hhn, lln);
     const double hh2 = std::max(in.h(j), in.h(j - 1)), ll2 = std::min(in.l(j), in.l(j - 1));
     const double stepUp = in.h(j) > in.h(j - 1) ? step : 0, stepDown = in.l(j) < in.l(j - 1) ? step : 0;
     const double oldTrend = T[0];
@@ -127,7 +179,7 @@ double dTekSar(int c, const TTekInputs& in, TOneData& od, double n, double start
     return trend == 0 || oldTrend == 0 ? T[4] : 0;
 }
 
-double dTekVr(const TTekInputs& in, double n) {
+[[gnu::always_inline]] inline double dTekVr(const TTekInputs& in, double n) {
     double u = 0, d = 0, e = 0;
     for (int k = in.j, s = 0; k >= 0 && s < n; --k, ++s) {
         const double now = in.c(k), prev = in.c(k - 1), vol = in.v(k);
@@ -139,14 +191,202 @@ double dTekVr(const TTekInputs& in, double n) {
     return den == 0 ? 0 : (0.5 * e + u) / den * 100;
 }
 
-double dTekWms(const TTekInputs& in, double n) {
+[[gnu::always_inline]] inline double dTekWms(const TTekInputs& in, double n) {
     const double close = in.c(in.j);
     double hh = in.h(in.jh), ll = in.l(in.jl);
-    for (int k = in.j, s = 0; k >= 0 && s < n; --k, ++s) hh = std::max(hh, in.h(k)), ll = std::min(ll, in.l(k));
+    vTekExtremes(in, in.j, n, hh, ll);
     return hh == ll ? 0 : (hh - close) / (hh - ll) * 100;
 }
 
+double dTekValue(int c, const TTekInputs& in, double* T, const double* a) {
+    if (c <= 3) return dTekDmi(c, in, T, a[0]);
+    if (c <= 8) return dTekKd(c, in, T, a[0], a[1], a[2]);
+    if (c <= 11) return dTekMacd(c, in, T, a[0], a[1], a[2]);
+    if (c == 12) return dTekRsi(in, T, a[0]);
+    if (c <= 14) return dTekSar(c, in, T, a[0], a[1], a[2], a[3]);
+    if (c == 15) return dTekVr(in, a[0]);
+    return dTekWms(in, a[0]);
+}
+
+// A run shorter than this goes bar by bar.
+constexpr int kTekAheadMinBars = 16;
+
+// One entry's bars of the run in progress, worked out at its first call from
+// the working values it had then, by the same steps: per bar the output (or
+// the same-bar rule) and the working values after it. The calls are answered
+// from it while they come in order; outputs and working values are then what
+// the bar-by-bar steps leave after every call.
+struct TTekAhead {
+    const IFmaExecState* pState = nullptr;
+    int iPosition = -1;
+    uint64_t uRun = 0;
+    bool bLive = false;
+    TOneData* pOut = nullptr;
+    int32_t iFrom = 0, iNext = 0, iTo = -1;
+    std::vector<double> vValue;
+    std::vector<uint8_t> vSame;
+    std::vector<double> vTemp;  // six a bar
+};
+
+// A thread runs one state at a time: the entries of its run in progress, and
+// by position the one answered last there.
+thread_local std::vector<std::unique_ptr<TTekAhead>> t_vTekAhead;
+constexpr int kTekHot = 16;
+thread_local TTekAhead* t_apTekHot[kTekHot] = {};
+
+// Scratch of a run's first call.
+struct TTekScratch {
+    std::vector<int32_t> vIndex;  // the close, high and low indexes, a run each
+    std::vector<double> vHigh, vLow, vPass;
+};
+thread_local TTekScratch t_tTekScratch;
+
+TTekAhead* pTekAheadOf(const IFmaExecState* pState, int iPosition, uint64_t uRun) {
+    for (const auto& p : t_vTekAhead)
+        if (p->uRun == uRun && p->iPosition == iPosition && p->pState == pState) return p.get();
+    return nullptr;
+}
+
+[[gnu::always_inline]] inline bool bTekAnswer(TTekAhead& a, int i, int b) {
+    TOneData& od = *a.pOut;
+    const size_t k = static_cast<size_t>(b - a.iFrom);
+    const int64_t pos = int64_t{i} - od.AssignBeginIndex;
+    if (a.vSame[k]) {
+        const double kept = od.dValueAt(i, 0);
+        od.vSetValue(i, kept);
+    } else if (od.AssignBeginIndex >= 0 && pos == static_cast<int64_t>(od.Data.size()) &&
+               od.Data.size() < od.Data.capacity()) {
+        od.Data.push_back(a.vValue[k]);  // vSetValue's append, inline
+    } else {
+        od.vSetValue(i, a.vValue[k]);
+    }
+    std::memcpy(od.TempData, &a.vTemp[6 * k], sizeof od.TempData);
+    if (++a.iNext > a.iTo) a.bLive = false;
+    return true;
+}
+
+// Period arguments that are numbers or nothing: the same at every bar.
+bool bTekFixedArgs(const TFmaEntry& e, int nArgs) {
+    for (int k = 0; k < nArgs; ++k) {
+        const uint8_t cKind = e.tRef.atArgs[k].cKind;
+        if (cKind == kNodeCall || cKind == kNodeCallArgs) return false;
+    }
+    return true;
+}
+
+TTekSeries tTekColumn(IFmaExecState& st, int iSeries) {
+    TTekSeries s{&st, iSeries};
+    const TFmaColumn col = st.tSeriesColumn(iSeries);
+    if (col.p && col.n > 0 && col.iFirst >= 0) s.p = col.p, s.iFirst = col.iFirst, s.n = static_cast<uint32_t>(col.n);
+    return s;
+}
+
+// The extreme of p[x - w + 1] .. p[x] (from p[0] on) for every x, by blocks
+// of w (prefix and suffix extremes); the values are plain.
+template <bool bMax>
+void vTekWindowExtremes(const double* p, size_t n, size_t w, double* pOut, double* pPass) {
+    auto ext = [](double a, double b) { return bMax ? std::max(a, b) : std::min(a, b); };
+    for (size_t b0 = 0; b0 < n; b0 += w) {
+        const size_t b1 = std::min(n, b0 + w);
+        pPass[b0] = p[b0];
+        for (size_t x = b0 + 1; x < b1; ++x) pPass[x] = ext(pPass[x - 1], p[x]);
+        pOut[b1 - 1] = p[b1 - 1];
+        for (size_t x = b1 - 1; x-- > b0;) pOut[x] = ext(pOut[x + 1], p[x]);
+    }
+    // pOut holds the suffix extremes: windows from the top down read them below x.
+    for (size_t x = n; x-- > 0;) pOut[x] = x + 1 < w ? pPass[x] : ext(pOut[x + 1 - w], pPass[x]);
+}
+
+// The window extremes of a run over its high and low columns where both are
+// plain, or false.
+bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows& out) {
+    if (!h.n || !l.n) return false;
+    for (const TTekSeries* s : {&h, &l})
+        for (uint32_t x = 0; x < s->n; ++x)
+            if (!bTekPlain(s->p[x])) return false;
+    const double dw = std::ceil(n);
+    TTekScratch& z = t_tTekScratch;
+    int32_t iFrom = 0, iTo = INT32_MAX;
+    const double* ap[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const TTekSeries& s = k == 0 ? h : l;
+        // A window that starts before the column reads outside it.
+        if (s.iFirst > 0 && dw > s.n) return false;
+        const size_t w = dw >= s.n ? s.n : static_cast<size_t>(dw);
+        const int32_t iValid = s.iFirst == 0 ? 0 : s.iFirst + static_cast<int32_t>(w) - 1;
+        std::vector<double>& v = k == 0 ? z.vHigh : z.vLow;
+        v.resize(s.n), z.vPass.resize(s.n);
+        if (k == 0) vTekWindowExtremes<true>(s.p, s.n, w, v.data(), z.vPass.data());
+        else vTekWindowExtremes<false>(s.p, s.n, w, v.data(), z.vPass.data());
+        iFrom = std::max(iFrom, iValid);
+        iTo = std::min(iTo, s.iFirst + static_cast<int32_t>(s.n) - 1);
+        ap[k] = v.data() - s.iFirst;  // by series index
+    }
+    if (iFrom > iTo) return false;
+    out.pHigh = ap[0] + iFrom, out.pLow = ap[1] + iFrom, out.iFrom = iFrom, out.iTo = iTo;
+    return true;
+}
+
+[[gnu::noinline]] TTekAhead& rTekWorkAhead(int c, const TTekShape& sh, const TFmaEntry& e, IFmaExecState& st, const int* aiSeries,
+                         int iPosition, const TFmaRun& run, int b) {
+    TTekAhead* pA = nullptr;
+    for (const auto& x : t_vTekAhead)
+        if (x->uRun != run.uSerial) {
+            pA = x.get();
+            break;
+        }
+    if (!pA) pA = t_vTekAhead.emplace_back(std::make_unique<TTekAhead>()).get();
+    TTekAhead& a = *pA;
+    a.pState = &st, a.iPosition = iPosition, a.uRun = run.uSerial, a.bLive = true;
+    a.pOut = &st.rOneData(iPosition);
+    a.iFrom = a.iNext = b, a.iTo = run.iAheadTo;
+    t_apTekHot[static_cast<unsigned>(iPosition) % kTekHot] = pA;
+    const int n = a.iTo - b + 1;
+    const size_t un = static_cast<size_t>(n);
+    TTekScratch& z = t_tTekScratch;
+    z.vIndex.resize(3 * un);
+    int32_t* const pj = z.vIndex.data();
+    for (int x = 0; x < 3; ++x) st.vSeriesIndexes(aiSeries[x], b, n, pj + x * un);
+    a.vValue.resize(un);
+    a.vSame.resize(un);
+    a.vTemp.resize(6 * un);
+    TTekInputs in{tTekColumn(st, aiSeries[0]), tTekColumn(st, aiSeries[1]), tTekColumn(st, aiSeries[2]),
+                  tTekColumn(st, aiSeries[3])};
+    double args[4] = {1, 1, 1, 1};
+    for (int k = 0; k < sh.nArgs; ++k) args[k] = dFmaPeriodArg(st, e, k, b);
+    TTekWindows win;
+    if ((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16)
+        if (bTekWindows(in.h, in.l, args[0], win)) in.pWin = &win;
+    double T[6];
+    std::memcpy(T, a.pOut->TempData, sizeof T);
+    double* const pValue = a.vValue.data();
+    uint8_t* const pSame = a.vSame.data();
+    double* const pTemp = a.vTemp.data();
+    auto vRun = [&](auto step) {
+        for (size_t k = 0; k < un; ++k) {
+            in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
+            const bool bSame = bTekSameBar(c, sh, in, T, b + static_cast<int>(k));
+            pSame[k] = bSame;
+            pValue[k] = bSame ? 0 : step();
+            std::memcpy(pTemp + 6 * k, T, sizeof T);
+        }
+    };
+    if (c <= 3) vRun([&] { return dTekDmi(c, in, T, args[0]); });
+    else if (c <= 8) vRun([&] { return dTekKd(c, in, T, args[0], args[1], args[2]); });
+    else if (c <= 11) vRun([&] { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
+    else if (c == 12) vRun([&] { return dTekRsi(in, T, args[0]); });
+    else if (c <= 14) vRun([&] { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
+    else if (c == 15) vRun([&] { return dTekVr(in, args[0]); });
+    else vRun([&] { return dTekWms(in, args[0]); });
+    return a;
+}
+
 }  // namespace
+
+uint64_t uFmaNewRun() {
+    static std::atomic<uint64_t> s_uRuns{0};
+    return ++s_uRuns;
+}
 
 int iTekFunctionCode(const char* pszName) {
     for (int k = 1; k <= kTekCount; ++k)
@@ -162,46 +402,53 @@ double dFmaPeriodArg(IFmaExecState& st, const TFmaEntry& e, int k, int b) {
     return d <= 0 || std::isnan(d) ? 1 : d;
 }
 
-bool bTekExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b) {
-    if (!pEntry || !pData) {
-        vTekFault(__LINE__);
-        return false;
-    }
-    const int c = iTekFunctionCode(pEntry->tRef.szName);
+namespace {
+
+// A call not answered from its run worked out ahead: bar by bar, or the first of a run.
+[[gnu::noinline]] bool bTekExecuteBar(const TFmaEntry& e, IFmaExecState& st, int iPosition, int i, int b,
+                                      const TFmaRun& run, TTekAhead* pAhead) {
+    if (pAhead) pAhead->bLive = false;  // out of order: bar by bar from here on
+    const int c = iTekFunctionCode(e.tRef.szName);
     if (c == 0) return false;
-    IFmaExecState& st = *pData;
     const TNode* pIn = st.pTekInputs(iPosition);
     if (!pIn || pIn[0].cKind != kNodeCall || pIn[0].cTable() != 1) {
         vTekFault(__LINE__);
         return false;
     }
-    TTekInputs in{&st, {pIn[0].wIndex(), pIn[1].wIndex(), pIn[2].wIndex(), pIn[3].wIndex()}, 0, 0, 0, 0};
-    in.j = st.iSeriesIndex(in.aiSeries[0], b);
-    in.jh = st.iSeriesIndex(in.aiSeries[1], b);
-    in.jl = st.iSeriesIndex(in.aiSeries[2], b);
+    const int aiSeries[4] = {pIn[0].wIndex(), pIn[1].wIndex(), pIn[2].wIndex(), pIn[3].wIndex()};
+    const TTekShape sh = tTekShape(c);
+    if (!pAhead && run.uSerial && run.iAheadTo - b + 1 >= kTekAheadMinBars && bTekFixedArgs(e, sh.nArgs))
+        return bTekAnswer(rTekWorkAhead(c, sh, e, st, aiSeries, iPosition, run, b), i, b);
+    TTekInputs in{{&st, aiSeries[0]}, {&st, aiSeries[1]}, {&st, aiSeries[2]}, {&st, aiSeries[3]}};
+    in.j = st.iSeriesIndex(aiSeries[0], b);
+    in.jh = st.iSeriesIndex(aiSeries[1], b);
+    in.jl = st.iSeriesIndex(aiSeries[2], b);
     TOneData& od = st.rOneData(iPosition);
-    auto arg = [&](int k) { return dFmaPeriodArg(st, *pEntry, k, b); };
-    double v = 0;
-    if (c <= 3) {
-        if (bTekSameBar(od, 4, in.j, i, b)) return true;
-        v = dTekDmi(c, in, od, arg(0));
-    } else if (c <= 8) {
-        if (bTekSameBar(od, 2, in.j, i, b)) return true;
-        v = dTekKd(c, in, od, arg(0), arg(1), arg(2));
-    } else if (c <= 11) {
-        if (bTekSameBar(od, 4, in.j, i, b)) return true;
-        v = dTekMacd(c, in, od, arg(0), arg(1), arg(2));
-    } else if (c == 12) {
-        if (bTekSameBar(od, 3, in.j, i, b)) return true;
-        v = dTekRsi(in, od, arg(0));
-    } else if (c <= 14) {
-        if (bTekSameBar(od, 5, in.jh, i, b)) return true;
-        v = dTekSar(c, in, od, arg(0), arg(1), arg(2), arg(3));
-    } else if (c == 15) {
-        v = dTekVr(in, arg(0));
-    } else {
-        v = dTekWms(in, arg(0));
+    if (bTekSameBar(c, sh, in, od.TempData, b)) {
+        const double kept = od.dValueAt(i, 0);
+        od.vSetValue(i, kept);
+        return true;
     }
-    od.vSetValue(i, v);
+    double args[4] = {1, 1, 1, 1};
+    for (int k = 0; k < sh.nArgs; ++k) args[k] = dFmaPeriodArg(st, e, k, b);
+    od.vSetValue(i, dTekValue(c, in, od.TempData, args));
     return true;
+}
+
+}  // namespace
+
+bool bTekExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b) {
+    if (!pEntry || !pData) {
+        vTekFault(__LINE__);
+        return false;
+    }
+    const TFmaRun run = pData->tRun();
+    TTekAhead* pAhead = nullptr;
+    if (run.uSerial) {
+        TTekAhead* p = t_apTekHot[static_cast<unsigned>(iPosition) % kTekHot];
+        if (p && p->uRun == run.uSerial && p->iPosition == iPosition && p->pState == pData) pAhead = p;
+        else pAhead = pTekAheadOf(pData, iPosition, run.uSerial);
+        if (pAhead && pAhead->bLive && b == pAhead->iNext) return bTekAnswer(*pAhead, i, b);
+    }
+    return bTekExecuteBar(*pEntry, *pData, iPosition, i, b, run, pAhead);
 }

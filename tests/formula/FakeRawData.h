@@ -42,6 +42,12 @@ public:
         if (v && i >= 0 && i < static_cast<int64_t>(v->size())) m_d = (*v)[static_cast<size_t>(i)];
         return &m_d;
     }
+    bool bHeldValues(int32_t s, const double*& p, int32_t& iFirst, int32_t& n) override {
+        const auto* v = pValues(s);
+        if (!v || v->empty()) return false;
+        p = v->data(), iFirst = 0, n = static_cast<int32_t>(v->size());
+        return true;
+    }
     const std::vector<double>* pValues(int32_t s) override {
         if (s < 0 || static_cast<size_t>(s) >= m_vSeries.size()) return nullptr;
         return m_vSeries[static_cast<size_t>(s)];

@@ -22,7 +22,19 @@ public:
         const auto& s = vSeries.at(static_cast<size_t>(iSeries));
         return iIndex >= 0 && iIndex < static_cast<int>(s.size()) ? s[static_cast<size_t>(iIndex)] : 0;
     }
-    int iSeriesIndex(int, int iBaseBar) override { return iBaseBar; }
+    // Base bar → series index (-1 past its end); empty: the same number.
+    std::vector<int32_t> vIndexOf;
+    int iSeriesIndex(int, int iBaseBar) override {
+        if (vIndexOf.empty()) return iBaseBar;
+        return iBaseBar >= 0 && static_cast<size_t>(iBaseBar) < vIndexOf.size() ? vIndexOf[static_cast<size_t>(iBaseBar)] : -1;
+    }
+    // A run in progress (serial 0: none, every call stands alone) with the series read as columns.
+    TFmaRun tRunNow;
+    TFmaRun tRun() override { return tRunNow; }
+    TFmaColumn tSeriesColumn(int iSeries) override {
+        const auto& s = vSeries.at(static_cast<size_t>(iSeries));
+        return {s.data(), 0, static_cast<int32_t>(s.size())};
+    }
     // Close, high, low and volume: raw series 0 to 3 unless a test says otherwise.
     std::vector<TNode> vTekIn = {TNode::tCall(kNodeCall, 1, 0), TNode::tCall(kNodeCall, 1, 1),
                                  TNode::tCall(kNodeCall, 1, 2), TNode::tCall(kNodeCall, 1, 3)};

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "FakeRawData.h"
 #include "FmaFakeState.h"
+#include "formula/ExecData.h"
+#include "formula/Template.h"
 
 namespace {
+
+const char* const s_apszTekNamesForTest[] = {nullptr, "DI_Plus", "DI_Minus", "ADX", "RSV", "K", "D", "J", "J2",
+                                             "DIFF", "MACD", "DRV", "RSI", "SARPlus", "SARMinus", "VR", "WMS"};
 
 // The bars of testdata/tek_oracle.py, which computed the goldens below.
 const std::vector<double> kC = {10, 12, 11, 15, 14, 13, 18, 17};
@@ -217,4 +225,218 @@ TEST(TekLibrary, IndicatorsAgreeWithTheLibraryTwinsAfterTheWarmUp) {
             EXPECT_NEAR(got[k], c.want[k], c.dTol) << c.name << " bar " << k;
         }
     }
+}
+
+namespace {
+
+// What a call leaves, as bits: the output written, the number of outputs and
+// the six working values.
+std::vector<uint64_t> vTekCallBits(const TOneData& o, int i) {
+    std::vector<uint64_t> v;
+    auto put = [&](double d) {
+        uint64_t u;
+        std::memcpy(&u, &d, 8);
+        v.push_back(u);
+    };
+    const int64_t pos = int64_t{i} - o.AssignBeginIndex;
+    put(pos >= 0 && pos < static_cast<int64_t>(o.Data.size()) ? o.Data[static_cast<size_t>(pos)] : -1.0);
+    v.push_back(static_cast<uint64_t>(o.Data.size()) << 32 | static_cast<uint32_t>(o.AssignBeginIndex));
+    for (double d : o.TempData) put(d);
+    return v;
+}
+
+// An entry run over every bar (iCalls times a bar, as an entry the priority
+// table lists twice), its period bar the series index; with iAheadTo 0 or
+// later the state reports a run worked out ahead through that bar.
+std::vector<std::vector<uint64_t>> vTekTrace(FakeFmaState st, const TFmaEntry& e, int iAheadTo, int iCalls = 1) {
+    if (iAheadTo >= 0) st.tRunNow = {uFmaNewRun(), iAheadTo};
+    std::vector<std::vector<uint64_t>> v;
+    const int n = static_cast<int>(st.vSeries[0].size());
+    for (int b = 0; b < n; ++b) {
+        const int i = std::max(0, st.iSeriesIndex(0, b));
+        for (int r = 0; r < iCalls; ++r) {
+            EXPECT_TRUE(bTekExecute(&e, &st, 0, i, b));
+            v.push_back(vTekCallBits(st.vOut[0], i));
+        }
+    }
+    return v;
+}
+
+// Bars with what the averages and windows trip on: zeros at the start, flat
+// stretches, equal highs and lows, gaps; unless bPlain a missing high (NaN)
+// and a low of -0.
+FakeFmaState tRoughBars(int n, bool bPlain = false) {
+    FakeFmaState st;
+    st.vSeries.assign(4, std::vector<double>(static_cast<size_t>(n)));
+    uint32_t x = 12345;
+    double c = 50;
+    for (int b = 0; b < n; ++b) {
+        x = x * 1103515245u + 12345u;
+        const int r = static_cast<int>(x >> 16) % 100;
+        if (r >= 30) c += (r - 65) * 0.05;  // else unchanged
+        if (r == 7) c *= 1.1;               // a gap
+        const double spread = r % 5 == 0 ? 0 : (r % 7) * 0.1;
+        const size_t k = static_cast<size_t>(b);
+        st.vSeries[0][k] = b < 5 ? 0 : c;
+        st.vSeries[1][k] = b < 5 ? 0 : c + spread;
+        st.vSeries[2][k] = b < 5 ? 0 : c - spread * 0.5;
+        st.vSeries[3][k] = b < 5 ? 0 : 100 + r * 37;
+    }
+    if (!bPlain) st.vSeries[1][static_cast<size_t>(n / 3)] = std::nan(""), st.vSeries[2][2] = -0.0;
+    return st;
+}
+
+void vExpectSameTrace(const std::vector<std::vector<uint64_t>>& want, const std::vector<std::vector<uint64_t>>& got,
+                      const std::string& sWhat) {
+    ASSERT_EQ(want.size(), got.size()) << sWhat;
+    for (size_t k = 0; k < want.size(); ++k)
+        if (want[k] != got[k]) {
+            ADD_FAILURE() << sWhat << ": call " << k << " differs from the bar-by-bar run";
+            return;
+        }
+}
+
+}  // namespace
+
+// Worked out ahead a whole run at a time, every indicator leaves after every
+// call exactly the bits (output, outputs held, working values) of the
+// bar-by-bar run: over rough and real bars, base bars that share a series
+// index (the same-bar rule), bars before the series, runs worked out to the
+// last bar but one, half way or past the last call, an entry called twice a bar.
+TEST(TekLibrary, WorkedAheadLeavesTheBarByBarBits) {
+    const std::initializer_list<double> aArgs[] = {{14, 3, 3, 3}, {3, 5, 4, 20}, {9, 2, 2, 20}, {0, -2, 1, 1}};
+    std::vector<std::pair<std::string, FakeFmaState>> vBars;
+    vBars.emplace_back("rough", tRoughBars(400));
+    FakeFmaState real;
+    real.vSeries = {vCsvColumn("ohlcv300.csv", 4), vCsvColumn("ohlcv300.csv", 2), vCsvColumn("ohlcv300.csv", 3),
+                    vCsvColumn("ohlcv300.csv", 5)};
+    vBars.emplace_back("ohlcv300", real);
+    vBars.emplace_back("plain", tRoughBars(400, true));
+    FakeFmaState weekly = tRoughBars(400, true);
+    for (int b = 0; b < 400; ++b) weekly.vIndexOf.push_back(b / 5);
+    vBars.emplace_back("five base bars a series bar", weekly);
+    FakeFmaState late = tRoughBars(200);
+    for (int b = 0; b < 200; ++b) late.vIndexOf.push_back(b < 4 ? -1 : b - 4);
+    vBars.emplace_back("before the series", late);
+    for (const auto& [sBars, st] : vBars) {
+        const int n = static_cast<int>(st.vSeries[0].size());
+        for (int c = 1; c <= 16; ++c)
+            for (const auto& args : aArgs) {
+                const TFmaEntry e = tTek(s_apszTekNamesForTest[c], args);
+                const std::string sWhat = sBars + " " + e.tRef.szName + " " + std::to_string(*args.begin());
+                const auto want = vTekTrace(st, e, -1);
+                for (int iAheadTo : {n - 2, n / 2, n + 50}) vExpectSameTrace(want, vTekTrace(st, e, iAheadTo), sWhat);
+                vExpectSameTrace(vTekTrace(st, e, -1, 2), vTekTrace(st, e, n - 2, 2), sWhat + " twice a bar");
+            }
+    }
+}
+
+// A run worked out ahead reads its bars as the columns they lie in: no read
+// through the state but the last bar's, which goes bar by bar.
+TEST(TekLibrary, ARunReadsItsBarsAsColumns) {
+    struct CountingState : FakeFmaState {
+        int nReads = 0;
+        double dSeriesValueAt(int iSeries, int iIndex) override {
+            ++nReads;
+            return FakeFmaState::dSeriesValueAt(iSeries, iIndex);
+        }
+    };
+    for (const char* pszName : {"ADX", "K", "MACD", "RSI", "SARPlus", "VR", "WMS"}) {
+        CountingState st;
+        st.vSeries = tRoughBars(300).vSeries;
+        st.tRunNow = {uFmaNewRun(), 298};
+        const TFmaEntry e = tTek(pszName, {14, 3, 3, 3});
+        for (int b = 0; b < 299; ++b) ASSERT_TRUE(bTekExecute(&e, &st, 0, b, b));
+        EXPECT_EQ(st.nReads, 0) << pszName;
+        ASSERT_TRUE(bTekExecute(&e, &st, 0, 299, 299));
+        EXPECT_GT(st.nReads, 0) << pszName;
+        // A period read from a series is read bar by bar.
+        CountingState byBar;
+        byBar.vSeries = st.vSeries;
+        byBar.tRunNow = {uFmaNewRun(), 298};
+        TFmaEntry f = e;
+        f.tRef.atArgs[0] = tRawSlot(3);
+        ASSERT_TRUE(bTekExecute(&f, &byBar, 0, 0, 0));
+        EXPECT_GT(byBar.nReads, 0) << pszName;
+    }
+}
+
+// A template of several indicators over 300 day bars with a live tail: its
+// history run works them out ahead and its live reruns go bar by bar; the
+// archive (outputs, working values and their backup, the marks the trim
+// keeps) is byte for byte the one of a state that runs every call alone.
+TEST(TekLibrary, TemplateRunsEqualTheBarByBarState) {
+    struct CBarByBar : CData {
+        TFmaRun tRun() override { return {}; }
+    };
+    FakeRawData::TShared tShared;
+    const FakeFmaState rough = tRoughBars(300);
+    const char* apszFields[] = {"c", "h", "l", "v"};
+    for (int k = 0; k < 4; ++k) tShared.mFields[apszFields[k]] = rough.vSeries[static_cast<size_t>(k)];
+    tShared.iLastHistory = 297;
+    N_User_RW_Interface::vSetRawDataFactory([&] { return std::make_unique<FakeRawData>(&tShared); });
+    CTemplate t(".\\tektest\\");
+    const struct { const char* pszName; double a[4]; } aCalls[] = {
+        {"ADX", {14}}, {"K", {9, 3, 3}}, {"MACD", {12, 26, 9}}, {"RSI", {6}}, {"SARMinus", {10, 2, 2, 20}}, {"WMS", {10}}};
+    for (const auto& x : aCalls) {
+        TNode args[8];
+        for (int k = 0; k < 4; ++k) args[k] = TNode::tNumber(x.a[k]);
+        ASSERT_TRUE(t.bAddFunction("tek", x.pszName, 3, 1, args)) << x.pszName;
+    }
+    CData ahead;
+    CBarByBar byBar;
+    auto sArchive = [](const CData& d) {
+        std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
+        d.vWriteArchive(s);
+        return s.str();
+    };
+    for (CData* p : {static_cast<CData*>(&ahead), static_cast<CData*>(&byBar)}) {
+        ASSERT_TRUE(p->bAttachTemplate(&t));
+        p->vSetStockID("2330");
+        ASSERT_TRUE(p->bExecute(true));
+    }
+    ASSERT_EQ(ahead.vResult().size(), 300u);
+    EXPECT_EQ(sArchive(ahead), sArchive(byBar));
+    for (double dTick : {1.5, -2.25}) {
+        tShared.mFields["c"][299] += dTick;
+        ASSERT_TRUE(ahead.bExecuteRealtime() && byBar.bExecuteRealtime());
+        EXPECT_EQ(sArchive(ahead), sArchive(byBar)) << dTick;
+    }
+    for (const char* f : apszFields) tShared.mFields[f].push_back(tShared.mFields[f].back() + 1);
+    ASSERT_TRUE(ahead.bExecuteRealtime() && byBar.bExecuteRealtime());
+    EXPECT_EQ(ahead.vResult().size(), 301u);
+    EXPECT_EQ(sArchive(ahead), sArchive(byBar));
+    ahead.vTrim(), byBar.vTrim();
+    EXPECT_EQ(sArchive(ahead), sArchive(byBar));
+    N_User_RW_Interface::vSetRawDataFactory(nullptr);
+}
+
+// Every indicator keeps the bits of every call (outputs and working values)
+// that its bar-by-bar steps gave before runs were worked out ahead: FNV-1a of
+// the calls over rough bars, real bars and five base bars a series bar,
+// worked out ahead and bar by bar.
+TEST(TekLibrary, OutputsKeepTheirBits) {
+    FakeFmaState real;
+    real.vSeries = {vCsvColumn("ohlcv300.csv", 4), vCsvColumn("ohlcv300.csv", 2), vCsvColumn("ohlcv300.csv", 3),
+                    vCsvColumn("ohlcv300.csv", 5)};
+    FakeFmaState weekly = tRoughBars(400, true);
+    for (int b = 0; b < 400; ++b) weekly.vIndexOf.push_back(b / 5);
+    const FakeFmaState aBars[] = {tRoughBars(400), real, weekly};
+    const uint64_t auWant[17] = {0,
+        0x02c1ac28fd5df0bbull, 0x977b626a3379632eull, 0x230a8cca75471a5eull, 0xee952e200b139f78ull,
+        0xf18764ec5bbeb052ull, 0xf91bc896997c5b5bull, 0x76f6492acabf2f32ull, 0xb65a91e3621fd05bull,
+        0x4dc6391da357df11ull, 0x447ff724e2c1f748ull, 0xd97e2d2bdfff4a19ull, 0xb3c8fc7406477835ull,
+        0xf83c0b5b5c3e3032ull, 0x64c66cdba7257ff3ull, 0x124d6506ba380809ull, 0x1b72585802a4ea4aull};
+    for (int c = 1; c <= 16; ++c)
+        for (int iAhead = 0; iAhead < 2; ++iAhead) {
+            uint64_t u = 14695981039346656037ull;
+            for (const FakeFmaState& st : aBars)
+                for (const auto& args : {std::initializer_list<double>{14, 3, 3, 3}, {3, 5, 4, 20}}) {
+                    const int n = static_cast<int>(st.vSeries[0].size());
+                    for (const auto& call : vTekTrace(st, tTek(s_apszTekNamesForTest[c], args), iAhead ? n - 2 : -1))
+                        for (uint64_t x : call)
+                            for (int k = 0; k < 8; ++k) u = (u ^ ((x >> (8 * k)) & 0xff)) * 1099511628211ull;
+                }
+            EXPECT_EQ(u, auWant[c]) << s_apszTekNamesForTest[c] << (iAhead ? " worked out ahead" : " bar by bar");
+        }
 }

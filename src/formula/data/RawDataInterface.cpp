@@ -448,6 +448,14 @@ const double* I_RawDataInterface::pValueAt(int32_t iSeries, int32_t iBar, int32_
     return static_cast<size_t>(k) < r.vValues.size() ? &r.vValues[static_cast<size_t>(k)] : &r.vValues.back();
 }
 
+bool I_RawDataInterface::bHeldValues(int32_t iSeries, const double*& p, int32_t& iFirst, int32_t& n) {
+    if (!bValidSeries(iSeries)) return false;
+    const T_RawSeries& r = m_tList.vSeries[static_cast<size_t>(iSeries)];
+    if (r.vValues.empty() || r.vValues.size() > static_cast<size_t>(INT32_MAX)) return false;
+    p = r.vValues.data(), iFirst = r.tHead.iFirstBarHeld, n = static_cast<int32_t>(r.vValues.size());
+    return true;
+}
+
 const std::vector<double>* I_RawDataInterface::pValues(int32_t iSeries) {
     return bValidSeries(iSeries) ? &m_tList.vSeries[static_cast<size_t>(iSeries)].vValues : &m_vNoValues;
 }

@@ -91,6 +91,7 @@ public:
     const double* pValueAligned(int32_t iSeries, int32_t iBaseBar, int32_t iBack) override;
     const double* pValueAt(int32_t iSeries, int32_t iBar, int32_t iBack) override;
     const std::vector<double>* pValues(int32_t iSeries) override;
+    bool bHeldValues(int32_t iSeries, const double*& p, int32_t& iFirst, int32_t& n) override;
     const std::vector<int32_t>* pTimes(int32_t iSeries) override;
     const std::vector<int32_t>* pTimesOf(int32_t iPeriodKind, int32_t iMultiplier) override;
     int32_t iMapToPeriod(int32_t iPeriodKind, int32_t iMultiplier, int32_t iBaseBar) override;
