@@ -188,10 +188,10 @@ double C_HotItem::dGetValue(void* pRow) {
     return r ? C_HOTData::dSortValue(*r, m_sName) : 0;
 }
 
-C_DataLith::C_DataLith(C_HOTData* p) : C_BrkMirrorRows(p, false) {
+C_DataLith::C_DataLith(C_HOTData* p) : C_RecordTableView(p, false) {
     for (const char* psz : kHotItemNames) m_vItems.push_back(new C_HotItem(psz, p));
 }
-C_DataRight::C_DataRight(C_HOTData* p) : C_BrkMirrorRows(p, true) {
+C_DataRight::C_DataRight(C_HOTData* p) : C_RecordTableView(p, true) {
     for (const char* psz : kHotItemNames) m_vItems.push_back(new C_HotItem(psz, p));
 }
 
@@ -407,7 +407,7 @@ void C_BrkHotScreen::vPrint() {
     vAddPrintTitles(prn, "股            名");
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0);
-    vRunPrint(prn);
+    prn.vRunPrintJob();
 }
 
 void C_BrkHotScreen::vLeaveFor(int n) {

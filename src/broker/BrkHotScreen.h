@@ -58,8 +58,8 @@ public:
 };
 extern const char* const kHotItemNames[13];
 
-class C_DataLith : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_DataLith(C_HOTData* p); };
-class C_DataRight : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_DataRight(C_HOTData* p); };
+class C_DataLith : public C_RecordTableView { public: explicit C_DataLith(C_HOTData* p); };
+class C_DataRight : public C_RecordTableView { public: explicit C_DataRight(C_HOTData* p); };
 
 class C_BrkHotPrn : public N_BRKBRK::C_BrkRankPrn {
 public:

@@ -322,7 +322,7 @@ void vAddBrkOneStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, 
     v.push_back(new C_BRKData::C_LockRate(p));
 }
 
-C_BRKDataOne::C_BRKDataOne(C_BRKData* p) : C_BrkMirrorRows(p, false) { vAddBrkOneStkItems(m_vItems, p, true); }
-C_BRKDataTwo::C_BRKDataTwo(C_BRKData* p) : C_BrkMirrorRows(p, true) { vAddBrkOneStkItems(m_vItems, p, true); }
+C_BRKDataOne::C_BRKDataOne(C_BRKData* p) : C_RecordTableView(p, false) { vAddBrkOneStkItems(m_vItems, p, true); }
+C_BRKDataTwo::C_BRKDataTwo(C_BRKData* p) : C_RecordTableView(p, true) { vAddBrkOneStkItems(m_vItems, p, true); }
 
 }  // namespace N_BRKONESTK

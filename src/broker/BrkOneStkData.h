@@ -89,7 +89,7 @@ extern const char* const kOneStkItemNames[10];
 void vAddBrkOneStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_BRKData* p, bool bWithNumber);
 
 // The two grids' row sources: the left in ranked order, the right reversed.
-class C_BRKDataOne : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_BRKDataOne(C_BRKData* p); };
-class C_BRKDataTwo : public N_BRKBRK::C_BrkMirrorRows { public: explicit C_BRKDataTwo(C_BRKData* p); };
+class C_BRKDataOne : public C_RecordTableView { public: explicit C_BRKDataOne(C_BRKData* p); };
+class C_BRKDataTwo : public C_RecordTableView { public: explicit C_BRKDataTwo(C_BRKData* p); };
 
 }  // namespace N_BRKONESTK

@@ -425,7 +425,7 @@ void C_BrkOneStkScreen::vPrint() {
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0, m_oLeft.m_pEntity->iGetAttribute("資料顯示數量"), "個股券商進出排行表",
                       rScreenShuttle().m_CurStock.sGetName());
-    vRunPrint(prn);
+    prn.vRunPrintJob();
 }
 
 void C_BrkOneStkScreen::vSubtotal() {

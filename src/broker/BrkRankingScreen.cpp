@@ -11,7 +11,6 @@
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
-#include "screens/statistics/TablePrinter.h"
 
 #include <algorithm>
 
@@ -238,13 +237,6 @@ bool C_BrkRankingScreen::bLeaveAfterChart(int& n, bool bPostCharts) {
         n = rBrkScreenEnv().fnScreen(n == 351 ? "iPQScreenMain" : "iMultiTekMain", n);
         if (m_pNav) m_pNav->iNextCode = n;
     }
-}
-
-void C_BrkRankingScreen::vRunPrint(C_CPRN& prn) {
-    if (prn.iSelectPrintRange() != 1) return;
-    prn.vPrintPageHeader();
-    prn.vPrint();
-    prn.vEndPrintJob();
 }
 
 // ---- keys and mouse

@@ -16,7 +16,6 @@
 #include <string>
 
 struct T_Shuttle;
-class C_CPRN;
 
 namespace N_BRKBRK {
 
@@ -132,8 +131,6 @@ protected:
         prn.vAddTitle(pszLead);
         for (const N_GUI::N_Controls::T_GridColumn& c : *m_oLeft.pGetColumns()) prn.vAddTitle(sBrkTrim(c.HeaderText));
     }
-    // The print range asked, then the pages.
-    static void vRunPrint(C_CPRN& prn);
 
 private:
     C_BrkRankRows* m_pRanked = nullptr;

@@ -373,7 +373,7 @@ void vAddBrkStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_B
     v.push_back(new C_CurrencyKind(p));
 }
 
-C_DataLith::C_DataLith(C_BrkSTKData* p) : C_BrkMirrorRows(p, false) { vAddBrkStkItems(m_vItems, p); }
-C_DataRight::C_DataRight(C_BrkSTKData* p) : C_BrkMirrorRows(p, true) { vAddBrkStkItems(m_vItems, p); }
+C_DataLith::C_DataLith(C_BrkSTKData* p) : C_RecordTableView(p, false) { vAddBrkStkItems(m_vItems, p); }
+C_DataRight::C_DataRight(C_BrkSTKData* p) : C_RecordTableView(p, true) { vAddBrkStkItems(m_vItems, p); }
 
 }  // namespace N_BRKBRK

@@ -4,6 +4,7 @@
 // the thirteen column items the two grids show them through.
 #include "broker/BrokerRecord.h"
 #include "gui/GridView.h"
+#include "screens/statistics/RecordTableData.h"
 
 #include <cstdint>
 #include <functional>
@@ -148,23 +149,8 @@ public:
 void vAddBrkStkItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v, C_BrkSTKData* pData);
 extern const char* const kBrkStkItemNames[13];
 
-// A grid's row source over ranked rows: in ranked order, or reversed for
-// the right grid, so that the top and the bottom stand side by side.
-class C_BrkMirrorRows : public N_GUI::N_Controls::C_GridView::I_Data {
-public:
-    C_BrkMirrorRows(C_BrkRankRows* p, bool bReversed) : m_pRanked(p), m_bReversed(bReversed) {}
-    void* pGetRow(int32_t i) override {
-        return m_pRanked->pGetRow(m_bReversed ? m_pRanked->iGetRowCount() - i - 1 : i);
-    }
-    int32_t iGetRowCount() override { return m_pRanked->iGetRowCount(); }
-
-private:
-    C_BrkRankRows* m_pRanked;
-    bool m_bReversed;
-};
-
 // The two grids' row sources: the left in ranked order, the right reversed.
-class C_DataLith : public C_BrkMirrorRows { public: explicit C_DataLith(C_BrkSTKData* p); };
-class C_DataRight : public C_BrkMirrorRows { public: explicit C_DataRight(C_BrkSTKData* p); };
+class C_DataLith : public C_RecordTableView { public: explicit C_DataLith(C_BrkSTKData* p); };
+class C_DataRight : public C_RecordTableView { public: explicit C_DataRight(C_BrkSTKData* p); };
 
 }  // namespace N_BRKBRK

@@ -505,7 +505,7 @@ void C_BrkStkScreen::vPrint() {
     vAddPrintTitles(*p, "股            名");
     p->vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                      m_bHalfScreen != 0, "券商選股排行表", m_sBrokerName);
-    vRunPrint(*p);
+    p->vRunPrintJob();
 }
 
 void C_BrkStkScreen::vLeaveFor(int n) {

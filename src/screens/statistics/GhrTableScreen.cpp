@@ -28,8 +28,6 @@
 
 namespace N_StatTable {
 
-using N_GUI::N_Controls::T_GridColumn;
-
 namespace {
 
 PFN_RunGhrDates g_pfnGhrDates = nullptr;
@@ -39,75 +37,24 @@ PFN_RunGhrDates g_pfnGhrDates = nullptr;
 void vSetGhrDateRunner(PFN_RunGhrDates pfn) { g_pfnGhrDates = pfn; }
 
 bool bAskGhrDateRange(int32_t& iStartDay, int32_t& iEndDay) {
-    C_FILE_GHR f;
-    int iFirst = 0, iLast = 0;
-    const bool bKeys = f.bGetLastKeys("2330", iFirst, iLast);
-    f.vClose();
-    if (!bKeys) {
-        iBugOut(0, "[集保庫存] 無2330集保檔");
-        return false;
-    }
-    return bAskStatDates(g_pfnGhrDates, iFirst, iLast, iStartDay, iEndDay);
+    return bAskFileDates<C_FILE_GHR>(g_pfnGhrDates, "[集保庫存] 無2330集保檔", iStartDay, iEndDay);
 }
 
 C_GhrTableScreen::C_GhrTableScreen() = default;
 
-C_GhrTableScreen::~C_GhrTableScreen() {
-    for (auto& g : m_aGrid) g.m_pEntity->vSetDataSource(nullptr);
-}
-
 bool C_GhrTableScreen::bSetData(int32_t nCount, T_GhrTableRecord* pArray, int iKind) {
-    m_tData.m_vSortIndex.clear();
-    m_tData.m_sSortColumn.clear();
-    m_sSortColumn.clear();
-    if (nCount <= 0) return false;
-    m_iKind = iKind;
-    m_tData.vSetData(static_cast<int16_t>(std::min<int32_t>(nCount, INT16_MAX)), pArray, iKind);
-    N_TableGHR::vBuildGhrColumns(m_tOne, m_tData);
-    N_TableGHR::vBuildGhrColumns(m_tTwo, m_tData);
-    m_aGrid[0].m_pEntity->vSetDataSource(&m_tOne);
-    m_aGrid[1].m_pEntity->vSetDataSource(&m_tTwo);
-    m_aGrid[0].m_pEntity->bNeedLayout = 1;
-    m_aGrid[1].m_pEntity->bNeedLayout = 1;
-    return true;
+    return bSetRecords(m_tData, m_tOne, m_tTwo, nCount, pArray, iKind, N_TableGHR::vBuildGhrColumns);
 }
 
 void C_GhrTableScreen::vSetColumnTitles(int iGrid) {
-    N_GUI::N_Controls::C_GridView& g = m_aGrid[iGrid];
-    std::vector<T_GridColumn>* pColumns = g.pGetColumns();
-    if (!pColumns) return;
-    const int r = iGetResolutionClass();
-    T_GridColumn lead;
-    if (r >= 1 && r <= 4) lead.vSet("     股  名", "名稱", 12, 0);
-    else lead.vSet("     股            名", "名稱", 22, 0);
-    g.vSetLeaderColumn(lead);
-    pColumns->clear();
-    T_GridColumn c;
-    c.vSet("      庫存", "庫存", 10, 1);
-    pColumns->push_back(c);
-    c.vSet("    比率", "比率", 8, 1);
-    pColumns->push_back(c);
-    c.vSet("    增減", "增減", 8, 1);
-    pColumns->push_back(c);
-    g.m_pEntity->bNeedLayout = 1;
+    static const T_StatColumnDef kGhrColumns[] = {
+        {"      庫存", "庫存", 10}, {"    比率", "比率", 8}, {"    增減", "增減", 8}};
+    vSetStatColumns(m_aGrid[iGrid], tStatNameLead(5), kGhrColumns);
 }
 
-bool C_GhrTableScreen::bCodeAt(int32_t p, uint16_t& wCode) {
-    const void* pRow = m_tData.pGetRow(p);
-    if (!pRow) return false;
-    wCode = static_cast<const T_GhrTableRecord*>(pRow)->wCode;
-    return true;
-}
+bool C_GhrTableScreen::bCodeAt(int32_t p, uint16_t& wCode) { return m_tData.bCodeAt(p, wCode); }
 
-int32_t C_GhrTableScreen::iFindCode(uint16_t wCode) {
-    for (int32_t i = 0; i < m_tData.m_nCount; ++i) {
-        if (m_tData.m_pArray[i].wCode != wCode) continue;
-        if (m_tData.m_vSortIndex.empty()) return i;
-        const auto it = std::find(m_tData.m_vSortIndex.begin(), m_tData.m_vSortIndex.end(), i);
-        return it == m_tData.m_vSortIndex.end() ? -1 : static_cast<int32_t>(it - m_tData.m_vSortIndex.begin());
-    }
-    return -1;
-}
+int32_t C_GhrTableScreen::iFindCode(uint16_t wCode) { return m_tData.iFindCode(wCode); }
 
 void C_GhrTableScreen::vSortByColumn(const std::string& sBinding) { m_tData.vSortByColumn(sBinding); }
 
@@ -122,10 +69,7 @@ void C_GhrTableScreen::vPrint() {
     if (!m_pContext) return;
     C_CPRN_GHR prn(m_iKind, m_tData.m_pArray, m_tData.m_nCount, m_pContext->iStartDay, m_pContext->iEndDay,
                    m_tData.m_vSortIndex);
-    if (prn.iSelectPrintRange() != 1) return;
-    prn.vPrintPageHeader();
-    prn.vPrint();
-    prn.vEndPrintJob();
+    prn.vRunPrintJob();
 }
 
 void C_GhrTableScreen::vDeleteRangeFile() {

@@ -16,7 +16,6 @@ namespace N_StatTable {
 class C_GhrTableScreen : public C_StatTableScreen {
 public:
     C_GhrTableScreen();
-    ~C_GhrTableScreen() override;
 
     // False for no rows; the array stays the caller's.
     bool bSetData(int32_t nCount, T_GhrTableRecord* pArray, int iKind);

@@ -73,11 +73,7 @@ const char* const kJpMenuItems[] = {
 };
 
 // The default columns after the leading name: header lines separated by commas.
-const struct {
-    const char* pszHeader;
-    const char* pszBinding;
-    int iWidth;
-} kJpColumns[] = {
+const T_StatColumnDef kJpColumns[] = {
     {"名次", "名次", 7},
     {"   投  信,   買賣超", "投信", 9},
     {"   自營商,   買賣超", "自營商", 9},
@@ -121,19 +117,12 @@ bool bAskJpDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 
 C_JpTableScreen::C_JpTableScreen() { m_bHalfScreen = false; }
 
-C_JpTableScreen::~C_JpTableScreen() {
-    for (auto& g : m_aGrid) g.m_pEntity->vSetDataSource(nullptr);
-}
-
 bool C_JpTableScreen::bSetData(const std::vector<T_JpTableRecord>& vRows, int iKind) {
     m_sSortColumn.clear();
     if (!m_tData.bSetRows(vRows)) return false;
     m_iKind = iKind;
     m_tData.m_pGrid = &m_aGrid[0];
-    m_aGrid[0].m_pEntity->vSetDataSource(&m_tOne);
-    m_aGrid[1].m_pEntity->vSetDataSource(&m_tTwo);
-    m_aGrid[0].m_pEntity->bNeedLayout = 1;
-    m_aGrid[1].m_pEntity->bNeedLayout = 1;
+    vShowViews(m_tOne, m_tTwo);
     m_tData.m_bFilterSwitch = true;
     return true;
 }
@@ -145,22 +134,8 @@ void C_JpTableScreen::vFirstRanking() {
 }
 
 void C_JpTableScreen::vSetDefaultColumns(int iGrid) {
-    N_GUI::N_Controls::C_GridView& g = m_aGrid[iGrid];
-    std::vector<T_GridColumn>* pColumns = g.pGetColumns();
-    if (!pColumns) return;
-    const int r = iGetResolutionClass();
-    T_GridColumn lead;
-    if (r >= 1 && r <= 4) lead.vSet("    股  名", "名稱", 12, 0);
-    else lead.vSet("    股            名", "名稱", 22, 0);
-    g.vSetLeaderColumn(lead);
-    g.m_pEntity->vSetAttribute("抬頭行數", 2);
-    pColumns->clear();
-    for (const auto& c : kJpColumns) {
-        T_GridColumn t;
-        t.vSet(c.pszHeader, c.pszBinding, c.iWidth, 1);
-        pColumns->push_back(t);
-    }
-    g.m_pEntity->bNeedLayout = 1;
+    m_aGrid[iGrid].m_pEntity->vSetAttribute("抬頭行數", 2);
+    vSetStatColumns(m_aGrid[iGrid], tStatNameLead(4), kJpColumns);
     m_bColumnsSet[iGrid] = true;
 }
 

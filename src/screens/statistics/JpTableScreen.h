@@ -17,7 +17,6 @@ namespace N_StatTable {
 class C_JpTableScreen : public C_StatTableScreen {
 public:
     C_JpTableScreen();
-    ~C_JpTableScreen() override;
 
     // The rows of a kind (2: listed rows first, then OTC); false with none.
     bool bSetData(const std::vector<T_JpTableRecord>& vRows, int iKind);

@@ -34,6 +34,23 @@ public:
         return i >= 0 && i < m_nCount ? m_pArray + i : nullptr;
     }
     int32_t iGetRowCount() override { return m_nCount; }
+    // The code of the record at display position p; false past the rows.
+    bool bCodeAt(int32_t p, uint16_t& wCode) {
+        const void* pRow = pGetRow(p);
+        if (!pRow) return false;
+        wCode = static_cast<const T_Record*>(pRow)->wCode;
+        return true;
+    }
+    // The display position of the stock's record, -1 without one.
+    int32_t iFindCode(uint16_t wCode) const {
+        for (int32_t i = 0; i < m_nCount; ++i) {
+            if (m_pArray[i].wCode != wCode) continue;
+            if (m_vSortIndex.empty()) return i;
+            const auto it = std::find(m_vSortIndex.begin(), m_vSortIndex.end(), i);
+            return it == m_vSortIndex.end() ? -1 : static_cast<int32_t>(it - m_vSortIndex.begin());
+        }
+        return -1;
+    }
 
     int32_t m_iCurrent = 0;
     int32_t m_nCount = 0;
@@ -55,6 +72,23 @@ protected:
         m_sSortColumn = sColumn;
         for (const auto& p : v) m_vSortIndex.push_back(p.first);
     }
+};
+
+// A grid's view of a table's rows: row p, or (bReversed) row n - 1 - p of
+// all n rows.
+class C_RecordTableView : public N_GUI::N_Controls::C_GridView::I_Data {
+public:
+    C_RecordTableView(N_GUI::N_Controls::C_GridView::I_Data* pRows, bool bReversed) : m_pRows(pRows), m_bReversed(bReversed) {}
+    void* pGetRow(int32_t iPosition) override {
+        if (!m_bReversed) return m_pRows->pGetRow(iPosition);
+        const int32_t n = m_pRows->iGetRowCount();
+        return iPosition < 0 || iPosition >= n ? nullptr : m_pRows->pGetRow(n - 1 - iPosition);
+    }
+    int32_t iGetRowCount() override { return m_pRows->iGetRowCount(); }
+
+private:
+    N_GUI::N_Controls::C_GridView::I_Data* m_pRows;
+    bool m_bReversed;
 };
 
 // The marks of an item subtotal: INS on its first row, INS on its last.

@@ -26,6 +26,22 @@ using PFN_RunStatDates = bool (*)(int32_t iFirst, int32_t iLast, int32_t& iStart
 // preset; false when cancelled. The days come back ordered.
 bool bAskStatDates(PFN_RunStatDates pfnSeam, int32_t iFirst, int32_t iLast, int32_t& iStartDay, int32_t& iEndDay);
 
+// The dialog over the first and last reference days of 2330's file of a
+// table (F_File, read by bGetLastKeys); false without that file (traced as
+// pszMissing) or when cancelled.
+template <class F_File>
+bool bAskFileDates(PFN_RunStatDates pfnSeam, const char* pszMissing, int32_t& iStartDay, int32_t& iEndDay) {
+    F_File f;
+    int iFirst = 0, iLast = 0;
+    const bool bKeys = f.bGetLastKeys("2330", iFirst, iLast);
+    f.vClose();
+    if (!bKeys) {
+        iBugOut(0, "%s", pszMissing);
+        return false;
+    }
+    return bAskStatDates(pfnSeam, iFirst, iLast, iStartDay, iEndDay);
+}
+
 // One visit of a range table: the result rows of the context's days (the
 // file's range starts iStartShift days from the dialog's start), the screen
 // over them, a new screen for a new range and the same one for a recompute.

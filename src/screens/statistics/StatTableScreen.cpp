@@ -97,6 +97,33 @@ C_StatTableScreen::C_StatTableScreen() {
     for (int g = 0; g < 2; ++g) m_aGrid[g].m_pEntity->vSetDataSource(nullptr);
 }
 
+N_GUI::N_Controls::T_GridColumn tStatNameLead(int iIndent, int iWide) {
+    const std::string sIndent(static_cast<size_t>(std::max(iIndent, 0)), ' ');
+    const int r = iGetResolutionClass();
+    N_GUI::N_Controls::T_GridColumn lead;
+    if (r >= 1 && r <= 4) lead.vSet(sIndent + "股  名", "名稱", 12, 0);
+    else lead.vSet(sIndent + "股            名", "名稱", iWide, 0);
+    return lead;
+}
+
+void vSetStatColumns(N_GUI::N_Controls::C_GridView& g, const N_GUI::N_Controls::T_GridColumn& tLead,
+                     std::span<const T_StatColumnDef> vColumns) {
+    g.vSetLeaderColumn(tLead);
+    std::vector<N_GUI::N_Controls::T_GridColumn>* pColumns = g.pGetColumns();
+    if (!pColumns) return;
+    pColumns->clear();
+    for (const T_StatColumnDef& c : vColumns) pColumns->emplace_back().vSet(c.pszHeader, c.pszBinding, c.iWidth, 1);
+    g.m_pEntity->bNeedLayout = 1;
+}
+
+void C_StatTableScreen::vShowViews(N_GUI::N_Controls::C_GridView::I_Data& tOne,
+                                   N_GUI::N_Controls::C_GridView::I_Data& tTwo) {
+    m_aGrid[0].m_pEntity->vSetDataSource(&tOne);
+    m_aGrid[1].m_pEntity->vSetDataSource(&tTwo);
+    m_aGrid[0].m_pEntity->bNeedLayout = 1;
+    m_aGrid[1].m_pEntity->bNeedLayout = 1;
+}
+
 C_StatTableScreen::~C_StatTableScreen() {
     for (int g = 0; g < 2; ++g) {
         C_GridViewEntity* e = m_aGrid[g].m_pEntity.get();

@@ -11,7 +11,9 @@
 #include "gui/GuiEvent.h"
 #include "gui/Lable.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 
 class C_SHUTTLE;
@@ -41,6 +43,19 @@ void vSetStatMenuRunner(PFN_RunStatMenu pfn);  // null: the real popup menu
 // The frame's results: stay, leave to the market's screen, a new day range,
 // recompute the range, leave to the screen a chart returned.
 enum : int32_t { STAT_STAY = 0, STAT_LEAVE = 1, STAT_NEW_RANGE = 2, STAT_RECOMPUTE = 3, STAT_CHART_EXIT = 4 };
+
+// A default column of a table: header lines separated by commas, binding, width.
+struct T_StatColumnDef {
+    const char* pszHeader;
+    const char* pszBinding;
+    int iWidth;
+};
+// The stock-name lead column, the name iIndent blanks in ("股  名" and 12
+// wide on a small screen, else "股            名" and iWide).
+N_GUI::N_Controls::T_GridColumn tStatNameLead(int iIndent, int iWide = 22);
+// A grid's lead column and the columns after it.
+void vSetStatColumns(N_GUI::N_Controls::C_GridView& g, const N_GUI::N_Controls::T_GridColumn& tLead,
+                     std::span<const T_StatColumnDef> vColumns);
 
 class C_StatTableScreen {
 public:
@@ -142,6 +157,26 @@ protected:
     // A mouse event the table takes before the frame; true with the result
     // when it did (false lets the frame handle it too).
     virtual bool bTableMouse(N_GUI::T_GuiEvent&, int32_t&) { return false; }
+
+    // The two views as the grids' row sources, laid out anew.
+    void vShowViews(N_GUI::N_Controls::C_GridView::I_Data& tOne, N_GUI::N_Controls::C_GridView::I_Data& tTwo);
+    // New result records into a record table's row source and its two
+    // views (fnColumns builds a view's columns); false without rows.
+    template <class T_Data, class T_Record, class F_Columns>
+    bool bSetRecords(T_Data& tData, N_GUI::N_Controls::C_GridView::I_Data& tOne,
+                     N_GUI::N_Controls::C_GridView::I_Data& tTwo, int32_t nCount, T_Record* pArray, int iKind,
+                     F_Columns fnColumns) {
+        tData.m_vSortIndex.clear();
+        tData.m_sSortColumn.clear();
+        m_sSortColumn.clear();
+        if (nCount <= 0) return false;
+        m_iKind = iKind;
+        tData.vSetData(static_cast<int16_t>(std::min<int32_t>(nCount, INT16_MAX)), pArray, iKind);
+        fnColumns(tOne, tData);
+        fnColumns(tTwo, tData);
+        vShowViews(tOne, tTwo);
+        return true;
+    }
 
     void vSendToGrids(int32_t iCode);
     void vPlaceLabels();

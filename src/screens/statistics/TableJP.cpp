@@ -438,12 +438,8 @@ void C_DataJP::vApplyFilters() {
     if (m_vFilters.empty()) m_bFilterSwitch = false;
 }
 
-C_DataJPOne::C_DataJPOne(C_DataJP* pData) : m_pData(pData) { vBuildJpColumns(*this, *pData); }
+C_DataJPOne::C_DataJPOne(C_DataJP* pData) : C_RecordTableView(pData, false) { vBuildJpColumns(*this, *pData); }
 
-C_DataJPTwo::C_DataJPTwo(C_DataJP* pData) : m_pData(pData) { vBuildJpColumns(*this, *pData); }
-
-void* C_DataJPTwo::pGetRow(int32_t iPosition) {
-    return m_pData->pGetRow(m_pData->iGetRowCount() - 1 - iPosition);
-}
+C_DataJPTwo::C_DataJPTwo(C_DataJP* pData) : C_RecordTableView(pData, true) { vBuildJpColumns(*this, *pData); }
 
 }  // namespace N_TableJP

@@ -5,6 +5,7 @@
 // range, the result files in "JP\", and the row source with its two views,
 // its ten columns, its ranking and its range filters.
 #include "gui/GridView.h"
+#include "screens/statistics/RecordTableData.h"
 #include "screens/statistics/TableFile.h"
 
 #include <cstdint>
@@ -113,23 +114,10 @@ public:
     std::string m_sSortItem;
 };
 
-// The rows at their positions.
-class C_DataJPOne : public C_GridView::I_Data {
-public:
-    explicit C_DataJPOne(C_DataJP* pData);
-    void* pGetRow(int32_t iPosition) override { return m_pData->pGetRow(iPosition); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
-    C_DataJP* m_pData;
-};
-
-// The rows from the end: position p shows row n - 1 - p; all n rows.
-class C_DataJPTwo : public C_GridView::I_Data {
-public:
-    explicit C_DataJPTwo(C_DataJP* pData);
-    void* pGetRow(int32_t iPosition) override;
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
-    C_DataJP* m_pData;
-};
+// The rows at their positions, and from the end: position p shows row
+// n - 1 - p of all n rows. Each builds the table's columns.
+class C_DataJPOne : public C_RecordTableView { public: explicit C_DataJPOne(C_DataJP* pData); };
+class C_DataJPTwo : public C_RecordTableView { public: explicit C_DataJPTwo(C_DataJP* pData); };
 
 // Replaces a view's columns with the ten of the table.
 void vBuildJpColumns(C_GridView::I_Data& tView, C_DataJP& tData);

@@ -149,6 +149,13 @@ int C_CPRN::vEndPrintJob() {
     return bOpen ? 1 : 0;
 }
 
+void C_CPRN::vRunPrintJob() {
+    if (iSelectPrintRange() != 1) return;
+    vPrintPageHeader();
+    vPrint();
+    vEndPrintJob();
+}
+
 void C_CPRN::vPrintBlanks(int iCount) {
     if (iCount > 0) vPrinterTextOut(std::string(static_cast<size_t>(iCount), ' '));
 }

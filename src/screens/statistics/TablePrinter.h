@@ -26,6 +26,9 @@ public:
     virtual void vPrint() = 0;
     // Ends the page and the document; 0 when no job was open, else 1.
     int vEndPrintJob();
+    // The whole job: the print-range dialog, then the page header, the
+    // body and the end; nothing when the dialog is cancelled.
+    void vRunPrintJob();
     void vPrintBlanks(int iCount);
 
     const char* m_pszTitle = nullptr;

@@ -221,12 +221,6 @@ void C_DataTWF::vSortByColumn(const std::string& s) {
     });
 }
 
-void* C_DataTWFTwo::pGetRow(int32_t iPosition) {
-    const int32_t n = m_pData->iGetRowCount();
-    if (iPosition < 0 || iPosition >= n) return nullptr;
-    return m_pData->pGetRow(n - 1 - iPosition);
-}
-
 // ---- the item subtotal and the information line ------------------------------------------
 
 void T_TwfSubtotal::vReset() {

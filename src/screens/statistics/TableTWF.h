@@ -70,23 +70,9 @@ public:
     void vSortByColumn(const std::string& sBindingName);
 };
 
-// Row p of the table.
-class C_DataTWFOne : public C_GridView::I_Data {
-public:
-    explicit C_DataTWFOne(C_DataTWF* pData) : m_pData(pData) {}
-    void* pGetRow(int32_t iPosition) override { return m_pData->pGetRow(iPosition); }
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
-    C_DataTWF* m_pData;
-};
-
-// Row n - 1 - p of the table; all n rows.
-class C_DataTWFTwo : public C_GridView::I_Data {
-public:
-    explicit C_DataTWFTwo(C_DataTWF* pData) : m_pData(pData) {}
-    void* pGetRow(int32_t iPosition) override;
-    int32_t iGetRowCount() override { return m_pData->iGetRowCount(); }
-    C_DataTWF* m_pData;
-};
+// Row p of the table, and row n - 1 - p of all n rows.
+class C_DataTWFOne : public C_RecordTableView { public: explicit C_DataTWFOne(C_DataTWF* p) : C_RecordTableView(p, false) {} };
+class C_DataTWFTwo : public C_RecordTableView { public: explicit C_DataTWFTwo(C_DataTWF* p) : C_RecordTableView(p, true) {} };
 
 void vBuildTwfColumns(C_GridView::I_Data& tView, C_DataTWF& tData);
 

@@ -32,8 +32,6 @@
 
 namespace N_StatTable {
 
-using N_GUI::N_Controls::T_GridColumn;
-
 namespace {
 
 PFN_RunTwfDates g_pfnTwfDates = nullptr;
@@ -59,11 +57,7 @@ const char* const kTwfMenuItems[] = {
 };
 
 // The column definitions: header lines separated by commas.
-const struct {
-    const char* pszHeader;
-    const char* pszBinding;
-    int iWidth;
-} kTwfColumns[] = {
+const T_StatColumnDef kTwfColumns[] = {
     {"  外資 ,  尚可 , 投資率", "外資尚可投資率", 7},
     {"   外資 ,  尚可投,  資張數", "外資尚可投資張數", 8},
     {"  外資持,  有張數", "外資持有張數", 8},
@@ -88,74 +82,23 @@ std::string sTwfPiece(const char* pszFormat, ...) {
 void vSetTwfDateRunner(PFN_RunTwfDates pfn) { g_pfnTwfDates = pfn; }
 
 bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay) {
-    C_FILE_TWF f;
-    int iFirst = 0, iLast = 0;
-    const bool bKeys = f.bGetLastKeys("2330", iFirst, iLast);
-    f.vClose();
-    if (!bKeys) {
-        iBugOut(0, "[外資分析] 無2330外資檔");
-        return false;
-    }
-    return bAskStatDates(g_pfnTwfDates, iFirst, iLast, iStartDay, iEndDay);
+    return bAskFileDates<C_FILE_TWF>(g_pfnTwfDates, "[外資分析] 無2330外資檔", iStartDay, iEndDay);
 }
 
 C_TwfTableScreen::C_TwfTableScreen() { m_bHalfScreen = false; }
 
-C_TwfTableScreen::~C_TwfTableScreen() {
-    for (auto& g : m_aGrid) g.m_pEntity->vSetDataSource(nullptr);
-}
-
 bool C_TwfTableScreen::bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind) {
-    m_tData.m_vSortIndex.clear();
-    m_tData.m_sSortColumn.clear();
-    m_sSortColumn.clear();
-    if (nCount <= 0) return false;
-    m_iKind = iKind;
-    m_tData.vSetData(static_cast<int16_t>(std::min<int32_t>(nCount, INT16_MAX)), pArray, iKind);
-    N_TableTWF::vBuildTwfColumns(m_tOne, m_tData);
-    N_TableTWF::vBuildTwfColumns(m_tTwo, m_tData);
-    m_aGrid[0].m_pEntity->vSetDataSource(&m_tOne);
-    m_aGrid[1].m_pEntity->vSetDataSource(&m_tTwo);
-    m_aGrid[0].m_pEntity->bNeedLayout = 1;
-    m_aGrid[1].m_pEntity->bNeedLayout = 1;
-    return true;
+    return bSetRecords(m_tData, m_tOne, m_tTwo, nCount, pArray, iKind, N_TableTWF::vBuildTwfColumns);
 }
 
 void C_TwfTableScreen::vSetColumnTitles(int iGrid) {
-    N_GUI::N_Controls::C_GridView& g = m_aGrid[iGrid];
-    std::vector<T_GridColumn>* pColumns = g.pGetColumns();
-    if (!pColumns) return;
-    const int r = iGetResolutionClass();
-    T_GridColumn lead;
-    if (r >= 1 && r <= 4) lead.vSet("    股  名", "名稱", 12, 0);
-    else lead.vSet("    股            名", "名稱", 22, 0);
-    g.vSetLeaderColumn(lead);
-    g.m_pEntity->vSetAttribute("抬頭行數", 3);
-    pColumns->clear();
-    for (const auto& c : kTwfColumns) {
-        T_GridColumn t;
-        t.vSet(c.pszHeader, c.pszBinding, c.iWidth, 1);
-        pColumns->push_back(t);
-    }
-    g.m_pEntity->bNeedLayout = 1;
+    m_aGrid[iGrid].m_pEntity->vSetAttribute("抬頭行數", 3);
+    vSetStatColumns(m_aGrid[iGrid], tStatNameLead(4), kTwfColumns);
 }
 
-bool C_TwfTableScreen::bCodeAt(int32_t p, uint16_t& wCode) {
-    const void* pRow = m_tData.pGetRow(p);
-    if (!pRow) return false;
-    wCode = static_cast<const T_TwfTableRecord*>(pRow)->wCode;
-    return true;
-}
+bool C_TwfTableScreen::bCodeAt(int32_t p, uint16_t& wCode) { return m_tData.bCodeAt(p, wCode); }
 
-int32_t C_TwfTableScreen::iFindCode(uint16_t wCode) {
-    for (int32_t i = 0; i < m_tData.m_nCount; ++i) {
-        if (m_tData.m_pArray[i].wCode != wCode) continue;
-        if (m_tData.m_vSortIndex.empty()) return i;
-        const auto it = std::find(m_tData.m_vSortIndex.begin(), m_tData.m_vSortIndex.end(), i);
-        return it == m_tData.m_vSortIndex.end() ? -1 : static_cast<int32_t>(it - m_tData.m_vSortIndex.begin());
-    }
-    return -1;
-}
+int32_t C_TwfTableScreen::iFindCode(uint16_t wCode) { return m_tData.iFindCode(wCode); }
 
 void C_TwfTableScreen::vSortByColumn(const std::string& sBinding) { m_tData.vSortByColumn(sBinding); }
 
@@ -228,10 +171,7 @@ void C_TwfTableScreen::vPrint() {
     if (!m_pContext) return;
     C_CPRN_TWF prn(m_iKind, m_tData.m_pArray, m_tData.m_nCount, m_pContext->iStartDay, m_pContext->iEndDay,
                    m_tData.m_vSortIndex);
-    if (prn.iSelectPrintRange() != 1) return;
-    prn.vPrintPageHeader();
-    prn.vPrint();
-    prn.vEndPrintJob();
+    prn.vRunPrintJob();
 }
 
 void C_TwfTableScreen::vDeleteRangeFile() {

@@ -32,7 +32,6 @@ namespace N_StatTable {
 class C_TwfTableScreen : public C_StatTableScreen {
 public:
     C_TwfTableScreen();
-    ~C_TwfTableScreen() override;
 
     bool bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind);
     // The information line for the record under the focused grid's cursor.
