@@ -152,31 +152,12 @@ std::string sMainForceFilterText(const T_MainForceFilter& t) {
 // ---- the result files ------------------------------------------------------------------
 
 C_TABLE_FILE_CHOOSE::C_TABLE_FILE_CHOOSE(int iKind)
-    : C_TABLE_FILE(sizeof(T_ChooseTableRecord), 6), m_iKind(iKind), m_pFilter(new T_MainForceFilter{}) {
+    : C_KindTableFile(iKind, "CHOOSE"), m_pFilter(new T_MainForceFilter{}) {
     T_MainForceFilter t;
     if (bReadChooseFilter(kChooseFilterFile, t)) *m_pFilter = t;
 }
 
 C_TABLE_FILE_CHOOSE::~C_TABLE_FILE_CHOOSE() { delete m_pFilter; }
-
-bool C_TABLE_FILE_CHOOSE::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    return bAcceptKnownStock<T_ChooseTableRecord>(m_iKind, pRecord, tArray, i);
-}
-
-void C_TABLE_FILE_CHOOSE::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    vCopyRecordOut<T_ChooseTableRecord>(pRecord, tArray, i);
-}
-
-void C_TABLE_FILE_CHOOSE::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
-    vMakeMarketFileName(m_iKind, iStartDay, iEndDay, pBuffer, iSize);
-}
-
-int C_TABLE_FILE_CHOOSE::iDeleteOldFiles() {
-    if (m_iKind != 0 && m_iKind != 1) return 0;
-    return iPruneResultFiles(m_iKind == 0 ? "*.TBX" : "*.TBO");
-}
-
-std::string C_TABLE_FILE_CHOOSE::sFullPath(const std::string& sName) { return "CHOOSE\\" + sName; }
 
 int C_TABLE_FILE_CHOOSE::iGetResults(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
     std::error_code ec;

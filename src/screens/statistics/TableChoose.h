@@ -70,7 +70,7 @@ void vSetChooseJpDayReader(PFN_ChooseJpDay pfn);
 using PFN_RunChooseDates = bool (*)(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd);
 void vSetChooseDateRunner(PFN_RunChooseDates pfn);
 
-class C_TABLE_FILE_CHOOSE : public C_TABLE_FILE {
+class C_TABLE_FILE_CHOOSE : public C_KindTableFile<T_ChooseTableRecord> {
 public:
     // iKind 0 listed, 1 OTC; reads SYSTEM\FILTER.DAT.
     explicit C_TABLE_FILE_CHOOSE(int iKind);
@@ -85,16 +85,10 @@ public:
         return iCompute(iStartDay, iEndDay, tArray);
     }
 
-    int m_iKind;
     T_MainForceFilter* m_pFilter;
 
 protected:
-    bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;
-    void vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) override;
-    void vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) override;
     int iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) override;
-    int iDeleteOldFiles() override;
-    std::string sFullPath(const std::string& sName) override;
 };
 
 // The day range of the table: with both days set no dialog; otherwise the

@@ -188,7 +188,7 @@ void C_TABLE_FILE::vShowReadSpinner(int iCounter) {
 
 // ---- the depository holdings table ----------------------------------------------------
 
-C_TABLE_FILE_GHR::C_TABLE_FILE_GHR(int iKind) : C_TABLE_FILE(sizeof(T_GhrTableRecord), 6), m_iKind(iKind) {}
+C_TABLE_FILE_GHR::C_TABLE_FILE_GHR(int iKind) : C_KindTableFile(iKind, "GHR") {}
 
 const char* C_TABLE_FILE_GHR::pszExtension(int iKind) {
     switch (iKind) {
@@ -227,14 +227,6 @@ void C_TABLE_FILE::vMakeMarketFileName(int iKind, int32_t iStartDay, int32_t iEn
                   static_cast<unsigned>(iEndDay & 0xFFFF), iKind == 0 ? ".TBX" : ".TBO");
 }
 
-bool C_TABLE_FILE_GHR::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    return bAcceptKnownStock<T_GhrTableRecord>(m_iKind, pRecord, tArray, i);
-}
-
-void C_TABLE_FILE_GHR::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    vCopyRecordOut<T_GhrTableRecord>(pRecord, tArray, i);
-}
-
 void C_TABLE_FILE_GHR::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
     const char* pszExt = pszExtension(m_iKind);
     if (!pszExt || !pBuffer || iSize <= 0) return;
@@ -247,8 +239,6 @@ int C_TABLE_FILE_GHR::iDeleteOldFiles() {
     // Only this kind's result files: the folder also holds the stocks' ring files.
     return iPruneResultFiles(std::string("*") + pszExt);
 }
-
-std::string C_TABLE_FILE_GHR::sFullPath(const std::string& sName) { return "GHR\\" + sName; }
 
 int C_TABLE_FILE_GHR::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
     auto* pOut = tArray.pAs<T_GhrTableRecord>();

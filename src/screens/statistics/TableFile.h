@@ -109,10 +109,43 @@ private:
     bool bDeleteResultFile(const std::string& sName);
 };
 
+// A table's result file of one record R per stock of a kind: a record of a
+// stock the name table does not know is passed over; the files lie in
+// pszFolder under the market result names (".TBX" listed, ".TBO" OTC, no
+// other kind) unless a table names its own.
+template <class R>
+class C_KindTableFile : public C_TABLE_FILE {
+public:
+    C_KindTableFile(int iKind, const char* pszFolder)
+        : C_TABLE_FILE(sizeof(R), 6), m_iKind(iKind), m_pszFolder(pszFolder) {}
+
+    int m_iKind;
+
+protected:
+    bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override {
+        return bAcceptKnownStock<R>(m_iKind, pRecord, tArray, i);
+    }
+    void vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) override {
+        vCopyRecordOut<R>(pRecord, tArray, i);
+    }
+    void vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) override {
+        vMakeMarketFileName(m_iKind, iStartDay, iEndDay, pBuffer, iSize);
+    }
+    // Only the result files: a table's folder also holds the stocks' own files.
+    int iDeleteOldFiles() override {
+        if (m_iKind != 0 && m_iKind != 1) return 0;
+        return iPruneResultFiles(m_iKind == 0 ? "*.TBX" : "*.TBO");
+    }
+    std::string sFullPath(const std::string& sName) override { return std::string(m_pszFolder) + "\\" + sName; }
+
+private:
+    const char* m_pszFolder;
+};
+
 // The depository holdings table: one T_GhrTableRecord per stock of a kind,
 // computed from the stocks' ring files "GHR\<code>.GHR", cached in "GHR\"
 // under the week numbers of the two days.
-class C_TABLE_FILE_GHR : public C_TABLE_FILE {
+class C_TABLE_FILE_GHR : public C_KindTableFile<T_GhrTableRecord> {
 public:
     // iKind: the old kind word (0 listed, 1 OTC, 2 warrants; 5 and 6 too).
     explicit C_TABLE_FILE_GHR(int iKind);
@@ -122,13 +155,8 @@ public:
     // ".TBX" for kind 0 and so on; null for a kind without result files.
     static const char* pszExtension(int iKind);
 
-    int m_iKind;
-
 protected:
-    bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;
-    void vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) override;
     void vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) override;
     int iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) override;
     int iDeleteOldFiles() override;
-    std::string sFullPath(const std::string& sName) override;
 };

@@ -44,15 +44,7 @@ int32_t iOIWrapAdd(int32_t lSum, uint32_t uValue) {
 }
 }  // namespace
 
-C_TABLE_FILE_OI::C_TABLE_FILE_OI(int iKind) : C_TABLE_FILE(sizeof(T_OIRow), 6), m_iKind(iKind) {}
-
-bool C_TABLE_FILE_OI::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    return bAcceptKnownStock<T_OIRow>(m_iKind, pRecord, tArray, i);
-}
-
-void C_TABLE_FILE_OI::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    vCopyRecordOut<T_OIRow>(pRecord, tArray, i);
-}
+C_TABLE_FILE_OI::C_TABLE_FILE_OI(int iKind) : C_KindTableFile(iKind, "YLOAN") {}
 
 void C_TABLE_FILE_OI::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
     if (!pBuffer || iSize <= 0) return;
@@ -61,8 +53,6 @@ void C_TABLE_FILE_OI::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pB
 }
 
 int C_TABLE_FILE_OI::iDeleteOldFiles() { return iPruneResultFiles(m_iKind == 1 ? "*.OIT" : "*.OIC"); }
-
-std::string C_TABLE_FILE_OI::sFullPath(const std::string& sName) { return "YLOAN\\" + sName; }
 
 int C_TABLE_FILE_OI::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
     std::vector<T_OIRecord> vWork;

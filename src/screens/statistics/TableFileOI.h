@@ -6,18 +6,13 @@
 // over the counter).
 #include "screens/statistics/TableFile.h"
 
-class C_TABLE_FILE_OI : public C_TABLE_FILE {
+class C_TABLE_FILE_OI : public C_KindTableFile<T_OIRow> {
 public:
     // iKind: 0 listed stocks, 1 over-the-counter stocks.
     explicit C_TABLE_FILE_OI(int iKind);
 
-    int m_iKind;
-
 protected:
-    bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;
-    void vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) override;
     void vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) override;
     int iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) override;
     int iDeleteOldFiles() override;
-    std::string sFullPath(const std::string& sName) override;
 };

@@ -68,7 +68,7 @@ float fJpChangeRate(const std::string& sCode, int32_t a, int32_t b) {
 
 // ---- the result files ------------------------------------------------------------------
 
-C_TABLE_FILE_JP::C_TABLE_FILE_JP(int iKind) : C_TABLE_FILE(sizeof(T_JpTableRecord), 6), m_iKind(iKind) {}
+C_TABLE_FILE_JP::C_TABLE_FILE_JP(int iKind) : C_KindTableFile(iKind, "JP") {}
 
 bool C_TABLE_FILE_JP::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
     if (i < 0 || i >= tArray.iCapacity) return false;
@@ -80,22 +80,6 @@ bool C_TABLE_FILE_JP::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, 
     std::memcpy(tArray.pAs<T_JpTableRecord>() + i, &r, sizeof r);
     return true;
 }
-
-void C_TABLE_FILE_JP::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    vCopyRecordOut<T_JpTableRecord>(pRecord, tArray, i);
-}
-
-void C_TABLE_FILE_JP::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
-    vMakeMarketFileName(m_iKind, iStartDay, iEndDay, pBuffer, iSize);
-}
-
-int C_TABLE_FILE_JP::iDeleteOldFiles() {
-    if (m_iKind != 0 && m_iKind != 1) return 0;
-    // Only the result files: the folder also holds the stocks' day files.
-    return iPruneResultFiles(m_iKind == 0 ? "*.TBX" : "*.TBO");
-}
-
-std::string C_TABLE_FILE_JP::sFullPath(const std::string& sName) { return "JP\\" + sName; }
 
 int C_TABLE_FILE_JP::iCompute(int32_t a, int32_t b, T_ResultArray& tArray) {
     auto* pOut = tArray.pAs<T_JpTableRecord>();

@@ -40,18 +40,12 @@ float fJpChangeRate(const std::string& sCode, int32_t iStartDay, int32_t iEndDay
 
 // The table's result files: "JP\%04X%04X.TBX" (listed) and ".TBO" (OTC)
 // of the start and end day, six of each kept.
-class C_TABLE_FILE_JP : public C_TABLE_FILE {
+class C_TABLE_FILE_JP : public C_KindTableFile<T_JpTableRecord> {
 public:
     explicit C_TABLE_FILE_JP(int iKind);
-    int m_iKind;
-
 protected:
     bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;
-    void vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) override;
-    void vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) override;
     int iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) override;
-    int iDeleteOldFiles() override;
-    std::string sFullPath(const std::string& sName) override;
 };
 
 namespace N_TableJP {

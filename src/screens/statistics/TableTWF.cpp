@@ -34,27 +34,7 @@ void vTwfRates(uint32_t dwIssued, uint32_t dwRemain, uint32_t dwHeld, float& fRe
 
 // ---- the result files ------------------------------------------------------------------
 
-C_TABLE_FILE_TWF::C_TABLE_FILE_TWF(int iKind) : C_TABLE_FILE(sizeof(T_TwfTableRecord), 6), m_iKind(iKind) {}
-
-bool C_TABLE_FILE_TWF::bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) {
-    return bAcceptKnownStock<T_TwfTableRecord>(m_iKind, pRecord, tArray, i);
-}
-
-void C_TABLE_FILE_TWF::vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) {
-    vCopyRecordOut<T_TwfTableRecord>(pRecord, tArray, i);
-}
-
-void C_TABLE_FILE_TWF::vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) {
-    vMakeMarketFileName(m_iKind, iStartDay, iEndDay, pBuffer, iSize);
-}
-
-int C_TABLE_FILE_TWF::iDeleteOldFiles() {
-    if (m_iKind != 0 && m_iKind != 1) return 0;
-    // Only the result files: the folder also holds the stocks' ring files.
-    return iPruneResultFiles(m_iKind == 0 ? "*.TBX" : "*.TBO");
-}
-
-std::string C_TABLE_FILE_TWF::sFullPath(const std::string& sName) { return "TWF\\" + sName; }
+C_TABLE_FILE_TWF::C_TABLE_FILE_TWF(int iKind) : C_KindTableFile(iKind, "TWF") {}
 
 int C_TABLE_FILE_TWF::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
     auto* pOut = tArray.pAs<T_TwfTableRecord>();

@@ -35,18 +35,11 @@ void vTwfRates(uint32_t dwIssued, uint32_t dwRemain, uint32_t dwHeld, float& fRe
 
 // The foreign investor table's result files: "TWF\%04X%04X.TBX" (listed)
 // and ".TBO" (OTC) of the day before the start and the end day, six kept.
-class C_TABLE_FILE_TWF : public C_TABLE_FILE {
+class C_TABLE_FILE_TWF : public C_KindTableFile<T_TwfTableRecord> {
 public:
     explicit C_TABLE_FILE_TWF(int iKind);
-    int m_iKind;
-
 protected:
-    bool bAcceptRecord(const void* pRecord, T_ResultArray& tArray, int i) override;
-    void vGetRecord(void* pRecord, const T_ResultArray& tArray, int i) override;
-    void vMakeFileName(int32_t iStartDay, int32_t iEndDay, char* pBuffer, int iSize) override;
     int iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) override;
-    int iDeleteOldFiles() override;
-    std::string sFullPath(const std::string& sName) override;
 };
 
 namespace N_TableTWF {
