@@ -8,7 +8,8 @@
 # stock futures) and no session fails, so no kind is reported as
 # "資料傳輸未完成"; the run converts them and ends
 # on the screen, and the converted results end on the trade date: 2330's day
-# bar, BASIC.DB's date mark, GOLD's raw-materials day, YDX's world-index day.
+# bar, BASIC.DB's date mark, GOLD's raw-materials day, YDX's world-index day,
+# the TAIEX futures' order book minutes of 台指期貨's old-format step.
 # The files of each kind are printed.
 set -euo pipefail
 bin=$1
@@ -82,6 +83,15 @@ ydx=$(find "$data" -ipath "*/his/day/0630/ydx" | head -n 1)
 [ -n "$ydx" ] || fail "no day file of YDX"
 ydx_day=$(od -An -t d2 -j $(( $(stat -c %s "$ydx") - 46 )) -N2 "$ydx" | tr -d ' ')
 [ "$ydx_day" = "$today" ] || fail "YDX's day file ends on $ydx_day, not today"
+# 台指期貨's last step converted today's old-format files: the near TAIEX
+# future's order book minutes (its one-minute buy/sell file, 16-byte records
+# keyed by the minute) end on today.
+grep -qF -- "[台指期貨]轉檔日期[$day]" "$work/log" || fail "台指期貨's old-format step did not convert today"
+grep -qF -- "[期貨買賣力]檔案[" "$work/log" && fail "the order book file did not read: $(grep -F "[期貨買賣力]" "$work/log" | head -n 1)"
+book=$(find "$data" -ipath "*/his/min1/future/bs/94/0000/ff" | head -n 1)
+[ -n "$book" ] || fail "no order book file of the near TAIEX future"
+book_minute=$(od -An -t d4 -j $(( $(stat -c %s "$book") - 16 )) -N4 "$book" | tr -d ' ')
+[ $(( book_minute / 1440 )) = "$today" ] || fail "the near TAIEX future's order book ends on day $(( book_minute / 1440 )), not today"
 stop "the download"
 # 2330's day file ends on today's bar.
 "$mkhistory" --data "$data" --universe small --print 2330 --bars 1 >"$work/print.out" 2>&1 || fail "2330's day file did not read: $(cat "$work/print.out")"

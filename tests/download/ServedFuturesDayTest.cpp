@@ -1,7 +1,8 @@
 // A futures day as the test server sends it for the index futures kind,
 // converted into the data root mkhistory prepared: every TX and MTX
 // contract and the near-month series get that day's bars, the same as the
-// history the server and mkhistory share.
+// history the server and mkhistory share, and through the old-format step
+// the order book minutes beside its minute bars.
 #include "download/FutureConvert.h"
 #include "download/TeleKinds.h"
 
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -58,17 +61,29 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
     const int iDay = tele.vTradingDays().back();
     std::vector<T_TeleFile> vFiles;
     ASSERT_EQ(C_TeleDownload::SERVED, tele.eDayFiles(kTeleCodeTfeIndex, iDay, {}, vFiles));
-    ASSERT_EQ(4u, vFiles.size());
-    EXPECT_EQ("20240105.fd4", vFiles[0].first);
-    EXPECT_EQ("20240105.fm4", vFiles[1].first);
-    EXPECT_EQ("20240105.fd6", vFiles[2].first);
-    EXPECT_EQ("20240105.fm6", vFiles[3].first);
+    std::vector<std::string> vNames;
+    for (const T_TeleFile& f : vFiles) vNames.push_back(f.first);
+    EXPECT_EQ((std::vector<std::string>{"20240105.fd4", "20240105.fm4", "20240105.fd6", "20240105.fm6", "20240105.fd3",
+                                        "20240105.fm3", "20240105.fbm"}),
+              vNames);
     for (const T_TeleFile& f : vFiles) vWrite(f.first, std::string(f.second.begin(), f.second.end()));
+    // The order book files mkhistory wrote, before the day is converted again.
+    std::map<std::string, std::vector<KIV::CommonInt32Record<long, 3>>> mapBookBefore;
+    for (const T_FuturesContract& c : u.vFutures()) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(c.iProduct)];
+        if (p.byRoute != kTaifexKind || p.iUnderlyingStock >= 0) continue;
+        const T_FuturesHistory h = maker.tFutures(int(&c - u.vFutures().data()), false);
+        for (const E_FutureData e : {FUTURE_BS1, FUTURE_BS5}) {
+            const std::string sPath = sFutureHisPath(e, {h.byRoute, h.wIndex, h.byMonth}, false);
+            mapBookBefore[sPath] = vRead<KIV::BuySellHisFile>(sPath);
+        }
+    }
     std::vector<T_TeleFile> vToday;
     EXPECT_EQ(C_TeleDownload::NO_TRADING, tele.eDayFiles(kTeleCodeTfeIndex, iTradeDay, {}, vToday));
 
     ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, true));
     EXPECT_FALSE(bExists("20240105.fd4") || bExists("20240105.df4") || bExists("20240105.mf6")) << "both families were good";
+    EXPECT_FALSE(bExists("20240105.fd3") || bExists("20240105.bfm") || bExists("20240105.fbm")) << "the old-format step ran";
     EXPECT_EQ(iDay, N_TeleHistory::C_TfeIndexHisData().lLastConvertedDay());
 
     int iChecked = 0;
@@ -121,6 +136,26 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
         EXPECT_EQ(uVolume, itFirst->m_aValue[4]);
         const auto v1 = vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false));
         EXPECT_EQ(300, std::count_if(v1.begin(), v1.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; }));
+        // The order book: a minute of the day at each of its minute bars and
+        // one at each five-minute bar, under the same keys, the same records
+        // mkhistory wrote (the day replaced, nothing added).
+        for (const E_FutureData e : {FUTURE_BS1, FUTURE_BS5}) {
+            const std::string sPath = sFutureHisPath(e, k, false);
+            SCOPED_TRACE(sPath);
+            const auto vBook = vRead<KIV::BuySellHisFile>(sPath);
+            std::vector<int32_t> vGot, vBars;
+            for (const auto& b : vBook)
+                if (b.m_Key / 1440 == iDay) vGot.push_back(int32_t(b.m_Key));
+            for (const auto& m : e == FUTURE_BS1 ? v1 : v5)
+                if (m.m_Key / 1440 == iDay) vBars.push_back(int32_t(m.m_Key));
+            EXPECT_EQ(vBars, vGot);
+            const auto& vBefore = mapBookBefore[sPath];
+            ASSERT_EQ(vBefore.size(), vBook.size());
+            EXPECT_EQ(0, std::memcmp(vBefore.data(), vBook.data(), vBook.size() * sizeof vBook[0]));
+            // Both sides traded: the orders and the average lots differ.
+            EXPECT_TRUE(std::any_of(vBook.begin(), vBook.end(), [](const auto& b) { return b.m_aValue[0] != 0; }));
+            EXPECT_TRUE(std::any_of(vBook.begin(), vBook.end(), [](const auto& b) { return b.m_aValue[2] != 0; }));
+        }
         ++iChecked;
     }
     EXPECT_GE(iChecked, 4);
@@ -133,10 +168,29 @@ namespace {
 TEST_F(ServedFuturesDayTest, TheTradeDateComesFromThePlayedContractsAndTrades) {
     N_QuoteServer::C_MarketData m(7);
     N_QuoteServer::C_FuturesTickHistory ticks;
-    for (int i = 0; i < 4000; ++i) ticks.vObserve(m.oNextFutures());
+    // The order totals as played: per key, at the minute of each trade
+    // (2319) the totals (2313) that follow it, those before it until they
+    // come (the stream may stop between the two).
+    std::map<uint32_t, std::map<int32_t, std::array<int32_t, 4>>> mapPlayedBook;
+    std::map<uint32_t, int32_t> mapLastMinute;
+    std::map<uint32_t, std::array<int32_t, 4>> mapTotals;
+    for (int i = 0; i < 4000; ++i) {
+        const T_Packet p = m.oNextFutures();
+        ticks.vObserve(p);
+        if (p.size() < 32 || p[0] != '|') continue;
+        auto i32 = [&p](size_t at) { return int32_t(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | uint32_t(p[at + 3]) << 24); };
+        const int iCode = p[1] | p[2] << 8;
+        const uint32_t dwKey = uint32_t(i32(3));
+        if (iCode == 2319 && i32(12) != 0 && i32(16) != 0) {
+            mapLastMinute[dwKey] = (i32(20) - 18000) / 60;
+            mapPlayedBook[dwKey][mapLastMinute[dwKey]] = mapTotals[dwKey];
+        }
+        if (iCode == 2313 && mapLastMinute.count(dwKey))
+            mapPlayedBook[dwKey][mapLastMinute[dwKey]] = mapTotals[dwKey] = {i32(12), i32(16), i32(20), i32(24)};
+    }
     const int iDay = C_HistoryMaker::iDayOf(2024, 1, 8);
     const auto v = vFuturesTodayFiles(kTeleCodeTfeIndex, iDay, m.rUniverse(), m, ticks);
-    ASSERT_EQ(4u, v.size());
+    ASSERT_EQ(7u, v.size());
     for (const auto& [sName, sBytes] : v) vWrite(sName, sBytes);
     ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, false));
     int iTraded = 0;
@@ -154,7 +208,26 @@ TEST_F(ServedFuturesDayTest, TheTradeDateComesFromThePlayedContractsAndTrades) {
         EXPECT_EQ(uint32_t(c.iPrice) * uX, +vDay[0].m_aValue[0]);
         EXPECT_EQ(uint32_t(vTrades.front().iPrice) * uX, +vDay[0].m_aValue[1]);
         EXPECT_EQ(uint32_t(c.iVolume), +vDay[0].m_aValue[4]);
-        EXPECT_FALSE(vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false)).empty());
+        const auto v1 = vRead<KIV::MinHisFile>(sFutureHisPath(FUTURE_MIN1, k, false));
+        EXPECT_FALSE(v1.empty());
+        // The order book of each minute it traded in, as its last trade's
+        // totals were played: orders and lots bought less sold, and the
+        // lots per buy order less those per sell order (in thousandths).
+        const auto vBook = vRead<KIV::BuySellHisFile>(sFutureHisPath(FUTURE_BS1, k, false));
+        const auto& mapWant = mapPlayedBook[c.dwKey()];
+        ASSERT_EQ(v1.size(), vBook.size());
+        ASSERT_EQ(mapWant.size(), vBook.size());
+        auto itWant = mapWant.begin();
+        for (size_t j = 0; j < vBook.size(); ++j, ++itWant) {
+            const auto& [lMinute, a] = *itWant;
+            EXPECT_EQ(v1[j].m_Key, vBook[j].m_Key);
+            EXPECT_EQ(lMinute, vBook[j].m_Key);
+            EXPECT_EQ(a[0] - a[2], vBook[j].m_aValue[0]) << j;
+            EXPECT_EQ(a[1] - a[3], vBook[j].m_aValue[1]) << j;
+            auto fPer = [](int32_t l, int32_t n) { return n > 0 ? float(l) / float(n) : 0.0f; };
+            EXPECT_EQ(int32_t((fPer(a[1], a[0]) - fPer(a[3], a[2])) * 1000.0f), vBook[j].m_aValue[2]) << j;
+        }
+        EXPECT_TRUE(std::any_of(vBook.begin(), vBook.end(), [](const auto& b) { return b.m_aValue[0] != 0; }));
     }
     EXPECT_GT(iTraded, 0);
 }

@@ -24,6 +24,7 @@ struct T_ServedFuture {
     std::string sName, sCode;
     int32_t iOpen = 0, iHigh = 0, iLow = 0, iReference = 0, iLast = 0, iVolume = 0;
     std::vector<KIV::MinRecord32> vMinutes;  // 1-minute bars, keys in minutes of the seconds count less 18,000
+    std::vector<T_FuturesBookMinute> vBook;   // the order book at each minute's last trade, the same keys
 };
 
 uint8_t byServedDecimals(const T_FuturesProduct& p) {
@@ -105,16 +106,45 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
         }
         sMinute += e;
     }
+    // The order book minutes: 9-byte entry headers, 16-byte records (the
+    // time, the order and lot differences, the average-lot difference as a
+    // float).
+    std::string sBook(8, '\0');
+    vFutPutLe(sBook, 2, 9, 2);
+    vFutPutLe(sBook, 4, 16, 2);
+    for (const T_ServedFuture& f : v) {
+        if (f.vBook.empty()) continue;
+        std::string e(9, '\0');
+        e[kBsEntryMarket] = static_cast<char>(f.byRoute);
+        vFutPutLe(e, kBsEntryCode, f.wIndex, 2);
+        e[kBsEntryMonth] = static_cast<char>(f.byMonth);
+        vFutPutLe(e, kBsEntryCount, static_cast<uint32_t>(f.vBook.size()), 2);
+        e[kBsEntryNearFar] = static_cast<char>(f.byNearFar);
+        for (const T_FuturesBookMinute& b : f.vBook) {
+            std::string rec(16, '\0');
+            vFutPutLe(rec, kBsRecTime, static_cast<uint32_t>(b.lKey) * 60u + 18000u, 4);
+            vFutPutLe(rec, kBsRecFirst, static_cast<uint32_t>(b.iOrders), 4);
+            vFutPutLe(rec, kBsRecSecond, static_cast<uint32_t>(b.iLots), 4);
+            std::memcpy(rec.data() + kBsRecFloat, &b.fAverageLots, 4);
+            e += rec;
+        }
+        sBook += e;
+    }
     char szDate[16];
     std::snprintf(szDate, sizeof szDate, "%08d", iDate);
     const char c = cFuturesFamily(iCode);
     T_FuturesTeleFiles vFiles{{std::string(szDate) + ".df" + c, sDay}, {std::string(szDate) + ".mf" + c, sMinute}};
     // The index futures kind counts a day only with its second family too;
     // the simulated market has no second source, so family 6 repeats the
-    // contracts of family 4 (converting both writes the same records).
+    // contracts of family 4 (converting both writes the same records), and
+    // so does the old-format family 3 of its last step, which brings the
+    // contracts' order book minutes beside it.
     if (iCode == kTeleCodeTfeIndex) {
-        vFiles.emplace_back(std::string(szDate) + ".df6", sDay);
-        vFiles.emplace_back(std::string(szDate) + ".mf6", sMinute);
+        for (const char* psz : {".df6", ".df3"}) {
+            vFiles.emplace_back(std::string(szDate) + psz, sDay);
+            vFiles.emplace_back(std::string(szDate) + ".mf" + psz[3], sMinute);
+        }
+        vFiles.emplace_back(std::string(szDate) + ".bfm", sBook);
     }
     // The finance kind counts a day only with both variants.
     if (iCode == kTeleCodeGlobalFinance) {
@@ -164,6 +194,7 @@ std::map<int, T_FuturesTeleFiles> mapFuturesTeleDays(int iCode, const std::vecto
             f.iVolume = static_cast<int32_t>(d.m_aValue[4]);
             for (const KIV::MinRecord32& m : h.vMinute1)
                 if (m.m_Key / 1440 == d.m_Key) f.vMinutes.push_back(m);
+            f.vBook = vFuturesBookMinutes(f.vMinutes);
             mapDays[d.m_Key].push_back(std::move(f));
         }
     }
@@ -202,6 +233,9 @@ T_FuturesTeleFiles vFuturesTodayFiles(int iCode, int iDay, const C_Universe& u, 
                 for (int k = 0; k < 4; ++k) m.m_aValue[k] = static_cast<uint32_t>(t.iPrice);
                 f.vMinutes.push_back(m);
             }
+            const T_FuturesBookMinute b = tFuturesBookMinute(lKey, t.tOrders);
+            if (f.vBook.empty() || f.vBook.back().lKey != lKey) f.vBook.push_back(b);
+            f.vBook.back() = b;
             KIV::MinRecord32& m = f.vMinutes.back();
             m.m_aValue[0] = static_cast<uint32_t>(t.iPrice);
             m.m_aValue[2] = static_cast<uint32_t>(std::max(static_cast<int32_t>(m.m_aValue[2]), t.iPrice));

@@ -7,8 +7,10 @@
 // go in the contract's own units (points or tenths, as the history holds
 // them) with no decimals flag, so that converting them gives the bars the
 // history holds. A product's first contract is flagged its near month, the
-// second its far month. The index futures come in family 4 and again in
-// family 6, which the kind needs for a day to count.
+// second its far month. The index futures come in family 4, again in
+// family 6, which the kind needs for a day to count, and again in the
+// old-format family 3 (".df3", ".mf3") with the order book minutes of
+// each contract (".bfm": the order totals at each minute's last trade).
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
 

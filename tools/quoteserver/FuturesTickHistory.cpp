@@ -10,7 +10,7 @@ namespace N_QuoteServer {
 
 namespace {
 
-constexpr uint16_t kBid = 2311, kAsk = 2312, kTrade = 2319, kRecord = 321;
+constexpr uint16_t kBid = 2311, kAsk = 2312, kTotals = 2313, kTrade = 2319, kRecord = 321;
 constexpr int kRequestSize = 21;
 
 using N_LittleEndian::i32;
@@ -45,7 +45,13 @@ void C_FuturesTickHistory::vObserve(const T_Packet& v) {
         t.iAsk = k.iAsk;
         t.iBidVolume = k.iBidVolume;
         t.iAskVolume = k.iAskVolume;
+        // The totals stand as the last 2313 left them until the trade's own.
+        if (!k.vTrades.empty()) t.tOrders = k.vTrades.back().tOrders;
         k.vTrades.push_back(t);
+    } else if (wCode == kTotals && v.size() >= 1 + 31) {
+        T_Key& k = m_map[dwKey];
+        if (!k.vTrades.empty())
+            k.vTrades.back().tOrders = {i32(q + 11), i32(q + 15), i32(q + 19), i32(q + 23)};
     }
 }
 

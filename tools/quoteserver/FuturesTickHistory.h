@@ -9,7 +9,10 @@
 // only, (n, -1) from n to the newest) with compressed trade records
 // ('|' 321: the code, the key, the record), which the futures shell files
 // as ticks that are not live. The tick number is the trade's sequence.
-// Another day, or a key not played, gets an empty answer.
+// Another day, or a key not played, gets an empty answer. Each trade keeps
+// the order totals (2313) that follow it in the stream.
+#include "quoteserver/Universe.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -30,6 +33,7 @@ public:
         int32_t iTime = 0, iPrice = 0, iVolume = 0, iTotal = 0, iBuyTrades = 0, iSellTrades = 0;
         uint32_t dwSequence = 0;  // the tick number
         int32_t iBid = 0, iAsk = 0, iBidVolume = 0, iAskVolume = 0;  // the book before the trade
+        T_FuturesOrderTotals tOrders;  // the order totals after it (until they come, those before it)
         uint8_t byMonth = 0, byDay = 0;
     };
     // The played trades of a key: their count, and the trades in order.

@@ -432,6 +432,31 @@ T_ForeignHistory C_HistoryMaker::tForeign(int iForeign) const {
     return h;
 }
 
+T_FuturesBookMinute tFuturesBookMinute(int32_t lKey, const T_FuturesOrderTotals& t) {
+    auto fPerOrder = [](int32_t lLots, int32_t lOrders) {
+        return lOrders > 0 ? static_cast<float>(lLots) / static_cast<float>(lOrders) : 0.0f;
+    };
+    return {lKey, t.iBuyOrders - t.iSellOrders, t.iBuyLots - t.iSellLots,
+            fPerOrder(t.iBuyLots, t.iBuyOrders) - fPerOrder(t.iSellLots, t.iSellOrders)};
+}
+
+std::vector<T_FuturesBookMinute> vFuturesBookMinutes(const std::vector<KIV::MinRecord32>& vMinute1) {
+    std::vector<T_FuturesBookMinute> v;
+    v.reserve(vMinute1.size());
+    int32_t iBuy = 0, iSell = 0, iVolume = 0;
+    for (size_t i = 0; i < vMinute1.size(); ++i) {
+        const KIV::MinRecord32& m = vMinute1[i];
+        const bool bNewDay = i == 0 || vMinute1[i - 1].m_Key / 1440 != m.m_Key / 1440;
+        if (bNewDay) iBuy = iSell = iVolume = 0;
+        const uint32_t uBefore = bNewDay ? m.m_aValue[1] : vMinute1[i - 1].m_aValue[0];
+        const int32_t iLots = static_cast<int32_t>(m.m_aValue[4]);
+        (m.m_aValue[0] >= uBefore ? iBuy : iSell) += std::max(1, (iLots + 5) / 10);
+        iVolume += iLots;
+        v.push_back(tFuturesBookMinute(m.m_Key, tFuturesOrderTotals(iBuy, iSell, iVolume)));
+    }
+    return v;
+}
+
 T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const {
     const T_FuturesContract& c = m_rUniverse.vFutures()[size_t(iContract)];
     const T_FuturesProduct& p = m_rUniverse.vFuturesProducts()[size_t(c.iProduct)];
@@ -890,6 +915,29 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
                 !bWriteNew(minute, "HIS\\MIN5\\future\\" + sKey, KIV::sHisFormat("%02X", h.byMonth),
                            vHundredths(h.vMinute5)))
                 return bFail(sKey + KIV::sHisFormat("%02X", h.byMonth) + ": futures file");
+            // An index future's order book minutes beside its minute bars,
+            // where its minute chart reads them (as the download's old-format
+            // step writes them): the book of each minute, and of each fifth
+            // minute of a day for the five-minute bar it ends.
+            if (tProduct.byRoute == kTaifexKind && tProduct.iUnderlyingStock < 0) {
+                std::vector<KIV::CommonInt32Record<long, 3>> v1, v5;
+                const std::vector<T_FuturesBookMinute> vBook = vFuturesBookMinutes(h.vMinute1);
+                for (size_t i = 0, iOfDay = 0; i < vBook.size(); ++i) {
+                    if (i > 0 && vBook[i - 1].lKey / 1440 != vBook[i].lKey / 1440) iOfDay = 0;
+                    const T_FuturesBookMinute& b = vBook[i];
+                    KIV::CommonInt32Record<long, 3> r{};
+                    r.m_Key = b.lKey;
+                    r.m_aValue[0] = b.iOrders;
+                    r.m_aValue[1] = b.iLots;
+                    r.m_aValue[2] = static_cast<int32_t>(b.fAverageLots * 1000.0f);
+                    v1.push_back(r);
+                    if (++iOfDay % 5 == 0) v5.push_back(r);
+                }
+                KIV::BuySellHisFile book(false);
+                if (!bWriteNew(book, "HIS\\MIN1\\future\\BS\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), v1) ||
+                    !bWriteNew(book, "HIS\\MIN5\\future\\BS\\" + sKey, KIV::sHisFormat("%02X", h.byMonth), v5))
+                    return bFail(sKey + KIV::sHisFormat("%02X", h.byMonth) + ": futures order book file");
+            }
             // The near-month series of an index future again under the code
             // the terminal types for it ("7000A"), where its day charts read
             // prices in hundredths (the index futures' two decimals).

@@ -40,6 +40,23 @@ struct T_FuturesHistory {
     std::vector<KIV::MinRecord32> vMinute5;
 };
 
+// A futures contract's order book at a minute's last trade, as its chart
+// reads it: buy orders less sell orders, buy lots less sell lots, and the
+// average buy order's lots less the average sell order's (0 for a side
+// without orders).
+struct T_FuturesBookMinute {
+    int32_t lKey = 0;  // the minute, as the minute bars' keys
+    int32_t iOrders = 0, iLots = 0;
+    float fAverageLots = 0;
+};
+T_FuturesBookMinute tFuturesBookMinute(int32_t lKey, const T_FuturesOrderTotals& t);
+// The book minutes of a contract's minute bars (one a bar, in order): each
+// day from no orders, a minute's lots in trades of ten (at least one), on
+// the buy side when it closed at or above the minute before (a day's first:
+// at or above its open), as the live stream counts a trade at or above the
+// price before it; its totals the stream's after those trades.
+std::vector<T_FuturesBookMinute> vFuturesBookMinutes(const std::vector<KIV::MinRecord32>& vMinute1);
+
 struct T_StockHistory {
     std::vector<KIV::DayRecord46> vDays;     // oldest first
     std::vector<KIV::MinRecord32> vMinute1;  // the last days, one bar a minute

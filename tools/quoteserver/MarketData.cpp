@@ -994,7 +994,8 @@ void C_MarketData::vTradeFutures(size_t u, C_Random& r, std::deque<T_Packet>& dO
     const int32_t iTime = iDayStart() + (m_iTimeOfDay >= 0 ? std::min(m_iTimeOfDay, 86399)
                                                            : 31500 + static_cast<int32_t>(std::min<uint32_t>(c.dwSequence, 18000)));
     const uint32_t dwKey = c.dwKey();
-    const int32_t aiTotals[5] = {c.iBuyTrades * 2, c.iVolume + 40, c.iSellTrades * 2, c.iVolume + 35, c.iVolume};
+    const T_FuturesOrderTotals o = tFuturesOrderTotals(c.iBuyTrades, c.iSellTrades, c.iVolume);
+    const int32_t aiTotals[5] = {o.iBuyOrders, o.iBuyLots, o.iSellOrders, o.iSellLots, c.iVolume};
     c.vLast = {oMisBook(true, dwKey, aiBid, aiBidVolume), oMisBook(false, dwKey, aiAsk, aiAskVolume),
                oMisTrade(dwKey, {c.iPrice, c.iVolume - iBefore, iTime, c.iVolume, c.iBuyTrades, c.iSellTrades,
                                  c.dwSequence, static_cast<uint8_t>(m_iMonth), static_cast<uint8_t>(m_iDay)}),

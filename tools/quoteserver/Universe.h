@@ -106,6 +106,17 @@ int32_t iFuturesOnTick(const T_FuturesProduct& p, double dPrice, bool bDown = fa
 int32_t iFuturesLimitUp(const T_FuturesProduct& p, int32_t iReference);
 int32_t iFuturesLimitDown(const T_FuturesProduct& p, int32_t iReference);
 
+// A futures contract's order totals after a trade, as its stream carries
+// them (2313, which the client's order-count records take up): buy orders
+// and lots, sell orders and lots, from its buy and sell trades and its day's
+// volume so far.
+struct T_FuturesOrderTotals {
+    int32_t iBuyOrders = 0, iBuyLots = 0, iSellOrders = 0, iSellLots = 0;
+};
+inline T_FuturesOrderTotals tFuturesOrderTotals(int32_t iBuyTrades, int32_t iSellTrades, int32_t iVolume) {
+    return {iBuyTrades * 2, iVolume + 40, iSellTrades * 2, iVolume + 35};
+}
+
 // The code the terminal's futures name rows give an index future of the
 // exchange (code words 0-3 of kind 0x94: "7000" ... "7003"; its near month
 // is typed with "A"), or "" for the other products.
