@@ -80,6 +80,13 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
     }
     std::vector<T_TeleFile> vToday;
     EXPECT_EQ(C_TeleDownload::NO_TRADING, tele.eDayFiles(kTeleCodeTfeIndex, iTradeDay, {}, vToday));
+    // A day older than the minute days has no minute bars, so no order book
+    // file either (one of no entries would read as damaged).
+    std::vector<T_TeleFile> vOld;
+    ASSERT_EQ(C_TeleDownload::SERVED,
+              tele.eDayFiles(kTeleCodeTfeIndex, tele.vTradingDays()[tele.vTradingDays().size() - 30], {}, vOld));
+    EXPECT_EQ(6u, vOld.size());
+    EXPECT_TRUE(std::none_of(vOld.begin(), vOld.end(), [](const T_TeleFile& f) { return f.first.ends_with(".fbm"); }));
 
     ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, true));
     EXPECT_FALSE(bExists("20240105.fd4") || bExists("20240105.df4") || bExists("20240105.mf6")) << "both families were good";

@@ -144,7 +144,10 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
             vFiles.emplace_back(std::string(szDate) + psz, sDay);
             vFiles.emplace_back(std::string(szDate) + ".mf" + psz[3], sMinute);
         }
-        vFiles.emplace_back(std::string(szDate) + ".bfm", sBook);
+        // A day without minute bars (older than the minute days) has no
+        // book either: no file, rather than one of no entries, which the
+        // terminal reads as damaged.
+        if (sBook.size() > 8) vFiles.emplace_back(std::string(szDate) + ".bfm", sBook);
     }
     // The finance kind counts a day only with both variants.
     if (iCode == kTeleCodeGlobalFinance) {
