@@ -4,7 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formula/FmaExec.h"
 #include "foundation/BugOut.h"
@@ -62,6 +66,18 @@ bool bTekPlain(double d) { return d == d && (d != 0 || !std::signbit(d)); }
         ll = std::min(ll, w->pLow[j - w->iFrom]);
         return;
     }
+    // The same chain straight from the columns when the bars it reads lie in them.
+    if (j >= 0 && in.h.n && in.l.n) {
+        const int iBars = n >= j + 1 ? j + 1 : static_cast<int>(std::ceil(n));
+        const int iLow = j - iBars + 1;
+        if (iLow >= in.h.iFirst && iLow >= in.l.iFirst && j - in.h.iFirst < static_cast<int64_t>(in.h.n) &&
+            j - in.l.iFirst < static_cast<int64_t>(in.l.n)) {
+            const double* const ph = in.h.p + (j - in.h.iFirst);
+            const double* const pl = in.l.p + (j - in.l.iFirst);
+            for (int x = 0; x < iBars; ++x) hh = std::max(hh, ph[-x]), ll = std::min(ll, pl[-x]);
+            return;
+        }
+    }
     for (int x = j, steps = 0; x >= 0 && steps < n; --x, ++steps) hh = std::max(hh, in.h(x)), ll = std::min(ll, in.l(x));
 }
 
@@ -82,10 +98,43 @@ TTekShape tTekShape(int c) {
     return {-1, 1, 0};
 }
 
-// Same-bar rule: the input index already computed is written again.
-bool bTekSameBar(int c, const TTekShape& sh, const TTekInputs& in, const double* T, int b) {
-    if (sh.iSameSlot < 0 || b == 0) return false;
-    return static_cast<double>(c == 13 || c == 14 ? in.jh : in.j) == T[sh.iSameSlot];
+// Same-bar rule: the input index already computed (the high's for SAR, in
+// working value 5) is written again.
+template <int kSlot>
+bool bTekSameAt(const TTekInputs& in, const double* T, int b) {
+    if (kSlot < 0 || b == 0) return false;
+    return static_cast<double>(kSlot == 5 ? in.jh : in.j) == T[kSlot < 0 ? 0 : kSlot];
+}
+
+bool bTekSameBar(const TTekShape& sh, const TTekInputs& in, const double* T, int b) {
+    switch (sh.iSameSlot) {
+        case 2: return bTekSameAt<2>(in, T, b);
+        case 3: return bTekSameAt<3>(in, T, b);
+        case 4: return bTekSameAt<4>(in, T, b);
+        case 5: return bTekSameAt<5>(in, T, b);
+        default: return false;
+    }
+}
+
+// a0 / d0 and a1 / d1, two rounded quotients in one division.
+inline void vTekDivide(double a0, double a1, double d0, double d1, double& q0, double& q1) {
+#if defined(__SSE2__)
+    const __m128d q = _mm_div_pd(_mm_set_pd(a1, a0), _mm_set_pd(d1, d0));
+    q0 = _mm_cvtsd_f64(q);
+    q1 = _mm_cvtsd_f64(_mm_unpackhi_pd(q, q));
+#else
+    q0 = a0 / d0;
+    q1 = a1 / d1;
+#endif
+}
+
+// x where b holds, else +0.
+inline double dTekIf(bool b, double x) {
+    uint64_t u;
+    std::memcpy(&u, &x, sizeof u);
+    u &= 0 - static_cast<uint64_t>(b);
+    std::memcpy(&x, &u, sizeof u);
+    return x;
 }
 
 [[gnu::always_inline]] inline double dTekDmi(int c, const TTekInputs& in, double* T, double n) {
@@ -93,13 +142,16 @@ bool bTekSameBar(int c, const TTekShape& sh, const TTekInputs& in, const double*
     if (j == 0) return 0;
     const double L = std::min(n, static_cast<double>(j + 1));
     const double H = in.h(in.jh), Hp = in.h(in.jh - 1), Lo = in.l(in.jl), Lp = in.l(in.jl - 1), Cp = in.c(j - 1);
-    double pdm = 0, mdm = 0;
-    if (H > Hp && Lp < Lo) pdm = H - Hp;
-    else if (H < Hp && Lp > Lo) mdm = Lp - Lo;
-    else if (H < Hp || Lp < Lo) {
-    } else if (H - Hp > Lp - Lo) pdm = H - Hp;
-    else mdm = Lp - Lo;
+    // The directional moves: the high's rise when it rose and the low did
+    // not fall, the low's fall when it fell and the high did not rise, none
+    // when one of them moved back, else the larger; selected without a
+    // branch on the bars.
+    const double up = H - Hp, down = Lp - Lo;
+    const bool bUp = (H > Hp) & (Lp < Lo), bDown = !bUp & (H < Hp) & (Lp > Lo);
+    const bool bRest = !bUp & !bDown & !((H < Hp) | (Lp < Lo)), bUpLarger = up > down;
+    const double pdm = dTekIf(bUp | (bRest & bUpLarger), up), mdm = dTekIf(bDown | (bRest & !bUpLarger), down);
     const double tr = std::max({std::fabs(H - Lo), std::fabs(H - Cp), std::fabs(Lo - Cp)});
+    // Each quotient as its own: tr / L + (L - 1) * T[2] / L and so on.
     T[2] = tr / L + (L - 1) * T[2] / L;
     T[0] = ((L - 1) * T[0] + pdm) / L;
     T[1] = ((L - 1) * T[1] + mdm) / L;
@@ -208,6 +260,9 @@ double dTekValue(int c, const TTekInputs& in, double* T, const double* a) {
     return dTekWms(in, a[0]);
 }
 
+// Windows of highs and lows up to this many bars are read down the columns.
+constexpr double kTekShortWindow = 32;
+
 // A run shorter than this goes bar by bar.
 constexpr int kTekAheadMinBars = 16;
 
@@ -288,22 +343,25 @@ void vTekWindowExtremes(const double* p, size_t n, size_t w, double* pOut, doubl
     auto ext = [](double a, double b) { return bMax ? std::max(a, b) : std::min(a, b); };
     for (size_t b0 = 0; b0 < n; b0 += w) {
         const size_t b1 = std::min(n, b0 + w);
-        pPass[b0] = p[b0];
-        for (size_t x = b0 + 1; x < b1; ++x) pPass[x] = ext(pPass[x - 1], p[x]);
-        pOut[b1 - 1] = p[b1 - 1];
-        for (size_t x = b1 - 1; x-- > b0;) pOut[x] = ext(pOut[x + 1], p[x]);
+        double m = pPass[b0] = p[b0];
+        for (size_t x = b0 + 1; x < b1; ++x) pPass[x] = m = ext(m, p[x]);
+        m = pOut[b1 - 1] = p[b1 - 1];
+        for (size_t x = b1 - 1; x-- > b0;) pOut[x] = m = ext(m, p[x]);
     }
     // pOut holds the suffix extremes: windows from the top down read them below x.
     for (size_t x = n; x-- > 0;) pOut[x] = x + 1 < w ? pPass[x] : ext(pOut[x + 1 - w], pPass[x]);
 }
 
-// The window extremes of a run over its high and low columns where both are
-// plain, or false.
-bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows& out) {
+bool bTekPlainColumns(const TTekSeries& h, const TTekSeries& l) {
     if (!h.n || !l.n) return false;
+    bool bPlain = true;
     for (const TTekSeries* s : {&h, &l})
-        for (uint32_t x = 0; x < s->n; ++x)
-            if (!bTekPlain(s->p[x])) return false;
+        for (uint32_t x = 0; x < s->n; ++x) bPlain &= bTekPlain(s->p[x]);
+    return bPlain;
+}
+
+// The window extremes of a run over its plain high and low columns, or false.
+bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows& out) {
     const double dw = std::ceil(n);
     TTekScratch& z = t_tTekScratch;
     int32_t iFrom = 0, iTo = INT32_MAX;
@@ -354,30 +412,38 @@ bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows
                   tTekColumn(st, aiSeries[3])};
     double args[4] = {1, 1, 1, 1};
     for (int k = 0; k < sh.nArgs; ++k) args[k] = dFmaPeriodArg(st, e, k, b);
+    // Short windows go faster down the columns than by their extremes.
     TTekWindows win;
-    if ((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16)
-        if (bTekWindows(in.h, in.l, args[0], win)) in.pWin = &win;
+    if (((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16) && args[0] > kTekShortWindow &&
+        bTekPlainColumns(in.h, in.l) && bTekWindows(in.h, in.l, args[0], win))
+        in.pWin = &win;
+    // The working values by constant indexes only, so that they stay in registers.
     double T[6];
-    std::memcpy(T, a.pOut->TempData, sizeof T);
+    for (int t = 0; t < 6; ++t) T[t] = a.pOut->TempData[t];
     double* const pValue = a.vValue.data();
     uint8_t* const pSame = a.vSame.data();
     double* const pTemp = a.vTemp.data();
-    auto vRun = [&](auto step) {
+    auto vRun = [&](auto slot, auto step) {
         for (size_t k = 0; k < un; ++k) {
             in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
-            const bool bSame = bTekSameBar(c, sh, in, T, b + static_cast<int>(k));
+            const bool bSame = bTekSameAt<decltype(slot)::value>(in, T, b + static_cast<int>(k));
             pSame[k] = bSame;
             pValue[k] = bSame ? 0 : step();
-            std::memcpy(pTemp + 6 * k, T, sizeof T);
+            for (int t = 0; t < 6; ++t) pTemp[6 * k + static_cast<size_t>(t)] = T[t];
         }
     };
-    if (c <= 3) vRun([&] { return dTekDmi(c, in, T, args[0]); });
-    else if (c <= 8) vRun([&] { return dTekKd(c, in, T, args[0], args[1], args[2]); });
-    else if (c <= 11) vRun([&] { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
-    else if (c == 12) vRun([&] { return dTekRsi(in, T, args[0]); });
-    else if (c <= 14) vRun([&] { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
-    else if (c == 15) vRun([&] { return dTekVr(in, args[0]); });
-    else vRun([&] { return dTekWms(in, args[0]); });
+    using S2 = std::integral_constant<int, 2>;
+    using S3 = std::integral_constant<int, 3>;
+    using S4 = std::integral_constant<int, 4>;
+    using S5 = std::integral_constant<int, 5>;
+    using SNone = std::integral_constant<int, -1>;
+    if (c <= 3) vRun(S4{}, [&] { return dTekDmi(c, in, T, args[0]); });
+    else if (c <= 8) vRun(S2{}, [&] { return dTekKd(c, in, T, args[0], args[1], args[2]); });
+    else if (c <= 11) vRun(S4{}, [&] { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
+    else if (c == 12) vRun(S3{}, [&] { return dTekRsi(in, T, args[0]); });
+    else if (c <= 14) vRun(S5{}, [&] { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
+    else if (c == 15) vRun(SNone{}, [&] { return dTekVr(in, args[0]); });
+    else vRun(SNone{}, [&] { return dTekWms(in, args[0]); });
     return a;
 }
 
@@ -424,7 +490,7 @@ namespace {
     in.jh = st.iSeriesIndex(aiSeries[1], b);
     in.jl = st.iSeriesIndex(aiSeries[2], b);
     TOneData& od = st.rOneData(iPosition);
-    if (bTekSameBar(c, sh, in, od.TempData, b)) {
+    if (bTekSameBar(sh, in, od.TempData, b)) {
         const double kept = od.dValueAt(i, 0);
         od.vSetValue(i, kept);
         return true;
