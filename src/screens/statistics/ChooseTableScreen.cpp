@@ -24,20 +24,6 @@ using N_GUI::N_Controls::T_GridColumn;
 
 namespace {
 
-const char* const kChooseMenuItems[] = {
-    "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
-    "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>",
-    "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>",
-    "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>",
-    "    <Item Return='!'         HotKey='!'>日期重新設定</Item>",
-    "    <Item Return='TAB'       HotKey='TAB'>資料型態切換</Item>",
-    "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>",
-    "    <Item Return='LEFT'    HotKey='LEFT'>排序項目向左移動</Item>",
-    "    <Item Return='RIGHT'   HotKey='RIGHT'>排序項目向右移動</Item>",
-    "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>",
-    "    <Item Return='END'       HotKey='END'>最後一筆</Item>",
-    "    <Item Return='?'         HotKey='?'>查詢個股</Item>",
-};
 
 const struct {
     const char* pszHeader;
@@ -212,9 +198,8 @@ bool C_ChooseTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
 }
 
 void C_ChooseTableScreen::sBuildMenu(std::string& sText) const {
-    sText = "<Menu>";
-    for (const char* p : kChooseMenuItems) sText += p;
-    sText += "</Menu>";
+    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "!", "    <Item Return='TAB'       HotKey='TAB'>資料型態切換</Item>",
+                       "SPACE", "LEFT", "RIGHT", "HOME", "END", "?"});
 }
 
 // ---- the entry ---------------------------------------------------------------

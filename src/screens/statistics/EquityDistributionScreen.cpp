@@ -50,21 +50,6 @@ bool bMarketKeys(int iMarket, std::vector<T_StockInfoKeys>& v) {
     return rNavigatorServices().bKernelKeys(iMarket == 0 ? "上市" : "上櫃", "", "", v);
 }
 
-const char* const kEquityMenuItems[] = {
-    "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
-    "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>",
-    "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>",
-    "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>",
-    "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>",
-    "    <Item Return='LEFT'    HotKey='LEFT'>上一週</Item>",
-    "    <Item Return='RIGHT'   HotKey='RIGHT'>下一週</Item>",
-    "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>",
-    "    <Item Return='END'       HotKey='END'>最後一筆</Item>",
-    "    <Item Return='?'         HotKey='?'>查詢個股</Item>",
-    "    <Item Return='-'         HotKey='-'>報價項目設定</Item>",
-    "    <Item Return='R'         HotKey='R'>資料重算</Item>",
-    "    <Item Return='!'         HotKey='!'>日期重新設定</Item>",
-};
 
 const struct {
     const char* pszTitle;
@@ -473,9 +458,9 @@ bool C_EquityDistributionScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResu
 }
 
 void C_EquityDistributionScreen::sBuildMenu(std::string& sText) const {
-    sText = "<Menu>";
-    for (const char* p : kEquityMenuItems) sText += p;
-    sText += "</Menu>";
+    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "SPACE", "    <Item Return='LEFT'    HotKey='LEFT'>上一週</Item>",
+                       "    <Item Return='RIGHT'   HotKey='RIGHT'>下一週</Item>", "HOME", "END", "?", "-",
+                       "    <Item Return='R'         HotKey='R'>資料重算</Item>", "!"});
 }
 
 // ---- the entry ---------------------------------------------------------------

@@ -55,22 +55,6 @@ int32_t iRunJpColumnDialog(N_GUI::N_Controls::C_GridView& g, N_GUI::N_Controls::
     return N_GridViewSet::iRunGridViewSetDialog(g, d, bFilters, 0, "三大法人");
 }
 
-const char* const kJpMenuItems[] = {
-    "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
-    "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>",
-    "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>",
-    "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>",
-    "    <Item Return='A_F6'      HotKey='A_F6'>全部加入潛力股</Item>",
-    "    <Item Return='!'         HotKey='!'>日期重新設定</Item>",
-    "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>",
-    "    <Item Return='LEFT'    HotKey='LEFT'>排序項目向左移動</Item>",
-    "    <Item Return='RIGHT'   HotKey='RIGHT'>排序項目向右移動</Item>",
-    "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>",
-    "    <Item Return='END'       HotKey='END'>最後一筆</Item>",
-    "    <Item Return='U'         HotKey='U'>報價字型設定</Item>",
-    "    <Item Return='-'         HotKey='-'>報價項目設定</Item>",
-    "    <Item Return='?'         HotKey='?'>查詢個股</Item>",
-};
 
 // The default columns after the leading name: header lines separated by commas.
 const T_StatColumnDef kJpColumns[] = {
@@ -399,9 +383,8 @@ bool C_JpTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
 }
 
 void C_JpTableScreen::sBuildMenu(std::string& sText) const {
-    sText = "<Menu>";
-    for (const char* p : kJpMenuItems) sText += p;
-    sText += "</Menu>";
+    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "    <Item Return='A_F6'      HotKey='A_F6'>全部加入潛力股</Item>", "!",
+                       "SPACE", "LEFT", "RIGHT", "HOME", "END", "U", "-", "?"});
 }
 
 // ---- the entry ---------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -56,6 +57,12 @@ N_GUI::N_Controls::T_GridColumn tStatNameLead(int iIndent, int iWide = 22);
 // A grid's lead column and the columns after it.
 void vSetStatColumns(N_GUI::N_Controls::C_GridView& g, const N_GUI::N_Controls::T_GridColumn& tLead,
                      std::span<const T_StatColumnDef> vColumns);
+
+// A popup menu ("<Menu>…</Menu>") of the items in order: a key the tables
+// share (ESC, F8, F9, A_F10, A_P, C_P, CA_R, !, INS, SPACE, LEFT and RIGHT
+// moving the sort item, HOME, END, U, ?, -) stands for its item, anything
+// else is an item's own text.
+std::string sStatMenu(std::initializer_list<const char*> vItems);
 
 class C_StatTableScreen {
 public:

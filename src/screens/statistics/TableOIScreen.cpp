@@ -62,34 +62,6 @@ void vWaitOIKey() {
     rInputHost().vSleep(1000);
 }
 
-const char* const kOIMenuItems[] = {
-    "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
-    "<Item SubMenu='融資融券統計表'\tHotKey=''>",
-    "    <Item Return='A'         HotKey='A'>買進/成交量</Item>",
-    "    <Item Return='B'         HotKey='B'>賣出/成交量</Item>",
-    "    <Item Return='C'         HotKey='C'>餘額/限額</Item>",
-    "    <Item Return='D'         HotKey='D'>增額/餘額</Item>",
-    "    <Item Return='E'         HotKey='E'>券賣/資買</Item>",
-    "    <Item Return='F'         HotKey='F'>統計總表</Item>",
-    "    <Item Return='G'         HotKey='G'>資券相抵</Item>",
-    "</Item>",
-    "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>",
-    "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>",
-    "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>",
-    "    <Item Return='A_P'       HotKey='A_P'>列印反白開關</Item>",
-    "    <Item Return='C_P'       HotKey='C_P'>資料列印</Item>",
-    "    <Item Return='CA_R'      HotKey='CA_R'>資料重新計算</Item>",
-    "    <Item Return='!'         HotKey='!'>日期重新設定</Item>",
-    "    <Item Return='T'         HotKey='T'>大盤融資融券資料</Item>",
-    "    <Item Return='.'         HotKey='.'>註解切換</Item>",
-    "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>",
-    "    <Item Return='LEFT'    HotKey='LEFT'>排序項目向左移動</Item>",
-    "    <Item Return='RIGHT'   HotKey='RIGHT'>排序項目向右移動</Item>",
-    "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>",
-    "    <Item Return='END'       HotKey='END'>最後一筆</Item>",
-    "    <Item Return='U'         HotKey='U'>報價字型設定</Item>",
-    "    <Item Return='?'         HotKey='?'>查詢個股</Item>",
-};
 
 }  // namespace
 
@@ -125,9 +97,17 @@ bool bAskBorrowDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 }
 
 std::string sBuildOIMenu() {
-    std::string s = "<Menu>";
-    for (const char* p : kOIMenuItems) s += p;
-    return s + "</Menu>";
+    return sStatMenu({"ESC", "<Item SubMenu='融資融券統計表'\tHotKey=''>",
+                      "    <Item Return='A'         HotKey='A'>買進/成交量</Item>",
+                      "    <Item Return='B'         HotKey='B'>賣出/成交量</Item>",
+                      "    <Item Return='C'         HotKey='C'>餘額/限額</Item>",
+                      "    <Item Return='D'         HotKey='D'>增額/餘額</Item>",
+                      "    <Item Return='E'         HotKey='E'>券賣/資買</Item>",
+                      "    <Item Return='F'         HotKey='F'>統計總表</Item>",
+                      "    <Item Return='G'         HotKey='G'>資券相抵</Item>", "</Item>", "F8", "F9", "A_F10", "A_P",
+                      "C_P", "CA_R", "!", "    <Item Return='T'         HotKey='T'>大盤融資融券資料</Item>",
+                      "    <Item Return='.'         HotKey='.'>註解切換</Item>", "SPACE", "LEFT", "RIGHT", "HOME", "END",
+                      "U", "?"});
 }
 
 // ---- the screen ------------------------------------------------------------------

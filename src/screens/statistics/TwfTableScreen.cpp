@@ -36,25 +36,6 @@ namespace {
 
 PFN_RunTwfDates g_pfnTwfDates = nullptr;
 
-const char* const kTwfMenuItems[] = {
-    "    <Item Return='ESC'       HotKey='ESC'>返回</Item>",
-    "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>",
-    "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>",
-    "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>",
-    "    <Item Return='A_P'       HotKey='A_P'>列印反白開關</Item>",
-    "    <Item Return='C_P'       HotKey='C_P'>資料列印</Item>",
-    "    <Item Return='CA_R'      HotKey='CA_R'>資料重新計算</Item>",
-    "    <Item Return='C_F1'      HotKey='C_F1'>顯示與前日異動原因說明</Item>",
-    "    <Item Return='!'         HotKey='!'>日期重新設定</Item>",
-    "    <Item Return='INS'       HotKey='INS'>項目小計</Item>",
-    "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>",
-    "    <Item Return='LEFT'    HotKey='LEFT'>排序項目向左移動</Item>",
-    "    <Item Return='RIGHT'   HotKey='RIGHT'>排序項目向右移動</Item>",
-    "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>",
-    "    <Item Return='END'       HotKey='END'>最後一筆</Item>",
-    "    <Item Return='U'         HotKey='U'>報價字型設定</Item>",
-    "    <Item Return='?'         HotKey='?'>查詢個股</Item>",
-};
 
 // The column definitions: header lines separated by commas.
 const T_StatColumnDef kTwfColumns[] = {
@@ -162,9 +143,9 @@ bool C_TwfTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
 }
 
 void C_TwfTableScreen::sBuildMenu(std::string& sText) const {
-    sText = "<Menu>";
-    for (const char* p : kTwfMenuItems) sText += p;
-    sText += "</Menu>";
+    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "A_P", "C_P", "CA_R",
+                       "    <Item Return='C_F1'      HotKey='C_F1'>顯示與前日異動原因說明</Item>", "!", "INS", "SPACE", "LEFT",
+                       "RIGHT", "HOME", "END", "U", "?"});
 }
 
 void C_TwfTableScreen::vPrint() {
