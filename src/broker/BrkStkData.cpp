@@ -159,11 +159,7 @@ std::string C_BrkCellItem::sGetText(void* pRow) {
 }
 
 void C_BrkCellItem::vSetCell(N_GUI::N_Controls::T_CellInfo* pInfo, const std::string& s, int iColor) {
-    pInfo->strData = s;
-    pInfo->iTextColor = iColor;
-    pInfo->iTextColorKind = 0;
-    pInfo->iBackColor = 0;
-    pInfo->iBackColorKind = 0;
+    vSetTableCell(pInfo, s, iColor);
 }
 
 void C_BrkSTKData::vAddStock(const T_BrkStkTotals& t, const std::string& sStockId) {

@@ -74,6 +74,41 @@ protected:
     }
 };
 
+// A cell's text and colour on the row's background.
+void vSetTableCell(N_GUI::N_Controls::T_CellInfo* pInfo, const std::string& s, int iColor);
+
+// The name column of a table: "rank name" of the row's stock in yellow,
+// the rank the position last asked for; empty for a stock the name table
+// does not know.
+class C_RankNameItem : public N_GUI::N_Controls::C_GridView::I_Item {
+public:
+    explicit C_RankNameItem(const int32_t* piCurrent) : I_Item("名稱"), m_piCurrent(piCurrent) {}
+    void vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* pInfo, bool bSelected) override;
+
+protected:
+    // The kind and code of the row's stock.
+    virtual void vLocate(const void* pRow, int& iKind, uint16_t& wCode) const = 0;
+
+private:
+    const int32_t* m_piCurrent;
+};
+
+// The name column of a record table: the stock of the record's code in the table's kind.
+template <class T_Record>
+class C_RecordNameItem : public C_RankNameItem {
+public:
+    explicit C_RecordNameItem(C_RecordTableData<T_Record>* p) : C_RankNameItem(&p->m_iCurrent), m_pTable(p) {}
+
+protected:
+    void vLocate(const void* pRow, int& iKind, uint16_t& wCode) const override {
+        iKind = m_pTable->m_iKind;
+        wCode = static_cast<const T_Record*>(pRow)->wCode;
+    }
+
+private:
+    const C_RecordTableData<T_Record>* m_pTable;
+};
+
 // A grid's view of a table's rows: row p, or (bReversed) row n - 1 - p of
 // all n rows.
 class C_RecordTableView : public N_GUI::N_Controls::C_GridView::I_Data {

@@ -18,13 +18,7 @@ namespace {
 
 const T_GhrTableRecord& rGhrRecordOf(void* pRow) { return *static_cast<const T_GhrTableRecord*>(pRow); }
 
-void vGhrCell(T_CellInfo* p, const char* psz, int iColor) {
-    p->strData = psz;
-    p->iTextColor = iColor;
-    p->iTextColorKind = 0;
-    p->iBackColor = 0;
-    p->iBackColorKind = 0;
-}
+void vGhrCell(T_CellInfo* p, const char* psz, int iColor) { vSetTableCell(p, psz, iColor); }
 
 int iGhrChangeColor(int64_t v) { return v > 0 ? 12 : v < 0 ? 11 : 15; }
 
@@ -32,20 +26,9 @@ int iGhrChangeColor(int64_t v) { return v > 0 ? 12 : v < 0 ? 11 : 15; }
 
 // ---- columns --------------------------------------------------------------------------
 
-class C_DataGHR::C_Name : public C_GridView::I_Item {
+class C_DataGHR::C_Name : public C_RecordNameItem<T_GhrTableRecord> {
 public:
-    explicit C_Name(C_DataGHR* p) : I_Item("名稱"), m_p(p) {}
-    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
-        vGhrCell(pInfo, "", 14);
-        if (!pRow) return;
-        T_CommodityLocator t;
-        t.vSetKindCode(static_cast<uint16_t>(m_p->m_iKind), rGhrRecordOf(pRow).wCode);
-        if (!t.bIsValid()) return;
-        char sz[50];
-        std::snprintf(sz, sizeof sz, "%3d %s", m_p->m_iCurrent + 1, t.sGetName().c_str());
-        pInfo->strData = sz;
-    }
-    C_DataGHR* m_p;
+    using C_RecordNameItem::C_RecordNameItem;
 };
 
 class C_DataGHR::C_LastWeekVolume : public C_GridView::I_Item {

@@ -172,13 +172,7 @@ double dJpSortValue(const T_JpTableRecord& r, const std::string& s) {
 
 namespace {
 
-void vJpCell(T_CellInfo* p, const char* psz, int iColor) {
-    p->strData = psz;
-    p->iTextColor = iColor;
-    p->iTextColorKind = 0;
-    p->iBackColor = 0;
-    p->iBackColorKind = 0;
-}
+void vJpCell(T_CellInfo* p, const char* psz, int iColor) { vSetTableCell(p, psz, iColor); }
 
 int iJpSignColor(double v) { return v > 0 ? 12 : v < 0 ? 11 : 15; }
 
@@ -242,19 +236,15 @@ private:
 
 }  // namespace
 
-class C_DataJP::C_Name : public C_GridView::I_Item {
+class C_DataJP::C_Name : public C_RankNameItem {
 public:
-    explicit C_Name(C_DataJP* p) : I_Item("名稱"), m_p(p) {}
-    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
-        vJpCell(pInfo, "", 14);
-        if (!pRow) return;
-        const T_CommodityLocator t = tJpLocator(tJpRecordOf(pRow));
-        if (!t.bIsValid()) return;
-        char sz[81];
-        std::snprintf(sz, sizeof sz, "%3d %s", m_p->m_iCurrent + 1, t.sGetName().c_str());
-        pInfo->strData = sz;
+    explicit C_Name(C_DataJP* p) : C_RankNameItem(&p->m_iCurrent) {}
+
+protected:
+    void vLocate(const void* pRow, int& iKind, uint16_t& wCode) const override {
+        iKind = tJpRecordOf(pRow).wKind;
+        wCode = tJpRecordOf(pRow).wCode;
     }
-    C_DataJP* m_p;
 };
 
 class C_DataJP::C_Rank : public C_GridView::I_Item {

@@ -103,13 +103,7 @@ namespace {
 
 const T_TwfTableRecord& rTwfRecordOf(void* pRow) { return *static_cast<const T_TwfTableRecord*>(pRow); }
 
-void vTwfCell(T_CellInfo* p, const char* psz, int iColor) {
-    p->strData = psz;
-    p->iTextColor = iColor;
-    p->iTextColorKind = 0;
-    p->iBackColor = 0;
-    p->iBackColorKind = 0;
-}
+void vTwfCell(T_CellInfo* p, const char* psz, int iColor) { vSetTableCell(p, psz, iColor); }
 
 int iTwfChangeColor(int64_t v, int iZero) { return v > 0 ? 12 : v < 0 ? 11 : iZero; }
 
@@ -136,20 +130,9 @@ C_GridView::I_Item* pTwfItem(const char* pszBinding, F f) {
 
 }  // namespace
 
-class C_DataTWF::C_Name : public C_GridView::I_Item {
+class C_DataTWF::C_Name : public C_RecordNameItem<T_TwfTableRecord> {
 public:
-    explicit C_Name(C_DataTWF* p) : I_Item("名稱"), m_p(p) {}
-    void vGetCellInfo(void* pRow, T_CellInfo* pInfo, bool) override {
-        vTwfCell(pInfo, "", 14);
-        if (!pRow) return;
-        T_CommodityLocator t;
-        t.vSetKindCode(static_cast<uint16_t>(m_p->m_iKind), rTwfRecordOf(pRow).wCode);
-        if (!t.bIsValid()) return;
-        char sz[81];
-        std::snprintf(sz, sizeof sz, "%3d %s", m_p->m_iCurrent + 1, t.sGetName().c_str());
-        pInfo->strData = sz;
-    }
-    C_DataTWF* m_p;
+    using C_RecordNameItem::C_RecordNameItem;
 };
 
 void vBuildTwfColumns(C_GridView::I_Data& tView, C_DataTWF& tData) {
