@@ -41,13 +41,7 @@ std::string sBrkPrintPiece(const char* pszFormat, double d) {
 
 void C_BrkRankPrn::vSetRange(const char* pszTitle, int32_t iStartDay, int32_t iEndDay, int32_t iRowCount,
                              bool bHalfScreen) {
-    m_pszTitle = pszTitle;
-    m_iSingleDay = 0;
-    m_iStartDay = iStartDay;
-    m_iEndDay = iEndDay;
-    m_iRecordCount = iRowCount;
-    m_iFirstPrint = 0;
-    m_iLastPrint = iRowCount;
+    vSetPrintRange(pszTitle, iStartDay, iEndDay, iRowCount);
     m_bHalfScreen = bHalfScreen;
 }
 

@@ -132,6 +132,13 @@ struct T_SubtotalMarks {
     int32_t iToMark = -1;
 
     bool bComplete() const { return iFromMark >= 0 && iToMark >= 0; }
+    // fnAdd of each record of a complete range (T_Record of tData's rows).
+    template <class T_Record, class T_Data, class F>
+    void vEachMarked(T_Data& tData, F fnAdd) const {
+        if (!bComplete()) return;
+        for (int32_t i = iFromMark; i <= iToMark; ++i)
+            if (const void* pRow = tData.pGetRow(i)) fnAdd(*static_cast<const T_Record*>(pRow));
+    }
     void vClearMarks() { iFromMark = iToMark = -1; }
     // INS at display position p: a first mark (none or a complete range
     // before), or the end mark after a first one (true: the sums are due).

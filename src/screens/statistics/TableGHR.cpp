@@ -119,14 +119,10 @@ void T_GhrSubtotal::vSetEndMark(int32_t p, C_DataGHR& tData) {
 
 void T_GhrSubtotal::vSum(C_DataGHR& tData) {
     llSumHoldings = llSumChange = 0;
-    if (!bComplete()) return;
-    for (int32_t i = iFromMark; i <= iToMark; ++i) {
-        const void* pRow = tData.pGetRow(i);
-        if (!pRow) continue;
-        const T_GhrTableRecord& r = *static_cast<const T_GhrTableRecord*>(pRow);
+    vEachMarked<T_GhrTableRecord>(tData, [this](const T_GhrTableRecord& r) {
         llSumHoldings += r.dwHoldings();
         llSumChange += r.lChange;
-    }
+    });
 }
 
 bool T_GhrSubtotal::bClearOnMove() {

@@ -149,6 +149,16 @@ int C_CPRN::vEndPrintJob() {
     return bOpen ? 1 : 0;
 }
 
+void C_CPRN::vSetPrintRange(const char* pszTitle, int32_t iStartDay, int32_t iEndDay, int32_t iRowCount) {
+    m_pszTitle = pszTitle;
+    m_iSingleDay = 0;
+    m_iStartDay = iStartDay;
+    m_iEndDay = iEndDay;
+    m_iRecordCount = iRowCount;
+    m_iFirstPrint = 0;
+    m_iLastPrint = iRowCount;
+}
+
 void C_CPRN::vRunPrintJob() {
     if (iSelectPrintRange() != 1) return;
     vPrintPageHeader();
@@ -171,13 +181,7 @@ bool C_CPRN::bStopRequested() {
 C_CPRN_GHR::C_CPRN_GHR(int iKind, const T_GhrTableRecord* pArray, int32_t nArray, int32_t iStartDay, int32_t iEndDay,
                        const std::vector<int32_t>& vSortIndex)
     : m_pArray(pArray), m_nArray(pArray ? nArray : 0), m_vSortIndex(vSortIndex), m_iKind(iKind) {
-    m_pszTitle = "集保庫存分析表";
-    m_iSingleDay = 0;
-    m_iStartDay = iStartDay;
-    m_iEndDay = iEndDay;
-    m_iRecordCount = std::max<int32_t>(iGetOldKindCount(iKind), 0);
-    m_iFirstPrint = 0;
-    m_iLastPrint = m_iRecordCount;
+    vSetPrintRange("集保庫存分析表", iStartDay, iEndDay, std::max<int32_t>(iGetOldKindCount(iKind), 0));
 }
 
 bool C_CPRN_GHR::bPair(int32_t p, const T_GhrTableRecord*& pRow, const T_GhrTableRecord*& pPartner) const {

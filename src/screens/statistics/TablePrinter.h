@@ -29,6 +29,8 @@ public:
     // The whole job: the print-range dialog, then the page header, the
     // body and the end; nothing when the dialog is cancelled.
     void vRunPrintJob();
+    // The page header's title and days, and all iRowCount ranks to print.
+    void vSetPrintRange(const char* pszTitle, int32_t iStartDay, int32_t iEndDay, int32_t iRowCount);
     void vPrintBlanks(int iCount);
 
     const char* m_pszTitle = nullptr;

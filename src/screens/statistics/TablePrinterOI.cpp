@@ -31,13 +31,7 @@ std::string sOIRuleLine() {
 C_CPRN_OI::C_CPRN_OI(const char* pszTitle, const T_OIRow* pRows, int iView, int32_t nCount, int32_t iStartDay,
                      int32_t iEndDay, int iKind, const std::vector<int32_t>& vSortIndex)
     : m_iView(iView), m_pRows(pRows), m_iKind(iKind), m_vSortIndex(vSortIndex), m_sTitle(pszTitle ? pszTitle : "") {
-    m_pszTitle = m_sTitle.c_str();
-    m_iSingleDay = 0;
-    m_iStartDay = iStartDay;
-    m_iEndDay = iEndDay;
-    m_iRecordCount = pRows ? nCount : 0;
-    m_iFirstPrint = 0;
-    m_iLastPrint = m_iRecordCount;
+    vSetPrintRange(m_sTitle.c_str(), iStartDay, iEndDay, pRows ? nCount : 0);
 }
 
 C_CPRN_OI::~C_CPRN_OI() {

@@ -203,15 +203,11 @@ void T_TwfSubtotal::vSetEndMark(int32_t p, C_DataTWF& tData) {
 
 void T_TwfSubtotal::vSum(C_DataTWF& tData) {
     llRemain = llHeld = llChange = 0;
-    if (iFromMark < 0 || iToMark < 0) return;
-    for (int32_t i = iFromMark; i <= iToMark; ++i) {
-        const void* pRow = tData.pGetRow(i);
-        if (!pRow) continue;
-        const T_TwfTableRecord& r = *static_cast<const T_TwfTableRecord*>(pRow);
+    vEachMarked<T_TwfTableRecord>(tData, [this](const T_TwfTableRecord& r) {
         llRemain += r.dwRemain;
         llHeld += r.dwHeld;
         llChange += r.lChange;
-    }
+    });
 }
 
 bool T_TwfSubtotal::bClearOnMove() {

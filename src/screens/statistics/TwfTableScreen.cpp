@@ -175,13 +175,7 @@ using N_StatTable::sTwfPiece;
 C_CPRN_TWF::C_CPRN_TWF(int iKind, const T_TwfTableRecord* pArray, int32_t nArray, int32_t iStartDay, int32_t iEndDay,
                        const std::vector<int32_t>& vSortIndex)
     : m_pArray(pArray), m_nArray(pArray ? nArray : 0), m_vSortIndex(vSortIndex), m_iKind(iKind) {
-    m_pszTitle = "外資分析表";
-    m_iSingleDay = 0;
-    m_iStartDay = iStartDay;
-    m_iEndDay = iEndDay;
-    m_iRecordCount = std::max<int32_t>(iGetOldKindCount(iKind), 0);
-    m_iFirstPrint = 0;
-    m_iLastPrint = m_iRecordCount;
+    vSetPrintRange("外資分析表", iStartDay, iEndDay, std::max<int32_t>(iGetOldKindCount(iKind), 0));
 }
 
 std::string C_CPRN_TWF::sLine(int32_t p, const T_TwfTableRecord& r) const {
