@@ -188,6 +188,26 @@ void C_TABLE_FILE::vShowReadSpinner(int iCounter) {
 
 // ---- the depository holdings table ----------------------------------------------------
 
+bool C_KindStockWalk::bNext() {
+    while (m_pTable && m_iRow < m_pTable->iStockCount()) {
+        const T_StockNameRecord* pRow = m_pTable->pGetRecord(m_iRow++);
+        if (!pRow) continue;
+        T_CommodityLocator t;
+        t.vSetKindCode(pRow->byKind, pRow->wCode);
+        if (!t.bIsValid() || t.iGetKind() != m_iKind) continue;
+        m_pRow = pRow;
+        m_sCode.assign(pRow->szCode, ::strnlen(pRow->szCode, sizeof pRow->szCode));
+        return true;
+    }
+    return false;
+}
+
+void C_KindStockWalk::vShowBox() const {
+    T_CommodityLocator t;
+    t.vSetKindCode(m_pRow->byKind, m_pRow->wCode);
+    vShowCommodityBox(t);
+}
+
 C_TABLE_FILE_GHR::C_TABLE_FILE_GHR(int iKind) : C_KindTableFile(iKind, "GHR") {}
 
 const char* C_TABLE_FILE_GHR::pszExtension(int iKind) {
@@ -250,13 +270,9 @@ int C_TABLE_FILE_GHR::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray
     C_FILE_GHR ghr;
     std::vector<T_GHRRecord> vWork;
     int iCount = 0;
-    for (int32_t iRow = 0; iRow < pTable->iStockCount() && iCount < n; ++iRow) {
-        const T_StockNameRecord* pRow = pTable->pGetRecord(iRow);
-        if (!pRow) continue;
-        T_CommodityLocator t;
-        t.vSetKindCode(pRow->byKind, pRow->wCode);
-        if (!t.bIsValid() || t.iGetKind() != m_iKind) continue;
-        const std::string sCode(pRow->szCode, ::strnlen(pRow->szCode, sizeof pRow->szCode));
+    for (C_KindStockWalk tWalk(pTable, m_iKind); iCount < n && tWalk.bNext();) {
+        const T_StockNameRecord* pRow = &tWalk.rRow();
+        const std::string& sCode = tWalk.sCode();
         const int m = std::max(ghr.iCount(sCode.c_str()), 0);
         ghr.vClose();
         try {
@@ -265,7 +281,7 @@ int C_TABLE_FILE_GHR::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray
             continue;
         }
         std::fill(vWork.begin(), vWork.begin() + m, T_GHRRecord{});
-        vShowCommodityBox(t);
+        tWalk.vShowBox();
         T_GhrTableRecord& r = pOut[iCount];
         r.wCode = pRow->wCode;
         const int iBytes = m * static_cast<int>(sizeof(T_GHRRecord));

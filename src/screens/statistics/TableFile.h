@@ -109,6 +109,29 @@ private:
     bool bDeleteResultFile(const std::string& sName);
 };
 
+struct T_StockNameRecord;
+class C_StockNameTable;
+
+// The stocks of one kind in the name table's order, as a computation walks
+// them: the name table's row and its code as text.
+class C_KindStockWalk {
+public:
+    C_KindStockWalk(const C_StockNameTable* pTable, int iKind) : m_pTable(pTable), m_iKind(iKind) {}
+    // The next stock of the kind; false after the last.
+    bool bNext();
+    const T_StockNameRecord& rRow() const { return *m_pRow; }
+    const std::string& sCode() const { return m_sCode; }
+    // The stock in the status box.
+    void vShowBox() const;
+
+private:
+    const C_StockNameTable* m_pTable;
+    int m_iKind;
+    int32_t m_iRow = 0;
+    const T_StockNameRecord* m_pRow = nullptr;
+    std::string m_sCode;
+};
+
 // A table's result file of one record R per stock of a kind: a record of a
 // stock the name table does not know is passed over; the files lie in
 // pszFolder under the market result names (".TBX" listed, ".TBO" OTC, no

@@ -74,14 +74,10 @@ int C_TABLE_FILE_OI::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray&
     const int16_t sFrom = static_cast<int16_t>(iStartDay), sTo = static_cast<int16_t>(iEndDay);
     C_FILE_OI ring;
     int iCount = 0;
-    for (int32_t iRow = 0; iRow < pTable->iStockCount() && iCount < n; ++iRow) {
-        const T_StockNameRecord* pRow = pTable->pGetRecord(iRow);
-        if (!pRow) continue;
-        T_CommodityLocator t;
-        t.vSetKindCode(pRow->byKind, pRow->wCode);
-        if (!t.bIsValid() || t.iGetKind() != m_iKind) continue;
-        vShowCommodityBox(t);
-        const std::string sCode(pRow->szCode, ::strnlen(pRow->szCode, sizeof pRow->szCode));
+    for (C_KindStockWalk tWalk(pTable, m_iKind); iCount < n && tWalk.bNext();) {
+        const T_StockNameRecord* pRow = &tWalk.rRow();
+        tWalk.vShowBox();
+        const std::string& sCode = tWalk.sCode();
         const int m = std::max(ring.iCount(sCode.c_str()), 0);
         // The index ids' 124-byte records are not stock days.
         const bool bBig = ring.m_bBigRecord;

@@ -94,18 +94,14 @@ int C_TABLE_FILE_JP::iCompute(int32_t a, int32_t b, T_ResultArray& tArray) {
     if (!pTable || !pOut || tArray.iCapacity <= 0) return 0;
     const C_CommodityFilePath oPath("JP", ".JP");
     int iCount = 0;
-    for (int32_t iRow = 0; iRow < pTable->iStockCount() && iCount < tArray.iCapacity; ++iRow) {
-        const T_StockNameRecord* pRow = pTable->pGetRecord(iRow);
-        if (!pRow) continue;
-        T_CommodityLocator t;
-        t.vSetKindCode(pRow->byKind, pRow->wCode);
-        if (!t.bIsValid() || t.iGetKind() != m_iKind) continue;
-        vShowCommodityBox(t);
+    for (C_KindStockWalk tWalk(pTable, m_iKind); iCount < tArray.iCapacity && tWalk.bNext();) {
+        const T_StockNameRecord* pRow = &tWalk.rRow();
+        tWalk.vShowBox();
         T_JpTableRecord r{};
         r.wCode = pRow->wCode;
         r.wKind = static_cast<uint16_t>(m_iKind);
         r.byMark = 1;
-        const std::string sCode(pRow->szCode, ::strnlen(pRow->szCode, sizeof pRow->szCode));
+        const std::string& sCode = tWalk.sCode();
         [&] {
             C_FileArrReaderBase<short> f(oPath.szGetPath(sCode, 255), static_cast<int>(sizeof(T_JP_DATA)), 6);
             const int m = f.bValid() ? f.sCount() : 0;

@@ -49,17 +49,13 @@ int C_TABLE_FILE_TWF::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray
     } catch (const std::bad_alloc&) {
     }
     int iCount = 0;
-    for (int32_t iRow = 0; iRow < pTable->iStockCount() && iCount < n; ++iRow) {
-        const T_StockNameRecord* pRow = pTable->pGetRecord(iRow);
-        if (!pRow) continue;
-        T_CommodityLocator t;
-        t.vSetKindCode(pRow->byKind, pRow->wCode);
-        if (!t.bIsValid() || t.iGetKind() != m_iKind) continue;
-        vShowCommodityBox(t);
+    for (C_KindStockWalk tWalk(pTable, m_iKind); iCount < n && tWalk.bNext();) {
+        const T_StockNameRecord* pRow = &tWalk.rRow();
+        tWalk.vShowBox();
         T_TwfTableRecord& r = pOut[iCount++];
         r = T_TwfTableRecord{};
         r.wCode = pRow->wCode;
-        const std::string sCode(pRow->szCode, ::strnlen(pRow->szCode, sizeof pRow->szCode));
+        const std::string& sCode = tWalk.sCode();
         const int m = std::max(twf.iCount(sCode.c_str()), 0);
         const uint32_t dwIssued = static_cast<uint32_t>(m > 0 ? twf.lCapital() : 0);
         twf.vClose();
