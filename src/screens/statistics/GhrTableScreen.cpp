@@ -43,7 +43,7 @@ bool bAskGhrDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 C_GhrTableScreen::C_GhrTableScreen() = default;
 
 bool C_GhrTableScreen::bSetData(int32_t nCount, T_GhrTableRecord* pArray, int iKind) {
-    return bSetRecords(m_tData, m_tOne, m_tTwo, nCount, pArray, iKind, N_TableGHR::vBuildGhrColumns);
+    return bSetTableRecords(nCount, pArray, iKind, N_TableGHR::vBuildGhrColumns);
 }
 
 void C_GhrTableScreen::vSetColumnTitles(int iGrid) {
@@ -51,12 +51,6 @@ void C_GhrTableScreen::vSetColumnTitles(int iGrid) {
         {"      庫存", "庫存", 10}, {"    比率", "比率", 8}, {"    增減", "增減", 8}};
     vSetStatColumns(m_aGrid[iGrid], tStatNameLead(5), kGhrColumns);
 }
-
-bool C_GhrTableScreen::bCodeAt(int32_t p, uint16_t& wCode) { return m_tData.bCodeAt(p, wCode); }
-
-int32_t C_GhrTableScreen::iFindCode(uint16_t wCode) { return m_tData.iFindCode(wCode); }
-
-void C_GhrTableScreen::vSortByColumn(const std::string& sBinding) { m_tData.vSortByColumn(sBinding); }
 
 int32_t C_GhrTableScreen::iSortColumnSlot() const {
     if (m_sSortColumn == "庫存") return 1;

@@ -3,7 +3,7 @@
 // stock of a market with its holdings at the end day, their ratio and their
 // change over a chosen day range, ranked in two half grids; the first
 // statistics table on the common frame.
-#include "screens/statistics/StatTableScreen.h"
+#include "screens/statistics/RecordTableScreen.h"
 #include "screens/statistics/TableGHR.h"
 
 #include <cstdint>
@@ -13,29 +13,19 @@ struct T_EntryCall;
 
 namespace N_StatTable {
 
-class C_GhrTableScreen : public C_StatTableScreen {
+class C_GhrTableScreen
+    : public C_RecordTableScreen<N_TableGHR::C_DataGHR, N_TableGHR::C_DataGHROne, N_TableGHR::C_DataGHRTwo, N_TableGHR::T_GhrSubtotal> {
 public:
     C_GhrTableScreen();
 
     // False for no rows; the array stays the caller's.
     bool bSetData(int32_t nCount, T_GhrTableRecord* pArray, int iKind);
 
-    N_TableGHR::C_DataGHR m_tData;
-    N_TableGHR::C_DataGHROne m_tOne{&m_tData};
-    N_TableGHR::C_DataGHRTwo m_tTwo{&m_tData};
-    N_TableGHR::T_GhrSubtotal m_tSubtotal;
-
     // The table's parts of the frame.
     const char* pszCaption() const override { return "集保庫存分析表"; }
     const char* pszSettingsTable() const override { return "集保庫存報價格式"; }
     void vSetColumnTitles(int iGrid) override;
-    int32_t iRowCount() const override { return m_tData.m_nCount; }
-    bool bCodeAt(int32_t p, uint16_t& wCode) override;
-    int32_t iFindCode(uint16_t wCode) override;
-    void vSortByColumn(const std::string& sBinding) override;
     int32_t iSortColumnSlot() const override;
-    void vSubtotalInsert(int32_t p) override { m_tSubtotal.vInsert(p, m_tData); }
-    void vSubtotalReset() override { m_tSubtotal.bClearOnMove(); }
     void vDrawSubtotal() override { m_tSubtotal.vDraw(); }
     void vPrint() override;
     void vDeleteRangeFile() override;

@@ -166,3 +166,14 @@ struct T_SubtotalMarks {
         }
     }
 };
+
+// An item subtotal with its sums (T's vReset clears marks and sums).
+template <class T>
+struct T_SubtotalSums : T_SubtotalMarks {
+    // A cursor move: a completed subtotal is cleared (true), a first mark alone stays.
+    bool bClearOnMove() {
+        if (!bComplete()) return false;
+        static_cast<T*>(this)->vReset();
+        return true;
+    }
+};

@@ -125,12 +125,6 @@ void T_GhrSubtotal::vSum(C_DataGHR& tData) {
     });
 }
 
-bool T_GhrSubtotal::bClearOnMove() {
-    if (!bComplete()) return false;
-    vReset();
-    return true;
-}
-
 std::string T_GhrSubtotal::sCaption() const {
     char sz[96];
     if (iFromMark < 0)

@@ -55,7 +55,7 @@ void vBuildGhrColumns(C_GridView::I_Data& tView, C_DataGHR& tData);
 
 // The item subtotal of the marked rows (INS on the first row, INS on the
 // last). The sums are 64-bit: a few large holdings overflow 32 bits.
-struct T_GhrSubtotal : T_SubtotalMarks {
+struct T_GhrSubtotal : T_SubtotalSums<T_GhrSubtotal> {
     int64_t llSumHoldings = 0;
     int64_t llSumChange = 0;
 
@@ -67,8 +67,6 @@ struct T_GhrSubtotal : T_SubtotalMarks {
     void vSetEndMark(int32_t p, C_DataGHR& tData);
     // The sums of the rows between complete marks (0 without them).
     void vSum(C_DataGHR& tData);
-    // A cursor move: a completed subtotal is cleared (true), a first mark alone stays.
-    bool bClearOnMove();
     // The line at the foot of the screen, in the 20-pixel font.
     void vDraw() const;
     // The caption and the two sums as drawn.

@@ -206,12 +206,6 @@ void T_TwfSubtotal::vSum(C_DataTWF& tData) {
     });
 }
 
-bool T_TwfSubtotal::bClearOnMove() {
-    if (!bComplete()) return false;
-    vReset();
-    return true;
-}
-
 std::string T_TwfSubtotal::sCaption() const {
     char sz[96] = {};
     if (iFromMark >= 0 && iToMark < 0) std::snprintf(sz, sizeof sz, "自%3d至   號股票小計為:", iFromMark + 1);

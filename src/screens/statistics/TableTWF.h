@@ -71,14 +71,13 @@ void vBuildTwfColumns(C_GridView::I_Data& tView, C_DataTWF& tData);
 
 // The item subtotal: remaining lots, held lots and change of the marked
 // ranks. The sums are 64-bit: many stocks' lots overflow 32 bits.
-struct T_TwfSubtotal : T_SubtotalMarks {
+struct T_TwfSubtotal : T_SubtotalSums<T_TwfSubtotal> {
     int64_t llRemain = 0, llHeld = 0, llChange = 0;
 
     void vReset();
     void vInsert(int32_t p, C_DataTWF& tData);
     void vSetEndMark(int32_t p, C_DataTWF& tData);
     void vSum(C_DataTWF& tData);
-    bool bClearOnMove();
     // The information line: the subtotal, or the issued lots of the stock
     // under the cursor with the hint label.
     void vDraw(uint32_t dwIssued) const;

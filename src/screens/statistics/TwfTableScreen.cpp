@@ -69,19 +69,13 @@ bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 C_TwfTableScreen::C_TwfTableScreen() { m_bHalfScreen = false; }
 
 bool C_TwfTableScreen::bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind) {
-    return bSetRecords(m_tData, m_tOne, m_tTwo, nCount, pArray, iKind, N_TableTWF::vBuildTwfColumns);
+    return bSetTableRecords(nCount, pArray, iKind, N_TableTWF::vBuildTwfColumns);
 }
 
 void C_TwfTableScreen::vSetColumnTitles(int iGrid) {
     m_aGrid[iGrid].m_pEntity->vSetAttribute("抬頭行數", 3);
     vSetStatColumns(m_aGrid[iGrid], tStatNameLead(4), kTwfColumns);
 }
-
-bool C_TwfTableScreen::bCodeAt(int32_t p, uint16_t& wCode) { return m_tData.bCodeAt(p, wCode); }
-
-int32_t C_TwfTableScreen::iFindCode(uint16_t wCode) { return m_tData.iFindCode(wCode); }
-
-void C_TwfTableScreen::vSortByColumn(const std::string& sBinding) { m_tData.vSortByColumn(sBinding); }
 
 int32_t C_TwfTableScreen::iSortColumnSlot() const {
     for (size_t i = 0; i < sizeof kTwfColumns / sizeof kTwfColumns[0]; ++i)

@@ -3,7 +3,7 @@
 // or OTC stock with the foreign investors' remaining room, holdings, rates
 // and the change over a chosen day range, in one grid on the statistics
 // table frame; its market menu also leads to the depository holdings table.
-#include "screens/statistics/StatTableScreen.h"
+#include "screens/statistics/RecordTableScreen.h"
 #include "screens/statistics/TablePrinter.h"
 #include "screens/statistics/TableTWF.h"
 
@@ -29,7 +29,8 @@ public:
 
 namespace N_StatTable {
 
-class C_TwfTableScreen : public C_StatTableScreen {
+class C_TwfTableScreen
+    : public C_RecordTableScreen<N_TableTWF::C_DataTWF, N_TableTWF::C_DataTWFOne, N_TableTWF::C_DataTWFTwo, N_TableTWF::T_TwfSubtotal> {
 public:
     C_TwfTableScreen();
 
@@ -39,21 +40,10 @@ public:
     // C_F1: "TWFSTAT.TXT" in the text viewer.
     bool bShowReasonText();
 
-    N_TableTWF::C_DataTWF m_tData;
-    N_TableTWF::C_DataTWFOne m_tOne{&m_tData};
-    N_TableTWF::C_DataTWFTwo m_tTwo{&m_tData};
-    N_TableTWF::T_TwfSubtotal m_tSubtotal;
-
     const char* pszCaption() const override { return "外資分析表"; }
     const char* pszSettingsTable() const override { return "外資分析報價格式"; }
     void vSetColumnTitles(int iGrid) override;
-    int32_t iRowCount() const override { return m_tData.m_nCount; }
-    bool bCodeAt(int32_t p, uint16_t& wCode) override;
-    int32_t iFindCode(uint16_t wCode) override;
-    void vSortByColumn(const std::string& sBinding) override;
     int32_t iSortColumnSlot() const override;
-    void vSubtotalInsert(int32_t p) override { m_tSubtotal.vInsert(p, m_tData); }
-    void vSubtotalReset() override { m_tSubtotal.bClearOnMove(); }
     void vDrawSubtotal() override { vUpdateInfoLine(); }
     void vPrint() override;
     void vDeleteRangeFile() override;
