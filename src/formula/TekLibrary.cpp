@@ -36,19 +36,13 @@ struct TTekSeries {
     }
 };
 
-// The extremes of the window of highs and lows that ends at each series
-// index from iFrom to iTo, worked out for a run (see vTekExtremes).
-struct TTekWindows {
-    const double* pHigh = nullptr;
-    const double* pLow = nullptr;
-    int32_t iFrom = 0, iTo = -1;
-};
-
 // The four input series of the entry and their indexes at the base bar.
 struct TTekInputs {
     TTekSeries c, h, l, v;
     int j = 0, jh = 0, jl = 0;
-    const TTekWindows* pWin = nullptr;
+    // The window's highest high and lowest low at this bar, worked out for the run (see vTekExtremes).
+    bool bWindowKnown = false;
+    double dWindowHigh = 0, dWindowLow = 0;
 };
 
 // Neither NaN nor -0: among such values, equal is the same bits.
@@ -60,10 +54,9 @@ bool bTekPlain(double d) { return d == d && (d != 0 || !std::signbit(d)); }
 // bits where the run's highs and lows are all plain: the chain's order then
 // changes nothing.
 [[gnu::always_inline]] inline void vTekExtremes(const TTekInputs& in, int j, double n, double& hh, double& ll) {
-    const TTekWindows* w = in.pWin;
-    if (w && j >= w->iFrom && j <= w->iTo && bTekPlain(hh) && bTekPlain(ll)) {
-        hh = std::max(hh, w->pHigh[j - w->iFrom]);
-        ll = std::min(ll, w->pLow[j - w->iFrom]);
+    if (in.bWindowKnown && bTekPlain(hh) && bTekPlain(ll)) {
+        hh = std::max(hh, in.dWindowHigh);
+        ll = std::min(ll, in.dWindowLow);
         return;
     }
     // The same chain straight from the columns when the bars it reads lie in them.
@@ -164,14 +157,21 @@ inline double dTekIf(bool b, double x) {
     return T[3];
 }
 
-[[gnu::always_inline]] inline double dTekKd(int c, const TTekInputs& in, double* T, double n, double kn, double dn) {
+// The raw stochastic of the bar at index in.j (not 0).
+[[gnu::always_inline]] inline double dTekRsv(const TTekInputs& in, double n) {
     const int j = in.j;
+    const double close = in.c(j);
+    double hh = in.h(in.jh), ll = in.l(in.jl);
+    vTekExtremes(in, j, n, hh, ll);
+    return ll < hh ? (close - ll) * 100 / (hh - ll) : 0;
+}
+
+// K, D and J from the bar's raw stochastic (read only when j is not 0).
+template <class Rsv>
+[[gnu::always_inline]] inline double dTekKdOf(int c, int j, Rsv rsvOf, double* T, double kn, double dn) {
     double rsv = 50, k = 50, d = 50;
     if (j != 0) {
-        const double close = in.c(j);
-        double hh = in.h(in.jh), ll = in.l(in.jl);
-        vTekExtremes(in, j, n, hh, ll);
-        rsv = ll < hh ? (close - ll) * 100 / (hh - ll) : 0;
+        rsv = rsvOf();
         k = ((kn - 1) * T[0] + rsv) / kn;
         d = ((dn - 1) * T[1] + k) / dn;
     }
@@ -183,6 +183,10 @@ inline double dTekIf(bool b, double x) {
         case 7: return 3 * d - 2 * k;
         default: return 3 * k - 2 * d;
     }
+}
+
+[[gnu::always_inline]] inline double dTekKd(int c, const TTekInputs& in, double* T, double n, double kn, double dn) {
+    return dTekKdOf(c, in.j, [&] { return dTekRsv(in, n); }, T, kn, dn);
 }
 
 [[gnu::always_inline]] inline double dTekMacd(int c, const TTekInputs& in, double* T, double fast, double slow, double signal) {
@@ -260,9 +264,6 @@ double dTekValue(int c, const TTekInputs& in, double* T, const double* a) {
     return dTekWms(in, a[0]);
 }
 
-// Windows of highs and lows up to this many bars are read down the columns.
-constexpr double kTekShortWindow = 32;
-
 // A run shorter than this goes bar by bar.
 constexpr int kTekAheadMinBars = 16;
 
@@ -292,7 +293,9 @@ thread_local TTekAhead* t_apTekHot[kTekHot] = {};
 // Scratch of a run's first call.
 struct TTekScratch {
     std::vector<int32_t> vIndex;  // the close, high and low indexes, a run each
-    std::vector<double> vHigh, vLow, vPass;
+    std::vector<double> vHigh, vLow;  // per bar, the window's extremes
+    std::vector<uint8_t> vKnown;
+    std::vector<double> vInput;  // per bar, what a chain of averages takes in
 };
 thread_local TTekScratch t_tTekScratch;
 
@@ -336,22 +339,6 @@ TTekSeries tTekColumn(IFmaExecState& st, int iSeries) {
     return s;
 }
 
-// The extreme of p[x - w + 1] .. p[x] (from p[0] on) for every x, by blocks
-// of w (prefix and suffix extremes); the values are plain.
-template <bool bMax>
-void vTekWindowExtremes(const double* p, size_t n, size_t w, double* pOut, double* pPass) {
-    auto ext = [](double a, double b) { return bMax ? std::max(a, b) : std::min(a, b); };
-    for (size_t b0 = 0; b0 < n; b0 += w) {
-        const size_t b1 = std::min(n, b0 + w);
-        double m = pPass[b0] = p[b0];
-        for (size_t x = b0 + 1; x < b1; ++x) pPass[x] = m = ext(m, p[x]);
-        m = pOut[b1 - 1] = p[b1 - 1];
-        for (size_t x = b1 - 1; x-- > b0;) pOut[x] = m = ext(m, p[x]);
-    }
-    // pOut holds the suffix extremes: windows from the top down read them below x.
-    for (size_t x = n; x-- > 0;) pOut[x] = x + 1 < w ? pPass[x] : ext(pOut[x + 1 - w], pPass[x]);
-}
-
 bool bTekPlainColumns(const TTekSeries& h, const TTekSeries& l) {
     if (!h.n || !l.n) return false;
     bool bPlain = true;
@@ -360,30 +347,51 @@ bool bTekPlainColumns(const TTekSeries& h, const TTekSeries& l) {
     return bPlain;
 }
 
-// The window extremes of a run over its plain high and low columns, or false.
-bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows& out) {
-    const double dw = std::ceil(n);
-    TTekScratch& z = t_tTekScratch;
-    int32_t iFrom = 0, iTo = INT32_MAX;
-    const double* ap[2] = {};
-    for (int k = 0; k < 2; ++k) {
-        const TTekSeries& s = k == 0 ? h : l;
-        // A window that starts before the column reads outside it.
-        if (s.iFirst > 0 && dw > s.n) return false;
-        const size_t w = dw >= s.n ? s.n : static_cast<size_t>(dw);
-        const int32_t iValid = s.iFirst == 0 ? 0 : s.iFirst + static_cast<int32_t>(w) - 1;
-        std::vector<double>& v = k == 0 ? z.vHigh : z.vLow;
-        v.resize(s.n), z.vPass.resize(s.n);
-        if (k == 0) vTekWindowExtremes<true>(s.p, s.n, w, v.data(), z.vPass.data());
-        else vTekWindowExtremes<false>(s.p, s.n, w, v.data(), z.vPass.data());
-        iFrom = std::max(iFrom, iValid);
-        iTo = std::min(iTo, s.iFirst + static_cast<int32_t>(s.n) - 1);
-        ap[k] = v.data() - s.iFirst;  // by series index
+// The highest high and lowest low of the window of n bars that ends at an
+// index, over plain columns, kept from one index to the next: when the value
+// leaving was the extreme, it is looked for again. Plain values have one max
+// and one min whatever the order.
+class CTekSliding {
+public:
+    CTekSliding(const TTekSeries& h, const TTekSeries& l, double n) : m_h(h), m_l(l), m_n(n) {}
+    bool bAt(int j, double& rHigh, double& rLow) {
+        if (j < 0) return m_iLast = -1, false;
+        const int iBars = m_n >= j + 1 ? j + 1 : static_cast<int>(std::ceil(m_n));
+        const int iLow = j - iBars + 1;
+        if (iLow < m_h.iFirst || iLow < m_l.iFirst || j - m_h.iFirst >= static_cast<int64_t>(m_h.n) ||
+            j - m_l.iFirst >= static_cast<int64_t>(m_l.n))
+            return m_iLast = -1, false;
+        if (m_iLast < 0 || j < m_iLast || j > m_iLast + 1) {
+            vScan(j, iBars);
+        } else if (j == m_iLast + 1) {
+            const double x = dH(j), y = dL(j);
+            if (iBars == m_iBars + 1) {
+                m_dHigh = std::max(m_dHigh, x), m_dLow = std::min(m_dLow, y);
+            } else {
+                const double xOut = dH(j - iBars), yOut = dL(j - iBars);
+                const bool bHigh = x >= m_dHigh || xOut != m_dHigh, bLow = y <= m_dLow || yOut != m_dLow;
+                if (bHigh && bLow) m_dHigh = std::max(m_dHigh, x), m_dLow = std::min(m_dLow, y);
+                else vScan(j, iBars);
+            }
+        }
+        m_iLast = j, m_iBars = iBars;
+        rHigh = m_dHigh, rLow = m_dLow;
+        return true;
     }
-    if (iFrom > iTo) return false;
-    out.pHigh = ap[0] + iFrom, out.pLow = ap[1] + iFrom, out.iFrom = iFrom, out.iTo = iTo;
-    return true;
-}
+
+private:
+    double dH(int k) const { return m_h.p[k - m_h.iFirst]; }
+    double dL(int k) const { return m_l.p[k - m_l.iFirst]; }
+    void vScan(int j, int iBars) {
+        m_dHigh = dH(j), m_dLow = dL(j);
+        for (int k = j - iBars + 1; k < j; ++k) m_dHigh = std::max(m_dHigh, dH(k)), m_dLow = std::min(m_dLow, dL(k));
+    }
+    const TTekSeries& m_h;
+    const TTekSeries& m_l;
+    const double m_n;
+    int m_iLast = -1, m_iBars = 0;
+    double m_dHigh = 0, m_dLow = 0;
+};
 
 [[gnu::noinline]] TTekAhead& rTekWorkAhead(int c, const TTekShape& sh, const TFmaEntry& e, IFmaExecState& st, const int* aiSeries,
                          int iPosition, const TFmaRun& run, int b) {
@@ -413,10 +421,14 @@ bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows
     double args[4] = {1, 1, 1, 1};
     for (int k = 0; k < sh.nArgs; ++k) args[k] = dFmaPeriodArg(st, e, k, b);
     // Short windows go faster down the columns than by their extremes.
-    TTekWindows win;
-    if (((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16) && args[0] > kTekShortWindow &&
-        bTekPlainColumns(in.h, in.l) && bTekWindows(in.h, in.l, args[0], win))
-        in.pWin = &win;
+    // Over plain highs and lows, each bar's window extremes kept from bar to bar.
+    const bool bWindows = ((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16) && bTekPlainColumns(in.h, in.l);
+    if (bWindows) {
+        z.vHigh.resize(un), z.vLow.resize(un), z.vKnown.resize(un);
+        CTekSliding w(in.h, in.l, args[0]);
+        const int32_t* const pw = c == 13 || c == 14 ? pj + un : pj;  // SAR's window ends at the high's index
+        for (size_t k = 0; k < un; ++k) z.vKnown[k] = w.bAt(pw[k], z.vHigh[k], z.vLow[k]);
+    }
     // The working values by constant indexes only, so that they stay in registers.
     double T[6];
     for (int t = 0; t < 6; ++t) T[t] = a.pOut->TempData[t];
@@ -426,9 +438,10 @@ bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows
     auto vRun = [&](auto slot, auto step) {
         for (size_t k = 0; k < un; ++k) {
             in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
+            if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
             const bool bSame = bTekSameAt<decltype(slot)::value>(in, T, b + static_cast<int>(k));
             pSame[k] = bSame;
-            pValue[k] = bSame ? 0 : step();
+            pValue[k] = bSame ? 0 : step(k);
             for (int t = 0; t < 6; ++t) pTemp[6 * k + static_cast<size_t>(t)] = T[t];
         }
     };
@@ -437,13 +450,30 @@ bool bTekWindows(const TTekSeries& h, const TTekSeries& l, double n, TTekWindows
     using S4 = std::integral_constant<int, 4>;
     using S5 = std::integral_constant<int, 5>;
     using SNone = std::integral_constant<int, -1>;
-    if (c <= 3) vRun(S4{}, [&] { return dTekDmi(c, in, T, args[0]); });
-    else if (c <= 8) vRun(S2{}, [&] { return dTekKd(c, in, T, args[0], args[1], args[2]); });
-    else if (c <= 11) vRun(S4{}, [&] { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
-    else if (c == 12) vRun(S3{}, [&] { return dTekRsi(in, T, args[0]); });
-    else if (c <= 14) vRun(S5{}, [&] { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
-    else if (c == 15) vRun(SNone{}, [&] { return dTekVr(in, args[0]); });
-    else vRun(SNone{}, [&] { return dTekWms(in, args[0]); });
+    if (c <= 3) {
+        vRun(S4{}, [&](size_t) { return dTekDmi(c, in, T, args[0]); });
+    } else if (c <= 8) {
+        // The raw stochastics first, bar by bar on their own, then the averages' chain.
+        std::vector<double>& vRsv = z.vInput;
+        vRsv.resize(un);
+        for (size_t k = 0; k < un; ++k) {
+            in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
+            if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
+            vRsv[k] = in.j != 0 ? dTekRsv(in, args[0]) : 0;
+        }
+        const double* const pRsv = vRsv.data();
+        vRun(S2{}, [&](size_t k) { return dTekKdOf(c, in.j, [&] { return pRsv[k]; }, T, args[1], args[2]); });
+    } else if (c <= 11) {
+        vRun(S4{}, [&](size_t) { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
+    } else if (c == 12) {
+        vRun(S3{}, [&](size_t) { return dTekRsi(in, T, args[0]); });
+    } else if (c <= 14) {
+        vRun(S5{}, [&](size_t) { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
+    } else if (c == 15) {
+        vRun(SNone{}, [&](size_t) { return dTekVr(in, args[0]); });
+    } else {
+        vRun(SNone{}, [&](size_t) { return dTekWms(in, args[0]); });
+    }
     return a;
 }
 

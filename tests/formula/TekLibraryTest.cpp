@@ -230,13 +230,14 @@ TEST(TekLibrary, IndicatorsAgreeWithTheLibraryTwinsAfterTheWarmUp) {
 namespace {
 
 // What a call leaves, as bits: the output written, the number of outputs and
-// the six working values.
+// the six working values. A NaN counts as one: its sign and payload are
+// whichever operand the compiler put first, which nothing reads.
 std::vector<uint64_t> vTekCallBits(const TOneData& o, int i) {
     std::vector<uint64_t> v;
     auto put = [&](double d) {
         uint64_t u;
         std::memcpy(&u, &d, 8);
-        v.push_back(u);
+        v.push_back(std::isnan(d) ? 0x7ff8000000000000ull : u);
     };
     const int64_t pos = int64_t{i} - o.AssignBeginIndex;
     put(pos >= 0 && pos < static_cast<int64_t>(o.Data.size()) ? o.Data[static_cast<size_t>(pos)] : -1.0);
@@ -370,7 +371,8 @@ TEST(TekLibrary, TemplateRunsEqualTheBarByBarState) {
         TFmaRun tRun() override { return {}; }
     };
     FakeRawData::TShared tShared;
-    const FakeFmaState rough = tRoughBars(300);
+    // Plain bars: a NaN's sign in the archive is the compiler's choice of operand order.
+    const FakeFmaState rough = tRoughBars(300, true);
     const char* apszFields[] = {"c", "h", "l", "v"};
     for (int k = 0; k < 4; ++k) tShared.mFields[apszFields[k]] = rough.vSeries[static_cast<size_t>(k)];
     tShared.iLastHistory = 297;
