@@ -339,12 +339,18 @@ TTekSeries tTekColumn(IFmaExecState& st, int iSeries) {
     return s;
 }
 
+// bTekPlain over both columns, by the bits and without a branch.
 bool bTekPlainColumns(const TTekSeries& h, const TTekSeries& l) {
     if (!h.n || !l.n) return false;
-    bool bPlain = true;
+    uint64_t uOdd = 0;
     for (const TTekSeries* s : {&h, &l})
-        for (uint32_t x = 0; x < s->n; ++x) bPlain &= bTekPlain(s->p[x]);
-    return bPlain;
+        for (uint32_t x = 0; x < s->n; ++x) {
+            uint64_t u;
+            std::memcpy(&u, &s->p[x], sizeof u);
+            uOdd |= static_cast<uint64_t>((u & 0x7fffffffffffffffull) > 0x7ff0000000000000ull) |
+                    static_cast<uint64_t>(u == 0x8000000000000000ull);
+        }
+    return uOdd == 0;
 }
 
 // The highest high and lowest low of the window of n bars that ends at an
