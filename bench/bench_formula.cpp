@@ -1,7 +1,8 @@
 // The formula libraries per bar over 20,000 generated bars: the utl window
 // functions keep running sums and extremes (constant time per bar, however
-// long the window), and the tek indicators work a run's bars out at its first
-// call, reading the bars as the columns they lie in (target: 20 ns a bar).
+// long the window; target 5 ns a bar as a history run calls them), and the
+// tek indicators work a run's bars out at its first call, reading the bars as
+// the columns they lie in (target: 20 ns a bar).
 // Items are bars. Opening a group of 500 formulas inflates one block only.
 #include <benchmark/benchmark.h>
 
@@ -54,16 +55,24 @@ public:
     }
 };
 
-void BM_UtlWindow(benchmark::State& state, const char* pszName) {
-    BenchState st;
+TFmaEntry tBenchUtl(const char* pszName, double dWindow) {
     TFmaEntry e;
     e.iKind = kEntryUtl;
     e.iCode = iUtlFunctionCode(pszName);
     e.tRef.atArgs[0] = TNode::tCall(kNodeCall, 1, 0);
-    e.tRef.atArgs[1] = TNode::tNumber(static_cast<double>(state.range(0)));
+    e.tRef.atArgs[1] = TNode::tNumber(dWindow);
+    return e;
+}
+
+// As a template's history run calls it: all bars at once, the series read where it lies.
+void BM_UtlWindow(benchmark::State& state, const char* pszName) {
+    BenchState st;
+    const TFmaEntry e = tBenchUtl(pszName, static_cast<double>(state.range(0)));
+    std::vector<int32_t> vIndexes(kBars);
+    for (int b = 0; b < kBars; ++b) vIndexes[static_cast<size_t>(b)] = b;
     for (auto _ : state) {
         st.vOut[1] = TOneData{};
-        for (int b = 0; b < kBars; ++b) bUtlExecute(&e, &st, 1, b, b);
+        bUtlExecuteAcross(&e, &st, 1, 0, kBars, vIndexes.data());
         benchmark::DoNotOptimize(st.vOut[1].Data.back());
     }
     state.SetItemsProcessed(state.iterations() * kBars);
@@ -71,6 +80,20 @@ void BM_UtlWindow(benchmark::State& state, const char* pszName) {
 BENCHMARK_CAPTURE(BM_UtlWindow, average, "average")->Arg(20)->Arg(2000);
 BENCHMARK_CAPTURE(BM_UtlWindow, max, "max")->Arg(20)->Arg(2000);
 BENCHMARK_CAPTURE(BM_UtlWindow, stdev, "stdev")->Arg(20)->Arg(2000);
+
+// One call a bar, as a live rerun of the newest bars calls it.
+void BM_UtlWindowBarByBar(benchmark::State& state, const char* pszName) {
+    BenchState st;
+    const TFmaEntry e = tBenchUtl(pszName, static_cast<double>(state.range(0)));
+    for (auto _ : state) {
+        st.vOut[1] = TOneData{};
+        for (int b = 0; b < kBars; ++b) bUtlExecute(&e, &st, 1, b, b);
+        benchmark::DoNotOptimize(st.vOut[1].Data.back());
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK_CAPTURE(BM_UtlWindowBarByBar, average, "average")->Arg(20);
+BENCHMARK_CAPTURE(BM_UtlWindowBarByBar, max, "max")->Arg(20);
 
 void BM_Tek(benchmark::State& state, const char* pszName) {
     BenchState st;
@@ -141,8 +164,8 @@ BENCHMARK(BM_ConditionCompile)->Unit(benchmark::kMicrosecond);
 
 // One template of a 12-element condition over C, H, L and V run per
 // commodity over 5,000 day bars (the series fixed in memory, loading not
-// counted): items are commodity runs. Targets: 1,800 commodities in 0.5 s;
-// the live rerun of the last bar for all 1,800 in 5 ms.
+// counted): items are commodity runs. Targets: 1,800 commodities in 0.15 s;
+// the live rerun of the last bar for all 1,800 in 1 ms.
 namespace {
 
 constexpr int kTplBars = 5000;

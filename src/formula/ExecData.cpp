@@ -199,6 +199,7 @@ bool CData::bAttachTemplate(CTemplate* pTemplate) {
         m_vStockRequest.push_back(
             m_tStockData.iAddRequest(r.szStock, r.szName, iExecKind(r.cPeriodKind), iExecMult(r.cPeriodCount), r.atArgs));
     vFindSoloEntries();
+    vFindColumnPlan();
     return true;
 }
 
@@ -377,103 +378,462 @@ void CData::vFindSoloEntries() {
     }
 }
 
+int CData::iPeriodBars(int32_t iFun, int32_t iFrom, int32_t nBars, int32_t* pOut) {
+    N_User_RW_Interface::IRawData* p = m_tStockData.pRaw();
+    if (p && iFun >= 0 && static_cast<size_t>(iFun) < m_vEntries.size()) {
+        const TFunctionRef& r = m_vEntries[static_cast<size_t>(iFun)].tRef;
+        p->vMapToPeriodAcross(iExecKind(r.cPeriodKind), iExecMult(r.cPeriodCount), iFrom, nBars, pOut);
+    } else {
+        std::fill(pOut, pOut + nBars, -1);
+    }
+    // As iPeriodBar; and how the indexes rise.
+    bool bRise = true, bRow = true;
+    for (int32_t i = 0; i < nBars; ++i) {
+        if (pOut[i] < 0) pOut[i] = iFrom + i;
+        if (i > 0) {
+            const int32_t d = pOut[i] - pOut[i - 1];
+            bRise = bRise && d > 0;
+            bRow = bRow && d == 1;
+        }
+    }
+    return bRow ? 2 : bRise ? 1 : 0;
+}
+
+namespace {
+
+// What a range run works out once and its functions share, one set a
+// thread (a state per commodity keeps none of its own): the period index of
+// each bar, and per stock request how its bars map onto the series.
+struct TSpanScratch {
+    const CData* pOwner = nullptr;
+    int32_t iFrom = 0, nBars = 0;
+    std::vector<int32_t> vPeriod;
+    bool bPeriodInARow = false;
+    std::vector<uint8_t> vState;  // per request: 0 not asked, 1 mapped in vMaps, 2 in a row from vFirst
+    std::vector<int32_t> vFirst;
+    std::vector<std::vector<int32_t>> vMaps;
+};
+thread_local TSpanScratch t_tSpan;
+
+}  // namespace
+
+const double* CData::pRawSpan(uint32_t uRequest, int32_t iFrom, int32_t nBars, int32_t iBack, double* pBuf) {
+    const size_t nRequests = m_tStockData.vRequests().size();
+    const double* p = nullptr;
+    int32_t iFirst = 0, nHeld = 0;
+    if (uRequest >= nRequests || !m_tStockData.bHeldValues(uRequest, p, iFirst, nHeld) || nHeld <= 0) {
+        m_tStockData.vValuesAcross(uRequest, iFrom, nBars, iBack, pBuf);
+        return pBuf;
+    }
+    // A bar of the series iBack bars back: where it lies, else as the bar-by-bar read gives it.
+    auto dAt = [&](int64_t j) {
+        const int64_t k = j - iFirst;
+        if (k >= 0 && k < nHeld) return p[k];
+        return j < 0 || j > INT32_MAX ? 0.0 : m_tStockData.dValueAtBar(uRequest, static_cast<int32_t>(j), false);
+    };
+    TSpanScratch& t = t_tSpan;
+    if (t.pOwner != this || t.iFrom != iFrom || t.nBars != nBars || t.vState.size() != nRequests) {
+        t.pOwner = this, t.iFrom = iFrom, t.nBars = nBars;
+        t.vState.assign(nRequests, 0);
+        t.vFirst.resize(nRequests);
+        if (t.vMaps.size() < nRequests) t.vMaps.resize(nRequests);
+    }
+    uint8_t& rState = t.vState[uRequest];
+    if (rState == 0) {
+        if (m_tStockData.bMapsInARow(uRequest, iFrom, nBars, t.vFirst[uRequest])) {
+            rState = 2;
+        } else {
+            std::vector<int32_t>& m = t.vMaps[uRequest];
+            m.resize(static_cast<size_t>(nBars));
+            m_tStockData.vMapAcross(uRequest, iFrom, nBars, m.data());
+            rState = 1;
+        }
+    }
+    if (rState == 2) {
+        const int64_t j0 = int64_t{t.vFirst[uRequest]} - iBack;
+        if (j0 >= 0 && j0 >= iFirst && j0 - iFirst + nBars <= nHeld) return p + (j0 - iFirst);
+        // The held part in one copy, the bars before and past it one by one.
+        const int64_t lo = std::clamp<int64_t>(std::max<int64_t>(iFirst, 0) - j0, 0, nBars);
+        const int64_t hi = std::clamp<int64_t>(int64_t{iFirst} + nHeld - j0, lo, nBars);
+        for (int64_t i = 0; i < lo; ++i) pBuf[i] = dAt(j0 + i);
+        if (hi > lo) std::memcpy(pBuf + lo, p + (j0 + lo - iFirst), static_cast<size_t>(hi - lo) * sizeof(double));
+        for (int64_t i = hi; i < nBars; ++i) pBuf[i] = dAt(j0 + i);
+        return pBuf;
+    }
+    const std::vector<int32_t>& m = t.vMaps[uRequest];
+    for (int32_t i = 0; i < nBars; ++i) {
+        const int32_t b = m[static_cast<size_t>(i)];
+        pBuf[i] = b < 0 ? 0.0 : dAt(int64_t{b} - iBack);
+    }
+    return pBuf;
+}
+
+namespace {
+
+// One value of a range run's stack: a row of bar values (where a series lies
+// or in the stack's own row) or one value for every bar.
+struct TSpanSlot {
+    const double* p = nullptr;
+    double d = 0;
+    double dAt(size_t i) const { return p ? p[i] : d; }
+};
+
+// Two bars at a time (SSE2's width, the baseline's): the same IEEE
+// operations as the scalar run, lane by lane.
+typedef double TV2 __attribute__((vector_size(16)));
+typedef int64_t TM2 __attribute__((vector_size(16)));
+
+inline TV2 v2Load(const double* p) {
+    TV2 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void v2Store(double* p, TV2 v) { std::memcpy(p, &v, sizeof v); }
+inline TV2 v2Of(double d) { return TV2{d, d}; }
+inline TM2 m2Bits(TV2 v) {
+    TM2 m;
+    std::memcpy(&m, &v, sizeof m);
+    return m;
+}
+inline TV2 v2Bits(TM2 m) {
+    TV2 v;
+    std::memcpy(&v, &m, sizeof v);
+    return v;
+}
+// a where the mask is set, else b.
+inline TV2 v2Select(TM2 m, TV2 a, TV2 b) { return v2Bits((m2Bits(a) & m) | (m2Bits(b) & ~m)); }
+inline TV2 v2Truth(TM2 m) { return v2Bits(m2Bits(v2Of(1.0)) & m); }
+// std::trunc lane by lane: below 2^52 the magnitude rounded to an integer by
+// adding and taking off 2^52, one less where that rounded up, the sign put
+// back; from 2^52 on (and infinities, NaN) the value is whole already.
+inline TV2 v2Trunc(TV2 x) {
+    const TV2 kTwo52 = v2Of(4503599627370496.0);
+    const TM2 kSign = m2Bits(v2Of(-0.0));
+    const TV2 ax = v2Bits(m2Bits(x) & ~kSign);
+    TV2 t = (ax + kTwo52) - kTwo52;
+    t = v2Select(t > ax, t - v2Of(1.0), t);
+    return v2Select(ax < kTwo52, v2Bits(m2Bits(t) | (m2Bits(x) & kSign)), x);
+}
+inline TV2 v2Scaled(TV2 x) { return v2Trunc(x * v2Of(10000.0)); }
+
+// An operator over a range's rows or single values into o: f for one bar,
+// fv for two.
+template <class F, class FV>
+void vSpanBinary(const double* l, double dl, const double* r, double dr, double* o, size_t nb, F f, FV fv) {
+    size_t i = 0;
+    if (!l) {
+        const TV2 lv = v2Of(dl);
+        for (; i + 2 <= nb; i += 2) v2Store(o + i, fv(lv, v2Load(r + i)));
+        for (; i < nb; ++i) o[i] = f(dl, r[i]);
+    } else if (!r) {
+        const TV2 rv = v2Of(dr);
+        for (; i + 2 <= nb; i += 2) v2Store(o + i, fv(v2Load(l + i), rv));
+        for (; i < nb; ++i) o[i] = f(l[i], dr);
+    } else {
+        for (; i + 2 <= nb; i += 2) v2Store(o + i, fv(v2Load(l + i), v2Load(r + i)));
+        for (; i < nb; ++i) o[i] = f(l[i], r[i]);
+    }
+}
+
+
+}  // namespace
+
 // The scalar run's steps for every bar of the range, one node at a time over
-// all bars: raw reads unmarked (the marked last bar of a history run is
-// always evaluated by bEvaluate), outputs set in bar order.
-bool CData::bEvaluateSpan(int32_t iFun, int32_t iFrom, int32_t iTo) {
+// all bars: reads unmarked (the marked last bar of a history run is always
+// evaluated by bEvaluate), outputs set in bar order. Another entry is read on
+// pPeriod's indexes: the range runs only where all share them.
+bool CData::bEvaluateSpan(int32_t iFun, int32_t iFrom, int32_t iTo, const int32_t* pPeriod, bool bInARow) {
     const TFmaEntry& e = m_vEntries[static_cast<size_t>(iFun)];
     const auto& vx = m_pTemplate->vExpressions();
     if (iTo < iFrom || e.iCode < 0 || static_cast<size_t>(e.iCode) >= vx.size()) return false;
     const std::vector<TNode>& x = vx[static_cast<size_t>(e.iCode)];
-    const size_t nBars = static_cast<size_t>(iTo - iFrom) + 1;
+    const int32_t nBars = iTo - iFrom + 1;
+    const size_t nb = static_cast<size_t>(nBars);
+    const bool bStraight = bInARow;
     // One scratch a thread: a state per commodity keeps none of its own.
-    thread_local std::vector<std::vector<double>> vSpanStack;
-    if (vSpanStack.size() < x.size() + 1) vSpanStack.resize(x.size() + 1);
+    thread_local std::vector<std::vector<double>> vRows;
+    thread_local std::vector<TSpanSlot> vSlots;
+    if (vRows.size() < x.size() + 1) vRows.resize(x.size() + 1);
+    if (vSlots.size() < x.size() + 1) vSlots.resize(x.size() + 1);
     size_t n = 0;
     int32_t iBack = 0;
-    auto pPush = [&]() {
-        std::vector<double>& v = vSpanStack[n++];
-        v.resize(nBars);
+    auto pRow = [&](size_t k) {
+        std::vector<double>& v = vRows[k];
+        if (v.size() < nb) v.resize(nb);
         return v.data();
     };
-    auto vConstant = [&](double d) {
-        double* o = pPush();
-        std::fill(o, o + nBars, d);
-    };
+    auto vConstant = [&](double d) { vSlots[n++] = TSpanSlot{nullptr, d}; };
     auto vRaw = [&](const TNode& a) {
-        double* o = pPush();
-        m_tStockData.vValuesAcross(uRequestOf(a.wIndex()), iFrom, static_cast<int32_t>(nBars), iBack, o);
+        vSlots[n] = TSpanSlot{pRawSpan(uRequestOf(a.wIndex()), iFrom, nBars, iBack, pRow(n)), 0};
+        ++n;
         iBack = 0;
+    };
+    auto vEntry = [&](const TNode& a) {
+        const size_t w = a.wIndex();
+        const int32_t k = iBack;
+        iBack = 0;
+        if (w >= m_vOneDatas.size() || m_vOneDatas[w].AssignBeginIndex < 0) return vConstant(0.0);
+        const TOneData& y = m_vOneDatas[w];
+        const int64_t nHeld = static_cast<int64_t>(y.Data.size());
+        const int64_t pos0 = int64_t{pPeriod[0]} - k - y.AssignBeginIndex;
+        if (bStraight && pos0 >= 0 && pos0 + nBars <= nHeld) {
+            vSlots[n++] = TSpanSlot{y.Data.data() + pos0, 0};
+            return;
+        }
+        double* o = pRow(n);
+        for (size_t i = 0; i < nb; ++i) {
+            const int64_t pos = int64_t{pPeriod[i]} - k - y.AssignBeginIndex;
+            o[i] = pos < 0 || pos >= nHeld ? 0.0 : y.Data[static_cast<size_t>(pos)];
+        }
+        vSlots[n++] = TSpanSlot{o, 0};
+    };
+    auto vRead = [&](const TNode& a) {
+        if (a.cTable() == 1) vRaw(a);
+        else vEntry(a);
     };
     for (const TNode& t : x) {
         switch (t.cKind) {
             case kNodeNumber: vConstant(t.dNumber()); break;
             case kNodeBarOffset: iBack = t.sBars(); break;
             case kNodeCall:
-            case kNodeCallArgs: vRaw(t); break;
+            case kNodeCallArgs: vRead(t); break;
             case kNodeParam: {
                 const TNode& a = e.tRef.atArgs[t.ab[0] & 7];
                 if (a.cKind == kNodeNumber) vConstant(a.dNumber());
-                else if (bExecIsCall(a)) vRaw(a);
+                else if (bExecIsCall(a)) vRead(a);
                 else vConstant(0.0);
                 break;
             }
             case kNodeOperator: {
                 if (n < 2) break;
-                const double* r = vSpanStack[--n].data();
-                double* l = vSpanStack[--n].data();
+                const TSpanSlot r = vSlots[--n];
+                const TSpanSlot l = vSlots[--n];
                 const uint8_t cOp = t.ab[0];
                 if (cOp == ':') {
                     if (n == 0) {
-                        std::fill(l, l + nBars, 0.0);
+                        vConstant(0.0);
                     } else {
-                        double* c = vSpanStack[--n].data();
-                        for (size_t i = 0; i < nBars; ++i) c[i] = c[i] != 0 ? l[i] : r[i];
+                        const TSpanSlot c = vSlots[--n];
+                        double* o = pRow(n);
+                        for (size_t i = 0; i < nb; ++i) o[i] = c.dAt(i) != 0 ? l.dAt(i) : r.dAt(i);
+                        vSlots[n++] = TSpanSlot{o, 0};
                     }
-                    ++n;
                     break;
                 }
                 double v = 0;
                 if (!bExecOperator(cOp, 0, 0, v)) break;  // dropped, nothing pushed
+                double* o = pRow(n);
+                // The operator on rows or single values: the scalar run's arithmetic, bar by bar.
+                auto vBinary = [&](auto f, auto fv) {
+                    if (!l.p && !r.p) {
+                        vSlots[n++] = TSpanSlot{nullptr, f(l.d, r.d)};
+                        return;
+                    }
+                    vSpanBinary(l.p, l.d, r.p, r.d, o, nb, f, fv);
+                    vSlots[n++] = TSpanSlot{o, 0};
+                };
                 switch (cOp) {
-                    case '+': for (size_t i = 0; i < nBars; ++i) l[i] += r[i]; break;
-                    case '-': for (size_t i = 0; i < nBars; ++i) l[i] -= r[i]; break;
-                    case '*': for (size_t i = 0; i < nBars; ++i) l[i] *= r[i]; break;
-                    case '/': for (size_t i = 0; i < nBars; ++i) l[i] = r[i] == 0 ? 0.0 : l[i] / r[i]; break;
-                    case kOpAnd: for (size_t i = 0; i < nBars; ++i) l[i] = l[i] != 0 && r[i] != 0; break;
-                    case kOpOr: for (size_t i = 0; i < nBars; ++i) l[i] = !(l[i] == 0 && r[i] == 0); break;
-                    default: for (size_t i = 0; i < nBars; ++i) bExecOperator(cOp, l[i], r[i], l[i]); break;
+                    case '+': vBinary([](double a, double b) { return a + b; }, [](TV2 a, TV2 b) { return a + b; }); break;
+                    case '-': vBinary([](double a, double b) { return a - b; }, [](TV2 a, TV2 b) { return a - b; }); break;
+                    case '*': vBinary([](double a, double b) { return a * b; }, [](TV2 a, TV2 b) { return a * b; }); break;
+                    case '/':
+                        vBinary([](double a, double b) { return b == 0 ? 0.0 : a / b; },
+                                [](TV2 a, TV2 b) { return v2Select(b == v2Of(0.0), v2Of(0.0), a / b); });
+                        break;
+                    case '<':
+                        vBinary([](double a, double b) { return double(dExecScaled(a) < dExecScaled(b)); },
+                                [](TV2 a, TV2 b) { return v2Truth(v2Scaled(a) < v2Scaled(b)); });
+                        break;
+                    case '>':
+                        vBinary([](double a, double b) { return double(dExecScaled(a) > dExecScaled(b)); },
+                                [](TV2 a, TV2 b) { return v2Truth(v2Scaled(a) > v2Scaled(b)); });
+                        break;
+                    case kOpEq:
+                        vBinary([](double a, double b) { return double(a == b); }, [](TV2 a, TV2 b) { return v2Truth(a == b); });
+                        break;
+                    case kOpNe:
+                        vBinary([](double a, double b) { return double(a != b); }, [](TV2 a, TV2 b) { return v2Truth(a != b); });
+                        break;
+                    case kOpLe:
+                        vBinary([](double a, double b) { return double(a <= b); }, [](TV2 a, TV2 b) { return v2Truth(a <= b); });
+                        break;
+                    case kOpGe:
+                        vBinary([](double a, double b) { return double(a >= b); }, [](TV2 a, TV2 b) { return v2Truth(a >= b); });
+                        break;
+                    case kOpAnd:
+                        vBinary([](double a, double b) { return double(a != 0 && b != 0); },
+                                [](TV2 a, TV2 b) { return v2Truth((a != v2Of(0.0)) & (b != v2Of(0.0))); });
+                        break;
+                    case kOpOr:
+                        vBinary([](double a, double b) { return double(!(a == 0 && b == 0)); },
+                                [](TV2 a, TV2 b) { return v2Truth(~((a == v2Of(0.0)) & (b == v2Of(0.0)))); });
+                        break;
+                    default: {
+                        auto f = [cOp](double a, double b) {
+                            double d = 0;
+                            bExecOperator(cOp, a, b, d);
+                            return d;
+                        };
+                        vBinary(f, [&f](TV2 a, TV2 b) { return TV2{f(a[0], b[0]), f(a[1], b[1])}; });
+                        break;
+                    }
                 }
-                ++n;
                 break;
             }
             default: break;
         }
     }
     if (n == 0) return false;
-    const double* pOut = vSpanStack[n - 1].data();
+    const TSpanSlot out = vSlots[n - 1];
     TOneData& d = m_vOneDatas[static_cast<size_t>(iFun)];
-    for (size_t i = 0; i < nBars; ++i) d.vSetValue(iPeriodBar(iFun, iFrom + static_cast<int32_t>(i)), pOut[i]);
+    if (bStraight && d.AssignBeginIndex < 0 && d.Data.empty()) {
+        // What vSetValue bar by bar leaves: the first index, then every value in turn.
+        d.AssignBeginIndex = pPeriod[0];
+        if (out.p) d.Data.assign(out.p, out.p + nb);
+        else d.Data.assign(nb, out.d);
+        return true;
+    }
+    for (size_t i = 0; i < nb; ++i) d.vSetValue(pPeriod[i], out.dAt(i));
+    return true;
+}
+
+void CData::vFindColumnPlan() {
+    m_cColumnPlan = 0;
+    if (!m_pTemplate) return;
+    const auto& vp = m_pTemplate->vPriorityTable();
+    const auto& vx = m_pTemplate->vExpressions();
+    const size_t nFun = m_vEntries.size();
+    if (nFun == 0 || vp.size() != nFun) return;
+    // Each function once in the order; what each reads of another comes
+    // before it in the order, at its own bar or earlier ones.
+    std::vector<int32_t> vPos(nFun, -1);
+    for (size_t i = 0; i < nFun; ++i) {
+        const int32_t f = vp[i].iFunIndex;
+        if (f < 0 || static_cast<size_t>(f) >= nFun || vPos[static_cast<size_t>(f)] >= 0) return;
+        vPos[static_cast<size_t>(f)] = static_cast<int32_t>(i);
+    }
+    auto bReadsEarlier = [&](const TNode& t, int32_t iPos, int32_t iBack) {
+        if (!bExecIsCall(t) || t.cTable() == 1 || t.wIndex() >= nFun) return true;
+        return vPos[t.wIndex()] < iPos && iBack >= 0;
+    };
+    for (size_t f = 0; f < nFun; ++f) {
+        const TFmaEntry& e = m_vEntries[f];
+        const int32_t iPos = vPos[f];
+        for (const TNode& a : e.tRef.atArgs)
+            if (!bReadsEarlier(a, iPos, 0)) return;
+        if (e.iCode < 0 || static_cast<size_t>(e.iCode) >= vx.size()) continue;
+        if (e.iKind == kEntryFormula) {
+            int32_t iBack = 0;
+            for (const TNode& t : vx[static_cast<size_t>(e.iCode)]) {
+                const TNode* pRead = bExecIsCall(t) ? &t : nullptr;
+                if (t.cKind == kNodeBarOffset) iBack = t.sBars();
+                if (t.cKind == kNodeParam && bExecIsCall(e.tRef.atArgs[t.ab[0] & 7])) pRead = &e.tRef.atArgs[t.ab[0] & 7];
+                if (!pRead) continue;
+                if (!bReadsEarlier(*pRead, iPos, iBack)) return;
+                iBack = 0;
+            }
+        } else if (e.iKind == kEntryTek) {
+            for (const TNode& t : vx[static_cast<size_t>(e.iCode)])
+                if (!bReadsEarlier(t, iPos, 0)) return;
+        }
+    }
+    m_cColumnPlan = 1;
+}
+
+bool CData::bColumnsFit(int32_t iFrom, int32_t iTo) {
+    if (!m_cColumnPlan || m_cBarByBar || iTo - iFrom + 1 < kSpanMinBars || !m_tStockData.pRaw()) return false;
+    for (const TOneData& d : m_vOneDatas)
+        if (d.AssignBeginIndex >= 0 || !d.Data.empty()) return false;
+    // Every function that runs on the same period indexes, one period bar a
+    // base bar: then each reads the others' bars as the bar-by-bar order leaves them.
+    const int32_t nBars = iTo - iFrom + 1;
+    std::vector<int32_t>& v = t_tSpan.vPeriod;
+    thread_local std::vector<int32_t> vOther;
+    bool bFirst = true;
+    uint32_t uPair = 0;
+    for (size_t f = 0; f < m_vEntries.size(); ++f) {
+        const TFunctionRef& r = m_vEntries[f].tRef;
+        if (m_vEntries[f].iKind == kEntryRaw) continue;
+        const uint32_t u = static_cast<uint32_t>(iExecKind(r.cPeriodKind)) << 16 | static_cast<uint32_t>(iExecMult(r.cPeriodCount));
+        if (bFirst) {
+            v.resize(static_cast<size_t>(nBars));
+            const int iShape = iPeriodBars(static_cast<int32_t>(f), iFrom, nBars, v.data());
+            if (iShape == 0) return false;
+            t_tSpan.bPeriodInARow = iShape == 2;
+            bFirst = false, uPair = u;
+        } else if (u != uPair) {
+            vOther.resize(static_cast<size_t>(nBars));
+            iPeriodBars(static_cast<int32_t>(f), iFrom, nBars, vOther.data());
+            if (!std::equal(vOther.begin(), vOther.end(), v.begin())) return false;
+        }
+    }
+    return !bFirst;
+}
+
+bool CData::bRunColumns(int32_t iFrom, int32_t iTo) {
+    const auto& vp = m_pTemplate->vPriorityTable();
+    const int32_t nBars = iTo - iFrom + 1;
+    const int32_t* p = t_tSpan.vPeriod.data();
+    m_cSignErase = 0;
+    m_tRun = {uFmaNewRun(), iTo};
+    for (size_t i = 0; i < m_vEntries.size(); ++i) {
+        const int32_t f = vp[i].iFunIndex;
+        const TFmaEntry& e = m_vEntries[static_cast<size_t>(f)];
+        bool bOk = true;
+        switch (e.iKind) {
+            case kEntryUtl: bOk = bUtlExecuteAcross(&e, this, f, iFrom, nBars, p); break;
+            case kEntryTek:
+                for (int32_t k = 0; k < nBars && bOk; ++k) bOk = bTekExecute(&e, this, f, p[k], iFrom + k);
+                break;
+            case kEntryFormula: bOk = bEvaluateSpan(f, iFrom, iTo, p, t_tSpan.bPeriodInARow); break;
+            default: break;
+        }
+        if (!bOk) return false;
+    }
     return true;
 }
 
 bool CData::bRange(int32_t iFrom, int32_t iTo, bool bMark) {
+    if (m_vOneDatas.size() != m_vEntries.size()) return false;
+    t_tSpan.pOwner = nullptr;  // the series may have changed since the last range
+    // Where every function reads the others only at their own bars and
+    // earlier ones, and only after the others ran, a function can run over
+    // the whole range before the next: each then reads what the bar-by-bar
+    // order would have left it. The marked last bar runs as before.
+    const int32_t iSpanTo = bMark ? iTo - 1 : iTo;
+    if (bColumnsFit(iFrom, iSpanTo)) {
+        if (bRunColumns(iFrom, iSpanTo)) return iSpanTo == iTo || bRangeByBars(iTo, iTo, true);
+        // A function refused: bar by bar from fresh outputs, which stops where it refuses.
+        for (auto& d : m_vOneDatas) {
+            const size_t nKept = d.Data.capacity();
+            d = TOneData();
+            d.Data.reserve(nKept);
+        }
+    }
+    return bRangeByBars(iFrom, iTo, bMark);
+}
+
+bool CData::bRangeByBars(int32_t iFrom, int32_t iTo, bool bMark) {
     const auto& vp = m_pTemplate->vPriorityTable();
     const size_t nFun = m_vEntries.size();
-    if (m_vOneDatas.size() != nFun) return false;
     // The marked last bar is read bar by bar: its reads are what the trim keeps.
     m_tRun = {uFmaNewRun(), bMark ? iTo - 1 : iTo};
     // Solo entries (nothing reads them) wait for the rest of each bar and run
     // over the range at once; where the run stops, they are brought to the
     // same bar and entry as the scalar run would have left them.
-    const bool bSpans = iTo - iFrom + 1 >= kSpanMinBars && m_vSolo.size() == nFun;
+    const bool bSpans = !m_cBarByBar && iTo - iFrom + 1 >= kSpanMinBars && m_vSolo.size() == nFun;
     auto bSolo = [&](int32_t f) { return bSpans && m_vSolo[static_cast<size_t>(f)] != 0; };
+    std::vector<int32_t> vPeriod;
     auto bRunSolo = [&](int32_t iSpanTo, int32_t iBar, size_t iBefore) {
         bool bOk = true;
         for (size_t i = 0; i < nFun && i < vp.size(); ++i) {
             const int32_t f = vp[i].iFunIndex;
             if (f < 0 || static_cast<size_t>(f) >= nFun || !bSolo(f)) continue;
-            if (iSpanTo >= iFrom) bOk = bEvaluateSpan(f, iFrom, iSpanTo) && bOk;
+            if (iSpanTo >= iFrom) {
+                vPeriod.resize(static_cast<size_t>(iSpanTo - iFrom + 1));
+                const int iShape = iPeriodBars(f, iFrom, iSpanTo - iFrom + 1, vPeriod.data());
+                bOk = bEvaluateSpan(f, iFrom, iSpanTo, vPeriod.data(), iShape == 2) && bOk;
+            }
             if (iBar >= 0 && i < iBefore) bOk = bEvaluate(f, iPeriodBar(f, iBar), iBar) && bOk;
         }
         return bOk;
@@ -605,12 +965,6 @@ int CData::iSeriesIndex(int iSeries, int iBaseBar) {
     return m_tStockData.iMapToBar(uRequestOf(static_cast<uint32_t>(iSeries)), iBaseBar);
 }
 
-TFmaColumn CData::tSeriesColumn(int iSeries) {
-    TFmaColumn c;
-    if (!m_tStockData.bHeldValues(uRequestOf(static_cast<uint32_t>(iSeries)), c.p, c.iFirst, c.n)) c = TFmaColumn{};
-    return c;
-}
-
 const TNode* CData::pTekInputs(int iEntry) {
     if (!m_pTemplate || iEntry < 0 || static_cast<size_t>(iEntry) >= m_vEntries.size()) return nullptr;
     const int32_t c = m_vEntries[static_cast<size_t>(iEntry)].iCode;
@@ -618,6 +972,18 @@ const TNode* CData::pTekInputs(int iEntry) {
     if (c < 0 || static_cast<size_t>(c) >= vx.size() || vx[static_cast<size_t>(c)].size() != 4) return nullptr;
     return vx[static_cast<size_t>(c)].data();
 }
+
+TFmaColumn CData::tSeriesColumn(int iSeries) {
+    TFmaColumn c;
+    if (!m_tStockData.bHeldValues(uRequestOf(static_cast<uint32_t>(iSeries)), c.p, c.iFirst, c.n)) c = TFmaColumn{};
+    return c;
+}
+
+void CData::vSeriesIndexes(int iSeries, int iFromBase, int n, int32_t* pOut) {
+    m_tStockData.vMapAcross(uRequestOf(static_cast<uint32_t>(iSeries)), iFromBase, n, pOut);
+}
+
+void CData::vEntryIndexes(int iEntry, int iFromBase, int n, int32_t* pOut) { iPeriodBars(iEntry, iFromBase, n, pOut); }
 
 void CData::vWriteArchive(std::ostream& s) const {
     if (!s) return;

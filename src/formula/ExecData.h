@@ -55,15 +55,34 @@ public:
     const TNode* pTekInputs(int iEntry) override;
     TFmaRun tRun() override { return m_tRun; }
     TFmaColumn tSeriesColumn(int iSeries) override;
+    void vSeriesIndexes(int iSeries, int iFromBase, int n, int32_t* pOut) override;
+    void vEntryIndexes(int iEntry, int iFromBase, int n, int32_t* pOut) override;
+
+    // Every bar through the bar-by-bar calls, as a live rerun runs them: the
+    // reference that the run a function at a time is held to.
+    void vSetBarByBar(bool b) { m_cBarByBar = b ? 1 : 0; }
 
 private:
     void vResetResults();
     bool bRange(int32_t iFrom, int32_t iTo, bool bMark);
+    bool bRangeByBars(int32_t iFrom, int32_t iTo, bool bMark);
     bool bEvaluate(int32_t iFun, int32_t p, int32_t b);
     // An entry that reads only raw series and constants and that no other
     // entry reads is evaluated a whole range at a time (see bRange).
     void vFindSoloEntries();
-    bool bEvaluateSpan(int32_t iFun, int32_t iFrom, int32_t iTo);
+    // Whether every function can run over a whole range before the next
+    // (see bRange), and that run.
+    void vFindColumnPlan();
+    bool bColumnsFit(int32_t iFrom, int32_t iTo);
+    bool bRunColumns(int32_t iFrom, int32_t iTo);
+    // The bars iFrom..iTo of a formula at once, pPeriod its period index of each.
+    bool bEvaluateSpan(int32_t iFun, int32_t iFrom, int32_t iTo, const int32_t* pPeriod, bool bInARow);
+    // iPeriodBar of nBars base bars from iFrom on; 2 when they rise one a
+    // bar, 1 when they rise, else 0.
+    int iPeriodBars(int32_t iFun, int32_t iFrom, int32_t nBars, int32_t* pOut);
+    // A stock request's values over nBars base bars from iFrom on, iBack bars
+    // back: where they lie when they lie in a row, else gathered into pBuf.
+    const double* pRawSpan(uint32_t uRequest, int32_t iFrom, int32_t nBars, int32_t iBack, double* pBuf);
     int32_t iPeriodBar(int32_t iFun, int32_t b);
     double dReadSlot(const TNode& t, int32_t b, int32_t iBack);
     uint32_t uRequestOf(uint32_t uStockIndex) const;
@@ -80,6 +99,8 @@ private:
     std::vector<uint32_t> m_vStockRequest;  // stock-table index → request
     std::vector<double> m_vStack;
     std::vector<uint8_t> m_vSolo;                // per entry: evaluated a range at a time
+    uint8_t m_cColumnPlan = 0;                   // the functions may run a range each, in priority order
+    uint8_t m_cBarByBar = 0;
     TOneData m_tNone;
     TFmaRun m_tRun;  // of the bRange in progress
 };

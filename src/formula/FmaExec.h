@@ -59,6 +59,12 @@ public:
     virtual void vSeriesIndexes(int iSeries, int iFromBase, int n, int32_t* pOut) {
         for (int k = 0; k < n; ++k) pOut[k] = iSeriesIndex(iSeries, iFromBase + k);
     }
+    // iEntryIndexAtBase of n base bars from iFromBase on. A run over many
+    // bars at once takes an entry's value at a base bar as its output at
+    // that index.
+    virtual void vEntryIndexes(int iEntry, int iFromBase, int n, int32_t* pOut) {
+        for (int k = 0; k < n; ++k) pOut[k] = iEntryIndexAtBase(iEntry, iFromBase + k);
+    }
 };
 
 // A series an argument refers to, at the index that holds the base bar.
@@ -79,3 +85,8 @@ double dFmaPeriodArg(IFmaExecState& st, const TFmaEntry& e, int k, int b);
 bool bTekExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b);
 
 bool bUtlExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b);
+// bUtlExecute of nBars base bars from iFromBase on, in order, bar k at index
+// pIndexes[k] of the entry's period: the same values and working values, the
+// series read where they lie.
+bool bUtlExecuteAcross(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int iFromBase, int nBars,
+                       const int32_t* pIndexes);

@@ -43,6 +43,13 @@ public:
     // nBars values from base bar iFromBase on, each as iMapToSeries and then
     // pValueAt read it (0.0 where the bar maps to none): a whole range in one call.
     virtual void vValuesAcross(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t iBack, double* pOut);
+    // iMapToSeries and iMapToPeriod of nBars base bars from iFromBase on.
+    virtual void vMapToSeriesAcross(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t* pOut);
+    virtual void vMapToPeriodAcross(int32_t iPeriodKind, int32_t iMultiplier, int32_t iFromBase, int32_t nBars,
+                                    int32_t* pOut);
+    // Whether the nBars base bars from iFromBase on map onto bars of the
+    // series in a row, the first at rFirst.
+    virtual bool bMapsInARow(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t& rFirst);
     virtual int32_t iPeriodCount() = 0;
     virtual void vClearSeries() = 0;
     virtual bool bIsSeriesName(const char* pszField) = 0;

@@ -176,6 +176,20 @@ bool CStockData::bHeldValues(uint32_t uRequest, const double*& p, int32_t& iFirs
     return m_pRaw && iSeries >= 0 && m_pRaw->bHeldValues(iSeries, p, iFirst, n);
 }
 
+void CStockData::vMapAcross(uint32_t uRequest, int32_t iFromBase, int32_t nBars, int32_t* pOut) {
+    const int32_t iSeries = iSeriesOf(uRequest);
+    if (!m_pRaw || iSeries < 0) {
+        std::fill(pOut, pOut + nBars, 0);
+        return;
+    }
+    m_pRaw->vMapToSeriesAcross(iSeries, iFromBase, nBars, pOut);
+}
+
+bool CStockData::bMapsInARow(uint32_t uRequest, int32_t iFromBase, int32_t nBars, int32_t& rFirst) {
+    const int32_t iSeries = iSeriesOf(uRequest);
+    return m_pRaw && iSeries >= 0 && m_pRaw->bMapsInARow(iSeries, iFromBase, nBars, rFirst);
+}
+
 const std::vector<double>& CStockData::vValuesOf(uint32_t uRequest) {
     const int32_t iSeries = iSeriesOf(uRequest);
     if (!m_pRaw || iSeries < 0) return m_vEmpty;

@@ -41,6 +41,10 @@ public:
     int32_t iMapToBar(uint32_t uRequest, int32_t iBaseBar);
     // A request's raw series where it lies (see IRawData::bHeldValues).
     bool bHeldValues(uint32_t uRequest, const double*& p, int32_t& iFirst, int32_t& n);
+    // iMapToBar of nBars base bars from iFromBase on.
+    void vMapAcross(uint32_t uRequest, int32_t iFromBase, int32_t nBars, int32_t* pOut);
+    // Whether those bars map onto bars of the series in a row, the first at rFirst.
+    bool bMapsInARow(uint32_t uRequest, int32_t iFromBase, int32_t nBars, int32_t& rFirst);
     // The values of a request's raw series, or the empty series.
     const std::vector<double>& vValuesOf(uint32_t uRequest);
 

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "formula/FmaExec.h"
 
@@ -70,64 +72,156 @@ double dUtlTime(const TNode* a) {
     return static_cast<double>((static_cast<int64_t>(h) % 24) * 60 + static_cast<int64_t>(mi) % 60);
 }
 
-double dUtlWindowN(IFmaExecState& st, const TFmaEntry& e, int b) {
-    double n = std::trunc(dFmaArgValue(st, e, 1, b));
+// The reads of a call's arguments, bar by bar through the state.
+struct TUtlCalls {
+    IFmaExecState& st;
+    const TFmaEntry& e;
+    double dArg(int k, int b) { return dFmaArgValue(st, e, k, b); }
+    double dFirstArg(int i, int b) { return dFmaFirstArgValue(st, e, i, b); }
+    TFmaSeries tSeries(int k, int b) { return tFmaArgSeries(st, e, k, b); }
+    double dValue(const TFmaSeries& s, int j) { return dFmaSeriesValue(st, s, j); }
+};
+
+// The same reads over a range of base bars, the first two arguments' series
+// where they lie and their indexes worked out once for the range.
+class TUtlColumns {
+public:
+    struct TSlot {
+        const TNode* pNode = nullptr;
+        TOneData* pEntry = nullptr;  // an entry's output
+        TFmaColumn tRaw;             // or a raw series where it lies
+        IFmaExecState* pState = nullptr;
+        std::vector<int32_t> vIndex;
+        // A raw series at index j (0 or later): where it lies, else as the state reads it.
+        [[gnu::always_inline]] double dRaw(int j) const {
+            const int64_t k = int64_t{j} - tRaw.iFirst;
+            return k >= 0 && k < tRaw.n ? tRaw.p[k] : pState->dSeriesValueAt(pNode->wIndex(), j);
+        }
+    };
+    struct TSeries : TFmaSeries {
+        const TSlot* pSlot = nullptr;
+    };
+
+    TUtlColumns(IFmaExecState& st, const TFmaEntry& e, int iFromBase, int nBars) : m_st(st), m_e(e), m_iFrom(iFromBase) {
+        for (int k = 0; k < 2; ++k) {
+            TSlot& s = m_at[k];
+            s.pNode = &e.tRef.atArgs[k];
+            if (bUtlIsEntrySlot(*s.pNode)) {
+                s.pEntry = &st.rOneData(s.pNode->wIndex());
+                s.vIndex.resize(static_cast<size_t>(nBars));
+                st.vEntryIndexes(s.pNode->wIndex(), iFromBase, nBars, s.vIndex.data());
+            } else if (bUtlIsRawSlot(*s.pNode)) {
+                s.tRaw = st.tSeriesColumn(s.pNode->wIndex());
+                s.pState = &st;
+                m_bOk = m_bOk && s.tRaw.n > 0;
+                s.vIndex.resize(static_cast<size_t>(nBars));
+                st.vSeriesIndexes(s.pNode->wIndex(), iFromBase, nBars, s.vIndex.data());
+            }
+        }
+    }
+    bool bOk() const { return m_bOk; }
+    const TSlot& rSlot(int k) const { return m_at[k]; }
+
+    [[gnu::always_inline]] double dArg(int k, int b) {
+        if (k >= 2) return dFmaArgValue(m_st, m_e, k, b);
+        const TSlot& s = m_at[k];
+        if (s.pNode->cKind == kNodeNumber) return s.pNode->dNumber();
+        if (s.vIndex.empty()) return 0;
+        const int32_t j = s.vIndex[static_cast<size_t>(b - m_iFrom)];
+        if (s.pEntry) return s.pEntry->dValueAt(j, 0);
+        return j < 0 ? 0 : s.dRaw(j);
+    }
+    double dFirstArg(int i, int b) { return m_at[0].pEntry ? m_at[0].pEntry->dValueAt(i, 0) : dArg(0, b); }
+    TSeries tSeries(int k, int b) {
+        TSeries t;
+        const TSlot& s = m_at[k];
+        if (s.vIndex.empty()) return t;
+        t.eKind = s.pEntry ? TFmaSeries::kEntry : TFmaSeries::kRaw;
+        t.iWhich = s.pNode->wIndex();
+        t.j = s.vIndex[static_cast<size_t>(b - m_iFrom)];
+        t.pSlot = &s;
+        return t;
+    }
+    [[gnu::always_inline]] static double dValue(const TSeries& t, int j) {
+        if (t.eKind == TFmaSeries::kEntry) {
+            TOneData& od = *t.pSlot->pEntry;
+            if (j < od.AssignBeginIndex || j > od.iLastIndex()) return 0;
+            return od.dValueAt(j, 0);
+        }
+        if (t.eKind == TFmaSeries::kRaw) return j < 0 ? 0 : t.pSlot->dRaw(j);
+        return 0;
+    }
+
+private:
+    IFmaExecState& m_st;
+    const TFmaEntry& m_e;
+    int m_iFrom;
+    TSlot m_at[2];
+    bool m_bOk = true;
+};
+
+template <class A>
+double dUtlWindowN(A& a, int b) {
+    double n = std::trunc(a.dArg(1, b));
     if (!(n >= 1)) n = 1;
     if (n > 1e7) n = 1e7;
     return n;
 }
 
-double dUtlExtreme(IFmaExecState& st, const TFmaSeries& s, int j, int n, bool bMax) {
-    double v = dFmaSeriesValue(st, s, j);
+template <class A, class S>
+double dUtlExtreme(A& a, const S& s, int j, int n, bool bMax) {
+    double v = a.dValue(s, j);
     for (int k = j - 1; k >= 0 && k > j - n; --k) {
-        const double x = dFmaSeriesValue(st, s, k);
+        const double x = a.dValue(s, k);
         if (bMax ? x > v : x < v) v = x;
     }
     return v;
 }
 
-double dUtlWindowSum(IFmaExecState& st, const TFmaSeries& s, int j, int n) {
+template <class A, class S>
+double dUtlWindowSum(A& a, const S& s, int j, int n) {
     double v = 0;
-    for (int k = j; k >= 0 && k > j - n; --k) v += dFmaSeriesValue(st, s, k);
+    for (int k = j; k >= 0 && k > j - n; --k) v += a.dValue(s, k);
     return v;
 }
 
-double dUtlWindow(int iCode, IFmaExecState& st, const TFmaEntry& e, TOneData& od, int i, int b) {
-    const double dn = dUtlWindowN(st, e, b);
+template <class A>
+double dUtlWindow(int iCode, A& a, const TFmaEntry& e, TOneData& od, int i, int b) {
+    const double dn = dUtlWindowN(a, b);
     const int n = static_cast<int>(dn);
     const TNode& x0 = e.tRef.atArgs[0];
     if (x0.cKind == kNodeNumber) return iCode == 8 ? x0.dNumber() * dn : x0.dNumber();
-    const TFmaSeries s = tFmaArgSeries(st, e, 0, b);
+    const auto s = a.tSeries(0, b);
     if (s.eKind == TFmaSeries::kNone) return 0;
     const int j = s.j;
     double* T = od.TempData;
     if (n == 1) {
         T[1] = 1;
-        return dFmaSeriesValue(st, s, j);
+        return a.dValue(s, j);
     }
     const bool bStart = i == 0 || j == 0;
-    if (bStart) T[0] = dFmaSeriesValue(st, s, j), T[1] = dn, T[2] = -1;
+    if (bStart) T[0] = a.dValue(s, j), T[1] = dn, T[2] = -1;
     if (iCode == 1 || iCode == 2) {
         const bool bMax = iCode == 1;
-        const double xj = dFmaSeriesValue(st, s, j);
+        const double xj = a.dValue(s, j);
         // The first bar rescans too: the window may reach before the entry's first bar.
         if (bStart || T[1] != dn) {
-            T[0] = dUtlExtreme(st, s, j, n, bMax);
+            T[0] = dUtlExtreme(a, s, j, n, bMax);
             T[1] = dn;
         } else if (bMax ? xj > T[0] : xj < T[0]) {
             T[0] = xj;
         } else {
-            const double leaving = dFmaSeriesValue(st, s, j - n >= 0 ? j - n : 0);
-            if (leaving == T[0]) T[0] = dUtlExtreme(st, s, j, n, bMax);
+            const double leaving = a.dValue(s, j - n >= 0 ? j - n : 0);
+            if (leaving == T[0]) T[0] = dUtlExtreme(a, s, j, n, bMax);
         }
         return T[0];
     }
     if (bStart || T[1] != dn) {
-        T[0] = dUtlWindowSum(st, s, j, n);
+        T[0] = dUtlWindowSum(a, s, j, n);
         T[1] = dn;
     } else if (j != static_cast<int>(T[2])) {
-        T[0] += dFmaSeriesValue(st, s, j);
-        if (j >= n) T[0] -= dFmaSeriesValue(st, s, j - n);
+        T[0] += a.dValue(s, j);
+        if (j >= n) T[0] -= a.dValue(s, j - n);
     }
     T[2] = j;
     if (iCode == 8) return T[0];
@@ -135,11 +229,12 @@ double dUtlWindow(int iCode, IFmaExecState& st, const TFmaEntry& e, TOneData& od
     return T[0] / m;
 }
 
-double dUtlStdev(bool bSample, IFmaExecState& st, const TFmaEntry& e, TOneData& od, int i, int b) {
-    const double dn = std::trunc(dFmaArgValue(st, e, 1, b));
+template <class A>
+double dUtlStdev(bool bSample, A& a, TOneData& od, int i, int b) {
+    const double dn = std::trunc(a.dArg(1, b));
     if (!(dn > 1) || dn > 1e7) return 0;
     const int n = static_cast<int>(dn);
-    const TFmaSeries s = tFmaArgSeries(st, e, 0, b);
+    const auto s = a.tSeries(0, b);
     if (s.eKind == TFmaSeries::kNone) return 0;
     const int j = s.j;
     double* T = od.TempData;
@@ -147,7 +242,7 @@ double dUtlStdev(bool bSample, IFmaExecState& st, const TFmaEntry& e, TOneData& 
     auto resum = [&] {
         T[0] = T[1] = 0;
         for (int k = j; k >= 0 && k > j - n; --k) {
-            const double x = dFmaSeriesValue(st, s, k);
+            const double x = a.dValue(s, k);
             T[0] += x, T[1] += x * x;
         }
         T[2] = divisor, T[3] = dn;
@@ -157,10 +252,10 @@ double dUtlStdev(bool bSample, IFmaExecState& st, const TFmaEntry& e, TOneData& 
         resum();
     } else if (j != static_cast<int>(T[4])) {
         if (T[3] == dn) {
-            const double x = dFmaSeriesValue(st, s, j);
+            const double x = a.dValue(s, j);
             T[0] += x, T[1] += x * x;
             if (j >= n) {
-                const double o = dFmaSeriesValue(st, s, j - n);
+                const double o = a.dValue(s, j - n);
                 T[0] -= o, T[1] -= o * o;
             }
         } else {
@@ -177,6 +272,174 @@ double dUtlStdev(bool bSample, IFmaExecState& st, const TFmaEntry& e, TOneData& 
     }
     T[4] = j;
     return var < 0 ? 0 : std::sqrt(var);
+}
+
+// One bar of a call: its value written at index i of the entry's period.
+template <class A>
+bool bUtlBar(A& a, const TFmaEntry& e, TOneData& od, int i, int b) {
+    const int c = e.iCode;
+    double v = 0;
+    auto x = [&] { return a.dFirstArg(i, b); };
+    switch (c) {
+        case 1: case 2: case 8: case 9: v = dUtlWindow(c, a, e, od, i, b); break;
+        case 3: v = std::fabs(x()); break;
+        case 4: case 5: case 6: v = dUtlRound(c, x(), a.dArg(1, b)); break;
+        case 7: v = std::trunc(x()); break;
+        case 10: v = std::sin(x()); break;
+        case 11: v = std::cos(x()); break;
+        case 12: v = std::tan(x()); break;
+        case 13: { const double d = x(); v = d >= -1 && d <= 1 ? std::asin(d) : 0; break; }
+        case 14: { const double d = x(); v = d >= -1 && d <= 1 ? std::acos(d) : 0; break; }
+        case 15: v = std::atan(x()); break;
+        case 16: {
+            const double y = x(), xx = a.dArg(1, b);
+            v = y == 0 && xx == 0 ? 0 : std::atan2(y, xx);
+            break;
+        }
+        case 17: v = dUtlNoInf(std::cosh(x())); break;
+        case 18: v = std::sinh(x()); if (std::isinf(v)) v = 0; break;
+        case 19: v = std::tanh(x()); break;
+        case 20: v = dUtlNoInf(std::exp(x())); break;
+        case 21: { const double d = x(); v = d > 0 ? std::log(d) : 0; break; }
+        case 22: { const double d = x(); v = d > 0 ? std::log10(d) : 0; break; }
+        case 23: {
+            const double base = x(), ex = std::trunc(a.dArg(1, b));
+            v = base == 0 || ex == 0 ? 0 : dUtlNoInf(std::pow(base, ex));
+            break;
+        }
+        case 24: { const double d = x(); v = d >= 0 ? std::sqrt(d) : 0; break; }
+        case 25: {
+            double n = std::trunc(a.dArg(1, b));
+            if (!(n >= 0)) n = 0;
+            if (n > 1e9) n = 1e9;
+            const TNode& t = e.tRef.atArgs[0];
+            if (t.cKind == kNodeNumber) v = t.dNumber();
+            else {
+                const auto s = a.tSeries(0, b);
+                if (s.eKind != TFmaSeries::kNone) {
+                    const int64_t k = static_cast<int64_t>(s.j) - static_cast<int64_t>(n);
+                    v = a.dValue(s, k < 0 ? 0 : static_cast<int>(k));
+                }
+            }
+            break;
+        }
+        case 26: v = i; break;
+        case 27: case 28: v = dUtlStdev(c == 27, a, od, i, b); break;
+        case 29: {
+            const double d = dUtlDate(e.tRef.atArgs), t = dUtlTime(e.tRef.atArgs + 3);
+            const bool bOk = dUtlNumberSlot(e.tRef.atArgs[0], 0) >= 1 && dUtlNumberSlot(e.tRef.atArgs[1], 0) >= 1 &&
+                             dUtlNumberSlot(e.tRef.atArgs[2], 0) >= 1 && dUtlNumberSlot(e.tRef.atArgs[3], -1) >= 0 &&
+                             dUtlNumberSlot(e.tRef.atArgs[4], -1) >= 0;
+            v = bOk ? d + t : 0;
+            break;
+        }
+        case 30: v = dUtlDate(e.tRef.atArgs); break;
+        case 31: v = dUtlTime(e.tRef.atArgs); break;
+        default: return false;
+    }
+    od.vSetValue(i, v);
+    return true;
+}
+
+// The values of a call's first argument at series indexes 0 .. jMax,
+// where they lie or gathered once as dValue reads them.
+const double* pUtlValues(const TUtlColumns::TSlot& s, int jMax, std::vector<double>& vBuf) {
+    const size_t n = static_cast<size_t>(jMax) + 1;
+    if (s.pEntry) {
+        const TOneData& od = *s.pEntry;
+        if (od.AssignBeginIndex == 0 && jMax <= od.iLastIndex()) return od.Data.data();
+        vBuf.resize(n);
+        for (int j = 0; j <= jMax; ++j)
+            vBuf[static_cast<size_t>(j)] =
+                j < od.AssignBeginIndex || j > od.iLastIndex() ? 0 : od.Data[static_cast<size_t>(j - od.AssignBeginIndex)];
+        return vBuf.data();
+    }
+    if (s.tRaw.iFirst == 0 && jMax < s.tRaw.n) return s.tRaw.p;
+    vBuf.resize(n);
+    for (int j = 0; j <= jMax; ++j) vBuf[static_cast<size_t>(j)] = s.dRaw(j);
+    return vBuf.data();
+}
+
+// The steady bars of a window function with a fixed length: bUtlBar's
+// steps for bars that start nothing, rescan nothing for a changed length and
+// append to the entry's outputs, the working values held in registers and the
+// series read as x[j]. From bar k on while each bar is such a bar, outputs
+// first into pOut[k...]; gives the bars done (0: bar k is not one, bUtlBar
+// runs it).
+int iUtlWindowRun(int c, const double* x, double dn, TOneData& od, const int32_t* pI, const int32_t* pJ, int k,
+                  int nBars, double* pOut) {
+    double* T = od.TempData;
+    const int n = static_cast<int>(dn);
+    const int k0 = k;
+    // The index the next output appends at (vSetValue's first one sets the start).
+    const int64_t iNext0 = od.AssignBeginIndex < 0 ? pI[k] : od.AssignBeginIndex + static_cast<int64_t>(od.Data.size());
+    if (iNext0 < 0) return 0;
+    int64_t iNext = iNext0;
+    if (c == 8 || c == 9) {
+        if (T[1] != dn) return 0;
+        double t0 = T[0];
+        int jLast = static_cast<int>(T[2]);
+        for (; k < nBars; ++k, ++iNext) {
+            const int i = pI[k], j = pJ[k];
+            if (i == 0 || j <= 0 || j == jLast || i != iNext) break;
+            t0 += x[j];
+            if (j >= n) t0 -= x[j - n];
+            jLast = j;
+            const int m = j + 1 < n ? j + 1 : n;
+            pOut[k] = c == 8 ? t0 : t0 / m;
+        }
+        if (k > k0) T[0] = t0, T[2] = jLast;
+    } else if (c == 1 || c == 2) {
+        if (T[1] != dn) return 0;
+        const bool bMax = c == 1;
+        double t0 = T[0];
+        for (; k < nBars; ++k, ++iNext) {
+            const int i = pI[k], j = pJ[k];
+            if (i == 0 || j <= 0 || i != iNext) break;
+            const double xj = x[j];
+            if (bMax ? xj > t0 : xj < t0) {
+                t0 = xj;
+            } else if (x[j - n >= 0 ? j - n : 0] == t0) {
+                double v = xj;
+                for (int q = j - 1; q >= 0 && q > j - n; --q)
+                    if (bMax ? x[q] > v : x[q] < v) v = x[q];
+                t0 = v;
+            }
+            pOut[k] = t0;
+        }
+        if (k > k0) T[0] = t0;
+    } else {  // 27, 28
+        if (T[3] != dn) return 0;
+        const bool bSample = c == 27;
+        double t0 = T[0], t1 = T[1];
+        const double t2 = T[2];
+        int jLast = static_cast<int>(T[4]);
+        for (; k < nBars; ++k, ++iNext) {
+            const int i = pI[k], j = pJ[k];
+            if (i == 0 || j <= 0 || j == jLast || i != iNext) break;
+            const double xj = x[j];
+            t0 += xj, t1 += xj * xj;
+            if (j >= n) {
+                const double o = x[j - n];
+                t0 -= o, t1 -= o * o;
+            }
+            double var;
+            if (j < n) {
+                const double m = j + 1;
+                if (m <= 1) var = 0;
+                else var = (t1 * m - t0 * t0) / (bSample ? m * (m - 1) : m * m);
+            } else {
+                var = (t1 * dn - t0 * t0) / t2;
+            }
+            jLast = j;
+            pOut[k] = var < 0 ? 0 : std::sqrt(var);
+        }
+        if (k > k0) T[0] = t0, T[1] = t1, T[4] = jLast;
+    }
+    if (k == k0) return 0;
+    if (od.AssignBeginIndex < 0) od.AssignBeginIndex = static_cast<int32_t>(iNext0);
+    od.Data.insert(od.Data.end(), pOut + k0, pOut + k);
+    return k - k0;
 }
 
 }  // namespace
@@ -221,69 +484,48 @@ int iUtlFunctionCode(const char* pszName) {
 
 bool bUtlExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b) {
     if (!pEntry || !pData || pEntry->iCode < 1 || pEntry->iCode > kUtlCount) return false;
-    const TFmaEntry& e = *pEntry;
-    IFmaExecState& st = *pData;
-    TOneData& od = st.rOneData(iPosition);
-    const int c = e.iCode;
-    double v = 0;
-    auto x = [&] { return dFmaFirstArgValue(st, e, i, b); };
-    switch (c) {
-        case 1: case 2: case 8: case 9: v = dUtlWindow(c, st, e, od, i, b); break;
-        case 3: v = std::fabs(x()); break;
-        case 4: case 5: case 6: v = dUtlRound(c, x(), dFmaArgValue(st, e, 1, b)); break;
-        case 7: v = std::trunc(x()); break;
-        case 10: v = std::sin(x()); break;
-        case 11: v = std::cos(x()); break;
-        case 12: v = std::tan(x()); break;
-        case 13: { const double a = x(); v = a >= -1 && a <= 1 ? std::asin(a) : 0; break; }
-        case 14: { const double a = x(); v = a >= -1 && a <= 1 ? std::acos(a) : 0; break; }
-        case 15: v = std::atan(x()); break;
-        case 16: {
-            const double y = x(), xx = dFmaArgValue(st, e, 1, b);
-            v = y == 0 && xx == 0 ? 0 : std::atan2(y, xx);
-            break;
-        }
-        case 17: v = dUtlNoInf(std::cosh(x())); break;
-        case 18: v = std::sinh(x()); if (std::isinf(v)) v = 0; break;
-        case 19: v = std::tanh(x()); break;
-        case 20: v = dUtlNoInf(std::exp(x())); break;
-        case 21: { const double a = x(); v = a > 0 ? std::log(a) : 0; break; }
-        case 22: { const double a = x(); v = a > 0 ? std::log10(a) : 0; break; }
-        case 23: {
-            const double base = x(), ex = std::trunc(dFmaArgValue(st, e, 1, b));
-            v = base == 0 || ex == 0 ? 0 : dUtlNoInf(std::pow(base, ex));
-            break;
-        }
-        case 24: { const double a = x(); v = a >= 0 ? std::sqrt(a) : 0; break; }
-        case 25: {
-            double n = std::trunc(dFmaArgValue(st, e, 1, b));
-            if (!(n >= 0)) n = 0;
-            if (n > 1e9) n = 1e9;
-            const TNode& t = e.tRef.atArgs[0];
-            if (t.cKind == kNodeNumber) v = t.dNumber();
-            else {
-                const TFmaSeries s = tFmaArgSeries(st, e, 0, b);
-                if (s.eKind != TFmaSeries::kNone) {
-                    const int64_t k = static_cast<int64_t>(s.j) - static_cast<int64_t>(n);
-                    v = dFmaSeriesValue(st, s, k < 0 ? 0 : static_cast<int>(k));
-                }
-            }
-            break;
-        }
-        case 26: v = i; break;
-        case 27: case 28: v = dUtlStdev(c == 27, st, e, od, i, b); break;
-        case 29: {
-            const double d = dUtlDate(e.tRef.atArgs), t = dUtlTime(e.tRef.atArgs + 3);
-            const bool bOk = dUtlNumberSlot(e.tRef.atArgs[0], 0) >= 1 && dUtlNumberSlot(e.tRef.atArgs[1], 0) >= 1 &&
-                             dUtlNumberSlot(e.tRef.atArgs[2], 0) >= 1 && dUtlNumberSlot(e.tRef.atArgs[3], -1) >= 0 &&
-                             dUtlNumberSlot(e.tRef.atArgs[4], -1) >= 0;
-            v = bOk ? d + t : 0;
-            break;
-        }
-        case 30: v = dUtlDate(e.tRef.atArgs); break;
-        case 31: v = dUtlTime(e.tRef.atArgs); break;
-        default: return false;
+    TUtlCalls a{*pData, *pEntry};
+    return bUtlBar(a, *pEntry, pData->rOneData(iPosition), i, b);
+}
+
+bool bUtlExecuteAcross(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int iFromBase, int nBars,
+                       const int32_t* pIndexes) {
+    if (!pEntry || !pData || pEntry->iCode < 1 || pEntry->iCode > kUtlCount) return false;
+    if (nBars <= 0) return true;
+    TUtlColumns a(*pData, *pEntry, iFromBase, nBars);
+    if (!a.bOk()) {
+        for (int k = 0; k < nBars; ++k)
+            if (!bUtlExecute(pEntry, pData, iPosition, pIndexes[k], iFromBase + k)) return false;
+        return true;
     }
-    od.vSetValue(i, v);
+    TOneData& od = pData->rOneData(iPosition);
+    od.Data.reserve(od.Data.size() + static_cast<size_t>(nBars));
+    // A window function of a series (not the entry's own output) at a fixed
+    // length runs its steady bars in one loop.
+    const int c = pEntry->iCode;
+    const TNode& tLength = pEntry->tRef.atArgs[1];
+    const TUtlColumns::TSlot& s0 = a.rSlot(0);
+    double dn = 0;
+    const double* x = nullptr;
+    thread_local std::vector<double> vValues, vOut;
+    if ((c == 1 || c == 2 || c == 8 || c == 9 || c == 27 || c == 28) && tLength.cKind == kNodeNumber &&
+        !s0.vIndex.empty() && s0.pEntry != &od) {
+        dn = std::trunc(tLength.dNumber());
+        if (c <= 9) dn = !(dn >= 1) ? 1 : dn > 1e7 ? 1e7 : dn;
+        const int jMax = *std::max_element(s0.vIndex.begin(), s0.vIndex.end());
+        if (dn >= 2 && dn <= 1e7 && jMax >= 1) x = pUtlValues(s0, jMax, vValues);
+        if (vOut.size() < static_cast<size_t>(nBars)) vOut.resize(static_cast<size_t>(nBars));
+    }
+    for (int k = 0; k < nBars;) {
+        if (x) {
+            const int d = iUtlWindowRun(c, x, dn, od, pIndexes, s0.vIndex.data(), k, nBars, vOut.data());
+            if (d > 0) {
+                k += d;
+                continue;
+            }
+        }
+        if (!bUtlBar(a, *pEntry, od, pIndexes[k], iFromBase + k)) return false;
+        ++k;
+    }
     return true;
 }

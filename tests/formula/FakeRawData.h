@@ -65,6 +65,23 @@ public:
             pOut[i] = b < 0 ? 0.0 : *FakeRawData::pValueAt(s, b, k);
         }
     }
+    void vMapToSeriesAcross(int32_t s, int32_t iFrom, int32_t n, int32_t* pOut) override {
+        const auto* v = pValues(s);
+        const int64_t nHeld = v ? static_cast<int64_t>(v->size()) : 0;
+        for (int32_t i = 0; i < n; ++i) {
+            const int64_t b = int64_t{iFrom} + i;
+            pOut[i] = b >= 0 && b < nHeld ? static_cast<int32_t>(b) : -1;
+        }
+    }
+    bool bMapsInARow(int32_t s, int32_t iFrom, int32_t n, int32_t& rFirst) override {
+        const auto* v = pValues(s);
+        if (!v || n <= 0 || iFrom < 0 || int64_t{iFrom} + n > static_cast<int64_t>(v->size())) return false;
+        rFirst = iFrom;
+        return true;
+    }
+    void vMapToPeriodAcross(int32_t, int32_t, int32_t iFrom, int32_t n, int32_t* pOut) override {
+        for (int32_t i = 0; i < n; ++i) pOut[i] = iFrom + i;
+    }
     int32_t iPeriodCount() override { return 1; }
     void vClearSeries() override { m_vFields.clear(), m_vSeries.clear(); }
     bool bIsSeriesName(const char* psz) override { return psz && m_p->mFields.count(psz); }

@@ -31,7 +31,10 @@ public:
     // A run in progress (serial 0: none, every call stands alone) with the series read as columns.
     TFmaRun tRunNow;
     TFmaRun tRun() override { return tRunNow; }
+    // Off: no series is read as a column.
+    bool bColumns = true;
     TFmaColumn tSeriesColumn(int iSeries) override {
+        if (!bColumns) return {};
         const auto& s = vSeries.at(static_cast<size_t>(iSeries));
         return {s.data(), 0, static_cast<int32_t>(s.size())};
     }

@@ -5,7 +5,9 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "FakeRawData.h"
@@ -571,6 +573,94 @@ TEST_F(TemplateRun, ARangeAtATimeGivesTheBarByBarValues) {
         tShared.mFields["c"][299] += 3.5;
         ASSERT_TRUE(a.bExecuteRealtime() && b.bExecuteRealtime());
         EXPECT_EQ(a.vResult(), b.vResult()) << apszBodies[i];
+        tShared.mFields["c"][299] -= 3.5;
+    }
+}
+
+namespace {
+
+// Everything a per-stock state keeps of its outputs, bit for bit.
+void vExpectSameOutputs(CData& a, CData& b, const std::string& sWhat) {
+    ASSERT_EQ(a.vOneDatas().size(), b.vOneDatas().size()) << sWhat;
+    auto bits = [](const double* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n * sizeof(double)); };
+    for (size_t f = 0; f < a.vOneDatas().size(); ++f) {
+        const TOneData &x = a.vOneDatas()[f], &y = b.vOneDatas()[f];
+        EXPECT_EQ(x.AssignBeginIndex, y.AssignBeginIndex) << sWhat << " entry " << f;
+        EXPECT_EQ(x.SignEraseIndex, y.SignEraseIndex) << sWhat << " entry " << f;
+        EXPECT_EQ(bits(x.Data.data(), x.Data.size()), bits(y.Data.data(), y.Data.size())) << sWhat << " entry " << f;
+        EXPECT_EQ(bits(x.TempData, 6), bits(y.TempData, 6)) << sWhat << " entry " << f;
+        EXPECT_EQ(bits(x.BackupTempData, 6), bits(y.BackupTempData, 6)) << sWhat << " entry " << f;
+    }
+    EXPECT_EQ(a.rStockData().rSignEraseIndex(), b.rStockData().rSignEraseIndex()) << sWhat;
+}
+
+}  // namespace
+
+// The history run a function at a time against every bar through the
+// bar-by-bar calls, over the 300 bars of the indicator oracles' fixture:
+// library windows over raw series and over other formulas, indicators,
+// nested and delayed formulas, a formula that reads itself. The same outputs,
+// working values and marks bit for bit, after the history run, live ticks,
+// a new bar and a trim.
+TEST_F(TemplateRun, AFunctionAtATimeGivesTheBarByBarRun) {
+    std::ifstream in(std::string(TQ_FORMULA_TESTDATA) + "/../../chart/indicators/data/ohlcv300.csv");
+    ASSERT_TRUE(in.good());
+    for (const char* f : {"o", "h", "l", "c", "v"}) tShared.mFields[f].clear();
+    for (std::string sLine; std::getline(in, sLine);) {
+        if (sLine.empty() || !std::isdigit(static_cast<unsigned char>(sLine[0]))) continue;
+        std::stringstream ss(sLine);
+        std::string sCell;
+        std::getline(ss, sCell, ',');
+        for (const char* f : {"o", "h", "l", "c", "v"}) {
+            std::getline(ss, sCell, ',');
+            tShared.mFields[f].push_back(std::stod(sCell));
+        }
+    }
+    ASSERT_EQ(c().size(), 300u);
+    const char* const apszBodies[] = {
+        "utl.average(stk.c,5)",
+        "utl.sum(stk.v,20)-utl.sum(stk.v,3)/7",
+        "utl.max(stk.h,9)-utl.min(stk.l,9)+utl.max(stk.c,400)",
+        "utl.stdev(stk.c*2,10)+utl.stdevp(stk.c,4)+utl.stdev(stk.h-stk.l,2)",
+        "utl.average(stk.c,len)+utl.max(stk.h,len)+utl.stdev(stk.l,len)",
+        "utl.average(avg5,3)>[1#]avg5&&utl.min(avg5,4)<avg5||stk.c>=[2#]avg5",
+        "tek.RSI(6)>50&&tek.K(9,3,3)<tek.D(9,3,3)",
+        "tek.MACD(12,26,9)+tek.DIFF(12,26,9)*2-tek.WMS(10)",
+        "tek.ADX(14)+tek.DI_Plus(14)-tek.DI_Minus(14)+utl.average(tek.RSI(6),3)",
+        "utl.before(stk.c,3)+utl.round(stk.c/3,2)+utl.sqrt(stk.v)%9-utl.abs(stk.o-stk.c)",
+        "cum",
+        "(stk.c+stk.h+stk.l)/3>[1#]stk.c&&stk.v>[1#]stk.v*1.5",
+    };
+    std::string sSource =
+        "#GroupName=\"A\"\n#public:\n[day]len=stk.v%7+1;\n[day]avg5=utl.average(stk.c,5);\n[day]cum=[1#]cum+stk.c;\n";
+    for (size_t i = 0; i < std::size(apszBodies); ++i)
+        sSource += "[day]t" + std::to_string(i) + "=" + apszBodies[i] + ";\n";
+    vCompile("A", sSource);
+    tShared.iLastHistory = 297;
+    for (size_t i = 0; i < std::size(apszBodies); ++i) {
+        const std::string sWhat = apszBodies[i];
+        CTemplate t(kTplFolder);
+        ASSERT_TRUE(t.bAddFunction("A", ("t" + std::to_string(i)).c_str(), 3, 1, nullptr)) << t.szGetErrorText();
+        CData a, b;
+        ASSERT_TRUE(a.bAttachTemplate(&t) && b.bAttachTemplate(&t));
+        b.vSetBarByBar(true);
+        a.vSetStockID("2330");
+        b.vSetStockID("2330");
+        ASSERT_TRUE(a.bExecute(true)) << sWhat;
+        ASSERT_TRUE(b.bExecute(true)) << sWhat;
+        ASSERT_EQ(a.vResult().size(), 300u) << sWhat;
+        vExpectSameOutputs(a, b, sWhat + " history");
+        tShared.mFields["c"][299] += 3.5;
+        ASSERT_TRUE(a.bExecuteRealtime() && b.bExecuteRealtime());
+        vExpectSameOutputs(a, b, sWhat + " tick");
+        for (const char* f : {"o", "h", "l", "c", "v"}) tShared.mFields[f].push_back(tShared.mFields[f].back() + 1);
+        ASSERT_TRUE(a.bExecuteRealtime() && b.bExecuteRealtime());
+        vExpectSameOutputs(a, b, sWhat + " new bar");
+        a.vTrim();
+        b.vTrim();
+        ASSERT_TRUE(a.bExecuteRealtime() && b.bExecuteRealtime());
+        vExpectSameOutputs(a, b, sWhat + " trimmed");
+        for (const char* f : {"o", "h", "l", "c", "v"}) tShared.mFields[f].pop_back();
         tShared.mFields["c"][299] -= 3.5;
     }
 }

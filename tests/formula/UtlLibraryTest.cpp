@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 #include <initializer_list>
 
 #include "FmaFakeState.h"
@@ -157,4 +160,70 @@ TEST(UtlLibrary, PositionAndOneValueFunctionsOnASeries) {
     FakeFmaState empty;
     empty.vSeries = {{}};
     EXPECT_EQ(vOverBars(empty, tUtl("average", {tRawSlot(0), N(3)}), 2), (std::vector<double>{0, 0}));
+}
+
+// A range at once against the same bars one call at a time, for every
+// function over raw series and another entry's output, with fixed and
+// changing window lengths: the same outputs and working values bit for bit,
+// run whole or in two parts (the second as a live rerun continues).
+TEST(UtlLibrary, ARangeAtOnceGivesTheBarByBarOutputsAndWorkingValues) {
+    constexpr int kBars = 240;
+    std::vector<double> vX(kBars), vLen(kBars), vDigits(kBars);
+    for (int b = 0; b < kBars; ++b) {
+        // Ties, zeros and negatives: the extremes rescan, logs and roots refuse.
+        vX[static_cast<size_t>(b)] = std::round(std::sin(b * 0.3) * 40) / 8 + (b % 17 == 0 ? -9 : 0);
+        vLen[static_cast<size_t>(b)] = 1 + (b / 30) % 6 * 3;
+        vDigits[static_cast<size_t>(b)] = b % 5;
+    }
+    auto vState = [&](FakeFmaState& st) {
+        st.vSeries = {vX, vLen, vDigits};
+        for (int b = 0; b < kBars; ++b) st.vOut[0].vSetValue(b, vX[static_cast<size_t>(b)] * 3 - 1);
+        for (int b = 0; b < kBars; ++b) st.vOut[2].vSetValue(b, vLen[static_cast<size_t>(b)]);
+    };
+    const std::vector<std::vector<TNode>> vArgLists = {
+        {tRawSlot(0), N(1)}, {tRawSlot(0), N(2)}, {tRawSlot(0), N(7)}, {tRawSlot(0), N(500)},
+        {tRawSlot(0), N(0)}, {tEntrySlot(0), N(5)}, {tRawSlot(0), tRawSlot(1)}, {tEntrySlot(0), tEntrySlot(2)},
+        {tRawSlot(0), tRawSlot(2)}, {N(3.75), N(4)}, {tRawSlot(5), N(3)}, {N(2006), N(7), N(1), N(9), N(30)},
+    };
+    auto bSameBits = [](const double* a, const double* b, size_t n) { return std::memcmp(a, b, n * sizeof(double)) == 0; };
+    std::vector<int32_t> vIndexes(kBars);
+    for (int b = 0; b < kBars; ++b) vIndexes[static_cast<size_t>(b)] = b;
+    for (int c = 1; c <= 31; ++c)
+        for (const auto& args : vArgLists)
+            for (int iSplit : {kBars, 1, 97}) {
+                TFmaEntry e;
+                e.iKind = kEntryUtl;
+                e.iCode = c;
+                for (size_t k = 0; k < args.size(); ++k) e.tRef.atArgs[k] = args[k];
+                FakeFmaState one, all;
+                vState(one);
+                vState(all);
+                one.vSeries.resize(6), all.vSeries.resize(6);  // series 5: empty
+                bool bOne = true;
+                for (int b = 0; b < kBars; ++b) bOne = bUtlExecute(&e, &one, 1, b, b) && bOne;
+                const bool bAll = bUtlExecuteAcross(&e, &all, 1, 0, iSplit, vIndexes.data()) &&
+                                  bUtlExecuteAcross(&e, &all, 1, iSplit, kBars - iSplit, vIndexes.data() + iSplit);
+                const TOneData &a = one.vOut[1], &r = all.vOut[1];
+                const std::string sWhat = "code " + std::to_string(c) + " args " + std::to_string(&args - &vArgLists[0]) +
+                                          " split " + std::to_string(iSplit);
+                EXPECT_EQ(bOne, bAll) << sWhat;
+                ASSERT_EQ(a.Data.size(), r.Data.size()) << sWhat;
+                EXPECT_EQ(a.AssignBeginIndex, r.AssignBeginIndex) << sWhat;
+                EXPECT_TRUE(bSameBits(a.Data.data(), r.Data.data(), a.Data.size())) << sWhat;
+                EXPECT_TRUE(bSameBits(a.TempData, r.TempData, 6)) << sWhat;
+            }
+}
+
+// A state that cannot give a series where it lies is read bar by bar.
+TEST(UtlLibrary, ARangeOverASeriesReadOnlyBarByBar) {
+    FakeFmaState one, all;
+    one.vSeries = all.vSeries = {kCloses};
+    all.bColumns = false;
+    const TFmaEntry e = tUtl("average", {tRawSlot(0), N(3)});
+    const std::vector<int32_t> vIndexes = {0, 1, 2, 3, 4, 5, 6, 7};
+    for (int b = 0; b < 8; ++b) ASSERT_TRUE(bUtlExecute(&e, &one, 1, b, b));
+    ASSERT_TRUE(bUtlExecuteAcross(&e, &all, 1, 0, 8, vIndexes.data()));
+    EXPECT_EQ(one.vOut[1].Data, all.vOut[1].Data);
+    TFmaEntry bad;
+    EXPECT_FALSE(bUtlExecuteAcross(&bad, &all, 1, 0, 8, vIndexes.data()));
 }

@@ -502,6 +502,58 @@ void I_RawDataInterface::vValuesAcross(int32_t iSeries, int32_t iFromBase, int32
     }
 }
 
+// bMapBase's checks of the series and its axis once, then one look-up a bar.
+void I_RawDataInterface::vMapToSeriesAcross(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t* pOut) {
+    const T_PeriodAxis* a = nullptr;
+    if (m_tIndex.vTrim.size() == m_tList.vSeries.size() && bValidSeries(iSeries))
+        a = pAxisOf(m_tList.vSeries[static_cast<size_t>(iSeries)]);
+    const int32_t t = a ? m_tIndex.vTrim[static_cast<size_t>(iSeries)] : 0;
+    for (int32_t i = 0; i < nBars; ++i) {
+        const int64_t b = int64_t{iFromBase} + i - m_tIndex.iFirstBaseBar;
+        int32_t m = kNoIndex;
+        if (a && b >= 0 && b < static_cast<int64_t>(a->vMap.size())) m = a->vMap[static_cast<size_t>(b)];
+        pOut[i] = m == kNoIndex || m < t ? kNoIndex : m;
+    }
+}
+
+bool I_RawDataInterface::bMapsInARow(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t& rFirst) {
+    if (nBars <= 0 || m_tIndex.vTrim.size() != m_tList.vSeries.size() || !bValidSeries(iSeries)) return false;
+    const T_PeriodAxis* a = pAxisOf(m_tList.vSeries[static_cast<size_t>(iSeries)]);
+    const int64_t b = int64_t{iFromBase} - m_tIndex.iFirstBaseBar;
+    if (!a || b < 0 || b + nBars > static_cast<int64_t>(a->vMap.size())) return false;
+    const int32_t* m = a->vMap.data() + b;
+    // Rising one a bar from a held bar: every one is held.
+    if (m[0] == kNoIndex || m[0] < m_tIndex.vTrim[static_cast<size_t>(iSeries)]) return false;
+    for (int32_t i = 1; i < nBars; ++i)
+        if (m[i] != m[0] + i) return false;
+    rFirst = m[0];
+    return true;
+}
+
+// iMapToPeriod's look-up of the axis once.
+void I_RawDataInterface::vMapToPeriodAcross(int32_t iPeriodKind, int32_t iMultiplier, int32_t iFromBase,
+                                            int32_t nBars, int32_t* pOut) {
+    const std::vector<int32_t>* pMap = nullptr;
+    int32_t t = 0;
+    const auto it = m_tIndex.mapAxes.find({static_cast<uint16_t>(iPeriodKind), static_cast<uint16_t>(iMultiplier)});
+    if (!m_tList.vAxes.empty() && it != m_tIndex.mapAxes.end()) {
+        const int32_t iAxis = it->second.first;
+        if (iAxis >= 0 && iAxis < iPeriodCount()) {
+            pMap = &m_tList.vAxes[static_cast<size_t>(iAxis)].vMap;
+            if (static_cast<size_t>(iAxis) < m_tIndex.vTrim.size()) t = m_tIndex.vTrim[static_cast<size_t>(iAxis)];
+        }
+    }
+    for (int32_t i = 0; i < nBars; ++i) {
+        const int64_t b = int64_t{iFromBase} + i - m_tIndex.iFirstBaseBar;
+        int32_t m = kNoIndex;
+        if (pMap && b >= 0 && b < static_cast<int64_t>(pMap->size())) {
+            m = (*pMap)[static_cast<size_t>(b)];
+            if (m < t) m = kNoIndex;
+        }
+        pOut[i] = m;
+    }
+}
+
 void I_RawDataInterface::vClearSeries() {
     m_tIndex.vClear();
     m_tList.vSeries.clear();

@@ -97,6 +97,10 @@ public:
     int32_t iMapToPeriod(int32_t iPeriodKind, int32_t iMultiplier, int32_t iBaseBar) override;
     int32_t iMapToSeries(int32_t iSeries, int32_t iBaseBar) override;
     void vValuesAcross(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t iBack, double* pOut) override;
+    void vMapToSeriesAcross(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t* pOut) override;
+    void vMapToPeriodAcross(int32_t iPeriodKind, int32_t iMultiplier, int32_t iFromBase, int32_t nBars,
+                            int32_t* pOut) override;
+    bool bMapsInARow(int32_t iSeries, int32_t iFromBase, int32_t nBars, int32_t& rFirst) override;
     int32_t iPeriodCount() override { return static_cast<int32_t>(m_tList.vAxes.size()); }
     void vClearSeries() override;
     bool bIsSeriesName(const char* pszField) override;

@@ -477,6 +477,39 @@ void vExpectRangeEqualsBars(IRawData& o, int32_t nSeries) {
                     << "series " << s << " back " << k << " bar " << i - 2;
             }
         }
+    // The held values read k bars back as bar j - k, and the maps of a range
+    // read as the bar-by-bar calls.
+    for (int32_t s = -1; s <= nSeries; ++s) {
+        const double* p = nullptr;
+        int32_t iFirst = 0, n = 0;
+        const bool bHeld = o.bHeldValues(s, p, iFirst, n);
+        for (int32_t j = -3; j < 12; ++j)
+            for (int32_t k : {0, 1, 3}) {
+                const double d = *o.pValueAt(s, j, k);
+                if (j >= k) EXPECT_EQ(d, *o.pValueAt(s, j - k, 0)) << s << " " << j << " " << k;
+                else EXPECT_EQ(d, 0.0) << s << " " << j << " " << k;
+                if (bHeld && j - k >= iFirst && j - k < iFirst + n) EXPECT_EQ(d, p[j - k - iFirst]) << s << " " << j;
+            }
+        std::vector<int32_t> m(12, 99);
+        o.vMapToSeriesAcross(s, -2, 12, m.data());
+        for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(m[static_cast<size_t>(i)], o.iMapToSeries(s, i - 2)) << s << " " << i;
+        for (int32_t iFrom = -2; iFrom < 8; ++iFrom)
+            for (int32_t n : {1, 2, 4}) {
+                int32_t iFirst = -9;
+                const bool bRow = o.bMapsInARow(s, iFrom, n, iFirst);
+                bool bWant = o.iMapToSeries(s, iFrom) >= 0;
+                for (int32_t i = 1; i < n; ++i) bWant = bWant && o.iMapToSeries(s, iFrom + i) == o.iMapToSeries(s, iFrom) + i;
+                EXPECT_EQ(bRow, bWant) << s << " " << iFrom << " " << n;
+                if (bRow) EXPECT_EQ(iFirst, o.iMapToSeries(s, iFrom));
+            }
+    }
+    for (int32_t iKind : {1, 3, 5})
+        for (int32_t iMult : {1, 2}) {
+            std::vector<int32_t> m(12, 99);
+            o.vMapToPeriodAcross(iKind, iMult, -2, 12, m.data());
+            for (int32_t i = 0; i < 12; ++i)
+                EXPECT_EQ(m[static_cast<size_t>(i)], o.iMapToPeriod(iKind, iMult, i - 2)) << iKind << " " << i;
+        }
 }
 }  // namespace
 
