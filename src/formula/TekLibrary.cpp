@@ -436,19 +436,25 @@ private:
         for (size_t k = 0; k < un; ++k) z.vKnown[k] = w.bAt(pw[k], z.vHigh[k], z.vLow[k]);
     }
     // The working values by constant indexes only, so that they stay in registers.
-    double T[6];
-    for (int t = 0; t < 6; ++t) T[t] = a.pOut->TempData[t];
+    const double* const pStart = a.pOut->TempData;
     double* const pValue = a.vValue.data();
     uint8_t* const pSame = a.vSame.data();
     double* const pTemp = a.vTemp.data();
+    // The working values carried in scalars from bar to bar, each bar's step
+    // on an array of its own: nothing takes their address for long, and
+    // they stay in registers.
     auto vRun = [&](auto slot, auto step) {
+        double t0 = pStart[0], t1 = pStart[1], t2 = pStart[2], t3 = pStart[3], t4 = pStart[4], t5 = pStart[5];
         for (size_t k = 0; k < un; ++k) {
+            double T[6] = {t0, t1, t2, t3, t4, t5};
             in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
             if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
             const bool bSame = bTekSameAt<decltype(slot)::value>(in, T, b + static_cast<int>(k));
             pSame[k] = bSame;
-            pValue[k] = bSame ? 0 : step(k);
-            for (int t = 0; t < 6; ++t) pTemp[6 * k + static_cast<size_t>(t)] = T[t];
+            pValue[k] = bSame ? 0 : step(k, T);
+            t0 = T[0], t1 = T[1], t2 = T[2], t3 = T[3], t4 = T[4], t5 = T[5];
+            double* const pAfter = pTemp + 6 * k;
+            pAfter[0] = t0, pAfter[1] = t1, pAfter[2] = t2, pAfter[3] = t3, pAfter[4] = t4, pAfter[5] = t5;
         }
     };
     using S2 = std::integral_constant<int, 2>;
@@ -457,7 +463,7 @@ private:
     using S5 = std::integral_constant<int, 5>;
     using SNone = std::integral_constant<int, -1>;
     if (c <= 3) {
-        vRun(S4{}, [&](size_t) { return dTekDmi(c, in, T, args[0]); });
+        vRun(S4{}, [&](size_t, double* T) { return dTekDmi(c, in, T, args[0]); });
     } else if (c <= 8) {
         // The raw stochastics first, bar by bar on their own, then the averages' chain.
         std::vector<double>& vRsv = z.vInput;
@@ -468,17 +474,17 @@ private:
             vRsv[k] = in.j != 0 ? dTekRsv(in, args[0]) : 0;
         }
         const double* const pRsv = vRsv.data();
-        vRun(S2{}, [&](size_t k) { return dTekKdOf(c, in.j, [&] { return pRsv[k]; }, T, args[1], args[2]); });
+        vRun(S2{}, [&](size_t k, double* T) { return dTekKdOf(c, in.j, [&] { return pRsv[k]; }, T, args[1], args[2]); });
     } else if (c <= 11) {
-        vRun(S4{}, [&](size_t) { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
+        vRun(S4{}, [&](size_t, double* T) { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
     } else if (c == 12) {
-        vRun(S3{}, [&](size_t) { return dTekRsi(in, T, args[0]); });
+        vRun(S3{}, [&](size_t, double* T) { return dTekRsi(in, T, args[0]); });
     } else if (c <= 14) {
-        vRun(S5{}, [&](size_t) { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
+        vRun(S5{}, [&](size_t, double* T) { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
     } else if (c == 15) {
-        vRun(SNone{}, [&](size_t) { return dTekVr(in, args[0]); });
+        vRun(SNone{}, [&](size_t, double*) { return dTekVr(in, args[0]); });
     } else {
-        vRun(SNone{}, [&](size_t) { return dTekWms(in, args[0]); });
+        vRun(SNone{}, [&](size_t, double*) { return dTekWms(in, args[0]); });
     }
     return a;
 }
