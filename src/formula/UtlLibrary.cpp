@@ -2,6 +2,9 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "formula/FmaExec.h"
 
@@ -360,6 +363,23 @@ const double* pUtlValues(const TUtlColumns::TSlot& s, int jMax, std::vector<doub
     return vBuf.data();
 }
 
+// p[k] = var < 0 ? 0 : sqrt(var) for var = p[k] / pDen[k]: two at a time
+// where SSE2 is (the same IEEE quotient and root).
+void vUtlRoots(double* p, const double* pDen, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128d z = _mm_setzero_pd();
+    for (; k + 2 <= n; k += 2) {
+        const __m128d v = _mm_div_pd(_mm_loadu_pd(p + k), _mm_loadu_pd(pDen + k));
+        _mm_storeu_pd(p + k, _mm_andnot_pd(_mm_cmplt_pd(v, z), _mm_sqrt_pd(v)));
+    }
+#endif
+    for (; k < n; ++k) {
+        const double v = p[k] / pDen[k];
+        p[k] = v < 0 ? 0 : std::sqrt(v);
+    }
+}
+
 // The steady bars of a window function with a fixed length: bUtlBar's
 // steps for bars that start nothing, rescan nothing for a changed length and
 // append to the entry's outputs, the working values held in registers and the
@@ -367,7 +387,7 @@ const double* pUtlValues(const TUtlColumns::TSlot& s, int jMax, std::vector<doub
 // first into pOut[k...]; gives the bars done (0: bar k is not one, bUtlBar
 // runs it).
 int iUtlWindowRun(int c, const double* x, double dn, TOneData& od, const int32_t* pI, const int32_t* pJ, int k,
-                  int nBars, double* pOut) {
+                  int nBars, double* pOut, double* pDen) {
     double* T = od.TempData;
     const int n = static_cast<int>(dn);
     const int k0 = k;
@@ -423,18 +443,18 @@ int iUtlWindowRun(int c, const double* x, double dn, TOneData& od, const int32_t
                 const double o = x[j - n];
                 t0 -= o, t1 -= o * o;
             }
-            double var;
+            // The variance's two terms now, its quotient and root after the loop.
             if (j < n) {
                 const double m = j + 1;
-                if (m <= 1) var = 0;
-                else var = (t1 * m - t0 * t0) / (bSample ? m * (m - 1) : m * m);
+                if (m <= 1) pOut[k] = 0, pDen[k] = 1;  // 0 / 1: the scalar run's 0
+                else pOut[k] = t1 * m - t0 * t0, pDen[k] = bSample ? m * (m - 1) : m * m;
             } else {
-                var = (t1 * dn - t0 * t0) / t2;
+                pOut[k] = t1 * dn - t0 * t0, pDen[k] = t2;
             }
             jLast = j;
-            pOut[k] = var < 0 ? 0 : std::sqrt(var);
         }
         if (k > k0) T[0] = t0, T[1] = t1, T[4] = jLast;
+        vUtlRoots(pOut + k0, pDen + k0, k - k0);
     }
     if (k == k0) return 0;
     if (od.AssignBeginIndex < 0) od.AssignBeginIndex = static_cast<int32_t>(iNext0);
@@ -507,18 +527,18 @@ bool bUtlExecuteAcross(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosit
     const TUtlColumns::TSlot& s0 = a.rSlot(0);
     double dn = 0;
     const double* x = nullptr;
-    thread_local std::vector<double> vValues, vOut;
+    thread_local std::vector<double> vValues, vOut, vDen;
     if ((c == 1 || c == 2 || c == 8 || c == 9 || c == 27 || c == 28) && tLength.cKind == kNodeNumber &&
         !s0.vIndex.empty() && s0.pEntry != &od) {
         dn = std::trunc(tLength.dNumber());
         if (c <= 9) dn = !(dn >= 1) ? 1 : dn > 1e7 ? 1e7 : dn;
         const int jMax = *std::max_element(s0.vIndex.begin(), s0.vIndex.end());
         if (dn >= 2 && dn <= 1e7 && jMax >= 1) x = pUtlValues(s0, jMax, vValues);
-        if (vOut.size() < static_cast<size_t>(nBars)) vOut.resize(static_cast<size_t>(nBars));
+        if (vOut.size() < static_cast<size_t>(nBars)) vOut.resize(static_cast<size_t>(nBars)), vDen.resize(vOut.size());
     }
     for (int k = 0; k < nBars;) {
         if (x) {
-            const int d = iUtlWindowRun(c, x, dn, od, pIndexes, s0.vIndex.data(), k, nBars, vOut.data());
+            const int d = iUtlWindowRun(c, x, dn, od, pIndexes, s0.vIndex.data(), k, nBars, vOut.data(), vDen.data());
             if (d > 0) {
                 k += d;
                 continue;

@@ -175,6 +175,8 @@ TEST(UtlLibrary, ARangeAtOnceGivesTheBarByBarOutputsAndWorkingValues) {
         vLen[static_cast<size_t>(b)] = 1 + (b / 30) % 6 * 3;
         vDigits[static_cast<size_t>(b)] = b % 5;
     }
+    // Signed zeros tie, a NaN near the end compares false both ways.
+    vX[40] = -0.0, vX[41] = 0.0, vX[42] = -0.0, vX[225] = std::nan("");
     auto vState = [&](FakeFmaState& st) {
         st.vSeries = {vX, vLen, vDigits};
         for (int b = 0; b < kBars; ++b) st.vOut[0].vSetValue(b, vX[static_cast<size_t>(b)] * 3 - 1);
