@@ -52,8 +52,6 @@ using R = T_TickDetailRow;
 
 constexpr const char* kszSettingFile = "OCS_TICK.set";
 
-int32_t iKey(const char* psz) { return iKeyNameToCodeSafe(psz); }
-
 // One field of the record's row, read inside an open pass of the store.
 struct T_Read {
     bool bExists = false;
@@ -182,45 +180,10 @@ int64_t C_OCS_DetailDataProcess::iGetTotalVolume() {
 
 // ---- the title -----------------------------------------------------------------------
 
-C_OCS_DetailTitle::C_OCS_DetailTitle() {
-    for (auto& p : m_apLabel) p = std::make_unique<C_Lable>();
-    m_apLabel[L_TITLE]->vSetText("分時價量明細表");
-    m_apLabel[L_CAPTION]->vSetText("總量：");
-    m_apLabel[L_NAME]->vSetTextColor(15);
-    m_apLabel[L_NAME]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
-    m_apLabel[L_VALUE]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
-}
+C_OCS_DetailTitle::C_OCS_DetailTitle()
+    : C_TickDetailTitle({L_COUNT, L_TITLE, L_NAME, L_VALUE, L_CAPTION, "總量：", 15, 8.0}) {}
 
-C_OCS_DetailTitle::~C_OCS_DetailTitle() = default;
-
-void C_OCS_DetailTitle::vSetFontSize(int f) {
-    vSetMarkFont(f);
-    for (auto& p : m_apLabel) p->vSetFontSize(f);
-}
-
-void C_OCS_DetailTitle::vSetRect(int32_t x, int32_t y, int32_t W, int32_t h) {
-    vPlaceTitle(x, y, W, h);
-    const int d = m_iFontSize;
-    m_apLabel[L_NAME]->vSetRect(x + 3 * d + 6, y, 8 * d, d);
-    m_apLabel[L_TITLE]->vSetRect(x + W / 2 - static_cast<int>(3.5 * d), y, 7 * d, d);
-    m_apLabel[L_CAPTION]->vSetRect(x + W - static_cast<int>(9.5 * d), y, static_cast<int>(3.5 * d), d);
-    m_apLabel[L_VALUE]->vSetRect(x + W - 6 * d, y, 6 * d, d);
-}
-
-void C_OCS_DetailTitle::vDraw() {
-    m_pMark->vDraw();
-    m_apLabel[L_TITLE]->vDraw();
-    m_apLabel[L_NAME]->vDraw();
-    m_apLabel[L_CAPTION]->vDraw();
-    if (!m_apLabel[L_VALUE]->m_sText.empty()) m_apLabel[L_VALUE]->vDraw();
-}
-
-void C_OCS_DetailTitle::vSetName(const char* psz) { m_apLabel[L_NAME]->vSetText(psz ? psz : ""); }
-
-void C_OCS_DetailTitle::vSetTotal(int64_t v) {
-    m_apLabel[L_VALUE]->vSetText(std::to_string(v));
-    m_apLabel[L_VALUE]->vDraw();
-}
+void C_OCS_DetailTitle::vSetTotal(int64_t v) { vShowTotal(std::to_string(v)); }
 
 // ---- the screen ----------------------------------------------------------------------
 
@@ -229,6 +192,7 @@ C_OCS_TickDetail::C_OCS_TickDetail(C_SHUTTLE* pNavigator)
       m_pTitle(std::make_unique<C_OCS_DetailTitle>()),
       m_pData(std::make_unique<C_OCS_DetailDataProcess>()),
       m_pCodeLabel(std::make_unique<C_Lable>()) {
+    m_pTitleLine = m_pTitle.get();
     vLoadSettings();
     const int f = iGetFontSize();
     m_iFontSize = f > 0 ? f : 0;
@@ -281,40 +245,20 @@ void C_OCS_TickDetail::vLayout() {
     m_pCodeLabel->vSetTextColor(15);
     const int w3 = (p / 2) * 6;
     m_pCodeLabel->vSetRect(Ws - w3 - 1, Hs - p - 1, w3, p);
-    std::vector<N_GUI::N_Controls::T_GridColumn>& v = *m_pGrid->pGetColumns();
-    v.clear();
-    struct T_Col {
-        const char *pszHeader, *pszBinding;
-        int iWidth, iAlign;
-    };
-    static const T_Col kCols[] = {{"時間", "時間", 10, 2},
-                                  {"買進", "委買價一", 7, 2},
-                                  {"賣出", "委賣價一", 7, 2},
-                                  {"成交", "成交價", 7, 2},
-                                  {"量", "現成交量", 8, 1}};
-    for (const T_Col& c : kCols) {
-        N_GUI::N_Controls::T_GridColumn col;
-        col.vSet(c.pszHeader, c.pszBinding, c.iWidth, c.iAlign);
-        col.ColorFront1 = 15;
-        col.ColorBack1 = 0;
-        v.push_back(col);
-    }
-    g.bNeedLayout = 1;
+    vSetDetailColumns({{"時間", "時間", 10, 2},
+                       {"買進", "委買價一", 7, 2},
+                       {"賣出", "委賣價一", 7, 2},
+                       {"成交", "成交價", 7, 2},
+                       {"量", "現成交量", 8, 1}});
 }
 
 void C_OCS_TickDetail::vRedrawAll() {
     vClearScreen();
     m_pGrid->vDraw();
-    m_pTitle->vSetTotal(m_pData->iGetTotalVolume());
+    vShowTotal();
     m_pTitle->vDraw();
     vDrawAreaBorder(m_iFontSize > 0 ? m_iFontSize : 16);
     vShowCodeLabel();
-}
-
-void C_OCS_TickDetail::vRelayout() {
-    vLayout();
-    m_pTitle->vSetFontSize(m_iFontSize > 0 ? m_iFontSize : 16);
-    vRedrawAll();
 }
 
 void C_OCS_TickDetail::vShowCodeLabel() {
@@ -348,17 +292,8 @@ void C_OCS_TickDetail::vFollowNewTicks() {
 }
 
 void C_OCS_TickDetail::vRefresh() {
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (bCountdownExpired(dwNow, m_dwFillStart, m_dwFillDue)) {
-        vBackFill(false);
-        vRestartBackFill();
-    }
-    vUpdateFrameAndTraceArrival("iEmergingTickDetail", m_pData->iGetRowCount());
-    if (!m_pData->m_oTick.bIsUsable() || !m_pData->bTicksChanged()) return;
-    vFollowNewTicks();
-    m_pGrid->vDraw();
-    m_pTitle->vSetTotal(m_pData->iGetTotalVolume());
-    m_pTitle->vDraw();
+    vRefreshTicks(bCountdownExpired(N_Platform::dwGetTickCount(), m_dwFillStart, m_dwFillDue), "iEmergingTickDetail",
+                  *m_pData);
 }
 
 std::string C_OCS_TickDetail::sBuildMenuText() const { return sDetailMenuText(true); }
@@ -373,7 +308,7 @@ int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
         vShowCodeLabel();
         return 0;
     }
-    if (k == KEY_PGUP || k == KEY_PGDN || k == iKey("C_END") || k == iKey("C_HOME")) {
+    if (bPageKey(k)) {
         vGridKey(k);
         return 0;
     }
@@ -390,11 +325,8 @@ void C_OCS_TickDetail::vStart() {
     m_pCommodity.reset();
     if (m_pNavigator) m_pCommodity = std::make_unique<C_Commodity>(m_pNavigator->m_CurStock.tKey);
     m_pData->vSetCommodity(m_pCommodity.get(), N_ApKernel::kszRangeToday);
-    N_ApKernel::C_CurStatus c;
-    if (m_pCommodity) m_pCommodity->oGetCurStatus(c);
-    const std::string sName = c.sGetTextByName("名稱", "");
-    m_pTitle->vSetName(sName.c_str());
-    m_sCode = c.sGetTextByName("代碼", "");
+    m_pTitle->vSetName(sCurText("名稱").c_str());
+    m_sCode = sCurText("代碼");
     m_iPagesFollowed = iShowNewestPage(m_pData.get());
 }
 

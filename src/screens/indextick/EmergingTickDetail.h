@@ -18,7 +18,6 @@
 
 namespace N_GUI::N_Controls {
 class C_Lable;
-class C_KivMark;
 }  // namespace N_GUI::N_Controls
 
 namespace N_OCS_Detail {
@@ -49,16 +48,9 @@ public:
 class C_OCS_DetailTitle : public N_TickDetail::C_TickDetailTitle {
 public:
     C_OCS_DetailTitle();
-    ~C_OCS_DetailTitle() override;
-
-    void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
-    void vDraw() override;
-    void vSetFontSize(int iSize);
-    void vSetName(const char* psz);
     void vSetTotal(int64_t iTotal);
 
     enum { L_TITLE, L_NAME, L_VALUE, L_CAPTION, L_COUNT };
-    std::array<std::unique_ptr<N_GUI::N_Controls::C_Lable>, L_COUNT> m_apLabel;
 };
 
 class C_OCS_TickDetail : public N_TickDetail::C_TickDetailScreen {
@@ -70,16 +62,16 @@ public:
 
     void vLoadSettings();
     bool bSaveSettings();
-    void vLayout();
+    void vLayout() override;
     void vRedrawAll() override;
-    void vRelayout() override;
     void vRefresh() override;
     void vShowCodeLabel();
     std::string sBuildMenuText() const override;
     int32_t iOnKey(int32_t iKey) override;
     void vStart() override;
+    void vShowTotal() override { m_pTitle->vSetTotal(m_pData->iGetTotalVolume()); }
     // The newest page followed: PGDN while the grid stands on the last page.
-    void vFollowNewTicks();
+    void vFollowNewTicks() override;
 
     std::unique_ptr<C_OCS_DetailTitle> m_pTitle;
     std::unique_ptr<C_OCS_DetailDataProcess> m_pData;

@@ -259,52 +259,20 @@ double C_IndexDetailData::dGetTotal() {
 
 // ---- the title -----------------------------------------------------------------------
 
+// 493 keeps "總金額:" also over a volume; the date keeps its pen's default size.
 C_IndexDetailTitle::C_IndexDetailTitle(E_Detail e)
-    : m_eScreen(e) {
-    for (auto& p : m_apLabel) p = std::make_unique<C_Lable>();
-    m_apLabel[L_TITLE]->vSetText("分時價量明細表");
-    // 493 keeps "總金額:" also over a volume.
-    m_apLabel[L_CAPTION]->vSetText("總金額:");
-    m_apLabel[L_NAME]->vSetTextColor(14);
-    m_apLabel[L_NAME]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
-    m_apLabel[L_VALUE]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
-}
-
-C_IndexDetailTitle::~C_IndexDetailTitle() = default;
-
-void C_IndexDetailTitle::vSetFontSize(int f) {
-    vSetMarkFont(f);
-    // The date keeps its pen's default size.
-    for (int i = 0; i < L_COUNT; ++i)
-        if (i != L_DATE) m_apLabel[static_cast<size_t>(i)]->vSetFontSize(f);
-}
+    : C_TickDetailTitle({L_COUNT, L_TITLE, L_NAME, L_VALUE, L_CAPTION, "總金額:", 14, 5.5, L_DATE}), m_eScreen(e) {}
 
 void C_IndexDetailTitle::vSetRect(int32_t x, int32_t y, int32_t W, int32_t h) {
-    vPlaceTitle(x, y, W, h);
+    C_TickDetailTitle::vSetRect(x, y, W, h);
     const int d = m_iFontSize;
-    m_apLabel[L_NAME]->vSetRect(x + 3 * d + 6, y, static_cast<int>(5.5 * d), d);
     m_apLabel[L_DATE]->vSetRect(x + static_cast<int>(8.5 * d) + 12, y, 3 * d, d);
-    m_apLabel[L_TITLE]->vSetRect(x + W / 2 - static_cast<int>(3.5 * d), y, 7 * d, d);
-    m_apLabel[L_CAPTION]->vSetRect(x + W - static_cast<int>(9.5 * d), y, static_cast<int>(3.5 * d), d);
-    m_apLabel[L_VALUE]->vSetRect(x + W - 6 * d, y, 6 * d, d);
 }
-
-void C_IndexDetailTitle::vDraw() {
-    m_pMark->vDraw();
-    m_apLabel[L_TITLE]->vDraw();
-    m_apLabel[L_NAME]->vDraw();
-    m_apLabel[L_DATE]->vDraw();
-    m_apLabel[L_CAPTION]->vDraw();
-    if (!m_apLabel[L_VALUE]->m_sText.empty()) m_apLabel[L_VALUE]->vDraw();
-}
-
-void C_IndexDetailTitle::vSetName(const char* psz) { m_apLabel[L_NAME]->vSetText(psz ? psz : ""); }
 
 void C_IndexDetailTitle::vSetDate(const char* psz) { m_apLabel[L_DATE]->vSetText(psz ? psz : ""); }
 
 void C_IndexDetailTitle::vSetTotal(double d) {
-    m_apLabel[L_VALUE]->vSetText(m_eScreen == D_NATIONAL ? sFormatDecimalTrimmed(d) : sFormatThousandths(d));
-    m_apLabel[L_VALUE]->vDraw();
+    vShowTotal(m_eScreen == D_NATIONAL ? sFormatDecimalTrimmed(d) : sFormatThousandths(d));
 }
 
 // ---- the screen ----------------------------------------------------------------------
@@ -313,7 +281,9 @@ C_IndexDetailScreen::C_IndexDetailScreen(E_Detail e)
     : C_TickDetailScreen(nullptr, kBackFillMs),
       m_eScreen(e),
       m_pTitle(std::make_unique<C_IndexDetailTitle>(e)),
-      m_pData(std::make_unique<C_IndexDetailData>(e)) {}
+      m_pData(std::make_unique<C_IndexDetailData>(e)) {
+    m_pTitleLine = m_pTitle.get();
+}
 
 C_IndexDetailScreen::~C_IndexDetailScreen() {
     if (m_bInitDone) bSaveSettings();
@@ -385,42 +355,21 @@ void C_IndexDetailScreen::vLayout() {
     const int p = m_iFontSize > 0 ? m_iFontSize : 16;
     m_pTitle->vSetFontSize(p);
     vLayoutArea(*m_pTitle, p);
-    N_GUI::N_Controls::C_GridViewEntity& g = *m_pGrid->m_pEntity;
-    std::vector<N_GUI::N_Controls::T_GridColumn>& v = *m_pGrid->pGetColumns();
-    v.clear();
     const bool bNational = m_eScreen == D_NATIONAL;
-    struct T_Col {
-        const char *pszHeader, *pszBinding;
-    };
     // 493's "      金額" stands also over volumes.
-    const T_Col aCols[] = {{" 時  間 ", bNational ? "時間" : "成交時間"},
-                           {"      指數", "成交價"},
-                           {"    漲跌", "漲跌"},
-                           {"      金額", bNational ? "成交量" : "總成交金額"}};
-    const int aiWidth[] = {8, 10, 8, 10};
-    for (size_t i = 0; i < 4; ++i) {
-        N_GUI::N_Controls::T_GridColumn col;
-        col.vSet(aCols[i].pszHeader, aCols[i].pszBinding, aiWidth[i], i == 0 ? 0 : 1);
-        col.ColorFront1 = 15;
-        col.ColorBack1 = 0;
-        v.push_back(col);
-    }
-    g.bNeedLayout = 1;
+    vSetDetailColumns({{" 時  間 ", bNational ? "時間" : "成交時間", 8, 0},
+                       {"      指數", "成交價", 10, 1},
+                       {"    漲跌", "漲跌", 8, 1},
+                       {"      金額", bNational ? "成交量" : "總成交金額", 10, 1}});
 }
 
 void C_IndexDetailScreen::vRedrawAll() {
     vClearScreen();
     m_pGrid->vDraw();
-    m_pTitle->vSetTotal(m_pData->dGetTotal());
+    vShowTotal();
     vUpdateDateLabel(iKey("C_END"));
     m_pTitle->vDraw();
     vDrawAreaBorder(m_iFontSize > 0 ? m_iFontSize : 16);
-}
-
-void C_IndexDetailScreen::vRelayout() {
-    vLayout();
-    m_pTitle->vSetFontSize(m_iFontSize > 0 ? m_iFontSize : 16);
-    vRedrawAll();
 }
 
 void C_IndexDetailScreen::vUpdateDateLabel(int32_t k) {
@@ -471,17 +420,7 @@ void C_IndexDetailScreen::vFollowNewTicks() {
 }
 
 void C_IndexDetailScreen::vRefresh() {
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (N_IndexTick::bIndexTickDue(dwNow, m_dwFillDue)) {
-        vBackFill(false);
-        vRestartBackFill();
-    }
-    vUpdateFrameAndTraceArrival(pszName(), m_pData->iGetRowCount());
-    if (!m_pData->m_oTick.bIsUsable() || !m_pData->bTicksChanged()) return;
-    vFollowNewTicks();
-    m_pGrid->vDraw();
-    m_pTitle->vSetTotal(m_pData->dGetTotal());
-    m_pTitle->vDraw();
+    vRefreshTicks(N_IndexTick::bIndexTickDue(N_Platform::dwGetTickCount(), m_dwFillDue), pszName(), *m_pData);
 }
 
 std::string C_IndexDetailScreen::sBuildMenuText() const { return sDetailMenuText(false); }
@@ -497,7 +436,7 @@ int32_t C_IndexDetailScreen::iOnKey(int32_t k) {
         bSaveSettings();
         return 0;
     }
-    if (k == KEY_PGUP || k == KEY_PGDN || k == iKey("C_END") || k == iKey("C_HOME")) {
+    if (bPageKey(k)) {
         // The date of the page the grid moves to; the grid pages when the
         // key reaches it.
         vUpdateDateLabel(k);
@@ -533,10 +472,7 @@ void C_IndexDetailScreen::vStart() {
         m_pCommodity = std::make_unique<C_Commodity>(m_pNavigator->m_CurStock.tKey);
     }
     m_pData->vSetCommodity(m_pCommodity.get(), m_sDayMode.c_str());
-    N_ApKernel::C_CurStatus c;
-    if (m_pCommodity) m_pCommodity->oGetCurStatus(c);
-    const std::string sName = c.sGetTextByName("名稱", "");
-    m_pTitle->vSetName(sName.c_str());
+    m_pTitle->vSetName(sCurText("名稱").c_str());
     m_sCode = m_pId ? m_pId->sName : m_pCommodity ? m_pCommodity->sGetCode() : std::string();
     m_iLastPage = iShowNewestPage(m_pData.get());
 }

@@ -25,10 +25,6 @@ struct T_NameID;
 namespace N_Frame {
 class C_ScreenFrame;
 }
-namespace N_GUI::N_Controls {
-class C_Lable;
-class C_KivMark;
-}  // namespace N_GUI::N_Controls
 
 namespace N_IndexTickDetail {
 
@@ -71,18 +67,13 @@ public:
 class C_IndexDetailTitle : public N_TickDetail::C_TickDetailTitle {
 public:
     explicit C_IndexDetailTitle(E_Detail eScreen);
-    ~C_IndexDetailTitle() override;
 
     void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
-    void vDraw() override;
-    void vSetFontSize(int iSize);
-    void vSetName(const char* psz);
     void vSetDate(const char* psz);
     void vSetTotal(double dTotal);
 
     E_Detail m_eScreen;
     enum { L_TITLE, L_NAME, L_DATE, L_VALUE, L_CAPTION, L_COUNT };
-    std::array<std::unique_ptr<N_GUI::N_Controls::C_Lable>, L_COUNT> m_apLabel;
 };
 
 class C_IndexDetailScreen : public N_TickDetail::C_TickDetailScreen {
@@ -95,10 +86,10 @@ public:
     void vInitial(C_SHUTTLE* pNavigator);
     void vLoadSettings();
     bool bSaveSettings();
-    void vLayout();
+    void vLayout() override;
     void vRedrawAll() override;
-    void vRelayout() override;
     void vRefresh() override;
+    void vShowTotal() override { m_pTitle->vSetTotal(m_pData->dGetTotal()); }
     // The page's date over two days ("MM/DD" of the row the key shows), or
     // empty.
     void vUpdateDateLabel(int32_t iKey);
@@ -106,7 +97,7 @@ public:
     int32_t iOnKey(int32_t iKey) override;
     void vStart() override;
     // One PGDN for each new page while the grid stands on the last one.
-    void vFollowNewTicks();
+    void vFollowNewTicks() override;
     const char* pszTableName() const;
     const char* pszName() const { return m_eScreen == D_NATIONAL ? "iIntlIndexTickDetail" : "iIndexTickList"; }
 

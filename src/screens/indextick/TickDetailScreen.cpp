@@ -15,6 +15,7 @@
 #include "frame/MainMenu.h"
 #include "gui/GridView.h"
 #include "gui/GridViewEntity.h"
+#include "gui/Lable.h"
 #include "gui/Clock.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurStatus.h"
@@ -80,9 +81,17 @@ void C_TickDetailRows::vBindTicks(T_TickDetailRowBase& r, const char* pszRange,
     r.iTotalField = 0;
 }
 
-C_TickDetailTitle::C_TickDetailTitle() : m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()) {
+C_TickDetailTitle::C_TickDetailTitle(const T_TitleLabels& t)
+    : m_pMark(std::make_unique<N_GUI::N_Controls::C_KivMark>()), m_tLabels(t) {
     const int f = iGetFontSize();
     if (f > 0) m_iFontSize = f;
+    m_apLabel.resize(static_cast<size_t>(t.iCount));
+    for (auto& p : m_apLabel) p = std::make_unique<N_GUI::N_Controls::C_Lable>();
+    m_apLabel[static_cast<size_t>(t.iTitle)]->vSetText("分時價量明細表");
+    m_apLabel[static_cast<size_t>(t.iCaption)]->vSetText(t.pszCaption);
+    m_apLabel[static_cast<size_t>(t.iName)]->vSetTextColor(t.iNameColour);
+    m_apLabel[static_cast<size_t>(t.iName)]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
+    m_apLabel[static_cast<size_t>(t.iValue)]->m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
 }
 
 C_TickDetailTitle::~C_TickDetailTitle() = default;
@@ -95,6 +104,40 @@ void C_TickDetailTitle::vSetMarkFont(int f) {
         if (m_pMark->m_pPen->m_pFont) h = m_pMark->m_pPen->m_pFont->m_nSize;
     }
     m_pMark->C_Control::vSetRect(m_pMark->m_iX, m_pMark->m_iY, 3 * h, h);
+}
+
+void C_TickDetailTitle::vSetFontSize(int f) {
+    vSetMarkFont(f);
+    for (int i = 0; i < m_tLabels.iCount; ++i)
+        if (i != m_tLabels.iFixed) m_apLabel[static_cast<size_t>(i)]->vSetFontSize(f);
+}
+
+void C_TickDetailTitle::vSetRect(int32_t x, int32_t y, int32_t W, int32_t h) {
+    vPlaceTitle(x, y, W, h);
+    const int d = m_iFontSize;
+    m_apLabel[static_cast<size_t>(m_tLabels.iName)]->vSetRect(x + 3 * d + 6, y, static_cast<int>(m_tLabels.dNameWidth * d), d);
+    m_apLabel[static_cast<size_t>(m_tLabels.iTitle)]->vSetRect(x + W / 2 - static_cast<int>(3.5 * d), y, 7 * d, d);
+    m_apLabel[static_cast<size_t>(m_tLabels.iCaption)]->vSetRect(x + W - static_cast<int>(9.5 * d), y,
+                                                                 static_cast<int>(3.5 * d), d);
+    m_apLabel[static_cast<size_t>(m_tLabels.iValue)]->vSetRect(x + W - 6 * d, y, 6 * d, d);
+}
+
+void C_TickDetailTitle::vDraw() {
+    m_pMark->vDraw();
+    m_apLabel[static_cast<size_t>(m_tLabels.iTitle)]->vDraw();
+    m_apLabel[static_cast<size_t>(m_tLabels.iName)]->vDraw();
+    for (int i = 0; i < m_tLabels.iCount; ++i)
+        if (i != m_tLabels.iTitle && i != m_tLabels.iName && i != m_tLabels.iValue) m_apLabel[static_cast<size_t>(i)]->vDraw();
+    N_GUI::N_Controls::C_Lable& v = *m_apLabel[static_cast<size_t>(m_tLabels.iValue)];
+    if (!v.m_sText.empty()) v.vDraw();
+}
+
+void C_TickDetailTitle::vSetName(const char* psz) { m_apLabel[static_cast<size_t>(m_tLabels.iName)]->vSetText(psz ? psz : ""); }
+
+void C_TickDetailTitle::vShowTotal(const std::string& sText) {
+    N_GUI::N_Controls::C_Lable& v = *m_apLabel[static_cast<size_t>(m_tLabels.iValue)];
+    v.vSetText(sText);
+    v.vDraw();
 }
 
 void C_TickDetailTitle::vPlaceTitle(int32_t x, int32_t y, int32_t W, int32_t h) {
@@ -126,6 +169,48 @@ void C_TickDetailScreen::vGridKey(int32_t k) {
     e.iKind = N_GUI::GUI_EVENT_KEY;
     e.iCode = k;
     m_pGrid->vOnKey(&e);
+}
+
+bool C_TickDetailScreen::bPageKey(int32_t k) {
+    return k == KEY_PGUP || k == KEY_PGDN || k == iKeyNameToCodeSafe("C_END") || k == iKeyNameToCodeSafe("C_HOME");
+}
+
+void C_TickDetailScreen::vSetDetailColumns(std::initializer_list<T_DetailColumn> vColumns) {
+    std::vector<N_GUI::N_Controls::T_GridColumn>& v = *m_pGrid->pGetColumns();
+    v.clear();
+    for (const T_DetailColumn& c : vColumns) {
+        N_GUI::N_Controls::T_GridColumn col;
+        col.vSet(c.pszHeader, c.pszBinding, c.iWidth, c.iAlign);
+        col.ColorFront1 = 15;
+        col.ColorBack1 = 0;
+        v.push_back(col);
+    }
+    m_pGrid->m_pEntity->bNeedLayout = 1;
+}
+
+std::string C_TickDetailScreen::sCurText(const char* pszField) const {
+    N_ApKernel::C_CurStatus c;
+    if (m_pCommodity) m_pCommodity->oGetCurStatus(c);
+    return c.sGetTextByName(pszField, "");
+}
+
+void C_TickDetailScreen::vRefreshTicks(bool bFillDue, const char* pszScreen, C_TickDetailRows& rRows) {
+    if (bFillDue) {
+        vBackFill(false);
+        vRestartBackFill();
+    }
+    vUpdateFrameAndTraceArrival(pszScreen, rRows.iGetRowCount());
+    if (!rRows.m_oTick.bIsUsable() || !rRows.bTicksChanged()) return;
+    vFollowNewTicks();
+    m_pGrid->vDraw();
+    vShowTotal();
+    if (m_pTitleLine) m_pTitleLine->vDraw();
+}
+
+void C_TickDetailScreen::vRelayout() {
+    vLayout();
+    if (m_pTitleLine) m_pTitleLine->vSetFontSize(m_iFontSize > 0 ? m_iFontSize : 16);
+    vRedrawAll();
 }
 
 void C_TickDetailScreen::vRestartBackFill() {

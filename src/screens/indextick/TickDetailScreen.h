@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ class C_ScreenFrame;
 }
 namespace N_GUI::N_Controls {
 class C_KivMark;
+class C_Lable;
 }
 namespace N_ApKernel {
 class C_TickRow;
@@ -67,26 +69,50 @@ protected:
     void vBindTicks(T_TickDetailRowBase& r, const char* pszRange, const char* const (&apszFields)[T_TickDetailRowBase::kFields]);
 };
 
-// The title line's menu mark of a detail screen, at its left end.
+// The title line of a detail screen: the menu mark at its left end, the
+// name after it, "分時價量明細表" in the middle and the day's total with its
+// caption at the right end.
 class C_TickDetailTitle : public N_GUI::C_Control {
 public:
-    C_TickDetailTitle();
     ~C_TickDetailTitle() override;
     C_TickDetailTitle(const C_TickDetailTitle&) = delete;
     C_TickDetailTitle& operator=(const C_TickDetailTitle&) = delete;
 
     void vOnKey(N_GUI::T_GuiEvent* pEvent) override;
     bool bHitMark(int32_t x, int32_t y) const;
+    void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
+    // The mark, the title, the name, the other labels, and the total when it has one.
+    void vDraw() override;
+    void vSetFontSize(int iSize);
+    void vSetName(const char* psz);
 
     int32_t m_iFontSize = 16;
     std::unique_ptr<N_GUI::N_Controls::C_KivMark> m_pMark;
     bool m_bMarkHit = false;
+    // By the derived title's label indexes.
+    std::vector<std::unique_ptr<N_GUI::N_Controls::C_Lable>> m_apLabel;
 
 protected:
+    // Where the derived title keeps its labels: iCount of them, the title,
+    // the name (dNameWidth font sizes wide, in iNameColour), the total's
+    // value and caption; iFixed keeps its pen's size (-1: none).
+    struct T_TitleLabels {
+        int iCount, iTitle, iName, iValue, iCaption;
+        const char* pszCaption;
+        int iNameColour;
+        double dNameWidth;
+        int iFixed = -1;
+    };
+    explicit C_TickDetailTitle(const T_TitleLabels& t);
+    // The total's text, drawn.
+    void vShowTotal(const std::string& s);
     // The mark's pen in font size f, the mark three characters wide.
     void vSetMarkFont(int f);
     // The title's rectangle, the mark at its left end.
     void vPlaceTitle(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight);
+
+private:
+    T_TitleLabels m_tLabels;
 };
 
 class C_TickDetailScreen {
@@ -106,8 +132,14 @@ public:
     // Binds the commodity, draws and moves to the newest page.
     virtual void vStart() = 0;
     virtual void vRefresh() = 0;
-    virtual void vRelayout() = 0;
+    // The layout again in the font size, then everything drawn.
+    void vRelayout();
     virtual void vRedrawAll() = 0;
+    virtual void vLayout() = 0;
+    // The title's total brought up to date (the value drawn).
+    virtual void vShowTotal() = 0;
+    // The newest page followed while the grid stands on the last one.
+    virtual void vFollowNewTicks() = 0;
     // Until a key or a kernel's reload notice ends it.
     int32_t iRun();
 
@@ -135,6 +167,22 @@ protected:
 
     // The key to the grid.
     void vGridKey(int32_t iKey);
+    // The keys that page the grid: PGUP, PGDN, C_END, C_HOME.
+    static bool bPageKey(int32_t iKey);
+    // One column of the grid: header, bound item, width, alignment.
+    struct T_DetailColumn {
+        const char* pszHeader;
+        const char* pszBinding;
+        int iWidth;
+        int iAlign;
+    };
+    // The grid's columns, white on black.
+    void vSetDetailColumns(std::initializer_list<T_DetailColumn> vColumns);
+    // A text field of the commodity's current status ("" without a commodity).
+    std::string sCurText(const char* pszField) const;
+    // A refresh: the back-fill when due, the frame's strips, and on new
+    // ticks the newest page followed, the grid and the title drawn.
+    void vRefreshTicks(bool bFillDue, const char* pszScreen, C_TickDetailRows& rRows);
     // The countdown to the next back-fill starts now.
     void vRestartBackFill();
     // The frame in its lower mode, the title and the grid above it in the
@@ -159,6 +207,7 @@ protected:
     bool bSharedKey(int32_t iKey, int32_t& iResult);
 
     const uint32_t m_dwBackFillMs;
+    C_TickDetailTitle* m_pTitleLine = nullptr;   // the derived screen's title
 };
 
 }  // namespace N_TickDetail
