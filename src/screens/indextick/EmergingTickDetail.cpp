@@ -66,39 +66,28 @@ T_Read tReadRow(const R& r) {
     return t;
 }
 
-using N_TickDetail::vClearCell;
+using T_Item = N_TickDetail::C_DetailCellItem<R, T_Read, tReadRow>;
 
-struct C_TimeItem : C_GridView::I_Item {
-    C_TimeItem() : I_Item("時間") {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        p->strData = "00:00:00";
-        p->iTextColor = 14;
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
-        if (!t.bExists) {
-            if (!r.pTick || !r.pTick->bIsUsable() || r.iRow >= r.pTick->iGetCount()) p->strData.clear();
-            return;
-        }
-        if (t.a[R::F_TIME] == 0) return;
-        // Broken down as UTC: the kernel keeps seconds after the local
-        // midnight, which read as the local clock.
-        const time_t tt = static_cast<time_t>(t.a[R::F_TIME]);
-        struct tm tm {};
-        gmtime_r(&tt, &tm);
-        char sz[32];
-        std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-        p->strData = sz;
+// Broken down as UTC: the kernel keeps seconds after the local midnight,
+// which read as the local clock.
+void vSplitLocalSeconds(int64_t s, int& h, int& m, int& sec) {
+    const time_t tt = static_cast<time_t>(s);
+    struct tm tm {};
+    gmtime_r(&tt, &tm);
+    h = tm.tm_hour, m = tm.tm_min, sec = tm.tm_sec;
+}
+
+struct C_TimeItem : T_Item {
+    C_TimeItem() : T_Item("時間") {}
+    void vCell(const R& r, const T_Read& t, T_CellInfo* p) override {
+        N_TickDetail::vSetTickTimeCell(p, r, t.bExists, t.a[R::F_TIME], vSplitLocalSeconds);
     }
 };
 
-struct C_PriceItem : C_GridView::I_Item {
+struct C_PriceItem : T_Item {
     C_PriceItem(const char* pszName, int iField, bool bDashForZero)
-        : I_Item(pszName), m_iField(iField), m_bDash(bDashForZero) {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
+        : T_Item(pszName), m_iField(iField), m_bDash(bDashForZero) {}
+    void vCell(const R& r, const T_Read& t, T_CellInfo* p) override {
         if (!t.bExists) return;
         const int64_t v = t.a[m_iField];
         if (v == 0) {
@@ -116,12 +105,9 @@ struct C_PriceItem : C_GridView::I_Item {
     bool m_bDash;
 };
 
-struct C_VolincItem : C_GridView::I_Item {
-    C_VolincItem() : I_Item("現成交量") {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
+struct C_VolincItem : T_Item {
+    C_VolincItem() : T_Item("現成交量") {}
+    void vCell(const R& r, const T_Read& t, T_CellInfo* p) override {
         if (!t.bExists) return;
         const int64_t q = t.a[R::F_VOLUME], pr = t.a[R::F_PRICE];
         if (pr == 0 || q == 0) return;

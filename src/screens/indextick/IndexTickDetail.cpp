@@ -85,44 +85,31 @@ T_Read tReadRow(const R& r) {
     return t;
 }
 
-using N_TickDetail::vClearCell;
+using T_Item = N_TickDetail::C_DetailCellItem<R, T_Read, tReadRow>;
 
-struct C_TimeItem : C_GridView::I_Item {
-    explicit C_TimeItem(bool bSecondsOfDay) : I_Item(bSecondsOfDay ? "成交時間" : "時間"), m_bSecondsOfDay(bSecondsOfDay) {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        p->strData = "00:00:00";
-        p->iTextColor = 14;
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
-        if (!t.bExists) {
-            if (!r.pTick || !r.pTick->bIsUsable() || r.iRow >= r.pTick->iGetCount()) p->strData.clear();
-            return;
-        }
-        const int64_t s = t.a[R::F_TIME];
-        if (s == 0) return;
-        int h, m, sec;
-        if (m_bSecondsOfDay) {
-            h = static_cast<int>(s / 3600), m = static_cast<int>(s % 3600 / 60), sec = static_cast<int>(s % 60);
-        } else {
-            // The market clock's seconds count, split as the program splits
-            // it (its UTC breakdown would read five hours late).
-            const struct tm tm = tmOfSecondsCount(s);
-            h = tm.tm_hour, m = tm.tm_min, sec = tm.tm_sec;
-        }
-        char sz[32];
-        std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", h, m, sec);
-        p->strData = sz;
+// The market clock's seconds count, split as the program splits it (its
+// UTC breakdown would read five hours late).
+void vSplitMarketSeconds(int64_t s, int& h, int& m, int& sec) {
+    const struct tm tm = tmOfSecondsCount(s);
+    h = tm.tm_hour, m = tm.tm_min, sec = tm.tm_sec;
+}
+
+void vSplitSecondsOfDay(int64_t s, int& h, int& m, int& sec) {
+    h = static_cast<int>(s / 3600), m = static_cast<int>(s % 3600 / 60), sec = static_cast<int>(s % 60);
+}
+
+struct C_TimeItem : T_Item {
+    explicit C_TimeItem(bool bSecondsOfDay) : T_Item(bSecondsOfDay ? "成交時間" : "時間"), m_bSecondsOfDay(bSecondsOfDay) {}
+    void vCell(const R& r, const T_Read& t, T_CellInfo* p) override {
+        N_TickDetail::vSetTickTimeCell(p, r, t.bExists, t.a[R::F_TIME],
+                                       m_bSecondsOfDay ? vSplitSecondsOfDay : vSplitMarketSeconds);
     }
     bool m_bSecondsOfDay;
 };
 
-struct C_TradeItem : C_GridView::I_Item {
-    C_TradeItem() : I_Item("成交價") {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
+struct C_TradeItem : T_Item {
+    C_TradeItem() : T_Item("成交價") {}
+    void vCell(const R& r, const T_Read& t, T_CellInfo* p) override {
         const int64_t v = t.a[R::F_PRICE];
         if (!t.bExists || v == 0) return;
         int iColor = 15;
@@ -134,12 +121,9 @@ struct C_TradeItem : C_GridView::I_Item {
     }
 };
 
-struct C_UpDownRateItem : C_GridView::I_Item {
-    C_UpDownRateItem() : I_Item("漲跌") {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
+struct C_UpDownRateItem : T_Item {
+    C_UpDownRateItem() : T_Item("漲跌") {}
+    void vCell(const R& r, const T_Read& t, T_CellInfo* p) override {
         const int64_t v = t.a[R::F_PRICE];
         if (!t.bExists || v == 0 || v == r.iReference) return;
         const int64_t d = v - r.iReference;
@@ -151,12 +135,9 @@ struct C_UpDownRateItem : C_GridView::I_Item {
 };
 
 // 493's fourth column: the tick's volume or amount.
-struct C_VolincItem : C_GridView::I_Item {
-    C_VolincItem() : I_Item("成交量") {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
+struct C_VolincItem : T_Item {
+    C_VolincItem() : T_Item("成交量") {}
+    void vCell(const R& r, const T_Read& t, T_CellInfo* p) override {
         const double v = r.bVolume ? static_cast<double>(t.a[R::F_VOLUME]) : t.dAmount;
         if (!t.bExists || t.a[R::F_PRICE] == 0 || v == 0) return;
         p->strData = sFormatDecimalTrimmed(v);
@@ -166,12 +147,9 @@ struct C_VolincItem : C_GridView::I_Item {
 
 // 543's fourth column: up to 13:30:00 the tick's own amount (the cumulative
 // one less the previous tick's), after it the cumulative amount.
-struct C_AmountItem : C_GridView::I_Item {
-    C_AmountItem() : I_Item("總成交金額") {}
-    void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
-        vClearCell(p);
-        const R& r = *static_cast<R*>(pRow);
-        const T_Read t = tReadRow(r);
+struct C_AmountItem : T_Item {
+    C_AmountItem() : T_Item("總成交金額") {}
+    void vCell(const R&, const T_Read& t, T_CellInfo* p) override {
         int64_t m = t.a[R::F_AMOUNT];
         if (t.a[R::F_TIME] <= 48600 && m >= t.iPreviousAmount) m -= t.iPreviousAmount;
         if (!t.bExists || t.a[R::F_PRICE] == 0 || m == 0) return;

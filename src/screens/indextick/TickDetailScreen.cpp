@@ -28,6 +28,8 @@
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
+#include <cstdio>
+
 namespace N_TickDetail {
 
 namespace {
@@ -50,6 +52,22 @@ void vClearCell(N_GUI::N_Controls::T_CellInfo* p) {
     p->iTextColorKind = 0;
     p->iBackColor = 0;
     p->iBackColorKind = 0;
+}
+
+void vSetTickTimeCell(N_GUI::N_Controls::T_CellInfo* p, const T_TickDetailRowBase& r, bool bExists, int64_t iTime,
+                      void (*fnSplit)(int64_t, int&, int&, int&)) {
+    p->strData = "00:00:00";
+    p->iTextColor = 14;
+    if (!bExists) {
+        if (!r.pTick || !r.pTick->bIsUsable() || r.iRow >= r.pTick->iGetCount()) p->strData.clear();
+        return;
+    }
+    if (iTime == 0) return;
+    int h = 0, m = 0, sec = 0;
+    fnSplit(iTime, h, m, sec);
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", h, m, sec);
+    p->strData = sz;
 }
 
 int32_t C_TickDetailRows::iGetRowCount() {

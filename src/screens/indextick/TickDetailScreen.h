@@ -50,6 +50,27 @@ struct T_TickDetailRowBase {
 bool bReadTickRow(const T_TickDetailRowBase& r, const std::function<void(const N_ApKernel::C_TickRow&)>& fn);
 // A cell without text or colours.
 void vClearCell(N_GUI::N_Controls::T_CellInfo* p);
+// The time cell of a row record: "HH:MM:SS" of the tick's time as fnSplit
+// breaks it down; "00:00:00" in yellow for a time of 0, nothing past the
+// ticks. bExists: the row was read.
+void vSetTickTimeCell(N_GUI::N_Controls::T_CellInfo* p, const T_TickDetailRowBase& r, bool bExists, int64_t iTime,
+                      void (*fnSplit)(int64_t iTime, int& iHour, int& iMinute, int& iSecond));
+
+// A column of a detail grid over row records R, each read as T_Read by
+// fnRead: vCell fills the cleared cell.
+template <class R, class T_Read, T_Read (*fnRead)(const R&)>
+class C_DetailCellItem : public N_GUI::N_Controls::C_GridView::I_Item {
+public:
+    using I_Item::I_Item;
+    void vGetCellInfo(void* pRow, N_GUI::N_Controls::T_CellInfo* p, bool) override {
+        vClearCell(p);
+        const R& r = *static_cast<const R*>(pRow);
+        vCell(r, fnRead(r), p);
+    }
+
+protected:
+    virtual void vCell(const R& r, const T_Read& t, N_GUI::N_Controls::T_CellInfo* p) = 0;
+};
 
 // The ticks behind a detail grid: n ticks give n − 1 rows (the newest tick
 // is not listed).
