@@ -344,22 +344,22 @@ bool bUtlBar(A& a, const TFmaEntry& e, TOneData& od, int i, int b) {
     return true;
 }
 
-// The values of a call's first argument at series indexes 0 .. jMax,
-// where they lie or gathered once as dValue reads them.
-const double* pUtlValues(const TUtlColumns::TSlot& s, int jMax, std::vector<double>& vBuf) {
-    const size_t n = static_cast<size_t>(jMax) + 1;
+// The values of a call's first argument at series indexes 0 .. rEnd - 1,
+// where they lie or gathered once as dValue reads them; null when it holds none.
+const double* pUtlValues(const TUtlColumns::TSlot& s, std::vector<double>& vBuf, int& rEnd) {
     if (s.pEntry) {
         const TOneData& od = *s.pEntry;
-        if (od.AssignBeginIndex == 0 && jMax <= od.iLastIndex()) return od.Data.data();
-        vBuf.resize(n);
-        for (int j = 0; j <= jMax; ++j)
-            vBuf[static_cast<size_t>(j)] =
-                j < od.AssignBeginIndex || j > od.iLastIndex() ? 0 : od.Data[static_cast<size_t>(j - od.AssignBeginIndex)];
+        rEnd = od.iLastIndex() + 1;
+        if (od.AssignBeginIndex == 0) return od.Data.data();
+        if (rEnd <= 0) return nullptr;
+        vBuf.assign(static_cast<size_t>(rEnd), 0.0);
+        std::copy(od.Data.begin(), od.Data.end(), vBuf.begin() + od.AssignBeginIndex);
         return vBuf.data();
     }
-    if (s.tRaw.iFirst == 0 && jMax < s.tRaw.n) return s.tRaw.p;
-    vBuf.resize(n);
-    for (int j = 0; j <= jMax; ++j) vBuf[static_cast<size_t>(j)] = s.dRaw(j);
+    if (s.tRaw.iFirst == 0) return rEnd = s.tRaw.n, s.tRaw.p;
+    rEnd = s.tRaw.iFirst + s.tRaw.n;
+    vBuf.resize(static_cast<size_t>(rEnd));
+    for (int j = 0; j < rEnd; ++j) vBuf[static_cast<size_t>(j)] = s.dRaw(j);
     return vBuf.data();
 }
 
@@ -383,11 +383,11 @@ void vUtlRoots(double* p, const double* pDen, int n) {
 // The steady bars of a window function with a fixed length: bUtlBar's
 // steps for bars that start nothing, rescan nothing for a changed length and
 // append to the entry's outputs, the working values held in registers and the
-// series read as x[j]. From bar k on while each bar is such a bar, outputs
+// series read as x[j] for j < nx. From bar k on while each bar is such a bar, outputs
 // first into pOut[k...]; gives the bars done (0: bar k is not one, bUtlBar
 // runs it).
-int iUtlWindowRun(int c, const double* x, double dn, TOneData& od, const int32_t* pI, const int32_t* pJ, int k,
-                  int nBars, double* pOut, double* pDen) {
+int iUtlWindowRun(int c, const double* x, int nx, double dn, TOneData& od, const int32_t* pI, const int32_t* pJ,
+                  int k, int nBars, double* pOut, double* pDen) {
     double* T = od.TempData;
     const int n = static_cast<int>(dn);
     const int k0 = k;
@@ -401,7 +401,7 @@ int iUtlWindowRun(int c, const double* x, double dn, TOneData& od, const int32_t
         int jLast = static_cast<int>(T[2]);
         for (; k < nBars; ++k, ++iNext) {
             const int i = pI[k], j = pJ[k];
-            if (i == 0 || j <= 0 || j == jLast || i != iNext) break;
+            if (i == 0 || j <= 0 || j >= nx || j == jLast || i != iNext) break;
             t0 += x[j];
             if (j >= n) t0 -= x[j - n];
             jLast = j;
@@ -415,7 +415,7 @@ int iUtlWindowRun(int c, const double* x, double dn, TOneData& od, const int32_t
         double t0 = T[0];
         for (; k < nBars; ++k, ++iNext) {
             const int i = pI[k], j = pJ[k];
-            if (i == 0 || j <= 0 || i != iNext) break;
+            if (i == 0 || j <= 0 || j >= nx || i != iNext) break;
             const double xj = x[j];
             if (bMax ? xj > t0 : xj < t0) {
                 t0 = xj;
@@ -436,7 +436,7 @@ int iUtlWindowRun(int c, const double* x, double dn, TOneData& od, const int32_t
         int jLast = static_cast<int>(T[4]);
         for (; k < nBars; ++k, ++iNext) {
             const int i = pI[k], j = pJ[k];
-            if (i == 0 || j <= 0 || j == jLast || i != iNext) break;
+            if (i == 0 || j <= 0 || j >= nx || j == jLast || i != iNext) break;
             const double xj = x[j];
             t0 += xj, t1 += xj * xj;
             if (j >= n) {
@@ -527,18 +527,18 @@ bool bUtlExecuteAcross(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosit
     const TUtlColumns::TSlot& s0 = a.rSlot(0);
     double dn = 0;
     const double* x = nullptr;
+    int nx = 0;
     thread_local std::vector<double> vValues, vOut, vDen;
     if ((c == 1 || c == 2 || c == 8 || c == 9 || c == 27 || c == 28) && tLength.cKind == kNodeNumber &&
         !s0.vIndex.empty() && s0.pEntry != &od) {
         dn = std::trunc(tLength.dNumber());
         if (c <= 9) dn = !(dn >= 1) ? 1 : dn > 1e7 ? 1e7 : dn;
-        const int jMax = *std::max_element(s0.vIndex.begin(), s0.vIndex.end());
-        if (dn >= 2 && dn <= 1e7 && jMax >= 1) x = pUtlValues(s0, jMax, vValues);
+        if (dn >= 2 && dn <= 1e7) x = pUtlValues(s0, vValues, nx);
         if (vOut.size() < static_cast<size_t>(nBars)) vOut.resize(static_cast<size_t>(nBars)), vDen.resize(vOut.size());
     }
     for (int k = 0; k < nBars;) {
         if (x) {
-            const int d = iUtlWindowRun(c, x, dn, od, pIndexes, s0.vIndex.data(), k, nBars, vOut.data(), vDen.data());
+            const int d = iUtlWindowRun(c, x, nx, dn, od, pIndexes, s0.vIndex.data(), k, nBars, vOut.data(), vDen.data());
             if (d > 0) {
                 k += d;
                 continue;
