@@ -22,8 +22,10 @@ constexpr int kTekCount = 16;
 void vTekFault(int iLine) { iBugOut(0, "[test]邏輯有誤[%s][%d]", "formula\\TekLibrary", iLine); }
 
 // One input series: from its column where the index lies in it, else through
-// the state; 0 before the first bar.
-struct TTekSeries {
+// the state; 0 before the first bar. kColumn: every index read lies in the
+// column, which starts at index 0 (no call a read, so nothing is spilled).
+template <bool kColumn>
+struct TTekSeriesOf {
     IFmaExecState* st = nullptr;
     int iSeries = 0;
     const double* p = nullptr;
@@ -31,19 +33,23 @@ struct TTekSeries {
     uint32_t n = 0;
     double operator()(int k) const {
         if (k < 0) return 0;
+        if constexpr (kColumn) return p[k];
         const uint32_t u = static_cast<uint32_t>(k) - static_cast<uint32_t>(iFirst);
         return u < n ? p[u] : st->dSeriesValueAt(iSeries, k);
     }
 };
+using TTekSeries = TTekSeriesOf<false>;
 
 // The four input series of the entry and their indexes at the base bar.
-struct TTekInputs {
-    TTekSeries c, h, l, v;
+template <bool kColumn>
+struct TTekInputsOf {
+    TTekSeriesOf<kColumn> c, h, l, v;
     int j = 0, jh = 0, jl = 0;
     // The window's highest high and lowest low at this bar, worked out for the run (see vTekExtremes).
     bool bWindowKnown = false;
     double dWindowHigh = 0, dWindowLow = 0;
 };
+using TTekInputs = TTekInputsOf<false>;
 
 // Neither NaN nor -0: among such values, equal is the same bits.
 bool bTekPlain(double d) { return d == d && (d != 0 || !std::signbit(d)); }
@@ -53,7 +59,8 @@ bool bTekPlain(double d) { return d == d && (d != 0 || !std::signbit(d)); }
 // std::min from index j down. Windows worked out for the run hold the same
 // bits where the run's highs and lows are all plain: the chain's order then
 // changes nothing.
-[[gnu::always_inline]] inline void vTekExtremes(const TTekInputs& in, int j, double n, double& hh, double& ll) {
+template <class In>
+[[gnu::always_inline]] inline void vTekExtremes(const In& in, int j, double n, double& hh, double& ll) {
     if (in.bWindowKnown && bTekPlain(hh) && bTekPlain(ll)) {
         hh = std::max(hh, in.dWindowHigh);
         ll = std::min(ll, in.dWindowLow);
@@ -93,8 +100,8 @@ TTekShape tTekShape(int c) {
 
 // Same-bar rule: the input index already computed (the high's for SAR, in
 // working value 5) is written again.
-template <int kSlot>
-bool bTekSameAt(const TTekInputs& in, const double* T, int b) {
+template <int kSlot, class In>
+bool bTekSameAt(const In& in, const double* T, int b) {
     if (kSlot < 0 || b == 0) return false;
     return static_cast<double>(kSlot == 5 ? in.jh : in.j) == T[kSlot < 0 ? 0 : kSlot];
 }
@@ -130,7 +137,8 @@ inline double dTekIf(bool b, double x) {
     return x;
 }
 
-[[gnu::always_inline]] inline double dTekDmi(int c, const TTekInputs& in, double* T, double n) {
+template <class In>
+[[gnu::always_inline]] inline double dTekDmi(int c, const In& in, double* T, double n) {
     const int j = in.j;
     if (j == 0) return 0;
     const double L = std::min(n, static_cast<double>(j + 1));
@@ -158,7 +166,8 @@ inline double dTekIf(bool b, double x) {
 }
 
 // The raw stochastic of the bar at index in.j (not 0).
-[[gnu::always_inline]] inline double dTekRsv(const TTekInputs& in, double n) {
+template <class In>
+[[gnu::always_inline]] inline double dTekRsv(const In& in, double n) {
     const int j = in.j;
     const double close = in.c(j);
     double hh = in.h(in.jh), ll = in.l(in.jl);
@@ -185,11 +194,13 @@ template <class Rsv>
     }
 }
 
-[[gnu::always_inline]] inline double dTekKd(int c, const TTekInputs& in, double* T, double n, double kn, double dn) {
+template <class In>
+[[gnu::always_inline]] inline double dTekKd(int c, const In& in, double* T, double n, double kn, double dn) {
     return dTekKdOf(c, in.j, [&] { return dTekRsv(in, n); }, T, kn, dn);
 }
 
-[[gnu::always_inline]] inline double dTekMacd(int c, const TTekInputs& in, double* T, double fast, double slow, double signal) {
+template <class In>
+[[gnu::always_inline]] inline double dTekMacd(int c, const In& in, double* T, double fast, double slow, double signal) {
     const int j = in.j;
     const double f = (in.h(in.jh) + in.l(in.jl) + 2 * in.c(j)) * 0.25;
     T[0] += f;
@@ -201,7 +212,8 @@ template <class Rsv>
     return c == 9 ? diff : c == 10 ? T[3] : diff - T[3];
 }
 
-[[gnu::always_inline]] inline double dTekRsi(const TTekInputs& in, double* T, double n) {
+template <class In>
+[[gnu::always_inline]] inline double dTekRsi(const In& in, double* T, double n) {
     const double p = T[0], x = in.c(in.j);
     T[1] = T[1] * (n - 1) / n + std::max(x - p, 0.0) / n;
     T[2] = T[2] * (n - 1) / n + std::max(p - x, 0.0) / n;
@@ -210,7 +222,8 @@ template <class Rsv>
     return T[1] + T[2] == 0 ? 0 : T[1] * 100 / (T[2] + T[1]);
 }
 
-[[gnu::always_inline]] inline double dTekSar(int c, const TTekInputs& in, double* T, double n, double start, double step, double mx) {
+template <class In>
+[[gnu::always_inline]] inline double dTekSar(int c, const In& in, double* T, double n, double start, double step, double mx) {
     const int j = in.jh;
     start /= 100, step /= 100, mx /= 100;
     double hhn = in.h(j), lln = in.l(j);
@@ -235,7 +248,8 @@ template <class Rsv>
     return trend == 0 || oldTrend == 0 ? T[4] : 0;
 }
 
-[[gnu::always_inline]] inline double dTekVr(const TTekInputs& in, double n) {
+template <class In>
+[[gnu::always_inline]] inline double dTekVr(const In& in, double n) {
     double u = 0, d = 0, e = 0;
     for (int k = in.j, s = 0; k >= 0 && s < n; --k, ++s) {
         const double now = in.c(k), prev = in.c(k - 1), vol = in.v(k);
@@ -247,7 +261,8 @@ template <class Rsv>
     return den == 0 ? 0 : (0.5 * e + u) / den * 100;
 }
 
-[[gnu::always_inline]] inline double dTekWms(const TTekInputs& in, double n) {
+template <class In>
+[[gnu::always_inline]] inline double dTekWms(const In& in, double n) {
     const double close = in.c(in.j);
     double hh = in.h(in.jh), ll = in.l(in.jl);
     vTekExtremes(in, in.j, n, hh, ll);
@@ -426,7 +441,6 @@ private:
                   tTekColumn(st, aiSeries[3])};
     double args[4] = {1, 1, 1, 1};
     for (int k = 0; k < sh.nArgs; ++k) args[k] = dFmaPeriodArg(st, e, k, b);
-    // Short windows go faster down the columns than by their extremes.
     // Over plain highs and lows, each bar's window extremes kept from bar to bar.
     const bool bWindows = ((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16) && bTekPlainColumns(in.h, in.l);
     if (bWindows) {
@@ -435,56 +449,73 @@ private:
         const int32_t* const pw = c == 13 || c == 14 ? pj + un : pj;  // SAR's window ends at the high's index
         for (size_t k = 0; k < un; ++k) z.vKnown[k] = w.bAt(pw[k], z.vHigh[k], z.vLow[k]);
     }
-    // The working values by constant indexes only, so that they stay in registers.
     const double* const pStart = a.pOut->TempData;
     double* const pValue = a.vValue.data();
     uint8_t* const pSame = a.vSame.data();
     double* const pTemp = a.vTemp.data();
-    // The working values carried in scalars from bar to bar, each bar's step
-    // on an array of its own: nothing takes their address for long, and
-    // they stay in registers.
-    auto vRun = [&](auto slot, auto step) {
-        double t0 = pStart[0], t1 = pStart[1], t2 = pStart[2], t3 = pStart[3], t4 = pStart[4], t5 = pStart[5];
-        for (size_t k = 0; k < un; ++k) {
-            double T[6] = {t0, t1, t2, t3, t4, t5};
-            in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
-            if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
-            const bool bSame = bTekSameAt<decltype(slot)::value>(in, T, b + static_cast<int>(k));
-            pSame[k] = bSame;
-            pValue[k] = bSame ? 0 : step(k, T);
-            t0 = T[0], t1 = T[1], t2 = T[2], t3 = T[3], t4 = T[4], t5 = T[5];
-            double* const pAfter = pTemp + 6 * k;
-            pAfter[0] = t0, pAfter[1] = t1, pAfter[2] = t2, pAfter[3] = t3, pAfter[4] = t4, pAfter[5] = t5;
+    // Where every index read lies in the columns from index 0, reads without a call.
+    int32_t iTop = -1;
+    for (size_t k = 0; k < 3 * un; ++k) iTop = std::max(iTop, pj[k]);
+    bool bColumns = true;
+    for (const TTekSeries* p : {&in.c, &in.h, &in.l, &in.v})
+        bColumns = bColumns && p->p && p->iFirst == 0 && static_cast<int64_t>(iTop) < static_cast<int64_t>(p->n);
+    auto vBuild = [&](auto& in) {
+        // The working values carried in scalars from bar to bar, each bar's step
+        // on an array of its own: nothing takes their address for long, and
+        // they stay in registers.
+        auto vRun = [&](auto slot, auto step) {
+            double t0 = pStart[0], t1 = pStart[1], t2 = pStart[2], t3 = pStart[3], t4 = pStart[4], t5 = pStart[5];
+            for (size_t k = 0; k < un; ++k) {
+                double T[6] = {t0, t1, t2, t3, t4, t5};
+                in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
+                if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
+                const bool bSame = bTekSameAt<decltype(slot)::value>(in, T, b + static_cast<int>(k));
+                pSame[k] = bSame;
+                pValue[k] = bSame ? 0 : step(k, T);
+                t0 = T[0], t1 = T[1], t2 = T[2], t3 = T[3], t4 = T[4], t5 = T[5];
+                double* const pAfter = pTemp + 6 * k;
+                pAfter[0] = t0, pAfter[1] = t1, pAfter[2] = t2, pAfter[3] = t3, pAfter[4] = t4, pAfter[5] = t5;
+            }
+        };
+        using S2 = std::integral_constant<int, 2>;
+        using S3 = std::integral_constant<int, 3>;
+        using S4 = std::integral_constant<int, 4>;
+        using S5 = std::integral_constant<int, 5>;
+        using SNone = std::integral_constant<int, -1>;
+        if (c <= 3) {
+            vRun(S4{}, [&](size_t, double* T) { return dTekDmi(c, in, T, args[0]); });
+        } else if (c <= 8) {
+            // The raw stochastics first, bar by bar on their own, then the averages' chain.
+            std::vector<double>& vRsv = z.vInput;
+            vRsv.resize(un);
+            for (size_t k = 0; k < un; ++k) {
+                in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
+                if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
+                vRsv[k] = in.j != 0 ? dTekRsv(in, args[0]) : 0;
+            }
+            const double* const pRsv = vRsv.data();
+            vRun(S2{}, [&](size_t k, double* T) { return dTekKdOf(c, in.j, [&] { return pRsv[k]; }, T, args[1], args[2]); });
+        } else if (c <= 11) {
+            vRun(S4{}, [&](size_t, double* T) { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
+        } else if (c == 12) {
+            vRun(S3{}, [&](size_t, double* T) { return dTekRsi(in, T, args[0]); });
+        } else if (c <= 14) {
+            vRun(S5{}, [&](size_t, double* T) { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
+        } else if (c == 15) {
+            vRun(SNone{}, [&](size_t, double*) { return dTekVr(in, args[0]); });
+        } else {
+            vRun(SNone{}, [&](size_t, double*) { return dTekWms(in, args[0]); });
         }
     };
-    using S2 = std::integral_constant<int, 2>;
-    using S3 = std::integral_constant<int, 3>;
-    using S4 = std::integral_constant<int, 4>;
-    using S5 = std::integral_constant<int, 5>;
-    using SNone = std::integral_constant<int, -1>;
-    if (c <= 3) {
-        vRun(S4{}, [&](size_t, double* T) { return dTekDmi(c, in, T, args[0]); });
-    } else if (c <= 8) {
-        // The raw stochastics first, bar by bar on their own, then the averages' chain.
-        std::vector<double>& vRsv = z.vInput;
-        vRsv.resize(un);
-        for (size_t k = 0; k < un; ++k) {
-            in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
-            if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
-            vRsv[k] = in.j != 0 ? dTekRsv(in, args[0]) : 0;
-        }
-        const double* const pRsv = vRsv.data();
-        vRun(S2{}, [&](size_t k, double* T) { return dTekKdOf(c, in.j, [&] { return pRsv[k]; }, T, args[1], args[2]); });
-    } else if (c <= 11) {
-        vRun(S4{}, [&](size_t, double* T) { return dTekMacd(c, in, T, args[0], args[1], args[2]); });
-    } else if (c == 12) {
-        vRun(S3{}, [&](size_t, double* T) { return dTekRsi(in, T, args[0]); });
-    } else if (c <= 14) {
-        vRun(S5{}, [&](size_t, double* T) { return dTekSar(c, in, T, args[0], args[1], args[2], args[3]); });
-    } else if (c == 15) {
-        vRun(SNone{}, [&](size_t, double*) { return dTekVr(in, args[0]); });
+    if (bColumns) {
+        TTekInputsOf<true> inColumns;
+        auto take = [](TTekSeriesOf<true>& to, const TTekSeries& from) {
+            to.st = from.st, to.iSeries = from.iSeries, to.p = from.p, to.iFirst = from.iFirst, to.n = from.n;
+        };
+        take(inColumns.c, in.c), take(inColumns.h, in.h), take(inColumns.l, in.l), take(inColumns.v, in.v);
+        vBuild(inColumns);
     } else {
-        vRun(SNone{}, [&](size_t, double*) { return dTekWms(in, args[0]); });
+        vBuild(in);
     }
     return a;
 }
