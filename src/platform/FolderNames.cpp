@@ -41,7 +41,9 @@ struct T_FolderNames {
 };
 
 T_FolderNames& rFolderNames() {
-    static T_FolderNames s;
+    // Never destroyed: what is destroyed at the program's end (the INI
+    // keeper saving its changed files) still resolves paths.
+    static T_FolderNames& s = *new T_FolderNames;
     return s;
 }
 

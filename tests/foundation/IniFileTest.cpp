@@ -3,6 +3,7 @@
 
 #include "IniKeeperFixture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -266,6 +267,20 @@ TEST_F(IniFileTest, DestroyingKeeperSavesChangedFilesReadFromDisk) {
     vDestroyIniKeeper();
     EXPECT_EQ(sRead("A.INI"), "[S]\r\nk=2\r\n");
     EXPECT_FALSE(bExists("NEW.INI"));
+}
+
+// The program's end destroys the keeper among the other statics, after the
+// path layer has been used: the changed file is still saved, and the end
+// is clean (the folder names the path layer keeps outlive it).
+TEST_F(IniFileTest, AChangedFileIsSavedWhenTheProgramEnds) {
+    vWrite("A.INI", "[S]\r\nk=1\r\n");
+    EXPECT_EXIT(
+        {
+            pIniKeeper()->pGetFile("A.INI")->bSetValue("k", "2", "S");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(sRead("A.INI"), "[S]\r\nk=2\r\n");
 }
 
 }  // namespace
