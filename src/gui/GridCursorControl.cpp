@@ -133,14 +133,19 @@ bool A::bLastPage(int32_t V) {
     return true;
 }
 
-void A::vNormalize(int32_t) {
+void A::vNormalize(int32_t V) {
     if (!m_pState->pData) return;
     const int32_t n = iCount();
     if (m_pState->iPageBegin >= n) {
         m_pState->iPageBegin = 0;
         m_pState->iCursor = 0;
-    } else if (m_pState->iPageBegin + m_pState->iCursor >= n) {
+    } else if (int64_t{m_pState->iPageBegin} + m_pState->iCursor >= n) {
         m_pState->iCursor = n - m_pState->iPageBegin - 1;
+    }
+    // The cursor stays on its page: a page moved on to the cursor's row.
+    if (V > 0 && m_pState->iCursor >= V) {
+        m_pState->iPageBegin += m_pState->iCursor - (V - 1);
+        m_pState->iCursor = V - 1;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "gui/GridCursorControl.h"
 #include "gui/GridViewEntity.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace N_GUI::N_Controls {
@@ -254,8 +256,10 @@ bool C_GridViewEntity::bLoadSettings(C_DataSet& ds) {
     int32_t ai[std::size(kIntKeys)];
     for (size_t i = 0; i < std::size(kIntKeys); ++i) ai[i] = row.tGetCell(kIntKeys[i]).lGetInt32();
     s.iCursorControl = ai[0];
-    s.iPageBegin = ai[1];
-    s.iCursor = ai[2];
+    // Positions of rows: none before the first, and none so far on that a
+    // page or row added to them passes 32 bits (a damaged file's numbers).
+    s.iPageBegin = std::clamp(ai[1], 0, INT32_MAX / 4);
+    s.iCursor = std::clamp(ai[2], 0, INT32_MAX / 4);
     s.iColumnBegin = ai[3];
     s.iColumnCursor = ai[4];
     // A size without a bitmap font (0 from an older file) keeps the current font.

@@ -170,16 +170,20 @@ void C_GridViewEntity::vAlignPage(bool bAlign) {
     T_GridViewState& s = m_tState;
     const int32_t V = iVisibleRows();
     if (!s.pData || V == 0) return;
-    const int32_t c = s.iPageBegin + s.iCursor;
+    // Summed wide: a page start and cursor set by an attribute may be any
+    // numbers; a row before the first is the first.
+    const int64_t c = std::max<int64_t>(int64_t{s.iPageBegin} + s.iCursor, 0);
     if (c >= s.pData->iGetRowCount()) return;
-    if (c >= s.iPageBegin && c < s.iPageBegin + V) {
-        if (bAlign) s.iPageBegin = V * (c / V);
-    } else if (c >= s.iPageBegin + V) {
-        while (c >= s.iPageBegin + V) s.iPageBegin += V;
+    int64_t b = std::max(s.iPageBegin, 0);
+    if (c >= b && c < b + V) {
+        if (bAlign) b = V * (c / V);
+    } else if (c >= b + V) {
+        while (c >= b + V) b += V;
     } else {
-        while (s.iPageBegin > c) s.iPageBegin = std::max(s.iPageBegin - V, 0);
+        while (b > c) b = std::max<int64_t>(b - V, 0);
     }
-    s.iCursor = c - s.iPageBegin;
+    s.iPageBegin = static_cast<int32_t>(b);
+    s.iCursor = static_cast<int32_t>(c - b);
 }
 
 int C_GridViewEntity::iHitTest(int32_t x, int32_t y) const {
@@ -203,29 +207,38 @@ void C_GridViewEntity::vBindColumns() {
     for (T_GridColumn& c : m_tState.vColumns) c.pItem = pData->pFindItem(c.DataBinding);
 }
 
+int32_t C_GridViewEntity::iSeparatorShown() const {
+    return std::clamp(m_tState.iSeparatorWidth, 0, std::max(m_tCursor.tView.w, 0));
+}
+
 void C_GridViewEntity::vMakeBlocks() {
     T_GridViewState& s = m_tState;
-    const int32_t n = std::max(s.iBlockCount, 0);
+    const T_GridRect& v = m_tCursor.tView;
+    // The saved block count and splitter width as far as the view holds
+    // them (a settings file may give any number): a splitter no wider than
+    // the view, a block at least a pixel wide. The settings keep theirs.
+    const int32_t iSeparator = iSeparatorShown();
+    const int32_t n = std::clamp(s.iBlockCount, 0, std::max((std::max(v.w, 0) + iSeparator) / (1 + iSeparator), 1));
     if (static_cast<int32_t>(m_tCursor.vBlocks.size()) != n) {
         m_tCursor.vBlocks.clear();
         m_tCursor.vBlocks.resize(static_cast<size_t>(n));
     }
     if (n == 0) return;
-    const T_GridRect& v = m_tCursor.tView;
     const int32_t fs = s.iFontSize();
-    const int32_t iBlockWidth = (v.w - (n - 1) * s.iSeparatorWidth) / n;
+    const int32_t iBlockWidth =
+        static_cast<int32_t>(std::max<int64_t>((int64_t{v.w} - int64_t{n - 1} * iSeparator) / n, 0));
     const int32_t iRowHeight = fs + s.iRowGap;
     for (int32_t k = 0; k < n; ++k) {
         T_GridBlock& b = m_tCursor.vBlocks[static_cast<size_t>(k)];
         b.iIndex = k;
         b.pState = &s;
-        b.tRect = T_GridRect{v.x + k * (iBlockWidth + s.iSeparatorWidth), v.y, iBlockWidth, v.h};
+        b.tRect = T_GridRect{v.x + k * (iBlockWidth + iSeparator), v.y, iBlockWidth, v.h};
         b.tHeader = T_GridRowStrip{};
         b.tHeader.pState = &s;
         int32_t y = b.tRect.y;
         if (s.bShowHeader) {
             b.tHeader.tRect = T_GridRect{b.tRect.x, b.tRect.y, iBlockWidth, fs * s.iHeaderRows};
-            y = b.tRect.y + b.tHeader.tRect.h + s.iSeparatorWidth;
+            y = b.tRect.y + b.tHeader.tRect.h + iSeparator;
         }
         b.vRows.clear();
         do {
@@ -242,7 +255,9 @@ bool C_GridViewEntity::bPlaceColumn(T_GridColumn& column) {
     if (!column.pItem) return false;
     const T_GridViewState& s = m_tState;
     const int32_t fs = s.iFontSize();
-    const int32_t iWidth = column.WidthByAsciiNumber * (fs / 2);
+    // A stored width of any number: none below 0, and one past every strip
+    // does not fit (computed wide, so that it cannot wrap).
+    const int64_t llWidth = std::max<int64_t>(int64_t{column.WidthByAsciiNumber} * (fs / 2), 0);
     std::vector<std::pair<T_GridRowStrip*, T_GridRect>> vPlaces;
     for (T_GridBlock& b : m_tCursor.vBlocks) {
         std::vector<T_GridRowStrip*> vStrips;
@@ -253,9 +268,9 @@ bool C_GridViewEntity::bPlaceColumn(T_GridColumn& column) {
             T_GridRect rc;
             rc.x = pStrip->vCells.empty() ? pStrip->tRect.x : pStrip->vCells.back().tRect.iRight() + 1 + s.iColumnGap;
             rc.y = pStrip->tRect.y;
-            rc.w = iWidth;
             rc.h = bHeader ? fs * s.iHeaderRows : fs;
-            if (rc.iRight() > pStrip->tRect.iRight() || rc.iBottom() > pStrip->tRect.iBottom()) return false;
+            if (int64_t{rc.x} + llWidth - 1 > pStrip->tRect.iRight() || rc.iBottom() > pStrip->tRect.iBottom()) return false;
+            rc.w = static_cast<int32_t>(llWidth);
             vPlaces.emplace_back(pStrip, rc);
         }
     }
@@ -320,6 +335,7 @@ void C_GridViewEntity::vDraw() {
 
 void C_GridViewEntity::vDrawHeaders() {
     T_GridViewState& s = m_tState;
+    const int32_t iSeparator = iSeparatorShown();
     const int32_t iBlocks = static_cast<int32_t>(m_tCursor.vBlocks.size());
     for (int32_t k = 0; k < iBlocks; ++k) {
         T_GridBlock& b = m_tCursor.vBlocks[static_cast<size_t>(k)];
@@ -331,12 +347,12 @@ void C_GridViewEntity::vDrawHeaders() {
             vSetColor(6);
             vSetLineStyle(0, 0xFFFF, 1);
             const T_GridRect& h = b.tHeader.tRect;
-            for (int32_t d = 1; d <= s.iSeparatorWidth; ++d) vDrawLine(h.x, h.iBottom() + d, h.iRight(), h.iBottom() + d);
+            for (int32_t d = 1; d <= iSeparator; ++d) vDrawLine(h.x, h.iBottom() + d, h.iRight(), h.iBottom() + d);
         }
         if (k + 1 < iBlocks) {
             vSetColor(6);
             vSetLineStyle(0, 0xFFFF, 1);
-            for (int32_t d = 1; d <= s.iSeparatorWidth; ++d)
+            for (int32_t d = 1; d <= iSeparator; ++d)
                 vDrawLine(b.tRect.iRight() + d, b.tRect.y, b.tRect.iRight() + d, b.tRect.iBottom());
         }
     }

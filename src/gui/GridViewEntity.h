@@ -164,6 +164,9 @@ public:
     void vOnWheel(N_GUI::T_GuiEvent* pEvent);
     // Repaints the header cells of every block with the separator lines.
     void vDrawHeaders();
+    // The splitter width laid out and drawn: the saved one, within 0 and
+    // the view's width.
+    int32_t iSeparatorShown() const;
     // The column of header cell c of the first block, null when none.
     T_GridColumn* pHeaderColumn(int32_t c);
     // During notification 0: the chosen column (its cell index is in iX).

@@ -717,6 +717,79 @@ TEST_F(GridInputTest, OlderFilesWithoutKeysLoadZerosAndKeepTheFont) {
     EXPECT_NE(dynamic_cast<C_GridViewEntity::C_CursorControlB*>(b.m_pCursor.get()), nullptr);
 }
 
+// A settings file's page start and cursor of any number put the cursor on
+// a row of the grid once it lays out: the row they name, the first for one
+// before it, the last row for a cursor past the rows, the first for a
+// page past them.
+TEST_F(GridInputTest, SavedPageAndCursorOfAnyNumberNameARow) {
+    struct T_Case {
+        int32_t iPage, iCursor;
+        int32_t iRow;  // the cursor's row after the layout
+    } cases[] = {{20, 4, 24},   {0, -7, 0},         {-30, 5, 5},      {INT32_MIN, INT32_MIN, 0},
+                 {-5, 7, 7},    {INT32_MAX, 1, 0},  {INT32_MAX, INT32_MIN, 0}, {40, -38, 40}, {3, INT32_MAX, 44}};
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.iPage) + "+" + std::to_string(c.iCursor));
+        C_RowSource src(45, {"A", "B"});
+        C_GridViewEntity a;
+        vSetUp(a, src);
+        C_DataSet ds;
+        a.bSaveSettings(ds);
+        C_DataSetRow row = ds.pTable("Master")->tBegin();
+        row.tGetCell("PageBeginIndex").vSetInt32(c.iPage);
+        row.tGetCell("CursorIndex").vSetInt32(c.iCursor);
+        C_GridViewEntity b;
+        b.vSetDataSource(&src);
+        ASSERT_TRUE(b.bLoadSettings(ds));
+        b.vSetRect(0, 0, 200, 200);
+        b.vDraw();
+        const T_GridViewState& t = b.m_tState;
+        EXPECT_EQ(t.iPageBegin + t.iCursor, c.iRow);
+        EXPECT_GE(t.iCursor, 0);
+        EXPECT_LT(t.iCursor, b.iVisibleRows());
+    }
+}
+
+// A settings file's block count, splitter width and column widths of any
+// number (damaged or edited) lay out within the grid's 200 pixels: a block
+// at least a pixel wide beside its splitter, no cell outside its block,
+// the settings kept.
+TEST_F(GridInputTest, SavedLayoutsPastTheViewLayOutWithinIt) {
+    struct T_Case {
+        int32_t iBlocks, iSplitter, iWidth;
+        size_t uBlocks;
+    } cases[] = {{INT32_MAX, 2, 6, 67}, {300, 0, 6, 200}, {3, INT32_MAX, 6, 1}, {3, -50, 6, 3},
+                 {2, 5, INT32_MAX, 2},   {2, 5, -9, 2},   {-4, 5, 6, 0},       {1, 1, 1 << 30, 1}};
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.iBlocks) + "/" + std::to_string(c.iSplitter) + "/" + std::to_string(c.iWidth));
+        C_RowSource src(45, {"A", "B"});
+        C_GridViewEntity a;
+        vSetUp(a, src);
+        C_DataSet ds;
+        a.bSaveSettings(ds);
+        C_DataSetRow row = ds.pTable("Master")->tBegin();
+        row.tGetCell("ViewBlockNumber").vSetInt32(c.iBlocks);
+        row.tGetCell("SplitterWidth").vSetInt32(c.iSplitter);
+        ds.pTable("ColumnInfo")->tBegin().tGetCell("WidthByAsciiNumber").vSetInt32(c.iWidth);
+        C_GridViewEntity b;
+        b.vSetDataSource(&src);
+        ASSERT_TRUE(b.bLoadSettings(ds));
+        b.vSetRect(0, 0, 200, 200);
+        b.vDraw();
+        EXPECT_EQ(b.m_tState.iBlockCount, c.iBlocks);
+        EXPECT_EQ(b.m_tState.iSeparatorWidth, c.iSplitter);
+        ASSERT_EQ(b.m_tCursor.vBlocks.size(), c.uBlocks);
+        for (const T_GridBlock& k : b.m_tCursor.vBlocks) {
+            EXPECT_GE(k.tRect.x, 0);
+            EXPECT_LE(k.tRect.iRight(), 199);
+            for (const T_GridRowStrip& r : k.vRows)
+                for (const T_GridCell& cell : r.vCells) {
+                    EXPECT_GE(cell.tRect.w, 0);
+                    EXPECT_LE(cell.tRect.iRight(), k.tRect.iRight());
+                }
+        }
+    }
+}
+
 }  // namespace
 
 // A stored layout's gap ratio beyond any layout (a damaged file) is bounded
