@@ -11,15 +11,14 @@
 #include "download/DayLineConvert.h"
 #include "download/MinLineConvert.h"
 #include "download/TeleFileFormat.h"
-#include "history/HisKinds.h"
 
+#include "HisFilesCheck.h"
 #include "StatTableFuzzMarket.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,26 +26,6 @@ namespace {
 
 constexpr int32_t kDay = 19727;   // 2024-01-05
 const char* const kFile = "20240105";
-
-// Every five-minute file under HIS\MIN5 reads whole and in key order.
-void vCheckWritten() {
-    std::error_code ec;
-    const std::filesystem::path root(sFuzzNative("HIS"));
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string sCode = it->path().filename().string();
-        if (sCode.find('.') != std::string::npos) continue;
-        KIV::MinHisFile f(true);
-        f.vSetLimits(KIV::kHisAll, KIV::kHisAll);
-        if (!f.bOpen(sCode.c_str(), true)) continue;
-        std::vector<KIV::MinRecord32> v(f.m_iRecordCount);
-        const int n = v.empty() ? 0 : f.iRead(0, v.data(), static_cast<uint32_t>(v.size()));
-        f.vClose();
-        for (int i = 1; i < n; ++i)
-            if (v[static_cast<size_t>(i)].m_Key < v[static_cast<size_t>(i - 1)].m_Key) std::abort();
-    }
-}
 
 }  // namespace
 
@@ -76,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     } else {
         (bWarrants ? bTransWarrantMin(kDay, "") : bTransMin(kDay, ""));
     }
-    vCheckWritten();
+    vCheckWrittenHistory();
     return 0;
 }

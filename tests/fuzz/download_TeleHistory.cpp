@@ -1,0 +1,63 @@
+// Any bytes as the values of the old download settings store SYSTEM\TELE.ST
+// (its "tele" table, in the first byte's choice of column order and case,
+// filled with the kinds' keys or any text, Y/N or any text, any dates or
+// any value), imported as the download list loads it when TELE.SET does
+// not exist yet: every kind row takes its choice and dates, the list's
+// lines show them, and what the list then saves reads back as it was.
+#include "download/TeleHistory.h"
+
+#include "FuzzBytes.h"
+#include "FuzzSupport.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
+    if (uSize == 0 || uSize > 16384) return 0;
+    sFuzzRoot();
+    vClearFuzzRoot();
+    std::error_code ec;
+    std::filesystem::create_directories(sFuzzNative("SYSTEM/01"), ec);
+    C_FuzzBytes in(pData, uSize);
+    static const char* const kSchemas[] = {
+        "create table tele(Key text, IsChoice text, StartDate int, EndDate int)",
+        "create table tele(EndDate int, StartDate int, IsChoice text, Key text)",
+        "create table TELE(key text primary key, ischoice text, startdate int, enddate int, note text)",
+        "create table tele(Key text, IsChoice text)",
+    };
+    const std::string sPath = sFuzzNative("SYSTEM/TELE.ST");
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(sPath.c_str(), &db) == SQLITE_OK)
+            sqlite3_exec(db, kSchemas[in.u8() % 4], nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    const std::map<std::string, std::vector<std::string>> mTexts{
+        {"Key", {"DM", "OI", "TWF", "GHR", "TFEINDEX", "SUBS", "USER_TICK", ""}},
+        {"key", {"DM", "PQ", "JP", "BAS", "RESERVE"}},
+        {"IsChoice", {"Y", "N", "Yes", "y", ""}},
+        {"ischoice", {"Y", "N"}}};
+    vFuzzFillTables(sPath, in, {}, {0, 1, 19000, 19727, -1, 32767, 2147483647}, mTexts);
+    vFuzzReached();
+    N_TeleHistory::C_AllHisData h;
+    h.vLoadChoices();
+    h.vLoadDates();
+    if (!std::filesystem::exists(sFuzzNative("SYSTEM/01/TELE.SET"))) std::abort();
+    for (int i = 0; i < h.iCount(); ++i) {
+        (void)h.bIsDataKind(i);
+        if (h.sKindLine(i).size() > 80) std::abort();
+    }
+    h.vSaveChoices();
+    h.vSaveDates();
+    N_TeleHistory::C_AllHisData back;
+    back.vLoadDates();
+    for (int i = 0; i < h.iCount(); ++i)
+        if (back.rRow(i).lStartDay != h.rRow(i).lStartDay || back.rRow(i).lEndDay != h.rRow(i).lEndDay) std::abort();
+    return 0;
+}
