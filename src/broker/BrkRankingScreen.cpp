@@ -11,6 +11,7 @@
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
+#include "shell/ScreenEntries.h"
 
 #include <algorithm>
 
