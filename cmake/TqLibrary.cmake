@@ -157,6 +157,8 @@ function(tq_library folder)
   add_library(tq_${name} STATIC ${sources})
   target_include_directories(tq_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(tq_${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  # What its tests drive it with (kernels, servers), for the fuzz targets too.
+  set_property(TARGET tq_${name} PROPERTY TQ_TEST_DEPS ${ARG_TEST_DEPS})
   tq_precompile(tq_${name})
 
   if(TQ_BUILD_TESTS)
