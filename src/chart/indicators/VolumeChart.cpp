@@ -148,7 +148,11 @@ float C_VOLUME::dYToValue(int iRow, int iFlag) {
 std::unique_ptr<C_RANGE_TEXT> C_VOLUME::pGetRangeInfo(int iFirst, int iEnd) {
     int64_t ll = 0;
     const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
-    for (int i = std::max(iFirst, 0); i < std::min(iEnd, n); ++i) ll += llTruncated(tRecord(i).fField(m_iVolumeField));
+    // A damaged file's volumes near the bound hold at it instead of wrapping.
+    for (int i = std::max(iFirst, 0); i < std::min(iEnd, n); ++i) {
+        const int64_t v = llTruncated(tRecord(i).fField(m_iVolumeField));
+        if (__builtin_add_overflow(ll, v, &ll)) ll = v > 0 ? INT64_MAX : INT64_MIN;
+    }
     return std::make_unique<C_VolRange>(ll);
 }
 

@@ -247,9 +247,13 @@ TEST_F(VolumeChart, TheDiffRowsCompareWithThePreviousBar) {
 
 TEST_F(VolumeChart, TheInfoBoxSumsInSixtyFourBits) {
     for (T_GRID_REC& r : m_oDoc.m_vRecords) r.fVolume = 90000000.5f;  // cut to 90000000 each
+    // A damaged history's volumes past the 64-bit range: the sum holds at the bound.
+    m_oDoc.m_vRecords[0].fVolume = m_oDoc.m_vRecords[1].fVolume = 1e30f;
+    m_oDoc.m_vRecords[2].fVolume = m_oDoc.m_vRecords[3].fVolume = -1e30f;
     C_VOLUME c(&m_oDoc, m_tSection, nullptr, -1, "VOL");
     struct T_Row { int iFirst, iEnd; const char* pszLine; };
-    for (const T_Row& t : {T_Row{0, 30, "總成交量\t2700000000"}, T_Row{3, 3, "總成交量\t0"}, T_Row{29, 30, "總成交量\t90000000"}}) {
+    for (const T_Row& t : {T_Row{4, 30, "總成交量\t2340000000"}, T_Row{3, 3, "總成交量\t0"}, T_Row{29, 30, "總成交量\t90000000"},
+                           T_Row{0, 2, "總成交量\t9223372036854775807"}, T_Row{2, 4, "總成交量\t-9223372036854775808"}}) {
         std::unique_ptr<C_RANGE_TEXT> p = c.pGetRangeInfo(t.iFirst, t.iEnd);
         ASSERT_TRUE(p);
         std::string s;
