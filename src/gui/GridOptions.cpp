@@ -256,12 +256,13 @@ bool C_GridViewEntity::bLoadSettings(C_DataSet& ds) {
     int32_t ai[std::size(kIntKeys)];
     for (size_t i = 0; i < std::size(kIntKeys); ++i) ai[i] = row.tGetCell(kIntKeys[i]).lGetInt32();
     s.iCursorControl = ai[0];
-    // Positions of rows: none before the first, and none so far on that a
-    // page or row added to them passes 32 bits (a damaged file's numbers).
+    // Positions of rows and columns: none before the first, and none so far
+    // on that a page, row or column added to them passes 32 bits (a damaged
+    // file's numbers).
     s.iPageBegin = std::clamp(ai[1], 0, INT32_MAX / 4);
     s.iCursor = std::clamp(ai[2], 0, INT32_MAX / 4);
-    s.iColumnBegin = ai[3];
-    s.iColumnCursor = ai[4];
+    s.iColumnBegin = std::clamp(ai[3], 0, INT32_MAX / 4);
+    s.iColumnCursor = std::clamp(ai[4], 0, INT32_MAX / 4);
     // A size without a bitmap font (0 from an older file) keeps the current font.
     if (ai[5] > 0 && s.tTextPen.pSelectFontSize(ai[5]))
         s.vSetFontSize(ai[5]);

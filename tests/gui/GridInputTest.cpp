@@ -717,7 +717,8 @@ TEST_F(GridInputTest, OlderFilesWithoutKeysLoadZerosAndKeepTheFont) {
     EXPECT_NE(dynamic_cast<C_GridViewEntity::C_CursorControlB*>(b.m_pCursor.get()), nullptr);
 }
 
-// A settings file's page start and cursor of any number put the cursor on
+// A settings file's page start and cursor (and column start and cursor) of
+// any number put the cursor on
 // a row of the grid once it lays out: the row they name, the first for one
 // before it, the last row for a cursor past the rows, the first for a
 // page past them.
@@ -737,6 +738,9 @@ TEST_F(GridInputTest, SavedPageAndCursorOfAnyNumberNameARow) {
         C_DataSetRow row = ds.pTable("Master")->tBegin();
         row.tGetCell("PageBeginIndex").vSetInt32(c.iPage);
         row.tGetCell("CursorIndex").vSetInt32(c.iCursor);
+        // The column start and cursor the same numbers.
+        row.tGetCell("ColumnBegin").vSetInt32(c.iPage);
+        row.tGetCell("ColumnCursor").vSetInt32(c.iCursor);
         C_GridViewEntity b;
         b.vSetDataSource(&src);
         ASSERT_TRUE(b.bLoadSettings(ds));
@@ -746,6 +750,8 @@ TEST_F(GridInputTest, SavedPageAndCursorOfAnyNumberNameARow) {
         EXPECT_EQ(t.iPageBegin + t.iCursor, c.iRow);
         EXPECT_GE(t.iCursor, 0);
         EXPECT_LT(t.iCursor, b.iVisibleRows());
+        EXPECT_GE(t.iColumnBegin, 0);
+        EXPECT_LT(t.iColumnCursor, b.iHeaderCellCount());
     }
 }
 
