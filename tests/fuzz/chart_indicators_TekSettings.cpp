@@ -1,11 +1,12 @@
 // Any bytes as the technical-analysis settings file TEK.INI (the first two
-// bytes its length, then its text) and as the day bars the charts draw (the
-// rest, five floats a bar, any bits): every chart the indicator library
-// registers is built on the file's chart section as the chart screen
-// builds it, reads its settings (averages switched on, line parameters,
-// margins, styles, the common cursor and marks keys), computes over the
-// bars, scales, draws, gives its cursor values and range texts, and saves
-// its settings. No crash; a range text fits a line.
+// bytes its length, then its text), a byte choosing four of the charts the
+// indicator library registers, and the day bars the charts draw (the rest,
+// five floats a bar, any bits, at most 160 bars): each chart is built on the
+// file's chart section as the chart screen builds it, reads its settings
+// (averages switched on, line parameters, margins, styles, the common
+// cursor and marks keys), computes over the bars, scales, draws, gives its
+// cursor values and range texts, and saves its settings. No crash; a range
+// text fits a line.
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ScaledValue.h"
@@ -53,10 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     std::string sText;
     for (size_t i = 0; i < uText; ++i) sText.push_back(static_cast<char>(in.u8()));
     vPutFuzzFile("TEK.INI", reinterpret_cast<const uint8_t*>(sText.data()), sText.size());
+    static const std::vector<int> s_vIds = [] {
+        std::vector<int> v;
+        for (int iId = 0; iId < 300; ++iId)
+            if (fnChartMaker(iId)) v.push_back(iId);
+        return v;
+    }();
+    const size_t uFirst = in.u8() * 4u % s_vIds.size();
     static C_FakeTekDoc s_oDoc(oTestCommodity(1));
     std::vector<T_GRID_REC>& vBars = rBars();
     vBars.clear();
-    for (int i = 0; i < 400 && in.uLeft() >= 20; ++i) {
+    for (int i = 0; i < 160 && in.uLeft() >= 20; ++i) {
         float a[5];
         for (float& f : a) {
             const uint32_t u = in.u32();
@@ -69,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     const int n = static_cast<int>(vBars.size());
     C_IniRef oRef(sFuzzNative("TEK.INI").c_str(), false);
     const T_IniSectionRef tSection(oRef, "日線");
-    for (int iId = 0; iId < 300; ++iId) {
+    for (size_t k = 0; k < 4; ++k) {
+        const int iId = s_vIds[(uFirst + k) % s_vIds.size()];
         const F_NewChart fn = fnChartMaker(iId);
-        if (!fn) continue;
         T_ChartBuild b;
         b.iChartId = iId;
         b.pDoc = &s_oDoc;

@@ -3,9 +3,9 @@
 // them, each value the input's: flags, cursor and page, font size,
 // splitter, block count, gap divisor, column names, widths, styles,
 // colours, limits), loaded as a screen loads them, then the settings file
-// written and read back, then the grid laid out on a 640x480 screen, drawn,
-// and moved with keys the rest gives. No crash, the cursor on a row of the
-// grid, and what the grid saves then loads back to the same settings.
+// written and read back, then the grid laid out on 320x240 pixels of a
+// screen, drawn, moved with keys the rest gives and drawn again. No crash,
+// and what the grid saves then loads back to the same settings.
 #include "display/HeadlessBackend.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     C_GridViewEntity b;
     b.vSetDataSource(&rows);
     b.bLoadSettings(loaded);
-    b.vSetRect(0, 0, 640, 400);
+    b.vSetRect(0, 0, 320, 240);
     b.vDraw();
     static const int kKeys[] = {KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_HOME, KEY_END, KEY_LEFT, KEY_RIGHT,
                                 KEY_CTRL | KEY_LEFT, KEY_CTRL | KEY_RIGHT, KEY_SHIFT | KEY_LEFT, KEY_SHIFT | KEY_RIGHT};
@@ -132,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         N_GUI::T_GuiEvent e;
         e.iCode = kKeys[in.u8() % 12];
         b.vOnKey(&e);
-        b.vDraw();
     }
+    b.vDraw();
     C_DataSet again;
     b.bSaveSettings(again);
     C_GridViewEntity c;

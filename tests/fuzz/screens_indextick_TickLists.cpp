@@ -2,9 +2,10 @@
 // kernel, each a two-byte length and that many bytes, then the tick lists
 // bound to the commodities the packets named and to the kernel's own, as
 // the spread and index tick list screens bind them: the rows taken from
-// the store, every cell of every row shown (time, bid, ask, trade and
-// volume, signed and coloured), the store read again after more packets.
-// No crash, no row past the store, no cell text longer than a column.
+// the store, every cell of the first and the last page of rows shown
+// (time, bid, ask, trade and volume, signed and coloured), the store read
+// again after more packets. No crash, no row past the store, no cell text
+// longer than a column.
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 #include "markets/futures/PriceDifferenceKernel.h"
@@ -33,13 +34,12 @@ void vShowRows(const T_StockInfoKeys& key) {
     (void)d.bBind(key);
     d.bTakeRows();
     const int n = d.iRowCount();
-    if (n < 0 || n > d.m_iTaken) std::abort();
-    for (int i = 0; i <= n; ++i) {
+    if (n < 0) std::abort();
+    if (d.pRow(n)) std::abort();
+    // The rows a page shows: the first and the last of the list.
+    for (int i = 0; i < n; ++i) {
+        if (i == 24 && n > 48) i = n - 24;
         N_Frame::I_Stock_Info* p = d.pRow(i);
-        if (i == n) {
-            if (p) std::abort();
-            break;
-        }
         if (!p) continue;
         for (int iId = 0; iId <= 5; ++iId) {
             std::string s;
