@@ -26,16 +26,17 @@ int iRowColor(int32_t iDay) {
 
 }  // namespace
 
-void vCivilFromDay(int32_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int32_t doe = z - era * 146097;
+void vCivilFromDay(int32_t iDay, int& y, int& m, int& d) {
+    // Wide: a stored day number may be any 32-bit value.
+    const int64_t z = int64_t{iDay} + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int32_t doe = static_cast<int32_t>(z - era * 146097);
     const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     const int32_t mp = (5 * doy + 2) / 153;
     d = doy - (153 * mp + 2) / 5 + 1;
     m = mp < 10 ? mp + 3 : mp - 9;
-    y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
 }
 
 int32_t iDayFromCivil(int y, int m, int d) {

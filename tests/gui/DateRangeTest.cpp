@@ -34,6 +34,24 @@ TEST(DateTextTest, RowTextsAndWeekdays) {
     EXPECT_EQ(sCalendarDateText(0), "1970-01-01");
 }
 
+// A stored day number of any 32-bit value (a damaged settings file) is a
+// calendar date, the ordinary ones as before.
+TEST(DateTextTest, EveryDayNumberIsADate) {
+    struct T_Case {
+        int32_t iDay;
+        int y, m, d;
+    } cases[] = {{0, 1970, 1, 1},           {19727, 2024, 1, 5},         {-719468, 0, 3, 1},
+                 {INT32_MAX, 5881580, 7, 11}, {INT32_MIN, -5877641, 6, 23}, {INT32_MAX - 719468, 5879610, 9, 9}};
+    for (const T_Case& c : cases) {
+        int y = 0, m = 0, d = 0;
+        vCivilFromDay(c.iDay, y, m, d);
+        EXPECT_EQ(y, c.y) << c.iDay;
+        EXPECT_EQ(m, c.m) << c.iDay;
+        EXPECT_EQ(d, c.d) << c.iDay;
+    }
+    EXPECT_EQ(iDayFromCivil(2024, 1, 5), 19727);
+}
+
 TEST_F(DateRangeTest, TradingDaysShortAndLongRanges) {
     {
         C_DateRange d(true);
