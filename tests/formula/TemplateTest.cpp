@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "FakeRawData.h"
+#include "SameOutputs.h"
 #include "formula/ExecData.h"
 #include "formula/DecisionRuntime.h"
 #include "formula/FmaBuilder.h"
@@ -576,25 +577,6 @@ TEST_F(TemplateRun, ARangeAtATimeGivesTheBarByBarValues) {
         tShared.mFields["c"][299] -= 3.5;
     }
 }
-
-namespace {
-
-// Everything a per-stock state keeps of its outputs, bit for bit.
-void vExpectSameOutputs(CData& a, CData& b, const std::string& sWhat) {
-    ASSERT_EQ(a.vOneDatas().size(), b.vOneDatas().size()) << sWhat;
-    auto bits = [](const double* p, size_t n) { return std::string(reinterpret_cast<const char*>(p), n * sizeof(double)); };
-    for (size_t f = 0; f < a.vOneDatas().size(); ++f) {
-        const TOneData &x = a.vOneDatas()[f], &y = b.vOneDatas()[f];
-        EXPECT_EQ(x.AssignBeginIndex, y.AssignBeginIndex) << sWhat << " entry " << f;
-        EXPECT_EQ(x.SignEraseIndex, y.SignEraseIndex) << sWhat << " entry " << f;
-        EXPECT_EQ(bits(x.Data.data(), x.Data.size()), bits(y.Data.data(), y.Data.size())) << sWhat << " entry " << f;
-        EXPECT_EQ(bits(x.TempData, 6), bits(y.TempData, 6)) << sWhat << " entry " << f;
-        EXPECT_EQ(bits(x.BackupTempData, 6), bits(y.BackupTempData, 6)) << sWhat << " entry " << f;
-    }
-    EXPECT_EQ(a.rStockData().rSignEraseIndex(), b.rStockData().rSignEraseIndex()) << sWhat;
-}
-
-}  // namespace
 
 // The history run a function at a time against every bar through the
 // bar-by-bar calls, over the 300 bars of the indicator oracles' fixture:

@@ -3,12 +3,22 @@
 // reads, the bar search, trims, refreshes and the stream form.
 #include "formula/data/RawDataInterface.h"
 
+#include "../SameOutputs.h"
+#include "formula/ExecData.h"
+#include "formula/FmaBuilder.h"
+#include "formula/FmaCompiler.h"
+#include "formula/Template.h"
+#include "foundation/FolderUtil.h"
+#include "platform/WinPath.h"
 #include "shell/ShellTrace.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -519,4 +529,71 @@ TEST(RawDataInterface, ARangeReadGivesWhatEachBarReads) {
     vExpectRangeEqualsBars(f.o, 3);
     ASSERT_TRUE(f.o.bTrim({1, 0, 2}));
     vExpectRangeEqualsBars(f.o, 3);
+}
+
+namespace {
+
+// Day and one-minute bars (three a day) of every field a series asks for.
+class C_FieldSource : public I_RawDataSource {
+public:
+    void vLoadAll(std::vector<T_RawSeries>& v) override {
+        for (T_RawSeries& r : v) {
+            const bool bMinute = r.tHead.wPeriodKind == PERIOD_MIN1;
+            const int n = bMinute ? 3 * kDays : kDays;
+            const char f = static_cast<char>(std::tolower(static_cast<unsigned char>(r.tHead.szFieldName[0])));
+            r.vTimes.clear();
+            r.vValues.clear();
+            for (int i = 0; i < n; ++i) {
+                r.vTimes.push_back(bMinute ? iMinute(kDay0 + i / 3, 9, 1 + i % 3) : kDay0 + i);
+                const double c = 100 + 10 * std::sin(i * 0.21) + (i % 7) * 0.5;
+                r.vValues.push_back(f == 'h' ? c + 1 + i % 3 : f == 'l' ? c - 1 - i % 2 : f == 'v' ? 1000 + (i * 7919) % 5000 : c);
+            }
+            r.tHead.iLastHistoryBar = n - 1;
+        }
+    }
+    bool bHasNewRealTime(const T_RawSeries&) override { return false; }
+    void vRefreshSeries(std::vector<T_RawSeries>&) override {}
+    static constexpr int kDays = 260;
+};
+
+}  // namespace
+
+// A template's run a function at a time over the program's raw data
+// against the bar-by-bar run: day formulas (a range each), a minute formula
+// that reads a day one (bar by bar), and the runs after a trim, whose series
+// no longer start at bar 0.
+TEST(RawDataInterface, TemplateRunsAFunctionAtATimeAsBarByBar) {
+    N_User_RW_Interface::vSetRawDataFactory(
+        [] { return std::make_unique<I_RawDataInterface>(std::make_unique<C_FieldSource>()); });
+    NPlatform::MyCompiler c;
+    c.vOpenText("#GroupName=\"R\"\n#public:\n"
+                "[day]a=utl.average(stk.c,5)+utl.stdev(stk.h,10)-utl.min(stk.l,3);\n"
+                "[day]b=tek.RSI(6)>50&&stk.c>[1#]stk.c||utl.sum(stk.v,4)>9000;\n"
+                "[day]d=a>[1#]a&&tek.K(9,3,3)>tek.D(9,3,3);\n"
+                "[min]m=stk.c-utl.average(stk.c,3)+a;\n");
+    ASSERT_TRUE(c.bRun()) << c.rError().what();
+    ASSERT_TRUE(bMakeDirectoryTree(".\\rdtpl"));
+    ASSERT_TRUE(c.rBuilder().rGroup().bSaveFile(".\\rdtpl\\R.FMA"));
+    struct Case { const char* pszName; uint8_t cKind; } cases[] = {{"a", 3}, {"b", 3}, {"d", 3}, {"m", 1}};
+    for (const auto& k : cases) {
+        CTemplate t(".\\rdtpl\\");
+        ASSERT_TRUE(t.bAddFunction("R", k.pszName, k.cKind, 1, nullptr)) << t.szGetErrorText();
+        CData x, y;
+        ASSERT_TRUE(x.bAttachTemplate(&t) && y.bAttachTemplate(&t));
+        y.vSetBarByBar(true);
+        x.vSetStockID("2330");
+        y.vSetStockID("2330");
+        ASSERT_TRUE(x.bExecute(true)) << k.pszName;
+        ASSERT_TRUE(y.bExecute(true)) << k.pszName;
+        EXPECT_GT(x.vResult().size(), 200u) << k.pszName;
+        vExpectSameOutputs(x, y, std::string(k.pszName) + " history");
+        x.vTrim();
+        y.vTrim();
+        ASSERT_TRUE(x.bExecute(true) && y.bExecute(true)) << k.pszName;
+        vExpectSameOutputs(x, y, std::string(k.pszName) + " after the trim");
+        ASSERT_TRUE(x.bExecuteRealtime() && y.bExecuteRealtime()) << k.pszName;
+        vExpectSameOutputs(x, y, std::string(k.pszName) + " live");
+    }
+    N_User_RW_Interface::vSetRawDataFactory(nullptr);
+    std::filesystem::remove_all(N_Platform::sDataRoot() + "/rdtpl");
 }
