@@ -5,8 +5,7 @@
 // The kernel manager builds it into the link's options slot and runs it on
 // the first-part routine thread. Every operation takes the kernel lock and
 // goes to the entity.
-#include "kernel/Kernel.h"
-#include "kernel/KernelTickLink.h"
+#include "markets/futures/FutureEntityKernel.h"
 
 #include <array>
 #include <cstdint>
@@ -16,22 +15,10 @@
 
 class L_FutOpenCloseTable;
 class L_FutureCurStatus;
-class C_DyCommodityTable;
-
-namespace NTick::NKernel {
-template <typename Key, typename Tick, typename Rule>
-class C_KernelTickManager;
-struct T_OldStockInfoKeysWithNameID;
-struct T_ComboTick;
-class C_FutureTickRule;
-}  // namespace NTick::NKernel
 
 namespace N_ApKernel::N_Kernel {
 
-class C_OptionKernelEntity;
-class C_RouteIndexTickTable;
-
-class C_OptionKernel : public N_ApKernel::C_Kernel {
+class C_OptionKernel : public C_FutureEntityKernel<C_OptionKernelEntity> {
 public:
     C_OptionKernel(int32_t iCurStatusMode, int32_t iTickMode);
     ~C_OptionKernel() override;
@@ -50,34 +37,18 @@ public:
     // Every option series. Under the kernel lock: the routine thread adds
     // series to the lists it walks.
     void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
-    void vShowAll() override;
 
-    bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
     void vSave();
     bool bReloadCurStatusTable();
     // The series of one route, product index and month (no wildcards).
     bool bGetKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byRoute, uint16_t wIndex, uint8_t byMonth);
     void vClear(const char* pszText);
-    // The option's row, or the product's for a zero strike; null without.
-    // The rows are rewritten on the kernel's thread: a caller on another
-    // thread reads them only while it holds rLock(), or takes bCopyCurStatus.
-    const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey);
     // The product row of key bytes 0-3 (product index 1 read as 2).
     const uint8_t* pGetFutureCurStatus(const T_StockInfoKeys& tKey);
-    // A copy of an option's (or product's) 439-byte row; false when none.
-    bool bCopyCurStatus(const T_StockInfoKeys& tKey, uint8_t* pOut);
     int32_t iRegisterTickCounter(const NTick::NKernel::T_OldStockInfoKeysWithNameID& tKey);
-    int32_t iGetTickCounter(int32_t iSlot);
-    int32_t iGetTradeTickCounter(int32_t iSlot);
-    using C_TickManager = NTick::NKernel::C_KernelTickManager<NTick::NKernel::T_OldStockInfoKeysWithNameID,
-                                                              NTick::NKernel::T_ComboTick, NTick::NKernel::C_FutureTickRule>;
-    C_TickManager* pGetTickManager();
     bool bReloadOpenCloseTable();
-    bool bClearCountChanged(uint16_t& wCopy);
     uint16_t wGetClearCount();
     void vGetTradeDate(uint8_t& byMonth, uint8_t& byDay);
-    // The tick readers' table over the tick manager; null in tick mode 3.
-    I_KernelTickTable* pGetTickTable();
     // The counter slot of a tick-list key; a key without a date counts the
     // option's current trade date. 0 in tick mode 3.
     int32_t iGetTickEntry(const T_ContractKey& tKey);
@@ -88,15 +59,6 @@ public:
     // the row's count bits are set, else 0.
     int32_t iGetSessionStamp(const T_StockInfoKeys& tKey);
     L_FutOpenCloseTable* pGetOpenCloseTable();
-    C_DyCommodityTable* pGetDyCommodityTable();
-
-    C_OptionKernelEntity* pGetEntity() const { return m_pEntity.get(); }
-    std::recursive_mutex& rLock() { return m_csKernel; }
-
-private:
-    std::recursive_mutex m_csKernel;
-    std::unique_ptr<C_OptionKernelEntity> m_pEntity;
-    std::unique_ptr<C_RouteIndexTickTable> m_pTickTable;
 };
 
 // Registers "選擇權" in the link's options slot.

@@ -20,7 +20,7 @@ using Hold = std::lock_guard<std::recursive_mutex>;
 }  // namespace
 
 C_RouteIndexKernel::C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode)
-    : C_Kernel("期貨與國際金融", 0, "1,TW") {
+    : C_FutureEntityKernel("期貨與國際金融", 0, "1,TW") {
     Hold h(m_csKernel);
     m_pEntity = std::make_unique<C_RouteIndexKernelEntity>(iCurStatusMode, iTickMode);
     m_pCurStatusInfo = std::make_shared<C_RouteIndexCurStatusStructInfo>(this, m_pEntity->pNameTable());
@@ -73,39 +73,9 @@ void C_RouteIndexKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const 
     if (m_pEntity) m_pEntity->vGetAllKeys(vKeys);
 }
 
-void C_RouteIndexKernel::vShowAll() {
-    Hold h(m_csKernel);
-    if (m_pEntity) m_pEntity->vShowAll();
-}
-
-bool C_RouteIndexKernel::bInitial(const char* pszCurStatusFile, const char* pszTickPath) {
-    Hold h(m_csKernel);
-    return m_pEntity && m_pEntity->bInitial(pszCurStatusFile, pszTickPath);
-}
-
 void C_RouteIndexKernel::vSaveCurStatus() {
     Hold h(m_csKernel);
     if (m_pEntity) m_pEntity->vSaveCurStatus();
-}
-
-bool C_RouteIndexKernel::bClearCountChanged(uint16_t& wSeen) {
-    Hold h(m_csKernel);
-    if (!m_pEntity || m_pEntity->wClearCount() == wSeen) return false;
-    wSeen = m_pEntity->wClearCount();
-    return true;
-}
-
-bool C_RouteIndexKernel::bCopyCurStatus(const T_StockInfoKeys& tKey, uint8_t* pOut) {
-    Hold h(m_csKernel);
-    const uint8_t* r = m_pEntity ? m_pEntity->pGetCurStatus(tKey) : nullptr;
-    if (!r) return false;
-    std::memcpy(pOut, r, static_cast<size_t>(kFutureRowSize));
-    return true;
-}
-
-const uint8_t* C_RouteIndexKernel::pGetCurStatus(const T_StockInfoKeys& tKey) {
-    Hold h(m_csKernel);
-    return m_pEntity ? m_pEntity->pGetCurStatus(tKey) : nullptr;
 }
 
 L_FutOpenCloseTable* C_RouteIndexKernel::pGetOpenCloseTable() {
@@ -144,35 +114,12 @@ int32_t C_RouteIndexKernel::iGetMappingChangeCount() {
     return m_pEntity ? m_pEntity->rMapping().iChangeCounter() : 0;
 }
 
-namespace {
-uint32_t dwRouteIndexKernelKey4(const T_StockInfoKeys& k) {
-    return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
-           static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
-}
-}  // namespace
 
 int32_t C_RouteIndexKernel::bGetCommodityTables(const T_StockInfoKeys& tKey, std::array<std::vector<uint8_t>, 3>& av) {
-    Hold h(m_csKernel);
-    for (auto& v : av) v.clear();
-    if (!m_pEntity || !m_pEntity->pCurStatus()) return 0;
-    return m_pEntity->pCurStatus()->iGetState(dwRouteIndexKernelKey4(tKey), false, av);
+    return iGetPeriodLists(tKey, false, av);
 }
 
-int32_t C_RouteIndexKernel::iGetCommodityValue(const T_StockInfoKeys& tKey) {
-    Hold h(m_csKernel);
-    if (!m_pEntity || !m_pEntity->pCurStatus()) return 0;
-    const L_FutureCurStatus& r = *m_pEntity->pCurStatus();
-    const uint8_t* p = r.pFindRow(L_FutureCurStatus::dwSessionKey(dwRouteIndexKernelKey4(tKey), false));
-    if (!p || (p[kStateBlockAt[0]] & 0x38) == 0) return 0;
-    int32_t i;
-    std::memcpy(&i, p + kStateBlockAt[0] + 1, 4);
-    return i;
-}
-
-C_DyCommodityTable* C_RouteIndexKernel::pGetDyCommodityTable() {
-    Hold h(m_csKernel);
-    return m_pEntity ? &m_pEntity->rDynamicStore() : nullptr;
-}
+int32_t C_RouteIndexKernel::iGetCommodityValue(const T_StockInfoKeys& tKey) { return iGetPeriodStamp(tKey, false); }
 
 bool C_RouteIndexKernel::bMapNearFarKey(const T_StockInfoKeys& tKey, bool bBefore, T_StockInfoKeys& tOut) {
     Hold h(m_csKernel);
@@ -194,11 +141,6 @@ bool C_RouteIndexKernel::bFindProduct(uint8_t byKind, uint16_t wCode, std::strin
         return true;
     }
     return false;
-}
-
-C_RouteIndexKernel::C_TickManager* C_RouteIndexKernel::pGetTickManager() {
-    Hold h(m_csKernel);
-    return m_pEntity ? m_pEntity->pGetTickManager() : nullptr;
 }
 
 void C_RouteIndexKernel::vReceiveClearMessage(const char* pszText) {
@@ -234,24 +176,6 @@ bool C_RouteIndexKernel::bCheckOpenCloseTable() {
 int32_t C_RouteIndexKernel::iRegisterTickCounter(const NTick::NKernel::T_OldStockInfoKeysWithNameID& tKey) {
     Hold h(m_csKernel);
     return m_pEntity ? m_pEntity->iRegisterTickCounter(tKey) : -1;
-}
-
-int32_t C_RouteIndexKernel::iGetTickCounter(int32_t iIndex) {
-    Hold h(m_csKernel);
-    return m_pEntity ? m_pEntity->iGetTickCounter(iIndex) : 0;
-}
-
-int32_t C_RouteIndexKernel::iGetTradeTickCounter(int32_t iIndex) {
-    Hold h(m_csKernel);
-    return m_pEntity ? m_pEntity->iGetTradeTickCounter(iIndex) : 0;
-}
-
-I_KernelTickTable* C_RouteIndexKernel::pGetTickTable() {
-    Hold h(m_csKernel);
-    C_TickManager* p = m_pEntity ? m_pEntity->pGetTickManager() : nullptr;
-    if (!p) return nullptr;
-    if (!m_pTickTable) m_pTickTable = std::make_unique<C_RouteIndexTickTable>(*p);
-    return m_pTickTable.get();
 }
 
 int32_t C_RouteIndexKernel::iGetTickEntry(const T_ContractKey& tKey) {

@@ -5,8 +5,7 @@
 // builds it into the link's futures slot; it is not listed itself: the view
 // "台指" runs its routine. Every operation takes the kernel lock and goes to
 // the entity.
-#include "kernel/Kernel.h"
-#include "kernel/KernelTickLink.h"
+#include "markets/futures/FutureEntityKernel.h"
 
 #include <array>
 #include <cstdint>
@@ -15,24 +14,13 @@
 #include <string>
 #include <vector>
 
-class C_DyCommodityTable;
 class L_FutOpenCloseTable;
-
-namespace NTick::NKernel {
-template <typename Key, typename Tick, typename Rule>
-class C_KernelTickManager;
-struct T_OldStockInfoKeysWithNameID;
-struct T_ComboTick;
-class C_FutureTickRule;
-}  // namespace NTick::NKernel
 
 namespace N_ApKernel::N_Kernel {
 
-class C_RouteIndexKernelEntity;
-class C_RouteIndexTickTable;
 struct T_FutureNameRow;
 
-class C_RouteIndexKernel : public N_ApKernel::C_Kernel {
+class C_RouteIndexKernel : public C_FutureEntityKernel<C_RouteIndexKernelEntity> {
 public:
     C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode);
     ~C_RouteIndexKernel() override;
@@ -48,16 +36,8 @@ public:
     void vProcessPacket(const uint8_t* pData, int iLength) override;
     void vRoutine() override;
     void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
-    void vShowAll() override;
 
-    bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
     void vSaveCurStatus();
-    bool bClearCountChanged(uint16_t& wSeen);
-    // A copy of the valid row of a key (439 bytes); false when none.
-    bool bCopyCurStatus(const T_StockInfoKeys& tKey, uint8_t* pOut);
-    // The row itself, for readers that hold the kernel lock or accept that
-    // a packet may change it meanwhile; null when no valid row.
-    const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey);
     L_FutOpenCloseTable* pGetOpenCloseTable();
     // A copy of the open/close table taken under the kernel lock (code 323
     // changes it on the manager thread); false without a table.
@@ -70,10 +50,6 @@ public:
     void vGetNameTable(std::vector<T_FutureNameRow>& vOut);
     // The product code text of a (kind, code word); false when not listed.
     bool bFindProduct(uint8_t byKind, uint16_t wCode, std::string& sCode);
-    using C_TickManager = NTick::NKernel::C_KernelTickManager<NTick::NKernel::T_OldStockInfoKeysWithNameID,
-                                                              NTick::NKernel::T_ComboTick, NTick::NKernel::C_FutureTickRule>;
-    // Null in tick mode 3.
-    C_TickManager* pGetTickManager();
 
     // The kernel manager's market clear ("清盤", "手動清盤") and the
     // deletion of unlisted rows ("刪除無效CurStatus"); the screens hear of
@@ -83,11 +59,7 @@ public:
     bool bCheckOpenCloseTable();
     // The tick counters of a tick key; -1 in tick mode 3.
     int32_t iRegisterTickCounter(const NTick::NKernel::T_OldStockInfoKeysWithNameID& tKey);
-    int32_t iGetTickCounter(int32_t iIndex);
-    int32_t iGetTradeTickCounter(int32_t iIndex);
 
-    // The tick readers' table over the tick manager; null in tick mode 3.
-    I_KernelTickTable* pGetTickTable();
     // The counter index of a tick-stream record; a record without a date
     // counts the contract's current trade date (or, for a pseudo key, its
     // contract's). -1 when there is no such contract or in tick mode 3.
@@ -106,16 +78,6 @@ public:
     // The same row's first period opening of list 1 when that list has
     // entries, else 0: it changes with the periods.
     int32_t iGetCommodityValue(const T_StockInfoKeys& tKey);
-    // The dynamic records of "Channel#941" (market states of commodities).
-    C_DyCommodityTable* pGetDyCommodityTable();
-
-    C_RouteIndexKernelEntity* pGetEntity() const { return m_pEntity.get(); }
-    std::recursive_mutex& rLock() { return m_csKernel; }
-
-private:
-    std::recursive_mutex m_csKernel;
-    std::unique_ptr<C_RouteIndexKernelEntity> m_pEntity;
-    std::unique_ptr<C_RouteIndexTickTable> m_pTickTable;
 };
 
 // Registers "期貨與國際金融" (the link's futures slot) and the
