@@ -354,24 +354,10 @@ TTekSeries tTekColumn(IFmaExecState& st, int iSeries) {
     return s;
 }
 
-// bTekPlain over both columns, by the bits and without a branch.
-bool bTekPlainColumns(const TTekSeries& h, const TTekSeries& l) {
-    if (!h.n || !l.n) return false;
-    uint64_t uOdd = 0;
-    for (const TTekSeries* s : {&h, &l})
-        for (uint32_t x = 0; x < s->n; ++x) {
-            uint64_t u;
-            std::memcpy(&u, &s->p[x], sizeof u);
-            uOdd |= static_cast<uint64_t>((u & 0x7fffffffffffffffull) > 0x7ff0000000000000ull) |
-                    static_cast<uint64_t>(u == 0x8000000000000000ull);
-        }
-    return uOdd == 0;
-}
-
 // The highest high and lowest low of the window of n bars that ends at an
-// index, over plain columns, kept from one index to the next: when the value
-// leaving was the extreme, it is looked for again. Plain values have one max
-// and one min whatever the order.
+// index, kept from one index to the next: when the value leaving was the
+// extreme, it is looked for again. Known only for windows of plain values,
+// which have one max and one min whatever the order.
 class CTekSliding {
 public:
     CTekSliding(const TTekSeries& h, const TTekSeries& l, double n) : m_h(h), m_l(l), m_n(n) {}
@@ -386,7 +372,12 @@ public:
             vScan(j, iBars);
         } else if (j == m_iLast + 1) {
             const double x = dH(j), y = dL(j);
-            if (iBars == m_iBars + 1) {
+            if (!bTekPlain(x) || !bTekPlain(y)) m_iOdd = j;
+            if (m_iOdd >= iLow) {
+                // not known: worked out again once the odd value has left
+            } else if (m_iOddSeen == m_iLast) {
+                vScan(j, iBars);  // the last window was not known: its extremes were not kept
+            } else if (iBars == m_iBars + 1) {
                 m_dHigh = std::max(m_dHigh, x), m_dLow = std::min(m_dLow, y);
             } else {
                 const double xOut = dH(j - iBars), yOut = dL(j - iBars);
@@ -396,6 +387,7 @@ public:
             }
         }
         m_iLast = j, m_iBars = iBars;
+        if (m_iOdd >= iLow) return m_iOddSeen = j, false;
         rHigh = m_dHigh, rLow = m_dLow;
         return true;
     }
@@ -406,11 +398,15 @@ private:
     void vScan(int j, int iBars) {
         m_dHigh = dH(j), m_dLow = dL(j);
         for (int k = j - iBars + 1; k < j; ++k) m_dHigh = std::max(m_dHigh, dH(k)), m_dLow = std::min(m_dLow, dL(k));
+        for (int k = j - iBars + 1; k <= j; ++k)
+            if (!bTekPlain(dH(k)) || !bTekPlain(dL(k))) m_iOdd = std::max(m_iOdd, k);
     }
     const TTekSeries& m_h;
     const TTekSeries& m_l;
     const double m_n;
     int m_iLast = -1, m_iBars = 0;
+    int m_iOdd = INT_MIN;      // the last index read whose high or low is not plain
+    int m_iOddSeen = INT_MIN;  // the last index whose window held it
     double m_dHigh = 0, m_dLow = 0;
 };
 
@@ -442,7 +438,7 @@ private:
     double args[4] = {1, 1, 1, 1};
     for (int k = 0; k < sh.nArgs; ++k) args[k] = dFmaPeriodArg(st, e, k, b);
     // Over plain highs and lows, each bar's window extremes kept from bar to bar.
-    const bool bWindows = ((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16) && bTekPlainColumns(in.h, in.l);
+    const bool bWindows = ((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16) && in.h.n && in.l.n;
     if (bWindows) {
         z.vHigh.resize(un), z.vLow.resize(un), z.vKnown.resize(un);
         CTekSliding w(in.h, in.l, args[0]);
@@ -454,8 +450,12 @@ private:
     uint8_t* const pSame = a.vSame.data();
     double* const pTemp = a.vTemp.data();
     // Where every index read lies in the columns from index 0, reads without a call.
-    int32_t iTop = -1;
-    for (size_t k = 0; k < 3 * un; ++k) iTop = std::max(iTop, pj[k]);
+    int32_t aiTop[4] = {-1, -1, -1, -1};
+    size_t x = 0;
+    for (; x + 4 <= 3 * un; x += 4)
+        for (int q = 0; q < 4; ++q) aiTop[q] = std::max(aiTop[q], pj[x + static_cast<size_t>(q)]);
+    for (; x < 3 * un; ++x) aiTop[0] = std::max(aiTop[0], pj[x]);
+    const int32_t iTop = std::max(std::max(aiTop[0], aiTop[1]), std::max(aiTop[2], aiTop[3]));
     bool bColumns = true;
     for (const TTekSeries* p : {&in.c, &in.h, &in.l, &in.v})
         bColumns = bColumns && p->p && p->iFirst == 0 && static_cast<int64_t>(iTop) < static_cast<int64_t>(p->n);
