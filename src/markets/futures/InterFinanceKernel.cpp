@@ -17,23 +17,14 @@ C_InterFinanceCurStatusStructInfo::C_InterFinanceCurStatusStructInfo(C_RouteInde
     : C_RouteIndexCurStatusStructInfo(pStore, nullptr, kFieldCount, sInterFinanceName, sInterFinanceInputCode) {}
 
 C_InterFinanceKernel::C_InterFinanceKernel(C_RouteIndexKernel* pStore)
-    : C_Kernel("國際金融", 0, "1,TW"), m_oEntity(pStore) {
+    : C_StoreViewKernel("國際金融", pStore) {
     m_pCurStatusInfo = std::make_shared<C_InterFinanceCurStatusStructInfo>(pStore);
     m_pTickInfo = std::make_shared<C_InterFinanceTickStructInfo>();
 }
 
-// Only the store's lock: the view lock is not needed for a filter test.
-bool C_InterFinanceKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return m_oEntity.bIsValidKey(tKey); }
-
-N_ApKernel::T_Data* C_InterFinanceKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
+const uint8_t* C_InterFinanceKernel::pViewRow(const T_StockInfoKeys& tKey) {
     Hold h(m_csView);
-    const uint8_t* r = m_oEntity.pGetCurStatus(tKey);
-    return r ? new C_InterFinanceCurStatusData(tKey, r, &m_oEntity.pStore()->rLock()) : nullptr;
-}
-
-// Built without the view lock.
-N_ApKernel::T_TickData* C_InterFinanceKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
-    return m_oEntity.pStore() ? new C_InterFinanceTickData(this, &m_oEntity, tKey) : nullptr;
+    return m_oEntity.pGetCurStatus(tKey);
 }
 
 void C_InterFinanceKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1,

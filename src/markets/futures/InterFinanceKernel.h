@@ -3,7 +3,7 @@
 // a market of their own, the twin of "摩根" over the store's "Fut_Fil1.dat"
 // filter. Record lookups and key lists run under the view lock, and inside
 // it the store's lock (never the other way round).
-#include "kernel/Kernel.h"
+#include "markets/futures/FutureViewKernel.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
 #include "markets/futures/TFEKernelEntity.h"
@@ -35,25 +35,21 @@ public:
     explicit C_InterFinanceCurStatusStructInfo(C_RouteIndexKernel* pStore);
 };
 
-class C_InterFinanceKernel : public N_ApKernel::C_Kernel {
+class C_InterFinanceTickData;
+extern template class C_StoreViewKernel<C_InterFinanceKernelEntity, C_InterFinanceCurStatusData, C_InterFinanceTickData>;
+
+class C_InterFinanceKernel
+    : public C_StoreViewKernel<C_InterFinanceKernelEntity, C_InterFinanceCurStatusData, C_InterFinanceTickData> {
 public:
     explicit C_InterFinanceKernel(C_RouteIndexKernel* pStore);
 
-    using C_Kernel::bHasCommodity;
-    using C_Kernel::pNewCurStatusData;
-    using C_Kernel::pNewTickData;
-    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
-    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
-    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
-    void vProcessPacket(const uint8_t*, int) override {}
-    void vRoutine() override { vPump(); }
+    // Under the view lock.
     void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
-
-    C_InterFinanceKernelEntity& rEntity() { return m_oEntity; }
     std::recursive_mutex& rViewLock() { return m_csView; }
 
 private:
-    C_InterFinanceKernelEntity m_oEntity;
+    // The view's row (the filter applied), looked up under the view lock.
+    const uint8_t* pViewRow(const T_StockInfoKeys& tKey) override;
     std::recursive_mutex m_csView;
 };
 

@@ -1,5 +1,7 @@
 #include "markets/futures/TFEKernel.h"
 
+#include "markets/futures/FutureViewKernel.h"
+
 #include "foundation/BugOut.h"
 #include "kernel/CurStatusStructItem.h"
 #include "kernel/KernelFactory.h"
@@ -17,10 +19,6 @@
 #include <memory>
 
 namespace N_ApKernel::N_Kernel {
-
-namespace {
-constexpr size_t kCodeCut = 15;
-}  // namespace
 
 C_TFEKernel::C_TFEKernel(C_RouteIndexKernel* pStore)
     : C_Kernel("台指", 0, "1,TW"), m_pStore(pStore), m_pEntity(std::make_unique<C_TFEKernelEntity>(pStore)) {
@@ -61,27 +59,7 @@ void C_TFEKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* p
 }
 
 T_StockInfoKeys C_TFEKernel::GetKeyByText(const char* pszField, const char* pszText) {
-    if (!pszField || !pszText) return T_StockInfoKeys{};
-    const bool bInputCode = std::strcmp(pszField, "輸入碼") == 0;
-    if (!bInputCode && std::strcmp(pszField, "代碼") != 0) return T_StockInfoKeys{};
-    N_ApKernel::C_CurStatusStructInfo* pInfo = pGetCurStatusStructInfo();
-    N_ApKernel::T_CurStatusStructItem* pItem = m_pEntity && pInfo ? pInfo->pGetItemByName(pszField) : nullptr;
-    if (!pItem) return T_StockInfoKeys{};
-    std::vector<T_StockInfoKeys> vKeys;
-    vGetAllKeys(vKeys, "", "");
-    for (const T_StockInfoKeys& k : vKeys) {
-        std::unique_ptr<N_ApKernel::T_Data> p(pNewCurStatusData(k));
-        if (!p) continue;
-        std::string s;
-        {
-            N_ApKernel::C_RecordHold hold(p.get());
-            s = pItem->sGetString(p.get(), "");
-        }
-        if (s.size() > kCodeCut) s.resize(kCodeCut);
-        if (bInputCode && !s.empty() && s[0] == '.') s.erase(0, 1);
-        if (s == pszText) return k;
-    }
-    return T_StockInfoKeys{};
+    return tFindKeyByCodeText(*this, pszField, pszText);
 }
 
 void C_TFEKernel::vShowAll() {

@@ -98,50 +98,12 @@ C_TWICurStatusStructInfo::C_TWICurStatusStructInfo(C_RouteIndexKernel* pStore, c
     }
 }
 
-C_TWIKernel::C_TWIKernel(C_RouteIndexKernel* pStore) : C_Kernel("摩根", 0, "1,TW"), m_oEntity(pStore) {
+C_TWIKernel::C_TWIKernel(C_RouteIndexKernel* pStore) : C_StoreViewKernel("摩根", pStore) {
     m_pCurStatusInfo = std::make_shared<C_TWICurStatusStructInfo>(pStore, m_oEntity.pNameTable());
     m_pTickInfo = std::make_shared<C_TWITickStructInfo>();
 }
 
-bool C_TWIKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return m_oEntity.bIsValidKey(tKey); }
-
-N_ApKernel::T_Data* C_TWIKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
-    C_RouteIndexKernel* s = m_oEntity.pStore();
-    if (!s) return nullptr;
-    const uint8_t* r = s->pGetCurStatus(tKey);
-    return r ? new T_TWICurStatusData(tKey, r, &s->rLock()) : nullptr;
-}
-
-N_ApKernel::T_TickData* C_TWIKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
-    return m_oEntity.pStore() ? new T_TWITickData(this, &m_oEntity, tKey) : nullptr;
-}
-
-void C_TWIKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) {
-    m_oEntity.vGetKeys(vKeys, pszFilter1, pszFilter2);
-}
-
-T_StockInfoKeys C_TWIKernel::GetKeyByText(const char* pszField, const char* pszText) {
-    const std::string sField = pszField ? pszField : "";
-    const std::string sWanted = pszText ? pszText : "";
-    if (sField != "輸入碼" && sField != "代碼") return T_StockInfoKeys{};
-    const int iItem = m_pCurStatusInfo->iGetIndexByName(sField.c_str());
-    std::vector<T_StockInfoKeys> vKeys;
-    vGetAllKeys(vKeys, nullptr, nullptr);
-    for (const T_StockInfoKeys& k : vKeys) {
-        std::unique_ptr<N_ApKernel::T_Data> p(pNewCurStatusData(k));
-        if (!p) continue;
-        // The store's kernel writes the row from its own thread: read it under its lock.
-        std::string s;
-        {
-            N_ApKernel::C_RecordHold hold(p.get());
-            s = m_pCurStatusInfo->pGetItem(iItem)->sGetString(p.get(), "");
-        }
-        if (s.size() > 15) s.resize(15);
-        if (sField == "輸入碼" && !s.empty() && s[0] == '.') s.erase(0, 1);
-        if (s == sWanted) return k;
-    }
-    return T_StockInfoKeys{};
-}
+const uint8_t* C_TWIKernel::pViewRow(const T_StockInfoKeys& tKey) { return m_oEntity.pStore()->pGetCurStatus(tKey); }
 
 void C_TWIKernel::vReceiveClearMessage(const char*) {
     N_System::N_Channel::C_Channel reload;

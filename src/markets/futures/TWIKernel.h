@@ -4,7 +4,7 @@
 // takes; its records and ticks are the store's, read under the store's
 // lock. It keeps no data, no files and no lock of its own; packets on its
 // default channel are drained and dropped.
-#include "kernel/Kernel.h"
+#include "markets/futures/FutureViewKernel.h"
 #include "markets/futures/RouteIndexCurStatusData.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
 #include "markets/futures/TFEKernelEntity.h"
@@ -42,31 +42,25 @@ public:
     C_TWICurStatusStructInfo(C_RouteIndexKernel* pStore, const T_FutureNameTable* pNames);
 };
 
-class C_TWIKernel : public N_ApKernel::C_Kernel {
+class T_TWITickData;
+extern template class C_StoreViewKernel<C_TWIKernelEntity, T_TWICurStatusData, T_TWITickData>;
+
+class C_TWIKernel : public C_StoreViewKernel<C_TWIKernelEntity, T_TWICurStatusData, T_TWITickData> {
 public:
     // pStore null: the kernel is still made and listed, and answers nothing.
     explicit C_TWIKernel(C_RouteIndexKernel* pStore);
 
-    using C_Kernel::bHasCommodity;
-    using C_Kernel::pNewCurStatusData;
-    using C_Kernel::pNewTickData;
-    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
-    // Any valid contract of the store (no filter test), pseudo keys mapped.
-    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
-    N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
-    void vProcessPacket(const uint8_t*, int) override {}
-    void vRoutine() override { vPump(); }
-    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
     // "輸入碼" or "代碼" of a listed key (15 bytes, 輸入碼 without its
     // leading "."); the zero key otherwise.
-    T_StockInfoKeys GetKeyByText(const char* pszField, const char* pszText) override;
-
+    T_StockInfoKeys GetKeyByText(const char* pszField, const char* pszText) override {
+        return tFindKeyByCodeText(*this, pszField, pszText);
+    }
     // The market clear: listeners reload "摩根"; the view holds nothing.
     void vReceiveClearMessage(const char* pszText);
-    C_TWIKernelEntity& rEntity() { return m_oEntity; }
 
 private:
-    C_TWIKernelEntity m_oEntity;
+    // Any valid contract of the store (no filter test), pseudo keys mapped.
+    const uint8_t* pViewRow(const T_StockInfoKeys& tKey) override;
 };
 
 void vRegisterTWIKernel();
