@@ -6,8 +6,11 @@
 
 needs Xvfb xdotool
 xvfb_pid=""
-# The X server goes with the program and the test server.
-trap 'rc=$?; [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }; (exit $rc); cleanup' EXIT
+# The X server goes with the program and the test server. Errors no longer
+# end the script here: under errexit the subshell that hands cleanup the
+# exit status ended the trap before cleanup, and a failed run left the
+# program and the test server running.
+trap 'rc=$?; set +e; [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }; (exit $rc); cleanup' EXIT
 
 # Xvfb picks a free display number and writes it to fd 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
