@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <new>
+#include <utility>
 
 namespace N_GUI {
 
@@ -241,6 +242,7 @@ bool T_ChooseOneStockHolder::bRun() {
     // caller, and one key press is one event, so whatever is queued now is
     // the user's first key for the window.
     bool bResult = false;
+    bool bFirst = true;
     for (;;) {
         T_GuiEvent ev = vGetEvent();
         if (ev.iCode == 0) {
@@ -249,6 +251,13 @@ bool T_ChooseOneStockHolder::bRun() {
             bOfferScriptedKey();
             continue;
         }
+        // A keyboard gives "?" and "/", the keys that open the window, as
+        // the key and then its character: the character that follows the
+        // caller's key is not the user's first search letter (no code or
+        // name begins with it).
+        if (std::exchange(bFirst, false) && ev.iKind == GUI_EVENT_CHAR && ev.cLength == 1 &&
+            (ev.acText[0] == '?' || ev.acText[0] == '/'))
+            continue;
         if (ev.iKind == GUI_EVENT_KEY && ev.iCode == 27) break;
         if (ev.iCode == GUI_CODE_CLOSING) {
             app.vRemoveControl(&d);

@@ -133,6 +133,21 @@ TEST_F(ChooseOneStockTest, TypedSearchThenEnterTakesTheRow) {
     EXPECT_EQ(h.m_pDialog->m_tChosen.iRow, 3);
 }
 
+TEST_F(ChooseOneStockTest, TheCharacterOfTheKeyThatOpenedItIsNoSearchLetter) {
+    // A keyboard's "?" or "/" comes as the key, which the caller took to open
+    // the window, and then its character, queued for the window.
+    for (const char c : {'?', '/'}) {
+        T_ChooseOneStockHolder h;
+        ASSERT_TRUE(h.m_bValid);
+        m_pHost->vPost(0xFF70, 1, static_cast<unsigned char>(c), 0);
+        vType("2303");
+        m_pHost->vPost(13);
+        ASSERT_TRUE(h.bRun()) << c;
+        EXPECT_EQ(h.m_pDialog->m_oEdit.sGetText(), "2303") << c;
+        EXPECT_EQ(h.sGetChoice(), "code2303") << c;
+    }
+}
+
 TEST_F(ChooseOneStockTest, RegistryRowsDoubleClicksAndEndings) {
     vClear(4);
     const auto before = vSurface();
