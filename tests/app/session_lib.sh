@@ -121,7 +121,9 @@ start_server() {
     "$bin" --address "$address" "$@" ${history_days[@]+"${history_days[@]}"} >"$work/server.log" 2>&1 &
     server_pid=$!
     started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
-    wait_for 30 started || fail "the test server did not start"
+    # The full market's server works its universe out before it listens:
+    # under a sanitizer on a loaded machine that took over 30 s.
+    wait_for 180 started || fail "the test server did not start"
     grep -q "^listening on" "$work/server.log" 2>/dev/null && return 0
     ended_within 30 "$server_pid" || fail "the test server neither listened nor ended"
     server_pid=""
