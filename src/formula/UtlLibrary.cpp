@@ -380,6 +380,18 @@ void vUtlRoots(double* p, const double* pDen, int n) {
     }
 }
 
+// p[0], p[1] as vUtlRoots gives them for the quotients a0 / d0, a1 / d1.
+inline void vUtlRootPair(double* p, double a0, double a1, double d0, double d1) {
+#if defined(__SSE2__)
+    const __m128d v = _mm_div_pd(_mm_set_pd(a1, a0), _mm_set_pd(d1, d0));
+    _mm_storeu_pd(p, _mm_andnot_pd(_mm_cmplt_pd(v, _mm_setzero_pd()), _mm_sqrt_pd(v)));
+#else
+    const double v0 = a0 / d0, v1 = a1 / d1;
+    p[0] = v0 < 0 ? 0 : std::sqrt(v0);
+    p[1] = v1 < 0 ? 0 : std::sqrt(v1);
+#endif
+}
+
 // The steady bars of a window function with a fixed length: bUtlBar's
 // steps for bars that start nothing, rescan nothing for a changed length and
 // append to the entry's outputs, the working values held in registers and the
@@ -434,6 +446,7 @@ int iUtlWindowRun(int c, const double* x, int nx, double dn, TOneData& od, const
         double t0 = T[0], t1 = T[1];
         const double t2 = T[2];
         int jLast = static_cast<int>(T[4]);
+        bool bHalf = false;
         for (; k < nBars; ++k, ++iNext) {
             const int i = pI[k], j = pJ[k];
             if (i == 0 || j <= 0 || j >= nx || j == jLast || i != iNext) break;
@@ -443,18 +456,26 @@ int iUtlWindowRun(int c, const double* x, int nx, double dn, TOneData& od, const
                 const double o = x[j - n];
                 t0 -= o, t1 -= o * o;
             }
-            // The variance's two terms now, its quotient and root after the loop.
+            // The variance's two terms; its quotient and root two bars at a
+            // time while the sums run on.
+            double dNum, dDen;
             if (j < n) {
                 const double m = j + 1;
-                if (m <= 1) pOut[k] = 0, pDen[k] = 1;  // 0 / 1: the scalar run's 0
-                else pOut[k] = t1 * m - t0 * t0, pDen[k] = bSample ? m * (m - 1) : m * m;
+                if (m <= 1) dNum = 0, dDen = 1;  // 0 / 1: the scalar run's 0
+                else dNum = t1 * m - t0 * t0, dDen = bSample ? m * (m - 1) : m * m;
             } else {
-                pOut[k] = t1 * dn - t0 * t0, pDen[k] = t2;
+                dNum = t1 * dn - t0 * t0, dDen = t2;
             }
             jLast = j;
+            if (!bHalf) {
+                pOut[k] = dNum, pDen[k] = dDen, bHalf = true;
+            } else {
+                vUtlRootPair(pOut + k - 1, pOut[k - 1], dNum, pDen[k - 1], dDen);
+                bHalf = false;
+            }
         }
         if (k > k0) T[0] = t0, T[1] = t1, T[4] = jLast;
-        vUtlRoots(pOut + k0, pDen + k0, k - k0);
+        if (bHalf) vUtlRoots(pOut + k - 1, pDen + k - 1, 1);
     }
     if (k == k0) return 0;
     if (od.AssignBeginIndex < 0) od.AssignBeginIndex = static_cast<int32_t>(iNext0);
