@@ -83,6 +83,10 @@ void C_TickReqManger::vDeadlineUnits(uint32_t dwUnits) { m_dwDeadline = N_Platfo
 void C_TickReqManger::vDeadlineMs(uint32_t dwMs) { m_dwDeadline = N_Platform::dwGetTickCount() + dwMs; }
 
 void C_TickReqManger::vClear() {
+    {
+        std::lock_guard<std::mutex> hold(m_askLock);
+        m_vAskLater.clear();
+    }
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     m_vectReqInfo.clear();
     m_vectRequest.clear();
@@ -296,7 +300,25 @@ void C_TickReqManger::vSelectNext() {
     }
 }
 
+void C_TickReqManger::vAskLater(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> hold(m_askLock);
+    m_vAskLater.push_back(std::move(fn));
+}
+
 void C_TickReqManger::vProcess() {
+    std::vector<std::function<void()>> vAsk;
+    {
+        std::lock_guard<std::mutex> hold(m_askLock);
+        vAsk.swap(m_vAskLater);
+    }
+    for (const std::function<void()>& fn : vAsk) {
+        try {
+            fn();
+        } catch (...) {
+            iBugOut(0, "C_TickReqManger::vProcess() Exception");
+        }
+    }
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     try {
         if (!bDeadlinePassed(N_Platform::dwGetTickCount(), m_dwDeadline) && N_Feed::g_wTickAnswerDone.load() == 0)

@@ -128,6 +128,13 @@ public:
     void vReqTickDataBackFill(std::shared_ptr<I_TickRangeView> pData, const std::string& sKey,
                               const std::string& sTickName, const std::string& sCommand, const std::string& sMode);
 
+    // A request that a kernel's routine makes while it holds its own lock:
+    // the next vProcess runs it first, before it takes the manager's lock, so
+    // that a kernel's lock is never taken before the manager's (the steps
+    // take the kernels' locks inside it). fn holds no kernel: it looks the
+    // commodity up when it runs.
+    void vAskLater(std::function<void()> fn);
+
     void vProcess();
     void vSelectNext();
     void vDebugDump();
@@ -184,6 +191,8 @@ private:
     I_TickRequestSender* m_pSender = nullptr;
     std::function<bool()> m_fnConnected;
     std::function<bool()> m_fnLanClient;
+    std::mutex m_askLock;  // taken alone: no other lock is taken under it
+    std::vector<std::function<void()>> m_vAskLater;
 };
 
 C_TickReqManger& rTickReqManger();

@@ -9,6 +9,8 @@
 #include "kernel/Commodity.h"
 #include "kernel/ContractName.h"
 #include "kernel/CurStatus.h"
+#include "kernel/KernelLookup.h"
+#include "kernel/Tick.h"
 #include "kernel/TickData.h"
 #include "kernel/TickInterface.h"
 #include "kernel/TickValueReader.h"
@@ -65,6 +67,14 @@ void C_TickBackFillLink::vQueue(N_System::N_Memory::C_SharePtr<T_TickData> pRang
 }
 
 void vAttachTickBackFill(bool bAttach) { vSetTickBackFillQueue(bAttach ? &g_link : nullptr); }
+
+void vRefillDayByTickHandle(const T_StockInfoKeys& tKey, const char* pszTickKind) {
+    const std::string sKind = pszTickKind ? pszTickKind : "";
+    rTickReqManger().vAskLater([tKey, sKind] {
+        C_Tick h = oGetTickByKey(tKey, sKind.empty() ? nullptr : sKind.c_str());
+        if (h.bIsUsable()) h.vForEachTickData(C_TickReqManger::kNormalMode);
+    });
+}
 
 }  // namespace N_ApKernel
 

@@ -20,6 +20,13 @@ public:
 // Installs the link as the tick handles' queue (null: the stand-in again).
 void vAttachTickBackFill(bool bAttach);
 
+// The day of a commodity whose day file was found damaged and set aside,
+// asked for again as its tick screen asks: every range view of its tick
+// handle of that kind (null: the kernel's own ticks). A kernel's routine
+// asks while it holds the kernel's lock, so the handle is made at the
+// back-fill manager's next step, outside that lock.
+void vRefillDayByTickHandle(const T_StockInfoKeys& tKey, const char* pszTickKind);
+
 }  // namespace N_ApKernel
 
 // Back-fill requests named by the kernels' readers and commodities; each

@@ -46,12 +46,13 @@ public:
         if (!m_bOpen) return;
         m_store.vFlush();
         if (m_iTickMode == TICKMODE_WRITE && bWriterAllowed) m_files.vFlush();
-        if (m_iTickMode != TICKMODE_WRITE || !m_fnRefillDay) return;
-        // Outside every lock of the files: the request queue reads the ticks back.
-        for (const Key& key : m_files.vTakeDaysToRefill()) m_fnRefillDay(key);
+        vAskDayRefills();
     }
     // Where a commodity goes whose day file was found damaged and set aside:
     // the kernel's back-fill of the commodity's day (none: nothing is asked).
+    // Set before the kernel runs. It is called where the first look at the
+    // commodity ends, outside the store's and the files' locks but maybe
+    // inside the kernel's, on the looker's thread: it hands the request on.
     void vSetDayRefill(std::function<void(const Key&)> fn) { m_fnRefillDay = std::move(fn); }
     void vFlush() { vTickManagerRoutine(true); }
 
@@ -75,11 +76,15 @@ public:
     const std::vector<Tick>* pAcquireTicks(const Key& key) {
         if (!m_bOpen) return nullptr;
         bool bCreated = false;
-        return m_store.pAcquire(key, bCreated, [&](std::vector<Tick>& v) {
+        const std::vector<Tick>* p = m_store.pAcquire(key, bCreated, [&](std::vector<Tick>& v) {
             if (m_iTickMode == TICKMODE_MEMORY) return;
             if (m_iTickMode == TICKMODE_WRITE) m_files.vFlushAll();
             m_files.bReadTicks(key, v);
         });
+        // At the look itself: a kernel whose routine flushes only with new
+        // ticks would otherwise ask nothing after the close.
+        vAskDayRefills();
+        return p;
     }
     void vReleaseTicks(const Key& key) {
         if (m_bOpen) m_store.vRelease(key);
@@ -95,6 +100,12 @@ public:
     bool bIsOpen() const { return m_bOpen; }
 
 private:
+    // The commodities looked at since their day file was set aside, handed
+    // to the refill (outside every lock of the store and the files).
+    void vAskDayRefills() {
+        if (m_iTickMode != TICKMODE_WRITE || !m_fnRefillDay) return;
+        for (const Key& key : m_files.vTakeDaysToRefill()) m_fnRefillDay(key);
+    }
     // The file's queue first: a reader's first look (which writes that
     // queue, then reads the file) between the two steps then finds the tick
     // in the file, and the store adds it again on its entry, which changes

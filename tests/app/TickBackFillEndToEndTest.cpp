@@ -23,17 +23,23 @@
 #include "kernel/TickBackFillLink.h"
 #include "kernel/Tick.h"
 #include "kernel/DyPacketRecord.h"
+#include "markets/futures/OptionKernel.h"
+#include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
 #include "markets/index/IDXKernel.h"
 #include "markets/index/IDXKernelEntity.h"
 #include "markets/stock/KernelStockA.h"
+#include "markets/stock/OCSKernel.h"
+#include "markets/stock/OCSKernelEntity.h"
 #include "markets/stock/StockDerivedThreads.h"
 #include "markets/stock/StockKernelAEntity.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/FuturesTickHistory.h"
+#include "quoteserver/OptionMarket.h"
+#include "quoteserver/SpreadMarket.h"
 #include "quoteserver/QuoteServer.h"
 #include "screens/tick/TickCalculate.h"
 #include "tickfile/KernelTickManager.h"
@@ -163,6 +169,68 @@ T_StockInfoKeys tKey() {
     return k;
 }
 
+// A kernel whose day file of an earlier run is damaged: made in write mode,
+// fed its channel's packets of the server's stream, the first trades of its
+// watched commodity lost (the earlier run had them, in the damaged file),
+// and read as a tick screen reads it. Each kind is one case of the table
+// below: where its file lies, what it watches and how it is asked again.
+// Ticks compare as two values per tick number (what they are is the
+// kind's), present ticks only.
+using T_DayTicks = std::map<uint32_t, std::array<int32_t, 2>>;
+
+class C_DamagedDayKernel {
+public:
+    virtual ~C_DamagedDayKernel() = default;
+    // The day file's word under TICK\MMDD.
+    virtual const char* pszDayFile() const = 0;
+    // The server's packets the case needs.
+    virtual int iPackets() const = 0;
+    // Before the session, in the test's data root: the kernel (unless it
+    // starts late, on the manager's thread) and its channel.
+    virtual bool bSetUp(N_TestListedLoopback::C_TestKernelManager& rManager) = 0;
+    // The kernel manager's pass: its packets and routine. iListedTrades:
+    // the listed stock's trades the session has brought so far.
+    virtual void vStep(N_TestListedLoopback::C_TestKernelManager& rManager, int iListedTrades) = 0;
+    virtual bool bUp() const { return true; }
+    // The kernel the program's link names for a role (null: none).
+    virtual N_ApKernel::C_Kernel* pForRole(N_ApKernel::E_KernelRole) const { return nullptr; }
+    // The kernel's channel has brought the watched commodity's uPlayed trades.
+    virtual bool bTookAll(size_t uPlayed) const { return m_iSeen.load() >= static_cast<int>(uPlayed); }
+    // The watched commodity's first trades lost on the way.
+    static constexpr int kLost = 3;
+    // The server's ticks of the watched commodity, once it has played them all.
+    virtual T_DayTicks mapPlayed(const C_QuoteServer& rServer) const = 0;
+    // The kernel's, through the tick handle of the watched commodity.
+    T_DayTicks mapHeld() const {
+        N_ApKernel::C_Tick h = N_ApKernel::oGetTickByKey(m_tKey, m_pszTickKind);
+        T_DayTicks m;
+        h.vLock();
+        for (int i = 0; i < h.iGetCount(); ++i) {
+            const N_ApKernel::C_TickRow r = h.oGetRow(i);
+            const int32_t a = r.iGetInt32ByName(m_aszFields[0]), b = r.iGetInt32ByName(m_aszFields[1]);
+            if (a != m_iEmpty) m[uint32_t(i)] = {a, b};
+        }
+        h.vUnlock();
+        return m;
+    }
+    // The log line of the one request of the commodity's newest tick.
+    virtual std::string sAskedDay() const = 0;
+
+protected:
+    // A packet of the kernel's channel: the first trades of the watched
+    // commodity are dropped.
+    bool bTake(const std::vector<uint8_t>& v) {
+        if (!bWatchedTrade(v)) return true;
+        return m_iSeen++ >= kLost;
+    }
+    virtual bool bWatchedTrade(const std::vector<uint8_t>&) const { return false; }
+    T_StockInfoKeys m_tKey;
+    const char* m_pszTickKind = nullptr;
+    const char* m_aszFields[2] = {"成交價", "成交量"};
+    int32_t m_iEmpty = 0;  // the first field of a tick not held
+    std::atomic<int> m_iSeen{0};
+};
+
 class TickBackFillEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -184,6 +252,8 @@ protected:
             ASSERT_TRUE(m_pStore->bInitial("CUR_FU.DAT", ".\\TICK"));
         }
 
+        if (m_pDay) ASSERT_TRUE(m_pDay->bSetUp(m_manager));
+
         N_TestListedLoopback::vOpenLoopbackSession(&m_sServer);
         rTickReqManger().vClear();
         rTickReqManger().vSetSource(&m_source);
@@ -201,6 +271,7 @@ protected:
         if (m_pServer) m_pServer->vStop();
         N_Feed::rSessionHooks() = N_Feed::T_SessionHooks{};
         N_ApKernel::vSetLookupManager(nullptr);
+        m_pDay.reset();
         m_pIndex.reset();
         m_pContractTicks.reset();
         m_pStore.reset();
@@ -234,6 +305,7 @@ protected:
                 m_pListed->vProcessPacket(v.data(), static_cast<int>(v.size()));
             }
             m_pListed->pGetEntity()->vRoutine();
+            if (m_pDay) m_pDay->vStep(m_manager, m_iTradesSeen.load());
             if (m_pStore) vFuturesPackets(futures);
             if (m_bStartIndex && !m_pIndex) {
                 // Built on this thread, as the kernel manager builds its
@@ -289,8 +361,8 @@ protected:
         m_pStore->pGetEntity()->vRoutine();
     }
     template <class F>
-    bool bDrive(F fnDone) {
-        return N_TestListedLoopback::bDriveClock(m_clock, fnDone);
+    bool bDrive(F fnDone, int iMaxSteps = 30000) {
+        return N_TestListedLoopback::bDriveClock(m_clock, fnDone, iMaxSteps);
     }
     bool bStartServer() {
         T_ServerOptions t;
@@ -348,6 +420,8 @@ protected:
     std::unique_ptr<N_ApKernel::N_Kernel::C_RouteIndexKernel> m_pStore;
     std::unique_ptr<N_ApKernel::N_Kernel::T_RouteIndexTickData> m_pContractTicks;
     std::atomic<int> m_iContractTradesSeen{0};
+    // The kernel of a damaged-day case, beside the listed one.
+    std::unique_ptr<C_DamagedDayKernel> m_pDay;
     std::thread m_thread;
 };
 
@@ -747,6 +821,403 @@ TEST_F(TickBackFillFuturesFileEndToEnd, ADamagedDayFileAsksForTheContractsDayAga
     EXPECT_EQ(iAsked, 1) << "asked once";
     vSetKernelRecordLink(nullptr);
 }
+
+
+// The market as the server plays it to a login on the damaged day: the
+// trade date (its series and contracts), the snapshot, the futures'
+// sessions, the options and the trial opening, then the stream.
+void vDamagedDayMarket(C_MarketData& m) {
+    m.vSetTradeDate(2026, 12, 16);
+    (void)m.vSnapshot();
+    (void)m.vSessionRows();
+    (void)m.vOptionSnapshot();
+    m.vTrialOpening();
+}
+
+template <class F>
+void vEachPlayed(int n, F fn) {
+    C_MarketData m(kTickBackFillEndToEndSeed);
+    vDamagedDayMarket(m);
+    for (int i = 0; i < n; ++i) fn(m.oNext());
+}
+
+std::string sHexText(const uint8_t* p, size_t n) {
+    std::string s;
+    char sz[4];
+    for (size_t i = 0; i < n; ++i) {
+        std::snprintf(sz, sizeof sz, i ? " %02X" : "%02X", p[i]);
+        s += sz;
+    }
+    return s;
+}
+
+// The trades of options and spreads ('|' 2319 with a price): the key's nine
+// bytes (product or contract, strike, call or put) at 3 to 11.
+bool bKeyTrade(const std::vector<uint8_t>& v) {
+    int32_t iPrice = 0, iVolume = 0;
+    if (v.size() < 20 || v[0] != '|' || (v[1] | (v[2] << 8)) != 2319) return false;
+    std::memcpy(&iPrice, v.data() + 12, 4);
+    std::memcpy(&iVolume, v.data() + 16, 4);
+    return iPrice != 0 && iVolume != 0;
+}
+
+// A kernel fed from one channel of the session's packets, made before the
+// session; it watches the commodity of its kind that trades most.
+class C_ChannelDayKernel : public C_DamagedDayKernel {
+public:
+    bool bSetUp(N_TestListedLoopback::C_TestKernelManager& rManager) override {
+        if (!bMake()) return false;
+        rManager.vAdd(pKernel());
+        return m_channel.iOpenListener(C_PacketChannels::kNames[m_eChannel]) >= 0;
+    }
+    void vStep(N_TestListedLoopback::C_TestKernelManager&, int) override {
+        while (m_channel.bHasMessage()) {
+            const uint8_t* p = m_channel.pFrontData();
+            const std::vector<uint8_t> v(p, p + m_channel.iFrontSize());
+            m_channel.vPopFront();
+            if (bTake(v)) pKernel()->vProcessPacket(v.data(), static_cast<int>(v.size()));
+        }
+        vRoutine();
+    }
+
+protected:
+    virtual bool bMake() = 0;
+    virtual N_ApKernel::C_Kernel* pKernel() const = 0;
+    virtual void vRoutine() {}
+    // Of the packets played, the commodity of fnKey's key traded most.
+    template <class F>
+    void vWatchBusiest(F fnKey) {
+        std::map<std::vector<uint8_t>, int> mapTrades;
+        vEachPlayed(iPackets(), [&](const std::vector<uint8_t>& v) {
+            std::vector<uint8_t> k;
+            if (fnKey(v, k)) ++mapTrades[k];
+        });
+        for (const auto& [k, n] : mapTrades)
+            if (n > m_iTrades) {
+                m_iTrades = n;
+                m_vWatched = k;
+            }
+    }
+    // The first commodity to trade iTrades times within iMax packets, and
+    // the packets until that trade.
+    template <class F>
+    int iWatchFirstTo(int iTrades, int iMax, F fnKey) {
+        std::map<std::vector<uint8_t>, int> mapTrades;
+        C_MarketData m(kTickBackFillEndToEndSeed);
+        vDamagedDayMarket(m);
+        for (int i = 0; i < iMax; ++i) {
+            std::vector<uint8_t> k;
+            if (!fnKey(m.oNext(), k) || ++mapTrades[k] < iTrades) continue;
+            m_vWatched = k;
+            m_iTrades = iTrades;
+            return i + 1;
+        }
+        return iMax;
+    }
+    bool bWatchedTrade(const std::vector<uint8_t>& v) const override {
+        std::vector<uint8_t> k;
+        return bKeyOf(v, k) && k == m_vWatched;
+    }
+    virtual bool bKeyOf(const std::vector<uint8_t>& v, std::vector<uint8_t>& k) const = 0;
+    E_PacketChannel m_eChannel = PC_DEFAULT;
+    N_System::N_Channel::C_Channel m_channel;
+    std::vector<uint8_t> m_vWatched;
+    int m_iTrades = 0;
+};
+
+// Options: the series' nine key bytes; asked again as a contract of its
+// day, whose newest tick goes out in the short option form ('*' 'T', the
+// key's route, product and month bytes, strike, call or put, 16-bit ticks).
+class C_OptionDay : public C_ChannelDayKernel {
+public:
+    C_OptionDay() {
+        m_eChannel = PC_OPTION;
+        // The options trade seldom among the other markets, each series in
+        // its turn: the play ends at the first series' sixth trade.
+        m_iPackets = iWatchFirstTo(6, 100000,
+                                   [this](const std::vector<uint8_t>& v, std::vector<uint8_t>& k) { return bKeyOf(v, k); });
+        std::memcpy(m_tKey.abyKey, m_vWatched.data(), std::min<size_t>(m_vWatched.size(), 9));
+    }
+    const char* pszDayFile() const override { return "Option"; }
+    int iPackets() const override { return m_iPackets; }
+    N_ApKernel::C_Kernel* pForRole(N_ApKernel::E_KernelRole e) const override {
+        return e == N_ApKernel::KR_OPTIONS ? m_pKernel.get() : nullptr;
+    }
+    T_DayTicks mapPlayed(const C_QuoteServer& rServer) const override {
+        T_DayTicks m;
+        for (const N_QuoteServer::C_OptionMarket::T_Series& t : rServer.rMarket().rOptions().vSeries()) {
+            T_StockInfoKeys k;
+            const uint32_t dw = t.dwProductKey();
+            std::memcpy(k.abyKey, &dw, 4);
+            std::memcpy(k.abyKey + 4, &t.iStrike, 4);
+            k.abyKey[8] = t.byCallPut;
+            if (std::memcmp(k.abyKey, m_tKey.abyKey, 9) != 0) continue;
+            for (const auto& d : t.vTrades) m[d.dwSequence] = {d.iPrice, d.iVolume};
+        }
+        return m;
+    }
+    std::string sAskedDay() const override {
+        const uint8_t* k = m_tKey.abyKey;
+        const uint8_t ab[] = {'*', 'T', uint8_t(k[3] & 0x7F), k[1], k[0], k[4], k[5], k[6], k[7], k[8], 0xFF, 0xFF, 0xFF, 0xFF};
+        return "<- request " + sHexText(ab, sizeof ab);
+    }
+
+private:
+    bool bMake() override {
+        m_pKernel = std::make_unique<N_ApKernel::N_Kernel::C_OptionKernel>(1, NTick::NKernel::TICKMODE_WRITE);
+        return m_pKernel->bInitial("CUR_OPT.DAT", ".\\TICK");
+    }
+    N_ApKernel::C_Kernel* pKernel() const override { return m_pKernel.get(); }
+    bool bKeyOf(const std::vector<uint8_t>& v, std::vector<uint8_t>& k) const override {
+        int32_t iStrike = 0;
+        if (!bKeyTrade(v)) return false;
+        std::memcpy(&iStrike, v.data() + 7, 4);
+        if (iStrike == 0) return false;
+        k.assign(v.begin() + 3, v.begin() + 12);
+        return true;
+    }
+    std::unique_ptr<N_ApKernel::N_Kernel::C_OptionKernel> m_pKernel;
+    int m_iPackets = 0;
+};
+
+// Spreads: the spread's key (kind byte 0x96); asked again by its key
+// ('|' '0', the nine bytes, 32-bit ticks, two zero bytes). A tick not held
+// reads its price as the offset below zero.
+class C_SpreadDay : public C_ChannelDayKernel {
+public:
+    C_SpreadDay() {
+        m_eChannel = PC_RI;
+        m_iEmpty = -N_QuoteServer::kSpreadOffset;
+        vWatchBusiest([this](const std::vector<uint8_t>& v, std::vector<uint8_t>& k) { return bKeyOf(v, k); });
+        std::memcpy(m_tKey.abyKey, m_vWatched.data(), std::min<size_t>(m_vWatched.size(), 9));
+    }
+    const char* pszDayFile() const override { return "Spread"; }
+    int iPackets() const override { return kTickBackFillFuturesPackets; }
+    T_DayTicks mapPlayed(const C_QuoteServer& rServer) const override {
+        uint32_t dwKey;
+        std::memcpy(&dwKey, m_tKey.abyKey, 4);
+        T_DayTicks m;
+        for (const auto& t : rServer.rFuturesTicks().vTrades(dwKey))
+            m[t.dwSequence] = {t.iPrice - N_QuoteServer::kSpreadOffset, t.iVolume};
+        return m;
+    }
+    std::string sAskedDay() const override {
+        uint8_t ab[21] = {'|', '0'};
+        std::memcpy(ab + 2, m_tKey.abyKey, 9);
+        std::memset(ab + 11, 0xFF, 8);
+        return "<- request " + sHexText(ab, sizeof ab);
+    }
+
+private:
+    bool bMake() override {
+        m_pKernel = std::make_unique<N_ApKernel::N_Kernel::C_PriceDifferenceKernel>("讀寫", "讀寫");
+        return m_pKernel->bInitial("CUR_PD.DAT", ".\\TICK");
+    }
+    N_ApKernel::C_Kernel* pKernel() const override { return m_pKernel.get(); }
+    // The kernel's routine without its own pump: the ticks to the store and its files.
+    void vRoutine() override {
+        std::lock_guard<std::recursive_mutex> hold(m_pKernel->rLock());
+        m_pKernel->pEntity()->vFlushTicks();
+    }
+    bool bKeyOf(const std::vector<uint8_t>& v, std::vector<uint8_t>& k) const override {
+        int32_t iStrike = 0;
+        if (!bKeyTrade(v) || v[6] != 0x96) return false;
+        std::memcpy(&iStrike, v.data() + 7, 4);
+        if (iStrike != 0) return false;
+        k.assign(v.begin() + 3, v.begin() + 12);
+        return true;
+    }
+    std::unique_ptr<N_ApKernel::N_Kernel::C_PriceDifferenceKernel> m_pKernel;
+};
+
+// Emerging stocks: the stock's kind-0x70 key; asked again by the range
+// views of its tick handle ('p' 'T', the code word, 16-bit ticks).
+class C_EmergingDay : public C_ChannelDayKernel {
+public:
+    C_EmergingDay() {
+        m_eChannel = PC_OCS;
+        vWatchBusiest([this](const std::vector<uint8_t>& v, std::vector<uint8_t>& k) { return bKeyOf(v, k); });
+        if (m_vWatched.size() == 2) vSetCommodityKey(m_tKey, 0x70, uint16_t(m_vWatched[0] | (m_vWatched[1] << 8)));
+    }
+    const char* pszDayFile() const override { return "OCS"; }
+    int iPackets() const override { return kTickBackFillFuturesPackets; }
+    T_DayTicks mapPlayed(const C_QuoteServer& rServer) const override {
+        T_DayTicks m;
+        for (const N_QuoteServer::T_Packet& v : rServer.rTicks().vEmergingTrades(m_tKey.wCode())) {
+            int32_t iPrice, iVolume;
+            std::memcpy(&iPrice, v.data() + 14, 4);
+            std::memcpy(&iVolume, v.data() + 18, 4);
+            m[uint32_t(v[4] | (v[5] << 8))] = {iPrice, iVolume};
+        }
+        return m;
+    }
+    std::string sAskedDay() const override {
+        const uint8_t ab[] = {'p', 'T', m_tKey.abyKey[0], m_tKey.abyKey[1], 0xFF, 0xFF, 0xFF, 0xFF};
+        return "<- request " + sHexText(ab, sizeof ab);
+    }
+
+private:
+    bool bMake() override {
+        const std::vector<uint8_t> v = C_MarketData(kTickBackFillEndToEndSeed).vEmergingNames();
+        std::ofstream(N_Platform::sNativePath("ONAME2.STK"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(v.data()), std::streamsize(v.size()));
+        m_pKernel = std::make_unique<N_ApKernel::N_Kernel::C_OCSKernel>();
+        return m_pKernel->pGetEntity()->bInitial("讀寫");
+    }
+    N_ApKernel::C_Kernel* pKernel() const override { return m_pKernel.get(); }
+    void vRoutine() override { m_pKernel->pGetEntity()->vRoutine(); }
+    bool bKeyOf(const std::vector<uint8_t>& v, std::vector<uint8_t>& k) const override {
+        if (v.size() != 24 || v[0] != 'p' || v[1] != 'T') return false;
+        k.assign(v.begin() + 2, v.begin() + 4);
+        return true;
+    }
+    std::unique_ptr<N_ApKernel::N_Kernel::C_OCSKernel> m_pKernel;
+};
+
+// The index kernel, which takes its records from the session by itself: it
+// starts after the weighted index's first ticks (a restart after the
+// damage), with the trade date the program keeps in CVS_TI.DAT, and is asked
+// again by the range views of the index's tick handle of the kind ('!', the
+// kind letter, 1523, the date, 32-bit ticks, the id). Ticks compare as time
+// and the kind's first value.
+class C_IndexDay : public C_DamagedDayKernel {
+public:
+    C_IndexDay(const char* pszDayFile, const char* pszTickKind, uint8_t byKind, char cLetter, int iValueId,
+               const char* pszValue)
+        : m_pszDayFile(pszDayFile), m_byKind(byKind), m_cLetter(cLetter), m_iValueId(iValueId) {
+        m_pszTickKind = pszTickKind;
+        m_aszFields[0] = "成交時間";
+        m_aszFields[1] = pszValue;
+        m_iPackets = iPacketsUntilIndexTicks(kIndex, 20);
+        m_iStartAfter = iTradesBeforeIndexTick(kIndex, 5);
+    }
+    const char* pszDayFile() const override { return m_pszDayFile; }
+    int iPackets() const override { return m_iPackets; }
+    bool bTookAll(size_t) const override { return true; }
+    bool bUp() const override { return m_bUp.load(); }
+    bool bSetUp(N_TestListedLoopback::C_TestKernelManager&) override { return m_iStartAfter >= 0; }
+    void vStep(N_TestListedLoopback::C_TestKernelManager& rManager, int iListedTrades) override {
+        if (!m_pKernel && iListedTrades > m_iStartAfter) {
+            // Built on the manager's thread, as the kernel manager builds its
+            // kernels; the date as the server's date packet names it.
+            const N_QuoteServer::T_Packet z = C_MarketData::oDatePacket(2026, 12, 16);
+            uint8_t ab[6] = {};
+            std::memcpy(ab, z.data() + 4, 4);
+            std::ofstream(N_Platform::sNativePath("CVS_TI.DAT"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(ab), sizeof ab);
+            m_pKernel = std::make_unique<N_ApKernel::N_Kernel::C_IDXKernel>();
+            m_pKernel->pGetEntity()->bInitial("讀寫");
+            rManager.vAdd(m_pKernel.get());
+            m_pKernel->bKeyFromID(m_tKey, kIndex);
+            m_bUp = true;
+        }
+        if (m_pKernel) m_pKernel->vRoutine();
+    }
+    T_DayTicks mapPlayed(const C_QuoteServer& rServer) const override {
+        T_DayTicks m;
+        for (const N_QuoteServer::T_Packet& p : rServer.rTicks().vIndexTicks(kIndex, m_byKind)) {
+            T_DyPacketRecord r;
+            C_DyValueHolder tTime, tValue;
+            if (p.size() < 2 || !r.bParse(p.data() + 1, static_cast<int32_t>(p.size() - 1))) return {};
+            if (!r.bGetValue(m_byKind == 5 ? 95 : 50, tTime) || !r.bGetValue(m_iValueId, tValue)) return {};
+            m[uint32_t(m.size())] = {tTime.iGetInt32(), tValue.iGetInt32()};
+        }
+        return m;
+    }
+    std::string sAskedDay() const override {
+        const uint8_t ab[] = {'!', uint8_t(m_cLetter), 0xF3, 0x05, 0, 0};
+        return "<- request " + sHexText(ab, sizeof ab);
+    }
+    N_ApKernel::C_Kernel* pForRole(N_ApKernel::E_KernelRole e) const override {
+        return e == N_ApKernel::KR_IDX ? m_pKernel.get() : nullptr;
+    }
+
+private:
+    static constexpr const char* kIndex = "M_010300";
+    const char* m_pszDayFile;
+    uint8_t m_byKind;
+    char m_cLetter;
+    int m_iValueId;
+    int m_iPackets = 0, m_iStartAfter = -1;
+    std::unique_ptr<N_ApKernel::N_Kernel::C_IDXKernel> m_pKernel;
+    std::atomic<bool> m_bUp{false};
+};
+
+struct T_DamagedDayCase {
+    const char* pszName;
+    std::function<std::unique_ptr<C_DamagedDayKernel>()> fnMake;
+};
+void PrintTo(const T_DamagedDayCase& c, std::ostream* p) { *p << c.pszName; }
+
+// The same session with another kernel whose day file of 2026-12-16 an
+// earlier run left damaged.
+class TickBackFillDamagedDayEndToEnd : public TickBackFillEndToEnd,
+                                       public ::testing::WithParamInterface<T_DamagedDayCase> {
+protected:
+    TickBackFillDamagedDayEndToEnd() {
+        m_pDay = GetParam().fnMake();
+        m_iPackets = m_pDay->iPackets();
+        m_iLoseFrom = m_iLoseTo = 0;
+        tm tDay{};
+        tDay.tm_year = 2026 - 1900;
+        tDay.tm_mon = 11;
+        tDay.tm_mday = 16;
+        tDay.tm_hour = 10;
+        tDay.tm_isdst = -1;
+        const time_t tAt = std::mktime(&tDay);
+        m_fnWallClock = [tAt] { return tAt; };
+    }
+};
+
+// The kernel sets its damaged day file aside byte for byte and starts the day
+// anew; the first look at the watched commodity, after the server has played
+// its day, asks for that day again once in the kernel's own form, until the
+// kernel holds every tick the server played.
+TEST_P(TickBackFillDamagedDayEndToEnd, TheFirstLookAsksForTheCommoditysDayAgainOnce) {
+    C_DamagedDayKernel& d = *m_pDay;
+    const std::filesystem::path pDay(N_Platform::sNativePath(std::string(".\\TICK\\1216\\") + d.pszDayFile()));
+    std::filesystem::create_directories(pDay.parent_path());
+    const std::string sDamaged("\x02\x00\x16\x00 cut short by a crash", 27);
+    std::ofstream(pDay, std::ios::binary) << sDamaged;
+    C_ProgramKernelLink link([&d](N_ApKernel::E_KernelRole e) { return d.pForRole(e); });
+    vSetKernelRecordLink(&link);
+    N_ApKernel::vAttachTickBackFill(true);
+    struct T_Detach {
+        ~T_Detach() {
+            N_ApKernel::vAttachTickBackFill(false);
+            vSetKernelRecordLink(nullptr);
+        }
+    } tDetach;
+
+    ASSERT_TRUE(bStartServerAndLogIn());
+    ASSERT_TRUE(bDrive([&] { return m_pServer->iFindLog("-> all ") >= 0 && d.bUp() && d.bTookAll(d.mapPlayed(*m_pServer).size()); },
+                       90000))
+        << m_iPackets << " packets, all sent: " << (m_pServer->iFindLog("-> all ") >= 0);
+    const T_DayTicks mapServer = d.mapPlayed(*m_pServer);
+    ASSERT_GE(mapServer.size(), size_t(C_DamagedDayKernel::kLost + 2)) << "the watched commodity trades after its lost trades";
+    EXPECT_TRUE(bDrive([&] {
+        return rTickReqManger().vFirstList().empty() && rTickReqManger().vSecondList().empty() && d.mapHeld() == mapServer;
+    })) << d.mapHeld().size() << " ticks held of " << mapServer.size();
+
+    std::ifstream kept(pDay.string() + ".bad", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), sDamaged);
+    EXPECT_EQ(m_pServer->iCountLog(d.sAskedDay()), 1) << "asked once: " << d.sAskedDay();
+}
+
+template <class T, class... A>
+T_DamagedDayCase tDayCase(const char* pszName, A... a) {
+    return {pszName, [=] { return std::unique_ptr<C_DamagedDayKernel>(new T(a...)); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TickBackFillDamagedDayEndToEnd,
+    ::testing::Values(tDayCase<C_OptionDay>("options"), tDayCase<C_SpreadDay>("spreads"),
+                      tDayCase<C_EmergingDay>("emerging"),
+                      tDayCase<C_IndexDay>("index_ticks", "IDX", static_cast<const char*>(nullptr), uint8_t(3), 'T', 7,
+                                           "成交價"),
+                      tDayCase<C_IndexDay>("index_orders", "IDXBuySell", "委買賣", uint8_t(5), 'B', 96,
+                                           "整體委託買進筆數")),
+    [](const auto& info) { return std::string(info.param.pszName); });
 
 }  // namespace
 

@@ -112,6 +112,42 @@ TEST_F(TickHistoryTest, RequestsOfTheClientAreAnsweredByRange) {
     EXPECT_EQ(vAsk(N_Feed::oTickRequest(pKey(k, 1, 5347), 9, 9)), std::vector<T_Answer>{kOtcEmpty});
 }
 
+// An emerging stock's ticks: its range views ask 'p' 'T', the code word and
+// two 16-bit numbers (0xFFFF the newest); the answer is the trade packets
+// as played, or the empty answer.
+TEST(TickHistoryEmerging, TickRequestsGetTheTradesAsPlayed) {
+    C_TickHistory h;
+    std::vector<T_Packet> vPlayed;
+    for (uint16_t w = 0; w < 4; ++w) {
+        vPlayed.push_back(C_MarketData::oEmergingTrade(7402, w, 100 + w, 110 + w, 105 + w, 1000 * (w + 1), uint16_t(36000 + w)));
+        h.vObserve(vPlayed.back());
+    }
+    h.vObserve(C_MarketData::oEmergingTrade(7556, 0, 50, 52, 51, 2000, 36001));
+    auto oAsk = [](uint16_t wCode, uint16_t wFrom, uint16_t wTo) {
+        return T_Packet{'p', 'T', uint8_t(wCode), uint8_t(wCode >> 8), uint8_t(wFrom), uint8_t(wFrom >> 8), uint8_t(wTo),
+                        uint8_t(wTo >> 8)};
+    };
+    const std::vector<T_Packet> vEmpty{C_TickHistory::oEmptyAnswer(false)};
+    struct T_Case {
+        const char* pszWhat;
+        T_Packet v;
+        std::vector<T_Packet> vWant;
+    } const cases[] = {
+        {"newest only", oAsk(7402, 0xFFFF, 0xFFFF), {vPlayed[3]}},
+        {"from 1 on", oAsk(7402, 1, 0xFFFF), {vPlayed[1], vPlayed[2], vPlayed[3]}},
+        {"inclusive range", oAsk(7402, 0, 1), {vPlayed[0], vPlayed[1]}},
+        {"past the newest", oAsk(7402, 4, 0xFFFF), vEmpty},
+        {"another stock", oAsk(7556, 0, 0xFFFF), {C_MarketData::oEmergingTrade(7556, 0, 50, 52, 51, 2000, 36001)}},
+        {"not played", oAsk(7999, 0, 0xFFFF), vEmpty},
+    };
+    for (const T_Case& c : cases) {
+        std::vector<T_Packet> vOut;
+        EXPECT_TRUE(h.bAnswer(c.v.data(), int(c.v.size()), vOut)) << c.pszWhat;
+        EXPECT_EQ(vOut, c.vWant) << c.pszWhat;
+    }
+    EXPECT_EQ(h.vEmergingTrades(7402), vPlayed);
+}
+
 TEST_F(TickHistoryTest, OtherPacketsAreNotTickRequests) {
     std::vector<T_Packet> vOut;
     uint8_t k[11];

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -126,6 +127,28 @@ TEST_F(C_TickReqTest, StockWithoutGapsAsksForTheNewestThenWhatFollows) {
     vSteps(6);
     EXPECT_EQ(m_sender.m_vSent, (V{"ticks -1 -1", "ticks 40 -1"}));
     EXPECT_TRUE(m_pManager->vFirstList().empty());
+}
+
+// A request a kernel hands over while it holds its own lock is made at the
+// next step, before that step's work, and never while the manager's lock is
+// held; a clear drops it.
+TEST_F(C_TickReqTest, ARequestAskedLaterIsMadeAtTheNextStepOutsideTheLock) {
+    m_source.m_m["stock"] = vHeld(40);
+    bool bLockFree = false;
+    m_pManager->vAskLater([&] {
+        // Another thread takes the manager's lock here: the step holds none.
+        std::thread([&] { m_pManager->vWithLock([&] { bLockFree = true; }); }).join();
+        m_pManager->vReqTickBackFillByKey(vStockKey(2330).data(), false);
+    });
+    EXPECT_TRUE(m_pManager->vFirstList().empty());
+    vStep();
+    EXPECT_TRUE(bLockFree);
+    EXPECT_EQ(m_sender.m_vSent, V{"ticks -1 -1"}) << "the request's first step in the same run";
+    m_pManager->vAskLater([&] { m_pManager->vReqTickBackFillByKey(vStockKey(1101).data(), false); });
+    m_pManager->vClear();
+    vSteps(6);
+    EXPECT_TRUE(m_pManager->vFirstList().empty());
+    EXPECT_EQ(m_sender.m_vSent, V{"ticks -1 -1"});
 }
 
 TEST_F(C_TickReqTest, StockWithAGapAsksFromIt) {

@@ -466,8 +466,9 @@ TEST(TickFileHelpersTest, AnyMarkedLooksAtBitSevenOfByte13) {
 
 // A day file found damaged is set aside and the day starts a new one; the
 // ticks before the damage are the server's to send again. Each commodity
-// looked at afterwards is handed to the kernel's refill once, at the
-// routine (outside the file locks), however often it is looked at again;
+// looked at afterwards is handed to the kernel's refill once, as the look
+// ends (outside the store's and the files' locks), however often it is
+// looked at again;
 // a whole file, or a reader that leaves the damage alone, asks for nothing.
 struct T_DamagedDayCase {
     const char* pszName;

@@ -72,6 +72,12 @@ void C_TickHistory::vObserve(const T_Packet& v) {
         m_mapIndexTicks[{sID, p[1]}].push_back(v);
         return;
     }
+    if (v[0] == 'p' && v.size() == 24 && v[1] == 'T') {
+        // An emerging stock's trade: 'p' 'T' code, number, bid, ask, price,
+        // volume, time; kept as sent (a number sent again replaces it).
+        m_mapEmerging[w16(p + 2)][w16(p + 4)] = v;
+        return;
+    }
     if (p[0] == 0x97 && n == 19) {
         // Numbered from 0 in the order sent.
         m_mapLending[{bOtc, w16(p + 1)}].push_back(v);
@@ -120,6 +126,14 @@ std::vector<T_Packet> C_TickHistory::vLendingTicks(bool bOtc, uint16_t wCode) co
     std::lock_guard<std::mutex> hold(m_lock);
     auto it = m_mapLending.find({bOtc, wCode});
     return it == m_mapLending.end() ? std::vector<T_Packet>{} : it->second;
+}
+
+std::vector<T_Packet> C_TickHistory::vEmergingTrades(uint16_t wCode) const {
+    std::lock_guard<std::mutex> hold(m_lock);
+    std::vector<T_Packet> v;
+    if (auto it = m_mapEmerging.find(wCode); it != m_mapEmerging.end())
+        for (const auto& [wNumber, p] : it->second) v.push_back(p);
+    return v;
 }
 
 std::vector<T_Packet> C_TickHistory::vIndexTicks(const std::string& sID, uint8_t byKind) const {
@@ -232,6 +246,22 @@ bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut
                 }
         }
         vAnswerRange(bOtc, wCode, wFrom == 0xFFFF ? -1 : wFrom, wTo == 0xFFFF ? -1 : wTo, vOut);
+        return true;
+    }
+    if (p[0] == 'p' && n == 8 && p[1] == 'T') {
+        // An emerging stock's ticks: 'p' 'T' code, first, last (16-bit;
+        // 0xFFFF the newest), answered with the trades as played.
+        const uint16_t wCode = w16(p + 2), wFrom = w16(p + 4), wTo = w16(p + 6);
+        const size_t uBefore = vOut.size();
+        std::lock_guard<std::mutex> hold(m_lock);
+        auto it = m_mapEmerging.find(wCode);
+        if (it != m_mapEmerging.end() && !it->second.empty()) {
+            const uint16_t wNewest = it->second.rbegin()->first;
+            const uint16_t wFirst = wFrom == 0xFFFF ? wNewest : wFrom, wLast = wTo == 0xFFFF ? wNewest : wTo;
+            for (auto k = it->second.lower_bound(wFirst); k != it->second.end() && k->first <= wLast; ++k)
+                vOut.push_back(k->second);
+        }
+        if (vOut.size() == uBefore) vOut.push_back(oEmptyAnswer(false));
         return true;
     }
     // The lending ticks: an optional 'O' (OTC), 0x9F, the code word, from

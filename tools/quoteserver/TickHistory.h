@@ -8,7 +8,9 @@
 // ('!' 'T'/'B'/'S') are answered with the records played, as revisions
 // (kinds 4, 6, 8). The securities-borrowing sellable balances (0x97) are
 // kept as sent and answer the lending requests (0x9F: a range, or from 0 to
-// -1 for all of them) with the very packets. The sector-kind rows' ticks
+// -1 for all of them) with the very packets; so are the emerging stocks'
+// trades ('p' 'T'), which answer their tick requests ('p' 'T', code word,
+// first, last, 16-bit; 0xFFFF the newest). The sector-kind rows' ticks
 // (class 95, '_' 'V') are kept with the row's last value as its summary
 // ('_' 'D' 'c') stood then, and answer the index tick requests '_' 'T'
 // (code word, first, last, 16-bit; 0xFFFF the newest) with '_' 'D' 'T'
@@ -53,6 +55,8 @@ public:
     std::vector<T_TradeTick> vWarrantTrades(uint16_t wCode) const;
     // The sellable-balance packets (0x97) of a stock so far, by tick number.
     std::vector<T_Packet> vLendingTicks(bool bOtc, uint16_t wCode) const;
+    // An emerging stock's trade packets so far, by tick number.
+    std::vector<T_Packet> vEmergingTrades(uint16_t wCode) const;
     // The index tick records of an id and kind (3, 5, 7) played so far.
     std::vector<T_Packet> vIndexTicks(const std::string& sID, uint8_t byKind) const;
 
@@ -80,6 +84,8 @@ private:
     // and their ticks by number (a number sent again replaces its tick).
     std::map<uint16_t, int32_t> m_mapKindLast;
     std::map<uint16_t, std::map<uint16_t, T_KindTick>> m_mapKindTicks;
+    // The emerging stocks' trade packets ('p' 'T') by code word and number.
+    std::map<uint16_t, std::map<uint16_t, T_Packet>> m_mapEmerging;
 };
 
 }  // namespace N_QuoteServer

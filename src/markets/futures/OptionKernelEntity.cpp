@@ -1,4 +1,5 @@
 #include "markets/futures/OptionKernelEntity.h"
+#include "markets/futures/ContractDayRefill.h"
 
 #include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
@@ -114,6 +115,8 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
         if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
             return bOptionKernelEntityFail("OptionKernel initial失敗, m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
         m_opTickManager->rStore().m_iCacheLimit = 600;
+        // A series' day whose file was found damaged is asked for again.
+        vRefillContractDays(*m_opTickManager);
     }
     // The dynamic records of "Channel#942" (the products' names among them).
     m_opDyService = std::make_unique<C_PacketShellService_0x942>(m_oDyTable);

@@ -9,6 +9,7 @@
 #include "foundation/Channel.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
+#include "markets/futures/ContractDayRefill.h"
 #include "markets/futures/PriceDifferenceData.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "platform/Big5.h"
@@ -77,6 +78,8 @@ bool C_PriceDifferenceKernelEntity::bInitial(const char* pszCurStatusFile, const
         iBugOut(0, "PD bInitial m_opTickManager[%s]", m_sTickPath.c_str());
         if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode)) return false;
         m_opTickManager->rStore().m_iCacheLimit = 600;
+        // A spread's day whose file was found damaged is asked for again.
+        vRefillContractDays(*m_opTickManager);
     }
     m_bSaveTimer = true;
     m_dwSaveDue = N_Platform::dwGetTickCount() + kSpreadSaveIntervalMs;

@@ -7,7 +7,7 @@
 #include "tickfile/OldTickFolders.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
-#include "feed/TickReqManger.h"
+#include "markets/futures/ContractDayRefill.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/BugOut.h"
@@ -134,15 +134,8 @@ bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char
         if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
             return bRouteIndexKernelEntityFail("m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
         m_opTickManager->rStore().m_iCacheLimit = 600;
-        // A contract's day whose file was found damaged is asked for again,
-        // as a tick screen of the contract asks (its nine key bytes and day).
-        m_opTickManager->vSetDayRefill([](const NTick::NKernel::T_OldStockInfoKeysWithNameID& k) {
-            T_TickReqKey t;
-            std::memcpy(t.abyKey, k.abyKey, sizeof k.abyKey);
-            t.byMonth = k.byMonth;
-            t.byDay = k.byDay;
-            rTickReqManger().vReqTickBackFill(t, false);
-        });
+        // A contract's day whose file was found damaged is asked for again.
+        vRefillContractDays(*m_opTickManager);
         m_opFutBuySellTickManager = std::make_unique<C_BuySellTickManager>();
         if (!m_opFutBuySellTickManager->bInitial(m_sTickPath, m_iTickMode))
             return bRouteIndexKernelEntityFail("m_opFutBuySellTickManager->bInitial(m_caTickPath, m_iTickMode) == false");

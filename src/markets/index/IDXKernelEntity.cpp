@@ -4,6 +4,7 @@
 #include "foundation/BugOut.h"
 #include "kernel/DyPacketRecord.h"
 #include "kernel/Kernel.h"
+#include "kernel/TickBackFillLink.h"
 #include "markets/index/IDXIds.h"
 #include "markets/stock/StockKernelEntity.h"
 #include "platform/Clock.h"
@@ -129,6 +130,19 @@ C_IDXKernelEntity::~C_IDXKernelEntity() {
     vSave();
 }
 
+// A day file of index ticks, order statistics or trade statistics found
+// damaged and set aside asks for each index's day again at the first look at
+// it, as the index's tick screen asks: the range views of its tick handle of
+// that kind. The breadth counts' view builds no request: they are not asked.
+void C_IDXKernelEntity::vRefillIndexDays() {
+    auto fnRefill = [](const char* pszKind) {
+        return [pszKind](const T_IDXKeyWithIDName& k) { vRefillDayByTickHandle(k.stKey, pszKind); };
+    };
+    if (C_IDXTradeTickManager* p = m_oTicks.pTrade()) p->vSetDayRefill(fnRefill(nullptr));
+    if (C_IDXBSTickManager* p = m_oTicks.pBuySell()) p->vSetDayRefill(fnRefill("委買賣"));
+    if (C_IDXTSTickManager* p = m_oTicks.pTradeStat()) p->vSetDayRefill(fnRefill("成交統計"));
+}
+
 bool C_IDXKernelEntity::bInitial(const char* pszMode) {
     vModesFromAccess(pszMode, m_iMode, m_iTickMode);
     vLoadTodayDateFile();
@@ -148,6 +162,7 @@ bool C_IDXKernelEntity::bInitial(const char* pszMode) {
     }
     m_oHisDataUpdate.iOpenListener("HisDataUpdate");
     if (!m_oTicks.bInitial(m_iTickMode)) return false;
+    vRefillIndexDays();
     m_bTicksReady = true;
     m_oPump.vOpenForwardChannels("0x5F3IDXTick", "0x5F3IDXCur");
     m_oTickRecords.iOpenListener("0x5F3IDXTick");

@@ -95,6 +95,7 @@ public:
 
 private:
     void vTakeLogins();
+    void vRefillIndexDays();
     template <typename Tick>
     bool bBuildTick(C_IDXTickCache<Tick>& oCache, const T_DyPacketRecord& r,
                     const std::string& sID, int iKind, uint32_t& dwNumber, bool& bRepeat, Tick& tOut);

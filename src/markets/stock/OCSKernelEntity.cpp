@@ -5,6 +5,7 @@
 #include "decode/SectionFile.h"
 #include "foundation/BugOut.h"
 #include "kernel/DyPacketRecord.h"
+#include "kernel/TickBackFillLink.h"
 #include "markets/stock/OCSKernelCurStatus.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -208,6 +209,14 @@ bool C_OCSKernelEntity::bInitial(const char* pszMode) {
             return bFail("OCSKernel initial失敗, m_opTickManager->bInitial(cpTickPathName, m_iTickMode) == false");
         }
         m_opTickManager->rStore().m_iCacheLimit = kTickCacheLimit;
+        // A day file found damaged asks for each emerging stock's day again at
+        // the first look at it, as its tick screen asks (the range views of
+        // its tick handle).
+        m_opTickManager->vSetDayRefill([](const NTick::NKernel::T_OldStockInfoKeysWithNameID& k) {
+            T_StockInfoKeys t;
+            std::memcpy(t.abyKey, k.abyKey, sizeof k.abyKey);
+            vRefillDayByTickHandle(t, nullptr);
+        });
     }
     m_opCurStatus->vSetQueues(m_opTickNotifyQueue.get(), nullptr, nullptr, m_opCurStatusNotifyQueue.get(), nullptr);
     m_oClientLogin.iOpenListener("Client登入");

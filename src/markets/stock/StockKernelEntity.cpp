@@ -706,8 +706,13 @@ void C_StockKernelEntity::vClear(const char* pszReason) {
 }
 
 void vRefillStockDay(const uint8_t* pbyKey, bool bBalance) {
-    if (bBalance) rTickReqManger().vReqLendingTickBackFill(pbyKey, false);
-    else rTickReqManger().vReqTickBackFillByKey(pbyKey, false);
+    std::array<uint8_t, 11> aKey{};
+    std::memcpy(aKey.data(), pbyKey, aKey.size());
+    // The kernel's routine holds its lock here; the steps take it inside the manager's.
+    rTickReqManger().vAskLater([aKey, bBalance] {
+        if (bBalance) rTickReqManger().vReqLendingTickBackFill(aKey.data(), false);
+        else rTickReqManger().vReqTickBackFillByKey(aKey.data(), false);
+    });
 }
 
 }  // namespace N_ApKernel::N_Kernel
