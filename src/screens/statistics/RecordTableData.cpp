@@ -1,8 +1,22 @@
 #include "screens/statistics/RecordTableData.h"
 
+#include "display/DrawApi.h"
+#include "display/MessageBoxes.h"
+#include "display/TextOut.h"
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdio>
+
+int iOpenSubtotalLine(int& fs, int& W, int& y) {
+    const int iOldSize = iGetFontSize();
+    bSetFontSize(20);
+    fs = iGetFontSize();
+    W = iGetScreenWidth(), y = iGetScreenHeight() - 26;
+    vSetFillStyle(g_iBoxPattern, 1);
+    vDrawBar(3, y, W - 1, y + 20);
+    if (g_iBoxPattern != 1) vDrawRectangleColor(3, y, W - 1, y + 20, 1);
+    return iOldSize;
+}
 
 void vSetTableCell(N_GUI::N_Controls::T_CellInfo* pInfo, const std::string& s, int iColor) {
     pInfo->strData = s;

@@ -74,6 +74,11 @@ protected:
     }
 };
 
+// The item subtotal's line at the screen's foot: its box drawn in the
+// 20-pixel font, which stays set until the line's end; the font size before
+// it, the font's size and the line's width and top.
+int iOpenSubtotalLine(int& iFontSize, int& iWidth, int& y);
+
 // A cell's text and colour on the row's background.
 void vSetTableCell(N_GUI::N_Controls::T_CellInfo* pInfo, const std::string& s, int iColor);
 

@@ -137,13 +137,8 @@ std::string T_GhrSubtotal::sCaption() const {
 }
 
 void T_GhrSubtotal::vDraw() const {
-    const int iOldSize = iGetFontSize();
-    bSetFontSize(20);
-    const int fs = iGetFontSize();
-    const int W = iGetScreenWidth(), y = iGetScreenHeight() - 26;
-    vSetFillStyle(g_iBoxPattern, 1);
-    vDrawBar(3, y, W - 1, y + 20);
-    if (g_iBoxPattern != 1) vDrawRectangleColor(3, y, W - 1, y + 20, 1);
+    int fs = 0, W = 0, y = 0;
+    const int iOldSize = iOpenSubtotalLine(fs, W, y);
     vTextOut(3, y, sCaption(), 14);
     if (iFromMark >= 0 && iToMark >= 0) {
         char sz[32];

@@ -224,13 +224,8 @@ void vDrawTwfHint(bool bHover) {
 }
 
 void T_TwfSubtotal::vDraw(uint32_t dwIssued) const {
-    const int iOldSize = iGetFontSize();
-    bSetFontSize(20);
-    const int fs = iGetFontSize();
-    const int W = iGetScreenWidth(), y = iGetScreenHeight() - 26;
-    vSetFillStyle(g_iBoxPattern, 1);
-    vDrawBar(3, y, W - 1, y + 20);
-    if (g_iBoxPattern != 1) vDrawRectangleColor(3, y, W - 1, y + 20, 1);
+    int fs = 0, W = 0, y = 0;
+    const int iOldSize = iOpenSubtotalLine(fs, W, y);
     if (iFromMark >= 0) {
         vTextOut(3, y, sCaption(), 14);
         if (iToMark >= 0) {
