@@ -306,8 +306,15 @@ void C_TickReqManger::vAskLater(std::function<void()> fn) {
     m_vAskLater.push_back(std::move(fn));
 }
 
-void C_TickReqManger::vProcess() {
+void C_TickReqManger::vRunAskedLater() {
     std::vector<std::function<void()>> vAsk;
+    {
+        std::lock_guard<std::mutex> hold(m_askLock);
+        if (m_vAskLater.empty()) return;
+    }
+    // Kept while the session is down: the step would drop what they queue,
+    // and each is asked once (a screen opened at start asks before the login).
+    if (!(m_fnConnected ? m_fnConnected() : ::bIsTSConnected())) return;
     {
         std::lock_guard<std::mutex> hold(m_askLock);
         vAsk.swap(m_vAskLater);
@@ -319,6 +326,10 @@ void C_TickReqManger::vProcess() {
             iBugOut(0, "C_TickReqManger::vProcess() Exception");
         }
     }
+}
+
+void C_TickReqManger::vProcess() {
+    vRunAskedLater();
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     try {
         if (!bDeadlinePassed(N_Platform::dwGetTickCount(), m_dwDeadline) && N_Feed::g_wTickAnswerDone.load() == 0)

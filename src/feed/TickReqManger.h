@@ -128,11 +128,11 @@ public:
     void vReqTickDataBackFill(std::shared_ptr<I_TickRangeView> pData, const std::string& sKey,
                               const std::string& sTickName, const std::string& sCommand, const std::string& sMode);
 
-    // A request that a kernel's routine makes while it holds its own lock:
-    // the next vProcess runs it first, before it takes the manager's lock, so
-    // that a kernel's lock is never taken before the manager's (the steps
-    // take the kernels' locks inside it). fn holds no kernel: it looks the
-    // commodity up when it runs.
+    // A request that a kernel makes while it holds its own lock: the next
+    // vProcess with the session up runs it first, before it takes the
+    // manager's lock, so that a kernel's lock is never taken before the
+    // manager's (the steps take the kernels' locks inside it). fn holds no
+    // kernel: it looks the commodity up when it runs.
     void vAskLater(std::function<void()> fn);
 
     void vProcess();
@@ -170,6 +170,7 @@ private:
     void vStockMachine(E_StockKind e);
     void vContractMachine(bool bSpread);
     void vKeyEntry(int iType, const uint8_t* pbyKey, bool bForced, uint16_t wMarket, bool bHK);
+    void vRunAskedLater();
     void vRemoveCurrent();
     void vRemoveCurrentTwo();
     bool bNoHandle(T_TickReqInfo& e);

@@ -130,8 +130,8 @@ TEST_F(C_TickReqTest, StockWithoutGapsAsksForTheNewestThenWhatFollows) {
 }
 
 // A request a kernel hands over while it holds its own lock is made at the
-// next step, before that step's work, and never while the manager's lock is
-// held; a clear drops it.
+// next step with the session up, before that step's work, and never while
+// the manager's lock is held; a clear drops it.
 TEST_F(C_TickReqTest, ARequestAskedLaterIsMadeAtTheNextStepOutsideTheLock) {
     m_source.m_m["stock"] = vHeld(40);
     bool bLockFree = false;
@@ -141,6 +141,11 @@ TEST_F(C_TickReqTest, ARequestAskedLaterIsMadeAtTheNextStepOutsideTheLock) {
         m_pManager->vReqTickBackFillByKey(vStockKey(2330).data(), false);
     });
     EXPECT_TRUE(m_pManager->vFirstList().empty());
+    // Before the login it waits: the step would drop what it queues.
+    m_bConnected = false;
+    vSteps(3);
+    EXPECT_FALSE(bLockFree);
+    m_bConnected = true;
     vStep();
     EXPECT_TRUE(bLockFree);
     EXPECT_EQ(m_sender.m_vSent, V{"ticks -1 -1"}) << "the request's first step in the same run";
