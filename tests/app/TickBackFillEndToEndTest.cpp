@@ -478,6 +478,10 @@ protected:
 };
 
 // {time, value} of index ticks: the server's played records, the kernel's rows.
+// A day tick file a crash cut short: its header, then text where entries
+// should be (the literal's own length: it holds zero bytes).
+constexpr char kCutShortDayFile[] = "\x02\x00\x16\x00 cut short by a crash";
+
 using T_IndexTicks = std::vector<std::pair<int32_t, int32_t>>;
 
 T_IndexTicks vPlayedIndexTicks(const C_QuoteServer& rServer, const std::string& sID) {
@@ -562,7 +566,7 @@ TEST_F(TickBackFillEndToEnd, ADamagedDayFileIsSetAsideAndTheStocksDayAskedForAga
     m_iLoseTo = 12;
     const std::filesystem::path pDay(N_Platform::sNativePath(".\\TICK\\1216\\STK"));
     std::filesystem::create_directories(pDay.parent_path());
-    const std::string sDamaged("\x02\x00\x16\x00 cut short by a crash", 27);
+    const std::string sDamaged(kCutShortDayFile, sizeof kCutShortDayFile - 1);
     std::ofstream(pDay, std::ios::binary) << sDamaged;
 
     const int iTrades = iTradesAmong(kTickBackFillEndToEndPackets);
@@ -797,7 +801,7 @@ TEST_F(TickBackFillFuturesFileEndToEnd, ADamagedDayFileAsksForTheContractsDayAga
     std::memcpy(tOld.abyKey, &m_dwContract, 4);
     const std::filesystem::path pDay(N_Platform::sNativePath(".\\TICK\\1216\\" + NTick::NKernel::sTickKindWord(tOld)));
     std::filesystem::create_directories(pDay.parent_path());
-    const std::string sDamaged("\x02\x00\x16\x00 cut short by a crash", 27);
+    const std::string sDamaged(kCutShortDayFile, sizeof kCutShortDayFile - 1);
     std::ofstream(pDay, std::ios::binary) << sDamaged;
 
     C_ProgramKernelLink link([this](N_ApKernel::E_KernelRole e) -> N_ApKernel::C_Kernel* {
