@@ -1181,7 +1181,7 @@ TEST_P(TickBackFillDamagedDayEndToEnd, TheFirstLookAsksForTheCommoditysDayAgainO
     C_DamagedDayKernel& d = *m_pDay;
     const std::filesystem::path pDay(N_Platform::sNativePath(std::string(".\\TICK\\1216\\") + d.pszDayFile()));
     std::filesystem::create_directories(pDay.parent_path());
-    const std::string sDamaged("\x02\x00\x16\x00 cut short by a crash", 27);
+    const std::string sDamaged(kCutShortDayFile, sizeof kCutShortDayFile - 1);
     std::ofstream(pDay, std::ios::binary) << sDamaged;
     C_ProgramKernelLink link([&d](N_ApKernel::E_KernelRole e) { return d.pForRole(e); });
     vSetKernelRecordLink(&link);
