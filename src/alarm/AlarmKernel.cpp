@@ -85,7 +85,7 @@ double dProgramStrategyValue(C_DecisionRuntime&, C_DecisionStockData& rData) { r
 
 // A commodity's view during one evaluation: the hub's values are copied
 // once, however many conditions read them.
-class C_EvaluationView : public C_IRealTime {
+class C_EvaluationView final : public C_IRealTime {
 public:
     explicit C_EvaluationView(C_RealTimeData& r) : m_r(r) {}
     bool bIsValid() const override { return m_r.bIsValid(); }
@@ -98,19 +98,20 @@ public:
     const std::string& sGetCode() const override { return m_r.sGetCode(); }
     const T_StockInfoKeys* pGetKey() const override { return m_r.pGetKey(); }
     std::string sGetStockID() const override { return m_r.sGetStockID(); }
-    bool bRefreshValues() override {
+    bool bRefreshValues() override { return pRefreshQuote() != nullptr; }
+    const T_RealTimeValues* pGetValues() const override { return m_r.pGetValues(); }
+    const T_QuoteValues* pRefreshQuote() override {
         if (!m_bRefreshed) {
-            m_bOk = m_r.bRefreshValues();
+            m_pQuote = m_r.pRefreshQuote();
             m_bRefreshed = true;
         }
-        return m_bOk;
+        return m_pQuote;
     }
-    const T_RealTimeValues* pGetValues() const override { return m_r.pGetValues(); }
 
 private:
     C_RealTimeData& m_r;
     bool m_bRefreshed = false;
-    bool m_bOk = false;
+    const T_QuoteValues* m_pQuote = nullptr;
 };
 
 std::string sMailboxName(int32_t iMarket) {
@@ -179,8 +180,10 @@ void C_AlarmKernelCore::SetData() {
 
 void C_AlarmKernelCore::vBuildWatchIndex() {
     m_mWatchIndex.clear();
+    m_vWatchLists.clear();
     m_mIdTexts.clear();
     m_mPlans.clear();
+    std::unordered_map<std::string, std::vector<T_Watch>> mLists;
     C_AlarmGroupRegistry& rRegistry = m_pSettings->rRegistry();
     for (size_t n = 0; n < rRegistry.uGroupCount(); ++n) {
         T_AlarmGroupEntry* pGroup = rRegistry.pGroupAt(n);
@@ -192,9 +195,22 @@ void C_AlarmKernelCore::vBuildWatchIndex() {
             const T_Watch w{pGroup, pEntry, uLabel,
                             static_cast<int16_t>(C_DefaultCaculate::iKindOf(pEntry->tCondition)),
                             bNameBegins(pGroup->Name, kszGoldGroup), bNameBegins(pGroup->Name, kszRobotGroup)};
-            for (const std::string& sText : pEntry->tCondition.KeyID) m_mWatchIndex[sText].push_back(w);
+            for (const std::string& sText : pEntry->tCondition.KeyID) mLists[sText].push_back(w);
         }
     }
+    // A list is known by its entries (an entry gives the rest of a watch).
+    std::map<std::vector<const T_AlarmConditionEntry*>, size_t> mDistinct;
+    std::vector<std::pair<const std::string*, size_t>> vTexts;
+    vTexts.reserve(mLists.size());
+    for (auto& [sText, vWatches] : mLists) {
+        std::vector<const T_AlarmConditionEntry*> vEntries;
+        vEntries.reserve(vWatches.size());
+        for (const T_Watch& w : vWatches) vEntries.push_back(w.pEntry);
+        auto [it, bNew] = mDistinct.emplace(std::move(vEntries), m_vWatchLists.size());
+        if (bNew) m_vWatchLists.push_back(std::move(vWatches));
+        vTexts.emplace_back(&sText, it->second);
+    }
+    for (const auto& [pText, uList] : vTexts) m_mWatchIndex.emplace(*pText, &m_vWatchLists[uList]);
 }
 
 void C_AlarmKernelCore::vPass(bool bSessionsOpen) {
@@ -325,7 +341,7 @@ const C_AlarmKernelCore::T_CommodityPlan* C_AlarmKernelCore::pPlanOf(const T_Sto
     if (itWatch == m_mWatchIndex.end()) return nullptr;
     T_CommodityPlan t;
     t.pView = pRegistered;
-    t.pWatches = &itWatch->second;
+    t.pWatches = itWatch->second;
     t.pSlots = m_pMemory ? &m_pMemory->rSlots(tKey) : nullptr;
     return &m_mPlans.emplace(tKey, t).first->second;
 }
@@ -346,7 +362,12 @@ void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
         const bool bRobot = w.bRobot;
         bool r;
         double dValue;
-        if (w.iKind != C_DefaultCaculate::kNotBuiltIn) {
+        if (w.iKind >= 0 && w.iKind != C_DefaultCaculate::kTrendLineKind) {
+            // A threshold: the commodity's values are read once an evaluation.
+            const T_QuoteValues* pQuote = oView.bIsValid() ? oView.pRefreshQuote() : nullptr;
+            r = pQuote && C_DefaultCaculate::bQuoteMeets(w.iKind, c, *pQuote);
+            dValue = r ? 1 : 0;
+        } else if (w.iKind != C_DefaultCaculate::kNotBuiltIn) {
             r = w.iKind >= 0 && m_default.bProcessKind(w.iKind, c, pView);
             dValue = r ? 1 : 0;
         } else {

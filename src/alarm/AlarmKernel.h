@@ -157,7 +157,10 @@ private:
         bool bGold;
         bool bRobot;
     };
-    std::unordered_map<std::string, std::vector<T_Watch>> m_mWatchIndex;
+    // Commodities watched by the same conditions share one list (a group's
+    // conditions over a list of stocks): the pass reads it from the cache.
+    std::vector<std::vector<T_Watch>> m_vWatchLists;
+    std::unordered_map<std::string, const std::vector<T_Watch>*> m_mWatchIndex;
     // Each changed commodity's StockID text, made at its first evaluation
     // (the program's makes it through a commodity lookup, a copy of the
     // whole current status) and kept until the settings load again.

@@ -50,11 +50,6 @@ float fDecimalScale(int32_t iDecimals) {
     return std::pow(10.0f, static_cast<float>(iDecimals));
 }
 
-int32_t iDefaultValue(const T_RealTimeValues& m, int32_t iId) {
-    auto it = m.find(iId);
-    return it == m.end() ? 0 : it->second;
-}
-
 // The change rules: D = 0 and T = 0 never fire; a negative threshold of
 // "above" takes every rise and the falls down to T, of "below" the falls
 // down to T only.
@@ -158,15 +153,18 @@ bool C_DefaultCaculate::bProcessOneDefaultCondition(int iKind, const T_AlarmCond
         iBugOut(0, "bProcessBiasLine == true");
         return true;
     }
-    if (!pView->bRefreshValues()) return false;
+    const T_QuoteValues* pQuote = pView->pRefreshQuote();
+    return pQuote && bQuoteMeets(iKind, c, *pQuote);
+}
+
+bool C_DefaultCaculate::bQuoteMeets(int iKind, const T_AlarmCondition& c, const T_QuoteValues& m) {
     if (c.Argument.empty()) return false;
-    const T_RealTimeValues& m = *pView->pGetValues();
     const double dT = c.Argument[0];
     const float t = static_cast<float>(dT);
-    auto fScale = [&] { return fDecimalScale(iDefaultValue(m, kRtDecimals)); };
+    auto fScale = [&] { return fDecimalScale(m[kRtDecimals]); };
     // A price above 0 against the threshold, by the comparison of its row.
     auto bPrice = [&](int32_t iId, bool bAtLeast) {
-        const int32_t i = iDefaultValue(m, iId);
+        const int32_t i = m[iId];
         if (i <= 0) return false;
         const float f = static_cast<float>(i) / fScale();
         return bAtLeast ? f >= t : f <= t;
@@ -184,38 +182,38 @@ bool C_DefaultCaculate::bProcessOneDefaultCondition(int iKind, const T_AlarmCond
     case 7: {
         // Before its first trade a commodity has no change: a last price of
         // 0 is not a fall to nothing.
-        const int32_t iLast = iDefaultValue(m, kRtLast);
+        const int32_t iLast = m[kRtLast];
         if (iLast == 0) return false;
-        const float d = static_cast<float>(int64_t{iLast} - iDefaultValue(m, kRtReference)) / fScale();
+        const float d = static_cast<float>(int64_t{iLast} - m[kRtReference]) / fScale();
         return iKind == 6 ? bChangeAbove(d, t) : bChangeBelow(d, t);
     }
     case 8:
     case 9: {
-        const int32_t iLast = iDefaultValue(m, kRtLast);
-        const int32_t iRef = iDefaultValue(m, kRtReference);
+        const int32_t iLast = m[kRtLast];
+        const int32_t iRef = m[kRtReference];
         if (iRef <= 0 || iLast == iRef || iLast == 0) return false;
         const float d = static_cast<float>(int64_t{iLast} - iRef) / static_cast<float>(iRef) * 100.0f;
         return iKind == 8 ? bChangeAbove(d, t) : bChangeBelow(d, t);
     }
     case 15: {
-        const int32_t iRef = iDefaultValue(m, kRtReference);
-        const int64_t llRange = int64_t{iDefaultValue(m, kRtHigh)} - iDefaultValue(m, kRtLow);
+        const int32_t iRef = m[kRtReference];
+        const int64_t llRange = int64_t{m[kRtHigh]} - m[kRtLow];
         if (!(t > 0) || llRange <= 0 || iRef == 0) return false;
         return static_cast<float>(llRange) / static_cast<float>(iRef) * 100.0f >= t;
     }
-    case 10: return bVolumeReaches(iDefaultValue(m, kRtTotalVolume), dT);
-    case 11: return bVolumeReaches(iDefaultValue(m, kRtCurrentVolume), dT);
-    case 18: return bVolumeReaches(iDefaultValue(m, kRtBidVolume), dT);
-    case 19: return bVolumeReaches(iDefaultValue(m, kRtAskVolume), dT);
+    case 10: return bVolumeReaches(m[kRtTotalVolume], dT);
+    case 11: return bVolumeReaches(m[kRtCurrentVolume], dT);
+    case 18: return bVolumeReaches(m[kRtBidVolume], dT);
+    case 19: return bVolumeReaches(m[kRtAskVolume], dT);
     case 14: {
-        const int32_t iYesterday = iDefaultValue(m, kRtYesterdayVolume);
+        const int32_t iYesterday = m[kRtYesterdayVolume];
         if (!(t > 0) || iYesterday <= 0) return false;
-        return static_cast<float>(iDefaultValue(m, kRtTotalVolume)) / static_cast<float>(iYesterday) * 100.0f >= t;
+        return static_cast<float>(m[kRtTotalVolume]) / static_cast<float>(iYesterday) * 100.0f >= t;
     }
     case 16:
     case 17: {
-        const int32_t iOuter = iDefaultValue(m, kRtOuterVolume);
-        const int32_t iInner = iDefaultValue(m, kRtInnerVolume);
+        const int32_t iOuter = m[kRtOuterVolume];
+        const int32_t iInner = m[kRtInnerVolume];
         // No inner volume: the ratio is undefined, the condition stays quiet.
         if (iOuter == 0 || !(t > 0) || iInner == 0) return false;
         const float f = static_cast<float>(iOuter) / static_cast<float>(iInner) * 100.0f;

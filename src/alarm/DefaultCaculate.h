@@ -14,6 +14,7 @@ namespace N_Alarm {
 
 struct T_AlarmCondition;
 class C_IRealTime;
+struct T_QuoteValues;
 class I_BiasLineRawData;
 
 struct T_DefaultConditionRow {
@@ -62,6 +63,8 @@ public:
     // The same with the kind iKindOf gave (a kind of 0 or more).
     bool bProcessKind(int iKind, const T_AlarmCondition& c, C_IRealTime* pView);
     bool bProcessOneDefaultCondition(int iKind, const T_AlarmCondition& c, C_IRealTime* pView);
+    // A threshold kind (every kind but the trend line) on refreshed values.
+    static bool bQuoteMeets(int iKind, const T_AlarmCondition& c, const T_QuoteValues& m);
     bool bProcessBiasLine(const T_AlarmCondition& c, C_IRealTime* pView);
 
     // Drops every trend line's state.

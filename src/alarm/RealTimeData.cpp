@@ -16,9 +16,22 @@ constexpr int32_t kaiRealTimeValueIds[] = {kRtDecimals,   kRtBid,          kRtAs
 static_assert(std::size(kaiRealTimeValueIds) == 17);
 }  // namespace
 
+void T_QuoteValues::vFrom(const T_RealTimeValues& m) {
+    ai.fill(0);
+    for (const auto& [iId, iValue] : m)
+        if (iId >= 0 && iId < kIdLimit) ai[static_cast<size_t>(iId)] = iValue;
+}
+
+const T_QuoteValues* C_IRealTime::pRefreshQuote() {
+    if (!bRefreshValues()) return nullptr;
+    m_tQuote.vFrom(*pGetValues());
+    return &m_tQuote;
+}
+
 void C_RealTimeData::vResetValues() {
     m_mTexts.clear();
     m_mValues.clear();
+    m_tQuote = {};
     m_mTexts[kRtName];
     m_mTexts[kRtCode];
     for (int32_t i : kaiRealTimeValueIds) m_mValues[i] = 0;
@@ -43,9 +56,19 @@ bool C_RealTimeData::bSetCommodity(int32_t iMarket, const T_StockInfoKeys& tKey)
     return true;
 }
 
-bool C_RealTimeData::bRefreshValues() {
-    if (!bIsValid()) return false;
-    return C_DIRode::rInstance().bGetCurInt32(m_iMarket, m_tKey, m_mValues);
+const T_QuoteValues* C_RealTimeData::pRefreshQuote() {
+    if (!bIsValid()) return nullptr;
+    int32_t aiRead[std::size(kaiRealTimeValueIds)];
+    if (!C_DIRode::rInstance().bGetCurInt32s(m_iMarket, m_tKey, kaiRealTimeValueIds, std::size(kaiRealTimeValueIds),
+                                             aiRead))
+        return nullptr;
+    for (size_t i = 0; i < std::size(aiRead); ++i) m_tQuote.ai[static_cast<size_t>(kaiRealTimeValueIds[i])] = aiRead[i];
+    return &m_tQuote;
+}
+
+const T_RealTimeValues* C_RealTimeData::pGetValues() const {
+    for (auto& [iId, iValue] : m_mValues) iValue = m_tQuote[iId];
+    return &m_mValues;
 }
 
 std::string C_RealTimeData::sGetStockID() const {

@@ -5,6 +5,7 @@
 // registry holds one view per commodity key.
 #include "foundation/StockInfoKeys.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -24,6 +25,15 @@ enum : int32_t { kRtName = 0, kRtCode = 1 };
 
 using T_RealTimeValues = std::map<int32_t, int32_t>;
 
+// The same values in one block indexed by their id (0 for any other id):
+// what the conditions of one evaluation read.
+struct T_QuoteValues {
+    static constexpr int32_t kIdLimit = kRtYesterdayVolume + 1;
+    std::array<int32_t, kIdLimit> ai{};
+    int32_t operator[](int32_t iId) const { return iId >= 0 && iId < kIdLimit ? ai[static_cast<size_t>(iId)] : 0; }
+    void vFrom(const T_RealTimeValues& m);
+};
+
 class C_IRealTime {
 public:
     virtual ~C_IRealTime() = default;
@@ -39,6 +49,13 @@ public:
     virtual std::string sGetStockID() const = 0;
     virtual bool bRefreshValues() = 0;
     virtual const T_RealTimeValues* pGetValues() const = 0;
+    // Refreshes the values and gives them in one block, valid until the
+    // next refresh; null when the refresh fails.
+    virtual const T_QuoteValues* pRefreshQuote();
+
+protected:
+    // The block pRefreshQuote gives (here taken from the values' map).
+    T_QuoteValues m_tQuote;
 };
 
 class C_RealTimeData : public C_IRealTime {
@@ -55,8 +72,11 @@ public:
     const std::string& sGetCode() const override { return m_sCode; }
     const T_StockInfoKeys* pGetKey() const override { return &m_tKey; }
     std::string sGetStockID() const override;
-    bool bRefreshValues() override;
-    const T_RealTimeValues* pGetValues() const override { return &m_mValues; }
+    bool bRefreshValues() override { return pRefreshQuote() != nullptr; }
+    // The ids entered at the reset, with the values of the last refresh.
+    const T_RealTimeValues* pGetValues() const override;
+    // Reads the hub's record into the block at once.
+    const T_QuoteValues* pRefreshQuote() override;
 
     int32_t iMarket() const { return m_iMarket; }
     const std::map<int32_t, std::string>& rTexts() const { return m_mTexts; }
@@ -74,7 +94,8 @@ private:
     std::string m_sName;
     int32_t m_iMarket = -1;
     std::map<int32_t, std::string> m_mTexts;
-    T_RealTimeValues m_mValues;
+    // Filled from the block when asked for.
+    mutable T_RealTimeValues m_mValues;
 };
 
 // The kernel core's commodity registry, ordered by the 11 key bytes.

@@ -8,6 +8,7 @@
 #include "kernel/TEKDivTranslate.h"
 #include "kernel/UserNotes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <exception>
@@ -80,6 +81,31 @@ void C_OneBKCurInfo::vAdvanceCounter() { m_iCounter = m_iCounter >= 1 && m_iCoun
 int32_t C_OneBKCurInfo::lInt32(int32_t iId) const {
     if (!m_pField || (iId >= 140 && iId <= 145)) return 0;
     return m_pField->lInt32(iId, m_pHandle.get());
+}
+
+void C_OneBKCurInfo::vInt32s(const int32_t* aiId, size_t n, int32_t* aiOut) const {
+    if (!m_pField) {
+        std::fill(aiOut, aiOut + n, 0);
+        return;
+    }
+    // The notes' ids are no fields of the record: 0, as lInt32 gives them.
+    constexpr size_t kChunk = 32;
+    int32_t aiField[kChunk], aiValue[kChunk];
+    size_t auAt[kChunk];
+    for (size_t uFirst = 0; uFirst < n; uFirst += kChunk) {
+        const size_t uEnd = std::min(n, uFirst + kChunk);
+        size_t uFields = 0;
+        for (size_t i = uFirst; i < uEnd; ++i) {
+            if (aiId[i] >= 140 && aiId[i] <= 145) {
+                aiOut[i] = 0;
+            } else {
+                aiField[uFields] = aiId[i];
+                auAt[uFields++] = i;
+            }
+        }
+        m_pField->vInt32s(aiField, uFields, m_pHandle.get(), aiValue);
+        for (size_t i = 0; i < uFields; ++i) aiOut[auAt[i]] = aiValue[i];
+    }
 }
 
 void C_OneBKCurInfo::String(int32_t iId, std::string& sOut) {
@@ -712,6 +738,13 @@ bool C_BKCurStatus::bGetCurInt32(const T_StockInfoKeys& tKey, std::map<int32_t, 
     const C_OneBKCurInfo* p = pRecord(tKey);
     if (!p) return false;
     for (auto& [id, v] : mOut) v = p->lInt32(id);
+    return true;
+}
+
+bool C_BKCurStatus::bGetCurInt32s(const T_StockInfoKeys& tKey, const int32_t* aiId, size_t n, int32_t* aiOut) {
+    const C_OneBKCurInfo* p = pRecord(tKey);
+    if (!p) return false;
+    p->vInt32s(aiId, n, aiOut);
     return true;
 }
 

@@ -71,6 +71,8 @@ public:
     bool vInitial(const T_StockInfoKeys& tKey, std::unique_ptr<N_ApKernel::C_CurStatus> pHandle,
                   const C_BKCurStatusField* pField);
     int32_t lInt32(int32_t iId) const;
+    // lInt32 of n ids, read from the record in one hold.
+    void vInt32s(const int32_t* aiId, size_t n, int32_t* aiOut) const;
     void String(int32_t iId, std::string& sOut);
     bool bCheckCurCondition(int32_t iCondition, T_CurConditionMembers& tSet, bool bForce);
     bool bInSet(int32_t iCondition) const { return m_aiSlot[static_cast<size_t>(iCondition)] >= 0; }
@@ -148,6 +150,7 @@ public:
 
     bool bCheckCurNotify(const T_StockInfoKeys& tKey, int32_t& iLastSeen);
     bool bGetCurInt32(const T_StockInfoKeys& tKey, std::map<int32_t, int32_t>& mOut);
+    bool bGetCurInt32s(const T_StockInfoKeys& tKey, const int32_t* aiId, size_t n, int32_t* aiOut);
     bool bGetCurDouble(const T_StockInfoKeys& tKey, std::map<int32_t, double>& mOut);
     bool bGetCurString(const T_StockInfoKeys& tKey, std::map<int32_t, std::string>& mOut);
     void vSetUserNoteToDataBase(const T_StockInfoKeys& tKey, const std::string& sNote, int32_t iNote);

@@ -8,6 +8,7 @@
 #include "kernel/CurStatusStructInfo.h"
 #include "shell/MappingTable.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -112,6 +113,27 @@ int32_t C_BKCurStatusField::lInt32(int32_t iId, const C_CurStatus* p) const {
     if (bIn(iId, 0, 2) || iId == 124 || iId == 125) return 0;
     iBugOut(0, "[C_BKCurStatusField] lInt32(%d) 欄位沒加到", iId);
     return 0;
+}
+
+void C_BKCurStatusField::vInt32s(const int32_t* aiId, size_t n, const C_CurStatus* p, int32_t* aiOut) const {
+    constexpr size_t kChunk = 32;
+    int aiIndex[kChunk];
+    size_t auAt[kChunk];
+    for (size_t uFirst = 0; uFirst < n; uFirst += kChunk) {
+        const size_t uCount = std::min(kChunk, n - uFirst);
+        size_t uHeld = 0;
+        for (size_t i = uFirst; i < uFirst + uCount; ++i) {
+            if (m_pLayout && p && bInt32Id(aiId[i])) {
+                aiIndex[uHeld] = m_aiIndex[static_cast<size_t>(aiId[i] - kFirstHeld)];
+                auAt[uHeld++] = i;
+            } else {
+                aiOut[i] = lInt32(aiId[i], p);
+            }
+        }
+        int32_t aiHeld[kChunk];
+        if (uHeld) p->vGetInt32sByIndex(aiIndex, uHeld, aiHeld);
+        for (size_t i = 0; i < uHeld; ++i) aiOut[auAt[i]] = aiHeld[i];
+    }
 }
 
 double C_BKCurStatusField::dDouble(int32_t iId, const C_CurStatus* p) const {

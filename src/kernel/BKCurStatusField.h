@@ -4,6 +4,7 @@
 // display name in a board's kernel layout, read from a commodity's handle
 // as int32, double or text. Also holds the store's two tick thresholds.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,8 @@ public:
     void vClear() { m_pLayout = nullptr; }
 
     int32_t lInt32(int32_t iId, const N_ApKernel::C_CurStatus* pHandle) const;
+    // lInt32 of n ids, the held ones read from the record in one hold.
+    void vInt32s(const int32_t* aiId, size_t n, const N_ApKernel::C_CurStatus* pHandle, int32_t* aiOut) const;
     double dDouble(int32_t iId, const N_ApKernel::C_CurStatus* pHandle) const;
     void String(int32_t iId, const N_ApKernel::C_CurStatus* pHandle, std::string& sOut) const;
     bool bRunReached(int32_t iRun) const { return m_pLayout && iRun >= m_iRunThreshold; }

@@ -5,6 +5,7 @@
 #include "kernel/Data.h"
 #include "kernel/Kernel.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace N_ApKernel {
@@ -92,6 +93,23 @@ int32_t C_CurStatus::iGetInt32ByIndex(int iIndex) const {
     T_CurStatusStructItem* p = pItemOf(*this, iIndex);
     C_RecordHold hold(p ? m_pData.get() : nullptr);
     return p ? p->iGetInt32(m_pData.get()) : 0;
+}
+
+void C_CurStatus::vGetInt32sByIndex(const int* aiIndex, size_t n, int32_t* aiOut) const {
+    if (!bIsReady()) {
+        std::fill(aiOut, aiOut + n, 0);
+        return;
+    }
+    C_CurStatusStructInfo* pInfo = m_pKernel->pGetCurStatusStructInfo();
+    // The items are looked up before the record is held, as one read does.
+    constexpr size_t kChunk = 32;
+    T_CurStatusStructItem* apItems[kChunk];
+    for (size_t uFirst = 0; uFirst < n; uFirst += kChunk) {
+        const size_t uCount = std::min(kChunk, n - uFirst);
+        pInfo->vGetItems(aiIndex + uFirst, uCount, apItems);
+        C_RecordHold hold(m_pData.get());
+        for (size_t i = 0; i < uCount; ++i) aiOut[uFirst + i] = apItems[i] ? apItems[i]->iGetInt32(m_pData.get()) : 0;
+    }
 }
 
 int32_t C_CurStatus::iGetInt32ByName(const std::string& sName) const {

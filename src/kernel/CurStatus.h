@@ -37,6 +37,9 @@ public:
     bool bIsReady() const;
     int iGetIndexByName(const std::string& sName) const;
     int32_t iGetInt32ByIndex(int iIndex) const;
+    // The fields at n indexes in one read: the record held once, so the
+    // values belong together; 0 where the getter above answers 0.
+    void vGetInt32sByIndex(const int* aiIndex, size_t n, int32_t* aiOut) const;
     int32_t iGetInt32ByName(const std::string& sName) const;
     int64_t llGetInt64ByIndex(int iIndex) const;
     // The field of that name read as 64 bits; 0 without a layout, data or the field.

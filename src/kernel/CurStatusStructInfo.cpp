@@ -24,6 +24,15 @@ T_CurStatusStructItem* C_CurStatusStructInfo::pGetItemByName(const std::string& 
 
 T_CurStatusStructItem* C_CurStatusStructInfo::pGetItem(int iIndex) { return pItemAt(iIndex); }
 
+void C_CurStatusStructInfo::vGetItems(const int* aiIndex, size_t n, T_CurStatusStructItem** apOut) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (size_t i = 0; i < n; ++i) {
+        const int iIndex = aiIndex[i];
+        apOut[i] = iIndex >= 0 && iIndex < static_cast<int>(m_vItems.size()) ? m_vItems[static_cast<size_t>(iIndex)].get()
+                                                                             : nullptr;
+    }
+}
+
 int C_CurStatusStructInfo::iGetIndexByName(const std::string& sName) { return iIndexOfName(sName); }
 
 int C_CurStatusStructInfo::iGetItemCount() const {

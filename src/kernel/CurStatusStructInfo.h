@@ -28,6 +28,9 @@ public:
     virtual T_CurStatusStructItem* pGetItemByName(const std::string& sName);
     // Null when the index is not below the item count.
     virtual T_CurStatusStructItem* pGetItem(int iIndex);
+    // pGetItem of n indexes, the item list held once (a layout that
+    // overrides pGetItem overrides this too).
+    virtual void vGetItems(const int* aiIndex, size_t n, T_CurStatusStructItem** apOut);
     // -1 when no item has the name; of two items with one name, the later.
     virtual int iGetIndexByName(const std::string& sName);
     virtual void vReserved(int) {}

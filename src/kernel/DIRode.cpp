@@ -283,6 +283,17 @@ bool C_DIRode::bGetCurInt32(int32_t iBoard, const T_StockInfoKeys& tKey, std::ma
     return p && p->bGetCurInt32(tKey, mOut);
 }
 
+bool C_DIRode::bGetCurInt32s(int32_t iBoard, const T_StockInfoKeys& tKey, const int32_t* aiId, size_t n,
+                             int32_t* aiOut) {
+    Hold h(m_lock);
+    bool bMissing;
+    C_BKCurStatus* p = pStore(iBoard, bMissing);
+    if (bMissing && iBoard == kBothListedBoards)
+        return bGetCurInt32s(0, tKey, aiId, n, aiOut) || bGetCurInt32s(1, tKey, aiId, n, aiOut);
+    if (bMissing) iBugOut(0, "[C_DIRode] bGetCurInt32(%d) 漏加盤別", iBoard);
+    return p && p->bGetCurInt32s(tKey, aiId, n, aiOut);
+}
+
 bool C_DIRode::bGetCurDouble(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<int32_t, double>& mOut) {
     Hold h(m_lock);
     bool bMissing;

@@ -55,6 +55,8 @@ public:
 
     bool bCheckCurNotify(int32_t iBoard, const T_StockInfoKeys& tKey, int32_t& iLastSeen);
     bool bGetCurInt32(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<int32_t, int32_t>& mOut);
+    // The same for n ids into an array, the record read in one hold.
+    bool bGetCurInt32s(int32_t iBoard, const T_StockInfoKeys& tKey, const int32_t* aiId, size_t n, int32_t* aiOut);
     bool bGetCurDouble(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<int32_t, double>& mOut);
     bool bGetCurString(int32_t iBoard, const T_StockInfoKeys& tKey, std::map<int32_t, std::string>& mOut);
     void vSetUserNoteToDataBase(int32_t iBoard, const T_StockInfoKeys& tKey, const std::string& sNote, int32_t iNote);

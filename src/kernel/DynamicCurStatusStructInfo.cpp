@@ -47,4 +47,12 @@ T_CurStatusStructItem* C_DynamicCurStatusStructInfo::pGetItem(int iFieldNo) {
     return it == m_mByFieldNo.end() ? nullptr : it->second;
 }
 
+void C_DynamicCurStatusStructInfo::vGetItems(const int* aiFieldNo, size_t n, T_CurStatusStructItem** apOut) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (size_t i = 0; i < n; ++i) {
+        auto it = m_mByFieldNo.find(aiFieldNo[i]);
+        apOut[i] = it == m_mByFieldNo.end() ? nullptr : it->second;
+    }
+}
+
 }  // namespace N_ApKernel

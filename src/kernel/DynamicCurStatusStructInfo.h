@@ -29,6 +29,7 @@ public:
     int iGetIndexByName(const std::string& sName) override;
     // The item of that dynamic field number, null when none was asked for.
     T_CurStatusStructItem* pGetItem(int iFieldNo) override;
+    void vGetItems(const int* aiFieldNo, size_t n, T_CurStatusStructItem** apOut) override;
 
 protected:
     // The name a lookup asks the registry for: "輸入碼" reads as "代碼"

@@ -125,6 +125,63 @@ TEST_F(DIRodeTest, ConstructionFindsTheBoardsOfTheKernels) {
     }
 }
 
+// A record whose every hold is counted.
+struct T_CountedHubData : T_HubData {
+    T_CountedHubData(T_HubRecord* p, int* pHolds) : T_HubData(p), m_pHolds(pHolds) {}
+    T_Data* pClone() const override { return new T_CountedHubData(m_p, m_pHolds); }
+    void vLockRecord() override { ++*m_pHolds; }
+    int* m_pHolds;
+};
+
+class C_CountedHubKernel : public C_FakeHubKernel {
+public:
+    using C_FakeHubKernel::C_FakeHubKernel;
+    N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& k) override {
+        auto it = m_mRecords.find(k);
+        return it == m_mRecords.end() ? nullptr : new T_CountedHubData(&it->second, &m_iHolds);
+    }
+    int m_iHolds = 0;
+};
+
+TEST_F(DIRodeTest, AnArrayReadAnswersAsTheMapReadWithTheRecordHeldOnce) {
+    C_CountedHubKernel listed("上市");
+    T_HubRecord& r = listed.rAdd(2330, "2330", "台積電");
+    r.mInt = {{"小數位數", 2}, {"成交價", 60100}, {"參考價", 59000}, {"昨收量", 30000}, {"漲跌停狀態", 1}};
+    C_CountedHubKernel otc("上櫃");
+    otc.rAdd(6488, "6488", "環球晶").mInt = {{"成交價", 43050}, {"內盤量", 7}};
+    C_FakeKernelList list;
+    list.vAdd(&listed);
+    list.vAdd(&otc);
+    C_DIRode hub;
+    hub.vSetKernelList(&list);
+    hub.vConstructAll();
+    // Held fields of the layout and one it lacks (委買價一), a text id, a
+    // double id, a note's id and one beyond every field.
+    const std::vector<int32_t> vIds{3, 6, 12, 26, 131, 4, 24, 0, 33, 140, 200};
+    struct T_Case {
+        int32_t iBoard;
+        uint16_t wCode;
+        C_CountedHubKernel* pKernel;
+    };
+    for (const T_Case& c : {T_Case{0, 2330, &listed}, T_Case{2, 6488, &otc}, T_Case{1, 6488, &otc}}) {
+        std::map<int32_t, int32_t> m;
+        for (int32_t i : vIds) m[i] = -1;
+        ASSERT_TRUE(hub.bGetCurInt32(c.iBoard, tHubKey(c.wCode), m)) << c.wCode;
+        std::vector<int32_t> vOut(vIds.size(), -1);
+        c.pKernel->m_iHolds = 0;
+        ASSERT_TRUE(hub.bGetCurInt32s(c.iBoard, tHubKey(c.wCode), vIds.data(), vIds.size(), vOut.data())) << c.wCode;
+        EXPECT_EQ(c.pKernel->m_iHolds, 1) << c.wCode;
+        for (size_t i = 0; i < vIds.size(); ++i) EXPECT_EQ(vOut[i], m[vIds[i]]) << c.wCode << " id " << vIds[i];
+    }
+    int32_t ai[3] = {7, 7, 7};
+    const int32_t aiIds[3] = {3, 6, 131};
+    ASSERT_TRUE(hub.bGetCurInt32s(0, tHubKey(2330), aiIds, 3, ai));
+    EXPECT_EQ(std::vector<int32_t>(ai, ai + 3), (std::vector<int32_t>{2, 60100, 1}));
+    EXPECT_FALSE(hub.bGetCurInt32s(0, tHubKey(6488), aiIds, 3, ai)) << "an OTC commodity is not on board 0";
+    EXPECT_FALSE(hub.bGetCurInt32s(9, tHubKey(2330), aiIds, 3, ai)) << "no board 9";
+    EXPECT_EQ(std::vector<int32_t>(ai, ai + 3), (std::vector<int32_t>{2, 60100, 1})) << "a refused read writes nothing";
+}
+
 TEST_F(DIRodeTest, ChangeNoticesMoveConditionSetsAndTellMailboxes) {
     C_Channel box;
     ASSERT_TRUE(m_pHub->bRegisterCurMailbox(box, 0, 3));
