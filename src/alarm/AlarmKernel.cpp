@@ -352,6 +352,10 @@ void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
     C_EvaluationView oView(*pPlan->pView);
     C_IRealTime* pView = &oView;
     C_AlarmValueMemory::T_Slots* pSlots = pPlan->pSlots;
+    // The thresholds read the commodity's values once, at the first of them.
+    const bool bValid = pPlan->pView->C_RealTimeData::bIsValid();
+    const T_QuoteValues* pQuote = nullptr;
+    bool bQuoteRead = false;
     for (const T_Watch& w : *pPlan->pWatches) {
         T_AlarmGroupEntry* pGroup = w.pGroup;
         if (pGroup->Switch != 1) continue;
@@ -363,8 +367,10 @@ void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
         bool r;
         double dValue;
         if (w.iKind >= 0 && w.iKind != C_DefaultCaculate::kTrendLineKind) {
-            // A threshold: the commodity's values are read once an evaluation.
-            const T_QuoteValues* pQuote = oView.bIsValid() ? oView.pRefreshQuote() : nullptr;
+            if (!bQuoteRead) {
+                pQuote = bValid ? oView.pRefreshQuote() : nullptr;
+                bQuoteRead = true;
+            }
             r = pQuote && C_DefaultCaculate::bQuoteMeets(w.iKind, c, *pQuote);
             dValue = r ? 1 : 0;
         } else if (w.iKind != C_DefaultCaculate::kNotBuiltIn) {
@@ -379,32 +385,42 @@ void C_AlarmKernelCore::vEvaluateOne(const T_StockInfoKeys& tKey) {
         bool bHit = pSlots && C_AlarmValueMemory::bDecide(C_AlarmValueMemory::rSlot(*pSlots, w.uLabel), c.ActionMode, dValue);
         if (bRobot) bHit = false;
         if (bGold) {
-            std::string sText = c.Text;
-            for (char& ch : sText)
-                if (ch == ',') ch = ' ';
-            auto& mKeys = m_mGold[sText];
-            const std::string sKeyText = T_StockInfoKeys::sKeyText(tKey);
-            auto it = mKeys.find(sKeyText);
-            if (it == mKeys.end()) {
-                mKeys.emplace(sKeyText, r);
-            } else if (it->second != r) {
-                iBugOut(0, "[%s] ID[%s] Name[%s], 黃金操盤畫面的警示條件[%s]從[%s]改為[%s]", sExecutableText().c_str(),
-                        pView->sGetCode().c_str(), pView->sGetName().c_str(), sText.c_str(),
-                        it->second ? kszStateOn : kszStateOff, r ? kszStateOn : kszStateOff);
-                it->second = r;
-            }
+            vNoteGoldState(c, tKey, r, *pView);
             continue;
         }
-        if (!bHit) continue;
-        T_AlarmMessage t;
-        t.sConditionText = c.Text;
-        t.sAlarmMsg = c.AlarmMsg;
-        t.sSound = c.Sound;
-        t.sName = pView->sGetName();
-        t.sCode = pView->sGetCode();
-        t.sGroupName = pGroup->Name;
-        m_pMessage->vAddMessage(t);
+        if (bHit) vQueueAlarm(c, *pGroup, *pView);
     }
+}
+
+// Kept out of the pass's loop, as the rare steps they are.
+[[gnu::noinline]] void C_AlarmKernelCore::vNoteGoldState(const T_AlarmCondition& c, const T_StockInfoKeys& tKey,
+                                                         bool r, C_IRealTime& rView) {
+    std::string sText = c.Text;
+    for (char& ch : sText)
+        if (ch == ',') ch = ' ';
+    auto& mKeys = m_mGold[sText];
+    const std::string sKeyText = T_StockInfoKeys::sKeyText(tKey);
+    auto it = mKeys.find(sKeyText);
+    if (it == mKeys.end()) {
+        mKeys.emplace(sKeyText, r);
+    } else if (it->second != r) {
+        iBugOut(0, "[%s] ID[%s] Name[%s], 黃金操盤畫面的警示條件[%s]從[%s]改為[%s]", sExecutableText().c_str(),
+                rView.sGetCode().c_str(), rView.sGetName().c_str(), sText.c_str(), it->second ? kszStateOn : kszStateOff,
+                r ? kszStateOn : kszStateOff);
+        it->second = r;
+    }
+}
+
+[[gnu::noinline]] void C_AlarmKernelCore::vQueueAlarm(const T_AlarmCondition& c, const T_AlarmGroupEntry& rGroup,
+                                                      C_IRealTime& rView) {
+    T_AlarmMessage t;
+    t.sConditionText = c.Text;
+    t.sAlarmMsg = c.AlarmMsg;
+    t.sSound = c.Sound;
+    t.sName = rView.sGetName();
+    t.sCode = rView.sGetCode();
+    t.sGroupName = rGroup.Name;
+    m_pMessage->vAddMessage(t);
 }
 
 double C_AlarmKernelCore::ProcessFS2Alarm(C_DecisionRuntime* pRuntime, C_DecisionStockData* pData) {

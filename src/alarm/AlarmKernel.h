@@ -19,6 +19,7 @@
 #include "foundation/Thread.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,6 +130,8 @@ private:
     void vOpenMailbox(C_RealTimeData& rView);
     void vCloseMailboxes();
     void vEvaluateOne(const T_StockInfoKeys& tKey);
+    void vNoteGoldState(const T_AlarmCondition& c, const T_StockInfoKeys& tKey, bool r, C_IRealTime& rView);
+    void vQueueAlarm(const T_AlarmCondition& c, const T_AlarmGroupEntry& rGroup, C_IRealTime& rView);
     void vBuildWatchIndex();
 
     T_AlarmKernelParts m_tParts;
@@ -174,10 +177,14 @@ private:
         C_AlarmValueMemory::T_Slots* pSlots = nullptr;
     };
     struct T_KeyHash {
+        // The eleven bytes as two overlapping words, mixed by one multiply.
         size_t operator()(const T_StockInfoKeys& k) const noexcept {
-            uint64_t h = 1469598103934665603ull;
-            for (uint8_t b : k.abyKey) h = (h ^ b) * 1099511628211ull;
-            return static_cast<size_t>(h);
+            uint64_t a;
+            uint32_t b;
+            std::memcpy(&a, k.abyKey, sizeof a);
+            std::memcpy(&b, k.abyKey + sizeof k.abyKey - sizeof b, sizeof b);
+            const uint64_t h = (a ^ (uint64_t{b} << 21 | uint64_t{b} >> 11)) * 0x9E3779B97F4A7C15ull;
+            return static_cast<size_t>(h ^ h >> 29);
         }
     };
     std::unordered_map<T_StockInfoKeys, T_CommodityPlan, T_KeyHash> m_mPlans;

@@ -13,22 +13,4 @@ uint32_t C_AlarmValueMemory::uLabel(const std::string& sGroupIndex, const std::s
     return it->second;
 }
 
-bool C_AlarmValueMemory::bDecide(double& rSlot, int32_t iActionMode, double dValue) {
-    if (dValue > 0) {
-        if (iActionMode == 0) {
-            if (rSlot == dValue) return false;
-            rSlot = dValue;
-            return true;
-        }
-        if (iActionMode == 1) {
-            rSlot = dValue;
-            return true;
-        }
-        return false;
-    }
-    // 0, negative or no number: remembered, never an alarm.
-    rSlot = dValue;
-    return false;
-}
-
 }  // namespace N_Alarm

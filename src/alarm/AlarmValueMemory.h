@@ -31,7 +31,23 @@ public:
         if (uLabel >= v.size()) v.resize(uLabel + 1, 0.0);
         return v[uLabel];
     }
-    static bool bDecide(double& rSlot, int32_t iActionMode, double dValue);
+    static bool bDecide(double& rSlot, int32_t iActionMode, double dValue) {
+        if (dValue > 0) {
+            if (iActionMode == 0) {
+                if (rSlot == dValue) return false;
+                rSlot = dValue;
+                return true;
+            }
+            if (iActionMode == 1) {
+                rSlot = dValue;
+                return true;
+            }
+            return false;
+        }
+        // 0, negative or no number: remembered, never an alarm.
+        rSlot = dValue;
+        return false;
+    }
 
     size_t uCommodityCount() const { return m_mEntries.size(); }
 

@@ -89,10 +89,11 @@ public:
     void vUnbind();
 
 private:
+    // Beside the block: what a refresh reads.
     T_StockInfoKeys m_tKey;
+    int32_t m_iMarket = -1;
     std::string m_sCode;
     std::string m_sName;
-    int32_t m_iMarket = -1;
     std::map<int32_t, std::string> m_mTexts;
     // Filled from the block when asked for.
     mutable T_RealTimeValues m_mValues;

@@ -84,28 +84,8 @@ int32_t C_OneBKCurInfo::lInt32(int32_t iId) const {
 }
 
 void C_OneBKCurInfo::vInt32s(const int32_t* aiId, size_t n, int32_t* aiOut) const {
-    if (!m_pField) {
-        std::fill(aiOut, aiOut + n, 0);
-        return;
-    }
-    // The notes' ids are no fields of the record: 0, as lInt32 gives them.
-    constexpr size_t kChunk = 32;
-    int32_t aiField[kChunk], aiValue[kChunk];
-    size_t auAt[kChunk];
-    for (size_t uFirst = 0; uFirst < n; uFirst += kChunk) {
-        const size_t uEnd = std::min(n, uFirst + kChunk);
-        size_t uFields = 0;
-        for (size_t i = uFirst; i < uEnd; ++i) {
-            if (aiId[i] >= 140 && aiId[i] <= 145) {
-                aiOut[i] = 0;
-            } else {
-                aiField[uFields] = aiId[i];
-                auAt[uFields++] = i;
-            }
-        }
-        m_pField->vInt32s(aiField, uFields, m_pHandle.get(), aiValue);
-        for (size_t i = 0; i < uFields; ++i) aiOut[auAt[i]] = aiValue[i];
-    }
+    if (m_pField) m_pField->vInt32s(aiId, n, m_pHandle.get(), aiOut);
+    else std::fill(aiOut, aiOut + n, 0);
 }
 
 void C_OneBKCurInfo::String(int32_t iId, std::string& sOut) {

@@ -116,23 +116,27 @@ int32_t C_BKCurStatusField::lInt32(int32_t iId, const C_CurStatus* p) const {
 }
 
 void C_BKCurStatusField::vInt32s(const int32_t* aiId, size_t n, const C_CurStatus* p, int32_t* aiOut) const {
+    if (!m_pLayout || !p) {
+        for (size_t i = 0; i < n; ++i) aiOut[i] = lInt32(aiId[i], p);
+        return;
+    }
+    // A held integer reads its item; any other id an index of no item, then
+    // its own answer. The notes' ids (140-145) are no fields: 0.
     constexpr size_t kChunk = 32;
     int aiIndex[kChunk];
-    size_t auAt[kChunk];
     for (size_t uFirst = 0; uFirst < n; uFirst += kChunk) {
         const size_t uCount = std::min(kChunk, n - uFirst);
-        size_t uHeld = 0;
-        for (size_t i = uFirst; i < uFirst + uCount; ++i) {
-            if (m_pLayout && p && bInt32Id(aiId[i])) {
-                aiIndex[uHeld] = m_aiIndex[static_cast<size_t>(aiId[i] - kFirstHeld)];
-                auAt[uHeld++] = i;
-            } else {
-                aiOut[i] = lInt32(aiId[i], p);
-            }
+        const int32_t* pId = aiId + uFirst;
+        bool bOthers = false;
+        for (size_t i = 0; i < uCount; ++i) {
+            const bool bHeld = bInt32Id(pId[i]);
+            aiIndex[i] = bHeld ? m_aiIndex[static_cast<size_t>(pId[i] - kFirstHeld)] : -1;
+            bOthers |= !bHeld;
         }
-        int32_t aiHeld[kChunk];
-        if (uHeld) p->vGetInt32sByIndex(aiIndex, uHeld, aiHeld);
-        for (size_t i = 0; i < uHeld; ++i) aiOut[auAt[i]] = aiHeld[i];
+        p->vGetInt32sByIndex(aiIndex, uCount, aiOut + uFirst);
+        if (!bOthers) continue;
+        for (size_t i = 0; i < uCount; ++i)
+            if (!bInt32Id(pId[i])) aiOut[uFirst + i] = bIn(pId[i], 140, 145) ? 0 : lInt32(pId[i], p);
     }
 }
 

@@ -29,7 +29,8 @@ public:
     void vClear() { m_pLayout = nullptr; }
 
     int32_t lInt32(int32_t iId, const N_ApKernel::C_CurStatus* pHandle) const;
-    // lInt32 of n ids, the held ones read from the record in one hold.
+    // lInt32 of n ids, the held ones read from the record in one hold; the
+    // notes' ids (140-145) read 0, as the record's reader answers them.
     void vInt32s(const int32_t* aiId, size_t n, const N_ApKernel::C_CurStatus* pHandle, int32_t* aiOut) const;
     double dDouble(int32_t iId, const N_ApKernel::C_CurStatus* pHandle) const;
     void String(int32_t iId, const N_ApKernel::C_CurStatus* pHandle, std::string& sOut) const;
