@@ -1,11 +1,15 @@
 // Any bytes as a ring file of every daily-statistics kind, and as an
 // ex-rights file: a ring yields at most the records the bytes hold, days
 // never repeat one after the other, and an ex-rights table never holds more
-// events than the file.
+// events than the file. The same bytes as each kind's ring file of the
+// stock, loaded as a formula's series loads it (the series loader reading
+// the file, then its cache): the series the file gives, the same again from
+// the cache, every time and value paired.
 #include "formula/RawSeries.h"
 #include "formula/data/ExRights.h"
 #include "formula/data/SeriesFields.h"
 #include "formula/data/SupplementaryReaders.h"
+#include "formula/data/TarnClass.h"
 
 #include "FuzzSupport.h"
 
@@ -34,6 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     }
     sFuzzRoot();
     vClearFuzzRoot();
+    static const char* const kRings[] = {"JP/2330.JP", "YLOAN/2330.TOI", "GHR/2330.GHR",
+                                         "OTHER/2330.OTH", "BROKER/2330.TOP", "TWF/2330.TWF"};
+    for (const char* psz : kRings) vPutFuzzFile(psz, pData, uSize);
+    {
+        N_FormulaData::C_TarnClass t;
+        for (const T_KindCode& c : kCases)
+            for (int iPass = 0; iPass < 2; ++iPass) {
+                N_FormulaData::T_RawSeries r;
+                r.vSetStockID("2330");
+                r.tHead.wPeriodKind = static_cast<uint16_t>(c.iKind);
+                r.tHead.wFieldCode = static_cast<uint16_t>(c.iCode);
+                r.vParameters[0] = uSize % 2 ? 2.5 : 400;
+                const int n = t.iLoadSeries(r);
+                if (n < 0 || r.vValues.size() != r.vTimes.size() || static_cast<size_t>(n) != r.vValues.size()) std::abort();
+            }
+    }
     vPutFuzzFile("DIV/2330", pData, uSize);
     vFuzzReached();
     N_FormulaData::C_ExRights t;
