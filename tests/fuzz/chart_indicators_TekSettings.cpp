@@ -13,6 +13,7 @@
 #include "chart/framework/TekChart.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/MdiffChart.h"
+#include "foundation/IniKeeper.h"
 #include "shell/IniRef.h"
 
 #include "FuzzBytes.h"
@@ -75,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     s_oDoc.m_vRecords = vBars;
     vFuzzReached();
     const int n = static_cast<int>(vBars.size());
-    C_IniRef oRef(sFuzzNative("TEK.INI").c_str(), false);
+    // The input's file, never the INI keeper's copy of an earlier one.
+    const std::string sIni = sFuzzNative("TEK.INI");
+    if (C_IniKeeper* k = pIniKeeper()) k->vDropFile(sIni.c_str());
+    C_IniRef oRef(sIni.c_str(), false);
     const T_IniSectionRef tSection(oRef, "日線");
     for (size_t k = 0; k < 4; ++k) {
         const int iId = s_vIds[(uFirst + k) % s_vIds.size()];

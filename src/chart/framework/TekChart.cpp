@@ -171,7 +171,9 @@ float C_TEKCHART::fWholeValueAtRow(int iRow) const {
 
 int C_TEKCHART::iValueToYRounded(float v) {
     const double d = dValueToY(v) + 0.5;
-    // Rows far outside any screen stay far outside without overflowing.
+    // Rows far outside any screen stay far outside without overflowing; a
+    // value that is no number (a damaged record's) has no row: far above.
+    if (std::isnan(d)) return -1000000;
     return static_cast<int>(std::clamp(d, -1.0e6, 1.0e6));
 }
 

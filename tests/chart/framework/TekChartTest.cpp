@@ -47,6 +47,10 @@ TEST_F(TekChartScale, ValuesFrom3Point4To96Point7In200Pixels) {
     m_oDoc.vMarkRecompute();
     oChart.vRecalcRange(0, 20);
     EXPECT_EQ(oChart.m_iComputed, 2) << "a full recompute";
+    // Rows of values no screen holds, and of no number, lie far outside.
+    EXPECT_EQ(oChart.iValueToYRounded(1e30f), -1000000);
+    EXPECT_EQ(oChart.iValueToYRounded(-1e30f), 1000000);
+    EXPECT_EQ(oChart.iValueToYRounded(std::nanf("")), -1000000);
 }
 
 // The charts of counts read a row as a whole number: cut toward zero, kept
