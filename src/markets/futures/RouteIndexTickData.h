@@ -12,6 +12,7 @@
 #include "tickfile/KernelTickManager.h"
 #include "tickfile/TickWatch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -239,11 +240,15 @@ struct T_ComboTickItem : N_ApKernel::T_TickStructItem {
         const NTick::NKernel::T_ComboTick& t = d->rTickAt(iRow);
         switch (m_iField) {
         case 0: return m_fnTime(t.lTime);
-        case 1: return t.lBid - m_iPriceOffset;
-        case 2: return t.lAsk - m_iPriceOffset;
-        case 3: return t.lDeal - m_iPriceOffset;
+        case 1: return iLessOffset(t.lBid);
+        case 2: return iLessOffset(t.lAsk);
+        case 3: return iLessOffset(t.lDeal);
         default: return t.lVolume;
         }
+    }
+    // A server's price below the offset's reach holds at the 32-bit bound.
+    int32_t iLessOffset(int32_t l) const {
+        return static_cast<int32_t>(std::max<int64_t>(int64_t{l} - m_iPriceOffset, INT32_MIN));
     }
     static constexpr const char* kNames[5] = {"時間", "委買價", "委賣價", "成交價", "成交量"};
     int m_iField;

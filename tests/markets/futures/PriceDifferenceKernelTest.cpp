@@ -204,9 +204,10 @@ TEST_F(PriceDifferenceKernelTest, TicksOfTheRowsTradeDateReadWithoutTheOffset) {
     vSend(oTrade(kSpread, kOffset + 250, 60300, 0));
     vSend(oTrade(kSpread, kOffset, 60310, 1));
     vSend(oTrade(kSpread, kOffset - 40, 60320, 2));
+    vSend(oTrade(kSpread, INT32_MIN + 5, 60330, 3));  // a price the offset cannot take off
     EXPECT_TRUE(p->bHasChanged());
     p->vLock();
-    ASSERT_EQ(p->iGetCount(), 3);
+    ASSERT_EQ(p->iGetCount(), 4);
     N_ApKernel::C_TickStructInfo& t = *m_pKernel->pGetTickStructInfo();
     auto iAt = [&](const char* pszItem, int i) { return t.pGetItem(t.iGetIndexByName(pszItem))->iGetInt32(p.get(), i); };
     EXPECT_EQ(iAt("時間", 0), 42300);
@@ -214,8 +215,9 @@ TEST_F(PriceDifferenceKernelTest, TicksOfTheRowsTradeDateReadWithoutTheOffset) {
     EXPECT_EQ(iAt("成交價", 1), 0);
     EXPECT_EQ(iAt("成交價", 2), -40);
     EXPECT_EQ(iAt("成交量", 2), 2);
-    EXPECT_EQ(iAt("成交價", 3), -kOffset);  // past the end: the zero tick
-    EXPECT_FALSE(p->bHasTickAt(3));
+    EXPECT_EQ(iAt("成交價", 3), INT32_MIN);
+    EXPECT_EQ(iAt("成交價", 4), -kOffset);  // past the end: the zero tick
+    EXPECT_FALSE(p->bHasTickAt(4));
     p->vUnlock();
     // A new trade date: the list of that day (none yet).
     vSendAll(vSpreadDay(kSpread, 3, 17));
