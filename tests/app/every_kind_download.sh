@@ -4,12 +4,12 @@
 # minutes and its close, into a data root mkhistory prepared: 更改設定 adds
 # 個股選擇權 to the kinds chosen at first (all the other data kinds), and past
 # the close ESC, H and ENTER on 每日電傳 run them all. Each kind's request of
-# the trade date comes back with files (but 個股期貨: the small universe has no
-# stock futures) and no session fails, so no kind is reported as
-# "資料傳輸未完成"; the run converts them and ends
+# the trade date comes back with files and no session fails, so no kind is
+# reported as "資料傳輸未完成"; the run converts them and ends
 # on the screen, and the converted results end on the trade date: 2330's day
 # bar, BASIC.DB's date mark, GOLD's raw-materials day, YDX's world-index day,
-# the TAIEX futures' order book minutes of 台指期貨's old-format step.
+# the TAIEX futures' order book minutes of 台指期貨's old-format step, the
+# 2330 stock future's day (個股期貨).
 # The files of each kind are printed.
 set -euo pipefail
 bin=$1
@@ -50,12 +50,7 @@ for code in $codes; do
   line=$(grep -F "request code $code days $today-$today: " "$work/server.log" | tail -n 1)
   [ -n "$line" ] || fail "the server was not asked for today with code $code: $(grep -F "request code $code " "$work/server.log" | tail -n 2)"
   files=$(sed 's/.*: \([0-9]*\) files$/\1/' <<<"$line")
-  # The small universe lists no stock futures: 個股期貨 ends well with none.
-  if [ "$code" = 155 ]; then
-    [ "$files" = 0 ] || fail "code 155 brought $files files, though the small universe has no stock futures"
-  else
-    [ "$files" -gt 0 ] || fail "code $code brought no file of today"
-  fi
+  [ "$files" -gt 0 ] || fail "code $code brought no file of today"
   # Its files and their sizes, as the server logged them after the request.
   names=$(awk -v c="request code $code days $today-$today: " 'index($0, c) { on = 1; next }
     on && /^request code / { on = 0 } on && $1 == "->" && $2 == "file" { sub(/^\(/, "", $4); printf " %s(%s)", $3, $4 }' "$work/server.log")
@@ -63,7 +58,7 @@ for code in $codes; do
   $code: $files files:$names"
 done
 # The conversions ran, each kind's end in the trace.
-for kind in "[分價量表]轉檔完畢" "[基本分析]轉檔完畢" "[國際原物料]轉檔完畢" "[券商進出]轉檔完畢" "[三大法人]轉檔完畢"; do
+for kind in "[分價量表]轉檔完畢" "[基本分析]轉檔完畢" "[個股期貨]轉檔完畢" "[國際原物料]轉檔完畢" "[券商進出]轉檔完畢" "[三大法人]轉檔完畢"; do
   grep -qF -- "$kind" "$work/log" || fail "the trace lacks \"$kind\""
 done
 for line in "[分價量表] 中間檔案 $day.PQ4 不存在" "[券商進出] 中間檔[$day.BK0] 不存在" "基本面轉檔部分未轉入" \
@@ -92,6 +87,14 @@ book=$(find "$data" -ipath "*/his/min1/future/bs/94/0000/ff" | head -n 1)
 [ -n "$book" ] || fail "no order book file of the near TAIEX future"
 book_minute=$(od -An -t d4 -j $(( $(stat -c %s "$book") - 16 )) -N4 "$book" | tr -d ' ')
 [ $(( book_minute / 1440 )) = "$today" ] || fail "the near TAIEX future's order book ends on day $(( book_minute / 1440 )), not today"
+# 個股期貨 converted today's day of the 2330 stock future (route 94, product
+# 2000): each of its months' day files ends on today.
+stock_futures=$(find "$data" -ipath "*/his/day/future/94/2000/*" | sort)
+[ -n "$stock_futures" ] || fail "no day file of the 2330 stock future"
+for f in $stock_futures; do
+  f_day=$(od -An -t d2 -j $(( $(stat -c %s "$f") - 46 )) -N2 "$f" | tr -d ' ')
+  [ "$f_day" = "$today" ] || fail "the stock future's day file $(basename "$f") ends on $f_day, not today"
+done
 stop "the download"
 # 2330's day file ends on today's bar.
 "$mkhistory" --data "$data" --universe small --print 2330 --bars 1 >"$work/print.out" 2>&1 || fail "2330's day file did not read: $(cat "$work/print.out")"

@@ -35,8 +35,7 @@ constexpr int kTeleCodeTfeStock = 155;
 constexpr int kTeleCodeGlobalFinance = 145;
 
 bool bIsFuturesTeleCode(int iCode);
-// Whether the universe lists a contract of the code's family (the small
-// universe has no stock futures).
+// Whether the universe lists a contract of the code's family.
 bool bFuturesTeleCodeHasContracts(int iCode, const C_Universe& rUniverse);
 
 using T_FuturesTeleFiles = std::vector<std::pair<std::string, std::string>>;  // unpacked name, bytes

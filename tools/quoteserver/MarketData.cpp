@@ -102,6 +102,7 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         u.iOpenInterest = c.byMonth == 0 ? 0 : iBase * 30 / (30 + std::max(0, c.iDaysLeft) * 2);
         u.iPeriodHigh = iFuturesOnTick(p, c.iReference * 1.15, true);
         u.iPeriodLow = iFuturesOnTick(p, c.iReference * 0.85, true);
+        if (c.bWithStock) m_vWithStock.emplace_back(p.iUnderlyingStock, m_vContracts.size());
         m_vContracts.push_back(u);
     }
     // The calendar spreads: the TAIEX future's near/next and near/far (the
@@ -938,9 +939,10 @@ void C_MarketData::vNextFutures(std::deque<T_Packet>& dOut) {
     if (m_uTrialLeft > 0 && --m_uTrialLeft == 0)
         for (const auto& [wIndex, byRoute] : vCommodities(m_vContracts)) dOut.push_back(oMarketState(wIndex, byRoute, ""));
     size_t u = m_uNext;
-    // A withdrawn contract trades no more.
-    for (size_t k = 0; k < m_vContracts.size() && m_vContracts[u].bWithdrawn; ++k) u = (u + 1) % m_vContracts.size();
-    if (m_vContracts[u].bWithdrawn) return;
+    // A withdrawn contract trades no more; one trading with its stock has no turn here.
+    auto bOutOfTurn = [this](size_t i) { return m_vContracts[i].bWithdrawn || m_universe.vFutures()[i].bWithStock; };
+    for (size_t k = 0; k < m_vContracts.size() && bOutOfTurn(u); ++k) u = (u + 1) % m_vContracts.size();
+    if (bOutOfTurn(u)) return;
     m_uNext = (u + 1) % m_vContracts.size();
     vTradeFutures(u, m_model.rRandom(), dOut);
 }
@@ -1041,6 +1043,14 @@ void C_MarketData::vNextTrade() {
     // under half of it.
     const int iSize = dFactor >= 2.0 ? 0 : dFactor < 0.5 ? 2 : 1;
     vTradeAt(t, iBid, bAtAsk, std::max(1, static_cast<int32_t>(std::lround(dLots))), iSize, r);
+    // Every other trade of a stock with futures trading with it, one of
+    // its futures months trades in turn at the stock's new price.
+    if (t.wSequence % 2 != 0) return;
+    std::vector<size_t> vLinked;
+    for (const auto& [iStock, u] : m_vWithStock)
+        if (iStock == t.iUniverse && !m_vContracts[u].bWithdrawn) vLinked.push_back(u);
+    if (!vLinked.empty())
+        vTradeFutures(vLinked[m_uStockFuturesTurn++ % vLinked.size()], m_stockFuturesRandom, m_dPending);
 }
 
 void C_MarketData::vSetLimitRuns(bool bOn) {

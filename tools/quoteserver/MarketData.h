@@ -477,6 +477,9 @@ private:
     uint64_t m_uOtherTurns = 0;
     C_Random m_otherRandom;  // the warrants' and emerging stocks' own draws
     C_Random m_linkedRandom{0x5EED1};  // the books of spot rates trading with their foreign rate
+    C_Random m_stockFuturesRandom{0x5EED2};  // the stock futures trading with their stock
+    uint32_t m_uStockFuturesTurn = 0;  // which of a stock's futures months trades next
+    std::vector<std::pair<int, size_t>> m_vWithStock;  // (universe stock, contract) of those futures
     // Which stock trades next: each one's next turn, a turn apart by the
     // inverse of its activity (equal activities take turns in order).
     std::vector<double> m_vTurn, m_vStride;

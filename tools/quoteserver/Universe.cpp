@@ -315,6 +315,17 @@ void C_Universe::vSmall() {
     m_vProducts = {{"TX", "台指", 0, kTaifexKind, -1, -1, 0}, {"MTX", "小台", 1, kTaifexKind, -1, -1, 0}};
     m_vFutures = {{0, 3, 30, 23045}, {0, 4, 60, 23060}, {0, 5, 90, 23080}, {1, 3, 30, 812}, {1, 4, 60, 810}};
     vAddViewMarkets(3);
+    // The stock futures on 2330 in the index futures' near two months, at
+    // the stock's reference less a small discount per month left, as the
+    // full universe draws them without the noise.
+    const int iSfProduct = static_cast<int>(m_vProducts.size());
+    m_vProducts.push_back(tStockFuture(2, 0x2000));
+    for (int k = 0; k < 2; ++k) {
+        T_FuturesContract c{iSfProduct, static_cast<uint8_t>(3 + k), 30 + 30 * k,
+                            iFuturesOnTick(m_vProducts.back(), m_vStocks[2].iReference * (1.0 - 0.0008 * (k + 1)))};
+        c.bWithStock = true;
+        m_vFutures.push_back(c);
+    }
     // Index options: two months, seven strikes each, calls and puts; the
     // same of the stock options on 2330.
     vAddOptions(3, false);
@@ -534,9 +545,7 @@ void C_Universe::vAddFutures(C_Random& r) {
         if (m_vStocks[i].byMarket != kMarketEmerging && !m_vStocks[i].bEtf) v.push_back(int(i));
     std::stable_sort(v.begin(), v.end(),
                      [this](int a, int b) { return m_vStocks[size_t(a)].iDailyVolume > m_vStocks[size_t(b)].iDailyVolume; });
-    for (size_t i = 0; i < v.size() && i < 100; ++i)
-        m_vProducts.push_back({"S" + m_vStocks[size_t(v[i])].sCode, m_vStocks[size_t(v[i])].sName.substr(0, 4) + "期",
-                               static_cast<uint16_t>(0x2000 + i), kTaifexKind, -1, v[i], 2, 0});
+    for (size_t i = 0; i < v.size() && i < 100; ++i) m_vProducts.push_back(tStockFuture(v[i], static_cast<uint16_t>(0x2000 + i)));
     for (size_t p = 0; p < m_vProducts.size(); ++p) {
         const T_FuturesProduct& d = m_vProducts[p];
         const double dSpot = d.iUnderlyingStock >= 0 ? m_vStocks[size_t(d.iUnderlyingStock)].iReference / 100.0
@@ -560,6 +569,11 @@ void C_Universe::vAddFutures(C_Random& r) {
         }
     }
     vAddViewMarkets((m_iBaseMonth - 1) % 12 + 1);
+}
+
+T_FuturesProduct C_Universe::tStockFuture(int iStock, uint16_t wIndex) const {
+    const T_UniverseStock& t = m_vStocks[size_t(iStock)];
+    return {"S" + t.sCode, t.sName.substr(0, 4) + "期", wIndex, kTaifexKind, -1, iStock, 2, 0};
 }
 
 void C_Universe::vAddOptions(int iStrikesEachSide, bool bAllExpiries) {

@@ -149,6 +149,10 @@ struct T_FuturesContract {
     uint8_t byMonth = 0;  // 1-12 (the key's month code adds the year digit); 0 a spot commodity
     int iDaysLeft = 0;
     int32_t iReference = 0;  // in its product's decimals
+    // A stock future of the small universe trades after every other trade
+    // of its stock, on draws of its own, not in the futures' turn: the index
+    // futures' turns and the market's draws stay as the tests play them.
+    bool bWithStock = false;
 };
 
 struct T_OptionSeries {
@@ -223,6 +227,9 @@ private:
     void vSmall();
     void vFull(uint32_t dwSeed, int iWarrants);
     void vAddFutures(C_Random& r);
+    // The stock futures product on a stock: "S<code>", its name and "期",
+    // in hundredths on the stock's tick table.
+    T_FuturesProduct tStockFuture(int iStock, uint16_t wIndex) const;
     // The MSCI-Taiwan futures and the international-finance commodity, the
     // first MSCI month given.
     void vAddViewMarkets(int iMsciMonth);

@@ -203,7 +203,11 @@ TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
         int iFuturesTrades;
         std::vector<bool> vTraded;  // per contract of the small universe
     };
-    const std::vector<bool> vNone(14, false), vAll(14, true);
+    // The small universe's last two contracts, the stock future's months,
+    // trade with their stock, not in the futures stream.
+    const std::vector<bool> vNone(16, false);
+    std::vector<bool> vAll(16, true);
+    vAll[14] = vAll[15] = false;
     std::vector<bool> vTwo = vNone;
     vTwo[0] = vTwo[1] = true;
     for (const T_Case& c : {T_Case{0, vNone}, T_Case{2, vTwo}, T_Case{14, vAll}}) {
@@ -292,10 +296,10 @@ protected:
             EXPECT_EQ(iByName(f, "前交易日日期"), 15);
             // The exchange's products (the built-in name table rows 148/0,
             // 148/1 and 138/15): the name and the month; the international-
-            // finance products (no row) the name, year digit and month; the
-            // spot yen (month code 0) its plain name.
+            // finance products and the stock futures (no row) the name, year
+            // digit and month; the spot yen (month code 0) its plain name.
             char sz[16];
-            if (f.byRoute == 0x89)
+            if (f.byRoute == 0x89 || p.iUnderlyingStock >= 0)
                 std::snprintf(sz, sizeof sz, "%d-%02d", f.byMonth >> 4, f.byMonth & 0x0F);
             else
                 std::snprintf(sz, sizeof sz, "%02d", f.byMonth & 0x0F);

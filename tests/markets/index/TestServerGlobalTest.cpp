@@ -124,7 +124,8 @@ TEST_F(TestServerGlobal, MappingTableListsTheIndexAndStockFutures) {
     std::vector<std::string> v;
     EXPECT_EQ(t.iGetIndexFuturesMap(v), 3);
     EXPECT_EQ(v, (std::vector<std::string>{"94,0000", "94,0001", "8A,000F"}));
-    EXPECT_EQ(t.iGetStockFuturesMap(v), 0) << "the small universe has no stock futures";
+    EXPECT_EQ(t.iGetStockFuturesMap(v), 1) << "the small universe's stock future on 2330";
+    EXPECT_EQ(v, (std::vector<std::string>{"94,2000"}));
     // The full universe: its hundred stock futures from index word 0x2000 on.
     const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kFull, 7, 0);
     const std::vector<uint8_t> vFull = C_GlobalMarket(u, 7).vMappingTable();
