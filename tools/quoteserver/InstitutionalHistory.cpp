@@ -287,14 +287,25 @@ const char* pszFuturesStatName(const T_FuturesProduct& p) {
 
 // An index future's contract worth in thousand NT$: its index at the
 // reference times the exchange's point value (台指 200, 小台 50, 電子 4000,
-// 金融 1000 NT$).
+// 金融 1000 NT$); a product walking without an index (the small universe's)
+// at its near month's reference.
 int32_t lContractWorth(const C_Universe& u, const T_FuturesProduct& p) {
     static const struct {
         const char* pszCode;
         int32_t lPointValue;
     } kPoints[] = {{"TX", 200}, {"MTX", 50}, {"TE", 4000}, {"TF", 1000}};
-    if (p.iUnderlyingIndex < 0 || static_cast<size_t>(p.iUnderlyingIndex) >= u.vIndexes().size()) return 0;
-    const double dIndex = u.vIndexes()[static_cast<size_t>(p.iUnderlyingIndex)].iReference / 100.0;
+    double dIndex = 0;
+    if (p.iUnderlyingIndex >= 0 && static_cast<size_t>(p.iUnderlyingIndex) < u.vIndexes().size()) {
+        dIndex = u.vIndexes()[static_cast<size_t>(p.iUnderlyingIndex)].iReference / 100.0;
+    } else if (p.iUnderlyingStock < 0) {
+        const auto& vProducts = u.vFuturesProducts();
+        for (const T_FuturesContract& c : u.vFutures())
+            if (vProducts[size_t(c.iProduct)].sCode == p.sCode && vProducts[size_t(c.iProduct)].byRoute == p.byRoute) {
+                dIndex = c.iReference / std::pow(10.0, p.iDecimals);
+                break;
+            }
+    }
+    if (dIndex <= 0) return 0;
     for (const auto& k : kPoints)
         if (p.sCode == k.pszCode) return static_cast<int32_t>(std::lround(dIndex * k.lPointValue / 1000.0));
     return 0;

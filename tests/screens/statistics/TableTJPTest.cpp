@@ -12,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -397,4 +401,67 @@ TEST_F(TableTJPScreenTest, TheInstitutionalDayMatchesItsGoldenAndMovesToADayWith
     EXPECT_EQ(g_iAskedFirst, 16496);
     EXPECT_EQ(g_iAskedLast, 16498);
     EXPECT_EQ(iLastDay, 16496);
+}
+
+#include "quoteserver/HistoryMaker.h"
+#include "quoteserver/InstitutionalHistory.h"
+
+// 441 C over the stores the test server's history writes: each index future
+// of either universe stands under its own short name (no product falls to
+// the unlisted names) with the figures served for it, its amounts the lots
+// at a contract's worth.
+TEST_F(TableTJPScreenTest, TheServedIndexFuturesShowUnderTheirOwnShortNames) {
+    using namespace N_QuoteServer;
+    const int iTradeDay = C_HistoryMaker::iDayOf(2026, 12, 17);
+    const struct {
+        E_Universe e;
+        std::vector<std::pair<std::string, std::string>> vProducts;  // product code, short name
+    } kCases[] = {{E_Universe::kSmall, {{"TX", "臺指期"}, {"MTX", "小臺期"}}},
+                  {E_Universe::kFull, {{"TX", "臺指期"}, {"TE", "電子期"}, {"TF", "金融期"}, {"MTX", "小臺期"}}}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.e == E_Universe::kSmall ? "small" : "full");
+        // Each universe's store alone.
+        std::vector<std::filesystem::path> vOld;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(m_sRoot))
+            if (strcasecmp(e.path().filename().c_str(), "FuOpJP.JP") == 0) vOld.push_back(e.path());
+        for (const auto& f : vOld) std::filesystem::remove(f);
+        const C_Universe u(c.e, 1, 0);
+        const C_HistoryMaker m(u, 1, iTradeDay, 30, 1);
+        const C_InstitutionalHistory h(u, 1, m.vTradingDays());
+        int iRows = 0;
+        ASSERT_TRUE(h.bWriteFuturesStores(iRows, nullptr));
+        int32_t iDay = m.vTradingDays().back();
+        C_TextTableScreen s;
+        ASSERT_TRUE(bShowFuJpDay(s, iDay, 0));
+        const std::vector<T_FuOpJPRow> vServed = h.vFuOpRows(iDay, false);
+        size_t uAt = 0;
+        for (const auto& [sCode, sShort] : c.vProducts) {
+            const auto it = std::find_if(u.vFuturesProducts().begin(), u.vFuturesProducts().end(),
+                                         [&](const T_FuturesProduct& p) { return p.sCode == sCode; });
+            ASSERT_NE(it, u.vFuturesProducts().end()) << sCode;
+            const auto r = std::find_if(vServed.begin(), vServed.end(), [&](const T_FuOpJPRow& x) {
+                return x.sProduct == pszFuturesStatName(*it) && x.sIdentity == "自營商";
+            });
+            ASSERT_NE(r, vServed.end()) << sCode;
+            EXPECT_GT(r->alValue[1], 0) << sCode << ": a contract is worth something";
+            char sz[160];
+            std::snprintf(sz, sizeof sz, "%6s  %6s  %8ld  %8ld  %10ld  %10ld  %8ld  %10ld\n", sShort.c_str(), "自營商",
+                          long{r->alValue[0]}, long{r->alValue[2]}, long{r->alValue[6]}, long{r->alValue[8]},
+                          long{r->alValue[4]}, long{r->alValue[10]});
+            const size_t u1 = s.m_sBody.find(sz);
+            EXPECT_NE(u1, std::string::npos) << sCode << " under " << N_Platform::sBig5ToUtf8(sShort) << ":\n"
+                                             << N_Platform::sBig5ToUtf8(s.m_sBody);
+            // In the screen's list order.
+            if (u1 != std::string::npos) {
+                EXPECT_GE(u1, uAt) << sCode;
+                uAt = u1;
+            }
+        }
+        // A product's block opens with its name cell and its dealers' line.
+        size_t uBlocks = 0;
+        std::istringstream is(s.m_sBody);
+        for (std::string sLine; std::getline(is, sLine);)
+            if (sLine.size() > 14 && sLine.compare(6, 8, "  自營商") == 0 && sLine.compare(0, 6, "      ") != 0) ++uBlocks;
+        EXPECT_EQ(uBlocks, c.vProducts.size()) << "no product shown under a name of its own making";
+    }
 }
