@@ -459,9 +459,11 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
     if (!v.empty()) {
         EXPECT_EQ(v.back().lDeal, pNear->iPrice);
     }
-    // Through the view: the near pseudo key reads the next contract's last
-    // trade, and the input code of the near month finds it.
-    EXPECT_EQ(iViewItem(tNear, "成交價"), pNear->iPrice);
+    // Through the view (its own entity, drained on its routine): the near
+    // pseudo key reads the next contract's last trade, and the input code of
+    // the near month finds it.
+    EXPECT_TRUE(bDrive([&] { return iViewItem(tNear, "成交價") == pNear->iPrice; }, 30000))
+        << iViewItem(tNear, "成交價") << " " << pNear->iPrice;
     EXPECT_EQ(sViewItem(tNear, "名稱").substr(0, 4), sViewItem(tKeyOf(*pNear), "名稱").substr(0, 4));
     EXPECT_EQ(m_pView->GetKeyByText("輸入碼", "7000A"), tNear);
     // The view's tick data of the near pseudo key reads today's contract;
