@@ -272,8 +272,15 @@ bool C_BrkOneStkScreen::bLoadStock(const std::string& sStockId, const std::strin
                                    const std::string& sEndDate) {
     if (!m_tData.bCompute(sStockId, sStartDate, sEndDate)) return false;
     vShowRows();
-    iBugOut(0, "[個股券商進出] %s %s~%s 券商%d", sStockId.c_str(), sStartDate.c_str(), sEndDate.c_str(),
-            static_cast<int>(m_tData.m_mBrokers.size()));
+    // The branches' shares bought and sold over the range, and the dealers'.
+    double dBuy = 0, dSell = 0;
+    for (const auto& [sId, t] : m_tData.m_mSums)
+        if (sId != "999") dBuy += t.dBuyShares, dSell += t.dSellShares;
+    const auto itDealer = m_tData.m_mSums.find("999");
+    iBugOut(0, "[個股券商進出] %s %s~%s 券商%d 買股[%.0f] 賣股[%.0f] 自營商[%.0f/%.0f]", sStockId.c_str(),
+            sStartDate.c_str(), sEndDate.c_str(), static_cast<int>(m_tData.m_mBrokers.size()), dBuy, dSell,
+            itDealer == m_tData.m_mSums.end() ? 0.0 : itDealer->second.dBuyShares,
+            itDealer == m_tData.m_mSums.end() ? 0.0 : itDealer->second.dSellShares);
     return true;
 }
 

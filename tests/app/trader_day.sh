@@ -19,11 +19,16 @@
 #   and alerting once;
 #   a condition written in 321's editor (收 > 5 均價) and searched there,
 #   and the screening robot's run of it (326), each counting the stocks
-#   that mkhistory's closes and the server's 09:30 make true;
+#   that mkhistory's closes and the server's 09:30 make true; the same
+#   condition converted and searched in 322 over the history;
 # - 10:00, the end of the first market hour: the resident size; news 163 of
 #   the grid's first stock (the items its store holds and today's); a
-#   trade-report query on 371 with the account typed in (the rows and the
-#   amounts the back office stored);
+#   stock's statistics page 281 (margin balance, depository holdings,
+#   foreign-held lots of the newest stored day), its fundamentals home page
+#   283 (the capital of its issued lots) and its broker branches 212 (the
+#   shares the stores hold over the day shown); a trade-report query on 371
+#   with the account typed in (the rows and the amounts the back office
+#   stored);
 # - 13:31, past the close: the resident size again, at most 5% above
 #   10:00's; a settings change on 121 (分線儲存天數) that a restart shows;
 # - after the day: 每日電傳 of 115 with its kinds, each dated kind converted
@@ -41,10 +46,14 @@ server=$2
 mkhistory=$3
 tickdump=$4
 work=$(mktemp -d)
+# On the error output: a check whose figures the caller reads from its
+# output fails in the run's own shell, its message not taken for figures.
 fail() {
-  echo "trader day: $1"
+  echo "trader day: $1" >&2
   log
-  [ -e "$work/log" ] && grep -av "CFileManager\|試撮合\|NewsMarquee" "$work/log" | tail -n 40
+  [ -e "$work/log" ] && grep -av "CFileManager\|試撮合\|NewsMarquee" "$work/log" | tail -n 40 >&2
+  # The whole trace beside the frames kept, for a look at what led there.
+  [ -z "${TQ_SNAPSHOT_DIR:-}" ] || cp "$work/log" "$TQ_SNAPSHOT_DIR/trader_day.log" 2>/dev/null || true
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"
@@ -95,10 +104,10 @@ last_line() { log; grep -F -- "$1" "$work/log" | tail -n 1; }
 # The cell dump NAME (a block of the quote main screen by its number, the
 # sector board's "class"), in UTF-8.
 dump_utf8() { iconv -f CP950 -t UTF-8 -c "$work/cells.$1" >"$work/cells.txt" 2>/dev/null || : >"$work/cells.txt"; }
-# quote_rows_agree WHAT HHMM N: every row of the dumped block N shows the
-# last, change and volume the server played by HH:MM; prints the rows
-# compared and their volume.
-quote_rows_agree() {
+# rows_agree WHAT HHMM N: every row of the dumped block N shows the last,
+# change and volume the server played by HH:MM; prints the rows compared
+# and their volume, or leaves the first disagreement in $work/disagree.
+rows_agree() {
   local what=$1 at=$2 block=$3 line name code s last change volume n=0 lots=0
   dump_utf8 "$block"
   local titles
@@ -106,30 +115,40 @@ quote_rows_agree() {
   col() { tr '\t' '\n' <<<"$titles" | grep -nx -- "$1" | cut -d: -f1; }
   local c_last c_change c_volume
   c_last=$(col 成交) c_change=$(col 漲跌) c_volume=$(col 總量)
-  [ -n "$c_last" ] && [ -n "$c_change" ] && [ -n "$c_volume" ] || fail "$what: the grid has no 成交, 漲跌 or 總量 column: $titles"
+  [ -n "$c_last" ] && [ -n "$c_change" ] && [ -n "$c_volume" ] || { echo "$what: the grid has no 成交, 漲跌 or 總量 column: $titles" >"$work/disagree"; return 1; }
   while IFS= read -r line; do
     name=$(cut -f1 <<<"$line")
     [ -n "$name" ] || continue
     code=$(code_of "$name")
-    [ -n "$code" ] || fail "$what: the row $name is no stock the server plays"
+    [ -n "$code" ] || { echo "$what: the row $name is no stock the server plays" >"$work/disagree"; return 1; }
     s=$(stock_at "$at" "$code")
-    [ -n "$s" ] || fail "$what: the server wrote nothing of $code ($name)"
+    [ -n "$s" ] || { echo "$what: the server wrote nothing of $code ($name)" >"$work/disagree"; return 1; }
     last=$(cents "$(cut -f"$c_last" <<<"$line")")
     change=$(cents "$(cut -f"$c_change" <<<"$line")")
     volume=$(cut -f"$c_volume" <<<"$line")
     volume=${volume:-0}
-    [ "$last" = "$(field "$s" 7)" ] || fail "$what: $code $name shows the last $last, the server played $(field "$s" 7) (hundredths)"
+    [ "$last" = "$(field "$s" 7)" ] || { echo "$what: $code $name shows the last $last, the server played $(field "$s" 7) (hundredths)" >"$work/disagree"; return 1; }
     # No trade yet: no change shown.
     if [ "$(field "$s" 7)" != 0 ]; then
-      [ "$change" = "$(($(field "$s" 7) - $(field "$s" 3)))" ] ||
-        fail "$what: $code $name shows the change $change, the server's last $(field "$s" 7) over the reference $(field "$s" 3)"
+      [ "$change" = "$(($(field "$s" 7) - $(field "$s" 3)))" ] || {
+        echo "$what: $code $name shows the change $change, the server's last $(field "$s" 7) over the reference $(field "$s" 3)" >"$work/disagree"
+        return 1
+      }
     fi
-    [ "$volume" = "$(field "$s" 8)" ] || fail "$what: $code $name shows the volume $volume, the server played $(field "$s" 8) lots"
+    [ "$volume" = "$(field "$s" 8)" ] || { echo "$what: $code $name shows the volume $volume, the server played $(field "$s" 8) lots" >"$work/disagree"; return 1; }
     n=$((n + 1))
     lots=$((lots + volume))
   done < <(tail -n +2 "$work/cells.txt")
-  [ "$n" -gt 0 ] || fail "$what: the grid showed no row"
+  [ "$n" -gt 0 ] || { echo "$what: the grid showed no row" >"$work/disagree"; return 1; }
   echo "$n $lots"
+}
+# quote_rows_agree WHAT HHMM N: rows_agree within a minute: the program has
+# every packet of the pause decoded when its queues are empty, but a
+# receiver slowed by a loaded machine may still be reading the socket's last
+# bytes; a row that never comes to the server's figures fails the run.
+quote_rows_agree() {
+  wait_for 60 rows_agree "$@" >"$work/agreeing" || fail "$(cat "$work/disagree")"
+  cat "$work/agreeing"
 }
 # dumped_settled N: block N's dump reads alike twice a (scaled) moment apart.
 dump_settled() {
@@ -186,14 +205,16 @@ say "09:30: $(grep -F -- "-> paused at 09:30" "$work/server.log" | sed 's/^.*(//
 
 # The quote main screen, page one and page two.
 wait_for 60 dump_settled 0 || fail "the quote main screen's grid did not settle"
-read -r n _ < <(quote_rows_agree "the quote main screen (page 1)" 0930 0)
+quote_rows_agree "the quote main screen (page 1)" 0930 0 >"$work/agreed"
+read -r n _ <"$work/agreed"
 first_row=$(dump_utf8 0; sed -n 2p "$work/cells.txt" | cut -f1)
 shot quote_page1
 keys Next
 page2() { dump_utf8 0; [ "$(sed -n 2p "$work/cells.txt" | cut -f1)" != "$first_row" ]; }
 wait_for 30 page2 || fail "PgDn did not page the quote main screen"
 wait_for 60 dump_settled 0 || fail "the quote main screen's second page did not settle"
-read -r n2 _ < <(quote_rows_agree "the quote main screen (page 2)" 0930 0)
+quote_rows_agree "the quote main screen (page 2)" 0930 0 >"$work/agreed"
+read -r n2 _ <"$work/agreed"
 shot quote_page2
 say "144: the last, change and volume of $n rows on page 1 and $n2 on page 2 agree with the server's 09:30"
 keys Prior
@@ -256,7 +277,8 @@ n=$(count "[iQuoteMain] IN")
 keys Return
 wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "ENTER on the sector $sector_name did not show its stocks"
 wait_for 60 dump_settled 0 || fail "the stocks of $sector_name did not settle"
-read -r n lots < <(quote_rows_agree "the stocks of the sector $sector_name" 0930 0)
+quote_rows_agree "the stocks of the sector $sector_name" 0930 0 >"$work/agreed"
+read -r n lots <"$work/agreed"
 [ "$lots" = "$sector_lots" ] || fail "the sector board shows $sector_lots lots of $sector_name, its $n stocks traded $lots"
 shot sector_stocks
 say "157: $sector_name's $sector_lots lots are its $n stocks', each as played"
@@ -361,6 +383,33 @@ keys Escape y Return
 wait_for 60 traced "[智慧選股] 潛力股 FS_STK.DAT ${found}檔" || fail "Y and ENTER did not save the $found stocks as potential group 0"
 say "321: 收 > 5 均價 written in the editor: $found stocks found, as the history and the server's 09:30 give; saved as group 0"
 
+# The second generation (Z on 321): T converts the first generation's
+# formulas and conditions into formula groups; B, the condition row's
+# selector and ENTER choose the converted condition and take its
+# parameters; A searches every listed and OTC stock, ESC, Y, DOWN and ENTER
+# save the result as potential group 1, ESC twice go back to 321. Its
+# real-time switch is off, so it reads the history alone: the last close
+# above the mean of the last five. Its mean is worked in binary floating
+# point from the prices, so a close equal to the mean to the cent may come
+# out above it or not: those stocks (few) may count either way.
+screen_in "[智慧選股二代] 舊轉新完成!!" z t
+keys b Down Return Return Return Return
+wait_for 60 traced "[智慧選股二代] chose [_KIVCon1." || fail "322's selector did not choose the converted condition of _KIVCon1"
+screen_in ", fs2_flag=1" a
+found2=$(last_line ", fs2_flag=1" | sed 's/.*DISP_TOTAL=\([0-9]*\).*/\1/')
+shot smart_selection2
+read -r above equal < <(awk 'NF >= 6 && substr($1, 1, 2) != "00" {
+    s = 0; for (i = 2; i <= NF; ++i) s += $i
+    if ($NF * (NF - 1) > s) k++; else if ($NF * (NF - 1) == s) e++ }
+  END { print k + 0, e + 0 }' "$work/closes")
+[ "$found2" -ge "$above" ] && [ "$found2" -le $((above + equal)) ] ||
+  fail "322 found $found2 stocks whose last close is above their five-day mean, the history gives $above (and $equal more at the mean to the cent)"
+keys Escape y Down Return
+wait_for 60 traced "[智慧選股] 潛力股 FS_STK01.dat ${found2}檔" || fail "ESC, Y, DOWN and ENTER did not save 322's $found2 stocks as potential group 1"
+keys Escape Escape
+wait_for 60 traced "[智慧選股二代] 322 leaves for 321" || fail "ESC did not leave 322 for 321"
+say "322: the converted condition searched over the history: $found2 stocks, as the history gives ($above above the mean, $equal at it to the cent); saved as group 1"
+
 # The screening robot (I on 321): item 1 a smart item of condition 1 into
 # potential group 4, timed now, run alone (Ctrl+S) to its end.
 screen_in "[iRobotSettings] IN" i
@@ -401,6 +450,61 @@ shot history_news
 [ "$shown" = "$((items + live))" ] || fail "163 shows $shown news items of $news_code, its store holds $items and $live came today: $line"
 say "163: $shown news items of $news_code: $items stored, $live of today"
 leave_to_quote "163"
+
+# The statistics, fundamentals and broker screens of the same stock.
+# 281 (Ctrl+F11): its margin balance, depository holdings and foreign-held
+# lots of the newest day, as the model mkhistory wrote them from holds them.
+"$mkhistory" --data "$data" --universe full --print "$news_code" >"$work/print" || fail "mkhistory did not print $news_code"
+chips=$(awk -F '\t' '$1 == "chips" { print $3, $4, $5 }' "$work/print")
+[ -n "$chips" ] || fail "mkhistory printed no chips of $news_code: $(head -c 300 "$work/print")"
+read -r margin holdings held <<<"$chips"
+screen_in "[綜合顯示] $news_code " ctrl+F11
+settle 2
+shot stock_info
+line=$(last_line "[綜合顯示] $news_code ")
+[ "$(between "$line" 資餘)" = "$margin" ] || fail "281 shows $news_code's margin balance $(between "$line" 資餘), the history holds $margin lots: $line"
+[ "$(between "$line" 庫存)" = "$holdings" ] || fail "281 shows $news_code's depository holdings $(between "$line" 庫存), the history holds $holdings: $line"
+[ "$(between "$line" 外資持有)" = "$held" ] || fail "281 shows $news_code's foreign-held lots $(between "$line" 外資持有), the history holds $held: $line"
+say "281: $news_code's margin balance $margin, depository holdings $holdings, foreign-held $held lots, as stored"
+leave_to_quote "281"
+# 283 (F11): the home page's overview, its capital in hundred millions:
+# the company's issued lots of NT$10,000.
+lots=$("$server" --universe full --list-stocks | awk -v c="$news_code" '$2 == c { n = $NF } END { print n }')
+capital=$(awk -v l="$lots" 'BEGIN { printf "%.2f", l / 10000 }')
+screen_in "[C_BAS_HOMEPAGE] $news_code 總覽 " F11
+settle 2
+shot fundamentals_home
+line=$(last_line "[C_BAS_HOMEPAGE] $news_code 總覽 ")
+[ "$(between "$line" 股本)" = "$capital" ] || fail "283 shows $news_code's capital $(between "$line" 股本) (億), the company issued $lots lots: $line"
+say "283: $news_code's capital $capital 億 ($lots lots), EPS $(between "$line" 每股純益)"
+leave_to_quote "283"
+# 212 (ESC, B, A, A; ENTER twice: the newest stored day, on the shuttle's
+# stock; then ? and the code typed in the stock window): the branches' and
+# the dealers' shares bought and sold, as TOP.DB and MII.DB hold them.
+out=$(count "[iQuoteMain] OUT")
+keys Escape
+wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen for the main menu"
+screen_in "[個股券商進出] " b a a Return Return
+n=$(count "[個股券商進出] $news_code ")
+typed "?"
+typed "$news_code"
+keys Return
+wait_for 60 more_than "[個股券商進出] $news_code " "$n" || fail "? and $news_code typed on 212 computed nothing for $news_code"
+settle 2
+shot broker_one_stock
+line=$(last_line "[個股券商進出] $news_code ")
+range=$(sed -n "s/.*\[個股券商進出\] $news_code \([^ ]*\) .*/\1/p" <<<"$line")
+from=${range%~*} to=${range#*~}
+top=$(sqlite3 "file:$data/HIS/Broker/TOP.DB?mode=ro" "SELECT printf('%.0f %.0f', total(BuyStock), total(SellStock)) FROM Top WHERE StockId='$news_code' AND Date BETWEEN '$from' AND '$to'")
+dealer=$(sqlite3 "file:$data/HIS/MII/MII.DB?mode=ro" "SELECT printf('%.0f/%.0f', total(BuyDEALER), total(SellDEALER)) FROM MII WHERE StockId='$news_code' AND Date BETWEEN '$from' AND '$to'")
+[ "$(between "$line" 買股) $(between "$line" 賣股)" = "$top" ] || fail "212 sums $news_code's branches to $(between "$line" 買股)/$(between "$line" 賣股) shares over $range, TOP.DB holds $top: $line"
+[ "$(between "$line" 自營商)" = "$dealer" ] || fail "212 shows $news_code's dealers at $(between "$line" 自營商) shares over $range, MII.DB holds $dealer: $line"
+say "212: $news_code over $range: branches bought $(between "$line" 買股) and sold $(between "$line" 賣股) shares, the dealers $dealer, as stored"
+keys Escape
+wait_for 60 traced "[menu] 主選單 ->" || true
+n=$(count "[iQuoteMain] IN")
+keys F3
+wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "F3 did not give the quote main screen back after 212"
 
 # A trade-report query on 371 (T) with the account typed in: the demo
 # account's day as the back office stored it (the first three stocks of the

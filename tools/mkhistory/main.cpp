@@ -9,6 +9,7 @@
 #include "platform/WinPath.h"
 #include "history/HisKinds.h"
 #include "history/RingFile.h"
+#include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/InstitutionalHistory.h"
 #include "quoteserver/MarginHistory.h"
@@ -35,7 +36,9 @@ void vUsage() {
         "  the trade date and the stock's ex-rights events, writing nothing; lines of tabs:\n"
         "  stock CODE NAME MARKET / today DATE / event DATE STOCK CASH /\n"
         "  day DATE OPEN HIGH LOW CLOSE / week FIRST END OPEN HIGH LOW CLOSE / other PE for\n"
-        "  the last two other-data records (PE x 100); dates yyyymmdd, prices in the file's units.\n"
+        "  the last two other-data records (PE x 100); dates yyyymmdd, prices in the file's units;\n"
+        "  chips DAY MARGIN HOLDINGS HELD: the newest day's margin balance, depository holdings\n"
+        "  and foreign-held lots of the model (day numbers; absent for an emerging stock).\n"
         "       mkhistory --data FOLDER --print-closes [--bars N] [--seed --universe --days --date]\n"
         "  prints a line for every listed and OTC stock with a day file: its code, then the\n"
         "  closes of its newest N days (default 12), oldest first, in the file's units.\n");
@@ -53,7 +56,7 @@ std::vector<Record> vReadAll(KIV::HistoryFile<Record>& f) {
 // The stock's records as the data root holds them, for the scripts that
 // check the terminal's history-derived cells against figures of their own.
 int iPrintStock(const N_QuoteServer::C_Universe& universe, const N_QuoteServer::C_HistoryMaker& maker,
-                const std::string& sWanted, int iYear, int iMonth, int iDay, int iBars) {
+                uint32_t dwSeed, const std::string& sWanted, int iYear, int iMonth, int iDay, int iBars) {
     using N_QuoteServer::C_HistoryMaker;
     const auto& vStocks = universe.vStocks();
     size_t i = 0;
@@ -95,6 +98,19 @@ int iPrintStock(const N_QuoteServer::C_Universe& universe, const N_QuoteServer::
         int32_t iPE = 0;
         std::memcpy(&iPE, abOther + k * C_FILE_OTHER::kRecordSize + 2, sizeof iPE);
         std::printf("other\t%d\n", iPE);
+    }
+    // The newest day of the margin, depository and foreign-holdings rings,
+    // from the model that wrote them: what a stock's statistics page shows.
+    const N_QuoteServer::C_MarginHistory margin(universe, dwSeed, maker.vTradingDays());
+    const std::vector<T_OIRecord> vMargin = margin.vStockRecords(static_cast<int>(i));
+    int32_t lBase = 0;
+    const std::vector<T_TWFRecord> vForeign = margin.vForeignRecords(static_cast<int>(i), lBase);
+    const std::vector<uint8_t> vGhr = N_QuoteServer::vGhrRecords(dwSeed, s, vDays);
+    if (!vMargin.empty() && !vForeign.empty() && vGhr.size() >= sizeof(T_GHRRecord)) {
+        T_GHRRecord g;
+        std::memcpy(&g, vGhr.data() + vGhr.size() - sizeof g, sizeof g);
+        std::printf("chips\t%d\t%u\t%d\t%d\n", vMargin.back().sDay, vMargin.back().auD[3], g.alValue[0],
+                    vForeign.back().alValue[2]);
     }
     return vDays.empty() || vWeeks.empty() ? 1 : 0;
 }
@@ -181,7 +197,7 @@ int main(int argc, char** argv) {
         const N_QuoteServer::C_Universe universe(eUniverse, dwSeed, iWarrants, iMonth, iYear, iDay);
         const N_QuoteServer::C_HistoryMaker maker(
             universe, dwSeed, N_QuoteServer::C_HistoryMaker::iDayOf(iYear, iMonth, iDay), iDays, iMinuteDays);
-        return iPrintStock(universe, maker, sPrint, iYear, iMonth, iDay, iBars);
+        return iPrintStock(universe, maker, dwSeed, sPrint, iYear, iMonth, iDay, iBars);
     }
     ::mkdir(sData.c_str(), 0755);
     N_Platform::vSetDataRoot(sData);

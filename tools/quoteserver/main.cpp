@@ -1,5 +1,6 @@
 // The test quote server as a program: serves one scenario on one address
 // until it is stopped (SIGINT, SIGTERM), logging to standard output.
+#include "quoteserver/CompanyModel.h"
 #include "quoteserver/NewVersionFiles.h"
 #include "quoteserver/QuoteServer.h"
 #include "quoteserver/TradeReports.h"
@@ -33,8 +34,8 @@ int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
     const N_QuoteServer::C_Universe u(t.eUniverse, t.dwSeed, 0);
     static const char* const kMarkets[] = {"STK", "OTC", "EMG"};
     for (const auto& s : u.vStocks())
-        std::printf("%s %s %d %d %s\n", kMarkets[s.byMarket < 3 ? s.byMarket : 2], s.sCode.c_str(), s.iReference,
-                    s.iDailyVolume, s.sName.c_str());
+        std::printf("%s %s %d %d %s %d\n", kMarkets[s.byMarket < 3 ? s.byMarket : 2], s.sCode.c_str(), s.iReference,
+                    s.iDailyVolume, s.sName.c_str(), N_QuoteServer::C_CompanyModel::iIssuedLots(s));
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // dividends, share capital and the key ratios with their trend.
 #include "screens/fundamentals/HomePages.h"
 
+#include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
 #include "fundamentals/BasText.h"
 #include "history/RingFile.h"
@@ -257,6 +258,14 @@ void vDrawOverview(const T_HomePageView& v) {
     fnRight(20, sOverviewTrend(b, iHomeFieldColumn(46)));
     fnRight(21, sOverviewTrend(b, iHomeFieldColumn(47)));
     fnRight(22, sOverviewFigure(pRatios, nRatios, iHomeFieldColumn(59), "%"));
+    // The key figures as shown, for the trace viewer.
+    auto fnTrim = [](std::string t) {
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        return t;
+    };
+    iBugOut(0, "[C_BAS_HOMEPAGE] %s 總覽 股本[%s] 每股純益[%s]", v.sCode.c_str(), fnTrim(sCapital).c_str(),
+            fnTrim(sEps).c_str());
 }
 
 }  // namespace N_HomePages
