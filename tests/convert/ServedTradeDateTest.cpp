@@ -324,8 +324,10 @@ TEST_F(ServedTradeDate, TheChipFilesOfTheTradeDateStateItsVolumesHoldingsAndBran
             std::memcpy(&r, vGhx.data() + k, sizeof r);
             if (std::string(r.id, strnlen(r.id, sizeof r.id)) != "2330") continue;
             bFound = true;
-            EXPECT_EQ(g.alValue[0], r.lHolding);
-            EXPECT_EQ(g.alValue[1], r.lHoldRatio);
+            // Packed fields, compared as values (a reference to one is misaligned).
+            const int32_t lHeld = g.alValue[0], lRatio = g.alValue[1], lHolding = r.lHolding, lHoldRatio = r.lHoldRatio;
+            EXPECT_EQ(lHeld, lHolding);
+            EXPECT_EQ(lRatio, lHoldRatio);
         }
         EXPECT_TRUE(bFound);
     }
