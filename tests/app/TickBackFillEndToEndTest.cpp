@@ -817,7 +817,7 @@ TEST_F(TickBackFillFuturesFileEndToEnd, ADamagedDayFileAsksForTheContractsDayAga
 
     std::ifstream kept(pDay.string() + ".bad", std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), sDamaged);
-    char szNewest[64];
+    char szNewest[96];
     std::snprintf(szNewest, sizeof szNewest, "<- request 7C 30 %02X %02X %02X %02X 00 00 00 00 00 FF FF FF FF FF FF FF FF",
                   tOld.abyKey[0], tOld.abyKey[1], tOld.abyKey[2], tOld.abyKey[3]);
     int iAsked = 0;
