@@ -52,7 +52,8 @@ using N_QuoteServer::C_MarketData;
 using N_QuoteServer::T_ServerOptions;
 
 constexpr uint32_t kSeed = 5;
-constexpr int kPackets = 850;
+// Enough for the futures' trial matching to end (kTrialTrades futures trades).
+constexpr int kPackets = 1200;
 
 T_StockInfoKeys tKeyOf(const C_MarketData::T_Contract& f) {
     T_StockInfoKeys k;

@@ -76,7 +76,7 @@ using N_QuoteServer::T_ServerOptions;
 using N_QuoteServer::T_TradeTick;
 
 constexpr uint32_t kTickBackFillEndToEndSeed = 11;
-constexpr int kTickBackFillEndToEndPackets = 3600;
+constexpr int kTickBackFillEndToEndPackets = 4800;
 constexpr int kTickBackFillFuturesPackets = 5000;
 constexpr uint16_t kCode = 2330;
 
@@ -106,7 +106,9 @@ std::pair<uint32_t, int> tBusiestContract(int n) {
     std::map<uint32_t, int> mapTrades;
     for (int i = 0; i < n; ++i) {
         uint32_t dwKey, dwNumber;
-        if (bIsFuturesTrade(m.oNext(), dwKey, dwNumber) && (dwKey >> 24) == 0x94) ++mapTrades[dwKey];
+        // A contract of the exchange, not a commodity row (month code 0).
+        if (bIsFuturesTrade(m.oNext(), dwKey, dwNumber) && (dwKey >> 24) == 0x94 && (dwKey & 0xFF) != 0)
+            ++mapTrades[dwKey];
     }
     std::pair<uint32_t, int> t{0, 0};
     for (const auto& [dwKey, iTrades] : mapTrades)

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The comparison and futures book charts on the index futures' day chart,
 # headless against the test quote server over a data root mkhistory wrote:
-# A_F2 on the quote main screen, the cursor to 台指近 and F8 open the chart of
-# 7000A; TAB and A_D put 期貨線 into the second box (the contract's closes in
-# yellow; the test market plays no spot commodity "7000", the underlying the
-# contract's code names, so no second line), TAB and HIDE_KEY_STRENGTHINDEX
-# 強度線 into the third (flat at 0 without that underlying), TAB and
+# A_F2 on the quote main screen, the cursor to 台指近 (below the spot row
+# 台指現 and the three months) and F8 open the chart of 7000A; TAB and A_D
+# put 期貨線 into the second box (the contract's closes in yellow, those of
+# the spot commodity "7000" its code names, the weighted index, in green),
+# TAB and HIDE_KEY_STRENGTHINDEX 強度線 into the third (flat at 0: 7000A is
+# its own index future, so its premium less the index future's is 0), TAB and
 # HIDE_KEY_OPT_FC_OI_NUM 外選口 (the foreign investors' net open interest in
 # the index options, from the FuOpJP.JP rows mkhistory writes) into the
 # fourth, a yellow line (the boxes' default KD and RSI lines are yellow too,
@@ -59,18 +60,19 @@ stop "the ratio charts"
 echo "comparison charts: 2330 keeps 指數R and 金額R in its boxes"
 
 rm -f "$data/SYSTEM/TEK.INI"
-start A_F2,DOWN,DOWN,DOWN,F8,TAB,A_D,TAB,HIDE_KEY_STRENGTHINDEX,TAB,HIDE_KEY_OPT_FC_OI_NUM
+start A_F2,DOWN,DOWN,DOWN,DOWN,F8,TAB,A_D,TAB,HIDE_KEY_STRENGTHINDEX,TAB,HIDE_KEY_OPT_FC_OI_NUM
 wait_for 150 traced "[Tek] 日線 IN 7000A" || fail "F8 on 台指近 did not open the chart of 7000A"
 wait_for 30 traced "[keys] HIDE_KEY_OPT_FC_OI_NUM" || fail "the keys did not reach 7000A's day chart"
 settle 2
 report=""
 lines() {
   kept comparison_charts || return 1
-  local yellow
+  local yellow green
   yellow=$(pixels "#FFFF00" "$second_box" comparison_charts)
+  green=$(pixels "#00FF00" "$second_box" comparison_charts)
   option=$(pixels "#FFFF00" "$fourth_box" comparison_charts)
-  report="期貨線: $yellow yellow; 外選口: $option yellow"
-  [ "$yellow" -ge 100 ] && [ "$option" -ge 100 ]
+  report="期貨線: $yellow yellow, $green green; 外選口: $option yellow"
+  [ "$yellow" -ge 100 ] && [ "$green" -ge 100 ] && [ "$option" -ge 100 ]
 }
 wait_for 40 lines || fail "the boxes: $report"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/comparison_charts.png" "$TQ_SNAPSHOT_DIR/" || true
@@ -85,7 +87,7 @@ echo "comparison charts: 7000A, $report"
 # them. Their figures come from today's bars (the order counts of the day);
 # the history's bars carry none.
 rm -f "$data/SYSTEM/TEK.INI"
-start A_F2,DOWN,DOWN,DOWN,F9,TAB,HIDE_KEY_FUT_BS_ORDER,TAB,HIDE_KEY_FUT_BS_QUANTITY,TAB,HIDE_KEY_FUT_BS_AVG
+start A_F2,DOWN,DOWN,DOWN,DOWN,F9,TAB,HIDE_KEY_FUT_BS_ORDER,TAB,HIDE_KEY_FUT_BS_QUANTITY,TAB,HIDE_KEY_FUT_BS_AVG
 wait_for 150 traced "[Tek] 分線 IN 7000A" || fail "F9 on 台指近 did not open the minute chart of 7000A"
 wait_for 30 traced "[keys] HIDE_KEY_FUT_BS_AVG" || fail "the keys did not reach 7000A's minute chart"
 settle 2

@@ -36,12 +36,12 @@ price_box=540x260+90+40
 boxes="540x90+90+318 540x90+90+410 540x90+90+502"
 
 # The first start restarts on the server's name table; the next one lists
-# the futures block's contracts at once: 台指03, 04, 05, then 台指近.
+# the futures block's rows at once: the spot 台指現, 台指03, 04, 05, then 台指近.
 start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop "the first start"
 
-start A_F2,DOWN,DOWN,DOWN,F8,TAB,HIDE_KEY_Future_JP_S_LINE,TAB,HIDE_KEY_TOPBUYSELLOI,TAB,HIDE_KEY_TOPBUYSELLBS
+start A_F2,DOWN,DOWN,DOWN,DOWN,F8,TAB,HIDE_KEY_Future_JP_S_LINE,TAB,HIDE_KEY_TOPBUYSELLOI,TAB,HIDE_KEY_TOPBUYSELLBS
 wait_for 150 traced "[Tek] 日線 IN 7000A" || fail "F8 on 台指近 did not open the chart of 7000A"
 # A still chart writes no new frame: the run's frames are its own (start removes the last one).
 report=""
@@ -68,7 +68,7 @@ bars=$(sed 's/.*K線數\[\([0-9]*\)\].*/\1/' <<<"$line")
 [ "$bars" = $((days + 1)) ] || fail "the chart of 7000A held $bars bars, the history $days days and today"
 
 lefts=$(printf 'LEFT,%.0s' $(seq 20))
-start "A_F2,DOWN,DOWN,DOWN,F8,C_F3,${lefts}ENTER"
+start "A_F2,DOWN,DOWN,DOWN,DOWN,F8,C_F3,${lefts}ENTER"
 wait_for 150 traced "[Tek] 日線 IN 7000A" || fail "the second run did not open the chart of 7000A"
 wait_for 60 traced "strShowString[21]" || fail "the range statistics did not count 21 bars"
 # The window waits for ESC: the last frame shows it, white texts on black

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The futures tick trend screen RT_TTick, headless against the test quote
 # server: A_F2 on the quote main screen shows the index futures block and
-# ENTER on its first contract opens the futures tick trend screen through
+# ENTER on its first contract (below the spot row 台指現, which has no book)
+# opens the futures tick trend screen through
 # 145; while the server trades, the screen follows the contract. When the
 # program ends the screen says its ticks, its last trade and its best bid
 # and ask, which must be the contract's. A second run shows two areas (INS),
@@ -25,7 +26,7 @@ start ""
 wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
 stop
 
-start "A_F2,ENTER"
+start "A_F2,DOWN,ENTER"
 wait_for 60 traced "[RT_TTick] IN" || fail "ENTER on the index futures block did not open the futures tick trend screen"
 # Back-fill and pushes may come well after the screen opened: wait for them.
 wait_for 120 traced "走勢資料到達[" || fail "the futures tick trend screen got no ticks with a best bid"
@@ -45,7 +46,7 @@ ask=$(sed 's/.*委賣一\[\([0-9]*\)\].*/\1/' <<<"$line")
 # Prices of the TX contracts are near 23045 points (whole points).
 [ "$last" -gt 20000 ] && [ "$last" -lt 26000 ] || fail "the last trade $last is no TX price"
 
-start "A_F2,ENTER,INS,S_TAB,SPACE,TAB"
+start "A_F2,DOWN,ENTER,INS,S_TAB,SPACE,TAB"
 wait_for 60 at_least "[RT_TTick] IN" 4 || fail "INS, SPACE and TAB did not rebuild the screen"
 snapshot futures_tick_two
 stop

@@ -82,7 +82,7 @@ only_changed "$work/minute_before" "$minute" $((at + 4)) $((at + 7)) || fail "th
 futures=$(find "$data" -ipath '*his/day/*' -name 7000A -type f | head -n 1)
 [ -n "$futures" ] || fail "mkhistory wrote no day file of 7000A"
 cp "$futures" "$work/futures_before"
-start A_F2,DOWN,DOWN,DOWN,F8,C_F9,RIGHT,RIGHT,2,3,4,5,ENTER,ESC
+start A_F2,DOWN,DOWN,DOWN,DOWN,F8,C_F9,RIGHT,RIGHT,2,3,4,5,ENTER,ESC
 wait_for 150 traced "[HisEdit] IN .7000A futures day bars" || fail "Ctrl+F9 on 7000A's day chart did not open the futures page"
 wait_for 60 traced "[HisEdit] .7000A saved 1 bars, 0 dropped" || fail "the futures page did not save the changed bar"
 log

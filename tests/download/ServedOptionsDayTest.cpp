@@ -76,10 +76,7 @@ TEST_F(ServedOptionsDayTest, BothKindsGiveEveryServedSeriesItsDayBar) {
         const auto v = maker.vOptionDays(int(i));
         const auto itBar = std::find_if(v.begin(), v.end(), [&](const auto& d) { return d.m_Key == iDay; });
         if (itBar == v.end()) continue;
-        const T_OptionKey k{kTaifexKind,
-                            o.iProduct >= 0 ? u.vStockOptionProducts()[size_t(o.iProduct)].wIndex
-                                            : C_OptionMarket::kProductIndex,
-                            byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth), o.iStrike,
+        const T_OptionKey k{kTaifexKind, u.wOptionProduct(o), byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth), o.iStrike,
                             o.bCall ? 'C' : 'P'};
         SCOPED_TRACE(sOptionHisPath(OPTION_DAY, k, false));
         KIV::TFEHisFile f(true);

@@ -47,6 +47,7 @@ constexpr int kFirstMinute = 540;  // 09:00
 constexpr int kFuturesMinutes = 300;     // 08:45-13:45
 constexpr int kFuturesFirstMinute = 525;  // 08:45
 constexpr int kContractDays = 60;
+constexpr int kWeeklyDays = 10;
 
 bool bWeekday(int iDay) {
     const int w = (iDay + 4) % 7;  // 1970-01-01 was a Thursday; 0 is Sunday
@@ -516,11 +517,12 @@ T_FuturesHistory C_HistoryMaker::tOption(int iSeries) const {
     T_FuturesHistory h;
     std::vector<KIV::DayRecord46>& v = h.vDays;
     const int n = static_cast<int>(m_vDays.size());
-    if (o.bWeekly || n == 0) return h;
+    if (n == 0) return h;
     C_Random r = tRandomOf(m_dwSeed, 6, static_cast<uint32_t>(iSeries));
     // Premiums walk back from the reference; an option moves several
-    // percent a day, and never below one tick.
-    const int iFirst = std::max(0, n - kContractDays);
+    // percent a day, and never below one tick. A weekly series is listed
+    // two weeks before its expiry.
+    const int iFirst = std::max(0, n - (o.bWeekly ? kWeeklyDays : kContractDays));
     std::vector<double> vClose(static_cast<size_t>(n - iFirst));
     vClose.back() = std::max(1, o.iReference);
     for (size_t k = vClose.size() - 1; k > 0; --k) vClose[k - 1] = std::max(1.0, vClose[k] / std::exp(0.06 * r.dNormal()));
@@ -958,7 +960,28 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
             t.iMinuteRecords += static_cast<int>(h.vMinute1.size() + h.vMinute5.size());
         }
     }
-    // Option series: each monthly series' day file where the day document of
+    // The index futures' commodity rows (month code 0, the spot "7000" ...
+    // their contracts' codes name): the bars of the index each quotes, as
+    // its own files hold them (hundredths), under the row's key and its
+    // days again under its code.
+    for (const T_FuturesProduct& tProduct : m_rUniverse.vFuturesProducts()) {
+        const int i = iSpotIndex(tProduct);
+        if (i < 0 || static_cast<size_t>(i) >= m_rUniverse.vIndexes().size()) continue;
+        const std::vector<KIV::DayRecord46> v = vIndexDays(i);
+        const T_StockHistory hMinutes = tIndexMinutes(i);
+        const std::string sKey = KIV::sHisFormat("%02X\\%04X\\", tProduct.byRoute, tProduct.wIndex);
+        const std::string sCode = sIndexFuturesCode(tProduct);
+        if (!bWriteNew(future, "HIS\\DAY\\future\\" + sKey, "00", v) ||
+            !bWriteNew(minute, "HIS\\MIN1\\future\\" + sKey, "00", hMinutes.vMinute1) ||
+            !bWriteNew(minute, "HIS\\MIN5\\future\\" + sKey, "00", hMinutes.vMinute5) || !day.bOpenNoMap(sCode.c_str()) ||
+            !bWriteRecords(day, v))
+            return bFail(sCode + ": spot index files");
+        day.vClose();
+        ++t.iFutures;
+        t.iDayRecords += static_cast<int>(v.size());
+        t.iMinuteRecords += static_cast<int>(hMinutes.vMinute1.size() + hMinutes.vMinute5.size());
+    }
+    // Option series: each series' day file where the day document of
     // the series finds it, HIS\DAY\Option\<route>\<product>\<month> (lower-case
     // hex) and the strike with the call/put letter as the name.
     // The minute bars beside them, HIS\MIN1\Option\... and HIS\MIN5\Option\...
@@ -969,8 +992,7 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         const T_OptionSeries& o = m_rUniverse.vOptions()[u];
         const T_FuturesHistory h = tOption(static_cast<int>(u));
         if (h.vDays.empty()) continue;
-        const uint16_t wProduct = o.iProduct >= 0 ? m_rUniverse.vStockOptionProducts()[size_t(o.iProduct)].wIndex
-                                                  : C_OptionMarket::kProductIndex;
+        const uint16_t wProduct = m_rUniverse.wOptionProduct(o);
         const uint8_t byMonth = byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth);
         const std::string sFolder = KIV::sHisFormat("HIS\\DAY\\Option\\%02X\\%04X\\%02x\\", 0x94, wProduct, byMonth);
         const std::string sName = KIV::sHisFormat("%d%c", o.iStrike, o.bCall ? 'C' : 'P');

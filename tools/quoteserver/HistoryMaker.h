@@ -102,8 +102,8 @@ public:
     // then), or with bAllMonths its product's all-months series over every
     // day: the underlying's closes at the contract's basis.
     T_FuturesHistory tFutures(int iContract, bool bAllMonths) const;
-    // The day records of a monthly option series (its last kContractDays
-    // trading days, the last close at its reference), empty for a weekly;
+    // The day records of an option series (a monthly one's last 60 trading
+    // days, a weekly one's last 10, the last close at its reference);
     // with the minute bars of the last minute days over the futures'
     // session (those days' high and low become their minutes').
     std::vector<KIV::DayRecord46> vOptionDays(int iSeries) const;

@@ -40,6 +40,11 @@ void vPut32(T_Packet& v, int32_t i) {
 T_Packet oStart(bool bOtc) { return bOtc ? T_Packet{'O'} : T_Packet{}; }
 
 
+// An index value (hundredths) in a commodity row's decimals.
+int32_t iSpotPrice(const C_MarketData::T_Contract& c, int32_t iHundredths) {
+    return static_cast<int32_t>(std::lround(iHundredths * std::pow(10.0, c.iDecimals - 2)));
+}
+
 // A contract's price step at a price (its product's).
 int32_t iTickOf(const C_MarketData::T_Contract& c, int32_t iPrice) {
     return c.iTick > 0 ? c.iTick : iStockTick(std::max<int32_t>(1, iPrice));
@@ -104,6 +109,24 @@ C_MarketData::C_MarketData(uint32_t dwSeed, E_Universe eUniverse, int iWarrants,
         u.iPeriodLow = iFuturesOnTick(p, c.iReference * 0.85, true);
         if (c.bWithStock) m_vWithStock.emplace_back(p.iUnderlyingStock, m_vContracts.size());
         m_vContracts.push_back(u);
+    }
+    // The index futures' commodity rows: the spot index in its product's
+    // decimals (the rows of a product share them: the terminal's basis is
+    // a contract's price less its row's).
+    for (size_t p = 0; p < m_universe.vFuturesProducts().size(); ++p) {
+        const T_FuturesProduct& tProduct = m_universe.vFuturesProducts()[p];
+        const int i = iSpotIndex(tProduct);
+        if (i < 0 || static_cast<size_t>(i) >= m_universe.vIndexes().size()) continue;
+        T_Spot s;
+        s.iProduct = static_cast<int>(p);
+        s.iIndex = i;
+        s.wIndex = tProduct.wIndex;
+        s.byRoute = tProduct.byRoute;
+        s.iDecimals = tProduct.iDecimals;
+        s.iPrice = s.iReference = iSpotPrice(s, m_universe.vIndexes()[size_t(i)].iReference);
+        s.iPeriodHigh = static_cast<int32_t>(std::lround(s.iReference * 1.15));
+        s.iPeriodLow = static_cast<int32_t>(std::lround(s.iReference * 0.85));
+        m_vSpots.push_back(s);
     }
     // The calendar spreads: the TAIEX future's near/next and near/far (the
     // latter keyed by its far month's code, so the two keys differ) and the
@@ -541,6 +564,8 @@ bool C_MarketData::bAnswerFuturesStatus(const uint8_t* p, int n, std::vector<T_P
         vContractState(u, vOut);
         return true;
     }
+    for (const T_Spot& s : m_vSpots)
+        if (s.dwKey() == dwKey) vSpotState(s, vOut);
     return true;
 }
 
@@ -561,6 +586,7 @@ std::vector<T_Packet> C_MarketData::vSnapshot() const {
         v.insert(v.end(), t.vLast.begin(), t.vLast.end());
     }
     for (size_t u = 0; u < m_vContracts.size(); ++u) vContractState(u, v);
+    for (const T_Spot& s : m_vSpots) vSpotState(s, v);
     {
         T_PacketDate tPrev{};
         T_PacketTime tTime{};
@@ -638,27 +664,74 @@ void C_MarketData::vContractState(size_t u, std::vector<T_Packet>& vOut) const {
     if (c.iVolume) vOut.push_back(oFuturesRecord(c.byMonth, c.wIndex, c.byRoute, c.iPrice, c.iVolume, c.iDecimals));
 }
 
-// A contract's day: the trade date first (08:30, the day begins before its
-// data come), texts (with the price decimals), limits 10% either side of the reference,
-// the exchange id (code, month letter, year digit) and the previous day.
-void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
-    const T_Contract& c = m_vContracts[u];
-    const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
+// A futures row's day: the trade date first (08:30, the day begins before
+// its data come), texts (with the price decimals), limits, the exchange id
+// and the previous day.
+void C_MarketData::vRowDay(uint32_t dwKey, int32_t iReference, int iDecimals, const std::string& sCode,
+                           const std::string& sName, int32_t iUp, int32_t iDown, const std::string& sId,
+                           std::vector<T_Packet>& vOut) const {
     T_PacketDate tPrev{};
     T_PacketTime tTime{};
     vSecondsToDateTime(iDayStart() - kSecondsPerDay, tPrev, tTime);
-    const uint32_t dwKey = c.dwKey();
     vOut.push_back(oMisTradeDate(dwKey, iDayStart() + 30600, static_cast<uint8_t>(m_iMonth),
-                                 static_cast<uint8_t>(m_iDay), c.iReference, tPrev.byMonth, tPrev.byDay));
+                                 static_cast<uint8_t>(m_iDay), iReference, tPrev.byMonth, tPrev.byDay));
     // The decimals byte: bit 3 marks bits 0-2 as the price's decimals.
-    vOut.push_back(oMisContract(dwKey, static_cast<uint8_t>(0x08 | (p.iDecimals & 7)), p.sCode.c_str(), p.sName.c_str()));
-    vOut.push_back(oMisLimits(dwKey, iFuturesLimitUp(p, c.iReference), c.iReference, iFuturesLimitDown(p, c.iReference)));
+    vOut.push_back(oMisContract(dwKey, static_cast<uint8_t>(0x08 | (iDecimals & 7)), sCode.c_str(), sName.c_str()));
+    vOut.push_back(oMisLimits(dwKey, iUp, iReference, iDown));
+    vOut.push_back(oMisExchangeId(dwKey, sId.c_str()));
+    vOut.push_back(oMisPreviousDay(dwKey, tPrev.byMonth, tPrev.byDay, iReference));
+}
+
+// A contract's day: limits 10% either side of the reference on its steps,
+// the exchange id its code, month letter and year digit.
+void C_MarketData::vContractDay(size_t u, std::vector<T_Packet>& vOut) const {
+    const T_Contract& c = m_vContracts[u];
+    const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(m_universe.vFutures()[u].iProduct)];
     const int iMonth = c.byMonth & 0x0F;
     const std::string sId = c.bWithdrawn ? std::string("------")
                                          : p.sCode + (iMonth >= 1 && iMonth <= 12 ? kMonthLetters[iMonth - 1] : '?') +
                                                std::to_string(c.byMonth >> 4);
-    vOut.push_back(oMisExchangeId(dwKey, sId.c_str()));
-    vOut.push_back(oMisPreviousDay(dwKey, tPrev.byMonth, tPrev.byDay, c.iReference));
+    vRowDay(c.dwKey(), c.iReference, p.iDecimals, p.sCode, p.sName, iFuturesLimitUp(p, c.iReference),
+            iFuturesLimitDown(p, c.iReference), sId, vOut);
+}
+
+// A commodity row's day (the name "台指現"; limits 10% either side of the
+// index's reference; the exchange id the product's code), then its last trade.
+void C_MarketData::vSpotState(const T_Spot& s, std::vector<T_Packet>& vOut) const {
+    const T_FuturesProduct& p = m_universe.vFuturesProducts()[size_t(s.iProduct)];
+    vRowDay(s.dwKey(), s.iReference, s.iDecimals, p.sCode, p.sName + "現", static_cast<int32_t>(std::lround(s.iReference * 1.1)),
+            static_cast<int32_t>(std::lround(s.iReference * 0.9)), p.sCode, vOut);
+    vOut.insert(vOut.end(), s.vLast.begin(), s.vLast.end());
+    if (s.iVolume) vOut.push_back(oFuturesRecord(s.byMonth, s.wIndex, s.byRoute, s.iPrice, s.iVolume, s.iDecimals));
+}
+
+void C_MarketData::vTradeSpots(std::vector<T_Packet>& vOut) {
+    for (T_Spot& s : m_vSpots) {
+        const auto& v = m_indexes.vIndexes();
+        const auto it = std::find_if(v.begin(), v.end(), [&](const C_IndexMarket::T_Index& x) { return x.iUniverse == s.iIndex; });
+        if (it == v.end() || it->iTicks == s.iIndexTicks || it->iSentLast <= 0) continue;
+        s.iIndexTicks = it->iTicks;
+        // The index as its last record said it; the lots the market traded
+        // since the row's last trade are this one's.
+        const int32_t iBefore = s.iPrice, iTotal = std::max(s.iVolume, it->iSentVolume - s.iVolumeBase);
+        s.iPrice = iSpotPrice(s, it->iSentLast);
+        s.iPeriodHigh = std::max(s.iPeriodHigh, s.iPrice);
+        s.iPeriodLow = std::min(s.iPeriodLow, s.iPrice);
+        (s.iPrice >= iBefore ? s.iBuyTrades : s.iSellTrades) += 1;
+        const uint32_t dwKey = s.dwKey();
+        s.vLast = {oMisTrade(dwKey, {s.iPrice, iTotal - s.iVolume, iDayStart() + it->iTime, iTotal, s.iBuyTrades,
+                                     s.iSellTrades, s.dwSequence, static_cast<uint8_t>(m_iMonth),
+                                     static_cast<uint8_t>(m_iDay)})};
+        s.iVolume = iTotal;
+        ++s.dwSequence;
+        vOut.insert(vOut.end(), s.vLast.begin(), s.vLast.end());
+        vOut.push_back(oFuturesRecord(s.byMonth, s.wIndex, s.byRoute, s.iPrice, s.iVolume, s.iDecimals));
+    }
+}
+
+void C_MarketData::vIndexClose(std::vector<T_Packet>& vOut) {
+    m_indexes.vClose(vOut);
+    vTradeSpots(vOut);
 }
 
 void C_MarketData::vNextRound() {
@@ -727,6 +800,11 @@ void C_MarketData::vNextIndex() {
         vPut16(p, static_cast<uint16_t>(w.iTime));
         m_dPending.push_back(std::move(p));
     }
+    if (!bTicked) return;
+    // The index futures' commodity rows trade with the index they quote.
+    std::vector<T_Packet> vSpots;
+    vTradeSpots(vSpots);
+    for (T_Packet& p : vSpots) m_dPending.push_back(std::move(p));
 }
 
 void C_MarketData::vMinuteStep(int iSeconds) {
@@ -1567,6 +1645,19 @@ std::vector<T_Packet> C_MarketData::vRollDay(int& iYear, int& iMonth, int& iDay)
         c.iVolume = c.iBuyTrades = c.iSellTrades = 0;
         c.dwSequence = 0;
         c.vLast.clear();
+    }
+    // The commodity rows start the new day at their last price.
+    for (T_Spot& s : m_vSpots) {
+        v.push_back(oMisTradeDate(s.dwKey(), iDayStart() + 30600, static_cast<uint8_t>(m_iMonth),
+                                  static_cast<uint8_t>(m_iDay), s.iPrice, static_cast<uint8_t>(iOldMonth),
+                                  static_cast<uint8_t>(iOldDay)));
+        s.iReference = s.iPrice;
+        v.push_back(oMisLimits(s.dwKey(), static_cast<int32_t>(std::lround(s.iReference * 1.1)), s.iReference,
+                               static_cast<int32_t>(std::lround(s.iReference * 0.9))));
+        s.iVolumeBase += s.iVolume;
+        s.iVolume = s.iBuyTrades = s.iSellTrades = 0;
+        s.dwSequence = 0;
+        s.vLast.clear();
     }
     std::vector<bool> vWithdrawn;
     for (const T_Contract& c : m_vContracts) vWithdrawn.push_back(c.bWithdrawn);

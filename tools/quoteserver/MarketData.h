@@ -301,6 +301,18 @@ public:
         }
     };
     const std::vector<T_Contract>& vContracts() const { return m_vContracts; }
+    // The index futures' commodity rows (month code 0, one per product: the
+    // spot "7000" ... the terminal compares a contract with): the index the
+    // product tracks (iSpotIndex), in the product's decimals, trading at
+    // every tick it publishes with its last value and the lots traded so far. A login gets
+    // each one's day and last trade after the contracts'.
+    struct T_Spot : T_Contract {
+        int iProduct = 0;         // into the universe's futures products
+        int iIndex = 0;           // into the universe's indexes
+        int32_t iIndexTicks = 0;  // of that index, taken so far
+        int32_t iVolumeBase = 0;  // the index's lots when the day began
+    };
+    const std::vector<T_Spot>& vSpots() const { return m_vSpots; }
     // The calendar spreads (kind 150) over those contracts: the TAIEX
     // future's near/next spread, traded after each trade of a leg.
     const C_SpreadMarket& rSpreads() const { return m_spreads; }
@@ -346,7 +358,7 @@ public:
     // trial matching, at 09:00 its end.
     void vSessionChange(double dSeconds, std::vector<T_Packet>& vOut) const;
     // The stocks' close: the indexes' ticks up to 13:30:00.
-    void vIndexClose(std::vector<T_Packet>& vOut) { m_indexes.vClose(vOut); }
+    void vIndexClose(std::vector<T_Packet>& vOut);
     // The time of day (seconds) the next trades carry; before it is set,
     // a stock's trades are a second apart from 09:00.
     void vSetTimeOfDay(int iSeconds) { m_iTimeOfDay = iSeconds; }
@@ -413,6 +425,11 @@ private:
     void vNextFutures(std::deque<T_Packet>& dOut);
     // One trade of contract u, its book drawn from r.
     void vTradeFutures(size_t u, C_Random& r, std::deque<T_Packet>& dOut);
+    // The commodity rows' trades of the index ticks published since the last call.
+    void vTradeSpots(std::vector<T_Packet>& vOut);
+    void vSpotState(const T_Spot& s, std::vector<T_Packet>& vOut) const;
+    void vRowDay(uint32_t dwKey, int32_t iReference, int iDecimals, const std::string& sCode, const std::string& sName,
+                 int32_t iUp, int32_t iDown, const std::string& sId, std::vector<T_Packet>& vOut) const;
     // A foreign commodity's last price as its stream quoted it (its
     // reference before its first tick; 0 when it is not played).
     int32_t iForeignLast(int iForeign) const;
@@ -464,6 +481,7 @@ private:
     C_MarketModel m_model;
     double m_dDaysPerRound;
     std::vector<T_Contract> m_vContracts;
+    std::vector<T_Spot> m_vSpots;
     size_t m_uNext = 0;
     uint64_t m_uRound = 0;
     int m_iTimeOfDay = -1;

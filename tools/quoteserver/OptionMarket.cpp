@@ -37,28 +37,26 @@ uint32_t dwKeyOf(uint8_t byMonth, uint16_t wIndex) {
 uint32_t C_OptionMarket::T_Series::dwProductKey() const { return dwKeyOf(byMonth, wProduct); }
 
 C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
-    : m_rUniverse(rUniverse), m_random(dwSeed * 2654435761u + 11) {
-    // The monthly series of the two nearest expiries (the weeklies share
-    // their months' codes and are left out).
+    : m_rUniverse(rUniverse), m_random(dwSeed * 2654435761u + 11), m_weeklyRandom(dwSeed * 2246822519u + 29) {
+    // The monthly series of the two nearest expiries, then the weeklies
+    // (products of their own), which trade in a turn of their own.
     std::set<uint8_t> setMonths;
     const std::vector<T_OptionSeries>& v = rUniverse.vOptions();
     for (const T_OptionSeries& s : v)
         if (!s.bWeekly && setMonths.size() < 2) setMonths.insert(s.byMonth);
-    std::vector<int> vDays;
+    for (bool bWeekly : {false, true})
     for (size_t i = 0; i < v.size(); ++i) {
         const T_OptionSeries& s = v[i];
-        if (s.bWeekly || !setMonths.count(s.byMonth)) continue;
+        if (s.bWeekly != bWeekly || (!s.bWeekly && !setMonths.count(s.byMonth))) continue;
         T_Series t;
         t.iUniverse = static_cast<int>(i);
+        t.wProduct = rUniverse.wOptionProduct(s);
+        t.sProductName = rUniverse.sOptionProductName(s);
         // The exchange's limits: the reference premium up or down by a tenth
         // of the underlying's reference (hundredths here, tenths in the series).
         int32_t iUnderlying = rUniverse.vIndexes().empty() ? 0 : rUniverse.vIndexes()[0].iReference;
-        if (s.iProduct >= 0) {
-            const T_StockOptionProduct& p = rUniverse.vStockOptionProducts()[size_t(s.iProduct)];
-            t.wProduct = p.wIndex;
-            t.sProductName = p.sName;
-            iUnderlying = rUniverse.vStocks()[size_t(p.iUnderlying)].iReference;
-        }
+        if (s.iProduct >= 0)
+            iUnderlying = rUniverse.vStocks()[size_t(rUniverse.vStockOptionProducts()[size_t(s.iProduct)].iUnderlying)].iReference;
         t.iLimitMove = std::max<int32_t>(1, iUnderlying / 100);
         // Open interest: most near the money, where the premium is mid-range.
         t.iOpenInterest = 100 + static_cast<int32_t>(4000.0 / (1.0 + std::fabs(std::log(std::max(1, s.iReference) / 1500.0))));
@@ -68,6 +66,7 @@ C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
         t.iDaysLeft = s.iDaysLeft;
         t.iVolatility = static_cast<int32_t>(std::lround(10000.0 * s.dVolatility));
         m_vSeries.push_back(t);
+        if (!bWeekly) ++m_uMonthly;
     }
     vSetTradeDate(2026, 1);
 }
@@ -77,9 +76,7 @@ void C_OptionMarket::vSetTradeDate(int iYear, int iMonth) {
         const T_OptionSeries& s = m_rUniverse.vOptions()[size_t(t.iUniverse)];
         t.byMonth = byFuturesMonthCode(iYear, iMonth, s.byMonth);
         char sz[24];
-        const char* pszProduct =
-            s.iProduct >= 0 ? m_rUniverse.vStockOptionProducts()[size_t(s.iProduct)].sCode.c_str() : kProductCode;
-        std::snprintf(sz, sizeof sz, "%s%05d%c%d", pszProduct, t.iStrike % 100000,
+        std::snprintf(sz, sizeof sz, "%s%05d%c%d", m_rUniverse.sOptionProductCode(s).c_str(), t.iStrike % 100000,
                       static_cast<char>((s.bCall ? 'A' : 'M') + s.byMonth - 1), t.byMonth >> 4);
         t.sCode = sz;
     }
@@ -220,10 +217,21 @@ T_Packet C_OptionMarket::oStatistics(const T_Series& t) {
 void C_OptionMarket::vStep(const C_MarketModel& rModel, int32_t iTime, int iMonth, int iDay,
                            std::deque<T_Packet>& dOut) {
     if (m_vSeries.empty()) return;
-    C_Random& r = m_random;
     ++m_uTrades;
-    T_Series& t = m_vSeries[m_uNext];
-    m_uNext = (m_uNext + 1) % m_vSeries.size();
+    // A monthly series' trade, then a weekly one's (on draws of their own,
+    // so that the monthly series play as they would alone).
+    if (m_uMonthly > 0) {
+        vTrade(m_vSeries[m_uNext], m_random, rModel, iTime, iMonth, iDay, dOut);
+        m_uNext = (m_uNext + 1) % m_uMonthly;
+    }
+    if (m_vSeries.size() > m_uMonthly) {
+        vTrade(m_vSeries[m_uMonthly + m_uNextWeekly], m_weeklyRandom, rModel, iTime, iMonth, iDay, dOut);
+        m_uNextWeekly = (m_uNextWeekly + 1) % (m_vSeries.size() - m_uMonthly);
+    }
+}
+
+void C_OptionMarket::vTrade(T_Series& t, C_Random& r, const C_MarketModel& rModel, int32_t iTime, int iMonth, int iDay,
+                            std::deque<T_Packet>& dOut) {
     const int32_t iBefore = t.iLast;
     t.iLast = std::max<int32_t>(1, static_cast<int32_t>(std::lround(rModel.dOption(t.iUniverse))));
     const int32_t iVolume = 1 + r.iBelow(10);

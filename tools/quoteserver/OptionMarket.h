@@ -3,8 +3,9 @@
 // futures exchange (route 0x94, product index kProductIndex, named by a '|'
 // 50942 record "94/0040/00" field 1) and the universe's stock option
 // products (the same route, their own product index and name record), in
-// the two nearest monthly expiries from the universe, calls and puts at the
-// strikes around the index or the stock, priced by the market model. Each series' day (its trade date, code text, limits), the
+// the two nearest monthly expiries and the weekly ones from the universe
+// (each weekly expiry a product of its own), calls and puts at the strikes
+// around the index or the stock, priced by the market model. Each series' day (its trade date, code text, limits), the
 // product's sessions (its 0xF2 session row: the day session in the first
 // list, the previous evening's night session in the second, both in the
 // same-day list, code 327 count 2), its trades (2319 with the trade date)
@@ -24,7 +25,7 @@ using T_Packet = std::vector<uint8_t>;
 
 class C_OptionMarket {
 public:
-    static constexpr uint16_t kProductIndex = 0x40;
+    static constexpr uint16_t kProductIndex = kIndexOptionProduct;
     static constexpr const char* kProductName = "臺指選";
     static constexpr const char* kProductCode = "TXO";
 
@@ -85,11 +86,15 @@ public:
 
 private:
     const T_Series* pFind(uint32_t dwKey, int32_t iStrike, uint8_t byCallPut) const;
+    void vTrade(T_Series& t, C_Random& r, const C_MarketModel& rModel, int32_t iTime, int iMonth, int iDay,
+                std::deque<T_Packet>& dOut);
     const C_Universe& m_rUniverse;
-    std::vector<T_Series> m_vSeries;
-    size_t m_uNext = 0;
+    std::vector<T_Series> m_vSeries;  // the monthly series first, then the weeklies
+    size_t m_uMonthly = 0;
+    size_t m_uNext = 0, m_uNextWeekly = 0;
     uint64_t m_uTrades = 0;
-    C_Random m_random;  // the volumes: the futures' draws stay as they were
+    C_Random m_random;        // the volumes: the futures' draws stay as they were
+    C_Random m_weeklyRandom;  // the weeklies': the monthly series' stay as they were
 };
 
 }  // namespace N_QuoteServer

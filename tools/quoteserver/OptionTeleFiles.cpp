@@ -64,8 +64,7 @@ T_FuturesTeleFiles vOptionFilesOf(int iDay, int iTradeDay, const C_Universe& u,
         const T_OptionSeries& o = u.vOptions()[i];
         const KIV::DayRecord46* p = fnBar(i);
         if (!p) continue;
-        const uint16_t wProduct =
-            o.iProduct >= 0 ? u.vStockOptionProducts()[size_t(o.iProduct)].wIndex : C_OptionMarket::kProductIndex;
+        const uint16_t wProduct = u.wOptionProduct(o);
         const uint8_t byMonth = byFuturesMonthCode(iToday / 10000, iToday / 100 % 100, o.byMonth);
         const char cCallPut = o.bCall ? 'C' : 'P';
         std::string& sClass = mapClasses[{wProduct, byMonth}];
@@ -113,11 +112,11 @@ T_FuturesTeleFiles vOptionTeleDay(int iDay, int iTradeDay, const C_Universe& u, 
 }
 
 T_FuturesTeleFiles vOptionTeleToday(int iDay, const C_Universe& u, const C_OptionMarket& rOptions) {
-    // The played monthly series' bars: the first trade opens, the last closes.
+    // The played series' bars: the first trade opens, the last closes.
     std::vector<std::optional<KIV::DayRecord46>> vBars(u.vOptions().size());
     for (const C_OptionMarket::T_Series& t : rOptions.vSeries()) {
         const size_t i = static_cast<size_t>(t.iUniverse);
-        if (i >= vBars.size() || u.vOptions()[i].bWeekly || t.iLast <= 0 || t.vTrades.empty()) continue;
+        if (i >= vBars.size() || t.iLast <= 0 || t.vTrades.empty()) continue;
         KIV::DayRecord46 d{};
         d.m_Key = static_cast<int16_t>(iDay);
         int32_t iHigh = t.iLast, iLow = t.iLast;

@@ -222,6 +222,23 @@ int iUniverseWeekday(int y, int m, int d) { return static_cast<int>(((llUniverse
 
 }  // namespace
 
+namespace {
+// The civil date iDays after a date (the inverse of llUniverseDays).
+struct T_UniverseDate {
+    int iYear, iMonth, iDay;
+};
+T_UniverseDate tUniverseDayAfter(int iYear, int iMonth, int iDay, int iDays) {
+    const int64_t z = llUniverseDays(iYear, iMonth, iDay) + iDays + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int64_t doe = z - era * 146097;
+    const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const int64_t mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1), m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
+}
+}  // namespace
+
 int iThirdWednesday(int iYear, int iMonth) {
     const int w = iUniverseWeekday(iYear, iMonth, 1);
     return w <= 3 ? 18 - w : 25 - w;
@@ -247,7 +264,12 @@ int C_Universe::iDaysToMonthly(int k, int iFixed) const {
 
 int C_Universe::iDaysToWeekly(int n, int iFixed) const {
     if (m_iYear == 0) return iFixed;
-    return (3 - iUniverseWeekday(m_iYear, m_iMonth, m_iDay) + 7) % 7 + 7 * n;
+    // The Wednesdays from the trade date on, but a month's third, when its
+    // monthly series expire instead.
+    for (int iDays = (3 - iUniverseWeekday(m_iYear, m_iMonth, m_iDay) + 7) % 7;; iDays += 7) {
+        const T_UniverseDate d = tUniverseDayAfter(m_iYear, m_iMonth, m_iDay, iDays);
+        if (d.iDay != iThirdWednesday(d.iYear, d.iMonth) && n-- == 0) return iDays;
+    }
 }
 
 int C_Universe::iCount(uint8_t byMarket) const {
@@ -328,8 +350,10 @@ void C_Universe::vSmall() {
     }
     // Index options: two months, seven strikes each, calls and puts; the
     // same of the stock options on 2330.
-    vAddOptions(3, false);
+    vAddOptions(3, E_Expiries::kNearMonths);
     vAddStockOptions(3);
+    // The weeklies after them, so that the other series keep their places.
+    vAddOptions(3, E_Expiries::kWeeklies);
 }
 
 void C_Universe::vAddViewMarkets(int iMsciMonth) {
@@ -519,7 +543,7 @@ void C_Universe::vFull(uint32_t dwSeed, int iWarrants) {
     vAddFutures(r);
     m_vOptions.clear();
     m_vStockOptionProducts.clear();
-    vAddOptions(50, true);
+    vAddOptions(50, E_Expiries::kAll);
     vAddStockOptions(3);
 }
 
@@ -576,7 +600,22 @@ T_FuturesProduct C_Universe::tStockFuture(int iStock, uint16_t wIndex) const {
     return {"S" + t.sCode, t.sName.substr(0, 4) + "期", wIndex, kTaifexKind, -1, iStock, 2, 0};
 }
 
-void C_Universe::vAddOptions(int iStrikesEachSide, bool bAllExpiries) {
+uint16_t C_Universe::wOptionProduct(const T_OptionSeries& s) const {
+    if (s.iProduct >= 0) return m_vStockOptionProducts[size_t(s.iProduct)].wIndex;
+    return s.bWeekly ? static_cast<uint16_t>(kWeeklyOptionProduct + s.iWeek) : kIndexOptionProduct;
+}
+
+std::string C_Universe::sOptionProductCode(const T_OptionSeries& s) const {
+    if (s.iProduct >= 0) return m_vStockOptionProducts[size_t(s.iProduct)].sCode;
+    return s.bWeekly ? "TX" + std::to_string(s.iWeek) : "TXO";
+}
+
+std::string C_Universe::sOptionProductName(const T_OptionSeries& s) const {
+    if (s.iProduct >= 0) return m_vStockOptionProducts[size_t(s.iProduct)].sName;
+    return s.bWeekly ? "臺指週" + std::to_string(s.iWeek) + "選" : "臺指選";
+}
+
+void C_Universe::vAddOptions(int iStrikesEachSide, E_Expiries eExpiries) {
     // Index options: two weekly and three monthly expiries, fifty strikes
     // either side of the index at the exchange's steps (50 points for the
     // weeklies and the near month, 100 further out), calls and puts; the
@@ -595,13 +634,23 @@ void C_Universe::vAddOptions(int iStrikesEachSide, bool bAllExpiries) {
                      {false, iDaysToMonthly(1, 48), 100, 1},
                      {false, iDaysToMonthly(2, 76), 100, 2}};
     for (const auto& e : kExpiries) {
-        if (!bAllExpiries && (e.bWeekly || e.iMonthsOn > 1)) continue;
+        if (eExpiries == E_Expiries::kNearMonths && (e.bWeekly || e.iMonthsOn > 1)) continue;
+        if (eExpiries == E_Expiries::kWeeklies && !e.bWeekly) continue;
         const int iAtm = static_cast<int>(std::lround(dIndex / e.iStep)) * e.iStep;
+        // A weekly's month and week are its expiry's (without a date, the
+        // near month's, weeks 1 and 2).
+        int iMonth = (m_iBaseMonth - 1 + e.iMonthsOn) % 12 + 1, iWeek = e.iDaysLeft / 7 + 1;
+        if (e.bWeekly && m_iYear > 0) {
+            const T_UniverseDate d = tUniverseDayAfter(m_iYear, m_iMonth, m_iDay, e.iDaysLeft);
+            iMonth = d.iMonth;
+            iWeek = (d.iDay - 1) / 7 + 1;
+        }
         for (int k = -iStrikesEachSide; k <= iStrikesEachSide; ++k)
             for (bool bCall : {true, false}) {
                 T_OptionSeries s;
                 s.bWeekly = e.bWeekly;
-                s.byMonth = static_cast<uint8_t>((m_iBaseMonth - 1 + e.iMonthsOn) % 12 + 1);
+                s.iWeek = e.bWeekly ? iWeek : 0;
+                s.byMonth = static_cast<uint8_t>(iMonth);
                 s.iDaysLeft = e.iDaysLeft;
                 s.iStrike = iAtm + k * e.iStep;
                 s.bCall = bCall;

@@ -125,6 +125,16 @@ inline std::string sIndexFuturesCode(const T_FuturesProduct& p) {
     return "700" + std::to_string(p.wIndex);
 }
 
+// The index an index future's commodity row (month code 0: the spot the
+// terminal types as "7000" ... "7003", the underlying its contracts' codes
+// name) quotes, into vIndexes(): its underlying; the small universe's TX
+// and MTX walk on their own near the weighted index (index 0), so theirs is
+// that. -1 for the other products, which have no such row.
+inline int iSpotIndex(const T_FuturesProduct& p) {
+    if (sIndexFuturesCode(p).empty()) return -1;
+    return p.iUnderlyingIndex >= 0 ? p.iUnderlyingIndex : 0;
+}
+
 // The kind bytes of the MSCI-Taiwan futures, the international-finance
 // commodities and the exchange's calendar spreads.
 constexpr uint8_t kMsciKind = 0x8A;
@@ -158,6 +168,7 @@ struct T_FuturesContract {
 struct T_OptionSeries {
     int iProduct = -1;  // -1 the index options, else into vStockOptionProducts()
     bool bWeekly = false;
+    int iWeek = 0;  // a weekly: the week of its expiry's month (1-5)
     uint8_t byMonth = 0;
     int iDaysLeft = 0;
     int32_t iStrike = 0;  // index points; NT$ for a stock option
@@ -190,6 +201,13 @@ struct T_Foreign {
     double dVolatility = 0.01;
 };
 
+// The index options' products on the exchange's route (kTaifexKind): the
+// monthly series under product index 0x40, each weekly expiry a product of
+// its own, as the exchange lists them: index 0x50 + its week, code "TX" and
+// the week ("TX1", "TX2", "TX4" ...), name "臺指週" and the week and "選"
+// (a series reads "臺指週1選03").
+constexpr uint16_t kIndexOptionProduct = 0x40, kWeeklyOptionProduct = 0x50;
+
 class C_Universe {
 public:
     // iMonth: the trade date's month, which the futures and options
@@ -211,6 +229,11 @@ public:
     const std::vector<T_IndexCommodity>& vIndexes() const { return m_vIndexes; }
     const std::vector<T_Foreign>& vForeign() const { return m_vForeign; }
     int iCount(uint8_t byMarket) const;
+    // A series' product: the product index of its key, its code (the stem
+    // of the series' codes) and name.
+    uint16_t wOptionProduct(const T_OptionSeries& s) const;
+    std::string sOptionProductCode(const T_OptionSeries& s) const;
+    std::string sOptionProductName(const T_OptionSeries& s) const;
 
     // The XNAME8.STK image of the listed and OTC stocks, the warrants and
     // the stock option products: kinds 0, 1, 2 and 7, the kind categories
@@ -233,7 +256,10 @@ private:
     // The MSCI-Taiwan futures and the international-finance commodity, the
     // first MSCI month given.
     void vAddViewMarkets(int iMsciMonth);
-    void vAddOptions(int iStrikesEachSide, bool bAllExpiries);
+    // Index options: kAll the two weekly and three monthly expiries,
+    // kNearMonths the two nearest monthly ones, kWeeklies the weeklies alone.
+    enum class E_Expiries { kAll, kNearMonths, kWeeklies };
+    void vAddOptions(int iStrikesEachSide, E_Expiries eExpiries);
     // The stock options on 2330: the two nearest monthly expiries, strikes
     // either side of the stock's reference, calls and puts.
     void vAddStockOptions(int iStrikesEachSide);
@@ -241,8 +267,9 @@ private:
     // Days from the trade date to the third Wednesday k months after the
     // near month's (k 0: the near month's expiry); iFixed without a date.
     int iDaysToMonthly(int k, int iFixed) const;
-    // Days from the trade date to the n-th Wednesday from it (n 0: the
-    // next one, or the date itself on a Wednesday); iFixed without a date.
+    // Days from the trade date to the n-th weekly expiry: the n-th
+    // Wednesday from it (n 0: the next one, or the date itself on a
+    // Wednesday) that is no month's third; iFixed without a date.
     int iDaysToWeekly(int n, int iFixed) const;
 
     E_Universe m_eSize;

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <unistd.h>
 
@@ -221,10 +222,17 @@ TEST(TestServerFutureSnapshot, GivesEachContractItsDayAndThenItsLastTrade) {
         }
         const std::vector<T_Packet> v = m.vSnapshot();
         std::vector<int> vWant;
-        std::vector<T_Packet> vFutures;
-        // The contracts' packets (the spreads', kind 150, have their own test).
-        for (const T_Packet& p : v)
-            if (p[0] == '|' && p.size() > 9 && p[vCodes({p})[0] >= 50000 ? 9 : 6] != 150) vFutures.push_back(p);
+        std::vector<T_Packet> vFutures, vSpots;
+        // The contracts' packets (the spreads', kind 150, have their own
+        // test); the index futures' commodity rows (month 0 of kind 148)
+        // after them, their day alone until the index ticks.
+        for (const T_Packet& p : v) {
+            if (p[0] != '|' || p.size() <= 9) continue;
+            const size_t uKey = vCodes({p})[0] >= 50000 ? 6 : 3;
+            if (p[uKey + 3] == 150) continue;
+            (p[uKey] == 0 && p[uKey + 3] == 0x94 ? vSpots : vFutures).push_back(p);
+        }
+        EXPECT_EQ(vCodes(vSpots), (std::vector<int>{2319, 322, 2309, 422, 324, 2319, 322, 2309, 422, 324}));
         ASSERT_EQ(m.vContracts().size(), c.vTraded.size());
         for (size_t u = 0; u < c.vTraded.size(); ++u) {
             const std::vector<int>& w = c.vTraded[u] ? vTraded : vDay;
@@ -274,6 +282,8 @@ protected:
             vRoute(v);
             if (i % 20 == 0) m_pKernel->vRoutine();
         }
+        // The rest of the rounds under way: the server's state is theirs.
+        for (const T_Packet& v : m_market.vTakeMade()) vRoute(v);
         m_pKernel->vRoutine();
     }
     // The store against the server's contracts.
@@ -359,6 +369,50 @@ protected:
 TEST_F(TestServerFutures, TheRoutedStreamLeavesTheServersContractsInTheStore) {
     vPlay(800);
     vExpectTheServersContracts();
+}
+
+// The index futures' commodity rows (the spot "7000" and "7001" their codes
+// name): the weighted index as its records published it, in the
+// contracts' whole points, its range and the market's lots; the view's
+// 價差 of a contract is its price less that.
+TEST_F(TestServerFutures, EachIndexFuturesRowQuotesTheWeightedIndexAsPublished) {
+    vPlay(800);
+    C_TFEKernel view(m_pKernel.get());
+    view.vRoutine();
+    const N_QuoteServer::C_IndexMarket::T_Index& w = m_market.rIndexes().vIndexes().front();
+    ASSERT_EQ(w.sID, "M_010300");
+    ASSERT_GT(w.iTicks, 2);
+    auto iPoints = [](int32_t iHundredths) { return static_cast<int32_t>(std::lround(iHundredths / 100.0)); };
+    ASSERT_EQ(m_market.vSpots().size(), 2u);
+    const char* const aszName[] = {"台指現", "小台現"};
+    for (const C_MarketData::T_Spot& s : m_market.vSpots()) {
+        SCOPED_TRACE(s.wIndex);
+        ASSERT_LT(s.wIndex, 2);
+        EXPECT_EQ(s.dwSequence, static_cast<uint32_t>(w.iTicks)) << "a trade a published tick";
+        EXPECT_EQ(sByName(s, "名稱"), aszName[s.wIndex]);
+        EXPECT_EQ(iByName(s, "小數位數"), 0);
+        EXPECT_EQ(iByName(s, "參考價"), iPoints(w.iReference));
+        EXPECT_EQ(iByName(s, "成交價"), iPoints(w.iSentLast));
+        EXPECT_EQ(iByName(s, "開盤價"), iPoints(w.iOpen));
+        EXPECT_EQ(iByName(s, "最高價"), iPoints(w.iHigh));
+        EXPECT_EQ(iByName(s, "最低價"), iPoints(w.iLow));
+        EXPECT_EQ(iByName(s, "總成交量"), w.iSentVolume);
+        EXPECT_EQ(iByName(s, "交易日日期"), 16);
+    }
+    int iContracts = 0;
+    for (const C_MarketData::T_Contract& f : m_market.vContracts()) {
+        if (f.byRoute != 0x94 || f.dwSequence == 0) continue;
+        ++iContracts;
+        T_StockInfoKeys k;
+        const uint32_t dw = f.dwKey();
+        std::memcpy(k.abyKey, &dw, 4);
+        std::unique_ptr<N_ApKernel::T_Data> p(view.pNewCurStatusData(k));
+        ASSERT_NE(p, nullptr);
+        N_ApKernel::C_RecordHold hold(p.get());
+        auto* pInfo = view.pGetCurStatusStructInfo();
+        EXPECT_EQ(pInfo->pGetItemByName("價差")->iGetInt32(p.get()), f.iPrice - iPoints(w.iSentLast)) << f.byMonth;
+    }
+    EXPECT_EQ(iContracts, 5);
 }
 
 TEST_F(TestServerFutures, ALaterLoginsSnapshotKeepsTheDaySoFar) {

@@ -84,6 +84,10 @@ protected:
             std::memcpy(&iStrike, v.data() + 7, 4);
             if (iStrike) ++mapTrades[{dwKey, iStrike * 2 + (v[11] == 'C')}];
         }
+        // The rest of the round under way (a monthly trade's weekly one): the
+        // server's series hold it.
+        for (const T_Packet& v : m_market.vTakeMade())
+            if (bRoute) vRoute(v);
         vPasses();
     }
     static T_StockInfoKeys tKey(const C_OptionMarket::T_Series& t) {
@@ -143,11 +147,17 @@ protected:
 
 TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
     const auto& vSeries = m_market.rOptions().vSeries();
-    // Each product: two months, seven strikes, calls and puts.
+    // Each monthly product: two months, seven strikes, calls and puts; each
+    // weekly expiry a product of its own ("TX1", "TX2"), seven strikes.
     std::map<uint16_t, size_t> mapPerProduct;
     for (const auto& t : vSeries) ++mapPerProduct[t.wProduct];
-    const std::map<uint16_t, size_t> mapWant = {{C_OptionMarket::kProductIndex, 28u}, {0x41, 28u}};
-    ASSERT_EQ(mapPerProduct, mapWant) << "the index options and the stock options on 2330";
+    const std::map<uint16_t, size_t> mapWant = {{C_OptionMarket::kProductIndex, 28u}, {0x41, 28u}, {0x51, 14u}, {0x52, 14u}};
+    ASSERT_EQ(mapPerProduct, mapWant) << "the index options, the stock options on 2330 and the weeklies";
+    for (const auto& t : vSeries)
+        if (t.wProduct >= 0x51) {
+            EXPECT_EQ(t.sCode.substr(0, 3), t.wProduct == 0x51 ? "TX1" : "TX2");
+            EXPECT_EQ(t.sProductName, t.wProduct == 0x51 ? "臺指週1選" : "臺指週2選");
+        }
     vLogin();
     // Watches open before the trades: every tick of theirs is kept.
     std::vector<std::unique_ptr<T_OptionTickData>> vWatch;
@@ -163,7 +173,7 @@ TEST_F(TestServerOptions, TheRoutedStreamLeavesTheServersSeriesInTheKernel) {
     // The kernel lists each product's month's series, and only those.
     std::set<std::pair<uint16_t, uint8_t>> setMonths;
     for (const auto& t : vSeries) setMonths.insert({t.wProduct, t.byMonth});
-    ASSERT_EQ(setMonths.size(), 4u);
+    ASSERT_EQ(setMonths.size(), 6u);
     for (const auto& [wProduct, byMonth] : setMonths) {
         std::vector<T_StockInfoKeys> vKeys;
         ASSERT_TRUE(m_pKernel->bGetKeys(vKeys, 0x94, wProduct, byMonth));

@@ -399,13 +399,42 @@ TEST_F(TestServerHistoryFiles, FuturesFilesOpenByTheContractsKeys) {
         ASSERT_TRUE(day.bOpenFuture(abKey));
         EXPECT_EQ(vReadAll(day).size(), 750u);
     }
-    EXPECT_EQ(t.iFutures, static_cast<int>(u.vFutures().size() + setProducts.size()));
+    // The index futures' commodity rows (month code 0: the spot "7000" and
+    // "7001"): the weighted index's days under the row's key and the code,
+    // and its minutes under the key, as the index's own files hold them.
+    const std::vector<KIV::DayRecord46> vIndex = m.vIndexDays(0);
+    const N_QuoteServer::T_StockHistory hIndex = m.tIndexMinutes(0);
+    int iSpots = 0;
+    for (const T_FuturesProduct& p : u.vFuturesProducts()) {
+        if (N_QuoteServer::iSpotIndex(p) != 0) continue;
+        SCOPED_TRACE(p.sCode);
+        ++iSpots;
+        const uint8_t abKey[11] = {0, static_cast<uint8_t>(p.wIndex), static_cast<uint8_t>(p.wIndex >> 8), p.byRoute};
+        KIV::TFEHisFile day(true);
+        day.m_bExistingOnly = true;
+        ASSERT_TRUE(day.bOpenFuture(abKey));
+        const std::vector<KIV::DayRecord46> v = vReadAll(day);
+        ASSERT_EQ(v.size(), vIndex.size());
+        EXPECT_EQ(std::memcmp(v.data(), vIndex.data(), v.size() * sizeof v[0]), 0);
+        KIV::DayHisFile code(true);
+        code.m_bExistingOnly = true;
+        ASSERT_TRUE(code.bOpenNoMap(N_QuoteServer::sIndexFuturesCode(p).c_str()));
+        EXPECT_EQ(vReadAll(code).size(), vIndex.size());
+        KIV::MinHisFile five(true);
+        ASSERT_TRUE(five.bOpenFuture(abKey, true));
+        const std::vector<KIV::MinRecord32> vFive = vReadAll(five);
+        ASSERT_EQ(vFive.size(), hIndex.vMinute5.size());
+        EXPECT_EQ(std::memcmp(vFive.data(), hIndex.vMinute5.data(), vFive.size() * sizeof vFive[0]), 0);
+    }
+    EXPECT_EQ(iSpots, 2);
+    EXPECT_EQ(t.iFutures, static_cast<int>(u.vFutures().size() + setProducts.size()) + iSpots);
 }
 
-// Every monthly option series has a day file where the day document of the
-// series opens it: its contract's key (route, product, month of the trade
-// date) and its strike with the call/put letter; the last close is its
-// reference. Weekly series share their months' codes and have none.
+// Every option series has a day file where the day document of the series
+// opens it: its contract's key (route, product, month of the trade date)
+// and its strike with the call/put letter; the last close is its
+// reference. A monthly series has 60 days, a weekly one (a product of its
+// own) 10.
 TEST_F(TestServerHistoryFiles, OptionFilesOpenByTheSeriesKeys) {
     const C_Universe u(E_Universe::kSmall, 1);
     const C_HistoryMaker m(u, 1, kTradeDay, 750, 2);
@@ -413,21 +442,22 @@ TEST_F(TestServerHistoryFiles, OptionFilesOpenByTheSeriesKeys) {
     std::string sError;
     ASSERT_TRUE(m.bWriteAll(t, [&](const std::string& s) { sError = s; })) << sError;
     ASSERT_FALSE(u.vOptions().empty());
-    int iMonthly = 0;
+    int iSeries = 0, iWeekly = 0;
     for (const T_OptionSeries& o : u.vOptions()) {
-        const uint16_t w = o.iProduct >= 0 ? u.vStockOptionProducts()[size_t(o.iProduct)].wIndex
-                                           : C_OptionMarket::kProductIndex;
+        const uint16_t w = u.wOptionProduct(o);
+        EXPECT_EQ(w, o.bWeekly ? N_QuoteServer::kWeeklyOptionProduct + o.iWeek
+                               : o.iProduct >= 0 ? 0x41 : C_OptionMarket::kProductIndex);
         const char c = o.bCall ? 'C' : 'P';
         SCOPED_TRACE(std::to_string(w) + " " + std::to_string(o.iStrike) + c);
         const uint8_t abKey[11] = {byFuturesMonthCode(2026, 12, o.byMonth), static_cast<uint8_t>(w),
                                    static_cast<uint8_t>(w >> 8), 0x94};
         KIV::TFEHisFile day(true);
         day.m_bExistingOnly = true;
-        if (o.bWeekly) continue;
-        ++iMonthly;
+        ++iSeries;
+        iWeekly += o.bWeekly;
         ASSERT_TRUE(day.bOpenOption(abKey, o.iStrike, c));
         const std::vector<KIV::DayRecord46> v = vReadAll(day);
-        ASSERT_EQ(v.size(), 60u);
+        ASSERT_EQ(v.size(), o.bWeekly ? 10u : 60u);
         EXPECT_EQ(v.back().m_Key, kTradeDay - 1);
         EXPECT_EQ(int32_t(v.back().m_aValue[0]), std::max(1, o.iReference));
         for (const KIV::DayRecord46& d : v) {
@@ -458,7 +488,8 @@ TEST_F(TestServerHistoryFiles, OptionFilesOpenByTheSeriesKeys) {
             EXPECT_EQ(vMin.back().m_Key, (kTradeDay - 1) * 1440 + 525 + 300);
         }
     }
-    EXPECT_EQ(t.iOptions, iMonthly);
+    EXPECT_EQ(t.iOptions, iSeries);
+    EXPECT_EQ(iWeekly, 28);
 }
 
 // Every world index and exchange rate the server plays has its float day

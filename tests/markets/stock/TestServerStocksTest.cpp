@@ -234,7 +234,7 @@ TEST_F(TestServerStocks, BooksReachTheBestFiveFieldsThroughTheSharedStore) {
 TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
     std::map<uint16_t, std::set<int32_t>> mapPrices;
     T_Packet v;
-    for (int i = 0; i < 750 || !bRoundEnd(v); ++i) {
+    for (int i = 0; i < 1000 || !bRoundEnd(v); ++i) {
         v = m_market.oNext();
         ASSERT_TRUE(bPlay(v)) << "packet " << i << " type " << int(v[0]);
         for (const C_MarketData::T_Stock& t : m_market.vStocks())
