@@ -44,29 +44,30 @@ C_OptionMarket::C_OptionMarket(const C_Universe& rUniverse, uint32_t dwSeed)
     const std::vector<T_OptionSeries>& v = rUniverse.vOptions();
     for (const T_OptionSeries& s : v)
         if (!s.bWeekly && setMonths.size() < 2) setMonths.insert(s.byMonth);
-    for (bool bWeekly : {false, true})
-    for (size_t i = 0; i < v.size(); ++i) {
-        const T_OptionSeries& s = v[i];
-        if (s.bWeekly != bWeekly || (!s.bWeekly && !setMonths.count(s.byMonth))) continue;
-        T_Series t;
-        t.iUniverse = static_cast<int>(i);
-        t.wProduct = rUniverse.wOptionProduct(s);
-        t.sProductName = rUniverse.sOptionProductName(s);
-        // The exchange's limits: the reference premium up or down by a tenth
-        // of the underlying's reference (hundredths here, tenths in the series).
-        int32_t iUnderlying = rUniverse.vIndexes().empty() ? 0 : rUniverse.vIndexes()[0].iReference;
-        if (s.iProduct >= 0)
-            iUnderlying = rUniverse.vStocks()[size_t(rUniverse.vStockOptionProducts()[size_t(s.iProduct)].iUnderlying)].iReference;
-        t.iLimitMove = std::max<int32_t>(1, iUnderlying / 100);
-        // Open interest: most near the money, where the premium is mid-range.
-        t.iOpenInterest = 100 + static_cast<int32_t>(4000.0 / (1.0 + std::fabs(std::log(std::max(1, s.iReference) / 1500.0))));
-        t.iStrike = s.iStrike;
-        t.byCallPut = s.bCall ? 'C' : 'P';
-        t.iReference = t.iLast = s.iReference;
-        t.iDaysLeft = s.iDaysLeft;
-        t.iVolatility = static_cast<int32_t>(std::lround(10000.0 * s.dVolatility));
-        m_vSeries.push_back(t);
-        if (!bWeekly) ++m_uMonthly;
+    for (bool bWeekly : {false, true}) {
+        for (size_t i = 0; i < v.size(); ++i) {
+            const T_OptionSeries& s = v[i];
+            if (s.bWeekly != bWeekly || (!s.bWeekly && !setMonths.count(s.byMonth))) continue;
+            T_Series t;
+            t.iUniverse = static_cast<int>(i);
+            t.wProduct = rUniverse.wOptionProduct(s);
+            t.sProductName = rUniverse.sOptionProductName(s);
+            // The exchange's limits: the reference premium up or down by a tenth
+            // of the underlying's reference (hundredths here, tenths in the series).
+            int32_t iUnderlying = rUniverse.vIndexes().empty() ? 0 : rUniverse.vIndexes()[0].iReference;
+            if (s.iProduct >= 0)
+                iUnderlying = rUniverse.vStocks()[size_t(rUniverse.vStockOptionProducts()[size_t(s.iProduct)].iUnderlying)].iReference;
+            t.iLimitMove = std::max<int32_t>(1, iUnderlying / 100);
+            // Open interest: most near the money, where the premium is mid-range.
+            t.iOpenInterest = 100 + static_cast<int32_t>(4000.0 / (1.0 + std::fabs(std::log(std::max(1, s.iReference) / 1500.0))));
+            t.iStrike = s.iStrike;
+            t.byCallPut = s.bCall ? 'C' : 'P';
+            t.iReference = t.iLast = s.iReference;
+            t.iDaysLeft = s.iDaysLeft;
+            t.iVolatility = static_cast<int32_t>(std::lround(10000.0 * s.dVolatility));
+            m_vSeries.push_back(t);
+            if (!bWeekly) ++m_uMonthly;
+        }
     }
     vSetTradeDate(2026, 1);
 }

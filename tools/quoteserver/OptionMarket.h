@@ -27,7 +27,6 @@ class C_OptionMarket {
 public:
     static constexpr uint16_t kProductIndex = kIndexOptionProduct;
     static constexpr const char* kProductName = "臺指選";
-    static constexpr const char* kProductCode = "TXO";
 
     struct T_Trade {
         uint32_t dwSequence = 0;
