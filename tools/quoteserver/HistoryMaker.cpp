@@ -469,11 +469,13 @@ T_FuturesHistory C_HistoryMaker::tFutures(int iContract, bool bAllMonths) const 
     h.byRoute = p.byRoute;
     const int n = static_cast<int>(m_vDays.size());
     if (n == 0) return h;
-    // The underlying's closes, at the contract's basis to it.
+    // The underlying's closes, at the contract's basis to it: an index
+    // future's days follow the index its commodity row quotes (also where
+    // its live contracts walk on their own near it).
     std::vector<double> vClose(static_cast<size_t>(n));
-    if (p.iUnderlyingIndex >= 0 || p.iUnderlyingStock >= 0) {
-        const std::vector<KIV::DayRecord46> v =
-            p.iUnderlyingIndex >= 0 ? vIndexDays(p.iUnderlyingIndex) : tStock(p.iUnderlyingStock).vDays;
+    const int iIndex = p.iUnderlyingIndex >= 0 ? p.iUnderlyingIndex : iSpotIndex(p);
+    if (iIndex >= 0 || p.iUnderlyingStock >= 0) {
+        const std::vector<KIV::DayRecord46> v = iIndex >= 0 ? vIndexDays(iIndex) : tStock(p.iUnderlyingStock).vDays;
         const double dBasis = c.iReference / std::max(1.0, double(v.back().m_aValue[0]));
         for (int k = 0; k < n; ++k) vClose[size_t(k)] = v[size_t(k)].m_aValue[0] * dBasis;
     } else if (p.iUnderlyingForeign >= 0) {
