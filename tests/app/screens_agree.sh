@@ -12,9 +12,10 @@
 #   block's last trade and volume, as does the program's record (read over
 #   DDE), and its day chart's last bar closes at it with that volume; the
 #   tick screen's cursor stands on its newest tick.
-# - The near-month index future, first row of the futures block (A_F2, its
-#   cell dump): the program's record has the block's last trade, volume and
-#   reference; its tick screen (ENTER) shows the record's last trade.
+# - The near-month index future, the futures block's first contract (A_F2,
+#   its cell dump; the spot row 台指現 above it): the program's record has
+#   the block's last trade, volume and reference; its tick screen (DOWN,
+#   ENTER) shows the record's last trade.
 # - The dollar-yen rate: its box on 153 (A_F7), the world strip's item under
 #   153 and the yen spot's row on 471 (C_F8) show one last price, change,
 #   reference and decimals.
@@ -51,6 +52,8 @@ cents() { awk -v s="$1" 'BEGIN { gsub(/[+%]/, "", s); printf "%d", s * 100 + (s 
 utf8() { iconv -f CP950 -t UTF-8 "$work/cells.0" >"$work/cells.txt" 2>/dev/null || : >"$work/cells.txt"; }
 titles() { utf8; awk 'NR == 1 { print; exit }' "$work/cells.txt"; }
 dumped() { utf8; awk -F'\t' -v n="$1" 'NR > 1 && (n == "" || $1 == n) { print; exit }' "$work/cells.txt"; }
+# The name of the futures block's first contract: the row after its spot row (台指現).
+first_contract() { utf8; awk -F'\t' 'NR > 1 && $1 !~ /現$/ { print $1; exit }' "$work/cells.txt"; }
 # settled NAME TITLE: the block has the column TITLE, the program has decoded
 # what it received (the login's snapshot decodes slowly on a busy machine or
 # under a sanitizer, and can pause longer than a fixed wait) and the row of
@@ -172,11 +175,12 @@ line=$(last_line "[Tek] 日線 2330 K線數[")
   fail "2330's day chart closes its last bar at $(between "$line" 最後收盤), the record trades at $(dde TRADE 100) hundredths"
 [ "$(between "$line" 最後量)" = "$(dde VOLUME 1)" ] ||
   fail "2330's day chart's last bar holds $(between "$line" 最後量) lots, the record $(dde VOLUME 1)"
-# The near-month index future: the futures block's first row, its tick
-# screen and its record.
+# The near-month index future: the futures block's first contract (below
+# the spot row), its tick screen and its record.
 dump_start "A_F2"
-wait_for 120 settled "" 未平倉 || fail "the futures block shows no row: $(titles)"
-future_row=$(dumped "")
+contract_settled() { local n; n=$(first_contract); [ -n "$n" ] && settled "$n" 未平倉; }
+wait_for 120 contract_settled || fail "the futures block shows no contract: $(titles)"
+future_row=$(dumped "$(first_contract)")
 future=$(cell "$future_row" 代碼 | tr -d ' .')
 future_price=$(cents "$(cell "$future_row" 成交 | tr -d '#')")
 future_volume=$(cell "$future_row" 總量)
@@ -191,7 +195,7 @@ fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + 
 [ "$(fdde TRADE 100 "$work/dde.block")" = "$future_price" ] &&
   [ "$(fdde VOLUME 1 "$work/dde.block")" = "$future_volume" ] && [ "$(fdde REF 100 "$work/dde.block")" = "$future_reference" ] ||
   fail "$future trades at $future_price hundredths, volume $future_volume, reference $future_reference on the futures block ($future_row); its record: $(tr '\n' ' ' <"$work/dde.block")"
-start "A_F2,ENTER"
+start "A_F2,DOWN,ENTER"
 wait_for 150 traced "[RT_TTick] $future 走勢資料到達[" || fail "ENTER on $future did not open its tick screen with ticks"
 wait_for 60 kernels_drained || fail "the program did not decode the back-fill of $future"
 # A fresh start's tick screen can show the back-filled ticks before the
