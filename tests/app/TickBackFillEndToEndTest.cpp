@@ -840,9 +840,16 @@ void vDamagedDayMarket(C_MarketData& m) {
     m.vTrialOpening();
 }
 
+// The server's market on the cases' day, its wall clock's (the weekly
+// options' products follow the date).
+std::unique_ptr<C_MarketData> pDamagedDayMarket() {
+    return std::make_unique<C_MarketData>(kTickBackFillEndToEndSeed, N_QuoteServer::E_Universe::kSmall, 5000, 12, 2026, 16);
+}
+
 template <class F>
 void vEachPlayed(int n, F fn) {
-    C_MarketData m(kTickBackFillEndToEndSeed);
+    const std::unique_ptr<C_MarketData> p = pDamagedDayMarket();
+    C_MarketData& m = *p;
     vDamagedDayMarket(m);
     for (int i = 0; i < n; ++i) fn(m.oNext());
 }
@@ -909,7 +916,8 @@ protected:
     template <class F>
     int iWatchFirstTo(int iTrades, int iMax, F fnKey) {
         std::map<std::vector<uint8_t>, int> mapTrades;
-        C_MarketData m(kTickBackFillEndToEndSeed);
+        const std::unique_ptr<C_MarketData> p = pDamagedDayMarket();
+        C_MarketData& m = *p;
         vDamagedDayMarket(m);
         for (int i = 0; i < iMax; ++i) {
             std::vector<uint8_t> k;
