@@ -367,7 +367,7 @@ protected:
 };
 
 TEST_F(TestServerFutures, TheRoutedStreamLeavesTheServersContractsInTheStore) {
-    vPlay(800);
+    vPlay(1200);
     vExpectTheServersContracts();
 }
 
@@ -376,7 +376,7 @@ TEST_F(TestServerFutures, TheRoutedStreamLeavesTheServersContractsInTheStore) {
 // contracts' whole points, its range and the market's lots; the view's
 // 價差 of a contract is its price less that.
 TEST_F(TestServerFutures, EachIndexFuturesRowQuotesTheWeightedIndexAsPublished) {
-    vPlay(800);
+    vPlay(1200);
     C_TFEKernel view(m_pKernel.get());
     view.vRoutine();
     const N_QuoteServer::C_IndexMarket::T_Index& w = m_market.rIndexes().vIndexes().front();
@@ -401,7 +401,7 @@ TEST_F(TestServerFutures, EachIndexFuturesRowQuotesTheWeightedIndexAsPublished) 
     }
     int iContracts = 0;
     for (const C_MarketData::T_Contract& f : m_market.vContracts()) {
-        if (f.byRoute != 0x94 || f.dwSequence == 0) continue;
+        if (f.byRoute != 0x94 || f.wIndex > 1 || f.dwSequence == 0) continue;  // TX and MTX
         ++iContracts;
         T_StockInfoKeys k;
         const uint32_t dw = f.dwKey();
@@ -418,7 +418,7 @@ TEST_F(TestServerFutures, EachIndexFuturesRowQuotesTheWeightedIndexAsPublished) 
 TEST_F(TestServerFutures, ALaterLoginsSnapshotKeepsTheDaySoFar) {
     // The date-only trade record of the day again must not clear the day:
     // after a second login the store still has the last trades.
-    vPlay(800);
+    vPlay(1200);
     vPlay(0);
     vExpectTheServersContracts();
     vPlay(300);
@@ -777,7 +777,7 @@ namespace {
 // row): the store then holds the server's contracts as after a login.
 TEST_F(TestServerFutures, TheNewStyleStatusRequestFillsEachContract) {
     // The market plays on without the client.
-    for (int i = 0; i < 800; ++i) m_market.oNext();
+    for (int i = 0; i < 1200; ++i) m_market.oNext();
     for (const C_MarketData::T_Contract& c : m_market.vContracts()) {
         T_StockInfoKeys k;
         const uint32_t dw = c.dwKey();
