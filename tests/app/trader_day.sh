@@ -177,6 +177,25 @@ leave() {
   wait_for 60 more_than "$1" "$n" || fail "ESC did not leave the screen (no \"$1\")"
 }
 back_on_quote() { wait_for 30 more_than "[iQuoteMain] IN" "$quote_before" || fail "ESC on $1 did not give the quote main screen back"; }
+# to_main_menu WHAT: ESC until the main menu shows, the quote main screen
+# left and no screen entered after it (the quote main screen opened from
+# the sector board goes back there first; an ESC the leaving took late
+# can also bring the quote main screen back).
+last_screen() { log; grep -aoE '\[i[A-Za-z0-9_]+\] (IN|OUT)$' "$work/log" | tail -n 1; }
+to_main_menu() {
+  local out
+  out=$(count "[iQuoteMain] OUT")
+  for _ in 1 2 3 4; do
+    keys Escape
+    left() { more_than "[iQuoteMain] OUT" "$out" && [[ "$(last_screen)" == *"] OUT" ]]; }
+    if wait_for 10 left; then
+      settle 2
+      [[ "$(last_screen)" == *"] OUT" ]] && return 0
+    fi
+    out=$(count "[iQuoteMain] OUT")
+  done
+  fail "ESC did not leave the quote main screen for the main menu ($1)"
+}
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"; }
 # resident: the lowest of six samples two (scaled) seconds apart, in kB: a
 # backlog's freed blocks stay resident until the program next returns its
@@ -353,9 +372,7 @@ say "alarm: 成交價高於 $threshold on $code set in the alarm-stock grid at 0
 # stock without a trade today has its history's bars), the mean of the last
 # five closes is taken to the hundredth (half up), as prices are, and the
 # funds (codes 00...) are no stocks to search.
-out=$(count "[iQuoteMain] OUT")
-keys Escape
-wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen for the main menu"
+to_main_menu "for 321"
 keys a
 wait_for 60 traced "[menu] 主選單 -> 65" || fail "A was not taken by the main menu"
 screen_in "[iSmartSelection1] IN" a
@@ -481,9 +498,7 @@ leave_to_quote "283"
 # 212 (ESC, B, A, A; ENTER twice: the newest stored day, on the shuttle's
 # stock; then ? and the code typed in the stock window): the branches' and
 # the dealers' shares bought and sold, as TOP.DB and MII.DB hold them.
-out=$(count "[iQuoteMain] OUT")
-keys Escape
-wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen for the main menu"
+to_main_menu "for 212"
 screen_in "[個股券商進出] " b a a Return Return
 n=$(count "[個股券商進出] $news_code ")
 typed "?"
@@ -544,9 +559,7 @@ grep -F "[Alarm] popup [" "$work/log" | grep -F "($code) " >"$work/popups" || tr
 
 # A settings change on 121 that survives a restart: the main menu (ESC), S,
 # E, 電傳作業, 分線儲存天數 typed over with 200, saved on 設定完成.
-out=$(count "[iQuoteMain] OUT")
-keys Escape
-wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen"
+to_main_menu "for 121"
 keys s
 wait_for 60 traced "[menu] 主選單 -> 83" || fail "S was not taken by the main menu"
 keys e
@@ -566,9 +579,7 @@ stop "the settings"
 start window
 wait_for 300 traced "[iQuoteMain] IN" || fail "the restarted program did not show the quote main screen"
 wait_for 30 window_found || fail "no window of the restarted program on $DISPLAY"
-out=$(count "[iQuoteMain] OUT")
-keys Escape
-wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen after the restart"
+to_main_menu "for 121 after the restart"
 keys s
 wait_for 60 traced "[menu] 主選單 -> 83" || fail "S was not taken by the main menu after the restart"
 keys e
@@ -592,9 +603,7 @@ wait_for 120 kernels_drained || fail "the program did not decode the rest of the
 
 # After the close: 每日電傳 of 115 (ESC, H, ENTER) with the kinds it offers
 # chosen, converted in the background; every dated kind converts today.
-out=$(count "[iQuoteMain] OUT")
-keys Escape
-wait_for 60 more_than "[iQuoteMain] OUT" "$out" || fail "ESC did not leave the quote main screen after the close"
+to_main_menu "for 115 after the close"
 keys h
 wait_for 60 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main menu did not open the download screen"
 keys Return
