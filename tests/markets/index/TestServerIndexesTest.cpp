@@ -139,7 +139,9 @@ TEST_F(TestServerIndexes, BreadthCountsTheListedStocksAsPlayed) {
     // Each breadth packet is made after the round's trade, so the market as
     // it stands when the packet is taken is the one it counts.
     int iPackets = 0, iMoved = 0;
-    for (int i = 0; i < 2000; ++i) {
+    // Rounds carry the spot rows and the weekly options too: 4,000 packets
+    // hold well over ten rounds.
+    for (int i = 0; i < 4000; ++i) {
         const T_Packet v = m_market.oNext();
         if (v.empty() || v[0] != '~') continue;
         ASSERT_EQ(v.size(), 22u);
