@@ -189,18 +189,31 @@ TQ_COMMON_FIELD(iGetLongMaSumBefore1, iLongSumBefore1)
     }
 TQ_MA_FIELD(iGetMaLastDay, iLastDay)
 TQ_MA_FIELD(iGetMaCount, iCount)
-#define TQ_MA_LINE(k)                                         \
-    TQ_MA_FIELD(iGetM##k##Sum, atLine[k - 1].iSum)            \
-    TQ_MA_FIELD(iGetM##k##SumBack1, atLine[k - 1].iBack1)     \
-    TQ_MA_FIELD(iGetM##k##SumBefore1, aiBefore1[k - 1])       \
-    TQ_MA_FIELD(iGetM##k##SumBack2, aiBack2[k - 1])           \
-    TQ_MA_FIELD(iGetM##k##SumBefore2, aiBefore2[k - 1])
-TQ_MA_LINE(1)
-TQ_MA_LINE(2)
-TQ_MA_LINE(3)
-TQ_MA_LINE(4)
-TQ_MA_LINE(5)
-#undef TQ_MA_LINE
+TQ_MA_FIELD(iGetM1Sum, atLine[0].iSum)
+TQ_MA_FIELD(iGetM2Sum, atLine[1].iSum)
+TQ_MA_FIELD(iGetM3Sum, atLine[2].iSum)
+TQ_MA_FIELD(iGetM4Sum, atLine[3].iSum)
+TQ_MA_FIELD(iGetM5Sum, atLine[4].iSum)
+TQ_MA_FIELD(iGetM1SumBack1, atLine[0].iBack1)
+TQ_MA_FIELD(iGetM2SumBack1, atLine[1].iBack1)
+TQ_MA_FIELD(iGetM3SumBack1, atLine[2].iBack1)
+TQ_MA_FIELD(iGetM4SumBack1, atLine[3].iBack1)
+TQ_MA_FIELD(iGetM5SumBack1, atLine[4].iBack1)
+TQ_MA_FIELD(iGetM1SumBefore1, aiBefore1[0])
+TQ_MA_FIELD(iGetM2SumBefore1, aiBefore1[1])
+TQ_MA_FIELD(iGetM3SumBefore1, aiBefore1[2])
+TQ_MA_FIELD(iGetM4SumBefore1, aiBefore1[3])
+TQ_MA_FIELD(iGetM5SumBefore1, aiBefore1[4])
+TQ_MA_FIELD(iGetM1SumBack2, aiBack2[0])
+TQ_MA_FIELD(iGetM2SumBack2, aiBack2[1])
+TQ_MA_FIELD(iGetM3SumBack2, aiBack2[2])
+TQ_MA_FIELD(iGetM4SumBack2, aiBack2[3])
+TQ_MA_FIELD(iGetM5SumBack2, aiBack2[4])
+TQ_MA_FIELD(iGetM1SumBefore2, aiBefore2[0])
+TQ_MA_FIELD(iGetM2SumBefore2, aiBefore2[1])
+TQ_MA_FIELD(iGetM3SumBefore2, aiBefore2[2])
+TQ_MA_FIELD(iGetM4SumBefore2, aiBefore2[3])
+TQ_MA_FIELD(iGetM5SumBefore2, aiBefore2[4])
 #undef TQ_MA_FIELD
 
 bool C_HisDataManger::bGetMaLines(const std::string& sCode, const std::string& sKind, T_KBarValues& t) {

@@ -96,18 +96,31 @@ public:
     // The sums of lines M1 to M5; 0 for a code without an entry.
     int32_t iGetMaLastDay(const std::string& sCode);
     int32_t iGetMaCount(const std::string& sCode);
-#define TQ_MA_LINE_ACCESSORS(k)                                \
-    int32_t iGetM##k##Sum(const std::string& sCode);          \
-    int32_t iGetM##k##SumBack1(const std::string& sCode);     \
-    int32_t iGetM##k##SumBefore1(const std::string& sCode);   \
-    int32_t iGetM##k##SumBack2(const std::string& sCode);     \
-    int32_t iGetM##k##SumBefore2(const std::string& sCode);
-    TQ_MA_LINE_ACCESSORS(1)
-    TQ_MA_LINE_ACCESSORS(2)
-    TQ_MA_LINE_ACCESSORS(3)
-    TQ_MA_LINE_ACCESSORS(4)
-    TQ_MA_LINE_ACCESSORS(5)
-#undef TQ_MA_LINE_ACCESSORS
+    int32_t iGetM1Sum(const std::string& sCode);
+    int32_t iGetM2Sum(const std::string& sCode);
+    int32_t iGetM3Sum(const std::string& sCode);
+    int32_t iGetM4Sum(const std::string& sCode);
+    int32_t iGetM5Sum(const std::string& sCode);
+    int32_t iGetM1SumBack1(const std::string& sCode);
+    int32_t iGetM2SumBack1(const std::string& sCode);
+    int32_t iGetM3SumBack1(const std::string& sCode);
+    int32_t iGetM4SumBack1(const std::string& sCode);
+    int32_t iGetM5SumBack1(const std::string& sCode);
+    int32_t iGetM1SumBefore1(const std::string& sCode);
+    int32_t iGetM2SumBefore1(const std::string& sCode);
+    int32_t iGetM3SumBefore1(const std::string& sCode);
+    int32_t iGetM4SumBefore1(const std::string& sCode);
+    int32_t iGetM5SumBefore1(const std::string& sCode);
+    int32_t iGetM1SumBack2(const std::string& sCode);
+    int32_t iGetM2SumBack2(const std::string& sCode);
+    int32_t iGetM3SumBack2(const std::string& sCode);
+    int32_t iGetM4SumBack2(const std::string& sCode);
+    int32_t iGetM5SumBack2(const std::string& sCode);
+    int32_t iGetM1SumBefore2(const std::string& sCode);
+    int32_t iGetM2SumBefore2(const std::string& sCode);
+    int32_t iGetM3SumBefore2(const std::string& sCode);
+    int32_t iGetM4SumBefore2(const std::string& sCode);
+    int32_t iGetM5SumBefore2(const std::string& sCode);
     bool bGetMaSums(const std::string& sCode, T_MaSums& t);
     bool bGetCommonMa(const std::string& sCode, T_CommonMaSums& t);
 

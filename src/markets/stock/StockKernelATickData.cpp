@@ -171,24 +171,33 @@ struct T_SSBItem : N_ApKernel::T_TickStructItem {
     int m_iField;
 };
 
+// The layout's items by position.
+struct T_Item0 : T_TradeItem { T_Item0() : T_TradeItem("時間", 0) {} };
+struct T_Item1 : T_TradeItem { T_Item1() : T_TradeItem("委買價", 1) {} };
+struct T_Item2 : T_TradeItem { T_Item2() : T_TradeItem("委賣價", 2) {} };
+struct T_Item3 : T_TradeItem { T_Item3() : T_TradeItem("成交價", 3) {} };
+struct T_Item4 : T_TradeItem { T_Item4() : T_TradeItem("成交量", 4) {} };
+struct T_Item5 : T_SSBItem { T_Item5() : T_SSBItem("借券可賣餘額時間", 0) {} };
+struct T_Item6 : T_SSBItem { T_Item6() : T_SSBItem("借券可賣餘額", 1) {} };
+
 }  // namespace
 
 C_StockKernelATickStructInfo::C_StockKernelATickStructInfo() {
-    iAddItem(std::make_unique<T_TradeItem>("時間", 0));
-    iAddItem(std::make_unique<T_TradeItem>("委買價", 1));
-    iAddItem(std::make_unique<T_TradeItem>("委賣價", 2));
-    iAddItem(std::make_unique<T_TradeItem>("成交價", 3));
-    iAddItem(std::make_unique<T_TradeItem>("成交量", 4));
-    iAddItem(std::make_unique<T_SSBItem>("借券可賣餘額時間", 0));
-    iAddItem(std::make_unique<T_SSBItem>("借券可賣餘額", 1));
+    iAddItem(std::make_unique<T_Item0>());
+    iAddItem(std::make_unique<T_Item1>());
+    iAddItem(std::make_unique<T_Item2>());
+    iAddItem(std::make_unique<T_Item3>());
+    iAddItem(std::make_unique<T_Item4>());
+    iAddItem(std::make_unique<T_Item5>());
+    iAddItem(std::make_unique<T_Item6>());
 }
 
 C_StockKernelCTickStructInfo::C_StockKernelCTickStructInfo() {
-    iAddItem(std::make_unique<T_TradeItem>("時間", 0));
-    iAddItem(std::make_unique<T_TradeItem>("委買價", 1));
-    iAddItem(std::make_unique<T_TradeItem>("委賣價", 2));
-    iAddItem(std::make_unique<T_TradeItem>("成交價", 3));
-    iAddItem(std::make_unique<T_TradeItem>("成交量", 4));
+    iAddItem(std::make_unique<T_Item0>());
+    iAddItem(std::make_unique<T_Item1>());
+    iAddItem(std::make_unique<T_Item2>());
+    iAddItem(std::make_unique<T_Item3>());
+    iAddItem(std::make_unique<T_Item4>());
 }
 
 }  // namespace N_ApKernel::N_Kernel
