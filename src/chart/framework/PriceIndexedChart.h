@@ -32,7 +32,7 @@ public:
     void vWidenByRecords();
     void vCompleteRange();
     void vPadRange();
-    void vCalcAverageLines(int iFirst);
+    void vComputePlainAverages(int iFirst);
     // The charts whose lines may be the short or long trend line ("寶塔％",
     // "三陽線", "雙多空", "寶塔", "寶塔修", "新三價").
     bool bDrawsTrendLines() const;
