@@ -90,7 +90,7 @@ bool bStartProgramAlarmKernel(const std::string& sRootFolder) {
     }
     // A direct rebuild during a history conversion takes only switched-on
     // conditions.
-    N_Alarm::vSetAlarmConversionFlag(&g_bConversionRunning);
+    N_Alarm::vSetAlarmConversionFlag(&g_bTeleConverting);
     // The old thresholds of ALARM3.DAT become the first ALARM.SET once.
     C_ProgramAlarmKernelStart tStart;
     return N_Alarm::bStartAlarmKernel(sRootFolder, tStart, N_Alarm::rProgramAlarmManagerKernel(),

@@ -41,7 +41,7 @@ C_ProgramSystem::C_ProgramSystem()
 bool C_ProgramSystem::bLoadTradeAccounts() { return N_TradeReport::bStartTradeReports(); }
 void C_ProgramSystem::vReleaseTradeAccounts() { N_TradeReport::vStopTradeReports(); }
 
-bool C_ProgramSystem::bLoadDownloadSchedule() { return rDownloadSchedule().bRebuildDownloadSchedule(); }
+bool C_ProgramSystem::bLoadDownloadSchedule() { return rDownloadSchedule().bInitDownloadSchedule(); }
 
 // The dividend store is rebuilt from its archives when it is missing.
 bool C_ProgramSystem::bLoadExRightsData() {

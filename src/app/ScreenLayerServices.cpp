@@ -81,7 +81,7 @@ int C_AppBoxServices::iHelpDialog(const std::string& sText) {
 void C_AppBoxServices::vBeepAndWait(uint32_t dwMilliseconds) { N_Frame::vBeepAndWait(dwMilliseconds); }
 
 bool C_AppBoxServices::bIsLanClient() { return bIsNetClient(); }
-bool C_AppBoxServices::bConversionRunning() { return g_bConversionRunning; }
+bool C_AppBoxServices::bConversionRunning() { return g_bTeleConverting; }
 
 void C_AppBoxServices::vFatalTeardown() {
     rSession().vCloseTSConnection();

@@ -66,6 +66,31 @@ public:
     void vRun(int iCategory, int32_t lDay);
 
 private:
+    // One routine per category, in table order; each converts and deletes
+    // the day's files of its kind and answers true.
+    bool bDropTransTechnical(int32_t d);
+    bool bDropTransBlockTrade(int32_t d);
+    bool bDropTransPriceVolume(int32_t d);
+    bool bDropTransMargin(int32_t d);
+    bool bDropTransForeign(int32_t d);
+    bool bDropTransDepository(int32_t d);
+    bool bDropTransShareholding(int32_t d);
+    bool bDropTransFundamentals(int32_t d);
+    bool bDropTransBroker(int32_t d);
+    bool bDropTransTaiwanFutures(int32_t d);
+    bool bDropTransFuturesBuySell(int32_t d);
+    bool bDropTransStockFutures(int32_t d);
+    bool bDropTransIndexFutures(int32_t d);
+    bool bDropTransFutaiFutures(int32_t d);
+    bool bDropTransFutOption(int32_t d) { return bOptionCategory(d, false); }
+    bool bDropTransOptions(int32_t d) { return bOptionCategory(d, true); }
+    bool bDropTransStockNews(int32_t d);
+    bool bDropTransIntlFinance(int32_t d);
+    bool bDropTransIntlIndex(int32_t d);
+    bool bDropTransInstitutional(int32_t d);
+    bool bDropTransRawMaterials(int32_t d);
+    bool bDropTransEmerging(int32_t d);
+    bool bOptionCategory(int32_t d, bool bStockAlways);
     bool b(E_DropStep e, int32_t lDay, int iArg = 0, const char* psz = nullptr) { return m_r.bStep(e, lDay, psz, iArg); }
     void vDel(int32_t lDay, std::initializer_list<const char*> v) {
         for (const char* p : v) m_r.vDeleteIntermediate(lDay, p);
@@ -82,185 +107,244 @@ private:
 
 void C_DropWalk::vRun(int iCategory, int32_t d) {
     switch (iCategory) {
-    case 1: {
-        vLabel("技術分析");
-        const int i = m_r.iReadTeleSwitch("SUBS");
-        if (i >= 0) m_r.vSetSubsChosen(i == 1);  // TELE.SET not loaded: the previous value
-        const bool bSubs = m_r.bSubsChosen();
-        b(E_DropStep::STOCK_DAY, d);
-        if (bSubs) b(E_DropStep::WARRANT_DAY, d);
-        b(E_DropStep::MIN5, d);
-        if (bSubs) b(E_DropStep::WARRANT_MIN, d);
-        b(E_DropStep::IBS, d);
-        vDel(d, {".DD5", ".D_5", ".5M4", ".5_4", ".DD6", ".D_6", ".5M5", ".5_5", ".IBS"});
-        m_r.vTransTypeClear();
-        break;
-    }
-    case 2: {
-        vLabel("定價鉅額");
-        const std::string sPath = std::string(kDropFolder) + sDropDayName(d) + ".DD4";
-        if (N_Platform::bPathExists(sPath)) {
-            b(E_DropStep::BIG_VOL_DAY, d, 0, sPath.c_str());
-            vDel(d, {".DD4"});
-        }
-        m_r.vTransTypeClear();
-        break;
-    }
-    case 3:
-        vLabel("分價量表");
-        if (b(E_DropStep::PQ_UNZIP, d, 0)) b(E_DropStep::PQ_CONVERT, d, 0);
-        vDel(d, {".P_4", ".PQ4"});
-        if (m_r.bSubsChosen() && b(E_DropStep::PQ_UNZIP, d, 1)) b(E_DropStep::PQ_CONVERT, d, 1);
-        vDel(d, {".PQ5", ".P_5"});
-        m_r.vTransTypeClear();
-        break;
-    case 4:
-        vLabel("融資融券");
-        if (b(E_DropStep::MARGIN_CHECK, d, 0)) b(E_DropStep::MARGIN_CONVERT, d, 0);
-        vDel(d, {".OOY"});
-        if (b(E_DropStep::MARGIN_CHECK, d, 1)) b(E_DropStep::MARGIN_CONVERT, d, 1);
-        vDel(d, {".OOT"});
-        b(E_DropStep::BORROW, d);
-        vDel(d, {".OOW"});
-        m_r.vTransTypeClear();
-        break;
-    case 5: {
-        vLabel("外資分析");
-        const char* apsz[3] = {".TWF", ".TWO", ".TWT"};
-        for (int k = 0; k < 3; ++k) {
-            b(E_DropStep::FOREIGN, d, k);
-            vDel(d, {apsz[k]});
-        }
-        m_r.vTransTypeClear();
-        break;
-    }
-    case 6:
-        vLabel("集保庫存");
-        b(E_DropStep::GHX, d);
-        vDel(d, {".GHX"});
-        m_r.vTransTypeClear();
-        break;
-    case 7:
-        m_r.vMessage(sDropDayName(d) + ".GHR");
-        b(E_DropStep::GHR, d);
-        m_r.vTransTypeClear();
-        break;
-    case 8:
-        vLabel("基本分析");
-        if (b(E_DropStep::BAS_CHECK, d)) {
-            b(E_DropStep::BAS_IMPORT, d);
-            vDel(d, {".PSQ", ".PSZ", ".PSX", ".PSY", ".SQL", ".SQ2", ".SQ3", ".SQ4"});
-            m_r.vMessage("個股比較資料轉檔中...");
-            b(E_DropStep::BAS_SUMMARY, d);
-            m_r.vMessage("完成");
-        }
-        m_r.vTransTypeClear();
-        break;
-    case 9:
-        vLabel("券商進出");
-        // The broker step deletes each day file it converted or found
-        // unusable and keeps one whose database step failed.
-        b(E_DropStep::BROKER_DROP, d);
-        b(E_DropStep::BROKER_SMX, d);
-        vLabel("整理券商歷史資料");
-        b(E_DropStep::BROKER_MAINTAIN, d);
-        vLabel("整理券商資料結束");
-        m_r.vTransTypeClear();
-        break;
-    case 10:
-        vLabel("台灣期貨");
-        vFuturesPairs(d, {{"fd3/df3", 0}, {"fm3/mf3", 1}});
-        vDel(d, {".fd3", ".df3", ".fm3", ".mf3"});
-        m_r.vTransTypeClear();
-        break;
-    case 11:
-        vFuturesPairs(d, {{"fbm/bfm", 2}});
-        vDel(d, {".fbm", ".bfm"});
-        m_r.vTransTypeClear();
-        break;
-    case 12:
-        vLabel("股票期貨");
-        vFuturesPairs(d, {{"fd5/df5", 0}, {"fm5/mf5", 1}});
-        vDel(d, {".fd5", ".df5", ".fm5", ".mf5"});
-        m_r.vTransTypeClear();
-        break;
-    case 13:
-        vLabel("台指期貨");
-        vFuturesPairs(d, {{"fd4/df4", 0}, {"fm4/mf4", 1}, {"fd6/df6", 0}, {"fm6/mf6", 1}});
-        vDel(d, {".fd4", ".df4", ".fm4", ".mf4", ".fd6", ".df6", ".fm6", ".mf6"});
-        m_r.vTransTypeClear();
-        break;
-    case 14:
-        vLabel("富台期貨");
-        vFuturesPairs(d, {{"fd0/df0", 0}, {"fm0/mf0", 3}});
-        vDel(d, {".fd0", ".df0", ".fm0", ".mf0"});
-        m_r.vTransTypeClear();
-        break;
-    case 15:
-    case 16:
-        vLabel("期貨選擇權");
-        vOptions(d, 0);
-        // Category 15 runs the stock options only when TELE.SET loads and
-        // chooses them; 16 always.
-        if (iCategory == 16 || m_r.iReadTeleSwitch("STOCK_OPTION") == 1) {
-            vLabel("個股選擇權");
-            vOptions(d, 1);
-        }
-        if (iCategory == 15)
-            vDel(d, {".TOD", ".DTO", ".TOM", ".MTO"});
-        else
-            vDel(d, {".OD3", ".DO3", ".OM3", ".MO3", ".OM4", ".MO4", ".OM1", ".OD1", ".MO1", ".DO1"});
-        m_r.vTransTypeClear();
-        break;
-    case 17:
-        vLabel("個股新聞");
-        m_r.vMessage("轉 " + sDropDayName(d) + " 個股新聞");
-        b(E_DropStep::STOCK_NEWS, d);
-        m_r.vMessage("個股新聞轉檔完畢");
-        m_r.vTransTypeClear();
-        break;
-    case 18:
-        vLabel("國際金融");
-        b(E_DropStep::INTL_FINANCE, d);
-        m_r.vTransTypeClear();
-        break;
-    case 19:
-        vLabel("國際指數");
-        b(E_DropStep::INTL_INDEX, d);
-        vDel(d, {".FFA", ".FFI"});
-        m_r.vTransTypeClear();
-        break;
-    case 20:
-        vLabel("三大法人");
-        b(E_DropStep::INSTITUTIONAL_QSD, d);
-        vDel(d, {".QSD"});
-        b(E_DropStep::INSTITUTIONAL_QS1, d);
-        vDel(d, {".QS1"});
-        b(E_DropStep::OTHER_ITEMS, d, 0);
-        vDel(d, {".OTH"});
-        b(E_DropStep::OTHER_ITEMS, d, 1);
-        vDel(d, {".OTT"});
-        b(E_DropStep::OTHER_ITEMS, d, 6);
-        vDel(d, {".OTI"});
-        b(E_DropStep::LARGE_TRADE, d);
-        b(E_DropStep::FUTURES_JP, d);
-        m_r.vTransTypeClear();
-        break;
-    case 21:
-        if (!b(E_DropStep::RAW_MATERIALS, d, 0)) b(E_DropStep::RAW_MATERIALS, d, 1);
-        vDel(d, {".IMD", ".IMD2"});
-        break;
+    case 1: bDropTransTechnical(d); break;
+    case 2: bDropTransBlockTrade(d); break;
+    case 3: bDropTransPriceVolume(d); break;
+    case 4: bDropTransMargin(d); break;
+    case 5: bDropTransForeign(d); break;
+    case 6: bDropTransDepository(d); break;
+    case 7: bDropTransShareholding(d); break;
+    case 8: bDropTransFundamentals(d); break;
+    case 9: bDropTransBroker(d); break;
+    case 10: bDropTransTaiwanFutures(d); break;
+    case 11: bDropTransFuturesBuySell(d); break;
+    case 12: bDropTransStockFutures(d); break;
+    case 13: bDropTransIndexFutures(d); break;
+    case 14: bDropTransFutaiFutures(d); break;
+    case 15: bDropTransFutOption(d); break;
+    case 16: bDropTransOptions(d); break;
+    case 17: bDropTransStockNews(d); break;
+    case 18: bDropTransIntlFinance(d); break;
+    case 19: bDropTransIntlIndex(d); break;
+    case 20: bDropTransInstitutional(d); break;
+    case 21: bDropTransRawMaterials(d); break;
     case 22:
         b(E_DropStep::HLY, d);
         vDel(d, {".HLY"});
         break;
-    case 23:
-        b(E_DropStep::EMERGING_DAY, d);
-        vDel(d, {".DD2", ".D_2"});
-        break;
-    default:
-        break;
+    case 23: bDropTransEmerging(d); break;
+    default: break;
     }
+}
+
+bool C_DropWalk::bDropTransTechnical(int32_t d) {
+    vLabel("技術分析");
+    const int i = m_r.iReadTeleSwitch("SUBS");
+    if (i >= 0) m_r.vSetSubsChosen(i == 1);  // TELE.SET not loaded: the previous value
+    const bool bSubs = m_r.bSubsChosen();
+    b(E_DropStep::STOCK_DAY, d);
+    if (bSubs) b(E_DropStep::WARRANT_DAY, d);
+    b(E_DropStep::MIN5, d);
+    if (bSubs) b(E_DropStep::WARRANT_MIN, d);
+    b(E_DropStep::IBS, d);
+    vDel(d, {".DD5", ".D_5", ".5M4", ".5_4", ".DD6", ".D_6", ".5M5", ".5_5", ".IBS"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransBlockTrade(int32_t d) {
+    vLabel("定價鉅額");
+    const std::string sPath = std::string(kDropFolder) + sDropDayName(d) + ".DD4";
+    if (N_Platform::bPathExists(sPath)) {
+        b(E_DropStep::BIG_VOL_DAY, d, 0, sPath.c_str());
+        vDel(d, {".DD4"});
+    }
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransPriceVolume(int32_t d) {
+    vLabel("分價量表");
+    if (b(E_DropStep::PQ_UNZIP, d, 0)) b(E_DropStep::PQ_CONVERT, d, 0);
+    vDel(d, {".P_4", ".PQ4"});
+    if (m_r.bSubsChosen() && b(E_DropStep::PQ_UNZIP, d, 1)) b(E_DropStep::PQ_CONVERT, d, 1);
+    vDel(d, {".PQ5", ".P_5"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransMargin(int32_t d) {
+    vLabel("融資融券");
+    if (b(E_DropStep::MARGIN_CHECK, d, 0)) b(E_DropStep::MARGIN_CONVERT, d, 0);
+    vDel(d, {".OOY"});
+    if (b(E_DropStep::MARGIN_CHECK, d, 1)) b(E_DropStep::MARGIN_CONVERT, d, 1);
+    vDel(d, {".OOT"});
+    b(E_DropStep::BORROW, d);
+    vDel(d, {".OOW"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransForeign(int32_t d) {
+    vLabel("外資分析");
+    const char* apsz[3] = {".TWF", ".TWO", ".TWT"};
+    for (int k = 0; k < 3; ++k) {
+        b(E_DropStep::FOREIGN, d, k);
+        vDel(d, {apsz[k]});
+    }
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransDepository(int32_t d) {
+    vLabel("集保庫存");
+    b(E_DropStep::GHX, d);
+    vDel(d, {".GHX"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransShareholding(int32_t d) {
+    m_r.vMessage(sDropDayName(d) + ".GHR");
+    b(E_DropStep::GHR, d);
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransFundamentals(int32_t d) {
+    vLabel("基本分析");
+    if (b(E_DropStep::BAS_CHECK, d)) {
+        b(E_DropStep::BAS_IMPORT, d);
+        vDel(d, {".PSQ", ".PSZ", ".PSX", ".PSY", ".SQL", ".SQ2", ".SQ3", ".SQ4"});
+        m_r.vMessage("個股比較資料轉檔中...");
+        b(E_DropStep::BAS_SUMMARY, d);
+        m_r.vMessage("完成");
+    }
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransBroker(int32_t d) {
+    vLabel("券商進出");
+    // The broker step deletes each day file it converted or found
+    // unusable and keeps one whose database step failed.
+    b(E_DropStep::BROKER_DROP, d);
+    b(E_DropStep::BROKER_SMX, d);
+    vLabel("整理券商歷史資料");
+    b(E_DropStep::BROKER_MAINTAIN, d);
+    vLabel("整理券商資料結束");
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransTaiwanFutures(int32_t d) {
+    vLabel("台灣期貨");
+    vFuturesPairs(d, {{"fd3/df3", 0}, {"fm3/mf3", 1}});
+    vDel(d, {".fd3", ".df3", ".fm3", ".mf3"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransFuturesBuySell(int32_t d) {
+    vFuturesPairs(d, {{"fbm/bfm", 2}});
+    vDel(d, {".fbm", ".bfm"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransStockFutures(int32_t d) {
+    vLabel("股票期貨");
+    vFuturesPairs(d, {{"fd5/df5", 0}, {"fm5/mf5", 1}});
+    vDel(d, {".fd5", ".df5", ".fm5", ".mf5"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransIndexFutures(int32_t d) {
+    vLabel("台指期貨");
+    vFuturesPairs(d, {{"fd4/df4", 0}, {"fm4/mf4", 1}, {"fd6/df6", 0}, {"fm6/mf6", 1}});
+    vDel(d, {".fd4", ".df4", ".fm4", ".mf4", ".fd6", ".df6", ".fm6", ".mf6"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransFutaiFutures(int32_t d) {
+    vLabel("富台期貨");
+    vFuturesPairs(d, {{"fd0/df0", 0}, {"fm0/mf0", 3}});
+    vDel(d, {".fd0", ".df0", ".fm0", ".mf0"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bOptionCategory(int32_t d, bool bStockAlways) {
+    vLabel("期貨選擇權");
+    vOptions(d, 0);
+    // The ".TOD" category runs the stock options only when TELE.SET loads
+    // and chooses them; the ".OD3" one always.
+    if (bStockAlways || m_r.iReadTeleSwitch("STOCK_OPTION") == 1) {
+        vLabel("個股選擇權");
+        vOptions(d, 1);
+    }
+    if (!bStockAlways)
+        vDel(d, {".TOD", ".DTO", ".TOM", ".MTO"});
+    else
+        vDel(d, {".OD3", ".DO3", ".OM3", ".MO3", ".OM4", ".MO4", ".OM1", ".OD1", ".MO1", ".DO1"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransStockNews(int32_t d) {
+    vLabel("個股新聞");
+    m_r.vMessage("轉 " + sDropDayName(d) + " 個股新聞");
+    b(E_DropStep::STOCK_NEWS, d);
+    m_r.vMessage("個股新聞轉檔完畢");
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransIntlFinance(int32_t d) {
+    vLabel("國際金融");
+    b(E_DropStep::INTL_FINANCE, d);
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransIntlIndex(int32_t d) {
+    vLabel("國際指數");
+    b(E_DropStep::INTL_INDEX, d);
+    vDel(d, {".FFA", ".FFI"});
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransInstitutional(int32_t d) {
+    vLabel("三大法人");
+    b(E_DropStep::INSTITUTIONAL_QSD, d);
+    vDel(d, {".QSD"});
+    b(E_DropStep::INSTITUTIONAL_QS1, d);
+    vDel(d, {".QS1"});
+    b(E_DropStep::OTHER_ITEMS, d, 0);
+    vDel(d, {".OTH"});
+    b(E_DropStep::OTHER_ITEMS, d, 1);
+    vDel(d, {".OTT"});
+    b(E_DropStep::OTHER_ITEMS, d, 6);
+    vDel(d, {".OTI"});
+    b(E_DropStep::LARGE_TRADE, d);
+    b(E_DropStep::FUTURES_JP, d);
+    m_r.vTransTypeClear();
+    return true;
+}
+
+bool C_DropWalk::bDropTransRawMaterials(int32_t d) {
+    if (!b(E_DropStep::RAW_MATERIALS, d, 0)) b(E_DropStep::RAW_MATERIALS, d, 1);
+    vDel(d, {".IMD", ".IMD2"});
+    return true;
+}
+
+bool C_DropWalk::bDropTransEmerging(int32_t d) {
+    b(E_DropStep::EMERGING_DAY, d);
+    vDel(d, {".DD2", ".D_2"});
+    return true;
 }
 
 // The entry's kind, without following a link.
@@ -327,7 +411,7 @@ int iFindDropCategory(const std::string& sPath) {
 }
 
 void vConvertDropFolder(I_DropFolderSteps& rSteps) {
-    g_bConversionRunning = true;
+    g_bTeleConverting = true;
     iBugOut(0, "檢查cvstrans目錄");
     // Links are removed before anything is converted, so that no converter
     // reads through one a file outside the folder.

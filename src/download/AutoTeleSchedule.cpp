@@ -83,7 +83,7 @@ void C_AutoTeleSchedule::vFillEntries() {
     m_chDay = static_cast<uint8_t>(t.iDay);
 }
 
-bool C_AutoTeleSchedule::bRebuildDownloadSchedule() {
+bool C_AutoTeleSchedule::bInitDownloadSchedule() {
     if (!g_tConfig.bAutoTele && !g_tConfig.bAutoTeleSwitch) return true;
     m_dwNextCheck = N_Platform::dwGetTickCount();
     vFillEntries();

@@ -23,7 +23,7 @@ public:
     explicit C_AutoTeleSchedule(std::function<uint32_t()> fnSeed = {},
                                 std::function<uint8_t()> fnMarketState = {});
 
-    bool bRebuildDownloadSchedule() override;
+    bool bInitDownloadSchedule() override;
     bool bScheduleLoaded() override { return m_bLoaded; }
     bool bIsDownloadDue() override;
 

@@ -22,7 +22,7 @@ void C_TeleData::vRunProgramIfArrived(std::atomic<bool>& bMark, const char* pszN
 }
 
 void C_TeleData::vConvertAll() {
-    g_bConversionRunning = true;
+    g_bTeleConverting = true;
     g_bTeleSubs = m_AllHisData.pFindKind("SUBS")->bChosen;
     g_bTeleStockOption = m_AllHisData.pFindKind("STOCK_OPTION")->bChosen;
     g_bTeleReserve = m_AllHisData.pFindKind("RESERVE")->bChosen;
@@ -47,7 +47,7 @@ void C_TeleData::vRunOnce() {
     iBugOut(0, "轉檔thread開始");
     if (!bStopFlag()) {
         try {
-            g_bConversionRunning = true;
+            g_bTeleConverting = true;
             m_rEnv.vAnnounce("DS_TELE_START");
             m_rEnv.vCleanSubsFolder();
             m_rEnv.vUnpackPkz();
@@ -56,12 +56,12 @@ void C_TeleData::vRunOnce() {
             m_rEnv.vUnpackPlz();
             vRunProgramIfArrived(g_bEmergy1ExeArrived, "EMERGY1.EXE");
             if (g_bAlarmRefresh.exchange(false)) m_rEnv.vRefreshAlarmSettings("即時警示重整中...");
-            g_bConversionRunning = false;
+            g_bTeleConverting = false;
             m_rEnv.vAnnounce("DS_TELE_END");
             m_rEnv.vTeleTransType("電傳轉檔完畢");
             m_bDone = 1;
         } catch (...) {
-            g_bConversionRunning = false;
+            g_bTeleConverting = false;
             iBugOut(0, "◢█◣轉檔thread有問題");
         }
     }

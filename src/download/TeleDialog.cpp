@@ -357,7 +357,7 @@ void C_TeleDialog::vOnOperationKey(int32_t iCode) {
         break;
     }
     case N_GUI::GUI_CODE_CLOSING:
-        if (g_bDownloadDue) {
+        if (g_bAutoTeleDue) {
             m_tActions.iSetCurSel(TELE_ACTION_DAILY);
             vSetSettingsMode(false);
             vTakeDueDownload();
@@ -533,7 +533,7 @@ bool bHistoryDownloadScreen(bool bResume, C_TeleData& rData, I_TeleRunEnv& rEnv,
                     break;
                 }
                 if (ev.iCode == N_GUI::GUI_CODE_CLOSING) {
-                    if (!g_bDownloadDue) {
+                    if (!g_bAutoTeleDue) {
                         d.m_iResult = g_bExitAll ? 2 : 1;
                         break;
                     }

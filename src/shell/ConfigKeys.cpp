@@ -489,7 +489,7 @@ void vServerRecord(T_Ctx& x, const T_ConfigValue& v) {
 void vAutoTele(T_Ctx& x, const T_ConfigValue& v) {
     vYFlag(x.c.bAutoTele, v);
     x.c.bAutoTeleSwitch = x.c.bAutoTele;
-    rDownloadSchedule().bRebuildDownloadSchedule();
+    rDownloadSchedule().bInitDownloadSchedule();
     if (x.c.bAutoTele) vWriteDownloadTimes();
 }
 

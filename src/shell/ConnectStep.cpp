@@ -186,7 +186,7 @@ void vConnectToServer(T_Shuttle& nav) {
         break;
     }
     iCallService("vShowDisconnectReason", 0, 0);
-    if (g_tLoopFlags.bNewDownloadRequested && !g_bConversionRunning) {
+    if (g_tLoopFlags.bNewDownloadRequested && !g_bTeleConverting) {
         nav.iNextCode = SCREEN_LEAVE_ALL;
         iCallService("vReloadStockLists", 0);
     } else {

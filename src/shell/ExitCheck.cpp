@@ -7,9 +7,9 @@
 
 std::atomic<bool> g_bExitAll{false};
 std::atomic<bool> g_bEndRequested{false};
-std::atomic<bool> g_bDownloadDue{false};
+std::atomic<bool> g_bAutoTeleDue{false};
 std::atomic<bool> g_bDownloadRequested{false};
-std::atomic<bool> g_bConversionRunning{false};
+std::atomic<bool> g_bTeleConverting{false};
 std::atomic<bool> g_bAlarmRefresh{false};
 
 namespace {
@@ -27,20 +27,20 @@ bool bCheckExitRequest() {
     if (!bIsNetClient() && (g_tConfig.bAutoTele || g_tConfig.bAutoTeleSwitch)) {
         I_DownloadSchedule& d = rDownloadSchedule();
         if (d.bScheduleLoaded() && d.bIsDownloadDue()) {
-            g_bDownloadDue = true;
+            g_bAutoTeleDue = true;
             return true;
         }
     }
-    return g_bDownloadDue || g_bExitAll;
+    return g_bAutoTeleDue || g_bExitAll;
 }
 
 void vTakeDueDownload() {
     rDownloadSchedule().vMarkFiredDone();
-    g_bDownloadDue = false;
+    g_bAutoTeleDue = false;
 }
 
 int iCheckExitState(int iKind) {
-    if (iKind == 2) return g_bDownloadDue;
+    if (iKind == 2) return g_bAutoTeleDue;
     if (iKind == 3) return g_bDownloadRequested;
     return 0;
 }
@@ -59,7 +59,7 @@ void vBackgroundRoutine() {
     if (iCallingScreen() != 0) return;
     I_BackgroundKernels& k = rBackgroundKernels();
     if (k.bAccountsLoaded()) k.vAccountsStep();
-    if (g_bAlarmRefresh && !g_bConversionRunning) {
+    if (g_bAlarmRefresh && !g_bTeleConverting) {
         g_bAlarmRefresh = false;
         k.vRefreshAlarmSettings("即時警示重整中...");
     }

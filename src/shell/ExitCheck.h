@@ -6,9 +6,9 @@
 // Shell state flags, read and written by screens of every subsystem.
 extern std::atomic<bool> g_bExitAll;             // every screen leaves its loop
 extern std::atomic<bool> g_bEndRequested;        // a signal asked the program to end: no further cycle starts
-extern std::atomic<bool> g_bDownloadDue;         // the automatic download is due
+extern std::atomic<bool> g_bAutoTeleDue;         // the automatic download is due
 extern std::atomic<bool> g_bDownloadRequested;   // a screen asked for a history download
-extern std::atomic<bool> g_bConversionRunning;   // a history conversion runs
+extern std::atomic<bool> g_bTeleConverting;   // a history conversion runs
 extern std::atomic<bool> g_bAlarmRefresh;        // the alarm settings must be applied again
 
 // True when the calling screen loop should leave its screen.

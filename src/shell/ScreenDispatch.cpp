@@ -457,7 +457,7 @@ int iExitScreen(T_Shuttle&) {
         if (iAnswer != 'N') iCallService("vPostKey", 0, KEY_ESC);
         return SCREEN_START;
     }
-    if (g_bConversionRunning && !bIsNetClient()) {
+    if (g_bTeleConverting && !bIsNetClient()) {
         vShowBox("歷史資料轉檔中！請勿離開本系統！", 3000);
         return SCREEN_START;
     }
@@ -483,7 +483,7 @@ int iHistoryDownload(T_Shuttle& nav) {
     }
     // A due automatic download that no download screen took is skipped for
     // the day: it would otherwise bring every screen loop back here.
-    if (iScreen() == 0 && g_bDownloadDue && !bStarted) {
+    if (iScreen() == 0 && g_bAutoTeleDue && !bStarted) {
         iBugOut(0, "[shell] automatic download skipped: the download screen did not take it");
         vTakeDueDownload();
     }
@@ -563,7 +563,7 @@ void vDispatchScreen(T_Shuttle& nav) {
 bool bMainMenu(T_Shuttle& nav) {
     const bool bScreen0 = iScreen() == 0;
     nav.byMenuMark = 1;
-    if (bScreen0 && g_bDownloadDue) {
+    if (bScreen0 && g_bAutoTeleDue) {
         nav.iNextCode = SCREEN_HISTORY_DOWNLOAD;
         return true;
     }
@@ -705,7 +705,7 @@ int iScreenLoop() {
             iStep = 5;
             if (iScreenIndex == 0 && g_bDownloadRequested) g_tCycle.wRestartRequested = 1;
             bGoOn = bCheckRelogin(nav);
-            if (g_tLoopFlags.bNewDownloadRequested && !g_bConversionRunning) {
+            if (g_tLoopFlags.bNewDownloadRequested && !g_bTeleConverting) {
                 g_tCycle.wRestartRequested = 1;
                 break;
             }

@@ -16,7 +16,7 @@ void vTraceOnce(std::atomic<bool>& bTraced, const char* pszWhat) {
 
 class C_NoDownloadSchedule : public I_DownloadSchedule {
 public:
-    bool bRebuildDownloadSchedule() override {
+    bool bInitDownloadSchedule() override {
         vTraceOnce(m_bTraced, "download schedule");
         return false;
     }
@@ -64,7 +64,7 @@ C_NoBackgroundKernels g_tNoKernels;
 C_NoShellDialogs g_tNoDialogs;
 
 std::atomic<I_ShellScreens*> g_pScreens{nullptr};
-std::atomic<I_DownloadSchedule*> g_pSchedule{nullptr};
+std::atomic<I_DownloadSchedule*> g_pAutoTeleSchedule{nullptr};
 std::atomic<I_LanRole*> g_pLanRole{nullptr};
 std::atomic<I_BackgroundKernels*> g_pKernels{nullptr};
 std::atomic<I_ShellDialogs*> g_pDialogs{nullptr};
@@ -72,7 +72,7 @@ std::atomic<I_ShellDialogs*> g_pDialogs{nullptr};
 }  // namespace
 
 void vSetShellScreens(I_ShellScreens* p) { g_pScreens = p; }
-void vSetDownloadSchedule(I_DownloadSchedule* p) { g_pSchedule = p; }
+void vSetDownloadSchedule(I_DownloadSchedule* p) { g_pAutoTeleSchedule = p; }
 void vSetLanRole(I_LanRole* p) { g_pLanRole = p; }
 void vSetBackgroundKernels(I_BackgroundKernels* p) { g_pKernels = p; }
 void vSetShellDialogs(I_ShellDialogs* p) { g_pDialogs = p; }
@@ -88,14 +88,14 @@ T& rOr(const std::atomic<T*>& p, T& rStandIn) {
 
 }  // namespace
 
-I_DownloadSchedule& rDownloadSchedule() { return rOr<I_DownloadSchedule>(g_pSchedule, g_tNoSchedule); }
+I_DownloadSchedule& rDownloadSchedule() { return rOr<I_DownloadSchedule>(g_pAutoTeleSchedule, g_tNoSchedule); }
 I_LanRole& rLanRole() { return rOr<I_LanRole>(g_pLanRole, g_tNoLanRole); }
 I_BackgroundKernels& rBackgroundKernels() { return rOr<I_BackgroundKernels>(g_pKernels, g_tNoKernels); }
 I_ShellDialogs& rShellDialogs() { return rOr<I_ShellDialogs>(g_pDialogs, g_tNoDialogs); }
 
 void vTraceMissingShellServices() {
     if (!g_pScreens) iBugOut(0, "[shell] no screen manager installed");
-    if (!g_pSchedule) iBugOut(0, "[shell] no download schedule installed");
+    if (!g_pAutoTeleSchedule) iBugOut(0, "[shell] no download schedule installed");
     if (!g_pLanRole) iBugOut(0, "[shell] no LAN role installed");
     if (!g_pKernels) iBugOut(0, "[shell] no alarm or robot kernel installed");
     if (!g_pDialogs) iBugOut(0, "[shell] no dialogs installed");

@@ -36,7 +36,7 @@ public:
     virtual ~I_DownloadSchedule() = default;
     // Builds the schedule anew from SYSTEM\AUTOTELE.TIM (or the default
     // times) when the automatic download is on.
-    virtual bool bRebuildDownloadSchedule() = 0;
+    virtual bool bInitDownloadSchedule() = 0;
     virtual bool bScheduleLoaded() = 0;
     virtual bool bIsDownloadDue() = 0;
     // The entry that fired is done for the day (the download screen performed

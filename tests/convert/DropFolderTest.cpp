@@ -116,10 +116,10 @@ protected:
     void SetUp() override {
         C_TeleTest::SetUp();
         fs::create_directories(sAt("cvstrans"));
-        g_bConversionRunning = false;
+        g_bTeleConverting = false;
     }
     void TearDown() override {
-        g_bConversionRunning = false;
+        g_bTeleConverting = false;
         C_TeleTest::TearDown();
     }
     void vDrop(const std::string& sName, const std::string& sBytes = "x") { vWrite("cvstrans/" + sName, sBytes); }
@@ -187,7 +187,7 @@ TEST_F(DropFolderTest, EachCategoryRunsItsStepsLabelsAndDeletions) {
         const bool bBrokerDay = std::string(c.pszFile).ends_with(".BK0");
         EXPECT_EQ(bBrokerDay ? std::set<std::string>{c.pszFile} : std::set<std::string>{}, setLeft());
         if (bBrokerDay) fs::remove(sAt(std::string("cvstrans/") + c.pszFile));
-        EXPECT_TRUE(g_bConversionRunning);
+        EXPECT_TRUE(g_bTeleConverting);
     }
 }
 
@@ -259,7 +259,7 @@ TEST_F(DropFolderTest, AFolderOfEveryKindEndsEmptyAndNothingOutsideChanges) {
     C_TraceCapture tTrace;
     vConvertDropFolder(m_tSteps);
 
-    EXPECT_TRUE(g_bConversionRunning);
+    EXPECT_TRUE(g_bTeleConverting);
     // The subfolder stays (its deletion fails, one 50 ms pause), and the
     // broker day file that the recorder did not convert; all else is gone.
     EXPECT_EQ((std::set<std::string>{"SUB.DD5", "20240105.BK0"}), setLeft());
@@ -286,12 +286,12 @@ TEST_F(DropFolderTest, AFolderOfEveryKindEndsEmptyAndNothingOutsideChanges) {
 TEST_F(DropFolderTest, AnEmptyOrMissingFolderEndsAtOnce) {
     vConvertDropFolder(m_tSteps);
     EXPECT_TRUE(m_tSteps.vLog.empty());
-    EXPECT_TRUE(g_bConversionRunning);
-    g_bConversionRunning = false;
+    EXPECT_TRUE(g_bTeleConverting);
+    g_bTeleConverting = false;
     fs::remove(sAt("cvstrans"));
     vConvertDropFolder(m_tSteps);
     EXPECT_TRUE(m_tSteps.vLog.empty());
-    EXPECT_TRUE(g_bConversionRunning);
+    EXPECT_TRUE(g_bTeleConverting);
 }
 
 TEST_F(DropFolderTest, TheWalkStopsAfterItsEntryLimit) {

@@ -97,7 +97,7 @@ TEST_F(AutoTeleSchedule, TheTimesAndWhenTheyFallDue) {
         uint8_t byState = 0;
         C_AutoTeleSchedule s([] { return kSeed754; }, [&] { return byState; });
         clock.vAt(c.dwBuildTick, 8, c.iBuildHour, c.iBuildMinute, 0);
-        ASSERT_TRUE(s.bRebuildDownloadSchedule());
+        ASSERT_TRUE(s.bInitDownloadSchedule());
         EXPECT_TRUE(s.bScheduleLoaded());
         EXPECT_EQ(s.dwNextCheck(), c.dwBuildTick + C_AutoTeleSchedule::kCheckEveryMs);
         for (int n = 0; n < 4; ++n) {
@@ -122,7 +122,7 @@ TEST_F(AutoTeleSchedule, TheFileIsWrittenBackAfterReading) {
     std::ofstream(sAt("SYSTEM/AUTOTELE.TIM")) << "  7:05:59\n\t16:40\n23:30*\n19:00\n20:00\n";
     g_tConfig.bAutoTele = true;
     C_AutoTeleSchedule s([] { return kSeed754; }, [] { return uint8_t(0); });
-    ASSERT_TRUE(s.bRebuildDownloadSchedule());
+    ASSERT_TRUE(s.bInitDownloadSchedule());
     std::ifstream in(sAt("SYSTEM/AUTOTELE.TIM"));
     std::stringstream ss;
     ss << in.rdbuf();
@@ -136,7 +136,7 @@ TEST_F(AutoTeleSchedule, OffMeansNoSchedule) {
     g_tConfig.bAutoTele = false;
     g_tConfig.bAutoTeleSwitch = false;
     C_AutoTeleSchedule s;
-    EXPECT_TRUE(s.bRebuildDownloadSchedule());
+    EXPECT_TRUE(s.bInitDownloadSchedule());
     EXPECT_FALSE(s.bScheduleLoaded());
 }
 

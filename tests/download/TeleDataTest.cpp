@@ -43,7 +43,7 @@ public:
     }
     void vConvertDropFolder() override {
         m_r.vAdd(std::string("drop-folder reserve=") + (g_bTeleReserve ? "1" : "0") +
-                 " converting=" + (g_bConversionRunning ? "1" : "0"));
+                 " converting=" + (g_bTeleConverting ? "1" : "0"));
         if (m_bThrow) throw std::runtime_error("broken");
     }
     bool bReloadIdTable() override {
@@ -98,7 +98,7 @@ protected:
         N_Platform::vSetTraceTap(&vTapIntoLog, &m_tLog);
         g_bEmergyExeArrived = false;
         g_bEmergy1ExeArrived = false;
-        g_bConversionRunning = false;
+        g_bTeleConverting = false;
         g_bAlarmRefresh = false;
     }
     void TearDown() override {
@@ -168,7 +168,7 @@ TEST_F(TeleData, OneRunInOrder) {
                           "start-mark-cleared",
                       }));
     EXPECT_EQ(t.m_bDone.load(), 1);
-    EXPECT_FALSE(g_bConversionRunning);
+    EXPECT_FALSE(g_bTeleConverting);
     EXPECT_FALSE(g_bAlarmRefresh);
     EXPECT_FALSE(g_bEmergyExeArrived);
     EXPECT_TRUE(t.m_AllHisData.rRow(0).bResult);
@@ -201,7 +201,7 @@ TEST_F(TeleData, AnExceptionLeavesTheRunUndoneAndTheStartMarkCleared) {
     EXPECT_EQ(v[v.size() - 2], "trace:轉檔thread結束");
     EXPECT_EQ(v.back(), "start-mark-cleared");
     EXPECT_EQ(t.m_bDone.load(), 0);
-    EXPECT_FALSE(g_bConversionRunning);
+    EXPECT_FALSE(g_bTeleConverting);
     EXPECT_EQ(lStoredDm(t), 19700);
 }
 

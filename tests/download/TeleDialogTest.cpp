@@ -364,7 +364,7 @@ public:
 
 class C_CountedSchedule : public I_DownloadSchedule {
 public:
-    bool bRebuildDownloadSchedule() override { return false; }
+    bool bInitDownloadSchedule() override { return false; }
     bool bScheduleLoaded() override { return true; }
     bool bIsDownloadDue() override { return false; }
     void vMarkFiredDone() override { ++iMarked; }
@@ -395,7 +395,7 @@ protected:
         vSetTeleLines(&m_tLines);
         vSetDownloadSchedule(&m_tSchedule);
         vResetTeleState();
-        g_bDownloadDue = false;
+        g_bAutoTeleDue = false;
         g_iTeleStartMark = 0;
         // The ranges the download screen stored last.
         C_AllHisData t;
@@ -404,7 +404,7 @@ protected:
         t.vSaveDates();
     }
     void TearDown() override {
-        g_bDownloadDue = false;
+        g_bAutoTeleDue = false;
         vSetDownloadSchedule(nullptr);
         vSetTeleLines(nullptr);
         vSetTeleScreen(nullptr);
@@ -479,7 +479,7 @@ TEST_F(TeleScreenTest, EnteringDuringAConversionShowsTheStoredRangesAndOnlyEscLe
                 vKeep("converting");
             }
         };
-        g_bDownloadDue = c.bDue;
+        g_bAutoTeleDue = c.bDue;
         const std::map<std::string, std::string> mBefore = mFiles();
         C_TraceCapture trace;
         for (int k : c.vKeys) m_pHost->vPost(k);
@@ -499,7 +499,7 @@ TEST_F(TeleScreenTest, EnteringDuringAConversionShowsTheStoredRangesAndOnlyEscLe
         EXPECT_EQ(mBefore, mFiles()) << "TELE.SET and TELEDATE.SET as they were";
         EXPECT_EQ(1, g_iTeleStartMark.load());
         EXPECT_EQ(c.iMarked, m_tSchedule.iMarked);
-        EXPECT_FALSE(g_bDownloadDue.load());
+        EXPECT_FALSE(g_bAutoTeleDue.load());
         EXPECT_EQ(c.bSkipTraced, trace.bHasLineStarting("轉檔中遇到自動電傳"));
         g_iTeleStartMark = 0;
     }

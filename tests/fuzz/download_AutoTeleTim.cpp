@@ -19,12 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     g_tConfig.bAutoTele = true;
     for (int32_t& t : g_aiDownloadTimes) t = kNeverDue;
     C_AutoTeleSchedule s([] { return 1u; }, [] { return uint8_t(0); });
-    if (!s.bRebuildDownloadSchedule() || !s.bScheduleLoaded()) std::abort();
+    if (!s.bInitDownloadSchedule() || !s.bScheduleLoaded()) std::abort();
     s.bIsDownloadDue();
     int32_t aWritten[kDownloadTimeCount];
     for (int n = 0; n < kDownloadTimeCount; ++n) aWritten[n] = g_aiDownloadTimes[n];
     C_AutoTeleSchedule back([] { return 1u; }, [] { return uint8_t(0); });
-    if (!back.bRebuildDownloadSchedule()) std::abort();
+    if (!back.bInitDownloadSchedule()) std::abort();
     for (int n = 0; n < kDownloadTimeCount; ++n) {
         const int32_t t = aWritten[n];
         // Whole minutes of 00:00 to 99:59 are written as they are.

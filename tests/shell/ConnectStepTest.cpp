@@ -104,7 +104,7 @@ TEST_F(ConnectStepTest, SessionStatesChooseTheNextScreen) {
 TEST_F(ConnectStepTest, ServerDownloadRequestLeavesTheLoops) {
     g_tLoopFlags.bNewDownloadRequested = true;
     EXPECT_EQ(iNext(), 32762);
-    g_bConversionRunning = true;
+    g_bTeleConverting = true;
     EXPECT_EQ(iNext(), 144) << "not while a conversion runs";
 }
 

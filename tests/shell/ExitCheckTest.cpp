@@ -55,9 +55,9 @@ protected:
     }
     static void vClearFlags() {
         g_bExitAll = false;
-        g_bDownloadDue = false;
+        g_bAutoTeleDue = false;
         g_bDownloadRequested = false;
-        g_bConversionRunning = false;
+        g_bTeleConverting = false;
         g_bAlarmRefresh = false;
     }
     void vAt(int h, int m, int s) {
@@ -117,7 +117,7 @@ TEST_F(ExitCheck, ScreenZeroRunsShutdownAndTheDownloadCheck) {
     EXPECT_FALSE(iCheckExitState(3));
     m_tSchedule.m_bDue = false;
     EXPECT_TRUE(bCheckExitRequest()) << "the due flag stays until the download clears it";
-    g_bDownloadDue = false;
+    g_bAutoTeleDue = false;
     g_bDownloadRequested = true;
     EXPECT_TRUE(iCheckExitState(3));
     EXPECT_FALSE(iCheckExitState(7));
@@ -128,7 +128,7 @@ TEST_F(ExitCheck, LanClientsDoNotCheckTheDownload) {
     g_tConfig.bAutoTele = true;
     m_tSchedule.m_bDue = true;
     EXPECT_FALSE(bCheckExitRequest());
-    EXPECT_FALSE(g_bDownloadDue);
+    EXPECT_FALSE(g_bAutoTeleDue);
 }
 
 TEST_F(ExitCheck, BackgroundStepRunsOnScreenZeroOnly) {
@@ -138,10 +138,10 @@ TEST_F(ExitCheck, BackgroundStepRunsOnScreenZeroOnly) {
     m_tScreens.m_iScreen = 0;
     m_tKernels.m_bAccounts = true;
     g_bAlarmRefresh = true;
-    g_bConversionRunning = true;
+    g_bTeleConverting = true;
     vBackgroundRoutine();
     EXPECT_EQ(m_tKernels.m_sLog, "accounts;alarm;robot;") << "no refresh while a conversion runs";
-    g_bConversionRunning = false;
+    g_bTeleConverting = false;
     m_tKernels.m_sLog.clear();
     vBackgroundRoutine();
     EXPECT_EQ(m_tKernels.m_sLog, "accounts;refresh 即時警示重整中...;alarm;robot;");

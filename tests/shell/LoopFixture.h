@@ -36,7 +36,7 @@ protected:
         vResetScreenLoopFlags();
         vResetSwitches();
         g_bExitAll = false;
-        g_bDownloadDue = g_bDownloadRequested = g_bConversionRunning = false;
+        g_bAutoTeleDue = g_bDownloadRequested = g_bTeleConverting = false;
         vFake("vShowErrorMessage", 0);
         vFake("vMessageBoxF", 0);
         m_pHabit = std::make_unique<C_HabitRecorder>(std::make_unique<C_FakeHabitChannel>(m_vHabit));
@@ -51,7 +51,7 @@ protected:
         vResetScreenLoopFlags();
         vResetSwitches();
         g_bExitAll = false;
-        g_bConversionRunning = false;
+        g_bTeleConverting = false;
         C_ShellFixture::TearDown();
     }
     static void vResetSwitches() {

@@ -280,7 +280,7 @@ TEST_F(ScreenDispatchTest, LayoutScenarioChosenAndAcceptedReloads) {
 }
 
 TEST_F(ScreenDispatchTest, ConversionQuestionDeclinedGivesTheMainMenu) {
-    g_bConversionRunning = true;
+    g_bTeleConverting = true;
     vFake("bAskContinueDuringConversion", 0);
     vFake("iSmartSelection1", 101);
     T_Shuttle nav;
@@ -300,7 +300,7 @@ TEST_F(ScreenDispatchTest, ScreeningScreensAskAboutARunningConversion) {
     const T_Case k[] = {{321, "iSmartSelection1", 1, 101, true},   {322, "iSmartSelection2", 0, 102, true},
                         {322, "iSmartSelection2", 1, 101, true},   {326, "iRobotSettings", 0, 102, true},
                         {326, "iRobotSettings", 1, 101, true},     {324, "iScreenedQuoteBoard", 0, 101, false}};
-    g_bConversionRunning = true;
+    g_bTeleConverting = true;
     for (const T_Case& c : k) {
         m_vCalls.clear();
         vFake("bAskContinueDuringConversion", c.iAnswer);
@@ -344,7 +344,7 @@ TEST_F(ScreenDispatchTest, ExitAsksOnlyOnTheFirstScreen) {
         vResetScreenLoopFlags();
         m_vCalls.clear();
         m_tScreens.m_iScreen = c.iScreen;
-        g_bConversionRunning = c.bConversion;
+        g_bTeleConverting = c.bConversion;
         vFake("bConfirmExit", c.iAnswer);
         vFake("bSaveLayoutScenario", 1);
         vFake("vPostKey", 1);
@@ -386,7 +386,7 @@ TEST_F(ScreenDispatchTest, HistoryDownloadOnALanClientNeedsTheSwitch) {
 // A schedule that records the entry marked done.
 class C_MarkedSchedule : public I_DownloadSchedule {
 public:
-    bool bRebuildDownloadSchedule() override { return true; }
+    bool bInitDownloadSchedule() override { return true; }
     bool bScheduleLoaded() override { return true; }
     bool bIsDownloadDue() override { return false; }
     void vMarkFiredDone() override { ++iMarked; }
@@ -398,7 +398,7 @@ TEST_F(ScreenDispatchTest, ADueDownloadIsMarkedDoneOnlyWhenNoDownloadScreenTookI
     vSetDownloadSchedule(&schedule);
     for (const int iAnswer : {0, 1}) {
         schedule.iMarked = 0;
-        g_bDownloadDue = true;
+        g_bAutoTeleDue = true;
         g_bExitAll = false;
         vFake("iHistoryDownloadDialog", iAnswer);
         T_Shuttle nav;
@@ -407,9 +407,9 @@ TEST_F(ScreenDispatchTest, ADueDownloadIsMarkedDoneOnlyWhenNoDownloadScreenTookI
         // Not taken: the entry does not fire again today, and the main menu
         // does not come back to this screen at once.
         EXPECT_EQ(iAnswer == 0 ? 1 : 0, schedule.iMarked) << iAnswer;
-        EXPECT_EQ(iAnswer != 0, g_bDownloadDue.load()) << iAnswer;
+        EXPECT_EQ(iAnswer != 0, g_bAutoTeleDue.load()) << iAnswer;
     }
-    g_bDownloadDue = false;
+    g_bAutoTeleDue = false;
     vSetDownloadSchedule(nullptr);
 }
 

@@ -31,7 +31,7 @@ public:
 
 class C_FakeSchedule : public I_DownloadSchedule {
 public:
-    bool bRebuildDownloadSchedule() override {
+    bool bInitDownloadSchedule() override {
         ++m_iRebuilds;
         return true;
     }
