@@ -153,8 +153,10 @@ int C_AlarmManager::iAlarmManAddGroup(const char* pszName, int iType) {
     return static_cast<int>(uPosition);
 }
 
-void C_AlarmManager::vAlarmManRemoveGroup(uint32_t uGroup) {
-    if (uGroup < m_vGroups.size()) m_vGroups.erase(m_vGroups.begin() + uGroup);
+bool C_AlarmManager::bAlarmManRemoveGroup(uint32_t uGroup) {
+    if (uGroup >= m_vGroups.size()) return false;
+    m_vGroups.erase(m_vGroups.begin() + uGroup);
+    return true;
 }
 
 void C_AlarmManager::vAlarmManSwapGroups(uint32_t a, uint32_t b) {
@@ -322,7 +324,7 @@ void C_AlarmManager::vAlarmManSetAlarmMsg(uint32_t uGroup, uint32_t uCondition, 
     p->ModifyTime.Action = iAlarmSecondsOfDay();
 }
 
-void C_AlarmManager::vAlarmManSetConditionSwitch(uint32_t uGroup, uint32_t uCondition, bool bOn) {
+void C_AlarmManager::vAlarmManSetSwitch(uint32_t uGroup, uint32_t uCondition, bool bOn) {
     if (T_AlarmCondition* p = pCondition(uGroup, uCondition)) p->Switch = bOn ? 1 : 0;
 }
 

@@ -112,7 +112,8 @@ public:
     // Groups.
     int iAlarmManGroupCount() const { return static_cast<int>(m_vGroups.size()); }
     int iAlarmManAddGroup(const char* pszName, int iType);
-    void vAlarmManRemoveGroup(uint32_t uGroup);
+    // False for a position beyond the groups.
+    bool bAlarmManRemoveGroup(uint32_t uGroup);
     void vAlarmManSwapGroups(uint32_t a, uint32_t b);
     int iAlarmManGroupType(uint32_t uGroup) const;
     std::string sAlarmManGroupName(uint32_t uGroup) const;
@@ -137,7 +138,7 @@ public:
     void vAlarmManSetConditionStocks(uint32_t uGroup, uint32_t uCondition, const std::vector<std::string>& v);
     void vAlarmManSetPeriod(uint32_t uGroup, uint32_t uCondition, int32_t iType, int32_t iCount);
     void vAlarmManSetAlarmMsg(uint32_t uGroup, uint32_t uCondition, const std::string& s);
-    void vAlarmManSetConditionSwitch(uint32_t uGroup, uint32_t uCondition, bool bOn);
+    void vAlarmManSetSwitch(uint32_t uGroup, uint32_t uCondition, bool bOn);
     void vAlarmManTestCondition(uint32_t uGroup, uint32_t uCondition, C_DataSetTableBody& rOut);
 
     const T_AlarmGroupList& vGroups() const { return m_vGroups; }

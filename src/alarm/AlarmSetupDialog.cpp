@@ -370,7 +370,7 @@ void C_AlarmSetupDialog::vOnConditionNotice(void* p, N_GUI::T_GuiEvent* e) {
             return;
         }
         if (n->aiData[1] >= 0)
-            m.vAlarmManSetConditionSwitch(static_cast<uint32_t>(g), static_cast<uint32_t>(n->aiData[1]),
+            m.vAlarmManSetSwitch(static_cast<uint32_t>(g), static_cast<uint32_t>(n->aiData[1]),
                                           n->aiData[2] != 0);
     } else if (e->iCode == SELECT_LIST_SWAP) {
         if (n->aiData[1] >= 0 && n->aiData[3] >= 0) {
@@ -467,7 +467,7 @@ bool C_AlarmSetupDialog::bOnGroupKey(int32_t iKey) {
         return true;
     case KEY_DEL:
         if (g >= 0 && bHasModel()) {
-            (*m_pSession)->vAlarmManRemoveGroup(static_cast<uint32_t>(g));
+            (*m_pSession)->bAlarmManRemoveGroup(static_cast<uint32_t>(g));
             vFillGroupList();
             vFillConditionList();
             vDraw();

@@ -105,33 +105,46 @@ double C_AlarmDataStructInfo::T_Decimal0Info::dGetReal(const T_AlarmStockData& r
     return iGetValue(r);
 }
 
+namespace {
+
+using T_Decimal2Info = C_AlarmDataStructInfo::T_Decimal2Info;
+using T_Decimal0Info = C_AlarmDataStructInfo::T_Decimal0Info;
+
+// The twenty fields, in the order of the kernel's built-in conditions. The
+// day-low field is the kernel's "最低價低於": the older "最低價高於" named no
+// condition the kernel knows, so a threshold saved under it never fired.
+struct T_Info0 : T_Decimal2Info { T_Info0() : T_Decimal2Info("委買價高於", 15, -1, false) {} };
+struct T_Info1 : T_Decimal2Info { T_Info1() : T_Decimal2Info("委買價低於", 11, -1, false) {} };
+struct T_Info2 : T_Decimal2Info { T_Info2() : T_Decimal2Info("委賣價高於", 23, -1, false) {} };
+struct T_Info3 : T_Decimal2Info { T_Info3() : T_Decimal2Info("委賣價低於", 19, -1, false) {} };
+struct T_Info4 : T_Decimal2Info { T_Info4() : T_Decimal2Info("成交價高於", 31, -1, false) {} };
+struct T_Info5 : T_Decimal2Info { T_Info5() : T_Decimal2Info("成交價低於", 27, -1, false) {} };
+struct T_Info6 : T_Decimal2Info { T_Info6() : T_Decimal2Info("最高價高於", 59, -1, false) {} };
+struct T_Info7 : T_Decimal2Info { T_Info7() : T_Decimal2Info("最低價低於", 63, -1, false) {} };
+struct T_Info8 : T_Decimal2Info { T_Info8() : T_Decimal2Info("漲跌高於", 39, 1, false) {} };
+struct T_Info9 : T_Decimal2Info { T_Info9() : T_Decimal2Info("漲跌低於", 35, 0, false) {} };
+struct T_Info10 : T_Decimal2Info { T_Info10() : T_Decimal2Info("漲跌幅高於", 47, 3, true) {} };
+struct T_Info11 : T_Decimal2Info { T_Info11() : T_Decimal2Info("漲跌幅低於", 43, 2, true) {} };
+struct T_Info12 : T_Decimal2Info { T_Info12() : T_Decimal2Info("振幅高於", 71, -1, true) {} };
+struct T_Info13 : T_Decimal0Info { T_Info13() : T_Decimal0Info("總量大於", 51) {} };
+struct T_Info14 : T_Decimal0Info { T_Info14() : T_Decimal0Info("現量大於", 55) {} };
+struct T_Info15 : T_Decimal2Info { T_Info15() : T_Decimal2Info("量增率大於", 67, -1, true) {} };
+struct T_Info16 : T_Decimal2Info { T_Info16() : T_Decimal2Info("買賣氣大於", 79, -1, true) {} };
+struct T_Info17 : T_Decimal2Info { T_Info17() : T_Decimal2Info("買賣氣小於", 75, -1, true) {} };
+struct T_Info18 : T_Decimal0Info { T_Info18() : T_Decimal0Info("委買量大於", 83) {} };
+struct T_Info19 : T_Decimal0Info { T_Info19() : T_Decimal0Info("委賣量大於", 87) {} };
+
+template <class... T>
+void vAddInfos(std::vector<std::unique_ptr<T_StructInfo>>& v) {
+    (v.push_back(std::make_unique<T>()), ...);
+}
+
+}  // namespace
+
 C_AlarmDataStructInfo::C_AlarmDataStructInfo() {
-    struct T_Row {
-        const char* psz;
-        int iOffset, iFlag;
-        bool bWhole, bFixedTwo;
-    };
-    // In the order of the kernel's built-in conditions. The day-low field
-    // is the kernel's "最低價低於": the older "最低價高於" named no condition
-    // the kernel knows, so a threshold saved under it never fired.
-    static const T_Row kaRows[kCount] = {
-        {"委買價高於", 15, -1, false, false}, {"委買價低於", 11, -1, false, false},
-        {"委賣價高於", 23, -1, false, false}, {"委賣價低於", 19, -1, false, false},
-        {"成交價高於", 31, -1, false, false}, {"成交價低於", 27, -1, false, false},
-        {"最高價高於", 59, -1, false, false}, {"最低價低於", 63, -1, false, false},
-        {"漲跌高於", 39, 1, false, false},    {"漲跌低於", 35, 0, false, false},
-        {"漲跌幅高於", 47, 3, false, true},   {"漲跌幅低於", 43, 2, false, true},
-        {"振幅高於", 71, -1, false, true},    {"總量大於", 51, -1, true, false},
-        {"現量大於", 55, -1, true, false},    {"量增率大於", 67, -1, false, true},
-        {"買賣氣大於", 79, -1, false, true},  {"買賣氣小於", 75, -1, false, true},
-        {"委買量大於", 83, -1, true, false},  {"委賣量大於", 87, -1, true, false},
-    };
-    for (const T_Row& t : kaRows) {
-        if (t.bWhole)
-            m_vInfo.push_back(std::make_unique<T_Decimal0Info>(t.psz, t.iOffset));
-        else
-            m_vInfo.push_back(std::make_unique<T_Decimal2Info>(t.psz, t.iOffset, t.iFlag, t.bFixedTwo));
-    }
+    vAddInfos<T_Info0, T_Info1, T_Info2, T_Info3, T_Info4, T_Info5, T_Info6, T_Info7, T_Info8, T_Info9, T_Info10,
+              T_Info11, T_Info12, T_Info13, T_Info14, T_Info15, T_Info16, T_Info17, T_Info18, T_Info19>(m_vInfo);
+    static_assert(kCount == 20);
 }
 
 C_AlarmDataStructInfo::~C_AlarmDataStructInfo() = default;

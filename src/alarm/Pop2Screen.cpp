@@ -42,7 +42,7 @@ C_Pop2Screen::C_Pop2Screen(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& 
 C_Pop2Screen::C_Pop2Screen(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& rServices, const std::string& sFile)
     : m_iKind(1), m_sExplicitFile(sFile), m_rManager(rManager), m_rServices(rServices) {}
 
-void C_Pop2Screen::vSetup() {
+void C_Pop2Screen::vSetupPop2Screen() {
     m_iFont = iGetFontSize() > 0 ? iGetFontSize() : 16;
     m_iWidth = iGetScreenWidth();
     m_iHeight = iGetScreenHeight();
@@ -299,11 +299,7 @@ int32_t C_Pop2Screen::iOnKey(int32_t iKey) {
         return -1;
     case KEY_F12:
         if (m_iKind != 1) return -1;
-        {
-            bWriteUserPop2Text();
-            C_Pop2Screen v(m_rManager, m_rServices, m_rServices.sSystemFile("USERPOP2.TXT"));
-            v.vRunViewer();
-        }
+        vShowUserPop2List();
         vDraw();
         return -1;
     case KEY_SPACE:
@@ -322,7 +318,7 @@ int32_t C_Pop2Screen::iOnKey(int32_t iKey) {
         m_bAllDays = false;
         m_iCursor = m_iFirstRow = m_iColumn = m_iFirstColumn = 0;
         m_tTable.vClear();
-        vSetup();
+        vSetupPop2Screen();
         vLoadView();
         vDraw();
         m_rManager.vClearNewLines(m_iKind);
@@ -340,7 +336,7 @@ int32_t C_Pop2Screen::iOnKey(int32_t iKey) {
 }
 
 int32_t C_Pop2Screen::iRun() {
-    vSetup();
+    vSetupPop2Screen();
     vLoadView();
     vDraw();
     vFlushScreen();
@@ -362,8 +358,14 @@ int32_t C_Pop2Screen::iRun() {
     }
 }
 
+void C_Pop2Screen::vShowUserPop2List() {
+    bWriteUserPop2Text();
+    C_Pop2Screen v(m_rManager, m_rServices, m_rServices.sSystemFile("USERPOP2.TXT"));
+    v.vRunViewer();
+}
+
 void C_Pop2Screen::vRunViewer() {
-    vSetup();
+    vSetupPop2Screen();
     vLoadView();
     vDraw();
     vFlushScreen();

@@ -50,9 +50,11 @@ public:
     int32_t iRun();
     // The own-stock viewer's loop: ENTER or ESC leave it.
     void vRunViewer();
+    // F12 of kind 1: writes USERPOP2.TXT and runs the viewer on it.
+    void vShowUserPop2List();
 
     // The steps, for the tests.
-    void vSetup();
+    void vSetupPop2Screen();
     void vLoadView();
     void vDraw();
     void vDrawStatus();

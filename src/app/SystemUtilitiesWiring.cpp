@@ -75,7 +75,7 @@ public:
     void vStopTimer() override { ::vStopScreenTimer(); }
 };
 
-void vBackupRestoreMenu() {
+void vBackupRestore() {
     for (int i; (i = N_Frame::iMenuBackupRestore()) != 27 && i != N_Settings::kUtilitiesClosing;) {
         auto bAsk = [](const char* psz) { return iYesNoBox(psz, 0, 0) == 1; };
         switch (i) {
@@ -86,10 +86,10 @@ void vBackupRestoreMenu() {
                 if (bAsk("是否還原自選股") && N_Frame::bRestoreUserLists()) vMessageBoxF(91, "%s", "自選股還原完成");
                 break;
             case 2:
-                vMessageBoxF(91, "%s", N_Frame::bBackupUserKinds() ? "自設類股備份完成" : "自設類股備份失敗");
+                vMessageBoxF(91, "%s", N_Frame::bBackupUserSectors() ? "自設類股備份完成" : "自設類股備份失敗");
                 break;
             case 3:
-                if (bAsk("是否還原自設類股") && N_Frame::bRestoreUserKinds()) vMessageBoxF(91, "%s", "自設類股還原完成");
+                if (bAsk("是否還原自設類股") && N_Frame::bRestoreUserSectors()) vMessageBoxF(91, "%s", "自設類股還原完成");
                 break;
             case 4:
                 vMessageBoxF(91, "%s", N_Frame::bBackupNotes() ? "備份完成" : "備份失敗");
@@ -170,7 +170,7 @@ public:
             case 'S': bCheckRemoteNetwork(); return 0;
             case 'K': KIV::vDeleteDelistedHistory(); return 0;
             case 'V': KIV::vCompactDatabases(); return 0;
-            case 'B': vBackupRestoreMenu(); return 0;
+            case 'B': vBackupRestore(); return 0;
             default: return 0;
         }
     }

@@ -206,7 +206,7 @@ TEST_F(AlarmManager, GroupIndexIsPositionAndSecondsAndNeverRepeats) {
     for (int i = 0; i < 11; ++i) s->iAlarmManAddGroup("g", 0);
     EXPECT_EQ(s->sAlarmManGroupIndex(10), "00A32707");
     // Position 10 is free again and taken in the same second: a new Index.
-    s->vAlarmManRemoveGroup(0);
+    s->bAlarmManRemoveGroup(0);
     ASSERT_EQ(s->iAlarmManAddGroup("h", 0), 10);
     EXPECT_EQ(s->sAlarmManGroupIndex(9), "00A32707");
     EXPECT_EQ(s->sAlarmManGroupIndex(10), "00A32708");
@@ -515,7 +515,7 @@ TEST_F(AlarmManager, RemovalsDeleteExactlyTheirFilesAndFolders) {
     vStore(v);
     ASSERT_TRUE(bEditAndSave([](C_AlarmManager& r) {
         r.vAlarmManRemoveCondition(0, 1);
-        r.vAlarmManRemoveGroup(1);
+        r.bAlarmManRemoveGroup(1);
     }));
     EXPECT_TRUE(bStateExists(v[0], v[0].Conditions[0]));
     EXPECT_FALSE(bStateExists(v[0], v[0].Conditions[1]));
@@ -560,7 +560,7 @@ TEST_F(AlarmManager, CountRunOnlyAddsToTotal) {
     s->vAlarmManSetConditionArgs(0, 0, {9});
     s->vGroupsForEdit()[0].Conditions[1].KeyID.insert("d");
     s->vGroupsForEdit()[0].Conditions[1].ModifyTime.StockID = 1;
-    s->vAlarmManRemoveGroup(1);
+    s->bAlarmManRemoveGroup(1);
     s->vSetCounters(5, 0);
     s->bAlarmManRally(true, false);
     EXPECT_EQ(s->iTotal(), 7);

@@ -126,7 +126,7 @@ protected:
 
     // A line through 100 and 110, five bars apart, as the chart writes it.
     T_AlarmCondition tLine(int iKind, int iSubKind = 0, float f1 = 100, float f2 = 110) {
-        T_TRENDLINE_ALARM t;
+        T_TREND_ALARM t;
         t.p1 = {kFirstTime, 0, f1};
         t.p2 = {kSecondTime, 0, f2};
         t.sCode = "2330";

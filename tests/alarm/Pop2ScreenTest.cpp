@@ -234,7 +234,7 @@ TEST_F(Pop2Screen, JumpCodesFromTheNewestDay) {
 TEST_F(Pop2Screen, AMissingViewFileGivesAnEmptyTableAndNoJumps) {
     EXPECT_EQ(iRun(0, {KEY_ENTER, KEY_F2, KEY_F7, KEY_F9, KEY_ESC}), 1);
     C_Pop2Screen s(m_tManager, m_tServices, 0);
-    s.vSetup();
+    s.vSetupPop2Screen();
     s.vLoadView();
     EXPECT_EQ(s.m_iRows, 0);
     EXPECT_EQ(s.m_sViewFile, "POPUPHIS\\POP.POP");
@@ -245,7 +245,7 @@ TEST_F(Pop2Screen, AMissingViewFileGivesAnEmptyTableAndNoJumps) {
 TEST_F(Pop2Screen, DayChooserAllDaysNewestFirst) {
     vFiveDays();
     C_Pop2Screen s(m_tManager, m_tServices, 0);
-    s.vSetup();
+    s.vSetupPop2Screen();
     s.vLoadView();
     EXPECT_EQ(s.m_iRows, 2);
     m_tServices.m_sPick = "全部的資料";
@@ -271,7 +271,7 @@ TEST_F(Pop2Screen, KindSwitchStatusAndToggles) {
     vFiveDays();
     vWrite("SYSTEM/POPUPHIS/POP2HIS/20260107.POP", std::string(kszDayTitle) + sDayRow(20260107, "11:00:00", "2454"));
     C_Pop2Screen s(m_tManager, m_tServices, 0);
-    s.vSetup();
+    s.vSetupPop2Screen();
     s.vLoadView();
     EXPECT_EQ(s.m_sTitle, "鐵衛主力追蹤系統");
     using V = std::vector<std::pair<std::string, int32_t>>;
@@ -313,7 +313,7 @@ TEST_F(Pop2Screen, TheOwnStockViewerShowsTheListFileAndGivesTheHistoryBack) {
     vWrite("SYSTEM/USERPOP2.DAT", std::string{'\0', '\0', '\x16', '\x09', '\0', '\0', '\xEA', '\x03'});
     C_Pop2Screen v(m_tManager, m_tServices, "SYSTEM\\USERPOP2.TXT");
     ASSERT_TRUE(v.bWriteUserPop2Text());
-    v.vSetup();
+    v.vSetupPop2Screen();
     v.vLoadView();
     EXPECT_EQ(v.m_sTitle, "自  選  股");
     EXPECT_TRUE(v.vStatusTexts().empty());
@@ -333,7 +333,7 @@ TEST_F(Pop2Screen, NewLinesReloadAndEdgesShowWhatIsHidden) {
     for (int i = 0; i < 80; ++i) s += sDayRow(20260107, "09:00:00", std::to_string(1000 + i).c_str());
     vWrite("POPUPHIS/20260107.POP", s);
     C_Pop2Screen p(m_tManager, m_tServices, 0);
-    p.vSetup();
+    p.vSetupPop2Screen();
     p.vLoadView();
     p.vDraw();
     EXPECT_EQ(p.m_aEdge[2], 7);   // nothing above
@@ -347,7 +347,7 @@ TEST_F(Pop2Screen, NewLinesReloadAndEdgesShowWhatIsHidden) {
     vMakeScreen("640x480", true);
     ASSERT_TRUE(bSetFontSize(24));
     C_Pop2Screen n(m_tManager, m_tServices, 0);
-    n.vSetup();
+    n.vSetupPop2Screen();
     n.vLoadView();
     n.vDraw();
     EXPECT_FALSE(n.m_bAllColumnsShown);

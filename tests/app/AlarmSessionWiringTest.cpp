@@ -252,12 +252,12 @@ TEST_F(AlarmSessionWiring, TheSessionMapsTheDialogsBuiltInFileAndRefusesBadIndex
 TEST_F(AlarmSessionWiring, AChartTrendLineIsWrittenOnceAndRemovedThroughTheSession) {
     auto pSession = pNewTrendLineAlarmSession(&m_kernel, &m_strategies);
     vSetAlarmManagerSession(pSession.get());
-    T_TRENDLINE_ALARM t;
+    T_TREND_ALARM t;
     t.sCode = "2330";
     t.p1 = {100, 0, 512.5f};
     t.p2 = {120, 0, 530.0f};
     t.sDescription = "2330 1日突破趨勢線(512.5,530)";
-    const std::string sKey = sTrendLineAlarmKey(t);
+    const std::string sKey = sTrendAlarmKey(t);
 
     vWriteTrendLineCondition(t, false);
     vWriteTrendLineCondition(t, false);  // the same key again: not doubled
@@ -319,9 +319,9 @@ TEST_F(AlarmSessionWiring, StoredTrendLinesComeBackForTheirStockAndPeriodAndGoBy
     auto pSession = pNewTrendLineAlarmSession(&m_kernel, &m_strategies);
     vSetAlarmManagerSession(pSession.get());
 
-    const std::vector<T_TRENDLINE_ALARM> vRead = vReadTrendLineConditions("2330", 3, 1);
+    const std::vector<T_TREND_ALARM> vRead = vReadTrendLineConditions("2330", 3, 1);
     ASSERT_EQ(1u, vRead.size());
-    const T_TRENDLINE_ALARM& t = vRead[0];
+    const T_TREND_ALARM& t = vRead[0];
     EXPECT_EQ("2330.4.3.A", t.sCondId);
     EXPECT_EQ(100, t.p1.iTime);
     EXPECT_EQ(17234.56f, t.p1.fValue) << "six decimals read back as the line's float";

@@ -636,16 +636,16 @@ T_LPOINT C_TEK_CHART_MANAGER::pAnchorToPoint(const T_CHART_POINT& t) { return rB
 
 // ---- trend-line alarms ------------------------------------------------------
 
-void C_TEK_CHART_MANAGER::vInsertTrendLineAlarm(T_TRENDLINE_ALARM& t) {
+void C_TEK_CHART_MANAGER::vAddTrendAlarm(T_TREND_ALARM& t) {
     t.sDescription = sTrendLineAlarmText(t);
-    if (t.sCondId.empty()) t.sCondId = sTrendLineAlarmKey(t);
+    if (t.sCondId.empty()) t.sCondId = sTrendAlarmKey(t);
     m_mTrendAlarms[t.sCondId] = t;
 }
 
-bool C_TEK_CHART_MANAGER::vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& t, std::vector<T_TRENDLINE_ALARM>* pRemoved) {
+bool C_TEK_CHART_MANAGER::bRemoveTrendAlarm(const T_TREND_ALARM& t, std::vector<T_TREND_ALARM>* pRemoved) {
     bool b = false;
     for (auto it = m_mTrendAlarms.begin(); it != m_mTrendAlarms.end();) {
-        const T_TRENDLINE_ALARM& e = it->second;
+        const T_TREND_ALARM& e = it->second;
         if (e.sCode == t.sCode && e.iAlarmKind == t.iAlarmKind && e.iPeriodKind == t.iPeriodKind &&
             e.iMultiplier == t.iMultiplier && bSameAlarmPoint(e.p1, t.p1) && bSameAlarmPoint(e.p2, t.p2)) {
             if (pRemoved) pRemoved->push_back(e);
@@ -658,7 +658,7 @@ bool C_TEK_CHART_MANAGER::vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& t, std::
     return b;
 }
 
-void C_TEK_CHART_MANAGER::vWriteTrendLineAlarm(T_TRENDLINE_ALARM t, int iRemove) {
+void C_TEK_CHART_MANAGER::vWriteTrendAlarm(T_TREND_ALARM t, int iRemove) {
     if (!m_pDoc) return;
     if (!bTrendAlarmPeriod(m_pDoc->sGetIniSection(), t.iPeriodKind, t.iMultiplier)) return;
     char sz[24];
@@ -668,16 +668,16 @@ void C_TEK_CHART_MANAGER::vWriteTrendLineAlarm(T_TRENDLINE_ALARM t, int iRemove)
     t.iScreen = iGetCurrentScreenIndex();
     t.iBox = m_iCurrentBox;
     if (iRemove != 1) {
-        vInsertTrendLineAlarm(t);
+        vAddTrendAlarm(t);
         vWriteTrendLineCondition(t, false);
         return;
     }
-    std::vector<T_TRENDLINE_ALARM> vGone;
-    if (!vEraseTrendLineAlarm(t, &vGone)) {
+    std::vector<T_TREND_ALARM> vGone;
+    if (!bRemoveTrendAlarm(t, &vGone)) {
         vWriteTrendLineCondition(t, true);
         return;
     }
-    for (const T_TRENDLINE_ALARM& e : vGone) vWriteTrendLineCondition(e, true);
+    for (const T_TREND_ALARM& e : vGone) vWriteTrendLineCondition(e, true);
 }
 
 void C_TEK_CHART_MANAGER::vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, const std::string& sClassName,
@@ -685,9 +685,9 @@ void C_TEK_CHART_MANAGER::vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, cons
     int32_t iKind = 0, iMultiplier = 0;
     if (!m_pDoc || !bTrendAlarmPeriod(m_pDoc->sGetIniSection(), iKind, iMultiplier)) return;
     if (m_setTrendAlarmsRead.insert(sCode + "<" + m_pDoc->sGetIniSection() + ">").second) {
-        for (T_TRENDLINE_ALARM& t : vReadTrendLineConditions(sCode, iKind, iMultiplier)) {
+        for (T_TREND_ALARM& t : vReadTrendLineConditions(sCode, iKind, iMultiplier)) {
             t.sClassName = sClassName;
-            vInsertTrendLineAlarm(t);
+            vAddTrendAlarm(t);
         }
     }
     for (const auto& [sName, t] : m_mTrendAlarms)

@@ -124,18 +124,18 @@ public:
     // every entry of the table on the line's points (code and kind alike) by
     // their stored names, whichever screen and box set them; the key of this
     // screen and box when the table holds none.
-    void vWriteTrendLineAlarm(T_TRENDLINE_ALARM tEntry, int iRemove);
+    void vWriteTrendAlarm(T_TREND_ALARM tEntry, int iRemove);
     // Kept under its condition's name (its key when it has none yet).
-    void vInsertTrendLineAlarm(T_TRENDLINE_ALARM& tEntry);
+    void vAddTrendAlarm(T_TREND_ALARM& tEntry);
     // Removes the entries on the entry's points, code and kind; true when one went.
-    bool vEraseTrendLineAlarm(const T_TRENDLINE_ALARM& tEntry, std::vector<T_TRENDLINE_ALARM>* pRemoved = nullptr);
+    bool bRemoveTrendAlarm(const T_TREND_ALARM& tEntry, std::vector<T_TREND_ALARM>* pRemoved = nullptr);
     // The stored trend-line alarms of the document's commodity and period,
     // read when a line store of the class is made: appended to vOut and kept
     // in the table. Nothing for a period that alarms do not watch. ALARM.SET
     // is read once per commodity and period of a document: the stores of
     // its other boxes take the entries of the table.
     void vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, const std::string& sClassName, const std::string& sCode);
-    const std::map<std::string, T_TRENDLINE_ALARM>& rTrendLineAlarms() const { return m_mTrendAlarms; }
+    const std::map<std::string, T_TREND_ALARM>& rTrendLineAlarms() const { return m_mTrendAlarms; }
 
     // The user-chart document of "usrChart.cfg" in the window's folder, made
     // on first use: read when the file can be read, else started empty (a
@@ -209,7 +209,7 @@ protected:
     std::string m_sUserChartsRead;  // the text as read or started
     bool m_bUserChartsWritable = false;
     std::map<int, T_StockInfoKeys> m_mBoxPush;
-    std::map<std::string, T_TRENDLINE_ALARM> m_mTrendAlarms;
+    std::map<std::string, T_TREND_ALARM> m_mTrendAlarms;
     std::set<std::string> m_setTrendAlarmsRead;  // code and section read since the document came
 };
 

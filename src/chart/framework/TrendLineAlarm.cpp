@@ -33,7 +33,7 @@ bool bWholeArg(double d, int32_t& i) {
 }
 }  // namespace
 
-std::string sTrendLineAlarmKey(const T_TRENDLINE_ALARM& t) {
+std::string sTrendAlarmKey(const T_TREND_ALARM& t) {
     char sz[200];
     std::snprintf(sz, sizeof sz, "%s.%d.%d.%04X.%04X.%0.3f.%04X.%04X.%0.3f.%d.%d.%d", t.sCode.c_str(), t.iScreen, t.iBox,
                   static_cast<unsigned>(t.p1.iTime), static_cast<unsigned>(t.p1.iOvershoot),
@@ -43,7 +43,7 @@ std::string sTrendLineAlarmKey(const T_TRENDLINE_ALARM& t) {
     return sz;
 }
 
-std::string sTrimmedAlarmValue(float f) {
+std::string sTrimmedValue(float f) {
     char sz[32];
     std::snprintf(sz, sizeof sz, "%0.3f", static_cast<double>(f) + 0.0005);
     std::string s = sz;
@@ -54,7 +54,7 @@ std::string sTrimmedAlarmValue(float f) {
     return s;
 }
 
-std::string sTrendLineAlarmText(const T_TRENDLINE_ALARM& t) {
+std::string sTrendLineAlarmText(const T_TREND_ALARM& t) {
     std::string s = t.sCode;
     char sz[32] = "";
     switch (t.iPeriodKind) {
@@ -67,7 +67,7 @@ std::string sTrendLineAlarmText(const T_TRENDLINE_ALARM& t) {
     }
     s += sz;
     s += t.iAlarmKind != 0 && t.iAlarmKind != 2 ? "跌破趨勢線(" : "突破趨勢線(";
-    s += sTrimmedAlarmValue(t.p1.fValue) + "," + sTrimmedAlarmValue(t.p2.fValue) + ")";
+    s += sTrimmedValue(t.p1.fValue) + "," + sTrimmedValue(t.p2.fValue) + ")";
     iBugOut(0, "[%s]", s.c_str());
     return s;
 }
@@ -122,13 +122,13 @@ void vTraceAlarmSessionAbsence() {
     g_bTracedNoSession = true;
 }
 
-void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove) {
+void vWriteTrendLineCondition(const T_TREND_ALARM& t, bool bRemove) {
     I_AlarmManagerSession* p = g_pSession;
     if (!p) {
         vTraceAlarmSessionAbsence();
         return;
     }
-    const std::string sKey = sTrendLineAlarmKey(t);
+    const std::string sKey = sTrendAlarmKey(t);
     if (!p->bOpenSession()) return;
     if (!p->bLoadSettings()) {
         p->vFreeSession();
@@ -167,9 +167,9 @@ void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove) {
     p->vFreeSession();
 }
 
-std::vector<T_TRENDLINE_ALARM> vReadTrendLineConditions(const std::string& sCode, int32_t iPeriodKind,
+std::vector<T_TREND_ALARM> vReadTrendLineConditions(const std::string& sCode, int32_t iPeriodKind,
                                                         int32_t iMultiplier) {
-    std::vector<T_TRENDLINE_ALARM> v;
+    std::vector<T_TREND_ALARM> v;
     I_AlarmManagerSession* p = g_pSession;
     if (!p || sCode.empty()) return v;
     if (!p->bOpenSession()) return v;
@@ -187,7 +187,7 @@ std::vector<T_TRENDLINE_ALARM> vReadTrendLineConditions(const std::string& sCode
         bool bOurs = false;
         for (const std::string& s : c.vStocks) bOurs = bOurs || s == sStock;
         if (!bOurs) continue;
-        T_TRENDLINE_ALARM t;
+        T_TREND_ALARM t;
         if (!bWholeArg(c.vArgs[0], t.p1.iTime) || !bWholeArg(c.vArgs[1], t.p1.iOvershoot) ||
             !bWholeArg(c.vArgs[3], t.p2.iTime) || !bWholeArg(c.vArgs[4], t.p2.iOvershoot) ||
             !bWholeArg(c.vArgs[6], t.iAlarmKind)) {

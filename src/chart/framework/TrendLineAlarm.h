@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct T_TRENDLINE_ALARM {
+struct T_TREND_ALARM {
     T_CHART_POINT p1, p2;
     std::string sCode;         // at most 20 bytes
     std::string sDescription;  // made when the entry is inserted into the alarm set
@@ -34,11 +34,11 @@ struct T_STORED_ALARM_CONDITION {
     std::vector<double> vArgs;
 };
 
-std::string sTrendLineAlarmKey(const T_TRENDLINE_ALARM& t);
+std::string sTrendAlarmKey(const T_TREND_ALARM& t);
 // The value plus 0.0005 with three decimals, trailing zeros and point dropped.
-std::string sTrimmedAlarmValue(float f);
+std::string sTrimmedValue(float f);
 // The code, the period and the break text with the line's two values.
-std::string sTrendLineAlarmText(const T_TRENDLINE_ALARM& t);
+std::string sTrendLineAlarmText(const T_TREND_ALARM& t);
 // The period of a document section: false when it names none that an alarm
 // watches (quarter and year bars).
 bool bTrendAlarmPeriod(const std::string& sSection, int32_t& iKind, int32_t& iMultiplier);
@@ -78,10 +78,10 @@ void vTraceAlarmSessionAbsence();
 
 // Writes the condition of the entry (bRemove: deletes every condition named
 // as the entry's sCondId, else as its key) through the session.
-void vWriteTrendLineCondition(const T_TRENDLINE_ALARM& t, bool bRemove);
+void vWriteTrendLineCondition(const T_TREND_ALARM& t, bool bRemove);
 // The conditions of the trend-line group (the first group of that type) in
 // the session's ALARM.SET that watch "0"+code in the period, with at least
 // seven arguments: their two points and alarm kind, the code, the period and
 // the stored name; screen and box 0. None without a session.
-std::vector<T_TRENDLINE_ALARM> vReadTrendLineConditions(const std::string& sCode, int32_t iPeriodKind,
+std::vector<T_TREND_ALARM> vReadTrendLineConditions(const std::string& sCode, int32_t iPeriodKind,
                                                         int32_t iMultiplier);

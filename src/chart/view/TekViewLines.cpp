@@ -315,14 +315,14 @@ bool C_TEK_VIEW::bDeleteStraightLine() {
     if (!l) return false;
     // A line that goes takes its alarm condition with it.
     if (l->byAlarm && L->m_uCurrentPoint >= l->vParallels.size()) {
-        T_TRENDLINE_ALARM e;
+        T_TREND_ALARM e;
         e.p1 = l->p1;
         e.p2 = l->p2;
         int iKind = 0;
         if (L->removeLineAlarm(iKind)) {
             e.iAlarmKind = iKind;
             e.iSubKind = L->m_sClassName == "C_VOLUME" ? 2 : 0;
-            vWriteTrendLineAlarm(e, 1);
+            vWriteTrendAlarm(e, 1);
         }
     }
     const bool b = L->removeLineOrPoint();
@@ -427,7 +427,7 @@ bool C_TEK_VIEW::bToggleTrendLineAlarm() {
         rLineEditDialogs().vShowRefusal("警示趨勢線尚不支援此項指標");
         return false;
     }
-    T_TRENDLINE_ALARM e;
+    T_TREND_ALARM e;
     e.p1 = l->p1;
     e.p2 = l->p2;
     e.iSubKind = sClass == "C_VOLUME" ? 2 : 0;
@@ -435,7 +435,7 @@ bool C_TEK_VIEW::bToggleTrendLineAlarm() {
         int iKind = 0;
         if (L->removeLineAlarm(iKind)) {
             e.iAlarmKind = iKind;
-            vWriteTrendLineAlarm(e, 1);
+            vWriteTrendAlarm(e, 1);
         }
         l->byAlarm = 0;
         vSet(VIEW_LINES);
@@ -452,7 +452,7 @@ bool C_TEK_VIEW::bToggleTrendLineAlarm() {
     if (!l) return false;
     L->addLineAlarm(iKind, e.iSubKind);
     e.iAlarmKind = iKind;
-    vWriteTrendLineAlarm(e, 0);
+    vWriteTrendAlarm(e, 0);
     l->byAlarm = 1;
     vSet(VIEW_LINES);
     vSetEditMode(0);

@@ -181,7 +181,7 @@ TEST(TrendLineAlarm, ThePeriodOfTheSection) {
 }
 
 TEST(TrendLineAlarm, KeyTextAndDescription) {
-    T_TRENDLINE_ALARM t;
+    T_TREND_ALARM t;
     t.sCode = "2330";
     t.iScreen = 0;
     t.iBox = 1;
@@ -189,11 +189,11 @@ TEST(TrendLineAlarm, KeyTextAndDescription) {
     t.p2 = {0x65A0B3C0, 0, 530.0f};
     t.iPeriodKind = 3;
     t.iMultiplier = 1;
-    EXPECT_EQ(sTrendLineAlarmKey(t), "2330.0.1.65A0B3C0.0000.512.500.65A0B3C0.0000.530.000.3.1.0");
+    EXPECT_EQ(sTrendAlarmKey(t), "2330.0.1.65A0B3C0.0000.512.500.65A0B3C0.0000.530.000.3.1.0");
     EXPECT_EQ(sTrendLineAlarmText(t), "2330 1日突破趨勢線(512.5,530)");
     t.p2.iOvershoot = -1;
     t.p1.iTime = 0x2A;
-    EXPECT_EQ(sTrendLineAlarmKey(t), "2330.0.1.002A.0000.512.500.65A0B3C0.FFFFFFFF.530.000.3.1.0");
+    EXPECT_EQ(sTrendAlarmKey(t), "2330.0.1.002A.0000.512.500.65A0B3C0.FFFFFFFF.530.000.3.1.0");
     struct Row {
         int iPeriod, iMultiplier, iKind;
         const char* pszText;
@@ -209,8 +209,8 @@ TEST(TrendLineAlarm, KeyTextAndDescription) {
         t.iAlarmKind = r.iKind;
         EXPECT_EQ(sTrendLineAlarmText(t), r.pszText);
     }
-    EXPECT_EQ(sTrimmedAlarmValue(12.3456f), "12.346");
-    EXPECT_EQ(sTrimmedAlarmValue(530.0f), "530");
+    EXPECT_EQ(sTrimmedValue(12.3456f), "12.346");
+    EXPECT_EQ(sTrimmedValue(530.0f), "530");
 }
 
 // The alarm settings: groups of conditions by name.
@@ -267,19 +267,19 @@ TEST_F(LineStores, AnAlarmAddedTwiceIsOneConditionAndRemovingDeletesIt) {
     vSetAlarmManagerSession(&s);
     m_oDoc.vTitle("15分線");
     C_TEK_CHART_MANAGER& m = rManager(kTwoKd);
-    T_TRENDLINE_ALARM e;
+    T_TREND_ALARM e;
     e.p1 = {m_oDoc.m_vRecords[3].lTime, 0, 40.5f};
     e.p2 = {m_oDoc.m_vRecords[9].lTime, 2, 61.25f};
     e.iAlarmKind = 1;
-    m.vWriteTrendLineAlarm(e, 0);
-    m.vWriteTrendLineAlarm(e, 0);
+    m.vWriteTrendAlarm(e, 0);
+    m.vWriteTrendAlarm(e, 0);
     ASSERT_EQ(s.m_vTypes.size(), 3u);
     EXPECT_EQ(s.m_vTypes[2], 1);
     EXPECT_EQ(s.m_vNames[2], "趨勢線設定");
     ASSERT_EQ(s.m_vConditions[2].size(), 1u);
     ASSERT_EQ(m.rTrendLineAlarms().size(), 1u);
-    const T_TRENDLINE_ALARM& t = m.rTrendLineAlarms().begin()->second;
-    EXPECT_EQ(s.m_vConditions[2][0], sTrendLineAlarmKey(t));
+    const T_TREND_ALARM& t = m.rTrendLineAlarms().begin()->second;
+    EXPECT_EQ(s.m_vConditions[2][0], sTrendAlarmKey(t));
     EXPECT_EQ(t.iPeriodKind * 100 + t.iMultiplier, 203);
     EXPECT_EQ(s.m_iPeriod, 203);
     ASSERT_NE(m.rBox(m.iCurrentBox()).m_pLines, nullptr);
@@ -294,28 +294,28 @@ TEST_F(LineStores, AnAlarmAddedTwiceIsOneConditionAndRemovingDeletesIt) {
     EXPECT_EQ(s.m_sNote, t.sDescription);
     EXPECT_EQ(s.m_sComment, t.sDescription);
     EXPECT_EQ(s.m_iFreed, 2);
-    m.vWriteTrendLineAlarm(e, 1);
+    m.vWriteTrendAlarm(e, 1);
     EXPECT_TRUE(s.m_vConditions[2].empty());
     EXPECT_TRUE(m.rTrendLineAlarms().empty());
     // The trend-line group found again, not made twice.
-    m.vWriteTrendLineAlarm(e, 0);
+    m.vWriteTrendAlarm(e, 0);
     EXPECT_EQ(s.m_vTypes.size(), 3u);
 }
 
 TEST_F(LineStores, NoAlarmForAQuarterChartAndNoneWrittenWhenTheSettingsDoNotLoad) {
     C_SessionSpy s;
     vSetAlarmManagerSession(&s);
-    T_TRENDLINE_ALARM e;
+    T_TREND_ALARM e;
     e.p1 = {m_oDoc.m_vRecords[3].lTime, 0, 40.5f};
     e.p2 = {m_oDoc.m_vRecords[9].lTime, 0, 61.25f};
     m_oDoc.vTitle("季  線");
     C_TEK_CHART_MANAGER& m = rManager(kTwoKd);
-    m.vWriteTrendLineAlarm(e, 0);
+    m.vWriteTrendAlarm(e, 0);
     EXPECT_TRUE(m.rTrendLineAlarms().empty());
     EXPECT_EQ(s.m_iFreed, 0) << "no session opened";
     m_oDoc.vTitle("日  線");
     s.m_bLoads = false;
-    m.vWriteTrendLineAlarm(e, 0);
+    m.vWriteTrendAlarm(e, 0);
     EXPECT_EQ(s.m_vTypes.size(), 2u);
     EXPECT_EQ(s.m_iSaves, 0);
     EXPECT_EQ(s.m_iFreed, 1) << "the session closed";

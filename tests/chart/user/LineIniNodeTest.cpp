@@ -362,11 +362,11 @@ TEST_F(LineIniNode, StoredTrendAlarmsMarkTheirLinesAndAreSwitchedOffFromAnyBox) 
         n.m_tLines.uCurrent = 0;
         int iKind = -1;
         ASSERT_TRUE(n.removeLineAlarm(iKind));
-        T_TRENDLINE_ALARM e;
+        T_TREND_ALARM e;
         e.p1 = n.m_tLines.v[0].p1;
         e.p2 = n.m_tLines.v[0].p2;
         e.iAlarmKind = iKind;
-        m.vWriteTrendLineAlarm(e, 1);
+        m.vWriteTrendAlarm(e, 1);
         EXPECT_EQ(a.vNames(1), (std::vector<std::string>{"別檔", "週線的", "六個數", "舊值"}));
         EXPECT_EQ(a.vNames(0), std::vector<std::string>{"使用者的"}) << "another group is not the trend-line group";
         EXPECT_EQ(m.rTrendLineAlarms().size(), 1u);
@@ -376,7 +376,7 @@ TEST_F(LineIniNode, StoredTrendAlarmsMarkTheirLinesAndAreSwitchedOffFromAnyBox) 
         e.p1 = n.m_tLines.v[2].p1;
         e.p2 = n.m_tLines.v[2].p2;
         e.iAlarmKind = iKind;
-        m.vWriteTrendLineAlarm(e, 1);
+        m.vWriteTrendAlarm(e, 1);
         EXPECT_EQ(a.vNames(1), (std::vector<std::string>{"別檔", "週線的", "六個數"}));
         n.m_dwChanged = 0;
         m.vDropCharts();
