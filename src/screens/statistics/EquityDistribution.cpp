@@ -226,6 +226,66 @@ private:
     bool m_bChange;
 };
 
+class C_DataEquityDistribution::C_Institutional : public C_Group {
+public:
+    C_Institutional(const char* pszName, C_DataEquityDistribution* p, E_Figure e, bool bChange)
+        : C_Group(pszName, p, true, e, bChange) {}
+};
+class C_DataEquityDistribution::C_Retail : public C_Group {
+public:
+    C_Retail(const char* pszName, C_DataEquityDistribution* p, E_Figure e, bool bChange)
+        : C_Group(pszName, p, false, e, bChange) {}
+};
+
+class C_DataEquityDistribution::C_InstitutionalPeople : public C_Institutional {
+public:
+    explicit C_InstitutionalPeople(C_DataEquityDistribution* p) : C_Institutional("大戶數", p, HEADS, false) {}
+};
+class C_DataEquityDistribution::C_InstitutionalInc : public C_Institutional {
+public:
+    explicit C_InstitutionalInc(C_DataEquityDistribution* p) : C_Institutional("大戶數增", p, HEADS, true) {}
+};
+class C_DataEquityDistribution::C_InstitutionalShares : public C_Institutional {
+public:
+    explicit C_InstitutionalShares(C_DataEquityDistribution* p) : C_Institutional("大戶張", p, SHARES, false) {}
+};
+class C_DataEquityDistribution::C_InstitutionalSharesInc : public C_Institutional {
+public:
+    explicit C_InstitutionalSharesInc(C_DataEquityDistribution* p) : C_Institutional("大戶張增", p, SHARES, true) {}
+};
+class C_DataEquityDistribution::C_InstitutionalRate : public C_Institutional {
+public:
+    explicit C_InstitutionalRate(C_DataEquityDistribution* p) : C_Institutional("大戶比", p, RATE, false) {}
+};
+class C_DataEquityDistribution::C_InstitutionalRateInc : public C_Institutional {
+public:
+    explicit C_InstitutionalRateInc(C_DataEquityDistribution* p) : C_Institutional("大戶增比", p, RATE, true) {}
+};
+class C_DataEquityDistribution::C_SmallPeople : public C_Retail {
+public:
+    explicit C_SmallPeople(C_DataEquityDistribution* p) : C_Retail("散戶數", p, HEADS, false) {}
+};
+class C_DataEquityDistribution::C_SmallInc : public C_Retail {
+public:
+    explicit C_SmallInc(C_DataEquityDistribution* p) : C_Retail("散戶數增", p, HEADS, true) {}
+};
+class C_DataEquityDistribution::C_SmallShares : public C_Retail {
+public:
+    explicit C_SmallShares(C_DataEquityDistribution* p) : C_Retail("散戶張", p, SHARES, false) {}
+};
+class C_DataEquityDistribution::C_SmallSharesInc : public C_Retail {
+public:
+    explicit C_SmallSharesInc(C_DataEquityDistribution* p) : C_Retail("散戶張增", p, SHARES, true) {}
+};
+class C_DataEquityDistribution::C_SmallRate : public C_Retail {
+public:
+    explicit C_SmallRate(C_DataEquityDistribution* p) : C_Retail("散戶比", p, RATE, false) {}
+};
+class C_DataEquityDistribution::C_SmallRateInc : public C_Retail {
+public:
+    explicit C_SmallRateInc(C_DataEquityDistribution* p) : C_Retail("散戶增比", p, RATE, true) {}
+};
+
 // ---- the row source --------------------------------------------------------------------
 
 C_DataEquityDistribution::C_DataEquityDistribution() {
@@ -233,12 +293,18 @@ C_DataEquityDistribution::C_DataEquityDistribution() {
     m_vItems.push_back(new C_ID(this));
     m_vItems.push_back(new C_Trade(this));
     m_vItems.push_back(new C_UpDownRate(this));
-    static const char* const kLarge[] = {"大戶數", "大戶數增", "大戶張", "大戶張增", "大戶比", "大戶增比"};
-    static const char* const kRetail[] = {"散戶數", "散戶數增", "散戶張", "散戶張增", "散戶比", "散戶增比"};
-    for (int g = 0; g < 2; ++g)
-        for (int k = 0; k < 6; ++k)
-            m_vItems.push_back(new C_Group(g == 0 ? kLarge[k] : kRetail[k], this, g == 0,
-                                           static_cast<C_Group::E_Figure>(k / 2), k % 2 == 1));
+    m_vItems.push_back(new C_InstitutionalPeople(this));
+    m_vItems.push_back(new C_InstitutionalInc(this));
+    m_vItems.push_back(new C_InstitutionalShares(this));
+    m_vItems.push_back(new C_InstitutionalSharesInc(this));
+    m_vItems.push_back(new C_InstitutionalRate(this));
+    m_vItems.push_back(new C_InstitutionalRateInc(this));
+    m_vItems.push_back(new C_SmallPeople(this));
+    m_vItems.push_back(new C_SmallInc(this));
+    m_vItems.push_back(new C_SmallShares(this));
+    m_vItems.push_back(new C_SmallSharesInc(this));
+    m_vItems.push_back(new C_SmallRate(this));
+    m_vItems.push_back(new C_SmallRateInc(this));
 }
 
 C_DataEquityDistribution::~C_DataEquityDistribution() = default;

@@ -48,6 +48,21 @@ public:
     class C_Trade;
     class C_UpDownRate;
     class C_Group;
+    // The large-holder columns and their retail twins.
+    class C_Institutional;
+    class C_Retail;
+    class C_InstitutionalPeople;
+    class C_InstitutionalInc;
+    class C_InstitutionalShares;
+    class C_InstitutionalSharesInc;
+    class C_InstitutionalRate;
+    class C_InstitutionalRateInc;
+    class C_SmallPeople;
+    class C_SmallInc;
+    class C_SmallShares;
+    class C_SmallSharesInc;
+    class C_SmallRate;
+    class C_SmallRateInc;
 
     C_DataEquityDistribution();
     ~C_DataEquityDistribution() override;

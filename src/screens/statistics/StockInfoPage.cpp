@@ -249,7 +249,7 @@ void vInfoPanelFrame(int x1, int y1, int x2, int y2, int iRows, const char* pszC
 
 // A cell of the row of height h at (x, y), cleared inside its lines first,
 // written in the screen's third font (the page sets its size).
-void vInfoCell(int x, int y, int w, int h, const std::string& s, int iColor) {
+void vDrawInfoLabel(int x, int y, int w, int h, const std::string& s, int iColor) {
     char sz[64];
     std::snprintf(sz, sizeof sz, "%*s", 9, s.substr(0, 19).c_str());
     vSetFillStyle(1, kInfoBackground);
@@ -257,10 +257,10 @@ void vInfoCell(int x, int y, int w, int h, const std::string& s, int iColor) {
     vTextOutThirdFont(x + 2, y + 2, sz, static_cast<uint32_t>(iColor), static_cast<C_DDrawScreen*>(nullptr));
 }
 
-void vInfoNumber(int x, int y, int w, int h, int64_t l) {
+void vDrawInfoNumber(int x, int y, int w, int h, int64_t l) {
     char sz[32];
     std::snprintf(sz, sizeof sz, "%*lld", 9, static_cast<long long>(l));
-    vInfoCell(x, y, w, h, sz, l > 0 ? 12 : l == 0 ? 10 : 11);
+    vDrawInfoLabel(x, y, w, h, sz, l > 0 ? 12 : l == 0 ? 10 : 11);
 }
 
 struct T_InfoGeometry {
@@ -290,23 +290,31 @@ T_InfoGeometry tInfoGeometry() {
 
 }  // namespace
 
-void C_StockInfoPage::vDrawPanels() {
+void C_StockInfoPage::vDrawGhrPanel() {
     const T_InfoGeometry g = tInfoGeometry();
     vInfoPanelFrame(g.gx1, g.gy1, g.gx2, g.gy2, 2, "集  保  庫  存");
     const int gc = (g.gx2 - g.gx1 - 4) / 4, gh = (g.gy2 - g.gy1 - 4) / 2;
-    vInfoCell(g.gx1 + 3, g.gy1 + 3 + gh, gc, gh, "庫  存", 3);
-    vInfoCell(g.gx1 + 3 + 2 * gc + 2, g.gy1 + 3 + gh, gc, gh, "比  率", 3);
+    vDrawInfoLabel(g.gx1 + 3, g.gy1 + 3 + gh, gc, gh, "庫  存", 3);
+    vDrawInfoLabel(g.gx1 + 3 + 2 * gc + 2, g.gy1 + 3 + gh, gc, gh, "比  率", 3);
+}
+
+void C_StockInfoPage::vDrawTwfPanel() {
+    const T_InfoGeometry g = tInfoGeometry();
     vInfoPanelFrame(g.tx1, g.ty1, g.tx2, g.ty2, 5, "  外      資");
     const int th = (g.ty2 - g.ty1 - 4) / 5, tc = (g.tx2 - g.tx1 - 4) / 4;
     const char* const kTwf[] = {"尚可投資張數", "持有張數    ", "持股率    ", "與前日異動原因"};
-    for (int r = 0; r < 4; ++r) vInfoCell(g.tx1 + 3, g.ty1 + 3 + (r + 1) * th, 2 * tc, th, kTwf[r], 3);
+    for (int r = 0; r < 4; ++r) vDrawInfoLabel(g.tx1 + 3, g.ty1 + 3 + (r + 1) * th, 2 * tc, th, kTwf[r], 3);
+}
+
+void C_StockInfoPage::vDrawOiPanel() {
+    const T_InfoGeometry g = tInfoGeometry();
     vInfoPanelFrame(g.ox1, g.oy1, g.ox2, g.oy2, 10, "融  資  融  券");
     const int oc = (g.ox2 - g.ox1 - 4) / 4, oh = (g.oy2 - g.oy1 - 4) / 10;
-    vInfoCell(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3, oc, oh, "成交量", 3);
+    vDrawInfoLabel(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3, oc, oh, "成交量", 3);
     const char* const kLeft[] = {"資  買", "資  賣", "資現償", "資  餘", " 昨資餘", "限  額", "狀  態", "狀  態", "狀  態"};
     const char* const kRight[] = {"券  買", "券  賣", "券現償", "券  餘", "昨券餘", "當沖量"};
-    for (int r = 0; r < 9; ++r) vInfoCell(g.ox1 + 3, g.oy1 + 3 + (r + 1) * oh, oc, oh, kLeft[r], 3);
-    for (int r = 0; r < 6; ++r) vInfoCell(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3 + (r + 1) * oh, oc, oh, kRight[r], 3);
+    for (int r = 0; r < 9; ++r) vDrawInfoLabel(g.ox1 + 3, g.oy1 + 3 + (r + 1) * oh, oc, oh, kLeft[r], 3);
+    for (int r = 0; r < 6; ++r) vDrawInfoLabel(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3 + (r + 1) * oh, oc, oh, kRight[r], 3);
 }
 
 void C_StockInfoPage::vDrawPage() {
@@ -326,7 +334,9 @@ void C_StockInfoPage::vDrawPage() {
     int32_t a = m_iStart, b = m_iEnd;
     if (bGetReferenceRange(a, b)) m_iEnd = b;
     m_iStart = m_iEnd;
-    vDrawPanels();
+    vDrawGhrPanel();
+    vDrawTwfPanel();
+    vDrawOiPanel();
     m_bRedraw = true;
 }
 
@@ -342,28 +352,42 @@ void C_StockInfoPage::vShowValues() {
     iBugOut(0, "[綜合顯示] %s 區間[%d-%d] 量[%lld] 資餘[%lld] 庫存[%d] 外資持有[%d]", m_tShown.sGetCode().c_str(),
             static_cast<int>(m_iStart), static_cast<int>(m_iEnd), static_cast<long long>(t.alOi[0]),
             static_cast<long long>(t.alOi[7]), static_cast<int>(t.lHoldings), static_cast<int>(t.lHeld));
+    vShowOiValues();
+    vShowGhrValues();
+    vShowTwfValues();
+}
+
+void C_StockInfoPage::vShowOiValues() {
     const T_InfoGeometry g = tInfoGeometry();
     const int oc = (g.ox2 - g.ox1 - 4) / 4, oh = (g.oy2 - g.oy1 - 4) / 10;
     const int xl = g.ox1 + 3 + oc, xr = g.ox1 + 3 + 3 * oc + 2;
     auto y = [&](int r) { return g.oy1 + 3 + r * oh; };
     const int64_t* a = m_tValues.alOi;
-    vInfoNumber(xr, y(0), oc, oh, a[0]);
+    vDrawInfoNumber(xr, y(0), oc, oh, a[0]);
     const int kLeftRows[] = {1, 3, 5, 7, 9, 11};  // 資買 資賣 資現償 資餘 昨資餘 限額
     const int kRightRows[] = {2, 4, 6, 8, 10, 12};
     for (int r = 0; r < 6; ++r) {
-        vInfoNumber(xl, y(r + 1), oc, oh, a[kLeftRows[r]]);
-        vInfoNumber(xr, y(r + 1), oc, oh, a[kRightRows[r]]);
+        vDrawInfoNumber(xl, y(r + 1), oc, oh, a[kLeftRows[r]]);
+        vDrawInfoNumber(xr, y(r + 1), oc, oh, a[kRightRows[r]]);
     }
-    for (int r = 0; r < 3; ++r) vInfoCell(xl, y(7 + r), 3 * oc, oh, m_tValues.asStatus[r].empty() ? "" : std::string(18 - std::min<size_t>(18, m_tValues.asStatus[r].size()), ' ') + m_tValues.asStatus[r], 3);
+    for (int r = 0; r < 3; ++r) vDrawInfoLabel(xl, y(7 + r), 3 * oc, oh, m_tValues.asStatus[r].empty() ? "" : std::string(18 - std::min<size_t>(18, m_tValues.asStatus[r].size()), ' ') + m_tValues.asStatus[r], 3);
+}
+
+void C_StockInfoPage::vShowGhrValues() {
+    const T_InfoGeometry g = tInfoGeometry();
     const int gc = (g.gx2 - g.gx1 - 4) / 4, gh = (g.gy2 - g.gy1 - 4) / 2;
-    vInfoNumber(g.gx1 + 3 + gc, g.gy1 + 3 + gh, gc, gh, m_tValues.lHoldings);
-    vInfoCell(g.gx1 + 3 + 3 * gc + 2, g.gy1 + 3 + gh, gc, gh, m_tValues.sGhrRatio, 10);
+    vDrawInfoNumber(g.gx1 + 3 + gc, g.gy1 + 3 + gh, gc, gh, m_tValues.lHoldings);
+    vDrawInfoLabel(g.gx1 + 3 + 3 * gc + 2, g.gy1 + 3 + gh, gc, gh, m_tValues.sGhrRatio, 10);
+}
+
+void C_StockInfoPage::vShowTwfValues() {
+    const T_InfoGeometry g = tInfoGeometry();
     const int tc = (g.tx2 - g.tx1 - 4) / 4, th = (g.ty2 - g.ty1 - 4) / 5;
     const int xt = g.tx1 + 3 + 2 * tc + 2;
-    vInfoNumber(xt, g.ty1 + 3 + th, 2 * tc, th, m_tValues.lRemain);
-    vInfoNumber(xt, g.ty1 + 3 + 2 * th, 2 * tc, th, m_tValues.lHeld);
-    vInfoCell(xt, g.ty1 + 3 + 3 * th, 2 * tc, th, m_tValues.sTwfRate, 10);
-    vInfoCell(xt, g.ty1 + 3 + 4 * th, 2 * tc, th, m_tValues.iReason >= 1 ? std::to_string(m_tValues.iReason) : "", 3);
+    vDrawInfoNumber(xt, g.ty1 + 3 + th, 2 * tc, th, m_tValues.lRemain);
+    vDrawInfoNumber(xt, g.ty1 + 3 + 2 * th, 2 * tc, th, m_tValues.lHeld);
+    vDrawInfoLabel(xt, g.ty1 + 3 + 3 * th, 2 * tc, th, m_tValues.sTwfRate, 10);
+    vDrawInfoLabel(xt, g.ty1 + 3 + 4 * th, 2 * tc, th, m_tValues.iReason >= 1 ? std::to_string(m_tValues.iReason) : "", 3);
 }
 
 int C_StockInfoPage::iRun() {

@@ -113,7 +113,13 @@ public:
     static bool bShowable(const T_CommodityLocator& t);
 
 private:
-    void vDrawPanels();
+    // The panels' frames and labels, and their values from m_tValues.
+    void vDrawGhrPanel();
+    void vDrawTwfPanel();
+    void vDrawOiPanel();
+    void vShowOiValues();
+    void vShowGhrValues();
+    void vShowTwfValues();
     void vDrawTitle();
 
     I_StockInfoPageHost& m_rHost;
