@@ -35,13 +35,13 @@ bool bIsConditionRef(const std::string& sToken) {
     return i < sToken.size() && std::toupper(static_cast<unsigned char>(sToken[i])) == 'C';
 }
 
-void C_FsSyntaxGuide::vOnlyOperands() {
+void C_FsSyntaxGuide::vResetSyntaxFlags() {
     for (bool& b : m_abAllow) b = false;
     m_abAllow[Operand] = m_abAllow[Open] = m_abAllow[CondRef] = true;
 }
 
-void C_FsSyntaxGuide::vReset() {
-    vOnlyOperands();
+void C_FsSyntaxGuide::vResetSyntaxGuide() {
+    vResetSyntaxFlags();
     m_iDepth = m_iQuestions = 0;
     m_bLogical = m_bLastComparison = false;
     m_vQuestionsAtOpen.clear();
@@ -66,13 +66,13 @@ C_FsSyntaxGuide::E_Class C_FsSyntaxGuide::eClassOf(const std::string& s, bool& b
     return Operand;
 }
 
-void C_FsSyntaxGuide::vFeed(const std::string& sToken, int iIsFormula) {
+void C_FsSyntaxGuide::vFeedSyntaxGuide(const std::string& sToken, int iIsFormula) {
     bool bCond = false;
     E_Class e = eClassOf(sToken, bCond);
-    vStep(e, bCond, iIsFormula);
+    vStepSyntaxGuide(e, bCond, iIsFormula);
 }
 
-void C_FsSyntaxGuide::vStep(E_Class e, bool bConditionOperand, int iIsFormula) {
+void C_FsSyntaxGuide::vStepSyntaxGuide(E_Class e, bool bConditionOperand, int iIsFormula) {
     bool bRestoredComparison = false;
     switch (e) {
     case Operand:
@@ -88,7 +88,7 @@ void C_FsSyntaxGuide::vStep(E_Class e, bool bConditionOperand, int iIsFormula) {
         m_vComparisonAtOpen.push_back(m_bLastComparison ? 1 : 0);
         m_iQuestions = 0;
         m_bLastComparison = m_bLogical = false;
-        vOnlyOperands();
+        vResetSyntaxFlags();
         break;
     case Close:
         --m_iDepth;
@@ -112,7 +112,7 @@ void C_FsSyntaxGuide::vStep(E_Class e, bool bConditionOperand, int iIsFormula) {
         ++m_iQuestions;
         m_vDepthAtQuestion.push_back(m_iDepth);
         m_iDepth = 0;
-        vOnlyOperands();
+        vResetSyntaxFlags();
         m_bLogical = false;
         break;
     case Colon:
@@ -121,13 +121,13 @@ void C_FsSyntaxGuide::vStep(E_Class e, bool bConditionOperand, int iIsFormula) {
             m_iDepth = m_vDepthAtQuestion.back();
             m_vDepthAtQuestion.pop_back();
         }
-        vOnlyOperands();
+        vResetSyntaxFlags();
         m_bLogical = false;
         break;
-    case Arithmetic: vOnlyOperands(); break;
+    case Arithmetic: vResetSyntaxFlags(); break;
     case Comparison:
     case Logical:
-        vOnlyOperands();
+        vResetSyntaxFlags();
         m_bLogical = false;
         break;
     default: break;
@@ -202,8 +202,8 @@ void C_FsEditText::vDeleteAfter() {
 }
 
 void C_FsEditText::vFeedGuide(C_FsSyntaxGuide& rGuide, int iIsFormula) const {
-    rGuide.vReset();
-    for (int i = 0; i < m_iCursor; ++i) rGuide.vFeed(m_vTokens[static_cast<size_t>(i)], iIsFormula);
+    rGuide.vResetSyntaxGuide();
+    for (int i = 0; i < m_iCursor; ++i) rGuide.vFeedSyntaxGuide(m_vTokens[static_cast<size_t>(i)], iIsFormula);
 }
 
 int iFsPaletteCursor() { return g_iFsPaletteCursor.load(); }

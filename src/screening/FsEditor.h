@@ -9,19 +9,19 @@
 class C_FsSyntaxGuide {
 public:
     enum E_Class { Operand, Open, Close, Question, Colon, Arithmetic, Comparison, Logical, CondRef, ClassCount };
-    C_FsSyntaxGuide() { vReset(); }
-    void vReset();
+    C_FsSyntaxGuide() { vResetSyntaxGuide(); }
+    void vResetSyntaxGuide();
     // Classifies the token and steps; iIsFormula 1 refuses comparisons
     // outside parentheses.
-    void vFeed(const std::string& sToken, int iIsFormula);
+    void vFeedSyntaxGuide(const std::string& sToken, int iIsFormula);
     // "(" and "?" are refused once 20 are open.
     bool bAllows(E_Class e) const;
     int iDepth() const { return m_iDepth; }
     static E_Class eClassOf(const std::string& sToken, bool& bConditionOperand);
 
 private:
-    void vStep(E_Class e, bool bConditionOperand, int iIsFormula);
-    void vOnlyOperands();
+    void vStepSyntaxGuide(E_Class e, bool bConditionOperand, int iIsFormula);
+    void vResetSyntaxFlags();
     bool m_abAllow[ClassCount] = {};
     int m_iDepth = 0, m_iQuestions = 0;
     bool m_bLogical = false, m_bLastComparison = false;

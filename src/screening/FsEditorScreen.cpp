@@ -62,7 +62,7 @@ public:
         if (std::strlen(k->szDisplay) > 1 || bHighlight) vTextOut(x, y, sz, 15);
         vTextOut(x + 2 * m_f, y, k->szDisplay, bHighlight ? 15u : 14u);
     }
-    void vDrawScreen() {
+    void vDrawEditorScreen() {
         vSetFillStyle(1, 0);
         vDrawBar(0, 0, m_iW - 1, m_iH - 1);
         vDrawRectangleColor(0, 0, m_iW - 1, m_iH - 1, 11);
@@ -113,8 +113,14 @@ public:
             }
         }
         m_bAtEnd = t.bAtEnd();
+        vShowTokenAt(t);
+    }
+    // The token after the cursor on the bottom line (cleared at the end).
+    void vShowTokenAt(const C_FsEditText& t) {
         vShowBottomLine(t.bAtEnd() ? std::string() : t.vTokens()[static_cast<size_t>(t.iCursor())], false);
     }
+    // The token being typed in change mode, with the plain-number note.
+    void vShowTokenHint(const std::string& sToken) { vShowBottomLine(sToken, true); }
     void vShowBottomLine(const std::string& sToken, bool bTyping) {
         int y = m_iH - m_f - 4;
         vSetFillStyle(1, 0);
@@ -231,7 +237,7 @@ public:
             for (char c : s) sShow += c == '#' ? std::string("日前") : std::string(1, c);
             vTextOut(m_iInputX, m_iInputY, sShow, 14);
         } else {
-            vShowBottomLine(s, true);
+            vShowTokenHint(s);
         }
     }
     int iPaletteColumns() override { return m_iCols; }
@@ -296,7 +302,7 @@ void vEditFormula(int iIndex, int iKind) {
     C_FsEditText tText;
     bool bStored = bReadFormulaLine(iIndex, sLine, iKind) && bFsValidPeriod(sLine);
     for (;;) {
-        tScreen.vDrawScreen();
+        tScreen.vDrawEditorScreen();
         if (bStored) {
             sPeriod = sLine.substr(0, 4);
             tText.vSetText(sLine.substr(4));

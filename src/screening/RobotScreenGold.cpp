@@ -88,7 +88,7 @@ private:
         m_tSession->vAlarmManSetConditionArgs(uG, uC, t.m_vArguments);
         m_tSession->vAlarmManSetAlarmMode(uG, uC, t.m_sMode);
         m_tSession->vAlarmManSetConditionStocks(uG, uC, t.m_vStockID);
-        m_tSession->vAlarmManSetConditionSwitch(uG, uC, true);
+        m_tSession->vAlarmManSetSwitch(uG, uC, true);
     }
 
     N_Alarm::T_AlarmManagerSession m_tSession;

@@ -115,22 +115,22 @@ TEST(FsEditorGuide, TwentyOpenLevelsAtMost) {
     C_FsSyntaxGuide g;
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(g.bAllows(C_FsSyntaxGuide::Open)) << i;
-        g.vFeed("(", 1);
+        g.vFeedSyntaxGuide("(", 1);
     }
     EXPECT_FALSE(g.bAllows(C_FsSyntaxGuide::Open)) << "a 21st \"(\"";
     C_FsSyntaxGuide q;
     for (int i = 0; i < 20; ++i) {
-        q.vFeed("COND1", 0);
+        q.vFeedSyntaxGuide("COND1", 0);
         ASSERT_TRUE(q.bAllows(C_FsSyntaxGuide::Question)) << i;
-        q.vFeed("?", 0);
+        q.vFeedSyntaxGuide("?", 0);
     }
-    q.vFeed("COND1", 0);
+    q.vFeedSyntaxGuide("COND1", 0);
     EXPECT_FALSE(q.bAllows(C_FsSyntaxGuide::Question)) << "a 21st \"?\"";
 }
 
 TEST(FsEditorGuide, StoredTextClosingTooMuchStaysSafe) {
     C_FsSyntaxGuide g;
-    for (const char* t : {")", ")", ":", "C", ")"}) g.vFeed(t, 1);
+    for (const char* t : {")", ")", ":", "C", ")"}) g.vFeedSyntaxGuide(t, 1);
     EXPECT_FALSE(g.bAllows(C_FsSyntaxGuide::Operand));
 }
 
