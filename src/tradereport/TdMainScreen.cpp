@@ -316,14 +316,14 @@ int C_TdMainScreen::iTypedKey(int iKey) {
     return 0;
 }
 
-int C_TdMainScreen::iSpecialUserKey() {
+void C_TdMainScreen::vToggleSuperUser() {
     if (g_tTdSession.bSpecialUser) {
         g_tTdSession.bSpecialUser = false;
     } else {
         T_TdQueryKey k = tTdSpecialKey();
         std::string s;
         if (bSendQueryRequest(k, 5) && iWaitQueryResult(5) == 1) {
-            if (!bAskTdPrompt(kTdAskSpecialOld, s)) return -1;
+            if (!bAskSpecialPassword(false, s)) return;
             k.vSetPassword(s);
             explicit_bzero(s.data(), s.size());
             const bool bOk = bSendQueryRequest(k, 6) && iWaitQueryResult(6) == 1;
@@ -333,7 +333,7 @@ int C_TdMainScreen::iSpecialUserKey() {
             else
                 vTdMessage("密碼輸入錯誤");
         } else {
-            if (!bAskTdPrompt(kTdAskAdmin, s)) return -1;
+            if (!bAskAdminPassword(s)) return;
             k.vSetPassword(s);
             explicit_bzero(s.data(), s.size());
             const bool bAdmin = bSendQueryRequest(k, 4) && iWaitQueryResult(4) == 1;
@@ -341,7 +341,7 @@ int C_TdMainScreen::iSpecialUserKey() {
             if (!bAdmin) {
                 vTdMessage("密碼輸入錯誤");
             } else {
-                if (!bAskTdPrompt(kTdAskSpecialNew, s)) return -1;
+                if (!bAskSpecialPassword(true, s)) return;
                 k.vSetPassword(s);
                 explicit_bzero(s.data(), s.size());
                 if (bSendQueryRequest(k, 7) && iWaitQueryResult(7) == 1) g_tTdSession.bSpecialUser = true;
@@ -356,44 +356,41 @@ int C_TdMainScreen::iSpecialUserKey() {
     vTextOut(x, y, "SuperUser", 15);
     vTextOut(x + 5 * F, y, g_tTdSession.bSpecialUser ? "ON" : "OFF", 13);
     iBugOut(0, "[TdMainScreen] SuperUser %s", g_tTdSession.bSpecialUser ? "ON" : "OFF");
-    return -1;
 }
 
-int C_TdMainScreen::iSpecialPasswordKey() {
-    if (!g_tTdSession.bSpecialUser) return -1;
+void C_TdMainScreen::vChangeSpecialPassword() {
+    if (!g_tTdSession.bSpecialUser) return;
     std::string s;
-    if (!bAskTdPrompt(kTdAskSpecialNew, s)) return -1;
+    if (!bAskSpecialPassword(true, s)) return;
     T_TdQueryKey k = tTdSpecialKey();
     k.vSetPassword(s);
     explicit_bzero(s.data(), s.size());
     const bool bOk = bSendQueryRequest(k, 7) && iWaitQueryResult(7) == 1;
     k.vWipePassword();
     vTdMessage(bOk ? "密碼修改完成" : "密碼修改失敗");
-    return -1;
 }
 
-int C_TdMainScreen::iCustomerPasswordKey() {
+void C_TdMainScreen::vChangeCustomerPassword() {
     std::string sAccount, s;
-    if (!bAskTdPrompt(kTdAskAccount, sAccount)) return -1;
+    if (!bAskAccount(sAccount)) return;
     T_TdQueryKey k{};
     k.vClear();
     k.vSetAccount(sAccount);
-    if (!bAskTdPrompt(kTdAskOld, s)) return -1;
+    if (!bAskPassword(false, s)) return;
     k.vSetPassword(s);
     explicit_bzero(s.data(), s.size());
     const bool bRight = bSendQueryRequest(k, 2) && iWaitQueryResult(2) == 1;
     k.vWipePassword();
     if (!bRight) {
         vTdMessage("密碼輸入錯誤");
-        return -1;
+        return;
     }
-    if (!bAskTdPrompt(kTdAskNew, s)) return -1;
+    if (!bAskPassword(true, s)) return;
     k.vSetPassword(s);
     explicit_bzero(s.data(), s.size());
     const bool bOk = bSendQueryRequest(k, 3) && iWaitQueryResult(3) == 1;
     k.vWipePassword();
     vTdMessage(bOk ? "密碼修改完成" : "密碼修改失敗");
-    return -1;
 }
 
 int C_TdMainScreen::iTdMainKey(int iKey) {
@@ -495,9 +492,9 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
     case KEY_ALT | KEY_F11:
         return g_tConfig.bInquireCash && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_ACCOUNTS_LAST : -1;
     case KEY_CTRL | KEY_F5: rScreenShuttle().iSetCurFromList(); return SCREEN_PRICE_VOLUME_TABLE;
-    case KEY_CTRL | 'L': iSpecialUserKey(); vTdWaitKey(); vRedrawTdScreen(-1); return -1;
-    case KEY_CTRL | 'S': iSpecialPasswordKey(); vRedrawTdScreen(-1); return -1;
-    case KEY_CTRL | 'U': iCustomerPasswordKey(); vRedrawTdScreen(-1); return -1;
+    case KEY_CTRL | 'L': vToggleSuperUser(); vTdWaitKey(); vRedrawTdScreen(-1); return -1;
+    case KEY_CTRL | 'S': vChangeSpecialPassword(); vRedrawTdScreen(-1); return -1;
+    case KEY_CTRL | 'U': vChangeCustomerPassword(); vRedrawTdScreen(-1); return -1;
     case KEY_CTRL | KEY_LEFT:
         if (m_pQuery && m_nChosenColumn > 0) {
             --m_nChosenColumn;

@@ -101,9 +101,9 @@ private:
     void vDrawKeyBar();
     void vSetIdleDeadline();
     int iSavedSortColumn() const;
-    int iSpecialUserKey();
-    int iSpecialPasswordKey();
-    int iCustomerPasswordKey();
+    void vToggleSuperUser();
+    void vChangeSpecialPassword();
+    void vChangeCustomerPassword();
     int iReadTdKey();
     // A_0-A_2 (the deal query's column formats) and A_3/A_4 (分筆明細, 分價明細).
     int iDealFormatKey(int iKey);

@@ -201,12 +201,12 @@ bool bTdAccountListKey(C_TdAccountWatcher& w, T_TdAccountListState& t, int iKey)
     default:
         if (bIsTdAccountKey(iKey)) {
             std::string sAccount, sPassword;
-            if (!bAskTdPrompt(kTdAskAccount, sAccount, char(iKey))) return true;
+            if (!bAskAccount(sAccount, char(iKey))) return true;
             if (!w.bIsNewAccount(sAccount)) {
                 vTdListMessage(" 新增主動回報帳號失敗!");
                 return true;
             }
-            if (!bAskTdPrompt(kTdAskOld, sPassword)) return true;
+            if (!bAskPassword(false, sPassword)) return true;
             const C_TdAccountWatcher::E_AddResult e = w.eAddWatchedAccount(sAccount, sPassword);
             explicit_bzero(sPassword.data(), sPassword.size());
             if (e == C_TdAccountWatcher::kAccountAdded)

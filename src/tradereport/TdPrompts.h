@@ -16,6 +16,12 @@ enum E_TdPrompt { kTdAskAdmin, kTdAskSpecialNew, kTdAskSpecialOld, kTdAskAccount
 // The prompt box centred on the screen; false on ESC (and for an empty
 // account). An account comes back right-aligned into 8 with '0'.
 bool bAskTdPrompt(E_TdPrompt e, std::string& sText, char cFirst = 0);
+inline bool bAskAccount(std::string& sText, char cFirst = 0) { return bAskTdPrompt(kTdAskAccount, sText, cFirst); }
+inline bool bAskPassword(bool bNew, std::string& s) { return bAskTdPrompt(bNew ? kTdAskNew : kTdAskOld, s); }
+inline bool bAskSpecialPassword(bool bNew, std::string& s) {
+    return bAskTdPrompt(bNew ? kTdAskSpecialNew : kTdAskSpecialOld, s);
+}
+inline bool bAskAdminPassword(std::string& s) { return bAskTdPrompt(kTdAskAdmin, s); }
 
 // The list screen's state and keys (40 accounts a page).
 struct T_TdAccountListState {
