@@ -121,7 +121,7 @@ std::vector<T_TextItem> vTenLists(const char* const* ppszNames) {
 void vSetTextMenuEngine(I_TextMenuEngine* p) { g_pText = p; }
 void vSetPopMenuRunner(I_PopMenuRunner* p) { g_pPop = p; }
 
-int iMenuFundamentals() {
+int iMenuBasicAnalysis() {
     return iTextMenu({{"A  公司基本面總覽", 'A', 0}, {"B  除權除息增資", 'B', 1}, {"C  營收盈餘", 'C', 2},
                       {"D  營業能力", 'D', 3}, {"E  重要財務指標", 'E', 4}, {"F  總體經濟", 'F', 5},
                       {"G  財務選股排行榜", 'G', 6}, {"H  財務專家選股", 'H', 7}, {"Q  離開", 'Q', -1}},

@@ -38,7 +38,7 @@ constexpr int kClickOutside = 0xFFB0;
 constexpr int kShiftF3 = 402;
 constexpr int kShiftF6 = 405;
 
-int iMenuFundamentals();
+int iMenuBasicAnalysis();
 int iMenuRankingScope();
 int iMenuUserListTen();
 int iMenuPotentialListTen();

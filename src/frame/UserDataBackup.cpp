@@ -364,7 +364,7 @@ bool bRestoreUserLists() {
 
 // ---- user sectors -----------------------------------------------------------
 
-bool bBackupUserKinds() {
+bool bBackupUserSectors() {
     const std::string sArchive = sUserStockFile("USERKIND.sav");
     if (!rZipArchiver().bAvailable()) return false;
     std::vector<std::string> v;
@@ -380,7 +380,7 @@ bool bBackupUserKinds() {
     return true;
 }
 
-bool bRestoreUserKinds() {
+bool bRestoreUserSectors() {
     return bRestoreToRoot(sUserStockFile("USERKIND.sav"), {"自設類股檔案不存在", "自設類股還原失敗",
                                                             "自設類股還原失敗，請洽客服！", "自設類股還原失敗，解壓縮失敗?!"});
 }

@@ -104,12 +104,12 @@ void vSetBasStockChooser(FnBasChooseStock fn) {
     g_fnBasChooser = std::move(fn);
 }
 
-int32_t iRunFundamentalsEntry(int32_t iKind) {
+int32_t iTableBASMain(int32_t iKind) {
     C_SHUTTLE& nav = rReadyScreenShuttle();
     int32_t iPending = iKind;
     for (;;) {
         int32_t i = iBasIndexOfKind(iPending);
-        if (i == -1) i = N_Frame::iMenuFundamentals();
+        if (i == -1) i = N_Frame::iMenuBasicAnalysis();
         else if (i == -2) i = -1;
         iPending = -1;
         // One choice, and the choices a table's letters lead to without the menu.
@@ -145,10 +145,10 @@ int32_t iRunFundamentalsEntry(int32_t iKind) {
             N_Frame::vRememberCurrentScreen(C_ShuttleKeyinNavigator(nav));
             int32_t r = C_TableBAS::kLeave, iNext = 101;
             {
-                C_TableBAS t(iCode);
-                if (!t.bStart()) return iBasLeave(nav, 101);
-                r = t.iRun();
-                iNext = t.m_iNextCode;
+                const std::unique_ptr<C_TableBAS> p = pNewTableBAS(iCode);
+                if (!p->bStart()) return iBasLeave(nav, 101);
+                r = p->iRun();
+                iNext = p->m_iNextCode;
             }
             N_Frame::vRememberCurrentScreen(C_ShuttleKeyinNavigator(nav));
             if (r == C_TableBAS::kLeave) {
@@ -172,7 +172,7 @@ int32_t iRunFundamentalsEntry(int32_t iKind) {
 void vRegisterFundamentalsTables() {
     vRegisterEntry("iFundamentalsTable", [](T_EntryCall& call) {
         const int32_t iKind = call.iArg1;
-        return iRunGuardedScreen("iFundamentalsTable", [iKind] { return iRunFundamentalsEntry(iKind); });
+        return iRunGuardedScreen("iFundamentalsTable", [iKind] { return iTableBASMain(iKind); });
     });
 }
 

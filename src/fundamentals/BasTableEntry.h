@@ -18,7 +18,7 @@ int32_t iBasTableCodeOfKind(int32_t iKind);
 // that leaves.
 int32_t iBasIndexOfKind(int32_t iKind);
 // The next screen code after one visit of the fundamentals screens.
-int32_t iRunFundamentalsEntry(int32_t iKind);
+int32_t iTableBASMain(int32_t iKind);
 void vRegisterFundamentalsTables();
 
 // The stock choice of the home-page path (1 chosen); tests install their

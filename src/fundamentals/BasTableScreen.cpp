@@ -601,4 +601,15 @@ int32_t C_TableBAS::iOpenChart(int32_t iKey) {
     return kStay;
 }
 
+std::unique_ptr<C_TableBAS> pNewTableBAS(int32_t iScreenCode) {
+    switch (iScreenCode) {
+    case 285: return std::make_unique<C_TableFicDivCash>();
+    case 286: return std::make_unique<C_TableFinSoldEarn>();
+    case 287: return std::make_unique<C_TableIncomeAbility>();
+    case 288: return std::make_unique<C_TableFinanceStatus>();
+    case 289: return std::make_unique<C_TableCurencyStat>();
+    default: return std::make_unique<C_TableBuild>(iScreenCode);
+    }
+}
+
 }  // namespace N_TableBAS

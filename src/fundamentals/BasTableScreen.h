@@ -96,6 +96,35 @@ private:
     bool m_bAttached = false;
 };
 
+// The five tables: four of one row per listed or OTC stock, whose cursor row
+// is a stock, and the money supply.
+class C_TableBuild : public C_TableBAS {
+public:
+    using C_TableBAS::C_TableBAS;
+};
+class C_TableFicDivCash : public C_TableBuild {
+public:
+    C_TableFicDivCash() : C_TableBuild(285) {}
+};
+class C_TableFinSoldEarn : public C_TableBuild {
+public:
+    C_TableFinSoldEarn() : C_TableBuild(286) {}
+};
+class C_TableIncomeAbility : public C_TableBuild {
+public:
+    C_TableIncomeAbility() : C_TableBuild(287) {}
+};
+class C_TableFinanceStatus : public C_TableBuild {
+public:
+    C_TableFinanceStatus() : C_TableBuild(288) {}
+};
+class C_TableCurencyStat : public C_TableBAS {
+public:
+    C_TableCurencyStat() : C_TableBAS(289) {}
+};
+// The table of a screen code 285-289.
+std::unique_ptr<C_TableBAS> pNewTableBAS(int32_t iScreenCode);
+
 // The rule of the two-second refresh over a wrapping millisecond tick.
 bool bBasRefreshDue(uint32_t dwNow, uint32_t dwLast, uint32_t dwNext);
 // This thread's window is the one that last received the keyboard focus.

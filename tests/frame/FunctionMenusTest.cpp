@@ -97,10 +97,10 @@ TEST_F(FunctionMenusTest, TextMenusWithScriptedKeys) {
         int iResult;
     };
     const T_Case cases[] = {
-        {"fundamentals hot key", iMenuFundamentals, {'C'}, 2},
-        {"fundamentals cursor", iMenuFundamentals, {kDown, kDown, kEnter}, 2},
-        {"fundamentals Q", iMenuFundamentals, {'Q'}, -1},
-        {"fundamentals ESC", iMenuFundamentals, {kEsc}, -1},
+        {"fundamentals hot key", iMenuBasicAnalysis, {'C'}, 2},
+        {"fundamentals cursor", iMenuBasicAnalysis, {kDown, kDown, kEnter}, 2},
+        {"fundamentals Q", iMenuBasicAnalysis, {'Q'}, -1},
+        {"fundamentals ESC", iMenuBasicAnalysis, {kEsc}, -1},
         {"ranking scope D", iMenuRankingScope, {'D'}, 3},
         {"ranking scope E", iMenuRankingScope, {'E'}, 4},
         {"user list 0 is the tenth", iMenuUserListTen, {'0'}, 9},
@@ -138,7 +138,7 @@ TEST_F(FunctionMenusTest, TextMenusWithScriptedKeys) {
 
 TEST_F(FunctionMenusTest, AClickOutsideShowsTheSameBoxAgain) {
     m_engine.m_dKeys = {kClickOutside, kClickOutside, 'C'};
-    EXPECT_EQ(iMenuFundamentals(), 2);
+    EXPECT_EQ(iMenuBasicAnalysis(), 2);
     EXPECT_THAT(m_engine.m_vRuns, ElementsAre("show 0", "show 0", "show 0"));
 }
 

@@ -119,12 +119,12 @@ TEST_F(BackupTest, NothingToBackUpKeepsThePreviousArchive) {
 }
 
 TEST_F(BackupTest, UserSectors) {
-    EXPECT_FALSE(bBackupUserKinds());
+    EXPECT_FALSE(bBackupUserSectors());
     vWrite("SYSTEM/01/KINDNAME.DAT", "kinds");
-    ASSERT_TRUE(bBackupUserKinds());
+    ASSERT_TRUE(bBackupUserSectors());
     EXPECT_THAT(vEntries(".\\BACKUP\\USERSTK\\USERKIND.sav"), ElementsAre("SYSTEM/01/KINDNAME.DAT"));
     vWrite("SYSTEM/01/KINDNAME.DAT", "other");
-    ASSERT_TRUE(bRestoreUserKinds());
+    ASSERT_TRUE(bRestoreUserSectors());
     EXPECT_EQ(sRead("SYSTEM/01/KINDNAME.DAT"), "kinds");
 }
 
@@ -218,14 +218,14 @@ TEST_F(BackupTest, MissingArchiverAndMissingArchiveMessages) {
     };
     const T_Case cases[] = {
         {"lists restore, no archive", true, bRestoreUserLists, "自選股還原失敗", "自選股檔案不存在"},
-        {"kinds restore, no archive", true, bRestoreUserKinds, "自設類股還原失敗", "自設類股檔案不存在"},
+        {"kinds restore, no archive", true, bRestoreUserSectors, "自設類股還原失敗", "自設類股檔案不存在"},
         {"notes restore, no archive", true, bRestoreNotes, "備註備份還原失敗", "備註備份檔案不存在"},
         {"layout backup, no archiver", false, [] { return bBackupLayoutArchive(0, 0, true); },
          "情境看盤備份失敗，請先進行電傳，以下載情境看盤所需檔案！", "進行情境看盤備份時，7za.exe不存在，所以無法備份"},
         {"layout restore, no archiver", false, [] { return bRestoreLayoutArchive(0, false, true); },
          "情境看盤還原失敗，請先進行電傳，以下載情境看盤所需檔案！", "進行情境看盤還原時，7za.exe不存在，所以無法還原"},
         {"lists backup, no archiver", false, bBackupUserLists, "", ""},
-        {"kinds backup, no archiver", false, bBackupUserKinds, "", ""},
+        {"kinds backup, no archiver", false, bBackupUserSectors, "", ""},
         {"notes backup, no archiver", false, bBackupNotes, "", ""},
     };
     C_MissingArchiver missing;
@@ -248,10 +248,10 @@ TEST_F(BackupTest, MissingArchiverAndMissingArchiveMessages) {
     }
     // With the archives in place, a missing archiver is traced before the box.
     vSetZipArchiver(nullptr);
-    ASSERT_TRUE(bBackupUserKinds());
+    ASSERT_TRUE(bBackupUserSectors());
     vSetZipArchiver(&missing);
     m_rep.m_vBoxes.clear();
-    EXPECT_FALSE(bRestoreUserKinds());
+    EXPECT_FALSE(bRestoreUserSectors());
     EXPECT_THAT(m_rep.m_vBoxes, ElementsAre("自設類股還原失敗"));
     EXPECT_TRUE(m_rep.bTraced("沒有7za.exe，所以無法還原"));
 }
