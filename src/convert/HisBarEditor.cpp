@@ -155,7 +155,7 @@ bool C_RowPager::bKey(int iKey, bool bCellKeys) {
     }
 }
 
-void vDayRecordsToRows(const KIV::DayRecord46* p, uint32_t n, std::vector<T_HisEditRow>& v) {
+int iDayRecordsToRows(const KIV::DayRecord46* p, uint32_t n, std::vector<T_HisEditRow>& v) {
     v.assign(n, T_HisEditRow{});
     for (uint32_t i = 0; i < n; ++i) {
         auto& r = v[i];
@@ -168,6 +168,7 @@ void vDayRecordsToRows(const KIV::DayRecord46* p, uint32_t n, std::vector<T_HisE
         r.m_llVolume = s(4);
         r.m_iSettle = static_cast<int32_t>(p[i].m_aValue[7]);
     }
+    return static_cast<int>(n);
 }
 
 void vStoreCell(T_HisEditRow& r, int iColumn, int64_t llValue) {
@@ -229,7 +230,7 @@ T_MinuteOpener fnStockMinuteFile(const std::string& sCode, bool bFiveMinute) {
         [sCode, bFiveMinute](KIV::MinHisFile& f) { return f.bOpen(sCode.c_str(), bFiveMinute); });
 }
 
-void vWeekMonthRecordsToRows(const KIV::WMRecord* p, uint32_t n, std::vector<T_HisEditRow>& v) {
+int iWeekMonthRecordsToRows(const KIV::WMRecord* p, uint32_t n, std::vector<T_HisEditRow>& v) {
     v.assign(n, T_HisEditRow{});
     for (uint32_t i = 0; i < n; ++i) {
         auto& r = v[i];
@@ -242,13 +243,14 @@ void vWeekMonthRecordsToRows(const KIV::WMRecord* p, uint32_t n, std::vector<T_H
         r.m_llLow = a[3];
         r.m_llVolume = a[4];
     }
+    return static_cast<int>(n);
 }
 
 bool bLoadDayRows(const T_DayOpener& fnOpen, const std::string& sWhat, std::vector<T_HisEditRow>& v) {
     v.clear();
     std::vector<KIV::DayRecord46> a;
     if (!bReadWholeFile(fnOpen, sWhat, a)) return false;
-    vDayRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
+    iDayRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
     return true;
 }
 
@@ -260,7 +262,7 @@ bool bLoadWeekMonthRows(const std::string& sCode, bool bWeek, std::vector<T_HisE
     v.clear();
     std::vector<KIV::WMRecord> a;
     if (!bReadWholeFile(fnWeekMonthFile(sCode, bWeek), sCode + (bWeek ? " week" : " month"), a)) return false;
-    vWeekMonthRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
+    iWeekMonthRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
     return true;
 }
 

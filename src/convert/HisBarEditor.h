@@ -75,9 +75,10 @@ T_DayOpener fnStockDayFile(const std::string& sCode);
 T_WMOpener fnWeekMonthFile(const std::string& sCode, bool bWeek);
 T_MinuteOpener fnStockMinuteFile(const std::string& sCode, bool bFiveMinute);
 
-void vDayRecordsToRows(const KIV::DayRecord46* p, uint32_t n, std::vector<T_HisEditRow>& v);
+// n rows from n records; the number of rows.
+int iDayRecordsToRows(const KIV::DayRecord46* p, uint32_t n, std::vector<T_HisEditRow>& v);
 // The row day is the period's last day held (its end day minus one).
-void vWeekMonthRecordsToRows(const KIV::WMRecord* p, uint32_t n, std::vector<T_HisEditRow>& v);
+int iWeekMonthRecordsToRows(const KIV::WMRecord* p, uint32_t n, std::vector<T_HisEditRow>& v);
 // Stores a confirmed value into column c (0 close .. 4 volume, 5 settlement)
 // and marks the row.
 void vStoreCell(T_HisEditRow& r, int iColumn, int64_t llValue);

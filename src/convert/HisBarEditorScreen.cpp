@@ -223,6 +223,34 @@ void C_HisBarEditor::vTakeCommodity(std::unique_ptr<C_Commodity> p) {
     m_bSwitched = true;
 }
 
+int C_HisBarEditor::iEditRowCell(std::vector<T_HisEditRow>& vRows, const N_HisEdit::C_RowPager& pager, int iKey,
+                                 bool bFuturesPage) {
+    const int F = iGetFontSize();
+    const int iColumns = bFuturesPage ? 6 : 5;
+    const bool bOpens = (iKey >= '0' && iKey <= '9') || (bFuturesPage && iKey == '-');
+    if (!bOpens || pager.m_iColumn >= iColumns) return -1;
+    // A digit (a minus on the futures page) opens the cell's entry with itself.
+    const bool bVolume = pager.m_iColumn == iColumns - 1;
+    const int y = 3 * F + pager.m_iLine * F;
+    int x;
+    if (bFuturesPage) {
+        x = iFuturesPageBase(F) + 9 * F / 2 + 9 * F * pager.m_iColumn / 2;
+    } else {
+        const int x0 = (iGetScreenWidth() - 31 * F) / 2;
+        x = x0 + 6 * F + 5 * F * pager.m_iColumn + (bVolume ? 0 : F / 2);
+    }
+    const auto eKind = bVolume ? N_HisEdit::E_EntryKind::Volume
+                       : bFuturesPage ? N_HisEdit::E_EntryKind::SignedPrice
+                                      : N_HisEdit::E_EntryKind::Price;
+    int64_t ll = 0;
+    if (!bKeyInCell(x, y, bVolume ? 10 : 8, eKind, iKey, ll)) return 0;
+    T_HisEditRow& r = vRows[static_cast<size_t>(pager.iRowAtCursor())];
+    // The futures page's columns: settlement, then close .. volume.
+    const int iField = bFuturesPage ? (pager.m_iColumn == 0 ? 5 : pager.m_iColumn - 1) : pager.m_iColumn;
+    N_HisEdit::vStoreCell(r, iField, ll);
+    return 1;
+}
+
 int C_HisBarEditor::iRowLoop(std::vector<T_HisEditRow>& vRows, int& iMulti, bool bFuturesPage,
                              const std::function<void()>& fnSave) {
     const int F = iGetFontSize(), H = iGetScreenHeight();
@@ -256,29 +284,10 @@ int C_HisBarEditor::iRowLoop(std::vector<T_HisEditRow>& vRows, int& iMulti, bool
             vTakeCommodity(std::move(p));
             return iMulti;
         }
-        const bool bOpens = (iKey >= '0' && iKey <= '9') || (bFuturesPage && iKey == '-');
-        if (!bCellKeys || !bOpens || pager.m_iColumn >= iColumns) continue;
-        // A digit (a minus on the futures page) opens the cell's entry with itself.
-        const bool bVolume = pager.m_iColumn == iColumns - 1;
-        const int y = 3 * F + pager.m_iLine * F;
-        int x;
-        if (bFuturesPage) {
-            x = iFuturesPageBase(F) + 9 * F / 2 + 9 * F * pager.m_iColumn / 2;
-        } else {
-            const int x0 = (iGetScreenWidth() - 31 * F) / 2;
-            x = x0 + 6 * F + 5 * F * pager.m_iColumn + (bVolume ? 0 : F / 2);
-        }
-        const auto eKind = bVolume ? N_HisEdit::E_EntryKind::Volume
-                           : bFuturesPage ? N_HisEdit::E_EntryKind::SignedPrice
-                                          : N_HisEdit::E_EntryKind::Price;
-        int64_t ll = 0;
-        if (bKeyInCell(x, y, bVolume ? 10 : 8, eKind, iKey, ll)) {
-            T_HisEditRow& r = vRows[static_cast<size_t>(pager.iRowAtCursor())];
-            // The futures page's columns: settlement, then close .. volume.
-            const int iField = bFuturesPage ? (pager.m_iColumn == 0 ? 5 : pager.m_iColumn - 1) : pager.m_iColumn;
-            N_HisEdit::vStoreCell(r, iField, ll);
-            bChanged = true;
-        }
+        if (!bCellKeys) continue;
+        const int iCell = bFuturesPage ? iEditFuturesDayCell(vRows, pager, iKey) : iEditDayCell(vRows, pager, iKey);
+        if (iCell < 0) continue;
+        if (iCell == 1) bChanged = true;
         vDrawPage();
     }
     vSaveIfChanged();
@@ -286,19 +295,47 @@ int C_HisBarEditor::iRowLoop(std::vector<T_HisEditRow>& vRows, int& iMulti, bool
     return iMulti;
 }
 
+int C_HisBarEditor::iSaveDays(const std::vector<T_HisEditRow>& vRows, bool bFuturesOrOptions) {
+    const N_HisEdit::T_SaveCount t = N_HisEdit::tSaveDayRows(fnDayFile(), m_sCode + " day", vRows, bFuturesOrOptions);
+    iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", m_sCode.c_str(), t.iWritten, t.iDropped);
+    return t.iWritten;
+}
+
+void C_HisBarEditor::vSaveWeekMonth(const std::vector<T_HisEditRow>& vRows, bool bWeek) {
+    const N_HisEdit::T_SaveCount t = N_HisEdit::tSaveWeekMonthRows(m_sCode, bWeek, vRows);
+    iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", m_sCode.c_str(), t.iWritten, t.iDropped);
+}
+
+void C_HisBarEditor::vSaveMinutes(const std::vector<N_HisEdit::T_MinuteDayBlock>& vDays, bool bFiveMinute) {
+    const N_HisEdit::T_SaveCount t = N_HisEdit::tSaveMinutes(fnMinuteFile(bFiveMinute), m_sCode + " minute", vDays);
+    iBugOut(0, "[HisEdit] %s saved %d minute bars, %d dropped", m_sCode.c_str(), t.iWritten, t.iDropped);
+}
+
 int C_HisBarEditor::piEditDayRows(std::vector<T_HisEditRow>& vRows, int& iMulti, bool bDayFile, bool bWeek) {
     return iRowLoop(vRows, iMulti, false, [&] {
-        N_HisEdit::T_SaveCount t = bDayFile ? N_HisEdit::tSaveDayRows(fnDayFile(), m_sCode + " day", vRows, false)
-                                            : N_HisEdit::tSaveWeekMonthRows(m_sCode, bWeek, vRows);
-        iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", m_sCode.c_str(), t.iWritten, t.iDropped);
+        if (bDayFile) iSaveDays(vRows, false);
+        else vSaveWeekMonth(vRows, bWeek);
     });
 }
 
 int C_HisBarEditor::iEditFuturesDayRows(std::vector<T_HisEditRow>& vRows, int& iMulti) {
-    return iRowLoop(vRows, iMulti, true, [&] {
-        N_HisEdit::T_SaveCount t = N_HisEdit::tSaveDayRows(fnDayFile(), m_sCode + " day", vRows, true);
-        iBugOut(0, "[HisEdit] %s saved %d bars, %d dropped", m_sCode.c_str(), t.iWritten, t.iDropped);
-    });
+    return iRowLoop(vRows, iMulti, true, [&] { iSaveDays(vRows, true); });
+}
+
+int C_HisBarEditor::iEditMinuteCell(std::vector<N_HisEdit::T_MinuteDayBlock>& vDays,
+                                    const N_HisEdit::C_MinutePager& pager, int iKey, bool bSigned) {
+    const int F = iGetFontSize();
+    const bool bOpens = (iKey >= '0' && iKey <= '9') || iKey == '-';
+    if (!bOpens || pager.m_iColumn > 4 || pager.iLines() == 0) return -1;
+    const bool bVolume = pager.m_iColumn == 4;
+    const int x0 = (iGetScreenWidth() - 31 * F) / 2;
+    const int x = x0 + 6 * F + 5 * F * pager.m_iColumn + (bVolume ? 0 : F / 2), y = 3 * F + pager.m_iLine * F;
+    int64_t ll = 0;
+    if (!bKeyInCell(x, y, bVolume ? 10 : 8,
+                    bVolume ? N_HisEdit::E_EntryKind::Volume : N_HisEdit::E_EntryKind::SignedPrice, iKey, ll))
+        return 0;
+    auto& b = vDays[static_cast<size_t>(pager.m_iBlock)];
+    return N_HisEdit::bStoreMinuteCell(b, b.m_vBars[pager.uBarAtCursor()], pager.m_iColumn, ll, bSigned) ? 1 : 0;
 }
 
 int C_HisBarEditor::piEditMinuteBars(std::vector<N_HisEdit::T_MinuteDayBlock>& vDays, int& iMulti, bool bFiveMinute) {
@@ -319,8 +356,7 @@ int C_HisBarEditor::piEditMinuteBars(std::vector<N_HisEdit::T_MinuteDayBlock>& v
     };
     auto vSave = [&] {
         if (!bChanged) return;
-        N_HisEdit::T_SaveCount t = N_HisEdit::tSaveMinutes(fnMinuteFile(bFiveMinute), m_sCode + " minute", vDays);
-        iBugOut(0, "[HisEdit] %s saved %d minute bars, %d dropped", m_sCode.c_str(), t.iWritten, t.iDropped);
+        vSaveMinutes(vDays, bFiveMinute);
         bChanged = false;
     };
     vDrawPage();
@@ -337,18 +373,10 @@ int C_HisBarEditor::piEditMinuteBars(std::vector<N_HisEdit::T_MinuteDayBlock>& v
             vTakeCommodity(std::move(p));
             return iMulti;
         }
-        const bool bOpens = (iKey >= '0' && iKey <= '9') || iKey == '-';
-        if (!bCellKeys || !bOpens || pager.m_iColumn > 4 || pager.iLines() == 0) continue;
-        const bool bVolume = pager.m_iColumn == 4;
-        const int x0 = (iGetScreenWidth() - 31 * F) / 2;
-        const int x = x0 + 6 * F + 5 * F * pager.m_iColumn + (bVolume ? 0 : F / 2), y = 3 * F + pager.m_iLine * F;
-        int64_t ll = 0;
-        if (bKeyInCell(x, y, bVolume ? 10 : 8,
-                       bVolume ? N_HisEdit::E_EntryKind::Volume : N_HisEdit::E_EntryKind::SignedPrice, iKey, ll)) {
-            auto& b = vDays[static_cast<size_t>(pager.m_iBlock)];
-            if (N_HisEdit::bStoreMinuteCell(b, b.m_vBars[pager.uBarAtCursor()], pager.m_iColumn, ll, bSigned))
-                bChanged = true;
-        }
+        if (!bCellKeys) continue;
+        const int iCell = iEditMinuteCell(vDays, pager, iKey, bSigned);
+        if (iCell < 0) continue;
+        if (iCell == 1) bChanged = true;
         vDrawPage();
     }
     vSave();

@@ -34,6 +34,11 @@ public:
     int piEditDayRows(std::vector<T_HisEditRow>& vRows, int& iMulti, bool bDayFile, bool bWeek);
     int iEditFuturesDayRows(std::vector<T_HisEditRow>& vRows, int& iMulti);
     int piEditMinuteBars(std::vector<N_HisEdit::T_MinuteDayBlock>& vDays, int& iMulti, bool bFiveMinute);
+    // The saves of the pages: the changed rows into the commodity's files
+    // (the day save gives the number of bars written).
+    int iSaveDays(const std::vector<T_HisEditRow>& vRows, bool bFuturesOrOptions);
+    void vSaveWeekMonth(const std::vector<T_HisEditRow>& vRows, bool bWeek);
+    void vSaveMinutes(const std::vector<N_HisEdit::T_MinuteDayBlock>& vDays, bool bFiveMinute);
 
     // True for the markets "國際金融", "台指", "摩根" and "選擇權".
     bool bFuturesOrOptions() const;
@@ -62,6 +67,18 @@ private:
     void vTakeCommodity(std::unique_ptr<C_Commodity> p);
     int iRowLoop(std::vector<T_HisEditRow>& vRows, int& iMulti, bool bFuturesPage,
                  const std::function<void()>& fnSave);
+    // A key on the cursor's cell: -1 when it opens no entry, else 1 when the
+    // entry stored a value and 0 when it was left.
+    int iEditDayCell(std::vector<T_HisEditRow>& vRows, const N_HisEdit::C_RowPager& pager, int iKey) {
+        return iEditRowCell(vRows, pager, iKey, false);
+    }
+    int iEditFuturesDayCell(std::vector<T_HisEditRow>& vRows, const N_HisEdit::C_RowPager& pager, int iKey) {
+        return iEditRowCell(vRows, pager, iKey, true);
+    }
+    int iEditRowCell(std::vector<T_HisEditRow>& vRows, const N_HisEdit::C_RowPager& pager, int iKey,
+                     bool bFuturesPage);
+    int iEditMinuteCell(std::vector<N_HisEdit::T_MinuteDayBlock>& vDays, const N_HisEdit::C_MinutePager& pager,
+                        int iKey, bool bSigned);
     std::function<int()> m_fnKey;
     T_Chooser m_fnChoose;
     bool m_bSwitched = false;

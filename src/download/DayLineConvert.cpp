@@ -292,7 +292,7 @@ bool bWriteDayMinFromMemory(const T_TeleDayStore& tDay, const T_TeleMinStore& tM
         iBugOut(0, "[技術分析][多日轉檔]寫入日線檔案");
         for (const auto& [sId, v] : tDay) {
             sCurrent = sId;
-            if (!v.empty()) iWriteDaysAndWeeks(sId, v);
+            if (!v.empty()) bWriteDaysAndWeeks(sId, v);
         }
         auto vWriteMinutes = [&](const T_TeleMinStore& t) {
             for (const auto& [sId, v] : t) {
@@ -309,7 +309,7 @@ bool bWriteDayMinFromMemory(const T_TeleDayStore& tDay, const T_TeleMinStore& tM
             iBugOut(0, "[技術分析][多日轉檔]寫入權證日線檔案");
             for (const auto& [sId, v] : tWarrantDay) {
                 sCurrent = sId;
-                if (!v.empty()) iWriteDaysAndWeeks(sId, v);
+                if (!v.empty()) bWriteDaysAndWeeks(sId, v);
             }
             iBugOut(0, "[技術分析][多日轉檔]寫入權證分線檔案");
             vTeleMessage("權證分線資料轉檔中...");

@@ -116,7 +116,7 @@ void vWalkOcsRows(int32_t lDay, const std::string& sPlain, const C_OcsDayFile& t
         if (!bMakeOcsDayRecord(r, lDay, d)) continue;
         if (pStore) {
             (*pStore)[sCode].push_back(d);
-        } else if (iWriteDaysAndWeeks(sCode, {d}) != 1) {
+        } else if (!bWriteDayAndWeeks(sCode, d)) {
             vTeleMessage(sOcsFormat("[%s]轉檔有誤", sCode));
             if (x.pszWriteFailed) iBugOut(0, x.pszWriteFailed, sPlain.c_str(), sCode.c_str());
         }
@@ -145,7 +145,7 @@ bool bWriteOcsAccumulated(T_OcsDayStore& tStore) {
     for (const auto& [sCode, v] : tStore) {
         if (v.empty()) continue;
         vTeleStockMsg(sCode);
-        if (iWriteDaysAndWeeks(sCode, v) != 1) {
+        if (!bWriteDaysAndWeeks(sCode, v)) {
             // The converter's own source name and stage, as its readers know them.
             iBugOut(0, "[興櫃日線][多日轉檔]寫入檔案錯誤[File][%s], [Line][%d], [ID][%s]", "..\\..\\..\\Function\\TRANSDM",
                     4903, sCode.c_str());

@@ -126,7 +126,7 @@ int iTransStockRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table,
         it->second.push_back(r);
         return 1;
     }
-    return iWriteDaysAndWeeks(sId, {r});
+    return bWriteDayAndWeeks(sId, r) ? 1 : 0;
 }
 
 namespace {
@@ -137,7 +137,7 @@ int iTransEmergingRowTo(const char* pszId, int32_t lDay, const C_TeleDayTable& t
     KIV::DayRecord46 r;
     if (!bMakeEmergingDayRecord(pRow, lDay, r)) return 1;
     const std::string sId = C_TeleDayTable::sRowId(pRow);
-    if (!pStore) return iWriteDaysAndWeeks(sId, {r});
+    if (!pStore) return bWriteDayAndWeeks(sId, r) ? 1 : 0;
     auto it = pStore->find(sId);
     if (it == pStore->end()) return 0;
     it->second.push_back(r);
@@ -154,23 +154,23 @@ int iTransEmergingRowToMap(const char* pszId, int32_t lDay, const C_TeleDayTable
     return iTransEmergingRowTo(pszId, lDay, table, &tStore);
 }
 
-int iWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord46>& vRecords) {
-    if (vRecords.empty()) return 0;
+bool bWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord46>& vRecords) {
+    if (vRecords.empty()) return false;
     if (!bIsHistoryFileId(sId)) {
         iBugOut(0, "[技術分析] ID[%s]不能當檔名，略過", sId.c_str());
-        return 0;
+        return false;
     }
     try {
         {
             KIV::DayHisFile day(false);
             if (!day.bOpen(sId.c_str())) {
                 iBugOut(0, "[技術分析] 日線檔[%s]開啟失敗", sId.c_str());
-                return 0;
+                return false;
             }
             for (const KIV::DayRecord46& r : vRecords)
                 if (day.iWrite(r) != 1) {
                     iBugOut(0, "[技術分析] 日線檔[%s]寫入失敗, Day[%d]", sId.c_str(), r.m_Key);
-                    return 0;
+                    return false;
                 }
             day.vClose();
         }
@@ -179,14 +179,14 @@ int iWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord4
             if (!wm.bOpen(sId.c_str(), bWeek) ||
                 !wm.bUpdateFromDays(vRecords.data(), static_cast<int>(vRecords.size()))) {
                 iBugOut(0, "[技術分析] %s線檔[%s]更新失敗", bWeek ? "週" : "月", sId.c_str());
-                return 0;
+                return false;
             }
             wm.vClose();
         }
     } catch (const std::exception&) {
         iBugOut(0, "[技術分析 or 興櫃][多日轉檔]發生例外, Line[%d], File[%s], StockID[%s]", __LINE__, __FILE__,
                 sId.c_str());
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

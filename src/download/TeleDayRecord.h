@@ -48,5 +48,7 @@ int iTransEmergingRowToMap(const char* pszId, int32_t lDay, const C_TeleDayTable
 
 // Writes the records (in day order) into the id's day file, one by one
 // (insert or replace, trim after each), then folds them into its week and
-// month files. 0 for an empty list or a failure (traced), else 1.
-int iWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord46>& vRecords);
+// month files. False for an empty list or a failure (traced).
+bool bWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord46>& vRecords);
+// One record into the day, week and month files.
+inline bool bWriteDayAndWeeks(const std::string& sId, const KIV::DayRecord46& r) { return bWriteDaysAndWeeks(sId, {r}); }

@@ -78,7 +78,7 @@ void vFsPrintHeader(const T_FSPrintJob& t) {
     }
 }
 
-void vFsPrintBody(const T_FSPrintJob& t) {
+void vPrintBody(const T_FSPrintJob& t) {
     const T_FSDispGroup& g = *t.pGroup;
     t.fnOut("┌──┬───────┬─────┬─────┬─────┬─────┬─────┬─────┐\n");
     std::string s = "│名次│ 股  名   代碼  ";
@@ -171,7 +171,7 @@ std::string sFSPrintFormulaText(const std::string& sLine) {
 void vPrintFSResultText(const T_FSPrintJob& t) {
     if (!t.pEntries || !t.pGroup || !t.fnOut) return;
     vFsPrintHeader(t);
-    vFsPrintBody(t);
+    vPrintBody(t);
 }
 
 void vPrintSmartSelectionResult(const std::vector<T_FSResultEntry>& a, int iSortColumn) {

@@ -306,7 +306,7 @@ TEST(HisEditRows, LoadSignExtendsAndStoreMarks) {
     KIV::DayRecord46 a[1] = {tDay(9, 0xFFFFFFF1u)};
     a[0].m_aValue[7] = 4321;
     std::vector<T_HisEditRow> v;
-    vDayRecordsToRows(a, 1, v);
+    iDayRecordsToRows(a, 1, v);
     ASSERT_EQ(1u, v.size());
     EXPECT_EQ(-15, v[0].m_llClose);
     EXPECT_EQ(4321, v[0].m_iSettle);
