@@ -236,7 +236,7 @@ class C_BenchFS2Target : public I_FS2ResultTarget {
 public:
     bool bShowResult(int) override { return true; }
     void vShowError(const std::string&) override {}
-    int iSaveAsPotential(int, int) override { return 2; }
+    int iSaveResultsAsPotential(int, int) override { return 2; }
 };
 
 struct T_BenchFS2 {

@@ -59,7 +59,7 @@ bool I_FS2ResultTarget::bShowResult(int iWindow) {
 
 void I_FS2ResultTarget::vShowError(const std::string& sText) { vShowErrorMessage(0, sText, 2.0f); }
 
-int I_FS2ResultTarget::iSaveAsPotential(int iGroup, int iWindow) {
+int I_FS2ResultTarget::iSaveResultsAsPotential(int iGroup, int iWindow) {
     iBugOut(0, "[智慧選股二代] no potential-stock saving installed: group %d of window %d unchanged", iGroup,
             iWindow);
     return 0;
@@ -139,7 +139,7 @@ int C_FS2Searcher::iSearchForRobot(const T_FS2SearchSetting& t, int iGroup, int 
     case kStopped: return 1;
     case kDone: break;
     }
-    return rFS2ResultTarget().iSaveAsPotential(iGroup, iWindow);
+    return rFS2ResultTarget().iSaveResultsAsPotential(iGroup, iWindow);
 }
 
 int C_FS2Searcher::iRunForRobot(const T_FS2SearchSetting& t, int iWindow) {

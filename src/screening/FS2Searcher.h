@@ -22,7 +22,7 @@ public:
     virtual void vShowError(const std::string& sText);
     // The rows of the window's fs2resit.dat saved into potential group
     // iGroup of the window: the number of stocks stored.
-    virtual int iSaveAsPotential(int iGroup, int iWindow);
+    virtual int iSaveResultsAsPotential(int iGroup, int iWindow);
 };
 // Null restores the program's.
 void vSetFS2ResultTarget(I_FS2ResultTarget* p);

@@ -513,7 +513,36 @@ void vSetFSSmartHooks(const T_FSSmartHooks& t) { g_tFsSmartHooks = t; }
 
 namespace {
 
-int iFsRunResultScreen(T_FsResultView& v) {
+// The cursor's stock into a self-select group the user picks; a full group
+// or a pick left adds nothing.
+void vAddStockToUserGroup(const T_FsResultView& v) {
+    C_UserGroupEdit tEdit;
+    bAddToUserStockGroup(tEdit, v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey, -1);
+}
+
+// n entries from iFrom into a potential-stock group the user picks: added
+// to it, or (bReplace) as its whole content.
+void vSavePotentialRange(const T_FsResultView& v, size_t iFrom, size_t n, bool bReplace) {
+    const int iGroup = iFsSmartChooseGroup();
+    if (iGroup < 0) return;
+    std::vector<T_FSResultEntry> aPart(v.a.begin() + static_cast<long>(iFrom),
+                                       v.a.begin() + static_cast<long>(std::min(v.a.size(), iFrom + n)));
+    vSaveFSPotential(iGroup, aFsKeysOf(aPart, n), bReplace);
+}
+
+// A_F6: the cursor's stock.
+void vSaveStockAsPotential(const T_FsResultView& v) {
+    vSavePotentialRange(v, static_cast<size_t>(v.iEntry(v.iRow)), 1, false);
+}
+
+// A_F7: the first iBatch entries (the count asked, the last one offered).
+void vSaveTopAsPotential(const T_FsResultView& v, int& iBatch) {
+    const int iTyped = iFsSmartBatchSize(iBatch);
+    if (iTyped > 0) iBatch = iTyped;
+    vSavePotentialRange(v, 0, static_cast<size_t>(iBatch), true);
+}
+
+int iResultScreen(T_FsResultView& v) {
     v.f = iFsSmartFont();
     v.iPage = std::max(1, (iGetScreenHeight() - 3 * v.f - 31) / (v.f + 2));
     iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), v.bFs2 ? 1 : 0);
@@ -537,9 +566,7 @@ int iFsRunResultScreen(T_FsResultView& v) {
             continue;
         }
         if (k == (KEY_ALT | KEY_F10)) {
-            // The self-select group is asked; a full group or a pick left adds nothing.
-            C_UserGroupEdit tEdit;
-            bAddToUserStockGroup(tEdit, v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey, -1);
+            vAddStockToUserGroup(v);
             vDrawResultScreen(v);
             continue;
         }
@@ -557,20 +584,8 @@ int iFsRunResultScreen(T_FsResultView& v) {
             continue;
         }
         if (k == (KEY_ALT | KEY_F6) || k == (KEY_ALT | KEY_F7)) {
-            size_t n = 1;
-            size_t iFrom = static_cast<size_t>(v.iEntry(v.iRow));
-            if (k == (KEY_ALT | KEY_F7)) {
-                const int iTyped = iFsSmartBatchSize(s_iBatch);
-                if (iTyped > 0) s_iBatch = iTyped;
-                n = static_cast<size_t>(s_iBatch);
-                iFrom = 0;
-            }
-            const int iGroup = iFsSmartChooseGroup();
-            if (iGroup >= 0) {
-                std::vector<T_FSResultEntry> aPart(v.a.begin() + static_cast<long>(iFrom),
-                                                   v.a.begin() + static_cast<long>(std::min(v.a.size(), iFrom + n)));
-                vSaveFSPotential(iGroup, aFsKeysOf(aPart, n), k == (KEY_ALT | KEY_F7));
-            }
+            if (k == (KEY_ALT | KEY_F6)) vSaveStockAsPotential(v);
+            else vSaveTopAsPotential(v, s_iBatch);
             vDrawResultScreen(v);
             continue;
         }
@@ -614,11 +629,11 @@ public:
         T_FSDispGroup tSlots = tKept;
         if (!bBuildFS2ResultList(iWindow, v.a, tSlots, &v.sSearchTitle)) v.a.clear();
         rFSCurrentGroup() = tSlots;
-        iFsRunResultScreen(v);
+        iResultScreen(v);
         rFSCurrentGroup() = tKept;
         return true;
     }
-    int iSaveAsPotential(int iGroup, int iWindow) override {
+    int iSaveResultsAsPotential(int iGroup, int iWindow) override {
         std::vector<T_FSResultEntry> a;
         T_FSDispGroup tSlots;
         if (!bBuildFS2ResultList(iWindow, a, tSlots)) return 0;
@@ -643,13 +658,13 @@ int iFSResultScreen() {
         pSelf = &aSelf;
     }
     if (!bBuildFSResultList(rFSCurrentGroup(), v.a, pSelf)) v.a.clear();
-    return iFsRunResultScreen(v);
+    return iResultScreen(v);
 }
 
 int iFSResultScreenOf(std::vector<T_FSResultEntry> a) {
     T_FsResultView v;
     v.a = std::move(a);
-    return iFsRunResultScreen(v);
+    return iResultScreen(v);
 }
 
 int iSmartSelectionScreen(T_Shuttle& rShellNav) {

@@ -427,7 +427,7 @@ public:
         return true;
     }
     void vShowError(const std::string& s) override { m_vCalls.push_back("error " + s); }
-    int iSaveAsPotential(int iGroup, int iWindow) override {
+    int iSaveResultsAsPotential(int iGroup, int iWindow) override {
         m_vCalls.push_back("save " + std::to_string(iGroup) + " " + std::to_string(iWindow));
         return 7;
     }
