@@ -137,10 +137,14 @@ inline double dTekIf(bool b, double x) {
     return x;
 }
 
+// A bar's directional moves and true range (index j not 0), and its period L.
+struct TTekMoves {
+    double pdm, mdm, tr, L;
+};
+
 template <class In>
-[[gnu::always_inline]] inline double dTekDmi(int c, const In& in, double* T, double n) {
+[[gnu::always_inline]] inline TTekMoves tTekMoves(const In& in, double n) {
     const int j = in.j;
-    if (j == 0) return 0;
     const double L = std::min(n, static_cast<double>(j + 1));
     const double H = in.h(in.jh), Hp = in.h(in.jh - 1), Lo = in.l(in.jl), Lp = in.l(in.jl - 1), Cp = in.c(j - 1);
     // The directional moves: the high's rise when it rose and the low did
@@ -152,10 +156,16 @@ template <class In>
     const bool bRest = !bUp & !bDown & !((H < Hp) | (Lp < Lo)), bUpLarger = up > down;
     const double pdm = dTekIf(bUp | (bRest & bUpLarger), up), mdm = dTekIf(bDown | (bRest & !bUpLarger), down);
     const double tr = std::max({std::fabs(H - Lo), std::fabs(H - Cp), std::fabs(Lo - Cp)});
+    return {pdm, mdm, tr, L};
+}
+
+// The averages' step of a bar's moves (DI+, DI- or ADX by c).
+[[gnu::always_inline]] inline double dTekDmiStep(int c, const TTekMoves& m, int j, double* T) {
+    const double L = m.L;
     // Each quotient as its own: tr / L + (L - 1) * T[2] / L and so on.
-    T[2] = tr / L + (L - 1) * T[2] / L;
-    T[0] = ((L - 1) * T[0] + pdm) / L;
-    T[1] = ((L - 1) * T[1] + mdm) / L;
+    T[2] = m.tr / L + (L - 1) * T[2] / L;
+    T[0] = ((L - 1) * T[0] + m.pdm) / L;
+    T[1] = ((L - 1) * T[1] + m.mdm) / L;
     const double pdi = T[2] == 0 ? 0 : T[0] * 100 / T[2], mdi = T[2] == 0 ? 0 : T[1] * 100 / T[2];
     T[4] = j;
     if (c == 1) return pdi;
@@ -163,6 +173,12 @@ template <class In>
     const double dx = pdi + mdi == 0 ? 0 : std::fabs(pdi - mdi) * 100 / (pdi + mdi);
     T[3] = ((L - 1) * T[3] + dx) / L;
     return T[3];
+}
+
+template <class In>
+[[gnu::always_inline]] inline double dTekDmi(int c, const In& in, double* T, double n) {
+    if (in.j == 0) return 0;
+    return dTekDmiStep(c, tTekMoves(in, n), in.j, T);
 }
 
 // The raw stochastic of the bar at index in.j (not 0).
@@ -294,10 +310,12 @@ struct TTekAhead {
     bool bLive = false;
     TOneData* pOut = nullptr;
     int32_t iFrom = 0, iNext = 0, iTo = -1;
-    std::vector<double> vValue;
+    bool bAnySame = false;
     std::vector<uint8_t> vSame;
-    std::vector<double> vTemp;  // six a bar
+    // A bar a line: the output, then the six working values after it.
+    std::vector<double> vStep;
 };
+constexpr size_t kTekStep = 8;
 
 // A thread runs one state at a time: the entries of its run in progress, and
 // by position the one answered last there.
@@ -311,6 +329,7 @@ struct TTekScratch {
     std::vector<double> vHigh, vLow;  // per bar, the window's extremes
     std::vector<uint8_t> vKnown;
     std::vector<double> vInput;  // per bar, what a chain of averages takes in
+    std::vector<TTekMoves> vMoves;
 };
 thread_local TTekScratch t_tTekScratch;
 
@@ -320,20 +339,26 @@ TTekAhead* pTekAheadOf(const IFmaExecState* pState, int iPosition, uint64_t uRun
     return nullptr;
 }
 
-[[gnu::always_inline]] inline bool bTekAnswer(TTekAhead& a, int i, int b) {
+// The six working values, in three moves.
+[[gnu::always_inline]] inline void vTekCopyTemps(double* pTo, const double* pFrom) {
+#if defined(__SSE2__)
+    for (int k = 0; k < 6; k += 2) _mm_storeu_pd(pTo + k, _mm_loadu_pd(pFrom + k));
+#else
+    std::memcpy(pTo, pFrom, 6 * sizeof(double));
+#endif
+}
+
+[[gnu::noinline]] bool bTekAnswer(TTekAhead& a, int i, int b) {
     TOneData& od = *a.pOut;
     const size_t k = static_cast<size_t>(b - a.iFrom);
-    const int64_t pos = int64_t{i} - od.AssignBeginIndex;
+    const double* const pStep = &a.vStep[kTekStep * k];
     if (a.vSame[k]) {
         const double kept = od.dValueAt(i, 0);
         od.vSetValue(i, kept);
-    } else if (od.AssignBeginIndex >= 0 && pos == static_cast<int64_t>(od.Data.size()) &&
-               od.Data.size() < od.Data.capacity()) {
-        od.Data.push_back(a.vValue[k]);  // vSetValue's append, inline
     } else {
-        od.vSetValue(i, a.vValue[k]);
+        od.vSetValue(i, pStep[0]);
     }
-    std::memcpy(od.TempData, &a.vTemp[6 * k], sizeof od.TempData);
+    vTekCopyTemps(od.TempData, pStep + 1);
     if (++a.iNext > a.iTo) a.bLive = false;
     return true;
 }
@@ -410,6 +435,25 @@ private:
     double m_dHigh = 0, m_dLow = 0;
 };
 
+// The highest of n indexes, -1 for none.
+int32_t iTekHighest(const int32_t* p, size_t n) {
+    size_t x = 0;
+    int32_t iTop = -1;
+#if defined(__SSE2__)
+    __m128i vTop = _mm_set1_epi32(-1);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+        const __m128i gt = _mm_cmpgt_epi32(v, vTop);
+        vTop = _mm_or_si128(_mm_and_si128(gt, v), _mm_andnot_si128(gt, vTop));
+    }
+    int32_t a[4];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a), vTop);
+    iTop = std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
+#endif
+    for (; x < n; ++x) iTop = std::max(iTop, p[x]);
+    return iTop;
+}
+
 [[gnu::noinline]] TTekAhead& rTekWorkAhead(int c, const TTekShape& sh, const TFmaEntry& e, IFmaExecState& st, const int* aiSeries,
                          int iPosition, const TFmaRun& run, int b) {
     TTekAhead* pA = nullptr;
@@ -430,9 +474,8 @@ private:
     z.vIndex.resize(3 * un);
     int32_t* const pj = z.vIndex.data();
     for (int x = 0; x < 3; ++x) st.vSeriesIndexes(aiSeries[x], b, n, pj + x * un);
-    a.vValue.resize(un);
     a.vSame.resize(un);
-    a.vTemp.resize(6 * un);
+    a.vStep.resize(kTekStep * un);
     TTekInputs in{tTekColumn(st, aiSeries[0]), tTekColumn(st, aiSeries[1]), tTekColumn(st, aiSeries[2]),
                   tTekColumn(st, aiSeries[3])};
     double args[4] = {1, 1, 1, 1};
@@ -446,24 +489,20 @@ private:
         for (size_t k = 0; k < un; ++k) z.vKnown[k] = w.bAt(pw[k], z.vHigh[k], z.vLow[k]);
     }
     const double* const pStart = a.pOut->TempData;
-    double* const pValue = a.vValue.data();
     uint8_t* const pSame = a.vSame.data();
-    double* const pTemp = a.vTemp.data();
+    double* const pStep = a.vStep.data();
     // Where every index read lies in the columns from index 0, reads without a call.
-    int32_t aiTop[4] = {-1, -1, -1, -1};
-    size_t x = 0;
-    for (; x + 4 <= 3 * un; x += 4)
-        for (int q = 0; q < 4; ++q) aiTop[q] = std::max(aiTop[q], pj[x + static_cast<size_t>(q)]);
-    for (; x < 3 * un; ++x) aiTop[0] = std::max(aiTop[0], pj[x]);
-    const int32_t iTop = std::max(std::max(aiTop[0], aiTop[1]), std::max(aiTop[2], aiTop[3]));
+    const int32_t iTop = iTekHighest(pj, 3 * un);
     bool bColumns = true;
     for (const TTekSeries* p : {&in.c, &in.h, &in.l, &in.v})
         bColumns = bColumns && p->p && p->iFirst == 0 && static_cast<int64_t>(iTop) < static_cast<int64_t>(p->n);
     auto vBuild = [&](auto& in) {
+        constexpr bool kColumns = std::is_same_v<std::decay_t<decltype(in)>, TTekInputsOf<true>>;
         // The working values carried in scalars from bar to bar, each bar's step
         // on an array of its own: nothing takes their address for long, and
         // they stay in registers.
         auto vRun = [&](auto slot, auto step) {
+            unsigned uAnySame = 0;
             double t0 = pStart[0], t1 = pStart[1], t2 = pStart[2], t3 = pStart[3], t4 = pStart[4], t5 = pStart[5];
             for (size_t k = 0; k < un; ++k) {
                 double T[6] = {t0, t1, t2, t3, t4, t5};
@@ -471,18 +510,37 @@ private:
                 if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
                 const bool bSame = bTekSameAt<decltype(slot)::value>(in, T, b + static_cast<int>(k));
                 pSame[k] = bSame;
-                pValue[k] = bSame ? 0 : step(k, T);
+                uAnySame |= bSame;
+                double* const pAfter = pStep + kTekStep * k;
+                pAfter[0] = bSame ? 0 : step(k, T);
                 t0 = T[0], t1 = T[1], t2 = T[2], t3 = T[3], t4 = T[4], t5 = T[5];
-                double* const pAfter = pTemp + 6 * k;
-                pAfter[0] = t0, pAfter[1] = t1, pAfter[2] = t2, pAfter[3] = t3, pAfter[4] = t4, pAfter[5] = t5;
+                pAfter[1] = t0, pAfter[2] = t1, pAfter[3] = t2, pAfter[4] = t3, pAfter[5] = t4, pAfter[6] = t5;
             }
+            a.bAnySame = uAnySame != 0;
         };
         using S2 = std::integral_constant<int, 2>;
         using S3 = std::integral_constant<int, 3>;
         using S4 = std::integral_constant<int, 4>;
         using S5 = std::integral_constant<int, 5>;
         using SNone = std::integral_constant<int, -1>;
-        if (c <= 3) {
+        if (c <= 3 && kColumns) {
+            // The bars' moves first, on their own (no working value), then the averages' chains.
+            std::vector<TTekMoves>& vMoves = z.vMoves;
+            vMoves.resize(un);
+            for (size_t k = 0; k < un; ++k) {
+                in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
+                if (in.j != 0) vMoves[k] = tTekMoves(in, args[0]);
+            }
+            const TTekMoves* const pMoves = vMoves.data();
+            auto vChain = [&](auto code) {
+                vRun(S4{}, [&](size_t k, double* T) {
+                    return in.j == 0 ? 0 : dTekDmiStep(decltype(code)::value, pMoves[k], in.j, T);
+                });
+            };
+            if (c == 1) vChain(std::integral_constant<int, 1>{});
+            else if (c == 2) vChain(std::integral_constant<int, 2>{});
+            else vChain(std::integral_constant<int, 3>{});
+        } else if (c <= 3) {
             vRun(S4{}, [&](size_t, double* T) { return dTekDmi(c, in, T, args[0]); });
         } else if (c <= 8) {
             // The raw stochastics first, bar by bar on their own, then the averages' chain.
@@ -576,18 +634,45 @@ namespace {
 
 }  // namespace
 
-bool bTekExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b) {
+namespace {
+
+// A call not answered on the fast path: found among the runs in progress, or bar by bar.
+[[gnu::noinline]] bool bTekExecuteFound(const TFmaEntry& e, IFmaExecState& st, int iPosition, int i, int b,
+                                        const TFmaRun& run) {
+    TTekAhead* pAhead = nullptr;
+    if (run.uSerial) {
+        pAhead = pTekAheadOf(&st, iPosition, run.uSerial);
+        if (pAhead && pAhead->bLive && b == pAhead->iNext) {
+            t_apTekHot[static_cast<unsigned>(iPosition) % kTekHot] = pAhead;
+            return bTekAnswer(*pAhead, i, b);
+        }
+    }
+    return bTekExecuteBar(e, st, iPosition, i, b, run, pAhead);
+}
+
+}  // namespace
+
+[[gnu::flatten]] bool bTekExecute(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosition, int i, int b) {
     if (!pEntry || !pData) {
         vTekFault(__LINE__);
         return false;
     }
+    TTekAhead* const p = t_apTekHot[static_cast<unsigned>(iPosition) % kTekHot];
     const TFmaRun run = pData->tRun();
-    TTekAhead* pAhead = nullptr;
-    if (run.uSerial) {
-        TTekAhead* p = t_apTekHot[static_cast<unsigned>(iPosition) % kTekHot];
-        if (p && p->uRun == run.uSerial && p->iPosition == iPosition && p->pState == pData) pAhead = p;
-        else pAhead = pTekAheadOf(pData, iPosition, run.uSerial);
-        if (pAhead && pAhead->bLive && b == pAhead->iNext) return bTekAnswer(*pAhead, i, b);
+    // The next bar of the run last answered at this position, appended to its outputs.
+    if (p && run.uSerial && p->uRun == run.uSerial && p->pState == pData && p->iPosition == iPosition && p->bLive &&
+        b == p->iNext && !p->bAnySame) {
+        TOneData& od = *p->pOut;
+        std::vector<double>& v = od.Data;
+        const double* const pStep = p->vStep.data() + kTekStep * static_cast<size_t>(b - p->iFrom);
+        if (od.AssignBeginIndex >= 0 && int64_t{i} - od.AssignBeginIndex == static_cast<int64_t>(v.size()) &&
+            v.size() < v.capacity()) {
+            v.push_back(pStep[0]);
+            vTekCopyTemps(od.TempData, pStep + 1);
+            if (++p->iNext > p->iTo) p->bLive = false;
+            return true;
+        }
+        return bTekAnswer(*p, i, b);
     }
-    return bTekExecuteBar(*pEntry, *pData, iPosition, i, b, run, pAhead);
+    return bTekExecuteFound(*pEntry, *pData, iPosition, i, b, run);
 }
