@@ -330,6 +330,8 @@ struct TTekScratch {
     std::vector<uint8_t> vKnown;
     std::vector<double> vInput;  // per bar, what a chain of averages takes in
     std::vector<TTekMoves> vMoves;
+    std::vector<double> vBlock;  // per index, the window blocks' extremes
+    std::vector<int32_t> vOdd;   // per index, how many before it are not plain
 };
 thread_local TTekScratch t_tTekScratch;
 
@@ -435,6 +437,47 @@ private:
     double m_dHigh = 0, m_dLow = 0;
 };
 
+// The window of n bars (not before index 0) that ends at each of the un
+// indexes pw, over highs and lows that lie from index 0 to iTop at least:
+// its highest high and lowest low, known where all its values are plain (one
+// max and one min whatever the order). In blocks of the window's length,
+// the extremes from a block's start and to its end: a window is the end of
+// one block and the start of the next.
+void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, const int32_t* pw, size_t un,
+                      TTekScratch& z) {
+    const size_t M = static_cast<size_t>(iTop) + 1;
+    const size_t w = n >= static_cast<double>(M) ? M : static_cast<size_t>(std::ceil(n));
+    z.vBlock.resize(4 * M), z.vOdd.resize(M + 1);
+    double* const pgh = z.vBlock.data();
+    double* const pgl = pgh + M;
+    double* const phh = pgl + M;
+    double* const phl = phh + M;
+    int32_t* const pOdd = z.vOdd.data();
+    pOdd[0] = 0;
+    for (size_t i = 0; i < M; ++i) pOdd[i + 1] = pOdd[i] + !(bTekPlain(h[i]) & bTekPlain(l[i]));
+    for (size_t s = 0; s < M; s += w) {
+        const size_t e = std::min(s + w, M);
+        double xh = h[s], xl = l[s];
+        pgh[s] = xh, pgl[s] = xl;
+        for (size_t i = s + 1; i < e; ++i) xh = std::max(xh, h[i]), xl = std::min(xl, l[i]), pgh[i] = xh, pgl[i] = xl;
+        xh = h[e - 1], xl = l[e - 1];
+        phh[e - 1] = xh, phl[e - 1] = xl;
+        for (size_t i = e - 1; i-- > s;) xh = std::max(xh, h[i]), xl = std::min(xl, l[i]), phh[i] = xh, phl[i] = xl;
+    }
+    for (size_t k = 0; k < un; ++k) {
+        const int32_t j = pw[k];
+        z.vKnown[k] = 0;
+        if (j < 0) continue;
+        const size_t uj = static_cast<size_t>(j);
+        // A window of all the bars so far lies in the first block.
+        const size_t iLow = n >= static_cast<double>(j) + 1 ? 0 : uj + 1 - w;
+        if (pOdd[uj + 1] != pOdd[iLow]) continue;
+        z.vKnown[k] = 1;
+        z.vHigh[k] = iLow == 0 ? pgh[uj] : std::max(phh[iLow], pgh[uj]);
+        z.vLow[k] = iLow == 0 ? pgl[uj] : std::min(phl[iLow], pgl[uj]);
+    }
+}
+
 // The highest of n indexes, -1 for none.
 int32_t iTekHighest(const int32_t* p, size_t n) {
     size_t x = 0;
@@ -480,14 +523,7 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
                   tTekColumn(st, aiSeries[3])};
     double args[4] = {1, 1, 1, 1};
     for (int k = 0; k < sh.nArgs; ++k) args[k] = dFmaPeriodArg(st, e, k, b);
-    // Over plain highs and lows, each bar's window extremes kept from bar to bar.
     const bool bWindows = ((c >= 4 && c <= 8) || c == 13 || c == 14 || c == 16) && in.h.n && in.l.n;
-    if (bWindows) {
-        z.vHigh.resize(un), z.vLow.resize(un), z.vKnown.resize(un);
-        CTekSliding w(in.h, in.l, args[0]);
-        const int32_t* const pw = c == 13 || c == 14 ? pj + un : pj;  // SAR's window ends at the high's index
-        for (size_t k = 0; k < un; ++k) z.vKnown[k] = w.bAt(pw[k], z.vHigh[k], z.vLow[k]);
-    }
     const double* const pStart = a.pOut->TempData;
     uint8_t* const pSame = a.vSame.data();
     double* const pStep = a.vStep.data();
@@ -496,6 +532,18 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
     bool bColumns = true;
     for (const TTekSeries* p : {&in.c, &in.h, &in.l, &in.v})
         bColumns = bColumns && p->p && p->iFirst == 0 && static_cast<int64_t>(iTop) < static_cast<int64_t>(p->n);
+    // Over plain highs and lows, each bar's window extremes: in blocks over
+    // the columns, else kept from bar to bar.
+    if (bWindows) {
+        z.vHigh.resize(un), z.vLow.resize(un), z.vKnown.resize(un);
+        const int32_t* const pw = c == 13 || c == 14 ? pj + un : pj;  // SAR's window ends at the high's index
+        if (bColumns && iTop >= 0) {
+            vTekBlockWindows(in.h.p, in.l.p, iTop, args[0], pw, un, z);
+        } else {
+            CTekSliding w(in.h, in.l, args[0]);
+            for (size_t k = 0; k < un; ++k) z.vKnown[k] = w.bAt(pw[k], z.vHigh[k], z.vLow[k]);
+        }
+    }
     auto vBuild = [&](auto& in) {
         constexpr bool kColumns = std::is_same_v<std::decay_t<decltype(in)>, TTekInputsOf<true>>;
         // The working values carried in scalars from bar to bar, each bar's step
