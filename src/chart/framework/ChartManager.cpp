@@ -139,14 +139,14 @@ bool bVariantOf(int iId, T_Variant& v) {
 // ---- the box with its user lines ----------------------------------------
 
 C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::~C_BOX_WITH_LINES() {
-    vReleaseLineManager(m_pLines);
+    closeLineManager(m_pLines);
     m_pLines = nullptr;
 }
 
 void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver(std::unique_ptr<C_TEKCHART> pChart, C_TEK_CHART_MANAGER& rManager) {
     int iLine = __LINE__;
     try {
-        vReleaseLineManager(m_pLines);
+        closeLineManager(m_pLines);
         m_pLines = nullptr;
         iLine = __LINE__;
         std::unique_ptr<C_TEKCHART> pOld = pSetChart(std::move(pChart));
@@ -505,7 +505,7 @@ void C_TEK_CHART_MANAGER::vDropCharts() {
     for (auto& b : m_aBoxes) {
         // Nothing is saved: the stores forget what changed before they go.
         if (b.m_pLines) b.m_pLines->m_dwChanged = 0;
-        vReleaseLineManager(b.m_pLines);
+        closeLineManager(b.m_pLines);
         b.m_pLines = nullptr;
         b.pSetChart(nullptr);
     }

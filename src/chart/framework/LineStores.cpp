@@ -60,7 +60,7 @@ C_LINEMAN_NODE* openLineManager(C_TEK_CHART_MANAGER* pManager, C_TEKCHART* pChar
     }
 }
 
-void vReleaseLineManager(C_LINEMAN_NODE* pStore) {
+void closeLineManager(C_LINEMAN_NODE* pStore) {
     if (!pStore) return;
     std::unique_ptr<C_LINEMAN_NODE> pGone;
     {

@@ -25,6 +25,6 @@ bool bLineStoreMakerSet();
 // on every path).
 C_LINEMAN_NODE* openLineManager(C_TEK_CHART_MANAGER* pManager, C_TEKCHART* pChart);
 // A store not in the list is ignored.
-void vReleaseLineManager(C_LINEMAN_NODE* pStore);
+void closeLineManager(C_LINEMAN_NODE* pStore);
 // The number of stores in the list (the tests look).
 size_t uLineStoreCount();

@@ -129,7 +129,7 @@ TEST_F(LineStores, AnotherCommodityGetsAnotherStore) {
     C_TEK_CHART_MANAGER& m = rManager("視窗格局=0\r\n視窗_1=6\r\n");
     C_LINEMAN_NODE* p = openLineManager(&m, m.rBox(0).pChart());
     EXPECT_EQ(p, m.rBox(0).m_pLines) << "the same chart again: counted";
-    vReleaseLineManager(p);
+    closeLineManager(p);
     const C_IniSection oSection(*m_vTek.back(), "日  線~圖1");
     T_ChartBuild tBuild;
     tBuild.iChartId = 6;
@@ -140,8 +140,8 @@ TEST_F(LineStores, AnotherCommodityGetsAnotherStore) {
     C_LINEMAN_NODE* q = openLineManager(&m, &oChart);
     ASSERT_NE(q, nullptr);
     EXPECT_NE(q, m.rBox(0).m_pLines);
-    vReleaseLineManager(q);
-    vReleaseLineManager(q);  // not in the list any more: ignored
+    closeLineManager(q);
+    closeLineManager(q);  // not in the list any more: ignored
     EXPECT_EQ(uLineStoreCount(), 1u);
 }
 
@@ -154,7 +154,7 @@ TEST_F(LineStores, AMakerThatThrowsGivesNoStoreAndKeepsTheListUsable) {
     m_bThrow = false;
     C_LINEMAN_NODE* p = openLineManager(&m, m.rBox(0).pChart());
     EXPECT_NE(p, nullptr) << "the lock was released";
-    vReleaseLineManager(p);
+    closeLineManager(p);
 }
 
 TEST(TrendLineAlarm, ThePeriodOfTheSection) {
