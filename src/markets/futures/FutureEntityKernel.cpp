@@ -19,7 +19,23 @@ uint32_t dwKey4(const T_StockInfoKeys& k) {
 }  // namespace
 
 template <class E>
-C_FutureEntityKernel<E>::~C_FutureEntityKernel() = default;
+C_FutureEntityKernel<E>::~C_FutureEntityKernel() {
+    Hold h(m_csKernel);
+    m_pTickTable.reset();
+}
+
+template <class E>
+void C_FutureEntityKernel<E>::vRoutine() {
+    this->vPump();
+    Hold h(m_csKernel);
+    if (m_pEntity) m_pEntity->vRoutine();
+}
+
+template <class E>
+void C_FutureEntityKernel<E>::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
+    Hold h(m_csKernel);
+    if (m_pEntity) m_pEntity->vGetAllKeys(vKeys);
+}
 
 template <class E>
 void C_FutureEntityKernel<E>::vShowAll() {

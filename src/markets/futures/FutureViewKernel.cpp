@@ -3,6 +3,8 @@
 #include "kernel/CurStatusStructItem.h"
 #include "markets/futures/InterFinanceKernel.h"
 #include "markets/futures/RouteIndexKernel.h"
+#include "markets/futures/TFECurStatusData.h"
+#include "markets/futures/TFEKernel.h"
 #include "markets/futures/TFETickData.h"
 #include "markets/futures/TWIKernel.h"
 
@@ -63,6 +65,7 @@ void C_StoreViewKernel<E, T_Data, T_Tick>::vGetAllKeys(std::vector<T_StockInfoKe
     m_oEntity.vGetKeys(vKeys, pszFilter1, pszFilter2);
 }
 
+template class C_StoreViewKernel<C_TFEKernelEntity, T_TFECurStatusData, T_TFETickData>;
 template class C_StoreViewKernel<C_TWIKernelEntity, T_TWICurStatusData, T_TWITickData>;
 template class C_StoreViewKernel<C_InterFinanceKernelEntity, C_InterFinanceCurStatusData, C_InterFinanceTickData>;
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the views of the futures store as markets of their own ("摩根",
-// "國際金融") share: the view's entity over the store's filter, the filter
+// What the views of the futures store as markets of their own ("台指",
+// "摩根", "國際金融") share: the view's entity over the store's filter, the filter
 // test, the records and ticks of the store under the view's data types
 // (T_Data, T_Tick), no packets of their own and the pump as the routine;
 // and the code lookup of a typed text all the store's views answer alike.
@@ -21,9 +21,6 @@ T_StockInfoKeys tFindKeyByCodeText(N_ApKernel::C_Kernel& rKernel, const char* ps
 template <class E, class T_Data, class T_Tick>
 class C_StoreViewKernel : public N_ApKernel::C_Kernel {
 public:
-    using C_Kernel::bHasCommodity;
-    using C_Kernel::pNewCurStatusData;
-    using C_Kernel::pNewTickData;
     // Only the store's lock: no view lock is needed for a filter test.
     bool bHasCommodity(const T_StockInfoKeys& tKey) override;
     // The view's row of the key (null without one), read under the store's lock.

@@ -25,14 +25,7 @@ C_OptionKernel::C_OptionKernel(int32_t iCurStatusMode, int32_t iTickMode) : C_Fu
     bOpenOwnChannel("OptionKernelPacket");
 }
 
-C_OptionKernel::~C_OptionKernel() {
-    Hold h(m_csKernel);
-    m_pTickTable.reset();
-    m_pEntity.reset();
-    m_pCurStatusInfo.reset();
-}
-
-bool C_OptionKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return tKey.abyKey[3] != 0 && tKey.dwValue4() != 0; }
+bool C_OptionKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return C_OptionKernelEntity::bIsValidKey(tKey); }
 
 N_ApKernel::T_Data* C_OptionKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
     if (!m_pEntity) return nullptr;
@@ -44,21 +37,6 @@ N_ApKernel::T_Data* C_OptionKernel::pNewCurStatusData(const T_StockInfoKeys& tKe
 
 N_ApKernel::T_TickData* C_OptionKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
     return new T_OptionTickData(this, tKey);
-}
-
-void C_OptionKernel::vProcessPacket(const uint8_t* pData, int iLength) {
-    Hold h(m_csKernel);
-    if (m_pEntity) m_pEntity->vProcessPacket(pData, iLength);
-}
-
-void C_OptionKernel::vRoutine() {
-    vPump();
-    Hold h(m_csKernel);
-}
-
-void C_OptionKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
-    Hold h(m_csKernel);
-    if (m_pEntity) m_pEntity->vGetAllKeys(vKeys, false);
 }
 
 void C_OptionKernel::vSave() {

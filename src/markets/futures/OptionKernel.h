@@ -21,22 +21,15 @@ namespace N_ApKernel::N_Kernel {
 class C_OptionKernel : public C_FutureEntityKernel<C_OptionKernelEntity> {
 public:
     C_OptionKernel(int32_t iCurStatusMode, int32_t iTickMode);
-    ~C_OptionKernel() override;
 
-    using C_Kernel::bHasCommodity;
-    using C_Kernel::pNewCurStatusData;
-    using C_Kernel::pNewTickData;
-    // An option key: a route and a strike (no lock, no lookup).
+    // No lock: the key alone tells.
     bool bHasCommodity(const T_StockInfoKeys& tKey) override;
     // Null without the key's record.
     N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
     // "當日TICK" of the key until vSetRange.
     N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
-    void vProcessPacket(const uint8_t* pData, int iLength) override;
-    void vRoutine() override;
-    // Every option series. Under the kernel lock: the routine thread adds
-    // series to the lists it walks.
-    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
+    // The listing (every option series) is under the kernel lock: the
+    // routine thread adds series to the lists it walks.
 
     void vSave();
     bool bReloadCurStatusTable();

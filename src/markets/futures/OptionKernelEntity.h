@@ -48,6 +48,8 @@ public:
     // '*' and '|' run a routine pass ('|' of code 0xC351 excepted), an
     // 8-byte 'Z' sets the trade date; anything else is dropped.
     void vProcessPacket(const uint8_t* p, int32_t iLength);
+    // Nothing between the packets: the routine passes run with them.
+    void vRoutine() {}
     // Both status files, in mode 1 only.
     void vSave();
     // Every text broadcasts the reload notice; "清盤" and "手動清盤" also
@@ -61,13 +63,15 @@ public:
     // Loads the table again and announces it; false when neither file loads.
     bool bReloadOpenCloseTable();
 
+    // An option key: a route and a strike (no lookup).
+    static bool bIsValidKey(const T_StockInfoKeys& tKey) { return tKey.abyKey[3] != 0 && tKey.dwValue4() != 0; }
     // The option row of a key (the product row for a zero strike); null
     // without one or in mode 2.
     const uint8_t* pGetCurStatus(const T_StockInfoKeys& tKey) const;
     // The product row of key bytes 0-3, product index 1 read as 2.
     const uint8_t* pGetFutureCurStatus(const T_StockInfoKeys& tKey) const;
     // Every option series, product by product in table order.
-    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, bool bLog) const;
+    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, bool bLog = false) const;
     // The series of one product and month, matched exactly.
     bool bGetKeys(std::vector<T_StockInfoKeys>& vKeys, uint8_t byRoute, uint16_t wIndex, uint8_t byMonth) const;
 

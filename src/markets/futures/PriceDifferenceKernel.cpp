@@ -247,19 +247,12 @@ void C_PriceDifferenceKernelEntity::vClose() {
 // ---- the kernel ------------------------------------------------------------------
 
 C_PriceDifferenceKernel::C_PriceDifferenceKernel(const std::string& sCurStatusMode, const std::string& sTickMode)
-    : C_Kernel("價差", 0, "1,TW") {
+    : C_LockedEntityKernel("價差", 0, "1,TW") {
     Hold h(m_csKernel);
     m_pEntity = std::make_unique<C_PriceDifferenceKernelEntity>(sCurStatusMode, sTickMode);
     m_pCurStatusInfo = std::make_shared<C_PriceDifferenceCurStatusStructInfo>();
     m_pTickInfo = std::make_shared<C_PriceDifferenceTickStructInfo>();
     bOpenOwnChannel("RIKernelPacket");
-}
-
-C_PriceDifferenceKernel::~C_PriceDifferenceKernel() { m_pEntity.reset(); }
-
-bool C_PriceDifferenceKernel::bHasCommodity(const T_StockInfoKeys& tKey) {
-    Hold h(m_csKernel);
-    return m_pEntity && m_pEntity->bIsValidKey(tKey);
 }
 
 N_ApKernel::T_Data* C_PriceDifferenceKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
@@ -274,12 +267,6 @@ N_ApKernel::T_TickData* C_PriceDifferenceKernel::pNewTickData(const T_StockInfoK
         if (!m_pEntity || !m_pEntity->pGetTickManager()) return nullptr;
     }
     return new T_PriceDifferenceTickData(this, tKey);
-}
-
-void C_PriceDifferenceKernel::vProcessPacket(const uint8_t* pData, int iLength) {
-    if (!pData || iLength <= 0 || pData[0] != '|') return;
-    Hold h(m_csKernel);
-    if (m_pEntity) m_pEntity->bProcessPacket(pData, iLength);
 }
 
 void C_PriceDifferenceKernel::vRoutine() {

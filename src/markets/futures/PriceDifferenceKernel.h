@@ -5,8 +5,8 @@
 // listener gets its own copy of every packet) and keeps its own status
 // table "CUR_PD.DAT", packet shell and tick manager. It has no pseudo keys,
 // no near/far mapping, no order ticks and no hub notices.
-#include "kernel/Kernel.h"
 #include "kernel/MisPacketHandlers.h"
+#include "markets/futures/LockedEntityKernel.h"
 #include "tickfile/KernelTickManager.h"
 #include "tickfile/TickKeys.h"
 
@@ -43,6 +43,10 @@ public:
     bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
     // A '|' packet; whether the shell took it. Both queues are drained.
     bool bProcessPacket(const uint8_t* p, int32_t iLength);
+    // '|' packets to bProcessPacket; there is no 'Z' handling.
+    void vProcessPacket(const uint8_t* p, int32_t iLength) {
+        if (p && iLength > 0 && p[0] == '|') bProcessPacket(p, iLength);
+    }
     void vFlushTicks();
     void vSaveCurStatus();
     // The listed spreads: rows in key order, "------" rows left out, the
@@ -93,24 +97,18 @@ private:
     bool m_bClosed = false;
 };
 
-class C_PriceDifferenceKernel : public N_ApKernel::C_Kernel {
+class C_PriceDifferenceKernel : public C_LockedEntityKernel<C_PriceDifferenceKernelEntity> {
 public:
     C_PriceDifferenceKernel(const std::string& sCurStatusMode, const std::string& sTickMode);
-    ~C_PriceDifferenceKernel() override;
 
-    using C_Kernel::bHasCommodity;
-    using C_Kernel::pNewCurStatusData;
-    using C_Kernel::pNewTickData;
-    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
     // The key's row (no validity test here: the data object has its own);
     // null without a row.
     N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
     // "當日TICK" whatever kind is asked; null in tick mode 3.
     N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
-    // '|' packets only; there is no 'Z' handling.
-    void vProcessPacket(const uint8_t* pData, int iLength) override;
     // The pump (under the kernel lock for the whole pass), then the ticks' flush.
     void vRoutine() override;
+    // The entity's keys; an empty list without one.
     void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
 
     bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
@@ -123,11 +121,6 @@ public:
     const uint8_t* pFindRow(const T_StockInfoKeys& tKey);
     uint16_t wClearCount();
     C_PriceDifferenceKernelEntity* pEntity() const { return m_pEntity.get(); }
-    std::recursive_mutex& rLock() { return m_csKernel; }
-
-private:
-    std::recursive_mutex m_csKernel;
-    std::unique_ptr<C_PriceDifferenceKernelEntity> m_pEntity;
 };
 
 // Registers "價差" (the kernel manager passes its one mode text for both modes).

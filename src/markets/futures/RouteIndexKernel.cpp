@@ -28,18 +28,6 @@ C_RouteIndexKernel::C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode
     bOpenOwnChannel("RIKernelPacket");
 }
 
-C_RouteIndexKernel::~C_RouteIndexKernel() {
-    Hold h(m_csKernel);
-    m_pTickTable.reset();
-    m_pCurStatusInfo.reset();
-    m_pEntity.reset();
-}
-
-bool C_RouteIndexKernel::bHasCommodity(const T_StockInfoKeys& tKey) {
-    Hold h(m_csKernel);
-    return m_pEntity && m_pEntity->bIsValidKey(tKey);
-}
-
 N_ApKernel::T_Data* C_RouteIndexKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
     Hold h(m_csKernel);
     const uint8_t* r = m_pEntity ? m_pEntity->pGetCurStatus(tKey) : nullptr;
@@ -52,25 +40,6 @@ N_ApKernel::T_TickData* C_RouteIndexKernel::pNewTickData(const T_StockInfoKeys& 
         if (!m_pEntity || !m_pEntity->pGetTickManager() || !m_pEntity->pGetCurStatus(tKey)) return nullptr;
     }
     return new T_RouteIndexTickData(this, tKey);
-}
-
-void C_RouteIndexKernel::vProcessPacket(const uint8_t* pData, int iLength) {
-    if (!pData || iLength <= 0) return;
-    Hold h(m_csKernel);
-    if (!m_pEntity) return;
-    if (pData[0] == 'Z') m_pEntity->vTradeDatePacket(pData, iLength);
-    else if (pData[0] == '|') m_pEntity->bPacketHandler(pData, iLength);
-}
-
-void C_RouteIndexKernel::vRoutine() {
-    vPump();
-    Hold h(m_csKernel);
-    if (m_pEntity) m_pEntity->vRoutine();
-}
-
-void C_RouteIndexKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char*, const char*) {
-    Hold h(m_csKernel);
-    if (m_pEntity) m_pEntity->vGetAllKeys(vKeys);
 }
 
 void C_RouteIndexKernel::vSaveCurStatus() {

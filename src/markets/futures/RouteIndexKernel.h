@@ -23,19 +23,11 @@ struct T_FutureNameRow;
 class C_RouteIndexKernel : public C_FutureEntityKernel<C_RouteIndexKernelEntity> {
 public:
     C_RouteIndexKernel(int32_t iCurStatusMode, int32_t iTickMode);
-    ~C_RouteIndexKernel() override;
 
-    using C_Kernel::bHasCommodity;
-    using C_Kernel::pNewCurStatusData;
-    using C_Kernel::pNewTickData;
-    bool bHasCommodity(const T_StockInfoKeys& tKey) override;
     N_ApKernel::T_Data* pNewCurStatusData(const T_StockInfoKeys& tKey) override;
     // The contract's (or pseudo key's) ticks, "當日TICK" until vSetRange;
     // null without a valid row or in tick mode 3.
     N_ApKernel::T_TickData* pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) override;
-    void vProcessPacket(const uint8_t* pData, int iLength) override;
-    void vRoutine() override;
-    void vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) override;
 
     void vSaveCurStatus();
     L_FutOpenCloseTable* pGetOpenCloseTable();

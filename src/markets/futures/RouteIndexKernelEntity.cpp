@@ -220,6 +220,12 @@ void C_RouteIndexKernelEntity::vLoadNameTable() {
     }
 }
 
+void C_RouteIndexKernelEntity::vProcessPacket(const uint8_t* p, int32_t iLength) {
+    if (!p || iLength <= 0) return;
+    if (p[0] == 'Z') vTradeDatePacket(p, iLength);
+    else if (p[0] == '|') bPacketHandler(p, iLength);
+}
+
 void C_RouteIndexKernelEntity::vTradeDatePacket(const uint8_t* p, int32_t iLength) {
     if (!p || iLength != 8 || p[0] != 'Z') return;
     int32_t iDate;

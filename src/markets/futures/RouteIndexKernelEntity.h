@@ -50,6 +50,8 @@ public:
     C_RouteIndexKernelEntity& operator=(const C_RouteIndexKernelEntity&) = delete;
 
     bool bInitial(const char* pszCurStatusFile, const char* pszTickPath);
+    // 'Z' to vTradeDatePacket, '|' to bPacketHandler; anything else is dropped.
+    void vProcessPacket(const uint8_t* p, int32_t iLength);
     // An 8-byte 'Z' packet: the trade date.
     void vTradeDatePacket(const uint8_t* p, int32_t iLength);
     // A '|' packet; whether the shell (or the open/close table) took it.

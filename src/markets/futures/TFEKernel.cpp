@@ -1,7 +1,5 @@
 #include "markets/futures/TFEKernel.h"
 
-#include "markets/futures/FutureViewKernel.h"
-
 #include "foundation/BugOut.h"
 #include "kernel/CurStatusStructItem.h"
 #include "kernel/KernelFactory.h"
@@ -20,50 +18,34 @@
 
 namespace N_ApKernel::N_Kernel {
 
-C_TFEKernel::C_TFEKernel(C_RouteIndexKernel* pStore)
-    : C_Kernel("台指", 0, "1,TW"), m_pStore(pStore), m_pEntity(std::make_unique<C_TFEKernelEntity>(pStore)) {
-    m_pCurStatusInfo = std::make_shared<C_TFECurStatusStructInfo>(m_pEntity.get(), pStore, m_pEntity->pNameTable());
+C_TFEKernel::C_TFEKernel(C_RouteIndexKernel* pStore) : C_StoreViewKernel("台指", pStore) {
+    m_pCurStatusInfo = std::make_shared<C_TFECurStatusStructInfo>(&m_oEntity, pStore, m_oEntity.pNameTable());
     // The ticks are the store's, read through the view's 9-item layout.
     m_pTickInfo = std::make_shared<C_TFETickStructInfo>();
 }
 
-C_TFEKernel::~C_TFEKernel() {
-    m_pCurStatusInfo.reset();
-    m_pEntity.reset();
-}
+C_TFEKernel::~C_TFEKernel() { m_pCurStatusInfo.reset(); }
 
-bool C_TFEKernel::bHasCommodity(const T_StockInfoKeys& tKey) { return m_pEntity && m_pEntity->bIsValidKey(tKey); }
-
-N_ApKernel::T_Data* C_TFEKernel::pNewCurStatusData(const T_StockInfoKeys& tKey) {
-    if (!m_pEntity || !m_pStore) return nullptr;
+const uint8_t* C_TFEKernel::pViewRow(const T_StockInfoKeys& tKey) {
     T_StockInfoKeys tMapped;
-    if (!m_pStore->bMapNearFarKey(tKey, false, tMapped)) tMapped = tKey;
-    const uint8_t* r = m_pEntity->pGetCurStatus(tMapped);
-    return r ? new T_TFECurStatusData(tKey, r, &m_pStore->rLock()) : nullptr;
+    if (!m_oEntity.pStore()->bMapNearFarKey(tKey, false, tMapped)) tMapped = tKey;
+    return m_oEntity.pGetCurStatus(tMapped);
 }
 
 N_ApKernel::T_TickData* C_TFEKernel::pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) {
-    if (!m_pStore) return nullptr;
-    if (pszKind && std::strcmp(pszKind, kszOrderBuySellTicks) == 0) return new T_TFEOrdBuySellTickData(m_pStore, tKey);
-    if ((pszKind && *pszKind) || !m_pEntity->pGetCurStatus(tKey)) return nullptr;
+    if (!pStore()) return nullptr;
+    if (pszKind && std::strcmp(pszKind, kszOrderBuySellTicks) == 0) return new T_TFEOrdBuySellTickData(pStore(), tKey);
+    if ((pszKind && *pszKind) || !m_oEntity.pGetCurStatus(tKey)) return nullptr;
     return new T_TFETickData(this, tKey);
 }
 
 void C_TFEKernel::vRoutine() {
     vPump();
-    if (m_pEntity && m_pStore) m_pStore->vRoutine();
-}
-
-void C_TFEKernel::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys, const char* pszFilter1, const char* pszFilter2) {
-    if (m_pEntity) m_pEntity->vGetKeys(vKeys, pszFilter1, pszFilter2);
-}
-
-T_StockInfoKeys C_TFEKernel::GetKeyByText(const char* pszField, const char* pszText) {
-    return tFindKeyByCodeText(*this, pszField, pszText);
+    if (pStore()) pStore()->vRoutine();
 }
 
 void C_TFEKernel::vShowAll() {
-    if (m_pEntity && m_pStore) m_pStore->vShowAll();
+    if (pStore()) pStore()->vShowAll();
 }
 
 void vRegisterTFEKernel() {

@@ -104,7 +104,7 @@ public:
 
     T_TFETickData(C_TFEKernel* pView, const T_StockInfoKeys& tKey);
     T_TFETickData(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_StockInfoKeys& tKey,
-                  const T_SameDayRules& tRules);
+                  const T_SameDayRules& tRules = T_SameDayRules{});
     T_TFETickData(const T_TFETickData& o);
     ~T_TFETickData() override = default;
 
