@@ -43,12 +43,12 @@ std::vector<T_HoursRow> vReadHours(const N_ApKernel::C_CurStatus& rHandle) {
 
 // ---- the view base -------------------------------------------------------------
 
-const T_OptionTickData::T_Tick& T_OptionTickData::C_TickDataBase::rZero() {
+const T_OptionTickData::T_Tick& C_OptionTickView::rZero() {
     static const T_Tick s_tZero{};
     return s_tZero;
 }
 
-void T_OptionTickData::C_TickDataBase::vAttach(C_OptionKernel* pKernel, const T_StockInfoKeys& tKey) {
+void C_OptionTickView::vAttach(C_OptionKernel* pKernel, const T_StockInfoKeys& tKey) {
     m_pKernel = pKernel;
     m_tKey = tKey;
     m_pManager = pKernel ? pKernel->pGetTickManager() : nullptr;
@@ -58,7 +58,7 @@ void T_OptionTickData::C_TickDataBase::vAttach(C_OptionKernel* pKernel, const T_
     // Every list reads this manager.
 }
 
-void T_OptionTickData::C_TickDataBase::vTradeDate(bool bCurrent, uint8_t& byMonth, uint8_t& byDay) const {
+void C_OptionTickView::vTradeDate(bool bCurrent, uint8_t& byMonth, uint8_t& byDay) const {
     byMonth = byDay = 0;
     if (!m_pKernel) return;
     // The product row is the kernel's, rewritten on its thread: read under its lock.
@@ -69,14 +69,14 @@ void T_OptionTickData::C_TickDataBase::vTradeDate(bool bCurrent, uint8_t& byMont
     byDay = bCurrent ? N_FutureRow::byTradeDay(r) : N_FutureRow::byPrevDay(r);
 }
 
-T_OptionTickData::T_TickKey T_OptionTickData::C_TickDataBase::tListKey(bool bCurrent) const {
+T_OptionTickData::T_TickKey C_OptionTickView::tListKey(bool bCurrent) const {
     T_TickKey k{};
     std::memcpy(k.abyKey, m_tKey.abyKey, 9);
     vTradeDate(bCurrent, k.byMonth, k.byDay);
     return k;
 }
 
-void T_OptionTickData::C_TickDataBase::vOpen(T_List& l, bool bCurrent) {
+void C_OptionTickView::vOpenList(T_List& l, bool bCurrent) {
     if (!m_pManager) return;
     l.vClose(m_pManager);
     l.tKey = tListKey(bCurrent);
@@ -84,59 +84,18 @@ void T_OptionTickData::C_TickDataBase::vOpen(T_List& l, bool bCurrent) {
     l.vOpen(m_pManager);
 }
 
-bool T_OptionTickData::C_TickDataBase::bTradeDateChanged() {
+bool C_OptionTickView::bListsChanged(T_List& rA, T_List* pB) {
+    const bool bDate = bTradeDateChanged();
+    const bool bA = rA.bChanged(m_pManager);
+    const bool bB = pB && pB->bChanged(m_pManager);
+    return bDate || bA || bB;
+}
+
+bool C_OptionTickView::bTradeDateChanged() {
     if (!m_pKernel) return false;
     const bool bMonth = m_iMonthItem >= 0 && m_oHandle.bGetFieldToDataSet(m_iMonthItem);
     const bool bDay = m_iDayItem >= 0 && m_oHandle.bGetFieldToDataSet(m_iDayItem);
     return bMonth || bDay;
-}
-
-// ---- one list ------------------------------------------------------------------
-
-T_OptionTickData::C_TickDataBase* T_OptionTickData::C_OneList::pClone() const {
-    auto* p = new C_OneList(m_bCurrent);
-    p->vAttach(m_pKernel, m_tKey);
-    return p;
-}
-
-const T_OptionTickData::T_Tick& T_OptionTickData::C_OneList::rTickAt(int i) {
-    const T_Tick* p = m_oP.pAt(i);
-    return p ? *p : rZero();
-}
-
-bool T_OptionTickData::C_OneList::bChanged() {
-    const bool bDate = bTradeDateChanged();
-    return m_oP.bChanged(m_pManager) || bDate;
-}
-
-// ---- both dates ----------------------------------------------------------------
-
-T_OptionTickData::C_TickDataBase* T_OptionTickData::C_TickDataC::pClone() const {
-    auto* p = new C_TickDataC;
-    p->vAttach(m_pKernel, m_tKey);
-    return p;
-}
-
-void T_OptionTickData::C_TickDataC::vRefresh() {
-    vOpen(m_oP, false);
-    vOpen(m_oQ, true);
-}
-
-const T_OptionTickData::T_Tick& T_OptionTickData::C_TickDataC::rTickAt(int i) {
-    const T_Tick* p = i < m_oP.iCount() ? m_oP.pAt(i) : m_oQ.pAt(i - m_oP.iCount());
-    return p ? *p : rZero();
-}
-
-void T_OptionTickData::C_TickDataC::vRelease() {
-    m_oP.vClose(m_pManager);
-    m_oQ.vClose(m_pManager);
-}
-
-bool T_OptionTickData::C_TickDataC::bChanged() {
-    const bool bDate = bTradeDateChanged();
-    const bool bP = m_oP.bChanged(m_pManager);
-    const bool bQ = m_oQ.bChanged(m_pManager);
-    return bDate || bP || bQ;
 }
 
 // ---- the same trading day ------------------------------------------------------
@@ -150,7 +109,7 @@ void T_OptionTickData::C_TickDataD::vAttach(C_OptionKernel* pKernel, const T_Sto
 T_OptionTickData::C_TickDataBase* T_OptionTickData::C_TickDataD::pClone() const {
     auto* p = new C_TickDataD(*this);
     // The clone opens its own lists at its next refresh.
-    p->m_oP.pTicks = p->m_oQ.pTicks = nullptr;
+    p->m_oBefore.pTicks = p->m_oToday.pTicks = nullptr;
     return p;
 }
 
@@ -193,18 +152,18 @@ void T_OptionTickData::C_TickDataD::vSetUp() {
     m_bComplete = false;
     vFindStart();
     T_List p;
-    vOpen(p, false);
+    vOpenList(p, false);
     m_iLastSeenP = p.iCount();
     p.vClose(m_pManager);
 }
 
 void T_OptionTickData::C_TickDataD::vFindStart() {
     m_iStart = -1;
-    m_bStartInP = false;
+    m_bStartInBefore = false;
     auto bInRange = [this](int32_t t) { return t >= m_iR0 && t <= m_iR1; };
     // Q (the current date) first.
     T_List q;
-    vOpen(q, true);
+    vOpenList(q, true);
     bool bMark = false;
     for (int i = 0; i < q.iCount(); ++i) {
         const int32_t t = q.pAt(i)->lTime;
@@ -221,7 +180,7 @@ void T_OptionTickData::C_TickDataD::vFindStart() {
     q.vClose(m_pManager);
     // Then P, whose first tick inside the range comes before any of Q's.
     T_List p;
-    vOpen(p, false);
+    vOpenList(p, false);
     bMark = false;
     int iFound = -1;
     bool bMarkBefore = false;
@@ -239,16 +198,16 @@ void T_OptionTickData::C_TickDataD::vFindStart() {
     }
     if (iFound >= 0) {
         m_iStart = iFound;
-        m_bStartInP = true;
+        m_bStartInBefore = true;
     }
     if (p.iCount() == 0 || iFound == 0 || bMarkBefore) m_bComplete = true;
     p.vClose(m_pManager);
 }
 
-void T_OptionTickData::C_TickDataD::vRefresh() {
+void T_OptionTickData::C_TickDataD::vReload() {
     if (!m_bComplete && m_pManager) {
         T_List p;
-        vOpen(p, false);
+        vOpenList(p, false);
         bool bGap = false;
         for (int i = 0; i < p.iCount() && !bGap; ++i) bGap = p.pAt(i)->lTime == 0;
         const int iLength = p.iCount();
@@ -258,32 +217,8 @@ void T_OptionTickData::C_TickDataD::vRefresh() {
             vFindStart();
         }
     }
-    if (m_bStartInP) vOpen(m_oP, false);
-    vOpen(m_oQ, true);
-}
-
-int T_OptionTickData::C_TickDataD::iCount() {
-    if (m_iStart < 0) return 0;
-    if (!m_bStartInP) return std::max(0, m_oQ.iCount() - m_iStart);
-    return std::max(0, m_oP.iCount() + m_oQ.iCount() - m_iStart);
-}
-
-const T_OptionTickData::T_Tick& T_OptionTickData::C_TickDataD::rTickAt(int i) {
-    if (m_iStart < 0 || i < 0) return rZero();
-    const T_Tick* p = nullptr;
-    if (!m_bStartInP) {
-        if (i < m_oQ.iCount() - m_iStart) p = m_oQ.pAt(m_iStart + i);
-    } else if (i < m_oP.iCount() - m_iStart) {
-        p = m_oP.pAt(m_iStart + i);
-    } else {
-        p = m_oQ.pAt(m_iStart + i - m_oP.iCount());
-    }
-    return p ? *p : rZero();
-}
-
-void T_OptionTickData::C_TickDataD::vRelease() {
-    if (m_bStartInP) m_oP.vClose(m_pManager);
-    m_oQ.vClose(m_pManager);
+    if (m_bStartInBefore) vOpenList(m_oBefore, false);
+    vOpenList(m_oToday, true);
 }
 
 bool T_OptionTickData::C_TickDataD::bRangeMoved() {
@@ -296,7 +231,7 @@ bool T_OptionTickData::C_TickDataD::bRangeMoved() {
     return iLast < m_iR0 || iLast > m_iR1;
 }
 
-bool T_OptionTickData::C_TickDataD::bChanged() {
+bool T_OptionTickData::C_TickDataD::bRefresh() {
     if (!m_pKernel) return false;
     if (m_pKernel->bClearCountChanged(m_wClearCount)) {
         vFindStart();
@@ -306,21 +241,20 @@ bool T_OptionTickData::C_TickDataD::bChanged() {
         vSetUp();
         return true;
     }
-    const bool bQ = m_oQ.bChanged(m_pManager);
-    const bool bP = m_bStartInP && m_oP.bChanged(m_pManager);
+    const bool bQ = m_oToday.bChanged(m_pManager);
+    const bool bP = m_bStartInBefore && m_oBefore.bChanged(m_pManager);
     return bQ || bP;
 }
 
 // ---- the tick data -------------------------------------------------------------
 
 T_OptionTickData::T_OptionTickData(C_OptionKernel* pKernel, const T_StockInfoKeys& tKey)
-    : T_TickData("選擇權Tick", N_ApKernel::kszRangeToday), m_pKernel(pKernel), m_tKey(tKey) {
+    : C_KindTickData("選擇權Tick", N_ApKernel::kszRangeToday), m_pKernel(pKernel), m_tKey(tKey) {
     vSetRange(N_ApKernel::kszRangeToday);
 }
 
 T_OptionTickData::T_OptionTickData(const T_OptionTickData& o)
-    : T_TickData(o.m_sTickKind, o.m_sRange), m_pKernel(o.m_pKernel), m_tKey(o.m_tKey),
-      m_pView(o.m_pView ? o.m_pView->pClone() : nullptr) {}
+    : C_KindTickData(o), m_pKernel(o.m_pKernel), m_tKey(o.m_tKey) {}
 
 bool T_OptionTickData::bHasSameDaySession() const {
     N_ApKernel::C_CurStatus h;
@@ -331,24 +265,24 @@ bool T_OptionTickData::bHasSameDaySession() const {
 }
 
 void T_OptionTickData::vSetRange(const char* pszRange) {
-    m_pView.reset();
+    m_pKind.reset();
     std::string s = pszRange ? pszRange : "";
     if (s == N_ApKernel::kszRangeSameDay && !bHasSameDaySession()) s = N_ApKernel::kszRangeToday;
     m_sRange = s;
-    if (s == N_ApKernel::kszRangePrevious) m_pView = std::make_unique<C_TickDataB>();
-    else if (s == N_ApKernel::kszRangeTwoDays) m_pView = std::make_unique<C_TickDataC>();
-    else if (s == N_ApKernel::kszRangeSameDay) m_pView = std::make_unique<C_TickDataD>();
-    else m_pView = std::make_unique<C_TickDataA>();
-    if (m_pKernel) m_pView->vAttach(m_pKernel, m_tKey);
+    if (s == N_ApKernel::kszRangePrevious) m_pKind = std::make_unique<C_TickDataB>();
+    else if (s == N_ApKernel::kszRangeTwoDays) m_pKind = std::make_unique<C_TickDataC>();
+    else if (s == N_ApKernel::kszRangeSameDay) m_pKind = std::make_unique<C_TickDataD>();
+    else m_pKind = std::make_unique<C_TickDataA>();
+    if (m_pKernel) m_pKind->vAttach(m_pKernel, m_tKey);
 }
 
 const T_OptionTickData::T_Tick& T_OptionTickData::rTickAt(int i) const {
     static const T_Tick s_tZero{};
-    return m_pView ? m_pView->rTickAt(i) : s_tZero;
+    return m_pKind ? m_pKind->rTickAt(i) : s_tZero;
 }
 
 void T_OptionTickData::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
-    if (!pszRange || !m_pView) return;
+    if (!pszRange || !m_pKind) return;
     // Exactly two fields.
     std::vector<std::string> v(1);
     for (const char* p = pszRange; *p; ++p) {
@@ -358,7 +292,7 @@ void T_OptionTickData::vMakeBackFillRequest(const char* pszRange, C_DataSetTable
     if (v.size() != 2) return;
     const int32_t iFirst = std::atoi(v[0].c_str()), iLast = std::atoi(v[1].c_str());
     uint8_t byMonth = 0, byDay = 0;
-    m_pView->vTradeDate(m_sRange != N_ApKernel::kszRangePrevious, byMonth, byDay);
+    m_pKind->vTradeDate(m_sRange != N_ApKernel::kszRangePrevious, byMonth, byDay);
     const int32_t iDate = byMonth * 100 + byDay;
     uint8_t ab[22] = {0x5B};
     std::memcpy(ab + 1, m_tKey.abyKey, 9);

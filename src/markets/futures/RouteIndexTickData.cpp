@@ -67,103 +67,49 @@ T_ContractMoves tContractMoves(C_RouteIndexKernel* pKernel, const T_StockInfoKey
 
 // ---- the view base -------------------------------------------------------------
 
-const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataBase::rZero() {
+const T_RouteIndexTickData::T_Tick& C_RouteIndexTickView::rZero() {
     static const T_Tick s_tZero{};
     return s_tZero;
 }
 
-void T_RouteIndexTickData::C_TickDataBase::vAttach(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey) {
+void C_RouteIndexTickView::vAttach(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey) {
     m_pKernel = pKernel;
     m_tKey = tKey;
     vReadKeys(0);
 }
 
-void T_RouteIndexTickData::C_TickDataBase::vReadKeys(int iReason) {
+void C_RouteIndexTickView::vReadKeys(int iReason) {
     m_pManager = nullptr;
     m_tDays = tReadContractDays(m_pKernel, m_tKey, iReason,
                                 [&](C_RouteIndexKernelEntity& e) { m_pManager = e.pGetTickManager(); });
 }
 
-int T_RouteIndexTickData::C_TickDataBase::iReloadReason() {
+int C_RouteIndexTickView::iReloadReason() {
     const T_ContractMoves t = tContractMoves(m_pKernel, m_tKey, m_tDays);
     return t.bDate ? 1 : t.bMapping ? 2 : 0;
 }
 
-T_RouteIndexTickData::T_TickKey T_RouteIndexTickData::C_TickDataBase::tListKey(bool bToday) const {
+T_RouteIndexTickData::T_TickKey C_RouteIndexTickView::tListKey(bool bToday) const {
     const int32_t iMonth = bToday ? m_tDays.iMonth : m_tDays.iPrevMonth, iDay = bToday ? m_tDays.iDay : m_tDays.iPrevDay;
     return C_RouteIndexKernelEntity::tTickKey((bToday ? m_tDays.tToday : m_tDays.tBefore).abyKey,
                                               static_cast<uint8_t>(iMonth > 0 ? iMonth : 0),
                                               static_cast<uint8_t>(iDay > 0 ? iDay : 0));
 }
 
-void T_RouteIndexTickData::C_TickDataBase::vOpenList(T_List& l, bool bToday) {
+bool C_RouteIndexTickView::bListsChanged(T_List& rA, T_List* pB) {
+    if (const int iReason = iReloadReason()) {
+        vRelease();
+        vReadKeys(iReason);
+        return true;
+    }
+    const bool bA = rA.bChanged(m_pManager);
+    return (pB && pB->bChanged(m_pManager)) || bA;
+}
+
+void C_RouteIndexTickView::vOpenList(T_List& l, bool bToday) {
     l.tKey = tListKey(bToday);
     l.bKey = bToday ? m_tDays.iMonth > 0 && m_tDays.iDay > 0 : m_tDays.iPrevMonth > 0 && m_tDays.iPrevDay > 0;
     l.vOpen(m_pManager);
-}
-
-// ---- A and B -------------------------------------------------------------------
-
-T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_OneList::pClone() const {
-    C_OneList* p = m_bToday ? static_cast<C_OneList*>(new C_TickDataA) : new C_TickDataB;
-    p->vAttach(m_pKernel, m_tKey);
-    return p;
-}
-
-void T_RouteIndexTickData::C_OneList::vReload() {
-    vRelease();
-    vOpenList(m_tList, m_bToday);
-}
-
-const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_OneList::rTickAt(int i) {
-    const T_Tick* p = m_tList.pAt(i);
-    return p ? *p : rZero();
-}
-
-void T_RouteIndexTickData::C_OneList::vRelease() { m_tList.vClose(m_pManager); }
-
-bool T_RouteIndexTickData::C_OneList::bRefresh() {
-    if (const int iReason = iReloadReason()) {
-        vRelease();
-        vReadKeys(iReason);
-        return true;
-    }
-    return m_tList.bChanged(m_pManager);
-}
-
-// ---- C -------------------------------------------------------------------------
-
-T_RouteIndexTickData::C_TickDataBase* T_RouteIndexTickData::C_TickDataC::pClone() const {
-    auto* p = new C_TickDataC;
-    p->vAttach(m_pKernel, m_tKey);
-    return p;
-}
-
-void T_RouteIndexTickData::C_TickDataC::vReload() {
-    vRelease();
-    vOpenList(m_oBefore, false);
-    vOpenList(m_oToday, true);
-}
-
-const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataC::rTickAt(int i) {
-    const int n = m_oBefore.iCount();
-    const T_Tick* p = i < n ? m_oBefore.pAt(i) : m_oToday.pAt(i - n);
-    return p ? *p : rZero();
-}
-
-void T_RouteIndexTickData::C_TickDataC::vRelease() {
-    m_oBefore.vClose(m_pManager);
-    m_oToday.vClose(m_pManager);
-}
-
-bool T_RouteIndexTickData::C_TickDataC::bRefresh() {
-    if (const int iReason = iReloadReason()) {
-        vRelease();
-        vReadKeys(iReason);
-        return true;
-    }
-    const bool b = m_oBefore.bChanged(m_pManager);
-    return m_oToday.bChanged(m_pManager) || b;
 }
 
 // ---- D -------------------------------------------------------------------------
@@ -182,9 +128,7 @@ int32_t T_RouteIndexTickData::C_TickDataD::iLastTradeTime() {
 }
 
 void T_RouteIndexTickData::C_TickDataD::vReload() {
-    vRelease();
-    vOpenList(m_oBefore, false);
-    vOpenList(m_oToday, true);
+    vOpenBoth();
     if (m_bForced) {
         // The calendar day of the last trade, 00:00:00 to 23:59:59.
         T_PacketDate d{};
@@ -231,32 +175,6 @@ void T_RouteIndexTickData::C_TickDataD::vFindStart() {
     }
 }
 
-int T_RouteIndexTickData::iSpanCount(const T_List& rBefore, const T_List& rToday, int iStart, bool bStartInBefore) {
-    if (iStart < 0) return 0;
-    const int n = bStartInBefore ? rBefore.iCount() - iStart + rToday.iCount() : rToday.iCount() - iStart;
-    return n > 0 ? n : 0;
-}
-
-const T_RouteIndexTickData::T_Tick* T_RouteIndexTickData::pSpanAt(const T_List& rBefore, const T_List& rToday,
-                                                                  int iStart, bool bStartInBefore, int i) {
-    if (iStart < 0 || i < 0) return nullptr;
-    if (!bStartInBefore) return rToday.pAt(iStart + i);
-    const int n = rBefore.iCount() - iStart;
-    return i < n ? rBefore.pAt(iStart + i) : rToday.pAt(i - n);
-}
-
-int T_RouteIndexTickData::C_TickDataD::iCount() { return iSpanCount(m_oBefore, m_oToday, m_iStart, m_bStartInBefore); }
-
-const T_RouteIndexTickData::T_Tick& T_RouteIndexTickData::C_TickDataD::rTickAt(int i) {
-    const T_Tick* p = pSpanAt(m_oBefore, m_oToday, m_iStart, m_bStartInBefore, i);
-    return p ? *p : rZero();
-}
-
-void T_RouteIndexTickData::C_TickDataD::vRelease() {
-    m_oBefore.vClose(m_pManager);
-    m_oToday.vClose(m_pManager);
-}
-
 bool T_RouteIndexTickData::C_TickDataD::bRefresh() {
     const int iReason = iReloadReason();
     if (iReason == 1) {
@@ -284,12 +202,13 @@ bool T_RouteIndexTickData::C_TickDataD::bRefresh() {
 // ---- the data object -------------------------------------------------------------
 
 T_RouteIndexTickData::T_RouteIndexTickData(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey)
-    : T_TickData("", kszRangeToday), m_pKernel(pKernel), m_tKey(tKey), m_pView(std::make_unique<C_TickDataA>()) {
-    m_pView->vAttach(m_pKernel, m_tKey);
+    : C_KindTickData("", kszRangeToday), m_pKernel(pKernel), m_tKey(tKey) {
+    m_pKind = std::make_unique<C_TickDataA>();
+    m_pKind->vAttach(m_pKernel, m_tKey);
 }
 
 T_RouteIndexTickData::T_RouteIndexTickData(const T_RouteIndexTickData& o)
-    : T_TickData(o), m_pKernel(o.m_pKernel), m_tKey(o.m_tKey), m_pView(o.m_pView->pClone()) {}
+    : C_KindTickData(o), m_pKernel(o.m_pKernel), m_tKey(o.m_tKey) {}
 
 bool bTradesPastMidnight(const uint8_t* a, int32_t iLength) {
     if (!a || iLength < 5) return false;
@@ -309,9 +228,9 @@ void T_RouteIndexTickData::vSetRange(const char* pszRange) {
     T_TickData::vSetRange(pszRange);
     const std::string s = pszRange ? pszRange : "";
     if (s == kszRangePrevious) {
-        m_pView = std::make_unique<C_TickDataB>();
+        m_pKind = std::make_unique<C_TickDataB>();
     } else if (s == kszRangeTwoDays) {
-        m_pView = std::make_unique<C_TickDataC>();
+        m_pKind = std::make_unique<C_TickDataC>();
     } else if (s == kszRangeSameDay) {
         bool bNight = false;
         if (m_pKernel) {
@@ -323,12 +242,12 @@ void T_RouteIndexTickData::vSetRange(const char* pszRange) {
             const int32_t n = t ? t->iFind(dwKey, a) : 0;
             bNight = bTradesPastMidnight(a, n);
         }
-        if (bNight) m_pView = std::make_unique<C_TickDataD>();
-        else m_pView = std::make_unique<C_TickDataA>();
+        if (bNight) m_pKind = std::make_unique<C_TickDataD>();
+        else m_pKind = std::make_unique<C_TickDataA>();
     } else {
-        m_pView = std::make_unique<C_TickDataA>();
+        m_pKind = std::make_unique<C_TickDataA>();
     }
-    m_pView->vAttach(m_pKernel, m_tKey);
+    m_pKind->vAttach(m_pKernel, m_tKey);
 }
 
 // ---- the tick table ----------------------------------------------------------------

@@ -73,102 +73,192 @@ struct T_ManagerTickList {
     }
 };
 
-class T_RouteIndexTickData : public N_ApKernel::T_TickData {
+// A kind object of a futures tick data object: the ticks of the days its
+// kind reads, from the reload (the lists held) to the release.
+template <class Tick>
+class C_FutureTickView {
+public:
+    virtual ~C_FutureTickView() = default;
+    virtual C_FutureTickView* pClone() const = 0;
+    virtual void vReload() = 0;
+    virtual int iCount() = 0;
+    // The tick at an index; a zero tick out of range.
+    virtual const Tick& rTickAt(int i) = 0;
+    virtual void vRelease() = 0;
+    // Changed since the last call.
+    virtual bool bRefresh() = 0;
+    bool bHasTickAt(int i) { return rTickAt(i).lTime != 0; }
+};
+
+// The kinds of a futures tick data object (what its range chooses), on a
+// view base View that holds the kernel (m_pKernel), the key (m_tKey) and
+// the tick manager (m_pManager) and gives vAttach (kernel, key), vOpenList
+// (opens a list of today or of the previous day), bListsChanged (the
+// refresh test over the open lists; it may read the days again) and
+// rZero (the zero tick out of range).
+
+// One day's list: "當日TICK" (bToday) or "前日TICK".
+template <class View, bool bToday>
+class C_OneDayTicks : public View {
+public:
+    using T_Tick = typename View::T_Tick;
+    ~C_OneDayTicks() override { C_OneDayTicks::vRelease(); }
+    View* pClone() const override {
+        auto* p = new C_OneDayTicks;
+        p->vAttach(this->m_pKernel, this->m_tKey);
+        return p;
+    }
+    void vReload() override {
+        vRelease();
+        this->vOpenList(m_oList, bToday);
+    }
+    int iCount() override { return m_oList.iCount(); }
+    const T_Tick& rTickAt(int i) override {
+        const T_Tick* p = m_oList.pAt(i);
+        return p ? *p : View::rZero();
+    }
+    void vRelease() override { m_oList.vClose(this->m_pManager); }
+    bool bRefresh() override { return this->bListsChanged(m_oList, nullptr); }
+
+private:
+    typename View::T_List m_oList;
+};
+
+// Both days' lists, the previous day's first, read from a start on: tick
+// 0 is tick m_iStart of the list it lies in (-1: no ticks).
+template <class View>
+class C_TwoDayTicks : public View {
+public:
+    using T_Tick = typename View::T_Tick;
+    ~C_TwoDayTicks() override { C_TwoDayTicks::vRelease(); }
+    int iCount() override {
+        if (m_iStart < 0) return 0;
+        const int n = m_bStartInBefore ? m_oBefore.iCount() - m_iStart + m_oToday.iCount() : m_oToday.iCount() - m_iStart;
+        return n > 0 ? n : 0;
+    }
+    const T_Tick& rTickAt(int i) override {
+        const T_Tick* p = nullptr;
+        if (m_iStart >= 0 && i >= 0) {
+            const int n = m_bStartInBefore ? m_oBefore.iCount() - m_iStart : 0;
+            p = !m_bStartInBefore ? m_oToday.pAt(m_iStart + i)
+                : i < n           ? m_oBefore.pAt(m_iStart + i)
+                                  : m_oToday.pAt(i - n);
+        }
+        return p ? *p : View::rZero();
+    }
+    void vRelease() override {
+        m_oBefore.vClose(this->m_pManager);
+        m_oToday.vClose(this->m_pManager);
+    }
+
+protected:
+    void vOpenBoth() {
+        vRelease();
+        this->vOpenList(m_oBefore, false);
+        this->vOpenList(m_oToday, true);
+    }
+    bool bBothChanged() { return this->bListsChanged(m_oBefore, &m_oToday); }
+
+    typename View::T_List m_oBefore, m_oToday;
+    int m_iStart = -1;
+    bool m_bStartInBefore = false;
+};
+
+// "雙日TICK": both lists whole.
+template <class View>
+class C_BothDayTicks : public C_TwoDayTicks<View> {
+public:
+    C_BothDayTicks() {
+        this->m_iStart = 0;
+        this->m_bStartInBefore = true;
+    }
+    View* pClone() const override {
+        auto* p = new C_BothDayTicks;
+        p->vAttach(this->m_pKernel, this->m_tKey);
+        return p;
+    }
+    void vReload() override { this->vOpenBoth(); }
+    bool bRefresh() override { return this->bBothChanged(); }
+};
+
+// A futures tick data object that reads through the one kind object it
+// owns (View, what the range chose); without one it answers nothing.
+template <class View>
+class C_KindTickData : public N_ApKernel::T_TickData {
+public:
+    using C_TickDataBase = View;
+    using T_Tick = typename View::T_Tick;
+    using T_TickKey = typename View::T_TickKey;
+    using C_TickManager = typename View::C_TickManager;
+    using T_List = typename View::T_List;
+
+    void vLock() override {
+        if (m_pKind) m_pKind->vReload();
+    }
+    void vUnlock() override {
+        if (m_pKind) m_pKind->vRelease();
+    }
+    int iGetCount() override { return m_pKind ? m_pKind->iCount() : 0; }
+    bool bHasChanged() override { return m_pKind && m_pKind->bRefresh(); }
+    bool bHasTickAt(int i) override { return m_pKind && m_pKind->bHasTickAt(i); }
+
+protected:
+    C_KindTickData(const char* pszName, const char* pszRange) : T_TickData(pszName, pszRange) {}
+    // The copy reads through a clone of the kind object.
+    C_KindTickData(const C_KindTickData& o) : T_TickData(o), m_pKind(o.m_pKind ? o.m_pKind->pClone() : nullptr) {}
+
+    std::unique_ptr<View> m_pKind;
+};
+
+// The base of the futures store's kind objects: the kernel, the key, the
+// days it reads and the tick manager.
+class C_RouteIndexTickView : public C_FutureTickView<NTick::NKernel::T_ComboTick> {
 public:
     using T_Tick = NTick::NKernel::T_ComboTick;
     using T_TickKey = NTick::NKernel::T_OldStockInfoKeysWithNameID;
     using C_TickManager = NTick::NKernel::C_GenericKernelTickManager;
-
     // One open tick list of the tick manager.
     using T_List = T_ManagerTickList<C_TickManager, T_TickKey, T_Tick>;
-    // The ticks from a start on (-1: none), in today's list or in the
-    // previous day's and on into today's: their count and tick i (null
-    // past the end).
-    static int iSpanCount(const T_List& rBefore, const T_List& rToday, int iStart, bool bStartInBefore);
-    static const T_Tick* pSpanAt(const T_List& rBefore, const T_List& rToday, int iStart, bool bStartInBefore, int i);
 
-    class C_TickDataBase {
-    public:
-        virtual ~C_TickDataBase() = default;
-        // Binds the view to the kernel and the key and reads the keys.
-        void vAttach(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey);
-        virtual C_TickDataBase* pClone() const = 0;
-        virtual void vReload() = 0;
-        virtual int iCount() = 0;
-        // The tick at an index; a zero tick out of range.
-        virtual const T_Tick& rTickAt(int i) = 0;
-        virtual void vRelease() = 0;
-        virtual bool bRefresh() = 0;
-        bool bHasTickAt(int i) { return rTickAt(i).lTime != 0; }
+    // Binds the view to the kernel and the key and reads the keys.
+    void vAttach(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey);
+    C_RouteIndexTickView* pClone() const override = 0;
 
-        const T_StockInfoKeys& rToday() const { return m_tDays.tToday; }
-        const T_StockInfoKeys& rBefore() const { return m_tDays.tBefore; }
+    const T_StockInfoKeys& rToday() const { return m_tDays.tToday; }
+    const T_StockInfoKeys& rBefore() const { return m_tDays.tBefore; }
 
-    protected:
-        // Today's and the previous day's contract keys (reason 0: attach,
-        // 1: a new trade date, 2: a mapping change) and today's dates.
-        void vReadKeys(int iReason);
-        // Reason 1 or 2 when the trade date or (pseudo keys) the mapping
-        // moved; 0 otherwise.
-        int iReloadReason();
-        T_TickKey tListKey(bool bToday) const;
-        // Opens today's (or the previous day's) list of the keys.
-        void vOpenList(T_List& l, bool bToday);
-        static const T_Tick& rZero();
+protected:
+    // Today's and the previous day's contract keys (reason 0: attach,
+    // 1: a new trade date, 2: a mapping change) and today's dates.
+    void vReadKeys(int iReason);
+    // Reason 1 or 2 when the trade date or (pseudo keys) the mapping
+    // moved; 0 otherwise.
+    int iReloadReason();
+    T_TickKey tListKey(bool bToday) const;
+    // Opens today's (or the previous day's) list of the keys.
+    void vOpenList(T_List& l, bool bToday);
+    // A new trade date or mapping: the lists are let go, the days read
+    // again, and true. Else whether ticks came to a list.
+    bool bListsChanged(T_List& rA, T_List* pB);
+    static const T_Tick& rZero();
 
-        C_RouteIndexKernel* m_pKernel = nullptr;
-        T_StockInfoKeys m_tKey{};
-        C_TickManager* m_pManager = nullptr;
-        T_ContractDays m_tDays;
-    };
+    C_RouteIndexKernel* m_pKernel = nullptr;
+    T_StockInfoKeys m_tKey{};
+    C_TickManager* m_pManager = nullptr;
+    T_ContractDays m_tDays;
+};
 
-    // "當日TICK" (bToday) and "前日TICK".
-    class C_OneList : public C_TickDataBase {
-    public:
-        explicit C_OneList(bool bToday) : m_bToday(bToday) {}
-        ~C_OneList() override { vRelease(); }
-        C_TickDataBase* pClone() const override;
-        void vReload() override;
-        int iCount() override { return m_tList.iCount(); }
-        const T_Tick& rTickAt(int i) override;
-        void vRelease() override;
-        bool bRefresh() override;
-
-    private:
-        bool m_bToday;
-        T_List m_tList;
-    };
-    class C_TickDataA : public C_OneList {
-    public:
-        C_TickDataA() : C_OneList(true) {}
-    };
-    class C_TickDataB : public C_OneList {
-    public:
-        C_TickDataB() : C_OneList(false) {}
-    };
+class T_RouteIndexTickData : public C_KindTickData<C_RouteIndexTickView> {
+public:
+    using C_TickDataA = C_OneDayTicks<C_TickDataBase, true>;
+    using C_TickDataB = C_OneDayTicks<C_TickDataBase, false>;
     // "雙日TICK": the previous day's list, then today's.
-    class C_TickDataC : public C_TickDataBase {
-    public:
-        ~C_TickDataC() override { vRelease(); }
-        C_TickDataBase* pClone() const override;
-        void vReload() override;
-        int iCount() override { return m_oBefore.iCount() + m_oToday.iCount(); }
-        const T_Tick& rTickAt(int i) override;
-        void vRelease() override;
-        bool bRefresh() override;
-
-    private:
-        T_List m_oBefore, m_oToday;
-    };
+    using C_TickDataC = C_BothDayTicks<C_TickDataBase>;
     // "同日TICK": the calendar day of the last trade across both lists.
-    class C_TickDataD : public C_TickDataBase {
+    class C_TickDataD : public C_TwoDayTicks<C_TickDataBase> {
     public:
-        ~C_TickDataD() override { vRelease(); }
         C_TickDataBase* pClone() const override;
         void vReload() override;
-        int iCount() override;
-        const T_Tick& rTickAt(int i) override;
-        void vRelease() override;
         bool bRefresh() override;
         int32_t iStart() const { return m_iStart; }
         bool bStartInBefore() const { return m_bStartInBefore; }
@@ -177,10 +267,7 @@ public:
     private:
         void vFindStart();
         int32_t iLastTradeTime();
-        T_List m_oBefore, m_oToday;
         int32_t m_iWindowStart = 0, m_iWindowEnd = -1;
-        int32_t m_iStart = -1;
-        bool m_bStartInBefore = false;
         bool m_bPartial = false;
         bool m_bForced = true;
         int m_iBeforeCount = -1;
@@ -191,23 +278,17 @@ public:
     ~T_RouteIndexTickData() override = default;
 
     T_TickData* pClone() const override { return new T_RouteIndexTickData(*this); }
-    void vLock() override { m_pView->vReload(); }
-    void vUnlock() override { m_pView->vRelease(); }
-    int iGetCount() override { return m_pView->iCount(); }
-    bool bHasChanged() override { return m_pView->bRefresh(); }
-    bool bHasTickAt(int i) override { return m_pView->bHasTickAt(i); }
     // The kind by name: 前日TICK B, 雙日TICK C, 同日TICK D (A when the
     // commodity trades not past midnight), any other A.
     void vSetRange(const char* pszRange) override;
 
-    const T_Tick& rTickAt(int i) { return m_pView->rTickAt(i); }
-    C_TickDataBase& rView() { return *m_pView; }
+    const T_Tick& rTickAt(int i) { return m_pKind->rTickAt(i); }
+    C_TickDataBase& rView() { return *m_pKind; }
     const T_StockInfoKeys& rKey() const { return m_tKey; }
 
 private:
     C_RouteIndexKernel* m_pKernel;
     T_StockInfoKeys m_tKey;
-    std::unique_ptr<C_TickDataBase> m_pView;
 };
 
 // Do the trading hours of a key (the open/close record, as the layout's

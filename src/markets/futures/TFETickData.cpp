@@ -238,20 +238,6 @@ void T_TFETickData::C_TickDataD::vReload() {
     vOpenList(m_oToday, true);
 }
 
-int T_TFETickData::C_TickDataD::iCount() {
-    return T_RouteIndexTickData::iSpanCount(m_oBefore, m_oToday, m_iStart, m_bStartInBefore);
-}
-
-const T_TFETickData::T_Tick& T_TFETickData::C_TickDataD::rTickAt(int i) {
-    const T_Tick* p = T_RouteIndexTickData::pSpanAt(m_oBefore, m_oToday, m_iStart, m_bStartInBefore, i);
-    return p ? *p : rZero();
-}
-
-void T_TFETickData::C_TickDataD::vRelease() {
-    m_oBefore.vClose(m_pManager);
-    m_oToday.vClose(m_pManager);
-}
-
 bool T_TFETickData::C_TickDataD::bRefresh() {
     // a. A manual clear of the store.
     if (m_tRules.bClearRule && m_pEntity && m_pEntity->bClearCountChanged(m_wClear)) {
@@ -298,13 +284,12 @@ T_TFETickData::T_TFETickData(C_TFEKernel* pView, const T_StockInfoKeys& tKey)
 
 T_TFETickData::T_TFETickData(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_StockInfoKeys& tKey,
                              const T_SameDayRules& tRules)
-    : T_TickData("", kszRangeToday), m_pView(pView), m_pEntity(pEntity), m_tRules(tRules), m_tKey(tKey) {
+    : C_KindTickData("", kszRangeToday), m_pView(pView), m_pEntity(pEntity), m_tRules(tRules), m_tKey(tKey) {
     vSetRange(kszRangeToday);
 }
 
 T_TFETickData::T_TFETickData(const T_TFETickData& o)
-    : T_TickData(o), m_pView(o.m_pView), m_pEntity(o.m_pEntity), m_tRules(o.m_tRules), m_tKey(o.m_tKey),
-      m_pKind(o.m_pKind ? o.m_pKind->pClone() : nullptr) {}
+    : C_KindTickData(o), m_pView(o.m_pView), m_pEntity(o.m_pEntity), m_tRules(o.m_tRules), m_tKey(o.m_tKey) {}
 
 const T_TFETickData::T_Tick& T_TFETickData::rTickAt(int i) {
     static const T_Tick s_tZero{};

@@ -34,10 +34,8 @@ struct T_SameDayRules {
     bool bTraceWindow = false;
 };
 
-class T_TFETickData : public N_ApKernel::T_TickData {
+class T_TFETickData : public C_KindTickData<C_RouteIndexTickView> {
 public:
-    using T_Tick = T_RouteIndexTickData::T_Tick;
-    using C_TickDataBase = T_RouteIndexTickData::C_TickDataBase;
     using C_TickDataA = T_RouteIndexTickData::C_TickDataA;
     using C_TickDataB = T_RouteIndexTickData::C_TickDataB;
     using C_TickDataC = T_RouteIndexTickData::C_TickDataC;
@@ -52,18 +50,14 @@ public:
     };
 
     // "同日TICK": from the first tick of the trading day's window on.
-    class C_TickDataD : public C_TickDataBase {
+    class C_TickDataD : public C_TwoDayTicks<C_TickDataBase> {
     public:
         C_TickDataD(N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity, const T_SameDayRules& tRules)
             : m_pView(pView), m_pEntity(pEntity), m_tRules(tRules) {}
-        ~C_TickDataD() override { vRelease(); }
         // Attaches to the store and the key and computes the window.
         void vAttachView(const T_StockInfoKeys& tKey);
         C_TickDataBase* pClone() const override;
         void vReload() override;
-        int iCount() override;
-        const T_Tick& rTickAt(int i) override;
-        void vRelease() override;
         bool bRefresh() override;
 
         int32_t iWindowStart() const { return m_iWindowStart; }
@@ -86,10 +80,7 @@ public:
         N_ApKernel::C_Kernel* m_pView;
         C_TFEKernelEntity* m_pEntity;
         T_SameDayRules m_tRules;
-        T_RouteIndexTickData::T_List m_oBefore, m_oToday;
         int32_t m_iWindowStart = 0, m_iWindowEnd = -1;
-        int m_iStart = -1;
-        bool m_bStartInBefore = false;
         bool m_bSettled = false;
         int m_iBeforeCount = 0;
         bool m_bGapAtSearch = false;
@@ -109,11 +100,6 @@ public:
     ~T_TFETickData() override = default;
 
     T_TickData* pClone() const override { return new T_TFETickData(*this); }
-    void vLock() override { if (m_pKind) m_pKind->vReload(); }
-    void vUnlock() override { if (m_pKind) m_pKind->vRelease(); }
-    int iGetCount() override { return m_pKind ? m_pKind->iCount() : 0; }
-    bool bHasChanged() override { return m_pKind && m_pKind->bRefresh(); }
-    bool bHasTickAt(int i) override { return m_pKind && m_pKind->bHasTickAt(i); }
     // 前日TICK B, 雙日TICK C, 同日TICK D (A without a same-day period),
     // any other A.
     void vSetRange(const char* pszRange) override;
@@ -133,7 +119,6 @@ protected:
     C_TFEKernelEntity* m_pEntity;
     T_SameDayRules m_tRules;
     T_StockInfoKeys m_tKey;
-    std::unique_ptr<C_TickDataBase> m_pKind;
 };
 
 // "摩根": the window always spans the periods; a manual clear of the store
