@@ -54,14 +54,10 @@ protected:
     int m_iMonthItem = -1, m_iDayItem = -1;
 };
 
+// The kinds A and B read one list P of the current (previous) trade date,
+// C both: P of the previous date, then Q of the current one.
 class T_OptionTickData : public C_KindTickData<C_OptionTickView> {
 public:
-    // "當日TICK" and "前日TICK": one list P of the current (previous) date.
-    using C_TickDataA = C_OneDayTicks<C_TickDataBase, true>;
-    using C_TickDataB = C_OneDayTicks<C_TickDataBase, false>;
-    // "雙日TICK": P of the previous date, then Q of the current one.
-    using C_TickDataC = C_BothDayTicks<C_TickDataBase>;
-
     // "同日TICK": from the first tick inside the trading day's range on,
     // in P (the previous date) and on into Q, or in Q alone.
     class C_TickDataD : public C_TwoDayTicks<C_TickDataBase> {

@@ -182,7 +182,9 @@ public:
 };
 
 // A futures tick data object that reads through the one kind object it
-// owns (View, what the range chose); without one it answers nothing.
+// owns (View, what the range chose); without one it answers nothing. The
+// kinds "當日TICK" (A), "前日TICK" (B) and "雙日TICK" (C) are the same
+// for all; each object has its own "同日TICK" (D).
 template <class View>
 class C_KindTickData : public N_ApKernel::T_TickData {
 public:
@@ -191,6 +193,9 @@ public:
     using T_TickKey = typename View::T_TickKey;
     using C_TickManager = typename View::C_TickManager;
     using T_List = typename View::T_List;
+    using C_TickDataA = C_OneDayTicks<View, true>;
+    using C_TickDataB = C_OneDayTicks<View, false>;
+    using C_TickDataC = C_BothDayTicks<View>;
 
     void vLock() override {
         if (m_pKind) m_pKind->vReload();
@@ -250,10 +255,6 @@ protected:
 
 class T_RouteIndexTickData : public C_KindTickData<C_RouteIndexTickView> {
 public:
-    using C_TickDataA = C_OneDayTicks<C_TickDataBase, true>;
-    using C_TickDataB = C_OneDayTicks<C_TickDataBase, false>;
-    // "雙日TICK": the previous day's list, then today's.
-    using C_TickDataC = C_BothDayTicks<C_TickDataBase>;
     // "同日TICK": the calendar day of the last trade across both lists.
     class C_TickDataD : public C_TwoDayTicks<C_TickDataBase> {
     public:

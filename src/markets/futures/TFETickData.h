@@ -34,12 +34,9 @@ struct T_SameDayRules {
     bool bTraceWindow = false;
 };
 
+// The kinds A to C are the store's (over the view's store).
 class T_TFETickData : public C_KindTickData<C_RouteIndexTickView> {
 public:
-    using C_TickDataA = T_RouteIndexTickData::C_TickDataA;
-    using C_TickDataB = T_RouteIndexTickData::C_TickDataB;
-    using C_TickDataC = T_RouteIndexTickData::C_TickDataC;
-
     // One row of 開收盤時間, in the table's order.
     struct T_HoursRow {
         int32_t iDay = 0, iCount = 0, iSameDay = 0, iOpen = 0, iClose = 0;
