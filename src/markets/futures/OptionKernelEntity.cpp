@@ -1,5 +1,5 @@
 #include "markets/futures/OptionKernelEntity.h"
-#include "markets/futures/ContractDayRefill.h"
+#include "markets/futures/FutureEntityStart.h"
 
 #include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
@@ -52,10 +52,7 @@ int32_t iCounterAt(const std::vector<uint32_t>& v, int32_t i) {
 }  // namespace
 
 C_OptionKernelEntity::C_OptionKernelEntity(int32_t iCurStatusMode, int32_t iTickMode)
-    : m_iCurStatusMode(iCurStatusMode == 0 || iCurStatusMode == 1 ? iCurStatusMode : OPT_STATUS_MODE_NOT_USE),
-      m_iTickMode(iTickMode >= 0 && iTickMode <= 2 ? iTickMode : NTick::NKernel::TICKMODE_NONE) {
-    if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE) m_iTickMode = NTick::NKernel::TICKMODE_NONE;
-}
+    : m_iCurStatusMode(iEntityStatusMode(iCurStatusMode)), m_iTickMode(iEntityTickMode(m_iCurStatusMode, iTickMode)) {}
 
 C_OptionKernelEntity::~C_OptionKernelEntity() {
     vSave();
@@ -77,15 +74,7 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
     }
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE)
         return bOptionKernelEntityFail("OptionKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
-    try {
-        if (m_oDyTable.bLoadFile(kOptionKernelEntityDyFile))
-            iBugOut(0, "[OPKernel] Load CurrentStatus OK All[%d]AliveSymbol[%d]", m_oDyTable.iSize(),
-                    m_oDyTable.iCountValid());
-        else
-            iBugOut(0, "[OPKernel] Load CurrentStatus fail [%s]", kOptionKernelEntityDyFile);
-    } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "選擇權", kOptionKernelEntitySourceFile, __LINE__);
-    }
+    vLoadDynamicTable(m_oDyTable, kOptionKernelEntityDyFile, "[OPKernel]", "選擇權", kOptionKernelEntitySourceFile);
     m_sTickPath = pszTickPath ? pszTickPath : "";
     m_sCurStatusFile = pszCurStatusFile ? pszCurStatusFile : "";
 
@@ -110,13 +99,8 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
     if (m_iTickMode != NTick::NKernel::TICKMODE_NONE) {
         m_opTickNotifyQueue = std::make_unique<std::vector<T_MisTickNotice>>();
         m_opCurStatus->vSetNoticeQueues(m_opCurStatusNotifyQueue.get(), m_opTickNotifyQueue.get());
-        m_opTickManager = std::make_unique<C_TickManager>();
-        iBugOut(0, "OP bInitial m_opTickManager[%s]", m_sTickPath.c_str());
-        if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
+        if (!bStartTickManager(m_opTickManager, m_sTickPath, m_iTickMode, "OP"))
             return bOptionKernelEntityFail("OptionKernel initial失敗, m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
-        m_opTickManager->rStore().m_iCacheLimit = 600;
-        // A series' day whose file was found damaged is asked for again.
-        vRefillContractDays(*m_opTickManager);
     }
     // The dynamic records of "Channel#942" (the products' names among them).
     m_opDyService = std::make_unique<C_PacketShellService_0x942>(m_oDyTable);
@@ -436,21 +420,9 @@ void C_OptionKernelEntity::vShowAll() const {
 }
 
 void C_OptionKernelEntity::vDeleteOldTickFolders() {
-    // The day folders that a listed series' trade date or previous trade
-    // date names stay (the helper does nothing below seven folders).
-    std::set<int32_t> setKeep;
     std::vector<T_StockInfoKeys> v;
     vGetAllKeys(v, false);
-    for (const T_StockInfoKeys& k : v) {
-        const uint8_t* r = pGetCurStatus(k);
-        if (!r) continue;
-        if (N_FutureRow::bHasPrevDate(r)) setKeep.insert(N_FutureRow::iPrevDate(r));
-        if (N_FutureRow::bHasTradeDate(r)) setKeep.insert(N_FutureRow::iTradeDate(r));
-    }
-    T_PacketDate d{};
-    T_PacketTime t{};
-    vSecondsToDateTime(g_lTradeDate.load(), d, t);
-    NTick::NKernel::iDeleteOldTickFolders(m_sTickPath, setKeep, d.byMonth * 100 + d.byDay);
+    vDeleteUnlistedDayFolders(m_sTickPath, v, [this](const T_StockInfoKeys& k) { return pGetCurStatus(k); });
 }
 
 }  // namespace N_ApKernel::N_Kernel

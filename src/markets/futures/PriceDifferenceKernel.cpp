@@ -9,7 +9,7 @@
 #include "foundation/Channel.h"
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLink.h"
-#include "markets/futures/ContractDayRefill.h"
+#include "markets/futures/FutureEntityStart.h"
 #include "markets/futures/PriceDifferenceData.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "platform/Big5.h"
@@ -74,12 +74,7 @@ bool C_PriceDifferenceKernelEntity::bInitial(const char* pszCurStatusFile, const
     m_opCurStatus->vSetNoticeQueues(&m_vCurStatusQueue, nullptr);
     if (m_iTickMode != NTick::NKernel::TICKMODE_NONE) {
         m_opCurStatus->vSetNoticeQueues(&m_vCurStatusQueue, &m_vTickQueue);
-        m_opTickManager = std::make_unique<C_TickManager>();
-        iBugOut(0, "PD bInitial m_opTickManager[%s]", m_sTickPath.c_str());
-        if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode)) return false;
-        m_opTickManager->rStore().m_iCacheLimit = 600;
-        // A spread's day whose file was found damaged is asked for again.
-        vRefillContractDays(*m_opTickManager);
+        if (!bStartTickManager(m_opTickManager, m_sTickPath, m_iTickMode, "PD")) return false;
     }
     m_bSaveTimer = true;
     m_dwSaveDue = N_Platform::dwGetTickCount() + kSpreadSaveIntervalMs;
@@ -196,19 +191,9 @@ bool C_PriceDifferenceKernelEntity::bDeleteInvalidRows(const std::vector<T_Stock
 }
 
 void C_PriceDifferenceKernelEntity::vDeleteOldTickFolders() {
-    std::set<int32_t> setKeep;
     std::vector<T_StockInfoKeys> v;
     vGetKeys(v);
-    for (const T_StockInfoKeys& k : v) {
-        const uint8_t* r = pGetCurStatus(k);
-        if (!r) continue;
-        if (N_FutureRow::bHasPrevDate(r)) setKeep.insert(N_FutureRow::iPrevDate(r));
-        if (N_FutureRow::bHasTradeDate(r)) setKeep.insert(N_FutureRow::iTradeDate(r));
-    }
-    T_PacketDate d{};
-    T_PacketTime t{};
-    vSecondsToDateTime(g_lTradeDate.load(), d, t);
-    NTick::NKernel::iDeleteOldTickFolders(m_sTickPath, setKeep, d.byMonth * 100 + d.byDay);
+    vDeleteUnlistedDayFolders(m_sTickPath, v, [this](const T_StockInfoKeys& k) { return pGetCurStatus(k); });
 }
 
 void C_PriceDifferenceKernelEntity::vClear(const char* pszText) {

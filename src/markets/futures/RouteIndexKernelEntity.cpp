@@ -7,7 +7,7 @@
 #include "tickfile/OldTickFolders.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
-#include "markets/futures/ContractDayRefill.h"
+#include "markets/futures/FutureEntityStart.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/BugOut.h"
@@ -57,10 +57,7 @@ bool bPseudo(uint8_t byMonth) { return byMonth == kNearPseudoMonth || byMonth ==
 }  // namespace
 
 C_RouteIndexKernelEntity::C_RouteIndexKernelEntity(int32_t iCurStatusMode, int32_t iTickMode)
-    : m_iCurStatusMode(iCurStatusMode == 0 || iCurStatusMode == 1 ? iCurStatusMode : CUR_STATUS_MODE_NOT_USE),
-      m_iTickMode(iTickMode >= 0 && iTickMode <= 2 ? iTickMode : NTick::NKernel::TICKMODE_NONE) {
-    if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE) m_iTickMode = NTick::NKernel::TICKMODE_NONE;
-}
+    : m_iCurStatusMode(iEntityStatusMode(iCurStatusMode)), m_iTickMode(iEntityTickMode(m_iCurStatusMode, iTickMode)) {}
 
 C_RouteIndexKernelEntity::~C_RouteIndexKernelEntity() {
     vClose();
@@ -97,15 +94,8 @@ std::string C_RouteIndexKernelEntity::sPathOf(const char* pszName) const { retur
 
 bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char* pszTickPath) {
     if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE) return bRouteIndexKernelEntityFail("m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
-    try {
-        if (m_oDyTable.bLoadFile(kRouteIndexKernelEntityDyFile))
-            iBugOut(0, "[RIKernel] Load CurrentStatus OK All[%d]AliveSymbol[%d]", m_oDyTable.iSize(),
-                    m_oDyTable.iCountValid());
-        else
-            iBugOut(0, "[RIKernel] Load CurrentStatus fail [%s]", kRouteIndexKernelEntityDyFile);
-    } catch (...) {
-        iBugOut(0, "[Kernel Exception][%s][%s][%d]", "期貨與國際金融", kRouteIndexKernelEntitySourceFile, __LINE__);
-    }
+    vLoadDynamicTable(m_oDyTable, kRouteIndexKernelEntityDyFile, "[RIKernel]", "期貨與國際金融",
+                      kRouteIndexKernelEntitySourceFile);
     m_sCurStatusFile = pszCurStatusFile ? pszCurStatusFile : "";
     const size_t uCut = N_Platform::uBig5FindLast(m_sCurStatusFile, '\\');
     m_sFolder = uCut == std::string::npos ? "" : m_sCurStatusFile.substr(0, uCut + 1);
@@ -129,13 +119,8 @@ bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char
     if (m_iTickMode != NTick::NKernel::TICKMODE_NONE) {
         m_bTickQueue = true;
         m_opCurStatus->vSetNoticeQueues(&m_vCurStatusQueue, &m_vTickQueue);
-        m_opTickManager = std::make_unique<C_TickManager>();
-        iBugOut(0, "RI bInitial m_opTickManager[%s]", m_sTickPath.c_str());
-        if (!m_opTickManager->bInitial(m_sTickPath, m_iTickMode))
+        if (!bStartTickManager(m_opTickManager, m_sTickPath, m_iTickMode, "RI"))
             return bRouteIndexKernelEntityFail("m_opTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
-        m_opTickManager->rStore().m_iCacheLimit = 600;
-        // A contract's day whose file was found damaged is asked for again.
-        vRefillContractDays(*m_opTickManager);
         m_opFutBuySellTickManager = std::make_unique<C_BuySellTickManager>();
         if (!m_opFutBuySellTickManager->bInitial(m_sTickPath, m_iTickMode))
             return bRouteIndexKernelEntityFail("m_opFutBuySellTickManager->bInitial(m_caTickPath, m_iTickMode) == false");
@@ -767,19 +752,9 @@ bool C_RouteIndexKernelEntity::bDeleteUnlistedRecords(std::vector<T_StockInfoKey
 }
 
 void C_RouteIndexKernelEntity::vDeleteOldTickFolders() {
-    std::set<int32_t> setKeep;
     std::vector<T_StockInfoKeys> v;
     vGetAllKeys(v);
-    for (const T_StockInfoKeys& k : v) {
-        const uint8_t* r = pGetCurStatus(k);
-        if (!r) continue;
-        if (N_FutureRow::bHasTradeDate(r)) setKeep.insert(N_FutureRow::iTradeDate(r));
-        if (N_FutureRow::bHasPrevDate(r)) setKeep.insert(N_FutureRow::iPrevDate(r));
-    }
-    T_PacketDate d{};
-    T_PacketTime t{};
-    vSecondsToDateTime(g_lTradeDate.load(), d, t);
-    NTick::NKernel::iDeleteOldTickFolders(m_sTickPath, setKeep, d.byMonth * 100 + d.byDay);
+    vDeleteUnlistedDayFolders(m_sTickPath, v, [this](const T_StockInfoKeys& k) { return pGetCurStatus(k); });
 }
 
 bool C_RouteIndexKernelEntity::bCheckOpenCloseTable() {
