@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace {
@@ -65,6 +67,48 @@ TEST(ServedNewsDay, AHistoryDaysArchiveConvertsIntoThatDaysItems) {
         EXPECT_EQ(C_TeleDownload::NO_TRADING, tele.eDayFiles(N_QuoteServer::kTeleCodeStockNews, iNone, {}, vFiles));
         EXPECT_TRUE(vFiles.empty());
     }
+}
+
+// mkhistory's stores cover the whole history, however long --days made it
+// (past the 120 days they once stopped at): each stock's store holds, day by
+// day, the items the days list under its code (the day archives the
+// download serves), and those alone.
+TEST(ServedNewsDay, TheStoresHoldEveryDayOfTheHistory) {
+    const C_ScopedDataRoot root;
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0, 12, 2026, 30);
+    const int iTradeDay = N_QuoteServer::C_HistoryMaker::iDayOf(2026, 12, 30);
+    const std::vector<int> vDays = C_TeleDownload(u, 1, iTradeDay, 150, 1).vTradingDays();
+    ASSERT_EQ(150u, vDays.size());
+    const N_QuoteServer::C_StockNewsHistory news(u, 1, vDays);
+    int iItems = 0;
+    ASSERT_TRUE(news.bWriteAll(iItems, {}));
+    std::map<std::string, std::vector<std::string>> mExpected;  // "time title" by code, in day order
+    for (const int iDay : vDays)
+        for (const N_QuoteServer::T_StockNewsDayItem& t : news.vDayItems(iDay))
+            for (const std::string& sCode : vSplitNewsWords(t.sStocks)) mExpected[sCode].push_back(t.sTime + " " + t.sTitle);
+    ASSERT_EQ(mExpected.size(), u.vStocks().size());
+    int iRows = 0;
+    for (const auto& [sCode, vExpected] : mExpected) {
+        SCOPED_TRACE(sCode);
+        C_HisNewsDB db;
+        ASSERT_TRUE(db.bOpen(sCode));
+        std::vector<T_HisNewsItem> vRows;
+        ASSERT_TRUE(db.bLoadList(vRows, ""));
+        std::vector<std::string> vGot;
+        std::set<std::string> sDates;
+        for (const T_HisNewsItem& r : vRows) {
+            vGot.push_back(r.publishTime + " " + r.title);
+            sDates.insert(r.publishTime.substr(0, 10));
+        }
+        std::vector<std::string> vWant = vExpected;
+        std::sort(vGot.begin(), vGot.end());
+        std::sort(vWant.begin(), vWant.end());
+        EXPECT_EQ(vGot, vWant);
+        // Every stock has news on every trading day.
+        EXPECT_EQ(sDates.size(), vDays.size());
+        iRows += static_cast<int>(vRows.size());
+    }
+    EXPECT_EQ(iRows, iItems);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The per-stock history news of the simulated market: a few items a day for
 // every stock of the universe, the same for a seed. mkhistory writes them
-// into each stock's news store and the last day also as the day's archive
-// "cvstrans\<yyyymmdd>.BNS" (the XML the history download brings).
+// into each stock's news store over every day of the history, and the last
+// day also as the day's archive "cvstrans\<yyyymmdd>.BNS" (the XML the
+// history download brings).
 #include "quoteserver/Universe.h"
 
 #include <cstdint>
@@ -32,10 +33,17 @@ public:
     std::string sDayXml(int iDay) const;
     // The day's archive, a zip holding "<yyyymmdd>.XML".
     bool bWriteDayArchive(int iDay, const std::string& sNativePath) const;
+    // A stock's items over the trading days (those the days list under its
+    // code), in publication order.
+    std::vector<T_StockNewsDayItem> vStockItems(size_t iStock) const;
     // Every stock's store over the trading days, then the last day's archive.
     bool bWriteAll(int& iItems, const std::function<void(const std::string&)>& fnError) const;
 
 private:
+    // The items a stock's draws give on a day, appended.
+    void vAddStockItems(int iDay, size_t iStock, std::vector<T_StockNewsDayItem>& v) const;
+    static void vSortByTime(std::vector<T_StockNewsDayItem>& v);
+
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;
     std::vector<int> m_vDays;
