@@ -80,13 +80,6 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
     }
     std::vector<T_TeleFile> vToday;
     EXPECT_EQ(C_TeleDownload::NO_TRADING, tele.eDayFiles(kTeleCodeTfeIndex, iTradeDay, {}, vToday));
-    // A day older than the minute days has no minute bars, so no order book
-    // file either (one of no entries would read as damaged).
-    std::vector<T_TeleFile> vOld;
-    ASSERT_EQ(C_TeleDownload::SERVED,
-              tele.eDayFiles(kTeleCodeTfeIndex, tele.vTradingDays()[tele.vTradingDays().size() - 30], {}, vOld));
-    EXPECT_EQ(6u, vOld.size());
-    EXPECT_TRUE(std::none_of(vOld.begin(), vOld.end(), [](const T_TeleFile& f) { return f.first.ends_with(".fbm"); }));
 
     ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, true));
     EXPECT_FALSE(bExists("20240105.fd4") || bExists("20240105.df4") || bExists("20240105.mf6")) << "both families were good";
@@ -162,6 +155,51 @@ TEST_F(ServedFuturesDayTest, TheServedDayGivesEveryIndexFutureItsDayAndFiveMinut
             // Both sides traded: the orders and the average lots differ.
             EXPECT_TRUE(std::any_of(vBook.begin(), vBook.end(), [](const auto& b) { return b.m_aValue[0] != 0; }));
             EXPECT_TRUE(std::any_of(vBook.begin(), vBook.end(), [](const auto& b) { return b.m_aValue[2] != 0; }));
+        }
+        ++iChecked;
+    }
+    EXPECT_GE(iChecked, 4);
+}
+
+// A day older than the minute days: mkhistory has its day bars only, so
+// every family's minute and order book entries hold no minutes, and the day
+// converts (all three families and the old-format step) into its day bars.
+TEST_F(ServedFuturesDayTest, ADayOlderThanTheMinuteDaysConvertsItsDayBars) {
+    const C_Universe u(E_Universe::kSmall, 1, 0);
+    const int iTradeDay = C_HistoryMaker::iDayOf(2024, 1, 8);
+    const C_HistoryMaker maker(u, 1, iTradeDay, 60, 5);
+    C_HistoryMaker::T_Counts t;
+    ASSERT_TRUE(maker.bWriteAll(t, nullptr));
+    C_TeleDownload tele(u, 1, iTradeDay, 60, 5);
+    const int iDay = tele.vTradingDays()[tele.vTradingDays().size() - 30];
+    std::vector<T_TeleFile> vFiles;
+    ASSERT_EQ(C_TeleDownload::SERVED, tele.eDayFiles(kTeleCodeTfeIndex, iDay, {}, vFiles));
+    ASSERT_EQ(7u, vFiles.size());
+    EXPECT_TRUE(vFiles.back().first.ends_with(".fbm"));
+    for (const T_TeleFile& f : vFiles) vWrite(f.first, std::string(f.second.begin(), f.second.end()));
+    ASSERT_TRUE(N_TeleHistory::C_TfeIndexHisData().bConvertDays(iDay, iDay, true));
+    EXPECT_EQ(iDay, N_TeleHistory::C_TfeIndexHisData().lLastConvertedDay());
+    for (const T_TeleFile& f : vFiles) EXPECT_FALSE(bExists(f.first)) << f.first << " left unconverted";
+    int iChecked = 0;
+    for (size_t i = 0; i < u.vFutures().size(); ++i) {
+        const T_FuturesProduct& p = u.vFuturesProducts()[size_t(u.vFutures()[i].iProduct)];
+        if (p.byRoute != kTaifexKind || (p.sCode != "TX" && p.sCode != "MTX")) continue;
+        const T_FuturesHistory h = maker.tFutures(int(i), false);
+        const T_FutureKey k{h.byRoute, h.wIndex, h.byMonth};
+        SCOPED_TRACE(sFutureHisPath(FUTURE_DAY, k, false));
+        const auto itBar = std::find_if(h.vDays.begin(), h.vDays.end(), [&](const auto& d) { return d.m_Key == iDay; });
+        ASSERT_NE(h.vDays.end(), itBar);
+        const uint32_t uX = p.iDecimals <= 0 ? 100 : p.iDecimals == 1 ? 10 : 1;
+        const auto v = vRead<KIV::TFEHisFile>(sFutureHisPath(FUTURE_DAY, k, false));
+        EXPECT_EQ(h.vDays.size(), v.size()) << "the day replaced, nothing added";
+        const auto it = std::find_if(v.begin(), v.end(), [&](const auto& d) { return d.m_Key == iDay; });
+        ASSERT_NE(v.end(), it);
+        for (int f = 0; f < 4; ++f) EXPECT_EQ(itBar->m_aValue[f] * uX, +it->m_aValue[f]) << "F" << f + 1;
+        EXPECT_EQ(+itBar->m_aValue[4], +it->m_aValue[4]);
+        // No minute of that day, here as in mkhistory's files.
+        for (const E_FutureData e : {FUTURE_MIN1, FUTURE_MIN5}) {
+            const auto vMin = vRead<KIV::MinHisFile>(sFutureHisPath(e, k, false));
+            EXPECT_EQ(0, std::count_if(vMin.begin(), vMin.end(), [&](const auto& m) { return m.m_Key / 1440 == iDay; }));
         }
         ++iChecked;
     }

@@ -90,7 +90,9 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
         r.byTradeMonth = static_cast<uint8_t>(iDate / 100 % 100);
         r.byTradeDay = static_cast<uint8_t>(iDate % 100);
         sDay.append(reinterpret_cast<const char*>(&r), sizeof r);
-        if (f.vMinutes.empty()) continue;
+        // A day older than the minute days has no bars: each contract's
+        // entry then holds none (a file of no entries reads as damaged), so
+        // the day converts with its day bars alone.
         std::string e(uEntry, '\0');
         e[kMinEntryMarket] = static_cast<char>(f.byRoute);
         vFutPutLe(e, kMinEntryCode, f.wIndex, 2);
@@ -113,7 +115,6 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
     vFutPutLe(sBook, 2, 9, 2);
     vFutPutLe(sBook, 4, 16, 2);
     for (const T_ServedFuture& f : v) {
-        if (f.vBook.empty()) continue;
         std::string e(9, '\0');
         e[kBsEntryMarket] = static_cast<char>(f.byRoute);
         vFutPutLe(e, kBsEntryCode, f.wIndex, 2);
@@ -144,10 +145,8 @@ T_FuturesTeleFiles vFamilyFiles(int iCode, int iDay, const std::vector<T_ServedF
             vFiles.emplace_back(std::string(szDate) + psz, sDay);
             vFiles.emplace_back(std::string(szDate) + ".mf" + psz[3], sMinute);
         }
-        // A day without minute bars (older than the minute days) has no
-        // book either: no file, rather than one of no entries, which the
-        // terminal reads as damaged.
-        if (sBook.size() > 8) vFiles.emplace_back(std::string(szDate) + ".bfm", sBook);
+        // A day without minute bars has entries of no minutes here too.
+        vFiles.emplace_back(std::string(szDate) + ".bfm", sBook);
     }
     // The finance kind counts a day only with both variants.
     if (iCode == kTeleCodeGlobalFinance) {
