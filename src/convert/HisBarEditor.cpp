@@ -248,7 +248,7 @@ int iWeekMonthRecordsToRows(const KIV::WMRecord* p, uint32_t n, std::vector<T_Hi
 
 bool bLoadDayRows(const T_DayOpener& fnOpen, const std::string& sWhat, std::vector<T_HisEditRow>& v) {
     v.clear();
-    std::vector<KIV::DayRecord46> a;
+    T_RecordArray46 a;
     if (!bReadWholeFile(fnOpen, sWhat, a)) return false;
     iDayRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
     return true;
@@ -260,7 +260,7 @@ bool bLoadDayRows(const char* pszCode, std::vector<T_HisEditRow>& v) {
 
 bool bLoadWeekMonthRows(const std::string& sCode, bool bWeek, std::vector<T_HisEditRow>& v) {
     v.clear();
-    std::vector<KIV::WMRecord> a;
+    T_RecordArray26 a;
     if (!bReadWholeFile(fnWeekMonthFile(sCode, bWeek), sCode + (bWeek ? " week" : " month"), a)) return false;
     iWeekMonthRecordsToRows(a.data(), static_cast<uint32_t>(a.size()), v);
     return true;
@@ -360,7 +360,7 @@ bool bStoreMinuteCell(T_MinuteDayBlock& b, T_MinuteBar& m, int iColumn, int64_t 
 
 bool bLoadMinuteDays(const T_MinuteOpener& fnOpen, const std::string& sWhat, std::vector<T_MinuteDayBlock>& v) {
     v.clear();
-    std::vector<KIV::MinRecord32> a;
+    T_RecordArray32 a;
     if (!bReadWholeFile(fnOpen, sWhat, a)) return false;
     return iBuildMinuteDays(static_cast<uint32_t>(a.size()), a.data(), v) > 0;
 }

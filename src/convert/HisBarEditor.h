@@ -67,6 +67,12 @@ private:
     int m_iRows, m_iPage, m_iColumns;
 };
 
+// A file's records as the editor reads them whole: day (46 bytes), week or
+// month (26) and minute (32) records.
+using T_RecordArray46 = std::vector<KIV::DayRecord46>;
+using T_RecordArray26 = std::vector<KIV::WMRecord>;
+using T_RecordArray32 = std::vector<KIV::MinRecord32>;
+
 using T_DayOpener = T_OpenFile<KIV::DayRecord46>;
 using T_WMOpener = T_OpenFile<KIV::WMRecord>;
 using T_MinuteOpener = T_OpenFile<KIV::MinRecord32>;

@@ -261,7 +261,7 @@ int C_HisFloatEditor::iEditDays(std::vector<N_HisFloatEdit::T_FloatDay>& v, std:
         }
         if (!bCellKeys || iKey < '0' || iKey > '9' || pager.m_iColumn > 4 || pager.iLines() == 0) continue;
         float f = 0;
-        const int iGot = iKeyInCell(pager.m_iLine, pager.m_iColumn, iKey, f);
+        const int iGot = iKeyInFloatDayValue(pager.m_iLine, pager.m_iColumn, iKey, f);
         if (iGot == KEY_REDRAW) return KEY_REDRAW;
         if (iGot == 1) {
             const size_t u = static_cast<size_t>(pager.iRowAtCursor());
@@ -308,7 +308,7 @@ int C_HisFloatEditor::llEditMinutes(std::vector<N_HisFloatEdit::T_FloatMinute>& 
         }
         if (!bCellKeys || iKey < '0' || iKey > '9' || pager.m_iColumn > 4 || pager.iLines() == 0) continue;
         float f = 0;
-        const int iGot = iKeyInCell(pager.m_iLine, pager.m_iColumn, iKey, f);
+        const int iGot = iKeyInFloatMinuteValue(pager.m_iLine, pager.m_iColumn, iKey, f);
         if (iGot == KEY_REDRAW) return KEY_REDRAW;
         if (iGot == 1) {
             const size_t u = uRecord(pager.m_iLine);

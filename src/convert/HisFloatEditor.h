@@ -100,5 +100,12 @@ private:
     void vDrawCells(int iLine, bool bCursor, int iColumn, const char* pszDate, const char* pszTime,
                     const float* pValues);
     int iKeyInCell(int iLine, int iColumn, int iFirstKey, float& fOut);
+    // The entries of the day and the minute page.
+    int iKeyInFloatDayValue(int iLine, int iColumn, int iFirstKey, float& fOut) {
+        return iKeyInCell(iLine, iColumn, iFirstKey, fOut);
+    }
+    int iKeyInFloatMinuteValue(int iLine, int iColumn, int iFirstKey, float& fOut) {
+        return iKeyInCell(iLine, iColumn, iFirstKey, fOut);
+    }
     std::function<int()> m_fnKey;
 };
