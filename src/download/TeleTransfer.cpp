@@ -164,33 +164,34 @@ int C_TeleTransfer::iPollCommand(int32_t lFirst, int32_t lLast, int iCode) {
     return GO_ON;
 }
 
+bool C_TeleTransfer::bCommandLoop(int32_t lFirst, int32_t lLast, int iCode) {
+    vRestartWindow();
+    for (;;) {
+        vTeleSleep(1);
+        const int r = iPollCommand(lFirst, lLast, iCode);
+        if (r == LEAVE) {
+            iBugOut(0, "C_ExDB LEAVE");
+            return true;
+        }
+        if (r == FAILED) {
+            iBugOut(0, "C_ExDB ERROR_FOUND");
+            return false;
+        }
+        // The window holds its end: 5,000 ms after the last message.
+        if (static_cast<uint32_t>(N_Platform::dwGetTickCount() - m_dwWindowStart) > kWindowMs) {
+            iBugOut(0, "C_ExDB TimeOut");
+            return false;
+        }
+    }
+}
+
 bool C_TeleTransfer::bRunSession(int32_t lFirst, int32_t lLast, int iCode) {
     if (!m_pCommands) vBeginRun();
-    bool bDone = false;
     try {
         rTeleCommands().vSessionStarts();
-        vRestartWindow();
-        for (;;) {
-            vTeleSleep(1);
-            const int r = iPollCommand(lFirst, lLast, iCode);
-            if (r == LEAVE) {
-                iBugOut(0, "C_ExDB LEAVE");
-                bDone = true;
-                break;
-            }
-            if (r == FAILED) {
-                iBugOut(0, "C_ExDB ERROR_FOUND");
-                break;
-            }
-            // The window holds its end: 5,000 ms after the last message.
-            if (static_cast<uint32_t>(N_Platform::dwGetTickCount() - m_dwWindowStart) > kWindowMs) {
-                iBugOut(0, "C_ExDB TimeOut");
-                break;
-            }
-        }
+        return bCommandLoop(lFirst, lLast, iCode);
     } catch (...) {
         iBugOut(0, "[EXDB] 失敗 F=[%d]L=[%d]A=[%d]", lFirst, lLast, iCode);
-        bDone = false;
+        return false;
     }
-    return bDone;
 }

@@ -31,6 +31,8 @@ public:
     // first MODE may come at once) to after the closing session.
     void vBeginRun() override;
     void vEndRun() override;
+    // The session's loop: true when the server ended it with DONE.
+    bool bCommandLoop(int32_t lFirst, int32_t lLast, int iCode);
     int iPollCommand(int32_t lFirst, int32_t lLast, int iCode);
     // One command block: the text, its NUL, and READ's status byte.
     int iProcessCommand(const uint8_t* pData, uint32_t uLength, int32_t lFirst, int32_t lLast, int iCode);

@@ -56,10 +56,19 @@ void vDeleteIndicatorSettings(I_UtilitiesHost& h) {
     vDeleteChartFiles(h, k);
 }
 
+namespace {
+
+// The menu of screen 0 and the two-entry menu of any other screen: the
+// chosen key code (27 for ESC, the closing code when the program closes).
+int iMenuSystemUtilities(I_UtilitiesHost& h) { return h.iMenu(rUtilityEntries()); }
+int iMenuChartSettingsReset(I_UtilitiesHost& h) { return h.iMenu(rChartSettingsEntries()); }
+
+}  // namespace
+
 T_UtilitiesOutcome tSystemUtilities(I_UtilitiesHost& h) {
     T_UtilitiesOutcome o;
     if (h.iScreenIndex() != 0) {
-        for (int k; !bEnds(k = h.iMenu(rChartSettingsEntries()));) {
+        for (int k; !bEnds(k = iMenuChartSettingsReset(h));) {
             if (h.bNameTablesDamaged()) {
                 h.vErrorBox(kDamagedNames, 5);
                 continue;
@@ -69,7 +78,7 @@ T_UtilitiesOutcome tSystemUtilities(I_UtilitiesHost& h) {
         }
         return o;
     }
-    for (int k; !bEnds(k = h.iMenu(rUtilityEntries())) && k != 'Q';) {
+    for (int k; !bEnds(k = iMenuSystemUtilities(h)) && k != 'Q';) {
         if (h.bNameTablesDamaged() && k != 'E' && k != 'R' && k != 'S') {
             h.vErrorBox(kDamagedNames, 5);
             continue;
