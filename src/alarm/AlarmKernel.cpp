@@ -26,6 +26,9 @@ std::atomic<bool> g_bRobotAbort{false};
 namespace {
 
 constexpr const char* kszKernelSource = "AlarmKernel.cpp";
+// How long the work routine waits for a notice before it looks again
+// without one (a notice or the stop wakes it sooner).
+constexpr uint32_t kIdleLookMs = 1000;
 constexpr const char* kszGoldGroup = "黃金股設定";
 constexpr const char* kszRobotGroup = "機器人黃金";
 constexpr const char* kszStateOn = "警示";
@@ -220,11 +223,14 @@ void C_AlarmKernelCore::vPass(bool bSessionsOpen) {
 }
 
 bool C_AlarmKernelCore::bCheckBKChannel(bool bSessionsOpen) {
+    m_bTookNotices = false;
     if (!bLoaded()) return false;
     bool bNew = false;
     for (auto& [iMarket, pMailbox] : m_mMailboxes) {
         N_System::N_Channel::C_Channel& r = *pMailbox;
-        if (r.iQueueSize() >= kDiscardBacklog) {
+        const int iQueued = r.iQueueSize();
+        if (iQueued > 0) m_bTookNotices = true;
+        if (iQueued >= kDiscardBacklog) {
             int iDiscarded = 0;
             while (iDiscarded < kDiscardBacklog && r.bHasMessage()) {
                 r.vPopFront();
@@ -686,10 +692,21 @@ void C_AlarmKernel::vRun() {
             if (m_fnLoadHook) m_fnLoadHook();
         }
         while (!bStopFlag()) {
+            // Armed before the pass looks at the mailboxes: a notice sent
+            // after that look ends the wait below.
+            const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
+            bool bTook = false;
             {
                 std::lock_guard<std::recursive_mutex> hold(m_lock);
-                if (m_bCore) m_pCore->vPass(m_iSessions > 0);
+                if (m_bCore) {
+                    m_pCore->vPass(m_iSessions > 0);
+                    bTook = m_pCore->bTookNotices();
+                }
             }
+            // Empty mailboxes (or none): a pass a millisecond would find
+            // nothing, and each costs the sleep's wake. The next notice, or
+            // the stop, ends the wait at once.
+            if (!bTook) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleLookMs);
             N_Platform::vSleep(1);
         }
         {

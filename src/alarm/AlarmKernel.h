@@ -101,6 +101,8 @@ public:
     void vPass(bool bSessionsOpen);
     // True when a new commodity entered the changed set.
     bool bCheckBKChannel(bool bSessionsOpen);
+    // Whether the last drain took or discarded a notice.
+    bool bTookNotices() const { return m_bTookNotices; }
     void vEvaluateChanged();
     void vRegisterWatchedCommodities(const T_WatchedKeys& sKeys) override;
     // Hands the subscribed keys back (the end of the work routine).
@@ -142,6 +144,7 @@ private:
     std::unique_ptr<C_AlarmKernelSettings> m_pSettings;
     C_DefaultCaculate m_default;
     std::set<T_StockInfoKeys> m_sChanged;
+    bool m_bTookNotices = false;
     std::string m_sAlarmFolder = ".\\UserAlam\\";
     std::string m_sRootFolder = ".\\";
     T_GoldStates m_mGold;
