@@ -22,6 +22,10 @@ std::atomic<bool> g_bRobotReloadItems{false};
 
 namespace {
 
+// How long the idle robot thread waits for a command before it looks again
+// without one.
+constexpr uint32_t kIdleLookMs = 1000;
+
 std::mutex s_robotListLock;
 std::vector<std::pair<int32_t, int32_t>> s_vRobotUpdatedLists;
 
@@ -174,12 +178,14 @@ void C_FS_RobotData::vApplyCommand(int iCommand, int iArgument, bool bWorker) {
         m_bStopAsked = false;
         m_uRunSerial.fetch_add(1);
         g_bRobotRunning = true;
+        m_runTraffic.vSignal();
         vSendStatus(0, kRobotStatusRunStart);
         return;
     }
     case kRobotCmdStop:
         // Only asked here: the robot thread ends the run after its pass.
         m_bStopAsked = true;
+        m_runTraffic.vSignal();
         if (!bWorker) vFinishStop();
         return;
     case kRobotCmdQuery:
@@ -219,6 +225,10 @@ void C_FS_RobotData::vStep() {
         return;
     }
     vFinishPass(iResult);
+}
+
+bool C_FS_RobotData::bIdle() const {
+    return !g_bRobotRunning.load() && !m_bStopAsked.load() && m_uHoldSerial == m_uRunSerial.load();
 }
 
 // Read before every pass: what the file says is traced once a run.
@@ -469,10 +479,20 @@ void C_FS_Robot_Kernel::vRun() {
     try {
         if (!m_bActive.load() || !m_pData) return;
         while (!bStopFlag()) {
+            // Armed and watching before the step looks at the flags: a
+            // command after that look ends the wait below.
+            const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
+            bool bIdle;
             {
                 std::lock_guard<std::recursive_mutex> hold(m_lock);
+                m_pData->rRunTraffic().vWatch();
                 m_pData->vStep();
+                bIdle = m_pData->bIdle();
             }
+            // No run: a step a millisecond would do nothing, and each costs
+            // the sleep's wake. A command that starts or stops one, or the
+            // thread's stop, ends the wait at once.
+            if (bIdle) N_System::N_Channel::vWaitForChannelTraffic(uSeen, kIdleLookMs);
             N_Platform::vSleep(1);
         }
     } catch (...) {

@@ -6,6 +6,7 @@
 // and "SearchRobot_Notice". Screen 0's background step polls the commands of
 // "SearchRobot_Command" without taking the kernel lock; the robot thread
 // does all the rest, one pass at a time under that lock.
+#include "foundation/ChannelTraffic.h"
 #include "foundation/Thread.h"
 #include "platform/Clock.h"
 #include "screening/RobotEngines.h"
@@ -78,6 +79,12 @@ public:
     // The robot thread's one turn under the kernel lock: a requested stop,
     // then, while a run is active and the items read, one pass and its end.
     void vStep();
+    // After a step: no run is active and none was asked to start or stop,
+    // so the next step would do nothing.
+    bool bIdle() const;
+    // Signalled when a command starts or stops a run: the robot thread
+    // waits on it while idle.
+    N_System::N_Channel::C_TrafficSource& rRunTraffic() { return m_runTraffic; }
 
     bool bReadItems();
     bool bWriteItems();
@@ -149,6 +156,7 @@ private:
     std::atomic<bool> m_bStopAsked{false};
     // Each start of a run advances it; the robot thread then forgets its holds.
     std::atomic<uint32_t> m_uRunSerial{0};
+    N_System::N_Channel::C_TrafficSource m_runTraffic;
     uint32_t m_uHoldSerial = 0;
     uint32_t m_uReadTraceSerial = 0;
     // Robot thread only: the items that failed (held until their next
