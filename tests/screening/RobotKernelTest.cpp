@@ -3,6 +3,7 @@
 // and the engines' services faked.
 #include "screening/RobotKernel.h"
 
+#include "support/ThreadWakes.h"
 #include "support/TempRootFolder.h"
 #include "support/TraceCapture.h"
 #include "alarm/AlarmFlags.h"
@@ -734,6 +735,36 @@ TEST(RobotKernelThread, StartsAndClears) {
         k.vRoutine();  // polls the fresh data object without the thread
     }
     r.vRemoveRoot();
+}
+
+// Without a run the robot thread sleeps (a step a millisecond would do
+// nothing, and each wake costs more than the step), and the command that
+// starts a run wakes it: the run of one timed item goes through as before.
+TEST_F(RobotKernel, WithoutARunTheThreadSleepsAndAStartWakesIt) {
+    m_pData.reset();  // the kernel's own data object listens for the commands
+    rTimed(0, 9 * 3600, 3);
+    vSave();
+    const uint32_t dwStart = N_Platform::dwSystemTickCount();
+    auto bInTime = [dwStart] { return !N_Platform::bTickElapsed(N_Platform::dwSystemTickCount(), dwStart, 30000); };
+    std::vector<std::string> v;
+    {
+        C_FS_Robot_Kernel k(m_tWorld.tServices());
+        ASSERT_TRUE(k.bStart(".\\"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const long lBefore = lThreadSwitches(k.iThreadId());
+        ASSERT_GE(lBefore, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_LT(lThreadSwitches(k.iThreadId()) - lBefore, 30) << "about 300 at a step a millisecond";
+        vCommand("6,0");
+        while (bInTime() && (v.empty() || v.back() != "00,05")) {
+            k.vRoutine();
+            for (const std::string& s : vStatuses()) v.push_back(s);
+            N_Platform::vSleep(1);
+        }
+    }
+    EXPECT_EQ(v, (std::vector<std::string>{"00,04,090501", "00,00,090501", "00,01", "00,05"}));
+    EXPECT_EQ(m_tWorld.vConditionsRun, std::vector<int>{1});
+    EXPECT_FALSE(g_bRobotRunning.load());
 }
 
 // Screen 0's poll, the robot thread and a quote view asking for its list, all
