@@ -107,6 +107,7 @@ public:
         if (m_pFile) bFlushPending();
         if (m_bOpen || m_pFile) vCloseTickFile(m_pFile);
         m_bOpen = false;
+        m_bLastTableKnown = false;
         return true;
     }
 
@@ -346,6 +347,7 @@ private:
         m_vPending.clear();
         m_vPendingBytes.clear();
         m_llEnd = llTickFileLength(m_pFile);
+        m_bLastTableKnown = false;
         return ok;
     }
 
@@ -453,6 +455,7 @@ private:
 
     bool bLoadIndex() {
         m_mapIndex.clear();
+        m_bLastTableKnown = false;
         const int64_t llLen = llTickFileLength(m_pFile);
         T_IndexTableHeader hdr{};
         uint32_t own = kFirstTableOffset;
@@ -529,21 +532,32 @@ private:
 
         T_IndexTableHeader last{};
         uint32_t lastOwn = kFirstTableOffset;
-        if (!bReadHeader(lastOwn, last)) {
-            iBugOut(0, "bAddIndex fail[%d]", 262);
-            return false;
-        }
-        for (uint32_t guard = 0; last.dwNextOffset != 0; ++guard) {
-            if (last.dwNextOffset <= lastOwn || guard >= kMaxIndexTables) {
-                iBugOut(0, "bAddIndex fail[%d]", 262);
-                return false;
-            }
-            lastOwn = last.dwNextOffset;
+        // The chain's last table as this object last wrote it (nothing else
+        // writes a table's header): a new block asks the file again only
+        // after the file was opened or a write failed.
+        if (m_bLastTableKnown) {
+            last = m_tLastTable;
+            lastOwn = m_dwLastTableOwn;
+            m_bLastTableKnown = false;  // known again once this one went through
+        } else {
             if (!bReadHeader(lastOwn, last)) {
                 iBugOut(0, "bAddIndex fail[%d]", 262);
                 return false;
             }
+            for (uint32_t guard = 0; last.dwNextOffset != 0; ++guard) {
+                if (last.dwNextOffset <= lastOwn || guard >= kMaxIndexTables) {
+                    iBugOut(0, "bAddIndex fail[%d]", 262);
+                    return false;
+                }
+                lastOwn = last.dwNextOffset;
+                if (!bReadHeader(lastOwn, last)) {
+                    iBugOut(0, "bAddIndex fail[%d]", 262);
+                    return false;
+                }
+            }
         }
+        T_IndexTableHeader newLast = last;
+        uint32_t newLastOwn = lastOwn;
         const size_t freeSlots = last.wCapacity > last.wUsed ? last.wCapacity - last.wUsed : 0;
         const uint32_t S = lastOwn + kIndexHeaderSize + last.wUsed * E;
         const uint32_t C = m_tParams.wTableCapacity ? m_tParams.wTableCapacity : 1;
@@ -588,6 +602,8 @@ private:
                                      j + 1 < tables ? tOwn + tableBytes : 0, tOwn, 0};
                 std::fill(buf.begin(), buf.end(), 0);
                 std::memcpy(buf.data(), &h, sizeof h);
+                newLast = h;
+                newLastOwn = tOwn;
                 std::memcpy(buf.data() + kIndexHeaderSize, vNew.data() + freeSlots + j * C, placed * E);
                 if (!bWriteAt(tOwn, buf.data(), buf.size())) {
                     iBugOut(0, "bAddIndex fail[%d]", j + 1 < tables ? 377 : 409);
@@ -617,10 +633,15 @@ private:
             for (const T_Index& e : vNew) v.push_back(tBlockOf(e));
         }
 
-        if (!bWriteAt(lastOwn, &last, sizeof last) && bGrow) {
+        if (!bWriteAt(lastOwn, &last, sizeof last)) {
+            if (!bGrow) return true;
             iBugOut(0, "bAddIndex fail[%d]", 441);
             return false;
         }
+        if (!bGrow) newLast = last;
+        m_tLastTable = newLast;
+        m_dwLastTableOwn = newLastOwn;
+        m_bLastTableKnown = true;
         return true;
     }
 
@@ -642,6 +663,10 @@ private:
     std::vector<T_Pending> m_vPending;
     std::vector<uint8_t> m_vPendingBytes;
     int64_t m_llEnd = 0;  // the file's length with the kept writes
+    // The last index table of the chain and where it lies, while known.
+    T_IndexTableHeader m_tLastTable{};
+    uint32_t m_dwLastTableOwn = 0;
+    bool m_bLastTableKnown = false;
     T_TickManagerFile m_tParams;
     bool m_bOpen = false;
     uint16_t m_wHeaderSize = 0;

@@ -167,6 +167,38 @@ TEST_F(TickFileTest, FullTableChainsANewOneAndReopenLoadsBoth) {
     EXPECT_EQ(5, v[5].lTime);
 }
 
+// A writer that keeps its file open leaves the same bytes as one that opens
+// the file again before each write (and so reads every index table anew):
+// new commodities and new blocks that fill tables and chain new ones, one
+// new tick spanning three blocks, writes into blocks already there.
+TEST_F(TickFileTest, AWriterKeptOpenLeavesTheBytesOfOneOpenedAgainForEachWrite) {
+    const std::pair<uint16_t, uint32_t> kWrites[] = {{1, 0}, {2, 0}, {3, 2}, {1, 4},  {4, 0},  {2, 9},  {5, 0},
+                                                     {1, 5}, {3, 3}, {6, 1}, {2, 30}, {7, 0},  {1, 12}, {4, 8},
+                                                     {8, 0}, {5, 4}, {9, 0}, {1, 13}, {6, 25}, {3, 7}};
+    auto sWritten = [&](bool bReopenEach) {
+        {
+            T_Access a;
+            EXPECT_TRUE(bOpen(a, tParams(4, 3)));
+            for (const auto& [wCode, n] : kWrites) {
+                if (bReopenEach) {
+                    a.bClose();
+                    EXPECT_TRUE(bOpen(a, tParams(4, 3)));
+                }
+                EXPECT_EQ(1, iWrite(a, wCode, n)) << wCode << " " << n;
+            }
+            a.bClose();
+        }
+        std::ifstream in(pFile(), std::ios::binary);
+        std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(pFile());
+        return s;
+    };
+    const std::string sKept = sWritten(false);
+    const std::string sReopened = sWritten(true);
+    EXPECT_GT(sKept.size(), 3000u);
+    EXPECT_TRUE(sKept == sReopened) << "sizes " << sKept.size() << " and " << sReopened.size();
+}
+
 TEST_F(TickFileTest, TruncateClearAndRefill) {
     T_Access a;
     ASSERT_TRUE(bOpen(a, tParams(1000, 2000)));
