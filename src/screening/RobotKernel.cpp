@@ -482,10 +482,15 @@ void C_FS_Robot_Kernel::vRun() {
             // Armed and watching before the step looks at the flags: a
             // command after that look ends the wait below.
             const uint64_t uSeen = N_System::N_Channel::uChannelTraffic();
+            {
+                // Under the lock the command poll signals in: the poll then
+                // sees this thread's waiter whole.
+                std::lock_guard<std::mutex> swap(m_swapLock);
+                m_pData->rRunTraffic().vWatch();
+            }
             bool bIdle;
             {
                 std::lock_guard<std::recursive_mutex> hold(m_lock);
-                m_pData->rRunTraffic().vWatch();
                 m_pData->vStep();
                 bIdle = m_pData->bIdle();
             }
