@@ -580,10 +580,43 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
                 if (in.j != 0) vMoves[k] = tTekMoves(in, args[0]);
             }
             const TTekMoves* const pMoves = vMoves.data();
+            // dTekDmiStep's operations in its order, its quotients two a division.
             auto vChain = [&](auto code) {
-                vRun(S4{}, [&](size_t k, double* T) {
-                    return in.j == 0 ? 0 : dTekDmiStep(decltype(code)::value, pMoves[k], in.j, T);
-                });
+                constexpr int C = decltype(code)::value;
+                double t0 = pStart[0], t1 = pStart[1], t2 = pStart[2], t3 = pStart[3], t4 = pStart[4];
+                const double t5 = pStart[5];
+                unsigned uAnySame = 0;
+                for (size_t k = 0; k < un; ++k) {
+                    const int j = pj[k];
+                    const bool bSame = b + static_cast<int>(k) != 0 && static_cast<double>(j) == t4;
+                    pSame[k] = bSame;
+                    uAnySame |= bSame;
+                    double v = 0;
+                    if (!bSame && j != 0) {
+                        const TTekMoves& m = pMoves[k];
+                        const double L = m.L, a = L - 1;
+                        double q0, q1;
+                        vTekDivide(m.tr, a * t2, L, L, q0, q1);
+                        t2 = q0 + q1;
+                        vTekDivide(a * t0 + m.pdm, a * t1 + m.mdm, L, L, t0, t1);
+                        double pdi, mdi;
+                        vTekDivide(t0 * 100, t1 * 100, t2, t2, pdi, mdi);
+                        pdi = t2 == 0 ? 0 : pdi, mdi = t2 == 0 ? 0 : mdi;
+                        t4 = j;
+                        if constexpr (C == 1) {
+                            v = pdi;
+                        } else if constexpr (C == 2) {
+                            v = mdi;
+                        } else {
+                            const double dx = pdi + mdi == 0 ? 0 : std::fabs(pdi - mdi) * 100 / (pdi + mdi);
+                            v = t3 = (a * t3 + dx) / L;
+                        }
+                    }
+                    double* const pAfter = pStep + kTekStep * k;
+                    pAfter[0] = v;
+                    pAfter[1] = t0, pAfter[2] = t1, pAfter[3] = t2, pAfter[4] = t3, pAfter[5] = t4, pAfter[6] = t5;
+                }
+                a.bAnySame = uAnySame != 0;
             };
             if (c == 1) vChain(std::integral_constant<int, 1>{});
             else if (c == 2) vChain(std::integral_constant<int, 2>{});

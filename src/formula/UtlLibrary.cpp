@@ -5,6 +5,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TQ_UTL_AVX 1
+#endif
 
 #include "formula/FmaExec.h"
 
@@ -94,7 +98,7 @@ public:
         TOneData* pEntry = nullptr;  // an entry's output
         TFmaColumn tRaw;             // or a raw series where it lies
         IFmaExecState* pState = nullptr;
-        std::vector<int32_t> vIndex;
+        int32_t* pIndex = nullptr;  // per bar of the range, the series index; null for neither
         // A raw series at index j (0 or later): where it lies, else as the state reads it.
         [[gnu::always_inline]] double dRaw(int j) const {
             const int64_t k = int64_t{j} - tRaw.iFirst;
@@ -111,26 +115,34 @@ public:
             s.pNode = &e.tRef.atArgs[k];
             if (bUtlIsEntrySlot(*s.pNode)) {
                 s.pEntry = &st.rOneData(s.pNode->wIndex());
-                s.vIndex.resize(static_cast<size_t>(nBars));
-                st.vEntryIndexes(s.pNode->wIndex(), iFromBase, nBars, s.vIndex.data());
+                s.pIndex = pIndexBuffer(k, nBars);
+                st.vEntryIndexes(s.pNode->wIndex(), iFromBase, nBars, s.pIndex);
             } else if (bUtlIsRawSlot(*s.pNode)) {
                 s.tRaw = st.tSeriesColumn(s.pNode->wIndex());
                 s.pState = &st;
                 m_bOk = m_bOk && s.tRaw.n > 0;
-                s.vIndex.resize(static_cast<size_t>(nBars));
-                st.vSeriesIndexes(s.pNode->wIndex(), iFromBase, nBars, s.vIndex.data());
+                s.pIndex = pIndexBuffer(k, nBars);
+                st.vSeriesIndexes(s.pNode->wIndex(), iFromBase, nBars, s.pIndex);
             }
         }
     }
     bool bOk() const { return m_bOk; }
+    // A slot's indexes, in a buffer the thread keeps from run to run (a
+    // range at a time, nothing nested): no allocation a call.
+    static int32_t* pIndexBuffer(int k, int nBars) {
+        thread_local std::vector<int32_t> t_av[2];
+        std::vector<int32_t>& v = t_av[k];
+        if (v.size() < static_cast<size_t>(nBars)) v.resize(static_cast<size_t>(nBars));
+        return v.data();
+    }
     const TSlot& rSlot(int k) const { return m_at[k]; }
 
     [[gnu::always_inline]] double dArg(int k, int b) {
         if (k >= 2) return dFmaArgValue(m_st, m_e, k, b);
         const TSlot& s = m_at[k];
         if (s.pNode->cKind == kNodeNumber) return s.pNode->dNumber();
-        if (s.vIndex.empty()) return 0;
-        const int32_t j = s.vIndex[static_cast<size_t>(b - m_iFrom)];
+        if (!s.pIndex) return 0;
+        const int32_t j = s.pIndex[b - m_iFrom];
         if (s.pEntry) return s.pEntry->dValueAt(j, 0);
         return j < 0 ? 0 : s.dRaw(j);
     }
@@ -138,10 +150,10 @@ public:
     TSeries tSeries(int k, int b) {
         TSeries t;
         const TSlot& s = m_at[k];
-        if (s.vIndex.empty()) return t;
+        if (!s.pIndex) return t;
         t.eKind = s.pEntry ? TFmaSeries::kEntry : TFmaSeries::kRaw;
         t.iWhich = s.pNode->wIndex();
-        t.j = s.vIndex[static_cast<size_t>(b - m_iFrom)];
+        t.j = s.pIndex[b - m_iFrom];
         t.pSlot = &s;
         return t;
     }
@@ -363,10 +375,28 @@ const double* pUtlValues(const TUtlColumns::TSlot& s, std::vector<double>& vBuf,
     return vBuf.data();
 }
 
-// p[k] = var < 0 ? 0 : sqrt(var) for var = p[k] / pDen[k]: two at a time
-// where SSE2 is (the same IEEE quotient and root).
+#if defined(TQ_UTL_AVX)
+// vUtlRoots four at a time, where the processor has AVX: the same IEEE
+// quotient and root, in half the divider's time.
+[[gnu::target("avx")]] int iUtlRootsAvx(double* p, const double* pDen, int n) {
+    int k = 0;
+    const __m256d z = _mm256_setzero_pd();
+    for (; k + 4 <= n; k += 4) {
+        const __m256d v = _mm256_div_pd(_mm256_loadu_pd(p + k), _mm256_loadu_pd(pDen + k));
+        _mm256_storeu_pd(p + k, _mm256_andnot_pd(_mm256_cmp_pd(v, z, _CMP_LT_OQ), _mm256_sqrt_pd(v)));
+    }
+    return k;
+}
+#endif
+
+// p[k] = var < 0 ? 0 : sqrt(var) for var = p[k] / pDen[k]: four or two at a
+// time where AVX or SSE2 is (the same IEEE quotient and root).
 void vUtlRoots(double* p, const double* pDen, int n) {
     int k = 0;
+#if defined(TQ_UTL_AVX)
+    static const bool s_bAvx = __builtin_cpu_supports("avx");
+    if (s_bAvx) k = iUtlRootsAvx(p, pDen, n);
+#endif
 #if defined(__SSE2__)
     const __m128d z = _mm_setzero_pd();
     for (; k + 2 <= n; k += 2) {
@@ -378,18 +408,6 @@ void vUtlRoots(double* p, const double* pDen, int n) {
         const double v = p[k] / pDen[k];
         p[k] = v < 0 ? 0 : std::sqrt(v);
     }
-}
-
-// p[0], p[1] as vUtlRoots gives them for the quotients a0 / d0, a1 / d1.
-inline void vUtlRootPair(double* p, double a0, double a1, double d0, double d1) {
-#if defined(__SSE2__)
-    const __m128d v = _mm_div_pd(_mm_set_pd(a1, a0), _mm_set_pd(d1, d0));
-    _mm_storeu_pd(p, _mm_andnot_pd(_mm_cmplt_pd(v, _mm_setzero_pd()), _mm_sqrt_pd(v)));
-#else
-    const double v0 = a0 / d0, v1 = a1 / d1;
-    p[0] = v0 < 0 ? 0 : std::sqrt(v0);
-    p[1] = v1 < 0 ? 0 : std::sqrt(v1);
-#endif
 }
 
 // The steady bars of a window function with a fixed length: bUtlBar's
@@ -446,7 +464,6 @@ int iUtlWindowRun(int c, const double* x, int nx, double dn, TOneData& od, const
         double t0 = T[0], t1 = T[1];
         const double t2 = T[2];
         int jLast = static_cast<int>(T[4]);
-        bool bHalf = false;
         for (; k < nBars; ++k, ++iNext) {
             const int i = pI[k], j = pJ[k];
             if (i == 0 || j <= 0 || j >= nx || j == jLast || i != iNext) break;
@@ -456,8 +473,7 @@ int iUtlWindowRun(int c, const double* x, int nx, double dn, TOneData& od, const
                 const double o = x[j - n];
                 t0 -= o, t1 -= o * o;
             }
-            // The variance's two terms; its quotient and root two bars at a
-            // time while the sums run on.
+            // The variance's two terms; its quotients and roots after the sums.
             double dNum, dDen;
             if (j < n) {
                 const double m = j + 1;
@@ -467,15 +483,10 @@ int iUtlWindowRun(int c, const double* x, int nx, double dn, TOneData& od, const
                 dNum = t1 * dn - t0 * t0, dDen = t2;
             }
             jLast = j;
-            if (!bHalf) {
-                pOut[k] = dNum, pDen[k] = dDen, bHalf = true;
-            } else {
-                vUtlRootPair(pOut + k - 1, pOut[k - 1], dNum, pDen[k - 1], dDen);
-                bHalf = false;
-            }
+            pOut[k] = dNum, pDen[k] = dDen;
         }
         if (k > k0) T[0] = t0, T[1] = t1, T[4] = jLast;
-        if (bHalf) vUtlRoots(pOut + k - 1, pDen + k - 1, 1);
+        vUtlRoots(pOut + k0, pDen + k0, k - k0);
     }
     if (k == k0) return 0;
     if (od.AssignBeginIndex < 0) od.AssignBeginIndex = static_cast<int32_t>(iNext0);
@@ -551,7 +562,7 @@ bool bUtlExecuteAcross(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosit
     int nx = 0;
     thread_local std::vector<double> vValues, vOut, vDen;
     if ((c == 1 || c == 2 || c == 8 || c == 9 || c == 27 || c == 28) && tLength.cKind == kNodeNumber &&
-        !s0.vIndex.empty() && s0.pEntry != &od) {
+        s0.pIndex && s0.pEntry != &od) {
         dn = std::trunc(tLength.dNumber());
         if (c <= 9) dn = !(dn >= 1) ? 1 : dn > 1e7 ? 1e7 : dn;
         if (dn >= 2 && dn <= 1e7) x = pUtlValues(s0, vValues, nx);
@@ -559,7 +570,7 @@ bool bUtlExecuteAcross(const TFmaEntry* pEntry, IFmaExecState* pData, int iPosit
     }
     for (int k = 0; k < nBars;) {
         if (x) {
-            const int d = iUtlWindowRun(c, x, nx, dn, od, pIndexes, s0.vIndex.data(), k, nBars, vOut.data(), vDen.data());
+            const int d = iUtlWindowRun(c, x, nx, dn, od, pIndexes, s0.pIndex, k, nBars, vOut.data(), vDen.data());
             if (d > 0) {
                 k += d;
                 continue;
