@@ -478,6 +478,54 @@ void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, 
     }
 }
 
+// The three series' indexes of a run (un each) are one index and the ones after it.
+bool bTekRising(const int32_t* pj, size_t un) {
+    const int32_t j0 = pj[0];
+    for (size_t x = 0; x < 3; ++x)
+        for (size_t k = 0; k < un; ++k)
+            if (pj[x * un + k] != j0 + static_cast<int32_t>(k)) return false;
+    return true;
+}
+
+// tTekMoves of the bars at indexes j0, j0 + 1 ... (the close, high and low
+// at the same index, read from columns), two bars at a time from the first
+// one that is not index 0 on: the same comparisons, selections and
+// differences lane by lane. Gives the bars done (from the first).
+size_t iTekMovesRising(const double* c, const double* h, const double* l, int32_t j0, double n, TTekMoves* pOut,
+                       size_t un) {
+    size_t k = j0 == 0 ? 1 : 0;  // index 0 has no moves
+    if (j0 < 0) return 0;
+#if defined(__SSE2__)
+    const __m128d vn = _mm_set1_pd(n), vSign = _mm_set1_pd(-0.0), vAll = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (; k + 2 <= un; k += 2) {
+        const int32_t j = j0 + static_cast<int32_t>(k);
+        const __m128d H = _mm_loadu_pd(h + j), Hp = _mm_loadu_pd(h + j - 1), Lo = _mm_loadu_pd(l + j),
+                      Lp = _mm_loadu_pd(l + j - 1), Cp = _mm_loadu_pd(c + j - 1);
+        // std::min(n, j + 1): j + 1 where it is below n, else n.
+        const __m128d L = _mm_min_pd(_mm_set_pd(j + 2.0, j + 1.0), vn);
+        const __m128d up = _mm_sub_pd(H, Hp), down = _mm_sub_pd(Lp, Lo);
+        const __m128d gtH = _mm_cmpgt_pd(H, Hp), ltL = _mm_cmplt_pd(Lp, Lo), ltH = _mm_cmplt_pd(H, Hp),
+                      gtL = _mm_cmpgt_pd(Lp, Lo);
+        const __m128d bUp = _mm_and_pd(gtH, ltL), bDown = _mm_andnot_pd(bUp, _mm_and_pd(ltH, gtL));
+        const __m128d bRest = _mm_andnot_pd(_mm_or_pd(_mm_or_pd(bUp, bDown), _mm_or_pd(ltH, ltL)), vAll);
+        const __m128d bUpLarger = _mm_cmpgt_pd(up, down);
+        const __m128d pdm = _mm_and_pd(_mm_or_pd(bUp, _mm_and_pd(bRest, bUpLarger)), up);
+        const __m128d mdm = _mm_and_pd(_mm_or_pd(bDown, _mm_andnot_pd(bUpLarger, bRest)), down);
+        // std::max of the three: the first, replaced by a later one larger than it.
+        const __m128d a1 = _mm_andnot_pd(vSign, _mm_sub_pd(H, Lo)), a2 = _mm_andnot_pd(vSign, _mm_sub_pd(H, Cp)),
+                      a3 = _mm_andnot_pd(vSign, _mm_sub_pd(Lo, Cp));
+        const __m128d tr = _mm_max_pd(a3, _mm_max_pd(a2, a1));
+        _mm_storeu_pd(&pOut[k].pdm, _mm_unpacklo_pd(pdm, mdm));
+        _mm_storeu_pd(&pOut[k].tr, _mm_unpacklo_pd(tr, L));
+        _mm_storeu_pd(&pOut[k + 1].pdm, _mm_unpackhi_pd(pdm, mdm));
+        _mm_storeu_pd(&pOut[k + 1].tr, _mm_unpackhi_pd(tr, L));
+    }
+#else
+    (void)c, (void)h, (void)l, (void)n, (void)pOut, (void)un;
+#endif
+    return k;
+}
+
 // The highest of n indexes, -1 for none.
 int32_t iTekHighest(const int32_t* p, size_t n) {
     size_t x = 0;
@@ -575,7 +623,9 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
             // The bars' moves first, on their own (no working value), then the averages' chains.
             std::vector<TTekMoves>& vMoves = z.vMoves;
             vMoves.resize(un);
-            for (size_t k = 0; k < un; ++k) {
+            size_t k = 0;
+            if (bTekRising(pj, un)) k = iTekMovesRising(in.c.p, in.h.p, in.l.p, pj[0], args[0], vMoves.data(), un);
+            for (; k < un; ++k) {
                 in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
                 if (in.j != 0) vMoves[k] = tTekMoves(in, args[0]);
             }
