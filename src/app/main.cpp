@@ -1,44 +1,22 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
+#include "app/Subsystems.h"
 #include "app/NewsWiring.h"
 #include "app/ScreenedBoardWiring.h"
 #include "app/AlarmMaintenanceWiring.h"
-#include "app/AlarmSessionWiring.h"
-#include "app/AlarmSetupWiring.h"
-#include "app/TrackingWiring.h"
 #include "app/AlarmWiring.h"
-#include "app/DownloadWiring.h"
-#include "app/SettingsWiring.h"
-#include "app/LendingStoreWiring.h"
 #include "app/PriceVolumeHistory.h"
 #include "app/DisplayServices.h"
-#include "app/FundamentalsWiring.h"
-#include "app/ChartScreenWiring.h"
 #include "broker/BrokerScreens.h"
-#include "app/ConfigCopies.h"
 #include "app/KernelQuoteSources.h"
 #include "app/KeyinServices.h"
-#include "app/MenuEntries.h"
 #include "app/ProgramSystem.h"
 #include "app/QuoteSystem.h"
 #include "app/ScreenLayerServices.h"
-#include "app/ScreenLoopEntries.h"
 #include "app/SessionEntries.h"
 #include "app/StockInfoPageServices.h"
 #include "app/StockPageServices.h"
-#include "app/TaskStateWiring.h"
-#include "app/TdQuoMixingWiring.h"
-#include "app/FormulaConversionWiring.h"
-#include "app/FormulaSelectorWiring.h"
-#include "app/RecommendSet.h"
-#include "fundamentals/BasTableEntry.h"
-#include "fundamentals/BasicSql.h"
-#include "fundamentals/StockCapitalTable.h"
-#include "chart/framework/ChartRegistry.h"
-#include "chart/indicators/NewHighLowChart.h"
-#include "decode/LegacyPackets.h"
 #include "download/TeleServices.h"
-#include "display/ShellBoxEntries.h"
 #include "feed/PacketDistributer.h"
 #include "feed/QuoteSession.h"
 #include "feed/ServerEvents.h"
@@ -49,75 +27,31 @@
 #include "foundation/ProgramFolders.h"
 #include "frame/MissingFrameServices.h"
 #include "frame/SdlBeeper.h"
-#include "history/DeleteUselessHistory.h"
-#include "history/RingFile.h"
-#include "screens/overview/AbroadIndex.h"
-#include "screens/overview/IndexesBoard.h"
-#include "screens/overview/QuoInternationalScreen.h"
-#include "gui/ChooseOneStockDialog.h"
-#include "lists/HistoryDateRange.h"
+#include "lists/ListsSubsystem.h"
 #include "lists/MultiListNames.h"
-#include "news/NewsScreens.h"
-#include "tradereport/TradeReportScreens.h"
-#include "tradereport/TradeReportSystem.h"
-#include "news/StockNewsImport.h"
-#include "lists/StockChooser.h"
 #include "lists/StockLedger.h"
+#include "news/NewsSubsystem.h"
 #include "platform/Big5.h"
 #include "platform/FreeHeap.h"
-#include "screening/FS2Screen.h"
-#include "screens/overview/SectorTrendScreen.h"
-#include "screens/overview/WaveScreen.h"
-#include "screens/quote/QuoteBlockServices.h"
-#include "screens/quote/QuoteMain.h"
-#include "screens/quote/QuotePortfolio.h"
-#include "screens/quote/AdvisorPicks.h"
-#include "screens/quote/HNTQuoManager.h"
-#include "alarm/PriceVolumeBoard.h"
+#include "screens/analysis/AnalysisSubsystem.h"
+#include "screens/derivatives/DerivativesSubsystem.h"
+#include "screens/indextick/IndexTickSubsystem.h"
+#include "screens/overview/OverviewSubsystem.h"
+#include "screens/quote/QuoteSubsystem.h"
 #include "screens/sector/ClassQuoScreen.h"
-#include "screens/fundamentals/HomePage.h"
+#include "screens/tick/TickSubsystem.h"
 #include "screens/statistics/PQScreen.h"
-#include "screens/statistics/TableJP.h"
-#include "kernel/UpdateCounters.h"
-#include "screens/quote/NewTradeRegistry.h"
-#include "screens/quote/QuoteBigTrade.h"
-#include "display/ScreenManager.h"
-#include "screens/analysis/LeadIndicatorScreen.h"
-#include "screens/analysis/MarketAnalysisScreen.h"
-#include "screens/analysis/OrderStatScreen.h"
-#include "screens/analysis/SectorMoneyFlowScreen.h"
-#include "screens/tick/StockInfoPanel.h"
-#include "screens/tick/StockTickScreen.h"
-#include "screens/derivatives/OptionProductPicker.h"
-#include "screens/derivatives/QuotationManagerOption.h"
-#include "screens/derivatives/OptionTickChart.h"
-#include "screens/indextick/EmergingTickDetail.h"
-#include "screens/indextick/IndexTickDetail.h"
-#include "screens/indextick/EmergingTickScreen.h"
-#include "screens/indextick/IndexTickScreen.h"
-#include "screens/indextick/TickListScreen.h"
-#include "screens/indextick/OptionTickList.h"
-#include "screens/indextick/IntlFinanceTickBoard.h"
-#include "screens/tick/StripTickScreen.h"
-#include "screens/derivatives/SUBSMixQuoEntry.h"
-#include "screens/derivatives/SUBSQuoScreen.h"
-#include "screens/derivatives/SpreadQuoteScreen.h"
-#include "screens/derivatives/SpreadTickScreen.h"
-#include "screens/quote/QuoteBlockServices.h"
-#include "screens/quote/QuoteBlockCommands.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigSettings.h"
 #include "shell/DataFeedBlock.h"
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
 #include "shell/MissingServices.h"
-#include "screening/FsSmartScreen.h"
 #include "screening/RobotKernel.h"
-#include "screening/RobotScreen.h"
+#include "screening/ScreeningSubsystem.h"
 #include "shell/ProcessObjects.h"
 #include "shell/ShellServices.h"
 #include "shell/StartUp.h"
-#include "lists/SelfGroupSetScreen.h"
 
 #include <algorithm>
 #include <csignal>
@@ -128,13 +62,6 @@
 #include <vector>
 
 namespace {
-
-class C_ProgramRobotPairs : public N_Quote::I_RobotResultPairs {
-public:
-    bool bHasPair(int32_t iScreen, int32_t iGroup) override {
-        return N_FastSrchRobot::bRobotUpdatedListHas(iScreen, iGroup);
-    }
-};
 
 // The first screen's background kernels: the ledger's price reminders, the
 // alarm kernel's message routine and the screening robot's command poll.
@@ -233,18 +160,8 @@ int main(int argc, char** argv) {
         }
     }
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
-    // The grid takes its CONFIG.DAT values from every read of the file.
-    vInstallConfigCopies();
-    // The automatic download times are rebuilt by the reads of CONFIG.DAT.
-    vInstallDownloadWiring();
-    // The server's maintenance commands and the new-version download.
-    vInstallSettingsWiring();
-    // The chip analysis reads the institutional tables of the recommended-stock file.
-    vInstallRecommendSet();
-    // The expert picks and the chip analysis read HIS\BASIC\BASIC.DB.
-    vInstallFundamentalsDatabase();
-    // The chip analysis, the lending charts and the clean-up read HIS\OOW\OIBro.DB.
-    vInstallLendingStores();
+    // The hooks and stores the first reads of the data root need.
+    vInstallStartupReads();
     // The process-wide objects, in their one order, before anything else.
     vAddShellProcessObjects(rProcessObjects());
     rProcessObjects().vAdd(
@@ -285,154 +202,43 @@ int main(int argc, char** argv) {
     N_DialogBoxes::vSetMultiUserNames(&tMultiUserNames);
     // Outside programs see the station as soon as the station file is read.
     vSetStationFileReadHook(&vWriteDataFeedInfo);
-    // The screen loop reaches the boxes, the key reads and the session by
-    // name; every owner is registered before a screen thread starts.
-    vRegisterDisplayEntries();
-    vRegisterMenuEntries();
-    // Each screen reopens where it was; task files keep still during a layout switch.
-    vRegisterTaskStateEntries();
-    vInstallTaskFileWriteGate();
-    // Each screen thread's navigator and its quote-screen settings record.
-    vRegisterScreenLoopEntries();
+    vRegisterShellEntries();
     // The sound device opens on the main thread; beeps keep their time without one.
     N_Frame::bInstallSdlBeeper();
-    N_TradeReport::vInstallTradeReportNotices();
-    // The tracking systems' popup window and pop-up manager.
-    vInstallTracking();
-    N_Frame::vTraceMissingFrameServices();
-    // The potential-stock views ask which groups the screening robot wrote.
-    static C_ProgramRobotPairs s_tRobotPairs;
-    N_Quote::vSetRobotResultPairs(&s_tRobotPairs);
-    N_Quote::vTraceMissingRobotPairs();
-    vTraceStockCapitalTable();
+    vInstallAlarmSubsystem();
     // The price-volume history files: their date range in the date dialogs.
     C_PriceVolumeHistoryWiring tPriceVolumeHistory;
     // The broker-branch screens and the charts' broker statistics.
     N_BRKBRK::vRegisterBrokerScreens();
-    // Screen 172, the day chart (F8), and the chart classes it shows; the
-    // boxes of ids no library serves say so.
-    vRegisterChartScreens();
+    vInstallChartSubsystem();
     // Screens 351-370, the price-volume table (Ctrl+F5 on a stock).
     vRegisterStatisticsScreens();
-    // Codes 271 and 285-289: the fundamentals function menu and the five all-stock tables.
-    N_TableBAS::vRegisterFundamentalsTables();
-    // Screen 321, the smart selection (A, A on the main function menu).
-    vRegisterSmartSelectionScreens();
-    // The screening robot's state for the dispatcher and its list for the market clearing.
-    N_FastSrchRobot::vRegisterRobotEntries();
-    // Screen 283, the fundamentals home page (F11 on a stock).
-    vRegisterFundamentalsHomePage();
-    // Screen 272, the financial screening, and the quote kind of H in the fundamentals menu.
-    vRegisterFundamentalsWiring();
-    // The three institutional investors table's ratios: the fundamentals' share-capital table.
-    vSetJpCapitalLookup(&N_Fundamentals::iGetStockCapital);
-    vTraceUnservedChartIds();
-    vTraceHlyReaderAbsence();
-    // The one-stock chooser lists the name table; the date ranges of stores not built yet are traced.
-    N_GUI::vSetChooseStockSource(&rNameTableStockSource());
-    vTraceHistoryRangeAbsences();
-    vInstallAlarmConditions();
-    vInstallAlarmSettingsSessions();
-    vInstallAlarmMaintenance();
-    vInstallAlarmSetup();
-    // The history download's per-stock news days (".BNS") go into the stocks' news stores.
-    vInstallStockNewsConversion();
-    // The history download's converters and sessions not in the program yet.
-    vTraceTeleStandIns();
+    vInstallFundamentalsSubsystem();
+    vRegisterScreeningSubsystem();
+    // After the alarms: a popup-alarm history screen, once there, keeps S_F7.
+    vRegisterListsSubsystem();
     vRegisterSessionEntries(tSession, tSystem, true);
-    vRegisterQuoteMainScreen();
-    N_HNT_QUO::vRegisterHNTQuoScreen();
-    // Screen 325, the price-volume alert board (Shift+F6 on screen 144).
-    N_ALARMPV_QUO::vRegisterPriceVolumeBoard();
-    // Screen 475, the advisor picks page (Alt+N on screen 144).
-    N_AdvisorPicks::vRegisterAdvisorPicksScreen();
-    N_RealtimeNews::vRegisterNewsScreens();
-    // Code 376 and key D: the trade reports' real-time message list.
-    N_TradeReport::vRegisterTradeReportScreens();
-    vInstallTdQuoMixingServices();
-    // Screen 322: the second-generation smart selection.
-    vRegisterSmartSelection2Screen();
-    // Screen 326: the screening robot's items (ESC, A, I; I on 321 and 322).
-    vRegisterRobotScreen();
+    vRegisterQuoteSubsystem();
+    vRegisterNewsSubsystem();
+    vInstallTradeReportSubsystem();
+    // The sector quotes (Q on the quote main screen).
     N_ClassQuo::vRegisterClassQuoScreen();
-    // Screen 145: the tick screen entry and the stock tick screen.
-    vRegisterTickScreens();
-    // Screens 542 and 492: the index tick charts (145 routes kind 95 to 542).
-    vRegisterIndexTickScreens();
-    // Screens 543 and 493: the index tick lists (SPACE on 542 and 492).
-    vRegisterIndexTickDetailScreens();
-    // Screen 422: the emerging-stock tick screen (145 routes kind 112 here).
-    vRegisterEmergingTickScreen();
-    // Screen 423: the emerging-stock tick detail (SPACE or ENTER on 422).
-    vRegisterEmergingTickDetailScreen();
-    N_Analysis::vRegisterLeadIndicatorScreen();
-    // Screen 143: market analysis (F2 on the market trend screen).
-    N_Analysis::vRegisterMarketAnalysisScreen();
-    // Screen 149: market order statistics.
-    N_Analysis::vRegisterMarketOrderStatScreen();
-    // Screen 152: the sector money flow.
-    N_Analysis::vRegisterSectorMoneyFlowScreen();
-    // Screen 150: the wave analysis chart (F7).
-    N_Overview::vRegisterWaveAnalysisScreen();
-    // Screen 147: the sector index trends (F5).
-    N_Overview::vRegisterSectorTrendScreen();
-    // Screen 431: the option quotation screen; Alt+L of the quote screens
-    // runs its product picker.
-    vRegisterOptionQuotationScreen();
-    N_Quote::vSetOptionSeriesPicker(&bPickOptionProduct);
-    // Screen 433: the option tick chart, ENTER (or ',' and '.') on a strike of 431.
-    vRegisterOptionTickChartScreen();
-    // Screen 155: the related warrants, ENTER on "==相關權證==" of the stock
-    // information list (Z on 144).
-    N_SUBSQuo::vRegisterRelatedWarrantsScreen();
-    // Codes 159-161 show the warrant quote (type 3) on 144; 162 is traced.
-    N_SUBS_MixQuo::vRegisterWarrantMixQuoteScreen();
-    // Screen 476: the spread quote list, Ctrl+F9 of the quote main screen.
-    N_SpreadQuote::vRegisterSpreadQuoteScreen();
-    // Screen 477: the spread tick chart, ENTER on a row of 476.
-    vRegisterSpreadTickScreen();
-    // Screen 478: the spread tick list, SPACE on 477.
-    vRegisterSpreadTickListScreen();
-    // Screen 472: the index tick list (ENTER/SPACE on the board 473).
-    vRegisterIndexTickListScreen();
-    // Screen 432: the option tick list (ENTER/SPACE on the option tick chart 433).
-    vRegisterOptionTickListScreen();
-    // Screen 158: the strip tick screen (ENTER/TAB on the index tick list 472).
-    vRegisterStripTickScreen();
-    // Screen 473: the international-finance tick board (its way in is the board 471).
-    vRegisterIntlFinanceTickBoard();
-    // 'Z' on the quote screens opens the stock information list of 145.
-    N_Quote::vSetStockInfoPanel(&vDrawStockInfoPanel);
-    // The tracking system's own-list editor (USERPOP2.DAT); registered after
-    // the screens so a popup-alarm history screen, once there, keeps S_F7.
-    N_StockBlocks::vRegisterPop2ListEditors();
+    vRegisterTickSubsystem();
+    vRegisterIndexTickSubsystem();
+    vRegisterAnalysisSubsystem();
+    vRegisterOverviewSubsystem();
+    vRegisterDerivativesSubsystem();
     // Screen 324, the screened-stock board.
     vInstallScreenedBoard();
     // Typed codes resolve over the name tables and the kernels.
     vInstallKeyinServices();
-    // The newly-traded-stock store: its conditions and first ring are read
-    // at each construction and written at teardown.
-    vAddCycleHook(E_CycleHook::CONSTRUCT_END, [] { bStartNewTrade(std::max(1, g_nScreenCount)); });
-    vAddCycleHook(E_CycleHook::TEARDOWN_BEGIN, [] { vEndNewTrade(); });
-    // The first-generation formulas converted into formula sets (what changed since the last start).
-    vInstallFormulaConversion();
-    // The indicator editors choose formulas in the formula selector.
-    vInstallFormulaSelector();
-    vSetNewTradeChangeSource(&bTakeNewTradeChange);
-    // The big-trade list's lower third shows the order-size panel of the market index.
-    N_Quote::vSetOrderSizePanelMaker(&N_Quote::pMakeCommodityOrderSizePanel);
-    // Its reminders: the legacy handler queues each changed commodity, the
-    // first screen's background step shows what reached its prices.
-    vSetLegacyCommodityNotice(&vPollLegacyCommodityNotice);
+    // Its construction hook runs after the quote screens' newly-traded-stock store is read.
+    vInstallFormulaSubsystem();
     static C_ProgramBackgroundKernels tBackground(rBackgroundKernels());
     vSetBackgroundKernels(&tBackground);
-    N_Quote::vSetQuoteBlockKeys(&N_Quote::rQuoteBlockCommands());
-    // Screen 153: the international indices, Alt+F7.
-    N_Overview::vRegisterAbroadIndexScreen();
-    // Screen 471: the international-finance board, C_F8 on 144.
-    N_Overview::vRegisterIndexesBoardScreen();
-    // Screen 491: the international quote list, Ctrl+F10 on 144.
-    N_QuoInternational::vRegisterQuoInternationalScreen();
+    // What is still a stand-in once every subsystem is in.
+    N_Frame::vTraceMissingFrameServices();
+    vTraceTeleStandIns();
 
     std::signal(SIGINT, vOnSignal);
     std::signal(SIGTERM, vOnSignal);

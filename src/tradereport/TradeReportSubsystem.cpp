@@ -1,0 +1,9 @@
+#include "tradereport/TradeReportSubsystem.h"
+
+#include "tradereport/TradeReportScreens.h"
+#include "tradereport/TradeReportSystem.h"
+
+void vRegisterTradeReportSubsystem() {
+    N_TradeReport::vInstallTradeReportNotices();
+    N_TradeReport::vRegisterTradeReportScreens();
+}
