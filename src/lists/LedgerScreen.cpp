@@ -6,6 +6,7 @@
 
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
@@ -615,23 +616,13 @@ void C_StockLedger::vRefreshLiveRow(int32_t iY) {
 
 // ---------------------------------------------------------------- keys
 
-int32_t C_StockLedger::iOnKey(int32_t k) {
+// The pages, the columns, the sound and stop switches, the rates' defaults, the
+// deletion and ENTER's edit.
+int32_t C_StockLedger::iOnPageKey(int32_t k) {
     auto vGoTo = [this](int32_t iPage) {
         m_iPage = iPage;
         vEnterPage();
     };
-    if (k >= 'A' && k <= 'K' && !(m_iPage == 5 && (k == 'S' || k == 'T'))) {
-        if (k == 'H') m_iRememberedPage = m_iPage;
-        vGoTo(k - 'A');
-        return 0;
-    }
-    if (k >= 4 * 256 + '0' && k <= 4 * 256 + '9') {   // Alt+1..Alt+9, Alt+0
-        const int d = k - 4 * 256 - '0';
-        m_iCurrentAccount = d == 0 ? 9 : d - 1;
-        vEnterPage();
-        return 0;
-    }
-    const int32_t R = std::max<int32_t>(1, m_iPageRowCount);
     switch (k) {
     case KEY_ESC:
     case KEY_CLOSING: return 1;
@@ -669,6 +660,54 @@ int32_t C_StockLedger::iOnKey(int32_t k) {
             iDrawPage();
         }
         return 0;
+    case KEY_LEFT:
+    case KEY_RIGHT: {
+        const int32_t n = iColumnCount();
+        const int32_t iOldHalf = m_iHalf;
+        if (k == KEY_RIGHT) m_iZ = (m_iZ + 1) % n;
+        else m_iZ = (m_iZ + n - 1) % n;
+        if (m_iPage >= 1 && m_iPage <= 4 && m_iZ == 0) m_iZ = k == KEY_RIGHT ? 1 : 12;
+        if (m_iPage == 0 && k == KEY_LEFT && m_iZ <= 5) {
+            const int32_t r = iCursorRow();
+            if (r >= 0) {
+                const T_TradeRecord& rr = m_pLedger[static_cast<size_t>(r)].r;
+                if (bUnitsPresent(rr.fTradeUnits) && rr.fTradeUnits != rr.fUnits) m_iZ = 12;
+            }
+        }
+        if (bTradePage() || m_iPage == 9) m_iHalf = m_iZ < 9 ? 1 : 2;
+        if (m_iHalf != iOldHalf) vDrawFrame();
+        iDrawPage();
+        return 0;
+    }
+    case KEY_DEL: {
+        if (m_iPage == 0 && m_iZ == 0) {
+            const int32_t r = iCursorRow();
+            if (r >= 0 && m_pLedger[static_cast<size_t>(r)].bIsValid() && m_fnAskYesNo && m_fnAskYesNo("確定要刪除？")) {
+                vDeleteRow(r);
+                vCompactLedger();
+            }
+        } else if (m_iPage == 9) {
+            const int32_t r = iCursorRow();
+            if (r >= 0 && m_pHistory[static_cast<size_t>(r)].bIsValid() && m_fnAskYesNo && m_fnAskYesNo("確定要刪除？"))
+                vDeleteHistoryRow(r);
+        }
+        vBuildPageRows();
+        vDrawFrame();
+        iDrawPage();
+        return 0;
+    }
+    case KEY_ENTER:
+        vOnEnter();
+        return 0;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The row cursor: by page, to the first or last row, by row.
+int32_t C_StockLedger::iOnRowKey(int32_t k) {
+    const int32_t R = std::max<int32_t>(1, m_iPageRowCount);
+    switch (k) {
     case KEY_PGUP:
     case KEY_PGDN:
         if (m_iPage == 6 || m_iPage == 8) return 0;
@@ -735,47 +774,29 @@ int32_t C_StockLedger::iOnKey(int32_t k) {
         iDrawPage();
         return 0;
     }
-    case KEY_LEFT:
-    case KEY_RIGHT: {
-        const int32_t n = iColumnCount();
-        const int32_t iOldHalf = m_iHalf;
-        if (k == KEY_RIGHT) m_iZ = (m_iZ + 1) % n;
-        else m_iZ = (m_iZ + n - 1) % n;
-        if (m_iPage >= 1 && m_iPage <= 4 && m_iZ == 0) m_iZ = k == KEY_RIGHT ? 1 : 12;
-        if (m_iPage == 0 && k == KEY_LEFT && m_iZ <= 5) {
-            const int32_t r = iCursorRow();
-            if (r >= 0) {
-                const T_TradeRecord& rr = m_pLedger[static_cast<size_t>(r)].r;
-                if (bUnitsPresent(rr.fTradeUnits) && rr.fTradeUnits != rr.fUnits) m_iZ = 12;
-            }
-        }
-        if (bTradePage() || m_iPage == 9) m_iHalf = m_iZ < 9 ? 1 : 2;
-        if (m_iHalf != iOldHalf) vDrawFrame();
-        iDrawPage();
-        return 0;
-    }
-    case KEY_DEL: {
-        if (m_iPage == 0 && m_iZ == 0) {
-            const int32_t r = iCursorRow();
-            if (r >= 0 && m_pLedger[static_cast<size_t>(r)].bIsValid() && m_fnAskYesNo && m_fnAskYesNo("確定要刪除？")) {
-                vDeleteRow(r);
-                vCompactLedger();
-            }
-        } else if (m_iPage == 9) {
-            const int32_t r = iCursorRow();
-            if (r >= 0 && m_pHistory[static_cast<size_t>(r)].bIsValid() && m_fnAskYesNo && m_fnAskYesNo("確定要刪除？"))
-                vDeleteHistoryRow(r);
-        }
-        vBuildPageRows();
-        vDrawFrame();
-        iDrawPage();
-        return 0;
-    }
-    case KEY_ENTER:
-        vOnEnter();
-        return 0;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_StockLedger::iOnKey(int32_t k) {
+    auto vGoTo = [this](int32_t iPage) {
+        m_iPage = iPage;
+        vEnterPage();
+    };
+    if (k >= 'A' && k <= 'K' && !(m_iPage == 5 && (k == 'S' || k == 'T'))) {
+        if (k == 'H') m_iRememberedPage = m_iPage;
+        vGoTo(k - 'A');
+        return 0;
+    }
+    if (k >= 4 * 256 + '0' && k <= 4 * 256 + '9') {   // Alt+1..Alt+9, Alt+0
+        const int d = k - 4 * 256 - '0';
+        m_iCurrentAccount = d == 0 ? 9 : d - 1;
+        vEnterPage();
+        return 0;
+    }
+    for (const auto pfn : {&C_StockLedger::iOnPageKey, &C_StockLedger::iOnRowKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if ((k >= '0' && k <= '9') || k == '.') {
         if (m_iPage == 0) vEditTradeCell(k);
         else if (m_iPage == 5) vEditReminderCell(k);

@@ -209,6 +209,9 @@ public:
     void vRefreshLiveRow(int32_t iY);
     // One key of the loop; 1 leaves the screen.
     int32_t iOnKey(int32_t iKey);
+    // iOnKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnPageKey(int32_t k);
+    int32_t iOnRowKey(int32_t k);
     void vEditTradeCell(int32_t iKey);
     void vOnEnter();
     float fEditRate(int32_t iKey);

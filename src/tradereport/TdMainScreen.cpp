@@ -4,6 +4,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/KeyNameTable.h"
@@ -393,30 +394,8 @@ void C_TdMainScreen::vChangeCustomerPassword() {
     vTdMessage(bOk ? "密碼修改完成" : "密碼修改失敗");
 }
 
-int C_TdMainScreen::iTdMainKey(int iKey) {
-    const bool bDealerOnly = g_tConfig.bDealOnly;
-    if (iKey == 0) {
-        if (bDealerOnly && bTdTimerDue(m_tHooks.fnNow(), m_dwIdleDeadline)) {
-            explicit_bzero(g_tTdSession.szAccount, sizeof g_tTdSession.szAccount);
-            vRedrawTdScreen(-1);
-            m_nField = kTdAccountField;
-            m_tKey.vSetAccount("");
-            m_bKeyComplete = false;
-            vDrawKeyBar();
-            vSetIdleDeadline();
-        }
-        return -1;
-    }
-    if (bDealerOnly) {
-        static const int kTdDealerKeys[] = {KEY_ENTER, KEY_SPACE, 'U', KEY_PGUP, KEY_PGDN, KEY_LEFT, KEY_RIGHT, KEY_UP,
-                                            KEY_DOWN, KEY_F11, KEY_F12, KEY_CTRL | 'L', KEY_CTRL | 'S', KEY_CTRL | 'U',
-                                            KEY_CTRL | KEY_LEFT, KEY_CTRL | KEY_RIGHT, KEY_CTRL | KEY_F12, KEY_ALT | '0',
-                                            KEY_ALT | '1', KEY_ALT | '2', KEY_ALT | '3', KEY_ALT | '4', KEY_ALT | 'A',
-                                            KEY_ALT | 'B', KEY_ALT | 'S', KEY_ALT | 'W', KEY_ALT | KEY_F12, KEY_CLOSING};
-        vSetIdleDeadline();
-        if (std::find(std::begin(kTdDealerKeys), std::end(kTdDealerKeys), iKey) == std::end(kTdDealerKeys))
-            return iTypedKey(iKey);
-    }
+// The key fields, the pages of rows and the sort column.
+int C_TdMainScreen::iOnFieldKey(int iKey) {
     const bool bAccount = g_tTdSession.szAccount[0] != 0;
     const int iRows = std::max(1, C_TD_DATA::iRowsPerPage());
     switch (iKey) {
@@ -436,9 +415,6 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
         m_bKeyComplete = true;
         return 0;
     }
-    case KEY_ESC:
-    case KEY_F3:
-    case KEY_F4: rScreenShuttle().iSetCurFromList(); return SCREEN_QUOTE_MAIN;
     case KEY_SPACE:
         if (m_pQuery && m_nChosenColumn != m_nAppliedColumn) {
             m_nAppliedColumn = m_nChosenColumn;
@@ -470,6 +446,29 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
     case KEY_DOWN:
         if (bAccount) vNextField(1);
         return -1;
+    case KEY_CTRL | KEY_LEFT:
+        if (m_pQuery && m_nChosenColumn > 0) {
+            --m_nChosenColumn;
+            m_pQuery->vDrawColumnTitles(m_nChosenColumn);
+        }
+        return -1;
+    case KEY_CTRL | KEY_RIGHT:
+        if (m_pQuery && m_nChosenColumn + 1 < m_pQuery->m_nShownCount) {
+            ++m_nChosenColumn;
+            m_pQuery->vDrawColumnTitles(m_nChosenColumn);
+        }
+        return -1;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The menu and the keys that lead to another screen or query.
+int C_TdMainScreen::iOnScreenKey(int iKey) {
+    switch (iKey) {
+    case KEY_ESC:
+    case KEY_F3:
+    case KEY_F4: rScreenShuttle().iSetCurFromList(); return SCREEN_QUOTE_MAIN;
     case KEY_F1:
     case MOUSE_RBUTTON_DOWN: {
         N_PopMenu::T_PopMenuCall call(sBuildTradeReportMenu());
@@ -492,21 +491,21 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
     case KEY_ALT | KEY_F11:
         return g_tConfig.bInquireCash && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_ACCOUNTS_LAST : -1;
     case KEY_CTRL | KEY_F5: rScreenShuttle().iSetCurFromList(); return SCREEN_PRICE_VOLUME_TABLE;
+    case KEY_CTRL | KEY_F11: m_iScreenCode = SCREEN_STOCK_COMBINED_INFO; return -1;
+    case KEY_CLOSING: return SCREEN_START;
+    case KEY_REDRAW: return m_iScreenCode;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The users and passwords, the formats, the statistics, the account and check-digit
+// settings, the font.
+int C_TdMainScreen::iOnSettingKey(int iKey) {
+    switch (iKey) {
     case KEY_CTRL | 'L': vToggleSuperUser(); vTdWaitKey(); vRedrawTdScreen(-1); return -1;
     case KEY_CTRL | 'S': vChangeSpecialPassword(); vRedrawTdScreen(-1); return -1;
     case KEY_CTRL | 'U': vChangeCustomerPassword(); vRedrawTdScreen(-1); return -1;
-    case KEY_CTRL | KEY_LEFT:
-        if (m_pQuery && m_nChosenColumn > 0) {
-            --m_nChosenColumn;
-            m_pQuery->vDrawColumnTitles(m_nChosenColumn);
-        }
-        return -1;
-    case KEY_CTRL | KEY_RIGHT:
-        if (m_pQuery && m_nChosenColumn + 1 < m_pQuery->m_nShownCount) {
-            ++m_nChosenColumn;
-            m_pQuery->vDrawColumnTitles(m_nChosenColumn);
-        }
-        return -1;
     case KEY_ALT | '0':
     case KEY_ALT | '1':
     case KEY_ALT | '2': return iDealFormatKey(iKey);
@@ -552,11 +551,38 @@ int C_TdMainScreen::iTdMainKey(int iKey) {
         vRedrawTdScreen(-1);
         return -1;
     case 'U': return iFontSizeKey();
-    case KEY_CTRL | KEY_F11: m_iScreenCode = SCREEN_STOCK_COMBINED_INFO; return -1;
-    case KEY_CLOSING: return SCREEN_START;
-    case KEY_REDRAW: return m_iScreenCode;
-    default: return iTypedKey(iKey);
+    default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_TdMainScreen::iTdMainKey(int iKey) {
+    const bool bDealerOnly = g_tConfig.bDealOnly;
+    if (iKey == 0) {
+        if (bDealerOnly && bTdTimerDue(m_tHooks.fnNow(), m_dwIdleDeadline)) {
+            explicit_bzero(g_tTdSession.szAccount, sizeof g_tTdSession.szAccount);
+            vRedrawTdScreen(-1);
+            m_nField = kTdAccountField;
+            m_tKey.vSetAccount("");
+            m_bKeyComplete = false;
+            vDrawKeyBar();
+            vSetIdleDeadline();
+        }
+        return -1;
+    }
+    if (bDealerOnly) {
+        static const int kTdDealerKeys[] = {KEY_ENTER, KEY_SPACE, 'U', KEY_PGUP, KEY_PGDN, KEY_LEFT, KEY_RIGHT, KEY_UP,
+                                            KEY_DOWN, KEY_F11, KEY_F12, KEY_CTRL | 'L', KEY_CTRL | 'S', KEY_CTRL | 'U',
+                                            KEY_CTRL | KEY_LEFT, KEY_CTRL | KEY_RIGHT, KEY_CTRL | KEY_F12, KEY_ALT | '0',
+                                            KEY_ALT | '1', KEY_ALT | '2', KEY_ALT | '3', KEY_ALT | '4', KEY_ALT | 'A',
+                                            KEY_ALT | 'B', KEY_ALT | 'S', KEY_ALT | 'W', KEY_ALT | KEY_F12, KEY_CLOSING};
+        vSetIdleDeadline();
+        if (std::find(std::begin(kTdDealerKeys), std::end(kTdDealerKeys), iKey) == std::end(kTdDealerKeys))
+            return iTypedKey(iKey);
+    }
+    for (const auto pfn : {&C_TdMainScreen::iOnFieldKey, &C_TdMainScreen::iOnScreenKey, &C_TdMainScreen::iOnSettingKey})
+        if (const int r = (this->*pfn)(iKey); r != kKeyNotTaken) return r;
+    return iTypedKey(iKey);
 }
 
 int C_TdMainScreen::iFontSizeKey() {

@@ -72,6 +72,10 @@ public:
     // One key of the key step (0: none read): -1 nothing to do, 0 query
     // now, else the next screen code.
     int iTdMainKey(int iKey);
+    // iTdMainKey's groups; each answers kKeyNotTaken for a key not its own.
+    int iOnFieldKey(int iKey);
+    int iOnScreenKey(int iKey);
+    int iOnSettingKey(int iKey);
     // -2 refused, 0 no report file (deal query), 1 go on.
     int iCheckLogin();
     bool bReportFileChanged();

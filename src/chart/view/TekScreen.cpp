@@ -448,17 +448,14 @@ int FO_TEK_SCREEN::iChartIdOfKey(int iKey) const {
     return it == m.end() ? -1 : it->second;
 }
 
-int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+// The cursor, the zoom, the boxes, the text mode and the scales; the next commodity.
+int FO_TEK_SCREEN::iOnViewKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
     C_TEK_VIEW& v = *m_pView;
-    const int k = *pKey;
     auto save = [&] { vSaveChartSettings(v, rNavigator); };
     auto saveWithPositions = [&] {
         v.vSaveOptions(true);
         save();
     };
-    const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
-    if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
-    if (const int r = iOnLineKey(pKey, pNext, rNavigator); r >= 0) return r;
     switch (k) {
     case KEY_ESC:
         rNavigator.m_iLastWord = -1;
@@ -526,6 +523,19 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     }
     default: break;
     }
+    return -1;
+}
+
+// The screens of the function keys, the set-up, and the moves of the cursor and
+// the window with Shift and Ctrl.
+int FO_TEK_SCREEN::iOnWindowKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
+    auto saveWithPositions = [&] {
+        v.vSaveOptions(true);
+        save();
+    };
+    const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
     if (k == KEY_F2) {  // F2
         rNavigator.m_iLastWord = -1;
         *pNext = 142;
@@ -584,6 +594,15 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     if (k == K_TekScreen("S_TAB")) { v.vSelectBox(-1); save(); return 0; }
     if (k == K_TekScreen("S_INS")) { v.vChooseLayout(); save(); return 0; }
     if (k == K_TekScreen("C_F8")) { v.vToggle(MGR_LOG_SCALE); v.vSet(VIEW_WINDOW_CHANGED); save(); return 0; }
+    return -1;
+}
+
+// The range statistics, the cursor position and value, the buy/sell marks, the
+// help and the adjusted prices.
+int FO_TEK_SCREEN::iOnCursorValueKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
+    const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
     // Range statistics: C_F3 marks the first bar, ENTER shows the range to
     // the cursor and keeps the mode for the next range from the same bar.
     if (k == K_TekScreen("C_F3")) {
@@ -628,6 +647,13 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         v.vSet(VIEW_CURSOR_MOVED | VIEW_WINDOW_CHANGED | VIEW_LINES);
         return 0;
     }
+    return -1;
+}
+
+// The periods, the setting groups and the charts chosen by key.
+int FO_TEK_SCREEN::iOnPeriodKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
     if (k == K_TekScreen("A_1") || k == K_TekScreen("A_2") || k == K_TekScreen("A_3")) {
         const int r = iSwitchPeriod(k == K_TekScreen("A_1") ? 0 : k == K_TekScreen("A_2") ? 1 : 2, 1, pNext);
         save();
@@ -669,6 +695,17 @@ int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         v.vSetChartId(iId);
         return 0;
     }
+    return -1;
+}
+
+int FO_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    const int k = *pKey;
+    if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
+    if (const int r = iOnLineKey(pKey, pNext, rNavigator); r >= 0) return r;
+    if (const int r = iOnViewKey(k, pNext, rNavigator); r >= 0) return r;
+    if (const int r = iOnWindowKey(k, pNext, rNavigator); r >= 0) return r;
+    if (const int r = iOnCursorValueKey(k, pNext, rNavigator); r >= 0) return r;
+    if (const int r = iOnPeriodKey(k, pNext, rNavigator); r >= 0) return r;
     if (const int r = iOnCommandKey(pKey, pNext, rNavigator); r >= 0) return r;
     if ((k >= '0' && k <= '9') || k == '.') {
         const int r = rTekScreenServices().iKeyInCommodity(k, rNavigator);

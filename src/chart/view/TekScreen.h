@@ -141,7 +141,16 @@ protected:
 
     // The keys of the pages, lists, web pages and switches (the rest of the
     // key handler); -1 when the key is none of them.
+    // The key handler's groups before the commands (-1: none of theirs).
+    int iOnViewKey(int k, int* pNext, C_SHUTTLE& rNavigator);
+    int iOnWindowKey(int k, int* pNext, C_SHUTTLE& rNavigator);
+    int iOnCursorValueKey(int k, int* pNext, C_SHUTTLE& rNavigator);
+    int iOnPeriodKey(int k, int* pNext, C_SHUTTLE& rNavigator);
     int iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
+    // Its groups, asked first (-1: none of theirs).
+    int iOnPageKey(int k, int* pNext, C_SHUTTLE& rNavigator);
+    int iOnChartCommandKey(int k, int* pNext, C_SHUTTLE& rNavigator);
+    int iOnServiceKey(int k, C_SHUTTLE& rNavigator);
 
 public:
     // Linkage: "技術分析,<key text>" (or "技術分析,<n>,<name>" for an
@@ -205,6 +214,11 @@ public:
     // The line-drawing keys and the keys of the edit modes: the key
     // handler's answer, -1 when the key is none of theirs here.
     int iOnLineKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
+    // Its groups: ENTER in a mode, the keys that start a mode or add at once,
+    // the movement keys of a mode (-1: none of theirs).
+    int iOnLineEnter(C_SHUTTLE& rNavigator);
+    int iOnLineModeKey(int k, C_SHUTTLE& rNavigator);
+    int iOnLineMoveKey(int k, C_SHUTTLE& rNavigator);
     bool bCurrentChartIsPriceIndexed() const;
 
 private:

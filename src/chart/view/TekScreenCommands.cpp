@@ -107,10 +107,8 @@ void FO_TEK_SCREEN::vSetLinkChannel(int iChannel) {
     if (!bProgramLeaving()) N_Frame::vSaveLinkChannel(m_iLinkChannel);
 }
 
-int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
-    C_TEK_VIEW& v = *m_pView;
-    const int k = *pKey;
-    auto save = [&] { vSaveChartSettings(v, rNavigator); };
+// The keys of the screens and pages one commodity leads to.
+int FO_TEK_SCREEN::iOnPageKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
     const uint16_t wMarket = rNavigator.m_CurStock.tKey.wMarket();
     const bool b112 = m_pDoc && m_pDoc->m_oCommodity.bIsKind112();
     if (k == KEY_F3) {  // F3
@@ -177,6 +175,14 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         }
         return 2;
     }
+    return -1;
+}
+
+// The simulated bars, the redraw, the layouts, one stock chosen, the display type.
+int FO_TEK_SCREEN::iOnChartCommandKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
+    const uint16_t wMarket = rNavigator.m_CurStock.tKey.wMarket();
     if (k == K_TekScreenCommands("A_F9")) {
         if (m_pDoc && m_pDoc->sGetIniSection() == "日  線") {
             C_Commodity o(m_pDoc->m_oCommodity);
@@ -214,6 +220,13 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         save();
         return 0;
     }
+    return -1;
+}
+
+// The self-select lists, the basic analysis and the web pages.
+int FO_TEK_SCREEN::iOnServiceKey(int k, C_SHUTTLE& rNavigator) {
+    const uint16_t wMarket = rNavigator.m_CurStock.tKey.wMarket();
+    const bool b112 = m_pDoc && m_pDoc->m_oCommodity.bIsKind112();
     if (k == K_TekScreenCommands("A_F10")) {
         if (!m_pDoc) return 0;
         const C_Commodity& o = m_pDoc->m_oCommodity;
@@ -250,6 +263,15 @@ int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         N_Frame::vOpenWebPage(pszPage, "");
         return 0;
     }
+    return -1;
+}
+
+int FO_TEK_SCREEN::iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    const int k = *pKey;
+    if (const int r = iOnPageKey(k, pNext, rNavigator); r >= 0) return r;
+    if (const int r = iOnChartCommandKey(k, pNext, rNavigator); r >= 0) return r;
+    if (const int r = iOnServiceKey(k, rNavigator); r >= 0) return r;
     if (const int r = iOnSwitchKey(k, pNext, rNavigator); r >= 0) return r;
     if (const int r = iOnCommodityKey(k, pNext, rNavigator); r >= 0) return r;
     if (k == K_TekScreenCommands("A_X")) {

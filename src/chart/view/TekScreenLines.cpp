@@ -20,9 +20,70 @@ bool FO_TEK_SCREEN::bCurrentChartIsPriceIndexed() const {
 }
 
 int FO_TEK_SCREEN::iOnLineKey(int* pKey, int*, C_SHUTTLE& rNavigator) {
-    C_TEK_VIEW& v = *m_pView;
     const int k = *pKey;
     if (k == 0) return -1;
+    if (k == KEY_ENTER) return iOnLineEnter(rNavigator);
+    if (const int r = iOnLineModeKey(k, rNavigator); r >= 0) return r;
+    return iOnLineMoveKey(k, rNavigator);
+}
+
+// ENTER in each mode: the line or mark made, chosen or deleted; the mode ends.
+int FO_TEK_SCREEN::iOnLineEnter(C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    const int m = v.m_iEditMode;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
+    // The end of a deletion mode once its list is empty.
+    auto endWhenEmpty = [&] {
+        if (v.bModeListEmpty(m)) v.vSetEditMode(0);
+    };
+    switch (m) {
+        case 0: v.vSetEditMode(1); break;
+        case 1: case 13: case 14: case 15: case 16: case 21: case 22: case 23: case 30: case 32: case 35:
+            v.vFinishNewLine();
+            v.vSetEditMode(0);
+            break;
+        case 2: v.iAddParallel(); v.vSetEditMode(0); break;
+        case 3: v.vAddSegment(); v.vSetEditMode(0); break;
+        case 4: case 5: v.vAddCircleOrEllipse(); v.vSetEditMode(0); break;
+        case 6:
+            if (v.bAddArc()) v.vSetEditMode(0);
+            break;
+        case 7: case 34:
+            if (m == 7) v.vAddFibonacciRight();
+            else v.vAddFibonacciLeft();
+            v.vSet(VIEW_LINES);
+            v.vSetEditMode(0);
+            break;
+        case 8: v.bDeleteGannLine(); endWhenEmpty(); break;
+        case 9: v.bDeleteStraightLine(); endWhenEmpty(); break;
+        case 10: v.bDeleteShape(); endWhenEmpty(); break;
+        case 11: return -1;  // the range statistics
+        case 12: v.iAddParallelGroup(); v.vSetEditMode(0); break;
+        case 17: v.bDeleteGoldenLinear(); endWhenEmpty(); break;
+        case 24: v.bDeleteGoldenLog(); endWhenEmpty(); break;
+        case 31: v.bDeleteHalfLinear(); endWhenEmpty(); break;
+        case 33: v.bDeleteHalfLog(); endWhenEmpty(); break;
+        case 18: case 25: v.vSetEditMode(m + 1); break;
+        case 19: case 26: v.vSetEditMode(0); break;
+        case 20:
+            if (!v.bModeListEmpty(20)) {
+                v.bToggleTrendLineAlarm();
+                v.vSet(VIEW_LINES);
+            }
+            v.vSetEditMode(0);
+            break;
+        case 27: v.iSetStraightLineColour(); v.vSetEditMode(0); break;
+        case 28: v.iSetShapeColour(); v.vSetEditMode(0); break;
+        case 29: v.iSetGannColour(); v.vSetEditMode(0); break;
+        default: v.vSetEditMode(0); break;
+    }
+    save();
+    return 0;
+}
+
+// The keys that start a mode, and the keys that add a line or mark at once.
+int FO_TEK_SCREEN::iOnLineModeKey(int k, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
     const int m = v.m_iEditMode;
     const bool bLog = v.bIsSet(MGR_LOG_SCALE);
     auto save = [&] { vSaveChartSettings(v, rNavigator); };
@@ -35,52 +96,6 @@ int FO_TEK_SCREEN::iOnLineKey(int* pKey, int*, C_SHUTTLE& rNavigator) {
     auto endWhenEmpty = [&] {
         if (v.bModeListEmpty(m)) v.vSetEditMode(0);
     };
-
-    if (k == KEY_ENTER) {
-        switch (m) {
-            case 0: v.vSetEditMode(1); break;
-            case 1: case 13: case 14: case 15: case 16: case 21: case 22: case 23: case 30: case 32: case 35:
-                v.vFinishNewLine();
-                v.vSetEditMode(0);
-                break;
-            case 2: v.iAddParallel(); v.vSetEditMode(0); break;
-            case 3: v.vAddSegment(); v.vSetEditMode(0); break;
-            case 4: case 5: v.vAddCircleOrEllipse(); v.vSetEditMode(0); break;
-            case 6:
-                if (v.bAddArc()) v.vSetEditMode(0);
-                break;
-            case 7: case 34:
-                if (m == 7) v.vAddFibonacciRight();
-                else v.vAddFibonacciLeft();
-                v.vSet(VIEW_LINES);
-                v.vSetEditMode(0);
-                break;
-            case 8: v.bDeleteGannLine(); endWhenEmpty(); break;
-            case 9: v.bDeleteStraightLine(); endWhenEmpty(); break;
-            case 10: v.bDeleteShape(); endWhenEmpty(); break;
-            case 11: return -1;  // the range statistics
-            case 12: v.iAddParallelGroup(); v.vSetEditMode(0); break;
-            case 17: v.bDeleteGoldenLinear(); endWhenEmpty(); break;
-            case 24: v.bDeleteGoldenLog(); endWhenEmpty(); break;
-            case 31: v.bDeleteHalfLinear(); endWhenEmpty(); break;
-            case 33: v.bDeleteHalfLog(); endWhenEmpty(); break;
-            case 18: case 25: v.vSetEditMode(m + 1); break;
-            case 19: case 26: v.vSetEditMode(0); break;
-            case 20:
-                if (!v.bModeListEmpty(20)) {
-                    v.bToggleTrendLineAlarm();
-                    v.vSet(VIEW_LINES);
-                }
-                v.vSetEditMode(0);
-                break;
-            case 27: v.iSetStraightLineColour(); v.vSetEditMode(0); break;
-            case 28: v.iSetShapeColour(); v.vSetEditMode(0); break;
-            case 29: v.iSetGannColour(); v.vSetEditMode(0); break;
-            default: v.vSetEditMode(0); break;
-        }
-        save();
-        return 0;
-    }
     if (k == KEY_DEL) {
         if (m != 9) return start(9, true);
         v.bDeleteStraightLine();
@@ -154,7 +169,14 @@ int FO_TEK_SCREEN::iOnLineKey(int* pKey, int*, C_SHUTTLE& rNavigator) {
         save();
         return 0;
     }
+    return -1;
+}
 
+// The movement keys of the modes that choose or move a line.
+int FO_TEK_SCREEN::iOnLineMoveKey(int k, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    const int m = v.m_iEditMode;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
     if (m == 0) return -1;
     // The movement keys of the modes.
     const bool bArrowsSelect = m == 9 || m == 20 || m == 27 || m == 8 || m == 29 || m == 17 || m == 18 || m == 24 ||

@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
@@ -572,11 +573,69 @@ int32_t C_SUBSQuoScreen::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
     }
 }
 
-int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
-    T_SUBSQuoRow* pRow = pCursorRow();
+// The keys of the list: its blocks, sort, font, lower line, menu and cursor.
+int32_t C_SUBSQuoScreen::iOnListKey(int32_t iCode) {
     switch (iCode) {
     case 0: case KEY_CHAR_EVENT: case MOUSE_MOVE:
         return 0;
+    case 'C':
+        // The kernels' test hook: the kernel of the navigator's list.
+        if (m_pNavigator) m_pNavigator->m_KeyList.vProbe();
+        return 0;
+    case KEY_TAB:
+        if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) {
+            e->vSetAttribute("區塊數量", e->iGetAttribute("區塊數量") == 1 ? 2 : 1);
+            m_oGrid.vDraw();
+        }
+        return 0;
+    case KEY_SPACE:
+        if (m_oData.m_vSortIndex.empty()) {
+            vListToNavigator();
+            vShowCode();
+        }
+        return 0;
+    case 'L':
+        m_iLowerMode = m_iLowerMode == 5 ? 1 : m_iLowerMode == 1 ? 3 : m_iLowerMode == 3 ? 4 : 5;
+        return SCREEN_RELATED_WARRANTS;
+    case 'S':
+        if (m_oData.m_vSortIndex.empty()) {
+            m_sSortColumn = "總成交量";
+            vSortRows();
+        } else {
+            m_oData.m_vSortIndex.clear();
+            m_sSortColumn = "名稱";
+        }
+        m_oGrid.vDraw();
+        return 0;
+    case 'U':
+        if (iRunFontSizeDialog(5, 2, 0)) {
+            m_iFontSize = iGetFontSize();
+            if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) e->vSetAttribute("字型大小", m_iFontSize);
+            vRedraw();
+        }
+        return 0;
+    case KEY_PGUP: case KEY_PGDN: case KEY_UP: case KEY_DOWN: case KEY_HOME: case KEY_END:
+    case KEY_LEFT: case KEY_RIGHT: case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case KEY_CTRL | KEY_HOME: case KEY_CTRL | KEY_END:  // S_UP, S_DOWN, C_HOME, C_END
+        vShowCode();
+        vSendLinkage();
+        return 0;
+    case KEY_F10:  // F10
+        return 0;
+    case KEY_F1: {
+        N_PopMenu::T_PopMenuCall call(sBuildMenuText(true));
+        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode) bPostKey(call.m_iKeyCode, 0);
+        vRedraw();
+        return 0;
+    }
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that leave for another screen, most of them with the cursor row.
+int32_t C_SUBSQuoScreen::iOnScreenKey(int32_t iCode) {
+    T_SUBSQuoRow* pRow = pCursorRow();
+    switch (iCode) {
     case KEY_ESC:
     case KEY_CLOSING:
         vSetQuoType(kListType);
@@ -588,10 +647,6 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         const C_Commodity c(pRow->oGetKey());
         return c.bIsValid() && bIsMarketIdCommodity(c) ? SCREEN_MARKET_TREND : SCREEN_STOCK_TICK;
     }
-    case 'C':
-        // The kernels' test hook: the kernel of the navigator's list.
-        if (m_pNavigator) m_pNavigator->m_KeyList.vProbe();
-        return 0;
     case 'Z': {
         if (!m_pNavigator) return 0;
         vMakeCurrent();
@@ -616,46 +671,9 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         vRedraw();
         return 0;
     }
-    case KEY_TAB:
-        if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) {
-            e->vSetAttribute("區塊數量", e->iGetAttribute("區塊數量") == 1 ? 2 : 1);
-            m_oGrid.vDraw();
-        }
-        return 0;
-    case KEY_SPACE:
-        if (m_oData.m_vSortIndex.empty()) {
-            vListToNavigator();
-            vShowCode();
-        }
-        return 0;
-    case 'L':
-        m_iLowerMode = m_iLowerMode == 5 ? 1 : m_iLowerMode == 1 ? 3 : m_iLowerMode == 3 ? 4 : 5;
-        return SCREEN_RELATED_WARRANTS;
     case 'Q': case KEY_CTRL | 'Q':  // Q, C_Q
         vSetQuoType(kListType);
         return SCREEN_SECTOR_QUOTES;
-    case 'S':
-        if (m_oData.m_vSortIndex.empty()) {
-            m_sSortColumn = "總成交量";
-            vSortRows();
-        } else {
-            m_oData.m_vSortIndex.clear();
-            m_sSortColumn = "名稱";
-        }
-        m_oGrid.vDraw();
-        return 0;
-    case 'U':
-        if (iRunFontSizeDialog(5, 2, 0)) {
-            m_iFontSize = iGetFontSize();
-            if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) e->vSetAttribute("字型大小", m_iFontSize);
-            vRedraw();
-        }
-        return 0;
-    case KEY_PGUP: case KEY_PGDN: case KEY_UP: case KEY_DOWN: case KEY_HOME: case KEY_END:
-    case KEY_LEFT: case KEY_RIGHT: case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case KEY_CTRL | KEY_HOME: case KEY_CTRL | KEY_END:  // S_UP, S_DOWN, C_HOME, C_END
-        vShowCode();
-        vSendLinkage();
-        return 0;
     case KEY_F2:  // F2
         vSetQuoType(kListType);
         vMakeCurrent();
@@ -677,14 +695,6 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         else if (m_pNavigator) m_pNavigator->iSetCurStockKey(T_CommodityLocator(0, "1000"));
         return iCode == 151 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
-    case KEY_F10:  // F10
-        return 0;
-    case KEY_F1: {
-        N_PopMenu::T_PopMenuCall call(sBuildMenuText(true));
-        if (call.bRun(2, 0, nullptr) && call.m_iKeyCode) bPostKey(call.m_iKeyCode, 0);
-        vRedraw();
-        return 0;
-    }
     case KEY_F3: {  // F3: the user list of the active block
         C_ReadWrite_SCREEN t;
         t.bReadSetting();
@@ -701,6 +711,16 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
             if (r == c) return r;
         return SCREEN_RELATED_WARRANTS;
     }
+    case KEY_REDRAW:  // the screen entered again
+        return SCREEN_RELATED_WARRANTS;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that leave for the quote main screen's other lists, and the other markets.
+int32_t C_SUBSQuoScreen::iOnQuoteTypeKey(int32_t iCode) {
+    switch (iCode) {
     case 512 + 146:  // C_F3: the warrant quotes
         vSetQuoType(3);
         return SCREEN_QUOTE_MAIN;
@@ -744,6 +764,15 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         vSetQuoType(8);
         return SCREEN_QUOTE_MAIN;
     }
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The user groups, the layouts, the news, the web pages and the link channel.
+int32_t C_SUBSQuoScreen::iOnServiceKey(int32_t iCode) {
+    T_SUBSQuoRow* pRow = pCursorRow();
+    switch (iCode) {
     case 1024 + 153:  // A_F10: the cursor row into a user group
         if (pRow && !N_Quote::rQuoteBlockServices().bAddToUserStockGroup(pRow->oGetKey(), -1))
             iBugOut(0, "[相關權證] 加入自選股群組失敗");
@@ -767,11 +796,15 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
     case kKeyLinkOff:
         N_Frame::vSaveLinkChannel(-1);
         return 0;
-    case KEY_REDRAW:  // the screen entered again
-        return SCREEN_RELATED_WARRANTS;
-    default:
-        break;
+    default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
+    for (const auto pfn : {&C_SUBSQuoScreen::iOnListKey, &C_SUBSQuoScreen::iOnScreenKey, &C_SUBSQuoScreen::iOnQuoteTypeKey, &C_SUBSQuoScreen::iOnServiceKey})
+        if (const int32_t r = (this->*pfn)(iCode); r != kKeyNotTaken) return r;
+    T_SUBSQuoRow* pRow = pCursorRow();
     // C_0 .. C_9: the potential lists 1-10; A_0 .. A_9: the user lists.
     if (iCode >= 512 + '0' && iCode <= 512 + '9') {
         const int32_t p = iCode == 512 + '0' ? 9 : iCode - 512 - '1';

@@ -51,6 +51,11 @@ public:
     // screen's code when it ends, else 0.
     int32_t iOnTimers();
     int32_t iOnKey(int32_t iCode);
+    // iOnKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnListKey(int32_t iCode);
+    int32_t iOnScreenKey(int32_t iCode);
+    int32_t iOnQuoteTypeKey(int32_t iCode);
+    int32_t iOnServiceKey(int32_t iCode);
     int32_t iOnMouse(int32_t iCode, int32_t x, int32_t y);
 
     void vReadSettings();

@@ -1,6 +1,7 @@
 #include "screens/quote/QuoteMain.h"
 
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "shell/LinkTexts.h"
 #include "shell/ScreenCodes.h"
 
@@ -480,24 +481,10 @@ int32_t C_Quote_Main::iOnMouse(const N_GUI::T_GuiEvent& ev) {
     return 0;
 }
 
-int32_t C_Quote_Main::iOnKey(int32_t k) {
-    for (const T_TypeKey& t : kTypeKeys) {
-        if (t.iKey != k) continue;
-        if (m_pShuttle) {
-            m_pShuttle->iSetListType(t.iType);
-            if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
-        }
-        m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
-        return SCREEN_QUOTE_MAIN;
-    }
-    for (const T_ScreenKey& s : kScreenKeys)
-        if (s.iKey == k) return s.iScreen;
+// The keys that choose what the blocks list: the self-select lists, the potential
+// groups, the sectors, one stock, the status and international displays.
+int32_t C_Quote_Main::iOnListKey(int32_t k) {
     C_Quote_Base* b0 = m_apBlocks[0].get();
-    // A_0 ... A_9: self-select list 9, 0 ... 8; C_0 ... C_9 the potential-stock groups.
-    if (k >= 1024 + '0' && k <= 1024 + '9') return iShowUserList(k == 1024 + '0' ? 9 : k - 1024 - '1');
-    if (k >= 512 + '0' && k <= 512 + '9') return iShowPotentialGroup(k == 512 + '0' ? 9 : k - 512 - '1');
-    // HIDE_KEY_SELF1 ... HIDE_KEY_SELF10: the self-select editor on list 0 ... 9.
-    if (k >= 50528 && k <= 50537) return iEditUserList(k - 50528);
     switch (k) {
     case KEY_F3: {  // F3: the active block's self-select list
         const int32_t iType = N_Frame::iSelectUserStockList(m_oSettings.iGetUserStockItem());
@@ -515,27 +502,6 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         const int p = m.iDoModal();
         return p < 0 ? SCREEN_QUOTE_MAIN : iShowPotentialGroup(p);
     }
-    case KEY_CTRL | KEY_F1:  // C_F1: the big-trade list beside the quote grid, or gone
-        m_oSettings.active = 0;
-        if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
-            m_oSettings.quo_no = 1;
-            m_oSettings.blocks[1].quo_type = 1;
-            m_pBigTrade->vSaveBTVDataSetFile();
-        } else {
-            if (iBigTradeBlock() != 0 && b0 && b0->m_oGrid.m_pEntity) b0->m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
-            m_oSettings.pos_flag = 0;
-            m_oSettings.quo_no = 2;
-            m_oSettings.blocks[1].quo_type = 2;
-            m_oSettings.blocks[1].user_type = 44;
-        }
-        m_oSettings.bSaveSetting();
-        return SCREEN_QUOTE_MAIN;
-    case 61:  // '=': the newly-traded-stock conditions of the list beside the grid
-        if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
-            m_pBigTrade->vOpenSettings();
-            vDrawQuote();
-        }
-        return 0;
     case KEY_CTRL | 'E': return iChooseSector();   // C_E
     case KEY_CTRL | 'K':   // C_K, C_L: the status quote display on, or off again
     case KEY_CTRL | 'L': {
@@ -558,17 +524,54 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         r.blocks[1].sort_status = k == (KEY_CTRL | 'K') ? 4 : 6;
         return SCREEN_QUOTE_MAIN;
     }
-    case 66:  // B: the investment ledger, on the first screen only
-        if (rInputHost().iCurrentScreenIndex() == 0)
-            if (C_StockLedger* p = pGetStockLedger()) p->vRunScreen();
-        vRebuild();
-        return 0;
     case 63:   // '?', '/'
     case 47: return iChooseOneStockKey();
     case KEY_ESC:
     case KEY_CLOSING:
         if (m_pShuttle) m_pShuttle->rActive().m_bSelfSelect = 0;
         return m_pShuttle && m_pShuttle->m_iViaCQ ? SCREEN_SECTOR_QUOTES : SCREEN_START;
+    case KEY_CTRL | KEY_F8:  // C_F8: the international index board
+        // The quote type 16 sends every later visit on to screen 471; while
+        // that screen is not in the program it would keep the user out of
+        // this one, so the type stays until the board exists.
+        if (!bHasScreenOwner(471)) return SCREEN_INTL_FINANCE_BOARD;
+        if (m_pShuttle) {
+            m_pShuttle->rActive().vClear();
+            m_pShuttle->iSetListType(16);
+        }
+        m_oSettings.bSetQuoType(16);
+        return SCREEN_INTL_FINANCE_BOARD;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys of the blocks themselves: the list beside the grid, the active block,
+// the layouts of the frame, the font, the links.
+int32_t C_Quote_Main::iOnBlockKey(int32_t k) {
+    C_Quote_Base* b0 = m_apBlocks[0].get();
+    switch (k) {
+    case KEY_CTRL | KEY_F1:  // C_F1: the big-trade list beside the quote grid, or gone
+        m_oSettings.active = 0;
+        if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
+            m_oSettings.quo_no = 1;
+            m_oSettings.blocks[1].quo_type = 1;
+            m_pBigTrade->vSaveBTVDataSetFile();
+        } else {
+            if (iBigTradeBlock() != 0 && b0 && b0->m_oGrid.m_pEntity) b0->m_oGrid.m_pEntity->vSetAttribute("區塊數量", 1);
+            m_oSettings.pos_flag = 0;
+            m_oSettings.quo_no = 2;
+            m_oSettings.blocks[1].quo_type = 2;
+            m_oSettings.blocks[1].user_type = 44;
+        }
+        m_oSettings.bSaveSetting();
+        return SCREEN_QUOTE_MAIN;
+    case 61:  // '=': the newly-traded-stock conditions of the list beside the grid
+        if (m_oSettings.quo_no == 2 && iBigTradeBlock() == 1) {
+            m_pBigTrade->vOpenSettings();
+            vDrawQuote();
+        }
+        return 0;
     case KEY_TAB:
         if (iBigTradeBlock() == 0) return 0;
         if (m_oSettings.quo_no != 2) {
@@ -598,9 +601,6 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             vSetQuoteActivate();
         }
         return 0;
-    case KEY_F1:  // F1
-        vShowPopMenu(m_oSettings.iGetQuoType(), false);
-        return 0;
     case 76:  // L: the frame layouts in turn
         m_oSettings.lower_flag = (m_oSettings.lower_flag & 1) ? 12
                                  : m_oSettings.lower_flag == 12 ? 10
@@ -622,6 +622,27 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             vDrawQuote();
         }
         return 0;
+    case 50544:  // HIDE_KEY_L0, HIDE_KEY_LF: the active block's linkage
+    case 50543:
+        if (C_Quote_Base* a = m_apBlocks[m_oSettings.active == 1 ? 1 : 0].get()) a->m_bLinked = k == 50544 ? 1 : 0;
+        return 0;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The ledger, the menu, the boards, the web pages, the trade reports, the alarms,
+// the advisor picks, the hot stocks and the news.
+int32_t C_Quote_Main::iOnServiceKey(int32_t k) {
+    switch (k) {
+    case 66:  // B: the investment ledger, on the first screen only
+        if (rInputHost().iCurrentScreenIndex() == 0)
+            if (C_StockLedger* p = pGetStockLedger()) p->vRunScreen();
+        vRebuild();
+        return 0;
+    case KEY_F1:  // F1
+        vShowPopMenu(m_oSettings.iGetQuoType(), false);
+        return 0;
     case KEY_SHIFT | KEY_F1:  // S_F1, S_F2: the exchange or the emergency board
     case KEY_SHIFT | KEY_F2: {
         const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
@@ -640,21 +661,6 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
     case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;  // CA_F10
-    case 50544:  // HIDE_KEY_L0, HIDE_KEY_LF: the active block's linkage
-    case 50543:
-        if (C_Quote_Base* a = m_apBlocks[m_oSettings.active == 1 ? 1 : 0].get()) a->m_bLinked = k == 50544 ? 1 : 0;
-        return 0;
-    case KEY_CTRL | KEY_F8:  // C_F8: the international index board
-        // The quote type 16 sends every later visit on to screen 471; while
-        // that screen is not in the program it would keep the user out of
-        // this one, so the type stays until the board exists.
-        if (!bHasScreenOwner(471)) return SCREEN_INTL_FINANCE_BOARD;
-        if (m_pShuttle) {
-            m_pShuttle->rActive().vClear();
-            m_pShuttle->iSetListType(16);
-        }
-        m_oSettings.bSetQuoType(16);
-        return SCREEN_INTL_FINANCE_BOARD;
     case 84:  // T, F12, C_F12, A_F12: the trade reports the configuration enables
     case KEY_F12:
         return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : 0;
@@ -687,6 +693,28 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
         return 0;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_Quote_Main::iOnKey(int32_t k) {
+    for (const T_TypeKey& t : kTypeKeys) {
+        if (t.iKey != k) continue;
+        if (m_pShuttle) {
+            m_pShuttle->iSetListType(t.iType);
+            if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
+        }
+        m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
+        return SCREEN_QUOTE_MAIN;
+    }
+    for (const T_ScreenKey& s : kScreenKeys)
+        if (s.iKey == k) return s.iScreen;
+    // A_0 ... A_9: self-select list 9, 0 ... 8; C_0 ... C_9 the potential-stock groups.
+    if (k >= 1024 + '0' && k <= 1024 + '9') return iShowUserList(k == 1024 + '0' ? 9 : k - 1024 - '1');
+    if (k >= 512 + '0' && k <= 512 + '9') return iShowPotentialGroup(k == 512 + '0' ? 9 : k - 512 - '1');
+    // HIDE_KEY_SELF1 ... HIDE_KEY_SELF10: the self-select editor on list 0 ... 9.
+    if (k >= 50528 && k <= 50537) return iEditUserList(k - 50528);
+    for (const auto pfn : {&C_Quote_Main::iOnListKey, &C_Quote_Main::iOnBlockKey, &C_Quote_Main::iOnServiceKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     return 0;
 }

@@ -45,6 +45,10 @@ public:
     void vSetQuoteActivate();
     int32_t iRun();
     int32_t iOnKey(int32_t iKey);
+    // iOnKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnListKey(int32_t k);
+    int32_t iOnBlockKey(int32_t k);
+    int32_t iOnServiceKey(int32_t k);
     int32_t iOnMouse(const N_GUI::T_GuiEvent& ev);
     void vShowCursorText(const std::string& sText);
     // M: the hot-stock settings form; the page is made again from what it

@@ -6,6 +6,7 @@
 #include "display/TextOut.h"
 #include "display/TitleDialog.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "foundation/BugOut.h"
@@ -918,9 +919,9 @@ int32_t C_ClassQuo::iOnClassQuoKey(int32_t iCode) {
     return r;
 }
 
-int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
+// The keys that leave for another screen, or hand the cursor stock to one.
+int32_t C_ClassQuo::iOnScreenKey(int32_t iCode) {
     I_ClassQuoDialogs& dlg = rClassQuoDialogs();
-    const bool bView = m_bKindView || m_bLeaderView;
     switch (iCode) {
     case KEY_ESC:
         vSetCursor(m_oClassGrid, 0);
@@ -947,8 +948,29 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         return g >= 0 ? SCREEN_SECTOR_QUOTES : 0;
     }
     case KEY_CTRL | 'Q': return m_iKind;   // C_Q: the other kind of sectors
-    case KEY_INS: vCycleKindView(); return 0;
-    case KEY_SHIFT | KEY_INS: vCycleLeaderView(); return 0;   // S_INS
+    case KEY_ENTER:
+        if (bStockFocused()) return iHandStockOn(145);
+        return iOpenClassInQuote();
+    case KEY_F11: {   // F11: the stock's documents
+        if (!pCursorStock() || !iHandStockOn(145)) return 0;
+        N_Frame::bRunStockDocViewer(0);
+        return SCREEN_SECTOR_QUOTES;
+    }
+    case KEY_ALT | KEY_F7:   // A_F7
+        if (m_pShuttle) {
+            m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
+            m_pShuttle->rClassQuoReturn() = 1;
+        }
+        return SCREEN_INTERNATIONAL_INDICES;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that move the focus between the grids, and the grids' cursor keys.
+int32_t C_ClassQuo::iOnFocusKey(int32_t iCode) {
+    const bool bView = m_bKindView || m_bLeaderView;
+    switch (iCode) {
     case KEY_TAB:
         if (bIsDualView()) {
             // Between the two stock grids.
@@ -996,6 +1018,26 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
             vBroadcastStock();
         }
         return 0;
+    case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN:
+    case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case KEY_CTRL | KEY_END: case KEY_CTRL | KEY_HOME:
+        if (m_pFocus == &m_oClassGrid) {
+            m_oClassGrid.vDraw();
+            m_bKindView ? vReloadKindGrids() : vBroadcastClass();
+        } else if (bStockFocused()) {
+            vBroadcastStock();
+        }
+        return 0;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that change what the grids show and how they are laid out.
+int32_t C_ClassQuo::iOnLayoutKey(int32_t iCode) {
+    I_ClassQuoDialogs& dlg = rClassQuoDialogs();
+    switch (iCode) {
+    case KEY_INS: vCycleKindView(); return 0;
+    case KEY_SHIFT | KEY_INS: vCycleLeaderView(); return 0;   // S_INS
     case KEY_SHIFT | KEY_TAB: vToggleDualView(1); return 0;   // S_TAB: top and bottom
     case KEY_CTRL | KEY_TAB: vToggleDualView(2); return 0;   // C_TAB: side by side
     case KEY_CTRL | 'E': {                               // C_E: a sector for the focused grid of the dual view
@@ -1007,14 +1049,29 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         m_bLinked = 0;
         return 0;
     }
-    case KEY_ENTER:
-        if (bStockFocused()) return iHandStockOn(145);
-        return iOpenClassInQuote();
-    case KEY_F11: {   // F11: the stock's documents
-        if (!pCursorStock() || !iHandStockOn(145)) return 0;
-        N_Frame::bRunStockDocViewer(0);
-        return SCREEN_SECTOR_QUOTES;
+    case 'L':
+        m_iLowerLine = m_iLowerLine == 1 ? 4 : m_iLowerLine == 3 ? 1 : m_iLowerLine == 5 ? 3 : 5;
+        m_oFrame.m_iMode = m_iLowerLine;
+        m_oFrame.vLayout();
+        vLayoutClassQuo();
+        m_oFrame.bUpdate(1);
+        return 0;
+    case 'U':
+        if (!dlg.bChangeFontSize()) return 0;
+        m_iFontSize = iGetFontSize();
+        vApplyGridOptions();
+        vLayoutClassQuo();
+        return 0;
+    case KEY_REDRAW: vLayoutClassQuo(); return 0;      // VK_REDRAW_KIV
+    default: break;
     }
+    return kKeyNotTaken;
+}
+
+// The columns and the sorting of the focused grid.
+int32_t C_ClassQuo::iOnColumnKey(int32_t iCode) {
+    I_ClassQuoDialogs& dlg = rClassQuoDialogs();
+    switch (iCode) {
     case KEY_SPACE: {
         // The column under the focused grid's column cursor; its automatic sort goes off.
         const bool bStock = bStockFocused();
@@ -1074,27 +1131,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         g.vDraw();
         return 0;
     }
-    case 'E': case 'F': case 'H': case 'I': case 'J': case 'K':
-    case 'e': case 'f': case 'h': case 'i': case 'j': case 'k': {
-        static const char kNotes[] = "EFHIJK";
-        const char c = static_cast<char>(iCode >= 'a' ? iCode - 32 : iCode);
-        vEditNote(static_cast<int32_t>(std::strchr(kNotes, c) - kNotes) + 1);
-        return 0;
-    }
-    case 'L':
-        m_iLowerLine = m_iLowerLine == 1 ? 4 : m_iLowerLine == 3 ? 1 : m_iLowerLine == 5 ? 3 : 5;
-        m_oFrame.m_iMode = m_iLowerLine;
-        m_oFrame.vLayout();
-        vLayoutClassQuo();
-        m_oFrame.bUpdate(1);
-        return 0;
     case 'S': vToggleSort(); return 0;
-    case 'U':
-        if (!dlg.bChangeFontSize()) return 0;
-        m_iFontSize = iGetFontSize();
-        vApplyGridOptions();
-        vLayoutClassQuo();
-        return 0;
     case KEY_CTRL | 'S': iRunAutoSortMenu(); return 0;   // C_S
     case KEY_CTRL | 'T': {                               // C_T: the focused grid's sort period
         const bool bStock = bStockFocused();
@@ -1115,6 +1152,22 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         }
         return 0;
     }
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The notes, the links, the menu, the web pages, the news and the user groups.
+int32_t C_ClassQuo::iOnServiceKey(int32_t iCode) {
+    I_ClassQuoDialogs& dlg = rClassQuoDialogs();
+    switch (iCode) {
+    case 'E': case 'F': case 'H': case 'I': case 'J': case 'K':
+    case 'e': case 'f': case 'h': case 'i': case 'j': case 'k': {
+        static const char kNotes[] = "EFHIJK";
+        const char c = static_cast<char>(iCode >= 'a' ? iCode - 32 : iCode);
+        vEditNote(static_cast<int32_t>(std::strchr(kNotes, c) - kNotes) + 1);
+        return 0;
+    }
     case 50543: if (bStockFocused()) *tFocusedPane().pbyLinkIn = 0; return 0;   // HIDE_KEY_LF
     case 50544: if (bStockFocused()) *tFocusedPane().pbyLinkIn = 1; return 0;   // HIDE_KEY_L0
     case KEY_F1:
@@ -1126,28 +1179,19 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         dlg.vShowNews();
         vLayoutClassQuo();
         return 0;
-    case KEY_ALT | KEY_F7:   // A_F7
-        if (m_pShuttle) {
-            m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
-            m_pShuttle->rClassQuoReturn() = 1;
-        }
-        return SCREEN_INTERNATIONAL_INDICES;
     case KEY_ALT | KEY_F10:   // A_F10: the stock at the stock cursor to a group the user picks
         if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, -1);
         return 0;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;   // CA_F10
-    case KEY_REDRAW: vLayoutClassQuo(); return 0;      // VK_REDRAW_KIV
-    case KEY_PGUP: case KEY_PGDN: case KEY_END: case KEY_HOME: case KEY_UP: case KEY_DOWN:
-    case KEY_SHIFT | KEY_UP: case KEY_SHIFT | KEY_DOWN: case KEY_CTRL | KEY_END: case KEY_CTRL | KEY_HOME:
-        if (m_pFocus == &m_oClassGrid) {
-            m_oClassGrid.vDraw();
-            m_bKindView ? vReloadKindGrids() : vBroadcastClass();
-        } else if (bStockFocused()) {
-            vBroadcastStock();
-        }
-        return 0;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
+    for (const auto pfn : {&C_ClassQuo::iOnScreenKey, &C_ClassQuo::iOnFocusKey, &C_ClassQuo::iOnLayoutKey, &C_ClassQuo::iOnColumnKey, &C_ClassQuo::iOnServiceKey})
+        if (const int32_t r = (this->*pfn)(iCode); r != kKeyNotTaken) return r;
+    I_ClassQuoDialogs& dlg = rClassQuoDialogs();
     if (iCode >= 50576 && iCode <= 50585) {   // HIDE_KEY_A_F10_SELF1..10
         if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
         return 0;

@@ -102,6 +102,12 @@ public:
     // screen code, 0 to stay.
     int32_t iOnClassQuoKey(int32_t iCode);
     int32_t iHandleKey(int32_t iCode);
+    // iHandleKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnScreenKey(int32_t iCode);
+    int32_t iOnFocusKey(int32_t iCode);
+    int32_t iOnLayoutKey(int32_t iCode);
+    int32_t iOnColumnKey(int32_t iCode);
+    int32_t iOnServiceKey(int32_t iCode);
 
     // The grids' rectangles and outlines for the view: the category grid
     // alone, split with stock grid 1 on the right, or stock grid 1 alone.

@@ -602,16 +602,8 @@ int FO_PQ_SCREEN::iOnMouse(int k, int* pResult) {
     return 0;
 }
 
-int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
-    const int k = *pKey;
-    if (m_rServices.bSwitchLayout(k)) {
-        *pResult = 116;
-        return 3;
-    }
-    auto leave = [&](int iCode) {
-        *pResult = iCode;
-        return 3;
-    };
+// The view, the number of bars shown and the price range.
+int FO_PQ_SCREEN::iOnViewKey(int k) {
     if (k == KEY_TAB) {
         vShowCursors(false);
         vSetView((m_iMode + 1) % 3);
@@ -650,6 +642,15 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
         vSaveSettings();
         return 0;
     }
+    return -1;
+}
+
+// The next stock, the bar cursor, the selection and the price marks.
+int FO_PQ_SCREEN::iOnCursorKey(int k, int* pResult) {
+    auto leave = [&](int iCode) {
+        *pResult = iCode;
+        return 3;
+    };
     if (k == KEY_PGUP || k == KEY_PGDN) {
         if (m_rServices.bNextStock(k == KEY_PGUP ? -1 : 1)) return leave(351);
         return 0;
@@ -697,6 +698,15 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
         vShowCursors(true);
         return 0;
     }
+    return -1;
+}
+
+// The menu, the parameters, the screens and pages, a stock typed or chosen.
+int FO_PQ_SCREEN::iOnScreenKey(int k, int* pResult) {
+    auto leave = [&](int iCode) {
+        *pResult = iCode;
+        return 3;
+    };
     if (k == KEY_F1) {
         iRunFunctionMenu(2, m_T, true);
         return 0;
@@ -763,6 +773,18 @@ int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
         if (bTakeCommodity(m_rServices.pChooseCommodity().get())) return leave(351);
         return 0;
     }
+    return -1;
+}
+
+int FO_PQ_SCREEN::iOnKey(int* pKey, int* pResult) {
+    const int k = *pKey;
+    if (m_rServices.bSwitchLayout(k)) {
+        *pResult = 116;
+        return 3;
+    }
+    if (const int r = iOnViewKey(k); r >= 0) return r;
+    if (const int r = iOnCursorKey(k, pResult); r >= 0) return r;
+    if (const int r = iOnScreenKey(k, pResult); r >= 0) return r;
     if (k == MOUSE_LBUTTON_DOWN || k == MOUSE_LBUTTON_DBLCLK || k == MOUSE_RBUTTON_DOWN) return iOnMouse(k, pResult);
     return 0;
 }

@@ -119,6 +119,10 @@ public:
     int iRun();
     // 0 handled, 1 handle the key now in *pKey, 2 leave with 145, 3 leave with *pResult.
     int iOnKey(int* pKey, int* pResult);
+    // Its groups, asked in turn (-1: none of theirs).
+    int iOnViewKey(int k);
+    int iOnCursorKey(int k, int* pResult);
+    int iOnScreenKey(int k, int* pResult);
     bool bEditParameters();
     void vApplySettings();
     void vSetView(int iMode);

@@ -5,6 +5,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "frame/WebPages.h"
@@ -551,7 +552,10 @@ void C_FutureTickTrendArea::vDrawAll() {
     m_iLastStatRow = -1;
 }
 
-bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, int iMouseY) {
+// bOnKey's groups answer kKeyNotTaken for a key not their own, else 1 for an
+// end with iResult, 0 for a key the screen sees next (k = 0: none).
+// The chart's own keys: its width mode, cursor, scale and cursor line.
+int32_t C_FutureTickTrendArea::iOnChartKey(int32_t& k) {
     T_TickChartOption& o = *m_pOption;
     N_ChartGUI::C_NTickChart& c = *m_pChart;
     auto vChartKey = [&](int iCode) {
@@ -559,19 +563,6 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         e.iKind = N_GUI::GUI_EVENT_KEY;
         e.iCode = iCode;
         c.vOnKey(&e);
-    };
-    auto bEnd = [&](int32_t r) {
-        iResult = r;
-        return true;
-    };
-    auto bStep = [&](int iStep) {
-        if (!m_pNavigator || !m_pNavigator->iNextStockInfo(iStep, 0)) {
-            k = 0;
-            return false;
-        }
-        vBroadcastLinkedCommodity(*m_pNavigator);
-        m_pNavigator->rLinkageMark() = 0;
-        return bEnd(145);
     };
     switch (k) {
     case KEY_TAB:
@@ -585,8 +576,6 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         c.vDraw();
         k = 0;
         return false;
-    case KEY_ESC: return bEnd(144);
-    case KEY_SPACE: return bEnd(m_bChartToStripFlag ? 424 : 423);
     case '+':
     case '-':
     case KEY_HOME:
@@ -598,13 +587,27 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         vChartKey(k);
         k = 0;
         return false;
+    case KEY_CTRL | KEY_BACKSPACE:
+        m_bCursor = !m_bCursor;
+        c.iSetCursorOption(m_bCursor ? "顯示游標" : "不顯示游標", -1);
+        k = 0;
+        return false;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// What the panes show: the position title, the lower pane, the scale mode and the
+// second price line.
+int32_t C_FutureTickTrendArea::iOnPaneKey(int32_t& k) {
+    T_TickChartOption& o = *m_pOption;
+    N_ChartGUI::C_NTickChart& c = *m_pChart;
+    switch (k) {
     case 'I':
         m_bIsShowInventTitle = m_bIsShowInventTitle ? 0 : 1;
         vDrawAll();
         vPanelRefresh();
         return false;  // the screen sees it too
-    case 'O':
-    case 'o': return bEnd(431);
     case 'W':
     case 'w':
         if (!m_tMain.m_bMsci) {
@@ -621,51 +624,6 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         }
         k = 0;
         return false;
-    case KEY_PGUP:
-    case MOUSE_WHEEL_UP: return bStep(-1);
-    case KEY_PGDN:
-    case MOUSE_WHEEL_DOWN: return bStep(1);
-    case KEY_F1: {
-        const int32_t r = rFutureTickServices().iRunPopMenu(sMenuText(true, m_iAreaCount, m_iLinkGroup), 0);
-        if (r == 0 || r == KEY_F1) {
-            k = 0;
-            return false;
-        }
-        k = r;
-        return bOnKey(iResult, k, iMouseX, iMouseY);
-    }
-    case KEY_F2: return bEnd(142);
-    case KEY_F3: return bEnd(iSelfSelectQuoteScreen());
-    case KEY_F4: {
-        C_ReadWrite_SCREEN rw;
-        rw.bSetQuoType(1);
-        return bEnd(144);
-    }
-    case KEY_SHIFT | KEY_F11: {
-        const int32_t iKind = m_pNavigator ? m_pNavigator->m_CurStock.iGetKind() : -1;
-        const bool bStock = iKind == 0 || iKind == 1 || iKind == 2 || iKind == 5 || iKind == 112;
-        N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(
-            bStock && m_tMain.m_pCommodity ? m_tMain.m_pCommodity->sGetCode() : std::string());
-        k = 0;
-        return false;
-    }
-    case KEY_CTRL | KEY_BACKSPACE:
-        m_bCursor = !m_bCursor;
-        c.iSetCursorOption(m_bCursor ? "顯示游標" : "不顯示游標", -1);
-        k = 0;
-        return false;
-    case KEY_CTRL | 'B':
-        vRequestBackFill(true);
-        m_dwBackFillLast = N_Platform::dwGetTickCount();
-        k = 0;
-        return false;
-    case KEY_CTRL | 'I':
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
-        k = 0;
-        return false;
-    case KEY_CTRL | 'N':
-        iCallService("vShowRealtimeNewsViewer", 0);
-        return bEnd(145);
     case KEY_CTRL | 'S':
         if (m_bLimitScale) {
             o.bUpDownLimitScaleY = o.bUpDownLimitScaleY ? 0 : 1;
@@ -699,20 +657,94 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         vDrawCursorLine(true);
         k = 0;
         return false;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that end the area for another screen or another commodity.
+int32_t C_FutureTickTrendArea::iOnScreenKey(int32_t& iResult, int32_t& k) {
+    auto bEnd = [&](int32_t r) {
+        iResult = r;
+        return true;
+    };
+    auto bStep = [&](int iStep) {
+        if (!m_pNavigator || !m_pNavigator->iNextStockInfo(iStep, 0)) {
+            k = 0;
+            return false;
+        }
+        vBroadcastLinkedCommodity(*m_pNavigator);
+        m_pNavigator->rLinkageMark() = 0;
+        return bEnd(145);
+    };
+    switch (k) {
+    case KEY_ESC: return bEnd(144);
+    case KEY_SPACE: return bEnd(m_bChartToStripFlag ? 424 : 423);
+    case 'O':
+    case 'o': return bEnd(431);
+    case KEY_PGUP:
+    case MOUSE_WHEEL_UP: return bStep(-1);
+    case KEY_PGDN:
+    case MOUSE_WHEEL_DOWN: return bStep(1);
+    case KEY_F2: return bEnd(142);
+    case KEY_F3: return bEnd(iSelfSelectQuoteScreen());
+    case KEY_F4: {
+        C_ReadWrite_SCREEN rw;
+        rw.bSetQuoType(1);
+        return bEnd(144);
+    }
+    case KEY_CTRL | 'N':
+        iCallService("vShowRealtimeNewsViewer", 0);
+        return bEnd(145);
+    case KEY_CTRL | KEY_F5: return bEnd(351);
+    case KEY_CTRL | KEY_F10: return bEnd(491);
+    case KEY_ALT | KEY_F7: return bEnd(153);
+    case KEY_CLOSING: return bEnd(101);
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The menus, the basic analysis, the back-fill, the web page, the tick dumps and
+// the self-select groups.
+int32_t C_FutureTickTrendArea::iOnServiceKey(int32_t& iResult, int32_t& k, int iMouseX, int iMouseY) {
+    switch (k) {
+    case KEY_F1: {
+        const int32_t r = rFutureTickServices().iRunPopMenu(sMenuText(true, m_iAreaCount, m_iLinkGroup), 0);
+        if (r == 0 || r == KEY_F1) {
+            k = 0;
+            return false;
+        }
+        k = r;
+        return bOnKey(iResult, k, iMouseX, iMouseY);
+    }
+    case KEY_SHIFT | KEY_F11: {
+        const int32_t iKind = m_pNavigator ? m_pNavigator->m_CurStock.iGetKind() : -1;
+        const bool bStock = iKind == 0 || iKind == 1 || iKind == 2 || iKind == 5 || iKind == 112;
+        N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(
+            bStock && m_tMain.m_pCommodity ? m_tMain.m_pCommodity->sGetCode() : std::string());
+        k = 0;
+        return false;
+    }
+    case KEY_CTRL | 'B':
+        vRequestBackFill(true);
+        m_dwBackFillLast = N_Platform::dwGetTickCount();
+        k = 0;
+        return false;
+    case KEY_CTRL | 'I':
+        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        k = 0;
+        return false;
     case KEY_CTRL | 'Z':
     case KEY_ALT | 'X':
         vDumpTicks(k == (KEY_CTRL | 'Z'));
         k = 0;
         return false;
-    case KEY_CTRL | KEY_F5: return bEnd(351);
-    case KEY_CTRL | KEY_F10: return bEnd(491);
-    case KEY_ALT | KEY_F7: return bEnd(153);
     case KEY_ALT | KEY_F10:
         if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_tKey, -1))
             iBugOut(0, "[RT_TTick] 加入自選股群組失敗");
         k = 0;
         return false;
-    case KEY_CLOSING: return bEnd(101);
     case MOUSE_LBUTTON_DBLCLK:
         if (N_Frame::iFindHotArea(m_tLogo.mAreas, iMouseX, iMouseY) == 0) {
             k = KEY_F1;
@@ -727,6 +759,18 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
     }
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, int iMouseY) {
+    if (const int32_t r = iOnChartKey(k); r != kKeyNotTaken) return r != 0;
+    if (const int32_t r = iOnPaneKey(k); r != kKeyNotTaken) return r != 0;
+    if (const int32_t r = iOnScreenKey(iResult, k); r != kKeyNotTaken) return r != 0;
+    if (const int32_t r = iOnServiceKey(iResult, k, iMouseX, iMouseY); r != kKeyNotTaken) return r != 0;
+    auto bEnd = [&](int32_t r) {
+        iResult = r;
+        return true;
+    };
     if (k >= K_LINK_OFF && k <= K_LINK_9) {
         m_iLinkGroup = k == K_LINK_OFF ? -1 : k - K_LINK_0;
         bSaveLinkSettings(m_iLinkGroup);

@@ -147,6 +147,11 @@ public:
     // True with a screen code in iResult to end the screen; else the key is
     // 0 when consumed, unchanged when the screen is to see it.
     bool bOnKey(int32_t& iResult, int32_t& iKey, int iMouseX, int iMouseY);
+    // bOnKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnChartKey(int32_t& k);
+    int32_t iOnPaneKey(int32_t& k);
+    int32_t iOnScreenKey(int32_t& iResult, int32_t& k);
+    int32_t iOnServiceKey(int32_t& iResult, int32_t& k, int iMouseX, int iMouseY);
     void vRefresh(bool bActive);
     void vDrawAll();
     bool bKernelStateChanged();

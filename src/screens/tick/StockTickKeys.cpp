@@ -8,6 +8,7 @@
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
@@ -251,9 +252,9 @@ void C_StockTickScreen::vSetPageCycleTime() {
 
 // ---- the key pass -------------------------------------------------------------------
 
-int32_t C_StockTickScreen::iHandleKey(int32_t k) {
-    C_SHUTTLE* n = m_pShuttle;
-    I_StockTickServices& svc = rStockTickServices();
+// The keys of the chart and its panels: the cursor, the scales, the overlays, the
+// lower panel, the page turning.
+int32_t C_StockTickScreen::iOnViewKey(int32_t k) {
     auto vRedrawChart = [&]() {
         vDrawCursorLine();
         vDrawChartBackground();
@@ -261,10 +262,6 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         vDrawTrialNotice();
         vDrawCursorLine();
         vDrawCursorInfo();
-    };
-    auto iStep = [&](int32_t iStep) -> int32_t { return n && n->iNextStockInfo(iStep, 0) ? SCREEN_STOCK_TICK : -1; };
-    auto bInRightPanel = [&](int x, int y) {
-        return x > m_iRightLeft && x < m_iRightRight && y > m_iPanelTop && y < m_iPanelBottom;
     };
     switch (k) {
     case 0: return -1;
@@ -287,21 +284,8 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case KEY_TAB: vCycleLowerPanelMode(); return -1;
     case KEY_UP:
     case KEY_DOWN: bScrollPriceVolumeList(k); return -1;
-    case KEY_ENTER:
-    case KEY_SPACE: return SCREEN_PRICE_VOLUME_DETAIL;
-    case KEY_ESC:
-        if (n && n->m_iViaCQ != 0 && n->rClassQuoReturn()) return SCREEN_SECTOR_QUOTES;
-        if (n && n->rFundamentalsReturn()) return SCREEN_FUNDAMENTALS_RANKING;
-        return SCREEN_QUOTE_MAIN;
     case '+':
     case '-': iSetPriceScaleMode(k); return -1;
-    case '/':
-    case '?': {
-        T_CommodityLocator t;
-        if (!n || !svc.bChooseOneStock(t)) return -1;
-        n->iSetCurStockKey(t);
-        return SCREEN_STOCK_TICK;
-    }
     case 'E':
     case 'e': {
         uint8_t& b = m_abState[T_StockTickState::kOrderView];
@@ -315,12 +299,82 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         b = (b & 1) ? 12 : b == 12 ? 10 : b == 10 ? 8 : 15;
         return SCREEN_STOCK_TICK;
     }
-    case 'O': return N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey) ? SCREEN_OPTION_QUOTATION : -1;
     case 'W':
         m_abState[T_StockTickState::kOverlay] = static_cast<uint8_t>((m_abState[T_StockTickState::kOverlay] + 1) % 4);
         vRedrawChart();
         vWriteState();
         return -1;
+    case '\\':
+        m_abState[T_StockTickState::kAnnotation] =
+            static_cast<uint8_t>((m_abState[T_StockTickState::kAnnotation] + 1) % 3);
+        vRedrawChart();
+        vWriteState();
+        return -1;
+    case KEY_END:
+    case KEY_HOME:
+    case KEY_LEFT:
+    case KEY_RIGHT:
+    case KEY_SHIFT | KEY_LEFT:
+    case KEY_SHIFT | KEY_RIGHT: vMoveCursor(k); return -1;
+    case KEY_DEL: {
+        m_tPageCycle.vToggle();
+        const uint16_t w = static_cast<uint16_t>(m_tPageCycle.m_bOn);
+        m_abState[T_StockTickState::kPageTurn] = static_cast<uint8_t>(w & 0xFF);
+        m_abState[T_StockTickState::kPageTurn + 1] = static_cast<uint8_t>(w >> 8);
+        N_Quote::rQuoteBlockServices().vShowMessage(m_tPageCycle.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
+        vWriteState();
+        return -1;
+    }
+    case KEY_F1: vShowPopupMenu(true); return -1;
+    case KEY_SHIFT | KEY_DEL: vSetPageCycleTime(); return -1;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The mouse on the chart, the right panel and the frame.
+int32_t C_StockTickScreen::iOnMouseKey(int32_t k) {
+    auto bInRightPanel = [&](int x, int y) {
+        return x > m_iRightLeft && x < m_iRightRight && y > m_iPanelTop && y < m_iPanelBottom;
+    };
+    switch (k) {
+    case MOUSE_LBUTTON_DOWN:
+        if (bInRightPanel(m_iMouseX, m_iMouseY)) vCycleLowerPanelMode();
+        return -1;
+    case MOUSE_LBUTTON_DBLCLK: {
+        if (bInRightPanel(m_iMouseX, m_iMouseY)) return -1;
+        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
+        if (r > 0) return r;
+        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
+        if (r == 0) return iHandleKey((KEY_CTRL | 'N'));
+        return SCREEN_DAY_CHART;
+    }
+    case MOUSE_RBUTTON_DOWN: vShowPopupMenu(false); return -1;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen or to another stock on this one.
+int32_t C_StockTickScreen::iOnScreenKey(int32_t k) {
+    C_SHUTTLE* n = m_pShuttle;
+    I_StockTickServices& svc = rStockTickServices();
+    auto iStep = [&](int32_t iStep) -> int32_t { return n && n->iNextStockInfo(iStep, 0) ? SCREEN_STOCK_TICK : -1; };
+    switch (k) {
+    case KEY_ENTER:
+    case KEY_SPACE: return SCREEN_PRICE_VOLUME_DETAIL;
+    case KEY_ESC:
+        if (n && n->m_iViaCQ != 0 && n->rClassQuoReturn()) return SCREEN_SECTOR_QUOTES;
+        if (n && n->rFundamentalsReturn()) return SCREEN_FUNDAMENTALS_RANKING;
+        return SCREEN_QUOTE_MAIN;
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (!n || !svc.bChooseOneStock(t)) return -1;
+        n->iSetCurStockKey(t);
+        return SCREEN_STOCK_TICK;
+    }
+    case 'O': return N_Quote::rQuoteBlockServices().bHasOptionRow(m_tStock.tKey) ? SCREEN_OPTION_QUOTATION : -1;
     case 'Z': {
         T_CommodityLocator t;
         int32_t iCategory = 0;
@@ -347,32 +401,10 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         }
         return SCREEN_QUOTE_MAIN;
     }
-    case '\\':
-        m_abState[T_StockTickState::kAnnotation] =
-            static_cast<uint8_t>((m_abState[T_StockTickState::kAnnotation] + 1) % 3);
-        vRedrawChart();
-        vWriteState();
-        return -1;
     case KEY_PGUP:
     case MOUSE_WHEEL_UP: return iStep(-1);
     case KEY_PGDN:
     case MOUSE_WHEEL_DOWN: return iStep(1);
-    case KEY_END:
-    case KEY_HOME:
-    case KEY_LEFT:
-    case KEY_RIGHT:
-    case KEY_SHIFT | KEY_LEFT:
-    case KEY_SHIFT | KEY_RIGHT: vMoveCursor(k); return -1;
-    case KEY_DEL: {
-        m_tPageCycle.vToggle();
-        const uint16_t w = static_cast<uint16_t>(m_tPageCycle.m_bOn);
-        m_abState[T_StockTickState::kPageTurn] = static_cast<uint8_t>(w & 0xFF);
-        m_abState[T_StockTickState::kPageTurn + 1] = static_cast<uint8_t>(w >> 8);
-        N_Quote::rQuoteBlockServices().vShowMessage(m_tPageCycle.m_bOn ? "自動翻頁開啟" : "自動翻頁關閉", 1.0f);
-        vWriteState();
-        return -1;
-    }
-    case KEY_F1: vShowPopupMenu(true); return -1;
     case KEY_F2: return SCREEN_MARKET_TREND;  // F2
     case KEY_F3: return iSelfSelectQuoteScreen();  // F3
     case KEY_F4: {  // F4: the listed stocks
@@ -394,7 +426,30 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         }
         return SCREEN_STOCK_TICK;
     }
-    case KEY_SHIFT | KEY_DEL: vSetPageCycleTime(); return -1;
+    case KEY_SHIFT | KEY_F7:
+    case KEY_CTRL | KEY_F7: {
+        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
+        return r == 1 ? SCREEN_STOCK_TICK : r;
+    }
+    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    case KEY_CTRL | KEY_F6: return SCREEN_MULTI_CHART;
+    case KEY_CTRL | KEY_F10: return SCREEN_INTERNATIONAL_QUOTE_LIST;
+    case KEY_CTRL | KEY_F11: return SCREEN_STOCK_COMBINED_INFO;
+    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case K_SBL_TICKS: return SCREEN_BORROWING_DETAIL;
+    case KEY_CLOSING: return SCREEN_START;
+    case KEY_REDRAW: return SCREEN_STOCK_TICK;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The boards, the web pages, the news, the self-select groups, the links and the
+// trade-report queries.
+int32_t C_StockTickScreen::iOnServiceKey(int32_t k) {
+    C_SHUTTLE* n = m_pShuttle;
+    I_StockTickServices& svc = rStockTickServices();
+    switch (k) {
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: {
         const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
@@ -403,11 +458,6 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         return -1;
-    }
-    case KEY_SHIFT | KEY_F7:
-    case KEY_CTRL | KEY_F7: {
-        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
-        return r == 1 ? SCREEN_STOCK_TICK : r;
     }
     case KEY_SHIFT | KEY_F11: {
         char sz[24] = {};
@@ -428,11 +478,6 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         vDrawScreenFrame();
         vUpdateTickScreen(true, false);
         return -1;
-    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
-    case KEY_CTRL | KEY_F6: return SCREEN_MULTI_CHART;
-    case KEY_CTRL | KEY_F10: return SCREEN_INTERNATIONAL_QUOTE_LIST;
-    case KEY_CTRL | KEY_F11: return SCREEN_STOCK_COMBINED_INFO;
-    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
     case KEY_ALT | KEY_F10:
         if (n) n->iSetCurStock(m_tStock.tKey.wKind(), m_tStock.tKey.wCode());
         if (!N_Quote::rQuoteBlockServices().bAddToUserStockGroup(m_tStock.tKey, -1))
@@ -451,21 +496,6 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     case K_TEACHING: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return -1;
     case K_PRODUCT_FB: N_Frame::vOpenWebPage("產品交流FB", nullptr); return -1;
     case K_INVEST_NOTE: N_Frame::vOpenWebPage("投資筆記", nullptr); return -1;
-    case K_SBL_TICKS: return SCREEN_BORROWING_DETAIL;
-    case KEY_CLOSING: return SCREEN_START;
-    case KEY_REDRAW: return SCREEN_STOCK_TICK;
-    case MOUSE_LBUTTON_DOWN:
-        if (bInRightPanel(m_iMouseX, m_iMouseY)) vCycleLowerPanelMode();
-        return -1;
-    case MOUSE_LBUTTON_DBLCLK: {
-        if (bInRightPanel(m_iMouseX, m_iMouseY)) return -1;
-        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
-        if (r > 0) return r;
-        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
-        if (r == 0) return iHandleKey((KEY_CTRL | 'N'));
-        return SCREEN_DAY_CHART;
-    }
-    case MOUSE_RBUTTON_DOWN: vShowPopupMenu(false); return -1;
     case 'T':
     case KEY_F12:
         if (!g_tConfig.bUsedDeal) break;
@@ -478,6 +508,13 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
         return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_StockTickScreen::iHandleKey(int32_t k) {
+    for (const auto pfn : {&C_StockTickScreen::iOnViewKey, &C_StockTickScreen::iOnMouseKey, &C_StockTickScreen::iOnScreenKey, &C_StockTickScreen::iOnServiceKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    C_SHUTTLE* n = m_pShuttle;
     if (k >= K_LINK_0 && k <= K_LINK_9) {
         m_iLinkGroup = k - K_LINK_0;
         vSaveLinkGroup();

@@ -71,6 +71,11 @@ public:
     // One pass of the loop's key handling; the next screen code, or -1.
     // Mouse codes take their position from m_iMouseX/m_iMouseY.
     int32_t iHandleKey(int32_t iKey);
+    // iHandleKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnViewKey(int32_t k);
+    int32_t iOnMouseKey(int32_t k);
+    int32_t iOnScreenKey(int32_t k);
+    int32_t iOnServiceKey(int32_t k);
     // The menu of F1 (with its sub-menus) or of the right button (flat).
     void vBuildPopupMenuText(std::string& sText, bool bFull) const;
     void vShowPopupMenu(bool bFull);
