@@ -637,7 +637,7 @@ T_LPOINT C_TEK_CHART_MANAGER::pAnchorToPoint(const T_CHART_POINT& t) { return rB
 // ---- trend-line alarms ------------------------------------------------------
 
 void C_TEK_CHART_MANAGER::vAddTrendAlarm(T_TREND_ALARM& t) {
-    t.sDescription = sTrendLineAlarmText(t);
+    vBuildTrendAlarmText(t);
     if (t.sCondId.empty()) t.sCondId = sTrendAlarmKey(t);
     m_mTrendAlarms[t.sCondId] = t;
 }

@@ -39,6 +39,8 @@ std::string sTrendAlarmKey(const T_TREND_ALARM& t);
 std::string sTrimmedValue(float f);
 // The code, the period and the break text with the line's two values.
 std::string sTrendLineAlarmText(const T_TREND_ALARM& t);
+// The entry's description made from that text.
+inline void vBuildTrendAlarmText(T_TREND_ALARM& t) { t.sDescription = sTrendLineAlarmText(t); }
 // The period of a document section: false when it names none that an alarm
 // watches (quarter and year bars).
 bool bTrendAlarmPeriod(const std::string& sSection, int32_t& iKind, int32_t& iMultiplier);
