@@ -28,6 +28,8 @@
 
 namespace {
 constexpr size_t kQueueLimit = 4096;
+// The kinds a queued key's bit covers (the legacy handler's are 0 to 6).
+constexpr int32_t kQueuedKinds = 8;
 constexpr int kF = 16;
 constexpr int kReminderX[3] = {170, 210, 306};   // the page's target, stop and highest price
 int iRowY(int32_t iY) { return (4 + iY) * kF + 6; }
@@ -73,17 +75,38 @@ void C_StockLedger::vClearAndMarkAll() {
     vMarkAllRows();
 }
 
+int32_t C_StockLedger::iQueuedBitOf(const T_StockInfoKeys& k) {
+    for (size_t i = 4; i < sizeof k.abyKey; ++i)
+        if (k.abyKey[i] != 0) return -1;
+    if (k.wKind() >= kQueuedKinds) return -1;
+    return static_cast<int32_t>(k.wKind()) << 16 | k.wCode();
+}
+
 int32_t C_StockLedger::iMarkCommodity(const T_CommodityLocator& t) {
     std::lock_guard<std::mutex> lock(m_mxQueued);
-    if (m_sQueued.size() < kQueueLimit) m_sQueued.insert(t.tKey);
+    if (m_vQueued.size() >= kQueueLimit) return 0;
+    const int32_t iBit = iQueuedBitOf(t.tKey);
+    if (iBit < 0) {
+        if (std::find(m_vQueued.begin(), m_vQueued.end(), t.tKey) != m_vQueued.end()) return 0;
+    } else {
+        if (m_vQueuedBits.empty()) m_vQueuedBits.resize((size_t(kQueuedKinds) << 16) / 64);
+        uint64_t& w = m_vQueuedBits[static_cast<size_t>(iBit) / 64];
+        const uint64_t uBit = uint64_t(1) << (iBit % 64);
+        if (w & uBit) return 0;
+        w |= uBit;
+    }
+    m_vQueued.push_back(t.tKey);
     return 0;
 }
 
 void C_StockLedger::vTakeQueuedMarks() {
-    std::set<T_StockInfoKeys> s;
+    std::vector<T_StockInfoKeys> s;
     {
         std::lock_guard<std::mutex> lock(m_mxQueued);
-        s.swap(m_sQueued);
+        s.swap(m_vQueued);
+        for (const T_StockInfoKeys& k : s)
+            if (const int32_t iBit = iQueuedBitOf(k); iBit >= 0)
+                m_vQueuedBits[static_cast<size_t>(iBit) / 64] &= ~(uint64_t(1) << (iBit % 64));
     }
     if (s.empty() || !m_pLedger) return;
     for (const T_StockInfoKeys& k : s)

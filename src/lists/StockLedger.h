@@ -282,9 +282,15 @@ public:
     T_UpdateCounterRow m_atShownCounters[kPageRows] = {};
     std::unique_ptr<N_Frame::C_ScreenFrame> m_pFrame;
 
-    // Commodities the legacy handler changed, for the reminder step.
+    // Commodities the legacy handler changed, for the reminder step, each
+    // once: a key of a kind and code is known queued by its bit (the
+    // handler queues one per server event: no tree search, no node), any
+    // other key by a look through the list.
     std::mutex m_mxQueued;
-    std::set<T_StockInfoKeys> m_sQueued;
+    std::vector<T_StockInfoKeys> m_vQueued;
+    std::vector<uint64_t> m_vQueuedBits;
+    // The key's bit, or -1 for a key that is not a plain kind and code.
+    static int32_t iQueuedBitOf(const T_StockInfoKeys& k);
 
     // What was read, so the way out never overwrites a file it did not read.
     bool m_bLedgerLoaded = false, m_bSetupLoaded = false;

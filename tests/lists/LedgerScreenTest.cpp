@@ -505,6 +505,33 @@ TEST_F(LedgerScreenTest, QueuedCommoditiesAreMarkedByTheStepOnlyWhenHeld) {
     EXPECT_EQ(l.m_byMarksPending, 1);
 }
 
+// Each changed commodity is queued once until the step takes the queue,
+// whatever its key's shape, and queues again after; past 4,096 commodities
+// the queue takes no more.
+TEST_F(LedgerScreenTest, ACommodityIsQueuedOnceUntilTheStepTakesIt) {
+    C_StockLedger& l = *m_pLedger;
+    auto tLoc = [](uint16_t wKind, uint16_t wCode, uint8_t byMonth = 0) {
+        T_CommodityLocator t;
+        t.vSetKindCode(wKind, wCode);
+        t.tKey.abyKey[4] = byMonth;  // not a plain kind and code
+        return t;
+    };
+    const T_CommodityLocator a = tLoc(0, 2330), b = tLoc(6, 65535), c = tLoc(1, 2330), d = tLoc(0, 2330, 3),
+                             e = tLoc(9, 7);
+    for (const T_CommodityLocator* p : {&a, &b, &a, &c, &d, &a, &d, &e, &b, &e}) l.iMarkCommodity(*p);
+    EXPECT_EQ(l.m_vQueued, (std::vector<T_StockInfoKeys>{a.tKey, b.tKey, c.tKey, d.tKey, e.tKey}));
+    l.vTakeQueuedMarks();
+    EXPECT_TRUE(l.m_vQueued.empty());
+    for (const T_CommodityLocator* p : {&d, &a, &a, &e}) l.iMarkCommodity(*p);
+    EXPECT_EQ(l.m_vQueued, (std::vector<T_StockInfoKeys>{d.tKey, a.tKey, e.tKey}));
+    l.vTakeQueuedMarks();
+    for (uint16_t w = 0; w < 5000; ++w) l.iMarkCommodity(tLoc(w % 2, w));
+    EXPECT_EQ(l.m_vQueued.size(), 4096u);
+    l.vTakeQueuedMarks();
+    l.iMarkCommodity(tLoc(1, 4095));
+    EXPECT_EQ(l.m_vQueued.size(), 1u) << "the bits of the taken queue are clear again";
+}
+
 // The legacy handler's thread queues commodities while the screen's thread
 // compacts, sorts and marks the rows (run under the thread sanitizer).
 TEST_F(LedgerScreenTest, CommoditiesQueueFromAnotherThreadWhileRowsMove) {
