@@ -84,9 +84,12 @@ void W_TCP_FileClient::vLog(const char* pszFormat, ...) {
 }
 
 int W_TCP_FileClient::iPending() {
-    ++m_uPendingChecks;
-    int n = m_tcp.iPending();
-    return iAhead() + (n < 0 ? 0 : n);
+    if (m_iSocketWaiting < 0) {
+        ++m_uPendingChecks;
+        const int n = m_tcp.iPending();
+        m_iSocketWaiting = n < 0 ? 0 : n;
+    }
+    return iAhead() + m_iSocketWaiting;
 }
 
 int W_TCP_FileClient::iTakeStream(uint8_t* p, int n) {
@@ -94,6 +97,7 @@ int W_TCP_FileClient::iTakeStream(uint8_t* p, int n) {
         m_uAheadPos = m_uAheadEnd = 0;
         if (m_vAhead.empty()) m_vAhead.resize(64 * 1024);
         const int r = m_tcp.iReceive(m_vAhead.data(), static_cast<int>(m_vAhead.size()));
+        m_iSocketWaiting = -1;
         if (r <= 0) return r;
         m_uAheadEnd = static_cast<size_t>(r);
     }
@@ -539,6 +543,7 @@ bool W_TCP_FileClient::bDispatch(const uint8_t* p, int iLength) {
 
 void W_TCP_FileClient::vProcessPass() {
     T_RecursiveLockHold hold(m_sendLock);
+    m_iSocketWaiting = -1;
     if (!m_vPending.empty()) {
         m_byState &= ~STATE_IDLE;
         bFlushSend();
@@ -639,6 +644,7 @@ bool W_TCP_FileClient::bWait(int iTotalMs, int iStepMs, bool bWake) {
         if (m_tcp.bIsClosed()) return false;
         int iStep = std::min(iTotalMs, iStepMs);
         N_Platform::vSleep(iStep);
+        m_iSocketWaiting = -1;
         iTotalMs -= iStep;
         if (bWake && (iPending() > 0 || !m_vPending.empty() || !m_batch.bEmpty())) return true;
     }
@@ -655,10 +661,12 @@ void W_TCP_FileClient::vWaitForBytes(int iMs) {
     const int iSocket = m_tcp.iSocket();
     if (iSocket < 0) {
         N_Platform::vSleep(iMs);
+        m_iSocketWaiting = -1;
         return;
     }
     pollfd aPoll[2] = {{iSocket, POLLIN, 0}, {m_iWakeFd, POLLIN, 0}};
     const int n = ::poll(aPoll, m_iWakeFd >= 0 ? 2 : 1, iMs);
+    m_iSocketWaiting = -1;
     if (n > 0 && (aPoll[1].revents & POLLIN)) {
         uint64_t u = 0;
         [[maybe_unused]] const ssize_t r = ::read(m_iWakeFd, &u, sizeof u);
@@ -690,12 +698,14 @@ void W_TCP_FileClient::vRunThread() {
             }
         } else if (bCanSend()) {
             N_Platform::vSleep(1);
+            m_iSocketWaiting = -1;
             if (w > 100)
                 w -= 10;
             else if (w > 20)
                 w -= 1;
         } else {
             N_Platform::vSleep(w);
+            m_iSocketWaiting = -1;
             ++w;
             if (m_iSendFd >= 0) {
                 w = std::min(w, 500);

@@ -254,6 +254,9 @@ private:
     W_StringFIFO m_batch;
     W_StringFIFO m_receive;
     uint64_t m_uPendingChecks = 0;
+    // The socket's waiting bytes as last asked, -1 once a receive or a wait
+    // may have changed them (a pass asks the socket once, not at each look).
+    int m_iSocketWaiting = -1;
     // The stream is read a socket's worth at a time, not a frame's header
     // and payload apart: a busy session made tens of thousands of reads and
     // pending-byte queries a second. Only the worker touches it.
