@@ -54,6 +54,14 @@ using TTekInputs = TTekInputsOf<false>;
 // Neither NaN nor -0: among such values, equal is the same bits.
 bool bTekPlain(double d) { return d == d && (d != 0 || !std::signbit(d)); }
 
+// Not plain, from the bits: NaN or -0.
+inline int bTekOdd(double d) {
+    uint64_t u;
+    std::memcpy(&u, &d, sizeof u);
+    constexpr uint64_t kSign = uint64_t{1} << 63, kInf = uint64_t{0x7ff} << 52;
+    return ((u & ~kSign) > kInf) | (u == kSign);
+}
+
 // The highest high and the lowest low of the bars from index j back, n of
 // them (not before bar 0), taken into hh and ll: the chain of std::max and
 // std::min from index j down. Windows worked out for the run hold the same
@@ -454,7 +462,7 @@ void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, 
     double* const phl = phh + M;
     int32_t* const pOdd = z.vOdd.data();
     pOdd[0] = 0;
-    for (size_t i = 0; i < M; ++i) pOdd[i + 1] = pOdd[i] + !(bTekPlain(h[i]) & bTekPlain(l[i]));
+    for (size_t i = 0; i < M; ++i) pOdd[i + 1] = pOdd[i] + (bTekOdd(h[i]) | bTekOdd(l[i]));
     for (size_t s = 0; s < M; s += w) {
         const size_t e = std::min(s + w, M);
         double xh = h[s], xl = l[s];
@@ -464,17 +472,21 @@ void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, 
         phh[e - 1] = xh, phl[e - 1] = xl;
         for (size_t i = e - 1; i-- > s;) xh = std::max(xh, h[i]), xl = std::min(xl, l[i]), phh[i] = xh, phl[i] = xl;
     }
+    uint8_t* const pKnown = z.vKnown.data();
+    double* const pHigh = z.vHigh.data();
+    double* const pLow = z.vLow.data();
     for (size_t k = 0; k < un; ++k) {
         const int32_t j = pw[k];
-        z.vKnown[k] = 0;
-        if (j < 0) continue;
+        if (j < 0) {
+            pKnown[k] = 0;
+            continue;
+        }
         const size_t uj = static_cast<size_t>(j);
         // A window of all the bars so far lies in the first block.
         const size_t iLow = n >= static_cast<double>(j) + 1 ? 0 : uj + 1 - w;
-        if (pOdd[uj + 1] != pOdd[iLow]) continue;
-        z.vKnown[k] = 1;
-        z.vHigh[k] = iLow == 0 ? pgh[uj] : std::max(phh[iLow], pgh[uj]);
-        z.vLow[k] = iLow == 0 ? pgl[uj] : std::min(phl[iLow], pgl[uj]);
+        pKnown[k] = pOdd[uj + 1] == pOdd[iLow];
+        pHigh[k] = iLow == 0 ? pgh[uj] : std::max(phh[iLow], pgh[uj]);
+        pLow[k] = iLow == 0 ? pgl[uj] : std::min(phl[iLow], pgl[uj]);
     }
 }
 
