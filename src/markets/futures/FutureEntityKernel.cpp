@@ -1,7 +1,9 @@
 #include "markets/futures/FutureEntityKernel.h"
 
 #include "kernel/FutureRow.h"
+#include "markets/futures/FutureEntityStart.h"
 #include "markets/futures/OptionKernelEntity.h"
+#include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
 
@@ -12,11 +14,30 @@ namespace N_ApKernel::N_Kernel {
 namespace {
 using Hold = std::lock_guard<std::recursive_mutex>;
 
-uint32_t dwKey4(const T_StockInfoKeys& k) {
-    return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
-           static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
-}
 }  // namespace
+
+template <class E>
+C_LockedEntityKernel<E>::~C_LockedEntityKernel() {
+    Hold h(m_csKernel);
+    m_pCurStatusInfo.reset();
+    m_pEntity.reset();
+}
+
+template <class E>
+bool C_LockedEntityKernel<E>::bHasCommodity(const T_StockInfoKeys& tKey) {
+    Hold h(m_csKernel);
+    return m_pEntity && m_pEntity->bIsValidKey(tKey);
+}
+
+template <class E>
+void C_LockedEntityKernel<E>::vProcessPacket(const uint8_t* pData, int iLength) {
+    Hold h(m_csKernel);
+    if (m_pEntity) m_pEntity->vProcessPacket(pData, iLength);
+}
+
+template class C_LockedEntityKernel<C_OptionKernelEntity>;
+template class C_LockedEntityKernel<C_RouteIndexKernelEntity>;
+template class C_LockedEntityKernel<C_PriceDifferenceKernelEntity>;
 
 template <class E>
 C_FutureEntityKernel<E>::~C_FutureEntityKernel() {
@@ -111,14 +132,14 @@ int32_t C_FutureEntityKernel<E>::iGetPeriodLists(const T_StockInfoKeys& tKey, bo
     Hold h(m_csKernel);
     for (auto& v : av) v.clear();
     L_FutureCurStatus* p = m_pEntity ? m_pEntity->pCurStatus() : nullptr;
-    return p ? p->iGetState(dwKey4(tKey), bOption, av) : 0;
+    return p ? p->iGetState(dwFutureRowKey(tKey), bOption, av) : 0;
 }
 
 template <class E>
 int32_t C_FutureEntityKernel<E>::iGetPeriodStamp(const T_StockInfoKeys& tKey, bool bOption) {
     Hold h(m_csKernel);
     L_FutureCurStatus* p = m_pEntity ? m_pEntity->pCurStatus() : nullptr;
-    const uint8_t* r = p ? p->pFindRow(L_FutureCurStatus::dwSessionKey(dwKey4(tKey), bOption)) : nullptr;
+    const uint8_t* r = p ? p->pFindRow(L_FutureCurStatus::dwSessionKey(dwFutureRowKey(tKey), bOption)) : nullptr;
     if (!r || (r[kStateBlockAt[0]] & 0x38) == 0) return 0;
     int32_t i;
     std::memcpy(&i, r + kStateBlockAt[0] + 1, 4);

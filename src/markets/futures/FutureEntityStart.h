@@ -1,6 +1,7 @@
 #pragma once
-// What the futures entities (the options, the store, the spreads) do alike
-// at their start and teardown: the two modes from the kernel manager's
+// What the futures entities (the options, the store, the spreads) share:
+// the row key of a commodity key and the open/close tables' files, and at
+// their start and teardown the two modes from the kernel manager's
 // numbers, the dynamic records' file, the tick manager's start, and the
 // day folders that no listed row names any more.
 #include "foundation/StockInfoKeys.h"
@@ -15,6 +16,23 @@
 class C_DyCommodityTable;
 
 namespace N_ApKernel::N_Kernel {
+
+// The open/close table of the sessions, the file and the older one read
+// when it is missing.
+constexpr const char* kFutureOpenCloseFile = "FUT_OCT2.DAT";
+constexpr const char* kFutureOldOpenCloseFile = "FUT_OCT.DAT";
+
+// A key's first four bytes (kind, code word, month) as the status table's
+// 32-bit row key, and a key of such a row key (the other bytes clear).
+inline uint32_t dwFutureRowKey(const T_StockInfoKeys& k) {
+    return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
+           static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
+}
+inline T_StockInfoKeys tFutureKeyOfRow(uint32_t dw) {
+    T_StockInfoKeys k;
+    for (int i = 0; i < 4; ++i) k.abyKey[i] = static_cast<uint8_t>(dw >> (8 * i));
+    return k;
+}
 
 // Status mode 0 (read) or 1 (write); any other number 2 (none).
 int32_t iEntityStatusMode(int32_t iMode);

@@ -18,14 +18,10 @@ class C_RouteIndexKernel;
 
 // The view's reads of the store are those of "台指", over the store's
 // "Fut_Fil1.dat" filter.
-class C_InterFinanceKernelEntity : public C_TFEKernelEntity {
-public:
-    explicit C_InterFinanceKernelEntity(C_RouteIndexKernel* pStore) : C_TFEKernelEntity(pStore, kInterFinanceFilter) {}
-};
+using C_InterFinanceKernelEntity = C_StoreFilterEntity<kInterFinanceFilter>;
 
-struct C_InterFinanceCurStatusData : T_RouteIndexCurStatusData {
-    using T_RouteIndexCurStatusData::T_RouteIndexCurStatusData;
-    N_ApKernel::T_Data* pClone() const override { return new C_InterFinanceCurStatusData(m_tKey, m_pRow, m_pLock); }
+struct C_InterFinanceCurStatusData : T_StoreRowData<C_InterFinanceCurStatusData> {
+    using T_StoreRowData::T_StoreRowData;
 };
 
 // 52 items: the store's "名稱" .. "開收盤時間" with this market's naming.

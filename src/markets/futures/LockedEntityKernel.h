@@ -3,7 +3,7 @@
 // (the options kernel, the futures store, the spreads): the lock and the
 // entity, which the derived constructor makes and which lives to the
 // destructor, and the operations that only take the lock and go to the
-// entity: the key test and the packets.
+// entity: the key test and the packets (defined with the entity kernel).
 #include "kernel/Kernel.h"
 
 #include <memory>

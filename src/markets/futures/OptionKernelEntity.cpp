@@ -20,18 +20,11 @@ namespace {
 
 constexpr const char* kOptionKernelEntitySourceFile = "APKernel/OPKernel";
 constexpr const char* kOptionKernelEntityDyFile = "DYCUR_OPT.DAT";
-constexpr const char* kOptionKernelEntityOpenCloseFile = "FUT_OCT2.DAT";
-constexpr const char* kOptionKernelEntityOldOpenCloseFile = "FUT_OCT.DAT";
 constexpr int32_t kOptionKernelEntityTimeShift = 46800;
 
 bool bOptionKernelEntityFail(const char* pszText) {
     iBugOut(0, "%s", pszText);
     return false;
-}
-
-uint32_t dwOptionKernelEntityKey4(const T_StockInfoKeys& k) {
-    return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
-           static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
 }
 
 int32_t iOptionKernelEntity32(const uint8_t* p, int32_t o) {
@@ -109,7 +102,7 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
     m_dwSaveDeadline = m_dwSaveStart + kOptionSaveIntervalMs;
 
     m_opFutOpenCloseTable = std::make_unique<L_FutOpenCloseTable>();
-    if (!bLoadOpenCloseTable()) iBugOut(0, "[OPKernel] 開收盤時間表[%s]讀不到", kOptionKernelEntityOpenCloseFile);
+    if (!bLoadOpenCloseTable()) iBugOut(0, "[OPKernel] 開收盤時間表[%s]讀不到", kFutureOpenCloseFile);
     iBugOut(0, "OptionKernel initial OK");
     return true;
 }
@@ -308,7 +301,7 @@ bool C_OptionKernelEntity::bReloadCurStatusTable() {
 
 bool C_OptionKernelEntity::bLoadOpenCloseTable() {
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opFutOpenCloseTable) return false;
-    return m_opFutOpenCloseTable->bLoad(kOptionKernelEntityOpenCloseFile) || m_opFutOpenCloseTable->bLoad(kOptionKernelEntityOldOpenCloseFile);
+    return m_opFutOpenCloseTable->bLoad(kFutureOpenCloseFile) || m_opFutOpenCloseTable->bLoad(kFutureOldOpenCloseFile);
 }
 
 bool C_OptionKernelEntity::bReloadOpenCloseTable() {
@@ -326,12 +319,12 @@ const uint8_t* C_OptionKernelEntity::pGetCurStatus(const T_StockInfoKeys& tKey) 
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opCurStatus) return nullptr;
     int32_t iStrike;
     std::memcpy(&iStrike, tKey.abyKey + 4, 4);
-    return m_opCurStatus->pFindOptionRow(dwOptionKernelEntityKey4(tKey), iStrike, iStrike ? tKey.abyKey[8] : 0);
+    return m_opCurStatus->pFindOptionRow(dwFutureRowKey(tKey), iStrike, iStrike ? tKey.abyKey[8] : 0);
 }
 
 const uint8_t* C_OptionKernelEntity::pGetFutureCurStatus(const T_StockInfoKeys& tKey) const {
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opCurStatus) return nullptr;
-    uint32_t dwKey = dwOptionKernelEntityKey4(tKey);
+    uint32_t dwKey = dwFutureRowKey(tKey);
     if ((dwKey >> 8 & 0xFFFF) == 1) dwKey = (dwKey & 0xFF0000FFu) | 2u << 8;
     return m_opCurStatus->pFindRow(dwKey);
 }

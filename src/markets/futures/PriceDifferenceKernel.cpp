@@ -34,17 +34,6 @@ int32_t iModeOf(const std::string& s, int32_t iOther) {
     return iOther;
 }
 
-uint32_t dwPriceDifferenceKernelKeyOf(const T_StockInfoKeys& k) {
-    return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
-           static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
-}
-
-T_StockInfoKeys tPriceDifferenceKernelKeyOf(uint32_t dw) {
-    T_StockInfoKeys k;
-    std::memcpy(k.abyKey, &dw, 4);
-    return k;
-}
-
 bool bPlaceholder(const uint8_t* r) {
     return N_Platform::bBig5EqualNoCase(std::string(reinterpret_cast<const char*>(r + N_FutureRow::kExchangeId), strnlen(reinterpret_cast<const char*>(r + N_FutureRow::kExchangeId), 6)),
                                         kPlaceholderExchangeId);
@@ -148,11 +137,11 @@ void C_PriceDifferenceKernelEntity::vSaveCurStatus() {
 
 bool C_PriceDifferenceKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
     if (!m_opCurStatus || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
-    return m_opCurStatus->FutFilter.bAccept(dwPriceDifferenceKernelKeyOf(tKey));
+    return m_opCurStatus->FutFilter.bAccept(dwFutureRowKey(tKey));
 }
 
 const uint8_t* C_PriceDifferenceKernelEntity::pGetCurStatus(const T_StockInfoKeys& tKey) const {
-    return m_opCurStatus ? m_opCurStatus->pFindRow(dwPriceDifferenceKernelKeyOf(tKey)) : nullptr;
+    return m_opCurStatus ? m_opCurStatus->pFindRow(dwFutureRowKey(tKey)) : nullptr;
 }
 
 void C_PriceDifferenceKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys) const {
@@ -169,14 +158,14 @@ void C_PriceDifferenceKernelEntity::vGetKeys(std::vector<T_StockInfoKeys>& vKeys
             continue;
         }
         if (iReference >= 0 && N_FutureRow::iTradeDate(r) != iReference) continue;
-        vKeys.push_back(tPriceDifferenceKernelKeyOf(dw));
+        vKeys.push_back(tFutureKeyOfRow(dw));
     }
 }
 
 bool C_PriceDifferenceKernelEntity::bDeleteInvalidRows(const std::vector<T_StockInfoKeys>& vKeys) {
     if (!m_opCurStatus) return false;
     std::set<uint32_t> setListed;
-    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwPriceDifferenceKernelKeyOf(k));
+    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwFutureRowKey(k));
     std::vector<uint32_t> v, vDelete;
     m_opCurStatus->vGetKeys(v);
     for (uint32_t dw : v) {

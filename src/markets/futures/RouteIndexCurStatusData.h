@@ -29,4 +29,11 @@ struct T_RouteIndexCurStatusData : N_ApKernel::T_Data {
     std::recursive_mutex* m_pLock = nullptr;
 };
 
+// A view's data object over a store row, cloned as its own class (Self).
+template <class Self>
+struct T_StoreRowData : T_RouteIndexCurStatusData {
+    using T_RouteIndexCurStatusData::T_RouteIndexCurStatusData;
+    N_ApKernel::T_Data* pClone() const override { return new Self(m_tKey, m_pRow, m_pLock); }
+};
+
 }  // namespace N_ApKernel::N_Kernel

@@ -27,8 +27,6 @@ namespace {
 
 constexpr const char* kRouteIndexKernelEntitySourceFile = "APKernel/RIKernel";
 constexpr const char* kRouteIndexKernelEntityDyFile = "DYCUR_TFE.DAT";
-constexpr const char* kRouteIndexKernelEntityOpenCloseFile = "FUT_OCT2.DAT";
-constexpr const char* kRouteIndexKernelEntityOldOpenCloseFile = "FUT_OCT.DAT";
 constexpr const char* kFilterFiles[3] = {nullptr, "Fut_Fil3.dat", "Fut_Fil1.dat"};
 constexpr uint8_t kTaifexKind = 148;
 constexpr uint8_t kRouteIndexKernelEntitySpreadKind = 150;
@@ -36,20 +34,6 @@ constexpr uint8_t kRouteIndexKernelEntitySpreadKind = 150;
 bool bRouteIndexKernelEntityFail(const char* pszWhat) {
     iBugOut(0, "RouteIndexKernel initial失敗, %s", pszWhat);
     return false;
-}
-
-T_StockInfoKeys tRouteIndexKernelEntityKeyOf(uint32_t dwKey) {
-    T_StockInfoKeys k;
-    k.abyKey[0] = static_cast<uint8_t>(dwKey);
-    k.abyKey[1] = static_cast<uint8_t>(dwKey >> 8);
-    k.abyKey[2] = static_cast<uint8_t>(dwKey >> 16);
-    k.abyKey[3] = static_cast<uint8_t>(dwKey >> 24);
-    return k;
-}
-
-uint32_t dwRouteIndexKernelEntityKeyOf(const T_StockInfoKeys& k) {
-    return static_cast<uint32_t>(k.abyKey[0]) | static_cast<uint32_t>(k.abyKey[1]) << 8 |
-           static_cast<uint32_t>(k.abyKey[2]) << 16 | static_cast<uint32_t>(k.abyKey[3]) << 24;
 }
 
 bool bPseudo(uint8_t byMonth) { return byMonth == kNearPseudoMonth || byMonth == kFarPseudoMonth; }
@@ -128,8 +112,8 @@ bool C_RouteIndexKernelEntity::bInitial(const char* pszCurStatusFile, const char
     }
 
     m_opFutOpenCloseTable = std::make_unique<L_FutOpenCloseTable>();
-    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOldOpenCloseFile)))
-        iBugOut(0, "[RIKernel] 開收盤時間表[%s]讀不到", sPathOf(kRouteIndexKernelEntityOpenCloseFile).c_str());
+    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kFutureOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kFutureOldOpenCloseFile)))
+        iBugOut(0, "[RIKernel] 開收盤時間表[%s]讀不到", sPathOf(kFutureOpenCloseFile).c_str());
 
     m_aFilters[0].Init(3);
     m_aFilters[0].RouteEnable(kTaifexKind, 0xFFFF, 0xFF, "", "");
@@ -279,7 +263,7 @@ int32_t C_RouteIndexKernelEntity::iGetFlagIndex(const T_StockInfoKeys& tKey) con
     if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE) return 0;
     // An unknown key has no index: -1, which bTestFlag answers false for
     // (0 would be the first key's bit).
-    auto it = m_mFlagIndex.find(dwRouteIndexKernelEntityKeyOf(tKey));
+    auto it = m_mFlagIndex.find(dwFutureRowKey(tKey));
     return it == m_mFlagIndex.end() ? -1 : it->second;
 }
 
@@ -290,7 +274,7 @@ bool C_RouteIndexKernelEntity::bTestFlag(int32_t iIndex) const {
 
 void C_RouteIndexKernelEntity::vDrainNotices() {
     for (const T_MisChangeNotice& n : m_vCurStatusQueue) {
-        const T_StockInfoKeys k = tRouteIndexKernelEntityKeyOf(n.dwKey);
+        const T_StockInfoKeys k = tFutureKeyOfRow(n.dwKey);
         vMarkFlag(n.dwKey);
         const uint8_t* r = m_opCurStatus->pFindRow(n.dwKey);
         if (r && std::memcmp(r + N_FutureRow::kExchangeId, kPlaceholderId, 6) == 0) m_bMappingDirty = true;
@@ -361,7 +345,7 @@ void C_RouteIndexKernelEntity::vMarketState(const uint8_t* p, int32_t iLength) {
         for (uint32_t k : vKeys) {
             if ((k & 0xFFFFFF00u) != (dwKey & 0xFFFFFF00u)) continue;
             vMarkFlag(k);
-            vNotifyCurStatus(tRouteIndexKernelEntityKeyOf(k), m_opCurStatus->pFindRow(k));
+            vNotifyCurStatus(tFutureKeyOfRow(k), m_opCurStatus->pFindRow(k));
         }
     }
 }
@@ -395,13 +379,13 @@ const uint8_t* C_RouteIndexKernelEntity::pGetCurStatus(const T_StockInfoKeys& tK
     if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE || !m_opCurStatus) return nullptr;
     T_StockInfoKeys k = tKey;
     if (bPseudo(tKey.abyKey[0]) && !bMapNearFarKey(tKey, false, k)) return nullptr;
-    const uint8_t* r = m_opCurStatus->pFindRow(dwRouteIndexKernelEntityKeyOf(k));
+    const uint8_t* r = m_opCurStatus->pFindRow(dwFutureRowKey(k));
     return bIsValidRow(r) ? r : nullptr;
 }
 
 bool C_RouteIndexKernelEntity::bIsValidKey(const T_StockInfoKeys& tKey) const {
     if (!m_opCurStatus || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
-    return m_opCurStatus->FutFilter.bAccept(dwRouteIndexKernelEntityKeyOf(tKey));
+    return m_opCurStatus->FutFilter.bAccept(dwFutureRowKey(tKey));
 }
 
 void C_RouteIndexKernelEntity::vGetAllKeys(std::vector<T_StockInfoKeys>& vKeys) const {
@@ -475,7 +459,7 @@ int32_t C_RouteIndexKernelEntity::iHubOf(const T_StockInfoKeys& tKey) const {
 
 bool C_RouteIndexKernelEntity::bFilterAccepts(int i, const T_StockInfoKeys& tKey) const {
     if (i < 0 || i > 2 || tKey.abyKey[3] == 0 || tKey.dwValue4() != 0) return false;
-    return m_aFilters[i].bAccept(dwRouteIndexKernelEntityKeyOf(tKey));
+    return m_aFilters[i].bAccept(dwFutureRowKey(tKey));
 }
 
 void C_RouteIndexKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey, const uint8_t* pRow) {
@@ -494,7 +478,7 @@ void C_RouteIndexKernelEntity::vNotifyCurStatus(const T_StockInfoKeys& tKey, con
 }
 
 void C_RouteIndexKernelEntity::vNotifyTick(uint32_t dwKey, const NTick::NKernel::T_ComboTick& tTick) {
-    const T_StockInfoKeys tKey = tRouteIndexKernelEntityKeyOf(dwKey);
+    const T_StockInfoKeys tKey = tFutureKeyOfRow(dwKey);
     const int32_t iHub = iHubOf(tKey);
     if (iHub < 0) return;
     const uint8_t* pRow = m_opCurStatus->pFindRow(dwKey);
@@ -719,7 +703,7 @@ bool C_RouteIndexKernelEntity::bDeleteUnlistedRecords(std::vector<T_StockInfoKey
     std::map<uint32_t, int32_t> mDate;
     for (const T_StockInfoKeys& k : vKeys) {
         const uint8_t* r = pGetCurStatus(k);
-        mDate[dwRouteIndexKernelEntityKeyOf(k) & 0xFFFFFF00u] = r ? N_FutureRow::iTradeDate(r) : 0;
+        mDate[dwFutureRowKey(k) & 0xFFFFFF00u] = r ? N_FutureRow::iTradeDate(r) : 0;
     }
     const size_t uListed = vKeys.size();
     for (size_t i = 0; i < uListed; ++i) {
@@ -733,7 +717,7 @@ bool C_RouteIndexKernelEntity::bDeleteUnlistedRecords(std::vector<T_StockInfoKey
         else iBugOut(0, "!!!!!!!!tpGetNearFarBeforMonthKey(iterInputKeyBegin) == NULL");
     }
     std::set<uint32_t> setListed;
-    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwRouteIndexKernelEntityKeyOf(k));
+    for (const T_StockInfoKeys& k : vKeys) setListed.insert(dwFutureRowKey(k));
     std::vector<uint32_t> v, vDelete;
     m_opCurStatus->vGetKeys(v);
     for (uint32_t k : v) {
@@ -759,7 +743,7 @@ void C_RouteIndexKernelEntity::vDeleteOldTickFolders() {
 
 bool C_RouteIndexKernelEntity::bCheckOpenCloseTable() {
     if (m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE || !m_opFutOpenCloseTable) return false;
-    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kRouteIndexKernelEntityOldOpenCloseFile)))
+    if (!m_opFutOpenCloseTable->bLoad(sPathOf(kFutureOpenCloseFile)) && !m_opFutOpenCloseTable->bLoad(sPathOf(kFutureOldOpenCloseFile)))
         return false;
     N_System::N_Channel::C_Channel oReload;
     oReload.iOpenBroadcaster("需要重新Reload的Kernel");

@@ -6,9 +6,8 @@
 
 namespace N_ApKernel::N_Kernel {
 
-struct T_TFECurStatusData : T_RouteIndexCurStatusData {
-    using T_RouteIndexCurStatusData::T_RouteIndexCurStatusData;
-    N_ApKernel::T_Data* pClone() const override { return new T_TFECurStatusData(m_tKey, m_pRow, m_pLock); }
+struct T_TFECurStatusData : T_StoreRowData<T_TFECurStatusData> {
+    using T_StoreRowData::T_StoreRowData;
 };
 
 }  // namespace N_ApKernel::N_Kernel

@@ -49,4 +49,11 @@ private:
     C_TFERollExceptionTable m_oRolls;
 };
 
+// The entity of another view over one filter of the store, read as "台指"'s.
+template <int iFilter>
+class C_StoreFilterEntity : public C_TFEKernelEntity {
+public:
+    explicit C_StoreFilterEntity(C_RouteIndexKernel* pStore) : C_TFEKernelEntity(pStore, iFilter) {}
+};
+
 }  // namespace N_ApKernel::N_Kernel

@@ -22,16 +22,12 @@ constexpr int kInterFinanceFilter = 2;
 
 // The view's reads of the store are those of "台指", over the store's
 // "Fut_Fil3.dat" filter.
-class C_TWIKernelEntity : public C_TFEKernelEntity {
-public:
-    explicit C_TWIKernelEntity(C_RouteIndexKernel* pStore) : C_TFEKernelEntity(pStore, kTWIFilter) {}
-};
+using C_TWIKernelEntity = C_StoreFilterEntity<kTWIFilter>;
 
 // A contract of the view: the caller's key (pseudo keys stay) and the
 // store's row.
-struct T_TWICurStatusData : T_RouteIndexCurStatusData {
-    using T_RouteIndexCurStatusData::T_RouteIndexCurStatusData;
-    N_ApKernel::T_Data* pClone() const override { return new T_TWICurStatusData(m_tKey, m_pRow, m_pLock); }
+struct T_TWICurStatusData : T_StoreRowData<T_TWICurStatusData> {
+    using T_StoreRowData::T_StoreRowData;
 };
 
 // 56 items: the store's first 52 with the MSCI name, then "期交所ID",
