@@ -271,6 +271,8 @@ void C_BrkHotPrn::vPrint() {
 C_BrkHotScreen::C_BrkHotScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
     static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
     vUseRows(m_tData, m_tLeftRows, m_tRightRows, kHotHalfSet, kHotFullSet, kFullOnly);
+    m_viDropStockFor = {212, 215};
+    m_viDropRangeFor = {213};
     m_pszDefaultSort = "庫存";
     m_iShortLeadWidth = 13;
     m_iFontSize = iGetFontSize();
@@ -344,9 +346,7 @@ void C_BrkHotScreen::vLayout() {
 std::string C_BrkHotScreen::sMenuText() const { return N_BRKBRK::sBrkRankingMenu("個股券商排行", m_bHalfScreen != 0); }
 
 int32_t C_BrkHotScreen::iRun() {
-    const int32_t iResult = iRunRanked("庫存");
-    iBugOut(0, "[主力選股排行] 離開 %d", static_cast<int>(iResult));
-    return iResult;
+    return iRunRanked("庫存", "主力選股排行");
 }
 
 int32_t C_BrkHotScreen::iOneStock() {
@@ -383,23 +383,13 @@ int32_t C_BrkHotScreen::iChart(bool bMinute) {
     return 0;
 }
 
-int32_t C_BrkHotScreen::iResetDates() {
-    if (!m_pNav) return 0;
-    const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
-    m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-    if (!N_BRKBRK::bAskBrokerDateRange(*m_pNav)) {
-        m_pNav->aiSelect[0] = aiKept[0];
-        m_pNav->aiSelect[1] = aiKept[1];
-        m_oLeft.vDraw();
-        return 0;
-    }
+void C_BrkHotScreen::vNewRange() {
     vHeaderTexts();
     m_tData.bCompute(m_tFilter, m_pNav->aiSelect[0], m_pNav->aiSelect[1], m_iMarketKind);
     iBugOut(0, "[主力選股排行] %s 筆數%d", m_sFilterText.c_str(), static_cast<int>(m_tData.m_vRows.size()));
     m_sSortColumn.clear();
     iSortBy("庫存");
     vLayout();
-    return 0;
 }
 
 void C_BrkHotScreen::vPrint() {
@@ -408,11 +398,6 @@ void C_BrkHotScreen::vPrint() {
     prn.vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                       m_bHalfScreen != 0);
     prn.vRunPrintJob();
-}
-
-void C_BrkHotScreen::vLeaveFor(int n) {
-    if (n == 212 || n == 215) rScreenShuttle().m_CurStock = T_CommodityLocator{};
-    if (n == 213 && m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
 }
 
 int32_t C_BrkHotScreen::iOnOtherKey(int32_t c) {

@@ -99,10 +99,9 @@ public:
 private:
     int32_t iOnEnter() override { return iOneStock(); }
     int32_t iChart(bool bMinute) override;
-    int32_t iResetDates() override;
+    void vNewRange() override;
     void vPrint() override;
     int32_t iOnOtherKey(int32_t c) override;
-    void vLeaveFor(int n) override;
     void vHeaderTexts();
     int32_t iOneStock();
 };

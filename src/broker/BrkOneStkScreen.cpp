@@ -179,6 +179,7 @@ void C_BRKONESTKPRN::vPrint() {
 C_BrkOneStkScreen::C_BrkOneStkScreen() : m_tLeftRows(&m_tData), m_tRightRows(&m_tData) {
     static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額"};
     vUseRows(m_tData, m_tLeftRows, m_tRightRows, kOneStkHalfSet, kOneStkFullSet, kFullOnly);
+    m_viDropStockFor = m_viDropRangeFor = {212};
     m_iFontSize = iGetFontSize();
     m_tData.m_pBrokers = &m_tBrokers;
     m_tData.m_tProgress = rOneStkEnv().tProgress;
@@ -411,21 +412,6 @@ int32_t C_BrkOneStkScreen::iChart(bool bMinute) {
     return iAfterChart(n);
 }
 
-int32_t C_BrkOneStkScreen::iResetDates() {
-    if (!m_pNav) return 0;
-    // A cancelled choice keeps the range the rows on screen were computed for.
-    const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
-    m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-    if (bAskOneStkDateRange(*m_pNav)) {
-        vReload();
-        return 0;
-    }
-    m_pNav->aiSelect[0] = aiKept[0];
-    m_pNav->aiSelect[1] = aiKept[1];
-    m_oLeft.vDraw();
-    return 0;
-}
-
 void C_BrkOneStkScreen::vPrint() {
     C_BRKONESTKPRN prn(&m_tData.m_vRows, &m_tData.m_mBrokers, &m_tData);
     vAddPrintTitles(prn, "券商名稱");
@@ -460,12 +446,6 @@ int32_t C_BrkOneStkScreen::iOnKey(int32_t c) {
         return 0;
     }
     return C_BrkRankingScreen::iOnKey(c);
-}
-
-void C_BrkOneStkScreen::vLeaveFor(int n) {
-    if (n != 212) return;
-    if (m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-    rScreenShuttle().m_CurStock = T_CommodityLocator{};
 }
 
 int32_t C_BrkOneStkScreen::iOnOtherKey(int32_t c) {

@@ -94,10 +94,9 @@ public:
 private:
     int32_t iOnEnter() override { return iBrokerChart(); }
     int32_t iChart(bool bMinute) override;
-    int32_t iResetDates() override;
+    void vNewRange() override { vReload(); }
     void vPrint() override;
     int32_t iOnOtherKey(int32_t c) override;
-    void vLeaveFor(int n) override;
     void vLeadColumn(N_GUI::N_Controls::T_GridColumn& c) const override;
     void vFootTexts();
     int32_t iBrokerChart();

@@ -5,6 +5,7 @@
 #include "display/DDrawScreen.h"
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
+#include "foundation/BugOut.h"
 #include "foundation/KeyCode.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
@@ -78,7 +79,7 @@ void C_BrkRankingScreen::vAttachGrids() {
     vDrawGrids();
 }
 
-int32_t C_BrkRankingScreen::iRunRanked(const char* pszSort) {
+int32_t C_BrkRankingScreen::iRunRanked(const char* pszSort, const char* pszTag) {
     vAttachGrids();
     iSortBy(pszSort);
     for (int i = 0; i < 3; ++i) {
@@ -86,7 +87,9 @@ int32_t C_BrkRankingScreen::iRunRanked(const char* pszSort) {
         m_oRight.vSendKey(KEY_CTRL | KEY_RIGHT);
     }
     vDrawGrids();
-    return iRunEvents();
+    const int32_t iResult = iRunEvents();
+    iBugOut(0, "[%s] 離開 %d", pszTag, static_cast<int>(iResult));
+    return iResult;
 }
 
 int32_t C_BrkRankingScreen::iRunEvents() {
@@ -311,7 +314,9 @@ int32_t C_BrkRankingScreen::iOnKey(int32_t c) {
     case 'd': {
         // The four rankings, 212 to 215.
         const int n = 212 + ((c | 0x20) - 'a');
-        vLeaveFor(n);
+        auto bIn = [n](const std::vector<int>& v) { return std::find(v.begin(), v.end(), n) != v.end(); };
+        if (bIn(m_viDropRangeFor) && m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+        if (bIn(m_viDropStockFor)) rScreenShuttle().m_CurStock = T_CommodityLocator{};
         return n;
     }
     case KEY_REDRAW: vLayout(); return 0;
@@ -345,6 +350,23 @@ int32_t C_BrkRankingScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
     case MOUSE_MOVE: vBrkUnhoverDate(m_oApp, m_tHeader, x, y); return 0;
     default: return 0;
     }
+}
+
+bool C_BrkRankingScreen::bAskDateRange(T_Shuttle& nav) { return bAskBrokerDateRange(nav); }
+
+int32_t C_BrkRankingScreen::iResetDates() {
+    if (!m_pNav) return 0;
+    const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
+    m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
+    if (bAskDateRange(*m_pNav)) {
+        vNewRange();
+        return 0;
+    }
+    m_pNav->aiSelect[0] = aiKept[0];
+    m_pNav->aiSelect[1] = aiKept[1];
+    m_oLeft.vDraw();
+    vRangeKept();
+    return 0;
 }
 
 }  // namespace N_BRKBRK

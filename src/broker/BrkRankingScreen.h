@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 struct T_Shuttle;
 
@@ -72,14 +73,25 @@ protected:
     // What each ranking has of its own.
     virtual int32_t iOnEnter() = 0;
     virtual int32_t iChart(bool bMinute) = 0;
-    virtual int32_t iResetDates() = 0;
+    // The rows of the day range the dialog just gave.
+    virtual void vNewRange() = 0;
     virtual void vPrint() = 0;
     // The keys the shared ones leave over.
     virtual int32_t iOnOtherKey(int32_t) { return 0; }
     // After the cursor or the shown rows moved.
     virtual void vAfterMove() {}
-    // Before leaving for another ranking (212-215).
-    virtual void vLeaveFor(int) {}
+    // The day range dialog of the ranking (the brokers' by default).
+    virtual bool bAskDateRange(T_Shuttle& nav);
+    // After a cancelled range dialog redrew the left grid.
+    virtual void vRangeKept() {}
+
+    // A new day range ('!', a click on the dates): the dialog starts with
+    // no days chosen; a cancelled one keeps the range the rows were
+    // computed for. 0.
+    int32_t iResetDates();
+    // Leaving for another ranking (212-215): the codes that drop the
+    // current stock and those that drop the day range.
+    std::vector<int> m_viDropStockFor, m_viDropRangeFor;
     // After the other grid came back in half-screen mode.
     virtual void vOnOtherShown(N_GUI::N_Controls::C_GridView&) {}
     // The lead column: the stock name, m_iShortLeadWidth wide on a small screen.
@@ -110,7 +122,8 @@ protected:
     int32_t iRunEvents();
     // The grids attached, sorted by the column, the titles three columns
     // on, then the events run.
-    int32_t iRunRanked(const char* pszSort);
+    // Its end is traced as "[pszTag] 離開 <result>".
+    int32_t iRunRanked(const char* pszSort, const char* pszTag);
     void vSetColumns(N_GUI::N_Controls::C_GridView& g);
     void vForward(int32_t c);
     void vDrawGrids();

@@ -272,11 +272,12 @@ C_BrkStkScreen::C_BrkStkScreen(T_BrkRows tRows)
     : m_tRows(std::move(tRows)), m_tData(*m_tRows.pData), m_tLeftRows(*m_tRows.pLeft), m_tRightRows(*m_tRows.pRight) {
     static const char* const kFullOnly[] = {"買均", "賣均", "庫存成本", "庫存金額", "股本"};
     vUseRows(m_tData, m_tLeftRows, m_tRightRows, kHalfSet, kFullSet, kFullOnly);
+    m_viDropStockFor = {212};
+    m_viDropRangeFor = {214};
     m_iFontSize = iGetFontSize();
     m_tData.m_pStocks = &m_tStocks;
 }
 
-bool C_BrkStkScreen::bAskDateRange(T_Shuttle& nav) { return bAskBrokerDateRange(nav); }
 
 void C_BrkStkScreen::vCompute(const char* pszStart, const char* pszEnd) {
     m_tData.bCompute(m_sBrokerId, pszStart, pszEnd, m_iMarketKind);
@@ -412,9 +413,7 @@ void C_BrkStkScreen::vPlaceCursorOn(const std::string& sCode) {
 std::string C_BrkStkScreen::sMenuText() const { return N_BRKBRK::sBrkRankingMenu("券商技術分析", m_bHalfScreen != 0); }
 
 int32_t C_BrkStkScreen::iRun() {
-    const int32_t iResult = iRunRanked("差額");
-    iBugOut(0, "[券商選股排行] 離開 %d", static_cast<int>(iResult));
-    return iResult;
+    return iRunRanked("差額", "券商選股排行");
 }
 
 int32_t C_BrkStkScreen::iBrokerChart() {
@@ -478,18 +477,7 @@ int32_t C_BrkStkScreen::iPriceVolume() {
     return 0;
 }
 
-int32_t C_BrkStkScreen::iResetDates() {
-    if (!m_pNav) return 0;
-    // A cancelled choice keeps the range the rows on screen were computed for.
-    const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
-    m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
-    if (!bAskDateRange(*m_pNav)) {
-        m_pNav->aiSelect[0] = aiKept[0];
-        m_pNav->aiSelect[1] = aiKept[1];
-        m_oLeft.vDraw();
-        vBroadcastLink();
-        return 0;
-    }
+void C_BrkStkScreen::vNewRange() {
     vSetHeaderTexts(m_tHeader, m_sBrokerName, sBrkDateText(m_pNav->aiSelect[0], m_pNav->aiSelect[1]));
     char a[16] = {}, b[16] = {};
     vDayToDateText(m_pNav->aiSelect[0], a, sizeof a);
@@ -497,7 +485,6 @@ int32_t C_BrkStkScreen::iResetDates() {
     vCompute(a, b);
     vLayout();
     vBroadcastLink();
-    return 0;
 }
 
 void C_BrkStkScreen::vPrint() {
@@ -506,11 +493,6 @@ void C_BrkStkScreen::vPrint() {
     p->vSetPrintInfo(m_pNav ? m_pNav->aiSelect[0] : 0, m_pNav ? m_pNav->aiSelect[1] : 0, m_tData.iGetRowCount(),
                      m_bHalfScreen != 0, "券商選股排行表", m_sBrokerName);
     p->vRunPrintJob();
-}
-
-void C_BrkStkScreen::vLeaveFor(int n) {
-    if (n == 212) rScreenShuttle().m_CurStock = T_CommodityLocator{};
-    if (n == 214 && m_pNav) m_pNav->aiSelect[0] = m_pNav->aiSelect[1] = 0;
 }
 
 int32_t C_BrkStkScreen::iOnKey(int32_t c) {

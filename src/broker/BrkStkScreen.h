@@ -98,7 +98,6 @@ public:
 
 protected:
     // What another ranking on this frame changes.
-    virtual bool bAskDateRange(T_Shuttle& nav);
     virtual void vCompute(const char* pszStart, const char* pszEnd);
     virtual std::unique_ptr<C_BrkStkPrn> pNewPrinter();
     bool m_bChartListOnEnter = false;              // ENTER hands the chart the ranked list
@@ -106,11 +105,11 @@ protected:
 
     int32_t iOnEnter() override { return iBrokerChart(); }
     int32_t iChart(bool bMinute) override;
-    int32_t iResetDates() override;
+    void vNewRange() override;
+    void vRangeKept() override { vBroadcastLink(); }
     void vPrint() override;
     int32_t iOnOtherKey(int32_t c) override;
     void vAfterMove() override { vBroadcastLink(); }
-    void vLeaveFor(int n) override;
     void vOnOtherShown(N_GUI::N_Controls::C_GridView& o) override;
     void vPlaceGrid(N_GUI::N_Controls::C_GridView& g, int x, int w, int iGap);
     int32_t iBrokerChart();
