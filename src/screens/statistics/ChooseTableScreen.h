@@ -39,12 +39,8 @@ public:
     int32_t iFindCode(uint16_t wCode) override;
     void vSortByColumn(const std::string& sBinding) override { vSortByTitle(sBinding); }
     int32_t iSortColumnSlot() const override;
-    void vSubtotalInsert(int32_t) override {}
-    void vSubtotalReset() override {}
     // No subtotal line: the filter label is drawn with the titles instead.
     void vDrawSubtotal() override;
-    void vPrint() override {}
-    void vDeleteRangeFile() override {}
     bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) override;
     bool bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) override;
     void sBuildMenu(std::string& sText) const override;

@@ -30,17 +30,21 @@ namespace N_StatTable {
 
 namespace {
 
-PFN_RunGhrDates g_pfnGhrDates = nullptr;
+PFN_RunStatDates g_pfnGhrDates = nullptr;
 
 }  // namespace
 
-void vSetGhrDateRunner(PFN_RunGhrDates pfn) { g_pfnGhrDates = pfn; }
+void vSetGhrDateRunner(PFN_RunStatDates pfn) { g_pfnGhrDates = pfn; }
 
+// The date dialog of the depository tables: the two reference days of
+// 2330's depository ring file preset in the trading-day list; false without
+// that file (no dialog) or when cancelled. The days come back ordered.
 bool bAskGhrDateRange(int32_t& iStartDay, int32_t& iEndDay) {
     return bAskFileDates<C_FILE_GHR>(g_pfnGhrDates, "[集保庫存] 無2330集保檔", iStartDay, iEndDay);
 }
 
-C_GhrTableScreen::C_GhrTableScreen() = default;
+C_GhrTableScreen::C_GhrTableScreen()
+    : C_RecordTableScreen({"集保庫存分析表", "集保庫存報價格式", "[集保庫存]", 0, &bAskGhrDateRange}) {}
 
 bool C_GhrTableScreen::bSetData(int32_t nCount, T_GhrTableRecord* pArray, int iKind) {
     return bSetTableRecords(nCount, pArray, iKind, N_TableGHR::vBuildGhrColumns);
@@ -57,23 +61,6 @@ int32_t C_GhrTableScreen::iSortColumnSlot() const {
     if (m_sSortColumn == "比率") return 2;
     if (m_sSortColumn == "增減") return 3;
     return 0;
-}
-
-void C_GhrTableScreen::vPrint() {
-    if (!m_pContext) return;
-    C_CPRN_GHR prn(m_iKind, m_tData.m_pArray, m_tData.m_nCount, m_pContext->iStartDay, m_pContext->iEndDay,
-                   m_tData.m_vSortIndex);
-    prn.vRunPrintJob();
-}
-
-void C_GhrTableScreen::vDeleteRangeFile() {
-    if (!m_pContext) return;
-    const std::string s = C_TABLE_FILE_GHR(m_iKind).sDeleteRangeFile(m_pContext->iStartDay, m_pContext->iEndDay);
-    if (!s.empty()) iBugOut(0, "[集保庫存] 重新計算 %s", s.c_str());
-}
-
-bool C_GhrTableScreen::bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) {
-    return bAskGhrDateRange(iStartDay, iEndDay);
 }
 
 // ---- the entry ---------------------------------------------------------------

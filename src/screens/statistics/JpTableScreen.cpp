@@ -42,7 +42,7 @@ using N_GUI::N_Controls::T_GridColumn;
 
 namespace {
 
-PFN_RunJpDates g_pfnJpDates = nullptr;
+PFN_RunStatDates g_pfnJpDates = nullptr;
 PFN_AskJpGroup g_pfnJpGroup = nullptr;
 PFN_RunJpColumns g_pfnJpColumns = nullptr;
 
@@ -76,10 +76,12 @@ std::string sJpDayFile(const char* pszCode) {
 
 }  // namespace
 
-void vSetJpDateRunner(PFN_RunJpDates pfn) { g_pfnJpDates = pfn; }
+void vSetJpDateRunner(PFN_RunStatDates pfn) { g_pfnJpDates = pfn; }
 void vSetJpGroupRunner(PFN_AskJpGroup pfn) { g_pfnJpGroup = pfn; }
 void vSetJpColumnRunner(PFN_RunJpColumns pfn) { g_pfnJpColumns = pfn; }
 
+// The date dialog over 2330's institutional day file; false without it or
+// when cancelled. The days come back ordered.
 bool bAskJpDateRange(int32_t& iStartDay, int32_t& iEndDay) {
     int32_t iFirst = 0, iLast = 0;
     bool bAny = false;

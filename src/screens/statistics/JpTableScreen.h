@@ -56,11 +56,6 @@ public:
     bool bMoveCursorToCode(uint16_t wCode) override;
     void vSortByColumn(const std::string& sBinding) override;
     int32_t iSortColumnSlot() const override;
-    void vSubtotalInsert(int32_t) override {}
-    void vSubtotalReset() override {}
-    void vDrawSubtotal() override {}
-    void vPrint() override {}
-    void vDeleteRangeFile() override {}
     bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) override;
     bool bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) override;
     void sBuildMenu(std::string& sText) const override;
@@ -69,11 +64,7 @@ private:
     void vCopyColumnsToSecond();
 };
 
-// The date dialog over 2330's institutional day file; false without it or
-// when cancelled. The days come back ordered.
-bool bAskJpDateRange(int32_t& iStartDay, int32_t& iEndDay);
-using PFN_RunJpDates = bool (*)(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd);
-void vSetJpDateRunner(PFN_RunJpDates pfn);  // null: the real dialog
+void vSetJpDateRunner(PFN_RunStatDates pfn);
 // The potential-stock group dialog: the group, negative when cancelled.
 using PFN_AskJpGroup = int32_t (*)();
 void vSetJpGroupRunner(PFN_AskJpGroup pfn);  // null: the real dialog

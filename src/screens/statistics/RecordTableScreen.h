@@ -1,8 +1,11 @@
 #pragma once
 // The statistics table screen over a record table: its row source, the two
 // views, the item subtotal, and the frame's row, code, sort and subtotal
-// calls answered from them. The depository and foreign investor tables
-// derive from it and add their columns, printout and result file.
+// calls answered from them; its printout (T_Printer over the shown
+// records), its range's result file (T_ResultFile) and its date dialog.
+// The depository and foreign investor tables derive from it and add their
+// columns.
+#include "foundation/BugOut.h"
 #include "screens/statistics/StatTableScreen.h"
 
 #include <cstdint>
@@ -10,9 +13,38 @@
 
 namespace N_StatTable {
 
-template <class T_Data, class T_One, class T_Two, class T_Subtotal>
+// What names a record table: its caption and settings table, its trace
+// tag, the day its result file's range starts at from the dialog's start
+// day (0 or -1), and its date dialog.
+struct T_RecordTableNames {
+    const char* pszCaption;
+    const char* pszSettingsTable;
+    const char* pszTag;
+    int32_t iFileStartShift;
+    bool (*pfnAskDates)(int32_t& iStartDay, int32_t& iEndDay);
+};
+
+template <class T_Data, class T_One, class T_Two, class T_Subtotal, class T_ResultFile, class T_Printer>
 class C_RecordTableScreen : public C_StatTableScreen {
 public:
+    const char* pszCaption() const override { return m_tNames.pszCaption; }
+    const char* pszSettingsTable() const override { return m_tNames.pszSettingsTable; }
+    void vPrint() override {
+        if (!m_pContext) return;
+        T_Printer prn(m_iKind, m_tData.m_pArray, m_tData.m_nCount, m_pContext->iStartDay, m_pContext->iEndDay,
+                      m_tData.m_vSortIndex);
+        prn.vRunPrintJob();
+    }
+    void vDeleteRangeFile() override {
+        if (!m_pContext) return;
+        const std::string s =
+            T_ResultFile(m_iKind).sDeleteRangeFile(m_pContext->iStartDay + m_tNames.iFileStartShift, m_pContext->iEndDay);
+        if (!s.empty()) iBugOut(0, "%s 重新計算 %s", m_tNames.pszTag, s.c_str());
+    }
+    bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) override {
+        return m_tNames.pfnAskDates(iStartDay, iEndDay);
+    }
+
     T_Data m_tData;
     T_One m_tOne{&m_tData};
     T_Two m_tTwo{&m_tData};
@@ -26,12 +58,16 @@ public:
     void vSubtotalReset() override { m_tSubtotal.bClearOnMove(); }
 
 protected:
+    explicit C_RecordTableScreen(const T_RecordTableNames& tNames) : m_tNames(tNames) {}
+
     // New result records into the row source and both views (fnColumns
     // builds a view's columns); false without rows.
     template <class T_Record, class F_Columns>
     bool bSetTableRecords(int32_t nCount, T_Record* pArray, int iKind, F_Columns fnColumns) {
         return bSetRecords(m_tData, m_tOne, m_tTwo, nCount, pArray, iKind, fnColumns);
     }
+
+    T_RecordTableNames m_tNames;
 };
 
 }  // namespace N_StatTable

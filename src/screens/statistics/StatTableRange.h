@@ -20,8 +20,6 @@
 
 namespace N_StatTable {
 
-// Tests answer a table's date dialog: (first day, last day, start out, end out).
-using PFN_RunStatDates = bool (*)(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd);
 // The dialog (or the test's answer when pfnSeam is set) with the two days
 // preset; false when cancelled. The days come back ordered.
 bool bAskStatDates(PFN_RunStatDates pfnSeam, int32_t iFirst, int32_t iLast, int32_t& iStartDay, int32_t& iEndDay);

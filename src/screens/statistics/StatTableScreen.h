@@ -21,6 +21,10 @@ class C_SHUTTLE;
 
 namespace N_StatTable {
 
+// Tests answer a table's date dialog: (first day, last day, start out, end
+// out); null is the real dialog.
+using PFN_RunStatDates = bool (*)(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd);
+
 // What the table screens keep across visits on one screen thread: the day
 // range offered by the next date dialog, and the navigator.
 struct T_StatTableContext {
@@ -149,13 +153,15 @@ protected:
     virtual void vSortByColumn(const std::string& sBinding) = 0;
     // The title cursor's column of the sort column (0: none).
     virtual int32_t iSortColumnSlot() const = 0;
-    virtual void vSubtotalInsert(int32_t p) = 0;
+    // The subtotal, the printout and the range's result file: nothing for
+    // a table without them.
+    virtual void vSubtotalInsert(int32_t) {}
     // A cursor move clears a completed subtotal.
-    virtual void vSubtotalReset() = 0;
-    virtual void vDrawSubtotal() = 0;
-    virtual void vPrint() = 0;
+    virtual void vSubtotalReset() {}
+    virtual void vDrawSubtotal() {}
+    virtual void vPrint() {}
     // Deletes the result file of the context's day range.
-    virtual void vDeleteRangeFile() = 0;
+    virtual void vDeleteRangeFile() {}
     // The date dialog; true with the new days when confirmed.
     virtual bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) = 0;
     // A key the table handles in its own way, before the frame's; true with

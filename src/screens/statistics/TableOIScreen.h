@@ -55,8 +55,6 @@ protected:
     int32_t iFindCode(uint16_t wCode) override;
     void vSortByColumn(const std::string& sBinding) override;
     int32_t iSortColumnSlot() const override { return 0; }
-    void vSubtotalInsert(int32_t) override {}
-    void vSubtotalReset() override {}
     // No subtotal: the frame's foot shows the view's labels and notes.
     void vDrawSubtotal() override;
     void vPrint() override;

@@ -34,7 +34,7 @@ namespace N_StatTable {
 
 namespace {
 
-PFN_RunTwfDates g_pfnTwfDates = nullptr;
+PFN_RunStatDates g_pfnTwfDates = nullptr;
 
 
 // The column definitions: header lines separated by commas.
@@ -60,13 +60,18 @@ std::string sTwfPiece(const char* pszFormat, ...) {
 
 }  // namespace
 
-void vSetTwfDateRunner(PFN_RunTwfDates pfn) { g_pfnTwfDates = pfn; }
+void vSetTwfDateRunner(PFN_RunStatDates pfn) { g_pfnTwfDates = pfn; }
 
+// The date dialog over 2330's foreign-investor ring file; false without it
+// or when cancelled. The days come back ordered.
 bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay) {
     return bAskFileDates<C_FILE_TWF>(g_pfnTwfDates, "[外資分析] 無2330外資檔", iStartDay, iEndDay);
 }
 
-C_TwfTableScreen::C_TwfTableScreen() { m_bHalfScreen = false; }
+C_TwfTableScreen::C_TwfTableScreen()
+    : C_RecordTableScreen({"外資分析表", "外資分析報價格式", "[外資分析]", -1, &bAskTwfDateRange}) {
+    m_bHalfScreen = false;
+}
 
 bool C_TwfTableScreen::bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind) {
     return bSetTableRecords(nCount, pArray, iKind, N_TableTWF::vBuildTwfColumns);
@@ -142,22 +147,6 @@ void C_TwfTableScreen::sBuildMenu(std::string& sText) const {
                        "RIGHT", "HOME", "END", "U", "?"});
 }
 
-void C_TwfTableScreen::vPrint() {
-    if (!m_pContext) return;
-    C_CPRN_TWF prn(m_iKind, m_tData.m_pArray, m_tData.m_nCount, m_pContext->iStartDay, m_pContext->iEndDay,
-                   m_tData.m_vSortIndex);
-    prn.vRunPrintJob();
-}
-
-void C_TwfTableScreen::vDeleteRangeFile() {
-    if (!m_pContext) return;
-    const std::string s = C_TABLE_FILE_TWF(m_iKind).sDeleteRangeFile(m_pContext->iStartDay - 1, m_pContext->iEndDay);
-    if (!s.empty()) iBugOut(0, "[外資分析] 重新計算 %s", s.c_str());
-}
-
-bool C_TwfTableScreen::bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) {
-    return bAskTwfDateRange(iStartDay, iEndDay);
-}
 
 }  // namespace N_StatTable
 
@@ -218,6 +207,8 @@ namespace N_StatTable {
 
 // ---- the entry ---------------------------------------------------------------
 
+// The entry of screen 231: the next screen code (101 when the table ends,
+// 251 for the depository holdings table, a chart's code).
 int32_t iTwfTableMain(T_StatTableContext& tContext) {
     auto vLeave = [&] {
         if (tContext.pNavigator) tContext.pNavigator->iSetListType(1);

@@ -30,7 +30,8 @@ public:
 namespace N_StatTable {
 
 class C_TwfTableScreen
-    : public C_RecordTableScreen<N_TableTWF::C_DataTWF, N_TableTWF::C_DataTWFOne, N_TableTWF::C_DataTWFTwo, N_TableTWF::T_TwfSubtotal> {
+    : public C_RecordTableScreen<N_TableTWF::C_DataTWF, N_TableTWF::C_DataTWFOne, N_TableTWF::C_DataTWFTwo,
+                                 N_TableTWF::T_TwfSubtotal, C_TABLE_FILE_TWF, C_CPRN_TWF> {
 public:
     C_TwfTableScreen();
 
@@ -40,14 +41,9 @@ public:
     // C_F1: "TWFSTAT.TXT" in the text viewer.
     bool bShowReasonText();
 
-    const char* pszCaption() const override { return "外資分析表"; }
-    const char* pszSettingsTable() const override { return "外資分析報價格式"; }
     void vSetColumnTitles(int iGrid) override;
     int32_t iSortColumnSlot() const override;
     void vDrawSubtotal() override { vUpdateInfoLine(); }
-    void vPrint() override;
-    void vDeleteRangeFile() override;
-    bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) override;
     bool bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) override;
     // The hint label "C_F1": lit under the mouse, a click gives C_F1.
     bool bTableMouse(N_GUI::T_GuiEvent& ev, int32_t& iResult) override;
@@ -56,15 +52,8 @@ public:
     bool m_bHintHover = false;
 };
 
-// The date dialog over 2330's foreign-investor ring file; false without it
-// or when cancelled. The days come back ordered.
-bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay);
-using PFN_RunTwfDates = bool (*)(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd);
-void vSetTwfDateRunner(PFN_RunTwfDates pfn);  // null: the real dialog
+void vSetTwfDateRunner(PFN_RunStatDates pfn);
 
-// The entry of screen 231: the next screen code (101 when the table ends,
-// 251 for the depository holdings table, a chart's code).
-int32_t iTwfTableMain(T_StatTableContext& tContext);
 // Registers "iForeignInvestorTable", the dispatcher's name for 231.
 void vRegisterTwfTableScreen();
 
