@@ -44,11 +44,8 @@ bool bAskGhrDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 }
 
 C_GhrTableScreen::C_GhrTableScreen()
-    : C_RecordTableScreen({"集保庫存分析表", "集保庫存報價格式", "[集保庫存]", 0, &bAskGhrDateRange}) {}
-
-bool C_GhrTableScreen::bSetData(int32_t nCount, T_GhrTableRecord* pArray, int iKind) {
-    return bSetTableRecords(nCount, pArray, iKind, N_TableGHR::vBuildGhrColumns);
-}
+    : C_RecordTableScreen({"集保庫存分析表", "集保庫存報價格式", "[集保庫存]", 0, &bAskGhrDateRange},
+                          N_TableGHR::vBuildGhrColumns) {}
 
 void C_GhrTableScreen::vSetColumnTitles(int iGrid) {
     static const T_StatColumnDef kGhrColumns[] = {

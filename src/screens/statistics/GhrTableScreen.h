@@ -21,9 +21,6 @@ class C_GhrTableScreen
 public:
     C_GhrTableScreen();
 
-    // False for no rows; the array stays the caller's.
-    bool bSetData(int32_t nCount, T_GhrTableRecord* pArray, int iKind);
-
     // The table's columns and subtotal.
     void vSetColumnTitles(int iGrid) override;
     int32_t iSortColumnSlot() const override;

@@ -44,6 +44,12 @@ public:
     bool bAskDateRange(int32_t& iStartDay, int32_t& iEndDay) override {
         return m_tNames.pfnAskDates(iStartDay, iEndDay);
     }
+    // New result records into the row source and both views; false
+    // without rows. The array stays the caller's.
+    template <class T_Record>
+    bool bSetData(int32_t nCount, T_Record* pArray, int iKind) {
+        return bSetRecords(m_tData, m_tOne, m_tTwo, nCount, pArray, iKind, m_fnColumns);
+    }
 
     T_Data m_tData;
     T_One m_tOne{&m_tData};
@@ -58,16 +64,13 @@ public:
     void vSubtotalReset() override { m_tSubtotal.bClearOnMove(); }
 
 protected:
-    explicit C_RecordTableScreen(const T_RecordTableNames& tNames) : m_tNames(tNames) {}
-
-    // New result records into the row source and both views (fnColumns
-    // builds a view's columns); false without rows.
-    template <class T_Record, class F_Columns>
-    bool bSetTableRecords(int32_t nCount, T_Record* pArray, int iKind, F_Columns fnColumns) {
-        return bSetRecords(m_tData, m_tOne, m_tTwo, nCount, pArray, iKind, fnColumns);
-    }
+    // fnColumns builds a view's columns over the row source.
+    using F_Columns = void (*)(N_GUI::N_Controls::C_GridView::I_Data& tView, T_Data& tData);
+    C_RecordTableScreen(const T_RecordTableNames& tNames, F_Columns fnColumns)
+        : m_tNames(tNames), m_fnColumns(fnColumns) {}
 
     T_RecordTableNames m_tNames;
+    F_Columns m_fnColumns;
 };
 
 }  // namespace N_StatTable

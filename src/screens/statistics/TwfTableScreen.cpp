@@ -69,12 +69,9 @@ bool bAskTwfDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 }
 
 C_TwfTableScreen::C_TwfTableScreen()
-    : C_RecordTableScreen({"外資分析表", "外資分析報價格式", "[外資分析]", -1, &bAskTwfDateRange}) {
+    : C_RecordTableScreen({"外資分析表", "外資分析報價格式", "[外資分析]", -1, &bAskTwfDateRange},
+                          N_TableTWF::vBuildTwfColumns) {
     m_bHalfScreen = false;
-}
-
-bool C_TwfTableScreen::bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind) {
-    return bSetTableRecords(nCount, pArray, iKind, N_TableTWF::vBuildTwfColumns);
 }
 
 void C_TwfTableScreen::vSetColumnTitles(int iGrid) {

@@ -35,7 +35,6 @@ class C_TwfTableScreen
 public:
     C_TwfTableScreen();
 
-    bool bSetData(int32_t nCount, T_TwfTableRecord* pArray, int iKind);
     // The information line for the record under the focused grid's cursor.
     void vUpdateInfoLine();
     // C_F1: "TWFSTAT.TXT" in the text viewer.
