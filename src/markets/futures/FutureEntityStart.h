@@ -51,6 +51,15 @@ void vLoadDynamicTable(C_DyCommodityTable& rTable, const char* pszFile, const ch
 bool bStartTickManager(std::unique_ptr<NTick::NKernel::C_GenericKernelTickManager>& rpManager,
                        const std::string& sTickPath, int32_t iTickMode, const char* pszShortTag);
 
+// A tick manager's lists emptied and the empty state written out; nothing
+// without one.
+template <class Manager>
+void vEmptyTicks(const std::unique_ptr<Manager>& rp) {
+    if (!rp) return;
+    rp->vClear();
+    rp->vFlush();
+}
+
 // The day folders of the tick path that no listed row's trade date or
 // previous trade date names go (the helper does nothing below seven
 // folders); fnRow gives a key's row, null without one.

@@ -270,10 +270,7 @@ void C_OptionKernelEntity::vClear(const char* pszText) {
             m_oDyTable.bClearValues();
         }
         if (m_iTickMode != NTick::NKernel::TICKMODE_NONE) {
-            if (m_opTickManager) {
-                m_opTickManager->vClear();
-                m_opTickManager->vFlush();
-            }
+            vEmptyTicks(m_opTickManager);
             for (auto* pv : {&m_vAllTicks, &m_vOtherTicks, &m_vTradeTicks})
                 for (uint32_t& c : *pv) c = 0;
             vStepClearCount();

@@ -192,10 +192,7 @@ void C_PriceDifferenceKernelEntity::vClear(const char* pszText) {
     m_vCurStatusQueue.clear();
     m_vTickQueue.clear();
     m_wClearCount = static_cast<uint16_t>(m_wClearCount + 1);
-    if (m_iTickMode != NTick::NKernel::TICKMODE_NONE && m_opTickManager) {
-        m_opTickManager->vClear();
-        m_opTickManager->vFlush();
-    }
+    if (m_iTickMode != NTick::NKernel::TICKMODE_NONE) vEmptyTicks(m_opTickManager);
 }
 
 void C_PriceDifferenceKernelEntity::vClose() {

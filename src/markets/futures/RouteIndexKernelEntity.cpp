@@ -661,14 +661,8 @@ void C_RouteIndexKernelEntity::vClearEverything() {
     m_oDyTable.bClearFlags();
     m_oDyTable.bClearValues();
     if (m_iTickMode != NTick::NKernel::TICKMODE_NONE) {
-        if (m_opTickManager) {
-            m_opTickManager->vClear();
-            m_opTickManager->vFlush();
-        }
-        if (m_opFutBuySellTickManager) {
-            m_opFutBuySellTickManager->vClear();
-            m_opFutBuySellTickManager->vFlush();
-        }
+        vEmptyTicks(m_opTickManager);
+        vEmptyTicks(m_opFutBuySellTickManager);
     }
     m_vTickQueue.clear();
     m_uTickRead = 0;
