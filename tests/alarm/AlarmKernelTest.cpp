@@ -586,6 +586,13 @@ TEST_F(AlarmKernel, TheRunningKernelTurnsNoticesIntoPopups) {
         std::unique_lock<std::mutex> h(m);
         ASSERT_TRUE(cv.wait_for(h, std::chrono::seconds(20), [&] { return bLoaded; }));
     }
+    // Between notices the work routine sleeps: it does not pass over empty
+    // mailboxes every millisecond (each pass's wake costs the machine more
+    // than the pass); the notice that comes then wakes it.
+    const long lBefore = lThreadSwitches(k.iThreadId());
+    ASSERT_GE(lBefore, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LT(lThreadSwitches(k.iThreadId()) - lBefore, 30) << "about 300 at a pass a millisecond";
     vSend(0, tNotice(2330));
     size_t uPendingNow = 0;
     for (int i = 0; i < 20000 && uPendingNow == 0; ++i) {
@@ -597,42 +604,6 @@ TEST_F(AlarmKernel, TheRunningKernelTurnsNoticesIntoPopups) {
     ASSERT_EQ(m_popup.m_vTexts.size(), 1u);
     EXPECT_NE(m_popup.m_vTexts[0].find("台積電(2330)"), std::string::npos);
     k.vClearAll();
-}
-
-// Between notices the work routine sleeps: it does not pass over empty
-// mailboxes every millisecond (each pass's wake costs the machine more than
-// the pass), and a notice that comes then is still turned into its alarm.
-TEST_F(AlarmKernel, BetweenNoticesTheKernelSleepsAndTheNextNoticeWakesIt) {
-    vWrite({tGroup("00100001", "我的群組", {tAbove("00100001", 600, {"2330"})})});
-    vPrice(2330, 61000);
-    C_AlarmKernel k(m_tParts);
-    std::mutex m;
-    std::condition_variable cv;
-    bool bLoaded = false;
-    k.vSetLoadHook([&] {
-        std::lock_guard<std::mutex> h(m);
-        bLoaded = true;
-        cv.notify_all();
-    });
-    ASSERT_TRUE(k.bRestart());
-    {
-        std::unique_lock<std::mutex> h(m);
-        ASSERT_TRUE(cv.wait_for(h, std::chrono::seconds(20), [&] { return bLoaded; }));
-    }
-    const long lBefore = lThreadSwitches(k.iThreadId());
-    ASSERT_GE(lBefore, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // A pass a millisecond would have woken it about 300 times.
-    EXPECT_LT(lThreadSwitches(k.iThreadId()) - lBefore, 30);
-    vSend(0, tNotice(2330));
-    size_t uPendingNow = 0;
-    for (int i = 0; i < 2000 && uPendingNow == 0; ++i) {
-        k.bWithCore([&](C_AlarmKernelCore& c) { uPendingNow = c.pMessage()->uPendingCount(); });
-        if (!uPendingNow) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(uPendingNow, 1u);
-    k.vClearAll();
-    EXPECT_FALSE(k.bHasThread());
 }
 
 // The scripted run's settings: "成交價高於" 10 on 2330 in a user group fires
