@@ -77,11 +77,26 @@ private:
     bool bDropTransShareholding(int32_t d);
     bool bDropTransFundamentals(int32_t d);
     bool bDropTransBroker(int32_t d);
-    bool bDropTransTaiwanFutures(int32_t d);
-    bool bDropTransFuturesBuySell(int32_t d);
-    bool bDropTransStockFutures(int32_t d);
-    bool bDropTransIndexFutures(int32_t d);
-    bool bDropTransFutaiFutures(int32_t d);
+    bool bDropTransTaiwanFutures(int32_t d) {
+        return bFuturesCategory(d, "台灣期貨", {{"fd3/df3", 0}, {"fm3/mf3", 1}},
+                                {".fd3", ".df3", ".fm3", ".mf3"});
+    }
+    bool bDropTransFuturesBuySell(int32_t d) {
+        return bFuturesCategory(d, nullptr, {{"fbm/bfm", 2}},
+                                {".fbm", ".bfm"});
+    }
+    bool bDropTransStockFutures(int32_t d) {
+        return bFuturesCategory(d, "股票期貨", {{"fd5/df5", 0}, {"fm5/mf5", 1}},
+                                {".fd5", ".df5", ".fm5", ".mf5"});
+    }
+    bool bDropTransIndexFutures(int32_t d) {
+        return bFuturesCategory(d, "台指期貨", {{"fd4/df4", 0}, {"fm4/mf4", 1}, {"fd6/df6", 0}, {"fm6/mf6", 1}},
+                                {".fd4", ".df4", ".fm4", ".mf4", ".fd6", ".df6", ".fm6", ".mf6"});
+    }
+    bool bDropTransFutaiFutures(int32_t d) {
+        return bFuturesCategory(d, "富台期貨", {{"fd0/df0", 0}, {"fm0/mf0", 3}},
+                                {".fd0", ".df0", ".fm0", ".mf0"});
+    }
     bool bDropTransFutOption(int32_t d) { return bOptionCategory(d, false); }
     bool bDropTransOptions(int32_t d) { return bOptionCategory(d, true); }
     bool bDropTransStockNews(int32_t d);
@@ -98,6 +113,16 @@ private:
     void vLabel(const char* psz) { m_r.vTransType(psz); }
     void vFuturesPairs(int32_t lDay, std::initializer_list<std::pair<const char*, int>> v) {
         for (const auto& [psz, i] : v) b(E_DropStep::FUTURES_PAIR, lDay, i, psz);
+    }
+    // A futures category: its label where it has one of its own, its file
+    // pairs, then its intermediate files deleted.
+    bool bFuturesCategory(int32_t lDay, const char* pszLabel, std::initializer_list<std::pair<const char*, int>> vPairs,
+                          std::initializer_list<const char*> vIntermediates) {
+        if (pszLabel) vLabel(pszLabel);
+        vFuturesPairs(lDay, vPairs);
+        vDel(lDay, vIntermediates);
+        m_r.vTransTypeClear();
+        return true;
     }
     void vOptions(int32_t lDay, int iKind) {
         if (b(E_DropStep::OPTION_DAY, lDay, iKind)) b(E_DropStep::OPTION_MIN, lDay, iKind);
@@ -233,45 +258,6 @@ bool C_DropWalk::bDropTransBroker(int32_t d) {
     vLabel("整理券商歷史資料");
     b(E_DropStep::BROKER_MAINTAIN, d);
     vLabel("整理券商資料結束");
-    m_r.vTransTypeClear();
-    return true;
-}
-
-bool C_DropWalk::bDropTransTaiwanFutures(int32_t d) {
-    vLabel("台灣期貨");
-    vFuturesPairs(d, {{"fd3/df3", 0}, {"fm3/mf3", 1}});
-    vDel(d, {".fd3", ".df3", ".fm3", ".mf3"});
-    m_r.vTransTypeClear();
-    return true;
-}
-
-bool C_DropWalk::bDropTransFuturesBuySell(int32_t d) {
-    vFuturesPairs(d, {{"fbm/bfm", 2}});
-    vDel(d, {".fbm", ".bfm"});
-    m_r.vTransTypeClear();
-    return true;
-}
-
-bool C_DropWalk::bDropTransStockFutures(int32_t d) {
-    vLabel("股票期貨");
-    vFuturesPairs(d, {{"fd5/df5", 0}, {"fm5/mf5", 1}});
-    vDel(d, {".fd5", ".df5", ".fm5", ".mf5"});
-    m_r.vTransTypeClear();
-    return true;
-}
-
-bool C_DropWalk::bDropTransIndexFutures(int32_t d) {
-    vLabel("台指期貨");
-    vFuturesPairs(d, {{"fd4/df4", 0}, {"fm4/mf4", 1}, {"fd6/df6", 0}, {"fm6/mf6", 1}});
-    vDel(d, {".fd4", ".df4", ".fm4", ".mf4", ".fd6", ".df6", ".fm6", ".mf6"});
-    m_r.vTransTypeClear();
-    return true;
-}
-
-bool C_DropWalk::bDropTransFutaiFutures(int32_t d) {
-    vLabel("富台期貨");
-    vFuturesPairs(d, {{"fd0/df0", 0}, {"fm0/mf0", 3}});
-    vDel(d, {".fd0", ".df0", ".fm0", ".mf0"});
     m_r.vTransTypeClear();
     return true;
 }
