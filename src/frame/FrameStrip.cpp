@@ -91,7 +91,10 @@ void C_FrameStrip::vArmSwitch() {
 
 void C_FrameStrip::vScrollStep() {
     if (m_iRemaining == 0) return;
-    const int32_t x1 = m_rcArea.left + 1, y1 = m_rcArea.top + 1, x2 = m_rcArea.right - 1, y2 = m_rcArea.bottom - 1;
+    // The strip's right and bottom are its neighbours' first column and row;
+    // the drawing calls take last pixels. The rolled band is thus the item's
+    // rows (top + 1 to top + F), and a roll of F leaves none of it behind.
+    const int32_t x1 = m_rcArea.left + 1, y1 = m_rcArea.top + 1, x2 = m_rcArea.right - 2, y2 = m_rcArea.bottom - 2;
     switch (m_iKind) {
         case STRIP_SCROLL_LEFT: vScrollLeft(x1, y1, x2, y2, m_iStep, 0, 0); break;
         case STRIP_SCROLL_RIGHT: vScrollRight(x1, y1, x2, y2, m_iStep); break;
@@ -455,7 +458,9 @@ void C_UserIndexStrip::vDrawItem() {
 
 void C_UserIndexStrip::vRedraw(bool bForce) {
     if (!bLaidOut()) return;
-    vBlack(m_rcArea.left, m_rcArea.top, m_rcArea.right, m_rcArea.bottom);
+    // Up to its right and bottom edges, not over them: there the down count's
+    // label and the limit counts' row begin, drawn only on a full redraw.
+    vBlack(m_rcArea.left, m_rcArea.top, m_rcArea.right - 1, m_rcArea.bottom - 1);
     m_bForce = bForce;
     vDrawItem();
     m_bForce = false;

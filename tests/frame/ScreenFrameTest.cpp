@@ -552,57 +552,71 @@ TEST_F(ScreenFrameTest, WorldStripDwellsThenScrollsOnSchedule) {
 }
 
 // The OTC half of the index rows as the market moves: the index cell
-// repainted whole when its text narrows, and the world line under it blank
-// once an item has rolled out, before the next one comes in.
+// repainted whole when its text narrows, the world line blank once an item
+// has rolled out (up or down) before the next one comes in, and the labels
+// around that line (the down count's, the limit counts') kept whole.
 TEST_F(ScreenFrameTest, OtcHalfLeavesNothingBehindAsTheMarketMoves) {
-    auto r = m_svc.pRecord("1024:JPY");
-    r->mTexts["名稱"] = "JPY";
-    r->mValues["成交價"] = 12345;
-    r->mValues["參考價"] = 12000;
-    r->mValues["小數位數"] = 2;
-    vSetIndex("4000", 24986, 25000, 3294000);
-    C_ScreenFrame f;
-    f.m_iMode = 1;
-    f.vLayout();
-    vClear(0);
-    f.bUpdate(1);
-    const int m = 1024 / 2 + 1, y = f.m_rcIndex.top, xCell = m + 16, w = 15 * 8;
-    // Every lit pixel of the cell's 15 half characters, as painted over black.
-    auto sLit = [&](int x0, int y0) {
-        std::string s;
-        for (int yy = y0; yy < y0 + 16; ++yy)
-            for (int xx = x0; xx < x0 + w; ++xx) s += dwAt(xx, yy) == dwPal(0) ? '0' : '1';
-        return s;
-    };
-    struct Move {
-        int64_t v;
-        int iColor;
-    };
-    // Wide to narrow and back: (-0.14), (+0.05), (-1.50), (+0.00), (-0.01).
-    for (const Move& mv : {Move{25005, 12}, Move{24850, 11}, Move{25000, 15}, Move{24999, 11}}) {
-        SCOPED_TRACE(mv.v);
-        vSetIndex("4000", mv.v, 25000, 3294000);
-        f.bUpdate(0);
-        EXPECT_TRUE(bShowsIndex(xCell, y, mv.v, 25000, mv.iColor));
-        const int yScratch = 100;
-        vFillBox(0, yScratch, w + 8, yScratch + 15, 0);
-        vDrawIndexValueCell(0, yScratch, mv.v, 25000);
-        EXPECT_EQ(sLit(xCell, y), sLit(0, yScratch));
-    }
-    // The world item (up on the day) rolls up and out; the line is then black
-    // to its end.
-    C_UserIndexStrip& wl = f.m_oWorldStrip;
-    const T_FrameRect& rc = f.m_rcWorld;
-    const int iArea = (rc.right - rc.left + 1) * (rc.bottom - rc.top + 1);
-    EXPECT_GT(iArea - iCount(rc.left, rc.top, rc.right, rc.bottom, 0), 0);
-    now() += 1980;
-    for (int i = 0; i < 100 && wl.m_iRemaining > 0; ++i) {
+    for (const int64_t lWorld : {int64_t{12345}, int64_t{11800}}) {
+        SCOPED_TRACE(lWorld);
+        auto r = m_svc.pRecord("1024:JPY");
+        r->mTexts["名稱"] = "JPY";
+        r->mValues["成交價"] = lWorld;
+        r->mValues["參考價"] = 12000;
+        r->mValues["小數位數"] = 2;
+        vSetIndex("4000", 24986, 25000, 3294000);
+        C_ScreenFrame f;
+        f.m_iMode = 1;
+        f.vLayout();
+        vClear(0);
+        f.bUpdate(1);
+        const int m = 1024 / 2 + 1, y = f.m_rcIndex.top, xCell = m + 16, w = 15 * 8;
+        const int yb = f.m_rcBreadth.top, P = 18, b = 1024 - 5 * 8;
+        auto vLabelsWhole = [&] {
+            EXPECT_EQ(sReadText(m, yb, 4, 16, 12), "漲停");
+            EXPECT_EQ(sReadText(m + 8 * 8, yb, 4, 16, 11), "跌停");
+            EXPECT_EQ(sReadText(m + 16 * 8, yb, 2, 16, 10), "平");
+            EXPECT_EQ(sReadText(b, yb - P, 2, 16, 11), "跌");
+        };
+        vLabelsWhole();
+        // Every lit pixel of the cell's 15 half characters.
+        auto sLit = [&](int x0, int y0) {
+            std::string s;
+            for (int yy = y0; yy < y0 + 16; ++yy)
+                for (int xx = x0; xx < x0 + w; ++xx) s += dwAt(xx, yy) == dwPal(0) ? '0' : '1';
+            return s;
+        };
+        struct Move {
+            int64_t v;
+            int iColor;
+        };
+        // From (-0.14) to (+0.05), (-1.50), (+0.00) and (-0.01).
+        for (const Move& mv : {Move{25005, 12}, Move{24850, 11}, Move{25000, 15}, Move{24999, 11}}) {
+            SCOPED_TRACE(mv.v);
+            vSetIndex("4000", mv.v, 25000, 3294000);
+            f.bUpdate(0);
+            EXPECT_TRUE(bShowsIndex(xCell, y, mv.v, 25000, mv.iColor));
+            const int yScratch = 100;
+            vFillBox(0, yScratch, w + 8, yScratch + 15, 0);
+            vDrawIndexValueCell(0, yScratch, mv.v, 25000);
+            EXPECT_EQ(sLit(xCell, y), sLit(0, yScratch));
+        }
+        // The world item rolls out; its line is then black to its edges.
+        C_UserIndexStrip& wl = f.m_oWorldStrip;
+        const T_FrameRect& rc = f.m_rcWorld;
+        const int iLine = (rc.right - rc.left) * (rc.bottom - rc.top);
+        EXPECT_GT(iLine - iCount(rc.left, rc.top, rc.right - 1, rc.bottom - 1, 0), 0);
+        now() += 1980;
+        for (int i = 0; i < 100 && wl.m_iRemaining > 0; ++i) {
+            wl.vUpdate();
+            now() += 55;
+        }
+        EXPECT_EQ(wl.m_iRemaining, 0);
+        EXPECT_EQ(iCount(rc.left, rc.top, rc.right - 1, rc.bottom - 1, 0), iLine);
+        // The next item comes in over a cleared line, the labels untouched.
         wl.vUpdate();
-        now() += 55;
+        EXPECT_EQ(wl.m_iCurrent, 2);
+        vLabelsWhole();
     }
-    EXPECT_EQ(wl.m_iRemaining, 0);
-    EXPECT_EQ(iCount(rc.left + 1, rc.top + 1, rc.right - 1, rc.bottom - 1, 0),
-              (rc.right - rc.left - 1) * (rc.bottom - rc.top - 1));
 }
 
 TEST_F(ScreenFrameTest, WorldStripReloadsWhileConnectedAndAnySlotIsEmpty) {
