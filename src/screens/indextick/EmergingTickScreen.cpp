@@ -29,6 +29,7 @@
 #include "platform/Clock.h"
 #include "quotefields/OrderSizePanel.h"
 #include "screens/indextick/EmergingTickPanels.h"
+#include "screens/indextick/TickScreenChannels.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/TickCalculate.h"
@@ -64,13 +65,6 @@ std::string sEmergingTickScreenRunMenu(const std::string& sText, bool bFull) {
 
 std::string sChartMenu(void* p, bool bFull) {
     return sEmergingTickScreenRunMenu(static_cast<C_OCS_TickManager*>(p)->sBuildMenu(bFull), bFull);
-}
-
-bool bEmergingTickScreenDigits(const std::string& s) {
-    if (s.empty() || s.size() > 9) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 }  // namespace
@@ -302,7 +296,7 @@ void C_OCS_TickManager::vBroadcast() {
 int32_t C_OCS_TickManager::iFollowLinkMessage(const std::string& sText) {
     m_vLinkFields = vSplitLinkFields(sText);
     const std::vector<std::string>& v = m_vLinkFields;
-    if (!m_pNavigator || v.size() != 3 || v[0] != "走勢畫面" || !bEmergingTickScreenDigits(v[1])) return 0;
+    if (!m_pNavigator || v.size() != 3 || v[0] != "走勢畫面" || !bLinkDigits(v[1])) return 0;
     C_Commodity c(v[2].c_str());
     if (!c.bIsValid() || c.rLocator() == m_pNavigator->m_CurStock) return 0;
     m_pNavigator->iSetCurStockKey(c.rLocator());
@@ -314,27 +308,16 @@ int32_t C_OCS_TickManager::iRun() {
     vDrawBar(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1);
     if (!bStart()) return SCREEN_EMERGING_QUOTE;
     vRedrawAll();
-    N_System::N_Channel::C_Channel reload, link;
-    reload.iOpenListener("需要重新Reload的Kernel");
-    int32_t iGroup = m_iLinkGroup;
-    auto vOpenLink = [&] {
-        link.vClose();
-        if (iGroup < 0) return;
-        char sz[32];
-        std::snprintf(sz, sizeof sz, "連動機制#%02d", iGroup);
-        link.iOpenListener(sz);
-    };
-    vOpenLink();
+    C_TickScreenChannels tChannels;
+    tChannels.vOpenLink(m_iLinkGroup);
     int32_t r = 0;
     int32_t iMouseX = -1, iMouseY = -1;
     while (r < 1) {
         vStep();
         const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
         if (k != 0) {
-            N_GUI::T_GuiEvent e;
-            e.iKind = N_GUI::GUI_EVENT_KEY;
-            e.iCode = k;
-            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != MOUSE_WHEEL_UP && k != MOUSE_WHEEL_DOWN;
+            N_GUI::T_GuiEvent e = tTickScreenKeyEvent(k);
+            const bool bMouse = bTickScreenMouseKey(k);
             if (!bMouse || k == MOUSE_RBUTTON_DOWN) m_pChart->vOnKey(&e);
             if (!bMouse) m_pBest5->vOnKey(&e);
             r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
@@ -342,55 +325,29 @@ int32_t C_OCS_TickManager::iRun() {
             if (r >= 1) break;
         }
         std::string sNotice;
-        if (iCheckReloadNotice(reload, {{"台灣興櫃", 422}}, &sNotice) == 422) {
+        if (tChannels.iReloadCode({{"台灣興櫃", 422}}, &sNotice) == 422) {
             iBugOut(0, "%s 異動 離開興櫃走勢", sNotice.c_str());
             r = 422;
             break;
         }
-        if (m_iLinkGroup != iGroup) {
-            iGroup = m_iLinkGroup;
-            vOpenLink();
-        }
-        if (g_tConfig.bQuoControl && iGroup >= 0 && link.bHasMessage()) {
-            const std::string s = sChannelFrontText(link);
-            link.vPopFront();
-            iBugOut(0, "[連動機制#%02d]興櫃走勢接收[%s]", iGroup, s.c_str());
-            const int32_t c = iFollowLinkMessage(s);
-            if (c > 0) {
-                r = c;
-                break;
-            }
-        }
-        r = iPagingStep();
+        const auto follow = [this](const std::string& s) { return iFollowLinkMessage(s); };
+        r = tChannels.iFollowLink(m_iLinkGroup, "興櫃走勢", follow);
+        if (r < 1) r = iPagingStep();
         if (r >= 1) break;
         N_Platform::vSleep(10);
     }
     bSaveSettings();
     bSaveLinkSettings(m_iLinkGroup);
     vBroadcast();
-    link.vClose();
-    reload.vClose();
+    tChannels.vClose();
     return r;
 }
 
 // ---- keys ------------------------------------------------------------------------------
 
 std::string C_OCS_TickManager::sBuildMenu(bool bFull) const {
-    const char* pszLinkKey = m_iLinkGroup < 0 ? "HIDE_KEY_L0" : "HIDE_KEY_LF";
-    const char* pszLinkText = m_iLinkGroup < 0 ? "開啟連動視窗" : "關閉連動視窗";
     std::string s = "<Menu>";
     auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
-    auto cursor = [&]() {
-        s += "<SubMenu Text='游標移動'>";
-        item("BACKSPACE", "遊標位置顯示");
-        vTickMenuItem(s, "LEFT", "←", "游標左移");
-        vTickMenuItem(s, "RIGHT", "→", "游標右移");
-        vTickMenuItem(s, "S_LEFT", "S_←", "游標快速左移");
-        vTickMenuItem(s, "S_RIGHT", "S_→", "游標快速右移");
-        item("HOME", "游標左移到第一筆");
-        item("END", "游標右移到最後一筆");
-        s += "</SubMenu>";
-    };
     if (bFull) {
         s += "<SubMenu Text='主畫面'>";
         item("ESC", "返回");
@@ -406,22 +363,12 @@ std::string C_OCS_TickManager::sBuildMenu(bool bFull) const {
         item("SPACE", "個股分時明細");
         item("TAB", "買賣五檔切換分價量表");
         s += "</SubMenu><SubMenu Text='設定'>";
-        cursor();
+        vAppendTickCursorMenu(s, true);
         N_Frame::vAppendLayoutMenu(s);
         item("L", "指數及新聞列切換");
         item("DEL", "自動翻頁開關");
         item("S_DEL", "翻頁時間設定");
-        item("C_B", "補傳即時資料");
-        item(pszLinkKey, pszLinkText);
-        s += "</SubMenu><SubMenu Text='重要資訊'>";
-        item("C_N", "即時新聞總覽");
-        item("S_F11", "進階基本分析Web");
-        item("C_I", "產業總覽(加值)");
-        s += "</SubMenu><SubMenu Text='產品交流'>";
-        vTickMenuItem(s, "HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
-        vTickMenuItem(s, "HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB");
-        vTickMenuItem(s, "HIDE_KEY_INVEST_NOTE", "", "投資筆記");
-        s += "</SubMenu></Menu>";
+        vAppendTickFullMenuTail(s, m_iLinkGroup);
         return s;
     }
     item("ESC", "返回");
@@ -429,12 +376,12 @@ std::string C_OCS_TickManager::sBuildMenu(bool bFull) const {
     item("TAB", "買賣五檔/分價量表");
     item("?", "查詢個股");
     item("L", "指數及新聞列切換");
-    cursor();
+    vAppendTickCursorMenu(s, true);
     item("A_F10", "快速儲存自選股");
     item("L", "指數及新聞列切換");
     item("DEL", "自動翻頁開關");
     item("S_DEL", "翻頁時間設定");
-    item(pszLinkKey, pszLinkText);
+    vAppendTickLinkItem(s, m_iLinkGroup);
     s += "\t<Item Set='標題'\tBackground='黑'>  </Item>";
     item("F1", "F1索引鍵");
     item("F2", "大盤走勢");

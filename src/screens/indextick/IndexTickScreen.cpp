@@ -28,6 +28,7 @@
 #include "kernel/TickData.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
+#include "screens/indextick/TickScreenChannels.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/TickCalculate.h"
@@ -65,13 +66,6 @@ std::string sRunMenu(const std::string& sText, bool bFull, int32_t x, int32_t y)
         }
         if (s != "重新顯示選單") return s;
     }
-}
-
-bool bDigits(const std::string& s) {
-    if (s.empty() || s.size() > 9) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
 }
 
 }  // namespace
@@ -334,7 +328,7 @@ void C_TickScreenBase::vBroadcast() {
 int32_t C_TickScreenBase::iFollowLinkMessage(const std::string& sText) {
     m_vLinkFields = vSplitLinkFields(sText);
     const std::vector<std::string>& v = m_vLinkFields;
-    if (!m_pNavigator || v.size() < 3 || v[0] != "走勢畫面" || !bDigits(v[1])) return 0;
+    if (!m_pNavigator || v.size() < 3 || v[0] != "走勢畫面" || !bLinkDigits(v[1])) return 0;
     const int32_t iCode = std::atoi(v[1].c_str());
     if (v.size() == 3) {
         C_Commodity c(v[2].c_str());
@@ -342,7 +336,7 @@ int32_t C_TickScreenBase::iFollowLinkMessage(const std::string& sText) {
         m_pNavigator->iSetCurStockKey(c.rLocator());
         return iCode;
     }
-    if (v.size() == 4 && bDigits(v[2])) {
+    if (v.size() == 4 && bLinkDigits(v[2])) {
         T_NameID id;
         id.iID = std::atoi(v[2].c_str());
         id.sName = v[3];
@@ -359,20 +353,8 @@ int32_t C_TickScreenBase::iFollowLinkMessage(const std::string& sText) {
 
 std::string C_TickScreenBase::sBuildMenu(bool bFull) const {
     const bool bNational = m_eScreen == S_NATIONAL;
-    const char* pszLinkKey = m_iLinkGroup < 0 ? "HIDE_KEY_L0" : "HIDE_KEY_LF";
-    const char* pszLinkText = m_iLinkGroup < 0 ? "開啟連動視窗" : "關閉連動視窗";
     std::string s = "<Menu>";
     auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
-    auto cursor = [&]() {
-        s += "<SubMenu Text='游標移動'>";
-        vTickMenuItem(s, "LEFT", "←", "游標左移");
-        vTickMenuItem(s, "RIGHT", "→", "游標右移");
-        vTickMenuItem(s, "S_LEFT", "S_←", "游標快速左移");
-        vTickMenuItem(s, "S_RIGHT", "S_→", "游標快速右移");
-        item("HOME", "游標左移到第一筆");
-        item("END", "游標右移到最後一筆");
-        s += "</SubMenu>";
-    };
     if (bFull) {
         s += "<SubMenu Text='主畫面'>";
         item("ESC", "返回");
@@ -389,20 +371,10 @@ std::string C_TickScreenBase::sBuildMenu(bool bFull) const {
             item("W", "均價線切換");
         }
         s += "</SubMenu><SubMenu Text='設定'>";
-        cursor();
+        vAppendTickCursorMenu(s, false);
         N_Frame::vAppendLayoutMenu(s);
         item("L", "指數及新聞列切換");
-        item("C_B", "補傳即時資料");
-        item(pszLinkKey, pszLinkText);
-        s += "</SubMenu><SubMenu Text='重要資訊'>";
-        item("C_N", "即時新聞總覽");
-        item("S_F11", "進階基本分析Web");
-        item("C_I", "產業總覽(加值)");
-        s += "</SubMenu><SubMenu Text='產品交流'>";
-        vTickMenuItem(s, "HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
-        vTickMenuItem(s, "HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB");
-        vTickMenuItem(s, "HIDE_KEY_INVEST_NOTE", "", "投資筆記");
-        s += "</SubMenu></Menu>";
+        vAppendTickFullMenuTail(s, m_iLinkGroup);
         return s;
     }
     item("ESC", "返回");
@@ -414,7 +386,7 @@ std::string C_TickScreenBase::sBuildMenu(bool bFull) const {
     }
     item("L", "指數及新聞列切換");
     item("C_B", "即時資料補送");
-    item(pszLinkKey, pszLinkText);
+    vAppendTickLinkItem(s, m_iLinkGroup);
     item("C_N", "即時新聞總覽");
     s += "\t<Item Set='分隔線' />";
     item("PGUP", "上一個商品");
@@ -617,18 +589,9 @@ int32_t C_TickScreenBase::iOnMouse(int32_t k, int32_t x, int32_t y) {
 
 int32_t C_TickScreenBase::iRun() {
     const bool bNational = m_eScreen == S_NATIONAL;
-    N_System::N_Channel::C_Channel reload, link;
-    reload.iOpenListener("需要重新Reload的Kernel");
+    C_TickScreenChannels tChannels;
     vLoadSettings();
-    int32_t iGroup = m_iLinkGroup;
-    char szName[32];
-    auto vOpenLink = [&] {
-        link.vClose();
-        if (iGroup < 0) return;
-        std::snprintf(szName, sizeof szName, "連動機制#%02d", iGroup);
-        link.iOpenListener(szName);
-    };
-    vOpenLink();
+    tChannels.vOpenLink(m_iLinkGroup);
     vRedrawAll();
     if (m_tSource.m_pCommodity) vBackFill(1);
     m_dwDue = N_Platform::dwGetTickCount() + kRefreshMs;
@@ -638,12 +601,9 @@ int32_t C_TickScreenBase::iRun() {
         vPeriodicStep();
         const int32_t k = iNextTickScreenKey(iMouseX, iMouseY);
         if (k != 0) {
-            N_GUI::T_GuiEvent e;
-            e.iKind = N_GUI::GUI_EVENT_KEY;
-            e.iCode = k;
+            N_GUI::T_GuiEvent e = tTickScreenKeyEvent(k);
             m_pChart->vOnKey(&e);
-            const bool bMouse = k >= 0xFFD0 && k <= 0xFFDF && k != MOUSE_WHEEL_UP && k != MOUSE_WHEEL_DOWN ? true : false;
-            r = bMouse ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
+            r = bTickScreenMouseKey(k) ? iOnMouse(k, iMouseX, iMouseY) : iOnKey(k);
             if (r != 0) {
                 if (r == iOwnCode()) vBroadcast();
                 break;
@@ -653,7 +613,7 @@ int32_t C_TickScreenBase::iRun() {
         std::string sNotice;
         if (bNational) {
             const int32_t c =
-                iCheckReloadNotice(reload, {{"InternationalKernel", 492}, {"InternationalKernel清盤", 144}}, &sNotice);
+                tChannels.iReloadCode({{"InternationalKernel", 492}, {"InternationalKernel清盤", 144}}, &sNotice);
             if (c == 492) {
                 N_Platform::vSleep(1);
                 iBugOut(0, "InternationalKernel 異動 離開國際指數Tick");
@@ -665,31 +625,19 @@ int32_t C_TickScreenBase::iRun() {
                 r = 144;
                 break;
             }
-        } else if (iCheckReloadNotice(reload, {{"台灣櫃檯", 542}, {"台灣上櫃", 542}, {"台灣上市", 542}}, &sNotice) ==
+        } else if (tChannels.iReloadCode({{"台灣櫃檯", 542}, {"台灣上櫃", 542}, {"台灣上市", 542}}, &sNotice) ==
                    542) {
             N_Platform::vSleep(1);
             iBugOut(0, "台灣上市/台灣櫃檯 異動 離開台盤指數Tick");
             r = 542;
             break;
         }
-        if (m_iLinkGroup != iGroup) {
-            iGroup = m_iLinkGroup;
-            vOpenLink();
-        }
-        if (g_tConfig.bQuoControl && iGroup >= 0 && link.bHasMessage()) {
-            const std::string s = sChannelFrontText(link);
-            link.vPopFront();
-            iBugOut(0, "[連動機制#%02d]Tick_NAT接收[%s]", iGroup, s.c_str());
-            const int32_t c = iFollowLinkMessage(s);
-            if (c > 0) {
-                r = c;
-                break;
-            }
-        }
+        const auto follow = [this](const std::string& s) { return iFollowLinkMessage(s); };
+        r = tChannels.iFollowLink(m_iLinkGroup, "Tick_NAT", follow);
+        if (r > 0) break;
         N_Platform::vSleep(10);
     }
-    link.vClose();
-    reload.vClose();
+    tChannels.vClose();
     return r;
 }
 
