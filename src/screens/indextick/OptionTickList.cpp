@@ -48,16 +48,6 @@
 
 namespace {
 
-N_Frame::T_TitleItem tTitle(const char* psz, int iWidth, int iType, int iId) {
-    N_Frame::T_TitleItem t;
-    std::snprintf(t.sTitle, sizeof t.sTitle, "%s", psz);
-    t.iWidth = iWidth;
-    t.iType = iType;
-    t.iAlign = 2;
-    t.iId = iId;
-    return t;
-}
-
 void vErrorBox(const char* pszFormat, const char* pszArg) {
     char sz[400];
     std::snprintf(sz, sizeof sz, pszFormat, pszArg);
@@ -101,14 +91,10 @@ const char* pszOptionListLowerWord(uint8_t by) {
 }
 
 std::string sOptionListStrike(uint32_t dwStrike, int d) {
-    if (d < 0 || d > 9) d = 0;
     char sz[24];
     std::snprintf(sz, sizeof sz, "%5ld", static_cast<long>(dwStrike));
     std::string s(sz);
-    for (int i = 0; i < d && i < static_cast<int>(s.size()); ++i) {
-        char& c = s[s.size() - 1 - static_cast<size_t>(i)];
-        if (c >= '0' && c <= '9') c = static_cast<char>(c - 0x20);
-    }
+    vTickListDecimalGlyphs(s, d);
     return s;
 }
 
@@ -119,19 +105,10 @@ std::vector<T_OptionListMark> vOptionListMarks(char c) {
 
 // ---- title -------------------------------------------------------------------------------
 
-C_OptionTickListTitle::C_OptionTickListTitle() : N_Frame::C_QuoTitle("OptionTickList") {
-    m_vItems = {tTitle(" 時間 ", 8, 0, 0), tTitle("  買進", 6, 0, 1), tTitle("  賣出", 6, 0, 2), tTitle("  成交", 6, 1, 3),
-                tTitle("   量", 4, 2, 4)};
-    m_sIniFile = sTaskFile("TickTITL.INI");
-    m_pItems = m_vItems.data();
-    m_iItems = static_cast<int>(m_vItems.size());
-}
-
-int C_OptionTickListTitle::iDefaultIds(int32_t* pi, int iMax) {
-    const int n = std::min(iMax, 5);
-    for (int i = 0; i < n; ++i) pi[i] = i;
-    return n;
-}
+C_OptionTickListTitle::C_OptionTickListTitle()
+    : C_TickListTitle("OptionTickList", {tTickListTitleItem(" 時間 ", 8, 0, 0), tTickListTitleItem("  買進", 6, 0, 1),
+                                         tTickListTitleItem("  賣出", 6, 0, 2), tTickListTitleItem("  成交", 6, 1, 3),
+                                         tTickListTitleItem("   量", 4, 2, 4)}) {}
 
 // ---- rows --------------------------------------------------------------------------------
 
@@ -300,10 +277,7 @@ bool C_OptionTickListData::bTakeRecords(std::vector<T_OptionTickRecord> v) {
 }
 
 int C_OptionTickListData::iPollChanged(int) {
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (dwNow - m_dwPolled < kPollMs) return 0;
-    m_dwPolled = dwNow;
-    if (!m_pTick || !m_pTick->pGetData() || !m_pTick->pGetData()->bHasChanged()) return 0;
+    if (!bTickListPollDue(m_dwPolled, m_pTick.get())) return 0;
     const int iVersion = m_iValueVersion;
     const bool bChanged = bCopyTicks();
     return bChanged || iVersion != m_iValueVersion ? 2 : 0;
@@ -401,9 +375,7 @@ void C_OptionTickListScreen::vSaveSetup() {
 }
 
 int32_t C_OptionTickListScreen::iOnReloadNotice(const std::string& s) {
-    if (!N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) return 0;
-    iBugOut(0, "★選擇權分時明細收到[%s]回報價★", s.c_str());
-    return SCREEN_QUOTE_MAIN;
+    return iTickListReloadNotice(s, "選擇權分時明細");
 }
 
 bool C_OptionTickListScreen::bBindSource() {
@@ -460,13 +432,7 @@ void C_OptionTickListScreen::vDrawCaption() {
 
 int32_t C_OptionTickListScreen::iStep() {
     if (m_bMarquee && m_pApp) m_pApp->vRunTimers();
-    if (!m_bReloadOpen) m_bReloadOpen = m_pReload->iOpenListener("需要重新Reload的Kernel") >= 0;
-    while (m_bReloadOpen && m_pReload->bHasMessage()) {
-        const std::string s = sChannelFrontText(*m_pReload);
-        m_pReload->vPopFront();
-        if (const int32_t r = iOnReloadNotice(s)) return r;
-    }
-    return 0;
+    return iReloadStep(*m_pReload, m_bReloadOpen, "選擇權分時明細");
 }
 
 std::string C_OptionTickListScreen::sMenu() const {
@@ -481,11 +447,7 @@ std::string C_OptionTickListScreen::sMenu() const {
     vTickMenuItem(s, "S_F1", "S_F1", "交易所公告");
     vTickMenuItem(s, "S_F2", "S_F2", "交易所緊急公告");
     s += "\t<Item Set='分隔線'></Item>";
-    vTickMenuItem(s, "PGUP", "PGUP", "上一頁");
-    vTickMenuItem(s, "PGDN", "PGDN", "下一頁");
-    vTickMenuItem(s, "HOME", "HOME", "第一筆價位");
-    vTickMenuItem(s, "END", "END", "最後一筆價位");
-    s += "</Menu>";
+    vAppendTickListPagingMenu(s);
     return s;
 }
 
@@ -501,13 +463,7 @@ int32_t C_OptionTickListScreen::iKindKey(int32_t k) {
     case KEY_F3: return iSelfSelectQuoteScreen();
     case KEY_F4: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
     case KEY_SHIFT | KEY_F1:
-    case KEY_SHIFT | KEY_F2: {
-        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
-        C_InfoPopup popup;
-        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
-        popup.vClose();
-        return SCREEN_OPTION_TICK_LIST;
-    }
+    case KEY_SHIFT | KEY_F2: vShowBoard(k); return SCREEN_OPTION_TICK_LIST;
     case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_OPTION_TICK_LIST;
     case KEY_ALT | 'T': bExport(); return 0;
     default: return -1;

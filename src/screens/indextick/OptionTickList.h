@@ -42,16 +42,10 @@ struct T_OptionListMark {
 };
 std::vector<T_OptionListMark> vOptionListMarks(char cLetter);
 
-class C_OptionTickListTitle : public N_Frame::C_QuoTitle {
+// Section "OptionTickList".
+class C_OptionTickListTitle : public C_TickListTitle {
 public:
     C_OptionTickListTitle();
-    int iInfoColumnId() override { return -1; }
-    int iMarkedColumnId() override { return -1; }
-    bool bFixedFirstColumn() override { return false; }
-    int iDefaultIds(int32_t* piIds, int iMax) override;
-    int iColumnGap() override { return 3; }
-
-    std::vector<N_Frame::T_TitleItem> m_vItems;
 };
 
 class C_OptionTickListData;
@@ -76,8 +70,6 @@ private:
 
 class C_OptionTickListData : public N_Frame::I_StockData {
 public:
-    static constexpr uint32_t kPollMs = 990;
-
     C_OptionTickListData();
     ~C_OptionTickListData() override;
     void vColumnRequest(int) override {}

@@ -56,7 +56,9 @@ PFN_RunTickListMenu g_pfnMenu = nullptr;
 
 int32_t iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
-N_Frame::T_TitleItem tTitle(const char* psz, int iWidth, int iType, int iId) {
+}  // namespace
+
+N_Frame::T_TitleItem tTickListTitleItem(const char* psz, int iWidth, int iType, int iId) {
     N_Frame::T_TitleItem t;
     std::snprintf(t.sTitle, sizeof t.sTitle, "%s", psz);
     t.iWidth = iWidth;
@@ -65,6 +67,8 @@ N_Frame::T_TitleItem tTitle(const char* psz, int iWidth, int iType, int iId) {
     t.iId = iId;
     return t;
 }
+
+namespace {
 
 // The lists write in the third font.
 void vThirdFontText(int x, int y, std::string_view s, uint32_t dwColor, int, int) { vTextOutThirdFont(x, y, s, dwColor); }
@@ -112,12 +116,39 @@ std::string sSpreadListPrice(int32_t v, int d, int& iColour) {
     else if (v == 0) std::snprintf(sz, sizeof sz, "%0*ld", d + 1, 0L);
     else std::snprintf(sz, sizeof sz, "+%0*ld", d + 1, static_cast<long>(v));
     std::string s(sz);
+    vTickListDecimalGlyphs(s, d);
+    iColour = v < 0 ? 11 : v == 0 ? 15 : 12;
+    return s;
+}
+
+void vTickListDecimalGlyphs(std::string& s, int d) {
+    if (d < 0 || d > 9) d = 0;
     for (int i = 0; i < d && i < static_cast<int>(s.size()); ++i) {
         char& c = s[s.size() - 1 - static_cast<size_t>(i)];
         if (c >= '0' && c <= '9') c = static_cast<char>(c - 0x20);
     }
-    iColour = v < 0 ? 11 : v == 0 ? 15 : 12;
-    return s;
+}
+
+int32_t iTickListReloadNotice(const std::string& s, const char* pszWho) {
+    if (!N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) return 0;
+    iBugOut(0, "★%s收到[%s]回報價★", pszWho, s.c_str());
+    return SCREEN_QUOTE_MAIN;
+}
+
+void vAppendTickListPagingMenu(std::string& s) {
+    vTickMenuItem(s, "PGUP", "PGUP", "上一頁");
+    vTickMenuItem(s, "PGDN", "PGDN", "下一頁");
+    vTickMenuItem(s, "HOME", "HOME", "第一筆價位");
+    vTickMenuItem(s, "END", "END", "最後一筆價位");
+    s += "</Menu>";
+}
+
+bool bTickListPollDue(uint32_t& dwPolled, N_ApKernel::C_Tick* p) {
+    constexpr uint32_t kPollMs = 990;
+    const uint32_t dwNow = N_Platform::dwGetTickCount();
+    if (dwNow - dwPolled < kPollMs) return false;
+    dwPolled = dwNow;
+    return p && p->pGetData() && p->pGetData()->bHasChanged();
 }
 
 std::string sIndexListTime(int32_t t) {
@@ -142,21 +173,33 @@ std::string sSpreadListTime(int32_t t) {
 
 // ---- titles ----------------------------------------------------------------------------
 
-C_IndexTickListTitleBase::C_IndexTickListTitleBase(bool bSigned, int iScreenWidth) : N_Frame::C_QuoTitle("IndexTickList") {
-    const bool bWide = iScreenWidth >= 1024;
-    const int w = bWide ? 9 : 8, iPriceKind = bSigned ? 0 : 1;
-    m_vItems = {tTitle("  時間  ", 8, 0, 0), tTitle("    買進", w, iPriceKind, 1), tTitle("    賣出", w, iPriceKind, 2),
-                tTitle("    成交", w, iPriceKind, 3), tTitle(bWide ? "    量" : "   量", bWide ? 6 : 5, 2, 4)};
+C_TickListTitle::C_TickListTitle(const char* pszSection, std::vector<N_Frame::T_TitleItem> vItems)
+    : N_Frame::C_QuoTitle(pszSection), m_vItems(std::move(vItems)) {
     m_sIniFile = sTaskFile("TickTITL.INI");
     m_pItems = m_vItems.data();
     m_iItems = static_cast<int>(m_vItems.size());
 }
 
-int C_IndexTickListTitleBase::iDefaultIds(int32_t* pi, int iMax) {
+int C_TickListTitle::iDefaultIds(int32_t* pi, int iMax) {
     const int n = std::min(iMax, 5);
     for (int i = 0; i < n; ++i) pi[i] = i;
     return n;
 }
+
+namespace {
+
+std::vector<N_Frame::T_TitleItem> vIndexListItems(bool bSigned, int iScreenWidth) {
+    const bool bWide = iScreenWidth >= 1024;
+    const int w = bWide ? 9 : 8, iPriceKind = bSigned ? 0 : 1;
+    return {tTickListTitleItem("  時間  ", 8, 0, 0), tTickListTitleItem("    買進", w, iPriceKind, 1),
+            tTickListTitleItem("    賣出", w, iPriceKind, 2), tTickListTitleItem("    成交", w, iPriceKind, 3),
+            tTickListTitleItem(bWide ? "    量" : "   量", bWide ? 6 : 5, 2, 4)};
+}
+
+}  // namespace
+
+C_IndexTickListTitleBase::C_IndexTickListTitleBase(bool bSigned, int iScreenWidth)
+    : C_TickListTitle("IndexTickList", vIndexListItems(bSigned, iScreenWidth)) {}
 
 // ---- the rows ----------------------------------------------------------------------------
 
@@ -280,10 +323,7 @@ bool C_TickListRows::bTakeRows() {
 }
 
 int C_TickListRows::iPollChanged(int) {
-    const uint32_t dwNow = N_Platform::dwGetTickCount();
-    if (dwNow - m_dwPolled < kPollMs) return 0;
-    m_dwPolled = dwNow;
-    if (!m_pTick || !m_pTick->pGetData() || !m_pTick->pGetData()->bHasChanged()) return 0;
+    if (!bTickListPollDue(m_dwPolled, m_pTick.get())) return 0;
     return bTakeRows() ? 2 : 0;
 }
 
@@ -591,11 +631,7 @@ std::string C_SpreadTickListScreen::sMenu() const {
     std::string s = "<Menu>";
     vTickMenuItem(s, "ESC", "ESC", "返回");
     vTickMenuItem(s, "C_B", "C_B", "即時資料補送");
-    vTickMenuItem(s, "PGUP", "PGUP", "上一頁");
-    vTickMenuItem(s, "PGDN", "PGDN", "下一頁");
-    vTickMenuItem(s, "HOME", "HOME", "第一筆價位");
-    vTickMenuItem(s, "END", "END", "最後一筆價位");
-    s += "</Menu>";
+    vAppendTickListPagingMenu(s);
     return s;
 }
 
@@ -659,9 +695,7 @@ void C_IndexTickListScreen::vSaveLower() {
 }
 
 int32_t C_IndexTickListScreen::iOnReloadNotice(const std::string& s) {
-    if (!N_Platform::bBig5EqualNoCase(s, "台指期貨,手動清盤")) return 0;
-    iBugOut(0, "★國際金融分時明細收到[%s]回報價★", s.c_str());
-    return SCREEN_QUOTE_MAIN;
+    return iTickListReloadNotice(s, "國際金融分時明細");
 }
 
 bool C_IndexTickListScreen::bBindSource() {
@@ -700,11 +734,7 @@ std::string C_IndexTickListScreen::sMenu() const {
     vTickMenuItem(s, "S_F1", "S_F1", "交易所公告");
     vTickMenuItem(s, "S_F2", "S_F2", "交易所緊急公告");
     s += "\t<Item Set='分隔線'></Item>";
-    vTickMenuItem(s, "PGUP", "PGUP", "上一頁");
-    vTickMenuItem(s, "PGDN", "PGDN", "下一頁");
-    vTickMenuItem(s, "HOME", "HOME", "第一筆價位");
-    vTickMenuItem(s, "END", "END", "最後一筆價位");
-    s += "</Menu>";
+    vAppendTickListPagingMenu(s);
     return s;
 }
 
@@ -713,6 +743,23 @@ void C_TickListScreen::vSetActiveQuoteType(uint8_t byType) {
     rw.bReadSetting();
     rw.bSetQuoType(byType);
     rw.bSaveSetting();
+}
+
+void C_TickListScreen::vShowBoard(int32_t k) {
+    const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
+    C_InfoPopup popup;
+    popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
+    popup.vClose();
+}
+
+int32_t C_TickListScreen::iReloadStep(N_System::N_Channel::C_Channel& rReload, bool& bOpen, const char* pszWho) {
+    if (!bOpen) bOpen = rReload.iOpenListener("需要重新Reload的Kernel") >= 0;
+    while (bOpen && rReload.bHasMessage()) {
+        const std::string s = sChannelFrontText(rReload);
+        rReload.vPopFront();
+        if (const int32_t r = iTickListReloadNotice(s, pszWho)) return r;
+    }
+    return 0;
 }
 
 int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
@@ -743,13 +790,7 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
         return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
     case KEY_SHIFT | KEY_F1:
-    case KEY_SHIFT | KEY_F2: {
-        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
-        C_InfoPopup popup;
-        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
-        popup.vClose();
-        return SCREEN_INDEX_TICK_LIST;
-    }
+    case KEY_SHIFT | KEY_F2: vShowBoard(k); return SCREEN_INDEX_TICK_LIST;
     case KEY_SHIFT | KEY_F11: N_Frame::vOpenWebPage("基本分析", ""); return SCREEN_INDEX_TICK_LIST;
     case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_INDEX_TICK_LIST;
     case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_INDEX_TICK_LIST;
@@ -760,12 +801,7 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
 void C_IndexTickListScreen::vBackFill(bool bForced) { m_tData.vBackFill(bForced); }
 
 int32_t C_IndexTickListScreen::iStep() {
-    if (!m_bReloadOpen) m_bReloadOpen = m_pReload->iOpenListener("需要重新Reload的Kernel") >= 0;
-    while (m_pReload->bHasMessage()) {
-        const std::string s = sChannelFrontText(*m_pReload);
-        m_pReload->vPopFront();
-        if (const int32_t r = iOnReloadNotice(s)) return r;
-    }
+    if (const int32_t r = iReloadStep(*m_pReload, m_bReloadOpen, "國際金融分時明細")) return r;
     if (!m_bRowsTraced && m_tData.m_iTaken > 0) {
         // Once, so a scripted run can wait for the rows.
         m_bRowsTraced = true;

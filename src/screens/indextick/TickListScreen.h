@@ -55,6 +55,17 @@ const char* pszSpreadListLowerWord(uint8_t byFlags);
 // no-value mark (-100 000 000) is one blank in colour 11. Decimals
 // outside 0..9 count as 0.
 std::string sSpreadListPrice(int32_t iValue, int iDecimals, int& iColour);
+// The last d characters of a number's text as the decimal glyphs (each
+// digit 0x20 lower); d outside 0..9 counts as 0.
+void vTickListDecimalGlyphs(std::string& s, int d);
+// A reload notice of the lists: 144 for "台指期貨,手動清盤" (any letter
+// case), traced as "★<pszWho>收到[<text>]回報價★", else 0.
+int32_t iTickListReloadNotice(const std::string& sText, const char* pszWho);
+// The lists' menu end: the paging and first/last items, then the close.
+void vAppendTickListPagingMenu(std::string& s);
+// The rows' poll: true at most every kPollMs (dwPolled the last), and only
+// when the tick store reports new ticks.
+bool bTickListPollDue(uint32_t& dwPolled, N_ApKernel::C_Tick* pTick);
 // The time of day of a spread tick: t taken as UTC (t + 18 000 split by
 // the seconds count, which takes the 5 hours off again) as
 // "%02d:%02d:%02d"; "00:00:00" below 1.
@@ -63,12 +74,14 @@ std::string sSpreadListTime(int32_t iTime);
 // (t taken as UTC plus 8 hours) as "%02d:%02d:%02d"; "00:00:00" below 1.
 std::string sIndexListTime(int32_t iTime);
 
-// The column titles of the index and spread tick lists: per-window
-// TickTITL.INI, section "IndexTickList" (the two share their groups).
-class C_IndexTickListTitleBase : public N_Frame::C_QuoTitle {
+// A column title of a tick list (right-aligned).
+N_Frame::T_TitleItem tTickListTitleItem(const char* pszTitle, int iWidth, int iType, int iId);
+
+// The column titles of a tick list: its items in per-window TickTITL.INI,
+// the section named; by default every item in its order.
+class C_TickListTitle : public N_Frame::C_QuoTitle {
 public:
-    // bSigned: bid, ask and trade are text cells (the spread list).
-    C_IndexTickListTitleBase(bool bSigned, int iScreenWidth);
+    C_TickListTitle(const char* pszSection, std::vector<N_Frame::T_TitleItem> vItems);
     int iInfoColumnId() override { return -1; }
     int iMarkedColumnId() override { return -1; }
     bool bFixedFirstColumn() override { return false; }
@@ -76,6 +89,14 @@ public:
     int iColumnGap() override { return 3; }
 
     std::vector<N_Frame::T_TitleItem> m_vItems;
+};
+
+// The column titles of the index and spread tick lists: section
+// "IndexTickList" (the two share their groups).
+class C_IndexTickListTitleBase : public C_TickListTitle {
+public:
+    // bSigned: bid, ask and trade are text cells (the spread list).
+    C_IndexTickListTitleBase(bool bSigned, int iScreenWidth);
 };
 class C_IndexTickListTitle : public C_IndexTickListTitleBase {
 public:
@@ -115,8 +136,6 @@ public:
 class C_TickListRows : public N_Frame::I_StockData {
 public:
     enum E_Tick { T_TIME, T_BID, T_ASK, T_PRICE, T_VOLUME, T_COUNT };
-    static constexpr uint32_t kPollMs = 990;
-
     C_TickListRows();
     ~C_TickListRows() override;
     void vColumnRequest(int) override {}
@@ -238,6 +257,11 @@ protected:
     // The quote main screen's active block shows quote type by (its
     // position kept).
     static void vSetActiveQuoteType(uint8_t byType);
+    // S_F1 and S_F2: the exchange's board or its emergency board in a popup.
+    static void vShowBoard(int32_t iKey);
+    // The reload listener's pending notices, opened at the first pass:
+    // the code of the first that ends the screen (iTickListReloadNotice).
+    static int32_t iReloadStep(N_System::N_Channel::C_Channel& rReload, bool& bOpen, const char* pszWho);
 
     void vPaging(int32_t iKey);
     void vDrawPages();
