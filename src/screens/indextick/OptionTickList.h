@@ -68,18 +68,15 @@ private:
     void vRefresh();
 };
 
-class C_OptionTickListData : public N_Frame::I_StockData {
+class C_OptionTickListData : public C_TickListSource {
 public:
     C_OptionTickListData();
     ~C_OptionTickListData() override;
-    void vColumnRequest(int) override {}
     int iRowCount() override { return m_iRows; }
     N_Frame::I_Stock_Info* pRow(int i) override;
-    bool bCaption(std::string&) override { return false; }
     // 2 when the copy changed (at most every 990 ms, only when the store
     // reports new ticks), else 0.
     int iPollChanged(int) override;
-    void vShownRange(int, int) override {}
 
     // The series key: the underlying part (bytes 0-3) of the navigator's
     // futures contract (a near/far pseudo key mapped to its contract), else

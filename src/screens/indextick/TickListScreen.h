@@ -133,19 +133,25 @@ public:
     int iColumnValue(int iId, std::string& sText, int32_t& lValue) override;
 };
 
-class C_TickListRows : public N_Frame::I_StockData {
+// The rows' source of a tick list: every column at hand, no caption, no
+// interest in the shown range.
+class C_TickListSource : public N_Frame::I_StockData {
+public:
+    void vColumnRequest(int) override {}
+    bool bCaption(std::string&) override { return false; }
+    void vShownRange(int, int) override {}
+};
+
+class C_TickListRows : public C_TickListSource {
 public:
     enum E_Tick { T_TIME, T_BID, T_ASK, T_PRICE, T_VOLUME, T_COUNT };
     C_TickListRows();
     ~C_TickListRows() override;
-    void vColumnRequest(int) override {}
     int iRowCount() override { return m_iTaken; }
     N_Frame::I_Stock_Info* pRow(int i) override;
-    bool bCaption(std::string&) override { return false; }
     // 2 when rows were added or the count fell (at most every 990 ms, and
     // only when the store reports new ticks), else 0.
     int iPollChanged(int) override;
-    void vShownRange(int, int) override {}
 
     // The commodity of the key (kind byte, code word, extra byte), its
     // handles (the tick handle of pszKind, null for the handle's own; the
