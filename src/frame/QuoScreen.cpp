@@ -1,6 +1,7 @@
 #include "frame/QuoScreen.h"
 
 #include "display/DrawApi.h"
+#include "foundation/KeyGroup.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -322,24 +323,9 @@ void C_QuoScreen::vCursorDown() {
     if (Rv) Rv->vEraseCursor();
 }
 
-int C_QuoScreen::iOnKey(int iKey) {
-    if (!m_pView || (m_bSplit && !m_pView2)) return 0;
-    int iResult = 1;
-    if (m_pData && m_pData->iPollChanged(0)) {
-        m_pView->vEraseCursor();
-        if (m_pView2) m_pView2->vEraseCursor();
-        const int iPane = m_iActivePane;
-        const int c1 = m_pView->m_iCursor, c2 = m_pView2 ? m_pView2->m_iCursor : 0;
-        bCreateViews();
-        m_pView->m_iCursor = c1;
-        if (m_pView2) m_pView2->m_iCursor = c2;
-        m_iActivePane = iPane;
-        if (m_iActivePane == 1 && (!m_pView2 || m_pView2->m_iRows == 0)) m_iActivePane = 0;
-        vDrawViews();
-        iResult = 2;
-    }
+// The column request and the page moves; iResult when taken.
+int C_QuoScreen::iOnPageKey(int iKey, int iResult) {
     C_NewQView& L = *m_pView;
-    C_NewQView* Rv = m_bSplit ? m_pView2.get() : nullptr;
     const int nc = m_pTitle ? m_pTitle->iColumnCount() : 0;
     const bool bFixed = m_pTitle && m_pTitle->bFixedFirstColumn();
     const int iOld = m_iFirstRow;
@@ -380,6 +366,18 @@ int C_QuoScreen::iOnKey(int iKey) {
             vShowInfo();
             return iResult;
         }
+        default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The cursor between the rows and the panes, and the columns shown.
+int C_QuoScreen::iOnCursorKey(int iKey, int iResult) {
+    C_NewQView& L = *m_pView;
+    C_NewQView* Rv = m_bSplit ? m_pView2.get() : nullptr;
+    const int nc = m_pTitle ? m_pTitle->iColumnCount() : 0;
+    const bool bFixed = m_pTitle && m_pTitle->bFixedFirstColumn();
+    switch (iKey) {
         case 131:
             pActive()->vEraseCursor();
             if (Rv && Rv->m_iRows > 0) {
@@ -446,6 +444,29 @@ int C_QuoScreen::iOnKey(int iKey) {
             return iResult;
         default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_QuoScreen::iOnKey(int iKey) {
+    if (!m_pView || (m_bSplit && !m_pView2)) return 0;
+    int iResult = 1;
+    if (m_pData && m_pData->iPollChanged(0)) {
+        m_pView->vEraseCursor();
+        if (m_pView2) m_pView2->vEraseCursor();
+        const int iPane = m_iActivePane;
+        const int c1 = m_pView->m_iCursor, c2 = m_pView2 ? m_pView2->m_iCursor : 0;
+        bCreateViews();
+        m_pView->m_iCursor = c1;
+        if (m_pView2) m_pView2->m_iCursor = c2;
+        m_iActivePane = iPane;
+        if (m_iActivePane == 1 && (!m_pView2 || m_pView2->m_iRows == 0)) m_iActivePane = 0;
+        vDrawViews();
+        iResult = 2;
+    }
+    for (const auto pfn : {&C_QuoScreen::iOnPageKey, &C_QuoScreen::iOnCursorKey})
+        if (const int r = (this->*pfn)(iKey, iResult); r != kKeyNotTaken) return r;
+    C_NewQView& L = *m_pView;
+    C_NewQView* Rv = m_bSplit ? m_pView2.get() : nullptr;
     L.iOnKey(iKey);
     if (Rv) Rv->iOnKey(iKey);
     return iResult;

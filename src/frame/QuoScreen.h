@@ -29,6 +29,9 @@ public:
 
     void vDraw() override;
     virtual int iOnKey(int iKey);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int iOnPageKey(int iKey, int iResult);
+    int iOnCursorKey(int iKey, int iResult);
     virtual void vDrawViews(int iUnused = 0);
 
     void vInit(int x1, int y1, int x2, int y2);

@@ -5,6 +5,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -253,13 +254,10 @@ void FO_CHART_SETUP::vMouse(int iKey, int& iRow, char* pszEntry) {
     }
 }
 
-int FO_CHART_SETUP::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
-    if (!m_pArgs) return iKey == KEY_ESC || iKey == KEY_CLOSING || iKey == MOUSE_RBUTTON_DOWN ? 3
-                         : iKey == KEY_ENTER                                                  ? 2
-                                                                                              : 0;
+// The end of the panel, the rows and the lines' colours.
+int FO_CHART_SETUP::iOnRowKey(int iKey, int& iRow, char* pszEntry) {
     const int iLines = m_pArgs->iGetLineCount();
     const int iRows = m_pArgs->iGetRowCount();
-    const size_t uLen = std::strlen(pszEntry);
     switch (iKey) {
         case KEY_ESC:
         case KEY_CLOSING:
@@ -299,6 +297,17 @@ int FO_CHART_SETUP::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySi
                 vDrawRow(i);
             }
             return 0;
+        default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The typed entry, the defaults and the number of lines.
+int FO_CHART_SETUP::iOnEditKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
+    const int iLines = m_pArgs->iGetLineCount();
+    const int iRows = m_pArgs->iGetRowCount();
+    const size_t uLen = std::strlen(pszEntry);
+    switch (iKey) {
         case KEY_BACKSPACE:
             if (!m_bEditable) return 0;
             if (uLen >= 2) {
@@ -349,6 +358,14 @@ int FO_CHART_SETUP::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySi
             }
             return 0;
         }
+        default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The switches and styles of particular charts, and the mouse.
+int FO_CHART_SETUP::iOnChartKey(int iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
+    switch (iKey) {
         case '=':
             if (m_sName == "VOL" || m_sName == "K") {
                 m_bShowMa = !m_bShowMa;
@@ -390,6 +407,17 @@ int FO_CHART_SETUP::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySi
         case MOUSE_LBUTTON_DOWN: vMouse(iKey, iRow, pszEntry); return 0;
         default: break;
     }
+    return kKeyNotTaken;
+}
+
+int FO_CHART_SETUP::iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize) {
+    if (!m_pArgs) return iKey == KEY_ESC || iKey == KEY_CLOSING || iKey == MOUSE_RBUTTON_DOWN ? 3
+                         : iKey == KEY_ENTER                                                  ? 2
+                                                                                              : 0;
+    if (const int r = iOnRowKey(iKey, iRow, pszEntry); r != kKeyNotTaken) return r;
+    if (const int r = iOnEditKey(iKey, iRow, pszEntry, uEntrySize); r != kKeyNotTaken) return r;
+    if (const int r = iOnChartKey(iKey, iRow, pszEntry, uEntrySize); r != kKeyNotTaken) return r;
+    const size_t uLen = std::strlen(pszEntry);
     if (iKey >= '0' && iKey <= '9') {
         if (m_bEditable && iRow >= 0 && uLen < 4 && uLen + 1 < uEntrySize) {
             pszEntry[uLen] = static_cast<char>(iKey);

@@ -29,6 +29,10 @@ public:
     virtual int iDefaultWidth(int iLine, bool bOpenValue);
     // 0 go on, 1 the key was replaced and is handled again, 2 confirm, 3 cancel.
     virtual int iOnKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int iOnRowKey(int iKey, int& iRow, char* pszEntry);
+    int iOnEditKey(int& iKey, int& iRow, char* pszEntry, size_t uEntrySize);
+    int iOnChartKey(int iKey, int& iRow, char* pszEntry, size_t uEntrySize);
     // Draws every row from the last to the first; answers the last row (-1 none).
     virtual int iDrawRows();
 

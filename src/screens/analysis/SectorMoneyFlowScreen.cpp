@@ -8,6 +8,7 @@
 #include "display/InfoPopup.h"
 #include "display/TextOut.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "frame/LayoutScenario.h"
@@ -208,8 +209,8 @@ int C_SectorMoneyFlowScreen::iHandleKey(int k) {
     return iOverviewKey(k);
 }
 
-int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
-    C_SHUTTLE* n = m_pShuttle;
+// The overview's view, time window, frame and selection; the detail; the menu.
+int C_SectorMoneyFlowScreen::iOnViewKey(int k) {
     switch (k) {
     case KEY_TAB: {
         static const uint8_t kNext[4] = {1, 2, 3, 0};
@@ -224,14 +225,6 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         return -1;
     }
     case KEY_ENTER: vOpenDetail(); return -1;
-    case KEY_ESC: vWriteCursorFile(); return SCREEN_SECTOR_TREND;
-    case '/':
-    case '?': {
-        T_CommodityLocator t;
-        if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
-        n->iSetCurStockKey(t);
-        return SCREEN_STOCK_TICK;
-    }
     case 'L': m_tState.cFrameMode = static_cast<int8_t>((m_tState.cFrameMode + 1) % 6); return kOwn;
     case KEY_PGUP:
     case KEY_UP:
@@ -266,6 +259,55 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
     case KEY_RIGHT: vMoveSelection(1); return -1;
     case KEY_F1:
     case MOUSE_RBUTTON_DOWN: vPostMenuChoice(sMenuText(), k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY); return -1;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The mouse on the title, the columns and the frame.
+int C_SectorMoneyFlowScreen::iOnMouseKey(int k) {
+    switch (k) {
+    case MOUSE_LBUTTON_DOWN: {
+        if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont() && std::abs(m_iMouseX - iGetScreenWidth() / 2) < 8 * iSectorMoneyFlowScreenFont())
+            return iOverviewKey(KEY_TAB);
+        const int c = m_iDetail ? -1 : iColumnAt(m_iMouseX, m_iMouseY);
+        if (c >= 0) {
+            const int nSectors = iSectorCount();
+            const int cOld = ((m_iSelected - m_iFirst) % nSectors + nSectors) % nSectors;
+            if (cOld < iVisibleColumns()) vDrawColumn(cOld, false);
+            m_iSelected = (m_iFirst + c) % nSectors;
+            vDrawColumn(c, true);
+            vDrawSelectedInfo();
+            vSaveState();
+        }
+        return -1;
+    }
+    case MOUSE_LBUTTON_DBLCLK: {
+        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
+        if (r > 0) return r;
+        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iOverviewKey(KEY_F1);
+        if (r == 0) return iOverviewKey(kSectorMoneyFlowScreenCtrlN);
+        if (!m_iDetail && iColumnAt(m_iMouseX, m_iMouseY) >= 0) return iOverviewKey(KEY_ENTER);
+        if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont()) return -1;
+        return iHandleKey(KEY_ESC);
+    }
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen or stock.
+int C_SectorMoneyFlowScreen::iOnScreenKey(int k) {
+    C_SHUTTLE* n = m_pShuttle;
+    switch (k) {
+    case KEY_ESC: vWriteCursorFile(); return SCREEN_SECTOR_TREND;
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
+        n->iSetCurStockKey(t);
+        return SCREEN_STOCK_TICK;
+    }
     case KEY_F2: return SCREEN_MARKET_TREND;
     case KEY_F3:
     case KEY_F4: return SCREEN_QUOTE_MAIN;
@@ -293,6 +335,21 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         }
         return r == 101 ? SCREEN_START : kOwn;
     }
+    case kShiftF7:
+    case kCtrlF7: {
+        const int r = iCallService("iPop2Main", 0, k == kShiftF7 ? 1 : 0);
+        return r == 1 ? kOwn : r;
+    }
+    case KEY_REDRAW: return kOwn;
+    case KEY_CLOSING: return SCREEN_START;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The boards, the web pages, the news, the back-fill and the layouts.
+int C_SectorMoneyFlowScreen::iOnServiceKey(int k) {
+    switch (k) {
     case kShiftF1:
     case kShiftF2: {
         const T_Board* p = k == kShiftF1 ? pExchangeBoard() : pEmergencyBoard();
@@ -301,11 +358,6 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         popup.vClose();
         return -1;
     }
-    case kShiftF7:
-    case kCtrlF7: {
-        const int r = iCallService("iPop2Main", 0, k == kShiftF7 ? 1 : 0);
-        return r == 1 ? kOwn : r;
-    }
     case kSectorMoneyFlowScreenShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOwn;
     case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
     case kSectorMoneyFlowScreenCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
@@ -313,34 +365,15 @@ int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
-    case KEY_REDRAW: return kOwn;
-    case KEY_CLOSING: return SCREEN_START;
-    case MOUSE_LBUTTON_DOWN: {
-        if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont() && std::abs(m_iMouseX - iGetScreenWidth() / 2) < 8 * iSectorMoneyFlowScreenFont())
-            return iOverviewKey(KEY_TAB);
-        const int c = m_iDetail ? -1 : iColumnAt(m_iMouseX, m_iMouseY);
-        if (c >= 0) {
-            const int nSectors = iSectorCount();
-            const int cOld = ((m_iSelected - m_iFirst) % nSectors + nSectors) % nSectors;
-            if (cOld < iVisibleColumns()) vDrawColumn(cOld, false);
-            m_iSelected = (m_iFirst + c) % nSectors;
-            vDrawColumn(c, true);
-            vDrawSelectedInfo();
-            vSaveState();
-        }
-        return -1;
-    }
-    case MOUSE_LBUTTON_DBLCLK: {
-        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
-        if (r > 0) return r;
-        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iOverviewKey(KEY_F1);
-        if (r == 0) return iOverviewKey(kSectorMoneyFlowScreenCtrlN);
-        if (!m_iDetail && iColumnAt(m_iMouseX, m_iMouseY) >= 0) return iOverviewKey(KEY_ENTER);
-        if (m_iMouseY >= 0 && m_iMouseY < iSectorMoneyFlowScreenFont()) return -1;
-        return iHandleKey(KEY_ESC);
-    }
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_SectorMoneyFlowScreen::iOverviewKey(int k) {
+    for (const auto pfn : {&C_SectorMoneyFlowScreen::iOnViewKey, &C_SectorMoneyFlowScreen::iOnMouseKey, &C_SectorMoneyFlowScreen::iOnScreenKey, &C_SectorMoneyFlowScreen::iOnServiceKey})
+        if (const int r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    C_SHUTTLE* n = m_pShuttle;
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;

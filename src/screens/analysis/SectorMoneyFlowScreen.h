@@ -123,6 +123,11 @@ public:
     int iRun();
     int iHandleKey(int k);
     int iOverviewKey(int k);
+    // iOverviewKey's groups; each answers kKeyNotTaken for a key not its own.
+    int iOnViewKey(int k);
+    int iOnMouseKey(int k);
+    int iOnScreenKey(int k);
+    int iOnServiceKey(int k);
     int iDetailKey(int k);
     void vMoveSelection(int iDelta);
     std::string sMenuText() const;

@@ -7,6 +7,7 @@
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -470,17 +471,8 @@ std::string C_OptionTickChartScreen::sRunContextMenu(int32_t x, int32_t y) {
     }
 }
 
-int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
-    if (k == KEY_CLOSING) return SCREEN_START;
-    if (k == KEY_CHAR_EVENT || k == 0) return -1;
-    C_SHUTTLE* n = m_pNavigator;
-    auto contract = [&]() {
-        // The navigator's current commodity becomes the shown contract.
-        if (!n) return;
-        T_CommodityLocator loc;
-        loc.vSetKey(n->m_tSecondKey.dwValue4() ? n->m_tSecondKey : m_tOptionKey);
-        n->iSetCurStockKey(loc);
-    };
+// The context menu and the double click on the frame.
+int32_t C_OptionTickChartScreen::iOnMouseKey(int32_t k, int32_t iX, int32_t iY) {
     if (k == MOUSE_RBUTTON_DOWN) {
         const std::string s = sRunContextMenu(iX, iY);
         const int32_t c = s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
@@ -494,8 +486,19 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
         if (h == 0) return iHandleKey(iKey("C_N"));
         return -1;
     }
-    if (k == MOUSE_WHEEL_UP) k = iKey("PGUP");
-    if (k == MOUSE_WHEEL_DOWN) k = iKey("PGDN");
+    return kKeyNotTaken;
+}
+
+// The contract shown, its charts, strikes, side panel, days, lower pane and cursor.
+int32_t C_OptionTickChartScreen::iOnChartKey(int32_t k) {
+    C_SHUTTLE* n = m_pNavigator;
+    auto contract = [&]() {
+        // The navigator's current commodity becomes the shown contract.
+        if (!n) return;
+        T_CommodityLocator loc;
+        loc.vSetKey(n->m_tSecondKey.dwValue4() ? n->m_tSecondKey : m_tOptionKey);
+        n->iSetCurStockKey(loc);
+    };
     if (k == 27) return SCREEN_OPTION_QUOTATION;
     if (k == 13 || k == ' ') return SCREEN_OPTION_TICK_LIST;
     if (k == ',' || k == '.') {
@@ -549,6 +552,12 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
         m_pChart->vOnKey(&e);
         return -1;
     }
+    return kKeyNotTaken;
+}
+
+// The back-fill, the news, the boards, the ticks' export, the links and the web pages.
+int32_t C_OptionTickChartScreen::iOnServiceKey(int32_t k) {
+    C_SHUTTLE* n = m_pNavigator;
     if (k == iKey("C_B")) {
         vNormalBackFill(true);
         const uint32_t dwNow = N_Platform::dwGetTickCount();
@@ -594,6 +603,17 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
         N_Frame::vOpenWebPage("投資筆記", nullptr);
         return -1;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
+    if (k == KEY_CLOSING) return SCREEN_START;
+    if (k == KEY_CHAR_EVENT || k == 0) return -1;
+    if (const int32_t r = iOnMouseKey(k, iX, iY); r != kKeyNotTaken) return r;
+    if (k == MOUSE_WHEEL_UP) k = iKey("PGUP");
+    if (k == MOUSE_WHEEL_DOWN) k = iKey("PGDN");
+    if (const int32_t r = iOnChartKey(k); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnServiceKey(k); r != kKeyNotTaken) return r;
     if (k == KEY_REDRAW) return SCREEN_OPTION_TICK_CHART;
     return -1;
 }

@@ -54,6 +54,10 @@ public:
     int32_t iRun();
     // One input code (mouse codes at iX, iY): a screen code, or -1 to stay.
     int32_t iHandleKey(int32_t iKey, int32_t iX = -1, int32_t iY = -1);
+    // iHandleKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnMouseKey(int32_t k, int32_t iX, int32_t iY);
+    int32_t iOnChartKey(int32_t k);
+    int32_t iOnServiceKey(int32_t k);
     bool bStepStrike(bool bNext);
     void vLoadSettings();
     void vSaveSettings();

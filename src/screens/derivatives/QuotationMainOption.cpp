@@ -5,6 +5,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InfoPopup.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
 #include "display/KeyScript.h"
@@ -565,24 +566,15 @@ void C_QuotationMainOption::vReadCursorRow() {
     }
 }
 
-int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey) {
+// The strike table: its contracts, lower pane, titles and font, and the screens of
+// the function keys.
+int32_t C_QuotationMainOption::iOnTableKey(int32_t& iCode, int32_t iKey) {
     C_SHUTTLE* pNav = m_pNavigator;
     const int32_t iListType = pNav ? pNav->rActive().m_iListType : 1;
     auto iLeave = [&](int32_t c) {
         iCode = c;
         return 1;
     };
-    if (iKey == KEY_F1) {
-        // F1: the chosen row's key replaces the key and the table runs again.
-        const std::string sReturn = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sOptionFunctionMenuText(), false, -1, -1);
-        const int32_t k = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
-        if (k == 0 || k == KEY_F1) {
-            iKey = 0;
-            return 0;
-        }
-        iKey = k;
-        return iHandleFunctionKey(iCode, iKey);
-    }
     switch (iKey) {
         case KEY_ENTER:
         case ',':
@@ -636,6 +628,17 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         case 'W': N_Frame::vOpenWebPage("期權金舵手(加值功能)", nullptr); return 0;
         default: break;
     }
+    return kKeyNotTaken;
+}
+
+// The web page, the boards, the news, the detail, the product picker, the indices.
+int32_t C_QuotationMainOption::iOnServiceKey(int32_t& iCode, int32_t iKey) {
+    C_SHUTTLE* pNav = m_pNavigator;
+    const int32_t iListType = pNav ? pNav->rActive().m_iListType : 1;
+    auto iLeave = [&](int32_t c) {
+        iCode = c;
+        return 1;
+    };
     if (iKey == iKeyOf("C_W")) {
         N_Frame::vOpenWebPage("期權金舵手(加值功能)", nullptr);
         return 0;
@@ -674,6 +677,27 @@ int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey)
         vNoteListType(iListType);
         return iLeave(SCREEN_INTERNATIONAL_INDICES);
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey) {
+    if (iKey == KEY_F1) {
+        // F1: the chosen row's key replaces the key and the table runs again.
+        const std::string sReturn = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sOptionFunctionMenuText(), false, -1, -1);
+        const int32_t k = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
+        if (k == 0 || k == KEY_F1) {
+            iKey = 0;
+            return 0;
+        }
+        iKey = k;
+        return iHandleFunctionKey(iCode, iKey);
+    }
+    if (const int32_t r = iOnTableKey(iCode, iKey); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnServiceKey(iCode, iKey); r != kKeyNotTaken) return r;
+    auto iLeave = [&](int32_t c) {
+        iCode = c;
+        return 1;
+    };
     if (iKey == iKeyOf("HIDE_KEY_LF")) {
         N_Frame::vSaveLinkChannel(-1);
         return 0;

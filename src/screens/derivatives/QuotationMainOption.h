@@ -96,6 +96,9 @@ public:
     int32_t iHandleKey(int32_t iKey, int32_t iX = -1, int32_t iY = -1);
     // The function-key table: 1 with a screen code in iCode, else 0.
     int32_t iHandleFunctionKey(int32_t& iCode, int32_t& iKey);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnTableKey(int32_t& iCode, int32_t iKey);
+    int32_t iOnServiceKey(int32_t& iCode, int32_t iKey);
     // The right-button menu at (x, y): the cursor goes to the clicked row,
     // the menu shows again while it answers "重新顯示選單"; the Return text.
     // The Return text goes to sReturn ("" none); the result is its key code,

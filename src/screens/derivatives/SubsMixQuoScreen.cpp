@@ -4,6 +4,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/MessageBoxes.h"
@@ -858,8 +859,44 @@ void C_SubsMixQuoManager::vMakeCurrent(const T_SubsQuoRow& r) {
     m_pShuttle->iSetCurStockKey(loc);
 }
 
-int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
-    const int32_t k = ev.iCode;
+// The list: its lower line, font, page turning, detail and the grid's own keys.
+int32_t C_SubsMixQuoManager::iOnListKey(int32_t k) {
+    switch (k) {
+        case 0: case KEY_CHAR_EVENT: case MOUSE_MOVE: return 0;
+        case 'L':
+            m_iLowerFlag = (m_iLowerFlag + 1) % 6;
+            vRelayout();
+            return 0;
+        case 'U':
+            if (iRunFontSizeDialog(5, 2, 0)) {
+                m_iFontSize = iGetFontSize();
+                if (C_GridViewEntity* e = pEntity()) e->vSetAttribute("字型大小", m_iFontSize);
+                m_oGrid.vDraw();
+            }
+            return 0;
+        case KEY_DEL: vTogglePageCycle(); return 0;
+        case KEY_SHIFT | KEY_DEL:  // S_DEL
+            m_oPageCycle.vInit();
+            return 0;
+        case kAltD:
+            m_oGrid.vSetFocus(true);
+            m_iShowMode = m_iShowMode == 0 ? 1 : 0;
+            if (m_iShowMode == 1) vFollowCursor();
+            vRelayout();
+            return 0;
+        case kRedrawRequest:
+            vLayout();
+            vRedrawPanels();
+            return 0;
+        // The grid's own keys never open the typed-code entry.
+        case KEY_SPACE: case 'S': case '-': case kKeyTilde: case kKeyBackquote: return 0;
+        default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen, most of them with the cursor row.
+int32_t C_SubsMixQuoManager::iOnLeaveKey(int32_t k) {
     T_SubsQuoRow* pRow = pCursorRow();
     const int32_t qt = iQuoteType();
     auto toTrend = [&](int32_t iCode) -> int32_t {
@@ -875,24 +912,12 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         return iCode;
     };
     switch (k) {
-        case 0: case KEY_CHAR_EVENT: case MOUSE_MOVE: return 0;
         case KEY_ENTER: return toTrend(SCREEN_STOCK_TICK);
         case KEY_ESC:
         case kClosing:
             if (m_pShuttle) m_pShuttle->m_wMarketWord = 0;
             vSetQuoType(qt);
             return m_pShuttle && m_pShuttle->m_iSectorMode != 0 ? SCREEN_SECTOR_QUOTES : SCREEN_START;
-        case 'L':
-            m_iLowerFlag = (m_iLowerFlag + 1) % 6;
-            vRelayout();
-            return 0;
-        case 'U':
-            if (iRunFontSizeDialog(5, 2, 0)) {
-                m_iFontSize = iGetFontSize();
-                if (C_GridViewEntity* e = pEntity()) e->vSetAttribute("字型大小", m_iFontSize);
-                m_oGrid.vDraw();
-            }
-            return 0;
         case 'Z': {
             if (!pRow || !m_pShuttle) return 0;
             vMakeCurrent(*pRow);
@@ -914,10 +939,6 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             vRelayout();
             return 0;
         }
-        case KEY_DEL: vTogglePageCycle(); return 0;
-        case KEY_SHIFT | KEY_DEL:  // S_DEL
-            m_oPageCycle.vInit();
-            return 0;
         case KEY_F2: vSetQuoType(qt); return SCREEN_MARKET_TREND;                            // F2
         case KEY_F4: vSetQuoType(1); return SCREEN_QUOTE_MAIN;                             // F4
         case KEY_F5: vSetQuoType(qt); return SCREEN_SECTOR_TREND;                            // F5
@@ -934,6 +955,32 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             t.bSaveSetting();
             return SCREEN_QUOTE_MAIN;
         }
+        default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that leave for the quote main screen's other lists and markets.
+int32_t C_SubsMixQuoManager::iOnQuoteTypeKey(int32_t k) {
+    const int32_t qt = iQuoteType();
+    switch (k) {
+        case KEY_CTRL | KEY_F2: vSetQuoType(12); return SCREEN_QUOTE_MAIN;                            // C_F2
+        case KEY_CTRL | KEY_F3: vSetQuoType(3); return SCREEN_QUOTE_MAIN;                             // C_F3
+        case KEY_CTRL | KEY_F8: vSetQuoType(16); return SCREEN_QUOTE_MAIN;                            // C_F8
+        case KEY_CTRL | KEY_F9: vSetQuoType(18); return SCREEN_SPREAD_QUOTE_LIST;                            // C_F9
+        case KEY_CTRL | KEY_F10: vSetQuoType(23); return SCREEN_INTERNATIONAL_QUOTE_LIST;                            // C_F10
+        case KEY_ALT | KEY_F2: if (m_pShuttle) m_pShuttle->m_iFutMode = 0; vSetQuoType(4); return SCREEN_QUOTE_MAIN;   // A_F2
+        case KEY_ALT | KEY_F3: vSetQuoType(2); return SCREEN_QUOTE_MAIN;                            // A_F3
+        case KEY_ALT | KEY_F6: if (m_pShuttle) m_pShuttle->m_iFutMode = 1; vSetQuoType(46); return SCREEN_QUOTE_MAIN;  // A_F6
+        case KEY_ALT | KEY_F7: vSetQuoType(qt); return SCREEN_INTERNATIONAL_INDICES;                           // A_F7
+        default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The web pages and the news.
+int32_t C_SubsMixQuoManager::iOnServiceKey(int32_t k) {
+    switch (k) {
         case KEY_SHIFT | KEY_F11: {                                                       // S_F11
             char sz[100] = {};
             if (m_pCommodity && m_pCommodity->bIsValid()) {
@@ -953,29 +1000,17 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
             iCallService("vShowRealtimeNewsViewer", 0);
             vRelayout();
             return 0;
-        case KEY_CTRL | KEY_F2: vSetQuoType(12); return SCREEN_QUOTE_MAIN;                            // C_F2
-        case KEY_CTRL | KEY_F3: vSetQuoType(3); return SCREEN_QUOTE_MAIN;                             // C_F3
-        case KEY_CTRL | KEY_F8: vSetQuoType(16); return SCREEN_QUOTE_MAIN;                            // C_F8
-        case KEY_CTRL | KEY_F9: vSetQuoType(18); return SCREEN_SPREAD_QUOTE_LIST;                            // C_F9
-        case KEY_CTRL | KEY_F10: vSetQuoType(23); return SCREEN_INTERNATIONAL_QUOTE_LIST;                            // C_F10
-        case KEY_ALT | KEY_F2: if (m_pShuttle) m_pShuttle->m_iFutMode = 0; vSetQuoType(4); return SCREEN_QUOTE_MAIN;   // A_F2
-        case KEY_ALT | KEY_F3: vSetQuoType(2); return SCREEN_QUOTE_MAIN;                            // A_F3
-        case KEY_ALT | KEY_F6: if (m_pShuttle) m_pShuttle->m_iFutMode = 1; vSetQuoType(46); return SCREEN_QUOTE_MAIN;  // A_F6
-        case KEY_ALT | KEY_F7: vSetQuoType(qt); return SCREEN_INTERNATIONAL_INDICES;                           // A_F7
-        case kAltD:
-            m_oGrid.vSetFocus(true);
-            m_iShowMode = m_iShowMode == 0 ? 1 : 0;
-            if (m_iShowMode == 1) vFollowCursor();
-            vRelayout();
-            return 0;
-        case kRedrawRequest:
-            vLayout();
-            vRedrawPanels();
-            return 0;
-        // The grid's own keys never open the typed-code entry.
-        case KEY_SPACE: case 'S': case '-': case kKeyTilde: case kKeyBackquote: return 0;
         default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
+    const int32_t k = ev.iCode;
+    for (const auto pfn : {&C_SubsMixQuoManager::iOnListKey, &C_SubsMixQuoManager::iOnLeaveKey, &C_SubsMixQuoManager::iOnQuoteTypeKey, &C_SubsMixQuoManager::iOnServiceKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    T_SubsQuoRow* pRow = pCursorRow();
+    const int32_t qt = iQuoteType();
     if (k < '0' || k > '9' || !m_pShuttle) {
         if (k != '.' || !m_pShuttle) return 0;
     }

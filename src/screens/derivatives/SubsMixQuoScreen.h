@@ -58,6 +58,11 @@ public:
     int32_t iOnEvent(N_GUI::T_GuiEvent& ev);
     int32_t iOnMouse(N_GUI::T_GuiEvent& ev);
     int32_t iOnScreenKey(N_GUI::T_GuiEvent& ev);
+    // iOnScreenKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnListKey(int32_t k);
+    int32_t iOnLeaveKey(int32_t k);
+    int32_t iOnQuoteTypeKey(int32_t k);
+    int32_t iOnServiceKey(int32_t k);
     int32_t iOnGridKey(N_GUI::T_GuiEvent& ev);
     // The panels' page keys (PGUP, PGDN step the grid's cursor, automatic
     // page turning off) and C_TAB (the focus on to the next control).

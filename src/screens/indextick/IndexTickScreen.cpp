@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -424,12 +425,10 @@ void C_TickScreenBase::vPlaceSectorIndex() {
     m_pNavigator->m_iSectorMode = 1;
 }
 
-int32_t C_TickScreenBase::iOnKey(int32_t k) {
+// The chart's width, lower pane and price line; the cursor; the next commodity.
+int32_t C_TickScreenBase::iOnChartKey(int32_t k) {
     const bool bNational = m_eScreen == S_NATIONAL;
     const int32_t iOwn = iOwnCode();
-    if (k == KEY_CLOSING) return SCREEN_START;
-    if (k == MOUSE_WHEEL_UP) k = iKey("PGUP");
-    if (k == MOUSE_WHEEL_DOWN) k = iKey("PGDN");
     if (k == iKey("TAB") && bNational) {
         m_sWidthMode = m_sWidthMode == "自動寬度" ? "交易盤寬度" : "自動寬度";
         m_pChart->iSetScaleOption(m_sWidthMode, -1);
@@ -466,6 +465,12 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         vTitleFollowsChart();
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+// The menu, the screens of the function keys, the web pages.
+int32_t C_TickScreenBase::iOnScreenKey(int32_t k) {
+    const bool bNational = m_eScreen == S_NATIONAL;
     if (k == iKey("F1")) {
         const std::string s = sRunMenu(sBuildMenu(true), true, -1, -1);
         const int32_t c = s.empty() ? 0 : iKey(s.c_str());
@@ -495,6 +500,12 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         N_Frame::vOpenWebPage(k == iKey("C_I") ? "產業總覽(加值功能)" : "基本分析", "");
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+// The cursor line, the back-fill, the news, the day mode and the ticks' trace.
+int32_t C_TickScreenBase::iOnServiceKey(int32_t k) {
+    const bool bNational = m_eScreen == S_NATIONAL;
     if (k == iKey("C_BACKSPACE")) {
         m_sCursorState = m_sCursorState == "顯示游標" ? "不顯示游標" : "顯示游標";
         m_pChart->iSetCursorOption(m_sCursorState, -1);
@@ -541,6 +552,16 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         }
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_TickScreenBase::iOnKey(int32_t k) {
+    if (k == KEY_CLOSING) return SCREEN_START;
+    if (k == MOUSE_WHEEL_UP) k = iKey("PGUP");
+    if (k == MOUSE_WHEEL_DOWN) k = iKey("PGDN");
+    if (const int32_t r = iOnChartKey(k); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnScreenKey(k); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnServiceKey(k); r != kKeyNotTaken) return r;
     if (k >= 0xC56F && k <= 0xC579) {
         m_iLinkGroup = k - 0xC570;
         vSaveSettings();

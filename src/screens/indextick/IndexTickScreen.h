@@ -55,6 +55,10 @@ public:
     void vPeriodicStep();
     // A screen code, or 0 to stay.
     int32_t iOnKey(int32_t iKey);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnChartKey(int32_t k);
+    int32_t iOnScreenKey(int32_t k);
+    int32_t iOnServiceKey(int32_t k);
     int32_t iOnMouse(int32_t iKey, int32_t x, int32_t y);
     std::string sBuildMenu(bool bFull) const;
     // The linkage broadcast text, and its sending (the switch permitting).

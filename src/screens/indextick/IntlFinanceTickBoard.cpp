@@ -6,6 +6,7 @@
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
@@ -502,11 +503,8 @@ std::string C_IntlFinanceTickBoard::sBuildMenu(bool bFull) const {
     return s;
 }
 
-int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
-    m_bKeySave = false;
-    if (k == 0) return 0;
-    if (k == KEY_CLOSING) return SCREEN_START;
-    if (k == KEY_REDRAW) return SCREEN_INTL_FINANCE_TICK_BOARD;
+// The chart's width, cursor and lower pane; the next commodity.
+int32_t C_IntlFinanceTickBoard::iOnChartKey(int32_t k) {
     auto chart = [&](int32_t c) {
         N_GUI::T_GuiEvent e;
         e.iKind = N_GUI::GUI_EVENT_KEY;
@@ -514,33 +512,12 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         m_pChart->vOnKey(&e);
         return 0;
     };
-    auto quoteType = [&](uint8_t by) {
-        C_ReadWrite_SCREEN rw;
-        rw.bReadSetting();
-        rw.bSetQuoType(by);
-        rw.bSaveSetting();
-    };
-    auto current = [&]() {
-        if (!m_pNavigator) return;
-        m_pNavigator->iSetListType(16);
-        T_CommodityLocator loc;
-        loc.vSetKey(m_tKey);
-        m_pNavigator->iSetCurStockKey(loc);
-    };
-    if (k == MOUSE_WHEEL_UP) k = KEY_PGUP;
-    if (k == MOUSE_WHEEL_DOWN) k = KEY_PGDN;
     switch (k) {
     case KEY_TAB:
         m_tState.wWidthMode = m_tState.wWidthMode == 0 ? 3 : 0;
         m_pChart->iSetScaleOption(m_tState.wWidthMode != 0 ? "交易盤寬度" : "自動寬度", -1);
         m_pChart->vDraw();
         return 0;
-    case KEY_ENTER:
-    case KEY_SPACE:
-        m_bKeySave = true;
-        if (m_pNavigator) m_pNavigator->m_tSecondKey = m_tKey;
-        return SCREEN_INDEX_TICK_LIST;
-    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case '+':
     case '-':
     case KEY_END:
@@ -560,6 +537,33 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         if (!bStep(k == KEY_PGDN ? 1 : -1)) return 0;
         m_bKeySave = true;
         return SCREEN_INTL_FINANCE_TICK_BOARD;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The menus, the mouse on the frame and the keys that lead to another screen.
+int32_t C_IntlFinanceTickBoard::iOnScreenKey(int32_t k, int32_t x, int32_t y) {
+    auto quoteType = [&](uint8_t by) {
+        C_ReadWrite_SCREEN rw;
+        rw.bReadSetting();
+        rw.bSetQuoType(by);
+        rw.bSaveSetting();
+    };
+    auto current = [&]() {
+        if (!m_pNavigator) return;
+        m_pNavigator->iSetListType(16);
+        T_CommodityLocator loc;
+        loc.vSetKey(m_tKey);
+        m_pNavigator->iSetCurStockKey(loc);
+    };
+    switch (k) {
+    case KEY_ENTER:
+    case KEY_SPACE:
+        m_bKeySave = true;
+        if (m_pNavigator) m_pNavigator->m_tSecondKey = m_tKey;
+        return SCREEN_INDEX_TICK_LIST;
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case KEY_F1: {
         const std::string s = (g_pfnMenu ? g_pfnMenu : sShowMenu)(sBuildMenu(true), true, -1, -1);
         const int32_t c = s.empty() ? 0 : iKey(s.c_str());
@@ -589,6 +593,11 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+// The boards, the web pages, the news and the back-fill.
+int32_t C_IntlFinanceTickBoard::iOnServiceKey(int32_t k) {
     if (k == iKey("S_F1") || k == iKey("S_F2")) {
         const T_Board* p = k == iKey("S_F1") ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
@@ -615,6 +624,19 @@ int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
         m_dwBackFillDue = N_Platform::dwGetTickCount() + kBackFillMs;
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_IntlFinanceTickBoard::iOnKey(int32_t k, int32_t x, int32_t y) {
+    m_bKeySave = false;
+    if (k == 0) return 0;
+    if (k == KEY_CLOSING) return SCREEN_START;
+    if (k == KEY_REDRAW) return SCREEN_INTL_FINANCE_TICK_BOARD;
+    if (k == MOUSE_WHEEL_UP) k = KEY_PGUP;
+    if (k == MOUSE_WHEEL_DOWN) k = KEY_PGDN;
+    if (const int32_t r = iOnChartKey(k); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnScreenKey(k, x, y); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnServiceKey(k); r != kKeyNotTaken) return r;
     if (k == iKey("HIDE_KEY_LF")) {
         m_iLinkGroup = -1;
         bSaveLinkSettings(m_iLinkGroup);

@@ -78,6 +78,10 @@ public:
     int32_t iRun();
     // One key (mouse codes at x, y): a screen code, 0 to stay.
     int32_t iOnKey(int32_t iKey, int32_t x = -1, int32_t y = -1);
+    // iOnKey's groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnChartKey(int32_t k);
+    int32_t iOnScreenKey(int32_t k, int32_t x, int32_t y);
+    int32_t iOnServiceKey(int32_t k);
     // The end of a visit: the record when the key-save flag is up, always INDTICK.DAT.
     void vTeardown();
     std::string sBuildMenu(bool bFull) const;

@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -459,18 +460,12 @@ int C_IndexesScreen::iDoubleClick(int x, int y) {
     return iEnter(kLinkScreen);
 }
 
-int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
-    m_iKey = iKey;
-    m_bChanged = false;
+// The board itself: its titles, layout, font, menus, announcements, near or far
+// month, and the mouse on its list.
+int C_IndexesScreen::iOnBoardKey(int iKey, int x, int y) {
     I_IndexesBoardServices& s = rIndexesBoardServices();
-    int r = 0;
     switch (iKey) {
     case 0: return 0;
-    case kEnter: return iEnter(kLinkScreen);
-    case kEsc:
-        vQuoteType(16);
-        bWriteIndexesNearFar(m_iNearFar);
-        return SCREEN_START;
     case '-':
         if (!s.bRunTitleDialog(m_oTitle, m_iLeft, m_iTop, m_iRight, m_iBottom, m_iSecondFont)) return 0;
         m_bChanged = true;
@@ -489,6 +484,36 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
         if (c != 0) bPostKey(c, 0);
         return 0;
     }
+    case kShiftF1:
+    case kShiftF2:
+        s.vShowAnnouncement(iKey == kShiftF2);
+        m_bChanged = true;
+        return kOwnCode;
+    case kCtrlJ:
+        m_iNearFar = m_iNearFar ? 0 : 1;
+        bWriteIndexesNearFar(m_iNearFar);
+        return kOwnCode;
+    case kLeftButton:
+        if (x >= 0) m_oList.vClickAt(x, y);
+        m_oList.bGetCursorRow(m_iCursorRow);
+        vMakeCurrent();
+        vSendLinkage();
+        return 0;
+    case kDoubleClick: return iDoubleClick(x, y);
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen.
+int C_IndexesScreen::iOnScreenKey(int iKey) {
+    I_IndexesBoardServices& s = rIndexesBoardServices();
+    switch (iKey) {
+    case kEnter: return iEnter(kLinkScreen);
+    case kEsc:
+        vQuoteType(16);
+        bWriteIndexesNearFar(m_iNearFar);
+        return SCREEN_START;
     case kF2: vQuoteType(16); return SCREEN_MARKET_TREND;
     case kF3: {
         C_ReadWrite_SCREEN rw;
@@ -503,29 +528,20 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
     case kF7: vQuoteType(16); return SCREEN_WAVE_ANALYSIS;
     case kF8: return iEnter(172);
     case kF9: return iEnter(173);
-    case kShiftF1:
-    case kShiftF2:
-        s.vShowAnnouncement(iKey == kShiftF2);
-        m_bChanged = true;
-        return kOwnCode;
     case kShiftF4: vQuoteType(35); return SCREEN_QUOTE_MAIN;
     case kShiftF5: return SCREEN_TRADING_STATE;
     case kShiftF6: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
-    case kShiftF11: s.vOpenWebPage("基本分析"); return 0;
-    case kCtrlE:
-        // The futures kernel's dump into the trace, as the other overview screens do.
-        if (N_ApKernel::C_ApKernel* m = N_ApKernel::pGetLookupManager())
-            if (N_ApKernel::C_Kernel* k = m->pFindKernel("台指")) k->vShowAll();
-        return 0;
-    case kCtrlI: s.vOpenWebPage("產業總覽(加值功能)"); return 0;
-    case kCtrlJ:
-        m_iNearFar = m_iNearFar ? 0 : 1;
-        bWriteIndexesNearFar(m_iNearFar);
-        return kOwnCode;
-    case kCtrlN:
-        s.vShowNews();
-        vDrawAll();
-        return 0;
+    case kClosing: return SCREEN_START;
+    case kRedraw: return kOwnCode;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that leave for the quote main screen's other lists and markets.
+int C_IndexesScreen::iOnQuoteTypeKey(int iKey) {
+    I_IndexesBoardServices& s = rIndexesBoardServices();
+    switch (iKey) {
     case kCtrlP: vQuoteType(47); return SCREEN_QUOTE_MAIN;
     case kCtrlF2: vQuoteType(12); return SCREEN_EMERGING_QUOTE;
     case kCtrlF3: vQuoteType(3); return SCREEN_QUOTE_MAIN;
@@ -560,21 +576,43 @@ int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
     }
     case kAltShiftF1: vQuoteType(41); return SCREEN_QUOTE_MAIN;
     case kAltShiftF2: vQuoteType(42); return SCREEN_QUOTE_MAIN;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The web pages, the kernel's trace, the news and the layouts.
+int C_IndexesScreen::iOnServiceKey(int iKey) {
+    I_IndexesBoardServices& s = rIndexesBoardServices();
+    switch (iKey) {
+    case kShiftF11: s.vOpenWebPage("基本分析"); return 0;
+    case kCtrlE:
+        // The futures kernel's dump into the trace, as the other overview screens do.
+        if (N_ApKernel::C_ApKernel* m = N_ApKernel::pGetLookupManager())
+            if (N_ApKernel::C_Kernel* k = m->pFindKernel("台指")) k->vShowAll();
+        return 0;
+    case kCtrlI: s.vOpenWebPage("產業總覽(加值功能)"); return 0;
+    case kCtrlN:
+        s.vShowNews();
+        vDrawAll();
+        return 0;
     case kCtrlAltF10: N_Frame::bSaveLayoutScenario(); return 0;
     case kTeaching: s.vOpenWebPage("雲梭星線上教學網頁"); return 0;
     case kForum: s.vOpenWebPage("產品交流FB"); return 0;
     case kNotes: s.vOpenWebPage("投資筆記"); return 0;
-    case kClosing: return SCREEN_START;
-    case kRedraw: return kOwnCode;
-    case kLeftButton:
-        if (x >= 0) m_oList.vClickAt(x, y);
-        m_oList.bGetCursorRow(m_iCursorRow);
-        vMakeCurrent();
-        vSendLinkage();
-        return 0;
-    case kDoubleClick: return iDoubleClick(x, y);
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_IndexesScreen::iOnKey(int iKey, int x, int y) {
+    m_iKey = iKey;
+    m_bChanged = false;
+    if (const int r = iOnBoardKey(iKey, x, y); r != kKeyNotTaken) return r;
+    if (const int r = iOnScreenKey(iKey); r != kKeyNotTaken) return r;
+    if (const int r = iOnQuoteTypeKey(iKey); r != kKeyNotTaken) return r;
+    if (const int r = iOnServiceKey(iKey); r != kKeyNotTaken) return r;
+    int r = 0;
     if (iKey >= kLinkNone && iKey <= kLink9) {
         vSetLinkGroup(iKey - kLink0);
         return 0;

@@ -173,6 +173,11 @@ public:
     int iRun();
     // One key (with the mouse position for mouse codes): a screen code, 0 to stay.
     int iOnKey(int iKey, int x = -1, int y = -1);
+    // iOnKey's groups; each answers kKeyNotTaken for a key not its own.
+    int iOnBoardKey(int iKey, int x, int y);
+    int iOnScreenKey(int iKey);
+    int iOnQuoteTypeKey(int iKey);
+    int iOnServiceKey(int iKey);
     bool bReloadDue();
     void vDrawAll();
     void vSendLinkage();

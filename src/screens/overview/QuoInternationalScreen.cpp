@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "feed/NameID.h"
 #include "display/InputQueue.h"
 #include "display/TextOut.h"
@@ -418,19 +419,11 @@ bool C_QuoInternationalScreen::bKernelChanged() {
 
 // ---- keys, mouse, loop ----------------------------------------------------------------
 
-int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
-    const int k = ev.iCode;
+// The list: its navigator, lower line, sort, font, cursor, menu and tabs.
+int C_QuoInternationalScreen::iOnListKey(int k) {
     I_QuoInternationalServices& s = rQuoInternationalServices();
     switch (k) {
     case 0: return 0;
-    case kEnter:
-        if (!bMakeCurrent()) return 0;
-        vQuoteType(23);
-        return kLinkScreen;
-    case kEsc:
-    case kClosing:
-        if (!N_Frame::bLayoutReloadPending()) vQuoteType(23);
-        return SCREEN_START;
     case kSpace:
         if (m_oData.m_vSort.empty()) vSyncNavigatorList();
         bSaveSettings();
@@ -466,6 +459,28 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         if (c) bPostKey(c, 0);
         return 0;
     }
+    case kShiftF10: m_bTabs = m_bTabs ? 0 : 1; return kOwnCode;
+    case kCtrlTab:
+        if (m_bTabs) m_oTabs.vSelectPage((m_iCurrentTab + 1) % kTabs);
+        return 0;
+    case kRedraw: return kOwnCode;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen, most of them with the cursor row.
+int C_QuoInternationalScreen::iOnScreenKey(int k) {
+    I_QuoInternationalServices& s = rQuoInternationalServices();
+    switch (k) {
+    case kEnter:
+        if (!bMakeCurrent()) return 0;
+        vQuoteType(23);
+        return kLinkScreen;
+    case kEsc:
+    case kClosing:
+        if (!N_Frame::bLayoutReloadPending()) vQuoteType(23);
+        return SCREEN_START;
     case kF2: vQuoteType(23); return SCREEN_MARKET_TREND;
     case kF3: {
         C_ReadWrite_SCREEN rw;
@@ -488,29 +503,18 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         vQuoteType(23);
         return SCREEN_MINUTE_CHART;
     case kShiftF3: return SCREEN_SCREENED_QUOTE_BOARD;
-    case kShiftF4: vQuoteType(35); return SCREEN_QUOTE_MAIN;
     case kShiftF5: return SCREEN_TRADING_STATE;
     case kShiftF6: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
-    case kShiftF10: m_bTabs = m_bTabs ? 0 : 1; return kOwnCode;
-    case kShiftF11: s.vOpenWebPage("基本分析"); return 0;
-    case kCtrlTab:
-        if (m_bTabs) m_oTabs.vSelectPage((m_iCurrentTab + 1) % kTabs);
-        return 0;
-    case kCtrlB:
-        if (T_IntlQuoteRow* r = pCursorRow())
-            if (r->oCur.pGetKernel()) s.vReqCurStatusRefill(N_ApKernel::GetIntlQuoteCurId(r->oCur));
-        return 0;
-    case kCtrlE:
-        // The kernel's records into the trace, as the other overview screens do.
-        if (T_IntlQuoteRow* r = pCursorRow())
-            if (N_ApKernel::C_Kernel* p = r->oCur.pGetKernel()) p->vShowAll();
-        return 0;
-    case kCtrlI: s.vOpenWebPage("產業總覽(加值功能)"); return 0;
-    case kCtrlN:
-        s.vShowNews();
-        vDrawAll();
-        m_oGrid.vDraw();
-        return 0;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that leave for the quote main screen's other lists and markets.
+int C_QuoInternationalScreen::iOnQuoteTypeKey(int k) {
+    I_QuoInternationalServices& s = rQuoInternationalServices();
+    switch (k) {
+    case kShiftF4: vQuoteType(35); return SCREEN_QUOTE_MAIN;
     case kCtrlP: vQuoteType(47); return SCREEN_QUOTE_MAIN;
     case kCtrlF2: vQuoteType(12); return SCREEN_QUOTE_MAIN;
     case kCtrlF3: vQuoteType(3); return SCREEN_QUOTE_MAIN;
@@ -533,13 +537,45 @@ int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
     case kAltF7: vQuoteType(23); return SCREEN_INTERNATIONAL_INDICES;
     case kAltShiftF1: vQuoteType(41); return SCREEN_QUOTE_MAIN;
     case kAltShiftF2: vQuoteType(42); return SCREEN_QUOTE_MAIN;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The web pages, the refill, the kernel's trace, the news and the layouts.
+int C_QuoInternationalScreen::iOnServiceKey(int k) {
+    I_QuoInternationalServices& s = rQuoInternationalServices();
+    switch (k) {
+    case kShiftF11: s.vOpenWebPage("基本分析"); return 0;
+    case kCtrlB:
+        if (T_IntlQuoteRow* r = pCursorRow())
+            if (r->oCur.pGetKernel()) s.vReqCurStatusRefill(N_ApKernel::GetIntlQuoteCurId(r->oCur));
+        return 0;
+    case kCtrlE:
+        // The kernel's records into the trace, as the other overview screens do.
+        if (T_IntlQuoteRow* r = pCursorRow())
+            if (N_ApKernel::C_Kernel* p = r->oCur.pGetKernel()) p->vShowAll();
+        return 0;
+    case kCtrlI: s.vOpenWebPage("產業總覽(加值功能)"); return 0;
+    case kCtrlN:
+        s.vShowNews();
+        vDrawAll();
+        m_oGrid.vDraw();
+        return 0;
     case kCtrlAltF10: N_Frame::bSaveLayoutScenario(); return 0;
     case kTeaching: s.vOpenWebPage("雲梭星線上教學網頁"); return 0;
     case kForum: s.vOpenWebPage("產品交流FB"); return 0;
     case kNotes: s.vOpenWebPage("投資筆記"); return 0;
-    case kRedraw: return kOwnCode;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_QuoInternationalScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
+    const int k = ev.iCode;
+    for (const auto pfn : {&C_QuoInternationalScreen::iOnListKey, &C_QuoInternationalScreen::iOnScreenKey, &C_QuoInternationalScreen::iOnQuoteTypeKey, &C_QuoInternationalScreen::iOnServiceKey})
+        if (const int r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    I_QuoInternationalServices& s = rQuoInternationalServices();
     if (k >= kLinkNone && k <= kLink9) {
         N_Overview::vSetLinkGroup(k - kLink0);
         return 0;

@@ -70,6 +70,11 @@ public:
     int iRun();
     // One event after the grid and the tabs had it: a screen code, 0 to stay.
     int iOnKey(const N_GUI::T_GuiEvent& ev);
+    // iOnKey's groups; each answers kKeyNotTaken for a key not its own.
+    int iOnListKey(int k);
+    int iOnScreenKey(int k);
+    int iOnQuoteTypeKey(int k);
+    int iOnServiceKey(int k);
     int iOnMouse(const N_GUI::T_GuiEvent& ev);
     void vDrawAll();
     void vRecalcBlocks();

@@ -4,6 +4,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "feed/RequestPackets.h"
@@ -526,21 +527,8 @@ int32_t C_HNTQuoManager::iOnMouse(const T_GuiEvent& ev) {
     }
 }
 
-int32_t C_HNTQuoManager::iOnKey(int32_t k) {
-    for (const T_ScreenKey& s : kScreenKeys)
-        if (s.iKey == k) {
-            m_oSettings.bSetQuoType(34);
-            return s.iScreen;
-        }
-    for (const T_TypeKey& t : kTypeKeys)
-        if (t.iKey == k) {
-            if (m_pShuttle) {
-                m_pShuttle->iSetListType(t.iType);
-                if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
-            }
-            m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
-            return SCREEN_QUOTE_MAIN;
-        }
+// A typed code: a stock, or a user sector's list for the quote main screen.
+int32_t C_HNTQuoManager::iOnTypedKey(int32_t k) {
     if ((k >= '0' && k <= '9') || k == '.') {
         if (!m_pShuttle) return 0;
         int32_t iKind = 0;
@@ -567,6 +555,11 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         vDrawFrame();
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen, most of them with the cursor row.
+int32_t C_HNTQuoManager::iOnScreenKey(int32_t k) {
     switch (k) {
     case KEY_ENTER: return iCursorRowKey(SCREEN_STOCK_TICK);
     case KEY_F8: return iCursorRowKey(SCREEN_DAY_CHART);
@@ -585,7 +578,6 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     case KEY_CLOSING:
         if (!N_Frame::bLayoutReloadPending()) m_oSettings.bSetQuoType(34);
         return SCREEN_START;
-    case KEY_F1: vShowPopupMenu(false); return 0;
     case KEY_F3: {  // F3: the user list of the window's record
         m_oSettings.bReadSetting();
         const int32_t n = m_oSettings.iGetUserStockItem();
@@ -595,6 +587,16 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
         return SCREEN_QUOTE_MAIN;
     }
     case KEY_SHIFT | KEY_F6: return SCREEN_PRICE_VOLUME_ALERT_BOARD;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The grid: its menu, tabs, columns, layout and font; the cursor row's refill and
+// web page; the news.
+int32_t C_HNTQuoManager::iOnGridKey(int32_t k) {
+    switch (k) {
+    case KEY_F1: vShowPopupMenu(false); return 0;
     case KEY_SHIFT | KEY_F11:  // S_F11: the basic analysis web page
         if (T_HNTQuoRow* p = pCursorRow()) {
             const std::string sCode = p->sRecordText(p->aiSecond[T_HNTQuoRow::kInputCode]);
@@ -656,8 +658,29 @@ int32_t C_HNTQuoManager::iOnKey(int32_t k) {
     case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
     case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
     case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;
-    default: return 0;
+    default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_HNTQuoManager::iOnKey(int32_t k) {
+    for (const T_ScreenKey& s : kScreenKeys)
+        if (s.iKey == k) {
+            m_oSettings.bSetQuoType(34);
+            return s.iScreen;
+        }
+    for (const T_TypeKey& t : kTypeKeys)
+        if (t.iKey == k) {
+            if (m_pShuttle) {
+                m_pShuttle->iSetListType(t.iType);
+                if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
+            }
+            m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
+            return SCREEN_QUOTE_MAIN;
+        }
+    for (const auto pfn : {&C_HNTQuoManager::iOnTypedKey, &C_HNTQuoManager::iOnScreenKey, &C_HNTQuoManager::iOnGridKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    return 0;
 }
 
 // ---------------------------------------------------------------- run
