@@ -4,6 +4,7 @@
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyScript.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
@@ -457,19 +458,8 @@ int32_t C_AlarmPVQuoManager::iOnMouse(const T_GuiEvent& ev) {
     }
 }
 
-int32_t C_AlarmPVQuoManager::iOnKey(int32_t k) {
-    for (const T_PVScreenKey& s : kPVScreenKeys)
-        if (s.iKey == k) {
-            m_oRecord.bSetQuoType(36);
-            return s.iScreen;
-        }
-    for (const T_PVTypeKey& t : kPVTypeKeys)
-        if (t.iKey == k) {
-            if (t.bWhole) m_oRecord.vSetQuoType(static_cast<uint32_t>(t.iType));
-            else m_oRecord.bSetQuoType(static_cast<uint8_t>(t.iType));
-            if (t.iFutures >= 0 && m_pShuttle) m_pShuttle->m_iFutMode = t.iFutures;
-            return SCREEN_QUOTE_MAIN;
-        }
+// A typed code: a stock, or a user sector's list for the quote main screen.
+int32_t C_AlarmPVQuoManager::iOnTypedKey(int32_t k) {
     if ((k >= '0' && k <= '9') || k == '.') {
         if (!m_pShuttle || !pCursorAlert()) return 0;
         int32_t iKind = 0;
@@ -494,6 +484,11 @@ int32_t C_AlarmPVQuoManager::iOnKey(int32_t k) {
         vDraw();
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen, most of them with the cursor row.
+int32_t C_AlarmPVQuoManager::iOnScreenKey(int32_t k) {
     switch (k) {
     case KEY_ENTER: return iCursorAlertKey(SCREEN_STOCK_TICK);
     case KEY_F8: return iCursorAlertKey(SCREEN_DAY_CHART);
@@ -503,6 +498,24 @@ int32_t C_AlarmPVQuoManager::iOnKey(int32_t k) {
     case KEY_CLOSING:
         if (!N_Frame::bLayoutReloadPending()) m_oRecord.bSetQuoType(36);
         return SCREEN_START;
+    case KEY_F3: {
+        m_oRecord.bReadSetting();
+        const int32_t n = m_oRecord.iGetUserStockItem();
+        const int iType = N_Frame::iSelectUserStockList(n);
+        m_oRecord.bSetQuoType(static_cast<uint8_t>(iType));
+        m_oRecord.bSaveSetting();
+        return SCREEN_QUOTE_MAIN;
+    }
+    case KEY_SHIFT | KEY_F5: return 164;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The grid: its columns, conditions, layout and font, the cursor, the menu, the
+// tabs, the news and the web pages.
+int32_t C_AlarmPVQuoManager::iOnGridKey(int32_t k) {
+    switch (k) {
     case '-': {
         vSaveSettings();
         const int32_t r = N_GridViewSet::iRunGridViewSetDialog(m_oGrid, m_oRows, g_tConfig.tSelectSwitch.bOn, 0,
@@ -556,15 +569,6 @@ int32_t C_AlarmPVQuoManager::iOnKey(int32_t k) {
     case KEY_UP:
     case KEY_DOWN: vSendLink(); return 0;
     case KEY_F1: vShowPVPopupMenu(false); return 0;
-    case KEY_F3: {
-        m_oRecord.bReadSetting();
-        const int32_t n = m_oRecord.iGetUserStockItem();
-        const int iType = N_Frame::iSelectUserStockList(n);
-        m_oRecord.bSetQuoType(static_cast<uint8_t>(iType));
-        m_oRecord.bSaveSetting();
-        return SCREEN_QUOTE_MAIN;
-    }
-    case KEY_SHIFT | KEY_F5: return 164;
     case KEY_CTRL | KEY_TAB:
         m_iCurrentTab = (m_iCurrentTab + 1) % kPVKindCount;
         m_oTabs.vSelectPage(m_iCurrentTab);
@@ -577,8 +581,27 @@ int32_t C_AlarmPVQuoManager::iOnKey(int32_t k) {
     case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
     case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
     case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;
-    default: return 0;
+    default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_AlarmPVQuoManager::iOnKey(int32_t k) {
+    for (const T_PVScreenKey& s : kPVScreenKeys)
+        if (s.iKey == k) {
+            m_oRecord.bSetQuoType(36);
+            return s.iScreen;
+        }
+    for (const T_PVTypeKey& t : kPVTypeKeys)
+        if (t.iKey == k) {
+            if (t.bWhole) m_oRecord.vSetQuoType(static_cast<uint32_t>(t.iType));
+            else m_oRecord.bSetQuoType(static_cast<uint8_t>(t.iType));
+            if (t.iFutures >= 0 && m_pShuttle) m_pShuttle->m_iFutMode = t.iFutures;
+            return SCREEN_QUOTE_MAIN;
+        }
+    for (const auto pfn : {&C_AlarmPVQuoManager::iOnTypedKey, &C_AlarmPVQuoManager::iOnScreenKey, &C_AlarmPVQuoManager::iOnGridKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    return 0;
 }
 
 // ---------------------------------------------------------------- run

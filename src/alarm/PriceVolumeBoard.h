@@ -29,6 +29,10 @@ public:
 
     int32_t iRun();
     int32_t iOnKey(int32_t iKey);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnTypedKey(int32_t k);
+    int32_t iOnScreenKey(int32_t k);
+    int32_t iOnGridKey(int32_t k);
     int32_t iOnMouse(const N_GUI::T_GuiEvent& ev);
 
     void vRegisterConditions();

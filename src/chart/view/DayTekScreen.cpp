@@ -10,6 +10,7 @@
 
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
@@ -320,9 +321,9 @@ int FO_DAY_TEK_SCREEN::iSecondPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavi
     return 0;
 }
 
-int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+// The menus of the day chart, the set-up, the history editor and the data sources.
+int FO_DAY_TEK_SCREEN::iOnDayMenuKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     const int k = *pKey;
-    if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
     if (k == KEY_F1) {
         T_ChartMenuState t;
         if (m_pDoc) {
@@ -371,6 +372,13 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         *pKey = iChosen;
         return 1;
     }
+    return kKeyNotTaken;
+}
+
+// The brokers of the broker charts, the minute and multi charts, the periods and
+// the indicators.
+int FO_DAY_TEK_SCREEN::iOnDayChartKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    const int k = *pKey;
     if (k == K("A_PGUP") || k == K("A_PGDN")) {
         if (m_iBrokerCount <= 0 || m_iBrokerIndex < 0) return 0;
         const int iStep = k == K("A_PGUP") ? -1 : 1;
@@ -419,6 +427,14 @@ int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
         m_pView->vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
         return 1;
     }
+    return kKeyNotTaken;
+}
+
+int FO_DAY_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
+    const int k = *pKey;
+    if (k >= 0xFFDA && k <= 0xFFE5) return iOnMouse(pKey, pNext, rNavigator);
+    if (const int r = iOnDayMenuKey(pKey, pNext, rNavigator); r != kKeyNotTaken) return r;
+    if (const int r = iOnDayChartKey(pKey, pNext, rNavigator); r != kKeyNotTaken) return r;
     return FO_TEK_SCREEN::iOnKey(pKey, pNext, rNavigator);
 }
 

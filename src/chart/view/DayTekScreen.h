@@ -97,6 +97,9 @@ public:
                       bool bNested, I_DayHistorySource* pSource = nullptr);
 
     int iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) override;
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int iOnDayMenuKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
+    int iOnDayChartKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
     bool bNeedRefresh() override;
     int iSwitchPeriod(int iKind, int iMultiplier, int* pNext) override;
     // The commodity's stored current record differs from the copy, which is replaced.

@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyNameTable.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
@@ -420,8 +421,8 @@ int32_t C_OCS_TickManager::iStepNavigator(int iStep) {
     return SCREEN_STOCK_TICK;
 }
 
-int32_t C_OCS_TickManager::iOnKey(int32_t k) {
-    if (k == KEY_CLOSING) return SCREEN_START;
+// The best five, the detail and quote screens, the lower pane, the pages, the paging.
+int32_t C_OCS_TickManager::iOnViewKey(int32_t k) {
     if (k == KEY_TAB) {
         m_iBest5Mode = (m_iBest5Mode + 1) % 4;
         m_pBest5->vSetMode(m_iBest5Mode);
@@ -450,6 +451,11 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         m_tPaging.vInit();
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+// The screens of the function keys and the information pages.
+int32_t C_OCS_TickManager::iOnScreenKey(int32_t k) {
     if (k == iEmergingTickScreenKey("F2")) return iQuoteType(12, 142);
     if (k == iEmergingTickScreenKey("F3")) return iSelfSelectQuoteScreen();
     if (k == iEmergingTickScreenKey("F4")) return iQuoteType(1, 144);
@@ -467,6 +473,11 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         return SCREEN_EMERGING_TICK;
     }
     if (k == iEmergingTickScreenKey("S_F3")) return iQuoteType(26, 324);
+    return kKeyNotTaken;
+}
+
+// The basic analysis, the web pages and the news.
+int32_t C_OCS_TickManager::iOnServiceKey(int32_t k) {
     if (k == iEmergingTickScreenKey("S_F11")) {
         N_Quote::rQuoteBlockServices().vOpenBasicAnalysis(m_pCommodity ? m_pCommodity->sGetCode() : "");
         return 0;
@@ -493,6 +504,11 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         N_Frame::vOpenWebPage("投資筆記", nullptr);
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+// The quote main screen's other lists and markets, the self-select groups, the layouts.
+int32_t C_OCS_TickManager::iOnQuoteTypeKey(int32_t k) {
     if (k == iEmergingTickScreenKey("C_F2")) return iQuoteType(12, 144);
     if (k == iEmergingTickScreenKey("C_F3")) return iQuoteType(3, 144);
     if (k == iEmergingTickScreenKey("C_F8")) return iQuoteType(16, 471);
@@ -520,6 +536,15 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
         N_Frame::bSaveLayoutScenario();
         return 0;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_OCS_TickManager::iOnKey(int32_t k) {
+    if (k == KEY_CLOSING) return SCREEN_START;
+    if (const int32_t r = iOnViewKey(k); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnScreenKey(k); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnServiceKey(k); r != kKeyNotTaken) return r;
+    if (const int32_t r = iOnQuoteTypeKey(k); r != kKeyNotTaken) return r;
     if (k >= 0xC56F && k <= 0xC579) {
         m_iLinkGroup = k == 0xC56F ? -1 : k - 0xC570;
         return 0;

@@ -71,6 +71,11 @@ public:
     void vStep();
     // A screen code, or 0 to stay.
     int32_t iOnKey(int32_t iKey);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnViewKey(int32_t k);
+    int32_t iOnScreenKey(int32_t k);
+    int32_t iOnServiceKey(int32_t k);
+    int32_t iOnQuoteTypeKey(int32_t k);
     int32_t iOnMouse(int32_t iKey, int32_t x, int32_t y);
     // Paging: a screen code when it stepped to the next stock, else 0.
     int32_t iPagingStep();

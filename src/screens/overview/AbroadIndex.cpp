@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
@@ -488,14 +489,9 @@ void C_Abroad_Index::vChooseCommodity() {
         }
 }
 
-int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
-    C_SHUTTLE* n = m_pNavigator;
-    if (k == 0) return -1;
-    if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
-    }
+// The boxes: the chart width, the lower pane, the cursor box, the menu, a box's
+// commodity.
+int C_Abroad_Index::iOnViewKey(int k, bool bMouse, int x, int y) {
     switch (k) {
     case KEY_TAB:
         m_bRate = m_bRate ? 0 : 1;
@@ -505,6 +501,40 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
         }
         vWriteFile();
         return -1;
+    case 'L': m_iLowerMode = (m_iLowerMode + 1) % 6; return kOwnCode;
+    case KEY_LEFT:
+    case KEY_UP:
+    case KEY_RIGHT:
+    case KEY_DOWN:
+        if (k == KEY_LEFT && m_iCursorColumn > 0) --m_iCursorColumn;
+        if (k == KEY_RIGHT && m_iCursorColumn < m_iLastColumn) ++m_iCursorColumn;
+        if (k == KEY_UP && m_iCursorRow > 0) --m_iCursorRow;
+        if (k == KEY_DOWN && m_iCursorRow < m_iLastRow) ++m_iCursorRow;
+        vFocusCursorBox();
+        return -1;
+    case KEY_F1: {
+        const int c = rAbroadIndexServices().iRunMenu(sBuildMenuText());
+        if (c != 0) bPostKey(c, 0);
+        return -1;
+    }
+    case kF10: {
+        N_Chart::C_TickChartBox* pBox = pCursorBox();
+        if (!pBox) return -1;
+        if (bMouse && !pBox->bHitTest(x, y)) return -1;
+        vChooseCommodity();
+        vWriteFile();
+        return -1;
+    }
+    case KEY_REDRAW: return kOwnCode;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen, most of them with the cursor box's commodity.
+int C_Abroad_Index::iOnScreenKey(int k) {
+    C_SHUTTLE* n = m_pNavigator;
+    switch (k) {
     case KEY_ENTER:
     case kF8:
     case kF9: {
@@ -537,22 +567,6 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
         rw.bSaveSetting();
         return SCREEN_QUOTE_MAIN;
     }
-    case 'L': m_iLowerMode = (m_iLowerMode + 1) % 6; return kOwnCode;
-    case KEY_LEFT:
-    case KEY_UP:
-    case KEY_RIGHT:
-    case KEY_DOWN:
-        if (k == KEY_LEFT && m_iCursorColumn > 0) --m_iCursorColumn;
-        if (k == KEY_RIGHT && m_iCursorColumn < m_iLastColumn) ++m_iCursorColumn;
-        if (k == KEY_UP && m_iCursorRow > 0) --m_iCursorRow;
-        if (k == KEY_DOWN && m_iCursorRow < m_iLastRow) ++m_iCursorRow;
-        vFocusCursorBox();
-        return -1;
-    case KEY_F1: {
-        const int c = rAbroadIndexServices().iRunMenu(sBuildMenuText());
-        if (c != 0) bPostKey(c, 0);
-        return -1;
-    }
     case kF2: return SCREEN_MARKET_TREND;
     case kF4: {
         C_ReadWrite_SCREEN rw;
@@ -562,14 +576,15 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
     case kF5: return SCREEN_SECTOR_TREND;
     case kF6: return SCREEN_MARKET_DETAIL;
     case kF7: return SCREEN_WAVE_ANALYSIS;
-    case kF10: {
-        N_Chart::C_TickChartBox* pBox = pCursorBox();
-        if (!pBox) return -1;
-        if (bMouse && !pBox->bHitTest(x, y)) return -1;
-        vChooseCommodity();
-        vWriteFile();
-        return -1;
+    case KEY_CLOSING: return SCREEN_START;
+    default: break;
     }
+    return kKeyNotTaken;
+}
+
+// The back-fill and the kernels' trace.
+int C_Abroad_Index::iOnServiceKey(int k) {
+    switch (k) {
     case kCtrlB:
         if (N_Chart::bTickChartConnected())
             for (N_Chart::C_TickChartBox& b : m_vBoxes)
@@ -578,10 +593,22 @@ int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
     case kCtrlE:
         if (N_Chart::C_TickChartBox* pBox = pCursorBox()) pBox->vDumpKernel();
         return -1;
-    case KEY_CLOSING: return SCREEN_START;
-    case KEY_REDRAW: return kOwnCode;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
+    C_SHUTTLE* n = m_pNavigator;
+    if (k == 0) return -1;
+    if (g_tConfig.bUsedDeal) {
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
+    }
+    if (const int r = iOnViewKey(k, bMouse, x, y); r != kKeyNotTaken) return r;
+    if (const int r = iOnScreenKey(k); r != kKeyNotTaken) return r;
+    if (const int r = iOnServiceKey(k); r != kKeyNotTaken) return r;
     const int r = rAbroadIndexServices().iServiceKey(k, n);
     return r == -2 ? -1 : r;
 }

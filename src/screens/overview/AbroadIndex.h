@@ -111,6 +111,10 @@ public:
     void vRefreshPass();
 
     int iHandleKey(int iKey, bool bMouse = false, int x = 0, int y = 0);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int iOnViewKey(int k, bool bMouse, int x, int y);
+    int iOnScreenKey(int k);
+    int iOnServiceKey(int k);
     int iHandleMouse(const N_GUI::T_GuiEvent& ev);
 
     int iCursorIndex() const { return (m_iLastColumn + 1) * m_iCursorRow + m_iCursorColumn; }

@@ -7,6 +7,7 @@
 #include "display/DrawApi.h"
 #include "display/InfoPopup.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -293,24 +294,9 @@ std::string C_SectorTrendScreen::sMenuText() const {
     return s;
 }
 
-int C_SectorTrendScreen::iHandleKey(int k) {
+// The keys that lead to another screen or stock.
+int C_SectorTrendScreen::iOnScreenKey(int k) {
     C_SHUTTLE* n = m_pShuttle;
-    if (k == 0) return -1;
-    if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
-    }
-    const int P = iPageSize();
-    auto page = [&](int iFirst) {
-        if (iFirst == m_iFirst) return -1;
-        m_iFirst = iFirst;
-        m_bFullRedraw = true;
-        vDrawTitleAndGrid();
-        vDrawValues();
-        if (!m_bValues) vDrawTrends();
-        return -1;
-    };
     switch (k) {
     case KEY_ESC:
     case KEY_F3:
@@ -334,6 +320,36 @@ int C_SectorTrendScreen::iHandleKey(int k) {
         }
         return kOwn;
     }
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
+        n->iSetCurStockKey(t);
+        return SCREEN_STOCK_TICK;
+    }
+    case kAltF5:
+    case kAltF6: return SCREEN_SECTOR_MONEY_FLOW;
+    case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_REDRAW: return kOwn;
+    case KEY_CLOSING: return SCREEN_START;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The view, the sectors shown, the layout, the pages, the menu and the mouse.
+int C_SectorTrendScreen::iOnViewKey(int k) {
+    const int P = iPageSize();
+    auto page = [&](int iFirst) {
+        if (iFirst == m_iFirst) return -1;
+        m_iFirst = iFirst;
+        m_bFullRedraw = true;
+        vDrawTitleAndGrid();
+        vDrawValues();
+        if (!m_bValues) vDrawTrends();
+        return -1;
+    };
+    switch (k) {
     case KEY_TAB: m_abyState[2] = static_cast<uint8_t>((m_abyState[2] + 1) % 5); return kOwn;
     case KEY_SPACE:
         if (iMode() == 1 || iMode() == 2 || iMode() == 4) {
@@ -342,13 +358,6 @@ int C_SectorTrendScreen::iHandleKey(int k) {
             vDrawTitleAndGrid();
         }
         return -1;
-    case '/':
-    case '?': {
-        T_CommodityLocator t;
-        if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
-        n->iSetCurStockKey(t);
-        return SCREEN_STOCK_TICK;
-    }
     case 'L': m_abyState[1] = N_Frame::byNextFrameCode(m_abyState[1]); return kOwn;
     case KEY_PGUP:
     case MOUSE_WHEEL_UP: return m_iFirst > 0 ? page(std::max(m_iFirst - P, 0)) : -1;
@@ -360,6 +369,27 @@ int C_SectorTrendScreen::iHandleKey(int k) {
     case MOUSE_RBUTTON_DOWN:
         N_Analysis::vPostMenuChoice(sMenuText(), k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
+    case MOUSE_LBUTTON_DOWN: {
+        const int fs = iFont();
+        if (m_iMouseY >= 0 && m_iMouseY < fs && m_iMouseX >= 4 * fs && m_iMouseX < 18 * fs) return iHandleKey(KEY_TAB);
+        return -1;
+    }
+    case MOUSE_LBUTTON_DBLCLK: {
+        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
+        if (r > 0) return r;
+        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
+        if (r == 0) return iHandleKey(kCtrlN);
+        if (m_iMouseY >= m_iGridTop && m_iMouseY <= m_iGridBottom) return iHandleKey(KEY_SPACE);
+        return -1;
+    }
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The boards, the web pages, the news, the back-fill and the layouts.
+int C_SectorTrendScreen::iOnServiceKey(int k) {
+    switch (k) {
     case kShiftF1:
     case kShiftF2: {
         const T_Board* p = k == kShiftF1 ? pExchangeBoard() : pEmergencyBoard();
@@ -379,27 +409,22 @@ int C_SectorTrendScreen::iHandleKey(int k) {
     case kCtrlB:
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;
-    case kAltF5:
-    case kAltF6: return SCREEN_SECTOR_MONEY_FLOW;
-    case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;  // Ctrl+Alt+F10
-    case KEY_REDRAW: return kOwn;
-    case KEY_CLOSING: return SCREEN_START;
-    case MOUSE_LBUTTON_DOWN: {
-        const int fs = iFont();
-        if (m_iMouseY >= 0 && m_iMouseY < fs && m_iMouseX >= 4 * fs && m_iMouseX < 18 * fs) return iHandleKey(KEY_TAB);
-        return -1;
-    }
-    case MOUSE_LBUTTON_DBLCLK: {
-        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
-        if (r > 0) return r;
-        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
-        if (r == 0) return iHandleKey(kCtrlN);
-        if (m_iMouseY >= m_iGridTop && m_iMouseY <= m_iGridBottom) return iHandleKey(KEY_SPACE);
-        return -1;
-    }
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_SectorTrendScreen::iHandleKey(int k) {
+    C_SHUTTLE* n = m_pShuttle;
+    if (k == 0) return -1;
+    if (g_tConfig.bUsedDeal) {
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
+    }
+    for (const auto pfn : {&C_SectorTrendScreen::iOnScreenKey, &C_SectorTrendScreen::iOnViewKey, &C_SectorTrendScreen::iOnServiceKey})
+        if (const int r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;

@@ -101,6 +101,10 @@ public:
     // Sectors whose commodity holds ticks: what the trend cells have to draw.
     int iTradedSectors() const;
     int iHandleKey(int k);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int iOnScreenKey(int k);
+    int iOnViewKey(int k);
+    int iOnServiceKey(int k);
     std::string sMenuText() const;
 
     // ---- members

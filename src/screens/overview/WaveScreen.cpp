@@ -7,6 +7,7 @@
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
@@ -182,16 +183,10 @@ std::string C_WaveScreen::sMenuText() const {
     return s;
 }
 
-int C_WaveScreen::iHandleKey(int k) {
+// The menu, the view, the layout, the cursor, the wave settings and the mouse.
+int C_WaveScreen::iOnViewKey(int k) {
     C_SHUTTLE* n = m_pShuttle;
-    if (k == 0) return -1;
-    if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
-    }
     switch (k) {
-    case KEY_ESC: return SCREEN_QUOTE_MAIN;
     case KEY_F1:
     case MOUSE_RBUTTON_DOWN:
         N_Analysis::vPostMenuChoice(sMenuText(), k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
@@ -203,13 +198,6 @@ int C_WaveScreen::iHandleKey(int k) {
             n->iSetCurStockKey(t);
         }
         return kOwn;
-    case '/':
-    case '?': {
-        T_CommodityLocator t;
-        if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
-        n->iSetCurStockKey(t);
-        return SCREEN_STOCK_TICK;
-    }
     case 'L': {
         const int c = static_cast<uint8_t>(m_cFrameCode);
         m_cFrameCode = static_cast<char>(c % 2 ? 12 : c == 12 ? 10 : c == 10 ? 8 : 15);
@@ -222,8 +210,6 @@ int C_WaveScreen::iHandleKey(int k) {
     case KEY_HOME:
     case KEY_LEFT:
     case KEY_RIGHT: vMoveCursor(k); return -1;
-    case KEY_F8: return SCREEN_DAY_CHART;
-    case KEY_F9: return SCREEN_MINUTE_CHART;
     case KEY_F10: {  // F10
         int v = 1;
         bReadSetting(&v);
@@ -233,6 +219,34 @@ int C_WaveScreen::iHandleKey(int k) {
         bWriteSetting(s);
         return s != iBefore ? kOwn : -1;
     }
+    case MOUSE_LBUTTON_DBLCLK: {
+        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
+        if (r > 0) return r;
+        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
+        if (r == 0) return iHandleKey(kCtrlN);
+        if (m_iMouseY >= m_iBottom) return -1;
+        return iHandleKey(KEY_TAB);  // a double click on the charts switches the market
+    }
+    case KEY_REDRAW: return kOwn;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen or stock.
+int C_WaveScreen::iOnScreenKey(int k) {
+    C_SHUTTLE* n = m_pShuttle;
+    switch (k) {
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (!n || !rStockTickServices().bChooseOneStock(t)) return -1;
+        n->iSetCurStockKey(t);
+        return SCREEN_STOCK_TICK;
+    }
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
     case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
@@ -248,34 +262,11 @@ int C_WaveScreen::iHandleKey(int k) {
         }
         return r == 101 ? SCREEN_START : kOwn;
     }
-    case kShiftF1:
-    case kShiftF2: {
-        const T_Board* p = k == kShiftF1 ? pExchangeBoard() : pEmergencyBoard();
-        C_InfoPopup popup;
-        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
-        popup.vClose();
-        return -1;
-    }
     case kShiftF7:
     case kCtrlF7: {
         const int r = iCallService("iPop2Main", 0, k == kShiftF7 ? 1 : 0);
         return r == 1 ? kOwn : r;
     }
-    case kShiftF11:
-        N_Frame::vOpenWebPage("大盤分析", n && n->m_CurStock.iGetKind() == 1 ? "otc01" : "tse01");
-        return kOwn;
-    case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case kCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
-    case kCtrlB: m_oData.vBackFill(true); return -1;
-    case MOUSE_LBUTTON_DBLCLK: {
-        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
-        if (r > 0) return r;
-        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iHandleKey(KEY_F1);
-        if (r == 0) return iHandleKey(kCtrlN);
-        if (m_iMouseY >= m_iBottom) return -1;
-        return iHandleKey(KEY_TAB);  // a double click on the charts switches the market
-    }
-    case KEY_REDRAW: return kOwn;
     case KEY_CLOSING: return SCREEN_START;
     // The keys the market screens share.
     case KEY_F2: return SCREEN_MARKET_TREND;
@@ -284,9 +275,45 @@ int C_WaveScreen::iHandleKey(int k) {
     case KEY_F5: return SCREEN_SECTOR_TREND;
     case KEY_F6: return SCREEN_MARKET_DETAIL;
     case kAltF7: return SCREEN_INTERNATIONAL_INDICES;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The boards, the web pages, the news, the back-fill and the layouts.
+int C_WaveScreen::iOnServiceKey(int k) {
+    C_SHUTTLE* n = m_pShuttle;
+    switch (k) {
+    case kShiftF1:
+    case kShiftF2: {
+        const T_Board* p = k == kShiftF1 ? pExchangeBoard() : pEmergencyBoard();
+        C_InfoPopup popup;
+        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
+        popup.vClose();
+        return -1;
+    }
+    case kShiftF11:
+        N_Frame::vOpenWebPage("大盤分析", n && n->m_CurStock.iGetKind() == 1 ? "otc01" : "tse01");
+        return kOwn;
+    case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
+    case kCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
+    case kCtrlB: m_oData.vBackFill(true); return -1;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int C_WaveScreen::iHandleKey(int k) {
+    C_SHUTTLE* n = m_pShuttle;
+    if (k == 0) return -1;
+    if (g_tConfig.bUsedDeal) {
+        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
+        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
+    }
+    for (const auto pfn : {&C_WaveScreen::iOnViewKey, &C_WaveScreen::iOnScreenKey, &C_WaveScreen::iOnServiceKey})
+        if (const int r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
         int32_t iKind = 0;

@@ -78,6 +78,10 @@ public:
     void vRefresh();
     // One key: the next screen code, or -1 to stay.
     int iHandleKey(int k);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int iOnViewKey(int k);
+    int iOnScreenKey(int k);
+    int iOnServiceKey(int k);
     void vMoveCursor(int k);
     bool bReadSetting(int* piValue);
     bool bWriteSetting(int iValue);

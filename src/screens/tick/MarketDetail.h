@@ -110,6 +110,10 @@ public:
     void vTraceFedState();
     // One key or mouse code; -1 to stay, else the next screen code.
     int32_t iOnKey(int32_t k);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnViewKey(int32_t k);
+    int32_t iOnScreenKey(int32_t k);
+    int32_t iOnServiceKey(int32_t k);
     int32_t iRun();
 
     void vComputeRows();

@@ -7,6 +7,7 @@
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/TextOut.h"
 #include "display/ValueDrawing.h"
 #include "foundation/BugOut.h"
@@ -334,8 +335,8 @@ std::string C_MarketDetailScreen::sMenuText() const {
     return s;
 }
 
-int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
-    C_SHUTTLE* n = m_pShuttle;
+// The modes, the layout, the pages, the menu, the statistics scope and the mouse.
+int32_t C_MarketDetailScreen::iOnViewKey(int32_t k) {
     I_StockTickServices& svc = rStockTickServices();
     const auto bInTitle = [&] {
         const int fs = m_iF;
@@ -343,21 +344,9 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     };
     switch (k) {
     case 0: return -1;
-    case 'T':
-    case KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-    case KEY_CTRL | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
-    case KEY_ALT | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
     case KEY_TAB:
         m_iMode = iNextMarketDetailMode(m_iMode);
         return kOwn;
-    case KEY_ESC: return SCREEN_QUOTE_MAIN;
-    case '/':
-    case '?': {
-        T_CommodityLocator t;
-        if (!n || !svc.bChooseOneStock(t)) return -1;
-        n->iSetCurStockKey(t);
-        return SCREEN_STOCK_TICK;
-    }
     case 'L':
         m_abyState[1] = byNextTimeSharingLayout(m_abyState[1]);
         return kOwn;
@@ -377,14 +366,6 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
         if (c != 0) bPostKey(c, 0);
         return -1;
     }
-    case KEY_F2: return SCREEN_MARKET_TREND;
-    case KEY_F3: return iSelfSelectQuoteScreen();  // F3
-    case KEY_F4: return SCREEN_QUOTE_MAIN;                       // F4
-    case KEY_F5: return SCREEN_SECTOR_TREND;
-    case KEY_F6: return N_Frame::bIsTVModeScreen() ? -1 : SCREEN_MARKET_ORDER_STATISTICS;  // F6
-    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F8: return SCREEN_DAY_CHART;
-    case KEY_F9: return SCREEN_MINUTE_CHART;
     case KEY_F10: {  // F10: the statistics scope
         int32_t v = bLoadMarketFormat() ? 1 : 0;
         const int32_t iBefore = v;
@@ -392,46 +373,6 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
         vSaveMarketFormat(v == 1);
         return v != iBefore ? kOwn : -1;
     }
-    case KEY_F11: {  // F11
-        N_Frame::bRunStockDocViewer(1);
-        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
-        if (n && (n->m_iScreenCode == 101 || n->m_iScreenCode == 172 || n->m_iScreenCode == 173))
-            return n->m_iScreenCode;
-        return kOwn;
-    }
-    case KEY_SHIFT | KEY_F1:
-    case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2
-        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
-        C_InfoPopup popup;
-        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
-        popup.vClose();
-        return -1;
-    }
-    case KEY_SHIFT | KEY_F7:
-    case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
-        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
-        return r == 1 ? kOwn : r;
-    }
-    case KEY_SHIFT | KEY_F11:  // S_F11
-        N_Frame::vOpenWebPage("大盤分析", bMarketDetailOtc(m_iMode) ? "otc01" : "MKT01");
-        return kOwn;
-    case KEY_CTRL | 'B':  // C_B
-        if (m_pSource) m_pSource->vBackFill(true);
-        return -1;
-    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwn;  // C_N
-    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
-    case KEY_ALT | KEY_F11: {  // A_F11
-        if (!n) return -1;
-        const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
-        if (r == 116) {
-            N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
-            return SCREEN_LAYOUT_RELOAD;
-        }
-        return r == 101 ? SCREEN_START : kOwn;
-    }
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
-    case KEY_CLOSING: return SCREEN_START;
     case KEY_REDRAW: return kOwn;
     case MOUSE_LBUTTON_DOWN:
         if (bInTitle()) return iOnKey(KEY_TAB);
@@ -444,6 +385,92 @@ int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     }
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen or stock.
+int32_t C_MarketDetailScreen::iOnScreenKey(int32_t k) {
+    C_SHUTTLE* n = m_pShuttle;
+    I_StockTickServices& svc = rStockTickServices();
+    switch (k) {
+    case KEY_ESC: return SCREEN_QUOTE_MAIN;
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (!n || !svc.bChooseOneStock(t)) return -1;
+        n->iSetCurStockKey(t);
+        return SCREEN_STOCK_TICK;
+    }
+    case KEY_F2: return SCREEN_MARKET_TREND;
+    case KEY_F3: return iSelfSelectQuoteScreen();  // F3
+    case KEY_F4: return SCREEN_QUOTE_MAIN;                       // F4
+    case KEY_F5: return SCREEN_SECTOR_TREND;
+    case KEY_F6: return N_Frame::bIsTVModeScreen() ? -1 : SCREEN_MARKET_ORDER_STATISTICS;  // F6
+    case KEY_F7: return SCREEN_WAVE_ANALYSIS;
+    case KEY_F8: return SCREEN_DAY_CHART;
+    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F11: {  // F11
+        N_Frame::bRunStockDocViewer(1);
+        if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;
+        if (n && (n->m_iScreenCode == 101 || n->m_iScreenCode == 172 || n->m_iScreenCode == 173))
+            return n->m_iScreenCode;
+        return kOwn;
+    }
+    case KEY_SHIFT | KEY_F7:
+    case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
+        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
+        return r == 1 ? kOwn : r;
+    }
+    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_CLOSING: return SCREEN_START;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The trade reports, the boards, the web pages, the back-fill, the news, the layouts.
+int32_t C_MarketDetailScreen::iOnServiceKey(int32_t k) {
+    C_SHUTTLE* n = m_pShuttle;
+    switch (k) {
+    case 'T':
+    case KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+    case KEY_CTRL | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
+    case KEY_ALT | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
+    case KEY_SHIFT | KEY_F1:
+    case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2
+        const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
+        C_InfoPopup popup;
+        popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
+        popup.vClose();
+        return -1;
+    }
+    case KEY_SHIFT | KEY_F11:  // S_F11
+        N_Frame::vOpenWebPage("大盤分析", bMarketDetailOtc(m_iMode) ? "otc01" : "MKT01");
+        return kOwn;
+    case KEY_CTRL | 'B':  // C_B
+        if (m_pSource) m_pSource->vBackFill(true);
+        return -1;
+    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
+    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwn;  // C_N
+    case KEY_ALT | KEY_F11: {  // A_F11
+        if (!n) return -1;
+        const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
+        if (r == 116) {
+            N_Quote::rQuoteBlockServices().vRaiseLayoutSwitch();
+            return SCREEN_LAYOUT_RELOAD;
+        }
+        return r == 101 ? SCREEN_START : kOwn;
+    }
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
+    for (const auto pfn : {&C_MarketDetailScreen::iOnViewKey, &C_MarketDetailScreen::iOnScreenKey, &C_MarketDetailScreen::iOnServiceKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    C_SHUTTLE* n = m_pShuttle;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
         int32_t iKind = 0;

@@ -6,6 +6,7 @@
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
@@ -373,25 +374,11 @@ std::string C_PriceVolumeDetailScreen::sMenuText() const {
     return s;
 }
 
-int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
-    C_SHUTTLE* n = m_pShuttle;
+// The layout, the pages, the menu and the mouse on the frame.
+int32_t C_PriceVolumeDetailScreen::iOnViewKey(int32_t k) {
     I_StockTickServices& svc = rStockTickServices();
     switch (k) {
     case 0: return -1;
-    case 'T':
-    case KEY_F12:
-        return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-    case KEY_CTRL | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
-    case KEY_ALT | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
-    case KEY_ESC:
-    case KEY_SPACE: return SCREEN_STOCK_TICK;
-    case '/':
-    case '?': {
-        T_CommodityLocator t;
-        if (!n || !svc.bChooseOneStock(t)) return -1;
-        n->iSetCurStockKey(t);
-        return m_iOwn;
-    }
     case 'L':
         m_byLayout = byNextTimeSharingLayout(m_byLayout);
         return m_iOwn;
@@ -410,6 +397,32 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         const int32_t c = svc.iRunPopMenu(sMenuText(), 0);
         if (c != 0) bPostKey(c, 0);
         return -1;
+    }
+    case KEY_REDRAW: return m_iOwn;
+    case MOUSE_LBUTTON_DBLCLK: {
+        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
+        if (r > 0) return r;
+        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iOnKey(KEY_F1);
+        return iOnKey(r == 0 ? 590 : KEY_F8);
+    }
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen or stock.
+int32_t C_PriceVolumeDetailScreen::iOnScreenKey(int32_t k) {
+    C_SHUTTLE* n = m_pShuttle;
+    I_StockTickServices& svc = rStockTickServices();
+    switch (k) {
+    case KEY_ESC:
+    case KEY_SPACE: return SCREEN_STOCK_TICK;
+    case '/':
+    case '?': {
+        T_CommodityLocator t;
+        if (!n || !svc.bChooseOneStock(t)) return -1;
+        n->iSetCurStockKey(t);
+        return m_iOwn;
     }
     case KEY_F2: return SCREEN_MARKET_TREND;
     case KEY_F3: return iSelfSelectQuoteScreen();  // F3
@@ -432,6 +445,29 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         }
         return m_iOwn;
     }
+    case KEY_SHIFT | KEY_F7:
+    case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
+        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
+        return r == 1 ? m_iOwn : r;
+    }
+    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
+    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
+    case KEY_CLOSING: return SCREEN_START;
+    default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The trade reports, the boards, the web pages, the back-fill, the news, the layouts.
+int32_t C_PriceVolumeDetailScreen::iOnServiceKey(int32_t k) {
+    C_SHUTTLE* n = m_pShuttle;
+    I_StockTickServices& svc = rStockTickServices();
+    switch (k) {
+    case 'T':
+    case KEY_F12:
+        return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
+    case KEY_CTRL | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;   // C_F12
+    case KEY_ALT | KEY_F12: return g_tConfig.bUsedDeal && g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;  // A_F12
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: {  // S_F1, S_F2: the exchange's announcements, bounded by the board's size
         const T_Board* p = k == (KEY_SHIFT | KEY_F1) ? pExchangeBoard() : pEmergencyBoard();
@@ -439,11 +475,6 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? kBoardRecords * kBoardRecordSize : 1, 0);
         popup.vClose();
         return -1;
-    }
-    case KEY_SHIFT | KEY_F7:
-    case KEY_CTRL | KEY_F7: {  // S_F7, C_F7
-        const int32_t r = iCallService("iPop2Main", 0, k == (KEY_SHIFT | KEY_F7) ? 1 : 0);
-        return r == 1 ? m_iOwn : r;
     }
     case KEY_SHIFT | KEY_F11: {  // S_F11
         char sz[24] = {};
@@ -458,8 +489,6 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         return -1;
     case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return m_iOwn;
     case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return m_iOwn;  // C_N
-    case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
-    case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
     case KEY_ALT | KEY_F11: {  // A_F11
         if (!n) return -1;
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
@@ -470,16 +499,15 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
         return r == 101 ? SCREEN_START : m_iOwn;
     }
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
-    case KEY_CLOSING: return SCREEN_START;
-    case KEY_REDRAW: return m_iOwn;
-    case MOUSE_LBUTTON_DBLCLK: {
-        const int r = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
-        if (r > 0) return r;
-        if (N_Frame::iFindHotArea(m_tLogo.mAreas, m_iMouseX, m_iMouseY) == 0) return iOnKey(KEY_F1);
-        return iOnKey(r == 0 ? 590 : KEY_F8);
-    }
     default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
+    for (const auto pfn : {&C_PriceVolumeDetailScreen::iOnViewKey, &C_PriceVolumeDetailScreen::iOnScreenKey, &C_PriceVolumeDetailScreen::iOnServiceKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    C_SHUTTLE* n = m_pShuttle;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
         int32_t iKind = 0;
