@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
+#include "foundation/KeyGroup.h"
 #include "display/KeyNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
@@ -399,12 +400,10 @@ bool C_TdQuoMixingManager::bOpenCursorRow() {
     return true;
 }
 
-int32_t C_TdQuoMixingManager::iOnKey(int32_t k) {
+// The list: its navigator, sort, font, cursor, menu and self-select lists.
+int32_t C_TdQuoMixingManager::iOnListKey(int32_t k) {
     I_TdQuoMixingServices& svc = rTdQuoMixingServices();
     switch (k) {
-        case KEY_ENTER: return bOpenCursorRow() ? SCREEN_STOCK_TICK : 0;
-        case KEY_ESC:
-        case N_GUI::GUI_CODE_CLOSING: return SCREEN_START;
         case KEY_SPACE: {
             if (bSorted() || !m_pNavigator) return 0;
             std::vector<T_IdText> v;
@@ -442,6 +441,23 @@ int32_t C_TdQuoMixingManager::iOnKey(int32_t k) {
             const int32_t iKey = s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
             return iKey > 0 ? iOnKey(iKey) : 0;
         }
+        case KEY_ALT | '0': vSelectUserList(9); return 0;
+        case KEY_ALT | KEY_F10:
+            if (T_TdQuoRow* r = pCursorRow()) svc.vAddToUserStockGroup(r->oCur.oGetKey());
+            return 0;
+        case 0xFF69: svc.vSetQuoteType(kTdqQuoteType); return SCREEN_QUOTE_MAIN;
+        default: break;
+    }
+    return kKeyNotTaken;
+}
+
+// The keys that lead to another screen, most of them with the cursor row.
+int32_t C_TdQuoMixingManager::iOnScreenKey(int32_t k) {
+    I_TdQuoMixingServices& svc = rTdQuoMixingServices();
+    switch (k) {
+        case KEY_ENTER: return bOpenCursorRow() ? SCREEN_STOCK_TICK : 0;
+        case KEY_ESC:
+        case N_GUI::GUI_CODE_CLOSING: return SCREEN_START;
         case KEY_F2: return SCREEN_MARKET_TREND;
         case KEY_F3: svc.vSelectUserStockList(); return SCREEN_QUOTE_MAIN;
         case KEY_F4: svc.vSetQuoteType(1); return SCREEN_QUOTE_MAIN;
@@ -476,13 +492,15 @@ int32_t C_TdQuoMixingManager::iOnKey(int32_t k) {
             return SCREEN_QUOTE_MAIN;
         }
         case KEY_CTRL | 'I': svc.vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_QUOTE_MAIN;
-        case KEY_ALT | '0': vSelectUserList(9); return 0;
-        case KEY_ALT | KEY_F10:
-            if (T_TdQuoRow* r = pCursorRow()) svc.vAddToUserStockGroup(r->oCur.oGetKey());
-            return 0;
-        case 0xFF69: svc.vSetQuoteType(kTdqQuoteType); return SCREEN_QUOTE_MAIN;
         default: break;
     }
+    return kKeyNotTaken;
+}
+
+int32_t C_TdQuoMixingManager::iOnKey(int32_t k) {
+    for (const auto pfn : {&C_TdQuoMixingManager::iOnListKey, &C_TdQuoMixingManager::iOnScreenKey})
+        if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
+    I_TdQuoMixingServices& svc = rTdQuoMixingServices();
     if (k >= (KEY_ALT | '1') && k <= (KEY_ALT | '9')) {
         vSelectUserList(k - (KEY_ALT | '1'));
         return 0;

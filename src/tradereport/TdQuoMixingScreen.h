@@ -91,6 +91,9 @@ public:
     // alert pane's arrivals and the news pane when the news changed.
     void vOnPass(uint32_t dwNow);
     int32_t iOnKey(int32_t iKey);
+    // Its groups; each answers kKeyNotTaken for a key not its own.
+    int32_t iOnListKey(int32_t k);
+    int32_t iOnScreenKey(int32_t k);
     int32_t iOnMouse(int32_t iCode, int32_t x, int32_t y);
     void iOnHeaderClick(const std::string& sBinding);
 

@@ -327,12 +327,11 @@ bool FO_TEK_SCREEN::bChooseHongKongIndex(C_SHUTTLE& rNavigator) {
     return true;
 }
 
-int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
+// The product menus: the chart's commodity (C_R) or a box's (A_G).
+int FO_TEK_SCREEN::iOnProductMenuKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
     C_TEK_VIEW& v = *m_pView;
     auto save = [&] { vSaveChartSettings(v, rNavigator); };
     auto redraw = [&] { v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES); };
-    const uint16_t wMarket = rNavigator.m_CurStock.tKey.wMarket();
-    if (k == 0) return -1;
     if (k == K_CommodityMenus("C_R")) {
         std::string s;
         const int r = iProductMenu(s, rNavigator, 1);
@@ -376,6 +375,15 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         }
         return 0;
     }
+    return -1;
+}
+
+// The sector, international-finance and international-index lists.
+int FO_TEK_SCREEN::iOnCommodityListKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
+    C_TEK_VIEW& v = *m_pView;
+    auto save = [&] { vSaveChartSettings(v, rNavigator); };
+    auto redraw = [&] { v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES); };
+    const uint16_t wMarket = rNavigator.m_CurStock.tKey.wMarket();
     const bool bHongKong = wMarket == 278 && N_ApKernel::pGetLookupManager();
     if (k == K_CommodityMenus("C_T") || k == K_CommodityMenus("HIDE_KEY_KINDINFO")) {
         const bool bChart = k == K_CommodityMenus("C_T");
@@ -438,4 +446,10 @@ int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         return 0;
     }
     return -1;
+}
+
+int FO_TEK_SCREEN::iOnCommodityKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
+    if (k == 0) return -1;
+    if (const int r = iOnProductMenuKey(k, pNext, rNavigator); r >= 0) return r;
+    return iOnCommodityListKey(k, pNext, rNavigator);
 }

@@ -139,13 +139,13 @@ protected:
     // Asks, then stores the screen in the group.
     void vStoreSettingGroup(int iGroup, C_SHUTTLE& rNavigator);
 
-    // The keys of the pages, lists, web pages and switches (the rest of the
-    // key handler); -1 when the key is none of them.
     // The key handler's groups before the commands (-1: none of theirs).
     int iOnViewKey(int k, int* pNext, C_SHUTTLE& rNavigator);
     int iOnWindowKey(int k, int* pNext, C_SHUTTLE& rNavigator);
     int iOnCursorValueKey(int k, int* pNext, C_SHUTTLE& rNavigator);
     int iOnPeriodKey(int k, int* pNext, C_SHUTTLE& rNavigator);
+    // The keys of the pages, lists, web pages and switches (the rest of the
+    // key handler); -1 when the key is none of them.
     int iOnCommandKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator);
     // Its groups, asked first (-1: none of theirs).
     int iOnPageKey(int k, int* pNext, C_SHUTTLE& rNavigator);
@@ -203,6 +203,9 @@ public:
     bool bChooseIntlIndex(std::string& sRecordText);
     bool bChooseHongKongIndex(C_SHUTTLE& rNavigator);
     int iOnCommodityKey(int iKey, int* pNext, C_SHUTTLE& rNavigator);
+    // Its groups (-1: none of theirs).
+    int iOnProductMenuKey(int k, int* pNext, C_SHUTTLE& rNavigator);
+    int iOnCommodityListKey(int k, int* pNext, C_SHUTTLE& rNavigator);
     struct T_OverlayUserChart {
         std::string sFile;
         std::string sName;
