@@ -23,6 +23,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/TradeReportKeys.h"
 #include "shell/AppAccessors.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
@@ -197,11 +198,7 @@ std::string C_SectorMoneyFlowScreen::sMenuText() const {
 
 int C_SectorMoneyFlowScreen::iHandleKey(int k) {
     if (k == 0) return -1;
-    if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-        if (k == kSectorMoneyFlowScreenCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-        if (k == kSectorMoneyFlowScreenAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
-    }
+    if (const int r = iTradeReportKey(k); r != kKeyNotTaken) return r;
     if (m_iDetail) {
         const int r = iDetailKey(k);
         if (r != -2) return r;

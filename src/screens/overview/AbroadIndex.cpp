@@ -33,6 +33,7 @@
 #include "platform/WinPath.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/TradeReportKeys.h"
 #include "shell/MappingTable.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
@@ -601,11 +602,7 @@ int C_Abroad_Index::iOnServiceKey(int k) {
 int C_Abroad_Index::iHandleKey(int k, bool bMouse, int x, int y) {
     C_SHUTTLE* n = m_pNavigator;
     if (k == 0) return -1;
-    if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
-    }
+    if (const int r = iTradeReportKey(k); r != kKeyNotTaken) return r;
     if (const int r = iOnViewKey(k, bMouse, x, y); r != kKeyNotTaken) return r;
     if (const int r = iOnScreenKey(k); r != kKeyNotTaken) return r;
     if (const int r = iOnServiceKey(k); r != kKeyNotTaken) return r;

@@ -26,6 +26,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/TradeReportKeys.h"
 #include "shell/AppAccessors.h"
 #include "shell/CommandLine.h"
 #include "shell/ScreenCodes.h"
@@ -418,11 +419,7 @@ int C_SectorTrendScreen::iOnServiceKey(int k) {
 int C_SectorTrendScreen::iHandleKey(int k) {
     C_SHUTTLE* n = m_pShuttle;
     if (k == 0) return -1;
-    if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
-    }
+    if (const int r = iTradeReportKey(k); r != kKeyNotTaken) return r;
     for (const auto pfn : {&C_SectorTrendScreen::iOnScreenKey, &C_SectorTrendScreen::iOnViewKey, &C_SectorTrendScreen::iOnServiceKey})
         if (const int r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;

@@ -24,6 +24,7 @@
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
+#include "shell/TradeReportKeys.h"
 #include "shell/CommandLine.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
@@ -307,11 +308,7 @@ int C_WaveScreen::iOnServiceKey(int k) {
 int C_WaveScreen::iHandleKey(int k) {
     C_SHUTTLE* n = m_pShuttle;
     if (k == 0) return -1;
-    if (g_tConfig.bUsedDeal) {
-        if (k == 'T' || k == KEY_F12) return g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : -1;
-        if (k == kCtrlF12) return g_tConfig.bInquireCash ? SCREEN_TRADE_REPORT_CASH : -1;
-        if (k == kAltF12) return g_tConfig.bInquireGhr ? SCREEN_TRADE_REPORT_HOLDINGS : -1;
-    }
+    if (const int r = iTradeReportKey(k); r != kKeyNotTaken) return r;
     for (const auto pfn : {&C_WaveScreen::iOnViewKey, &C_WaveScreen::iOnScreenKey, &C_WaveScreen::iOnServiceKey})
         if (const int r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if (k == '.' || (k >= '0' && k <= '9')) {
