@@ -694,12 +694,18 @@ void C_StockKernelEntity::vClear(const char* pszReason) {
     if (m_iMode == 2 || !pszReason) return;
     const std::string s(pszReason);
     if (s != "手動清盤" && s != "清盤") return;
-    if (m_pXnCurStatus) {
-        m_pXnCurStatus->vClear();
-        m_oDy.bClearFlags();
-        m_oDy.bClearValues();
+    {
+        // Under the row lock, as every other writer of the rows: a screen's
+        // record read holds it, and the clear frees and rebuilds the table's
+        // index blocks under such a reader otherwise.
+        std::lock_guard<std::recursive_mutex> hold(m_dataLock);
+        if (m_pXnCurStatus) {
+            m_pXnCurStatus->vClear();
+            m_oDy.bClearFlags();
+            m_oDy.bClearValues();
+        }
+        if (m_iTickMode != 3 && m_bTicksReady) m_pTicks->vClear();
     }
-    if (m_iTickMode != 3 && m_bTicksReady) m_pTicks->vClear();
     N_System::N_Channel::C_Channel oReload;
     oReload.iOpenBroadcaster("需要重新Reload的Kernel");
     oReload.iSend(m_rConfig.pszReload, static_cast<int>(std::strlen(m_rConfig.pszReload) + 1));
