@@ -23,11 +23,17 @@ stop() {
   [ "$ended" = 0 ] || fail "twquote ended with $ended${1:+ after $1}"
 }
 # snapshot NAME: waits for a frame newer than now, lets it settle, keeps it as
-# $work/NAME.png and copies it to $TQ_SNAPSHOT_DIR when set.
+# $work/NAME.png and copies it to $TQ_SNAPSHOT_DIR when set. The caller has
+# waited for the trace that the screen's data is in, and a screen draws in the
+# step that traces it: one that then holds still (an index ticking once a
+# minute) presents nothing newer, and its frame, drawn in the second the trace
+# was read, is the one to keep (start removed the frame of the last run).
 snapshot() {
   local now
   now=$(date +%s)
-  wait_for 30 fresh "$now" || fail "no frame of $1"
+  if ! wait_for 5 fresh "$now"; then
+    wait_for 25 test -e "$work/frames/screen0.png" || fail "no frame of $1"
+  fi
   settle 2
   wait_for 30 keep_frame "$1" || fail "the frame of $1 does not read"
   [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/$1.png" "$TQ_SNAPSHOT_DIR/" || true
