@@ -9,6 +9,8 @@ set(TQ_PCH_HEADERS <algorithm> <atomic> <cstdint> <cstdio> <cstdlib> <cstring> <
 add_compile_definitions(_REENTRANT)
 
 function(tq_precompile target)
+  # Its unity batches are sized once every folder is added (tq_unity_exclusions).
+  set_property(GLOBAL APPEND PROPERTY TQ_BATCHED_TARGETS ${target})
   # The libFuzzer builds (clang) go without: ccache would need clang's own switches.
   if(NOT TQ_PRECOMPILED_HEADERS OR TQ_BUILD_FUZZ)
     return()
@@ -110,6 +112,18 @@ if(TQ_UNITY_BUILD AND (NOT TQ_BUILD_FUZZ OR NOT TQ_FUZZ_LIBFUZZER))
   endif()
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/UnityExclusions.cmake)
+# The most sources a batch takes (see tq_unity_exclusions).
+set(TQ_UNITY_BATCH_MOST ${TQ_UNITY_BATCH_SIZE})
+if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  math(EXPR TQ_UNITY_BATCH_MOST "${TQ_UNITY_BATCH_SIZE} * 2")
+endif()
+# tq_even_batch(<count> <variable>): the batch size that splits <count>
+# sources evenly into the fewest batches of at most TQ_UNITY_BATCH_MOST.
+function(tq_even_batch count var)
+  math(EXPR batches "(${count} + ${TQ_UNITY_BATCH_MOST} - 1) / ${TQ_UNITY_BATCH_MOST}")
+  math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+  set(${var} ${size} PARENT_SCOPE)
+endfunction()
 
 # The test support library (tests/support/), linked into every test program:
 # its headers, reached as "support/…" (the temporary data root, the trace
@@ -139,6 +153,28 @@ function(tq_unity_exclusions)
     if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
       set_source_files_properties(${CMAKE_SOURCE_DIR}/${file} DIRECTORY ${CMAKE_SOURCE_DIR}/${dir}
                                   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+  # A batch parses the headers its sources include and emits the inline
+  # functions they use (at -O0 every one of them: a test batch's objects are
+  # mostly the standard library's and GoogleTest's templates) once. The
+  # default build takes up to twice TQ_UNITY_BATCH_SIZE sources a batch, each
+  # target's split evenly: a cold build's compiles take a fifth less CPU
+  # time, and a batch of 32 test sources holds about 1.3 GB of GCC's memory.
+  # The sanitizer builds (full debug information, many jobs) keep the size.
+  get_property(targets GLOBAL PROPERTY TQ_BATCHED_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(sources ${target} SOURCES)
+    set(n 0)
+    foreach(src IN LISTS sources)
+      get_source_file_property(skip ${src} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+      if(src MATCHES "\\.cpp$" AND NOT skip)
+        math(EXPR n "${n} + 1")
+      endif()
+    endforeach()
+    if(n GREATER 0)
+      tq_even_batch(${n} size)
+      set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
     endif()
   endforeach()
 endfunction()

@@ -199,7 +199,7 @@ TEST_F(StockOcsKindTest, SeveralDaysAreWrittenOnceAndAFailedWriteKeepsTheLogAndT
 // 1269 starts trading the day after kOcsDay: the single-day run writes
 // its day anyway, the multi-day run and the drop folder's day skip it.
 TEST_F(StockOcsKindTest, AStockThatStartsAfterTheDayIsSkippedOnlyByTheMultiDayRunAndTheDropFolder) {
-    vInstallNameTable({{0, 0x0303, "1269", kOcsDay + 1}, {0, 0x0301, "6615", kOcsDay - 10}});
+    N_DayFixture::vInstallNameTable({{0, 0x0303, "1269", kOcsDay + 1}, {0, 0x0301, "6615", kOcsDay - 10}});
     ASSERT_EQ(kOcsDay + 1, iGetStockDays("1269"));
     struct T_Case {
         const char* pszName;
@@ -236,7 +236,7 @@ TEST_F(StockOcsKindTest, AStockThatStartsAfterTheDayIsSkippedOnlyByTheMultiDayRu
 // The kind's single days say nothing of the files (the message line does),
 // its several days and the drop folder each name them in their own words.
 TEST_F(StockOcsKindTest, EachWayThroughADayTracesItsOwnTexts) {
-    vInstallNameTable({{0, 0x0303, "1269", kOcsDay + 1}, {0, 0x0301, "6615", kOcsDay - 10}});
+    N_DayFixture::vInstallNameTable({{0, 0x0303, "1269", kOcsDay + 1}, {0, 0x0301, "6615", kOcsDay - 10}});
     std::filesystem::create_directories(sAt("cvstrans"));
     enum E_Way { SINGLE, MULTI, DROP };
     enum E_Day { NO_FILES, BAD_ARCHIVE, STARTS_LATER };

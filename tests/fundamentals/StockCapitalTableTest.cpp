@@ -32,7 +32,7 @@ protected:
 
 TEST_P(StockCapitalTableTest, LookupsAfterTheReadyMark) {
     const T_Case& c = GetParam();
-    for (const T_Step& s : c.vSteps) vSetStockCapital(s.sId, s.lCapital);
+    for (const T_Step& s : c.vSteps) N_Fundamentals::vSetStockCapital(s.sId, s.lCapital);
     for (const T_Step& s : c.vExpected) EXPECT_EQ(0, iGetStockCapital(s.sId)) << s.sId << " before the mark";
     vSetStockCapitalReady();
     for (const T_Step& s : c.vExpected) EXPECT_EQ(s.lCapital, iGetStockCapital(s.sId)) << s.sId;
@@ -52,11 +52,11 @@ TEST(StockCapitalTable, AnUpdateClearsTheMarkUntilItsCallerSetsIt) {
     vInitStockCapitalTable();
     EXPECT_TRUE(bStockCapitalTableEmpty());
     EXPECT_EQ(0, iGetStockCapital("1101")) << "before the first load";
-    vSetStockCapital("1101", 7361);
+    N_Fundamentals::vSetStockCapital("1101", 7361);
     vSetStockCapitalReady();
     EXPECT_FALSE(bStockCapitalTableEmpty());
     EXPECT_EQ(7361, iGetStockCapital("1101"));
-    vSetStockCapital("1101", 7361);   // the same figure: only the mark changes
+    N_Fundamentals::vSetStockCapital("1101", 7361);   // the same figure: only the mark changes
     EXPECT_EQ(0, iGetStockCapital("1101"));
     vSetStockCapitalReady();
     EXPECT_EQ(7361, iGetStockCapital("1101"));
