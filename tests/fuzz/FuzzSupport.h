@@ -81,6 +81,16 @@ inline void vPutFuzzFile(const std::string& sRel, const uint8_t* p, size_t n) {
     }
 }
 
+// Writes the bytes as the program's file of that relative path ('\\' or
+// '/' separators, a leading "./" dropped).
+inline void vPutProgramFile(const std::string& sPath, const uint8_t* p, size_t n) {
+    std::string s = sPath;
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    if (s.rfind("./", 0) == 0) s.erase(0, 2);
+    vPutFuzzFile(s, p, n);
+}
+
 // Empties the root between inputs, so that no input sees another's files.
 inline void vClearFuzzRoot() {
     std::error_code ec;

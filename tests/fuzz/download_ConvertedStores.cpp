@@ -27,7 +27,7 @@
 
 namespace {
 
-const std::vector<std::string> kCodes = {"2330", "1101", "2330 ", "", "12345678901234567890123"};
+const std::vector<std::string> kStoreCodes = {"2330", "1101", "2330 ", "", "12345678901234567890123"};
 const std::vector<int64_t> kDays = {19723, 19727, 19728, 0, -1, 2147483647, 20240105, 202401, 202312, 11301};
 
 void vPutRaw(const char* pszProgramPath, const std::string& s) {
@@ -50,7 +50,7 @@ void vLending(C_FuzzBytes& in, bool bRaw) {
             db.bOpen();
             db.vCommitAndClose();
         }
-        vFuzzFillTables(N_Platform::sNativePath(sProgram), in, kCodes, kDays);
+        vFuzzFillTables(N_Platform::sNativePath(sProgram), in, kStoreCodes, kDays);
     }
     vFuzzReached();
     C_OIBroDB db;
@@ -59,7 +59,7 @@ void vLending(C_FuzzBytes& in, bool bRaw) {
     db.bReadDateRange(lMin, lMax);
     db.bReadMinDate(lMin);
     db.bReadMaxDate(lMax);
-    for (const std::string& sCode : kCodes) {
+    for (const std::string& sCode : kStoreCodes) {
         int32_t lDay = 0;
         db.bReadStockMaxDate(sCode, lDay);
         C_DataSetTable t1, t2;
@@ -85,7 +85,7 @@ void vShareholding(C_FuzzBytes& in, bool bRaw) {
         {
             GHRTransManger m;
         }
-        vFuzzFillTables(N_Platform::sNativePath(kGhrStoreFile), in, kCodes, kDays,
+        vFuzzFillTables(N_Platform::sNativePath(kGhrStoreFile), in, kStoreCodes, kDays,
                         {{"UnitRating", {"1-999", "1000-5000", "", "1-999 "}}});
     }
     vFuzzReached();
@@ -94,7 +94,7 @@ void vShareholding(C_FuzzBytes& in, bool bRaw) {
     std::vector<int32_t> vDays;
     if (m.bHasData(lPrev, lLast, vDays) && lPrev > lLast) std::abort();
     std::vector<T_EquityData> v;
-    for (const std::string& sCode : kCodes) m.bGetData(sCode, v);
+    for (const std::string& sCode : kStoreCodes) m.bGetData(sCode, v);
     m.bGetAllData(v, 0, 2147483647);
     m.bGetAllData(v, {"2330", "1101"}, 202301, 202412);
 }

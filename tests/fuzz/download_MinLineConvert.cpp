@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t kDay = 19727;   // 2024-01-05
+constexpr int32_t kMinuteDay = 19727;   // 2024-01-05
 const char* const kFile = "20240105";
 
 }  // namespace
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     vPutFuzzFile(std::string(kFile) + ".d_5", pData + 3, uTable);
     std::vector<uint8_t> v(pData + 3 + uTable, pData + uSize);
     if (!(byMode & 2) && v.size() >= sizeof(N_TeleFormat::T_MinFileHeader)) {
-        const uint16_t wDay = static_cast<uint16_t>(kDay);
+        const uint16_t wDay = static_cast<uint16_t>(kMinuteDay);
         const uint32_t dwLength = static_cast<uint32_t>(v.size());
         std::memcpy(v.data(), &wDay, 2);
         std::memcpy(v.data() + 4, &dwLength, 4);
@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (byMode & 4) {
         T_TeleMinStore tMin, tWarrantMin;
         T_TeleDayStore tDay, tWarrantDay;
-        (bWarrants ? bTransWarrantMinToMemory(kDay, tWarrantMin) : bTransMinToMemory(kDay, tMin));
+        (bWarrants ? bTransWarrantMinToMemory(kMinuteDay, tWarrantMin) : bTransMinToMemory(kMinuteDay, tMin));
         bWriteDayMinFromMemory(tDay, tMin, tWarrantDay, tWarrantMin);
     } else {
-        (bWarrants ? bTransWarrantMin(kDay, "") : bTransMin(kDay, ""));
+        (bWarrants ? bTransWarrantMin(kMinuteDay, "") : bTransMin(kMinuteDay, ""));
     }
     vCheckWrittenHistory();
     return 0;

@@ -6,6 +6,7 @@
 // policy, as by default.
 #include "feed/TCP_FileClient.h"
 
+#include "FileClientOwner.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>
@@ -14,25 +15,11 @@
 #include <memory>
 #include <string>
 
-namespace {
-
-class C_Owner : public I_TCP_FileClientOwner {
-public:
-    int64_t llNowSeconds() override { return 1000; }
-    std::string sProgramStamp() override { return "STAMP1"; }
-    std::string sDateText() override { return "20261216"; }
-    bool bClockRunning() override { return true; }
-    void vStartClock(int) override {}
-    W_Process* pProcess() override { return nullptr; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 16384) return 0;
     sFuzzRoot();
     vClearFuzzRoot();
-    C_Owner owner;
+    C_FuzzFileClientOwner owner;
     W_TCP_FileClient client(owner, false, nullptr);
     T_RemoteCommandPolicy policy;
     policy.bFiles = true;  // inside the data root, which is the fuzz root

@@ -5,6 +5,7 @@
 // replay ends at the file's end.
 #include "feed/TCP_FileClient.h"
 
+#include "FileClientOwner.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>
@@ -12,26 +13,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-class C_Owner : public I_TCP_FileClientOwner {
-public:
-    int64_t llNowSeconds() override { return 1000; }
-    std::string sProgramStamp() override { return "STAMP1"; }
-    std::string sDateText() override { return "20261216"; }
-    bool bClockRunning() override { return true; }
-    void vStartClock(int) override {}
-    W_Process* pProcess() override { return nullptr; }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 262144) return 0;
     sFuzzRoot();
     vClearFuzzRoot();
     vPutFuzzFile("replay.dat", data + 1, size - 1);
-    C_Owner owner;
+    C_FuzzFileClientOwner owner;
     W_TCP_FileClient client(owner, false, "replay.dat");
     vFuzzRequire(client.bIsReplaying(), "the recording did not open");
     std::vector<char> v(0x10000);

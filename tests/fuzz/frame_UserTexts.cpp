@@ -25,14 +25,6 @@
 
 namespace {
 
-void vPutProgramFile(const std::string& sPath, const uint8_t* p, size_t n) {
-    std::string s = sPath;
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    if (s.rfind("./", 0) == 0) s.erase(0, 2);
-    vPutFuzzFile(s, p, n);
-}
-
 void vMenuText(const uint8_t* p, size_t n) {
     N_PopMenu::T_XmlReaderHolder holder;
     N_PopMenu::T_MenuMap m;

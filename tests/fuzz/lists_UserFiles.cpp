@@ -28,14 +28,6 @@
 
 namespace {
 
-// Writes the bytes where the program finds the file of the Windows-style name.
-void vPutProgramFile(const std::string& sPath, const uint8_t* p, size_t n) {
-    std::string s = sPath;
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    vPutFuzzFile(s, p, n);
-}
-
 void vLoadStore(const char* pszName, int32_t iCapacity) {
     C_StockList list;
     N_GridViewSetSelf::C_StockListStore store(list);

@@ -63,7 +63,7 @@ void vHistory(uint8_t bySelect, const uint8_t* p, size_t n) {
     g_tConfig = tSaved;
 }
 
-void vKindXml(const uint8_t* p, size_t n) {
+void vIndexKindXml(const uint8_t* p, size_t n) {
     vPutFuzzFile("SKINDIDX.XML", p, n);
     N_ApKernel::N_Kernel::C_IDXKernelEntity e(nullptr);
     vFuzzReached();
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (iReader < 4)
         vHistory(static_cast<uint8_t>((data[0] & 0xF0) | iReader), p, n);
     else if (iReader == 4)
-        vKindXml(p, n);
+        vIndexKindXml(p, n);
     else if (iReader == 5)
         vTradeDate(p, n);
     else

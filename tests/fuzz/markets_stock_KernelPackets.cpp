@@ -44,7 +44,7 @@ public:
     bool bTakeReconnectRequest() override { return false; }
 };
 
-std::vector<std::string> vSplit(C_FuzzBytes& in) {
+std::vector<std::string> vSplitPackets(C_FuzzBytes& in) {
     std::vector<std::string> v;
     while (!in.bEmpty() && v.size() < 64) {
         size_t n = in.u16() % 1100;
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     const uint8_t byMode = in.u8();
     const char* pszMode = byMode & 4 ? "唯讀" : "讀寫";
     const bool bRows = (byMode & 8) == 0;
-    const std::vector<std::string> v = vSplit(in);
+    const std::vector<std::string> v = vSplitPackets(in);
     vFuzzReached();
     switch (byMode & 3) {
     case 0: vStockKernel<N_ApKernel::N_Kernel::C_KernelStockA>(v, pszMode, bRows); break;

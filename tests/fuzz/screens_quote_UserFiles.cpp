@@ -17,13 +17,6 @@
 
 namespace {
 
-void vPutProgramFile(const std::string& sPath, const uint8_t* p, size_t n) {
-    std::string s = sPath;
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    vPutFuzzFile(s, p, n);
-}
-
 C_NewTradeRegistry& rRegistry() {
     static C_NewTradeRegistry* s_p = [] {
         auto* p = new C_NewTradeRegistry();
