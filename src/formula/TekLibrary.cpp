@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TQ_TEK_AVX 1
+#endif
 
 #include "formula/FmaExec.h"
 #include "foundation/BugOut.h"
@@ -538,6 +542,79 @@ size_t iTekMovesRising(const double* c, const double* h, const double* l, int32_
     return k;
 }
 
+#if defined(TQ_TEK_AVX)
+// ADX's averages over the bars k0 to un - 1 of a run whose bars all step (a
+// rising run from its third bar on), with AVX: the true ranges' average a
+// scalar chain; the directional moves' two and, kLag bars behind, DX's in
+// the lanes of one division; a bar's DI+ and DI-, the DX of the bar kAhead
+// before it and tr / L of the bar kAhead after it in the lanes of another.
+// No chain goes through the second division, and the chains' latencies
+// overlap. Per value the operations are dTekDmiStep's, in its order. t holds
+// the working values 0 to 3 before bar k0 and after the last; pScratch four
+// values a bar.
+[[gnu::target("avx")]] void vTekAdxAvx(const TTekMoves* pMoves, const int32_t* pj, size_t k0, size_t un, double t5,
+                                       double* pStep, double* pScratch, double (&t)[4]) {
+    constexpr size_t kAhead = 3, kLag = kAhead + 3;
+    double* const pDx = pScratch;           // per bar, its DX
+    double* const pTrL = pScratch + un;     // per bar, tr / L
+    double* const pDi = pScratch + 2 * un;  // per bar, DI+ and DI-
+    const __m256d vOne = _mm256_set1_pd(1), vHundred = _mm256_set1_pd(100);
+    const __m128d vSign = _mm_set1_pd(-0.0), vZero = _mm_setzero_pd();
+    double t2 = t[2], t3 = t[3];
+    auto dx = [](double pdi, double mdi) { return pdi + mdi == 0 ? 0 : std::fabs(pdi - mdi) * 100 / (pdi + mdi); };
+    for (size_t k = k0; k < un && k < k0 + kAhead; ++k) pTrL[k] = pMoves[k].tr / pMoves[k].L;
+    // Lanes: the two directional averages, then (twice) DX's average, a
+    // placeholder of 0 until its first bar.
+    __m256d V = _mm256_set_pd(0, 0, t[1], t[0]);
+    const size_t kLagged = k0 + kLag;
+    for (size_t k = k0; k < un; ++k) {
+        const TTekMoves& m = pMoves[k];
+        const double L = m.L;
+        t2 = pTrL[k] + (L - 1) * t2 / L;
+        const size_t q = k >= kLagged ? k - kLag : k0;
+        if (k == kLagged) V = _mm256_blend_pd(V, _mm256_set1_pd(t3), 0xC);
+        const __m256d vL = _mm256_blend_pd(_mm256_set1_pd(L), _mm256_set1_pd(pMoves[q].L), 0xC);
+        const __m256d vX = _mm256_blend_pd(_mm256_loadu_pd(&m.pdm), _mm256_set1_pd(pDx[q]), 0xC);
+        V = _mm256_div_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(vL, vOne), V), vX), vL);
+        double* const pLine = pStep + kTekStep * k;
+        _mm_storeu_pd(pLine + 1, _mm256_castpd256_pd128(V));
+        pLine[3] = t2, pLine[5] = pj[k], pLine[6] = t5;
+        if (k >= kLagged) {
+            double* const pLag = pStep + kTekStep * q;
+            const double x = _mm_cvtsd_f64(_mm256_extractf128_pd(V, 1));
+            pLag[0] = x, pLag[4] = x;
+        }
+        // The DX of the bar kAhead before (till then of bar k0, written again later) and tr / L of the bar kAhead after.
+        const size_t kBefore = k >= k0 + kAhead ? k - kAhead : k0, kAfter = k + kAhead < un ? k + kAhead : un - 1;
+        const __m128d vDiBefore = _mm_loadu_pd(pDi + 2 * kBefore);
+        const __m128d vMdi = _mm_unpackhi_pd(vDiBefore, vDiBefore);
+        const __m128d vSum = _mm_add_sd(vDiBefore, vMdi);
+        const __m128d vDiff =
+            _mm_mul_sd(_mm_andnot_pd(vSign, _mm_sub_sd(vDiBefore, vMdi)), _mm256_castpd256_pd128(vHundred));
+        const __m128d vT2 = _mm_set1_pd(t2);
+        const __m256d vNum = _mm256_insertf128_pd(_mm256_mul_pd(V, vHundred),
+                                                  _mm_unpacklo_pd(vDiff, _mm_set_sd(pMoves[kAfter].tr)), 1);
+        const __m256d vDen = _mm256_insertf128_pd(_mm256_castpd128_pd256(vT2),
+                                                  _mm_unpacklo_pd(vSum, _mm_set_sd(pMoves[kAfter].L)), 1);
+        const __m256d R = _mm256_div_pd(vNum, vDen);
+        _mm_storeu_pd(pDi + 2 * k, _mm_andnot_pd(_mm_cmpeq_pd(vT2, vZero), _mm256_castpd256_pd128(R)));
+        const __m128d vHigh = _mm256_extractf128_pd(R, 1);
+        pDx[kBefore] = _mm_cvtsd_f64(_mm_andnot_pd(_mm_cmpeq_sd(vSum, vZero), vHigh));
+        pTrL[kAfter] = _mm_cvtsd_f64(_mm_unpackhi_pd(vHigh, vHigh));
+    }
+    for (size_t r = un >= k0 + kAhead ? un - kAhead : k0; r < un; ++r) pDx[r] = dx(pDi[2 * r], pDi[2 * r + 1]);
+    t[0] = _mm256_cvtsd_f64(V);
+    t[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(_mm256_castpd256_pd128(V), _mm256_castpd256_pd128(V)));
+    if (un > kLagged) t3 = _mm_cvtsd_f64(_mm256_extractf128_pd(V, 1));
+    for (size_t r = un > kLagged ? un - kLag : k0; r < un; ++r) {
+        const double L = pMoves[r].L;
+        t3 = ((L - 1) * t3 + pDx[r]) / L;
+        pStep[kTekStep * r] = t3, pStep[kTekStep * r + 4] = t3;
+    }
+    t[2] = t2, t[3] = t3;
+}
+#endif
+
 // The highest of n indexes, -1 for none.
 int32_t iTekHighest(const int32_t* p, size_t n) {
     size_t x = 0;
@@ -636,7 +713,8 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
             std::vector<TTekMoves>& vMoves = z.vMoves;
             vMoves.resize(un);
             size_t k = 0;
-            if (bTekRising(pj, un)) k = iTekMovesRising(in.c.p, in.h.p, in.l.p, pj[0], args[0], vMoves.data(), un);
+            const bool bRising = bTekRising(pj, un);
+            if (bRising) k = iTekMovesRising(in.c.p, in.h.p, in.l.p, pj[0], args[0], vMoves.data(), un);
             for (; k < un; ++k) {
                 in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
                 if (in.j != 0) vMoves[k] = tTekMoves(in, args[0]);
@@ -648,7 +726,14 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
                 double t0 = pStart[0], t1 = pStart[1], t2 = pStart[2], t3 = pStart[3], t4 = pStart[4];
                 const double t5 = pStart[5];
                 unsigned uAnySame = 0;
-                for (size_t k = 0; k < un; ++k) {
+                // Bars 0 and 1 decide the same-bar rule for the rest of a rising run: from bar 2 on every bar steps.
+                size_t kEnd = un;
+#if defined(TQ_TEK_AVX)
+                static const bool s_bAvx = __builtin_cpu_supports("avx");
+                const bool bAvx = C == 3 && s_bAvx && bRising && un > 2;
+                if (bAvx) kEnd = 2;
+#endif
+                for (size_t k = 0; k < kEnd; ++k) {
                     const int j = pj[k];
                     const bool bSame = b + static_cast<int>(k) != 0 && static_cast<double>(j) == t4;
                     pSame[k] = bSame;
@@ -678,6 +763,14 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
                     pAfter[0] = v;
                     pAfter[1] = t0, pAfter[2] = t1, pAfter[3] = t2, pAfter[4] = t3, pAfter[5] = t4, pAfter[6] = t5;
                 }
+#if defined(TQ_TEK_AVX)
+                if (bAvx) {
+                    std::memset(pSame + kEnd, 0, un - kEnd);
+                    z.vInput.resize(4 * un);
+                    double t[4] = {t0, t1, t2, t3};
+                    vTekAdxAvx(pMoves, pj, kEnd, un, t5, pStep, z.vInput.data(), t);
+                }
+#endif
                 a.bAnySame = uAnySame != 0;
             };
             if (c == 1) vChain(std::integral_constant<int, 1>{});
