@@ -497,9 +497,20 @@ void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, 
 // The three series' indexes of a run (un each) are one index and the ones after it.
 bool bTekRising(const int32_t* pj, size_t un) {
     const int32_t j0 = pj[0];
-    for (size_t x = 0; x < 3; ++x)
-        for (size_t k = 0; k < un; ++k)
-            if (pj[x * un + k] != j0 + static_cast<int32_t>(k)) return false;
+    for (size_t x = 0; x < 3; ++x) {
+        const int32_t* const p = pj + x * un;
+        size_t k = 0;
+#if defined(__SSE2__)
+        // Four at a time: the differences from j0, 1, 2, 3 ..., ored.
+        const __m128i vStep = _mm_set1_epi32(4);
+        __m128i vWant = _mm_add_epi32(_mm_set1_epi32(j0), _mm_set_epi32(3, 2, 1, 0)), vOff = _mm_setzero_si128();
+        for (; k + 4 <= un; k += 4, vWant = _mm_add_epi32(vWant, vStep))
+            vOff = _mm_or_si128(vOff, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k)), vWant));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(vOff, _mm_setzero_si128())) != 0xffff) return false;
+#endif
+        for (; k < un; ++k)
+            if (p[k] != j0 + static_cast<int32_t>(k)) return false;
+    }
     return true;
 }
 
@@ -615,6 +626,24 @@ size_t iTekMovesRising(const double* c, const double* h, const double* l, int32_
 }
 #endif
 
+#if defined(TQ_TEK_AVX)
+// dTekRsv of un bars whose windows are known, four at a time with AVX: pc
+// the first bar's close (the closes one after another), pHigh and pLow the
+// windows' extremes. Over plain values a window's extremes are the bar's
+// high and low taken into them, bit for bit. Bars whose windows are not
+// known are written too, and left to the caller.
+[[gnu::target("avx")]] void vTekRsvAvx(const double* pc, const double* pHigh, const double* pLow, size_t un, double* pRsv) {
+    const __m256d vHundred = _mm256_set1_pd(100);
+    size_t k = 0;
+    for (; k + 4 <= un; k += 4) {
+        const __m256d H = _mm256_loadu_pd(pHigh + k), L = _mm256_loadu_pd(pLow + k), C = _mm256_loadu_pd(pc + k);
+        const __m256d R = _mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(C, L), vHundred), _mm256_sub_pd(H, L));
+        _mm256_storeu_pd(pRsv + k, _mm256_and_pd(_mm256_cmp_pd(L, H, _CMP_LT_OQ), R));
+    }
+    for (; k < un; ++k) pRsv[k] = pLow[k] < pHigh[k] ? (pc[k] - pLow[k]) * 100 / (pHigh[k] - pLow[k]) : 0;
+}
+#endif
+
 // The highest of n indexes, -1 for none.
 int32_t iTekHighest(const int32_t* p, size_t n) {
     size_t x = 0;
@@ -669,6 +698,7 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
     bool bColumns = true;
     for (const TTekSeries* p : {&in.c, &in.h, &in.l, &in.v})
         bColumns = bColumns && p->p && p->iFirst == 0 && static_cast<int64_t>(iTop) < static_cast<int64_t>(p->n);
+    const bool bRising = bTekRising(pj, un);
     // Over plain highs and lows, each bar's window extremes: in blocks over
     // the columns, else kept from bar to bar.
     if (bWindows) {
@@ -713,7 +743,6 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
             std::vector<TTekMoves>& vMoves = z.vMoves;
             vMoves.resize(un);
             size_t k = 0;
-            const bool bRising = bTekRising(pj, un);
             if (bRising) k = iTekMovesRising(in.c.p, in.h.p, in.l.p, pj[0], args[0], vMoves.data(), un);
             for (; k < un; ++k) {
                 in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
@@ -779,10 +808,18 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
         } else if (c <= 3) {
             vRun(S4{}, [&](size_t, double* T) { return dTekDmi(c, in, T, args[0]); });
         } else if (c <= 8) {
-            // The raw stochastics first, bar by bar on their own, then the averages' chain.
+            // The raw stochastics first, on their own, then the averages' chain.
             std::vector<double>& vRsv = z.vInput;
             vRsv.resize(un);
+            bool bQuick = false;
+#if defined(TQ_TEK_AVX)
+            // Four at a time where the windows are known, then the others bar by bar.
+            static const bool s_bAvx = __builtin_cpu_supports("avx");
+            bQuick = kColumns && bWindows && bRising && s_bAvx;
+            if (bQuick) vTekRsvAvx(in.c.p + pj[0], z.vHigh.data(), z.vLow.data(), un, vRsv.data());
+#endif
             for (size_t k = 0; k < un; ++k) {
+                if (bQuick && z.vKnown[k] && pj[k] != 0) continue;
                 in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
                 if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
                 vRsv[k] = in.j != 0 ? dTekRsv(in, args[0]) : 0;
