@@ -455,18 +455,28 @@ private:
 // max and one min whatever the order). In blocks of the window's length,
 // the extremes from a block's start and to its end: a window is the end of
 // one block and the start of the next.
-void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, const int32_t* pw, size_t un,
-                      TTekScratch& z) {
+struct TTekBlocks {
+    size_t w;  // the window's bars, the blocks' length
+    const double *pgh, *pgl, *phh, *phl;  // from a block's start, to its end
+};
+
+// The blocks over highs and lows that lie from index 0 to iTop at least, for
+// windows of n bars: the extremes from a block's start and to its end.
+// bPlain: all of those values are plain (then no count of the others is kept).
+TTekBlocks tTekBlocks(const double* h, const double* l, int32_t iTop, double n, bool bPlain, TTekScratch& z) {
     const size_t M = static_cast<size_t>(iTop) + 1;
     const size_t w = n >= static_cast<double>(M) ? M : static_cast<size_t>(std::ceil(n));
-    z.vBlock.resize(4 * M), z.vOdd.resize(M + 1);
+    z.vBlock.resize(4 * M);
     double* const pgh = z.vBlock.data();
     double* const pgl = pgh + M;
     double* const phh = pgl + M;
     double* const phl = phh + M;
-    int32_t* const pOdd = z.vOdd.data();
-    pOdd[0] = 0;
-    for (size_t i = 0; i < M; ++i) pOdd[i + 1] = pOdd[i] + (bTekOdd(h[i]) | bTekOdd(l[i]));
+    if (!bPlain) {
+        z.vOdd.resize(M + 1);
+        int32_t* const pOdd = z.vOdd.data();
+        pOdd[0] = 0;
+        for (size_t i = 0; i < M; ++i) pOdd[i + 1] = pOdd[i] + (bTekOdd(h[i]) | bTekOdd(l[i]));
+    }
     for (size_t s = 0; s < M; s += w) {
         const size_t e = std::min(s + w, M);
         double xh = h[s], xl = l[s];
@@ -476,6 +486,15 @@ void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, 
         phh[e - 1] = xh, phl[e - 1] = xl;
         for (size_t i = e - 1; i-- > s;) xh = std::max(xh, h[i]), xl = std::min(xl, l[i]), phh[i] = xh, phl[i] = xl;
     }
+    return {w, pgh, pgl, phh, phl};
+}
+
+// The window of n bars (not before index 0) that ends at each of the first
+// un indexes pw, over the blocks t: its highest high and lowest low, known
+// where all its values are plain (one max and one min whatever the order).
+// A window is the end of one block and the start of the next.
+void vTekBlockWindows(const TTekBlocks& t, bool bPlain, double n, const int32_t* pw, size_t un, TTekScratch& z) {
+    const int32_t* const pOdd = z.vOdd.data();
     uint8_t* const pKnown = z.vKnown.data();
     double* const pHigh = z.vHigh.data();
     double* const pLow = z.vLow.data();
@@ -487,11 +506,18 @@ void vTekBlockWindows(const double* h, const double* l, int32_t iTop, double n, 
         }
         const size_t uj = static_cast<size_t>(j);
         // A window of all the bars so far lies in the first block.
-        const size_t iLow = n >= static_cast<double>(j) + 1 ? 0 : uj + 1 - w;
-        pKnown[k] = pOdd[uj + 1] == pOdd[iLow];
-        pHigh[k] = iLow == 0 ? pgh[uj] : std::max(phh[iLow], pgh[uj]);
-        pLow[k] = iLow == 0 ? pgl[uj] : std::min(phl[iLow], pgl[uj]);
+        const size_t iLow = n >= static_cast<double>(j) + 1 ? 0 : uj + 1 - t.w;
+        pKnown[k] = bPlain || pOdd[uj + 1] == pOdd[iLow];
+        pHigh[k] = iLow == 0 ? t.pgh[uj] : std::max(t.phh[iLow], t.pgh[uj]);
+        pLow[k] = iLow == 0 ? t.pgl[uj] : std::min(t.phl[iLow], t.pgl[uj]);
     }
+}
+
+// Whether the m highs and lows are all plain.
+bool bTekAllPlain(const double* h, const double* l, size_t m) {
+    for (size_t i = 0; i < m; ++i)
+        if (bTekOdd(h[i]) | bTekOdd(l[i])) return false;
+    return true;
 }
 
 // The three series' indexes of a run (un each) are one index and the ones after it.
@@ -626,23 +652,60 @@ size_t iTekMovesRising(const double* c, const double* h, const double* l, int32_
 }
 #endif
 
+bool bTekAvx() {
 #if defined(TQ_TEK_AVX)
-// dTekRsv of un bars whose windows are known, four at a time with AVX: pc
-// the first bar's close (the closes one after another), pHigh and pLow the
-// windows' extremes. Over plain values a window's extremes are the bar's
-// high and low taken into them, bit for bit. Bars whose windows are not
-// known are written too, and left to the caller.
-[[gnu::target("avx")]] void vTekRsvAvx(const double* pc, const double* pHigh, const double* pLow, size_t un, double* pRsv) {
+    static const bool s_bAvx = __builtin_cpu_supports("avx");
+    return s_bAvx;
+#else
+    return false;
+#endif
+}
+
+#if defined(TQ_TEK_AVX)
+[[gnu::target("avx")]] bool bTekAllPlainAvx(const double* h, const double* l, size_t m) {
+    size_t i = 0;
+    // NaN: unordered with itself; -0: equal to 0, its sign bit kept by the mask.
+    __m256d vOdd = _mm256_setzero_pd();
+    const __m256d vZero = _mm256_setzero_pd();
+    for (; i + 4 <= m; i += 4) {
+        const __m256d x = _mm256_loadu_pd(h + i), y = _mm256_loadu_pd(l + i);
+        vOdd = _mm256_or_pd(vOdd, _mm256_or_pd(_mm256_cmp_pd(x, x, _CMP_UNORD_Q), _mm256_cmp_pd(y, y, _CMP_UNORD_Q)));
+        vOdd = _mm256_or_pd(vOdd, _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(x, vZero, _CMP_EQ_OQ), x),
+                                               _mm256_and_pd(_mm256_cmp_pd(y, vZero, _CMP_EQ_OQ), y)));
+    }
+    return _mm256_movemask_pd(vOdd) == 0 && bTekAllPlain(h + i, l + i, m - i);
+}
+
+// dTekRsv of the bars k0 to un - 1 of a rising run from index j0 on, four at
+// a time with AVX, where each window is whole (index j0 + k0 at least the
+// window's length) and its values plain: its extremes from the blocks, which
+// then are the bar's high and low taken into them, bit for bit.
+[[gnu::target("avx")]] void vTekRsvAvx(const double* pc, const TTekBlocks& t, int32_t j0, size_t k0, size_t un,
+                                       double* pRsv) {
     const __m256d vHundred = _mm256_set1_pd(100);
-    size_t k = 0;
+    size_t k = k0;
     for (; k + 4 <= un; k += 4) {
-        const __m256d H = _mm256_loadu_pd(pHigh + k), L = _mm256_loadu_pd(pLow + k), C = _mm256_loadu_pd(pc + k);
+        const size_t j = static_cast<size_t>(j0) + k, iLow = j + 1 - t.w;
+        const __m256d H = _mm256_max_pd(_mm256_loadu_pd(t.phh + iLow), _mm256_loadu_pd(t.pgh + j));
+        const __m256d L = _mm256_min_pd(_mm256_loadu_pd(t.phl + iLow), _mm256_loadu_pd(t.pgl + j));
+        const __m256d C = _mm256_loadu_pd(pc + j);
         const __m256d R = _mm256_div_pd(_mm256_mul_pd(_mm256_sub_pd(C, L), vHundred), _mm256_sub_pd(H, L));
         _mm256_storeu_pd(pRsv + k, _mm256_and_pd(_mm256_cmp_pd(L, H, _CMP_LT_OQ), R));
     }
-    for (; k < un; ++k) pRsv[k] = pLow[k] < pHigh[k] ? (pc[k] - pLow[k]) * 100 / (pHigh[k] - pLow[k]) : 0;
+    for (; k < un; ++k) {
+        const size_t j = static_cast<size_t>(j0) + k, iLow = j + 1 - t.w;
+        const double hh = std::max(t.phh[iLow], t.pgh[j]), ll = std::min(t.phl[iLow], t.pgl[j]);
+        pRsv[k] = ll < hh ? (pc[j] - ll) * 100 / (hh - ll) : 0;
+    }
 }
 #endif
+
+bool bTekAllPlainOf(const double* h, const double* l, size_t m) {
+#if defined(TQ_TEK_AVX)
+    if (bTekAvx()) return bTekAllPlainAvx(h, l, m);
+#endif
+    return bTekAllPlain(h, l, m);
+}
 
 // The highest of n indexes, -1 for none.
 int32_t iTekHighest(const int32_t* p, size_t n) {
@@ -699,13 +762,22 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
     for (const TTekSeries* p : {&in.c, &in.h, &in.l, &in.v})
         bColumns = bColumns && p->p && p->iFirst == 0 && static_cast<int64_t>(iTop) < static_cast<int64_t>(p->n);
     const bool bRising = bTekRising(pj, un);
+    TTekBlocks tBlocks{};
+    size_t uRsvFrom = un;  // from this bar on, K's raw stochastics four at a time
     // Over plain highs and lows, each bar's window extremes: in blocks over
     // the columns, else kept from bar to bar.
     if (bWindows) {
         z.vHigh.resize(un), z.vLow.resize(un), z.vKnown.resize(un);
         const int32_t* const pw = c == 13 || c == 14 ? pj + un : pj;  // SAR's window ends at the high's index
         if (bColumns && iTop >= 0) {
-            vTekBlockWindows(in.h.p, in.l.p, iTop, args[0], pw, un, z);
+            const bool bPlain = bTekAllPlainOf(in.h.p, in.l.p, static_cast<size_t>(iTop) + 1);
+            tBlocks = tTekBlocks(in.h.p, in.l.p, iTop, args[0], bPlain, z);
+            // K's raw stochastics where the windows are whole and plain: four at a time, from the blocks.
+            if (bPlain && bRising && c >= 4 && c <= 8 && bTekAvx()) {
+                const int64_t iWhole = static_cast<int64_t>(tBlocks.w) - pj[0];
+                uRsvFrom = static_cast<size_t>(std::clamp<int64_t>(iWhole, 0, static_cast<int64_t>(un)));
+            }
+            vTekBlockWindows(tBlocks, bPlain, args[0], pw, uRsvFrom, z);
         } else {
             CTekSliding w(in.h, in.l, args[0]);
             for (size_t k = 0; k < un; ++k) z.vKnown[k] = w.bAt(pw[k], z.vHigh[k], z.vLow[k]);
@@ -758,8 +830,7 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
                 // Bars 0 and 1 decide the same-bar rule for the rest of a rising run: from bar 2 on every bar steps.
                 size_t kEnd = un;
 #if defined(TQ_TEK_AVX)
-                static const bool s_bAvx = __builtin_cpu_supports("avx");
-                const bool bAvx = C == 3 && s_bAvx && bRising && un > 2;
+                const bool bAvx = C == 3 && bTekAvx() && bRising && un > 2;
                 if (bAvx) kEnd = 2;
 #endif
                 for (size_t k = 0; k < kEnd; ++k) {
@@ -811,15 +882,10 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
             // The raw stochastics first, on their own, then the averages' chain.
             std::vector<double>& vRsv = z.vInput;
             vRsv.resize(un);
-            bool bQuick = false;
 #if defined(TQ_TEK_AVX)
-            // Four at a time where the windows are known, then the others bar by bar.
-            static const bool s_bAvx = __builtin_cpu_supports("avx");
-            bQuick = kColumns && bWindows && bRising && s_bAvx;
-            if (bQuick) vTekRsvAvx(in.c.p + pj[0], z.vHigh.data(), z.vLow.data(), un, vRsv.data());
+            if (uRsvFrom < un) vTekRsvAvx(in.c.p, tBlocks, pj[0], uRsvFrom, un, vRsv.data());
 #endif
-            for (size_t k = 0; k < un; ++k) {
-                if (bQuick && z.vKnown[k] && pj[k] != 0) continue;
+            for (size_t k = 0; k < uRsvFrom; ++k) {
                 in.j = pj[k], in.jh = pj[un + k], in.jl = pj[2 * un + k];
                 if (bWindows) in.bWindowKnown = z.vKnown[k], in.dWindowHigh = z.vHigh[k], in.dWindowLow = z.vLow[k];
                 vRsv[k] = in.j != 0 ? dTekRsv(in, args[0]) : 0;
