@@ -520,6 +520,15 @@ bool bTekAllPlain(const double* h, const double* l, size_t m) {
     return true;
 }
 
+bool bTekAvx() {
+#if defined(TQ_TEK_AVX)
+    static const bool s_bAvx = __builtin_cpu_supports("avx");
+    return s_bAvx;
+#else
+    return false;
+#endif
+}
+
 // The three series' indexes of a run (un each) are one index and the ones after it.
 bool bTekRising(const int32_t* pj, size_t un) {
     const int32_t j0 = pj[0];
@@ -544,10 +553,48 @@ bool bTekRising(const int32_t* pj, size_t un) {
 // at the same index, read from columns), two bars at a time from the first
 // one that is not index 0 on: the same comparisons, selections and
 // differences lane by lane. Gives the bars done (from the first).
+#if defined(TQ_TEK_AVX)
+// iTekMovesRising's steps four bars at a time with AVX, from bar k on; gives the bars done.
+[[gnu::target("avx")]] size_t iTekMovesRisingAvx(const double* c, const double* h, const double* l, int32_t j0, double n,
+                                                 TTekMoves* pOut, size_t k, size_t un) {
+    const __m256d vn = _mm256_set1_pd(n), vSign = _mm256_set1_pd(-0.0);
+    const __m256d vAll = _mm256_castsi256_pd(_mm256_set1_epi32(-1));
+    for (; k + 4 <= un; k += 4) {
+        const int32_t j = j0 + static_cast<int32_t>(k);
+        const __m256d H = _mm256_loadu_pd(h + j), Hp = _mm256_loadu_pd(h + j - 1), Lo = _mm256_loadu_pd(l + j),
+                      Lp = _mm256_loadu_pd(l + j - 1), Cp = _mm256_loadu_pd(c + j - 1);
+        const __m256d L = _mm256_min_pd(_mm256_set_pd(j + 4.0, j + 3.0, j + 2.0, j + 1.0), vn);
+        const __m256d up = _mm256_sub_pd(H, Hp), down = _mm256_sub_pd(Lp, Lo);
+        const __m256d gtH = _mm256_cmp_pd(H, Hp, _CMP_GT_OS), ltL = _mm256_cmp_pd(Lp, Lo, _CMP_LT_OS),
+                      ltH = _mm256_cmp_pd(H, Hp, _CMP_LT_OS), gtL = _mm256_cmp_pd(Lp, Lo, _CMP_GT_OS);
+        const __m256d bUp = _mm256_and_pd(gtH, ltL), bDown = _mm256_andnot_pd(bUp, _mm256_and_pd(ltH, gtL));
+        const __m256d bRest = _mm256_andnot_pd(_mm256_or_pd(_mm256_or_pd(bUp, bDown), _mm256_or_pd(ltH, ltL)), vAll);
+        const __m256d bUpLarger = _mm256_cmp_pd(up, down, _CMP_GT_OS);
+        const __m256d pdm = _mm256_and_pd(_mm256_or_pd(bUp, _mm256_and_pd(bRest, bUpLarger)), up);
+        const __m256d mdm = _mm256_and_pd(_mm256_or_pd(bDown, _mm256_andnot_pd(bUpLarger, bRest)), down);
+        const __m256d a1 = _mm256_andnot_pd(vSign, _mm256_sub_pd(H, Lo)),
+                      a2 = _mm256_andnot_pd(vSign, _mm256_sub_pd(H, Cp)),
+                      a3 = _mm256_andnot_pd(vSign, _mm256_sub_pd(Lo, Cp));
+        const __m256d tr = _mm256_max_pd(a3, _mm256_max_pd(a2, a1));
+        // Bar by bar: pdm, mdm, tr, L.
+        const __m256d t0 = _mm256_unpacklo_pd(pdm, mdm), t1 = _mm256_unpackhi_pd(pdm, mdm),
+                      t2 = _mm256_unpacklo_pd(tr, L), t3 = _mm256_unpackhi_pd(tr, L);
+        _mm256_storeu_pd(&pOut[k].pdm, _mm256_permute2f128_pd(t0, t2, 0x20));
+        _mm256_storeu_pd(&pOut[k + 1].pdm, _mm256_permute2f128_pd(t1, t3, 0x20));
+        _mm256_storeu_pd(&pOut[k + 2].pdm, _mm256_permute2f128_pd(t0, t2, 0x31));
+        _mm256_storeu_pd(&pOut[k + 3].pdm, _mm256_permute2f128_pd(t1, t3, 0x31));
+    }
+    return k;
+}
+#endif
+
 size_t iTekMovesRising(const double* c, const double* h, const double* l, int32_t j0, double n, TTekMoves* pOut,
                        size_t un) {
     size_t k = j0 == 0 ? 1 : 0;  // index 0 has no moves
     if (j0 < 0) return 0;
+#if defined(TQ_TEK_AVX)
+    if (bTekAvx()) k = iTekMovesRisingAvx(c, h, l, j0, n, pOut, k, un);
+#endif
 #if defined(__SSE2__)
     const __m128d vn = _mm_set1_pd(n), vSign = _mm_set1_pd(-0.0), vAll = _mm_castsi128_pd(_mm_set1_epi32(-1));
     for (; k + 2 <= un; k += 2) {
@@ -652,14 +699,6 @@ size_t iTekMovesRising(const double* c, const double* h, const double* l, int32_
 }
 #endif
 
-bool bTekAvx() {
-#if defined(TQ_TEK_AVX)
-    static const bool s_bAvx = __builtin_cpu_supports("avx");
-    return s_bAvx;
-#else
-    return false;
-#endif
-}
 
 #if defined(TQ_TEK_AVX)
 [[gnu::target("avx")]] bool bTekAllPlainAvx(const double* h, const double* l, size_t m) {
