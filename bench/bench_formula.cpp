@@ -117,6 +117,26 @@ BENCHMARK_CAPTURE(BM_Tek, K, "K");
 BENCHMARK_CAPTURE(BM_Tek, MACD, "MACD");
 BENCHMARK_CAPTURE(BM_Tek, RSI, "RSI");
 
+// BM_Tek's first call alone: the run worked out ahead, without the calls that
+// are answered from it (BM_Tek less this is the calls' share).
+void BM_TekAhead(benchmark::State& state, const char* pszName) {
+    BenchState st;
+    TFmaEntry e;
+    e.iKind = kEntryTek;
+    vCopyFmaName(e.tRef.szName, 32, pszName);
+    for (int k = 0; k < 4; ++k) e.tRef.atArgs[k] = TNode::tNumber(k == 0 ? 14 : 3);
+    for (auto _ : state) {
+        st.vOut[1] = TOneData{};
+        st.vOut[1].Data.reserve(kBars);
+        st.tRunNow = {uFmaNewRun(), kBars - 2};
+        bTekExecute(&e, &st, 1, 0, 0);
+        benchmark::DoNotOptimize(st.vOut[1].Data.back());
+    }
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+BENCHMARK_CAPTURE(BM_TekAhead, ADX, "ADX");
+BENCHMARK_CAPTURE(BM_TekAhead, K, "K");
+
 void BM_GroupOpen(benchmark::State& state) {
     CFmaGroup g;
     std::vector<TNode> nodes(40, TNode::tNumber(1));
