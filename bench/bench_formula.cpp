@@ -95,7 +95,9 @@ void BM_UtlWindowBarByBar(benchmark::State& state, const char* pszName) {
 BENCHMARK_CAPTURE(BM_UtlWindowBarByBar, average, "average")->Arg(20);
 BENCHMARK_CAPTURE(BM_UtlWindowBarByBar, max, "max")->Arg(20);
 
-void BM_Tek(benchmark::State& state, const char* pszName) {
+// A tek indicator's first nCalls bars, as a template's run over the bars
+// calls it: outputs reserved, all but the last bar worked out ahead.
+void vBenchTek(benchmark::State& state, const char* pszName, int nCalls) {
     BenchState st;
     TFmaEntry e;
     e.iKind = kEntryTek;
@@ -103,15 +105,14 @@ void BM_Tek(benchmark::State& state, const char* pszName) {
     for (int k = 0; k < 4; ++k) e.tRef.atArgs[k] = TNode::tNumber(k == 0 ? 14 : 3);
     for (auto _ : state) {
         st.vOut[1] = TOneData{};
-        // As a template's run over the bars: outputs reserved, all but the
-        // last bar worked out ahead.
         st.vOut[1].Data.reserve(kBars);
         st.tRunNow = {uFmaNewRun(), kBars - 2};
-        for (int b = 0; b < kBars; ++b) bTekExecute(&e, &st, 1, b, b);
+        for (int b = 0; b < nCalls; ++b) bTekExecute(&e, &st, 1, b, b);
         benchmark::DoNotOptimize(st.vOut[1].Data.back());
     }
     state.SetItemsProcessed(state.iterations() * kBars);
 }
+void BM_Tek(benchmark::State& state, const char* pszName) { vBenchTek(state, pszName, kBars); }
 BENCHMARK_CAPTURE(BM_Tek, ADX, "ADX");
 BENCHMARK_CAPTURE(BM_Tek, K, "K");
 BENCHMARK_CAPTURE(BM_Tek, MACD, "MACD");
@@ -119,21 +120,7 @@ BENCHMARK_CAPTURE(BM_Tek, RSI, "RSI");
 
 // BM_Tek's first call alone: the run worked out ahead, without the calls that
 // are answered from it (BM_Tek less this is the calls' share).
-void BM_TekAhead(benchmark::State& state, const char* pszName) {
-    BenchState st;
-    TFmaEntry e;
-    e.iKind = kEntryTek;
-    vCopyFmaName(e.tRef.szName, 32, pszName);
-    for (int k = 0; k < 4; ++k) e.tRef.atArgs[k] = TNode::tNumber(k == 0 ? 14 : 3);
-    for (auto _ : state) {
-        st.vOut[1] = TOneData{};
-        st.vOut[1].Data.reserve(kBars);
-        st.tRunNow = {uFmaNewRun(), kBars - 2};
-        bTekExecute(&e, &st, 1, 0, 0);
-        benchmark::DoNotOptimize(st.vOut[1].Data.back());
-    }
-    state.SetItemsProcessed(state.iterations() * kBars);
-}
+void BM_TekAhead(benchmark::State& state, const char* pszName) { vBenchTek(state, pszName, 1); }
 BENCHMARK_CAPTURE(BM_TekAhead, ADX, "ADX");
 BENCHMARK_CAPTURE(BM_TekAhead, K, "K");
 
