@@ -7,7 +7,9 @@
 #include "display/SurfacePng.h"
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"
+#include "platform/ThreadSys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +20,17 @@ C_HeadlessBackend::C_HeadlessBackend(const T_BackendOptions& options) : m_option
     }
     m_format.iBitsPerPixel = options.iBitsPerPixel;
     m_format.b555 = options.iBitsPerPixel == 15;
+    if (!m_options.sFrameDump.empty()) m_dumpThread = std::thread([this] { vDumpFrames(); });
+}
+
+C_HeadlessBackend::~C_HeadlessBackend() {
+    if (!m_dumpThread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_dumpLock);
+        m_bDumpStop = true;
+    }
+    m_cvDump.notify_one();
+    m_dumpThread.join();
 }
 
 std::vector<T_MonitorInfo> C_HeadlessBackend::vListMonitors() {
@@ -123,13 +136,69 @@ void C_HeadlessBackend::vFramedWindowSize(int iWidth, int iHeight, int& iOutWidt
 
 void C_HeadlessBackend::vFrontBufferReady(C_DDrawScreen& screen) {
     if (m_options.sFrameDump.empty()) return;
-    char szName[32];
-    std::snprintf(szName, sizeof szName, "/screen%u.png", unsigned(screen.m_nScreen));
-    // Written aside and renamed: a reader never sees a half-written frame.
-    const std::string sPath = m_options.sFrameDump + szName;
-    const std::string sPart = sPath + ".part";
-    if (!bSaveFrontBufferPng(screen, sPart, true) || std::rename(sPart.c_str(), sPath.c_str()) != 0)
-        iBugOut(0, "headless: frame dump to %s failed", sPath.c_str());
+    const int w = screen.m_nFrontWidth, h = screen.m_nFrontHeight;
+    if (w <= 0 || h <= 0) return;
+    std::lock_guard<std::mutex> lock(m_dumpLock);
+    T_FrameCopy& c = m_mFrames[screen.m_nScreen];
+    const size_t nRow = size_t(w) * 3;
+    // The rows the presentation changed (all of them when it names none).
+    auto vRows = [&](int iTop, int iBottom) {
+        for (int y = std::max(iTop, 0); y < std::min(iBottom, h); ++y) screen.bGetRgbRow(true, y, c.vRgb.data() + size_t(y) * nRow);
+    };
+    if (c.iWidth != w || c.iHeight != h || screen.m_vFrontDamage.empty()) {
+        c.iWidth = w;
+        c.iHeight = h;
+        c.vRgb.assign(nRow * size_t(h), 0);
+        vRows(0, h);
+    } else {
+        for (const T_Rect& rc : screen.m_vFrontDamage) vRows(rc.top, rc.bottom);
+    }
+    c.bPending = true;
+    m_cvDump.notify_one();
+}
+
+// The dump thread: a presented frame is written at once when the screen's
+// last dump is older than kDumpGapMs, else when it is that old; at the end
+// every frame not yet written.
+void C_HeadlessBackend::vDumpFrames() {
+    N_Platform::vNameCurrentThread("FrameDump");
+    std::vector<uint8_t> vRgb;
+    std::unique_lock<std::mutex> lock(m_dumpLock);
+    for (;;) {
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        int iWait = -1;
+        auto it = m_mFrames.end();
+        for (auto i = m_mFrames.begin(); i != m_mFrames.end(); ++i) {
+            if (!i->second.bPending) continue;
+            const int iLeft = i->second.bDumped ? kDumpGapMs - N_Platform::iTickDiff(dwNow, i->second.dwDumped) : 0;
+            if (iLeft <= 0 || m_bDumpStop) {
+                it = i;
+                break;
+            }
+            iWait = iWait < 0 ? iLeft : std::min(iWait, iLeft);
+        }
+        if (it == m_mFrames.end()) {
+            if (m_bDumpStop) return;
+            if (iWait < 0) m_cvDump.wait(lock);
+            else m_cvDump.wait_for(lock, std::chrono::milliseconds(iWait));
+            continue;
+        }
+        T_FrameCopy& c = it->second;
+        c.bPending = false;
+        c.bDumped = true;
+        c.dwDumped = dwNow;
+        vRgb = c.vRgb;
+        const int w = c.iWidth, h = c.iHeight;
+        char szName[32];
+        std::snprintf(szName, sizeof szName, "/screen%u.png", unsigned(it->first));
+        lock.unlock();
+        // Written aside and renamed: a reader never sees a half-written frame.
+        const std::string sPath = m_options.sFrameDump + szName;
+        const std::string sPart = sPath + ".part";
+        if (!bSaveRgbPng(vRgb.data(), w, h, sPart) || std::rename(sPart.c_str(), sPath.c_str()) != 0)
+            iBugOut(0, "headless: frame dump to %s failed", sPath.c_str());
+        lock.lock();
+    }
 }
 
 bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int iWaitMs) {

@@ -5,7 +5,9 @@
 #include "display/ScreenBackend.h"
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <thread>
 
 struct T_HeadlessWindow {
     uint16_t nScreen = 0;
@@ -31,6 +33,8 @@ constexpr uint32_t WM_QUIT_HEADLESS = 0x0012;
 class C_HeadlessBackend : public I_ScreenBackend {
 public:
     explicit C_HeadlessBackend(const T_BackendOptions& options);
+    // Writes the frames not yet dumped.
+    ~C_HeadlessBackend() override;
 
     const char* pszName() const override { return "headless"; }
     std::vector<T_MonitorInfo> vListMonitors() override;
@@ -59,9 +63,22 @@ public:
     // The frame of a framed window: sides and bottom, and the top with its title bar.
     static constexpr int kFrameSide = 3;
     static constexpr int kFrameTop = 25;
+    // A screen's frame dump follows its presentations at most this often:
+    // a quote screen presents a dozen times a second, and each PNG costs
+    // milliseconds of a core. The last presentation is always written.
+    static constexpr int kDumpGapMs = 500;
 
 private:
     T_HeadlessWindow* pWindowLocked(T_WindowId hWnd);
+    // A screen's front buffer as presented, kept for its next dump.
+    struct T_FrameCopy {
+        int iWidth = 0, iHeight = 0;
+        std::vector<uint8_t> vRgb;
+        bool bPending = false;    // presented since the last dump
+        uint32_t dwDumped = 0;    // tick count of the last dump
+        bool bDumped = false;
+    };
+    void vDumpFrames();
 
     std::mutex m_lock;
     T_BackendOptions m_options;
@@ -72,4 +89,10 @@ private:
     std::condition_variable m_cvEvents;
     bool m_bWake = false;
     T_WindowId m_hFocus = 0;
+    // The frame dumps, by screen number; m_dumpThread writes them.
+    std::mutex m_dumpLock;
+    std::condition_variable m_cvDump;
+    std::map<uint16_t, T_FrameCopy> m_mFrames;
+    bool m_bDumpStop = false;
+    std::thread m_dumpThread;
 };

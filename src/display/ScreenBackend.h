@@ -68,7 +68,7 @@ struct T_BackendOptions {
     std::string sBackend;      // "window", "headless" or empty (choose)
     std::string sMonitors;     // headless: "1024x768,1920x1080"
     int iBitsPerPixel = 32;    // headless: 8, 15 (5:5:5), 16 (5:6:5), 24, 32
-    std::string sFrameDump;    // headless: folder for PNG dumps of each presentation
+    std::string sFrameDump;    // headless: folder for PNG dumps of the presentations
     std::string sKeyScript;    // key names for the waiting key reads, "1,ESC,Q,Y"
 };
 

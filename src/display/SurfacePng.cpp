@@ -12,10 +12,11 @@
 
 namespace {
 
-bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPath, bool bFast) {
+// w x h pixels as PNG to sPath: the rows of pRgb (8-bit RGB) when given,
+// else those of the screen's front buffer or off-screen surface.
+bool bWriteRows(int w, int h, const std::string& sPath, bool bFast, const uint8_t* pRgb, const C_DDrawScreen* pScreen,
+                bool bFront) {
 #ifdef TQ_HAVE_PNG
-    const int w = bFront ? screen.m_nFrontWidth : screen.m_nWidth;
-    const int h = bFront ? screen.m_nFrontHeight : screen.m_nHeight;
     if (w <= 0 || h <= 0) return false;
     // Made before the error return point: a write that fails jumps back
     // there past any object made after it, which would never be freed.
@@ -39,19 +40,32 @@ bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPat
     }
     png_write_info(png, info);
     for (int y = 0; y < h; ++y) {
-        screen.bGetRgbRow(bFront, y, vRow.data());
-        png_write_row(png, vRow.data());
+        if (pRgb) {
+            png_write_row(png, pRgb + size_t(y) * vRow.size());
+        } else {
+            pScreen->bGetRgbRow(bFront, y, vRow.data());
+            png_write_row(png, vRow.data());
+        }
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(pFile) == 0;
 #else
-    (void)screen;
-    (void)bFront;
+    (void)w;
+    (void)h;
     (void)sPath;
     (void)bFast;
+    (void)pRgb;
+    (void)pScreen;
+    (void)bFront;
     return false;
 #endif
+}
+
+bool bWritePng(const C_DDrawScreen& screen, bool bFront, const std::string& sPath, bool bFast) {
+    const int w = bFront ? screen.m_nFrontWidth : screen.m_nWidth;
+    const int h = bFront ? screen.m_nFrontHeight : screen.m_nHeight;
+    return bWriteRows(w, h, sPath, bFast, nullptr, &screen, bFront);
 }
 
 }  // namespace
@@ -62,4 +76,8 @@ bool bSaveOffScreenPng(const C_DDrawScreen& screen, const std::string& sNativePa
 
 bool bSaveFrontBufferPng(const C_DDrawScreen& screen, const std::string& sNativePath, bool bFast) {
     return bWritePng(screen, true, sNativePath, bFast);
+}
+
+bool bSaveRgbPng(const uint8_t* pRgb, int iWidth, int iHeight, const std::string& sNativePath) {
+    return bWriteRows(iWidth, iHeight, sNativePath, true, pRgb, nullptr, true);
 }
