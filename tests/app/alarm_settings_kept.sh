@@ -26,7 +26,6 @@ start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test s
 program_data
 mkdir -p "$data/UserAlam"
 cp "$fixture" "$data/UserAlam/ALARM.SET"
-traced() { iconv -f CP950 -t UTF-8 -c "$work/trace" 2>/dev/null | grep -F -- "$1" >/dev/null; }
 live() { "$ddeclient" --socket "$work/dde.sock" --count 1 2330 TRADE 2>/dev/null | grep -E ' [1-9][0-9]*(\.[0-9]+)?$' >/dev/null; }
 folder() { (cd "$data/UserAlam" && find . -mindepth 1 ! -regex '\./LOG/[0-9]*\.AM' | sort); }
 groups_checked() { traced "[Alarm] settings saved [即時警示設定檔更新中...]" || traced "[Alarm] the system alarm groups are in place"; }

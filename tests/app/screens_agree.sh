@@ -37,7 +37,6 @@ program_data
 
 . "$(dirname "$0")/headless_program.sh"
 export TWQUOTE_CELL_DUMP=$work/cells
-traced() { log; grep -qF -- "$1" "$work/log"; }
 frozen() { grep -qF -- "-> all $packets market packets sent" "$work/server.log"; }
 # last_line TEXT: the newest trace line holding TEXT.
 last_line() { log; grep -F -- "$1" "$work/log" | tail -n 1; }

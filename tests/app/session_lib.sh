@@ -103,8 +103,16 @@ wait_for() {
 }
 
 # The trace so far in UTF-8 (a file: grep -q must not cut a pipe short).
-log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
-traced() { log; grep -qF -- "$1" "$work/log"; }
+# With $TQ_TRACELOG (the build sets it for its runs) only what the trace
+# gained since the last look is converted, and traced is one process: a run
+# looks several times a second at a trace of megabytes.
+if [ -n "${TQ_TRACELOG:-}" ] && [ -x "$TQ_TRACELOG" ]; then
+  log() { "$TQ_TRACELOG" "$work/trace" "$work/log" 2>/dev/null || true; }
+  traced() { "$TQ_TRACELOG" "$work/trace" "$work/log" "$1" 2>/dev/null; }
+else
+  log() { iconv -f CP950 -t UTF-8 -c "$work/trace" >"$work/log" 2>/dev/null || true; }
+  traced() { log; grep -qF -- "$1" "$work/log"; }
+fi
 
 # start_server SERVER ARGS...: the test server on an address of its own (all
 # of 127/8 is loopback), so that parallel runs keep their fixed ports apart;
