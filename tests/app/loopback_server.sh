@@ -89,7 +89,10 @@ write_history() {
   fi
   mkdir -p "$TQ_HISTORY_CACHE" "$folder" || return
   local program key entry
-  program=$(sha256sum <"$mkhistory" | cut -c1-16) || return
+  # The binary by its inode, size and time (hashing its 20 MB took more CPU
+  # than unpacking a small history).
+  program=$(stat -L -c '%i-%s-%.9Y' "$mkhistory") || return
+  program=${program//./-}
   key=$program-$(printf '%s\n' "$@" | sha256sum | cut -c1-16)
   entry=$TQ_HISTORY_CACHE/$key
   (

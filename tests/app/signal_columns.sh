@@ -19,7 +19,9 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 
-history_root --universe full --days 150 --minute-days 1
+# The other column runs' history (history_columns.sh): one full market
+# written and packed for the three; the signal columns read its day bars.
+history_root --universe full --days 150 --minute-days 2
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 || fail "the test server did not start"
 program_data IsPennaflexVersion=Y BullIndexSwitch=Y DayRSVSwitch=Y9 \
   DayM1Switch=Y5 DayM2Switch=Y10 DayM3Switch=Y20 DayM4Switch=Y60 DayM5Switch=Y120
