@@ -265,9 +265,15 @@ settle 2
 shot minute_chart
 leave "[Tek] 分線 $code K線數["
 line=$(last_line "[Tek] 分線 $code K線數[")
-# Five-minute bars from 09:05 to 09:30 (and one more begun at 09:30 itself).
+# Five-minute bars from 09:05 to the one of the stock's last trade (a trade
+# at 09:30:00 begins the 09:35 bar): six or seven when the server kept its
+# clock, fewer when it fell behind and the stock traded no more after.
 bars=$(between "$line" 今日K線)
-[ "$bars" -ge 6 ] && [ "$bars" -le 7 ] || fail "the five-minute chart of $code shows $bars bars of today by 09:30: $line"
+at=$(awk -v c="$code" '$1 == "TIME" && $3 == c { print $4; exit }' "$work/day.sum.0930")
+[ -n "$at" ] || fail "the server wrote no time of $code's last trade by 09:30"
+want=$((at / 300 + 1 - 32400 / 300))
+[ "$bars" = "$want" ] ||
+  fail "the five-minute chart of $code shows $bars bars of today by 09:30, its last trade at $((at / 3600)):$((at / 60 % 60)):$((at % 60)) makes $want: $line"
 [ "$(cents "$(between "$line" 最後收盤)")" = "$(field "$s" 7)" ] ||
   fail "the five-minute chart of $code closes its last bar at $(between "$line" 最後收盤), the server's last is $(field "$s" 7) (hundredths)"
 say "173: $code's $bars five-minute bars of today, the last closing at $(between "$line" 最後收盤), as played"

@@ -196,6 +196,11 @@ public:
         // The sellable balance (shares) and its ticks sent so far.
         int32_t iLendingBalance = 0;
         uint32_t dwLendingTicks = 0;
+
+        // The last trade's price as the day played it: none (0) before the
+        // stock's first trade, though the model's price walks from the
+        // reference (the open is the first trade's).
+        int32_t iPlayedLast() const { return iOpen != 0 ? iLast : 0; }
     };
     const std::vector<T_Stock>& vStocks() const { return m_vStocks; }
     const std::vector<T_Stock>& vWarrants() const { return m_vWarrants; }

@@ -42,7 +42,8 @@ int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
 // --day-summary FILE: when the server stops, the day as it played it, a line
 // for each listed and OTC stock: market, code, reference, open, high, low
 // and last (hundredths, 0 before its first trade), its lots so far, then the
-// price of each trade it played, in order; then a line for each index.
+// price of each trade it played, in order; then the time of each traded
+// stock's last trade; then a line for each index.
 bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& rServer) {
     FILE* f = std::fopen(pszPath, "w");
     if (!f) {
@@ -51,10 +52,15 @@ bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& r
     }
     for (const auto& s : rServer.rMarket().vStocks()) {
         std::fprintf(f, "%s %s %d %d %d %d %d %d", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), s.iReference, s.iOpen,
-                     s.iHigh, s.iLow, s.iLast, s.iTotal);
+                     s.iHigh, s.iLow, s.iPlayedLast(), s.iTotal);
         for (const N_QuoteServer::T_TradeTick& t : rServer.rTicks().vTrades(s.bOtc, s.wCode))
             std::fprintf(f, " %d", t.iLast);
         std::fputc('\n', f);
+    }
+    // Then the time (seconds of the day) of each traded stock's last trade.
+    for (const auto& s : rServer.rMarket().vStocks()) {
+        const auto& v = rServer.rTicks().vTrades(s.bOtc, s.wCode);
+        if (!v.empty()) std::fprintf(f, "TIME %s %s %d\n", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), int(v.back().wTime));
     }
     // Then each index as its last record said it: its input code, reference,
     // open, high, low and last (hundredths of a point), lots and turnover

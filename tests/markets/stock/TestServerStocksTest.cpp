@@ -269,6 +269,37 @@ TEST_F(TestServerStocks, PlayedPacketsMoveTheRowsAsTheServerSays) {
     }
 }
 
+// Before a stock's first trade the row shows no last, whatever price the
+// model walks from: the server's own account of the day (its day summary,
+// the oracle of the scripted runs) gives the same, after the first few
+// rounds, when some stocks have traded and the others not yet.
+TEST_F(TestServerStocks, AStockNotYetTradedHasNoLastOnTheRowNorInTheServersDay) {
+    const auto bAnyTraded = [this] {
+        for (const C_MarketData::T_Stock& t : m_market.vStocks())
+            if (t.wSequence > 0) return true;
+        return false;
+    };
+    for (int i = 0; i < 1000 && !bAnyTraded(); ++i) ASSERT_TRUE(bPlay(m_market.oNext())) << "packet " << i;
+    // The rounds under way go out whole, as at a pause.
+    for (const T_Packet& v : m_market.vTakeMade()) ASSERT_TRUE(bPlay(v));
+    int iTraded = 0, iUntraded = 0;
+    for (const C_MarketData::T_Stock& t : m_market.vStocks()) {
+        SCOPED_TRACE(t.sCode);
+        const int32_t iShown = rRow(t).iGetInt32ByName("成交價");
+        EXPECT_EQ(t.iPlayedLast(), iShown);
+        if (t.wSequence > 0) {
+            ++iTraded;
+            EXPECT_EQ(iShown, t.iLast);
+        } else {
+            ++iUntraded;
+            EXPECT_EQ(iShown, 0);
+            EXPECT_EQ(t.iLast, t.iReference) << "the model's price before the first trade";
+        }
+    }
+    EXPECT_GT(iTraded, 0);
+    EXPECT_GT(iUntraded, 0);
+}
+
 // A client that logs in late (a restarted cycle, a reconnect) sees none of
 // the stream before its login: the snapshot alone gives it every stock's
 // reference, limits and day so far, whatever the market did meanwhile.
