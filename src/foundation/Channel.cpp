@@ -348,21 +348,29 @@ static_assert(sizeof(C_BlockQueue) == 64 + 16 * sizeof(T_ChannelBlock*),
 namespace {
 
 constexpr std::align_val_t kRingAlign{alignof(std::max_align_t) > 64 ? alignof(std::max_align_t) : 64};
+// The bytes of every queue's rings beyond its first.
+std::atomic<int64_t> g_llRingBytes{0};
 
 }  // namespace
 
 C_BlockQueue::T_Ring* C_BlockQueue::pNewRing(uint32_t uCapacity) {
-    void* pv = ::operator new(sizeof(T_Ring) + sizeof(T_ChannelBlock*) * uCapacity, kRingAlign, std::nothrow);
+    const size_t uBytes = sizeof(T_Ring) + sizeof(T_ChannelBlock*) * uCapacity;
+    void* pv = ::operator new(uBytes, kRingAlign, std::nothrow);
     if (!pv) return nullptr;
     auto* p = new (pv) T_Ring;
     p->uMask = uCapacity - 1;
+    g_llRingBytes.fetch_add(static_cast<int64_t>(uBytes), std::memory_order_relaxed);
     return p;
 }
 
 void C_BlockQueue::vFreeRing(T_Ring* p) {
+    const size_t uBytes = sizeof(T_Ring) + sizeof(T_ChannelBlock*) * (size_t(p->uMask) + 1);
+    g_llRingBytes.fetch_sub(static_cast<int64_t>(uBytes), std::memory_order_relaxed);
     p->~T_Ring();
     ::operator delete(p, kRingAlign);
 }
+
+int64_t C_BlockQueue::llRingBytes() { return g_llRingBytes.load(std::memory_order_relaxed); }
 
 C_BlockQueue::C_BlockQueue() {
     static_assert(offsetof(C_BlockQueue, m_apFirstSlots) == sizeof(T_Ring), "the first ring's slots follow it");
@@ -382,19 +390,27 @@ inline bool C_BlockQueue::bPush(T_ChannelBlock* pBlock) {
     T_Ring* r = m_first.pWriteRing;
     const uint64_t w = r->uWrite.load(std::memory_order_relaxed);  // written by this side only
     const uint32_t uMask = r->uMask;
-    if (w - r->uRead.load(std::memory_order_acquire) > uMask) [[unlikely]] {
-        // Full: the rest goes to a larger ring, which the reader takes up
-        // when it has read this one out.
-        T_Ring* pLarger = uMask < (1u << 30) ? pNewRing((uMask + 1) * 2) : nullptr;
-        if (!pLarger) return false;
-        pLarger->apSlot()[0] = pBlock;
-        pLarger->uWrite.store(1, std::memory_order_relaxed);
-        r->pNext.store(pLarger, std::memory_order_release);
-        m_first.pWriteRing = pLarger;
-    } else {
-        r->apSlot()[w & uMask] = pBlock;
-        r->uWrite.store(w + 1, std::memory_order_release);
+    const uint64_t uWaiting = w - r->uRead.load(std::memory_order_acquire);
+    // Full: the rest goes to a larger ring; a large one read out (a backlog
+    // drained): the rest goes to a small one. The reader takes the next ring
+    // up when it has read this one out, and frees this one.
+    const bool bFull = uWaiting > uMask;
+    if (bFull || (uWaiting == 0 && uMask >= kShrinkAbove)) [[unlikely]] {
+        const uint32_t uNext = bFull ? (uMask < (1u << 30) ? (uMask + 1) * 2 : 0) : kSmallRing;
+        T_Ring* pNext = uNext ? pNewRing(uNext) : nullptr;
+        if (pNext) {
+            pNext->apSlot()[0] = pBlock;
+            pNext->uWrite.store(1, std::memory_order_relaxed);
+            r->pNext.store(pNext, std::memory_order_release);
+            m_first.pWriteRing = pNext;
+            m_first.uSlots.store(uNext, std::memory_order_relaxed);
+            return true;
+        }
+        // No small ring: this one takes the block; no larger one: refused.
+        if (bFull) return false;
     }
+    r->apSlot()[w & uMask] = pBlock;
+    r->uWrite.store(w + 1, std::memory_order_release);
     return true;
 }
 

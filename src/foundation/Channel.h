@@ -50,7 +50,10 @@ struct T_EndpointCounts {
 // a lock: the sends of a name are serialised by its route, the reads of an
 // endpoint by the endpoint's lock, so one writer and one reader meet here.
 // A ring that the reader lets fill is followed by one twice as large; the
-// reader frees the old ring once it has read it out. The first ring lies in
+// reader frees the old ring once it has read it out. A large ring that the
+// reader has read out is followed the same way by a small one at the next
+// push: a backlog's ring would otherwise stay for the rest of the day, every
+// slot of it resident once the queue has gone round it. The first ring lies in
 // the queue itself, and both sides keep their state on its header's line:
 // a push or a take that stays in it touches that line and a slot (a notice
 // to a hundred mailboxes walks few lines, all in one allocation each).
@@ -79,6 +82,13 @@ public:
     inline void vPopMany(int k);
     // Its endpoint's waiting blocks (0 without an endpoint).
     int iSize() const;
+    // The slots of the ring the writer fills (the memory report), and the
+    // bytes of all queues' rings beyond their first (tests).
+    uint32_t uSlots() const { return m_first.uSlots.load(std::memory_order_relaxed); }
+    static int64_t llRingBytes();
+    // A ring larger than this that the reader has read out is followed by
+    // one of kSmallRing slots.
+    static constexpr uint32_t kShrinkAbove = 4096, kSmallRing = 256;
 
     // Its endpoint's counts, whose queued count each push advances (the
     // route's lock serialises them; the endpoint outlives the registration),
@@ -100,6 +110,7 @@ private:
         std::atomic<uint64_t> uRead{0};
         std::atomic<T_Ring*> pNext{nullptr};
         uint32_t uMask = 0;
+        std::atomic<uint32_t> uSlots{kFirstRing};  // the writer's ring's slots (the first ring's only)
         T_Ring* pWriteRing = nullptr;  // the writer's ring (the writer's only)
         T_Ring* pReadRing = nullptr;   // the reader's ring (the reader's only)
         T_EndpointCounts* pCounts = nullptr;

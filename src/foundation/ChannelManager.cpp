@@ -119,9 +119,13 @@ std::vector<T_ListenerLoad> C_ChannelManager::vListenerLoads() {
     std::vector<T_ListenerLoad> v;
     for (const auto& node : m_vNodes) {
         int iMost = -1;
+        uint32_t uSlots = 0;
         for (const auto& p : node.vList)
-            if (p->byListener) iMost = std::max(iMost, p->qBlocks.iSize());
-        if (iMost >= 0) v.push_back({node.sName, iMost});
+            if (p->byListener) {
+                iMost = std::max(iMost, p->qBlocks.iSize());
+                uSlots = std::max(uSlots, p->qBlocks.uSlots());
+            }
+        if (iMost >= 0) v.push_back({node.sName, iMost, uSlots});
     }
     return v;
 }
@@ -138,8 +142,10 @@ void vTraceListenerLoadsIfAsked() {
     C_ChannelManager* pManager = C_ChannelManager::pGet();
     if (!pManager) return;
     const std::vector<T_ListenerLoad> v = pManager->vListenerLoads();
-    for (const T_ListenerLoad& t : v) iBugOut(0, "[Channel] listener [%s] holds [%d] blocks", t.sName.c_str(), t.iBlocks);
-    iBugOut(0, "[Channel] listener loads of %d channels", static_cast<int>(v.size()));
+    for (const T_ListenerLoad& t : v)
+        iBugOut(0, "[Channel] listener [%s] holds [%d] blocks, ring [%u]", t.sName.c_str(), t.iBlocks, t.uSlots);
+    iBugOut(0, "[Channel] listener loads of %d channels, rings beyond the first %lld bytes", static_cast<int>(v.size()),
+            static_cast<long long>(C_BlockQueue::llRingBytes()));
 }
 
 void C_ChannelManager::vBugOutAll() {

@@ -4,6 +4,7 @@
 // channel operation is a no-op.
 #include "foundation/Channel.h"
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct T_ChannelNode {
 struct T_ListenerLoad {
     std::string sName;
     int iBlocks = 0;
+    uint32_t uSlots = 0;  // the largest ring of its listeners' queues
 };
 
 class C_ChannelManager {

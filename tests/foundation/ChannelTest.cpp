@@ -548,6 +548,59 @@ TEST(Channel, DrainsAcrossRunsAndGrownRingsTakeEachBlockOnceInOrder) {
     }
 }
 
+// A backlog grows a listener's ring to hold it; once the reader has read it
+// out the next send goes to a small ring again and the large one is freed,
+// each block still taken once and in order. A ring with blocks waiting is
+// kept, however large.
+TEST(Channel, ABacklogsRingGoesOnceReadOutAndTheOrderHolds) {
+    using N_System::N_Channel::C_BlockQueue;
+    const std::string name = sUnique("backlog");
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    const int64_t llBefore = C_BlockQueue::llRingBytes();
+    const auto slots = [&] {
+        for (const auto& t : C_ChannelManager::pGet()->vListenerLoads())
+            if (t.sName == name) return t.uSlots;
+        return 0u;
+    };
+    int iNext = 0, iWant = 0;
+    const auto send = [&](int n) {
+        for (int i = 0; i < n; ++i, ++iNext) b.iSend(&iNext, sizeof iNext);
+    };
+    const auto take = [&](int n) {
+        for (int i = 0; i < n; ++i, ++iWant) {
+            ASSERT_TRUE(l.bHasMessage()) << iWant;
+            int v = -1;
+            std::memcpy(&v, l.pFrontData(), sizeof v);
+            ASSERT_EQ(v, iWant);
+            l.vPopFront();
+        }
+    };
+    send(100000);
+    EXPECT_EQ(slots(), 65536u) << "16 + 32 + ... + 65536 slots hold them";
+    EXPECT_GE(C_BlockQueue::llRingBytes() - llBefore, int64_t(100000 * sizeof(void*)));
+    take(99999);
+    send(10);
+    EXPECT_EQ(slots(), 65536u) << "a block still waits: the ring stays";
+    take(11);
+    EXPECT_FALSE(l.bHasMessage());
+    send(3);
+    EXPECT_EQ(slots(), C_BlockQueue::kSmallRing);
+    take(3);
+    EXPECT_LE(C_BlockQueue::llRingBytes() - llBefore, int64_t(64 + C_BlockQueue::kSmallRing * sizeof(void*)))
+        << "the backlog's rings are freed";
+    // It grows again for the next backlog, and gives it back again.
+    send(20000);
+    EXPECT_EQ(slots(), 16384u);
+    take(20000);
+    send(1);
+    take(1);
+    EXPECT_EQ(slots(), C_BlockQueue::kSmallRing);
+    l.vClose();
+    EXPECT_EQ(C_BlockQueue::llRingBytes(), llBefore);
+}
+
 // A run looked at stays queued until its blocks are dropped; runs end at
 // the ring being read, so a queue that grew gives its blocks over two
 // looks, each once and in order; a drop after the queue was dropped (the
