@@ -41,6 +41,9 @@ struct T_KernelServices {
     // The resident bytes, looked at once a second to give a drained backlog
     // back at once; null: the platform's.
     size_t (*pfnResidentBytes)() = nullptr;
+    // The packets queued for the kernels, looked at with it; null: the
+    // manager's own queues.
+    int (*pfnPendingPackets)() = nullptr;
 };
 
 }  // namespace N_ApKernel

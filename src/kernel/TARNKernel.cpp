@@ -361,7 +361,10 @@ void C_TARNKernel::vApplicationPass() {
 // allocator's own count of free bytes does not move. A resident size risen well
 // above its lowest since the last return goes back within a second, so the
 // terminal does not hold such a peak until the minute is over; a rise that
-// is live data costs one return and becomes the new lowest.
+// is live data costs one return and becomes the new lowest. A backlog of the
+// kernels' packets that has drained returns its heap a second or two after,
+// however little that was: a lagging machine's last backlog before a quiet
+// market (the close) otherwise stayed until the minute was over.
 void C_TARNKernel::vFreeHeapPass(uint32_t dwNow) {
     auto uResident = [this] {
         return m_tServices.pfnResidentBytes ? m_tServices.pfnResidentBytes() : N_Platform::uResidentBytes();
@@ -378,8 +381,13 @@ void C_TARNKernel::vFreeHeapPass(uint32_t dwNow) {
         const size_t u = uResident();
         if (u < m_uResidentLow) m_uResidentLow = u;
         bReturn = u - m_uResidentLow >= kReturnRisenBytes;
+        const int iPending = m_tServices.pfnPendingPackets ? m_tServices.pfnPendingPackets() : iPendingPackets();
+        if (iPending >= kBacklogPackets) m_iBacklogLooks = 1;
+        else if (iPending > 0) m_iBacklogLooks = std::min(m_iBacklogLooks, 1);
+        else if (m_iBacklogLooks > 0 && ++m_iBacklogLooks > 2) bReturn = true;
     }
     if (!bReturn) return;
+    m_iBacklogLooks = 0;
     if (m_tServices.pfnReturnFreeHeap) m_tServices.pfnReturnFreeHeap();
     else N_Platform::vReturnFreeHeap();
     m_dwFreeHeapReturned = m_dwResidentLooked = dwNow;

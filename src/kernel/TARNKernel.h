@@ -83,6 +83,11 @@ public:
     // lowest after the last return.
     static constexpr uint32_t kLookAtResidentMs = 1000;
     static constexpr size_t kReturnRisenBytes = size_t(2) << 20;
+    // A backlog of the kernels' packets (at least kBacklogPackets seen at a
+    // look) that has drained, nothing queued at two looks in a row, gives
+    // the free heap back then, whatever it rose by: the blocks it held and
+    // the notices it made are freed by then.
+    static constexpr int kBacklogPackets = 2000;
 
     // pszMode: "讀寫" stand-alone and on a LAN data server, "唯讀" on a LAN
     // client. A null factory is the program's registry.
@@ -162,6 +167,7 @@ private:
     bool m_bFreeHeapTimed = false;  // the first pass starts the minute
     uint32_t m_dwResidentLooked = 0;
     size_t m_uResidentLow = 0;  // the lowest resident size since the last return
+    int m_iBacklogLooks = 0;    // a backlog seen: 1, then 2 after the first look at it drained
     uint32_t m_dwRollCallStart = 0;
     bool m_bRollCallDone = false;
 };

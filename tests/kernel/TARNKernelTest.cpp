@@ -713,6 +713,53 @@ TEST_F(Manager, FreeHeapGoesBackOnceTheResidentSizeHasRisen) {
     }
 }
 
+int g_iTarnPendingPackets = 0;
+int iTarnPendingPackets() { return g_iTarnPendingPackets; }
+
+// A backlog of the kernels' packets drained: nothing queued at two looks in
+// a row gives the free heap back, though the resident size stays where it
+// was; a queue that is small but not empty keeps it waiting, and a small
+// queue alone is no backlog.
+TEST_F(Manager, FreeHeapGoesBackOnceABacklogHasDrained) {
+    constexpr int kBacklog = C_TARNKernel::kBacklogPackets;
+    struct T_Step {
+        uint32_t dwAdvance;
+        int iPending;  // the packets queued from this pass on
+        int iReturns;  // after the pass at the advanced tick
+    };
+    struct T_Case {
+        const char* pszCase;
+        std::vector<T_Step> vSteps;
+    };
+    const std::vector<T_Case> vCases = {
+        {"drainedTwoLooksInARow", {{1000, kBacklog, 0}, {1000, 0, 0}, {1000, 0, 1}, {1000, 0, 1}, {1000, 0, 1}}},
+        {"smallQueuesAreNoBacklog", {{1000, kBacklog - 1, 0}, {1000, 0, 0}, {1000, 0, 0}, {1000, 0, 0}}},
+        {"notDrainedWhileAnythingWaits", {{1000, 5 * kBacklog, 0}, {1000, 0, 0}, {1000, 3, 0}, {1000, 0, 0}, {1000, 0, 1}}},
+        {"lookedAtOnceASecond", {{1000, kBacklog, 0}, {1000, 0, 0}, {999, 0, 0}, {1, 0, 1}}},
+        {"eachBacklogOnce", {{1000, kBacklog, 0}, {1000, 0, 0}, {1000, 0, 1}, {1000, kBacklog, 1}, {1000, 0, 1}, {1000, 0, 2}}},
+    };
+    N_Platform::C_ManualClock clock;
+    N_Platform::vSetClock(&clock);
+    m_tServices.pfnReturnFreeHeap = vCountFreeHeapReturn;
+    m_tServices.pfnResidentBytes = uTarnResidentBytes;  // steady: no rise returns
+    m_tServices.pfnPendingPackets = iTarnPendingPackets;
+    g_uTarnResidentBytes = 50u << 20;
+    vOnly({});
+    for (const T_Case& c : vCases) {
+        g_iTarnFreeHeapReturns = 0;
+        g_iTarnPendingPackets = 0;
+        clock.m_dwTick = 1000;
+        C_TARNKernel m("其他", &m_factory, m_tServices);
+        m.vApplicationPass();
+        for (size_t i = 0; i < c.vSteps.size(); ++i) {
+            clock.m_dwTick += c.vSteps[i].dwAdvance;
+            g_iTarnPendingPackets = c.vSteps[i].iPending;
+            m.vApplicationPass();
+            EXPECT_EQ(g_iTarnFreeHeapReturns, c.vSteps[i].iReturns) << c.pszCase << " step " << i;
+        }
+    }
+}
+
 TEST_F(Manager, MemoryReportEveryInterval) {
     N_Platform::C_ManualClock clock;
     N_Platform::vSetClock(&clock);
