@@ -601,6 +601,44 @@ TEST(Channel, ABacklogsRingGoesOnceReadOutAndTheOrderHolds) {
     EXPECT_EQ(C_BlockQueue::llRingBytes(), llBefore);
 }
 
+// A reader on its own thread while the sender's bursts grow the ring and the
+// next burst after each drain starts a small one again (and some bursts
+// race the reader's last takes): every block once, in order.
+TEST(Channel, BacklogsGrownAndGivenBackWhileTheReaderReadsLoseNothing) {
+    const std::string name = sUnique("backlogs");
+    constexpr int kBursts = 40, kBurst = 9000;
+    C_Channel l, b;
+    l.iOpenListener(name);
+    b.iOpenBroadcaster(name);
+    std::atomic<int> iTaken{0};
+    bool bInOrder = true;
+    std::thread reader([&] {
+        for (int iWant = 0; iWant < kBursts * kBurst;) {
+            const unsigned char* p = nullptr;
+            int n = 0;
+            if (!l.bFront(p, n)) {
+                std::this_thread::yield();
+                continue;
+            }
+            int v = -1;
+            if (n == sizeof v) std::memcpy(&v, p, sizeof v);
+            if (v != iWant) bInOrder = false;
+            l.vPopFront();
+            iTaken.store(++iWant, std::memory_order_release);
+        }
+    });
+    for (int i = 0, iBurst = 0; iBurst < kBursts; ++iBurst) {
+        for (int k = 0; k < kBurst; ++k, ++i) b.iSend(&i, sizeof i);
+        // Every other burst waits for the drain: its next send shrinks the ring.
+        if (iBurst % 2 == 0)
+            while (iTaken.load(std::memory_order_acquire) < i) std::this_thread::yield();
+    }
+    reader.join();
+    EXPECT_TRUE(bInOrder);
+    EXPECT_EQ(iTaken.load(), kBursts * kBurst);
+    EXPECT_FALSE(l.bHasMessage());
+}
+
 // A run looked at stays queued until its blocks are dropped; runs end at
 // the ring being read, so a queue that grew gives its blocks over two
 // looks, each once and in order; a drop after the queue was dropped (the
