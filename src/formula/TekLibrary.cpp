@@ -796,11 +796,11 @@ int32_t iTekHighest(const int32_t* p, size_t n) {
     uint8_t* const pSame = a.vSame.data();
     double* const pStep = a.vStep.data();
     // Where every index read lies in the columns from index 0, reads without a call.
-    const int32_t iTop = iTekHighest(pj, 3 * un);
+    const bool bRising = bTekRising(pj, un);
+    const int32_t iTop = bRising ? std::max(pj[0] + static_cast<int32_t>(un) - 1, -1) : iTekHighest(pj, 3 * un);
     bool bColumns = true;
     for (const TTekSeries* p : {&in.c, &in.h, &in.l, &in.v})
         bColumns = bColumns && p->p && p->iFirst == 0 && static_cast<int64_t>(iTop) < static_cast<int64_t>(p->n);
-    const bool bRising = bTekRising(pj, un);
     TTekBlocks tBlocks{};
     size_t uRsvFrom = un;  // from this bar on, K's raw stochastics four at a time
     // Over plain highs and lows, each bar's window extremes: in blocks over
