@@ -159,7 +159,7 @@ function(tq_unity_exclusions)
   # functions they use (at -O0 every one of them: a test batch's objects are
   # mostly the standard library's and GoogleTest's templates) once. The
   # default build takes up to twice TQ_UNITY_BATCH_SIZE sources a batch, each
-  # target's split evenly: a cold build's compiles take a fifth less CPU
+  # target's split evenly: a cold build takes about a tenth less CPU
   # time, and a batch of 32 test sources holds about 1.3 GB of GCC's memory.
   # The sanitizer builds (full debug information, many jobs) keep the size.
   get_property(targets GLOBAL PROPERTY TQ_BATCHED_TARGETS)
