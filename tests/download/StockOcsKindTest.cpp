@@ -15,6 +15,7 @@
 #include "download/TeleHistory.h"
 #include "download/TeleSystem.h"
 #include "history/HisKinds.h"
+#include "kernel/StockNameDirectory.h"
 #include "platform/WinPath.h"
 #include "quoteserver/EmergingDayFile.h"
 #include "quoteserver/TeleDownload.h"
