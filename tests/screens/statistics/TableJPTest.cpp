@@ -7,6 +7,7 @@
 #include "chart/datasource/JpRecordFormat.h"
 #include "download/FileArrReader.h"
 #include "gui/GridView.h"
+#include "gui/GridViewEntity.h"
 #include "history/HisKinds.h"
 #include "kernel/CommoditySet.h"
 #include "screens/statistics/TableJP.h"
