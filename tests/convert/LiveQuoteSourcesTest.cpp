@@ -148,7 +148,7 @@ TEST_F(LiveQuoteSourcesTest, TheServersMinutePacketsFillTheListedRow) {
     ASSERT_GT(w.iLast, 0);
     ASSERT_GT(w.iAmount, 0);
     std::deque<N_QuoteServer::T_Packet> d;
-    market.vIndexSeries(73, d);
+    ASSERT_TRUE(market.bIndexSeries(73, d));
     for (const N_QuoteServer::T_Packet& v : d)
         ASSERT_GE(iProcessLegacyPacket(v.data(), static_cast<int32_t>(v.size())), 0) << "packet " << int(v[0]);
     T_MarketSummary t;
@@ -163,6 +163,22 @@ TEST_F(LiveQuoteSourcesTest, TheServersMinutePacketsFillTheListedRow) {
     EXPECT_EQ(t.lAskCount, w.aiOrders[3]);
     EXPECT_EQ(t.lTradeLots, w.iVolume);
     EXPECT_EQ(t.lTradeCount, w.iTicks);
+}
+
+// The day summary's MINUTES is the minute slots whose series went out: one
+// order statistics packet (0x0C) each, counted over everything the market
+// made, also what was still waiting to go.
+TEST(TestServerMinutes, TheMinutesCountedAreTheSeriesPlayed) {
+    N_QuoteServer::C_MarketData market(7);
+    int iSeries = 0;
+    for (int i = 0; i < 60000; ++i) {
+        const N_QuoteServer::T_Packet v = market.oNextStock();
+        if (!v.empty() && v[0] == 0x0C) ++iSeries;
+    }
+    for (const N_QuoteServer::T_Packet& v : market.vTakeMade())
+        if (!v.empty() && v[0] == 0x0C) ++iSeries;
+    EXPECT_GT(iSeries, 1);
+    EXPECT_EQ(market.iIndexMinutes(), iSeries);
 }
 
 }  // namespace livequotes

@@ -815,16 +815,16 @@ void C_MarketData::vMinuteStep(int iSeconds) {
     m_dPending.push_back(oTimePacket(iSeconds));
     const int m = (iSeconds - 32400) / 60;
     if (iSeconds < 32400 || m > 270) return;
-    vIndexSeries(m, m_dPending);
+    if (bIndexSeries(m, m_dPending)) ++m_iIndexMinutes;
     if (m == 270 && !m_bSavedAtClose) {
         m_bSavedAtClose = true;
         m_dPending.push_back(oControl(15));
     }
 }
 
-void C_MarketData::vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const {
+bool C_MarketData::bIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const {
     const std::vector<C_IndexMarket::T_Index>& v = m_indexes.vIndexes();
-    if (v.empty() || v.front().iLast <= 0) return;
+    if (v.empty() || v.front().iLast <= 0) return false;
     const C_IndexMarket::T_Index& w = v.front();
     const uint16_t wMinute = static_cast<uint16_t>(iMinute);
     T_Packet p01{0x01, 1};
@@ -861,6 +861,7 @@ void C_MarketData::vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const {
     vPut32(pW, w.iAmount);
     vPut32(pW, w.iAmount / 10);
     dOut.push_back(std::move(pW));
+    return true;
 }
 
 T_Packet C_MarketData::oTimePacket(int iSeconds) {

@@ -163,8 +163,12 @@ public:
     // The listed index series of a minute slot (0-270 from 09:00): 0x01
     // (index 1), 0x0A (weighted index and amount), 0x0B (indexes 2-10, the
     // first listed sector indexes), 0x0C (order and trade statistics) and
-    // 'w' (the traded amount).
-    void vIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const;
+    // 'w' (the traded amount). False, and nothing made, before the weighted
+    // index has a price.
+    bool bIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const;
+    // The minute slots whose series it has played (the screens of the
+    // market's minutes show a row for each).
+    int iIndexMinutes() const { return m_iIndexMinutes; }
 
     // The stocks it plays, as the name table lists them, and the warrants
     // (the same packets after the type byte 'S').
@@ -515,6 +519,7 @@ private:
     uint64_t m_uTrades = 0;
     uint64_t m_uStatesSentAt = 0;  // the trade count the last trading states went out at
     int m_iClockMinute = -1;      // the last minute a time packet named
+    int m_iIndexMinutes = 0;      // the minute slots whose series went out
     bool m_bSavedAtClose = false;
     C_SpreadMarket m_spreads;
     std::deque<T_Packet> m_dFutures;  // the paced futures stream's
