@@ -328,9 +328,8 @@ say "148: $(between "$line" 筆數) ticks of the weighted index"
 screen_in "[大盤委託統計] IN" F6
 leave "[大盤委託統計] OUT"
 line=$(last_line "[大盤委託統計] OUT")
-# One row for each minute the server played the index series of (from the
-# first minute the weighted index had a price: how many by 09:30 depends on
-# when its first trades came).
+# One row a minute slot up to the last whose index series the server played
+# (09:30's as a rule; 09:29's or 09:31's as its clock stood at the pause).
 minutes=$(awk '$1 == "MINUTES" { print $2 }' "$work/day.sum.0930")
 [ "${minutes:-0}" -gt 0 ] || fail "the server's day at 09:30 names no minute of the index series"
 [ "$(between "$line" 大盤)" = "$minutes" ] || fail "149 shows $(between "$line" 大盤) minutes of the market's orders by 09:30, the server played $minutes"

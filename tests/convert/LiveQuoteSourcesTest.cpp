@@ -165,20 +165,19 @@ TEST_F(LiveQuoteSourcesTest, TheServersMinutePacketsFillTheListedRow) {
     EXPECT_EQ(t.lTradeCount, w.iTicks);
 }
 
-// The day summary's MINUTES is the minute slots whose series went out: one
-// order statistics packet (0x0C) each, counted over everything the market
-// made, also what was still waiting to go.
-TEST(TestServerMinutes, TheMinutesCountedAreTheSeriesPlayed) {
+// The day summary's MINUTES is the last minute slot whose series went out
+// (the slot of the last order statistics packet, 0x0C), counted over
+// everything the market made, also what was still waiting to go.
+TEST(TestServerMinutes, TheLastMinuteIsTheLastSeriesPlayed) {
     N_QuoteServer::C_MarketData market(7);
-    int iSeries = 0;
-    for (int i = 0; i < 60000; ++i) {
-        const N_QuoteServer::T_Packet v = market.oNextStock();
-        if (!v.empty() && v[0] == 0x0C) ++iSeries;
-    }
-    for (const N_QuoteServer::T_Packet& v : market.vTakeMade())
-        if (!v.empty() && v[0] == 0x0C) ++iSeries;
-    EXPECT_GT(iSeries, 1);
-    EXPECT_EQ(market.iIndexMinutes(), iSeries);
+    int iLast = 0;
+    auto vSeen = [&](const N_QuoteServer::T_Packet& v) {
+        if (v.size() >= 3 && v[0] == 0x0C) iLast = v[1] | (v[2] << 8);
+    };
+    for (int i = 0; i < 60000; ++i) vSeen(market.oNextStock());
+    for (const N_QuoteServer::T_Packet& v : market.vTakeMade()) vSeen(v);
+    EXPECT_GT(iLast, 1);
+    EXPECT_EQ(market.iIndexMinutes(), iLast);
 }
 
 }  // namespace livequotes

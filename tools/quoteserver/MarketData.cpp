@@ -815,7 +815,7 @@ void C_MarketData::vMinuteStep(int iSeconds) {
     m_dPending.push_back(oTimePacket(iSeconds));
     const int m = (iSeconds - 32400) / 60;
     if (iSeconds < 32400 || m > 270) return;
-    if (bIndexSeries(m, m_dPending)) ++m_iIndexMinutes;
+    if (bIndexSeries(m, m_dPending)) m_iIndexMinutes = m;
     if (m == 270 && !m_bSavedAtClose) {
         m_bSavedAtClose = true;
         m_dPending.push_back(oControl(15));

@@ -166,8 +166,9 @@ public:
     // 'w' (the traded amount). False, and nothing made, before the weighted
     // index has a price.
     bool bIndexSeries(int iMinute, std::deque<T_Packet>& dOut) const;
-    // The minute slots whose series it has played (the screens of the
-    // market's minutes show a row for each).
+    // The last minute slot (1 = 09:01) whose series it has played: the
+    // screens of the market's minutes show a row for each slot up to it,
+    // also for a slot the clock stepped over.
     int iIndexMinutes() const { return m_iIndexMinutes; }
 
     // The stocks it plays, as the name table lists them, and the warrants
@@ -519,7 +520,7 @@ private:
     uint64_t m_uTrades = 0;
     uint64_t m_uStatesSentAt = 0;  // the trade count the last trading states went out at
     int m_iClockMinute = -1;      // the last minute a time packet named
-    int m_iIndexMinutes = 0;      // the minute slots whose series went out
+    int m_iIndexMinutes = 0;      // the last minute slot whose series went out
     bool m_bSavedAtClose = false;
     C_SpreadMarket m_spreads;
     std::deque<T_Packet> m_dFutures;  // the paced futures stream's

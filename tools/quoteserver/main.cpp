@@ -43,8 +43,8 @@ int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
 // for each listed and OTC stock: market, code, reference, open, high, low
 // and last (hundredths, 0 before its first trade), its lots so far, then the
 // price of each trade it played, in order; then the time of each traded
-// stock's last trade; then a line for each index; then the minute slots of
-// the index series played.
+// stock's last trade; then a line for each index; then the last minute slot
+// of the index series played.
 bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& rServer) {
     FILE* f = std::fopen(pszPath, "w");
     if (!f) {
@@ -69,7 +69,7 @@ bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& r
     for (const auto& x : rServer.rMarket().rIndexes().vIndexes())
         std::fprintf(f, "IDX %s %d %d %d %d %d %d %d %d\n", x.sCode.c_str(), x.iReference, x.iOpen, x.iHigh, x.iLow,
                      x.iSentLast, x.iSentVolume, x.iSentAmount, x.iTicks);
-    // Then the minute slots whose index series it played.
+    // Then the last minute slot whose index series it played.
     std::fprintf(f, "MINUTES %d\n", rServer.rMarket().iIndexMinutes());
     return std::fclose(f) == 0;
 }
