@@ -328,11 +328,19 @@ say "148: $(between "$line" 筆數) ticks of the weighted index"
 screen_in "[大盤委託統計] IN" F6
 leave "[大盤委託統計] OUT"
 line=$(last_line "[大盤委託統計] OUT")
-# One row a minute slot up to the last whose index series the server played
-# (09:30's as a rule; 09:29's or 09:31's as its clock stood at the pause).
+# One row a minute, as 142 shows the weighted index's minutes (whose ticks
+# are the server's, above), and as many as the minute slots the server played
+# the index series of: the last slot's row may come only with the next
+# minute, and a server behind its clock or whose index priced before 09:01
+# plays 29 or 31 by 09:30, so within one of the server's last slot.
 minutes=$(awk '$1 == "MINUTES" { print $2 }' "$work/day.sum.0930")
+index_minutes=$(between "$(last_line "[大盤走勢] OUT")" 加權)
+order_minutes=$(between "$line" 大盤)
 [ "${minutes:-0}" -gt 0 ] || fail "the server's day at 09:30 names no minute of the index series"
-[ "$(between "$line" 大盤)" = "$minutes" ] || fail "149 shows $(between "$line" 大盤) minutes of the market's orders by 09:30, the server played $minutes"
+[ "$order_minutes" = "$index_minutes" ] ||
+  fail "149 shows $order_minutes minutes of the market's orders by 09:30, 142 $index_minutes of the weighted index"
+[ "$order_minutes" -ge $((minutes - 1)) ] && [ "$order_minutes" -le $((minutes + 1)) ] ||
+  fail "149 shows $order_minutes minutes of the market's orders by 09:30, the server played $minutes"
 back_on_quote 149
 say "149: $(between "$line" 大盤) minutes of the market's orders, $(between "$line" 基金) of the funds'"
 screen_in "[潮汐分析圖] 有資料" F7
