@@ -7,7 +7,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" clang
 export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
 # Precompiled headers: ccache can reuse their compiles only with these.
