@@ -53,8 +53,7 @@ inline const std::string& sFuzzRoot() {
     static const std::string* s_pRoot = [] {
         // Under $TMPDIR when set (scripts/fuzz.sh points it at memory: the
         // database targets write and sync files for every input).
-        const char* pszTmp = std::getenv("TMPDIR");
-        auto* p = new std::string(N_TestSupport::sMakeTempFolder("tq_fuzz", pszTmp && *pszTmp ? pszTmp : "/tmp"));
+        auto* p = new std::string(N_TestSupport::sMakeTempFolder("tq_fuzz"));
         vFuzzRequire(!p->empty(), "no temporary folder");
         N_Platform::vSetDataRoot(*p);
         N_FuzzRoot::vWatchRoot(*p);

@@ -10,11 +10,18 @@
 
 namespace N_TestSupport {
 
-// A new empty folder "<sParent>/<sPrefix>_XXXXXX"; "" when none could be
-// made. The tests' folders are in /tmp, which every user may enter (a test
-// that drops its privileges still reaches its root).
-inline std::string sMakeTempFolder(const std::string& sPrefix = "tq_tmp", const std::string& sParent = "/tmp") {
-    std::string s = sParent + "/" + sPrefix + "_XXXXXX";
+// The temporary folder: $TMPDIR when set, else /tmp, which every user may
+// enter (a test that drops its privileges still reaches its root; the test
+// command's own TMPDIR is as open, see scripts/test.sh).
+inline std::string sTempParent() {
+    const char* psz = ::getenv("TMPDIR");
+    return psz && *psz ? std::string(psz) : std::string("/tmp");
+}
+
+// A new empty folder "<sParent>/<sPrefix>_XXXXXX" (in the temporary folder
+// when sParent is empty); "" when none could be made.
+inline std::string sMakeTempFolder(const std::string& sPrefix = "tq_tmp", const std::string& sParent = "") {
+    std::string s = (sParent.empty() ? sTempParent() : sParent) + "/" + sPrefix + "_XXXXXX";
     return ::mkdtemp(s.data()) ? s : std::string();
 }
 
