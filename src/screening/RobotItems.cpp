@@ -173,9 +173,16 @@ namespace {
 
 // The file's bytes; false when it cannot be opened or read.
 bool bReadRobotBytes(const std::string& sPath, std::string& s) {
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
+    // One read of the whole size: a running robot reads the file before
+    // every pass, a thousand times a second while its items wait.
+    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary | std::ios::ate);
     if (!f) return false;
-    s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    const std::streamoff n = f.tellg();
+    if (n < 0) return false;
+    s.resize(static_cast<size_t>(n));
+    f.seekg(0);
+    f.read(s.data(), n);
+    s.resize(static_cast<size_t>(f.gcount()));
     return !f.bad();
 }
 
