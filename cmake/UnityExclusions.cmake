@@ -40,17 +40,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/tick/FutureTickTrend.cpp
   src/screens/tick/StockTickKeys.cpp
   tests/app/SectorKindServicesTest.cpp
-  tests/chart/view/CommodityMenusTest.cpp
-  tests/chart/view/DayDocLinkedTest.cpp
-  tests/chart/view/DayDocLiveTest.cpp
-  tests/chart/view/DayTekScreenKeysTest.cpp
-  tests/chart/view/DayTekScreenTest.cpp
-  tests/chart/view/MultiTekLayoutTest.cpp
-  tests/chart/view/TekDialogsTest.cpp
-  tests/chart/view/TekLinkageTest.cpp
-  tests/chart/view/TekScreenCasesTest.cpp
-  tests/chart/view/TekViewFrameTest.cpp
-  tests/chart/view/TekLineKeysTest.cpp
   tests/decode/PacketShellTest.cpp
   tests/feed/TSEventBufferTest.cpp
   tests/foundation/FindTest.cpp

@@ -39,7 +39,7 @@
 
 namespace {
 
-T_StockInfoKeys tStockKey(uint16_t wKind, uint16_t wCode) { return chartview::tStockKey(wCode, wKind); }
+T_StockInfoKeys tKindCodeKey(uint16_t wKind, uint16_t wCode) { return chartview::tStockKey(wCode, wKind); }
 
 // Forty weekdays of bars from 2024-01-01 on, their level by the code (none
 // for an empty history).
@@ -84,7 +84,7 @@ protected:
         C_DayScreenTest::SetUp();
         vScreen("800x600");
         for (auto [w, c, n] : {std::tuple{0, 2317, "鴻海"}, {0, 2330, "台積電"}, {2, 5201, "凱衛"}, {2, 6101, "寬魚"}})
-            vAddStock(tStockKey(w, c), w, c, n);
+            vAddStock(tKindCodeKey(w, c), w, c, n);
         vSetCommodityPushSink(&m_oPushes);
     }
     void TearDown() override {
@@ -94,7 +94,7 @@ protected:
     }
     // The view and screen of 2330 over a TEK.INI holding the text, prepared.
     C_DAY_TEK_VIEW& rView(const std::string& sTekText) {
-        rOpenDayScreen(sTekText, C_Commodity(tStockKey(0, 2330)), m_oSource);
+        rOpenDayScreen(sTekText, C_Commodity(tKindCodeKey(0, 2330)), m_oSource);
         EXPECT_TRUE(m_pScreen->bPrepare());
         return *m_pView;
     }
@@ -213,7 +213,7 @@ TEST_F(BoxCommodities, SettingAndClearingTheBoxCommodity) {
     EXPECT_EQ(v.rBox(0).m_dwFlags & 1u, 0u);
     EXPECT_EQ(sTekFile().find("[日  線]"), std::string::npos) << sTekFile();
 
-    v.vSetBoxCommodityByKey(tStockKey(0, 2317));
+    v.vSetBoxCommodityByKey(tKindCodeKey(0, 2317));
     EXPECT_EQ(v.rBox(0).pChart()->pDoc()->m_oCommodity.sGetCode(), "2317");
     EXPECT_NE(v.rBox(0).m_dwFlags & 1u, 0u);
     EXPECT_EQ(sValue("日  線", "視窗資料_1"), "2317");
@@ -225,7 +225,7 @@ TEST_F(BoxCommodities, SettingAndClearingTheBoxCommodity) {
 // them; switching three times and destroying the view leaves none held.
 TEST_F(BoxCommodities, PushRegistrationsOfTheBoxesAreBalanced) {
     C_DAY_TEK_VIEW& v = rView(std::string(kTwoBoxes) + "視窗資料_2=5201\r\n目前視窗=1\r\n");
-    EXPECT_EQ(m_oPushes.m_mHeld[tStockKey(2, 5201)], 1);
+    EXPECT_EQ(m_oPushes.m_mHeld[tKindCodeKey(2, 5201)], 1);
     for (const char* psz : {"6101", "2317", "5201"}) {
         SCOPED_TRACE(psz);
         if (v.iCurrentBox() != 1) v.vSelectBox(1 - v.iCurrentBox());

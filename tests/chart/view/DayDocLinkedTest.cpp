@@ -23,11 +23,11 @@
 
 namespace {
 
-int iDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
-int32_t lNoon(int iDayNumber) { return iDayNumber * 86400 + 43200; }
+int iLinkedDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
+int32_t lLinkedNoon(int iDayNumber) { return iDayNumber * 86400 + 43200; }
 
 T_GRID_REC tAt(int iDayNumber, float fClose, float fVolume = 10) {
-    T_GRID_REC b = tBar(lNoon(iDayNumber), fClose, fClose - 1, fClose + 2, fClose - 2, fVolume);
+    T_GRID_REC b = ::tBar(lLinkedNoon(iDayNumber), fClose, fClose - 1, fClose + 2, fClose - 2, fVolume);
     b.fVolume2 = fVolume / 100;
     return b;
 }
@@ -45,7 +45,7 @@ std::unique_ptr<C_DAY_DOC_MILD> pLinked(chartview::C_DaySource& s, int iKind = 0
 }
 
 // Monday 4 March 2024 and the days after it.
-const int kMon = iDay(2024, 3, 4);
+const int kMon = iLinkedDay(2024, 3, 4);
 
 TEST(LinkedDoc, AlignmentFollowsTheMainDocumentsDays) {
     struct T_Case {
@@ -85,7 +85,7 @@ TEST(LinkedDoc, AlignmentFollowsTheMainDocumentsDays) {
         for (size_t i = 0; i < v.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_FLOAT_EQ(v[i].fClose, c.vExpect[i].first);
-            EXPECT_EQ(v[i].lTime, lNoon(kMon + c.vExpect[i].second));
+            EXPECT_EQ(v[i].lTime, lLinkedNoon(kMon + c.vExpect[i].second));
             EXPECT_EQ(v[i].fVolume == 0, c.vNoVolume[i]);
             if (c.vNoVolume[i] && v[i].fClose != 0) {
                 EXPECT_FLOAT_EQ(v[i].fOpen, v[i].fClose);
@@ -102,14 +102,14 @@ TEST(LinkedDoc, MonthDocumentsCompareMonthKeys) {
     // last day but has February: March takes the previous bar re-timed,
     // because February is another month.
     C_MainDoc m(&iYearKey);
-    m.m_vRecords = {tAt(iDay(2024, 1, 31), 1), tAt(iDay(2024, 3, 29), 1)};
+    m.m_vRecords = {tAt(iLinkedDay(2024, 1, 31), 1), tAt(iLinkedDay(2024, 3, 29), 1)};
     chartview::C_DaySource s;
     auto p = pLinked(s, 2);
-    std::vector<T_GRID_REC> v = {tAt(iDay(2024, 1, 31), 50), tAt(iDay(2024, 4, 30), 60)};
+    std::vector<T_GRID_REC> v = {tAt(iLinkedDay(2024, 1, 31), 50), tAt(iLinkedDay(2024, 4, 30), 60)};
     p->bAlignTo(m.m_vRecords, v, 0);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_FLOAT_EQ(v[1].fClose, 50);
-    EXPECT_EQ(v[1].lTime, lNoon(iDay(2024, 3, 29)));
+    EXPECT_EQ(v[1].lTime, lLinkedNoon(iLinkedDay(2024, 3, 29)));
 }
 
 TEST(LinkedDoc, TheDateAlignedReadingCarriesMergesAndFills) {
@@ -154,7 +154,7 @@ TEST(LinkedDoc, TheDateAlignedReadingCarriesMergesAndFills) {
             EXPECT_FLOAT_EQ(v[i].fVolume, c.vExpect[i][0]);
             EXPECT_FLOAT_EQ(v[i].fClose, c.vExpect[i][1]);
             const int iOffset = static_cast<int>(c.vExpect[i][2]);
-            EXPECT_EQ(v[i].lTime, iOffset < 0 ? 0 : lNoon(kMon + iOffset));
+            EXPECT_EQ(v[i].lTime, iOffset < 0 ? 0 : lLinkedNoon(kMon + iOffset));
         }
     }
 }
@@ -162,7 +162,7 @@ TEST(LinkedDoc, TheDateAlignedReadingCarriesMergesAndFills) {
 class LinkedDocConverters : public C_IniKeeperFixture {};
 
 TEST_F(LinkedDocConverters, EachRecordKindBecomesAnUnscaledBar) {
-    const int d = iDay(2024, 3, 5);
+    const int d = iLinkedDay(2024, 3, 5);
     {
         I_DayHistorySource::T_DayRecord r = chartview::C_DaySource::tDay(d, 10500, 10000, 10600, 9900, 300);
         r.m_aValue[6] = 77;     // open interest
@@ -173,7 +173,7 @@ TEST_F(LinkedDocConverters, EachRecordKindBecomesAnUnscaledBar) {
         C_DAY_DOC_MILD::T_Cursor<I_DayHistorySource::T_DayRecord> c{&v, 0};
         T_GRID_REC b;
         ASSERT_TRUE(C_DAY_DOC_MILD::bReadDayRecord(c, b));
-        EXPECT_EQ(b.lTime, lNoon(d));
+        EXPECT_EQ(b.lTime, lLinkedNoon(d));
         EXPECT_FLOAT_EQ(b.fClose, 10500);
         EXPECT_FLOAT_EQ(b.fVolume2, 3);
         EXPECT_FLOAT_EQ(b.fAux1, 5);

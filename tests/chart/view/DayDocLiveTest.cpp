@@ -25,9 +25,9 @@
 
 namespace {
 
-int iDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
+int iLiveDay(int y, int m, int d) { return static_cast<int>(N_Tek::llDaysFromCivil(y, m, d)); }
 
-class C_Source : public I_DayHistorySource {
+class C_LiveSource : public I_DayHistorySource {
 public:
     bool bReadDays(const std::string&, std::vector<T_DayRecord>& v) override {
         v = m_vDays;
@@ -77,11 +77,7 @@ public:
     bool m_bChanged = false;
 };
 
-T_StockInfoKeys tStockKey(uint16_t wCode) {
-    T_StockInfoKeys k;
-    vSetCommodityKey(k, 0, wCode);
-    return k;
-}
+using chartview::tStockKey;
 
 class C_Manager : public N_ApKernel::C_ApKernel {
 public:
@@ -130,7 +126,7 @@ protected:
     C_FakeRecordKernel m_oKernel{"上市", 0, "TW"};
     C_Manager m_oManager;
     N_Platform::C_ManualClock m_oClock;
-    C_Source m_oSource;
+    C_LiveSource m_oSource;
     C_Inputs m_oToday, m_oPrevious;
     C_Inputs* m_pToday = nullptr;
     C_Inputs* m_pPrevious = nullptr;
@@ -139,8 +135,8 @@ protected:
 };
 
 TEST_F(DayDocLive, TodaysBarFollowsTheHistoryAfterTheFirstPollBeforeAnyTick) {
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));  // Monday to Thursday
-    vToday(iDay(2024, 3, 8), 10550, 10600, 10400, 42);
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 7));  // Monday to Thursday
+    vToday(iLiveDay(2024, 3, 8), 10550, 10600, 10400, 42);
     auto d = pDoc(0, 1);
     ASSERT_TRUE(d->bIsReady());
     ASSERT_EQ(d->iGetRecordCount(), 4);
@@ -156,7 +152,7 @@ TEST_F(DayDocLive, TodaysBarFollowsTheHistoryAfterTheFirstPollBeforeAnyTick) {
         EXPECT_FLOAT_EQ(b.fHigh, 106.0f);
         EXPECT_FLOAT_EQ(b.fLow, 104.0f);
         EXPECT_FLOAT_EQ(b.fVolume, 42);
-        EXPECT_EQ(b.lTime, iDay(2024, 3, 8) * 86400 + 18000) << "a live day bar's stamp";
+        EXPECT_EQ(b.lTime, iLiveDay(2024, 3, 8) * 86400 + 18000) << "a live day bar's stamp";
         EXPECT_EQ(d->m_iBaseCount, 4);
     }
     EXPECT_EQ(d->sGetBarDateText(4), "113-0308");
@@ -177,16 +173,16 @@ TEST_F(DayDocLive, PeriodDocumentsMergeTodayIntoTheirLastBarOrStartANewOne) {
         int iToday;
         int iBarsBefore, iBarsAfter;
     } cases[] = {
-        {"week, same week", 5, 1, iDay(2024, 3, 6), iDay(2024, 3, 7), 1, 1},
-        {"week, next week", 5, 1, iDay(2024, 3, 8), iDay(2024, 3, 11), 1, 2},
-        {"3 days, position 1 of the group", 0, 3, iDay(2024, 3, 7), iDay(2024, 3, 8), 2, 2},
-        {"3 days, a new group", 0, 3, iDay(2024, 3, 6), iDay(2024, 3, 7), 1, 2},
-        {"month, same month", 6, 1, iDay(2024, 3, 8), iDay(2024, 3, 11), 1, 1},
+        {"week, same week", 5, 1, iLiveDay(2024, 3, 6), iLiveDay(2024, 3, 7), 1, 1},
+        {"week, next week", 5, 1, iLiveDay(2024, 3, 8), iLiveDay(2024, 3, 11), 1, 2},
+        {"3 days, position 1 of the group", 0, 3, iLiveDay(2024, 3, 7), iLiveDay(2024, 3, 8), 2, 2},
+        {"3 days, a new group", 0, 3, iLiveDay(2024, 3, 6), iLiveDay(2024, 3, 7), 1, 2},
+        {"month, same month", 6, 1, iLiveDay(2024, 3, 8), iLiveDay(2024, 3, 11), 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
         m_oSource.m_vDays.clear();
-        m_oSource.vDays(iDay(2024, 3, 4), c.iLastHistory);
+        m_oSource.vDays(iLiveDay(2024, 3, 4), c.iLastHistory);
         vToday(c.iToday, 20000, 20100, 9000, 5);
         auto d = pDoc(c.iKind, c.iGroup);
         ASSERT_EQ(d->iGetRecordCount(), c.iBarsBefore);
@@ -212,8 +208,8 @@ TEST_F(DayDocLive, PeriodDocumentsMergeTodayIntoTheirLastBarOrStartANewOne) {
 }
 
 TEST_F(DayDocLive, TheHistoryDayItselfIsNotTakenTwice) {
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 8));
-    vToday(iDay(2024, 3, 8), 99999, 99999, 1);
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 8));
+    vToday(iLiveDay(2024, 3, 8), 99999, 99999, 1);
     auto d = pDoc(0, 1);
     d->bPollLive(false);
     d->bRefreshLastBars();
@@ -222,32 +218,32 @@ TEST_F(DayDocLive, TheHistoryDayItselfIsNotTakenTwice) {
 }
 
 TEST_F(DayDocLive, ThePreviousDayFromItsTicksWhenTheStatusLacksIt) {
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 6));
-    vToday(iDay(2024, 3, 8), 10550, 10600, 10400);
-    const N_Tek::T_CivilDate c = N_Tek::tCivilOf(static_cast<int64_t>(iDay(2024, 3, 7)) * 86400);
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 6));
+    vToday(iLiveDay(2024, 3, 8), 10550, 10600, 10400);
+    const N_Tek::T_CivilDate c = N_Tek::tCivilOf(static_cast<int64_t>(iLiveDay(2024, 3, 7)) * 86400);
     m_oPrevious = m_oToday;
     m_oPrevious.m_mValues["前交易日月份"] = c.iMonth;
     m_oPrevious.m_mValues["前交易日日期"] = c.iDay;
-    const int32_t t = iDay(2024, 3, 7) * 86400 + 18000 + 9 * 3600;
+    const int32_t t = iLiveDay(2024, 3, 7) * 86400 + 18000 + 9 * 3600;
     m_oPrevious.m_vTicks = {{t, 10300, 3}, {t + 60, 10100, 4}, {t + 120, 10500, 5}, {t + 180, 10200, 6}};
     auto d = pDoc(0, 1);
     d->bPollLive(false);
     ASSERT_TRUE(d->bRefreshLastBars());
     ASSERT_EQ(d->iGetRecordCount(), 5);
     const T_GRID_REC& b = d->m_vRecords[3];
-    EXPECT_EQ(b.lTime, iDay(2024, 3, 7) * 86400 + 18000);
+    EXPECT_EQ(b.lTime, iLiveDay(2024, 3, 7) * 86400 + 18000);
     EXPECT_FLOAT_EQ(b.fOpen, 103.0f);
     EXPECT_FLOAT_EQ(b.fHigh, 105.0f);
     EXPECT_FLOAT_EQ(b.fLow, 101.0f);
     EXPECT_FLOAT_EQ(b.fClose, 102.0f);
     EXPECT_FLOAT_EQ(b.fVolume, 18);
-    EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 8) * 86400 + 18000);
+    EXPECT_EQ(d->m_vRecords[4].lTime, iLiveDay(2024, 3, 8) * 86400 + 18000);
     EXPECT_EQ(d->m_pYesterday->m_bNoPrevBar, 1);
 }
 
 TEST_F(DayDocLive, BackfillAtMostOncePerPeriodAcrossTheCountersWrap) {
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
-    vToday(iDay(2024, 3, 8), 10550, 10600, 10400);
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 7));
+    vToday(iLiveDay(2024, 3, 8), 10550, 10600, 10400);
     for (uint32_t dwStart : {1000u, 0xFFFFFFFFu - 30000u}) {
         SCOPED_TRACE(dwStart);
         m_iBackfills = 0;
@@ -273,24 +269,24 @@ TEST(DayDocLiveTime, TheTradeMonthAndDayReplaceTheClocksAcrossTheYearEnd) {
         int iMonth, iDay;
         int iWantDay;
     } cases[] = {
-        {iDay(2024, 3, 8) * 86400 + 43200, 3, 8, iDay(2024, 3, 8)},
-        {iDay(2024, 12, 31) * 86400 + 43200, 1, 2, iDay(2025, 1, 2)},  // the year goes up
-        {iDay(2025, 1, 2) * 86400 + 43200, 12, 31, iDay(2025, 12, 31)},
-        {iDay(2024, 3, 8) * 86400 + 18000, 3, 8, iDay(2024, 3, 8)},   // the day's first second
+        {iLiveDay(2024, 3, 8) * 86400 + 43200, 3, 8, iLiveDay(2024, 3, 8)},
+        {iLiveDay(2024, 12, 31) * 86400 + 43200, 1, 2, iLiveDay(2025, 1, 2)},  // the year goes up
+        {iLiveDay(2025, 1, 2) * 86400 + 43200, 12, 31, iLiveDay(2025, 12, 31)},
+        {iLiveDay(2024, 3, 8) * 86400 + 18000, 3, 8, iLiveDay(2024, 3, 8)},   // the day's first second
     };
     for (const auto& c : cases)
         EXPECT_EQ(lLiveBarTime(c.lClock, c.iMonth, c.iDay), c.iWantDay * 86400 + 18000) << c.iMonth << "/" << c.iDay;
 }
 
 TEST_F(DayDocLive, ASimulatedBarAmongTheHistoryCostsNoHistoryBarOnRefresh) {
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 8));
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 8));
     vDestroyIniKeeper();
     vWrite("SYSTEM/TEK.INI", "[通用/一般]\r\n模擬K線=1\r\n");
     // The editor's stamp of Wednesday (00:00 UTC+8): it takes the place of Wednesday's bar.
-    const int32_t lSim = iDay(2024, 3, 6) * 86400 - 28800;
+    const int32_t lSim = iLiveDay(2024, 3, 6) * 86400 - 28800;
     vWrite("SYSTEM/LINE.INI", "[模擬K線]\r\nSim_KChart<日  線>2330=1 ｏ " + std::to_string(lSim) + " 77 1 2 0.5\r\n");
     vCreateIniKeeper();
-    vToday(iDay(2024, 3, 11), 10550, 10600, 10400);
+    vToday(iLiveDay(2024, 3, 11), 10550, 10600, 10400);
     auto d = pDoc(0, 1);
     ASSERT_EQ(d->iGetRecordCount(), 5);
     for (int k = 0; k < 3; ++k) {
@@ -298,9 +294,9 @@ TEST_F(DayDocLive, ASimulatedBarAmongTheHistoryCostsNoHistoryBarOnRefresh) {
         ASSERT_TRUE(d->bRefreshLastBars());
         ASSERT_EQ(d->iGetRecordCount(), 6) << "five history days, Wednesday simulated, and today";
         EXPECT_FLOAT_EQ(d->m_vRecords[2].fClose, 77);
-        EXPECT_EQ(d->m_vRecords[2].lTime, iDay(2024, 3, 6) * 86400 + 43200);
-        EXPECT_EQ(d->m_vRecords[3].lTime, iDay(2024, 3, 7) * 86400 + 43200);
-        EXPECT_EQ(d->m_vRecords[4].lTime, iDay(2024, 3, 8) * 86400 + 43200) << "the last history bar stays";
+        EXPECT_EQ(d->m_vRecords[2].lTime, iLiveDay(2024, 3, 6) * 86400 + 43200);
+        EXPECT_EQ(d->m_vRecords[3].lTime, iLiveDay(2024, 3, 7) * 86400 + 43200);
+        EXPECT_EQ(d->m_vRecords[4].lTime, iLiveDay(2024, 3, 8) * 86400 + 43200) << "the last history bar stays";
         EXPECT_FLOAT_EQ(d->m_vRecords[5].fClose, 105.5f);
     }
 }
@@ -320,7 +316,7 @@ TEST_F(DayDocLive, AWorldIndexsTodayFollowsItsFloatHistory) {
         int iBars;
         float fLastClose;
     };
-    const int iMonday = iDay(2024, 3, 4);
+    const int iMonday = iLiveDay(2024, 3, 4);
     for (const T_Case& c : {T_Case{"the next Monday", 0, iMonday + 4, iMonday + 7, 6, 42005.79f},
                             T_Case{"today in the history", 0, iMonday + 4, iMonday + 4, 5, 104},
                             T_Case{"this week", 1, iMonday + 1, iMonday + 2, 1, 42005.79f},
@@ -451,8 +447,8 @@ protected:
         d->m_pOrderStats = &m_oStats;
         return d;
     }
-    void vIndexToday(int iDay) {
-        vToday(iDay, 1850000, 1860000, 1830000);
+    void vIndexToday(int iLiveDay) {
+        vToday(iLiveDay, 1850000, 1860000, 1830000);
         m_oToday.m_mValues["成交量"] = 4321;
     }
     C_OrderStats m_oStats;
@@ -460,8 +456,8 @@ protected:
 };
 
 TEST_F(DayDocIndex, TodaysBarTakesTheStatisticsOfTheNewestRowsBeforeTheClose) {
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
-    vIndexToday(iDay(2024, 3, 8));
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 7));
+    vIndexToday(iLiveDay(2024, 3, 8));
     m_oStats.m_vOrders = {tOrders(32400, 100), tOrders(48600, 200), tOrders(50000, 900)};
     m_oStats.m_vTrades = {tTrades(32400, 1), tTrades(48600, 2), tTrades(52000, 9)};
     auto d = pIndexDoc();
@@ -490,8 +486,8 @@ TEST_F(DayDocIndex, TodayAlreadyInTheHistoryGetsOnlyTheStatisticsItLacks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
         m_oSource.m_vDays.clear();
-        m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 8));
-        vIndexToday(iDay(2024, 3, 8));
+        m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 8));
+        vIndexToday(iLiveDay(2024, 3, 8));
         m_oStats.m_vOrders = {tOrders(48000, 200)};
         m_oStats.m_vTrades = {tTrades(48000, 2)};
         auto d = pIndexDoc();
@@ -511,8 +507,8 @@ TEST_F(DayDocIndex, TodayAlreadyInTheHistoryGetsOnlyTheStatisticsItLacks) {
 }
 
 TEST_F(DayDocIndex, ThePollReportsEachChangeOfTheNewestStatisticsOnce) {
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
-    vIndexToday(iDay(2024, 3, 8));
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 7));
+    vIndexToday(iLiveDay(2024, 3, 8));
     m_oToday.m_mValues["成交價"] = m_oToday.m_mValues["最高價"] = m_oToday.m_mValues["最低價"] = 0;
     m_oToday.m_mValues["成交量"] = 0;  // not trading: only the statistics can report
     auto d = pIndexDoc();
@@ -539,8 +535,8 @@ TEST_F(DayDocIndex, ThePollReportsEachChangeOfTheNewestStatisticsOnce) {
 
 TEST_F(DayDocIndex, TheIndexWithoutFinanceAndElectronicsCountsTheMarketLessItsParts) {
     m_oKernel.m_mRecords[tStockKey(2330)] = {"2330", "非金電", 5000, 0, 0, 0.0, true};
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
-    vIndexToday(iDay(2024, 3, 8));
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 7));
+    vIndexToday(iLiveDay(2024, 3, 8));
     m_oStats.m_mVolumes = {{"1000", 100000}, {"1028", 5000},     {"M_010335", 100}, {"M_010336", 200},
                            {"M_010337", 300},  {"M_010338", 400},  {"M_010339", 500}, {"M_010340", 600},
                            {"M_010341", 700},  {"M_010342", 800},  {"M_010333", 99999}};
@@ -552,8 +548,8 @@ TEST_F(DayDocIndex, TheIndexWithoutFinanceAndElectronicsCountsTheMarketLessItsPa
 
 TEST_F(DayDocIndex, BrokenStatisticsStreamsAreTraced) {
     C_TraceCapture oTrace;
-    m_oSource.vDays(iDay(2024, 3, 4), iDay(2024, 3, 7));
-    vIndexToday(iDay(2024, 3, 8));
+    m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 7));
+    vIndexToday(iLiveDay(2024, 3, 8));
     m_oStats.m_iTradeCount = -1;
     auto d = pIndexDoc();
     ASSERT_TRUE(d->bRefreshLastBars());

@@ -85,7 +85,7 @@ public:
     std::vector<std::string> m_vBoxes;
 };
 
-class C_PushRecorder : public I_CommodityPushSink {
+class C_KeysPushRecorder : public I_CommodityPushSink {
 public:
     bool bRegister(const T_StockInfoKeys&) override {
         ++m_iRegistered;
@@ -335,11 +335,11 @@ TEST_F(DayTekScreenKeys, NothingIsWrittenWhileTheProgramLeaves) {
 // The run loop registers a kind-2 commodity for push and releases it when it
 // leaves; a listed stock is not registered.
 TEST_F(DayTekScreenKeys, TheRunLoopReleasesItsPushRegistration) {
-    C_PushRecorder oRecorder;
+    C_KeysPushRecorder oRecorder;
     vSetCommodityPushSink(&oRecorder);
     for (uint16_t wKind : {2, 0}) {
         SCOPED_TRACE(wKind);
-        oRecorder = C_PushRecorder();
+        oRecorder = C_KeysPushRecorder();
         FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
         m_oNavigator.m_CurStock.tKey = tStockKey(2330, wKind);
         m_pHost = std::make_unique<guitest::C_SnapshotHost>(guitest::C_GuiScreenTest::m_pScreen);

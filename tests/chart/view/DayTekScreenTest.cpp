@@ -63,10 +63,10 @@ protected:
     C_SHUTTLE m_oNavigator;
 };
 
-const char* const kDaily = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n分線類別=3\r\n分線乘子=1\r\n";
+const char* const kDayScreenIni = "[通用/一般]\r\n日線類別=0\r\n日線乘子=1\r\n分線類別=3\r\n分線乘子=1\r\n";
 
 TEST_F(DayTekScreen, TheHistoryIsTheScreensDocument) {
-    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
     ASSERT_NE(s.pDoc(), nullptr);
     EXPECT_EQ(s.pDoc()->iGetRecordCount(), 60);
     T_GRID_REC r;
@@ -93,7 +93,7 @@ TEST_F(DayTekScreen, PeriodSwitchesAndWhereTheyLead) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.iKind << "x" << r.iMultiplier);
-        FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+        FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
         int iNext = -1;
         EXPECT_EQ(s.iSwitchPeriod(r.iKind, r.iMultiplier, &iNext), r.iResult);
         EXPECT_EQ(iNext, r.iNext);
@@ -118,14 +118,14 @@ TEST_F(DayTekScreen, KeysThatLeaveTheScreen) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.pszKey << (r.bNested ? " nested" : ""));
-        FO_DAY_TEK_SCREEN& s = rScreen(kDaily, r.bNested);
+        FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni, r.bNested);
         int iKey = iKeyNameToCodeSafe(r.pszKey);
         ASSERT_NE(iKey, 0);
         int iNext = -1;
         EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 2);
         EXPECT_EQ(iNext, r.iNext);
     }
-    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
     int iKey = KEY_CLOSING, iNext = -1;
     EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 2);
     EXPECT_EQ(iNext, 101);
@@ -134,7 +134,7 @@ TEST_F(DayTekScreen, KeysThatLeaveTheScreen) {
 // From cursor and marks shown, BACKSPACE hides both, then shows the cursor,
 // then shows the marks and hides the cursor, then shows both again.
 TEST_F(DayTekScreen, BackspaceStepsThroughTheFourStatesOfCursorAndMarks) {
-    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
     ASSERT_FALSE(m_pView->bIsSet(VIEW_CURSOR_HIDDEN));
     ASSERT_FALSE(m_pView->bIsSet(VIEW_MARKS_HIDDEN));
     const bool expected[][2] = {{true, true}, {false, true}, {true, false}, {false, false}};
@@ -149,7 +149,7 @@ TEST_F(DayTekScreen, BackspaceStepsThroughTheFourStatesOfCursorAndMarks) {
 // A_2 asks for weeks: the screen leaves with its own code to be built again,
 // the kind already in the task's TEK.INI; A_1 then as it is does nothing.
 TEST_F(DayTekScreen, AltTwoStoresWeeksInTheFileAndComesAgain) {
-    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
     int iKey = iKeyNameToCodeSafe("A_2"), iNext = -1;
     ASSERT_NE(iKey, 0);
     EXPECT_EQ(s.iOnKey(&iKey, &iNext, m_oNavigator), 2);
@@ -173,7 +173,7 @@ bool bTenDays(int32_t iFirst, int32_t, int32_t& iStart, int32_t& iEnd) {
 }
 
 TEST_F(DayTekScreen, TShowsThePeriodPickedByDates) {
-    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
     ASSERT_TRUE(s.bPrepare());
     vSetDateRangeRunner(&bTenDays);
     int iKey = 'T', iNext = -1;
@@ -187,7 +187,7 @@ TEST_F(DayTekScreen, TShowsThePeriodPickedByDates) {
 // INS runs the indicator menu; the chosen row's key comes back to be handled
 // as typed and puts its chart into the current box; ESC answers no key.
 TEST_F(DayTekScreen, InsertChoosesTheBoxChartFromTheIndicatorMenu) {
-    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
     ASSERT_TRUE(s.bPrepare());
     m_pHost = std::make_unique<guitest::C_SnapshotHost>(guitest::C_GuiScreenTest::m_pScreen);
     struct Case {
@@ -216,7 +216,7 @@ namespace {
 
 // The reversal charts' keys put their charts into the current box.
 TEST_F(DayTekScreen, IndicatorKeysSetTheBoxChart) {
-    FO_DAY_TEK_SCREEN& s = rScreen(kDaily);
+    FO_DAY_TEK_SCREEN& s = rScreen(kDayScreenIni);
     ASSERT_TRUE(s.bPrepare());
     const std::pair<const char*, int> cases[] = {
         {"X", 85},

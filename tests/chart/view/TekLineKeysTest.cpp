@@ -29,7 +29,7 @@ namespace {
 
 using chartview::tStockKey;
 
-std::vector<chartview::C_DaySource::T_DayRecord> vFortyDays(const std::string&) {
+std::vector<chartview::C_DaySource::T_DayRecord> vFortyLineDays(const std::string&) {
     chartview::C_DaySource s;
     s.vAddWeekdays(static_cast<int>(N_Tek::llDaysFromCivil(2024, 1, 1)), 40, [](int d, size_t k) {
         const uint32_t p = 10000 + 37 * static_cast<uint32_t>(k % 11);
@@ -131,7 +131,7 @@ protected:
     void SetUp() override {
         C_DayScreenTest::SetUp();
         vScreen("800x600");
-        m_oSource.m_fnDays = vFortyDays;
+        m_oSource.m_fnDays = vFortyLineDays;
         vAddStock(tStockKey(2330), 0, 2330, "台積電");
         vRegisterChartClass(85, [](const T_ChartBuild& b) -> C_TEKCHART* { return new testcharts::C_TestKChart(b); });
         vSetLineStoreMaker([this](C_TEK_CHART_MANAGER* pManager, const std::string& sClass, const C_Commodity& o,

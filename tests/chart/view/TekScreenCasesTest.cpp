@@ -47,7 +47,7 @@ namespace {
 using chartview::tStockKey;
 using N_System::N_Channel::C_Channel;
 
-std::vector<chartview::C_DaySource::T_DayRecord> vTwentyDays(const std::string&) {
+std::vector<chartview::C_DaySource::T_DayRecord> vTwentyCaseDays(const std::string&) {
     chartview::C_DaySource s;
     s.vAddWeekdays(static_cast<int>(N_Tek::llDaysFromCivil(2024, 4, 1)), 20, [](int d, size_t k) {
         const uint32_t p = 4000 + 9 * static_cast<uint32_t>(k % 6);
@@ -120,7 +120,7 @@ protected:
     void SetUp() override {
         C_DayScreenTest::SetUp();
         vScreen("800x600");
-        m_oSource.m_fnDays = vTwentyDays;
+        m_oSource.m_fnDays = vTwentyCaseDays;
         vAddStock(tStockKey(2330), 0, 2330, "台積電");
         vAddStock(tStockKey(2317), 0, 2317, "鴻海");
         vAddStock(tStockKey(6666, 112), 112, 6666, "興櫃股");

@@ -33,7 +33,7 @@ namespace {
 
 using chartview::tStockKey;
 
-class C_DatedDoc : public C_FakeTekDoc {
+class C_FrameDatedDoc : public C_FakeTekDoc {
 public:
     using C_FakeTekDoc::C_FakeTekDoc;
     std::string sGetBarDateText(int iBar) const override {
@@ -117,7 +117,7 @@ protected:
         std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << sTekText;
         vCreateIniKeeper();
         m_pTek = std::make_unique<C_IniRef>(sTaskFile("TEK.INI").c_str(), true);
-        m_pDoc = std::make_unique<C_DatedDoc>(o);
+        m_pDoc = std::make_unique<C_FrameDatedDoc>(o);
         m_pDoc->m_sTitle = pszSection;
         m_pDoc->m_vRecords = testcharts::vTestBars(200);
         m_pFrameView = std::make_unique<C_TEK_VIEW>(m_pTek.get(), nullptr,
@@ -145,7 +145,7 @@ protected:
     C_LimitKernel m_oLimitKernel;
     C_FakeRecordKernel m_oFuturesKernel{"台指", 0, "TW"};
     C_Capitals m_oCapitals;
-    std::unique_ptr<C_DatedDoc> m_pDoc;
+    std::unique_ptr<C_FrameDatedDoc> m_pDoc;
     std::unique_ptr<C_TEK_VIEW> m_pFrameView;
 };
 
