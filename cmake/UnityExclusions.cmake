@@ -44,12 +44,6 @@ set(TQ_UNITY_EXCLUDED
   tests/feed/TSEventBufferTest.cpp
   tests/foundation/FindTest.cpp
   tests/fundamentals/BrieflyResultSqlTest.cpp
-  tests/gui/QuoteCellFormatTest.cpp
-  tests/gui/QuoteCellPainterTest.cpp
-  tests/gui/SelectionControlsTest.cpp
-  tests/gui/SplitDialogTest.cpp
-  tests/gui/TextBaseTest.cpp
-  tests/gui/TextDocumentTest.cpp
   tests/lists/RectAndCodeTest.cpp
   tests/lists/TableViewTest.cpp
   tests/lists/UserListModelTest.cpp

@@ -40,7 +40,7 @@ public:
 void vTick(C_Control*, T_GuiEvent* e) { g_log += "timer" + std::to_string(e->iPeriod) + ";"; }
 void vTick2(C_Control*, T_GuiEvent*) { g_log += "timer2;"; }
 
-T_GuiEvent tMouse(int code, int x, int y) {
+T_GuiEvent tPlainMouse(int code, int x, int y) {
     T_GuiEvent e;
     e.iKind = GUI_EVENT_MOUSE;
     e.iCode = code;
@@ -49,7 +49,7 @@ T_GuiEvent tMouse(int code, int x, int y) {
     return e;
 }
 
-T_GuiEvent tKey(int code) {
+T_GuiEvent tPlainKey(int code) {
     T_GuiEvent e;
     e.iCode = code;
     return e;
@@ -85,13 +85,13 @@ TEST_F(ApplicationTest, DispatchGoesToCaptureTopmostThenFocusThenTimers) {
     };
     const Case cases[] = {
         // Under both controls: only the one attached later, no focus handler, no timers.
-        {"inner over outer", tMouse(0xFFDF, 15, 15), false, true, "focus:lost;inner:gained;inner:mouse3;"},
+        {"inner over outer", tPlainMouse(0xFFDF, 15, 15), false, true, "focus:lost;inner:gained;inner:mouse3;"},
         // One pixel past the right edge still hits.
-        {"right edge inclusive", tMouse(0xFFE5, 30, 30), false, true, "inner:entered;inner:mouse9;"},
-        {"past x + width misses", tMouse(0xFFE5, 101, 50), false, false, "inner:key65509;timer50;"},
-        {"key to focus then timers", tKey(65), false, false, "inner:key65;timer50;"},
+        {"right edge inclusive", tPlainMouse(0xFFE5, 30, 30), false, true, "inner:entered;inner:mouse9;"},
+        {"past x + width misses", tPlainMouse(0xFFE5, 101, 50), false, false, "inner:key65509;timer50;"},
+        {"key to focus then timers", tPlainKey(65), false, false, "inner:key65;timer50;"},
         // With a capture control the event reaches it, then the focus handler, and timers run.
-        {"capture far outside", tMouse(0xFFDC, 900, 700), true, false,
+        {"capture far outside", tPlainMouse(0xFFDC, 900, 700), true, false,
          "inner:lost;outer:gained;outer:mouse0;outer:key65500;timer50;"},
     };
     for (const Case& c : cases) {
@@ -109,10 +109,10 @@ TEST_F(ApplicationTest, WithoutFocusAKeyReachesNobody) {
     C_Application app;
     C_LogControl a("a", 0, 0, 10, 10);
     app.vAddControl(&a);
-    T_GuiEvent ev = tKey(13);
+    T_GuiEvent ev = tPlainKey(13);
     EXPECT_FALSE(app.bDispatchEvent(&ev));
     EXPECT_EQ(g_log, "");
-    ev = tKey(27);
+    ev = tPlainKey(27);
     EXPECT_FALSE(app.bDispatchEvent(&ev));
     EXPECT_EQ(g_log, "");
 }
@@ -186,10 +186,10 @@ TEST_F(ApplicationTest, AMouseEventTakenByAControlSkipsTheTimers) {
     app.vAddControl(&a);
     a.vSetTimer(vTick, 10);
     now() += 20;
-    T_GuiEvent ev = tMouse(0xFFDC, 5, 5);
+    T_GuiEvent ev = tPlainMouse(0xFFDC, 5, 5);
     EXPECT_TRUE(app.bDispatchEvent(&ev));
     EXPECT_EQ(g_log.find("timer"), std::string::npos);
-    ev = tKey(0);
+    ev = tPlainKey(0);
     app.bDispatchEvent(&ev);
     EXPECT_NE(g_log.find("timer10;"), std::string::npos);
 }
@@ -226,7 +226,7 @@ TEST_F(ApplicationTest, FocusAndHoverNoticesInOrder) {
     };
     for (const Move& m : moves) {
         g_log.clear();
-        T_GuiEvent ev = tMouse(0xFFE5, m.x, m.y);
+        T_GuiEvent ev = tPlainMouse(0xFFE5, m.x, m.y);
         app.bDispatchEvent(&ev);
         EXPECT_EQ(g_log, m.pszLog) << m.x;
     }
@@ -237,7 +237,7 @@ TEST_F(ApplicationTest, ARightClickFocusesBeforeItsHandlerRuns) {
     C_Application app;
     C_LogControl a("a", 0, 0, 50, 50);
     app.vAddControl(&a);
-    T_GuiEvent ev = tMouse(0xFFDF, 1, 1);
+    T_GuiEvent ev = tPlainMouse(0xFFDF, 1, 1);
     app.bDispatchEvent(&ev);
     EXPECT_EQ(g_log, "a:gained;a:mouse3;");
     EXPECT_EQ(app.m_pFocus, &a);
@@ -253,7 +253,7 @@ TEST_F(ApplicationTest, ADestroyedControlLeavesEveryPlaceAndItsTimersStop) {
         a.vSetTimer(vTick, 10);
         a.vSetFocus(true);
         app.m_pCapture = &a;
-        T_GuiEvent ev = tMouse(0xFFE5, 5, 5);
+        T_GuiEvent ev = tPlainMouse(0xFFE5, 5, 5);
         app.bDispatchEvent(&ev);
         ASSERT_EQ(app.m_pHover, &a);
     }
@@ -340,7 +340,7 @@ TEST_F(ApplicationTest, GetEventReadsTheQueue) {
         {0xFFDC, 9, -5, 700, mouse},
         {0xFF70, 2, static_cast<int16_t>(0xA4A4), 0, chr},
         {0xFF70, 1, 'x', 0, one},
-        {136, 0, 0, 0, tKey(136)},
+        {136, 0, 0, 0, tPlainKey(136)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

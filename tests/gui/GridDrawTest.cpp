@@ -21,9 +21,9 @@ namespace {
 
 // One column: the text of its slot of the row, in colour 15 on colour 0
 // unless a test changes the colours.
-class C_TextItem : public C_GridView::I_Item {
+class C_GridTextItem : public C_GridView::I_Item {
 public:
-    C_TextItem(std::string sName, size_t uSlot) : I_Item(std::move(sName)), m_uSlot(uSlot) {}
+    C_GridTextItem(std::string sName, size_t uSlot) : I_Item(std::move(sName)), m_uSlot(uSlot) {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
         const auto& row = *static_cast<std::vector<std::string>*>(pRow);
         p->strData = m_uSlot < row.size() ? row[m_uSlot] : std::string();
@@ -38,7 +38,7 @@ public:
 class C_TableSource : public C_GridView::I_Data {
 public:
     explicit C_TableSource(std::vector<std::string> vNames) {
-        for (size_t i = 0; i < vNames.size(); ++i) m_vItems.push_back(new C_TextItem(vNames[i], i));
+        for (size_t i = 0; i < vNames.size(); ++i) m_vItems.push_back(new C_GridTextItem(vNames[i], i));
     }
     void* pGetRow(int32_t i) override {
         return i >= 0 && i < static_cast<int32_t>(m_vRows.size()) ? &m_vRows[static_cast<size_t>(i)] : nullptr;
@@ -50,7 +50,7 @@ public:
         else
             C_GridView::I_Data::vDrawRowBackground(c, i, s, b);
     }
-    C_TextItem& item(size_t i) { return *static_cast<C_TextItem*>(m_vItems[i]); }
+    C_GridTextItem& item(size_t i) { return *static_cast<C_GridTextItem*>(m_vItems[i]); }
     std::vector<std::vector<std::string>> m_vRows;
     std::function<void(T_RowColours*, T_GridRowStrip*)> m_fnBackground;
 };
@@ -389,7 +389,7 @@ TEST_F(GridDrawTest, SnapshotInTheGeneratedFonts) {
 }
 
 TEST(GridCellText, DoubleByteRanges) {
-    C_TextItem item("a", 0);
+    C_GridTextItem item("a", 0);
     struct Case {
         uint8_t lead, trail;
         bool result;
@@ -404,7 +404,7 @@ TEST(GridCellText, DoubleByteRanges) {
 }
 
 TEST(GridCellText, FitWalk) {
-    C_TextItem item("a", 0);
+    C_GridTextItem item("a", 0);
     struct Case {
         std::string text;
         int n;
@@ -428,13 +428,13 @@ TEST(GridSource, FindItemByExactName) {
         int32_t iGetRowCount() override { return 0; }
     };
     C_Src named;
-    named.m_vItems = {new C_TextItem("成交", 0), new C_TextItem("成交量", 1)};
+    named.m_vItems = {new C_GridTextItem("成交", 0), new C_GridTextItem("成交量", 1)};
     EXPECT_EQ(named.pFindItem("成交"), named.m_vItems[0]);
     EXPECT_EQ(named.pFindItem("成交量"), named.m_vItems[1]);
     EXPECT_EQ(named.pFindItem("成"), nullptr);
     EXPECT_EQ(named.pFindItem(""), nullptr);
     C_Src withEmpty;
-    withEmpty.m_vItems = {new C_TextItem("a", 0), new C_TextItem("", 1)};
+    withEmpty.m_vItems = {new C_GridTextItem("a", 0), new C_GridTextItem("", 1)};
     EXPECT_EQ(withEmpty.pFindItem(""), withEmpty.m_vItems[1]);
     C_Src none;
     EXPECT_EQ(none.pFindItem("a"), nullptr);

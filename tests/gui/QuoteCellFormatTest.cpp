@@ -18,7 +18,7 @@ std::string X(const std::string& s) {
     for (char c : s) {
         if (c == '[') bCompact = true;
         else if (c == ']') bCompact = false;
-        else r += bCompact ? cCompactDigit(c) : c;
+        else r += bCompact ? N_GUI::N_Controls::cCompactDigit(c) : c;
     }
     return r;
 }

@@ -23,9 +23,9 @@ using namespace N_GUI;
 namespace {
 
 // Compact digits written with the digit, for readable expectations.
-std::string C(const char* p) {
+std::string sCompact(const char* p) {
     std::string s;
-    for (; *p; ++p) s.push_back(cCompactDigit(*p));
+    for (; *p; ++p) s.push_back(N_GUI::cCompactDigit(*p));
     return s;
 }
 
@@ -125,15 +125,15 @@ TEST(QuoteCellRulesTest, PercentAndRatioTexts) {
         int form;
         std::string want;
     } percent[] = {
-        {1100, 1000, 1, "10" + C("0") + "%"},   // p 1000: 10.0%
-        {1050, 1000, 1, "5" + C("00") + "%"},   // p 500: 5.00%
-        {1004, 1000, 1, "0" + C("40") + "%"},   // p 40: 0.40%
+        {1100, 1000, 1, "10" + sCompact("0") + "%"},   // p 1000: 10.0%
+        {1050, 1000, 1, "5" + sCompact("00") + "%"},   // p 500: 5.00%
+        {1004, 1000, 1, "0" + sCompact("40") + "%"},   // p 40: 0.40%
         {2500, 1000, 1, "150%"},                // p 15000: whole percent
-        {2500, 1000, 2, "15" + C("0") + "0"},   // without that case: cut after four
-        {950, 1000, 1, "5" + C("00") + "%"},    // magnitude of a fall
+        {2500, 1000, 2, "15" + sCompact("0") + "0"},   // without that case: cut after four
+        {950, 1000, 1, "5" + sCompact("00") + "%"},    // magnitude of a fall
         {1000, 1000, 1, ""},                    // equal: nothing
         {0, 1000, 1, ""},
-        {1050, 1000, 3, "  5" + C("00") + "%"}, {1004, 1000, 3, "  0" + C("40") + "%"},
+        {1050, 1000, 3, "  5" + sCompact("00") + "%"}, {1004, 1000, 3, "  0" + sCompact("40") + "%"},
     };
     char s[32];
     for (const auto& c : percent) {
@@ -145,10 +145,10 @@ TEST(QuoteCellRulesTest, PercentAndRatioTexts) {
         bool wide;
         std::string want;
     } ratio[] = {
-        {125, 100, 10000, false, " 0" + C("25") + "%"},    // p 25
-        {1334, 100, 10000, false, "12" + C("34") + "%"},   // p 1234
-        {105, 100, 10000, false, " 0" + C("05") + "%"},    // p 5: both places digits
-        {125, 100, 10000, true, "  0" + C("25") + "%"},
+        {125, 100, 10000, false, " 0" + sCompact("25") + "%"},    // p 25
+        {1334, 100, 10000, false, "12" + sCompact("34") + "%"},   // p 1234
+        {105, 100, 10000, false, " 0" + sCompact("05") + "%"},    // p 5: both places digits
+        {125, 100, 10000, true, "  0" + sCompact("25") + "%"},
         {100, 100, 10000, false, ""},                       // a - b not positive
         {125, 0, 10000, false, ""},
     };
@@ -170,8 +170,8 @@ TEST_F(QuoteCellPainterTest, UpdateMarksAtLimitsWithAndWithoutQuoBar) {
             vDrawPriceCellSized(x, yDown, 900, tStock(), type, f);
             const int x2 = x + 4 * f / 2 - 2, y2 = yUp + f - 2;
             SCOPED_TRACE("pass " + std::to_string(pass) + " type " + std::to_string(type));
-            EXPECT_EQ(sReadText(x, yUp, 4, f, 14), "11" + C("00")) << "limit price in yellow";
-            EXPECT_EQ(sReadText(x, yDown, 4, f, 14), "9" + C("00"));
+            EXPECT_EQ(sReadText(x, yUp, 4, f, 14), "11" + sCompact("00")) << "limit price in yellow";
+            EXPECT_EQ(sReadText(x, yDown, 4, f, 14), "9" + sCompact("00"));
             const int inner8 = iCount(x + 2, yUp + 2, x2 - 1, y2 - 1, 8);
             const int frame7 = iCount(x + 1, yUp + 1, x2, yUp + 1, 7);
             if (type == 0) {
@@ -221,7 +221,7 @@ TEST_F(QuoteCellPainterTest, PriceCellsNeedAValidCommodity) {
     m_tSource.m_iDecimals = 3;
     const int f = iGetFontSizeByKind(FONT_KIND_MAIN);
     vDrawPriceCell(10, 10, 12345, tStock(), -1);
-    EXPECT_EQ(sReadText(10, 10, 5, f, 11), "12" + C("345"));
+    EXPECT_EQ(sReadText(10, 10, 5, f, 11), "12" + sCompact("345"));
     EXPECT_EQ(dwAt(10 + 5 * f / 2 - 1, 10 + f - 1), dwPal(0));
     EXPECT_EQ(dwAt(10 + 5 * f / 2, 10 + f - 1), dwPal(3));
     EXPECT_EQ(dwAt(10, 10 + f - 1), dwPal(0)) << "the zero-limit rule: colour 0";
@@ -270,16 +270,16 @@ TEST_F(QuoteCellPainterTest, ChangeAndCountCells) {
 
 // ---- the one-row text box --------------------------------------------------
 
-std::vector<int> g_vKeys;
+std::vector<int> g_vCellKeys;
 size_t g_uNext = 0;
-int iScripted() { return g_uNext < g_vKeys.size() ? g_vKeys[g_uNext++] : KEY_ESC; }
+int iScripted() { return g_uNext < g_vCellKeys.size() ? g_vCellKeys[g_uNext++] : KEY_ESC; }
 
 TEST_F(QuoteCellPainterTest, KeyInTextBoxEditsBehindItsLabelAndPutsTheScreenBack) {
     vSetKeyInReader(&iScripted);
     vClear(5);
     const auto before = vSurface();
     char buf[32] = "old";
-    g_vKeys = {'a', 'b', 'c'};
+    g_vCellKeys = {'a', 'b', 'c'};
     g_uNext = 0;
     // The keys run out into ESC: cancelled, screen restored.
     EXPECT_EQ(iKeyInTextBox("名稱:", buf), 0);
@@ -289,7 +289,7 @@ TEST_F(QuoteCellPainterTest, KeyInTextBoxEditsBehindItsLabelAndPutsTheScreenBack
     std::vector<int> v;
     for (char c : std::string("0123456789abcdef")) v.push_back(c);
     v.push_back(KEY_ENTER);
-    g_vKeys = v;
+    g_vCellKeys = v;
     g_uNext = 0;
     EXPECT_EQ(iKeyInTextBox("名稱:", buf), 1);
     EXPECT_STREQ(buf, "0123456789a");

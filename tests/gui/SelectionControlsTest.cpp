@@ -21,7 +21,7 @@ using namespace N_GUI::N_Controls;
 
 namespace {
 
-constexpr int kF = 16;
+constexpr int kSelectionFont = 16;
 
 using guitest::tKey;
 using guitest::tMouse;
@@ -35,8 +35,8 @@ class SelectionControlsTest : public guitest::C_GuiScreenTest {
 protected:
     // Ten items "item0".."item9" in four rows at (100, 100).
     void vFill(C_ListBox& l, int n = 10) {
-        l.vSetFontSize(kF);
-        l.vSetRect(100, 100, 160, 4 * kF);
+        l.vSetFontSize(kSelectionFont);
+        l.vSetRect(100, 100, 160, 4 * kSelectionFont);
         for (int i = 0; i < n; ++i) {
             T_ListItem it;
             it.sText = "item" + std::to_string(i);
@@ -98,19 +98,19 @@ TEST_F(SelectionControlsTest, ListBoxSelectionScrollingAndDrawing) {
     EXPECT_EQ(l.m_iTop, 0);
     EXPECT_EQ(l.iSetCurSel(4), 4);
     EXPECT_EQ(l.m_iTop, 4) << "off the page: a page starting at a multiple";
-    EXPECT_EQ(l.iItemAt(110, 100 + kF + 2), 5);
-    EXPECT_EQ(l.iItemAt(110, 100 + 2 * kF + 2), -1) << "past the last item";
+    EXPECT_EQ(l.iItemAt(110, 100 + kSelectionFont + 2), 5);
+    EXPECT_EQ(l.iItemAt(110, 100 + 2 * kSelectionFont + 2), -1) << "past the last item";
     C_ListBox empty;
-    empty.vSetFontSize(kF);
+    empty.vSetFontSize(kSelectionFont);
     empty.vSetRect(0, 0, 50, 50);
     EXPECT_EQ(empty.iSetCurSel(3), -1);
 
     l.iSetCurSel(1);
     l.vDraw();
-    EXPECT_EQ(sReadText(100, 100, 5, kF, 14), "item0");
-    EXPECT_EQ(sReadText(100, 100 + kF, 5, kF, 1), "item1") << "the cursor row's colour";
-    EXPECT_EQ(dwAt(100 + 150, 100 + kF + 8), dwPal(15)) << "on the cursor background";
-    EXPECT_EQ(dwAt(100 + 150, 100 + 3 * kF + 8), dwPal(0));
+    EXPECT_EQ(sReadText(100, 100, 5, kSelectionFont, 14), "item0");
+    EXPECT_EQ(sReadText(100, 100 + kSelectionFont, 5, kSelectionFont, 1), "item1") << "the cursor row's colour";
+    EXPECT_EQ(dwAt(100 + 150, 100 + kSelectionFont + 8), dwPal(15)) << "on the cursor background";
+    EXPECT_EQ(dwAt(100 + 150, 100 + 3 * kSelectionFont + 8), dwPal(0));
 
     // RIGHT never scrolls past the longest text seen in the last paint.
     l.m_vItems[2].sText = std::string(12, 'w');
@@ -142,18 +142,18 @@ TEST_F(SelectionControlsTest, ReorderingByKeysAndByDragging) {
     d.m_iTop = 1;
     d.m_iCurRow = 2;
     m_tSwaps.v.clear();
-    T_GuiEvent press = tMouse(0xFFDC, 110, 100 + 2 * kF + 3);
+    T_GuiEvent press = tMouse(0xFFDC, 110, 100 + 2 * kSelectionFont + 3);
     app.bDispatchEvent(&press);
     EXPECT_EQ(app.m_pCapture, &d);
-    T_GuiEvent same = tMouse(0xFFE5, 110, 100 + 2 * kF + 5);
+    T_GuiEvent same = tMouse(0xFFE5, 110, 100 + 2 * kSelectionFont + 5);
     app.bDispatchEvent(&same);
     EXPECT_TRUE(m_tSwaps.v.empty()) << "onto the current item: nothing";
-    T_GuiEvent drag = tMouse(0xFFE5, 110, 100 + kF + 3);
+    T_GuiEvent drag = tMouse(0xFFE5, 110, 100 + kSelectionFont + 3);
     app.bDispatchEvent(&drag);
     EXPECT_EQ(m_tSwaps.v, (std::vector<std::pair<int, int>>{{2, 3}}));
     EXPECT_EQ(d.m_vItems[2].sText, "item3");
     EXPECT_EQ(d.iGetCurSel(), 2);
-    T_GuiEvent up = tMouse(0xFFDD, 110, 100 + kF + 3);
+    T_GuiEvent up = tMouse(0xFFDD, 110, 100 + kSelectionFont + 3);
     app.bDispatchEvent(&up);
     EXPECT_EQ(app.m_pCapture, nullptr);
     T_GuiEvent after = tMouse(0xFFE5, 110, 100 + 3);
@@ -171,18 +171,18 @@ TEST_F(SelectionControlsTest, ComboBoxOpensAndPutsThePixelsBack) {
     vClear(6);
     C_Application app;
     C_ComboBox c;
-    c.m_tList.vSetFontSize(kF);
-    c.m_tText.vSetFontSize(kF);
-    c.m_tButton.vSetFontSize(kF);
+    c.m_tList.vSetFontSize(kSelectionFont);
+    c.m_tText.vSetFontSize(kSelectionFont);
+    c.m_tButton.vSetFontSize(kSelectionFont);
     c.vAddItem(nullptr);
     c.vAddItem("alpha");
     c.vAddItem("beta");
     c.vAddItem("gamma");
     EXPECT_EQ(c.sGetText(), "alpha") << "the first item is the text";
-    c.vSetRect(100, 100, 120, kF);
+    c.vSetRect(100, 100, 120, kSelectionFont);
     EXPECT_EQ(c.m_tButton.m_iX, 100 + 120 - 16);
-    EXPECT_EQ(c.m_tList.m_iY, 100 + kF + 1);
-    EXPECT_EQ(c.m_iHeight, 5 * kF);
+    EXPECT_EQ(c.m_tList.m_iY, 100 + kSelectionFont + 1);
+    EXPECT_EQ(c.m_iHeight, 5 * kSelectionFont);
     app.vAddControl(&c);
     c.vDraw();
     T_GuiEvent up = tKey(134);
@@ -192,19 +192,19 @@ TEST_F(SelectionControlsTest, ComboBoxOpensAndPutsThePixelsBack) {
     T_GuiEvent down = tKey(136);
     c.vOnKey(&down);
     EXPECT_EQ(c.sGetText(), "beta") << "the list's current item is the text";
-    EXPECT_EQ(dwAt(101, 100 + kF + 1), dwPal(14)) << "the open list framed";
+    EXPECT_EQ(dwAt(101, 100 + kSelectionFont + 1), dwPal(14)) << "the open list framed";
     T_GuiEvent enter = tKey(13);
     c.vOnKey(&enter);
     EXPECT_EQ(c.m_bOpen, 0);
     // Only the text changed: the list area is the screen as it was.
-    EXPECT_EQ(iCount(100, 100 + kF + 1, 219, 100 + 6 * kF, 6), 120 * 5 * kF);
+    EXPECT_EQ(iCount(100, 100 + kSelectionFont + 1, 219, 100 + 6 * kSelectionFont, 6), 120 * 5 * kSelectionFont);
 
     // Open again by a click, then lose the focus: closed and put back.
     c.vSetFocus(true);
     T_GuiEvent click = tMouse(0xFFDC, 110, 105);
     app.bDispatchEvent(&click);
     EXPECT_EQ(c.m_bOpen, 1);
-    T_GuiEvent pick = tMouse(0xFFDE, 110, 100 + kF + 1 + 2 * kF + 3);
+    T_GuiEvent pick = tMouse(0xFFDE, 110, 100 + kSelectionFont + 1 + 2 * kSelectionFont + 3);
     app.bDispatchEvent(&pick);
     EXPECT_EQ(c.sGetText(), "gamma") << "a double click in the list chooses and closes";
     EXPECT_EQ(c.m_bOpen, 0);
@@ -212,7 +212,7 @@ TEST_F(SelectionControlsTest, ComboBoxOpensAndPutsThePixelsBack) {
     EXPECT_EQ(c.m_bOpen, 1);
     c.vSetFocus(false);
     EXPECT_EQ(c.m_bOpen, 0);
-    EXPECT_EQ(iCount(100, 100 + kF + 1, 219, 100 + 6 * kF, 6), 120 * 5 * kF);
+    EXPECT_EQ(iCount(100, 100 + kSelectionFont + 1, 219, 100 + 6 * kSelectionFont, 6), 120 * 5 * kSelectionFont);
     EXPECT_EQ(app.m_pCapture, nullptr);
     T_GuiEvent other = tKey(135);
     c.vOnKey(&other);

@@ -20,7 +20,7 @@ using namespace N_GUI::N_Controls;
 
 namespace {
 
-constexpr int kF = 16;  // every engine here draws with the 16-pixel font
+constexpr int kTextFont = 16;  // every engine here draws with the 16-pixel font
 
 T_GuiEvent tChar(const std::string& s) {
     T_GuiEvent ev;
@@ -80,15 +80,15 @@ protected:
     }
     std::unique_ptr<C_EditBox> pEdit(int iCols = 20) {
         auto p = std::make_unique<C_EditBox>();
-        p->vSetFontSize(kF);
-        p->vSetRect(100, 100, iCols * kF / 2, kF);
+        p->vSetFontSize(kTextFont);
+        p->vSetRect(100, 100, iCols * kTextFont / 2, kTextFont);
         p->vSetNotifyHandler(0, &m_tNotices, &C_Counter::vOnNotify);
         return p;
     }
     std::unique_ptr<C_TextBase> pEngine(int iCols, int iRows) {
         auto p = std::make_unique<C_TextBase>();
-        p->vSetFontSize(kF);
-        p->vSetRect(100, 100, iCols * kF / 2, iRows * kF);
+        p->vSetFontSize(kTextFont);
+        p->vSetRect(100, 100, iCols * kTextFont / 2, iRows * kTextFont);
         return p;
     }
     C_TestClipboard m_tClip;
@@ -224,7 +224,7 @@ TEST_F(TextBaseTest, MaskedRowsShowOneStarPerCell) {
     p->pText()->m_bMasked = 1;
     vType(*p, "a台");
     p->vDraw();
-    EXPECT_EQ(sReadText(100, 100, 3, kF, 15), "***");
+    EXPECT_EQ(sReadText(100, 100, 3, kTextFont, 15), "***");
 }
 
 TEST_F(TextBaseTest, PointerToPosition) {
@@ -275,16 +275,16 @@ TEST_F(TextBaseTest, SelectionRunsAndUnknownStylesDraw) {
     p->vSelectRight();
     EXPECT_EQ(p->sGetSelectedText(), "ab");
     p->vDraw();
-    EXPECT_EQ(sReadText(100, 100, 2, kF, 15), "ab") << "selected: the mark's text colour";
+    EXPECT_EQ(sReadText(100, 100, 2, kTextFont, 15), "ab") << "selected: the mark's text colour";
     EXPECT_EQ(dwAt(100 + 3, 108), dwPal(9)) << "on the mark's background";
-    EXPECT_EQ(sReadText(100 + 16, 100, 3, kF, 12), "cde") << "the run's own style";
+    EXPECT_EQ(sReadText(100 + 16, 100, 3, kTextFont, 12), "cde") << "the run's own style";
     EXPECT_EQ(dwAt(100 + 16 + 3, 108), dwPal(2));
-    EXPECT_EQ(sReadText(100 + 40, 100, 1, kF, 15), "f") << "an unknown index draws as the default";
+    EXPECT_EQ(sReadText(100 + 40, 100, 1, kTextFont, 15), "f") << "an unknown index draws as the default";
     EXPECT_EQ(dwAt(100 + 40 + 3, 108), dwPal(0));
     // A plain move ends the selection and the marks go.
     p->vCursorRight();
     EXPECT_FALSE(p->m_tDoc.bHasSelection());
-    EXPECT_EQ(sReadText(100, 100, 2, kF, 12), "ab");
+    EXPECT_EQ(sReadText(100, 100, 2, kTextFont, 12), "ab");
 }
 
 TEST_F(TextBaseTest, ActiveLineAndCutDoubleByteAtTheLeftEdge) {
@@ -295,7 +295,7 @@ TEST_F(TextBaseTest, ActiveLineAndCutDoubleByteAtTheLeftEdge) {
     p->m_iFirstCol = 2;  // the second cell of the Big5 character
     p->vDraw();
     EXPECT_EQ(dwAt(100 + 1, 108), dwPal(1)) << "the cursor's line on the active background";
-    EXPECT_EQ(sReadText(100, 100, 3, kF, 14), "\xA4yz") << "the character's right half starts off the edge";
+    EXPECT_EQ(sReadText(100, 100, 3, kTextFont, 14), "\xA4yz") << "the character's right half starts off the edge";
     EXPECT_EQ(dwAt(100 + 1, 116 + 8), dwPal(0));
 }
 
@@ -325,7 +325,7 @@ TEST_F(TextBaseTest, ScrollingFollowsTheCursorInStepsOfTenColumns) {
 
 TEST_F(TextBaseTest, ReadingModeTakesNoTextButCopies) {
     C_TextBox box;
-    box.vSetFontSize(kF);
+    box.vSetFontSize(kTextFont);
     box.vSetRect(100, 100, 80, 48);
     box.vSetTextOfEdit("line1\r\nline2\r\nline3\r\nline4");
     vType(box, "zz\b");
@@ -341,7 +341,7 @@ TEST_F(TextBaseTest, ReadingModeTakesNoTextButCopies) {
 TEST_F(TextBaseTest, DraggingAcrossLinesSelectsAndRedrawsTheWholeBox) {
     C_Application app;
     C_TextBox box;
-    box.vSetFontSize(kF);
+    box.vSetFontSize(kTextFont);
     box.vSetRect(100, 100, 160, 48);
     box.vSetTextOfEdit("abcdef\r\nghijkl\r\nmnopqr");
     app.vAddControl(&box);
