@@ -13,7 +13,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/TradeDate.cpp
   src/kernel/XnameRow.cpp
   src/foundation/Find.cpp
-  src/lists/Rect.cpp
   src/lists/SelfGroupSetScreen.cpp
   src/markets/futures/PriceDifferenceData.cpp
   src/markets/futures/RouteIndexCurStatusStructInfo.cpp
@@ -44,10 +43,6 @@ set(TQ_UNITY_EXCLUDED
   tests/feed/TSEventBufferTest.cpp
   tests/foundation/FindTest.cpp
   tests/fundamentals/BrieflyResultSqlTest.cpp
-  tests/lists/RectAndCodeTest.cpp
-  tests/lists/TableViewTest.cpp
-  tests/lists/UserListModelTest.cpp
-  tests/lists/UserSetDialogTest.cpp
   tests/markets/futures/PriceDifferenceKernelTest.cpp
   tests/markets/futures/RouteIndexKernelTest.cpp
   tests/markets/futures/TFEKernelTest.cpp

@@ -45,14 +45,14 @@ public:
 };
 
 // Room for 3 columns of 40 and 5 rows of 20 with margins and gaps of 10.
-constexpr int kRight = 160, kBottom = 160;
+constexpr int kTableRight = 160, kTableBottom = 160;
 
 class TableViewTest : public guitest::C_GuiScreenTest {
 protected:
     // The item under the cursor.
     static int iItem(const C_TableView& v) { return v.m_iBeginIdx + v.m_iCursor; }
     static C_TableView tActive(C_Source& s) {
-        C_TableView v(0, 0, kRight, kBottom, &s);
+        C_TableView v(0, 0, kTableRight, kTableBottom, &s);
         v.m_wFlags |= C_TableView::TV_ACTIVE;
         v.vDraw();
         return v;

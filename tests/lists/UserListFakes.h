@@ -124,7 +124,7 @@ public:
     void vRefreshAlarmSettings(const std::string& s) override { vCalls.push_back("alarm " + s); }
 };
 
-inline T_CommodityLocator tOld(uint16_t wKind, uint16_t wCode) {
+inline T_CommodityLocator tOldLocator(uint16_t wKind, uint16_t wCode) {
     T_CommodityLocator t;
     vSetCommodityKey(t.tKey, wKind, wCode);
     return t;

@@ -67,7 +67,7 @@ TEST_F(UserListModelTest, LoadingMapsEveryKindOfEntryAndDropsTheUnknown) {
     tFuture.tKey = src.vFutures[2];
     T_CommodityLocator tOtherFuture;
     tOtherFuture.tKey = tFutureKey(3, 99);
-    vOpen({tOld(3 - 3, 2330), tOld(112, 7001), tOld(95, 31), tOld(95, 44), tFuture, tOtherFuture, tOld(0, 9999)});
+    vOpen({tOldLocator(3 - 3, 2330), tOldLocator(112, 7001), tOldLocator(95, 31), tOldLocator(95, 44), tFuture, tOtherFuture, tOldLocator(0, 9999)});
     ASSERT_EQ(m.vItems().size(), 4u);   // the unknown stock dropped when shown; the sector not in the kernel and the stray future never taken
     EXPECT_EQ(m.vItems()[0], tRow(1));
     EXPECT_EQ(m.vItems()[1], (T_UserListItem{T_UserListItem::EMERGING, 7001}));
@@ -77,7 +77,7 @@ TEST_F(UserListModelTest, LoadingMapsEveryKindOfEntryAndDropsTheUnknown) {
 }
 
 TEST_F(UserListModelTest, TheFirstItemChoosesTheBoard) {
-    vOpen({tOld(112, 7002)});
+    vOpen({tOldLocator(112, 7002)});
     EXPECT_EQ(m.m_iBoard, 112);
     EXPECT_EQ(m.sBoardCaption(), "興  櫃(F2)");
     EXPECT_EQ(m.m_cFileType, 31);
@@ -89,7 +89,7 @@ TEST_F(UserListModelTest, TheFirstItemChoosesTheBoard) {
     vOpen({f});
     EXPECT_EQ(m.m_iBoard, 3);
     EXPECT_EQ(vStockCodes(), std::vector<std::string>{"F20"});
-    vOpen({tOld(1, 6488)});
+    vOpen({tOldLocator(1, 6488)});
     EXPECT_EQ(m.m_iBoard, 1);
     EXPECT_EQ(m.sBoardCaption(), "上櫃股票(F2)");
     m.vSetBoard(6);
@@ -112,7 +112,7 @@ TEST_F(UserListModelTest, TheSelfSelectEditorLeavesOutCategoriesCodedTwoHundredA
 }
 
 TEST_F(UserListModelTest, OnTheWarrantBoardAnHCodeShowsSeventyInPlaceOfH) {
-    vOpen({tOld(2, 1234)});
+    vOpen({tOldLocator(2, 1234)});
     ASSERT_EQ(m.m_iBoard, 2);
     EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"23301", "701234"}));
     // The search rows use the form for every row not of kind 0 or 1.
@@ -121,7 +121,7 @@ TEST_F(UserListModelTest, OnTheWarrantBoardAnHCodeShowsSeventyInPlaceOfH) {
 }
 
 TEST_F(UserListModelTest, AppendingTheItemThatFillsTheListShowsTheMessageOnce) {
-    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    vOpen({tOldLocator(0, 1101), tOldLocator(1, 6488)});
     m.vSetCursor(2);   // on "<<新增商品>>"
     m.vAddItem(tRow(5));
     EXPECT_EQ(m.vItems().size(), 3u);
@@ -135,7 +135,7 @@ TEST_F(UserListModelTest, AppendingTheItemThatFillsTheListShowsTheMessageOnce) {
 }
 
 TEST_F(UserListModelTest, AnItemIsInsertedBeforeTheCursor) {
-    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    vOpen({tOldLocator(0, 1101), tOldLocator(1, 6488)});
     m.vSetCursor(1);
     m.vAddItem(tRow(1));
     EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{tRow(0), tRow(1), tRow(3)}));
@@ -145,7 +145,7 @@ TEST_F(UserListModelTest, AnItemIsInsertedBeforeTheCursor) {
 }
 
 TEST_F(UserListModelTest, AListedItemAsksBeforeItMoves) {
-    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    vOpen({tOldLocator(0, 1101), tOldLocator(1, 6488)});
     m.vSetCursor(2);
     bAnswer = false;
     m.vAddItem(tRow(0));
@@ -158,7 +158,7 @@ TEST_F(UserListModelTest, AListedItemAsksBeforeItMoves) {
 
 TEST_F(UserListModelTest, AListOverTheLimitRefusesAListedItemWithTheMessage) {
     m.m_iLimit = 1;
-    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    vOpen({tOldLocator(0, 1101), tOldLocator(1, 6488)});
     m.vAddItem(tRow(0));
     EXPECT_TRUE(vAsked.empty());
     EXPECT_EQ(vMessages.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(UserListModelTest, AListOverTheLimitRefusesAListedItemWithTheMessage) {
 }
 
 TEST_F(UserListModelTest, MovingStopsAtTheEndsAndNeverMovesTheAddLine) {
-    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    vOpen({tOldLocator(0, 1101), tOldLocator(1, 6488)});
     m.vSetCursor(0);
     EXPECT_FALSE(m.bMoveItem(134));
     EXPECT_TRUE(m.bMoveItem(136));
@@ -180,7 +180,7 @@ TEST_F(UserListModelTest, MovingStopsAtTheEndsAndNeverMovesTheAddLine) {
 }
 
 TEST_F(UserListModelTest, DeletingKeepsTheCursorAndIgnoresTheAddLine) {
-    vOpen({tOld(0, 1101), tOld(1, 6488)});
+    vOpen({tOldLocator(0, 1101), tOldLocator(1, 6488)});
     m.vSetCursor(2);
     m.vDeleteItem();
     EXPECT_EQ(m.vItems().size(), 2u);
@@ -222,7 +222,7 @@ TEST_F(UserListModelTest, ASearchNeverMatchesTheSecondByteOfABig5Character) {
 TEST_F(UserListModelTest, SavingWritesTheNumberedListThenTheCurrentOneAndRenewsMarksAndAlarms) {
     T_CommodityLocator f;
     f.tKey = src.vFutures[0];
-    vOpen({tOld(0, 2330), tOld(95, 31), f});
+    vOpen({tOldLocator(0, 2330), tOldLocator(95, 31), f});
     ASSERT_TRUE(m.bSave(store));
     EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load USERST3.DAT 6 0", "save USERST3.DAT", "save USERSTK.DAT",
                                                       "marks USERSTK.DAT", "alarm 自選股重整中..."}));
@@ -237,14 +237,14 @@ TEST_F(UserListModelTest, SavingWritesTheNumberedListThenTheCurrentOneAndRenewsM
 }
 
 TEST_F(UserListModelTest, AnEmergingListIsSavedWithoutTheAlarmRefresh) {
-    vOpen({tOld(112, 7001)});
+    vOpen({tOldLocator(112, 7001)});
     ASSERT_TRUE(m.bSave(store));
     EXPECT_EQ(store.vCalls.back(), "marks USERSTK.DAT");
     EXPECT_EQ(store.vSet[0].tKey.wKind(), 112);
 }
 
 TEST_F(UserListModelTest, AFailedWriteIsReportedAndNothingElseFollows) {
-    vOpen({tOld(0, 2330)});
+    vOpen({tOldLocator(0, 2330)});
     store.bFail = true;
     EXPECT_FALSE(m.bSave(store));
     EXPECT_EQ(vMessages.size(), 1u);

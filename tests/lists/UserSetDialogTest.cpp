@@ -17,7 +17,7 @@ using namespace userlisttest;
 
 namespace {
 
-enum : int { kTab = 9, kEnter = 13, kEsc = 27, kDel = 142, kF2 = 145, kSDown = 392 };
+enum : int { kKeyTab = 9, kKeyEnter = 13, kKeyEsc = 27, kKeyDel = 142, kKeyF2 = 145, kKeyShiftDown = 392 };
 
 // The self-select editor's parts over the test sources.
 class C_TestDialog : public C_UserSetDialog {
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(UserSetDialogTest, ItOpensOnTheChosenListWithDeleteAndTheMovesActive) {
-    store.vFile = {tOld(0, 1101), tOld(1, 6488)};
+    store.vFile = {tOldLocator(0, 1101), tOldLocator(1, 6488)};
     C_TestDialog d(src);
     d.vOpen(&store, 3);
     EXPECT_TRUE(d.bChosenFocused());
@@ -70,7 +70,7 @@ TEST_F(UserSetDialogTest, ItOpensOnTheChosenListWithDeleteAndTheMovesActive) {
     EXPECT_EQ(d.m_lbChosen.iCount(), 3);
     EXPECT_EQ(d.m_lblCategory.m_sText, "上市股票(F2)");
     // Shift+Down moves the first item down; ESC saves.
-    vKeys({kSDown, kEsc});
+    vKeys({kKeyShiftDown, kKeyEsc});
     EXPECT_EQ(d.iDoModal(), 1);
     EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load USERST3.DAT 6 0", "save USERST3.DAT", "save USERSTK.DAT",
                                                       "marks USERSTK.DAT", "alarm 自選股重整中..."}));
@@ -79,13 +79,13 @@ TEST_F(UserSetDialogTest, ItOpensOnTheChosenListWithDeleteAndTheMovesActive) {
 }
 
 TEST_F(UserSetDialogTest, TypingADigitOpensTheKeyInBoxAndEnterAddsTheFirstFoundStock) {
-    store.vFile = {tOld(0, 1101)};
+    store.vFile = {tOldLocator(0, 1101)};
     C_TestDialog d(src);
     d.vOpen(&store, 2);
     std::vector<std::vector<int>> v;
     vType(v, "2330");
-    v.push_back({kEnter});
-    v.push_back({kEsc});
+    v.push_back({kKeyEnter});
+    v.push_back({kKeyEsc});
     vScript(v);
     EXPECT_EQ(d.iDoModal(), 1);
     EXPECT_EQ(vChosen(d), (std::vector<std::string>{"台積", "台泥", "<<新增商品>>"}));
@@ -114,7 +114,7 @@ TEST_F(UserSetDialogTest, EscLeavesOnlyTheKeyInBoxAndQThereIsIgnored) {
     d2.vOpen(&store, 1);
     v.clear();
     vType(v, "2");
-    v.push_back({kEsc});
+    v.push_back({kKeyEsc});
     v.push_back({'Q'});
     vScript(v);
     EXPECT_EQ(d2.iDoModal(), 0);
@@ -123,20 +123,20 @@ TEST_F(UserSetDialogTest, EscLeavesOnlyTheKeyInBoxAndQThereIsIgnored) {
 }
 
 TEST_F(UserSetDialogTest, TabSkipsTheEmptyCategoryPane) {
-    store.vFile = {tOld(112, 7001)};
+    store.vFile = {tOldLocator(112, 7001)};
     C_TestDialog d(src);
     d.vOpen(&store, 0);
     ASSERT_TRUE(d.m_tModel.m_vCategories.empty());
-    vKeys({kTab});
+    vKeys({kKeyTab});
     d.iDoModal();
     EXPECT_EQ(d.m_iFocusPane, 2);
 }
 
 TEST_F(UserSetDialogTest, DeleteRemovesTheItemUnderTheCursorAndF2ChangesTheBoard) {
-    store.vFile = {tOld(0, 1101), tOld(1, 6488)};
+    store.vFile = {tOldLocator(0, 1101), tOldLocator(1, 6488)};
     C_TestDialog d(src);
     d.vOpen(&store, 4);
-    vKeys({kDel, kF2, kEsc});
+    vKeys({kKeyDel, kKeyF2, kKeyEsc});
     EXPECT_EQ(d.iDoModal(), 1);
     EXPECT_EQ(vChosen(d), (std::vector<std::string>{"環球晶", "<<新增商品>>"}));
     EXPECT_EQ(d.m_tModel.m_iBoard, 1);
@@ -144,17 +144,17 @@ TEST_F(UserSetDialogTest, DeleteRemovesTheItemUnderTheCursorAndF2ChangesTheBoard
 }
 
 TEST_F(UserSetDialogTest, EscOverTheLimitAsksAndNoLeavesWithoutSaving) {
-    store.vFile = {tOld(0, 1101), tOld(1, 6488), tOld(0, 2330), tOld(5, 50)};
+    store.vFile = {tOldLocator(0, 1101), tOldLocator(1, 6488), tOldLocator(0, 2330), tOldLocator(5, 50)};
     C_TestDialog d(src);
     d.vOpen(&store, 5);
     ASSERT_EQ(d.m_tModel.m_vItems.size(), 4u);
-    vKeys({kEsc, 'N'});
+    vKeys({kKeyEsc, 'N'});
     EXPECT_EQ(d.iDoModal(), 0);
     EXPECT_EQ(std::count(store.vCalls.begin(), store.vCalls.end(), "save USERST5.DAT"), 0);
     // Yes goes on editing: a delete brings the list to the limit and ESC saves.
     C_TestDialog d2(src);
     d2.vOpen(&store, 5);
-    vKeys({kEsc, 'Y', kDel, kEsc});
+    vKeys({kKeyEsc, 'Y', kKeyDel, kKeyEsc});
     EXPECT_EQ(d2.iDoModal(), 1);
     EXPECT_EQ(store.vSet.size(), 3u);
 }
@@ -171,9 +171,9 @@ TEST_F(UserSetDialogTest, TheSelfSelectEditorNamesItsListByDigitAndTakesItsLimit
         d.vSetListNumber(3);
         EXPECT_EQ(d.m_tModel.m_sListFileN, "USERST3.DAT");
         EXPECT_EQ(d.m_sTitle.rfind("自選股設定 - ", 0), 0u);
-        store.vFile = {tOld(0, 1101)};
+        store.vFile = {tOldLocator(0, 1101)};
         d.vOpen(&store, 3);
-        vKeys({kEsc});
+        vKeys({kKeyEsc});
         EXPECT_EQ(d.iDoModal(), 1);
         EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load USERST3.DAT 6 0", "save USERST3.DAT",
                                                           "save USERSTK.DAT", "marks USERSTK.DAT",
@@ -194,7 +194,7 @@ TEST_F(UserSetDialogTest, TheUserSectorEditorNamesItsSectorByNumberAndTakesSelfK
         EXPECT_EQ(d.m_tModel.m_sListFileN, "KINDST12.DAT");
         EXPECT_EQ(d.m_sTitle.rfind("自設分類股設定 - ", 0), 0u);
         d.vOpen(&store, 12);
-        vKeys({kEsc});
+        vKeys({kKeyEsc});
         EXPECT_EQ(d.iDoModal(), 1);
         EXPECT_EQ(store.vCalls, (std::vector<std::string>{"load KINDST12.DAT 6 0", "save KINDST12.DAT",
                                                           "save KINDSTK.DAT", "marks KINDSTK.DAT",
