@@ -43,11 +43,6 @@ set(TQ_UNITY_EXCLUDED
   tests/feed/TSEventBufferTest.cpp
   tests/foundation/FindTest.cpp
   tests/fundamentals/BrieflyResultSqlTest.cpp
-  tests/markets/futures/PriceDifferenceKernelTest.cpp
-  tests/markets/futures/RouteIndexKernelTest.cpp
-  tests/markets/futures/TFEKernelTest.cpp
-  tests/markets/index/InternationalKernelTest.cpp
-  tests/markets/index/InternationalTicksTest.cpp
   tests/screens/derivatives/SpreadQuoteTest.cpp
   tests/screens/indextick/IndexTickDetailTest.cpp
   tests/screens/indextick/IndexTickPanelsTest.cpp

@@ -3,6 +3,7 @@
 // text lookup and the clear, and what each answers without a store.
 #include "../../decode/MisPacketBuilder.h"
 #include "support/TraceCapture.h"
+#include "FuturesTestPackets.h"
 #include "FuturesTestRoot.h"
 #include "ScreenReads.h"
 
@@ -33,14 +34,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using N_MisTest::P;
 
-T_StockInfoKeys tKey(uint8_t byMonth, uint16_t wCode, uint8_t byKind) {
-    T_StockInfoKeys k;
-    k.abyKey[0] = byMonth;
-    k.abyKey[1] = static_cast<uint8_t>(wCode);
-    k.abyKey[2] = static_cast<uint8_t>(wCode >> 8);
-    k.abyKey[3] = byKind;
-    return k;
-}
+using N_FuturesTest::tKey;
 
 uint32_t dwKey(uint8_t byMonth, uint16_t wCode, uint8_t byKind) {
     return byMonth | static_cast<uint32_t>(wCode) << 8 | static_cast<uint32_t>(byKind) << 24;

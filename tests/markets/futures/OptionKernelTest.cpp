@@ -59,7 +59,7 @@ constexpr uint16_t kProduct = 0x40;
 constexpr uint32_t kMarch = 0x63 | kProduct << 8 | 0x94u << 24;  // 2026-03
 constexpr int32_t kShift = 46800;
 
-T_StockInfoKeys tKey(uint32_t dwKey, int32_t iStrike = 0, uint8_t byCallPut = 0) {
+T_StockInfoKeys tOptionKey(uint32_t dwKey, int32_t iStrike = 0, uint8_t byCallPut = 0) {
     T_StockInfoKeys k;
     std::memcpy(k.abyKey, &dwKey, 4);
     std::memcpy(k.abyKey + 4, &iStrike, 4);
@@ -185,7 +185,7 @@ TEST_F(OptionKernelTest, StartsInEachModeAsItsSettingsSay) {
         EXPECT_FALSE(k.bInitial("CUR_OPT.DAT", ".\\TICK"));
         EXPECT_TRUE(trace.bHasLineStarting("OptionKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE"));
         EXPECT_EQ(k.pGetTickManager(), nullptr);
-        EXPECT_EQ(k.pGetCurStatus(tKey(kMarch)), nullptr);
+        EXPECT_EQ(k.pGetCurStatus(tOptionKey(kMarch)), nullptr);
     }
     {
         // Tick mode 7 keeps no ticks.
@@ -255,16 +255,16 @@ TEST_F(OptionKernelTest, SeriesComeFromTheFuturesPacketsUnderTheirProduct) {
     m_pKernel->vGetAllKeys(v, nullptr, nullptr);
     EXPECT_EQ(v.size(), 4u);
 
-    EXPECT_TRUE(m_pKernel->bHasCommodity(tKey(kMarch, 23000, 'C')));
-    EXPECT_FALSE(m_pKernel->bHasCommodity(tKey(kMarch)));
-    EXPECT_EQ(iItem(tKey(kMarch, 23000, 'C'), "成交價"), 1550);
-    EXPECT_EQ(iItem(tKey(kMarch, 23000, 'P'), "成交價"), 0);
+    EXPECT_TRUE(m_pKernel->bHasCommodity(tOptionKey(kMarch, 23000, 'C')));
+    EXPECT_FALSE(m_pKernel->bHasCommodity(tOptionKey(kMarch)));
+    EXPECT_EQ(iItem(tOptionKey(kMarch, 23000, 'C'), "成交價"), 1550);
+    EXPECT_EQ(iItem(tOptionKey(kMarch, 23000, 'P'), "成交價"), 0);
     // A zero strike names the product record.
-    const uint8_t* pProduct = m_pKernel->pGetCurStatus(tKey(kMarch));
+    const uint8_t* pProduct = m_pKernel->pGetCurStatus(tOptionKey(kMarch));
     ASSERT_NE(pProduct, nullptr);
     EXPECT_EQ(pProduct[4] | pProduct[5] | pProduct[6] | pProduct[7], 0);
-    EXPECT_EQ(m_pKernel->pGetCurStatus(tKey(kMarch, 23100, 'C')), nullptr);
-    EXPECT_EQ(pData(tKey(kMarch, 23100, 'C')), nullptr);
+    EXPECT_EQ(m_pKernel->pGetCurStatus(tOptionKey(kMarch, 23100, 'C')), nullptr);
+    EXPECT_EQ(pData(tOptionKey(kMarch, 23100, 'C')), nullptr);
 }
 
 TEST_F(OptionKernelTest, ProductIndexOneIsReadAsTwo) {
@@ -272,10 +272,10 @@ TEST_F(OptionKernelTest, ProductIndexOneIsReadAsTwo) {
     const uint32_t kTwo = 0x63 | 2u << 8 | 0x94u << 24, kOne = 0x63 | 1u << 8 | 0x94u << 24;
     vSend(vDateOnly(kTwo, 0, 0, 3, 16));
     vSend(vDateOnly(kOne, 0, 0, 3, 13));
-    const uint8_t* p = m_pKernel->pGetFutureCurStatus(tKey(kOne, 500, 'C'));
+    const uint8_t* p = m_pKernel->pGetFutureCurStatus(tOptionKey(kOne, 500, 'C'));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p[222], 16);
-    EXPECT_EQ(m_pKernel->pGetCurStatus(tKey(kOne))[222], 13);
+    EXPECT_EQ(m_pKernel->pGetCurStatus(tOptionKey(kOne))[222], 13);
 }
 
 TEST_F(OptionKernelTest, TheLayoutReadsTheRecord) {
@@ -285,7 +285,7 @@ TEST_F(OptionKernelTest, TheLayoutReadsTheRecord) {
     vSend(OP(2309, kMarch, 23000, 'C').d(3000).d(1500).d(1).v);
     vSend(vTrade(kMarch, 23000, 'C', 1550, 3, iCount(16, 33000), 0));
     vSend(OP(2311, kMarch, 23000, 'C').d(1540).d(1530).d(1520).d(1510).d(1500).d(4).d(5).d(6).d(7).d(8).v);
-    const T_StockInfoKeys k = tKey(kMarch, 23000, 'C');
+    const T_StockInfoKeys k = tOptionKey(kMarch, 23000, 'C');
     auto d = pData(k);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(m_pKernel->pGetCurStatusStructInfo()->iGetItemCount(), 59);
@@ -312,7 +312,7 @@ TEST_F(OptionKernelTest, TheLayoutReadsTheRecord) {
     } kNames[] = {{kDecember, "臺指選12"}, {kNoMonth, "臺指選00"}, {kOtherProduct, "XX01"}, {kUnnamed, "-"}};
     for (const auto& c : kNames) {
         vSeries(c.dwKey, 100, 'C');
-        auto p = pData(tKey(c.dwKey, 100, 'C'));
+        auto p = pData(tOptionKey(c.dwKey, 100, 'C'));
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(pItem("名稱")->sGetString(p.get(), "-"), c.pszName);
     }
@@ -327,8 +327,8 @@ TEST_F(OptionKernelTest, DecimalsItemsReadThePriceExponentByte) {
     int32_t iStrike = 100;
     for (const auto& c : kCases) {
         vSeries(kMarch, iStrike, 'C', c.byExponent);
-        EXPECT_EQ(iItem(tKey(kMarch, iStrike, 'C'), "小數位數"), c.iDecimals) << int(c.byExponent);
-        EXPECT_EQ(iItem(tKey(kMarch, iStrike, 'C'), "履約價小數位數"), c.iStrikeDecimals) << int(c.byExponent);
+        EXPECT_EQ(iItem(tOptionKey(kMarch, iStrike, 'C'), "小數位數"), c.iDecimals) << int(c.byExponent);
+        EXPECT_EQ(iItem(tOptionKey(kMarch, iStrike, 'C'), "履約價小數位數"), c.iStrikeDecimals) << int(c.byExponent);
         iStrike += 100;
     }
 }
@@ -339,7 +339,7 @@ TEST_F(OptionKernelTest, RecordWithoutTradeDateReadsTheKernelsAndExportsTheStore
     // Texts only: no trade date on the series; its last trade at 46000.
     vSend(vTexts(kMarch, 500, 'C', 0x09, "TXO00500C6"));
     vSend(OP(2310, kMarch, 500, 'C').d(50).d(1).d(46000).d(1).d(1).d(0).w(0).v);
-    const T_StockInfoKeys k = tKey(kMarch, 500, 'C');
+    const T_StockInfoKeys k = tOptionKey(kMarch, 500, 'C');
     auto d = pData(k);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(pItem("交易日月份")->iGetInt32(d.get()), 3);
@@ -386,7 +386,7 @@ TEST_F(OptionKernelTest, SavesEverySevenMinutesOnlyInModeOne) {
     }
     // The next start reads the saved series back.
     vStart(1);
-    EXPECT_EQ(iItem(tKey(kMarch, 23000, 'C'), "成交價"), 1560);
+    EXPECT_EQ(iItem(tOptionKey(kMarch, 23000, 'C'), "成交價"), 1560);
 }
 
 TEST_F(OptionKernelTest, DrainsAtMost5002DynamicRecordsAPass) {
@@ -403,7 +403,7 @@ TEST_F(OptionKernelTest, DrainsAtMost5002DynamicRecordsAPass) {
 TEST_F(OptionKernelTest, TicksAreStoredAndCountedPerSeriesAndDate) {
     vStart(1, 1);
     vSeries();
-    const T_StockInfoKeys k = tKey(kMarch, 23000, 'C');
+    const T_StockInfoKeys k = tOptionKey(kMarch, 23000, 'C');
     uint8_t abyList[45] = {};
     std::memcpy(abyList, k.abyKey, 11);
     abyList[43] = 3;
@@ -446,7 +446,7 @@ TEST_F(OptionKernelTest, CounterWrapsFrom10000ToOne) {
     vStart();
     vSeries();
     uint8_t abyList[45] = {};
-    std::memcpy(abyList, tKey(kMarch, 23000, 'C').abyKey, 9);
+    std::memcpy(abyList, tOptionKey(kMarch, 23000, 'C').abyKey, 9);
     abyList[43] = 3;
     abyList[44] = 16;
     const int32_t iSlot = m_pKernel->iRegisterTickCounter(C_OptionKernelEntity::tTickKeyOfList(abyList));
@@ -489,7 +489,7 @@ TEST_F(OptionKernelTest, OtherTickWithoutDayTakesTheKernelsDate) {
     vSend(vTexts(kMarch, 700, 'P', 0x09, "TXO00700O6"));
     auto* p = m_pKernel->pGetTickManager();
     NTick::NKernel::T_OldStockInfoKeysWithNameID k{};
-    std::memcpy(k.abyKey, tKey(kMarch, 700, 'P').abyKey, 9);
+    std::memcpy(k.abyKey, tOptionKey(kMarch, 700, 'P').abyKey, 9);
     k.byMonth = 3;
     k.byDay = 17;
     p->pAcquireTicks(k);
@@ -522,10 +522,10 @@ TEST_F(OptionKernelTest, ClearBroadcastsForEveryTextAndClearsOnlyForTheClearText
         EXPECT_STREQ(reinterpret_cast<const char*>(oReload.pFrontData()), "台灣選擇權");
         oReload.vPopFront();
         EXPECT_EQ(m_pKernel->bClearCountChanged(wSeen), c.bClears);
-        const uint8_t* r = m_pKernel->pGetCurStatus(tKey(kMarch));
+        const uint8_t* r = m_pKernel->pGetCurStatus(tOptionKey(kMarch));
         ASSERT_NE(r, nullptr);
         int32_t iLast = 0;
-        if (const uint8_t* o = m_pKernel->pGetCurStatus(tKey(kMarch, 23000, 'C'))) std::memcpy(&iLast, o + 38, 4);
+        if (const uint8_t* o = m_pKernel->pGetCurStatus(tOptionKey(kMarch, 23000, 'C'))) std::memcpy(&iLast, o + 38, 4);
         EXPECT_EQ(iLast == 0, c.bClears);
     }
 }
@@ -549,7 +549,7 @@ TEST_F(OptionKernelTest, ReloadOfTheTableStepsTheClearCount) {
     uint16_t w = m_pKernel->wGetClearCount();
     ASSERT_TRUE(m_pKernel->bReloadCurStatusTable());
     EXPECT_TRUE(m_pKernel->bClearCountChanged(w)) << "the data objects' rows were replaced";
-    EXPECT_NE(m_pKernel->pGetCurStatus(tKey(kMarch, 23000, 'C')), nullptr);
+    EXPECT_NE(m_pKernel->pGetCurStatus(tOptionKey(kMarch, 23000, 'C')), nullptr);
 }
 
 TEST_F(OptionKernelTest, TeardownRemovesOldTickFoldersOnlyFromSeven) {
@@ -589,7 +589,7 @@ TEST_F(OptionKernelTest, OpenCloseTableFromTheFileWidensItsLookup) {
     vStart();
     vSeries();
     vSeries(0x63 | 0x41u << 8 | 0x94u << 24, 100, 'C');
-    const std::vector<T_Row> v = vHours(tKey(kMarch, 23000, 'C'));
+    const std::vector<T_Row> v = vHours(tOptionKey(kMarch, 23000, 'C'));
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].iOpen, 54000);
     EXPECT_EQ(v[0].iClose, 18000 + 86400);
@@ -597,7 +597,7 @@ TEST_F(OptionKernelTest, OpenCloseTableFromTheFileWidensItsLookup) {
     EXPECT_EQ(v[1].iSameDay, 1);
     EXPECT_EQ(v[0].iSession, 0) << "the old table writes no session";
     // Another product finds the all-0xFF record: one session, no same-day mark.
-    const std::vector<T_Row> w = vHours(tKey(0x63 | 0x41u << 8 | 0x94u << 24, 100, 'C'));
+    const std::vector<T_Row> w = vHours(tOptionKey(0x63 | 0x41u << 8 | 0x94u << 24, 100, 'C'));
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0].iOpen, 510 * 60);
     EXPECT_EQ(w[0].iSameDay, 0);
@@ -614,12 +614,12 @@ TEST_F(OptionKernelTest, OpenCloseTableFromTheFileWidensItsLookup) {
         return v;
     };
     vSend(o323(vHoursRecord(0xFF, kProduct, 0x94, {{480, 780}}), 1));
-    EXPECT_EQ(vHours(tKey(kMarch, 23000, 'C')).size(), 2u);
+    EXPECT_EQ(vHours(tOptionKey(kMarch, 23000, 'C')).size(), 2u);
     vSend(o323(vHoursRecord(0xFF, kProduct, 0x94, {{480, 780}})));
-    ASSERT_EQ(vHours(tKey(kMarch, 23000, 'C')).size(), 1u);
-    EXPECT_EQ(vHours(tKey(kMarch, 23000, 'C'))[0].iOpen, 480 * 60);
+    ASSERT_EQ(vHours(tOptionKey(kMarch, 23000, 'C')).size(), 1u);
+    EXPECT_EQ(vHours(tOptionKey(kMarch, 23000, 'C'))[0].iOpen, 480 * 60);
     vSend(o323(vHoursRecord(0xFF, kProduct, 0x94, {})));
-    EXPECT_EQ(vHours(tKey(kMarch, 23000, 'C'))[0].iOpen, 510 * 60);
+    EXPECT_EQ(vHours(tOptionKey(kMarch, 23000, 'C'))[0].iOpen, 510 * 60);
 }
 
 TEST_F(OptionKernelTest, OpenCloseFileOfAnotherTagFallsBackAndAnEmptyTableGivesTheDaySession) {
@@ -627,10 +627,10 @@ TEST_F(OptionKernelTest, OpenCloseFileOfAnotherTagFallsBackAndAnEmptyTableGivesT
     vWrite("FUT_OCT.DAT", W_DyTableDataFileIO::vImage({vHoursRecord(0xFF, 0xFFFF, 0xFF, {{500, 800}})}, "Fut_OCT.dat"));
     vStart();
     vSeries();
-    EXPECT_EQ(vHours(tKey(kMarch, 23000, 'C'))[0].iOpen, 500 * 60);
+    EXPECT_EQ(vHours(tOptionKey(kMarch, 23000, 'C'))[0].iOpen, 500 * 60);
     std::filesystem::remove(m_sRoot + "/FUT_OCT.DAT");
     EXPECT_FALSE(m_pKernel->bReloadOpenCloseTable());
-    const std::vector<T_Row> v = vHours(tKey(kMarch, 23000, 'C'));
+    const std::vector<T_Row> v = vHours(tOptionKey(kMarch, 23000, 'C'));
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].iOpen, 31500);
     EXPECT_EQ(v[0].iClose, 49500);
@@ -663,7 +663,7 @@ TEST_F(OptionKernelTest, SessionRowGivesTheTradingDaysSessionsAndItsStamp) {
     vStart();
     vSeries();
     vSend(vTrade(kMarch, 23000, 'C', 1550, 3, iCount(16, 33000), 0));
-    const T_StockInfoKeys k = tKey(kMarch, 23000, 'C');
+    const T_StockInfoKeys k = tOptionKey(kMarch, 23000, 'C');
     const int32_t iMidnight = iCount(16) - kShift;
     // Session count 0: the old table still answers.
     for (const Bytes& v : vSessionRow(iMidnight + 31500, iMidnight - 86400 + 54000, 0)) vSend(v);

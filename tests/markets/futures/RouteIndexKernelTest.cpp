@@ -53,7 +53,7 @@ Bytes vDate(int32_t iSeconds, int iLength = 8) {
     return v;
 }
 
-constexpr uint32_t kMarch = 0x63 | 0x94u << 24;
+constexpr uint32_t kRouteMarch = 0x63 | 0x94u << 24;
 
 class RouteIndexKernelTest : public ::testing::Test, protected C_FuturesTestRoot {
 protected:
@@ -119,9 +119,9 @@ TEST_F(RouteIndexKernelTest, StartsInEachModeAsItsSettingsSay) {
 
 TEST_F(RouteIndexKernelTest, PacketsOnItsChannelBecomeAContractReadByName) {
     vStart();
-    vContract(kMarch, "TX", "台指", "TXFC6");
-    vSend(P(2311, kMarch).d(17049).d(17048).d(17047).d(17046).d(17045).d(5).d(6).d(7).d(8).d(9).v);
-    vSend(P(2319, kMarch).d(17050).d(2).d(60300).d(42).d(3).d(4).d(0).b(3).b(16).v);
+    vContract(kRouteMarch, "TX", "台指", "TXFC6");
+    vSend(P(2311, kRouteMarch).d(17049).d(17048).d(17047).d(17046).d(17045).d(5).d(6).d(7).d(8).d(9).v);
+    vSend(P(2319, kRouteMarch).d(17050).d(2).d(60300).d(42).d(3).d(4).d(0).b(3).b(16).v);
     auto p = pData(tKey(0x63, 0, 0x94));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(iByName(p.get(), "成交價"), 17050);
@@ -158,8 +158,8 @@ TEST_F(RouteIndexKernelTest, PacketsOnItsChannelBecomeAContractReadByName) {
 
 TEST_F(RouteIndexKernelTest, AWithdrawnContractGivesNothingAnywhere) {
     vStart();
-    vContract(kMarch, "TX", "台指", "------");
-    EXPECT_NE(m_pKernel->pGetEntity()->pCurStatus()->pFindRow(kMarch), nullptr);  // it stays in the table
+    vContract(kRouteMarch, "TX", "台指", "------");
+    EXPECT_NE(m_pKernel->pGetEntity()->pCurStatus()->pFindRow(kRouteMarch), nullptr);  // it stays in the table
     EXPECT_EQ(pData(tKey(0x63, 0, 0x94)), nullptr);
     EXPECT_EQ(m_pKernel->pGetCurStatus(tKey(0x63, 0, 0x94)), nullptr);
     uint8_t a[kFutureRowSize];
@@ -184,7 +184,7 @@ TEST_F(RouteIndexKernelTest, ValidKeysNeedAKindAndNoStrike) {
 
 TEST_F(RouteIndexKernelTest, ANearPseudoKeyKeepsItsKeyAndReadsTodaysContract) {
     vStart();
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kRouteMarch, "TX", "台指", "TXFC6");
     // The mapping follows the rows at its next 10 s window.
     m_oClock.m_dwTick += 10001;
     m_pKernel->vRoutine();
@@ -193,7 +193,7 @@ TEST_F(RouteIndexKernelTest, ANearPseudoKeyKeepsItsKeyAndReadsTodaysContract) {
     auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(p.get());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->m_tKey.abyKey[0], kNearPseudoMonth);
-    EXPECT_EQ(d->m_pRow, m_pKernel->pGetEntity()->pCurStatus()->pFindRow(kMarch));
+    EXPECT_EQ(d->m_pRow, m_pKernel->pGetEntity()->pCurStatus()->pFindRow(kRouteMarch));
     EXPECT_EQ(sByName(p.get(), "名稱"), "台指近");
     EXPECT_EQ(sByName(p.get(), "輸入碼"), ".7000A");  // the built-in name table row (148, 0, "7000")
     EXPECT_EQ(pData(tKey(kFarPseudoMonth, 0, 0x94)), nullptr);
@@ -202,7 +202,7 @@ TEST_F(RouteIndexKernelTest, ANearPseudoKeyKeepsItsKeyAndReadsTodaysContract) {
     EXPECT_EQ(sByName(c.get(), "名稱"), "台指近");
 }
 
-struct T_NameCase {
+struct T_RouteNameCase {
     uint8_t byKeyMonth;
     uint8_t byRowMonth;
     bool bNameRow;
@@ -210,10 +210,10 @@ struct T_NameCase {
     const char* pszInput;
 };
 
-class RouteIndexNames : public ::testing::TestWithParam<T_NameCase> {};
+class RouteIndexNames : public ::testing::TestWithParam<T_RouteNameCase> {};
 
 TEST_P(RouteIndexNames, NameAndInputCodeFollowTheKeyAndTheNameTable) {
-    const T_NameCase& c = GetParam();
+    const T_RouteNameCase& c = GetParam();
     uint8_t r[kFutureRowSize] = {};
     r[0] = c.byRowMonth;
     r[3] = 0x94;
@@ -227,21 +227,21 @@ TEST_P(RouteIndexNames, NameAndInputCodeFollowTheKeyAndTheNameTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RouteIndexNames,
-                         ::testing::Values(T_NameCase{0xFF, 0x63, true, "台指近", ".7000A"},
-                                           T_NameCase{0xFE, 0x64, true, "台指遠", ".7000B"},
-                                           T_NameCase{0x63, 0x63, false, "台指6-03", "TXH6"},
-                                           T_NameCase{0x63, 0x63, true, "台指03", ".7000H"},
-                                           T_NameCase{0x6C, 0x6C, true, "台指12", ".7000Z"},
-                                           T_NameCase{0xFF, 0x63, false, "台指近", "TX@N"},
-                                           T_NameCase{0xFE, 0x63, false, "台指遠", "TX@F"},
-                                           T_NameCase{0, 0, true, "台指", ".7000"},
-                                           T_NameCase{0, 0, false, "台指", "TX"},
-                                           T_NameCase{0x6D, 0x6D, true, "台指", ".7000"},  // month 13
-                                           T_NameCase{0x6D, 0x6D, false, "台指6-13", "TX"}));
+                         ::testing::Values(T_RouteNameCase{0xFF, 0x63, true, "台指近", ".7000A"},
+                                           T_RouteNameCase{0xFE, 0x64, true, "台指遠", ".7000B"},
+                                           T_RouteNameCase{0x63, 0x63, false, "台指6-03", "TXH6"},
+                                           T_RouteNameCase{0x63, 0x63, true, "台指03", ".7000H"},
+                                           T_RouteNameCase{0x6C, 0x6C, true, "台指12", ".7000Z"},
+                                           T_RouteNameCase{0xFF, 0x63, false, "台指近", "TX@N"},
+                                           T_RouteNameCase{0xFE, 0x63, false, "台指遠", "TX@F"},
+                                           T_RouteNameCase{0, 0, true, "台指", ".7000"},
+                                           T_RouteNameCase{0, 0, false, "台指", "TX"},
+                                           T_RouteNameCase{0x6D, 0x6D, true, "台指", ".7000"},  // month 13
+                                           T_RouteNameCase{0x6D, 0x6D, false, "台指6-13", "TX"}));
 
 TEST_F(RouteIndexKernelTest, TradingHoursComeFromTheOpenCloseTableInSeconds) {
     vStart();
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kRouteMarch, "TX", "台指", "TXFC6");
     // 323 is not the shell's: the open/close table takes it. 08:45-13:45
     // and 15:00-05:00 (across midnight) for every month of the product.
     Bytes v{'|', 0x43, 0x01, 0xFF, 0x00, 0x00, 0x94, 0x02};
@@ -333,10 +333,10 @@ TEST(RouteIndexSaveTimer, IsDueAtItsTimeAndAcrossATickCountWrap) {
 
 TEST_F(RouteIndexKernelTest, StatusFilesAreSavedOnTheTimerAndReadAtTheNextStart) {
     vStart();
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kRouteMarch, "TX", "台指", "TXFC6");
     EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/CUR_FU.DAT"));
     m_oClock.m_dwTick += kSaveIntervalMs;
-    vSend(P(2309, kMarch).d(18710).d(17010).d(15310).v);
+    vSend(P(2309, kRouteMarch).d(18710).d(17010).d(15310).v);
     EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/CUR_FU.DAT"));
     m_pKernel.reset();
     C_RouteIndexKernel again(0, 3);
@@ -386,7 +386,7 @@ protected:
     // March and April trade on March 16; the mapping follows them.
     void vTwoMonths() {
         vStart();
-        vContract(kMarch, "TX", "台指", "TXFC6");
+        vContract(kRouteMarch, "TX", "台指", "TXFC6");
         vContract(kApril, "TX", "台指", "TXFD6");
         m_oClock.m_dwTick += 10001;
         m_pKernel->vRoutine();
@@ -439,7 +439,7 @@ TEST_F(RouteIndexNotices, TheNearContractIsNotifiedTwiceAndAMappingChangeWithFla
     EXPECT_EQ(f[4], kFarPseudoMonth);
     vTicks();
     // A trade of March: its key, then the near pseudo key, flag 0 both.
-    vSend(P(2319, kMarch).d(18700).d(2).d(60300).d(42).d(3).d(4).d(0).b(3).b(16).v);
+    vSend(P(2319, kRouteMarch).d(18700).d(2).d(60300).d(42).d(3).d(4).d(0).b(3).b(16).v);
     v = vHub();
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(iFlagOf(v[0]), 0);
@@ -471,7 +471,7 @@ TEST_F(RouteIndexNotices, TheNearContractIsNotifiedTwiceAndAMappingChangeWithFla
 TEST_F(RouteIndexNotices, AWithdrawnContractIsFlaggedOneAndTheMappingMovesOn) {
     vTwoMonths();
     vHub();
-    vSend(P(422, kMarch).z("------").v);
+    vSend(P(422, kRouteMarch).z("------").v);
     std::vector<Bytes> v = vHub();
     ASSERT_FALSE(v.empty());
     EXPECT_EQ(iFlagOf(v[0]), 1);
@@ -493,12 +493,12 @@ TEST_F(RouteIndexNotices, TickCountersRunToTenThousandAndStartAgain) {
     const uint8_t abyMarch[4] = {0x63, 0, 0, 0x94};
     const int32_t i = m_pKernel->iRegisterTickCounter(C_RouteIndexKernelEntity::tTickKey(abyMarch, 3, 16));
     EXPECT_EQ(m_pKernel->iRegisterTickCounter(C_RouteIndexKernelEntity::tTickKey(abyMarch, 3, 16)), i);
-    const Bytes vOther = P(9999, kMarch).v;  // taken by no handler: only the intake runs
+    const Bytes vOther = P(9999, kRouteMarch).v;  // taken by no handler: only the intake runs
     auto vQueue = [&](int32_t iPrice, uint8_t byFlags, uint8_t byMonth = 3) {
         T_MisTickNotice n{};
         n.iPrice = iPrice;
         n.iTime = 60000;
-        n.dwKey = kMarch;
+        n.dwKey = kRouteMarch;
         n.byTradeMonth = byMonth;
         n.byTradeDay = 16;
         n.byFlags = byFlags;
@@ -565,7 +565,7 @@ TEST_F(RouteIndexNotices, OrderBuySellRecordsAreStoredByTheirTickCount) {
         vOrderRecord(oSend, iFlag, iDate, iCount, iTime);
     };
     NTick::NKernel::T_FutBuySellKeyWithIDName k{};
-    std::memcpy(k.abyKey, &kMarch, 4);
+    std::memcpy(k.abyKey, &kRouteMarch, 4);
     k.byMonth = 12;
     k.byDay = 31;
     auto* m = m_pKernel->pGetEntity()->pGetBuySellTickManager();
@@ -577,7 +577,7 @@ TEST_F(RouteIndexNotices, OrderBuySellRecordsAreStoredByTheirTickCount) {
     vRecord(6, 1231, 2, 30300);  // overwrites element 2
     vRecord(5, 1332, 1, 30400);  // no such day: not stored
     vRecord(5, 1231, 1, 0);      // no time: skipped
-    const Bytes vOther = P(9999, kMarch).v;
+    const Bytes vOther = P(9999, kRouteMarch).v;
     m_pKernel->pGetEntity()->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
     const auto* p = m->pAcquireTicks(k);
     ASSERT_NE(p, nullptr);
@@ -595,7 +595,7 @@ TEST_F(RouteIndexNotices, ASmallerFirstKindCountCutsTheOrderFileBack) {
     vStart(1, 1);
     N_System::N_Channel::C_Channel oSend;
     ASSERT_GE(oSend.iOpenBroadcaster("TFE委買賣量"), 0);
-    const Bytes vOther = P(9999, kMarch).v;
+    const Bytes vOther = P(9999, kRouteMarch).v;
     auto vPass = [&] {
         m_oClock.m_dwTick += 201;  // the file writer runs every 200 ms at most
         m_pKernel->pGetEntity()->bPacketHandler(vOther.data(), static_cast<int32_t>(vOther.size()));
@@ -607,7 +607,7 @@ TEST_F(RouteIndexNotices, ASmallerFirstKindCountCutsTheOrderFileBack) {
     vPass();
     EXPECT_TRUE(trace.bHasLineStarting("[CFileManager][FBuySell][94-0000-63][3]>[1]即時Tick包的TickCount變小"));
     NTick::NKernel::T_FutBuySellKeyWithIDName k{};
-    std::memcpy(k.abyKey, &kMarch, 4);
+    std::memcpy(k.abyKey, &kRouteMarch, 4);
     k.byMonth = 3;
     k.byDay = 16;
     std::vector<NTick::NKernel::T_FutOrdBuySellTick> v;
@@ -688,7 +688,7 @@ TEST_F(RouteIndexNotices, FiltersAndTradingHoursComeFromTheirFilesAndFollowARepl
 
 TEST_F(RouteIndexKernelTest, TheTeardownSavesBothStatusFilesForTheNextStart) {
     vStart(1, 2);
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kRouteMarch, "TX", "台指", "TXFC6");
     m_pKernel.reset();
     EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/CUR_FU.DAT"));
     EXPECT_TRUE(std::filesystem::exists(m_sRoot + "/DYCUR_TFE.DAT"));
@@ -699,9 +699,9 @@ TEST_F(RouteIndexKernelTest, TheTeardownSavesBothStatusFilesForTheNextStart) {
 
 TEST_F(RouteIndexKernelTest, ReadingModeNeverWritesItsStatusFiles) {
     vStart(0, 2);
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kRouteMarch, "TX", "台指", "TXFC6");
     m_oClock.m_dwTick += kSaveIntervalMs;
-    vSend(P(2309, kMarch).d(18710).d(17010).d(15310).v);
+    vSend(P(2309, kRouteMarch).d(18710).d(17010).d(15310).v);
     m_pKernel.reset();
     EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/CUR_FU.DAT"));
     EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/DYCUR_TFE.DAT"));

@@ -54,7 +54,7 @@ using N_FuturesTest::tKey;
 
 bool bSame(const T_StockInfoKeys& a, const T_StockInfoKeys& b) { return std::memcmp(a.abyKey, b.abyKey, sizeof a.abyKey) == 0; }
 
-constexpr uint32_t kMarch = 0x63 | 0x94u << 24;
+constexpr uint32_t kTfeMarch = 0x63 | 0x94u << 24;
 constexpr uint32_t kMsciMarch = 0x63 | 15u << 8 | 0x8Au << 24;
 
 class TFEKernelTest : public ::testing::Test, protected C_FuturesTestRoot {
@@ -138,8 +138,8 @@ TEST(TFEKernelNoStore, WithoutTheStoreTheViewIsBuiltAndAnswersNothing) {
 }
 
 TEST_F(TFEKernelTest, TheViewsRoutineDrivesTheStoreAndItsLayoutReadsTheRow) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
-    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
+    vSend(P(2319, kTfeMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
     auto p = pData(tKey(0x63, 0, 0x94));
     ASSERT_NE(p, nullptr);
     N_ApKernel::C_RecordHold hold(p.get());
@@ -159,7 +159,7 @@ TEST_F(TFEKernelTest, TheViewsRoutineDrivesTheStoreAndItsLayoutReadsTheRow) {
 }
 
 TEST_F(TFEKernelTest, ItsKeysAreTheTaiexFuturesWithTheirPseudoKeysInDisplayOrder) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
     vContract(kMsciMarch, "TW", "摩台", "STWC6");
     vMapping();
     std::vector<T_StockInfoKeys> vAll, vView{tKey(1, 2, 3)};
@@ -183,7 +183,7 @@ TEST_F(TFEKernelTest, ItsKeysAreTheTaiexFuturesWithTheirPseudoKeysInDisplayOrder
 }
 
 TEST_F(TFEKernelTest, AnInputCodeFindsTheNearPseudoKeyWithoutItsDot) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
     vMapping();
     auto p = pData(tKey(kNearPseudoMonth, 0, 0x94));
     ASSERT_NE(p, nullptr);
@@ -203,7 +203,7 @@ TEST_F(TFEKernelTest, AnInputCodeFindsTheNearPseudoKeyWithoutItsDot) {
 }
 
 TEST_F(TFEKernelTest, TickDataAreTheViewsOwnForNoKindAndNoneForOtherKinds) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
     ASSERT_NE(m_pView->pGetTickStructInfo(), nullptr);
     std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
     EXPECT_NE(dynamic_cast<T_TFETickData*>(p.get()), nullptr);
@@ -220,7 +220,7 @@ TEST_F(TFEKernelTest, TickDataAreTheViewsOwnForNoKindAndNoneForOtherKinds) {
 // every read of the rows holds the store's lock (the thread sanitizer build
 // names any that does not), and the last trade reads back whole.
 TEST_F(TFEKernelTest, ScreenReadsHoldTheStoresLockWhileItsThreadWritesTheRows) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
     vContract(0x94u << 24, "TX", "台指", "TXF");
     vMapping();
     N_ApKernel::C_CurStatus tContract, tNear, tStore;
@@ -233,9 +233,9 @@ TEST_F(TFEKernelTest, ScreenReadsHoldTheStoresLockWhileItsThreadWritesTheRows) {
     const int iRounds = iReadWhileWriting(
         [&] {
             for (int i = 1; i <= kTrades; ++i) {
-                vSend(P(2319, kMarch).d(17000 + i).d(1).d(30000 + i).d(i).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+                vSend(P(2319, kTfeMarch).d(17000 + i).d(1).d(30000 + i).d(i).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
                 vSend(P(2319, 0x94u << 24).d(16990 + i).d(1).d(30000 + i).d(i).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
-                vSend(P(2311, kMarch).d(17000 + i).d(16999).d(16998).d(16997).d(16996).d(i).d(2).d(3).d(4).d(5).v);
+                vSend(P(2311, kTfeMarch).d(17000 + i).d(16999).d(16998).d(16997).d(16996).d(i).d(2).d(3).d(4).d(5).v);
                 if (i % 50 == 0) vState(0x94, 0, i % 100 == 0 ? "收盤" : "試撮");
             }
         },
@@ -270,13 +270,13 @@ class TFEMarketState : public TFEKernelTest, public ::testing::WithParamInterfac
 
 TEST_P(TFEMarketState, TrialValuesShowWhileTheCommodityIsInTrialMatchingOrNoCancel) {
     const T_StateCase& c = GetParam();
-    vContract(kMarch, "TX", "台指", "TXFC6");
-    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
-    vSend(P(2311, kMarch).d(17070).d(17060).d(17050).d(17040).d(17030).d(1).d(2).d(3).d(4).d(5).v);
-    vSend(P(2312, kMarch).d(17090).d(17100).d(17110).d(17120).d(17130).d(6).d(7).d(8).d(9).d(10).v);
-    vSend(P(9293, kMarch).d(17000).d(16990).d(16980).d(16970).d(16960).d(11).d(12).d(13).d(14).d(15).v);
-    vSend(P(9495, kMarch).d(17010).d(17020).d(17030).d(17040).d(17050).d(16).d(17).d(18).d(19).d(20).v);
-    vSend(P(9697, kMarch).d(123456).d(17005).d(42).v);
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
+    vSend(P(2319, kTfeMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    vSend(P(2311, kTfeMarch).d(17070).d(17060).d(17050).d(17040).d(17030).d(1).d(2).d(3).d(4).d(5).v);
+    vSend(P(2312, kTfeMarch).d(17090).d(17100).d(17110).d(17120).d(17130).d(6).d(7).d(8).d(9).d(10).v);
+    vSend(P(9293, kTfeMarch).d(17000).d(16990).d(16980).d(16970).d(16960).d(11).d(12).d(13).d(14).d(15).v);
+    vSend(P(9495, kTfeMarch).d(17010).d(17020).d(17030).d(17040).d(17050).d(16).d(17).d(18).d(19).d(20).v);
+    vSend(P(9697, kTfeMarch).d(123456).d(17005).d(42).v);
     if (*c.pszState) vState(0x94, 0, c.pszState);
     auto p = pData(tKey(0x63, 0, 0x94));
     ASSERT_NE(p, nullptr);
@@ -361,9 +361,9 @@ TEST_F(TFEKernelTest, TheViewsOwnItemsReadTheRow) {
 }
 
 TEST_F(TFEKernelTest, TheBasisIsTheContractsLastPriceLessTheCommodityRows) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
     vContract(0x94u << 24, "TX", "台指", "TXF");
-    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    vSend(P(2319, kTfeMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
     auto p = pData(tKey(0x63, 0, 0x94));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(iByName(p.get(), "價差"), 0);  // the commodity row has no last price yet
@@ -372,8 +372,8 @@ TEST_F(TFEKernelTest, TheBasisIsTheContractsLastPriceLessTheCommodityRows) {
 }
 
 TEST_F(TFEKernelTest, DataSetWritesFollowTheViewsExceptions) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
-    vSend(P(2319, kMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
+    vSend(P(2319, kTfeMarch).d(17080).d(3).d(30000).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
     uint8_t r[kFutureRowSize];
     ASSERT_TRUE(m_pStore->bCopyCurStatus(tKey(0x63, 0, 0x94), r));
     const int32_t iTime = 46800 + 3600;
@@ -404,7 +404,7 @@ TEST_F(TFEKernelTest, DataSetWritesFollowTheViewsExceptions) {
 }
 
 TEST_F(TFEKernelTest, TheMarketClearOfTaiZhiReachesTheStore) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
     vRegisterRouteIndexKernel();
     C_TFEKernelEntity* e = m_pView->pEntity();
     uint16_t wSeen = 0;
@@ -479,9 +479,9 @@ protected:
     }
     // March and April of 台指, traded on March 16 at 10:00.
     void vTwoMonths() {
-        vContract(kMarch, "TX", "台指", "TXFC6");
+        vContract(kTfeMarch, "TX", "台指", "TXFC6");
         vContract(kApril, "TX", "台指", "TXFD6");
-        vSend(P(2319, kMarch).d(17080).d(3).d(iTradeTime).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
+        vSend(P(2319, kTfeMarch).d(17080).d(3).d(iTradeTime).d(10).d(0).d(16800).b(3).b(12).w(0).b(3).b(16).v);
         vMapping();
     }
     // A contract's day: the previous and the trade date (March).
@@ -546,13 +546,13 @@ TEST_P(TFERollHours, OnTheFirstDayAfterTheRollTheNearPseudoKeyIsShifted) {
     m_pView->pEntity()->rRollExceptions().vLoad(c.vEntries);
     vSend(vOpenClose(0xFF, {{525, 825}}));
     // March 13: March is the near month.
-    vDay(kMarch, 12, 13, "TXFC6");
+    vDay(kTfeMarch, 12, 13, "TXFC6");
     vDay(kApril, 12, 13, "TXFD6");
     vMapping();
     const std::vector<T_Hours> vPlain = {{0, 0, 0, 31500, 49500}};
     EXPECT_EQ(vHours(tKey(kNearPseudoMonth, 0, 0x94)), vPlain);  // no roll yet
     // March 16: March withdrawn, April is the near month.
-    vDay(kMarch, 12, 13, "------");
+    vDay(kTfeMarch, 12, 13, "------");
     vDay(kApril, 13, 16, "TXFD6");
     vMapping();
     T_StockInfoKeys tToday, tBefore;
@@ -659,7 +659,7 @@ struct T_FakeOrderTicks : N_ApKernel::T_TickData, I_TFEOrderTicks {
 };
 
 TEST_F(TFEKernelTest, TheNineTickItemsReadPlainAndOrderBuySellTicks) {
-    vContract(kMarch, "TX", "台指", "TXFC6");
+    vContract(kTfeMarch, "TX", "台指", "TXFC6");
     N_ApKernel::C_TickStructInfo* pInfo = m_pView->pGetTickStructInfo();
     ASSERT_NE(pInfo, nullptr);
     ASSERT_EQ(pInfo->iGetItemCount(), 9);
@@ -679,12 +679,12 @@ TEST_F(TFEKernelTest, TheNineTickItemsReadPlainAndOrderBuySellTicks) {
     n.iPrice = 17080;
     n.iVolume = 3;
     n.iTime = 46800 + 36000;
-    n.dwKey = kMarch;
+    n.dwKey = kTfeMarch;
     n.byTradeMonth = 3;
     n.byTradeDay = 16;
     n.byFlags = 0x80;
     m_pStore->pGetEntity()->pCurStatus()->pTickQueue()->push_back(n);
-    vSend(P(9999, kMarch).v);
+    vSend(P(9999, kTfeMarch).v);
     p->vLock();
     ASSERT_EQ(p->iGetCount(), 1);
     const int32_t aiPlain[9] = {36000, 0, 0, 17080, 3, 0, 0, 0, 0};
@@ -714,10 +714,10 @@ class TFESameDayTicks : public TFETradingHours {
 protected:
     // March: previous trade date 13, trade date 16, the last trade at a time.
     void vMarch(int32_t iLast) {
-        vSend(P(2319, kMarch).d(0).d(0).d(iLast).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
-        vSend(P(322, kMarch).b(0x08).b(0).b(0).b(0).b(0).z("TX").z("台指").v);
-        vSend(P(422, kMarch).z("TXFC6").v);
-        vSend(P(2309, kMarch).d(18700).d(17000).d(15300).v);
+        vSend(P(2319, kTfeMarch).d(0).d(0).d(iLast).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
+        vSend(P(322, kTfeMarch).b(0x08).b(0).b(0).b(0).b(0).z("TX").z("台指").v);
+        vSend(P(422, kTfeMarch).z("TXFC6").v);
+        vSend(P(2309, kTfeMarch).d(18700).d(17000).d(15300).v);
     }
     // The session lists of the test market: night 15:00-05:00, then day
     // 08:45-13:45, both of the same trading day.
@@ -732,14 +732,14 @@ protected:
         n.iPrice = iPrice;
         n.iVolume = 1;
         n.iTime = iTime;
-        n.dwKey = kMarch;
+        n.dwKey = kTfeMarch;
         n.byTradeMonth = 3;
         n.byTradeDay = static_cast<uint8_t>(iTradeDay);
         n.dwSequence = dwNumber;
         n.byFlags = 0x80;
         m_pStore->pGetEntity()->pCurStatus()->pTickQueue()->push_back(n);
     }
-    void vFlush() { vSend(P(9999, kMarch).v); }
+    void vFlush() { vSend(P(9999, kTfeMarch).v); }
     std::unique_ptr<T_TFETickData> pTicks(const char* pszRange) {
         std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
         auto* d = dynamic_cast<T_TFETickData*>(p.get());
@@ -850,9 +850,9 @@ TEST_F(TFESameDayTicks, TheOpenCloseTableSpansTheLeastOpenToTheGreatestCloseAndM
     EXPECT_FALSE(d->bStartInBefore());
     EXPECT_FALSE(t->bHasChanged());
     // A last trade inside the window changes nothing; one past its end moves it.
-    vSend(P(2319, kMarch).d(0).d(0).d(iAt(0, 80000)).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
+    vSend(P(2319, kTfeMarch).d(0).d(0).d(iAt(0, 80000)).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
     EXPECT_FALSE(t->bHasChanged());
-    vSend(P(2319, kMarch).d(0).d(0).d(iAt(1, 36000)).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
+    vSend(P(2319, kTfeMarch).d(0).d(0).d(iAt(1, 36000)).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
     EXPECT_TRUE(t->bHasChanged());
     EXPECT_EQ(d->iWindowStart(), iAt(1, 31500 - 6750) - 46800);
     EXPECT_EQ(vPrices(*t), (std::vector<int32_t>{}));
