@@ -46,12 +46,6 @@ set(TQ_UNITY_EXCLUDED
   tests/screens/derivatives/SpreadQuoteTest.cpp
   tests/screens/indextick/IndexTickDetailTest.cpp
   tests/screens/indextick/IndexTickPanelsTest.cpp
-  tests/screens/tick/TickCalculateIndexTest.cpp
-  tests/screens/tick/TickCalculateTest.cpp
-  tests/screens/tick/TickCalculateVolumeTest.cpp
-  tests/screens/tick/TickChartTest.cpp
-  tests/screens/tick/TickOracleTest.cpp
-  tests/screens/tick/TickScreenEntryTest.cpp
 )
 
 # The sources that call SDL2 or X11 are objects of their own: in a

@@ -19,7 +19,7 @@ using namespace futfix;
 namespace {
 
 // The UTC tick time of a Taipei time of day (the lists show the Taipei clock).
-constexpr int hms(int h, int m, int s = 0) { return (h - 8) * 3600 + m * 60 + s; }
+constexpr int hmsUtc(int h, int m, int s = 0) { return (h - 8) * 3600 + m * 60 + s; }
 
 class FutureListTest : public ::testing::Test {
 protected:
@@ -84,10 +84,10 @@ TEST(FutureListRules, PeriodsAndCaptions) {
 }
 
 TEST_F(FutureListTest, TickAndDetailRowsTextsAndColours) {
-    m_pTicks->vAdd(hms(9, 0, 1), 1, 17010, 17005, 2);   // market-price bid
-    m_pTicks->vAdd(hms(9, 0, 2), 0, 1, 18700, 3);       // no bid, market-price ask, at the limit-up
-    m_pTicks->vAdd(hms(9, 0, 3), 16990, 17000, 15300, 4);
-    m_pTicks->vAdd(hms(9, 0, 4), 0, 0, 0, 5);
+    m_pTicks->vAdd(hmsUtc(9, 0, 1), 1, 17010, 17005, 2);   // market-price bid
+    m_pTicks->vAdd(hmsUtc(9, 0, 2), 0, 1, 18700, 3);       // no bid, market-price ask, at the limit-up
+    m_pTicks->vAdd(hmsUtc(9, 0, 3), 16990, 17000, 15300, 4);
+    m_pTicks->vAdd(hmsUtc(9, 0, 4), 0, 0, 0, 5);
     C_FutureTickListData d;
     ASSERT_TRUE(d.bSetCommodity(m_tKey, false));
     ASSERT_EQ(d.iRowCount(), 4);
@@ -110,7 +110,7 @@ TEST_F(FutureListTest, TickAndDetailRowsTextsAndColours) {
     EXPECT_EQ(d.pRow(4), nullptr);
 
     C_FutureTickDetailData e;
-    e.m_iMinute = hms(9, 0);
+    e.m_iMinute = hmsUtc(9, 0);
     ASSERT_TRUE(e.bSetCommodity(m_tKey, false));
     ASSERT_EQ(e.iRowCount(), 4);
     EXPECT_EQ(sText(e.pRow(0), 1, &c), "   M  ");
@@ -121,7 +121,7 @@ TEST_F(FutureListTest, TickAndDetailRowsTextsAndColours) {
 }
 
 TEST_F(FutureListTest, ShrinkingStoreEmptiesTheListAndForcesBackFill) {
-    for (int i = 0; i < 3; ++i) m_pTicks->vAdd(hms(9, 0, i), 17000, 17001, 17000, 1);
+    for (int i = 0; i < 3; ++i) m_pTicks->vAdd(hmsUtc(9, 0, i), 17000, 17001, 17000, 1);
     C_FutureTickListData d;
     ASSERT_TRUE(d.bSetCommodity(m_tKey, false));
     ASSERT_EQ(d.iRowCount(), 3);
@@ -150,9 +150,9 @@ TEST_F(FutureListTest, PseudoMonthKeysDrawMinuteSeparators) {
 }
 
 TEST_F(FutureListTest, StripBarsOfAPeriod) {
-    m_pTicks->vAdd(hms(9, 0, 17), 0, 0, 17010, 2);
-    m_pTicks->vAdd(hms(9, 0, 59), 0, 0, 17030, 3);
-    m_pTicks->vAdd(hms(9, 0, 40), 0, 0, 17000, 1);
+    m_pTicks->vAdd(hmsUtc(9, 0, 17), 0, 0, 17010, 2);
+    m_pTicks->vAdd(hmsUtc(9, 0, 59), 0, 0, 17030, 3);
+    m_pTicks->vAdd(hmsUtc(9, 0, 40), 0, 0, 17000, 1);
     C_FutureTickStripData s;
     ASSERT_TRUE(s.bSetCommodity(m_tKey, false));
     ASSERT_EQ(s.iRowCount(), 1);
@@ -163,18 +163,18 @@ TEST_F(FutureListTest, StripBarsOfAPeriod) {
     EXPECT_EQ(b.iClose, 17000);
     EXPECT_EQ(b.iVolume, 6);
     EXPECT_EQ(sText(s.pRow(0), 0), "09:00:00");
-    m_pTicks->vAdd(hms(9, 1, 0), 0, 0, 17040, 1);
+    m_pTicks->vAdd(hmsUtc(9, 1, 0), 0, 0, 17040, 1);
     EXPECT_EQ(s.iPollChanged(0), 1);
     ASSERT_EQ(s.iRowCount(), 2) << "09:01:00 opens the next bar";
     EXPECT_TRUE(s.pRow(1)->bColumnChanged(1));
     EXPECT_FALSE(s.pRow(1)->bColumnChanged(1)) << "the mark is cleared by the test";
-    m_pTicks->vAdd(hms(9, 1, 5), 0, 0, 17050, 1);
+    m_pTicks->vAdd(hmsUtc(9, 1, 5), 0, 0, 17050, 1);
     EXPECT_EQ(s.iPollChanged(0), 0);
     EXPECT_FALSE(s.pRow(1)->bColumnChanged(1)) << "open unchanged";
     EXPECT_TRUE(s.pRow(1)->bColumnChanged(2)) << "high raised";
     EXPECT_TRUE(s.pRow(1)->bColumnChanged(4)) << "close changed";
-    EXPECT_EQ(s.iFindBar(hms(9, 1, 30)), 1);
-    EXPECT_EQ(s.iFindBar(hms(10, 0)), 0) << "none: 0";
+    EXPECT_EQ(s.iFindBar(hmsUtc(9, 1, 30)), 1);
+    EXPECT_EQ(s.iFindBar(hmsUtc(10, 0)), 0) << "none: 0";
     EXPECT_GE(s.m_vRows.size(), 31u) << "the row array grows with headroom";
 
     s.m_iPeriod = 30;
@@ -196,12 +196,12 @@ TEST_F(FutureListTest, StripBarsFollowAStoreCutBackOrFilledIn) {
     };
     auto vBase = [&](T_Ticks& k) {
         k.vRows.clear();
-        k.vPush(tTick(hms(9, 0, 10), 17010, 2));
-        k.vPush(tTick(hms(9, 0, 20), 17020, 2));
+        k.vPush(tTick(hmsUtc(9, 0, 10), 17010, 2));
+        k.vPush(tTick(hmsUtc(9, 0, 20), 17020, 2));
         T_Row gap;
         gap.bReadable = false;  // a tick not here yet: the back-fill brings it
         k.vPush(gap);
-        k.vPush(tTick(hms(9, 1, 5), 17030, 2));
+        k.vPush(tTick(hmsUtc(9, 1, 5), 17030, 2));
     };
     struct T_Case {
         const char* pszWhat;
@@ -213,43 +213,43 @@ TEST_F(FutureListTest, StripBarsFollowAStoreCutBackOrFilledIn) {
         {"a live tick below the end cuts what followed it",
          [&](T_Ticks& k) {
              k.vRows.resize(2);
-             k.vRows[1] = tTick(hms(9, 0, 30), 17005, 1);
+             k.vRows[1] = tTick(hmsUtc(9, 0, 30), 17005, 1);
              ++k.iCounter;
          },
          1,
-         {{hms(9, 0, 10), 17010, 17010, 17005, 17005, 3}}},
+         {{hmsUtc(9, 0, 10), 17010, 17010, 17005, 17005, 3}}},
         {"cut back and grown to the old count before the next look",
          [&](T_Ticks& k) {
              k.vRows.resize(1);
-             k.vPush(tTick(hms(9, 0, 40), 17000, 3));
-             k.vPush(tTick(hms(9, 0, 45), 17001, 1));
-             k.vPush(tTick(hms(9, 1, 10), 17050, 1));
+             k.vPush(tTick(hmsUtc(9, 0, 40), 17000, 3));
+             k.vPush(tTick(hmsUtc(9, 0, 45), 17001, 1));
+             k.vPush(tTick(hmsUtc(9, 1, 10), 17050, 1));
          },
          1,
-         {{hms(9, 0, 10), 17010, 17010, 17000, 17001, 6}, {hms(9, 1, 10), 17050, 17050, 17050, 17050, 1}}},
+         {{hmsUtc(9, 0, 10), 17010, 17010, 17000, 17001, 6}, {hmsUtc(9, 1, 10), 17050, 17050, 17050, 17050, 1}}},
         {"cut back and grown past the old end",
          [&](T_Ticks& k) {
              k.vRows.resize(2);
-             k.vRows[1] = tTick(hms(9, 0, 25), 17025, 5);
-             k.vPush(tTick(hms(9, 1, 0), 17015, 1));
-             k.vPush(tTick(hms(9, 1, 30), 17035, 2));
-             k.vPush(tTick(hms(9, 2, 0), 17040, 1));
+             k.vRows[1] = tTick(hmsUtc(9, 0, 25), 17025, 5);
+             k.vPush(tTick(hmsUtc(9, 1, 0), 17015, 1));
+             k.vPush(tTick(hmsUtc(9, 1, 30), 17035, 2));
+             k.vPush(tTick(hmsUtc(9, 2, 0), 17040, 1));
          },
          1,
-         {{hms(9, 0, 10), 17010, 17025, 17010, 17025, 7},
-          {hms(9, 1, 0), 17015, 17035, 17015, 17035, 3},
-          {hms(9, 2, 0), 17040, 17040, 17040, 17040, 1}}},
+         {{hmsUtc(9, 0, 10), 17010, 17025, 17010, 17025, 7},
+          {hmsUtc(9, 1, 0), 17015, 17035, 17015, 17035, 3},
+          {hmsUtc(9, 2, 0), 17040, 17040, 17040, 17040, 1}}},
         {"a gap filled in by a back-fill",
          [&](T_Ticks& k) {
-             k.vRows[2] = tTick(hms(9, 0, 50), 17000, 4);
+             k.vRows[2] = tTick(hmsUtc(9, 0, 50), 17000, 4);
              ++k.iCounter;
          },
          1,
-         {{hms(9, 0, 10), 17010, 17020, 17000, 17000, 8}, {hms(9, 1, 5), 17030, 17030, 17030, 17030, 2}}},
+         {{hmsUtc(9, 0, 10), 17010, 17020, 17000, 17000, 8}, {hmsUtc(9, 1, 5), 17030, 17030, 17030, 17030, 2}}},
         {"new ticks after the last one taken",
-         [&](T_Ticks& k) { k.vPush(tTick(hms(9, 1, 40), 17045, 3)); },
+         [&](T_Ticks& k) { k.vPush(tTick(hmsUtc(9, 1, 40), 17045, 3)); },
          0,
-         {{hms(9, 0, 10), 17010, 17020, 17010, 17020, 4}, {hms(9, 1, 5), 17030, 17045, 17030, 17045, 5}}},
+         {{hmsUtc(9, 0, 10), 17010, 17020, 17010, 17020, 4}, {hmsUtc(9, 1, 5), 17030, 17045, 17030, 17045, 5}}},
     };
     for (const T_Case& c : aCases) {
         vBase(*m_pTicks);
@@ -277,7 +277,7 @@ TEST_F(FutureListTest, StripBarsFollowAStoreCutBackOrFilledIn) {
 
 TEST_F(FutureListTest, StripRebuildsEveryFiftyNineSecondsAndAHalf) {
     guitest::C_ScriptedHost host;
-    m_pTicks->vAdd(hms(9, 0, 17), 0, 0, 17010, 2);
+    m_pTicks->vAdd(hmsUtc(9, 0, 17), 0, 0, 17010, 2);
     C_FutureTickStripData s;
     ASSERT_TRUE(s.bSetCommodity(m_tKey, false));
     s.m_vBars.clear();
@@ -293,29 +293,29 @@ TEST_F(FutureListTest, DetailMinuteStepsAndFollowsTheNewestMinute) {
     ASSERT_TRUE(e.bSetCommodity(m_tKey, false));
     EXPECT_EQ(e.iRowCount(), 0);
     EXPECT_TRUE(e.m_bLastMinute) << "an empty store";
-    m_pTicks->vAdd(hms(9, 0, 5), 0, 0, 17000, 1);
+    m_pTicks->vAdd(hmsUtc(9, 0, 5), 0, 0, 17000, 1);
     EXPECT_EQ(e.iPollChanged(0), 1);
     EXPECT_EQ(e.iRowCount(), 1) << "the first tick selects its minute";
-    m_pTicks->vAdd(hms(9, 1, 5), 0, 0, 17000, 1);
-    m_pTicks->vAdd(hms(9, 1, 9), 0, 0, 17000, 1);
+    m_pTicks->vAdd(hmsUtc(9, 1, 5), 0, 0, 17000, 1);
+    m_pTicks->vAdd(hmsUtc(9, 1, 9), 0, 0, 17000, 1);
     EXPECT_EQ(e.iPollChanged(0), 1);
-    EXPECT_EQ(e.m_iMinute / 60, hms(9, 1) / 60) << "the list follows the newest minute";
+    EXPECT_EQ(e.m_iMinute / 60, hmsUtc(9, 1) / 60) << "the list follows the newest minute";
     EXPECT_EQ(e.iRowCount(), 2);
     EXPECT_FALSE(e.iStepMinute(1)) << "PGDN on the last minute keeps it";
     EXPECT_TRUE(e.iStepMinute(-1));
     e.iPollChanged(0);
-    EXPECT_EQ(e.m_iMinute / 60, hms(9, 0) / 60);
+    EXPECT_EQ(e.m_iMinute / 60, hmsUtc(9, 0) / 60);
     EXPECT_FALSE(e.iStepMinute(-1)) << "PGUP on the first minute keeps it";
-    m_pTicks->vAdd(hms(9, 2, 0), 0, 0, 17000, 1);
+    m_pTicks->vAdd(hmsUtc(9, 2, 0), 0, 0, 17000, 1);
     EXPECT_EQ(e.iPollChanged(0), 0) << "an older minute does not follow";
-    EXPECT_EQ(e.m_iMinute / 60, hms(9, 0) / 60);
+    EXPECT_EQ(e.m_iMinute / 60, hmsUtc(9, 0) / 60);
 
     C_FutureTickDetailData f;
     ASSERT_TRUE(f.bSetCommodity(m_tKey, false));
     EXPECT_EQ(f.iRowCount(), 0) << "a non-empty store and no minute: empty";
     EXPECT_TRUE(f.iStepMinute(-1)) << "paging without a minute selects the last tick's";
     f.iPollChanged(0);
-    EXPECT_EQ(f.m_iMinute / 60, hms(9, 2) / 60);
+    EXPECT_EQ(f.m_iMinute / 60, hmsUtc(9, 2) / 60);
 }
 
 // The strip bars of a morning of ticks for each chooser period, against

@@ -86,7 +86,7 @@ protected:
     void SetUp() override {
         C_ChartTest::SetUp();
         rStock(2330, 500);
-        m_pCommodity = std::make_unique<C_Commodity>(tKey(0, 2330));
+        m_pCommodity = std::make_unique<C_Commodity>(chartfix::tKey(0, 2330));
     }
     // What binding a weighted-kind commodity gives: its two interfaces.
     void vAttach(C_TickCalculate_Weight_Price& c) {
@@ -157,7 +157,7 @@ protected:
         m_pSeries = &rStock(2330, 10000);
         rRecord(2330).vSessions = {{hms(8, 45), hms(13, 45)}};
         rRecord(2330).mValues["漲停價"] = 11000;
-        m_pCommodity = std::make_unique<C_Commodity>(tKey(0, 2330));
+        m_pCommodity = std::make_unique<C_Commodity>(chartfix::tKey(0, 2330));
     }
     void vAdd(int iTime, int iPrice, int iAmount) {
         chartfix::T_Row r;

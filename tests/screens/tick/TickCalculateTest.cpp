@@ -27,7 +27,7 @@ std::vector<int> vValues(const T_TickChartData& d, const char* pszSeries) {
 // ---- field accessors and the tick source
 
 TEST_F(C_ChartTest, AccessorsAnswerZeroWhereNothingCanBeRead) {
-    T_Ticks& s = rStock(2330, 500);
+    chartfix::T_Ticks& s = rStock(2330, 500);
     s.vAdd(hms(9, 0), 501);
     s.vRows[0].mWide[F_AMOUNT] = 5000000000LL;
     s.vRows[0].mDouble[F_PRICE] = 501.5;
@@ -36,7 +36,7 @@ TEST_F(C_ChartTest, AccessorsAnswerZeroWhereNothingCanBeRead) {
     s.vRows[0].mWide[F_VOLUME] = 0;
     s.vRows[0].a[F_VOLUME] = 7;
     rRecord(2330).mValues["總成交金額"] = 77;
-    C_Commodity c(tKey(0, 2330));
+    C_Commodity c(chartfix::tKey(0, 2330));
     N_ApKernel::C_Tick t, tEmpty;
     c.oGetTick(t, nullptr);
     N_ApKernel::C_CurStatus cur, curEmpty;
@@ -76,16 +76,16 @@ TEST_F(C_ChartTest, AccessorsAnswerZeroWhereNothingCanBeRead) {
 TEST_F(C_ChartTest, ATickSourceOfAnUnknownCommodityHasEveryIndexMinusOne) {
     rStock(2330, 500).vAdd(hms(9, 0), 501);
     T_TickSource a(T_TickSource::V_DETAIL);
-    a.vBind(tKey(0, 9999));
+    a.vBind(chartfix::tKey(0, 9999));
     ASSERT_NE(a.m_pCommodity, nullptr);
     for (int i : a.m_aiCur) EXPECT_EQ(i, -1);
     for (int i : a.m_aiTick) EXPECT_EQ(i, -1);
-    a.vBind(tKey(0, 2330));
+    a.vBind(chartfix::tKey(0, 2330));
     EXPECT_EQ(a.m_aiTick[T_TickSource::T_TIME], F_TIME);
     EXPECT_EQ(a.m_aiTick[T_TickSource::T_ASK], F_ASK);
     EXPECT_EQ(a.m_aiCur[T_TickSource::C_REFERENCE], 1);
     T_TickSource b(T_TickSource::V_INDEX);
-    b.vBind(tKey(0, 2330));
+    b.vBind(chartfix::tKey(0, 2330));
     EXPECT_EQ(b.m_aiTick[T_TickSource::T_TIME], F_TRADE_TIME) << "the index chart's ticks carry 成交時間";
     EXPECT_EQ(b.m_aiTick[T_TickSource::T_BID], -1);
 }
@@ -97,9 +97,9 @@ protected:
     void SetUp() override {
         C_ChartTest::SetUp();
         m_pSeries = &rStock(2330, 500);
-        m_pCommodity = std::make_unique<C_Commodity>(tKey(0, 2330));
+        m_pCommodity = std::make_unique<C_Commodity>(chartfix::tKey(0, 2330));
     }
-    T_Ticks* m_pSeries = nullptr;
+    chartfix::T_Ticks* m_pSeries = nullptr;
     std::unique_ptr<C_Commodity> m_pCommodity;
 };
 
@@ -258,7 +258,7 @@ TEST_F(PriceCalculatorTest, NotReadyLeavesTheStoreAlone) {
     p.c.vRecompute();
     EXPECT_FALSE(p.c.bUpdate());
     EXPECT_TRUE(vValues(p.tData, kszMainSeries).empty());
-    C_Commodity tUnknown(tKey(0, 9999));
+    C_Commodity tUnknown(chartfix::tKey(0, 9999));
     p.c.vBind(&tUnknown, nullptr);
     p.c.vRecompute();
     EXPECT_TRUE(vValues(p.tData, kszMainSeries).empty());
@@ -306,10 +306,10 @@ TEST(PriceAndWeight, AnOtcStockComparesWithTheOtcIndex) {
 
 TEST_F(PriceCalculatorTest, RatioPriceScalesTheSecondCommodityToTheMainReference) {
     m_pSeries->vAdd(hms(9, 0), 501);
-    T_Ticks& rIndex = rStock(2002, 10000);
+    chartfix::T_Ticks& rIndex = rStock(2002, 10000);
     rIndex.vAdd(hms(9, 0), 10100);
     rIndex.vAdd(hms(9, 1), 9900);
-    C_Commodity tIndex(tKey(0, 2002));
+    C_Commodity tIndex(chartfix::tKey(0, 2002));
     T_Pane<C_TickCalculate_RatioPrice> p;
     p.c.vBind(m_pCommodity.get(), &tIndex);
     p.vLayout();
@@ -324,7 +324,7 @@ TEST_F(PriceCalculatorTest, RatioPriceScalesTheSecondCommodityToTheMainReference
 TEST_F(PriceCalculatorTest, SecondLinesThatAreNotDrawn) {
     m_pSeries->vAdd(hms(9, 0), 501);
     rStock(2002, 0).vAdd(hms(9, 0), 10100);
-    C_Commodity tIndex(tKey(0, 2002));
+    C_Commodity tIndex(chartfix::tKey(0, 2002));
     {
         T_Pane<C_TickCalculate_RatioPrice> p;
         p.c.vBind(m_pCommodity.get(), &tIndex);
@@ -352,9 +352,9 @@ TEST_F(PriceCalculatorTest, SecondLinesThatAreNotDrawn) {
 
 TEST_F(PriceCalculatorTest, TwoPriceFillsBothLinesFromTheirTicks) {
     m_pSeries->vAdd(hms(9, 0), 501);
-    T_Ticks& rOther = rStock(2317, 100);
+    chartfix::T_Ticks& rOther = rStock(2317, 100);
     rOther.vAdd(hms(9, 0), 102);
-    C_Commodity tOther(tKey(0, 2317));
+    C_Commodity tOther(chartfix::tKey(0, 2317));
     T_Pane<C_TickCalculate_TwoPrice> p;
     p.c.vBind(m_pCommodity.get(), &tOther);
     p.vLayout();

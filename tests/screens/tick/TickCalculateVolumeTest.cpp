@@ -11,7 +11,7 @@ using namespace N_ChartGUI;
 
 namespace {
 
-std::vector<int> vValues(const T_TickChartData& d, const char* pszSeries) {
+std::vector<int> vVolumeValues(const T_TickChartData& d, const char* pszSeries) {
     std::vector<int> v;
     if (const T_Series* p = d.pSeries(pszSeries))
         for (const auto& e : *p) v.push_back(e.second.iValue);
@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         C_ChartTest::SetUp();
         m_pTicks = &rStock(2330, 100);
-        m_pStock = std::make_unique<C_Commodity>(tKey(0, 2330));
+        m_pStock = std::make_unique<C_Commodity>(chartfix::tKey(0, 2330));
     }
     // A trade with its book.
     void vTrade(int iTime, int iBid, int iAsk, int iPrice, int iVolume) {
@@ -52,18 +52,18 @@ TEST_F(VolumeCalculatorTest, VolumeWeightedAverageAndRunningMeanInSinglePrecisio
     a.c.vBind(m_pStock.get(), nullptr);
     a.vLayout();
     // The oracle's VWAP 100, 175, 166.67, 158.23, 155.67, truncated.
-    EXPECT_EQ(vValues(a.tData, kszSubSeries), (std::vector<int>{100, 175, 166, 158, 155}));
-    EXPECT_EQ(vValues(a.tData, kszMainSeries), (std::vector<int>{100, 200, 150, 151, 149}));
+    EXPECT_EQ(vVolumeValues(a.tData, kszSubSeries), (std::vector<int>{100, 175, 166, 158, 155}));
+    EXPECT_EQ(vVolumeValues(a.tData, kszMainSeries), (std::vector<int>{100, 200, 150, 151, 149}));
     EXPECT_EQ(a.c.iGetSubValue(1), 175);
     EXPECT_EQ(a.c.iGetSubValue(9), 0);
     T_Pane<C_TickCalculate_Price_And_Average2> m;
     m.c.vBind(m_pStock.get(), nullptr);
     m.vLayout();
-    EXPECT_EQ(vValues(m.tData, kszSubSeries)[1], 150);
+    EXPECT_EQ(vVolumeValues(m.tData, kszSubSeries)[1], 150);
     // A new tick extends the average from where it stopped.
     m_pTicks->vAdd(hms(9, 5), 100, 1);
     EXPECT_TRUE(a.c.bUpdate());
-    EXPECT_EQ(vValues(a.tData, kszSubSeries).size(), 6u);
+    EXPECT_EQ(vVolumeValues(a.tData, kszSubSeries).size(), 6u);
     EXPECT_FALSE(a.c.bRebuilt(kszSubSeries));
     EXPECT_EQ(a.c.rChanged(kszSubSeries), (std::vector<int>{5}));
     EXPECT_EQ(a.c.iGetSubValue(5), 152) << "(2802 + 100) / 19, truncated";
@@ -76,12 +76,12 @@ TEST_F(VolumeCalculatorTest, AnAverageResumesAtARowThatWasNotYetReadable) {
     T_Pane<C_TickCalculate_Price_And_Average> a;
     a.c.vBind(m_pStock.get(), nullptr);
     a.vLayout();
-    EXPECT_EQ(vValues(a.tData, kszSubSeries), (std::vector<int>{100, 175, 159, 156})) << "row 2 skipped";
+    EXPECT_EQ(vVolumeValues(a.tData, kszSubSeries), (std::vector<int>{100, 175, 159, 156})) << "row 2 skipped";
     m_pTicks->vRows[2].bReadable = true;
     m_pTicks->vAdd(hms(9, 5), 100, 1);
     EXPECT_TRUE(a.c.bUpdate());
     EXPECT_TRUE(a.c.bRebuilt(kszSubSeries)) << "the columns fold anew";
-    EXPECT_EQ(vValues(a.tData, kszSubSeries), (std::vector<int>{100, 175, 166, 158, 155, 152}))
+    EXPECT_EQ(vVolumeValues(a.tData, kszSubSeries), (std::vector<int>{100, 175, 166, 158, 155, 152}))
         << "the same as a whole pass";
 }
 
@@ -112,7 +112,7 @@ TEST_F(VolumeCalculatorTest, AveragesStartAtEachPriceAndTruncate) {
         p->vLink(&d, &a, &o);
         p->vBind(m_pStock.get(), nullptr);
         p->vRecompute();
-        EXPECT_EQ(vValues(d, kszSubSeries).back(), k.iWant) << k.bWeighted << " " << v.size();
+        EXPECT_EQ(vVolumeValues(d, kszSubSeries).back(), k.iWant) << k.bWeighted << " " << v.size();
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(VolumeCalculatorTest, VolumePanesShowNoDecimalsAndDoNotWatchThem) {
     p.tOption.sGraphKind = "柱狀圖";
     p.c.vBind(m_pStock.get(), nullptr);
     p.vLayout();
-    EXPECT_EQ(vValues(p.tData, kszMainSeries), (std::vector<int>{7, 3}));
+    EXPECT_EQ(vVolumeValues(p.tData, kszMainSeries), (std::vector<int>{7, 3}));
     EXPECT_EQ(p.tData.iDecimals, 0);
     EXPECT_EQ(p.tData.pScaleY->m_tRange.iMin, 0) << "bars start at 0";
     rRecord(2330).mValues["小數位數"] = 3;
@@ -232,8 +232,8 @@ TEST_F(VolumeCalculatorTest, TheRunningNetRestartsOnlyAtTheLastSessionOfFullTime
         T_Pane<C_TickCalculate_OutInTotalVolumeDiff> p;
         p.c.vBind(m_pStock.get(), nullptr);
         p.vLayout();
-        const int iNet = vValues(p.tData, kszMainSeries).back() + vValues(p.tData, kszSubSeries).back();
-        EXPECT_EQ(vValues(p.tData, kszMainSeries)[1], 15);
+        const int iNet = vVolumeValues(p.tData, kszMainSeries).back() + vVolumeValues(p.tData, kszSubSeries).back();
+        EXPECT_EQ(vVolumeValues(p.tData, kszMainSeries)[1], 15);
         EXPECT_EQ(iNet, k.iWant) << (k.iBase ? "full time stamps" : "times of the day");
     }
 }
@@ -246,8 +246,8 @@ TEST_F(VolumeCalculatorTest, TheRunningNetContinuesFromTheStoredSplit) {
     p.vLayout();
     vTrade(hms(9, 2), 99, 101, 101, 25);  // outer: +10
     p.c.bUpdate();
-    EXPECT_EQ(vValues(p.tData, kszMainSeries), (std::vector<int>{0, 0, 10}));
-    EXPECT_EQ(vValues(p.tData, kszSubSeries), (std::vector<int>{-20, -15, 0}));
+    EXPECT_EQ(vVolumeValues(p.tData, kszMainSeries), (std::vector<int>{0, 0, 10}));
+    EXPECT_EQ(vVolumeValues(p.tData, kszSubSeries), (std::vector<int>{-20, -15, 0}));
 }
 
 // ---- order book

@@ -56,11 +56,11 @@ protected:
         guitest::C_GuiScreenTest::SetUp();
         m_tManager.vAdd(&m_tKernel);
         N_ApKernel::vSetLookupManager(&m_tManager);
-        T_Record& r = m_tKernel.m_mRecords[tKey(0, 2330)];
+        chartfix::T_Record& r = m_tKernel.m_mRecords[chartfix::tKey(0, 2330)];
         r.mValues["參考價"] = 500;
         r.vSessions = {{hms(9, 0), hms(13, 30)}};
-        m_pTicks = &m_tKernel.m_mSeries[tKey(0, 2330)];
-        m_pStock = std::make_unique<C_Commodity>(tKey(0, 2330));
+        m_pTicks = &m_tKernel.m_mSeries[chartfix::tKey(0, 2330)];
+        m_pStock = std::make_unique<C_Commodity>(chartfix::tKey(0, 2330));
     }
     void TearDown() override {
         m_pChart.reset();
@@ -75,7 +75,7 @@ protected:
         m_pChart->vBindPaneCommodity(-1, m_pStock.get(), nullptr);
         return *m_pChart;
     }
-    C_Kernel m_tKernel;
+    chartfix::C_Kernel m_tKernel;
     C_Manager m_tManager;
     chartfix::T_Ticks* m_pTicks = nullptr;
     std::unique_ptr<C_Commodity> m_pStock;
@@ -323,10 +323,10 @@ TEST_F(TickChartTest, ACursorPastTheWindowScrollsItAndRedraws) {
 
 TEST_F(TickChartTest, ARefreshRedrawsOnlyThePanesWithNewData) {
     for (int i = 0; i < 3; ++i) m_pTicks->vAdd(hms(9, i), 500 + i);
-    T_Ticks& rOther = m_tKernel.m_mSeries[tKey(0, 2317)];
-    m_tKernel.m_mRecords[tKey(0, 2317)].mValues["參考價"] = 100;
+    chartfix::T_Ticks& rOther = m_tKernel.m_mSeries[chartfix::tKey(0, 2317)];
+    m_tKernel.m_mRecords[chartfix::tKey(0, 2317)].mValues["參考價"] = 100;
     rOther.vAdd(hms(9, 0), 100);
-    C_Commodity tOther(tKey(0, 2317));
+    C_Commodity tOther(chartfix::tKey(0, 2317));
     C_NTickChart& c = rChart(3);
     c.vBindPaneCommodity(2, &tOther, nullptr);
     std::vector<C_CountingGraph*> v;
@@ -374,7 +374,7 @@ TEST_F(TickChartTest, AThreePaneChartDrawsPriceAverageVolumeAndNet) {
 
 TEST_F(TickChartTest, AThreePaneChartOfARecordedMorningDrawsEachPaneAndIsSavedAsAPicture) {
     const T_TickDay d = tReadTickDay();
-    m_tKernel.m_mRecords[tKey(0, 2330)].mValues["參考價"] = d.iReference;
+    m_tKernel.m_mRecords[chartfix::tKey(0, 2330)].mValues["參考價"] = d.iReference;
     vPlayTickDay(d, *m_pTicks);
     C_NTickChart& c = rChart(3);
     vPriceVolumeNetPanes(c);

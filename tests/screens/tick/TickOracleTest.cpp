@@ -24,7 +24,7 @@ protected:
         ASSERT_EQ(m_tDay.vAverages.size(), m_tDay.vTrades.size());
         m_pTicks = &rStock(2330, m_tDay.iReference);
         vPlayTickDay(m_tDay, *m_pTicks);
-        m_pStock = std::make_unique<C_Commodity>(tKey(0, 2330));
+        m_pStock = std::make_unique<C_Commodity>(chartfix::tKey(0, 2330));
     }
     T_TickDay m_tDay;
     chartfix::T_Ticks* m_pTicks = nullptr;

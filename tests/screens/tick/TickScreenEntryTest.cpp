@@ -61,7 +61,7 @@ TEST_P(RouteTest, SendsTheCommodityToItsScreen) {
         t.tKey.abyKey[3] = 0x94;
         t.tKey.abyKey[0] = 7;
     } else {
-        t.tKey = tKey(c.wKind, 2330);
+        t.tKey = ticktest::tKey(c.wKind, 2330);
     }
     EXPECT_EQ(c.iExpected, RT_Tick(&nav));
     EXPECT_EQ(std::string(c.pszRun), svc.m_vRun.empty() ? std::string() : svc.m_vRun.front());
@@ -160,7 +160,7 @@ TEST(TickBackFill, AHandleWithoutTicksTracesAndQueuesNothing) {
 }
 
 TEST_F(StockTickRunTest, AnOtcStockTakesTheOtcIndex) {
-    m_tStock.tKey = tKey(1, 6488);
+    m_tStock.tKey = ticktest::tKey(1, 6488);
     auto p = pScreen();
     EXPECT_EQ("4000", p->m_asReference[0]);
     EXPECT_EQ("4000", p->m_asReference[2]);
