@@ -38,8 +38,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/tick/FutureTickScreen.cpp
   src/screens/tick/FutureTickTrend.cpp
   src/screens/tick/StockTickKeys.cpp
-  tests/app/SectorKindServicesTest.cpp
-  tests/decode/PacketShellTest.cpp
   tests/feed/TSEventBufferTest.cpp
   tests/foundation/FindTest.cpp
   tests/fundamentals/BrieflyResultSqlTest.cpp

@@ -39,7 +39,7 @@ struct T_SeriesRequest {
 };
 #pragma pack(pop)
 
-constexpr int32_t CUR_STATUS_MODE_NOT_USE = 2;
+constexpr int32_t UNO_CUR_STATUS_NOT_USE = 2;
 
 class C_TypeUnoKernelEntity;
 
