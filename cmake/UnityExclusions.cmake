@@ -38,12 +38,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/tick/FutureTickScreen.cpp
   src/screens/tick/FutureTickTrend.cpp
   src/screens/tick/StockTickKeys.cpp
-  tests/feed/TSEventBufferTest.cpp
-  tests/foundation/FindTest.cpp
-  tests/fundamentals/BrieflyResultSqlTest.cpp
-  tests/screens/derivatives/SpreadQuoteTest.cpp
-  tests/screens/indextick/IndexTickDetailTest.cpp
-  tests/screens/indextick/IndexTickPanelsTest.cpp
 )
 
 # The sources that call SDL2 or X11 are objects of their own: in a

@@ -11,9 +11,9 @@
 namespace {
 
 using T_Bytes = std::vector<uint8_t>;
-using T_Key = C_TSEventBuffer::T_Key;
+using T_EventKey = C_TSEventBuffer::T_Key;
 
-T_Bytes aPacket(char cSign, const T_Key& k) {
+T_Bytes aPacket(char cSign, const T_EventKey& k) {
     T_Bytes a{'$', uint8_t(cSign), '*', k[0], k[1], k[2], k[3], 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     return a;
 }
@@ -45,8 +45,8 @@ protected:
     N_Platform::C_ManualClock m_clock;
     N_System::N_Channel::C_Channel m_oSent;
     std::unique_ptr<C_TSEventBuffer> m_pBuffer;
-    const T_Key m_tA{0x01, 0x34, 0x12, 0x03};
-    const T_Key m_tB{0x02, 0x00, 0x00, 0x00};
+    const T_EventKey m_tA{0x01, 0x34, 0x12, 0x03};
+    const T_EventKey m_tB{0x02, 0x00, 0x00, 0x00};
 };
 
 TEST_F(TSEventBuffer, OneSubscribeAndADelayedUnsubscribe) {

@@ -187,7 +187,7 @@ TEST_F(SpreadQuote, PriceCellsAreSignedWithCompactDecimalsAndColouredBySign) {
     EXPECT_EQ(t.strData, "");
     EXPECT_EQ(t.iTextColor, 0);
     // No handle: the cell is left as it was.
-    T_PriceFieldIndex idx;
+    N_SpreadQuote::T_PriceFieldIndex idx;
     T_CellInfo u;
     u.strData = "x";
     vFormatSpreadPriceCell(idx, 5, nullptr, u);

@@ -34,7 +34,7 @@ using N_IndexTickDetail::C_IndexDetailScreen;
 using N_IndexTickDetail::D_NATIONAL;
 using N_IndexTickDetail::D_TAIWAN;
 
-std::string sCompact(const char* psz) {
+std::string sDetailCompact(const char* psz) {
     std::string s(psz);
     for (char& c : s) c = static_cast<char>(c - 0x20);
     return s;
@@ -136,12 +136,12 @@ TEST_F(IndexDetailTest, TaiwanRowsLeaveOutTheNewestTickAndShowEachTicksAmount) {
         {"成交時間", 0, "09:00:00", 14},
         {"成交時間", 2, "13:30:00", 14},
         {"成交時間", 9, "", 14},  // beyond the ticks
-        {"成交價", 0, "23000" + sCompact("00"), 15},
-        {"成交價", 1, "23010" + sCompact("50"), 12},
-        {"成交價", 2, "22980" + sCompact("00"), 11},
+        {"成交價", 0, "23000" + sDetailCompact("00"), 15},
+        {"成交價", 1, "23010" + sDetailCompact("50"), 12},
+        {"成交價", 2, "22980" + sDetailCompact("00"), 11},
         {"漲跌", 0, "", 0},  // at the reference
-        {"漲跌", 1, "+10" + sCompact("50"), 12},
-        {"漲跌", 2, "-20" + sCompact("00"), 11},
+        {"漲跌", 1, "+10" + sDetailCompact("50"), 12},
+        {"漲跌", 2, "-20" + sDetailCompact("00"), 11},
         {"總成交金額", 0, "1000", 15},         // row 0: all of it
         {"總成交金額", 1, "500", 15},          // less the tick before
         {"總成交金額", 2, "7500", 15},         // 13:30:00 still its own

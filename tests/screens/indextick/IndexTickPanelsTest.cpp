@@ -11,29 +11,29 @@
 
 namespace {
 
-std::string sCompact(const char* psz) {
+std::string sPanelCompact(const char* psz) {
     std::string s(psz);
     for (char& c : s) c = static_cast<char>(c - 0x20);
     return s;
 }
 
-enum { F_TIME, F_PRICE, F_VOLUME, F_AMOUNT, F_COUNT };
-const char* const kaszTick[F_COUNT] = {"成交時間", "成交價", "總成交量", "總成交金額"};
+enum { PF_TIME, PF_PRICE, PF_VOLUME, PF_AMOUNT, PF_COUNT };
+const char* const kaszPanelTick[PF_COUNT] = {"成交時間", "成交價", "總成交量", "總成交金額"};
 
-struct T_Ticks : tickfake::T_Ticks {
+struct T_PanelTicks : tickfake::T_Ticks {
     void vAdd(int t, int p, int v, int a) {
         tickfake::T_Row r;
-        r.a[F_TIME] = t, r.a[F_PRICE] = p, r.a[F_VOLUME] = v, r.a[F_AMOUNT] = a;
+        r.a[PF_TIME] = t, r.a[PF_PRICE] = p, r.a[PF_VOLUME] = v, r.a[PF_AMOUNT] = a;
         vPush(r);
     }
 };
 
-class C_IndexKernel : public tickfake::C_Kernel<tickfake::T_Record, T_Ticks> {
+class C_PanelIndexKernel : public tickfake::C_Kernel<tickfake::T_Record, T_PanelTicks> {
 public:
-    C_IndexKernel()
-        : tickfake::C_Kernel<tickfake::T_Record, T_Ticks>(
+    C_PanelIndexKernel()
+        : tickfake::C_Kernel<tickfake::T_Record, T_PanelTicks>(
               "新大盤類股", {"參考價", "開盤價", "最高價", "最低價", "成交價", "總成交量", "小數位數", "總成交金額"},
-              true, kaszTick, F_COUNT) {}
+              true, kaszPanelTick, PF_COUNT) {}
 };
 
 class IndexPanelTest : public guitest::C_GuiScreenTest {
@@ -53,14 +53,14 @@ protected:
         guitest::C_GuiScreenTest::TearDown();
     }
     tickfake::T_Record& rRecord() { return m_tKernel.m_mRecords[m_tKey]; }
-    C_IndexKernel m_tKernel;
+    C_PanelIndexKernel m_tKernel;
     tickfake::C_Manager m_tManager;
     T_StockInfoKeys m_tKey = [] {
         T_StockInfoKeys k;
         vSetCommodityKey(k, 95, 1);
         return k;
     }();
-    T_Ticks* m_pTicks = nullptr;
+    T_PanelTicks* m_pTicks = nullptr;
 };
 
 }  // namespace
@@ -72,9 +72,9 @@ TEST(IndexTickText, PricesAmountsAndPercentages) {
         std::string s;
         int iColor;
     } const prices[] = {
-        {2350, 2300, 2, "23" + sCompact("50"), 12}, {2300, 2300, 2, "23" + sCompact("00"), 15},
-        {-5, 0, 2, "-0" + sCompact("05"), 11},      {12345, 0, 2, "123" + sCompact("45"), 12},
-        {5, 9, 2, "0" + sCompact("05"), 11},        {-123, 0, 2, "-1" + sCompact("23"), 11},
+        {2350, 2300, 2, "23" + sPanelCompact("50"), 12}, {2300, 2300, 2, "23" + sPanelCompact("00"), 15},
+        {-5, 0, 2, "-0" + sPanelCompact("05"), 11},      {12345, 0, 2, "123" + sPanelCompact("45"), 12},
+        {5, 9, 2, "0" + sPanelCompact("05"), 11},        {-123, 0, 2, "-1" + sPanelCompact("23"), 11},
         {17250, 17250, 0, "17250", 15},
     };
     for (const T_Price& c : prices) {
@@ -85,14 +85,14 @@ TEST(IndexTickText, PricesAmountsAndPercentages) {
     struct T_Amount {
         double d;
         std::string s;
-    } const amounts[] = {{1234.567, "1234" + sCompact("567")}, {1234.5, "1234" + sCompact("5")},
-                         {12.05, "12" + sCompact("05")},       {0.0, "0"},
-                         {98.7, "98" + sCompact("7")},         {123.45, "123" + sCompact("45")}};
+    } const amounts[] = {{1234.567, "1234" + sPanelCompact("567")}, {1234.5, "1234" + sPanelCompact("5")},
+                         {12.05, "12" + sPanelCompact("05")},       {0.0, "0"},
+                         {98.7, "98" + sPanelCompact("7")},         {123.45, "123" + sPanelCompact("45")}};
     for (const T_Amount& c : amounts) EXPECT_EQ(sAmountText(c.d), c.s) << c.d;
     EXPECT_EQ(sAmountText(1e300).size(), 301u + 0u) << "a huge double prints whole, without a fraction";
-    EXPECT_EQ(sPercentText(1.23, true), "+1" + sCompact("23") + "%");
-    EXPECT_EQ(sPercentText(-0.5, false), "-0" + sCompact("50") + "%");
-    EXPECT_EQ(sPercentText(0, false), "0" + sCompact("00") + "%");
+    EXPECT_EQ(sPercentText(1.23, true), "+1" + sPanelCompact("23") + "%");
+    EXPECT_EQ(sPercentText(-0.5, false), "-0" + sPanelCompact("50") + "%");
+    EXPECT_EQ(sPercentText(0, false), "0" + sPanelCompact("00") + "%");
 }
 
 TEST_F(IndexPanelTest, TitleCursorFollowsTheNewestTickOnly) {
@@ -126,9 +126,9 @@ TEST_F(IndexPanelTest, TaiwanTitleShowsTheTimeOfDayAndTheAmountInThousands) {
     EXPECT_EQ(t.m_apLabel[L::L_NAME]->m_sText, "加權指數");
     EXPECT_EQ(t.m_apLabel[L::L_TIME]->m_sText, "09:05:30");
     EXPECT_EQ(t.m_apLabel[L::L_DATE]->m_sText, "");
-    EXPECT_EQ(t.m_apLabel[L::L_PRICE]->m_sText, "23" + sCompact("50"));
+    EXPECT_EQ(t.m_apLabel[L::L_PRICE]->m_sText, "23" + sPanelCompact("50"));
     EXPECT_EQ(t.m_apLabel[L::L_PRICE]->m_iTextColor, 12);
-    EXPECT_EQ(t.m_apLabel[L::L_AMOUNT]->m_sText, "98" + sCompact("7"));
+    EXPECT_EQ(t.m_apLabel[L::L_AMOUNT]->m_sText, "98" + sPanelCompact("7"));
     t.m_bVolume = 1;
     t.m_iCursor = -5;
     t.vShowCursorTick();
@@ -144,9 +144,9 @@ TEST_F(IndexPanelTest, PanelChangeAndPercentage) {
         std::string sChange, sPercent;
         int iColor;
     } const cases[] = {
-        {2323, "+0" + sCompact("23"), "+1" + sCompact("00") + "%", 12},
-        {2300, "0" + sCompact("00"), "0" + sCompact("00") + "%", 15},
-        {2277, "-0" + sCompact("23"), "-1" + sCompact("00") + "%", 11},
+        {2323, "+0" + sPanelCompact("23"), "+1" + sPanelCompact("00") + "%", 12},
+        {2300, "0" + sPanelCompact("00"), "0" + sPanelCompact("00") + "%", 15},
+        {2277, "-0" + sPanelCompact("23"), "-1" + sPanelCompact("00") + "%", 11},
         {0, "", "", -1},
     };
     N_STKIDXTick::C_TickCurStatus p;
@@ -165,7 +165,7 @@ TEST_F(IndexPanelTest, PanelChangeAndPercentage) {
             EXPECT_EQ(p.rValue(P::P_PERCENT).m_iTextColor, c.iColor);
         }
     }
-    EXPECT_EQ(p.rValue(P::P_REFERENCE).m_sText, "23" + sCompact("00"));
+    EXPECT_EQ(p.rValue(P::P_REFERENCE).m_sText, "23" + sPanelCompact("00"));
     EXPECT_EQ(p.rValue(P::P_OPEN).m_sText, "") << "a price of 0 leaves its label empty";
 }
 
@@ -178,7 +178,7 @@ TEST_F(IndexPanelTest, PanelAmountScalingByScreenAndIdentifier) {
     p.vBind(m_tKey);
     p.vDraw();
     using P = N_IndexTick::C_TickCurStatusBase;
-    EXPECT_EQ(p.rValue(P::P_AMOUNT).m_sText, "98" + sCompact("7")) << "542 shows thousands";
+    EXPECT_EQ(p.rValue(P::P_AMOUNT).m_sText, "98" + sPanelCompact("7")) << "542 shows thousands";
     EXPECT_EQ(p.rValue(P::P_AMOUNT).m_iHAlign, N_GUI::N_Controls::ALIGN_LEFT);
     EXPECT_EQ(p.rValue(P::P_OPEN).m_iHAlign, N_GUI::N_Controls::ALIGN_RIGHT);
     p.m_bVolume = 1;
