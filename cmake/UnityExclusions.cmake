@@ -11,9 +11,6 @@ set(TQ_UNITY_EXCLUDED
   src/decode/StockNameTable.cpp
   src/decode/StockPacketHandlers.cpp
   src/decode/TradeDate.cpp
-  src/kernel/XnameRow.cpp
-  src/foundation/Find.cpp
-  src/lists/SelfGroupSetScreen.cpp
   src/markets/futures/PriceDifferenceData.cpp
   src/markets/futures/RouteIndexCurStatusStructInfo.cpp
   src/markets/futures/TFECurStatusStructInfo.cpp
@@ -33,8 +30,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/overview/IndexesBoard.cpp
   src/screens/overview/SectorTrendScreen.cpp
   src/screens/overview/WaveScreen.cpp
-  src/screens/quote/NewTradeSettings.cpp
-  src/screens/quote/QuoteMain.cpp
   src/screens/tick/FutureTickScreen.cpp
   src/screens/tick/FutureTickTrend.cpp
   src/screens/tick/StockTickKeys.cpp
