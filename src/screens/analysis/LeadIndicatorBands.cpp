@@ -21,8 +21,6 @@ namespace N_Analysis {
 
 namespace {
 
-enum : int { SOLID = 0, DOTTED = 1 };
-
 // 10^k for the small k of the rounding.
 int iPow10(int k) {
     int r = 1;

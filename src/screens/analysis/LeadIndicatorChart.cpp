@@ -17,8 +17,6 @@ namespace N_Analysis {
 
 namespace {
 
-enum : int { SOLID = 0 };
-
 // Series hold one element per minute of the longest day and a spare.
 std::vector<int> vSeries() { return std::vector<int>(static_cast<size_t>(std::max(iGetTradingMinutes(), 271) + 2), 0); }
 

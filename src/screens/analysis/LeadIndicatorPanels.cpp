@@ -20,8 +20,6 @@ namespace N_Analysis {
 
 namespace {
 
-enum : int { SOLID = 0, DOTTED = 1 };
-
 // The order flow at one row of the chosen source. For the whole market the
 // raw totals are the index's own fields and the limit-locked parts are 0.
 struct T_Flow {
@@ -48,7 +46,7 @@ struct T_Bars {
 };
 
 // Series of one element per minute of the longest day and a spare.
-std::vector<int> vSeries() { return std::vector<int>(static_cast<size_t>(std::max(iGetTradingMinutes(), 271) + 2), 0); }
+std::vector<int> vPanelSeries() { return std::vector<int>(static_cast<size_t>(std::max(iGetTradingMinutes(), 271) + 2), 0); }
 
 // The range rule of the energy, average and difference panels: a bound of 0 is not set yet.
 void vWiden(int& iMax, int& iMin, int iHigh, int iLow) {
@@ -80,7 +78,7 @@ public:
         }
         if (!m_t.bRows) return;
         const int L = m_t.iLast;
-        const int iMaxBars = static_cast<int>(vSeries().size()) - 2;
+        const int iMaxBars = static_cast<int>(vPanelSeries().size()) - 2;
         if (s.m_bWholeMarket) {
             m_t.iFull = s.m_bOneMinute ? L : L / 5;
             m_t.iPartial = s.m_bOneMinute ? 0 : L % 5;
@@ -188,7 +186,7 @@ T_IndicatorSeries C_LeadIndicatorScreen::tEnergySeries() {
     C_PanelSource src(*this);
     const T_Bars& b = src.rBars();
     if (!(t.bRows = b.bRows)) return t;
-    t.vFirst = vSeries(), t.vSecond = vSeries();
+    t.vFirst = vPanelSeries(), t.vSecond = vPanelSeries();
     auto bComplete = [](const T_Flow& f) { return f.rawB != 0 && f.rawS != 0 && f.T != 0; };
     auto vSet = [&](int i, const T_Flow& f) {
         const int bull = iClamp32(f.B() - f.downB - f.T), bear = iClamp32(f.S() - f.upS - f.T);
@@ -211,7 +209,7 @@ T_IndicatorSeries C_LeadIndicatorScreen::tAverageOrderSizeSeries() {
     C_PanelSource src(*this);
     const T_Bars& b = src.rBars();
     if (!(t.bRows = b.bRows)) return t;
-    t.vFirst = vSeries(), t.vSecond = vSeries();
+    t.vFirst = vPanelSeries(), t.vSecond = vPanelSeries();
     std::vector<int>& vBuy = t.vFirst;
     std::vector<int>& vSell = t.vSecond;
     // Row 0: the raw totals.
@@ -262,7 +260,7 @@ T_IndicatorSeries C_LeadIndicatorScreen::tAverageDifferenceSeries() {
     C_PanelSource src(*this);
     const T_Bars& b = src.rBars();
     if (!(t.bRows = b.bRows)) return t;
-    t.vFirst = vSeries();
+    t.vFirst = vPanelSeries();
     std::vector<int>& v = t.vFirst;
     auto iDiff = [](const T_Flow& f) { return iThousandths(f.B(), f.Bn()) - iThousandths(f.S(), f.Sn()); };
     auto bComplete = [](const T_Flow& f) { return f.B() && f.Bn() && f.S() && f.Sn(); };
@@ -297,7 +295,7 @@ T_IndicatorSeries C_LeadIndicatorScreen::tAdvanceDeclineSeries() {
         p->vUnlock();
     }
     t.iMax = t.iMin = iFirstUp;
-    t.vFirst = vSeries(), t.vSecond = vSeries(), t.vThird = vSeries();
+    t.vFirst = vPanelSeries(), t.vSecond = vPanelSeries(), t.vThird = vPanelSeries();
     const int n = static_cast<int>(m_vBreadth.size());
     if (n > 1) {
         for (int k = 0; k < iSamples && k < static_cast<int>(t.vFirst.size()); ++k) {
@@ -399,7 +397,7 @@ T_IndicatorSeries C_LeadIndicatorScreen::tDifferenceSeries(int iKind, bool bRows
         v = iClamp32(std::max<int64_t>(0, x - x0) - std::max<int64_t>(0, y - y0));
         return true;
     };
-    t.vFirst = vSeries();
+    t.vFirst = vPanelSeries();
     std::vector<int>& v = t.vFirst;
     const int iBars = m_bOneMinute && !m_bWholeMarket ? std::min(b.iFull, 270) : b.iFull;
     for (int k = 1; k <= iBars; ++k) {

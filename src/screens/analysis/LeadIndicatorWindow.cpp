@@ -15,8 +15,6 @@ namespace N_Analysis {
 
 namespace {
 
-enum : int { SOLID = 0, DOTTED = 1 };
-
 int iLeadY(const C_LeadIndicatorScreen& s, int v) {
     const int F = iGetFontSize();
     const int yT = s.m_iBand4Top + F / 2, yB = s.m_iBand4Bottom - F / 2;

@@ -24,6 +24,7 @@ public:
 void vSetTrendDrawTap(I_TrendDrawTap* p);
 
 // The pen of the chart strokes (what the tap reports besides the ends).
+enum : int { SOLID = 0, DOTTED = 1 };
 void vTrendPen(int iColor, int iStyle, int iThickness);
 void vTrendWriteMode(int iMode);
 void vTrendLine(int x1, int y1, int x2, int y2);

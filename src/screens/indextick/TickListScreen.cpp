@@ -52,9 +52,9 @@ namespace {
 
 constexpr int32_t kNoValue = -100000000;
 
-PFN_RunTickListMenu g_pfnMenu = nullptr;
+PFN_RunTickListMenu g_pfnTickListMenu = nullptr;
 
-int32_t iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int32_t iTickListKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
 }  // namespace
 
@@ -329,7 +329,7 @@ int C_TickListRows::iPollChanged(int) {
 
 // ---- the frame of the lists --------------------------------------------------------------
 
-void vSetTickListMenuRunner(PFN_RunTickListMenu pfn) { g_pfnMenu = pfn; }
+void vSetTickListMenuRunner(PFN_RunTickListMenu pfn) { g_pfnTickListMenu = pfn; }
 
 bool C_TickListScreen::bTimerDue(uint32_t dwNow, uint32_t dwDue) {
     return dwNow >= dwDue || ((dwNow >> 28) == 0 && (dwDue >> 28) == 0xF);
@@ -452,13 +452,13 @@ void C_TickListScreen::vPaging(int32_t k) {
 int32_t C_TickListScreen::iRunMenu(int32_t x, int32_t y) {
     const std::string sText = sMenu();
     std::string r;
-    if (g_pfnMenu) {
-        r = g_pfnMenu(sText, x, y);
+    if (g_pfnTickListMenu) {
+        r = g_pfnTickListMenu(sText, x, y);
     } else {
         N_PopMenu::T_PopMenuCall call(sText);
         if (call.bRun(2, 0, nullptr)) r = call.m_sReturn;
     }
-    return r.empty() ? 0 : iKey(r.c_str());
+    return r.empty() ? 0 : iTickListKey(r.c_str());
 }
 
 bool C_TickListScreen::bFuturesValueChanged() {
@@ -486,21 +486,21 @@ int32_t C_TickListScreen::iOnKey(int32_t k, int32_t x, int32_t y) {
         const int h = m_pFrame->iHitTest(x, y);
         if (h > 0) return h;
         if (N_Frame::iFindHotArea(m_pLogo->mAreas, x, y) == 0) return iOnKey(KEY_F1, x, y);
-        if (h == 0) return iOnKey(iKey("C_N"), x, y);
+        if (h == 0) return iOnKey(iTickListKey("C_N"), x, y);
         return 0;
     }
     if (k == MOUSE_RBUTTON_DOWN) {
         for (;;) {
             const std::string sText = sMenu();
             std::string r;
-            if (g_pfnMenu) {
-                r = g_pfnMenu(sText, x, y);
+            if (g_pfnTickListMenu) {
+                r = g_pfnTickListMenu(sText, x, y);
             } else {
                 N_PopMenu::T_PopMenuCall call(sText);
                 if (call.bRun(1, 0, nullptr)) r = call.m_sReturn;
             }
             if (r == "重新顯示選單") continue;
-            const int32_t c = r.empty() ? 0 : iKey(r.c_str());
+            const int32_t c = r.empty() ? 0 : iTickListKey(r.c_str());
             return c > 0 ? iOnKey(c, x, y) : 0;
         }
     }
