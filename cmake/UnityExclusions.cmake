@@ -19,10 +19,6 @@ set(TQ_UNITY_EXCLUDED
   src/markets/stock/StockKernelATickData.cpp
   src/markets/stock/StockKernelCCurStatusStructInfo.cpp
   src/markets/stock/StockKernelEntity.cpp
-  src/screens/derivatives/OptionTickChart.cpp
-  src/screens/derivatives/QuotationMainOption.cpp
-  src/screens/derivatives/SpreadTickCommands.cpp
-  src/screens/derivatives/SpreadTickScreen.cpp
   src/screens/overview/IndexesBoard.cpp
   src/screens/overview/SectorTrendScreen.cpp
   src/screens/overview/WaveScreen.cpp

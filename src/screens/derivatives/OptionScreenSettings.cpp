@@ -24,9 +24,9 @@ using T_File = std::unique_ptr<FILE, T_FileCloser>;
 
 const char* pszTableWord(int32_t iMode) {
     switch (iMode) {
-    case LOWER_ALL: return "LOWER_ALL";
-    case LOWER_NEWS: return "LOWER_NEWS";
-    case LOWER_LOWER: return "LOWER_LOWER";
+    case OPTION_LOWER_ALL: return "LOWER_ALL";
+    case OPTION_LOWER_NEWS: return "LOWER_NEWS";
+    case OPTION_LOWER_LOWER: return "LOWER_LOWER";
     default: return "LOWER_NONE";
     }
 }
@@ -43,10 +43,10 @@ bool bLoadOptionFontSetting(int32_t& iFontSize, int32_t& iLowerMode) {
         if (r.tGetCell("名稱").sGetString() != kOptionSettingRow) continue;
         const int32_t iFont = r.tGetCell("字型大小").lGetInt32();
         const std::string sWord = r.tGetCell("新聞列顯示方式").sGetString();
-        if (sWord == "LOWER_NEWS") iMode = LOWER_NEWS;
-        else if (sWord == "LOWER_LOWER") iMode = LOWER_LOWER;
-        else if (sWord == "LOWER_NONE") iMode = LOWER_NONE;
-        else if (sWord == "LOWER_ALL") iMode = LOWER_ALL;
+        if (sWord == "LOWER_NEWS") iMode = OPTION_LOWER_NEWS;
+        else if (sWord == "LOWER_LOWER") iMode = OPTION_LOWER_LOWER;
+        else if (sWord == "LOWER_NONE") iMode = OPTION_LOWER_NONE;
+        else if (sWord == "LOWER_ALL") iMode = OPTION_LOWER_ALL;
         if (iFont <= 0 || iMode < 0) return false;
         iFontSize = iFont;
         iLowerMode = iMode;

@@ -29,7 +29,7 @@ constexpr char kOptionSettingVersion[] = "1.0";
 constexpr char kOptionScreenFile[] = "OPTSCRN.DAT";
 
 // Lower-line modes and their words.
-enum E_OptionLowerMode : int32_t { LOWER_NONE = 0, LOWER_LOWER = 2, LOWER_NEWS = 4, LOWER_ALL = 15 };
+enum E_OptionLowerMode : int32_t { OPTION_LOWER_NONE = 0, OPTION_LOWER_LOWER = 2, OPTION_LOWER_NEWS = 4, OPTION_LOWER_ALL = 15 };
 
 // Callers preset both to -1: they are written only from a valid row. False
 // without the table, or when a row has no font size or an unknown mode

@@ -43,7 +43,7 @@
 
 namespace {
 
-PFN_RunOptionTickMenu g_pfnMenu = nullptr;
+PFN_RunOptionTickMenu g_pfnOptionTickMenu = nullptr;
 
 std::string sShowMenu(const std::string& sText, bool bMouse, int32_t x, int32_t y) {
     if (!bMouse) {
@@ -54,7 +54,7 @@ std::string sShowMenu(const std::string& sText, bool bMouse, int32_t x, int32_t 
     return N_PopMenu::sShowPopupMenu(holder, x, y, sText);
 }
 
-int32_t iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int32_t iOptionTickKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
 
 std::vector<std::string> vSplitCommas(const std::string& s) {
@@ -78,7 +78,7 @@ const char* const kLowerNames[6] = {"LOWER_NONE", "LOWER_LOWER", "LOWER_NEWS", "
 
 }  // namespace
 
-void vSetOptionTickMenuRunner(PFN_RunOptionTickMenu pfn) { g_pfnMenu = pfn; }
+void vSetOptionTickMenuRunner(PFN_RunOptionTickMenu pfn) { g_pfnOptionTickMenu = pfn; }
 
 bool C_OptionTickChartScreen::bDue(uint32_t dwNow, uint32_t dwDue) {
     return dwNow >= dwDue || (dwNow < 0x10000000u && dwDue >= 0xF0000000u);
@@ -389,7 +389,7 @@ void vAppendTickMenuRows(std::string& s, const T_TickMenuRow (&aRows)[N], const 
     }
 }
 
-const T_TickMenuRow kFullMenu[] = {
+const T_TickMenuRow kOptionTickFullMenu[] = {
     {nullptr, nullptr, "<SubMenu Text='主畫面'>"},
     {"ESC", nullptr, "返回"},
     {"F8", nullptr, "日線技術分析"},
@@ -423,7 +423,7 @@ const T_TickMenuRow kFullMenu[] = {
     {nullptr, nullptr, "</SubMenu></Menu>"},
 };
 
-const T_TickMenuRow kShortMenu[] = {
+const T_TickMenuRow kOptionTickShortMenu[] = {
     {"ESC", nullptr, "返回"},
     {"F1", nullptr, "功能查詢鍵"},
     {"F8", nullptr, "技術分析"},
@@ -458,15 +458,15 @@ std::string C_OptionTickChartScreen::sBuildMenuText(bool bFull) const {
     const char* pszLinkText = bLinked ? "關閉連動視窗" : "開啟連動視窗";
     const char* pszLinkKey = bLinked ? "HIDE_KEY_LF" : "HIDE_KEY_L0";
     std::string s = "<Menu>";
-    if (bFull) vAppendTickMenuRows(s, kFullMenu, pszLinkKey, pszLinkText);
-    else vAppendTickMenuRows(s, kShortMenu, pszLinkKey, pszLinkText);
+    if (bFull) vAppendTickMenuRows(s, kOptionTickFullMenu, pszLinkKey, pszLinkText);
+    else vAppendTickMenuRows(s, kOptionTickShortMenu, pszLinkKey, pszLinkText);
     return s;
 }
 
 std::string C_OptionTickChartScreen::sRunContextMenu(int32_t x, int32_t y) {
     const std::string sText = sBuildMenuText(false);
     for (;;) {
-        const std::string s = (g_pfnMenu ? g_pfnMenu : sShowMenu)(sText, true, x, y);
+        const std::string s = (g_pfnOptionTickMenu ? g_pfnOptionTickMenu : sShowMenu)(sText, true, x, y);
         if (s != "重新顯示選單") return s;
     }
 }
@@ -482,8 +482,8 @@ int32_t C_OptionTickChartScreen::iOnMouseKey(int32_t k, int32_t iX, int32_t iY) 
     if (k == MOUSE_LBUTTON_DBLCLK && iX >= 0) {
         const int h = m_pFrame ? m_pFrame->iHitTest(iX, iY) : -1;
         if (h > 0) return h;
-        if (N_Frame::iFindHotArea(m_tLogo.mAreas, iX, iY) == 0) return iHandleKey(iKey("F1"));
-        if (h == 0) return iHandleKey(iKey("C_N"));
+        if (N_Frame::iFindHotArea(m_tLogo.mAreas, iX, iY) == 0) return iHandleKey(iOptionTickKey("F1"));
+        if (h == 0) return iHandleKey(iOptionTickKey("C_N"));
         return -1;
     }
     return kKeyNotTaken;
@@ -513,29 +513,29 @@ int32_t C_OptionTickChartScreen::iOnChartKey(int32_t k) {
         }
         return SCREEN_OPTION_TICK_CHART;
     }
-    if (k == iKey("F1")) {
-        const std::string s = (g_pfnMenu ? g_pfnMenu : sShowMenu)(sBuildMenuText(true), false, -1, -1);
+    if (k == iOptionTickKey("F1")) {
+        const std::string s = (g_pfnOptionTickMenu ? g_pfnOptionTickMenu : sShowMenu)(sBuildMenuText(true), false, -1, -1);
         const int32_t c = s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
         if (c > 0) bPostKey(c, 0);
         return -1;
     }
-    if (k == iKey("F8") || k == iKey("F9")) {
+    if (k == iOptionTickKey("F8") || k == iOptionTickKey("F9")) {
         contract();
-        return k == iKey("F8") ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
+        return k == iOptionTickKey("F8") ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     }
-    if (k == iKey("PGUP") || k == iKey("PGDN")) {
-        if (!bStepStrike(k == iKey("PGDN"))) return -1;
+    if (k == iOptionTickKey("PGUP") || k == iOptionTickKey("PGDN")) {
+        if (!bStepStrike(k == iOptionTickKey("PGDN"))) return -1;
         if (g_tConfig.bQuoControl) vBroadcastLink();
         return SCREEN_OPTION_TICK_CHART;
     }
-    if (k == iKey("TAB")) {
+    if (k == iOptionTickKey("TAB")) {
         m_bForce = true;
         m_iSideMode = m_iSideMode == 1 ? 0 : 1;
         vDrawSidePanelLabels();
         vDrawSidePanel();
         return -1;
     }
-    if (k == iKey("C_T")) {
+    if (k == iOptionTickKey("C_T")) {
         m_bTwoDay = !m_bTwoDay;
         return SCREEN_OPTION_TICK_CHART;
     }
@@ -544,8 +544,8 @@ int32_t C_OptionTickChartScreen::iOnChartKey(int32_t k) {
         if (!N_Frame::bLayoutReloadPending()) m_pRecord->bSaveSetting();
         return SCREEN_OPTION_TICK_CHART;
     }
-    if (k == iKey("HOME") || k == iKey("END") || k == iKey("LEFT") || k == iKey("RIGHT") || k == iKey("S_LEFT") ||
-        k == iKey("S_RIGHT")) {
+    if (k == iOptionTickKey("HOME") || k == iOptionTickKey("END") || k == iOptionTickKey("LEFT") || k == iOptionTickKey("RIGHT") || k == iOptionTickKey("S_LEFT") ||
+        k == iOptionTickKey("S_RIGHT")) {
         N_GUI::T_GuiEvent e;
         e.iKind = N_GUI::GUI_EVENT_KEY;
         e.iCode = k;
@@ -558,48 +558,48 @@ int32_t C_OptionTickChartScreen::iOnChartKey(int32_t k) {
 // The back-fill, the news, the boards, the ticks' export, the links and the web pages.
 int32_t C_OptionTickChartScreen::iOnServiceKey(int32_t k) {
     C_SHUTTLE* n = m_pNavigator;
-    if (k == iKey("C_B")) {
+    if (k == iOptionTickKey("C_B")) {
         vNormalBackFill(true);
         const uint32_t dwNow = N_Platform::dwGetTickCount();
         m_dwBackFillStart = dwNow;
         m_dwBackFillDue = dwNow + kBackFillMs;
         return -1;
     }
-    if (k == iKey("C_N")) {
+    if (k == iOptionTickKey("C_N")) {
         iCallService("vShowRealtimeNewsViewer", 0);
         return SCREEN_OPTION_TICK_CHART;
     }
-    if (k == iKey("S_F1") || k == iKey("S_F2")) {
-        const T_Board* p = k == iKey("S_F1") ? pExchangeBoard() : pEmergencyBoard();
+    if (k == iOptionTickKey("S_F1") || k == iOptionTickKey("S_F2")) {
+        const T_Board* p = k == iOptionTickKey("S_F1") ? pExchangeBoard() : pEmergencyBoard();
         C_InfoPopup popup;
         popup.iShow(p ? reinterpret_cast<const char*>(p->ab) : "", 0, p ? 24800 : 1, 0);
         popup.vClose();
         return SCREEN_OPTION_TICK_CHART;
     }
-    if (k == iKey("A_T")) {
+    if (k == iOptionTickKey("A_T")) {
         if (m_pOption && m_pTick && n) bExportOptionTicksToText(*m_pOption, *m_pTick, *n);
         return -1;
     }
-    if (k == iKey("HIDE_KEY_LF")) {
+    if (k == iOptionTickKey("HIDE_KEY_LF")) {
         m_iLinkGroup = -1;
         vSaveSettings();
         return -1;
     }
-    const int32_t iL0 = iKey("HIDE_KEY_L0");
+    const int32_t iL0 = iOptionTickKey("HIDE_KEY_L0");
     if (iL0 > 0 && k >= iL0 && k <= iL0 + 9) {
         m_iLinkGroup = k - iL0;
         vSaveSettings();
         return -1;
     }
-    if (k == iKey("HIDE_KEY_TEACHINGWEBSITE")) {
+    if (k == iOptionTickKey("HIDE_KEY_TEACHINGWEBSITE")) {
         N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr);
         return -1;
     }
-    if (k == iKey("HIDE_KEY_TARNFBWEBSITE")) {
+    if (k == iOptionTickKey("HIDE_KEY_TARNFBWEBSITE")) {
         N_Frame::vOpenWebPage("產品交流FB", nullptr);
         return -1;
     }
-    if (k == iKey("HIDE_KEY_INVEST_NOTE")) {
+    if (k == iOptionTickKey("HIDE_KEY_INVEST_NOTE")) {
         N_Frame::vOpenWebPage("投資筆記", nullptr);
         return -1;
     }
@@ -610,8 +610,8 @@ int32_t C_OptionTickChartScreen::iHandleKey(int32_t k, int32_t iX, int32_t iY) {
     if (k == KEY_CLOSING) return SCREEN_START;
     if (k == KEY_CHAR_EVENT || k == 0) return -1;
     if (const int32_t r = iOnMouseKey(k, iX, iY); r != kKeyNotTaken) return r;
-    if (k == MOUSE_WHEEL_UP) k = iKey("PGUP");
-    if (k == MOUSE_WHEEL_DOWN) k = iKey("PGDN");
+    if (k == MOUSE_WHEEL_UP) k = iOptionTickKey("PGUP");
+    if (k == MOUSE_WHEEL_DOWN) k = iOptionTickKey("PGDN");
     if (const int32_t r = iOnChartKey(k); r != kKeyNotTaken) return r;
     if (const int32_t r = iOnServiceKey(k); r != kKeyNotTaken) return r;
     if (k == KEY_REDRAW) return SCREEN_OPTION_TICK_CHART;

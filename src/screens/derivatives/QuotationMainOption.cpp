@@ -57,7 +57,7 @@ std::map<std::string, char>& rMonthMemory() {
 
 PFN_ChooseOptionMonth g_pfnMonthChooser = nullptr;
 PFN_PickOptionProduct g_pfnPicker = nullptr;
-PFN_RunOptionMenu g_pfnMenu = nullptr;
+PFN_RunOptionMenu g_pfnOptionMenu = nullptr;
 
 std::string sShowOptionMenu(const std::string& sText, bool bMouse, int32_t x, int32_t y) {
     if (!bMouse) {
@@ -155,7 +155,7 @@ std::string sLastOptionTickLinkage() { return N_Shell::sLastLinkText(N_Shell::kL
 std::string sLastOptionChartLinkage() { return N_Shell::sLastLinkText(N_Shell::kLinkChart, 0); }
 
 void vSetOptionMonthChooser(PFN_ChooseOptionMonth pfn) { g_pfnMonthChooser = pfn; }
-void vSetOptionMenuRunner(PFN_RunOptionMenu pfn) { g_pfnMenu = pfn; }
+void vSetOptionMenuRunner(PFN_RunOptionMenu pfn) { g_pfnOptionMenu = pfn; }
 
 std::string sOptionFunctionMenuText() {
     std::string s = "<Menu>";
@@ -530,7 +530,7 @@ int32_t C_QuotationMainOption::iRightClickMenu(std::string& sReturn, int32_t x, 
     }
     std::string sText;
     vMainMenuText(sText);
-    do sReturn = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sText, true, x, y);
+    do sReturn = (g_pfnOptionMenu ? g_pfnOptionMenu : sShowOptionMenu)(sText, true, x, y);
     while (sReturn == "重新顯示選單");
     return sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
 }
@@ -683,7 +683,7 @@ int32_t C_QuotationMainOption::iOnServiceKey(int32_t& iCode, int32_t iKey) {
 int32_t C_QuotationMainOption::iHandleFunctionKey(int32_t& iCode, int32_t& iKey) {
     if (iKey == KEY_F1) {
         // F1: the chosen row's key replaces the key and the table runs again.
-        const std::string sReturn = (g_pfnMenu ? g_pfnMenu : sShowOptionMenu)(sOptionFunctionMenuText(), false, -1, -1);
+        const std::string sReturn = (g_pfnOptionMenu ? g_pfnOptionMenu : sShowOptionMenu)(sOptionFunctionMenuText(), false, -1, -1);
         const int32_t k = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
         if (k == 0 || k == KEY_F1) {
             iKey = 0;

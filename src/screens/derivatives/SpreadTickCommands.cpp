@@ -21,13 +21,13 @@
 
 namespace {
 
-PFN_RunSpreadTickMenu g_pfnMenu = nullptr;
+PFN_RunSpreadTickMenu g_pfnSpreadTickMenu = nullptr;
 
-int32_t iKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
+int32_t iSpreadTickKey(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
 
 // The chosen item's Return key name ("" for none).
 std::string sRunMenu(const std::string& sText, bool bFull, int32_t x, int32_t y) {
-    if (g_pfnMenu) return g_pfnMenu(sText, bFull, x, y);
+    if (g_pfnSpreadTickMenu) return g_pfnSpreadTickMenu(sText, bFull, x, y);
     N_PopMenu::T_PopMenuCall call(sText);
     (void)x;
     (void)y;
@@ -54,7 +54,7 @@ void vItem(std::string& s, const char* pszReturn, const char* pszText, const cha
 // One row of a menu: a sub-menu's start (Return null, its text), its end
 // (both null), or an entry; bZoom entries only in width mode 1, bLink the
 // linkage switch (its key and text follow the group).
-struct T_MenuRow {
+struct T_SpreadTickMenuRow {
     const char* pszReturn;
     const char* pszText;
     const char* pszHotKey;
@@ -62,7 +62,7 @@ struct T_MenuRow {
     bool bLink = false;
 };
 
-const T_MenuRow kFullMenu[] = {
+const T_SpreadTickMenuRow kSpreadTickFullMenu[] = {
     {nullptr, "主畫面", nullptr},
     {"ESC", "返回", nullptr},
     {nullptr, nullptr, nullptr},
@@ -97,7 +97,7 @@ const T_MenuRow kFullMenu[] = {
     {nullptr, nullptr, nullptr},
 };
 
-const T_MenuRow kShortMenu[] = {
+const T_SpreadTickMenuRow kSpreadTickShortMenu[] = {
     {"ESC", "返回", nullptr},
     {"SPACE", "分時價位明細切換", nullptr},
     {"PGUP", "上一個商品", nullptr},
@@ -122,8 +122,8 @@ const T_MenuRow kShortMenu[] = {
 };
 
 template <size_t N>
-void vAppendRows(std::string& s, const T_MenuRow (&a)[N], bool bZoom, int32_t iLinkGroup) {
-    for (const T_MenuRow& r : a) {
+void vAppendSpreadTickRows(std::string& s, const T_SpreadTickMenuRow (&a)[N], bool bZoom, int32_t iLinkGroup) {
+    for (const T_SpreadTickMenuRow& r : a) {
         if (r.bZoom && !bZoom) continue;
         if (r.bLink) {
             if (iLinkGroup < 0) vItem(s, "HIDE_KEY_L0", "開啟連動視窗", "");
@@ -142,12 +142,12 @@ void vAppendRows(std::string& s, const T_MenuRow (&a)[N], bool bZoom, int32_t iL
 
 }  // namespace
 
-void vSetSpreadTickMenuRunner(PFN_RunSpreadTickMenu pfn) { g_pfnMenu = pfn; }
+void vSetSpreadTickMenuRunner(PFN_RunSpreadTickMenu pfn) { g_pfnSpreadTickMenu = pfn; }
 
 void C_PriceSpreadTickScreen::sBuildMenu(std::string& sText, bool bFull) const {
     sText = "<Menu>\n";
-    if (bFull) vAppendRows(sText, kFullMenu, m_byWidthMode == 1, m_iLinkGroup);
-    else vAppendRows(sText, kShortMenu, m_byWidthMode == 1, m_iLinkGroup);
+    if (bFull) vAppendSpreadTickRows(sText, kSpreadTickFullMenu, m_byWidthMode == 1, m_iLinkGroup);
+    else vAppendSpreadTickRows(sText, kSpreadTickShortMenu, m_byWidthMode == 1, m_iLinkGroup);
     sText += "</Menu>";
 }
 
@@ -194,29 +194,29 @@ int32_t C_PriceSpreadTickScreen::iOnKey(int32_t k) {
         return SCREEN_SPREAD_TICK_CHART;
     }
     if (k == KEY_REDRAW) return SCREEN_SPREAD_TICK_CHART;
-    if (k == iKey("PGUP") || k == iKey("PGDN")) {
-        if (!m_pNavigator || m_pNavigator->iNextStockInfo(k == iKey("PGUP") ? -1 : 1, 1) != 1) return 0;
+    if (k == iSpreadTickKey("PGUP") || k == iSpreadTickKey("PGDN")) {
+        if (!m_pNavigator || m_pNavigator->iNextStockInfo(k == iSpreadTickKey("PGUP") ? -1 : 1, 1) != 1) return 0;
         if (g_tConfig.bQuoControl) vBroadcastLink();
         return SCREEN_SPREAD_TICK_CHART;
     }
-    if (k == iKey("F1")) {
+    if (k == iSpreadTickKey("F1")) {
         std::string s;
         sBuildMenu(s, true);
         const std::string r = sRunMenu(s, true, -1, -1);
-        const int32_t c = r.empty() ? 0 : iKey(r.c_str());
+        const int32_t c = r.empty() ? 0 : iSpreadTickKey(r.c_str());
         if (c > 0) bPostKey(c, 0);
         return 0;
     }
-    if (k == iKey("C_BACKSPACE")) {
+    if (k == iSpreadTickKey("C_BACKSPACE")) {
         m_byCursor = m_byCursor == 1 ? 0 : 1;
         m_pChart->iSetCursorOption(m_byCursor == 1 ? "顯示游標" : "不顯示游標", -1);
         return 0;
     }
-    if (k == iKey("C_B")) {
+    if (k == iSpreadTickKey("C_B")) {
         vRequestBackFill(true);
         return 0;
     }
-    if (k == iKey("C_N")) {
+    if (k == iSpreadTickKey("C_N")) {
         iCallService("vShowRealtimeNewsViewer", 0);
         vRedrawAll();
         return 0;
@@ -226,33 +226,33 @@ int32_t C_PriceSpreadTickScreen::iOnKey(int32_t k) {
         vSaveSetting();
         return 0;
     }
-    if (k == iKey("HIDE_KEY_TEACHINGWEBSITE")) N_Frame::vOpenWebPage("雲梭星線上教學網頁", "");
-    else if (k == iKey("HIDE_KEY_TARNFBWEBSITE")) N_Frame::vOpenWebPage("產品交流FB", "");
-    else if (k == iKey("HIDE_KEY_INVEST_NOTE")) N_Frame::vOpenWebPage("投資筆記", "");
+    if (k == iSpreadTickKey("HIDE_KEY_TEACHINGWEBSITE")) N_Frame::vOpenWebPage("雲梭星線上教學網頁", "");
+    else if (k == iSpreadTickKey("HIDE_KEY_TARNFBWEBSITE")) N_Frame::vOpenWebPage("產品交流FB", "");
+    else if (k == iSpreadTickKey("HIDE_KEY_INVEST_NOTE")) N_Frame::vOpenWebPage("投資筆記", "");
     return 0;
 }
 
 int32_t C_PriceSpreadTickScreen::iOnMouse(int32_t k, int32_t x, int32_t y) {
     if (k == MOUSE_WHEEL_UP) {
-        bPostKey(iKey("PGUP"), 0);
+        bPostKey(iSpreadTickKey("PGUP"), 0);
         return 0;
     }
     if (k == MOUSE_WHEEL_DOWN) {
-        bPostKey(iKey("PGDN"), 0);
+        bPostKey(iSpreadTickKey("PGDN"), 0);
         return 0;
     }
     if (k == MOUSE_LBUTTON_DBLCLK) {
-        if (m_pTitle->m_bMarkHit) return iOnKey(iKey("F1"));
+        if (m_pTitle->m_bMarkHit) return iOnKey(iSpreadTickKey("F1"));
         const int h = m_pFrame->iHitTest(x, y);
         if (h > 0) return h;
-        if (h == 0) return iOnKey(iKey("C_N"));
+        if (h == 0) return iOnKey(iSpreadTickKey("C_N"));
         return 0;
     }
     if (k == MOUSE_RBUTTON_DOWN) {
         std::string s;
         sBuildMenu(s, false);
         const std::string r = sRunMenu(s, false, x, y);
-        const int32_t c = r.empty() ? 0 : iKey(r.c_str());
+        const int32_t c = r.empty() ? 0 : iSpreadTickKey(r.c_str());
         if (c > 0) bPostKey(c, 0);
     }
     return 0;
