@@ -22,9 +22,6 @@ set(TQ_UNITY_EXCLUDED
   src/screens/overview/IndexesBoard.cpp
   src/screens/overview/SectorTrendScreen.cpp
   src/screens/overview/WaveScreen.cpp
-  src/screens/tick/FutureTickScreen.cpp
-  src/screens/tick/FutureTickTrend.cpp
-  src/screens/tick/StockTickKeys.cpp
 )
 
 # The sources that call SDL2 or X11 are objects of their own: in a

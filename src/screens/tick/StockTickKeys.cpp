@@ -41,9 +41,9 @@
 namespace {
 
 enum : int32_t {
-    K_LINK_OFF = 50543,    // HIDE_KEY_LF
-    K_LINK_0 = 50544,      // HIDE_KEY_L0 .. HIDE_KEY_L8
-    K_LINK_9 = 50553,
+    K_TICK_LINK_OFF = 50543,  // HIDE_KEY_LF
+    K_TICK_LINK_0 = 50544,    // HIDE_KEY_L0 .. HIDE_KEY_L8
+    K_TICK_LINK_9 = 50553,
     K_TEACHING = 54017,    // HIDE_KEY_TEACHINGWEBSITE
     K_PRODUCT_FB = 54018,  // HIDE_KEY_TARNFBWEBSITE
     K_INVEST_NOTE = 54019, // HIDE_KEY_INVEST_NOTE
@@ -492,7 +492,7 @@ int32_t C_StockTickScreen::iOnServiceKey(int32_t k) {
         return r == 101 ? SCREEN_START : SCREEN_STOCK_TICK;
     }
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
-    case K_LINK_OFF: m_iLinkGroup = -1; vSaveLinkGroup(); return -1;
+    case K_TICK_LINK_OFF: m_iLinkGroup = -1; vSaveLinkGroup(); return -1;
     case K_TEACHING: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return -1;
     case K_PRODUCT_FB: N_Frame::vOpenWebPage("產品交流FB", nullptr); return -1;
     case K_INVEST_NOTE: N_Frame::vOpenWebPage("投資筆記", nullptr); return -1;
@@ -515,8 +515,8 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     for (const auto pfn : {&C_StockTickScreen::iOnViewKey, &C_StockTickScreen::iOnMouseKey, &C_StockTickScreen::iOnScreenKey, &C_StockTickScreen::iOnServiceKey})
         if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     C_SHUTTLE* n = m_pShuttle;
-    if (k >= K_LINK_0 && k <= K_LINK_9) {
-        m_iLinkGroup = k - K_LINK_0;
+    if (k >= K_TICK_LINK_0 && k <= K_TICK_LINK_9) {
+        m_iLinkGroup = k - K_TICK_LINK_0;
         vSaveLinkGroup();
         return -1;
     }
