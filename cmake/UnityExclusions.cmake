@@ -2,7 +2,6 @@
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
 set(TQ_UNITY_EXCLUDED
-  src/chart/view/DayTekScreen.cpp
   src/decode/MarketStats.cpp
   src/decode/OptionQuoteStore.cpp
   src/decode/PublicPacketHandlers.cpp

@@ -161,15 +161,15 @@ const T_Row kRows[] = {
     {"A_J", 0, 220, "KDJ2(舊)"},
 };
 
-struct T_Entry {
+struct T_CatalogueEntry {
     int iKey;
     int iChartId;
     const char* pszName;
 };
 
-const std::vector<T_Entry>& rEntries() {
-    static const std::vector<T_Entry> v = [] {
-        std::vector<T_Entry> r;
+const std::vector<T_CatalogueEntry>& rEntries() {
+    static const std::vector<T_CatalogueEntry> v = [] {
+        std::vector<T_CatalogueEntry> r;
         for (const T_Row& row : kRows) r.push_back({row.pszKey ? iKeyNameToCodeSafe(row.pszKey) : row.iKeyCode, row.iChartId, row.pszName});
         return r;
     }();
