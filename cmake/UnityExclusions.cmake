@@ -2,14 +2,6 @@
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
 set(TQ_UNITY_EXCLUDED
-  src/decode/MarketStats.cpp
-  src/decode/OptionQuoteStore.cpp
-  src/decode/PublicPacketHandlers.cpp
-  src/decode/SectionFile.cpp
-  src/decode/StockNameLookup.cpp
-  src/decode/StockNameTable.cpp
-  src/decode/StockPacketHandlers.cpp
-  src/decode/TradeDate.cpp
   src/markets/futures/PriceDifferenceData.cpp
   src/markets/futures/RouteIndexCurStatusStructInfo.cpp
   src/markets/futures/TFECurStatusStructInfo.cpp

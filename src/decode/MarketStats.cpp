@@ -64,7 +64,7 @@ T_Series g_s;
 
 constexpr char kRind[] = "CVS_RIND.DAT";
 
-std::string sPath(const char* pszName) { return sLegacyDataPath() + pszName; }
+std::string sStatsPath(const char* pszName) { return sLegacyDataPath() + pszName; }
 
 void vResetCurves(T_ForeignCurves& c) {
     std::memset(&c, 0, sizeof c);
@@ -104,7 +104,7 @@ bool bLoadParts(const char* pszName, std::initializer_list<T_Part> parts) {
     size_t total = 0;
     for (const T_Part& t : parts) total += t.n;
     std::string bytes;
-    if (!bReadWholeFile(sPath(pszName), bytes)) return false;
+    if (!bReadWholeFile(sStatsPath(pszName), bytes)) return false;
     if (bytes.size() != total) {
         iBugOut(0, "[LegacyData] %s: %zu bytes, not %zu; not read", pszName, bytes.size(), total);
         return false;
@@ -120,14 +120,14 @@ bool bLoadParts(const char* pszName, std::initializer_list<T_Part> parts) {
 void vSaveParts(const char* pszName, std::initializer_list<T_Part> parts) {
     std::string out;
     for (const T_Part& t : parts) out.append(static_cast<const char*>(t.p), t.n);
-    if (!bReplaceFile(sPath(pszName), out)) iBugOut(0, "[LegacyData] %s cannot be written; the old file stays", pszName);
+    if (!bReplaceFile(sStatsPath(pszName), out)) iBugOut(0, "[LegacyData] %s cannot be written; the old file stays", pszName);
 }
 
 // The boards' file has no length test of its own: at most the board's
 // 24 802 bytes are taken and the count is held to the records there are.
 void vLoadBoard(const char* pszName, T_Board& b) {
     std::string bytes;
-    if (!bReadWholeFile(sPath(pszName), bytes) || bytes.empty()) return;
+    if (!bReadWholeFile(sStatsPath(pszName), bytes) || bytes.empty()) return;
     if (bytes.size() > static_cast<size_t>(kBoardFileSize)) {
         iBugOut(0, "[LegacyData] %s: %zu bytes, only %d read", pszName, bytes.size(), kBoardFileSize);
         bytes.resize(kBoardFileSize);
@@ -152,7 +152,7 @@ int32_t iShiftStep() { return std::max<int32_t>(1, g_s.n / 6); }
 
 // The value at offset k × 4 of CVS_RIND.DAT, zeros filling a shorter file.
 bool bWriteRindSlot(int32_t k, int32_t lValue) {
-    const int fd = iOpenFile(sPath(kRind), O_WRONLY | O_CREAT);
+    const int fd = iOpenFile(sStatsPath(kRind), O_WRONLY | O_CREAT);
     if (fd < 0) return false;
     bool ok = true;
     const int32_t len = iFileLength(fd);
@@ -382,7 +382,7 @@ int iInitIndexSeries() {
     g_s.lHigh = g_s.lLow = 0;
     g_s.byBits = 0;
     std::string bytes;
-    if (!bReadWholeFile(sPath(kRind), bytes) || bytes.size() % 4 != 0) return 0;
+    if (!bReadWholeFile(sStatsPath(kRind), bytes) || bytes.size() % 4 != 0) return 0;
     int32_t have = std::min<int32_t>(static_cast<int32_t>(bytes.size() / 4), iSlotLimit());
     int32_t from = 0;
     while (have - from > g_s.n) from += iShiftStep();
@@ -434,7 +434,7 @@ void vResetIndexSeries() {
     g_s.byBits = 0xF;
     if (bLegacyDataWriter()) {
         // Only an existing file is cut back.
-        const int fd = iOpenFile(sPath(kRind), O_WRONLY | O_TRUNC);
+        const int fd = iOpenFile(sStatsPath(kRind), O_WRONLY | O_TRUNC);
         if (fd >= 0) iCloseFile(fd);
     }
 }
