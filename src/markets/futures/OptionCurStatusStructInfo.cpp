@@ -29,11 +29,11 @@ namespace N_ApKernel::N_Kernel {
 namespace {
 
 constexpr int32_t kTimeShift = 46800;
-constexpr const char* kHoursDay = "交易日";
-constexpr const char* kHoursCount = "交易日盤別";
-constexpr const char* kHoursSameDay = "同日範圍";
-constexpr const char* kHoursOpen = "開盤時間";
-constexpr const char* kHoursClose = "收盤時間";
+constexpr const char* kOptionHoursDay = "交易日";
+constexpr const char* kOptionHoursCount = "交易日盤別";
+constexpr const char* kOptionHoursSameDay = "同日範圍";
+constexpr const char* kOptionHoursOpen = "開盤時間";
+constexpr const char* kOptionHoursClose = "收盤時間";
 
 using N_LittleEndian::i32;
 
@@ -204,7 +204,7 @@ void C_OptionCurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C
     if (!m_pKernel) return;
     if (tTable.pBody()) tTable.pBody()->vClear();
     C_DataSetTableRef ref(&tTable);
-    for (const char* psz : {kHoursDay, kHoursCount, kHoursSameDay, kHoursOpen, kHoursClose}) ref.bAddInt32Column(psz);
+    for (const char* psz : {kOptionHoursDay, kOptionHoursCount, kOptionHoursSameDay, kOptionHoursOpen, kOptionHoursClose}) ref.bAddInt32Column(psz);
     T_OptionCurStatusData* d = pDataOf(pData);
     if (!d) return;
     C_DataSetRow tRow = tTable.tBegin();
@@ -224,15 +224,15 @@ void C_OptionCurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C
             for (size_t i = 0; i + 9 <= pList->size(); i += 9) {
                 const int32_t iOpen = i32(pList->data() + i, 0), iClose = i32(pList->data() + i, 4);
                 tRow.vAppendRow();
-                tRow.tGetCell(kHoursDay).vSetInt32(iDay);
-                tRow.tGetCell(kHoursCount).vSetInt32(n);
-                tRow.tGetCell(kHoursOpen).vSetInt32(iOpen);
-                tRow.tGetCell(kHoursClose).vSetInt32(iClose);
-                tRow.tGetCell(kHoursSameDay).vSetInt32(0);
+                tRow.tGetCell(kOptionHoursDay).vSetInt32(iDay);
+                tRow.tGetCell(kOptionHoursCount).vSetInt32(n);
+                tRow.tGetCell(kOptionHoursOpen).vSetInt32(iOpen);
+                tRow.tGetCell(kOptionHoursClose).vSetInt32(iClose);
+                tRow.tGetCell(kOptionHoursSameDay).vSetInt32(0);
                 iBugOut(0, "[同日]第[%d]盤 Open[%s] Close[%s]", iRow++, sTimeText(iOpen).c_str(), sTimeText(iClose).c_str());
                 for (size_t j = 0; j + 9 <= vSame.size(); j += 9)
                     if (i32(vSame.data() + j, 0) == iOpen && i32(vSame.data() + j, 4) == iClose) {
-                        tRow.tGetCell(kHoursSameDay).vSetInt32(1);
+                        tRow.tGetCell(kOptionHoursSameDay).vSetInt32(1);
                         iBugOut(0, "同日範圍內");
                     }
             }
@@ -248,8 +248,8 @@ void C_OptionCurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C
     uint8_t a[kOpenCloseRecordMax];
     if (pTable->iFind(dwKey, a) == 0) {
         tRow.vAppendRow();
-        tRow.tGetCell(kHoursOpen).vSetInt32(31500);
-        tRow.tGetCell(kHoursClose).vSetInt32(49500);
+        tRow.tGetCell(kOptionHoursOpen).vSetInt32(31500);
+        tRow.tGetCell(kOptionHoursClose).vSetInt32(49500);
         return;
     }
     const int iSessions = a[4] & 7;
@@ -257,10 +257,10 @@ void C_OptionCurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C
         const uint8_t* e = a + 5 + 4 * i;
         const int32_t iOpen = e[0] | e[1] << 8, iClose = e[2] | e[3] << 8;
         tRow.vAppendRow();
-        if (iSessions >= 2) tRow.tGetCell(kHoursSameDay).vSetInt32(1);
-        tRow.tGetCell(kHoursOpen).vSetInt32(iOpen * 60);
+        if (iSessions >= 2) tRow.tGetCell(kOptionHoursSameDay).vSetInt32(1);
+        tRow.tGetCell(kOptionHoursOpen).vSetInt32(iOpen * 60);
         // A session that closes after midnight.
-        tRow.tGetCell(kHoursClose).vSetInt32(iClose * 60 + (iClose < iOpen ? 86400 : 0));
+        tRow.tGetCell(kOptionHoursClose).vSetInt32(iClose * 60 + (iClose < iOpen ? 86400 : 0));
     }
 }
 

@@ -24,7 +24,7 @@ constexpr int32_t kSpreadOpen = 31500, kSpreadClose = 49500;
 
 using N_LittleEndian::i32;
 
-std::string sText(const uint8_t* p, size_t uMax) {
+std::string sPdText(const uint8_t* p, size_t uMax) {
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax));
 }
 
@@ -38,10 +38,10 @@ bool bPriceItem(int i) {
     return (i >= 3 && i <= 6) || (i >= 10 && i <= 17) || (i >= 23 && i <= 27) || i == 39 || (i >= 46 && i <= 48);
 }
 
-enum E_Kind { PK_PRICE, PK_INT32, PK_BYTE, PK_DECIMALS };
+enum E_PdKind { PK_PRICE, PK_INT32, PK_BYTE, PK_DECIMALS };
 
 struct T_SpreadIntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
-    T_SpreadIntItem(int i, E_Kind e)
+    T_SpreadIntItem(int i, E_PdKind e)
         : T_StructItemPrepareTableInt32(pszRouteIndexItemName(i), i == 50 ? "Int32 只顯示日" : N_ApKernel::kszTypeInt32),
           m_iAt(iRouteIndexItemAt(i)), m_e(e) {}
 
@@ -71,7 +71,7 @@ struct T_SpreadIntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
     }
 
     int32_t m_iAt;
-    E_Kind m_e;
+    E_PdKind m_e;
 };
 
 // 名稱 (the row's name, no month suffix), 代碼 and 輸入碼 (both the code text).
@@ -80,7 +80,7 @@ struct T_SpreadTextItem : N_ApKernel::T_CurStatusStructItem {
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
         const uint8_t* r = pRowOf(pData);
         if (!r) return "";
-        return m_i == 0 ? sText(r + N_FutureRow::kName, 16) : sText(r + N_FutureRow::kCode, 11);
+        return m_i == 0 ? sPdText(r + N_FutureRow::kName, 16) : sPdText(r + N_FutureRow::kCode, 11);
     }
     int m_i;
 };

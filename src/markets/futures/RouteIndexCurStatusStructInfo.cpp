@@ -26,14 +26,14 @@ constexpr size_t kNameMax = 31;
 
 using N_LittleEndian::i32;
 
-std::string sText(const uint8_t* p, size_t uMax) { return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax)); }
+std::string sRouteText(const uint8_t* p, size_t uMax) { return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax)); }
 
 std::string sCut(std::string s) {
     s.resize(N_Platform::uBig5CutPos(s, kNameMax));
     return s;
 }
 
-const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
+const uint8_t* pRouteRowOf(N_ApKernel::T_Data* p) {
     auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(p);
     return d ? d->m_pRow : nullptr;
 }
@@ -46,15 +46,15 @@ const T_FutureNameRow* pNameRow(const uint8_t* r, const T_FutureNameTable* pName
     return nullptr;
 }
 
-enum E_Kind { FK_INT32, FK_BYTE, FK_TIME, FK_DECIMALS };
+enum E_RouteKind { FK_INT32, FK_BYTE, FK_TIME, FK_DECIMALS };
 
-struct T_Field {
+struct T_RouteField {
     const char* pszName;
     int32_t iAt;  // -1: not a row value
-    E_Kind eKind;
+    E_RouteKind eKind;
 };
 
-const T_Field kFields[C_RouteIndexCurStatusStructInfo::kFieldCount] = {
+const T_RouteField kRouteFields[C_RouteIndexCurStatusStructInfo::kFieldCount] = {
     {"名稱", -1, FK_INT32},          {"代碼", -1, FK_INT32},          {"輸入碼", -1, FK_INT32},
     {"開盤價", N_FutureRow::iValueAt(MF_OPEN), FK_INT32},        {"最高價", N_FutureRow::iValueAt(MF_HIGH), FK_INT32},        {"最低價", N_FutureRow::iValueAt(MF_LOW), FK_INT32},
     {"成交價", N_FutureRow::iValueAt(MF_PRICE), FK_INT32},        {"現成交量", N_FutureRow::iValueAt(MF_VOLUME), FK_INT32},      {"總成交量", N_FutureRow::iValueAt(MF_TOTAL_VOLUME), FK_INT32},
@@ -76,13 +76,13 @@ const T_Field kFields[C_RouteIndexCurStatusStructInfo::kFieldCount] = {
     {"衍生委賣價", N_FutureRow::kDerived + 8, FK_INT32},   {"衍生委賣量", N_FutureRow::kDerived + 12, FK_INT32},   {"期交所ID", -1, FK_INT32},
 };
 
-constexpr int kName = 0, kCode = 1, kInputCode = 2, kTradingHours = 51, kExchangeId = 56;
+constexpr int kRouteName = 0, kRouteCode = 1, kRouteInputCode = 2, kTradingHours = 51, kExchangeId = 56;
 
-struct T_IntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
-    T_IntItem(const T_Field& f, const char* pszType) : T_StructItemPrepareTableInt32(f.pszName, pszType), m_f(f) {}
+struct T_RouteIntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
+    T_RouteIntItem(const T_RouteField& f, const char* pszType) : T_StructItemPrepareTableInt32(f.pszName, pszType), m_f(f) {}
 
     int32_t iGetInt32(N_ApKernel::T_Data* pData) override {
-        const uint8_t* r = pRowOf(pData);
+        const uint8_t* r = pRouteRowOf(pData);
         if (!r) return 0;
         switch (m_f.eKind) {
         case FK_BYTE: return r[m_f.iAt];
@@ -101,28 +101,28 @@ struct T_IntItem : N_ApKernel::T_StructItemPrepareTableInt32 {
     bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override {
         // The decimals column keeps the flag nibble as it lies in the row.
         if (m_f.eKind == FK_DECIMALS) {
-            const uint8_t* r = pRowOf(pData);
+            const uint8_t* r = pRouteRowOf(pData);
             return bWriteToDataSet(r ? (r[m_f.iAt] & 0x0F) : 0, pTable);
         }
         return bWriteToDataSet(iGetInt32(pData), pTable);
     }
 
-    T_Field m_f;
+    T_RouteField m_f;
 };
 
-struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
-    T_TextItem(int iIndex, C_RouteIndexCurStatusStructInfo& rInfo)
-        : T_CurStatusStructItem(kFields[iIndex].pszName, N_ApKernel::kszTypeString), m_iIndex(iIndex), m_rInfo(rInfo) {}
+struct T_RouteTextItem : N_ApKernel::T_CurStatusStructItem {
+    T_RouteTextItem(int iIndex, C_RouteIndexCurStatusStructInfo& rInfo)
+        : T_CurStatusStructItem(kRouteFields[iIndex].pszName, N_ApKernel::kszTypeString), m_iIndex(iIndex), m_rInfo(rInfo) {}
 
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string&) override {
         auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(pData);
         const uint8_t* r = d ? d->m_pRow : nullptr;
         if (!r) return "";
         switch (m_iIndex) {
-        case kName: return m_rInfo.sName(d->m_tKey, r);
-        case kCode: return sText(r + N_FutureRow::kCode, 11);
-        case kInputCode: return m_rInfo.sInputCode(d->m_tKey, r);
-        default: return sText(r + N_FutureRow::kExchangeId, 7);
+        case kRouteName: return m_rInfo.sName(d->m_tKey, r);
+        case kRouteCode: return sRouteText(r + N_FutureRow::kCode, 11);
+        case kRouteInputCode: return m_rInfo.sInputCode(d->m_tKey, r);
+        default: return sRouteText(r + N_FutureRow::kExchangeId, 7);
         }
     }
 
@@ -130,9 +130,9 @@ struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
     C_RouteIndexCurStatusStructInfo& m_rInfo;
 };
 
-struct T_HoursItem : N_ApKernel::T_CurStatusStructItem {
-    explicit T_HoursItem(C_RouteIndexCurStatusStructInfo& rInfo)
-        : T_CurStatusStructItem(kFields[kTradingHours].pszName, N_ApKernel::kszTypeTable), m_rInfo(rInfo) {}
+struct T_RouteHoursItem : N_ApKernel::T_CurStatusStructItem {
+    explicit T_RouteHoursItem(C_RouteIndexCurStatusStructInfo& rInfo)
+        : T_CurStatusStructItem(kRouteFields[kTradingHours].pszName, N_ApKernel::kszTypeTable), m_rInfo(rInfo) {}
 
     void vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) override {
         if (tTable.pBody()) tTable.pBody()->vClear();
@@ -165,13 +165,13 @@ struct T_HoursItem : N_ApKernel::T_CurStatusStructItem {
 }  // namespace
 
 const char* pszRouteIndexItemName(int i) {
-    return i >= 0 && i < C_RouteIndexCurStatusStructInfo::kFieldCount ? kFields[i].pszName : "";
+    return i >= 0 && i < C_RouteIndexCurStatusStructInfo::kFieldCount ? kRouteFields[i].pszName : "";
 }
 
-int32_t iRouteIndexItemAt(int i) { return i >= 0 && i < C_RouteIndexCurStatusStructInfo::kFieldCount ? kFields[i].iAt : -1; }
+int32_t iRouteIndexItemAt(int i) { return i >= 0 && i < C_RouteIndexCurStatusStructInfo::kFieldCount ? kRouteFields[i].iAt : -1; }
 
 std::string sRouteIndexName(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable* pNames) {
-    const std::string sName = sText(r + N_FutureRow::kName, 16);
+    const std::string sName = sRouteText(r + N_FutureRow::kName, 16);
     const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
     const int iMonth = byMonth & 0x0F, iYear = byMonth >> 4;
     char a[64];
@@ -195,7 +195,7 @@ std::string sRouteIndexInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, 
     const bool bMonth = iMonth >= 1 && iMonth <= 12;
     std::string s;
     if (const T_FutureNameRow* n = pNameRow(r, pNames)) {
-        const std::string sCode = sText(reinterpret_cast<const uint8_t*>(n->szCode), sizeof n->szCode);
+        const std::string sCode = sRouteText(reinterpret_cast<const uint8_t*>(n->szCode), sizeof n->szCode);
         if (sCode.empty()) return "";
         s = "." + sCode;
         if (byMonth == 0) return sCut(s);
@@ -204,7 +204,7 @@ std::string sRouteIndexInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, 
         else if (bMonth) s += kMonthLetters[iMonth - 1];
         return sCut(s);
     }
-    s = sText(r + N_FutureRow::kCode, 11);
+    s = sRouteText(r + N_FutureRow::kCode, 11);
     if (byMonth == 0) return sCut(s);
     if (bNear) s += "@N";
     else if (bFar) s += "@F";
@@ -216,7 +216,7 @@ namespace {
 // The views' name: the plain text for month code 0, 近/遠 for pseudo keys,
 // year digit and month for a month nibble within iLast.
 std::string sViewName(const T_StockInfoKeys& tKey, const uint8_t* r, int iLast) {
-    const std::string sName = sText(r + N_FutureRow::kName, 16);
+    const std::string sName = sRouteText(r + N_FutureRow::kName, 16);
     const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
     const int iMonth = byMonth & 0x0F, iYear = byMonth >> 4;
     char a[64];
@@ -240,7 +240,7 @@ std::string sInterFinanceName(const T_StockInfoKeys& tKey, const uint8_t* r, con
 }
 
 std::string sInterFinanceInputCode(const T_StockInfoKeys& tKey, const uint8_t* r, const T_FutureNameTable*) {
-    std::string s = r ? sText(r + N_FutureRow::kCode, 11) : "";
+    std::string s = r ? sRouteText(r + N_FutureRow::kCode, 11) : "";
     const uint8_t byKeyMonth = tKey.abyKey[0];
     if ((byKeyMonth == kNearPseudoMonth || byKeyMonth == kFarPseudoMonth) && s.size() > 2)
         s.replace(s.size() - 2, 2, byKeyMonth == kNearPseudoMonth ? "@N" : "@F");
@@ -257,12 +257,12 @@ C_RouteIndexCurStatusStructInfo::C_RouteIndexCurStatusStructInfo(C_RouteIndexKer
     : m_pKernel(pKernel), m_fnName(fnName), m_fnInputCode(fnInputCode), m_pNames(pNames) {
     for (int i = 0; i < iItems && i < kFieldCount; ++i) {
         std::unique_ptr<N_ApKernel::T_CurStatusStructItem> p;
-        if (i == kName || i == kCode || i == kInputCode || i == kExchangeId)
-            p = std::make_unique<T_TextItem>(i, *this);
+        if (i == kRouteName || i == kRouteCode || i == kRouteInputCode || i == kExchangeId)
+            p = std::make_unique<T_RouteTextItem>(i, *this);
         else if (i == kTradingHours)
-            p = std::make_unique<T_HoursItem>(*this);
+            p = std::make_unique<T_RouteHoursItem>(*this);
         else
-            p = std::make_unique<T_IntItem>(kFields[i], i == 50 ? "Int32 只顯示日" : N_ApKernel::kszTypeInt32);
+            p = std::make_unique<T_RouteIntItem>(kRouteFields[i], i == 50 ? "Int32 只顯示日" : N_ApKernel::kszTypeInt32);
         p->vSetOwner(this);
         iAddItem(std::move(p));
     }

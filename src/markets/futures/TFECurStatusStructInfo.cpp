@@ -28,19 +28,19 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-constexpr size_t kNameMax = 49;
-constexpr int32_t kTimeShift = 46800;
+constexpr size_t kTfeNameMax = 49;
+constexpr int32_t kTfeTimeShift = 46800;
 
 using N_LittleEndian::i32;
 
-std::string sText(const uint8_t* p, size_t uMax) {
+std::string sTfeText(const uint8_t* p, size_t uMax) {
     return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), uMax));
 }
 
-T_RouteIndexCurStatusData* pDataOf(N_ApKernel::T_Data* p) { return dynamic_cast<T_RouteIndexCurStatusData*>(p); }
+T_RouteIndexCurStatusData* pTfeDataOf(N_ApKernel::T_Data* p) { return dynamic_cast<T_RouteIndexCurStatusData*>(p); }
 
-const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
-    T_RouteIndexCurStatusData* d = pDataOf(p);
+const uint8_t* pTfeRowOf(N_ApKernel::T_Data* p) {
+    T_RouteIndexCurStatusData* d = pTfeDataOf(p);
     return d ? d->m_pRow : nullptr;
 }
 
@@ -50,7 +50,7 @@ constexpr int32_t kLastTime = N_FutureRow::iValueAt(MF_LAST_TIME), kBook = N_Fut
 constexpr int32_t kTrialBook = N_FutureRow::kTrial, kTrialPrice = N_FutureRow::kTrialPrice;
 constexpr int32_t kTrialVolume = N_FutureRow::kTrialVolume, kInOut = N_FutureRow::kInOutState;
 constexpr int32_t kTradeMonth = N_FutureRow::kTradeMonth, kTradeDay = N_FutureRow::kTradeDay;
-constexpr int32_t kDecimals = N_FutureRow::kDecimals, kName = N_FutureRow::kName, kNameWidth = 16;
+constexpr int32_t kDecimals = N_FutureRow::kDecimals, kTfeName = N_FutureRow::kName, kNameWidth = 16;
 
 // How an item of the view reads.
 enum E_Own {
@@ -77,7 +77,7 @@ const T_Own kOwn[] = {
     {"交易日", OWN_TRADE_DAY, 0},   {"價差", OWN_BASIS, 0},        {"內外盤狀態", OWN_IN_OUT, kInOut},
     {"試撮合狀態", OWN_STATE, 0},   {"前開盤價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevOpen - MF_PREV_DAY0)}, {"前收盤價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevClose - MF_PREV_DAY0)},
     {"前最高價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevHigh - MF_PREV_DAY0)}, {"前最低價", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevLow - MF_PREV_DAY0)}, {"前總量", OWN_ROW_INT, N_FutureRow::iPrevDayAt(kPrevVolume - MF_PREV_DAY0)},
-    {"合約名稱", OWN_ROW_NAME, kName},
+    {"合約名稱", OWN_ROW_NAME, kTfeName},
 };
 static_assert(C_RouteIndexCurStatusStructInfo::kFieldCount + sizeof kOwn / sizeof kOwn[0] ==
               C_TFECurStatusStructInfo::kFieldCount);
@@ -108,24 +108,24 @@ int32_t iTradeDay(const uint8_t* r) {
     if (!r) return 0;
     T_PacketDate tDate{};
     T_PacketTime tTime{};
-    vSecondsToDateTime(std::max(i32(r, kLastTime), kTimeShift), tDate, tTime);
+    vSecondsToDateTime(std::max(i32(r, kLastTime), kTfeTimeShift), tDate, tTime);
     tDate.byMonth = r[kTradeMonth];
     tDate.byDay = r[kTradeDay];
     T_PacketTime tMidnight{};
-    return static_cast<int32_t>(lDateTimeToSeconds(tDate, tMidnight) - kTimeShift);
+    return static_cast<int32_t>(lDateTimeToSeconds(tDate, tMidnight) - kTfeTimeShift);
 }
 
 // A text or table item: the store's item of the same index, but for the
 // view's name rule (item 0) and 合約名稱 (the row's name text).
-struct T_TextItem : N_ApKernel::T_CurStatusStructItem {
-    T_TextItem(std::string sName, std::string sType, int iIndex, N_ApKernel::T_CurStatusStructItem* pStore)
+struct T_TfeTextItem : N_ApKernel::T_CurStatusStructItem {
+    T_TfeTextItem(std::string sName, std::string sType, int iIndex, N_ApKernel::T_CurStatusStructItem* pStore)
         : T_CurStatusStructItem(std::move(sName), std::move(sType)), m_iIndex(iIndex), m_pStore(pStore) {}
 
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string& sDefault) override {
-        T_RouteIndexCurStatusData* d = pDataOf(pData);
+        T_RouteIndexCurStatusData* d = pTfeDataOf(pData);
         if (!d || !d->m_pRow) return "";
         if (m_iIndex == 0) return sTFEName(d->m_tKey, d->m_pRow);
-        if (!m_pStore) return sText(d->m_pRow + kName, kNameWidth);
+        if (!m_pStore) return sTfeText(d->m_pRow + kTfeName, kNameWidth);
         return m_pStore->sGetString(pData, sDefault);
     }
     void vGetTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) override {
@@ -152,7 +152,7 @@ struct C_TFECurStatusStructInfo::T_Item51 : N_ApKernel::T_CurStatusStructItem {
     void vFillTable(N_ApKernel::T_Data* pData, C_DataSetTable& tTable) { m_rInfo.vFillTradingHours(pData, tTable); }
     // The tick data notice changed periods by this answer.
     bool bTableChanged(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) {
-        T_RouteIndexCurStatusData* d = pDataOf(pData);
+        T_RouteIndexCurStatusData* d = pTfeDataOf(pData);
         C_TFEKernelEntity* pEntity = m_rInfo.pEntity();
         if (!d || !pEntity) return false;
         return bWriteToDataSet(pEntity->iGetCommodityValue(d->m_tKey), pTable);
@@ -173,7 +173,7 @@ struct T_TFEInt32Item : N_ApKernel::T_StructItemPrepareTableInt32 {
     virtual int32_t iGetMarketState(N_ApKernel::T_Data* pData) { return m_rInfo.iMarketState(pData); }
 
     int32_t iGetInt32(N_ApKernel::T_Data* pData) override {
-        const uint8_t* r = pRowOf(pData);
+        const uint8_t* r = pTfeRowOf(pData);
         if (!r) return 0;
         switch (m_eOwn) {
         case OWN_TRIAL: {
@@ -191,7 +191,7 @@ struct T_TFEInt32Item : N_ApKernel::T_StructItemPrepareTableInt32 {
     }
     std::string sGetString(N_ApKernel::T_Data* pData, const std::string& sDefault) override {
         if (m_eOwn != OWN_STATE) return T_StructItemPrepareTableInt32::sGetString(pData, sDefault);
-        switch (pRowOf(pData) ? iGetMarketState(pData) : TFE_STATE_NONE) {
+        switch (pTfeRowOf(pData) ? iGetMarketState(pData) : TFE_STATE_NONE) {
         case TFE_STATE_NO_CANCEL: return "禁刪單";
         case TFE_STATE_TRIAL: return "試撮合";
         case TFE_STATE_HALT: return "暫停交易";
@@ -199,7 +199,7 @@ struct T_TFEInt32Item : N_ApKernel::T_StructItemPrepareTableInt32 {
         }
     }
     bool bUpdateColumn(N_ApKernel::T_Data* pData, C_DataSetTable* pTable) override {
-        const uint8_t* r = pRowOf(pData);
+        const uint8_t* r = pTfeRowOf(pData);
         switch (m_eOwn) {
         case OWN_LAST_TIME: return bWriteToDataSet(r ? i32(r, kLastTime) : 0, pTable);
         case OWN_DECIMALS: return bWriteToDataSet(r ? (r[kDecimals] & 0x0F) : 0, pTable);
@@ -220,7 +220,7 @@ struct T_TFEInt32Item : N_ApKernel::T_StructItemPrepareTableInt32 {
 
     int32_t iBasis(N_ApKernel::T_Data* pData, const uint8_t* r) {
         C_TFEKernelEntity* pEntity = m_rInfo.pEntity();
-        T_RouteIndexCurStatusData* d = pDataOf(pData);
+        T_RouteIndexCurStatusData* d = pTfeDataOf(pData);
         if (!pEntity || !d) return 0;
         T_StockInfoKeys k{};
         k.abyKey[1] = d->m_tKey.abyKey[1];
@@ -239,7 +239,7 @@ struct T_TFEInt32Item : N_ApKernel::T_StructItemPrepareTableInt32 {
 };
 
 std::string sTFEName(const T_StockInfoKeys& tKey, const uint8_t* r) {
-    const std::string sName = sText(r + kName, kNameWidth);
+    const std::string sName = sTfeText(r + kTfeName, kNameWidth);
     const uint8_t byMonth = r[0], byKeyMonth = tKey.abyKey[0];
     const int iMonth = byMonth & 0x0F;
     char a[96];
@@ -249,7 +249,7 @@ std::string sTFEName(const T_StockInfoKeys& tKey, const uint8_t* r) {
     else if (iMonth >= 1 && iMonth <= 12) std::snprintf(a, sizeof a, "%s%02d", sName.c_str(), iMonth);
     else return sName;
     std::string s(a);
-    s.resize(N_Platform::uBig5CutPos(s, kNameMax));
+    s.resize(N_Platform::uBig5CutPos(s, kTfeNameMax));
     return s;
 }
 
@@ -262,13 +262,13 @@ C_TFECurStatusStructInfo::C_TFECurStatusStructInfo(C_TFEKernelEntity* pEntity, C
         if (!pStoreItem) {
             const T_Own& o = kOwn[i - C_RouteIndexCurStatusStructInfo::kFieldCount];
             if (o.eOwn == OWN_ROW_NAME)
-                p = std::make_unique<T_TextItem>(o.pszName, N_ApKernel::kszTypeString, i, nullptr);
+                p = std::make_unique<T_TfeTextItem>(o.pszName, N_ApKernel::kszTypeString, i, nullptr);
             else
                 p = std::make_unique<T_TFEInt32Item>(o.pszName, N_ApKernel::kszTypeInt32, i, *this, nullptr);
         } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeTable) {
             p = std::make_unique<T_Item51>(pStoreItem->sGetName(), *this);
         } else if (pStoreItem->sGetType() == N_ApKernel::kszTypeString) {
-            p = std::make_unique<T_TextItem>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, pStoreItem);
+            p = std::make_unique<T_TfeTextItem>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, pStoreItem);
         } else {
             p = std::make_unique<T_TFEInt32Item>(pStoreItem->sGetName(), pStoreItem->sGetType(), i, *this, pStoreItem);
         }
@@ -288,7 +288,7 @@ void C_TFECurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C_Da
     if (tTable.pBody()) tTable.pBody()->vClear();
     C_DataSetTableRef ref(&tTable);
     for (const char* psz : {kHoursDay, kHoursCount, kHoursSameDay, kHoursOpen, kHoursClose}) ref.bAddInt32Column(psz);
-    T_RouteIndexCurStatusData* d = pDataOf(pData);
+    T_RouteIndexCurStatusData* d = pTfeDataOf(pData);
     if (!d) return;
     const T_StockInfoKeys& k = d->m_tKey;
     C_DataSetRow tRow = tTable.tBegin();
@@ -306,7 +306,7 @@ void C_TFECurStatusStructInfo::vFillTradingHours(N_ApKernel::T_Data* pData, C_Da
     if (m_pEntity && n != 0) {
         // The period lists: list 2's, then list 1's; the same-day list marks.
         const uint32_t t = d->m_pRow ? static_cast<uint32_t>(i32(d->m_pRow, kLastTime)) : 0;
-        const int32_t iDay = t < static_cast<uint32_t>(kTimeShift) ? 0 : static_cast<int32_t>((t - kTimeShift) / 86400 * 86400);
+        const int32_t iDay = t < static_cast<uint32_t>(kTfeTimeShift) ? 0 : static_cast<int32_t>((t - kTfeTimeShift) / 86400 * 86400);
         const std::vector<uint8_t>& vSame = av[2];
         for (const std::vector<uint8_t>* pList : {&av[1], &av[0]}) {
             for (size_t i = 0; i + 9 <= pList->size(); i += 9) {
@@ -351,7 +351,7 @@ C_DyCommodityTable* C_TFECurStatusStructInfo::pDyCommodityTable() {
 }
 
 int32_t C_TFECurStatusStructInfo::iMarketState(N_ApKernel::T_Data* pData) {
-    T_RouteIndexCurStatusData* d = pDataOf(pData);
+    T_RouteIndexCurStatusData* d = pTfeDataOf(pData);
     C_DyCommodityTable* pDy = d && m_pEntity ? pDyCommodityTable() : nullptr;
     if (!pDy) return TFE_STATE_NONE;
     const uint8_t* k = d->m_tKey.abyKey;

@@ -23,7 +23,7 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-constexpr int32_t kTimeShift = 46800;
+constexpr int32_t kTfeTickTimeShift = 46800;
 constexpr int32_t kDay = 86400;
 // Period lists give times of day (seconds past midnight, past 86400 after
 // midnight); anything from two days on is taken as a seconds count.
@@ -35,7 +35,7 @@ std::string sDateTimeText(int32_t v) {
     static const char* const kDays[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const int64_t lCount = static_cast<int64_t>(v) + kTimeShift;
+    const int64_t lCount = static_cast<int64_t>(v) + kTfeTickTimeShift;
     T_PacketDate d{};
     T_PacketTime t{};
     vSecondsToDateTime(lCount, d, t);
@@ -185,7 +185,7 @@ void T_TFETickData::C_TickDataD::vFindStart() {
                 bOutside = false;
                 continue;
             }
-            if (t - kTimeShift >= m_iWindowStart && t - kTimeShift <= m_iWindowEnd) return i;
+            if (t - kTfeTickTimeShift >= m_iWindowStart && t - kTfeTickTimeShift <= m_iWindowEnd) return i;
             bOutside = true;
         }
         return -1;
@@ -332,7 +332,7 @@ void T_TFETickData::vSetRange(const char* pszRange) {
 C_TWITickStructInfo::C_TWITickStructInfo() {
     for (int i = 0; i < 5; ++i)
         iAddItem(std::make_unique<T_ComboTickItem<T_TFETickData>>(
-            i, [](int32_t t) { return t < kTimeShift ? 0 : t - kTimeShift; }, 0));
+            i, [](int32_t t) { return t < kTfeTickTimeShift ? 0 : t - kTfeTickTimeShift; }, 0));
 }
 
 }  // namespace N_ApKernel::N_Kernel
