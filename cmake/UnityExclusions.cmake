@@ -2,10 +2,6 @@
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
 set(TQ_UNITY_EXCLUDED
-  src/markets/stock/StockKernelACurStatusStructInfo.cpp
-  src/markets/stock/StockKernelATickData.cpp
-  src/markets/stock/StockKernelCCurStatusStructInfo.cpp
-  src/markets/stock/StockKernelEntity.cpp
   src/screens/overview/IndexesBoard.cpp
   src/screens/overview/SectorTrendScreen.cpp
   src/screens/overview/WaveScreen.cpp

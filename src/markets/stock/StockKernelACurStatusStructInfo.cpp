@@ -21,15 +21,15 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-using T_Row = T_StockKernelACurStatusData;
-using C_Info = C_StockKernelACurStatusStructInfo;
+using T_ARow = T_StockKernelACurStatusData;
+using C_AInfo = C_StockKernelACurStatusStructInfo;
 
 struct T_FieldName {
     const char* pszName;
     const char* pszType;
 };
 
-const T_FieldName kFields[C_Info::kFieldCount] = {
+const T_FieldName kAFields[C_AInfo::kFieldCount] = {
     {"名稱", "String"},
     {"代碼", "String"},
     {"輸入碼", "String"},
@@ -186,7 +186,7 @@ const T_FieldName kFields[C_Info::kFieldCount] = {
     {"前短均", "Int32"},
 };
 
-T_Row* pRowOf(T_Data* p) { return static_cast<T_Row*>(p); }
+T_ARow* pARowOf(T_Data* p) { return static_cast<T_ARow*>(p); }
 
 uint16_t wRow16(const uint8_t* pRow, int32_t iOffset) {
     uint16_t w;
@@ -194,12 +194,12 @@ uint16_t wRow16(const uint8_t* pRow, int32_t iOffset) {
     return w;
 }
 
-std::string sRowText(const uint8_t* pRow, int32_t iOffset, size_t uSize) {
+std::string sARowText(const uint8_t* pRow, int32_t iOffset, size_t uSize) {
     const char* p = reinterpret_cast<const char*>(pRow + iOffset);
     return std::string(p, strnlen(p, uSize));
 }
 
-std::string sCodeOf(const T_Row& h) { return sRowText(h.pGetRow(), T_Row::kCode, 10); }
+std::string sCodeOf(const T_ARow& h) { return sARowText(h.pGetRow(), T_ARow::kCode, 10); }
 
 // A field of a code's dynamic record (added, empty, when missing); false
 // without a record or without a value.
@@ -215,34 +215,34 @@ bool bDyField(C_DyCommodityTable* pDy, const std::string& sCode, int32_t iField,
 }
 
 // The stock's dynamic record; empty when it has none.
-C_DyCurStatusPtr pDyRecord(const T_Row& h) {
+C_DyCurStatusPtr pDyRecord(const T_ARow& h) {
     if (!h.pGetDy() || !h.pGetRow()) return {};
     return h.pGetDy()->oFind(sCodeOf(h));
 }
 
-bool bDyInt(const T_Row& h, int32_t iField, int32_t& iValue) {
+bool bDyInt(const T_ARow& h, int32_t iField, int32_t& iValue) {
     iValue = 0;
     return h.pGetRow() && bDyField(h.pGetDy(), sCodeOf(h), iField, iValue);
 }
 
-int32_t iDyOrZero(const T_Row& h, int32_t iField) {
+int32_t iDyOrZero(const T_ARow& h, int32_t iField) {
     int32_t v = 0;
     bDyInt(h, iField, v);
     return v;
 }
 
 // The special-stock category, -1 without an entry.
-int32_t iSpecialCategory(const T_Row& h) {
+int32_t iSpecialCategory(const T_ARow& h) {
     if (!h.pGetStore() || !h.pGetRow()) return -1;
     uint32_t dwKey;
-    std::memcpy(&dwKey, h.pGetRow() + T_Row::kCodeWord, 4);
+    std::memcpy(&dwKey, h.pGetRow() + T_ARow::kCodeWord, 4);
     const uint8_t* p = h.pGetStore()->pSpecialRecord(L_XnameCurStatus::kSpecial, dwKey, false);
     return p ? p[4] : -1;
 }
 
-int32_t iDecimals(const T_Row& h) {
+int32_t iDecimals(const T_ARow& h) {
     const uint8_t* pRow = h.pGetRow();
-    const T_StockNameRecord* p = pFindStockByKindCode(wRow16(pRow, T_Row::kClassWord), wRow16(pRow, T_Row::kCodeWord));
+    const T_StockNameRecord* p = pFindStockByKindCode(wRow16(pRow, T_ARow::kClassWord), wRow16(pRow, T_ARow::kCodeWord));
     return p && p->byDecimals ? p->byDecimals : 2;
 }
 
@@ -266,30 +266,30 @@ bool bIsDerivedInt(int i) {
 // Offsets of the plain row fields.
 int32_t iRowOffset(int i) {
     switch (i) {
-        case 3: return T_Row::kOpen;
-        case 4: return T_Row::kHigh;
-        case 5: return T_Row::kLow;
-        case 8: return T_Row::kTotalVolume;
-        case 9: return T_Row::kReference;
-        case 10: return T_Row::kYesterdayVolume;
-        case 11: return T_Row::kLimitUp;
-        case 12: return T_Row::kLimitDown;
-        case 13: return T_Row::kLimitUpBoard;
-        case 14: return T_Row::kLimitDownBoard;
-        case 35: return T_Row::kInnerVolume;
-        case 36: return T_Row::kOuterVolume;
-        case 37: return T_Row::kFixedVolume;
-        case 38: return T_Row::kYesterdayFixedVolume;
-        case 44: return T_Row::kEstimate;
-        case 61: return T_Row::kNewHigh;
-        case 62: return T_Row::kNewLow;
-        case 106: return T_Row::kPrevReferenceVolume;
-        case 144: return T_Row::kLargeOut;
-        case 145: return T_Row::kLargeIn;
-        case 146: return T_Row::kMediumOut;
-        case 147: return T_Row::kMediumIn;
-        case 148: return T_Row::kSmallOut;
-        case 149: return T_Row::kSmallIn;
+        case 3: return T_ARow::kOpen;
+        case 4: return T_ARow::kHigh;
+        case 5: return T_ARow::kLow;
+        case 8: return T_ARow::kTotalVolume;
+        case 9: return T_ARow::kReference;
+        case 10: return T_ARow::kYesterdayVolume;
+        case 11: return T_ARow::kLimitUp;
+        case 12: return T_ARow::kLimitDown;
+        case 13: return T_ARow::kLimitUpBoard;
+        case 14: return T_ARow::kLimitDownBoard;
+        case 35: return T_ARow::kInnerVolume;
+        case 36: return T_ARow::kOuterVolume;
+        case 37: return T_ARow::kFixedVolume;
+        case 38: return T_ARow::kYesterdayFixedVolume;
+        case 44: return T_ARow::kEstimate;
+        case 61: return T_ARow::kNewHigh;
+        case 62: return T_ARow::kNewLow;
+        case 106: return T_ARow::kPrevReferenceVolume;
+        case 144: return T_ARow::kLargeOut;
+        case 145: return T_ARow::kLargeIn;
+        case 146: return T_ARow::kMediumOut;
+        case 147: return T_ARow::kMediumIn;
+        case 148: return T_ARow::kSmallOut;
+        case 149: return T_ARow::kSmallIn;
         default: return -1;
     }
 }
@@ -334,7 +334,7 @@ void vFillSessionTable(C_DataSetTable& tTable, int32_t iOpen, int32_t iClose) {
 C_StockKernelACurStatusStructInfo::C_StockKernelACurStatusStructInfo(const T_StockLayoutRules& tRules)
     : m_tRules(tRules) {
     for (int i = 0; i < kFieldCount; ++i) {
-        const T_FieldName& f = kFields[i];
+        const T_FieldName& f = kAFields[i];
         std::unique_ptr<N_ApKernel::T_CurStatusStructItem> p;
         if (i <= 2 || i == 41)
             p = std::make_unique<T_PlainItem>(i, f.pszName, f.pszType);
@@ -349,11 +349,11 @@ C_StockKernelACurStatusStructInfo::C_StockKernelACurStatusStructInfo(const T_Sto
 }
 
 const char* C_StockKernelACurStatusStructInfo::pszFieldName(int i) {
-    return i >= 0 && i < kFieldCount ? kFields[i].pszName : "";
+    return i >= 0 && i < kFieldCount ? kAFields[i].pszName : "";
 }
 
 const char* C_StockKernelACurStatusStructInfo::pszFieldType(int i) {
-    return i >= 0 && i < kFieldCount ? kFields[i].pszType : "";
+    return i >= 0 && i < kFieldCount ? kAFields[i].pszType : "";
 }
 
 int32_t C_StockKernelACurStatusStructInfo::iBest5Block(uint16_t wKind) {
@@ -369,7 +369,7 @@ bool C_StockKernelACurStatusStructInfo::bRowBookTotals(const uint8_t* pRow, uint
                                                        int32_t* piBuyLevels, int32_t* piSellLevels) {
     uBuy = uSell = 0;
     if (!pRow) return false;
-    const int32_t iBlock = iBest5Block(wRow16(pRow, T_Row::kClassWord));
+    const int32_t iBlock = iBest5Block(wRow16(pRow, T_ARow::kClassWord));
     if (iBlock < 0) return false;
     const int32_t iEntry = iBlock + 2;
     const uint8_t byHeader = pRow[iEntry];
@@ -380,7 +380,7 @@ bool C_StockKernelACurStatusStructInfo::bRowBookTotals(const uint8_t* pRow, uint
     // them are absent, not read from the bytes that follow.
     for (int32_t k = 0; k < b + s && k < 10; ++k) {
         const int32_t iAt = iEntry + 1 + 8 * k;
-        if (iAt + 8 > T_Row::kRowSize) break;
+        if (iAt + 8 > T_ARow::kRowSize) break;
         uint32_t uVolume;
         std::memcpy(&uVolume, pRow + iAt + 4, 4);
         (k < b ? uBuy : uSell) += uVolume;
@@ -393,7 +393,7 @@ int32_t C_StockKernelACurStatusStructInfo::iStoreLevel(const uint8_t* pRow, bool
     L_MemoryCurrent_Best5& rStore = L_MemoryCurrent_Best5::rInstance();
     if (!rStore.bBuilt() || rStore.iRecordCount() <= 0) return 0;
     T_Best5Record tEntry;
-    if (!rStore.bTake(wRow16(pRow, T_Row::kClassWord), wRow16(pRow, T_Row::kCodeWord), tEntry, false)) return 0;
+    if (!rStore.bTake(wRow16(pRow, T_ARow::kClassWord), wRow16(pRow, T_ARow::kCodeWord), tEntry, false)) return 0;
     const int32_t b = iBest5BidLevels(tEntry.tBook), s = iBest5AskLevels(tEntry.tBook);
     int32_t iPair;
     if (bBuy) {
@@ -411,48 +411,48 @@ int32_t C_StockKernelACurStatusStructInfo::iStoreLevel(const uint8_t* pRow, bool
 
 // Items.
 
-const T_StockLayoutRules& C_Info::T_StructItemPrepareTableInt32::rRules() const {
+const T_StockLayoutRules& C_AInfo::T_StructItemPrepareTableInt32::rRules() const {
     static const T_StockLayoutRules kListed;
-    const auto* pInfo = dynamic_cast<const C_Info*>(pGetOwner());
+    const auto* pInfo = dynamic_cast<const C_AInfo*>(pGetOwner());
     return pInfo ? pInfo->rRules() : kListed;
 }
 
-bool C_Info::T_StructItemPrepareTableInt32::bValueTest(T_Data* pData) {
+bool C_AInfo::T_StructItemPrepareTableInt32::bValueTest(T_Data* pData) {
     if (!pData) return false;
-    return pRowOf(pData)->bIsTrialMatching();
+    return pARowOf(pData)->bIsTrialMatching();
 }
 
-bool C_Info::T_StructItemPrepareTableInt32::bStateTest(T_Data* pData) {
-    return pData && pRowOf(pData)->bTrialState();
+bool C_AInfo::T_StructItemPrepareTableInt32::bStateTest(T_Data* pData) {
+    return pData && pARowOf(pData)->bTrialState();
 }
 
-bool C_Info::T_StructItemPrepareTableInt32::bDelayedOpenTest(T_Data* pData) {
-    return pData && pRowOf(pData)->bDelayedOpen();
+bool C_AInfo::T_StructItemPrepareTableInt32::bDelayedOpenTest(T_Data* pData) {
+    return pData && pARowOf(pData)->bDelayedOpen();
 }
 
-int32_t C_Info::T_StructItemPrepareTableInt32::iGetMark(T_Data* pData) {
+int32_t C_AInfo::T_StructItemPrepareTableInt32::iGetMark(T_Data* pData) {
     if ((m_iIndex == 6 || m_iIndex == 7) && rRules().bTrialMark) return bStateTest(pData) ? 1 : 0;
     return 0;
 }
 
-int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
-    if (!pData || !pRowOf(pData)->pGetRow() || bIsDoubleField(m_iIndex)) return 0;
-    T_Row& h = *pRowOf(pData);
+int32_t C_AInfo::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
+    if (!pData || !pARowOf(pData)->pGetRow() || bIsDoubleField(m_iIndex)) return 0;
+    T_ARow& h = *pARowOf(pData);
     const uint8_t* pRow = h.pGetRow();
     const int32_t iOffset = iRowOffset(m_iIndex);
     if (iOffset >= 0) return h.iRow32(iOffset);
     if (bIsDerivedInt(m_iIndex) || m_iIndex == 72) {
         int32_t v = 0;
-        h.rDerived().bGetInt32(m_iIndex, sCodeOf(h), h.iRow32(T_Row::kLast), v);
+        h.rDerived().bGetInt32(m_iIndex, sCodeOf(h), h.iRow32(T_ARow::kLast), v);
         return v;
     }
     switch (m_iIndex) {
-        case 6: return bValueTest(pData) ? h.iRow32(T_Row::kTrialPrice) : h.iRow32(T_Row::kLast);
-        case 7: return bValueTest(pData) ? h.iRow32(T_Row::kTrialVolume) : h.iRow32(T_Row::kTickVolume);
+        case 6: return bValueTest(pData) ? h.iRow32(T_ARow::kTrialPrice) : h.iRow32(T_ARow::kLast);
+        case 7: return bValueTest(pData) ? h.iRow32(T_ARow::kTrialVolume) : h.iRow32(T_ARow::kTickVolume);
         case 39: return iDecimals(h);
         case 40: {
             static const int32_t kTrend[4] = {0, 2, 1, 3};
-            return kTrend[pRow[T_Row::kPacket6Status] & 3];
+            return kTrend[pRow[T_ARow::kPacket6Status] & 3];
         }
         case 42: return tTradeDate().byMonth;
         case 43: return tTradeDate().byDay;
@@ -470,7 +470,7 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
             return c < 0 ? 0 : c;
         }
         case 51: {
-            if (bDelayedOpenTest(pData) || pRow[T_Row::kStateFlag]) return 0xFFFFFF;
+            if (bDelayedOpenTest(pData) || pRow[T_ARow::kStateFlag]) return 0xFFFFFF;
             if (iDyOrZero(h, 219)) return 0x8000FF;
             static const int32_t kColours[8] = {0, 0x6060FF, 0xFF00FF, 0xFFFFFF, 0x5DAFFB, 0xFFC0C0, 0xFF6060, 0x4070C0};
             const int32_t c = iSpecialCategory(h);
@@ -478,60 +478,60 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
         }
         case 52:
             if (bDelayedOpenTest(pData)) return 0xE65788;
-            return pRow[T_Row::kStateFlag] ? 0x808000 : 0;
-        case 53: return pRow[T_Row::kStateFlag] ? 1 : 0;
+            return pRow[T_ARow::kStateFlag] ? 0x808000 : 0;
+        case 53: return pRow[T_ARow::kStateFlag] ? 1 : 0;
         case 54: {
             uint32_t u1, u2;
             int32_t b = 0, s = 0;
-            if (h.iRow32(T_Row::kLast) == 0 || !C_Info::bRowBookTotals(pRow, u1, u2, &b, &s)) return 0;
+            if (h.iRow32(T_ARow::kLast) == 0 || !C_AInfo::bRowBookTotals(pRow, u1, u2, &b, &s)) return 0;
             if (b && s) return 0;
             return b ? 1 : s ? 2 : 3;
         }
         case 55: {
-            const int32_t p = h.iRow32(T_Row::kLast);
+            const int32_t p = h.iRow32(T_ARow::kLast);
             if (p == 0) return 0;
-            if (p == h.iRow32(T_Row::kLimitUp)) return 1;
-            if (p == h.iRow32(T_Row::kLimitDown)) return 2;
+            if (p == h.iRow32(T_ARow::kLimitUp)) return 1;
+            if (p == h.iRow32(T_ARow::kLimitDown)) return 2;
             return 0;
         }
         case 56: return iDyOrZero(h, 224);
         case 57: return iDyOrZero(h, 225);
         case 58: {
-            const int16_t w = static_cast<int16_t>(wRow16(pRow, T_Row::kTickSide));
+            const int16_t w = static_cast<int16_t>(wRow16(pRow, T_ARow::kTickSide));
             return w == 12 ? 2 : w == 15 ? 1 : 0;
         }
         case 59: return bStateTest(pData) ? 1 : 0;
         case 60: return bDelayedOpenTest(pData) ? 1 : 0;
         case 133: {
             uint64_t u;
-            std::memcpy(&u, pRow + T_Row::kAmount, 8);
+            std::memcpy(&u, pRow + T_ARow::kAmount, 8);
             return static_cast<int32_t>(static_cast<uint32_t>(u / 1000000u));
         }
         default: return 0;
     }
 }
 
-double C_Info::T_StructItemPrepareTableInt32::dGetDouble(T_Data* pData) {
-    if (!pData || !pRowOf(pData)->pGetRow() || !bIsDoubleField(m_iIndex)) return 0.0;
-    T_Row& h = *pRowOf(pData);
+double C_AInfo::T_StructItemPrepareTableInt32::dGetDouble(T_Data* pData) {
+    if (!pData || !pARowOf(pData)->pGetRow() || !bIsDoubleField(m_iIndex)) return 0.0;
+    T_ARow& h = *pARowOf(pData);
     if (m_iIndex == 45 || m_iIndex == 46) {
         uint32_t uBuy, uSell;
-        C_Info::bRowBookTotals(h.pGetRow(), uBuy, uSell);
+        C_AInfo::bRowBookTotals(h.pGetRow(), uBuy, uSell);
         return static_cast<double>(m_iIndex == 45 ? uBuy : uSell);
     }
     double d = 0.0;
-    h.rDerived().bGetDouble(m_iIndex, sCodeOf(h), h.iRow32(T_Row::kLast), iDecimals(h), d);
+    h.rDerived().bGetDouble(m_iIndex, sCodeOf(h), h.iRow32(T_ARow::kLast), iDecimals(h), d);
     return d;
 }
 
-std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, const std::string& sText) {
-    if (!pData || !pRowOf(pData)->pGetRow()) return sText;
-    T_Row& h = *pRowOf(pData);
+std::string C_AInfo::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, const std::string& sText) {
+    if (!pData || !pARowOf(pData)->pGetRow()) return sText;
+    T_ARow& h = *pARowOf(pData);
     const uint8_t* pRow = h.pGetRow();
     switch (m_iIndex) {
         case 40: {
             static const char* const kTexts[4] = {nullptr, "趨跌", "趨漲", "延長交易"};
-            const char* p = kTexts[pRow[T_Row::kPacket6Status] & 3];
+            const char* p = kTexts[pRow[T_ARow::kPacket6Status] & 3];
             return p ? p : sText;
         }
         case 48: return sHaltText(h.pGetDy(), sCodeOf(h), sText);
@@ -547,7 +547,7 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
             if (c < 0) return sText;
             return c >= 1 && c <= 7 ? kTexts[c] : "";
         }
-        case 53: return pRow[T_Row::kStateFlag] ? "盤後延續撮合" : "";
+        case 53: return pRow[T_ARow::kStateFlag] ? "盤後延續撮合" : "";
         case 54: {
             static const char* const kTexts[4] = {"", "買盤", "賣盤", "買賣盤"};
             return kTexts[iGetInt32(pData) & 3];
@@ -558,16 +558,16 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
         }
         case 59:
             if (!bStateTest(pData)) return "";
-            if (pRow[T_Row::kStateFlag]) return "盤後延續撮合";
+            if (pRow[T_ARow::kStateFlag]) return "盤後延續撮合";
             return bDelayedOpenTest(pData) ? "延後開盤" : "試撮合";
         case 60: return bDelayedOpenTest(pData) ? "延後開盤" : "";
         default: return sText;
     }
 }
 
-void C_Info::T_StructItemPrepareTableInt32::vGetTable(T_Data*, C_DataSetTable&) {}
+void C_AInfo::T_StructItemPrepareTableInt32::vGetTable(T_Data*, C_DataSetTable&) {}
 
-void C_Info::T_StructItemPrepareTableInt32::vPrepareColumn(C_DataSetTable* pTable) {
+void C_AInfo::T_StructItemPrepareTableInt32::vPrepareColumn(C_DataSetTable* pTable) {
     C_DataSetTableRef r(pTable);
     // Double values keep their fractions in a DOUBLE column.
     if (bIsDoubleField(m_iIndex))
@@ -577,16 +577,16 @@ void C_Info::T_StructItemPrepareTableInt32::vPrepareColumn(C_DataSetTable* pTabl
     if (m_iIndex == 6 || m_iIndex == 7 || m_iIndex == 59) r.bAddInt32Column(m_sName + kszTrialMark);
 }
 
-bool C_Info::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataSetTable* pTable) {
+bool C_AInfo::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataSetTable* pTable) {
     if (bIsDoubleField(m_iIndex)) {
         if (!pData) return false;
-        if (m_iIndex == 45 && !pRowOf(pData)->pGetRow()) return false;
+        if (m_iIndex == 45 && !pARowOf(pData)->pGetRow()) return false;
         return bWriteDoubleToDataSet(dGetDouble(pData), pTable);
     }
     switch (m_iIndex) {
         case 39: return false;
-        case 40: return pData && pRowOf(pData)->pGetRow() &&
-                        bWriteToDataSet(pRowOf(pData)->pGetRow()[T_Row::kPacket6Status] & 3, pTable);
+        case 40: return pData && pARowOf(pData)->pGetRow() &&
+                        bWriteToDataSet(pARowOf(pData)->pGetRow()[T_ARow::kPacket6Status] & 3, pTable);
         case 42: case 43: case 47: return bWriteToDataSet(g_lTradeDate.load(std::memory_order_relaxed), pTable);
         case 6: case 7: case 59: {
             const bool bSwitched = bSwapTrialMark(pTable, bStateTest(pData) ? 1 : 0);
@@ -599,7 +599,7 @@ bool C_Info::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataS
 
 // The remembered trial state lives in the caller's snapshot table, so
 // handles and stocks never share it.
-bool C_Info::T_StructItemPrepareTableInt32::bSwapTrialMark(C_DataSetTable* pTable, int32_t iState) const {
+bool C_AInfo::T_StructItemPrepareTableInt32::bSwapTrialMark(C_DataSetTable* pTable, int32_t iState) const {
     C_DataSetTableBody* pBody = pTable && pTable->bHasBody() ? pTable->pBody() : nullptr;
     if (!pBody) return false;
     std::lock_guard<std::recursive_mutex> hold(pBody->rLock());
@@ -612,37 +612,37 @@ bool C_Info::T_StructItemPrepareTableInt32::bSwapTrialMark(C_DataSetTable* pTabl
     return iOld != iState;
 }
 
-int32_t C_Info::T_BestBuyItem::iGetInt32(T_Data* pData) {
+int32_t C_AInfo::T_BestBuyItem::iGetInt32(T_Data* pData) {
     if (!pData) return 0;
-    return C_Info::iStoreLevel(pRowOf(pData)->pGetRow(), true, m_iLevel, m_iIndex >= 20);
+    return C_AInfo::iStoreLevel(pARowOf(pData)->pGetRow(), true, m_iLevel, m_iIndex >= 20);
 }
 
-int32_t C_Info::T_BestSellItem::iGetInt32(T_Data* pData) {
+int32_t C_AInfo::T_BestSellItem::iGetInt32(T_Data* pData) {
     if (!pData || m_iIndex > 34) return 0;
-    return C_Info::iStoreLevel(pRowOf(pData)->pGetRow(), false, m_iLevel, m_iIndex >= 30);
+    return C_AInfo::iStoreLevel(pARowOf(pData)->pGetRow(), false, m_iLevel, m_iIndex >= 30);
 }
 
-std::string C_Info::T_PlainItem::sGetString(T_Data* pData, const std::string& sText) {
-    if (!pData || !pRowOf(pData)->pGetRow()) return sText;
-    const uint8_t* pRow = pRowOf(pData)->pGetRow();
+std::string C_AInfo::T_PlainItem::sGetString(T_Data* pData, const std::string& sText) {
+    if (!pData || !pARowOf(pData)->pGetRow()) return sText;
+    const uint8_t* pRow = pARowOf(pData)->pGetRow();
     switch (m_iIndex) {
         case 0: {
-            const std::string s = sRowText(pRow, T_Row::kName, 21);
-            return s.empty() ? sRowText(pRow, T_Row::kSecondCode, 10) : s;
+            const std::string s = sARowText(pRow, T_ARow::kName, 21);
+            return s.empty() ? sARowText(pRow, T_ARow::kSecondCode, 10) : s;
         }
-        case 1: case 2: return sRowText(pRow, T_Row::kCode, 10);
+        case 1: case 2: return sARowText(pRow, T_ARow::kCode, 10);
         default: return sText;
     }
 }
 
-double C_Info::T_PlainItem::dGetDouble(T_Data*) { return 0.0; }
+double C_AInfo::T_PlainItem::dGetDouble(T_Data*) { return 0.0; }
 
-void C_Info::T_PlainItem::vGetTable(T_Data*, C_DataSetTable& tTable) {
+void C_AInfo::T_PlainItem::vGetTable(T_Data*, C_DataSetTable& tTable) {
     if (m_iIndex == 41) vFillSessionTable(tTable, 32400, 48600);
 }
 
-void C_Info::T_PlainItem::vPrepareColumn(C_DataSetTable*) {}
+void C_AInfo::T_PlainItem::vPrepareColumn(C_DataSetTable*) {}
 
-bool C_Info::T_PlainItem::bUpdateColumn(T_Data*, C_DataSetTable*) { return false; }
+bool C_AInfo::T_PlainItem::bUpdateColumn(T_Data*, C_DataSetTable*) { return false; }
 
 }  // namespace N_ApKernel::N_Kernel

@@ -13,8 +13,8 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-using T_Row = T_StockKernelACurStatusData;
-using C_Info = C_StockKernelCCurStatusStructInfo;
+using T_CRow = T_StockKernelACurStatusData;
+using C_CInfo = C_StockKernelCCurStatusStructInfo;
 
 struct T_OwnField {
     const char* pszName;
@@ -31,9 +31,9 @@ const T_OwnField kOwnFields[] = {
 
 int iListedIndex(int i) { return i < 48 ? i : kOwnFields[i - 48].iListed; }
 
-T_Row* pRowOf(T_Data* p) { return static_cast<T_Row*>(p); }
+T_CRow* pCRowOf(T_Data* p) { return static_cast<T_CRow*>(p); }
 
-uint16_t wRow16(const uint8_t* pRow, int32_t iOffset) {
+uint16_t wCRow16(const uint8_t* pRow, int32_t iOffset) {
     uint16_t w;
     std::memcpy(&w, pRow + iOffset, 2);
     return w;
@@ -64,9 +64,9 @@ C_StockKernelCCurStatusStructInfo::C_StockKernelCCurStatusStructInfo()
     }
 }
 
-int32_t C_Info::iRowLevel(const uint8_t* pRow, bool bBuy, int iLevel, bool bVolume) {
+int32_t C_CInfo::iRowLevel(const uint8_t* pRow, bool bBuy, int iLevel, bool bVolume) {
     if (!pRow) return 0;
-    const int32_t iBlock = iBest5Block(wRow16(pRow, T_Row::kClassWord));
+    const int32_t iBlock = iBest5Block(wCRow16(pRow, T_CRow::kClassWord));
     if (iBlock < 0) return 0;
     const uint8_t byHeader = pRow[iBlock + 2];
     const int b = byHeader >> 1 & 7, s = byHeader >> 5 & 7;
@@ -75,13 +75,13 @@ int32_t C_Info::iRowLevel(const uint8_t* pRow, bool bBuy, int iLevel, bool bVolu
     // Counts from the server are unchecked: a pair past the block's ten
     // or past the row is absent.
     const int32_t iAt = iBlock + 3 + 8 * iPair + (bVolume ? 4 : 0);
-    if (iPair >= 10 || iAt + 4 > T_Row::kRowSize) return 0;
+    if (iPair >= 10 || iAt + 4 > T_CRow::kRowSize) return 0;
     int32_t v;
     std::memcpy(&v, pRow + iAt, 4);
     return v;
 }
 
-bool C_Info::bUnderlying(uint16_t wCode, std::string& sCode, std::string& sName) {
+bool C_CInfo::bUnderlying(uint16_t wCode, std::string& sCode, std::string& sName) {
     sCode.clear();
     sName.clear();
     const C_StockNameTable* t = pGetStockNameTable();
@@ -96,17 +96,17 @@ bool C_Info::bUnderlying(uint16_t wCode, std::string& sCode, std::string& sName)
     return true;
 }
 
-C_Info::T_StructItemPrepareTableInt32::T_StructItemPrepareTableInt32(int iIndex, const char* pszName,
+C_CInfo::T_StructItemPrepareTableInt32::T_StructItemPrepareTableInt32(int iIndex, const char* pszName,
                                                                      const char* pszType)
     : C_Listed::T_StructItemPrepareTableInt32(iListedIndex(iIndex), pszName, pszType), m_iWarrantIndex(iIndex) {}
 
-int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
+int32_t C_CInfo::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
     switch (m_iWarrantIndex) {
         case 40: {
             // No extended trading for warrants: bits 3 read as none.
-            if (!pData || !pRowOf(pData)->pGetRow()) return 0;
+            if (!pData || !pCRowOf(pData)->pGetRow()) return 0;
             static const int32_t kTrend[4] = {0, 2, 1, 0};
-            return kTrend[pRowOf(pData)->pGetRow()[T_Row::kPacket6Status] & 3];
+            return kTrend[pCRowOf(pData)->pGetRow()[T_CRow::kPacket6Status] & 3];
         }
         case 51: return 0xFFFFFF;
         case 52: return 0;
@@ -114,11 +114,11 @@ int32_t C_Info::T_StructItemPrepareTableInt32::iGetInt32(T_Data* pData) {
     }
 }
 
-std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, const std::string& sText) {
+std::string C_CInfo::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, const std::string& sText) {
     switch (m_iWarrantIndex) {
         case 40: {
-            if (!pData || !pRowOf(pData)->pGetRow()) return sText;
-            const int t = pRowOf(pData)->pGetRow()[T_Row::kPacket6Status] & 3;
+            if (!pData || !pCRowOf(pData)->pGetRow()) return sText;
+            const int t = pCRowOf(pData)->pGetRow()[T_CRow::kPacket6Status] & 3;
             return t == 1 ? "趨跌" : t == 2 ? "趨漲" : "";
         }
         case 56: return pData && bStateTest(pData) ? "試撮合" : "";
@@ -126,7 +126,7 @@ std::string C_Info::T_StructItemPrepareTableInt32::sGetString(T_Data* pData, con
     }
 }
 
-bool C_Info::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataSetTable* pTable) {
+bool C_CInfo::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataSetTable* pTable) {
     switch (m_iWarrantIndex) {
         case 51: case 52: return false;
         case 56:
@@ -138,20 +138,20 @@ bool C_Info::T_StructItemPrepareTableInt32::bUpdateColumn(T_Data* pData, C_DataS
     }
 }
 
-int32_t C_Info::T_BestBuyItem::iGetInt32(T_Data* pData) {
+int32_t C_CInfo::T_BestBuyItem::iGetInt32(T_Data* pData) {
     if (!pData) return 0;
-    return iRowLevel(pRowOf(pData)->pGetRow(), true, m_iLevel, m_iWarrantIndex >= 20);
+    return iRowLevel(pCRowOf(pData)->pGetRow(), true, m_iLevel, m_iWarrantIndex >= 20);
 }
 
-int32_t C_Info::T_BestSellItem::iGetInt32(T_Data* pData) {
+int32_t C_CInfo::T_BestSellItem::iGetInt32(T_Data* pData) {
     if (!pData || m_iWarrantIndex > 34) return 0;
-    return iRowLevel(pRowOf(pData)->pGetRow(), false, m_iLevel, m_iWarrantIndex >= 30);
+    return iRowLevel(pCRowOf(pData)->pGetRow(), false, m_iLevel, m_iWarrantIndex >= 30);
 }
 
-std::string C_Info::T_PlainItem::sGetString(T_Data* pData, const std::string& sText) {
+std::string C_CInfo::T_PlainItem::sGetString(T_Data* pData, const std::string& sText) {
     if (m_iIndex < 48) return C_Listed::T_PlainItem::sGetString(pData, sText);
-    if (!pData || !pRowOf(pData)->pGetRow()) return sText;
-    const uint16_t wCode = wRow16(pRowOf(pData)->pGetRow(), T_Row::kCodeWord);
+    if (!pData || !pCRowOf(pData)->pGetRow()) return sText;
+    const uint16_t wCode = wCRow16(pCRowOf(pData)->pGetRow(), T_CRow::kCodeWord);
     if (m_iIndex == 50) {
         char sz[20] = {};
         iGetStockTags(iNameRow(wCode), sz);

@@ -28,9 +28,9 @@ namespace N_ApKernel::N_Kernel {
 
 namespace {
 
-using T_Row = T_StockKernelACurStatusData;
+using T_EntityRow = T_StockKernelACurStatusData;
 
-uint32_t dwRowKey(uint16_t wKind, uint16_t wCode) { return static_cast<uint32_t>(wKind) << 16 | wCode; }
+uint32_t dwEntityRowKey(uint16_t wKind, uint16_t wCode) { return static_cast<uint32_t>(wKind) << 16 | wCode; }
 
 int32_t iAt32(const uint8_t* p) {
     int32_t v;
@@ -38,13 +38,13 @@ int32_t iAt32(const uint8_t* p) {
     return v;
 }
 
-uint16_t wAt16(const uint8_t* p) {
+uint16_t wEntityAt16(const uint8_t* p) {
     uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
 }
 
-std::string sText(const uint8_t* p, size_t n) {
+std::string sEntityText(const uint8_t* p, size_t n) {
     const char* c = reinterpret_cast<const char*>(p);
     return std::string(c, strnlen(c, n));
 }
@@ -93,8 +93,8 @@ void vKeysByCodeText(L_XnameCurStatus& rTable, std::vector<T_StockInfoKeys>& vKe
     std::vector<std::pair<std::string, T_StockInfoKeys>> v;
     rTable.vForEachRow([&](uint8_t* p) {
         T_StockInfoKeys k;
-        vSetCommodityKey(k, wAt16(p + T_Row::kClassWord), wAt16(p + T_Row::kCodeWord));
-        v.emplace_back(sText(p + T_Row::kCode, 10), k);
+        vSetCommodityKey(k, wEntityAt16(p + T_EntityRow::kClassWord), wEntityAt16(p + T_EntityRow::kCodeWord));
+        v.emplace_back(sEntityText(p + T_EntityRow::kCode, 10), k);
     });
     std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < v.size(); ++i)
@@ -107,8 +107,8 @@ T_StockInfoKeys oKeyOfCodeText(L_XnameCurStatus& rTable, const char* pszCode) {
     bool bDone = false;
     const std::string sCode(pszCode);
     rTable.vForEachRow([&](uint8_t* p) {
-        if (bDone || sText(p + T_Row::kCode, 10) != sCode) return;
-        vSetCommodityKey(tFound, wAt16(p + T_Row::kClassWord), wAt16(p + T_Row::kCodeWord));
+        if (bDone || sEntityText(p + T_EntityRow::kCode, 10) != sCode) return;
+        vSetCommodityKey(tFound, wEntityAt16(p + T_EntityRow::kClassWord), wEntityAt16(p + T_EntityRow::kCodeWord));
         bDone = true;
     });
     return tFound;
@@ -119,9 +119,9 @@ namespace {
 // The 60-byte identity of a name-table record.
 void vIdentityOf(const T_StockNameRecord& r, uint8_t (&ab)[60]) {
     std::memset(ab, 0, sizeof ab);
-    const std::string sCode = sText(reinterpret_cast<const uint8_t*>(r.szCode), sizeof r.szCode);
-    const std::string sName = sText(reinterpret_cast<const uint8_t*>(r.szName), sizeof r.szName);
-    const std::string sAbbrev = sText(reinterpret_cast<const uint8_t*>(&r.byLinkKind), 7);
+    const std::string sCode = sEntityText(reinterpret_cast<const uint8_t*>(r.szCode), sizeof r.szCode);
+    const std::string sName = sEntityText(reinterpret_cast<const uint8_t*>(r.szName), sizeof r.szName);
+    const std::string sAbbrev = sEntityText(reinterpret_cast<const uint8_t*>(&r.byLinkKind), 7);
     std::string sShort = sName.size() < 7 ? sName : sAbbrev.empty() ? sCode : sAbbrev;
     std::memcpy(ab, sCode.data(), std::min<size_t>(sCode.size(), 9));
     std::memcpy(ab + 10, sShort.data(), std::min<size_t>(sShort.size(), 9));
@@ -206,21 +206,21 @@ void C_StockKernelEntity::vReconcile() {
     m_pXnCurStatus->vForEachRow([&](uint8_t* p) { vRows.push_back(p); });
     int iDeleted = 0;
     for (auto it = vRows.rbegin(); it != vRows.rend(); ++it) {
-        const std::string sCode = sText(*it + T_Row::kCode, 10);
+        const std::string sCode = sEntityText(*it + T_EntityRow::kCode, 10);
         const T_StockNameRecord* r = t->pFindByCode(sCode.c_str());
         if (!r || r->byKind != m_rConfig.byKind) {
             if (m_pXnCurStatus->bRemoveRowByCode(sCode.c_str())) ++iDeleted;
             continue;
         }
-        std::memset(*it + T_Row::kName, 0, 21);
-        std::memcpy(*it + T_Row::kName, r->szName, strnlen(r->szName, 20));
+        std::memset(*it + T_EntityRow::kName, 0, 21);
+        std::memcpy(*it + T_EntityRow::kName, r->szName, strnlen(r->szName, 20));
     }
     std::vector<std::array<uint8_t, 60>> vQueued;
     const std::vector<const T_StockNameRecord*> vListed = vListedRecords(m_rConfig.pszCategory);
     m_vCodes.clear();
     for (const T_StockNameRecord* p : vListed) {
-        m_vCodes.push_back(sText(reinterpret_cast<const uint8_t*>(p->szCode), sizeof p->szCode));
-        if (!m_pXnCurStatus->pFindRow(dwRowKey(p->byKind, p->wCode), false)) {
+        m_vCodes.push_back(sEntityText(reinterpret_cast<const uint8_t*>(p->szCode), sizeof p->szCode));
+        if (!m_pXnCurStatus->pFindRow(dwEntityRowKey(p->byKind, p->wCode), false)) {
             std::array<uint8_t, 60> a;
             uint8_t ab[60];
             vIdentityOf(*p, ab);
@@ -413,15 +413,15 @@ void C_StockKernelEntity::vProcessCurStatusNotifyQueue(bool bGather) {
         {
             // The row lock is the caller's (bDecodeRows holds it over the
             // decoding and these notices).
-            uint8_t* pRow = m_pXnCurStatus->pFindRow(dwRowKey(wKind, wCode), false);
+            uint8_t* pRow = m_pXnCurStatus->pFindRow(dwEntityRowKey(wKind, wCode), false);
             if (!pRow) continue;
-            const int32_t iTotal = iAt32(pRow + T_Row::kTotalVolume);
+            const int32_t iTotal = iAt32(pRow + T_EntityRow::kTotalVolume);
             int32_t iEstimate = 0;
-            if (iTotal != 0 && bHasGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwRowKey(wKind, wCode)]);
-            std::memcpy(pRow + T_Row::kEstimate, &iEstimate, 4);
+            if (iTotal != 0 && bHasGuessTable()) iEstimate = iEstimateVolume(iTotal, m_mEstimate[dwEntityRowKey(wKind, wCode)]);
+            std::memcpy(pRow + T_EntityRow::kEstimate, &iEstimate, 4);
         }
         if (bGather) {
-            const uint32_t u = dwRowKey(wKind, wCode);
+            const uint32_t u = dwEntityRowKey(wKind, wCode);
             if (std::find(m_vRunNotices.begin(), m_vRunNotices.end(), u) == m_vRunNotices.end())
                 m_vRunNotices.push_back(u);
             continue;
@@ -443,15 +443,15 @@ void C_StockKernelEntity::vSendTickNotice(const T_StockInfoKeys& tKey, const NTi
                                   t.lAsk,
                                   t.lDeal,
                                   t.lVolume,
-                                  iAt32(pRow + T_Row::kTotalVolume),
-                                  iAt32(pRow + T_Row::kHigh),
-                                  iAt32(pRow + T_Row::kLow),
-                                  iAt32(pRow + T_Row::kLimitUp),
-                                  iAt32(pRow + T_Row::kLimitDown)};
+                                  iAt32(pRow + T_EntityRow::kTotalVolume),
+                                  iAt32(pRow + T_EntityRow::kHigh),
+                                  iAt32(pRow + T_EntityRow::kLow),
+                                  iAt32(pRow + T_EntityRow::kLimitUp),
+                                  iAt32(pRow + T_EntityRow::kLimitDown)};
     std::memcpy(ab + 11, aiValues, sizeof aiValues);
     ab[51] = t.lDeal == aiValues[8] ? 1 : 0;
     ab[52] = t.lDeal == aiValues[9] ? 1 : 0;
-    ab[53] = static_cast<int16_t>(wAt16(pRow + T_Row::kTickSide)) == 12 ? 1 : 0;
+    ab[53] = static_cast<int16_t>(wEntityAt16(pRow + T_EntityRow::kTickSide)) == 12 ? 1 : 0;
     m_oTickNotice.iSend(ab, sizeof ab);
 }
 
@@ -584,7 +584,7 @@ N_ApKernel::T_Data* C_StockKernelEntity::pNewData(uint8_t* pRow) {
 
 uint8_t* C_StockKernelEntity::pFindRow(const T_StockInfoKeys& tKey) {
     if (!m_pXnCurStatus || !m_pXnCurStatus->bReady() || tKey.bIsNewForm()) return nullptr;
-    return m_pXnCurStatus->pLookUpRow(dwRowKey(tKey.wKind(), tKey.wCode()));
+    return m_pXnCurStatus->pLookUpRow(dwEntityRowKey(tKey.wKind(), tKey.wCode()));
 }
 
 bool C_StockKernelEntity::bHasRow(const T_StockInfoKeys& tKey) { return pFindRow(tKey) != nullptr; }
