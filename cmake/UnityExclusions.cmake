@@ -1,6 +1,8 @@
 # Sources compiled on their own in a unity build: their file-local names clash
 # with another source's of the same library or test program. Renaming the
 # clashing helper and removing its line here lets the file join the batches.
+# The overview screens left here each name their own key codes (kF2, kCtrlI,
+# kAltF7 and the like) as the folder's other screens do.
 set(TQ_UNITY_EXCLUDED
   src/screens/overview/IndexesBoard.cpp
   src/screens/overview/SectorTrendScreen.cpp
