@@ -183,6 +183,30 @@ function(tq_unity_exclusions)
   endforeach()
 endfunction()
 
+# tq_test_cases(<target> <prefix> <shares> [COST <n>]): the test program's
+# cases as <shares> tests "<prefix>.Cases.<i>/<shares>", each one process that
+# runs every <shares>-th case (GoogleTest's sharding); a failure names its
+# case in the output. A process a case spent half the cases' CPU time in
+# starting and ending thousands of processes (the loader, the kernel, CTest):
+# a share is about eight test sources' cases. One case alone:
+# `build/<folder>/<target> --gtest_filter=Suite.Case`.
+function(tq_test_cases target prefix shares)
+  cmake_parse_arguments(ARG "" "COST" "" ${ARGN})
+  if(shares LESS 1)
+    set(shares 1)
+  endif()
+  foreach(i RANGE 1 ${shares})
+    math(EXPR index "${i} - 1")
+    set(test ${prefix}.Cases.${i}/${shares})
+    add_test(NAME ${test} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${test} PROPERTIES TIMEOUT 1800
+                         ENVIRONMENT "GTEST_TOTAL_SHARDS=${shares};GTEST_SHARD_INDEX=${index}")
+    if(ARG_COST)
+      set_tests_properties(${test} PROPERTIES COST ${ARG_COST})
+    endif()
+  endforeach()
+endfunction()
+
 # tq_library(<folder> [DEPS <targets>...])
 #
 # One static library per subsystem folder, named tq_<folder> with '/' as '_'.
@@ -212,8 +236,9 @@ function(tq_library folder)
       tq_test_options(tq_${name}_tests)
       target_compile_definitions(tq_${name}_tests PRIVATE
         TQ_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/${folder}/data")
-      gtest_discover_tests(tq_${name}_tests TEST_PREFIX "${leaf}."
-                           DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+      list(LENGTH tests count)
+      math(EXPR shares "(${count} + 7) / 8")
+      tq_test_cases(tq_${name}_tests ${leaf} ${shares})
     endif()
   endif()
 endfunction()

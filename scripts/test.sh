@@ -8,13 +8,13 @@ cores=$(nproc)
 # the programs they run are built, five to a core; the rest of the build runs
 # beside them at the lowest priority, on the CPU time the runs leave idle, so
 # the runs keep their pace; then the test programs' own cases (at the normal
-# priority: the thread tests set threads' priorities and read them back), four
-# to a core: a case is mostly its process's start and end, the end-to-end ones
-# wait for the test server, and two to a core left a third of the CPU idle.
+# priority: the thread tests set threads' priorities and read them back), in
+# shares of a program's cases, six to a core: the end-to-end cases wait for
+# the test server, and four to a core left a fifth of the CPU idle.
 # Three runs to a core left the two-core machine idle for its last six
 # minutes, while the last runs waited for their servers' clocks.
 scripts=$((cores * 5 < 16 ? cores * 5 : 16))
-cases=$((cores * 4))
+cases=$((cores * 6))
 # The cases' temporary folders are in memory where the machine has room for
 # them: their data roots are thousands of small files made, synced and
 # removed, which on a disk took a third of the cases' CPU time (in the
