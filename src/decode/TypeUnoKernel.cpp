@@ -72,8 +72,8 @@ bool C_TypeUnoKernelEntity::T_FirstFive::operator()(const T_OldStockInfoKeysWith
 }
 
 C_TypeUnoKernelEntity::C_TypeUnoKernelEntity(int32_t iCurStatusMode, int32_t iTickMode)
-    : m_iCurStatusMode(iCurStatusMode == 0 || iCurStatusMode == 1 ? iCurStatusMode : UNO_CUR_STATUS_NOT_USE),
-      m_iTickMode(iTickMode >= 0 && iTickMode <= 2 && m_iCurStatusMode != UNO_CUR_STATUS_NOT_USE
+    : m_iCurStatusMode(iCurStatusMode == 0 || iCurStatusMode == 1 ? iCurStatusMode : C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE),
+      m_iTickMode(iTickMode >= 0 && iTickMode <= 2 && m_iCurStatusMode != C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE
                       ? iTickMode
                       : NTick::NKernel::TICKMODE_NONE) {}
 
@@ -122,8 +122,8 @@ void C_TypeUnoKernelEntity::vLoadTradeDate() {
 }
 
 bool C_TypeUnoKernelEntity::bInitial(const char* pszCurStatusFile, const char* pszTickFolder) {
-    if (m_iCurStatusMode == UNO_CUR_STATUS_NOT_USE)
-        return bFail("TypeUnoKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
+    if (m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE)
+        return bFail("TypeUnoKernel initial失敗, m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE");
     m_sCurStatusFile = pszCurStatusFile ? pszCurStatusFile : "";
     const size_t uCut = m_sCurStatusFile.rfind('\\');
     m_sDataFolder = uCut == std::string::npos ? std::string() : m_sCurStatusFile.substr(0, uCut + 1);
@@ -189,7 +189,7 @@ bool C_TypeUnoKernelEntity::bProcess(const uint8_t* p, int n) {
         return false;
     default: return false;
     }
-    if (m_iCurStatusMode == UNO_CUR_STATUS_NOT_USE) return false;
+    if (m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE) return false;
     bool bDone = false;
     if (m_opPacketShell && m_opCurStatus && n <= 0xFFFF)
         bDone = m_opPacketShell->bProcess(m_opCurStatus.get(), p, static_cast<uint16_t>(n));
@@ -259,7 +259,7 @@ void C_TypeUnoKernelEntity::vSaveCurStatus() {
 }
 
 void C_TypeUnoKernelEntity::vClear(const char* pszReason) {
-    if (m_iCurStatusMode == UNO_CUR_STATUS_NOT_USE) return;
+    if (m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE) return;
     const std::string s = pszReason ? pszReason : "";
     if (s == "手動清盤" || s == "清盤") {
         if (m_opCurStatus) {
@@ -310,7 +310,7 @@ void C_TypeUnoKernelEntity::vTidyIndexFolder() {
 }
 
 bool C_TypeUnoKernelEntity::bGetKindList(std::vector<T_KindListRecord>& v, int iGroup) const {
-    if (m_iCurStatusMode == UNO_CUR_STATUS_NOT_USE || iGroup < 0 || iGroup > 4) return false;
+    if (m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE || iGroup < 0 || iGroup > 4) return false;
     const size_t uBefore = v.size();
     auto add = [&](const T_KindAttributes& k, int iCode) {
         T_KindListRecord r;
@@ -353,7 +353,7 @@ const uint8_t* C_TypeUnoKernelEntity::pGetRowByCode(const char* pszCode) {
 }
 
 const uint8_t* C_TypeUnoKernelEntity::pGetRowByKey(const T_StockInfoKeys& tKey) {
-    if (m_iCurStatusMode == UNO_CUR_STATUS_NOT_USE || !m_opCurStatus || !m_opCurStatus->bReady()) return nullptr;
+    if (m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE || !m_opCurStatus || !m_opCurStatus->bReady()) return nullptr;
     return m_opCurStatus->pFindRow(N_XnameRow::uKey(tKey.wKind(), tKey.wCode()), false);
 }
 

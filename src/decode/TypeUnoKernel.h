@@ -39,12 +39,13 @@ struct T_SeriesRequest {
 };
 #pragma pack(pop)
 
-constexpr int32_t UNO_CUR_STATUS_NOT_USE = 2;
-
 class C_TypeUnoKernelEntity;
 
 class C_TypeUnoKernel : public N_ApKernel::C_Kernel {
 public:
+    // The current-status mode of a kernel that does not work (a member: the
+    // futures kernels' header names its own mode 2 alike, in this namespace).
+    static constexpr int32_t CUR_STATUS_MODE_NOT_USE = 2;
     static constexpr uint32_t kSaveIntervalMs = 356400;
     static constexpr uint32_t kCounterWrap = 10000;
 

@@ -11,15 +11,15 @@ namespace {
 
 struct T_RectCase {
     const char* pszName;
-    T_SignedRect tGot;
-    T_SignedRect tWant;
+    N_StkIdx::T_Rect tGot;
+    N_StkIdx::T_Rect tWant;
 };
 
 TEST(RectTest, OperationsTable) {
-    const T_SignedRect r{10, 20, 11, 8};
-    const T_SignedRect neg = T_SignedRect::vRectFromCorners(10, 10, 19, 5);
+    const N_StkIdx::T_Rect r{10, 20, 11, 8};
+    const N_StkIdx::T_Rect neg = N_StkIdx::T_Rect::vRectFromCorners(10, 10, 19, 5);
     const T_RectCase cases[] = {
-        {"same corners give 1 x 1", T_SignedRect::vRectFromCorners(10, 10, 10, 10), {10, 10, 1, 1}},
+        {"same corners give 1 x 1", N_StkIdx::T_Rect::vRectFromCorners(10, 10, 10, 10), {10, 10, 1, 1}},
         {"upward height is negative", neg, {10, 10, 10, -6}},
         {"right half of 11 is 6 at x + 6", r.vRectRightPart(0.5), {16, 20, 6, 8}},
         {"left half of 11 rounds to 6", r.vRectLeftPart(0.5), {10, 20, 6, 8}},
@@ -40,11 +40,11 @@ TEST(RectTest, OperationsTable) {
     EXPECT_EQ(neg.iGetRectBottom(), 5);
     EXPECT_EQ(neg.pGetRectFarCorner().x, 19);
     EXPECT_EQ(neg.pGetRectFarCorner().y, 5);
-    EXPECT_EQ((T_SignedRect{5, 5, 0, 0}).iGetRectRight(), 5);
+    EXPECT_EQ((N_StkIdx::T_Rect{5, 5, 0, 0}).iGetRectRight(), 5);
 }
 
 TEST(RectTest, ContainsReachesOnePastThePositiveFarEdge) {
-    const T_SignedRect r{10, 20, 11, 8};
+    const N_StkIdx::T_Rect r{10, 20, 11, 8};
     EXPECT_TRUE(r.bRectContains(10, 20));
     EXPECT_TRUE(r.bRectContains(21, 28));   // x + width, y + height
     EXPECT_FALSE(r.bRectContains(22, 28));
