@@ -5,6 +5,7 @@
 // live part behind the history and the index road's period bars.
 #include "chart/view/ArrangeMinTick.h"
 #include "chart/view/MinDoc.h"
+#include "chart/framework/PeriodKeys.h"
 
 #include "../../foundation/IniKeeperFixture.h"
 #include "../framework/FakeTekDoc.h"
@@ -651,7 +652,7 @@ TEST_F(MinDoc, WorldIndexesAndRatesReadTheirFloatMinuteFiles) {
     struct T_RestoreSleep {
         ~T_RestoreSleep() { KIV::vSetHisSleep(nullptr); }
     } tRestore;
-    const int32_t d = iDay(2024, 3, 7);
+    const int32_t d = static_cast<int32_t>(N_Tek::llDaysFromCivil(2024, 3, 7));
     auto record = [](int32_t lKey, float c, float v, float a) {
         I_MinHistorySource::T_MinFloatRecord r;
         r.m_Key = lKey;
