@@ -1,5 +1,6 @@
 #include "screening/RobotItems.h"
 
+#include "decode/LegacyFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
@@ -171,20 +172,10 @@ std::string sRobotItemBytes(const T_RobotItems& aItems) {
 
 namespace {
 
-// The file's bytes; false when it cannot be opened or read.
-bool bReadRobotBytes(const std::string& sPath, std::string& s) {
-    // One read of the whole size: a running robot reads the file before
-    // every pass, a thousand times a second while its items wait.
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary | std::ios::ate);
-    if (!f) return false;
-    const std::streamoff n = f.tellg();
-    if (n < 0) return false;
-    s.resize(static_cast<size_t>(n));
-    f.seekg(0);
-    f.read(s.data(), n);
-    s.resize(static_cast<size_t>(f.gcount()));
-    return !f.bad();
-}
+// The file's bytes in one read of its size (a running robot reads it before
+// every pass, a thousand times a second while its items wait); false when it
+// cannot be opened or read.
+bool bReadRobotBytes(const std::string& sPath, std::string& s) { return bReadWholeFile(sPath, s); }
 
 // Whether the file on disk is one the reader takes whole (a missing one is).
 bool bRobotFileWhole(const std::string& sPath) {
