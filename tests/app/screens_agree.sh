@@ -28,11 +28,13 @@ mklistfile=$5
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 packets=300000
-# The market clock starts in the session, not at the hour of the run: after
-# the close the server plays no trades and there would be nothing to agree on.
+# The full market's shared history first, so that the server's past days are
+# its days. The market clock starts in the session, not at the hour of the
+# run: after the close the server plays no trades and there would be nothing
+# to agree on.
+history_root --universe full --days 150 --minute-days 2
 start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed max --count "$packets" ||
   fail "the test server did not start"
-history_root --universe full
 program_data
 
 . "$(dirname "$0")/headless_program.sh"

@@ -61,8 +61,11 @@ fail() {
 needs import iconv sqlite3
 say() { echo "trader day: $*"; }
 
-# The history of the whole market (the runs over the full universe share one).
-history_root --universe full
+# The history of the whole market, the one every run over the full universe
+# shares (written and packed once): 150 days and two of minutes hold every
+# figure the day compares, where the run command's years of history took a
+# minute of CPU to write and pack and seconds to unpack for each run.
+history_root --universe full --days 150 --minute-days 2
 # The trade reports of the demo account come to the program's own receiver.
 TWQUOTE_DEAL_PORT=$(free_port) || fail "no UDP port was free for the trade reports"
 export TWQUOTE_DEAL_PORT
