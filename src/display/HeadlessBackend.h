@@ -65,8 +65,10 @@ public:
     static constexpr int kFrameTop = 25;
     // A screen's frame dump follows its presentations at most this often:
     // a quote screen presents a dozen times a second, and each PNG costs
-    // milliseconds of a core. The last presentation is always written.
-    static constexpr int kDumpGapMs = 500;
+    // milliseconds of a core (with a dump every half second, a sixth of an
+    // idle headless program's time). Its readers look at whole seconds.
+    // The last presentation is always written.
+    static constexpr int kDumpGapMs = 1000;
 
 private:
     T_HeadlessWindow* pWindowLocked(T_WindowId hWnd);
