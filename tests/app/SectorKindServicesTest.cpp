@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -550,6 +551,45 @@ TEST(IndexClock, TheCloseGivesTheLastSlotAndTheLastMinute) {
     v.clear();
     oMarket.vIndexClose(v);
     for (const T_Packet& p : v) EXPECT_LT(iIndexRecordTime(p, 3, "M_010300"), 0);
+}
+
+// The whole market's indexes take turns a round in eight, some fifty of
+// them: a turn comes minutes of the clock apart when the rounds are few. A
+// round after the clock moved on brings every index that played to the slot
+// before the clock's (or to the clock's own, its turn), its records five
+// seconds apart, and the weighted index's minute rows to the last minute
+// ended by its last record.
+TEST(IndexClock, EveryIndexKeepsTheClockBetweenItsTurns) {
+    C_MarketData oMarket{3, N_QuoteServer::E_Universe::kFull};
+    auto t = [](int h, int m, int s) { return h * 3600 + m * 60 + s; };
+    const auto& vIndexes = oMarket.rIndexes().vIndexes();
+    std::vector<int32_t> vRecords;  // the times of M_010300's index records
+    auto take = [&](const T_Packet& v) {
+        if (const int32_t r = iIndexRecordTime(v, 3, "M_010300"); r >= 0) vRecords.push_back(r);
+    };
+    oMarket.vSetTimeOfDay(t(9, 0, 3));
+    for (int i = 0; i < 200000 && vRecords.empty(); ++i) take(oMarket.oNext());
+    ASSERT_FALSE(vRecords.empty());
+    for (const T_Packet& v : oMarket.vTakeMade()) take(v);
+    for (const int32_t iClock : {t(9, 2, 0), t(9, 7, 33), t(9, 7, 36)}) {
+        SCOPED_TRACE(sClock(iClock, "%02d:%02d:%02d"));
+        std::vector<std::string> vPlayed;
+        for (const auto& x : vIndexes)
+            if (x.iTicks > 0) vPlayed.push_back(x.sID);
+        ASSERT_GT(vPlayed.size(), 1u);
+        oMarket.vSetTimeOfDay(iClock);
+        // One round.
+        take(oMarket.oNext());
+        for (const T_Packet& v : oMarket.vTakeMade()) take(v);
+        const int32_t iLastSlot = iClock - iClock % 5 - 5;
+        for (const auto& x : vIndexes)
+            if (std::find(vPlayed.begin(), vPlayed.end(), x.sID) != vPlayed.end())
+                EXPECT_GE(x.iTime, iLastSlot) << x.sID;
+        for (size_t i = 0; i < vRecords.size(); ++i) ASSERT_EQ(vRecords[i], t(9, 0, 0) + 5 * int32_t(i)) << i;
+        EXPECT_GE(vRecords.back(), iLastSlot);
+        const C_SectorKindRows::T_Row& r = oMarket.rIndexes().rSectorRows().rRow(C_SectorKindRows::ROW_LISTED);
+        EXPECT_EQ(r.iTickMinute, vRecords.back() / 60 * 60);
+    }
 }
 
 // International daily names reach the commodities of ids 464 and 480.

@@ -245,6 +245,17 @@ void C_IndexMarket::vClose(std::vector<T_Packet>& vOut) {
     }
 }
 
+bool C_IndexMarket::bKeepClock(int iTimeOfDay, std::vector<T_Packet>& vOut) {
+    if (iTimeOfDay < 0) return false;
+    const int32_t iSlot = std::min(iTimeOfDay - iTimeOfDay % kIndexSlotSeconds, kIndexMarketCloseTime);
+    const size_t uBefore = vOut.size();
+    for (size_t u = 0; u < m_uRotating; ++u) {
+        T_Index& t = m_vIndexes[u];
+        if (t.iTicks > 0 && t.iTime + kIndexSlotSeconds < iSlot) vFillSlots(t, iSlot, u == 0, vOut);
+    }
+    return vOut.size() > uBefore;
+}
+
 void C_IndexMarket::vFillSlots(T_Index& t, int32_t iBefore, bool bWeighted, std::vector<T_Packet>& vOut) {
     for (int32_t s = t.iTime + kIndexSlotSeconds; s < iBefore && s <= kIndexMarketCloseTime; s += kIndexSlotSeconds)
         vPublish(t, s, bWeighted, vOut);

@@ -67,6 +67,13 @@ public:
     bool bStep(int32_t iPrice, int iTimeOfDay, std::vector<T_Packet>& vOut);
     // The close: every index that played gets its ticks up to 13:30:00.
     void vClose(std::vector<T_Packet>& vOut);
+    // The clock at a time of day (seconds): every index that played and
+    // whose turn has not come since its last tick gets the ticks of the
+    // slots passed, as it stands, so that each one keeps the exchange's five
+    // seconds however many rounds its turn waits (the next step's move goes
+    // into the slot under way). The weighted index's ticks bring their
+    // statistics, breadth and minute rows as a step's do. True when it gave ticks.
+    bool bKeepClock(int iTimeOfDay, std::vector<T_Packet>& vOut);
     // A market's advance/decline counts as its stocks stand: up, down,
     // unchanged, limit up, limit down, untraded. The next breadth packet
     // and sector rows carry them.

@@ -772,6 +772,7 @@ void C_MarketData::vNextGlobal() {
 void C_MarketData::vNextIndex() {
     ++m_uTrades;
     vNextGlobal();
+    vIndexesOnClock();
     if (m_uTrades % (m_universe.eSize() == E_Universe::kSmall ? 1 : 8) != 0) return;
     const int i = m_indexes.iNextUniverse();
     if (i < 0) return;
@@ -805,6 +806,28 @@ void C_MarketData::vNextIndex() {
     std::vector<T_Packet> vSpots;
     vTradeSpots(vSpots);
     for (T_Packet& p : vSpots) m_dPending.push_back(std::move(p));
+}
+
+void C_MarketData::vIndexesOnClock() {
+    // The indexes take turns a round in eight (every round in the small
+    // universe): some fifty of them at a tenth of the packets see their turn
+    // minutes of the clock apart, and an index stood that far behind the
+    // clock the stocks trade on.
+    if (m_iTimeOfDay < 0) return;
+    const auto& v = m_indexes.vIndexes();
+    auto ticksOf = [&](const T_Spot& s) {
+        const auto it = std::find_if(v.begin(), v.end(), [&](const C_IndexMarket::T_Index& x) { return x.iUniverse == s.iIndex; });
+        return it == v.end() ? -1 : it->iTicks;
+    };
+    std::vector<int32_t> viBefore;
+    for (const T_Spot& s : m_vSpots) viBefore.push_back(ticksOf(s));
+    std::vector<T_Packet> vOut;
+    if (!m_indexes.bKeepClock(m_iTimeOfDay, vOut)) return;
+    for (T_Packet& p : vOut) m_dPending.push_back(std::move(p));
+    // A repeated tick is no trade of the commodity rows quoting the index:
+    // they trade with its next move.
+    for (size_t u = 0; u < m_vSpots.size(); ++u)
+        if (m_vSpots[u].iIndexTicks == viBefore[u]) m_vSpots[u].iIndexTicks = ticksOf(m_vSpots[u]);
 }
 
 void C_MarketData::vMinuteStep(int iSeconds) {

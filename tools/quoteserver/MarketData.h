@@ -457,6 +457,8 @@ private:
     void vMinuteStep(int iSeconds);
     // An index tick every few stock trades (every trade in the small universe).
     void vNextIndex();
+    // The indexes' ticks up to the clock's slot between their turns.
+    void vIndexesOnClock();
     void vNextTradingStates();
     // A world-index or exchange-rate tick every few stock trades.
     void vNextGlobal();
