@@ -318,10 +318,25 @@ wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "F4 did not show the listed
 # The market screens: the weighted index's ticks by 09:30 as each counts them.
 index=$(index_at 0930 1000)
 ticks=$(field "$index" 10)
-screen_in "[大盤走勢] 有資料" F2
-leave "[大盤走勢] OUT"
-line=$(last_line "[大盤走勢] OUT")
-[ "$(between "$line" 統計)" = "$ticks" ] || fail "142 counts $(between "$line" 統計) statistics rows of the weighted index, the server played $ticks"
+# 142 asks the server for the ticks its rows lack as it opens, and the
+# answers come while it shows: a slow start logs in twice, the day playing
+# from the first login, and the ticks under way when the first link closed
+# come only so. It is entered again until the rows it counts as it is left
+# are the server's, within a (scaled) minute.
+stats_at_leaving() {
+  screen_in "[大盤走勢] 有資料" F2
+  leave "[大盤走勢] OUT"
+  line=$(last_line "[大盤走勢] OUT")
+  [ "$(between "$line" 統計)" = "$ticks" ] && return 0
+  back_on_quote 142
+  return 1
+}
+until_deadline=$((SECONDS + 60 * wait_factor))
+until stats_at_leaving; do
+  [ "$SECONDS" -lt "$until_deadline" ] ||
+    fail "142 counts $(between "$line" 統計) statistics rows of the weighted index, the server played $ticks"
+  settle 1
+done
 say "142: $(between "$line" 統計) statistics rows, $(between "$line" 加權) minutes of the weighted index"
 back_on_quote 142
 screen_in "[大盤分時明細] 有資料" F6
