@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace livequotes {
 
@@ -178,6 +179,27 @@ TEST(TestServerMinutes, TheLastMinuteIsTheLastSeriesPlayed) {
     for (const N_QuoteServer::T_Packet& v : market.vTakeMade()) vSeen(v);
     EXPECT_GT(iLast, 1);
     EXPECT_EQ(market.iIndexMinutes(), iLast);
+}
+
+// A clock that passed minutes between two trades (a slow server's turn
+// stamps its trades with its time) sends the series of every minute passed
+// since the last one sent: the slots go out one after another, each once.
+TEST(TestServerMinutes, EveryMinuteTheClockPassedHasItsSeries) {
+    N_QuoteServer::C_MarketData market(7);
+    std::vector<int> vSlots;
+    auto vSeen = [&](const N_QuoteServer::T_Packet& v) {
+        if (v.size() >= 3 && v[0] == 0x0C) vSlots.push_back(v[1] | (v[2] << 8));
+    };
+    for (const int iClock : {9 * 3600 + 70, 9 * 3600 + 5 * 60 + 20, 9 * 3600 + 5 * 60 + 40, 9 * 3600 + 12 * 60}) {
+        market.vSetTimeOfDay(iClock);
+        for (int i = 0; i < 2000; ++i) vSeen(market.oNextStock());
+    }
+    for (const N_QuoteServer::T_Packet& v : market.vTakeMade()) vSeen(v);
+    ASSERT_FALSE(vSlots.empty());
+    EXPECT_EQ(vSlots.front(), 1);
+    for (size_t i = 0; i < vSlots.size(); ++i) EXPECT_EQ(vSlots[i], vSlots.front() + int(i)) << i;
+    EXPECT_EQ(vSlots.back(), 12);
+    EXPECT_EQ(market.iIndexMinutes(), 12);
 }
 
 }  // namespace livequotes

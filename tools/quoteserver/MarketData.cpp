@@ -838,7 +838,14 @@ void C_MarketData::vMinuteStep(int iSeconds) {
     m_dPending.push_back(oTimePacket(iSeconds));
     const int m = (iSeconds - 32400) / 60;
     if (iSeconds < 32400 || m > 270) return;
-    if (bIndexSeries(m, m_dPending)) m_iIndexMinutes = m;
+    // A clock that passed minutes in one step (a slow server's turn) sends
+    // the series of every minute passed since the last one sent, with the
+    // values they held (nothing traded between): each minute has its slot.
+    for (int k = m_bIndexSeriesSent ? std::min(m_iIndexMinutes + 1, m) : m; k <= m; ++k)
+        if (bIndexSeries(k, m_dPending)) {
+            m_iIndexMinutes = k;
+            m_bIndexSeriesSent = true;
+        }
     if (m == 270 && !m_bSavedAtClose) {
         m_bSavedAtClose = true;
         m_dPending.push_back(oControl(15));

@@ -523,6 +523,7 @@ private:
     uint64_t m_uStatesSentAt = 0;  // the trade count the last trading states went out at
     int m_iClockMinute = -1;      // the last minute a time packet named
     int m_iIndexMinutes = 0;      // the last minute slot whose series went out
+    bool m_bIndexSeriesSent = false;
     bool m_bSavedAtClose = false;
     C_SpreadMarket m_spreads;
     std::deque<T_Packet> m_dFutures;  // the paced futures stream's
