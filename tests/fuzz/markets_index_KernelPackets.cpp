@@ -95,7 +95,10 @@ void vGlobalKernel(const std::vector<T_Packet>& v, const char* pszMode) {
         std::unique_ptr<N_ApKernel::T_Data> pData(k.pNewCurStatusData(id));
         if (pData && pInfo)
             for (int i = 0; i < pInfo->iGetItemCount(); ++i) {
+                // A layout of dynamic fields answers by field number, not by
+                // position: a number between its fields has no item.
                 auto* p = pInfo->pGetItem(i);
+                if (!p) continue;
                 (void)p->iGetInt32(pData.get());
                 (void)p->llGetInt64(pData.get());
                 (void)p->dGetDouble(pData.get());
@@ -107,6 +110,7 @@ void vGlobalKernel(const std::vector<T_Packet>& v, const char* pszMode) {
         for (int r = 0; r < pTick->iGetCount() && r < 256; ++r)
             for (int i = 0; pTicks && i < pTicks->iGetItemCount(); ++i) {
                 auto* p = pTicks->pGetItem(i);
+                if (!p) continue;
                 (void)p->iGetInt32(pTick.get(), r);
                 (void)p->llGetInt64(pTick.get(), r);
                 (void)p->dGetDouble(pTick.get(), r);
