@@ -43,7 +43,9 @@ protected:
     void SetUp() override {
         vMakeScreen("1024x768", true);
         vMakeRoot();
-        const N_QuoteServer::C_MarketData market(7);
+        // The database of a fixed trade date: its years and months are the
+        // goldens' whatever day the test runs on.
+        const N_QuoteServer::C_MarketData market(7, N_QuoteServer::E_Universe::kSmall, 5000, 12, 2026, 31);
         const std::vector<uint8_t> v = market.vNameTable();
         auto p = std::make_unique<C_StockNameTable>();
         ASSERT_TRUE(p->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
