@@ -30,7 +30,7 @@
 #   with the account typed in (the rows and the amounts the back office
 #   stored);
 # - 13:31, past the close: the resident size again, at most 5% above
-#   10:00's; a settings change on 121 (分線儲存天數) that a restart shows;
+#   10:00's (said, not compared, under the thread sanitizer); a settings change on 121 (分線儲存天數) that a restart shows;
 # - after the day: 每日電傳 of 115 with its kinds, each dated kind converted
 #   to today, and the stock's day chart ending on today's bar from it at
 #   the close and volume played;
@@ -584,9 +584,18 @@ wait_for 600 paused 1331 || fail "the server did not reach 13:31"
 wait_for 120 kernels_drained || fail "the program did not decode the packets to 13:31"
 rss_close=$(resident)
 say "13:31: $(grep -F -- "-> paused at 13:31" "$work/server.log" | sed 's/^.*(//; s/)$//') played; resident ${rss_close} kB ($(rss_parts))"
-awk -v a="$rss_hour" -v b="$rss_close" 'BEGIN { exit !(b <= a * 1.05) }' ||
-  fail "the resident size grew from ${rss_hour} kB at 10:00 to ${rss_close} kB at the close (more than 5%)"
-say "memory: $(awk -v a="$rss_hour" -v b="$rss_close" 'BEGIN { printf "%.1f MB at 10:00, %.1f MB at 13:31 (%+.1f%%)", a / 1024, b / 1024, 100 * (b - a) / a }')"
+growth=$(awk -v a="$rss_hour" -v b="$rss_close" 'BEGIN { printf "%.1f MB at 10:00, %.1f MB at 13:31 (%+.1f%%)", a / 1024, b / 1024, 100 * (b - a) / a }')
+# Under the thread sanitizer the resident size holds the sanitizer's shadow
+# of every byte touched and its history of accesses, which grow with the
+# hours played whatever the program keeps: there it is said, not compared
+# (the normal and the address-sanitizer builds compare it).
+if [ "${TQ_SANITIZER:-}" = thread ]; then
+  say "memory: $growth; not compared under the thread sanitizer (its shadow and access history are resident)"
+else
+  awk -v a="$rss_hour" -v b="$rss_close" 'BEGIN { exit !(b <= a * 1.05) }' ||
+    fail "the resident size grew from ${rss_hour} kB at 10:00 to ${rss_close} kB at the close (more than 5%)"
+  say "memory: $growth"
+fi
 # The alarm's popups of the day (its stock trades no more after the close;
 # the restart below starts a new trace).
 log
