@@ -142,8 +142,29 @@ stock_volume=$(cell "$stock_row" 總量)
 stop "the self-select list"
 
 # 2330: the tick screen and the program's record, then the day chart.
+# The tick screen asks the server for the stock's newest tick and, a step of
+# its request machine later (about 3 s), for the ticks its files lack (the
+# streamed run, stopped with packets not yet decoded, leaves some): it is
+# read once the server has answered every tick request of 2330 since the
+# start, the step's wait past, and the answers are decoded. (The server logs
+# each request, the stock's number in hex, and its answer on the next line.)
+code_hex=$(printf '%02X %02X' $((2330 % 256)) $((2330 / 256)))
+server_mark=$(wc -l <"$work/server.log")
+# tick_requests: 2330's tick requests since the start and how many of them
+# the server answered.
+tick_requests() {
+  awk -v m="$server_mark" -v c="TCP <- request 54 $code_hex " '
+    NR <= m { next }
+    asked && /^-> tick answer of / { ++answered }
+    { asked = index($0, c) == 1; if (asked) ++n }
+    END { print n + 0, answered + 0 }' "$work/server.log"
+}
+back_filled() { local n a; read -r n a <<<"$(tick_requests)"; [ "$n" -gt 0 ] && [ "$n" = "$a" ]; }
 start "TEXT:2330,ENTER"
 wait_for 150 traced "[RT_Tick] IN" || fail "2330 typed on the quote main screen did not open its tick screen"
+wait_for 60 back_filled || fail "2330's tick screen asked the server for no tick, or was not answered ($(tick_requests))"
+settle 5
+wait_for 60 back_filled || fail "the server did not answer 2330's tick requests ($(tick_requests))"
 wait_for 60 kernels_drained || fail "the program did not decode the back-fill of 2330"
 "$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.2330" 2>&1 || fail "no values of 2330"
 now=$(date +%s)
