@@ -31,9 +31,13 @@ packets=300000
 # The full market's shared history first, so that the server's past days are
 # its days. The market clock starts in the session, not at the hour of the
 # run: after the close the server plays no trades and there would be nothing
-# to agree on.
+# to agree on. Its clock stands still at noon: the count is played by about
+# 10:15, and a clock that went on would reach the close, the futures' trial
+# matching and the next day's session between two runs of a slow machine
+# (7000F's record then traded at its reference while its tick screen showed
+# the day's last trade).
 history_root --universe full --days 150 --minute-days 2
-start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed max --count "$packets" ||
+start_server "$server" --scenario tcp-realtime --universe full --start 10:00 --speed max --count "$packets" --pause-at 12:00 ||
   fail "the test server did not start"
 program_data
 
@@ -208,9 +212,8 @@ future_price=$(cents "$(cell "$future_row" 成交 | tr -d '#')")
 future_volume=$(cell "$future_row" 總量)
 future_reference=$(cents "$(cell "$future_row" 參考)")
 [ -n "$future" ] && [ "$future_price" -gt 0 ] || fail "the futures block's first row has no code or no trade: $future_row"
-# The futures market can still trade a contract between two runs: the block
-# is checked against the record of its own run, the tick screen against the
-# record of its own.
+# The block is checked against the record of its own run, the tick screen
+# against the record of its own.
 "$ddeclient" --socket "$work/dde.sock" --count 3 "$future" TRADE VOLUME REF >"$work/dde.block" 2>&1 || fail "no values of $future"
 stop "the futures block"
 fdde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (v < 0 ? -0.5 : 0.5) }' "$3"; }
