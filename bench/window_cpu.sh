@@ -12,7 +12,8 @@
 # settle, and there again after a walk of tests/app/every_screen.tsv's rows
 # (of the comma-separated GROUPS, "quote,screening,broker,trade,board" when
 # none are named) typed with xdotool: each row's keys from 144, a pause, its
-# keys out and back, ESC and F3 until 144 is open again. What a screen left
+# keys out and back, ESC and F3 (F4 on a quote type's own screen) until 144
+# is open again (a row that does not come back is named). What a screen left
 # running shows as the difference.
 # --threads also prints each thread's share (by its name) and its context
 # switches over the same time, the busiest first.
@@ -166,6 +167,13 @@ play() {
 }
 count() { log; grep -cF -- "$1" "$work/log" || true; }
 on_144() { [ "$(count "[iQuoteMain] IN")" -gt "$(count "[iQuoteMain] OUT")" ]; }
+# The screened-stock board and the trade-report quote screen are quote types
+# of 144: once ESC left one, F3 opens it again, and its F4 goes back to the
+# plain quote grid.
+on_quote_type() {
+  [ "$(count "[FS2MixQuo] board shown")" -gt "$(count "[FS2MixQuo] board left")" ] ||
+    [ "$(count "[iTradeReportQuote] IN")" -gt "$(count "[iTradeReportQuote] OUT")" ]
+}
 rows=0
 while IFS=$'\t' read -r code group keys_in _ _ keys_out _ keys_back _; do
   case $code in '#'* | '') continue ;; esac
@@ -180,7 +188,10 @@ while IFS=$'\t' read -r code group keys_in _ _ keys_out _ keys_back _; do
     play ESC
     sleep 1
     on_144 || play F3
+    sleep 1
+    on_quote_type && play F4
   done
+  on_144 || echo "row $code ($keys_in) did not come back to 144" >&2
   rows=$((rows + 1))
 done <"$top/tests/app/every_screen.tsv"
 on_144 || fail "the walk did not come back to the quote main screen"
