@@ -30,7 +30,8 @@
 #   with the account typed in (the rows and the amounts the back office
 #   stored);
 # - 13:31, past the close: the resident size again, at most 5% above
-#   10:00's (said, not compared, under the thread sanitizer); a settings change on 121 (分線儲存天數) that a restart shows;
+#   10:00's (said, not compared, under the thread sanitizer); a settings
+#   change on 121 (分線儲存天數) that a restart shows;
 # - after the day: 每日電傳 of 115 with its kinds, each dated kind converted
 #   to today, and the stock's day chart ending on today's bar from it at
 #   the close and volume played;
