@@ -92,7 +92,9 @@ add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>,$<CO
 # (each is tens of megabytes): made by a target of its own, without the
 # targets' own definitions (the test data folder), and reused by the others.
 if(TQ_PRECOMPILED_HEADERS AND NOT TQ_BUILD_FUZZ)
-  file(WRITE ${CMAKE_BINARY_DIR}/tq_pch_owner.cpp "int main() { return 0; }\n")
+  # Written only when it changes: a new configure must not make the two
+  # targets, and every precompiled header after them, out of date.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/tq_pch_owner.cpp CONTENT "int main() { return 0; }\n")
   add_library(tq_pch_libs STATIC ${CMAKE_BINARY_DIR}/tq_pch_owner.cpp)
   target_precompile_headers(tq_pch_libs PRIVATE ${TQ_PCH_HEADERS})
   if(TQ_BUILD_TESTS)

@@ -10,5 +10,9 @@ export CCACHE_BASEDIR="$top"
 export CCACHE_NOHASHDIR=1
 # Precompiled headers: ccache can reuse their compiles only with these.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-cmake --preset default >/dev/null
+# Configured once: the build itself runs cmake again when a CMakeLists.txt
+# or a globbed folder changes. A new preset file configures again.
+if [ ! -e build/build.ninja ] || [ CMakePresets.json -nt build/CMakeCache.txt ]; then
+  cmake --preset default >/dev/null
+fi
 cmake --build --preset default -j"${BUILD_JOBS:-$(nproc)}" "$@"
