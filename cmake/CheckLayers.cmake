@@ -1,8 +1,9 @@
-# Reads every #include "folder/..." under SRC and fails on one that points to
-# a folder listed after its own in FOLDERS (comma-separated, lowest first):
-# a folder may include only folders below it. Each such include is named
-# with its file and line.
+# Reads every #include "folder/..." or <folder/...> under SRC and fails on
+# one that points to a folder listed after its own in FOLDERS (comma-separated,
+# lowest first): a folder may include only folders below it. Each such
+# include is named with its file and line.
 #   cmake -DSRC=src -DFOLDERS=platform,foundation,... -P cmake/CheckLayers.cmake
+cmake_policy(SET CMP0057 NEW)
 if(NOT SRC OR NOT FOLDERS)
   message(FATAL_ERROR "usage: cmake -DSRC=DIR -DFOLDERS=a,b,... -P CheckLayers.cmake")
 endif()
@@ -30,6 +31,26 @@ function(folder_of path out)
 endfunction()
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)
+
+# The path below SRC an include names, or "" when it names none: a quoted
+# path that starts with ./ or ../ is taken from the including file's folder,
+# any other path (quoted or <angled>) from SRC, and a/../b is folded, so
+# "../app/X.h", <app/X.h> and "gui/../app/X.h" all name app/X.h.
+function(target_of rel inc out)
+  if(inc MATCHES "^\\.\\.?/")
+    get_filename_component(dir "${rel}" DIRECTORY)
+    set(path "${dir}/${inc}")
+  else()
+    set(path "${inc}")
+  endif()
+  cmake_path(NORMAL_PATH path)
+  if(path MATCHES "^\\.\\./" OR path MATCHES "^/")
+    set(path "")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+
+set(include_re "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
 file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 list(SORT sources)
 set(bad 0)
@@ -38,11 +59,12 @@ foreach(rel IN LISTS sources)
   if(mine STREQUAL "")
     continue()
   endif()
-  file(STRINGS "${SRC}/${rel}" incs REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+  file(STRINGS "${SRC}/${rel}" incs REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*/")
   set(up "")
   foreach(line IN LISTS incs)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
-    folder_of("${inc}" theirs)
+    string(REGEX REPLACE "${include_re}.*" "\\1" inc "${line}")
+    target_of("${rel}" "${inc}" path)
+    folder_of("${path}" theirs)
     if(NOT theirs STREQUAL "" AND rank_${theirs} GREATER rank_${mine})
       list(APPEND up "${inc}")
     endif()
@@ -53,14 +75,17 @@ foreach(rel IN LISTS sources)
     set(n 0)
     foreach(line IN LISTS lines)
       math(EXPR n "${n} + 1")
-      foreach(inc IN LISTS up)
-        string(FIND "${line}" "\"${inc}\"" at)
-        if(at GREATER -1 AND line MATCHES "^[ \t]*#[ \t]*include")
-          folder_of("${inc}" theirs)
-          message("${rel}:${n}: includes \"${inc}\" of ${theirs}, a layer above ${mine}")
-          math(EXPR bad "${bad} + 1")
-        endif()
-      endforeach()
+      if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(([\"<])([^\">]+)[\">])")
+        continue()
+      endif()
+      set(written "${CMAKE_MATCH_1}")
+      set(inc "${CMAKE_MATCH_3}")
+      if(inc IN_LIST up)
+        target_of("${rel}" "${inc}" path)
+        folder_of("${path}" theirs)
+        message("${rel}:${n}: includes ${written} of ${theirs}, a layer above ${mine}")
+        math(EXPR bad "${bad} + 1")
+      endif()
     endforeach()
   endif()
 endforeach()

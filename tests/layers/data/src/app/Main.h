@@ -1,0 +1,3 @@
+#pragma once
+// The top: it may include everything below.
+#include "gui/Relative.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A gui header that climbs out of its folder into app.
+#include "../app/Main.h"
