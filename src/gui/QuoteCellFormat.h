@@ -108,6 +108,15 @@ inline void sFormatAskCell(T_CellInfo& c, int32_t p, int32_t r, int32_t U, int32
 inline void sFormatLimitPriceCell(T_CellInfo& c, int32_t p, int32_t r, int32_t U, int32_t L, int32_t d) {
     sFormatPriceCell(c, p, r, U, L, d);
 }
+inline void sFormatPriceLimitCell(T_CellInfo& c, int32_t p, int32_t r, int32_t U, int32_t L, int32_t d) {
+    sFormatPriceCell(c, p, r, U, L, d);
+}
+inline void sFormatChangeRateCell(T_CellInfo& c, int32_t iPrice, int32_t iBase) {
+    sFormatChangePercentC2Cell(c, iPrice, iBase);
+}
+inline void sFormatTickVolumeCell(T_CellInfo& c, int32_t iVolume, int32_t iInOut, int32_t iTrial) {
+    sFormatVolumeCell(c, iVolume, iInOut, iTrial);
+}
 inline void sFormatAvgPriceCell(T_CellInfo& c, int32_t iValue, int32_t d) { sFormatPlainDecimalsCell(c, iValue, d); }
 inline void sFormatAvgChangeRateCell(T_CellInfo& c, int32_t iPrice, int32_t iAverage) {
     sFormatChangePercentC2Cell(c, iPrice, iAverage);

@@ -52,7 +52,7 @@ public:
             std::map<std::string, N_ApKernel::T_DifData> mHub{{sName, {}}};
             if (!pHub() || !pHub()->bGetDIF(b, sCode, mHub)) return bZero(r);
             const N_ApKernel::T_DifData& t = mHub.begin()->second;
-            r = {t.fDif, t.fPrevDif, t.fEmaShort, t.fEmaLong, t.fPrevEmaShort, t.fPrevEmaLong,
+            r = {t.fDif, t.fDifPrev, t.fEmaShort, t.fEmaLong, t.fEmaShortPrev, t.fEmaLongPrev,
                  t.iCount, t.fDm, t.fPrevDm, t.iLastTime};
             return true;
         });

@@ -68,6 +68,12 @@ struct T_DivTranslateRecord {
     std::vector<double> vValues;
 };
 
+// The records under the names the hub serves them by: "日RSV"/"分RSV",
+// "日DIF"/"分DIF" and "日VecDIF" (the DIF, fast, slow and signal vectors).
+using T_RsvBarsRecord = T_RSVRecord;
+using T_DifStateRecord = T_DIFRecord;
+using T_FourVectors = T_SeriesRecord;
+
 class I_DIRodeReader {
 public:
     virtual ~I_DIRodeReader() = default;

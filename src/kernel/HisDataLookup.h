@@ -32,11 +32,11 @@ struct T_RsvData {
 
 struct T_DifData {
     float fDif = 0;  // DIF x 100 of the newest record
-    float fPrevDif = 0;
+    float fDifPrev = 0;
     float fEmaShort = 0;
     float fEmaLong = 0;
-    float fPrevEmaShort = 0;
-    float fPrevEmaLong = 0;
+    float fEmaShortPrev = 0;
+    float fEmaLongPrev = 0;
     int32_t iCount = 0;
     float fDm = 0;
     float fPrevDm = 0;
@@ -72,6 +72,12 @@ struct T_J2Data {
     bool bNoTimeTick = false;         // a tick without time was met by the live step
     std::vector<T_PriceBar> vBars;    // five-minute record: the newest n - 1 bars
 };
+
+// The records under the names the sector screens know them by.
+using T_DayBar = T_PriceBar;
+using T_RsvBars = T_RsvData;
+using T_DifValues = T_DifData;
+using T_J2Values = T_J2Data;
 
 class I_HisDataLookup {
 public:

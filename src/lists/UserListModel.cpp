@@ -256,27 +256,27 @@ T_CodeNameRow C_UserListModel::tRowOf(const T_UserListItem& t, bool bSearch) con
 }
 
 void C_UserListModel::vFillStockRows() {
-    m_vStockRows.clear();
-    m_vSearchRows.clear();
+    m_StockRows.clear();
+    m_SearchRows.clear();
     if (m_iBoard == 95) {
         // The pane's rows and ids stay parallel: hidden rows never became ids.
         std::vector<T_UserListItem> vIds;
         for (size_t i = 0; i < m_vSectorRows.size(); ++i) {
             if (bHiddenSector(m_vSectorRows[i].sName)) continue;
-            m_vStockRows.push_back(m_vSectorRows[i]);
+            m_StockRows.push_back(m_vSectorRows[i]);
             vIds.push_back({T_UserListItem::SECTOR, m_vSectorCodes[i]});
         }
         m_vStockIds = vIds;
         return;
     }
-    for (const T_UserListItem& t : m_vStockIds) m_vStockRows.push_back(tRowOf(t, false));
+    for (const T_UserListItem& t : m_vStockIds) m_StockRows.push_back(tRowOf(t, false));
     if (m_iBoard >= 0 && m_iBoard <= 2)
-        for (const T_UserListItem& t : m_vSearchIds) m_vSearchRows.push_back(tRowOf(t, true));
+        for (const T_UserListItem& t : m_vSearchIds) m_SearchRows.push_back(tRowOf(t, true));
 }
 
 void C_UserListModel::vFillCategoryRows() {
     vFillStockRows();
-    m_vCategoryRows.clear();
+    m_CategoryRows.clear();
     if (m_iBoard == 95 || m_iBoard == 112) return;
     for (int32_t c : m_vCategories) {
         std::string sCode, sName;
@@ -284,7 +284,7 @@ void C_UserListModel::vFillCategoryRows() {
         T_CodeNameRow t;
         if (sCode.empty()) t.vSet("", sCut(sName, 14), 14, 8);
         else t.vSet(sCode, sName, 14, 8);
-        m_vCategoryRows.push_back(t);
+        m_CategoryRows.push_back(t);
     }
 }
 
@@ -408,7 +408,7 @@ void C_UserListModel::vOnKeyInText(const std::string& sText) {
 
 void C_UserListModel::vFilterStocks(const std::vector<std::string>& vTokens) {
     const bool bSearch = m_iBoard >= 0 && m_iBoard <= 2;
-    const std::vector<T_CodeNameRow>& vRows = bSearch ? m_vSearchRows : m_vStockRows;
+    const std::vector<T_CodeNameRow>& vRows = bSearch ? m_SearchRows : m_StockRows;
     const std::vector<T_UserListItem>& vIds = bSearch ? m_vSearchIds : m_vStockIds;
     std::vector<T_CodeNameRow> vKeptRows;
     std::vector<T_UserListItem> vKeptIds;
@@ -442,7 +442,7 @@ void C_UserListModel::vFilterStocks(const std::vector<std::string>& vTokens) {
         vKeptRows.swap(vFrontRows);
         vKeptIds.swap(vFrontIds);
     }
-    m_vStockRows = std::move(vKeptRows);
+    m_StockRows = std::move(vKeptRows);
     m_vStockIds = std::move(vKeptIds);
 }
 

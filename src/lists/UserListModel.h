@@ -175,7 +175,7 @@ public:
     std::vector<int32_t> m_vCategories;
     std::vector<T_UserListItem> m_vStockIds;
     std::vector<T_UserListItem> m_vSearchIds;
-    std::vector<T_CodeNameRow> m_vCategoryRows, m_vStockRows, m_vSearchRows;
+    std::vector<T_CodeNameRow> m_CategoryRows, m_StockRows, m_SearchRows;
     std::vector<T_ChosenLine> m_vChosen;
     std::vector<T_StockInfoKeys> m_vFutureKeys;
     std::vector<int32_t> m_vEmergingCodes;

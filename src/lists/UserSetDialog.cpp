@@ -89,7 +89,7 @@ void C_QuoViewData::C_Item1::vGetCellInfo(void* pRow, T_CellInfo* p, bool bSelec
 // ---- the dialog
 
 C_UserSetDialog::C_UserSetDialog(I_UserListSources& rSources)
-    : m_tModel(rSources), m_tCategoryData(m_tModel.m_vCategoryRows), m_tStockData(m_tModel.m_vStockRows) {
+    : m_tModel(rSources), m_tCategoryData(m_tModel.m_CategoryRows), m_tStockData(m_tModel.m_StockRows) {
     const int s = iGetFontSize();
     m_iFontSize = s >= 33 ? 32 : s >= 25 ? 24 : s >= 21 ? 20 : 16;
     m_tModel.m_fnMessage = [](const std::string& sText) { vMessageBoxF(91, "%s", sText.c_str()); };

@@ -44,23 +44,25 @@ void vLimitPrice(const T_AlertRecord& r, int32_t iPrice, T_CellInfo& c) {
     N_GUI::N_Controls::sFormatLimitPriceCell(c, iPrice, r.iReference, r.iLimitUp, r.iLimitDown, r.iDecimals);
 }
 
+// A column: its title, its class's name and its cell.
 struct T_Column {
     const char* pszTitle;
+    const char* pszClass;
     F_Format fn;
 };
 
 const T_Column kColumns[] = {
-    {"時間",
+    {"時間", "C_TimeItem",
      [](T_AlertRecord& r, T_CellInfo& c) {
          char sz[16];
          std::snprintf(sz, sizeof sz, "%02d:%02d:%02d", r.iTime / 3600 % 100, r.iTime / 60 % 60, r.iTime % 60);
          vPaletteTextCell(c, sz, 14);
      }},
-    {"股名",
+    {"股名", "C_NameItem",
      [](T_AlertRecord& r, T_CellInfo& c) {
          vPaletteTextCell(c, r.szName, r.iMarket == 0 ? 14 : r.iMarket == 1 ? 10 : 15);
      }},
-    {"代碼",
+    {"代碼", "C_IDItem",
      [](T_AlertRecord& r, T_CellInfo& c) {
          if (r.szCode[0] == 'H' && r.szCode[1] == '-') {
              r.szCode[0] = '7';
@@ -68,7 +70,7 @@ const T_Column kColumns[] = {
          }
          vPaletteTextCell(c, r.szCode, 7);
      }},
-    {"成交",
+    {"成交", "C_TradeItem",
      [](T_AlertRecord& r, T_CellInfo& c) {
          N_GUI::N_Controls::sFormatFixedDecimals(c, r.iTrade, r.iReference, r.iDecimals, -1);
          if (r.byAtLimitUp || r.byAtLimitDown) {
@@ -78,37 +80,37 @@ const T_Column kColumns[] = {
              c.iBackColorKind = 0;
          }
      }},
-    {"漲跌",
+    {"漲跌", "C_DiffItem",
      [](T_AlertRecord& r, T_CellInfo& c) {
          if (bNoChange(r)) return vEmptyCell(c);
          N_GUI::N_Controls::sFormatFixedDecimalsStr(c, r.iTrade - r.iReference, r.iDecimals);
      }},
-    {"漲幅",
+    {"漲幅", "C_DiffRateItem",
      [](T_AlertRecord& r, T_CellInfo& c) {
          if (bNoChange(r)) return vEmptyCell(c);
          const float f = static_cast<float>(r.iTrade - r.iReference) * 100.0f / static_cast<float>(r.iReference);
          N_GUI::N_Controls::sFormatChangeCell(c, f, N_GUI::N_Controls::rQuoteCellSettings().bPercentMark, -1, true);
      }},
-    {"現量",
+    {"現量", "C_TradeVolItem",
      [](T_AlertRecord& r, T_CellInfo& c) {
          if (r.iTradeVolume == 0) return vEmptyCell(c);
          vInt(c, r.iTradeVolume, r.byAtAsk ? 12 : 11);
      }},
-    {"總量", [](T_AlertRecord& r, T_CellInfo& c) { vInt(c, r.iTotalVolume, 15); }},
-    {"買進", [](T_AlertRecord& r, T_CellInfo& c) { vSidePrice(r, r.iBid, 12, c); }},
-    {"賣出", [](T_AlertRecord& r, T_CellInfo& c) { vSidePrice(r, r.iAsk, 11, c); }},
-    {"內盤", [](T_AlertRecord& r, T_CellInfo& c) { vInt(c, r.iInner, 15); }},
-    {"外盤", [](T_AlertRecord& r, T_CellInfo& c) { vInt(c, r.iOuter, 15); }},
-    {"開盤", [](T_AlertRecord& r, T_CellInfo& c) { vLimitPrice(r, r.iOpen, c); }},
-    {"最高", [](T_AlertRecord& r, T_CellInfo& c) { vLimitPrice(r, r.iHigh, c); }},
-    {"最低", [](T_AlertRecord& r, T_CellInfo& c) { vLimitPrice(r, r.iLow, c); }},
-    {"訊息",
+    {"總量", "C_TotalVolItem", [](T_AlertRecord& r, T_CellInfo& c) { vInt(c, r.iTotalVolume, 15); }},
+    {"買進", "C_BuyPriceItem", [](T_AlertRecord& r, T_CellInfo& c) { vSidePrice(r, r.iBid, 12, c); }},
+    {"賣出", "C_SellPriceItem", [](T_AlertRecord& r, T_CellInfo& c) { vSidePrice(r, r.iAsk, 11, c); }},
+    {"內盤", "C_InVolItem", [](T_AlertRecord& r, T_CellInfo& c) { vInt(c, r.iInner, 15); }},
+    {"外盤", "C_OutVolItem", [](T_AlertRecord& r, T_CellInfo& c) { vInt(c, r.iOuter, 15); }},
+    {"開盤", "C_OpenPriceItem", [](T_AlertRecord& r, T_CellInfo& c) { vLimitPrice(r, r.iOpen, c); }},
+    {"最高", "C_HighItem", [](T_AlertRecord& r, T_CellInfo& c) { vLimitPrice(r, r.iHigh, c); }},
+    {"最低", "C_LowItem", [](T_AlertRecord& r, T_CellInfo& c) { vLimitPrice(r, r.iLow, c); }},
+    {"訊息", "C_ConditionTextItem",
      [](T_AlertRecord& r, T_CellInfo& c) { vPaletteTextCell(c, sConditionText(r.iCondition, r.iCount), 14); }},
-    {"量增率",
+    {"量增率", "C_VolIncrase",
      [](T_AlertRecord& r, T_CellInfo& c) {
          N_GUI::N_Controls::sFormatVolRateCell(c, r.iTotalVolume, r.iYesterdayVolume);
      }},
-    {"買賣氣",
+    {"買賣氣", "C_InOutVol",
      [](T_AlertRecord& r, T_CellInfo& c) { N_GUI::N_Controls::sFormatInOutRateCell(c, r.iInner, r.iOuter); }},
 };
 

@@ -149,7 +149,7 @@ int32_t C_DifSignalField::iMinuteTest(T_QuoteRow& row) {
     if (r.iDate / 86400 < iToday) bNoTime = vBuildFiveMinuteBars(m_vSlots, vTicks, vToday, {}, row.m_fRefPrice);
     if (bNoTime) return 0;
     float fLastDif = r.fDIF, fLastOsc = r.fDIF - r.fSignal;
-    float fPrevDif = r.fPrevDIF, fPrevOsc = r.fPrevDIF - r.fPrevSignal;
+    float fDifPrev = r.fPrevDIF, fPrevOsc = r.fPrevDIF - r.fPrevSignal;
     const float fScale = fScaleOf(iDecimals());
     if (!vTicks.empty() && !vToday.empty()) {
         T_DifStep t{r.fEMAFast, r.fEMASlow, r.fSignal, r.iBars};
@@ -163,7 +163,7 @@ int32_t C_DifSignalField::iMinuteTest(T_QuoteRow& row) {
             t.fSlow = slow;
             t.fSignal = s;
             if (i + 2 == vToday.size()) {
-                fPrevDif = v;
+                fDifPrev = v;
                 fPrevOsc = v - s;
             }
             if (i + 1 == vToday.size()) {
@@ -172,7 +172,7 @@ int32_t C_DifSignalField::iMinuteTest(T_QuoteRow& row) {
             }
         }
     }
-    const bool bDifRising = fLastDif > fPrevDif, bOscRising = fLastOsc + kOff > fPrevOsc + kOff;
+    const bool bDifRising = fLastDif > fDifPrev, bOscRising = fLastOsc + kOff > fPrevOsc + kOff;
     // The RSV pair: stored while the minute history holds today, else over today's bars.
     const T_RSVRecord& rsv = m_mRSV["分RSV"];
     float fNew = 0, fOld = 0;
@@ -315,20 +315,34 @@ public:
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item137 = C_DayChangeItem<C_DifSignalField::TEST_M1, false>;
+using C_Item138 = C_DayChangeItem<C_DifSignalField::TEST_M2, false>;
+using C_Item156 = C_DayChangeItem<C_DifSignalField::TEST_M3, true>;
+using C_Item154 = C_NewSignalItem<C_DifSignalField::TEST_M1>;
+using C_Item155 = C_NewSignalItem<C_DifSignalField::TEST_M2>;
+using C_Item163 = C_YesterdayItem<C_DifSignalField::TEST_M1>;
+using C_Item150 = C_YesterdayItem<C_DifSignalField::TEST_M2>;
+using C_Item157 = C_YesterdayItem<C_DifSignalField::TEST_M3>;
+using C_Item164 = C_MinuteItem;
+using C_Item165 = C_CompositeItem<COMPOSITE_M5>;
+using C_Item166 = C_CompositeItem<COMPOSITE_M6>;
+using C_Item171 = C_CompositeItem<COMPOSITE_M7>;
+
 C_Field_Base* pNewDifSignalItem(int32_t iIndex) {
     switch (iIndex) {
-    case 137: return new C_DayChangeItem<C_DifSignalField::TEST_M1, false>();
-    case 138: return new C_DayChangeItem<C_DifSignalField::TEST_M2, false>();
-    case 156: return new C_DayChangeItem<C_DifSignalField::TEST_M3, true>();
-    case 154: return new C_NewSignalItem<C_DifSignalField::TEST_M1>();
-    case 155: return new C_NewSignalItem<C_DifSignalField::TEST_M2>();
-    case 163: return new C_YesterdayItem<C_DifSignalField::TEST_M1>();
-    case 150: return new C_YesterdayItem<C_DifSignalField::TEST_M2>();
-    case 157: return new C_YesterdayItem<C_DifSignalField::TEST_M3>();
-    case 164: return new C_MinuteItem();
-    case 165: return new C_CompositeItem<COMPOSITE_M5>();
-    case 166: return new C_CompositeItem<COMPOSITE_M6>();
-    case 171: return new C_CompositeItem<COMPOSITE_M7>();
+    case 137: return new C_Item137();
+    case 138: return new C_Item138();
+    case 156: return new C_Item156();
+    case 154: return new C_Item154();
+    case 155: return new C_Item155();
+    case 163: return new C_Item163();
+    case 150: return new C_Item150();
+    case 157: return new C_Item157();
+    case 164: return new C_Item164();
+    case 165: return new C_Item165();
+    case 166: return new C_Item166();
+    case 171: return new C_Item171();
     default: return nullptr;
     }
 }

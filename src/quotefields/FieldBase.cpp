@@ -25,7 +25,7 @@ T_CellInfo C_Field_Base::tEmptyCell() {
     return c;
 }
 
-bool C_Field_Base::bCellsEqual(const T_CellInfo& a, const T_CellInfo& b) {
+bool C_Field_Base::bStringEquals(const T_CellInfo& a, const T_CellInfo& b) {
     return a.strData == b.strData && a.iTextColor == b.iTextColor && a.iTextColorKind == b.iTextColorKind &&
            a.iBackColor == b.iBackColor && a.iBackColorKind == b.iBackColorKind;
 }
@@ -91,7 +91,7 @@ bool C_Field_Base::bRefresh(T_QuoteRow& row, int32_t iPosition) {
     }
     vFetch(row);
     vFormat(row, fresh);
-    if (bCellsEqual(fresh, cached)) return false;
+    if (bStringEquals(fresh, cached)) return false;
     cached = fresh;
     return true;
 }
@@ -120,7 +120,7 @@ void C_Field_Base::vGetCellInfo(T_QuoteRow& row, T_CellInfo& out) {
     vFetch(row);
     vFormat(row, fresh);
     vNumber(fresh);
-    if (!bCellsEqual(fresh, it->second) && (!bNumber || row.m_iShownPosition >= 0)) it->second = fresh;
+    if (!bStringEquals(fresh, it->second) && (!bNumber || row.m_iShownPosition >= 0)) it->second = fresh;
     out = it->second;
 }
 

@@ -63,7 +63,7 @@ public:
     // A fresh cell as a column starts it, and the cell of a row without commodity.
     static T_CellInfo tFreshCell();
     static T_CellInfo tEmptyCell();
-    static bool bCellsEqual(const T_CellInfo& a, const T_CellInfo& b);
+    static bool bStringEquals(const T_CellInfo& a, const T_CellInfo& b);
 
 protected:
     // The fetched value of a declared field (0 or empty when not declared).
@@ -78,9 +78,9 @@ protected:
     std::map<int32_t, double> m_mDouble;
     std::map<int32_t, std::string> m_mString;
     std::map<int32_t, int32_t> m_mIndexInt;
-    std::map<std::string, T_RSVRecord> m_mRSV;
+    std::map<std::string, T_RsvBarsRecord> m_mRSV;
     std::map<std::string, T_MALineRecord> m_mMALines;
-    std::map<std::string, T_DIFRecord> m_mDIF;
+    std::map<std::string, T_DifStateRecord> m_mDIF;
     std::map<std::string, T_SeriesRecord> m_mSeries;
     std::map<std::string, T_J2Record> m_mJ2;
     std::map<std::string, T_DivTranslateRecord> m_mDivTranslate;

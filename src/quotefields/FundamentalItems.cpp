@@ -123,33 +123,60 @@ using S = T_QuoteFieldSettings;
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item50 = C_IntItem;
+using C_Item51 = C_IntItem;
+using C_Item52 = C_IntItem;
+using C_Item54 = C_IntItem;
+using C_Item55 = C_IntItem;
+using C_Item58 = C_CapitalItem;
+using C_Item59 = C_IntItem;
+using C_Item60 = C_IntItem;
+using C_Item61 = C_IntItem;
+using C_Item65 = C_IntItem;
+using C_Item66 = C_IntItem;
+using C_Item67 = C_IntItem;
+using C_Item53 = C_DoubleItem;
+using C_Item94 = C_DoubleItem;
+using C_Item116 = C_DoubleItem;
+using C_Item117 = C_DoubleItem;
+using C_Item118 = C_DoubleItem;
+using C_Item119 = C_DoubleItem;
+using C_Item120 = C_DoubleItem;
+using C_Item121 = C_DoubleItem;
+using C_Item122 = C_DoubleItem;
+using C_Item123 = C_DoubleItem;
+using C_Item124 = C_DoubleItem;
+using C_Item125 = C_DoubleItem;
+using C_Item126 = C_DoubleItem;
+
 C_Field_Base* pNewFundamentalItem(int32_t iIndex) {
     switch (iIndex) {
-    case 50: return new C_IntItem(63, 65, SCALED_VALUE, -1, &S::iYoyWidth, 100.0);
-    case 51: return new C_IntItem(64, 66, SCALED_VALUE, -1, &S::iMomWidth, 100.0);
-    case 52: return new C_IntItem(67, 68, SCALED_VALUE, -1, &S::iEpsWidth, 100.0);
-    case 54: return new C_IntItem(71, 72, INT_VALUE, 0, &S::iSicWidth, 1.0);
-    case 55: return new C_IntItem(73, 74, INT_THOUSANDS, 0, &S::iJpSheetWidth, 1000.0);
-    case 58: return new C_CapitalItem();
-    case 59: return new C_IntItem(76, 77, SCALED_INT, 2, &S::iGrossProfitMarginWidth, 100.0);
-    case 60: return new C_IntItem(78, 79, SCALED_INT, 2, &S::iOperatingProfitMarginWidth, 100.0);
-    case 61: return new C_IntItem(80, 81, SCALED_INT, 2, &S::iPeWidth, 100.0);
-    case 65: return new C_IntItem(90, 91, SCALED_INT, -1, nullptr, 100.0);
-    case 66: return new C_IntItem(92, 93, SCALED_INT, -1, nullptr, 100.0);
-    case 67: return new C_IntItem(94, 95, SCALED_INT, 2, &S::iNetIncomeMarginWidth, 100.0);
-    case 53: return new C_DoubleItem(69, 70, SM_RATIO, &S::iSmRateWidth, 10000.0);
-    case 94: return new C_DoubleItem(96, 97, RATIO, &S::iMoneyRemainRateWidth, 10000.0);
-    case 116: return new C_DoubleItem(104, 105, RATIO, nullptr, 100.0);
-    case 117: return new C_DoubleItem(106, 107, RATIO, nullptr, 100.0);
-    case 118: return new C_DoubleItem(100, 101, RATIO, nullptr, 100.0);
-    case 119: return new C_DoubleItem(108, 109, RATIO, nullptr, 100.0);
-    case 120: return new C_DoubleItem(110, 111, RATIO, nullptr, 100.0);
-    case 121: return new C_DoubleItem(98, 99, RATIO, nullptr, 100.0);
-    case 122: return new C_DoubleItem(102, 103, RATIO, &S::iNonOperateWidth, 100.0);
-    case 123: return new C_DoubleItem(112, -1, HOLDERS, &S::iInstitutionalRateWidth, 100.0);
-    case 124: return new C_DoubleItem(113, -1, HOLDERS_CHANGE, nullptr, 100.0);
-    case 125: return new C_DoubleItem(114, -1, HOLDERS, &S::iSmallRateWidth, 100.0);
-    case 126: return new C_DoubleItem(115, -1, HOLDERS_CHANGE, nullptr, 100.0);
+    case 50: return new C_Item50(63, 65, SCALED_VALUE, -1, &S::iYoyWidth, 100.0);
+    case 51: return new C_Item51(64, 66, SCALED_VALUE, -1, &S::iMomWidth, 100.0);
+    case 52: return new C_Item52(67, 68, SCALED_VALUE, -1, &S::iEpsWidth, 100.0);
+    case 54: return new C_Item54(71, 72, INT_VALUE, 0, &S::iSicWidth, 1.0);
+    case 55: return new C_Item55(73, 74, INT_THOUSANDS, 0, &S::iJpSheetWidth, 1000.0);
+    case 58: return new C_Item58();
+    case 59: return new C_Item59(76, 77, SCALED_INT, 2, &S::iGrossProfitMarginWidth, 100.0);
+    case 60: return new C_Item60(78, 79, SCALED_INT, 2, &S::iOperatingProfitMarginWidth, 100.0);
+    case 61: return new C_Item61(80, 81, SCALED_INT, 2, &S::iPeWidth, 100.0);
+    case 65: return new C_Item65(90, 91, SCALED_INT, -1, nullptr, 100.0);
+    case 66: return new C_Item66(92, 93, SCALED_INT, -1, nullptr, 100.0);
+    case 67: return new C_Item67(94, 95, SCALED_INT, 2, &S::iNetIncomeMarginWidth, 100.0);
+    case 53: return new C_Item53(69, 70, SM_RATIO, &S::iSmRateWidth, 10000.0);
+    case 94: return new C_Item94(96, 97, RATIO, &S::iMoneyRemainRateWidth, 10000.0);
+    case 116: return new C_Item116(104, 105, RATIO, nullptr, 100.0);
+    case 117: return new C_Item117(106, 107, RATIO, nullptr, 100.0);
+    case 118: return new C_Item118(100, 101, RATIO, nullptr, 100.0);
+    case 119: return new C_Item119(108, 109, RATIO, nullptr, 100.0);
+    case 120: return new C_Item120(110, 111, RATIO, nullptr, 100.0);
+    case 121: return new C_Item121(98, 99, RATIO, nullptr, 100.0);
+    case 122: return new C_Item122(102, 103, RATIO, &S::iNonOperateWidth, 100.0);
+    case 123: return new C_Item123(112, -1, HOLDERS, &S::iInstitutionalRateWidth, 100.0);
+    case 124: return new C_Item124(113, -1, HOLDERS_CHANGE, nullptr, 100.0);
+    case 125: return new C_Item125(114, -1, HOLDERS, &S::iSmallRateWidth, 100.0);
+    case 126: return new C_Item126(115, -1, HOLDERS_CHANGE, nullptr, 100.0);
     default: return nullptr;
     }
 }

@@ -327,23 +327,40 @@ private:
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item68 = C_MaItem;
+using C_Item69 = C_MaItem;
+using C_Item70 = C_MaItem;
+using C_Item71 = C_MaItem;
+using C_Item72 = C_MaItem;
+using C_Item48 = C_J2Item;
+using C_Item49 = C_J2Item;
+using C_Item42 = C_DayRsvItem;
+using C_Item43 = C_MinuteRsvItem;
+using C_Item44 = C_DayDifItem;
+using C_Item127 = C_DayDifItem;
+using C_Item56 = C_DayDifItem;
+using C_Item45 = C_MinuteDifItem;
+using C_Item128 = C_MinuteDifItem;
+using C_Item57 = C_MinuteDifItem;
+
 C_Field_Base* pNewIndicatorItem(int32_t iIndex) {
     switch (iIndex) {
-    case 68: return new C_MaItem(33);
-    case 69: return new C_MaItem(36);
-    case 70: return new C_MaItem(39);
-    case 71: return new C_MaItem(42);
-    case 72: return new C_MaItem(45);
-    case 48: return new C_J2Item("日J2", false);
-    case 49: return new C_J2Item("分J2", true);
-    case 42: return new C_DayRsvItem();
-    case 43: return new C_MinuteRsvItem();
-    case 44: return new C_DayDifItem(LINE_DIF);
-    case 127: return new C_DayDifItem(LINE_SIGNAL);
-    case 56: return new C_DayDifItem(LINE_DM);
-    case 45: return new C_MinuteDifItem(LINE_DIF);
-    case 128: return new C_MinuteDifItem(LINE_SIGNAL);
-    case 57: return new C_MinuteDifItem(LINE_DM);
+    case 68: return new C_Item68(33);
+    case 69: return new C_Item69(36);
+    case 70: return new C_Item70(39);
+    case 71: return new C_Item71(42);
+    case 72: return new C_Item72(45);
+    case 48: return new C_Item48("日J2", false);
+    case 49: return new C_Item49("分J2", true);
+    case 42: return new C_Item42();
+    case 43: return new C_Item43();
+    case 44: return new C_Item44(LINE_DIF);
+    case 127: return new C_Item127(LINE_SIGNAL);
+    case 56: return new C_Item56(LINE_DM);
+    case 45: return new C_Item45(LINE_DIF);
+    case 128: return new C_Item128(LINE_SIGNAL);
+    case 57: return new C_Item57(LINE_DM);
     default: return nullptr;
     }
 }

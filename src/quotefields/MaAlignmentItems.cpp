@@ -268,25 +268,44 @@ public:
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item76 = C_CountItem<CLOSE, true>;
+using C_Item77 = C_CountItem<RISING, true>;
+using C_Item78 = C_CountItem<ORDER, true>;
+using C_Item79 = C_CountItem<WIDENING, true>;
+using C_Item82 = C_CountItem<CLOSE, false>;
+using C_Item83 = C_CountItem<RISING, false>;
+using C_Item84 = C_CountItem<ORDER, false>;
+using C_Item85 = C_CountItem<WIDENING, false>;
+using C_Item86 = C_SumItem<false>;
+using C_Item93 = C_SumItem<true>;
+using C_Item95 = C_NearItem;
+using C_Item96 = C_ShortItem;
+using C_Item144 = C_YesterdayLevelItem;
+using C_Item152 = C_EarlierLevelItem;
+using C_Item153 = C_ChangeItem<false>;
+using C_Item167 = C_YesterdayTotalItem;
+using C_Item173 = C_ChangeItem<true>;
+
 C_Field_Base* pNewMaAlignmentItem(int32_t iIndex) {
     switch (iIndex) {
-    case 76: return new C_CountItem<CLOSE, true>();
-    case 77: return new C_CountItem<RISING, true>();
-    case 78: return new C_CountItem<ORDER, true>();
-    case 79: return new C_CountItem<WIDENING, true>();
-    case 82: return new C_CountItem<CLOSE, false>();
-    case 83: return new C_CountItem<RISING, false>();
-    case 84: return new C_CountItem<ORDER, false>();
-    case 85: return new C_CountItem<WIDENING, false>();
-    case 86: return new C_SumItem<false>();
-    case 93: return new C_SumItem<true>();
-    case 95: return new C_NearItem();
-    case 96: return new C_ShortItem();
-    case 144: return new C_YesterdayLevelItem();
-    case 152: return new C_EarlierLevelItem();
-    case 153: return new C_ChangeItem<false>();
-    case 167: return new C_YesterdayTotalItem();
-    case 173: return new C_ChangeItem<true>();
+    case 76: return new C_Item76();
+    case 77: return new C_Item77();
+    case 78: return new C_Item78();
+    case 79: return new C_Item79();
+    case 82: return new C_Item82();
+    case 83: return new C_Item83();
+    case 84: return new C_Item84();
+    case 85: return new C_Item85();
+    case 86: return new C_Item86();
+    case 93: return new C_Item93();
+    case 95: return new C_Item95();
+    case 96: return new C_Item96();
+    case 144: return new C_Item144();
+    case 152: return new C_Item152();
+    case 153: return new C_Item153();
+    case 167: return new C_Item167();
+    case 173: return new C_Item173();
     default: return nullptr;
     }
 }

@@ -124,13 +124,20 @@ private:
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item139 = C_NearHighItem<false, false>;
+using C_Item140 = C_NearHighItem<true, false>;
+using C_Item141 = C_NearHighItem<false, true>;
+using C_Item142 = C_NearHighItem<true, true>;
+using C_Item143 = C_RsvRatioItem;
+
 C_Field_Base* pNewNearHighRsvItem(int32_t iIndex) {
     switch (iIndex) {
-    case 139: return new C_NearHighItem<false, false>();
-    case 140: return new C_NearHighItem<true, false>();
-    case 141: return new C_NearHighItem<false, true>();
-    case 142: return new C_NearHighItem<true, true>();
-    case 143: return new C_RsvRatioItem();
+    case 139: return new C_Item139();
+    case 140: return new C_Item140();
+    case 141: return new C_Item141();
+    case 142: return new C_Item142();
+    case 143: return new C_Item143();
     default: return nullptr;
     }
 }

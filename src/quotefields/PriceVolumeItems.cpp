@@ -569,16 +569,60 @@ void C_Item28::sGetValue(std::string& sOut) { sOut.clear(); }
 
 C_Field_Base* pNewPriceVolumeItem(int32_t iIndex) {
     switch (iIndex) {
-#define TQ_CASE(N) \
-    case N: return new C_Item##N();
-        TQ_CASE(0) TQ_CASE(1) TQ_CASE(2) TQ_CASE(3) TQ_CASE(4) TQ_CASE(5) TQ_CASE(6) TQ_CASE(7) TQ_CASE(8)
-        TQ_CASE(9) TQ_CASE(10) TQ_CASE(11) TQ_CASE(12) TQ_CASE(13) TQ_CASE(14) TQ_CASE(15) TQ_CASE(16)
-        TQ_CASE(17) TQ_CASE(18) TQ_CASE(19) TQ_CASE(20) TQ_CASE(21) TQ_CASE(22) TQ_CASE(23) TQ_CASE(24)
-        TQ_CASE(25) TQ_CASE(26) TQ_CASE(27) TQ_CASE(28) TQ_CASE(29) TQ_CASE(30) TQ_CASE(31) TQ_CASE(32)
-        TQ_CASE(33) TQ_CASE(34) TQ_CASE(35) TQ_CASE(36) TQ_CASE(37) TQ_CASE(38) TQ_CASE(39) TQ_CASE(40)
-        TQ_CASE(41) TQ_CASE(46) TQ_CASE(47) TQ_CASE(73) TQ_CASE(74) TQ_CASE(75) TQ_CASE(113) TQ_CASE(114)
-        TQ_CASE(115) TQ_CASE(132) TQ_CASE(133) TQ_CASE(134) TQ_CASE(151)
-#undef TQ_CASE
+    case 0: return new C_Item0();
+    case 1: return new C_Item1();
+    case 2: return new C_Item2();
+    case 3: return new C_Item3();
+    case 4: return new C_Item4();
+    case 5: return new C_Item5();
+    case 6: return new C_Item6();
+    case 7: return new C_Item7();
+    case 8: return new C_Item8();
+    case 9: return new C_Item9();
+    case 10: return new C_Item10();
+    case 11: return new C_Item11();
+    case 12: return new C_Item12();
+    case 13: return new C_Item13();
+    case 14: return new C_Item14();
+    case 15: return new C_Item15();
+    case 16: return new C_Item16();
+    case 17: return new C_Item17();
+    case 18: return new C_Item18();
+    case 19: return new C_Item19();
+    case 20: return new C_Item20();
+    case 21: return new C_Item21();
+    case 22: return new C_Item22();
+    case 23: return new C_Item23();
+    case 24: return new C_Item24();
+    case 25: return new C_Item25();
+    case 26: return new C_Item26();
+    case 27: return new C_Item27();
+    case 28: return new C_Item28();
+    case 29: return new C_Item29();
+    case 30: return new C_Item30();
+    case 31: return new C_Item31();
+    case 32: return new C_Item32();
+    case 33: return new C_Item33();
+    case 34: return new C_Item34();
+    case 35: return new C_Item35();
+    case 36: return new C_Item36();
+    case 37: return new C_Item37();
+    case 38: return new C_Item38();
+    case 39: return new C_Item39();
+    case 40: return new C_Item40();
+    case 41: return new C_Item41();
+    case 46: return new C_Item46();
+    case 47: return new C_Item47();
+    case 73: return new C_Item73();
+    case 74: return new C_Item74();
+    case 75: return new C_Item75();
+    case 113: return new C_Item113();
+    case 114: return new C_Item114();
+    case 115: return new C_Item115();
+    case 132: return new C_Item132();
+    case 133: return new C_Item133();
+    case 134: return new C_Item134();
+    case 151: return new C_Item151();
     default: return nullptr;
     }
 }

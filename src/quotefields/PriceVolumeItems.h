@@ -68,10 +68,10 @@ private:
     bool m_bDouble;
 };
 
-#define TQ_QUOTE_ITEM(N, BASE)                       \
-    class C_Item##N : public BASE {                  \
+#define TQ_QUOTE_ITEM(NAME, BASE)                    \
+    class NAME : public BASE {                       \
     public:                                          \
-        C_Item##N();                                 \
+        NAME();                                      \
         void vDeclareData() override;                \
         void vFormat(T_QuoteRow& row, T_CellInfo& cell) override; \
         int32_t iGetValue() override;                \
@@ -88,71 +88,71 @@ public:
     void sGetValue(std::string& sOut) override { sOut = S(0); }
     bool bIsRowUpdated(T_QuoteRow& row) override;
 };
-TQ_QUOTE_ITEM(1, C_PriceVolumeField);    // 代碼
-TQ_QUOTE_ITEM(24, C_PriceVolumeField);   // 狀態
-TQ_QUOTE_ITEM(25, C_PriceVolumeField);   // 註記
-TQ_QUOTE_ITEM(5, C_PriceVolumeField);    // 漲跌
-TQ_QUOTE_ITEM(6, C_PriceVolumeField);    // 漲幅
-TQ_QUOTE_ITEM(46, C_PriceVolumeField);   // 興櫃漲幅, titled 漲跌
-TQ_QUOTE_ITEM(47, C_PriceVolumeField);   // 興櫃漲跌, titled 漲幅
-TQ_QUOTE_ITEM(38, C_PriceVolumeField);   // 創今高
-TQ_QUOTE_ITEM(39, C_PriceVolumeField);   // 破今低
-TQ_QUOTE_ITEM(29, C_PriceVolumeField);   // 價差
-TQ_QUOTE_ITEM(16, C_PriceVolumeField);   // 量增率
-TQ_QUOTE_ITEM(73, C_PriceVolumeField);   // 昨日量增率
-TQ_QUOTE_ITEM(41, C_PriceVolumeField);   // 估昨比
-TQ_QUOTE_ITEM(17, C_PriceVolumeField);   // 振幅
-TQ_QUOTE_ITEM(18, C_PriceVolumeField);   // 買賣氣
-TQ_QUOTE_ITEM(74, C_PriceVolumeField);   // 次高
-TQ_QUOTE_ITEM(75, C_PriceVolumeField);   // 次低
-TQ_QUOTE_ITEM(113, C_PriceVolumeField);  // 停總比
-TQ_QUOTE_ITEM(114, C_PriceVolumeField);  // 漲停板
-TQ_QUOTE_ITEM(26, C_PriceVolumeField);   // 權值
-TQ_QUOTE_ITEM(27, C_PriceVolumeField);   // 市值億
-TQ_QUOTE_ITEM(28, C_PriceVolumeField);   // 點數
+TQ_QUOTE_ITEM(C_Item1, C_PriceVolumeField);    // 代碼
+TQ_QUOTE_ITEM(C_Item24, C_PriceVolumeField);   // 狀態
+TQ_QUOTE_ITEM(C_Item25, C_PriceVolumeField);   // 註記
+TQ_QUOTE_ITEM(C_Item5, C_PriceVolumeField);    // 漲跌
+TQ_QUOTE_ITEM(C_Item6, C_PriceVolumeField);    // 漲幅
+TQ_QUOTE_ITEM(C_Item46, C_PriceVolumeField);   // 興櫃漲幅, titled 漲跌
+TQ_QUOTE_ITEM(C_Item47, C_PriceVolumeField);   // 興櫃漲跌, titled 漲幅
+TQ_QUOTE_ITEM(C_Item38, C_PriceVolumeField);   // 創今高
+TQ_QUOTE_ITEM(C_Item39, C_PriceVolumeField);   // 破今低
+TQ_QUOTE_ITEM(C_Item29, C_PriceVolumeField);   // 價差
+TQ_QUOTE_ITEM(C_Item16, C_PriceVolumeField);   // 量增率
+TQ_QUOTE_ITEM(C_Item73, C_PriceVolumeField);   // 昨日量增率
+TQ_QUOTE_ITEM(C_Item41, C_PriceVolumeField);   // 估昨比
+TQ_QUOTE_ITEM(C_Item17, C_PriceVolumeField);   // 振幅
+TQ_QUOTE_ITEM(C_Item18, C_PriceVolumeField);   // 買賣氣
+TQ_QUOTE_ITEM(C_Item74, C_PriceVolumeField);   // 次高
+TQ_QUOTE_ITEM(C_Item75, C_PriceVolumeField);   // 次低
+TQ_QUOTE_ITEM(C_Item113, C_PriceVolumeField);  // 停總比
+TQ_QUOTE_ITEM(C_Item114, C_PriceVolumeField);  // 漲停板
+TQ_QUOTE_ITEM(C_Item26, C_PriceVolumeField);   // 權值
+TQ_QUOTE_ITEM(C_Item27, C_PriceVolumeField);   // 市值億
+TQ_QUOTE_ITEM(C_Item28, C_PriceVolumeField);   // 點數
 
 #undef TQ_QUOTE_ITEM
 
 // Columns that are one field through a shared rule.
-#define TQ_SHARED_ITEM(N, BASE, ...)                         \
-    class C_Item##N : public BASE {                          \
+#define TQ_SHARED_ITEM(NAME, BASE, ...)                      \
+    class NAME : public BASE {                               \
     public:                                                  \
-        C_Item##N() : BASE(__VA_ARGS__) {}                   \
+        NAME() : BASE(__VA_ARGS__) {}                        \
     }
 
-TQ_SHARED_ITEM(31, C_TextItem, "到期日", 124, 15, false);
-TQ_SHARED_ITEM(32, C_TextItem, "標的股", 125, 14, false);
-TQ_SHARED_ITEM(33, C_TextItem, "備註", 140, 15, true);
-TQ_SHARED_ITEM(115, C_TextItem, "備註2", 141, 15, true);
-TQ_SHARED_ITEM(132, C_TextItem, "備註3", 142, 15, true);
-TQ_SHARED_ITEM(133, C_TextItem, "備註4", 143, 15, true);
-TQ_SHARED_ITEM(134, C_TextItem, "備註5", 144, 15, true);
-TQ_SHARED_ITEM(151, C_TextItem, "備註6", 145, 15, true);
+TQ_SHARED_ITEM(C_Item31, C_TextItem, "到期日", 124, 15, false);
+TQ_SHARED_ITEM(C_Item32, C_TextItem, "標的股", 125, 14, false);
+TQ_SHARED_ITEM(C_Item33, C_TextItem, "備註", 140, 15, true);
+TQ_SHARED_ITEM(C_Item115, C_TextItem, "備註2", 141, 15, true);
+TQ_SHARED_ITEM(C_Item132, C_TextItem, "備註3", 142, 15, true);
+TQ_SHARED_ITEM(C_Item133, C_TextItem, "備註4", 143, 15, true);
+TQ_SHARED_ITEM(C_Item134, C_TextItem, "備註5", 144, 15, true);
+TQ_SHARED_ITEM(C_Item151, C_TextItem, "備註6", 145, 15, true);
 
-TQ_SHARED_ITEM(2, C_PriceItem, "買進", 4, E_PriceRule::kBid);
-TQ_SHARED_ITEM(3, C_PriceItem, "賣出", 5, E_PriceRule::kAsk);
-TQ_SHARED_ITEM(4, C_PriceItem, "成交", 6, E_PriceRule::kLast);
-TQ_SHARED_ITEM(11, C_PriceItem, "開盤", 7, E_PriceRule::kPlain);
-TQ_SHARED_ITEM(12, C_PriceItem, "最高", 8, E_PriceRule::kPlain);
-TQ_SHARED_ITEM(13, C_PriceItem, "最低", 9, E_PriceRule::kPlain);
-TQ_SHARED_ITEM(14, C_PriceItem, "參考", 12, E_PriceRule::kPlain);
-TQ_SHARED_ITEM(34, C_PriceItem, "今日均", 126, E_PriceRule::kTodayAvg);
-TQ_SHARED_ITEM(36, C_PriceItem, "昨日均", 128, E_PriceRule::kPrevAvg);
+TQ_SHARED_ITEM(C_Item2, C_PriceItem, "買進", 4, E_PriceRule::kBid);
+TQ_SHARED_ITEM(C_Item3, C_PriceItem, "賣出", 5, E_PriceRule::kAsk);
+TQ_SHARED_ITEM(C_Item4, C_PriceItem, "成交", 6, E_PriceRule::kLast);
+TQ_SHARED_ITEM(C_Item11, C_PriceItem, "開盤", 7, E_PriceRule::kPlain);
+TQ_SHARED_ITEM(C_Item12, C_PriceItem, "最高", 8, E_PriceRule::kPlain);
+TQ_SHARED_ITEM(C_Item13, C_PriceItem, "最低", 9, E_PriceRule::kPlain);
+TQ_SHARED_ITEM(C_Item14, C_PriceItem, "參考", 12, E_PriceRule::kPlain);
+TQ_SHARED_ITEM(C_Item34, C_PriceItem, "今日均", 126, E_PriceRule::kTodayAvg);
+TQ_SHARED_ITEM(C_Item36, C_PriceItem, "昨日均", 128, E_PriceRule::kPrevAvg);
 
-TQ_SHARED_ITEM(7, C_VolumeItem, "總量", 22, E_VolumeRule::kTotal, true);
-TQ_SHARED_ITEM(8, C_VolumeItem, "現量", 23, E_VolumeRule::kTrade, true);
-TQ_SHARED_ITEM(9, C_VolumeItem, "內盤", 24, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(10, C_VolumeItem, "外盤", 25, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(15, C_VolumeItem, "昨收量", 26, E_VolumeRule::kPlain, true);
-TQ_SHARED_ITEM(19, C_VolumeItem, "買量", 20, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(20, C_VolumeItem, "賣量", 21, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(22, C_VolumeItem, "今定盤", 29, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(23, C_VolumeItem, "昨定盤", 30, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(30, C_VolumeItem, "未平倉", 123, E_VolumeRule::kPlain, true);
-TQ_SHARED_ITEM(35, C_VolumeItem, "筆數", 127, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(37, C_VolumeItem, "總金額", 129, E_VolumeRule::kPlain, false);
-TQ_SHARED_ITEM(40, C_VolumeItem, "預估量", 31, E_VolumeRule::kGuess, true);
-TQ_SHARED_ITEM(21, C_VolumeItem, "停板量", 27, E_VolumeRule::kLimit, false);
+TQ_SHARED_ITEM(C_Item7, C_VolumeItem, "總量", 22, E_VolumeRule::kTotal, true);
+TQ_SHARED_ITEM(C_Item8, C_VolumeItem, "現量", 23, E_VolumeRule::kTrade, true);
+TQ_SHARED_ITEM(C_Item9, C_VolumeItem, "內盤", 24, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item10, C_VolumeItem, "外盤", 25, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item15, C_VolumeItem, "昨收量", 26, E_VolumeRule::kPlain, true);
+TQ_SHARED_ITEM(C_Item19, C_VolumeItem, "買量", 20, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item20, C_VolumeItem, "賣量", 21, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item22, C_VolumeItem, "今定盤", 29, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item23, C_VolumeItem, "昨定盤", 30, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item30, C_VolumeItem, "未平倉", 123, E_VolumeRule::kPlain, true);
+TQ_SHARED_ITEM(C_Item35, C_VolumeItem, "筆數", 127, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item37, C_VolumeItem, "總金額", 129, E_VolumeRule::kPlain, false);
+TQ_SHARED_ITEM(C_Item40, C_VolumeItem, "預估量", 31, E_VolumeRule::kGuess, true);
+TQ_SHARED_ITEM(C_Item21, C_VolumeItem, "停板量", 27, E_VolumeRule::kLimit, false);
 
 #undef TQ_SHARED_ITEM
 

@@ -174,13 +174,38 @@ private:
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item180 = C_InOutDifferenceItem;
+using C_Item181 = C_OrderSizeItem;
+using C_Item188 = C_TurnoverItem;
+// The four ranges and the six order-size volumes: one class each, told
+// apart by the range and by the volume's field.
+using C_Item176 = C_RangeItem;
+using C_Item177 = C_RangeItem;
+using C_Item178 = C_RangeItem;
+using C_Item179 = C_RangeItem;
+using C_Item182 = C_OrderVolumeItem;
+using C_Item183 = C_OrderVolumeItem;
+using C_Item184 = C_OrderVolumeItem;
+using C_Item185 = C_OrderVolumeItem;
+using C_Item186 = C_OrderVolumeItem;
+using C_Item187 = C_OrderVolumeItem;
+
 C_Field_Base* pNewRangeOrderItem(int32_t iIndex) {
-    if (iIndex >= 176 && iIndex <= 179) return new C_RangeItem(iIndex - 176);
-    if (iIndex >= 182 && iIndex <= 187) return new C_OrderVolumeItem(52 + iIndex - 182);
     switch (iIndex) {
-    case 180: return new C_InOutDifferenceItem();
-    case 181: return new C_OrderSizeItem();
-    case 188: return new C_TurnoverItem();
+    case 176: return new C_Item176(0);
+    case 177: return new C_Item177(1);
+    case 178: return new C_Item178(2);
+    case 179: return new C_Item179(3);
+    case 182: return new C_Item182(52);
+    case 183: return new C_Item183(53);
+    case 184: return new C_Item184(54);
+    case 185: return new C_Item185(55);
+    case 186: return new C_Item186(56);
+    case 187: return new C_Item187(57);
+    case 180: return new C_Item180();
+    case 181: return new C_Item181();
+    case 188: return new C_Item188();
     default: return nullptr;
     }
 }

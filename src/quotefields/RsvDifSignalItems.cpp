@@ -197,31 +197,56 @@ const T_Row k174 = {GATE_HIGH2, false, MA_LEVEL, DIF_BARS, RSV_SECOND, true, tru
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item88 = C_SignalItem;
+using C_Item90 = C_SignalItem;
+using C_Item91 = C_SignalItem;
+using C_Item92 = C_SignalItem;
+using C_Item108 = C_SignalItem;
+using C_Item100 = C_SignalItem;
+using C_Item101 = C_SignalItem;
+using C_Item129 = C_SignalItem;
+using C_Item130 = C_SignalItem;
+using C_Item135 = C_SignalItem;
+using C_Item136 = C_SignalItem;
+using C_Item105 = C_SignalItem;
+using C_Item106 = C_SignalItem;
+using C_Item107 = C_SignalItem;
+using C_Item109 = C_SignalItem;
+using C_Item110 = C_SignalItem;
+using C_Item111 = C_SignalItem;
+using C_Item168 = C_SignalItem;
+using C_Item170 = C_SignalItem;
+using C_Item169 = C_SignalItem;
+using C_Item172 = C_SignalItem;
+using C_Item174 = C_SignalItem;
+using C_Item131 = C_YesterdayRsvItem;
+
 C_Field_Base* pNewRsvDifSignalItem(int32_t iIndex) {
     switch (iIndex) {
-    case 88: return new C_SignalItem(k88);
-    case 90: return new C_SignalItem(k90);
-    case 91: return new C_SignalItem(k91);
-    case 92: return new C_SignalItem(k92);
-    case 108: return new C_SignalItem(k108);
-    case 100: return new C_SignalItem(k100);
-    case 101: return new C_SignalItem(k101);
-    case 129: return new C_SignalItem(k129);
-    case 130: return new C_SignalItem(k130);
-    case 135: return new C_SignalItem(k135);
-    case 136: return new C_SignalItem(k136);
-    case 105: return new C_SignalItem(k105);
-    case 106: return new C_SignalItem(k106);
-    case 107: return new C_SignalItem(k107);
-    case 109: return new C_SignalItem(k109);
-    case 110: return new C_SignalItem(k110);
-    case 111: return new C_SignalItem(k111);
-    case 168: return new C_SignalItem(k168);
-    case 170: return new C_SignalItem(k170);
-    case 169: return new C_SignalItem(k169);
-    case 172: return new C_SignalItem(k172);
-    case 174: return new C_SignalItem(k174);
-    case 131: return new C_YesterdayRsvItem();
+    case 88: return new C_Item88(k88);
+    case 90: return new C_Item90(k90);
+    case 91: return new C_Item91(k91);
+    case 92: return new C_Item92(k92);
+    case 108: return new C_Item108(k108);
+    case 100: return new C_Item100(k100);
+    case 101: return new C_Item101(k101);
+    case 129: return new C_Item129(k129);
+    case 130: return new C_Item130(k130);
+    case 135: return new C_Item135(k135);
+    case 136: return new C_Item136(k136);
+    case 105: return new C_Item105(k105);
+    case 106: return new C_Item106(k106);
+    case 107: return new C_Item107(k107);
+    case 109: return new C_Item109(k109);
+    case 110: return new C_Item110(k110);
+    case 111: return new C_Item111(k111);
+    case 168: return new C_Item168(k168);
+    case 170: return new C_Item170(k170);
+    case 169: return new C_Item169(k169);
+    case 172: return new C_Item172(k172);
+    case 174: return new C_Item174(k174);
+    case 131: return new C_Item131();
     default: return nullptr;
     }
 }

@@ -69,10 +69,14 @@ public:
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item175 = C_RowNumberItem;
+using C_Item189 = C_TrendItem;
+
 C_Field_Base* pNewTrendItem(int32_t iIndex) {
     switch (iIndex) {
-    case 175: return new C_RowNumberItem();
-    case 189: return new C_TrendItem();
+    case 175: return new C_Item175();
+    case 189: return new C_Item189();
     default: return nullptr;
     }
 }

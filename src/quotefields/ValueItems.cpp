@@ -193,17 +193,28 @@ public:
 
 }  // namespace
 
+// Each column's class under its item's name.
+using C_Item145 = C_PrevChangeItem;
+using C_Item146 = C_ChangeRatioItem;
+using C_Item147 = C_AmountItem;
+using C_Item148 = C_ValuationItem;
+using C_Item158 = C_NewHighAmplitudeItem;
+using C_Item159 = C_DayTradeRateItem;
+using C_Item160 = C_EpsGrowthItem;
+using C_Item161 = C_LendingItem<false>;
+using C_Item162 = C_LendingItem<true>;
+
 C_Field_Base* pNewValueItem(int32_t iIndex) {
     switch (iIndex) {
-    case 145: return new C_PrevChangeItem();
-    case 146: return new C_ChangeRatioItem();
-    case 147: return new C_AmountItem();
-    case 148: return new C_ValuationItem();
-    case 158: return new C_NewHighAmplitudeItem();
-    case 159: return new C_DayTradeRateItem();
-    case 160: return new C_EpsGrowthItem();
-    case 161: return new C_LendingItem<false>();
-    case 162: return new C_LendingItem<true>();
+    case 145: return new C_Item145();
+    case 146: return new C_Item146();
+    case 147: return new C_Item147();
+    case 148: return new C_Item148();
+    case 158: return new C_Item158();
+    case 159: return new C_Item159();
+    case 160: return new C_Item160();
+    case 161: return new C_Item161();
+    case 162: return new C_Item162();
     default: return nullptr;
     }
 }

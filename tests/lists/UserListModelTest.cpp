@@ -44,7 +44,7 @@ protected:
     }
     std::vector<std::string> vStockCodes() const {
         std::vector<std::string> v;
-        for (const T_CodeNameRow& r : m.m_vStockRows) v.push_back(r.sCode);
+        for (const T_CodeNameRow& r : m.m_StockRows) v.push_back(r.sCode);
         return v;
     }
     C_FakeSources src;
@@ -81,7 +81,7 @@ TEST_F(UserListModelTest, TheFirstItemChoosesTheBoard) {
     EXPECT_EQ(m.m_iBoard, 112);
     EXPECT_EQ(m.sBoardCaption(), "興  櫃(F2)");
     EXPECT_EQ(m.m_cFileType, 31);
-    EXPECT_TRUE(m.m_vCategoryRows.empty());
+    EXPECT_TRUE(m.m_CategoryRows.empty());
     EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"7001", "7002"}));
 
     T_CommodityLocator f;
@@ -98,17 +98,17 @@ TEST_F(UserListModelTest, TheFirstItemChoosesTheBoard) {
 
 TEST_F(UserListModelTest, TheSelfSelectEditorLeavesOutCategoriesCodedTwoHundredAndMore) {
     vOpen({});
-    ASSERT_EQ(m.m_vCategoryRows.size(), 3u);
-    EXPECT_EQ(m.m_vCategoryRows[0].sCode, "01");
-    EXPECT_EQ(m.m_vCategoryRows[2].sCode, "");
-    EXPECT_EQ(m.m_vCategoryRows[2].sName.size(), 14u);   // a name without code cut to 14 bytes
+    ASSERT_EQ(m.m_CategoryRows.size(), 3u);
+    EXPECT_EQ(m.m_CategoryRows[0].sCode, "01");
+    EXPECT_EQ(m.m_CategoryRows[2].sCode, "");
+    EXPECT_EQ(m.m_CategoryRows[2].sName.size(), 14u);   // a name without code cut to 14 bytes
     // The first category's stocks, each row once.
     EXPECT_EQ(vStockCodes(), std::vector<std::string>{"1101"});
     m.vChooseCategory(1);
     EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"2330", "23301"}));
     m.m_bWithWarrants = false;
     m.vShowBoard();
-    EXPECT_EQ(m.m_vCategoryRows.size(), 4u);
+    EXPECT_EQ(m.m_CategoryRows.size(), 4u);
 }
 
 TEST_F(UserListModelTest, OnTheWarrantBoardAnHCodeShowsSeventyInPlaceOfH) {
@@ -116,8 +116,8 @@ TEST_F(UserListModelTest, OnTheWarrantBoardAnHCodeShowsSeventyInPlaceOfH) {
     ASSERT_EQ(m.m_iBoard, 2);
     EXPECT_EQ(vStockCodes(), (std::vector<std::string>{"23301", "701234"}));
     // The search rows use the form for every row not of kind 0 or 1.
-    ASSERT_EQ(m.m_vSearchRows.size(), 5u);
-    EXPECT_EQ(m.m_vSearchRows[4].sCode, "701234");
+    ASSERT_EQ(m.m_SearchRows.size(), 5u);
+    EXPECT_EQ(m.m_SearchRows[4].sCode, "701234");
 }
 
 TEST_F(UserListModelTest, AppendingTheItemThatFillsTheListShowsTheMessageOnce) {
@@ -205,7 +205,7 @@ TEST_F(UserListModelTest, TheSearchKeepsRowsHoldingEveryTokenAndPutsExactCodesFi
     EXPECT_EQ(vStockCodes(), std::vector<std::string>{"701234"});
     // An empty text brings the categories back.
     m.vOnKeyInText("");
-    EXPECT_EQ(m.m_vCategoryRows.size(), 3u);
+    EXPECT_EQ(m.m_CategoryRows.size(), 3u);
     EXPECT_EQ(vStockCodes(), std::vector<std::string>{"1101"});
 }
 
@@ -215,8 +215,8 @@ TEST_F(UserListModelTest, ASearchNeverMatchesTheSecondByteOfABig5Character) {
     C_UserListModel m2(src);
     m2.vShowBoard();
     m2.vOnKeyInText("x");
-    ASSERT_EQ(m2.m_vStockRows.size(), 1u);
-    EXPECT_EQ(m2.m_vStockRows[0].sCode, "2");
+    ASSERT_EQ(m2.m_StockRows.size(), 1u);
+    EXPECT_EQ(m2.m_StockRows[0].sCode, "2");
 }
 
 TEST_F(UserListModelTest, SavingWritesTheNumberedListThenTheCurrentOneAndRenewsMarksAndAlarms) {
@@ -258,7 +258,7 @@ TEST_F(UserListModelTest, SectorIndexesSkipTheBoardsAndReadMCodesFromTheThirdCha
     EXPECT_EQ(m.m_vSectorRows[1].sCode, "1000");
     m.vSetBoard(95);
     EXPECT_EQ(m.sBoardCaption(), "分類指數(F2)");
-    ASSERT_EQ(m.m_vStockRows.size(), 2u);
+    ASSERT_EQ(m.m_StockRows.size(), 2u);
     m.vSetCursor(0);
     m.vAddStockRow(0);
     EXPECT_EQ(m.vItems(), (std::vector<T_UserListItem>{{T_UserListItem::SECTOR, 10303}}));

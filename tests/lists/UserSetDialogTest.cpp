@@ -103,9 +103,9 @@ TEST_F(UserSetDialogTest, EscLeavesOnlyTheKeyInBoxAndQThereIsIgnored) {
     // The script ends in the key-in box: the search shows only codes with "23".
     m_pSnap->m_bIdleExit = true;
     d.iDoModal();
-    for (const auto& r : d.m_tModel.m_vStockRows) EXPECT_NE(r.sCode.find("23"), std::string::npos) << r.sCode;
-    EXPECT_FALSE(d.m_tModel.m_vStockRows.empty());
-    EXPECT_TRUE(d.m_tModel.m_vCategoryRows.empty());
+    for (const auto& r : d.m_tModel.m_StockRows) EXPECT_NE(r.sCode.find("23"), std::string::npos) << r.sCode;
+    EXPECT_FALSE(d.m_tModel.m_StockRows.empty());
+    EXPECT_TRUE(d.m_tModel.m_CategoryRows.empty());
 
     // The closing that the idle reads bring left the key-in box, then saved.
     EXPECT_EQ(std::count(store.vCalls.begin(), store.vCalls.end(), "save USERST1.DAT"), 1);

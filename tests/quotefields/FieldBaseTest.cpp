@@ -69,13 +69,13 @@ TEST_F(FieldBaseTest, RefreshReportsChangesOfTextOrColourOnly) {
 
 TEST_F(FieldBaseTest, CellEqualityCoversAllFourColourWords) {
     T_CellInfo a, b;
-    EXPECT_TRUE(C_Field_Base::bCellsEqual(a, b));
+    EXPECT_TRUE(C_Field_Base::bStringEquals(a, b));
     for (int i = 0; i < 5; ++i) {
         T_CellInfo c;
         int32_t* ap[] = {&c.iTextColor, &c.iTextColorKind, &c.iBackColor, &c.iBackColorKind};
         if (i < 4) *ap[i] += 1;
         else c.strData = "x";
-        EXPECT_FALSE(C_Field_Base::bCellsEqual(a, c)) << i;
+        EXPECT_FALSE(C_Field_Base::bStringEquals(a, c)) << i;
     }
 }
 

@@ -146,7 +146,7 @@ C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::~C_BOX_WITH_LINES() {
 void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver(std::unique_ptr<C_TEKCHART> pChart, C_TEK_CHART_MANAGER& rManager) {
     int iLine = __LINE__;
     try {
-        closeLineManager(m_pLines);
+        vReleaseLineManager(m_pLines);
         m_pLines = nullptr;
         iLine = __LINE__;
         std::unique_ptr<C_TEKCHART> pOld = pSetChart(std::move(pChart));

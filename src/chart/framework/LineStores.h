@@ -26,5 +26,7 @@ bool bLineStoreMakerSet();
 C_LINEMAN_NODE* openLineManager(C_TEK_CHART_MANAGER* pManager, C_TEKCHART* pChart);
 // A store not in the list is ignored.
 void closeLineManager(C_LINEMAN_NODE* pStore);
+// The release of a box's store when its chart is detached.
+inline void vReleaseLineManager(C_LINEMAN_NODE* pStore) { closeLineManager(pStore); }
 // The number of stores in the list (the tests look).
 size_t uLineStoreCount();

@@ -44,16 +44,16 @@ void vMinMaxNonZero(const float* pFirst, const float* pEnd, T_ScaledValue& tMin,
 // values are running means. A period below 1 gives no values (1e36).
 void vMovingAverage(std::vector<float>& vOut, const std::vector<float>& vSource, int iStart, int iEnd, int n);
 void vSmoothedAverage(std::vector<float>& vOut, const std::vector<float>& vSource, int iStart, int iEnd, int n);
-void vRecomputeMovingAverage(std::vector<float>& vOut, const std::vector<float>& vSource, int n);
-void vRecordMovingAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
+void vMovingAverageAll(std::vector<float>& vOut, const std::vector<float>& vSource, int n);
+void vRecordAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
                     const FO_MA_VALUE& fo, int n);
-void vRecordSmoothedAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
+void vRecordSmoothed(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
                      const FO_MA_VALUE& fo, int n);
-void vRecordExponentialAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
+void vRecordEma(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
                 const FO_MA_VALUE& fo, int n);
-void vDocMovingAverage(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
-void vDocSmoothedAverage(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocAverage(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocSmoothed(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
 // Simple, re-based at each adjustment event on copies adjusted to the event's bar.
-void vDocMovingAverageExRight(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocAverageAdjusted(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
 // Smoothed, the running value adjusted across each event.
-void vDocSmoothedAverageExRight(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocSmoothedAdjusted(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);

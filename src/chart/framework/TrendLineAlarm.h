@@ -24,6 +24,8 @@ struct T_TREND_ALARM {
     int32_t iSubKind = 0;      // 2 for the volume chart
     std::string sCondId;       // the name of its condition in ALARM.SET (loaded ones keep the stored name)
 };
+// The entry the chart manager writes and removes.
+using T_TRENDLINE_ALARM = T_TREND_ALARM;
 
 // A condition of the trend-line group as ALARM.SET holds it.
 struct T_STORED_ALARM_CONDITION {

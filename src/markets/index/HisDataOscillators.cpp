@@ -102,9 +102,9 @@ bool C_HisDataManger::bDifOf(const std::vector<T_KRecord>& v, const int (&p)[3],
     t.fEmaShort = es[N - 1];
     t.fEmaLong = el[N - 1];
     if (N > 1) {
-        t.fPrevDif = fDifOf(es[N - 2], el[N - 2]);
-        t.fPrevEmaShort = es[N - 2];
-        t.fPrevEmaLong = el[N - 2];
+        t.fDifPrev = fDifOf(es[N - 2], el[N - 2]);
+        t.fEmaShortPrev = es[N - 2];
+        t.fEmaLongPrev = el[N - 2];
     }
     float dm = 0;
     for (size_t i = 0; i < N; ++i) {

@@ -213,7 +213,7 @@ bool C_HNTQuoData::C_Field_Base::bIsChanged(void* p, int32_t) {
     T_CellInfo fresh;
     vFetch(row);
     vFormat(row, fresh);
-    if (N_Quote::C_Quote_Field::C_Field_Base::bCellsEqual(cached, fresh)) return false;
+    if (N_Quote::C_Quote_Field::C_Field_Base::bStringEquals(cached, fresh)) return false;
     cached = fresh;
     return true;
 }
@@ -337,7 +337,7 @@ void vAddColumns(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v) {
         "漲幅", 5, {6, 12, 128}, {}, [](R& r) { return F(r, R::fLast) || F(r, R::fReference); },
         [](C_HubItem& h, R& r, T_CellInfo& c) {
             if (r.iMarket == 5) {
-                N_GUI::N_Controls::sFormatChangePercentC2Cell(c, h.I(6), h.I(128));
+                N_GUI::N_Controls::sFormatChangeRateCell(c, h.I(6), h.I(128));
             } else if (h.I(6) != 0 && h.I(12) != 0 && h.I(6) != h.I(12)) {
                 sFormatChangeCell(c, fRatio(h.I(6) - h.I(12), h.I(12)),
                                   N_GUI::N_Controls::rQuoteCellSettings().bPercentMark, -1, true);
@@ -355,7 +355,7 @@ void vAddColumns(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v) {
     v.push_back(new C_HubItem(
         "現量", 6, {23, 138, 139}, {},
         [](R& r) { return r.bChangedSecond(R::kTickVolume) || r.bChangedSecond(R::kInOutState); },
-        [](C_HubItem& h, R&, T_CellInfo& c) { N_GUI::N_Controls::sFormatVolumeCell(c, h.I(23), h.I(138), h.I(139)); },
+        [](C_HubItem& h, R&, T_CellInfo& c) { N_GUI::N_Controls::sFormatTickVolumeCell(c, h.I(23), h.I(138), h.I(139)); },
         [](C_HubItem&, R& r) { return r.iSecond(R::kTickVolume); }));
     v.push_back(new C_RowItem("內盤", 6, [](R& r) { return F(r, R::fInner); },
                               [](R& r, T_CellInfo& c) { vIntCell(V(r, R::vInner), c); },

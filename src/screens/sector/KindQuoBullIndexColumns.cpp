@@ -249,8 +249,8 @@ public:
         const float osc = static_cast<float>(static_cast<double>(st.fDif) - st.fMacd + 0.0005);
         x.bOk = true;
         x.bOscUp = osc > static_cast<float>(static_cast<double>(D.fDif) - D.fDm + 0.0005);
-        x.bDifUpA = H() != 0 && L() != 0 ? st.fDif > D.fDif : st.fDif > D.fPrevDif;
-        x.bDifUpB = L() != 0 ? st.fDif > D.fDif : st.fDif > D.fPrevDif;
+        x.bDifUpA = H() != 0 && L() != 0 ? st.fDif > D.fDif : st.fDif > D.fDifPrev;
+        x.bDifUpB = L() != 0 ? st.fDif > D.fDif : st.fDif > D.fDifPrev;
         x.bSigUp = st.fMacd > D.fPrevDm;
         return x;
     }
@@ -343,7 +343,7 @@ public:
         rDIRodeReader().bGetCurInt32(pRow->iMarket, pRow->tKey, m);
         const float fRef = static_cast<float>(m[12]);
         float difNow = D.fDif, oscNow = D.fDif - D.fDm + 0.0005f;
-        float difBefore = D.fPrevDif, oscBefore = D.fPrevDif - D.fPrevDm + 0.0005f;
+        float difBefore = D.fDifPrev, oscBefore = D.fDifPrev - D.fPrevDm + 0.0005f;
         bool bF1 = false;
         if (static_cast<uint32_t>(D.iLastTime) / 86400 < uToday() && !vTicks.empty()) {
             std::vector<N_Quote::T_IndicatorBar> vBars;
@@ -371,8 +371,8 @@ public:
                 oscNow = osc;
             }
             if (vBars.size() < 2) {
-                difBefore = D.fPrevDif;
-                oscBefore = D.fPrevDif - D.fPrevDm + 0.0005f;
+                difBefore = D.fDifPrev;
+                oscBefore = D.fDifPrev - D.fPrevDm + 0.0005f;
             }
         }
         const bool bDifUp = !bF1 && difNow > difBefore;

@@ -151,7 +151,7 @@ bool C_Base::bRefresh(R& row, int32_t iRowIndex) {
     if (m_eGate == E_Gate::kBase && m_sName == "項次") cell.strData = std::to_string(iRowIndex + 1);
     vFetchData(row);
     vFormatCell(row, cell);
-    if (N_Quote::C_Quote_Field::C_Field_Base::bCellsEqual(cell, cached)) return false;
+    if (N_Quote::C_Quote_Field::C_Field_Base::bStringEquals(cell, cached)) return false;
     cached = cell;
     return true;
 }

@@ -308,10 +308,10 @@ struct T_DifShown {
 
 void vStoredDif(const T_DifData& D, T_DifShown& s) {
     s.fDif = D.fDif;
-    s.fDifRef = D.fPrevDif;
+    s.fDifRef = D.fDifPrev;
     s.fDmRaw = D.fDif - D.fDm;
     s.fDm = s.fDmRaw + 0.0005f;
-    s.fDmRef = D.fPrevDif - D.fPrevDm + 0.0005f;
+    s.fDmRef = D.fDifPrev - D.fPrevDm + 0.0005f;
     s.fMacd = D.fDm;
     s.fMacdRef = D.fPrevDm;
     s.dDifValue = D.fDif * 100.0;

@@ -128,7 +128,7 @@ public:
     // The tick rate from the first two ticks; a rate of 0 keeps the old one.
     void vMeasureTickRate();
     int xColumn(int c) const;
-    int yRow(int r) const { return m_iHeaderTop + m_iF + 2 + r * (2 * m_iF + 1); }
+    int yRow(int r) const { return m_tPage.iHeaderTop + m_iF + 2 + r * (2 * m_iF + 1); }
     bool bTvWallDue(uint32_t dwNow) const;
     std::string sTitleText() const;
 
@@ -150,14 +150,19 @@ public:
 
     // ---- geometry
     int m_iF = 16, m_iH = 8;
-    int m_iBottom = 0, m_iHeaderTop = 0, m_iRows = 0, m_iTableBottom = 0, m_iLeft = 0;
+    int m_iBottom = 0, m_iRows = 0, m_iTableBottom = 0, m_iLeft = 0;
 
-    // ---- the page
-    int32_t m_iPageFirst = 0, m_iSlotCount = 0, m_iMaxFilled = 0, m_iPage = 0;
-    bool m_bAdvance = false;
+    // ---- the page: the header's top, the first slot shown, the highest
+    // slot filled, the advance flag, the tick rate and the base value.
+    struct T_Page {
+        int iHeaderTop = 0;
+        int32_t iPageFirst = 0, iMaxFilled = 0;
+        bool bAdvance = false;
+        int32_t iTicksPerMinute = 12, iTicksPer5Min = 60;
+        int32_t iBaseValue = 0;
+    } m_tPage;
+    int32_t m_iSlotCount = 0, m_iPage = 0;
     int m_iSlotKind = 1;
-    int32_t m_iTicksPerMinute = 12, m_iTicksPer5Min = 60;
-    int32_t m_iBaseValue = 0;
     bool m_bFirstPass = true;
     bool m_bSeenTicks = false;
     std::vector<T_MarketSlotRow> m_vRows;

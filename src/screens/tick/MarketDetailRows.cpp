@@ -64,7 +64,7 @@ std::string sMarketChangeText(int32_t iChange) {
 }
 
 int32_t C_MarketDetailScreen::iTicksPerSlot() const {
-    return m_iSlotKind == 2 ? 1 : m_iSlotKind == 1 ? m_iTicksPerMinute : m_iTicksPer5Min;
+    return m_iSlotKind == 2 ? 1 : m_iSlotKind == 1 ? m_tPage.iTicksPerMinute : m_tPage.iTicksPer5Min;
 }
 
 void C_MarketDetailScreen::vMeasureTickRate() {
@@ -74,8 +74,8 @@ void C_MarketDetailScreen::vMeasureTickRate() {
     const int32_t t0 = m_pSource->iValue(0, MI_TIME), t1 = m_pSource->iValue(1, MI_TIME);
     const int32_t d = t1 - t0;
     if (t0 <= 0 || t1 <= 0 || d <= 0) return;
-    if (60 / d > 0) m_iTicksPerMinute = 60 / d;
-    if (300 / d > 0) m_iTicksPer5Min = 300 / d;
+    if (60 / d > 0) m_tPage.iTicksPerMinute = 60 / d;
+    if (300 / d > 0) m_tPage.iTicksPer5Min = 300 / d;
 }
 
 void C_MarketDetailScreen::vComputeRows() {
@@ -86,24 +86,24 @@ void C_MarketDetailScreen::vComputeRows() {
     const int32_t n = src.iTickCount();
     if (!m_bSeenTicks) {
         if (n == 0) {
-            m_iMaxFilled = 0;
-            m_iPageFirst = 0;
+            m_tPage.iMaxFilled = 0;
+            m_tPage.iPageFirst = 0;
         } else {
             // The first tick places the page on the slot that holds it.
             m_bSeenTicks = true;
             vMeasureTickRate();
             m_iSlotCount = m_iSlotKind == 2 ? n - 1 : n / iTicksPerSlot() + 1;
             m_iPage = m_iRows > 0 ? m_iSlotCount / m_iRows : 0;
-            m_iPageFirst = m_iPage * m_iRows;
+            m_tPage.iPageFirst = m_iPage * m_iRows;
         }
     }
-    m_iBaseValue = n > 0 ? src.iValue(0, MI_INDEX) : 0;
-    if (m_iBaseValue == 0) m_iBaseValue = src.iStatus("參考價");
+    m_tPage.iBaseValue = n > 0 ? src.iValue(0, MI_INDEX) : 0;
+    if (m_tPage.iBaseValue == 0) m_tPage.iBaseValue = src.iStatus("參考價");
     vMeasureTickRate();
     const int32_t k = iTicksPerSlot();
     static constexpr E_MarketItem kOrders[4] = {MI_BUY_COUNT, MI_SELL_COUNT, MI_BUY_VOLUME, MI_SELL_VOLUME};
     for (int i = 0; i < m_iRows; ++i) {
-        const int32_t s = m_iPageFirst + i;
+        const int32_t s = m_tPage.iPageFirst + i;
         const int32_t d = std::min(s * k, n - 1), p = std::min((s - 1) * k, n - 1);
         if (d == p || d < 0) break;
         auto at = [&](int32_t t, E_MarketItem e) { return t >= 0 ? src.iValue(t, e) : 0; };
@@ -139,7 +139,7 @@ int32_t C_MarketDetailScreen::iLastFilledSlot(int32_t s) {
     const int32_t k = iTicksPerSlot();
     const int32_t iStart = m_iSlotKind == 2 ? s : s * k;
     const int32_t n = src.iTickCount();
-    const int64_t lo = m_iBaseValue / 2, hi = static_cast<int64_t>(m_iBaseValue) * 3 / 2;
+    const int64_t lo = m_tPage.iBaseValue / 2, hi = static_cast<int64_t>(m_tPage.iBaseValue) * 3 / 2;
     // Ticks beyond the count read as zero, so the walk starts at the last one.
     for (int32_t t = std::min(iStart, n - 1); t >= 0; --t) {
         const int64_t v = src.iValue(t, MI_INDEX);

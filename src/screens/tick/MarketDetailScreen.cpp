@@ -116,8 +116,8 @@ bool C_MarketDetailScreen::bInit() {
         m_iSlotCount = m_iSlotKind == 2 ? n - 1 : (n - 1 + iTicksPerSlot() - 1) / iTicksPerSlot();
     }
     m_iPage = m_iSlotCount / m_iRows;
-    m_iPageFirst = std::max(0, m_iRows * m_iPage);
-    if (m_iSlotCount < m_iPageFirst) m_iPageFirst = m_iSlotCount - ((m_iSlotCount + 1) % m_iRows) + 1;
+    m_tPage.iPageFirst = std::max(0, m_iRows * m_iPage);
+    if (m_iSlotCount < m_tPage.iPageFirst) m_tPage.iPageFirst = m_iSlotCount - ((m_iSlotCount + 1) % m_iRows) + 1;
     return true;
 }
 
@@ -130,9 +130,9 @@ void C_MarketDetailScreen::vLayout() {
     m_iF = fs;
     m_iH = fs / 2;
     m_iBottom = m_pFrame->m_iFrameTop - 1 - 1;
-    m_iHeaderTop = 2 * fs + 1;
-    m_iRows = (m_iBottom - m_iHeaderTop - fs - 2) / (2 * fs + 1);
-    m_iTableBottom = fs + m_iHeaderTop + (2 * fs + 1) * m_iRows + 1;
+    m_tPage.iHeaderTop = 2 * fs + 1;
+    m_iRows = (m_iBottom - m_tPage.iHeaderTop - fs - 2) / (2 * fs + 1);
+    m_iTableBottom = fs + m_tPage.iHeaderTop + (2 * fs + 1) * m_iRows + 1;
     m_iLeft = (iGetScreenWidth() - 63 * m_iH - 10) / 2;
 }
 
@@ -152,7 +152,7 @@ void C_MarketDetailScreen::vDrawStatic() {
     N_Frame::vDrawLogoBox(m_tLogo, 0, 0, 0);
     vSetLineStyle(0, 0, 1);
     vSetColor(7);
-    vDrawRectangle(x0, m_iHeaderTop, x1, m_iTableBottom);
+    vDrawRectangle(x0, m_tPage.iHeaderTop, x1, m_iTableBottom);
     const std::string sTitle = sTitleText();
     m_pTitle->vSetRect(1, fs, fs * 29 / 2, fs);
     m_pTitle->vSetFontSize(fs);
@@ -165,19 +165,19 @@ void C_MarketDetailScreen::vDrawStatic() {
     for (int c = 0; c < 9; ++c) {
         const int x = xColumn(c);
         if (c == 1 && bOtc) {
-            N_Frame::vFillBox(x, m_iHeaderTop + 1, x + 2 * fs - 1, m_iHeaderTop + fs, 1);
-            vTextOut(x, m_iHeaderTop + 1, "櫃檯指數", 14);
+            N_Frame::vFillBox(x, m_tPage.iHeaderTop + 1, x + 2 * fs - 1, m_tPage.iHeaderTop + fs, 1);
+            vTextOut(x, m_tPage.iHeaderTop + 1, "櫃檯指數", 14);
         } else {
-            vTextOut(x, m_iHeaderTop + 1, kHeaders[c], 14);
+            vTextOut(x, m_tPage.iHeaderTop + 1, kHeaders[c], 14);
         }
         const int xl = x + kWidths[c] * h;
         vSetColor(7);
-        if (c < 8) vDrawLine(xl, m_iHeaderTop, xl, m_iTableBottom);
+        if (c < 8) vDrawLine(xl, m_tPage.iHeaderTop, xl, m_iTableBottom);
     }
     vSetColor(7);
-    vDrawLine(x0, m_iHeaderTop + fs + 1, x1, m_iHeaderTop + fs + 1);
+    vDrawLine(x0, m_tPage.iHeaderTop + fs + 1, x1, m_tPage.iHeaderTop + fs + 1);
     for (int r = 1; r < m_iRows; ++r) {
-        const int y = m_iHeaderTop + fs + 1 + r * (2 * fs + 1);
+        const int y = m_tPage.iHeaderTop + fs + 1 + r * (2 * fs + 1);
         vDrawLine(x0, y, x1, y);
     }
     m_pFrame->bUpdate(1);
@@ -186,12 +186,12 @@ void C_MarketDetailScreen::vDrawStatic() {
 void C_MarketDetailScreen::vDrawRow(int r) {
     if (r < 0 || r >= m_iRows || r >= static_cast<int>(m_vRows.size())) return;
     const int fs = m_iF, h = m_iH, y = yRow(r);
-    const int32_t s = m_iPageFirst + r;
+    const int32_t s = m_tPage.iPageFirst + r;
     const T_MarketSlotRow& t = m_vRows[static_cast<size_t>(r)];
     const int32_t iPrevTime = r > 0 ? m_vRows[static_cast<size_t>(r - 1)].iTime : 0;
-    const int32_t iBase = m_iBaseValue, iChange = t.iIndex - iBase;
+    const int32_t iBase = m_tPage.iBaseValue, iChange = t.iIndex - iBase;
     const int iChangeColor = iChange >= 1 ? 12 : iChange < 0 ? 11 : 15;
-    m_iMaxFilled = std::max(m_iMaxFilled, iLastFilledSlot(s));
+    m_tPage.iMaxFilled = std::max(m_tPage.iMaxFilled, iLastFilledSlot(s));
     for (int c = 0; c < 9; ++c) vCell(xColumn(c), y, kWidths[c], fs, h);
     const bool bFilled = r < m_iFilled;
     if (!bFilled && s != 0) return;
@@ -234,10 +234,10 @@ void C_MarketDetailScreen::vDrawRow(int r) {
     if (bFilled && t.iTradeVolume > 0 && t.iTradeCount > 0)
         vDrawTextArea(xColumn(8), y + fs, sRatio(t.iTradeVolume, t.iTradeCount, 5), 15);
     // The page's last row is the highest filled slot: move on once the next page's slot fills.
-    if (m_iRows * (m_iPage + 1) == m_iMaxFilled + 1) {
+    if (m_iRows * (m_iPage + 1) == m_tPage.iMaxFilled + 1) {
         const int32_t q = s + m_iRows;
         const bool bWithin = q <= m_iSlotCount || (r == m_iRows - 1 && q < m_iSlotCount + m_iRows);
-        if (bWithin && iLastFilledSlot(q) > m_iMaxFilled) m_bAdvance = true;
+        if (bWithin && iLastFilledSlot(q) > m_tPage.iMaxFilled) m_tPage.bAdvance = true;
     }
 }
 
@@ -253,11 +253,11 @@ void C_MarketDetailScreen::vUpdate() {
     m_iLastRef = iRef;
     m_iLastPrice = iPrice;
     m_bFirstPass = false;
-    if (m_bAdvance) {
-        m_iPageFirst += m_iRows;
+    if (m_tPage.bAdvance) {
+        m_tPage.iPageFirst += m_iRows;
         m_iPage += 1;
-        m_iSlotCount = m_iMaxFilled + 1;
-        m_bAdvance = false;
+        m_iSlotCount = m_tPage.iMaxFilled + 1;
+        m_tPage.bAdvance = false;
     } else if (!bChanged) {
         return;
     }
@@ -292,22 +292,22 @@ void C_MarketDetailScreen::vOnPageKey(int32_t k) {
     case KEY_PGUP:
     case KEY_UP:
     case MOUSE_WHEEL_UP:
-        if (m_iPageFirst < m_iRows) return;
-        m_iPageFirst -= m_iRows;
+        if (m_tPage.iPageFirst < m_iRows) return;
+        m_tPage.iPageFirst -= m_iRows;
         break;
     case KEY_PGDN:
     case KEY_DOWN:
     case MOUSE_WHEEL_DOWN:
-        if (m_iPageFirst >= iLastPage) return;
-        m_iPageFirst += m_iRows;
+        if (m_tPage.iPageFirst >= iLastPage) return;
+        m_tPage.iPageFirst += m_iRows;
         break;
     case KEY_END:
-        if (m_iPageFirst >= iLastPage) return;
-        m_iPageFirst = iLastPage;
+        if (m_tPage.iPageFirst >= iLastPage) return;
+        m_tPage.iPageFirst = iLastPage;
         break;
     case KEY_HOME:
-        if (m_iPageFirst <= 0) return;
-        m_iPageFirst = 0;
+        if (m_tPage.iPageFirst <= 0) return;
+        m_tPage.iPageFirst = 0;
         break;
     default: return;
     }

@@ -292,10 +292,10 @@ TEST_F(ExtendedPassTest, DifDmAndTheDayDifLists) {
     // EMA of 2, long of 3, DM of 2.
     EXPECT_NEAR(t.fEmaShort, 0.155648, 1e-5);
     EXPECT_NEAR(t.fEmaLong, 0.147917, 1e-5);
-    EXPECT_NEAR(t.fPrevEmaShort, 0.136944, 1e-5);
-    EXPECT_NEAR(t.fPrevEmaLong, 0.130833, 1e-5);
+    EXPECT_NEAR(t.fEmaShortPrev, 0.136944, 1e-5);
+    EXPECT_NEAR(t.fEmaLongPrev, 0.130833, 1e-5);
     EXPECT_NEAR(t.fDif, 0.773648, 1e-4);
-    EXPECT_NEAR(t.fPrevDif, 0.611612, 1e-4);
+    EXPECT_NEAR(t.fDifPrev, 0.611612, 1e-4);
     EXPECT_NEAR(t.fDm, 0.682597, 1e-4);
     EXPECT_NEAR(t.fPrevDm, 0.500494, 1e-4);
     EXPECT_EQ(t.iCount, 5);
@@ -321,8 +321,8 @@ TEST_F(ExtendedPassTest, ASingleRecordHasNoPreviousValues) {
     vRun({"2330"});
     N_ApKernel::T_DifData t;
     ASSERT_TRUE(m_oManager.bGetDif("2330", "日DIF", t));
-    EXPECT_EQ(t.fPrevDif, 0.0f);
-    EXPECT_EQ(t.fPrevEmaShort, 0.0f);
+    EXPECT_EQ(t.fDifPrev, 0.0f);
+    EXPECT_EQ(t.fEmaShortPrev, 0.0f);
     EXPECT_EQ(t.fPrevDm, 0.0f);
     N_ApKernel::T_BullIndexCache c;
     ASSERT_TRUE(m_oManager.bGetDifVectors("2330", c));

@@ -375,11 +375,11 @@ TEST_F(HisDataPassTest, OscillatorsAgreeWithTheReferenceValues) {
         N_ApKernel::T_DifData d;
         ASSERT_TRUE(m_oManager.bGetDif(sCode, "日DIF", d));
         vExpectRelative(d.fDif, one("dif"), "dif");
-        vExpectRelative(d.fPrevDif, one("prev_dif"), "prev_dif");
+        vExpectRelative(d.fDifPrev, one("prev_dif"), "prev_dif");
         vExpectRelative(d.fEmaShort, one("ema_short"), "ema_short");
         vExpectRelative(d.fEmaLong, one("ema_long"), "ema_long");
-        vExpectRelative(d.fPrevEmaShort, one("prev_ema_short"), "prev_ema_short");
-        vExpectRelative(d.fPrevEmaLong, one("prev_ema_long"), "prev_ema_long");
+        vExpectRelative(d.fEmaShortPrev, one("prev_ema_short"), "prev_ema_short");
+        vExpectRelative(d.fEmaLongPrev, one("prev_ema_long"), "prev_ema_long");
         vExpectRelative(d.fDm, one("dm"), "dm");
         vExpectRelative(d.fPrevDm, one("prev_dm"), "prev_dm");
 

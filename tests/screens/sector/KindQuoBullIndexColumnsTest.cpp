@@ -45,7 +45,7 @@ protected:
     void vFlatDif() {
         T_DifData D;
         D.fEmaShort = D.fEmaLong = 10;
-        D.fDif = D.fPrevDif = 0.0005f;
+        D.fDif = D.fDifPrev = 0.0005f;
         D.iCount = 100;
         D.iLastTime = kToday - kDay;
         m_rec.mDif["日DIF"] = D;
@@ -267,7 +267,7 @@ TEST_F(KindQuoBullTest, FiveMinuteMemberFailsOnATickWithoutTime) {
     g_tConfig.aiMinDifDm[2] = 9;
     T_DifData D;
     D.fEmaShort = D.fEmaLong = 10;
-    D.fDif = D.fPrevDif = 0.0005f;
+    D.fDif = D.fDifPrev = 0.0005f;
     D.iCount = 100;
     D.iLastTime = kToday - kDay;
     m_rec.mDif["分DIF"] = D;

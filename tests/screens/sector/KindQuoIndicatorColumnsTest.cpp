@@ -209,7 +209,7 @@ TEST_F(KindQuoIndicatorTest, DayDifStepsFromTheStoredStateUntilTodayIsInTheRecor
     D.fEmaShort = 10.5f;
     D.fEmaLong = 10.0f;
     D.fDif = 50.0005f;
-    D.fPrevDif = 45;
+    D.fDifPrev = 45;
     D.fDm = 40;
     D.fPrevDm = 38;
     D.iCount = 100;

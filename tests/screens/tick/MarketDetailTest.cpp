@@ -174,21 +174,21 @@ TEST_F(MarketDetailTest, GeometryFollowsTheFontAndTheFrame) {
     vTicks(3);
     auto p = pOpened();
     const int fs = 16, h = 8;
-    EXPECT_EQ(2 * fs + 1, p->m_iHeaderTop);
-    EXPECT_EQ((p->m_pFrame->m_iFrameTop - 2 - p->m_iHeaderTop - fs - 2) / (2 * fs + 1), p->m_iRows);
+    EXPECT_EQ(2 * fs + 1, p->m_tPage.iHeaderTop);
+    EXPECT_EQ((p->m_pFrame->m_iFrameTop - 2 - p->m_tPage.iHeaderTop - fs - 2) / (2 * fs + 1), p->m_iRows);
     EXPECT_GT(p->m_iRows, 5);
-    EXPECT_EQ(fs + p->m_iHeaderTop + (2 * fs + 1) * p->m_iRows + 1, p->m_iTableBottom);
+    EXPECT_EQ(fs + p->m_tPage.iHeaderTop + (2 * fs + 1) * p->m_iRows + 1, p->m_iTableBottom);
     const int x0 = (1024 - 63 * h - 10) / 2;
     EXPECT_EQ(x0 + 1, p->xColumn(0));
     EXPECT_EQ(x0 + 1 + 5 * h + 1 + 8 * h + 1, p->xColumn(2));
-    EXPECT_EQ("加權指數", sReadText(p->xColumn(1), p->m_iHeaderTop + 1, 8, fs, 14));
+    EXPECT_EQ("加權指數", sReadText(p->xColumn(1), p->m_tPage.iHeaderTop + 1, 8, fs, 14));
 }
 
 TEST_F(MarketDetailTest, OneMinuteRowsHoldTheSlotsDifferences) {
     vTicks(30);  // 12 ticks a minute
     auto p = pOpened();
-    EXPECT_EQ(12, p->m_iTicksPerMinute);
-    EXPECT_EQ(60, p->m_iTicksPer5Min);
+    EXPECT_EQ(12, p->m_tPage.iTicksPerMinute);
+    EXPECT_EQ(60, p->m_tPage.iTicksPer5Min);
     ASSERT_GE(p->m_iFilled, 3);  // slots 0 (tick 0), 1 (tick 12), 2 (tick 24), ...
     const T_MarketSlotRow& r0 = p->m_vRows[0];
     EXPECT_EQ(700000, r0.iIndex);
@@ -227,7 +227,7 @@ TEST_F(MarketDetailTest, AfterTheCloseRowsKeepTheCumulativeTotalsUnderFixedPrice
     for (int i = 0; i < 3; ++i) m_m.vTicks.push_back(tTick(i == 2 ? 14 * 3600 + 1800 : 13 * 3600 + 29 * 60 + 60 * i, 700000, i));
     vWriteState({2, 15});
     auto p = pOpened();
-    ASSERT_EQ(1, p->m_iTicksPerMinute);
+    ASSERT_EQ(1, p->m_tPage.iTicksPerMinute);
     ASSERT_EQ(3, p->m_iFilled);
     EXPECT_EQ(10, p->m_vRows[1].iBuyCount);   // 20 - 10 before the close
     EXPECT_EQ(30, p->m_vRows[2].iBuyCount);   // cumulative after it
@@ -252,33 +252,33 @@ TEST_F(MarketDetailTest, TickRateOfZeroKeepsThePreviousRate) {
         C_MarketDetailScreen s(&m_nav);
         ASSERT_TRUE(s.bInit());
         s.vComputeRows();
-        EXPECT_EQ(r.iPerMinute, s.m_iTicksPerMinute);
-        EXPECT_EQ(r.iPer5, s.m_iTicksPer5Min);
+        EXPECT_EQ(r.iPerMinute, s.m_tPage.iTicksPerMinute);
+        EXPECT_EQ(r.iPer5, s.m_tPage.iTicksPer5Min);
     }
 }
 
 TEST_F(MarketDetailTest, FirstTickPlacesThePageOnItsSlot) {
     auto p = pOpened();
     EXPECT_EQ(0, p->m_iFilled);
-    EXPECT_EQ(0, p->m_iPageFirst);
+    EXPECT_EQ(0, p->m_tPage.iPageFirst);
     const int iRows = p->m_iRows;
     // The first tick is late in the day: 12 a minute, so slot n / 12 + 1.
     for (int i = 0; i < 12 * iRows + 7; ++i) m_m.vTicks.push_back(tTick(9 * 3600 + 5 * i, 700000, i));
     m_m.bNew = true;
     p->vUpdate();
     EXPECT_EQ(iRows + 1, p->m_iSlotCount);
-    EXPECT_EQ(iRows, p->m_iPageFirst);
+    EXPECT_EQ(iRows, p->m_tPage.iPageFirst);
     EXPECT_GT(p->m_iFilled, 0);
     p->vOnPageKey(KEY_PGUP);
-    EXPECT_EQ(0, p->m_iPageFirst);
+    EXPECT_EQ(0, p->m_tPage.iPageFirst);
     p->vOnPageKey(KEY_PGUP);
-    EXPECT_EQ(0, p->m_iPageFirst);
+    EXPECT_EQ(0, p->m_tPage.iPageFirst);
     p->vOnPageKey(KEY_END);
-    EXPECT_EQ(iRows, p->m_iPageFirst);
+    EXPECT_EQ(iRows, p->m_tPage.iPageFirst);
     p->vOnPageKey(KEY_PGDN);
-    EXPECT_EQ(iRows, p->m_iPageFirst);
+    EXPECT_EQ(iRows, p->m_tPage.iPageFirst);
     p->vOnPageKey(KEY_HOME);
-    EXPECT_EQ(0, p->m_iPageFirst);
+    EXPECT_EQ(0, p->m_tPage.iPageFirst);
 }
 
 TEST_F(MarketDetailTest, LastFilledSlotWalksDownToAFilledTick) {
@@ -319,7 +319,7 @@ TEST_F(MarketDetailTest, KeysTabLayoutAndTheOtcIndex) {
     vWriteState({5, 15});
     auto p = pOpened();
     EXPECT_EQ("M_020300/股", m_m.vOpened.back());
-    EXPECT_EQ("櫃檯指數", sReadText(p->xColumn(1), p->m_iHeaderTop + 1, 8, 16, 14));
+    EXPECT_EQ("櫃檯指數", sReadText(p->xColumn(1), p->m_tPage.iHeaderTop + 1, 8, 16, 14));
     EXPECT_EQ(148, p->iOnKey(KEY_TAB));
     EXPECT_EQ(0, p->m_iMode);
     // L: 15, 12, 10, 8: the third press hides the lower panel.
