@@ -11,6 +11,7 @@
 #include "app/FormulaSelectorWiring.h"
 #include "app/FundamentalsWiring.h"
 #include "app/LendingStoreWiring.h"
+#include "app/ListSectorSource.h"
 #include "app/MenuEntries.h"
 #include "app/RecommendSet.h"
 #include "app/ScreenLoopEntries.h"
@@ -37,6 +38,8 @@ void vInstallStartupReads() {
     vInstallRecommendSet();
     vInstallFundamentalsDatabase();
     vInstallLendingStores();
+    // The list screens' sectors from the stock name table once it is read.
+    vInstallListSectorSource(true);
 }
 
 void vRegisterShellEntries() {

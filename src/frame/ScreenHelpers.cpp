@@ -27,7 +27,6 @@ namespace N_Frame {
 namespace {
 
 std::atomic<int> g_iBoxPattern{1};
-std::atomic<bool> g_bTVMode{false};
 std::atomic<int> g_iResolutionClass{255};
 
 int iFont(int iKind) { return iGetFontSizeByKind(iKind); }
@@ -148,10 +147,6 @@ void vDrawKindMark(int x, int y, int iType) {
 
 // ---- screen area and display mode --------------------------------------
 
-void vSetTVMode(bool bOn) { g_bTVMode = bOn; }
-
-bool bIsTVModeScreen() { return pCurrentScreen() && g_bTVMode && iGetResolutionClass() == 2; }
-
 void vClearToTVModeArea() {
     if (!pCurrentScreen()) return;
     T_ViewSettings tView;
@@ -163,14 +158,6 @@ void vClearToTVModeArea() {
         vSetViewPort(0, 0, w - 1, h - 1, 1);
     vFillBox(0, 0, w, h, 0);
     vSetViewPort(tView.left, tView.top, tView.right, tView.bottom, tView.clip);
-}
-
-void vSetViewPortTV(int x1, int y1, int x2, int y2, int iClip) {
-    if (bIsTVModeScreen()) {
-        y1 += 40;
-        y2 += 40;
-    }
-    vSetViewPort(x1, y1, x2, y2, iClip);
 }
 
 void vRememberResolutionClass() { g_iResolutionClass = pCurrentScreen() ? iGetResolutionClass() : 255; }

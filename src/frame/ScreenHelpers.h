@@ -5,6 +5,8 @@
 // ROC dates, and text trimming.
 #pragma once
 
+#include "display/TVMode.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -53,11 +55,11 @@ void vDrawKindMark(int x, int y, int iType);
 
 // ---- screen area and display mode --------------------------------------
 
-// The command-line TV display mode; start-up sets it.
-void vSetTVMode(bool bOn);
-bool bIsTVModeScreen();
+// The TV display mode lives with the display (display/TVMode.h).
+using ::bIsTVModeScreen;
+using ::vSetTVMode;
+using ::vSetViewPortTV;
 void vClearToTVModeArea();
-void vSetViewPortTV(int x1, int y1, int x2, int y2, int iClip);
 void vRememberResolutionClass();
 int iRememberedResolutionClass();
 

@@ -5,6 +5,7 @@
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "display/TextOut.h"
+#include "display/TVMode.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class C_BoxViewport {
 public:
     C_BoxViewport(int l, int t, int r, int b) {
         vGetViewSettings(&m_tSaved);
-        vSetViewPort(l, t, r, b, 1);
+        vSetViewPortTV(l, t, r, b, 1);
     }
     ~C_BoxViewport() { vSetViewPort(m_tSaved.left, m_tSaved.top, m_tSaved.right, m_tSaved.bottom, m_tSaved.clip); }
 

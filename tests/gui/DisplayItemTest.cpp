@@ -4,6 +4,8 @@
 
 #include "GuiTestScreen.h"
 #include "foundation/KeyCode.h"
+#include "display/DrawApi.h"
+#include "display/TVMode.h"
 
 namespace {
 
@@ -86,6 +88,41 @@ TEST_F(DisplayItemTest, DrawsRowByRow) {
     EXPECT_EQ(sReadText(104, 102, 4, 16, 14), "AAAA");
     EXPECT_EQ(sReadText(104 + 8 + 32, 102, 2, 16, 14), "BB");
     EXPECT_EQ(sReadText(104, 102 + 16, 2, 16, 14), "DD");
+}
+
+// On a 640x480 screen in TV mode the boxes are drawn 40 pixels lower, as
+// every other viewport of the picture; the box's own coordinates stay.
+TEST_F(DisplayItemTest, TvModeDrawsTheBoxFortyPixelsLower) {
+    vDropScreen();
+    vMakeScreen("640x480", true);
+    ASSERT_EQ(iGetResolutionClass(), 2);
+    for (bool bTv : {false, true}) {
+        SCOPED_TRACE(bTv);
+        vSetTVMode(bTv);
+        vClear(0);
+        C_ITEM b;
+        vBox(b, 7, 100, 100, 499, 299, 0);
+        b.iColumnGap = 8;
+        b.iLeftMargin = 4;
+        b.iTopMargin = 2;
+        b.vSetColumns(3);
+        b.vDraw(true, 0);
+        const int d = bTv ? 40 : 0;
+        EXPECT_EQ(sReadText(104, 102 + d, 4, 16, 14), "AAAA");
+        EXPECT_EQ(sReadText(104, 102 + 16 + d, 2, 16, 14), "DD");
+        if (bTv) EXPECT_NE(sReadText(104, 102, 4, 16, 14), "AAAA");
+        C_CURSOR_ITEM c;
+        vBox(c, 7, 100, 100, 499, 299, 0);
+        c.iColumnGap = 8;
+        c.iLeftMargin = 4;
+        c.iTopMargin = 2;
+        c.vSetColumns(3);
+        c.iCursor = 0;
+        vClear(0);
+        c.vDrawCursor(4, 14);
+        EXPECT_EQ(sReadText(104, 102 + d, 4, 16, 14), "AAAA") << "the cursor item";
+    }
+    vSetTVMode(false);
 }
 
 TEST_F(DisplayItemTest, CursorKeysAndMouse) {

@@ -1128,7 +1128,12 @@ int32_t C_SubsMixQuoManager::iOnMouse(N_GUI::T_GuiEvent& ev) {
         vSetQuoType(iQuoteType());
         return h;
     }
-    if (h == 0) return 0;  // the news row: the news viewer is not built
+    if (h == 0) {  // the news row: as C_N, the news viewer
+        N_GUI::T_GuiEvent e = ev;
+        e.iKind = N_GUI::GUI_EVENT_KEY;
+        e.iCode = KEY_CTRL | 'N';
+        return iOnScreenKey(e);
+    }
     if (m_bRowPicked) {
         N_GUI::T_GuiEvent e = ev;
         e.iKind = N_GUI::GUI_EVENT_KEY;

@@ -85,6 +85,21 @@ private:
     int32_t m_iTextValue;
 };
 
+// 狀態: the status text (after-hours matching, the halt and its time, the
+// trend) is both the cell and the text the sort orders by.
+class C_Status : public C_Hub {
+public:
+    C_Status()
+        : C_Hub("狀態", 12, E_Gate::kStatus, {134, 133, 132, 139}, {134, 133, 132, 139},
+                [](C_Hub& h, R&, T_CellInfo& c) { vPaletteTextCell(c, sText(h), 10); }) {}
+    void vTextValue(std::string& s) override { s = sText(*this); }
+
+private:
+    static std::string sText(C_Hub& h) {
+        return N_HNT_QUO::sStatusCellText(h.Int(139), h.Text(139), h.Text(134), h.Text(133), h.Int(132), h.Text(132));
+    }
+};
+
 // (a - b) x 10000 / b truncated, and (a - b) x 100 / b; 0 when either is 0 or they are equal.
 int32_t iRateInt(int32_t a, int32_t b) {
     return a == 0 || b == 0 || a == b ? 0 : static_cast<int32_t>(static_cast<int64_t>(a - b) * 10000 / b);
@@ -244,13 +259,7 @@ void vAddBasicQuoteColumns(std::vector<C_GridView::I_Item*>& v) {
                             [](R& r, T_CellInfo& c) { vVolume(r.iSecond(R::kFixed), c); }));
     v.push_back(new C_Plain("昨定盤", 6, [](R& r) { return r.bChangedSecond(R::kYesterdayFixed); },
                             [](R& r, T_CellInfo& c) { vVolume(r.iSecond(R::kYesterdayFixed), c); }));
-    v.push_back(new C_Hub(
-        "狀態", 12, E_Gate::kStatus, {134, 133, 132, 139}, {134, 133, 132, 139}, [](C_Hub& h, R&, T_CellInfo& c) {
-            vPaletteTextCell(c,
-                             N_HNT_QUO::sStatusCellText(h.Int(139), h.Text(139), h.Text(134), h.Text(133), h.Int(132),
-                                                        h.Text(132)),
-                             10);
-        }));
+    v.push_back(new C_Status());
     vAddNote(v, "備註", 140);
     vAddNote(v, "備註2", 141);
     vAddNote(v, "備註3", 142);

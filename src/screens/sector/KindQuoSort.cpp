@@ -152,6 +152,11 @@ void C_KindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, u
         else if (t == "量增率") {
             const int32_t y = V_KindQuoSort(r, R::vYesterdayVolume);
             s.key = y <= 0 ? 0 : iClampKey(static_cast<double>(static_cast<int64_t>(V_KindQuoSort(r, R::vVolume)) * 10000 / y));
+        } else if (t == "狀態") {
+            // Only the stocks of kinds 0, 1, 2 and 5 carry a status.
+            const uint16_t wKind = r.tKey.wKind();
+            if (pColumn && (wKind == 0 || wKind == 1 || wKind == 2 || wKind == 5))
+                std::snprintf(s.text, sizeof s.text, "%s", pColumn->sGetText(&r).c_str());
         } else if (t == "代碼") {
             std::string sCode;
             r.sGetCode(sCode);
@@ -196,7 +201,7 @@ void C_KindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, u
     if (t == "跌幅") byAscending = 1;
     const bool bUp = byAscending != 0;
     auto byKey = [bUp](const T_KindSortRecord& a, const T_KindSortRecord& b) { return bUp ? a.key < b.key : a.key > b.key; };
-    if (t == "代碼") {
+    if (t == "代碼" || t == "狀態") {
         std::sort(vMain.begin(), vMain.end(), [bUp](const T_KindSortRecord& a, const T_KindSortRecord& b) {
             return bUp ? bTextLess(a, b) : bTextLess(b, a);
         });
@@ -296,7 +301,7 @@ void C_KindQuoData::vApplyFilters() {
         r.byFilter = 1;
     }
     m_byFiltering = 0;
-    if (m_psSortTitle && m_pbySortOn && m_pbyAscending && (*m_pbySortOn || m_byLeaderMode))
+    if (m_psSortTitle && m_pbySortOn && m_pbyAscending)
         vSortByTitle(*m_psSortTitle, *m_pbySortOn, *m_pbyAscending);
     if (m_pGridView) {
         if (N_GUI::N_Controls::C_GridViewEntity* e = m_pGridView->m_pEntity.get()) e->bNeedLayout = 1;

@@ -180,10 +180,13 @@ bool bBuildStockInfoLines(uint16_t wCode, int32_t iKind, T_StockInfoList& t) {
         for (int32_t r : vGroup) {
             const T_StockNameRecord* g = pTable->pGetRecord(r);
             if (!g) continue;
-            const std::string sShown = sShownCode(g->szCode, sizeof g->szCode);
-            const std::string sRowName = sField(g->szName, sizeof g->szName);
-            vAdd(t, sSpread(sShown, sRowName, w), T_StockInfoLine::kStock,
-                 sField(g->szCode, sizeof g->szCode));
+            // A stock's warrants are reached through the heading (the
+            // related-warrants screen), not listed here one by one.
+            if (iKind == 2 || g->byKind != 2) {
+                const std::string sShown = sShownCode(g->szCode, sizeof g->szCode);
+                const std::string sRowName = sField(g->szName, sizeof g->szName);
+                vAdd(t, sSpread(sShown, sRowName, w), T_StockInfoLine::kStock, sField(g->szCode, sizeof g->szCode));
+            }
             if (iKind != 2) {
                 T_StockInfoKeys k;
                 vSetCommodityKey(k, g->byKind, g->wCode);

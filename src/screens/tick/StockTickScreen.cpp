@@ -350,9 +350,6 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         const bool bOneNew = m_iLast >= 0 && n == m_iLast + 2;
         const bool bNoNew = m_iLast >= 0 && n == m_iLast + 1;
         if (bReload || m_bFirstStep || n == 0 || (!bOneNew && !bNoNew)) m_bChartRedraw = m_bVolumeRedraw = 1;
-        // A cursor on the newest tick (or before the first) follows the new
-        // ones; one the user moved back stays where it was put.
-        const bool bFollow = m_iCursor >= m_iLast;
         m_iLast = n - 1;
         vBuildPriceVolumeMemory();
         uint8_t& byCursor = m_abState[T_StockTickState::kCursorLine];
@@ -360,7 +357,9 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         if (byShown) vDrawCursorLine();  // erased while the ticks are drawn
         byCursor = 0;
         const int32_t iCursorBefore = m_iCursor;
-        if (bFollow || m_iCursor > m_iLast) m_iCursor = std::max<int32_t>(0, m_iLast);
+        // The cursor stays where the user put it; only a list that lost
+        // ticks pulls it back within the list.
+        if (m_iCursor > m_iLast) m_iCursor = std::max<int32_t>(0, m_iLast);
         if (!(m_bChartRedraw && m_bVolumeRedraw) && bOneNew) vDrawNewestTick();
         const bool bFull = m_bChartRedraw || m_bVolumeRedraw;
         if (m_bChartRedraw && m_bVolumeRedraw) {

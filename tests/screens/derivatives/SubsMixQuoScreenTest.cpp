@@ -29,6 +29,7 @@
 #include "platform/WinPath.h"
 #include "screens/derivatives/SubsInfo.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "shell/ScreenEntries.h"
 #include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +381,43 @@ TEST_F(MixQuo, CurrentRecordsOncePerSecondInTheRealTimeState) {
     drain();
     iKeyPress(m, 578);
     EXPECT_EQ(drain(), 1);
+}
+
+// A double click on the news row of the frame opens the news viewer, as
+// C_N does; elsewhere on the frame without a picked row nothing happens.
+TEST_F(MixQuo, ADoubleClickOnTheNewsRowOpensTheNewsViewer) {
+    int iNews = 0;
+    vRegisterEntry("vShowRealtimeNewsViewer", [&iNews](T_EntryCall&) {
+        ++iNews;
+        return 0;
+    });
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m.m_iLowerFlag = 3;  // the frame with its news row
+    m.vLayout();
+    ASSERT_EQ(m.m_oFrame.m_iMode, 3);
+    const N_Frame::T_FrameRect r = m.m_oFrame.m_rcMarquee;
+    ASSERT_LT(r.left, r.right);
+    struct T_Case {
+        const char* pszWhat;
+        int32_t iCode, iX, iY;
+        int iNews;
+    } const kCases[] = {
+        {"the news row", MOUSE_LBUTTON_DBLCLK, r.left + 2, (r.top + r.bottom) / 2, 1},
+        {"the news row, pressed once", MOUSE_LBUTTON_DOWN, r.left + 2, (r.top + r.bottom) / 2, 0},
+        {"above the frame", MOUSE_LBUTTON_DBLCLK, r.left + 2, r.top - 40, 0},
+    };
+    for (const T_Case& c : kCases) {
+        iNews = 0;
+        m.m_bRowPicked = false;
+        N_GUI::T_GuiEvent ev;
+        ev.iKind = N_GUI::GUI_EVENT_MOUSE;
+        ev.iCode = c.iCode;
+        ev.iX = c.iX;
+        ev.iY = c.iY;
+        EXPECT_EQ(m.iOnMouse(ev), 0) << c.pszWhat;
+        EXPECT_EQ(iNews, c.iNews) << c.pszWhat;
+    }
+    vRegisterEntry("vShowRealtimeNewsViewer", nullptr);
 }
 
 TEST_F(MixQuo, Keys) {

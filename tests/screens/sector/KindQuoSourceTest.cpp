@@ -145,6 +145,47 @@ TEST_F(KindQuoSourceTest, SortsByTitle) {
     EXPECT_EQ(m_kind.m_vSortIndex, vIndex);
 }
 
+TEST_F(KindQuoSourceTest, SortsByTheStatusText) {
+    // 1101 matches after hours, 1102 is halted, 1103 has no status, 1104 trends up.
+    m_hub.rAdd(0, tStockKey(0, 1101)).mText[134] = "盤後延續撮合";
+    m_hub.rAdd(0, tStockKey(0, 1102)).mText[133] = "暫停交易 9:30:00";
+    T_FakeCommodity& rUp = m_hub.rAdd(0, tStockKey(0, 1104));
+    rUp.mInt[132] = 1;
+    rUp.mText[132] = "趨漲";
+    m_kind.vLoadKindRows(0);
+    const std::vector<uint16_t> vUp = {1103, 1102, 1101, 1104};
+    for (uint8_t byAscending : {1, 0}) {
+        uint8_t byOn = 1, byUp = byAscending;
+        m_kind.vSortByTitle("狀態", byOn, byUp);
+        std::vector<uint16_t> vExpected = vUp;
+        if (!byAscending) vExpected.assign(vUp.rbegin(), vUp.rend());
+        EXPECT_EQ(vOrder(), vExpected) << int(byAscending);
+        EXPECT_EQ(byOn, 1) << "狀態 has a sort key";
+    }
+}
+
+TEST_F(KindQuoSourceTest, EveryFilterRunSortsByTheScreensSortTitleEvenWithTheSortOff) {
+    m_kind.vLoadKindRows(0);
+    vValues(0, 5100, 5000);
+    vValues(1, 4950, 5000);
+    vValues(2, 3000, 3000);
+    vValues(3, 2020, 2000);
+    m_kind.m_vAllRows = m_kind.m_vRows;  // the filters start from all rows
+    std::string sTitle = "成交";
+    uint8_t byOn = 0, byUp = 1;
+    m_kind.m_psSortTitle = &sTitle;
+    m_kind.m_pbySortOn = &byOn;
+    m_kind.m_pbyAscending = &byUp;
+    m_kind.vApplyFilters();
+    EXPECT_EQ(vOrder(), (std::vector<uint16_t>{1104, 1103, 1102, 1101}));
+    // The rows rebuilt by a filter never keep an index past them.
+    m_kind.m_vFilters = {T_KindFilter{"成交", "3000", "", 0}};
+    m_kind.vApplyFilters();
+    ASSERT_EQ(m_kind.iGetRowCount(), 2);
+    for (int32_t p = 0; p < m_kind.iGetRowCount(); ++p) EXPECT_NE(m_kind.pGetRow(p), nullptr);
+    EXPECT_EQ(vOrder(), (std::vector<uint16_t>{1104, 1103}));
+}
+
 TEST_F(KindQuoSourceTest, RatioKeysOfHugeVolumesStayInRangeAndSortFirst) {
     m_kind.vLoadKindRows(0);
     vValues(0, 5100, 5000, 100, 100);

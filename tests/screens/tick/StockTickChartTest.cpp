@@ -281,6 +281,30 @@ TEST_F(C_TickScreenTest, CursorKeysStopAtTheEndsAndSkipInvalidTicks) {
     EXPECT_EQ(0, p->m_iCursor);
 }
 
+// The screen opens on tick 0; new ticks leave the cursor where it is, also
+// when the user put it on the newest; a list that lost ticks pulls it back.
+TEST_F(C_TickScreenTest, TheCursorOpensOnTheFirstTickAndStaysWhereTheUserPutIt) {
+    for (int i = 0; i < 5; ++i) m_svc.m_vTicks.push_back(C_FakeTickServices::tAt(9, 0, i, 50000, 1));
+    auto p = pScreen();
+    p->vUpdateTickScreen(true, false);
+    ASSERT_EQ(4, p->m_iLast);
+    EXPECT_EQ(0, p->m_iCursor);
+    m_svc.m_vTicks.push_back(C_FakeTickServices::tAt(9, 0, 5, 50000, 1));
+    p->vUpdateTickScreen(true, false);
+    ASSERT_EQ(5, p->m_iLast);
+    EXPECT_EQ(0, p->m_iCursor);
+    p->vMoveCursor(KEY_END);
+    ASSERT_EQ(5, p->m_iCursor);
+    for (int i = 6; i < 9; ++i) m_svc.m_vTicks.push_back(C_FakeTickServices::tAt(9, 0, i, 50000, 1));
+    p->vUpdateTickScreen(true, false);
+    ASSERT_EQ(8, p->m_iLast);
+    EXPECT_EQ(5, p->m_iCursor) << "the cursor on the newest tick does not follow the new ones";
+    m_svc.m_vTicks.resize(3);
+    p->vUpdateTickScreen(true, true);
+    ASSERT_EQ(2, p->m_iLast);
+    EXPECT_EQ(2, p->m_iCursor);
+}
+
 TEST_F(C_TickScreenTest, EndOnAnEmptyListStaysAtZero) {
     m_svc.m_vTicks.clear();
     auto p = pScreen();

@@ -525,10 +525,10 @@ protected:
     }
 };
 
-TEST_F(StockInfoListTest, AStockListsItsSectorsAndItsWarrants) {
+TEST_F(StockInfoListTest, AStockListsItsSectorsAndTheHeadingToItsWarrants) {
     T_StockInfoList t;
     ASSERT_TRUE(bBuildStockInfoLines(2330, 0, t));
-    ASSERT_GE(t.vLines.size(), 4u);
+    ASSERT_GE(t.vLines.size(), 3u);
     EXPECT_EQ("2330 台積電 上市", t.vLines[0].sText);
     // No unit and currency lines without unit data.
     EXPECT_EQ(nullptr, pLine(t, "股數單位"));
@@ -538,11 +538,14 @@ TEST_F(StockInfoListTest, AStockListsItsSectorsAndItsWarrants) {
     EXPECT_EQ("0153", pSector->sReturn);
     const T_StockInfoLine* pHead = pLine(t, "==相關權證==");
     ASSERT_NE(nullptr, pHead);
-    const T_StockInfoLine* pWarrant = pLine(t, "台積甲購01");
-    ASSERT_NE(nullptr, pWarrant);
-    EXPECT_EQ(T_StockInfoLine::kStock, pWarrant->byType);
-    EXPECT_NE(std::string::npos, pWarrant->sText.find("030001 "));  // code and name apart
-    EXPECT_EQ(2u, t.vWarrantKeys.size());
+    // The warrants get no line of their own; their keys are still kept
+    // for the related-warrants screen the heading leads to.
+    EXPECT_EQ(nullptr, pLine(t, "台積甲購01"));
+    EXPECT_EQ(nullptr, pLine(t, "台積乙購02"));
+    for (const T_StockInfoLine& l : t.vLines) EXPECT_NE(T_StockInfoLine::kStock, l.byType) << l.sText;
+    ASSERT_EQ(2u, t.vWarrantKeys.size());
+    EXPECT_EQ(30001, t.vWarrantKeys[0].wCode());
+    EXPECT_EQ(30002, t.vWarrantKeys[1].wCode());
 
     // What each line leads to.
     T_CommodityLocator tChosen;
@@ -550,7 +553,8 @@ TEST_F(StockInfoListTest, AStockListsItsSectorsAndItsWarrants) {
     EXPECT_EQ(144, iStockInfoChoice(*pSector, tChosen, iCategory));
     EXPECT_EQ(1, iCategory);  // the sector's category row
     EXPECT_EQ(155, iStockInfoChoice(*pHead, tChosen, iCategory));
-    T_StockInfoLine tIndex = *pWarrant;
+    T_StockInfoLine tIndex;
+    tIndex.byType = T_StockInfoLine::kStock;
     tIndex.sReturn = "1000";
     EXPECT_EQ(142, iStockInfoChoice(tIndex, tChosen, iCategory));
     T_StockInfoLine tDot = *pSector;
