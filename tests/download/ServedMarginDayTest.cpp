@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -47,9 +48,12 @@ protected:
         KIV::vSetHisSleep(nullptr);
         C_TeleTest::TearDown();
     }
-    // The margin part of mkhistory over the days, into the current root.
-    static void vPrepare(const N_QuoteServer::C_Universe& u, const std::vector<int>& vDays, int iDays) {
-        const N_QuoteServer::C_MarginHistory h(u, 1, vDays, iDays);
+    // The margin part of mkhistory over the days, into the current root;
+    // fnVolume the stocks' lots of day iVolumeDay where the market played it.
+    static void vPrepare(const N_QuoteServer::C_Universe& u, const std::vector<int>& vDays, int iDays,
+                         int iVolumeDay = -1, std::function<int32_t(int)> fnVolume = nullptr) {
+        N_QuoteServer::C_MarginHistory h(u, 1, vDays, iDays);
+        if (fnVolume) h.vSetDayVolume(iVolumeDay, fnVolume);
         int n = 0;
         ASSERT_TRUE(h.bWriteAll(n, nullptr));
         ASSERT_TRUE(h.bWriteForeignHoldings(n, nullptr));
@@ -104,7 +108,7 @@ TEST_F(ServedMarginDayTest, TheTradeDateConvertedContinuesTheGeneratedFilesExact
     N_Platform::vSetDataRoot(sOther);
     std::vector<int> vWithToday = vDays;
     vWithToday.push_back(iTradeDay);
-    vPrepare(u, vWithToday, 61);
+    vPrepare(u, vWithToday, 61, iTradeDay, fnVolume);
     const std::map<std::string, std::string> mGenerated = mFiles();
     N_Platform::vSetDataRoot(sRoot);
     std::filesystem::remove_all(sOther);
@@ -137,6 +141,54 @@ TEST_F(ServedMarginDayTest, TheTradeDateConvertedContinuesTheGeneratedFilesExact
     EXPECT_EQ(mTrade["2330"].dDayTrade, std::round(fnVolume(i2330) * d.dDayTradeShare));
     EXPECT_GT(mTrade["1000"].lVolume, 0);
     EXPECT_EQ(mTrade["1000"].lVolume, mTrade["M_010300"].lVolume);
+}
+
+// The margin table divides the ring files' 當日總量 summed over its range
+// and shows the store's day-trade volume as 成交量: over a range that ends
+// on the converted trade date the two sums are one figure, the day's lots
+// as the market played them.
+TEST_F(ServedMarginDayTest, ARangeEndingOnTheTradeDateHoldsOneVolumeInTheRingsAndTheStore) {
+    const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 1, 0);
+    const int iTradeDay = N_QuoteServer::C_HistoryMaker::iDayOf(2024, 1, 8);
+    const std::vector<int> vDays = N_QuoteServer::C_HistoryMaker(u, 1, iTradeDay, 60, 0).vTradingDays();
+    ASSERT_GE(vDays.size(), 60u);
+    const std::vector<uint8_t> vNames = u.vNameTable();
+    auto p = std::make_unique<C_StockNameTable>();
+    ASSERT_TRUE(p->bLoadImage(vNames.data(), int64_t(vNames.size()), 8));
+    vInstallStockNameTable(p.release());
+    N_ApKernel::N_Kernel::vInstallStockNameDirectory();
+    vPrepare(u, vDays, 60);
+    int iRows = 0;
+    ASSERT_TRUE(N_QuoteServer::C_MarginHistory(u, 1, vDays, 60).bWriteLendingStore(iRows, nullptr));
+    // A part of a day played: far from the stocks' usual daily lots.
+    auto fnVolume = [](int i) { return int32_t(300 + 11 * i); };
+    for (const auto& [sName, v] : N_QuoteServer::vMarginDayFiles(u, 1, vDays, iTradeDay, fnVolume))
+        vWrite(sName, std::string(v.begin(), v.end()));
+    for (int iMarket : {0, 1}) ASSERT_TRUE(bConvertMarginDay(iTradeDay, iMarket, "")) << iMarket;
+    T_MarginRemainMap m;
+    ASSERT_TRUE(bConvertOowDay(iTradeDay, kOISingleDayMode, m, ""));
+
+    const int iFrom = vDays.back();  // the day before the trade date
+    C_OIBroDB db;
+    ASSERT_TRUE(db.bOpen());
+    std::map<std::string, T_DayTradeSum> mTrade;
+    db.iReadDayTradeRange(iFrom, iTradeDay, mTrade);
+    int iChecked = 0;
+    for (size_t i = 0; i < u.vStocks().size(); ++i) {
+        const std::string& sCode = u.vStocks()[i].sCode;
+        if (!mTrade.count(sCode)) continue;
+        std::vector<T_OIRecord> v(200);
+        C_FILE_OI f;
+        const int n = f.iReadFile(sCode.c_str(), int(v.size()), v.data(), int(v.size() * sizeof(T_OIRecord)));
+        ASSERT_GT(n, 1) << sCode;
+        int64_t lRing = 0;
+        for (const T_OIRecord& r : v)
+            if (r.sDay >= iFrom && r.sDay <= iTradeDay) lRing += r.uA;
+        EXPECT_EQ(lRing, mTrade[sCode].lVolume) << sCode;
+        EXPECT_EQ(lRing, std::max(u.vStocks()[i].iDailyVolume, 1) + fnVolume(int(i))) << sCode;
+        ++iChecked;
+    }
+    EXPECT_GT(iChecked, 0);
 }
 
 TEST_F(ServedMarginDayTest, TheKindConvertsTwoServedDaysAtOnceWithTheProgramsConverters) {

@@ -8,7 +8,9 @@
 #include "history/RingFile.h"
 #include "history/RingFileFormat.h"
 #include "platform/WinPath.h"
+#include "markets/index/ChipAnalysisThread.h"
 #include "quoteserver/BrokerStores.h"
+#include "quoteserver/CompanyModel.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarginHistory.h"
 #include "quoteserver/MarketData.h"
@@ -18,6 +20,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -102,6 +105,47 @@ TEST_F(CompanyModelTest, ThreeCompaniesStateOneShareCountAndTheirMonthsSumToThei
         EXPECT_GE(iChecked, 6) << "quarters within the revenue table's 24 months";
     }
     EXPECT_EQ(3u, sCounts.size()) << "each company has an issue of its own";
+}
+
+// 營益率 of a company's newest quarter: the home page's overview takes the
+// financial analysis record's R_NET_INCOME, the screening ranking the chip
+// analysis' figure of the single-quarter statement; both are the company's
+// operating margin, for each of the margin shapes.
+TEST_F(CompanyModelTest, TheOperatingMarginReadsTheSameFromTheRatiosAndTheQuarterStatement) {
+    N_QuoteServer::C_MarketData market(1);
+    market.vSetTradeDate(2026, 11, 18);
+    const std::vector<uint8_t> vDb = market.vFundamentalsDatabase();
+    ASSERT_FALSE(vDb.empty());
+    std::ofstream(N_Platform::sNativePath(C_BAS_SQL::kPath), std::ios::binary)
+        .write(reinterpret_cast<const char*>(vDb.data()), static_cast<std::streamsize>(vDb.size()));
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    ASSERT_TRUE(pDb && pDb->bIsOpen());
+    pDb->bCnsod = true;
+    std::map<std::string, std::vector<N_ApKernel::T_IncomeRow>> mIncome;
+    ASSERT_GT(pDb->iGetIncomeStatCSIN(mIncome), 0);
+
+    const N_QuoteServer::C_Universe& u = market.rUniverse();
+    std::set<int> sShapes;
+    for (size_t i = 0; i < u.vStocks().size() && sShapes.size() < 3; ++i) {
+        const int iOrdinal = N_QuoteServer::iCompanyOrdinal(u, static_cast<int>(i));
+        if (iOrdinal < 0) continue;
+        const std::string& sCode = u.vStocks()[i].sCode;
+        SCOPED_TRACE(sCode);
+        const N_QuoteServer::C_CompanyModel company(u.vStocks()[i], iOrdinal, 2026, 11);
+        const N_QuoteServer::C_CompanyModel::T_Quarter q = company.tQuarter(0);
+        T_BAS_FIN_ANALYSIS_ROW a[200];
+        ASSERT_GT(pDb->iGetFinAnalysis(sCode, 200, a), 0);
+        const T_BAS_FIN_ANALYSIS_ROW* pNewest = std::max_element(std::begin(a), std::end(a), [](const auto& x, const auto& y) {
+            return x.sYqtr < y.sYqtr;
+        });
+        ASSERT_EQ(q.iKey, pNewest->sYqtr);
+        N_ApKernel::T_ChipIncomeStat t;
+        N_ApKernel::C_ChipAnalysisThread::vCalcOperatingMargins(mIncome[sCode], t);
+        EXPECT_NEAR(q.dOperating * 100, pNewest->ad[12], 1e-9) << "283";
+        EXPECT_NEAR(q.dOperating * 100, t.dOperatingMargin, 1e-6) << "272";
+        sShapes.insert(iOrdinal % 3);
+    }
+    EXPECT_EQ(3u, sShapes.size());
 }
 
 }  // namespace

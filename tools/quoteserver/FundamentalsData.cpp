@@ -181,11 +181,13 @@ void C_MarketData::vFundamentalsRows(const T_FundamentalsRowSink& fnRow) const {
             fnRow("INCOME_STAT_CSIN", vIncomeRow(llType, sId, iKey, adQuarter));
             // The ratios: the consolidated twin as the expert picks and the
             // chip analysis read it, the parent-only table a little lower.
+            // Each is the quarter's own: R_NET_INCOME its operating margin,
+            // as the single-quarter statement gives it.
             for (const bool bConsolidated : {true, false}) {
                 const double dLess = bConsolidated ? 0.0 : 1.0;
                 fnRow(bConsolidated ? "FIN_ANALYSIS_CNSOD" : "FIN_ANALYSIS",
                            {llType, sId, llKey, 20.0 + q - dLess, 60.0, 40.0, 10.0, 35.0, 180.0, 140.0, 25.0, 8.0,
-                            6.0, 3.5, dGross * 100, dOperating * 80, 100 - dGross * 100, 5.0,
+                            6.0, 3.5, dGross * 100, dOperating * 100, 100 - dGross * 100, 5.0,
                             8.0 + 0.5 * q - dLess, 4.0 + 0.25 * q - dLess});
             }
             // The cash flows accumulate within the year, as the statements do.

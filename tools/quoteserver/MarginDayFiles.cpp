@@ -51,8 +51,7 @@ std::string sMarginFileOf(const C_Universe& u, const C_MarginHistory& h, int iDa
     return s;
 }
 
-std::string sOowFileOf(const C_Universe& u, const C_MarginHistory& h, int iDay,
-                       const std::function<int32_t(int)>& fnVolume) {
+std::string sOowFileOf(const C_Universe& u, const C_MarginHistory& h, int iDay) {
     C_DataSet ds;
     const std::string sDay = C_TeleDownload::sDayText(iDay);
     C_DataSetTable* t = ds.pTable("stCrdBorrStkD;" + sDay + ";1");
@@ -71,7 +70,8 @@ std::string sOowFileOf(const C_Universe& u, const C_MarginHistory& h, int iDay,
         const std::vector<T_LendingDay> v = h.vLending(static_cast<int>(i));
         if (v.empty() || v.back().iDay != iDay) continue;
         const T_LendingDay& d = v.back();
-        const int32_t lVolume = std::max(fnVolume ? fnVolume(static_cast<int>(i)) : 0, 0);
+        // The day's volume the margin file's records hold as 當日總量.
+        const int32_t lVolume = static_cast<int32_t>(h.uDayVolume(static_cast<int>(i), iDay));
         const double dTrade = std::round(lVolume * d.dDayTradeShare);
         adTrade[s.byMarket == kMarketOtc] += dTrade;
         adVolume[s.byMarket == kMarketOtc] += lVolume;
@@ -147,11 +147,12 @@ std::vector<T_TeleFile> vMarginDayFiles(const C_Universe& rUniverse, uint32_t dw
     std::vector<T_TeleFile> v;
     const std::vector<int> vDays = vMarginWindow(vHistoryDays, iDay);
     if (vDays.empty()) return v;
-    const C_MarginHistory h(rUniverse, dwSeed, vDays, static_cast<int>(vDays.size()));
+    C_MarginHistory h(rUniverse, dwSeed, vDays, static_cast<int>(vDays.size()));
+    if (fnVolume) h.vSetDayVolume(iDay, fnVolume);
     const std::string sDay = C_TeleDownload::sDayText(iDay);
     v.emplace_back(sDay + ".OOY", vMarginBytes(sMarginFileOf(rUniverse, h, iDay, false)));
     v.emplace_back(sDay + ".OOT", vMarginBytes(sMarginFileOf(rUniverse, h, iDay, true)));
-    v.emplace_back(sDay + ".OOW", vMarginBytes(sOowFileOf(rUniverse, h, iDay, fnVolume)));
+    v.emplace_back(sDay + ".OOW", vMarginBytes(sOowFileOf(rUniverse, h, iDay)));
     return v;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace N_QuoteServer {
 
@@ -61,10 +62,19 @@ std::vector<T_MarginDay> C_MarginHistory::vStock(int iStock) const {
     return v;
 }
 
+void C_MarginHistory::vSetDayVolume(int iDay, std::function<int32_t(int iStock)> fnVolume) {
+    m_iVolumeDay = iDay;
+    m_fnDayVolume = std::move(fnVolume);
+}
+
+uint32_t C_MarginHistory::uDayVolume(int iStock, int iDay) const {
+    if (m_fnDayVolume && iDay == m_iVolumeDay) return static_cast<uint32_t>(std::max(m_fnDayVolume(iStock), 0));
+    return static_cast<uint32_t>(std::max(m_rUniverse.vStocks()[static_cast<size_t>(iStock)].iDailyVolume, 1));
+}
+
 std::vector<T_OIRecord> C_MarginHistory::vStockRecords(int iStock) const {
     const std::vector<T_MarginDay> vDays = vStock(iStock);
     std::vector<T_OIRecord> v;
-    const uint32_t uVolume = static_cast<uint32_t>(std::max(m_rUniverse.vStocks()[static_cast<size_t>(iStock)].iDailyVolume, 1));
     for (size_t k = 0; k < vDays.size(); ++k) {
         const T_MarginDay& d = vDays[k];
         T_OIRecord r{};
@@ -84,7 +94,7 @@ std::vector<T_OIRecord> C_MarginHistory::vStockRecords(int iStock) const {
         // The margin-short offsets and the day's volume they are a share of
         // (taken from the values: the packed fields are not bound by reference).
         r.uC = std::min(uMarginBuys, uShortSales) / 2;
-        r.uA = uVolume;
+        r.uA = uDayVolume(iStock, d.iDay);
         std::memset(r.acFlag, ' ', sizeof r.acFlag);
         v.push_back(r);
     }
@@ -209,8 +219,8 @@ bool C_MarginHistory::bWriteLendingStore(int& iRows, const std::function<void(co
         // The day-trade rows beside them: the share of the day's volume the
         // margin ring files hold (their 當日總量), so that the margin table's
         // 成交量 is the volume its ratios are of.
-        const int32_t lVolume = std::max(m_rUniverse.vStocks()[i].iDailyVolume, 1);
         for (const T_LendingDay& d : vLending(static_cast<int>(i))) {
+            const int32_t lVolume = static_cast<int32_t>(uDayVolume(static_cast<int>(i), d.iDay));
             if (!db.bWriteDayTrade(sCode, d.iDay, std::round(lVolume * d.dDayTradeShare), lVolume)) {
                 if (fnError) fnError(sCode + ": day-trade row");
                 return false;

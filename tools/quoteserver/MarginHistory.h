@@ -63,11 +63,20 @@ public:
     // listed and OTC stocks over the same days, and their day-trade rows)
     // through the store's own writer; iRows gets the rows written.
     bool bWriteLendingStore(int& iRows, const std::function<void(const std::string&)>& fnError) const;
+    // The day's total volume of each stock (its index to lots) on one day
+    // the market played, where it stands in place of the stock's usual
+    // daily volume: in the ring files' 當日總量 and in the day-trade rows,
+    // which must hold the one figure of the day.
+    void vSetDayVolume(int iDay, std::function<int32_t(int iStock)> fnVolume);
+    // A stock's total volume of a day as these files hold it.
+    uint32_t uDayVolume(int iStock, int iDay) const;
 
 private:
     const C_Universe& m_rUniverse;
     uint32_t m_dwSeed;
     std::vector<int> m_vDays;
+    int m_iVolumeDay = -1;
+    std::function<int32_t(int)> m_fnDayVolume;
 };
 
 }  // namespace N_QuoteServer
