@@ -5,11 +5,16 @@
 // changing call refuses. Writes are kept in memory until vFlush (the
 // kernels flush on every pass), a read or a close, and then go out as one
 // write per run of touched bytes: a block's new ticks and its index entry
-// cost one write each however many ticks came.
+// cost one write each however many ticks came. New blocks and index tables
+// go to the disk at once, before any entry or header that points at them is
+// kept: an append that finds the disk full is cut off again, so the file on
+// disk always ends at its last whole block and entry and the next start
+// reads it whole.
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
+#include "platform/DiskWrite.h"
 #include "tickfile/TickFileAccess.h"
 #include "tickfile/TickFileIo.h"
 #include "tickfile/TickKeys.h"
@@ -149,16 +154,21 @@ public:
             std::vector<Tick> v(static_cast<size_t>(n) + 1, Tick{});
             v[n] = tick;
             std::vector<T_Index> entries;
-            int r = iWriteNewBlock(v, static_cast<uint16_t>(n + 1), 0, entries);
-            if (!bAddIndex(key, entries)) return -1;
-            return r;
+            // Nothing of a new key stays unless its entry does.
+            const int64_t llMark = m_llEnd;
+            bool bKept = false;
+            if (iWriteNewBlock(v, static_cast<uint16_t>(n + 1), 0, entries) == 0 || !bAddIndex(key, entries, bKept)) {
+                if (!bKept) vCutBack(llMark);
+                return -1;
+            }
+            return 1;
         }
         auto& entries = it->second;
         for (auto& e : entries) {
             if (n < e.dwFirstTick || n > e.dwFirstTick + B - 1) continue;
             if (n < e.dwFirstTick + e.wCount) {
                 if (!bWriteAt(e.dwBlockOffset + (n - e.dwFirstTick) * kTickSize, &tick, kTickSize)) {
-                    iBugOut(0, "iWrite iOneStructSize fail[%d]", 776);
+                    vTraceWriteFail("iWrite iOneStructSize fail[776]");
                     return -1;
                 }
                 return 1;
@@ -167,12 +177,12 @@ public:
             const uint32_t from = e.dwFirstTick + e.wCount;
             if (n > from) vZeroSlots(e, e.wCount, n - e.dwFirstTick);
             if (!bWriteAt(e.dwBlockOffset + (n - e.dwFirstTick) * kTickSize, &tick, kTickSize)) {
-                iBugOut(0, "iWrite vectTemp.size() fail[%d]", 792);
+                vTraceWriteFail("iWrite vectTemp.size() fail[792]");
                 return -1;
             }
             e.wCount = static_cast<uint16_t>(n - e.dwFirstTick + 1);
             if (!bWriteEntry(key, e)) {
-                iBugOut(0, "iWrite  sizeof(T_OneIndex) fail[%d]", 800);
+                vTraceWriteFail("iWrite  sizeof(T_OneIndex) fail[800]");
                 return 0;
             }
             return 1;
@@ -182,8 +192,13 @@ public:
         std::vector<Tick> v(n - N + 1, Tick{});
         v.back() = tick;
         std::vector<T_Index> added;
-        if (iWriteNewBlock(v, static_cast<uint16_t>(v.size()), N, added) == 0) return -1;
-        return bAddIndex(key, added) ? 1 : -1;
+        const int64_t llMark = m_llEnd;
+        bool bKept = false;
+        if (iWriteNewBlock(v, static_cast<uint16_t>(v.size()), N, added) == 0 || !bAddIndex(key, added, bKept)) {
+            if (!bKept) vCutBack(llMark);
+            return -1;
+        }
+        return 1;
     }
 
     int iRead(const Key& key, std::vector<Tick>& vTicks) override {
@@ -340,10 +355,11 @@ private:
     bool bWriteEmptyFile() {
         T_TickFilePreamble pre{kTickFileType, kIndexHeaderSize};
         T_IndexTableHeader hdr{m_tParams.wTableCapacity, 0, static_cast<uint16_t>(kEntrySize), 0, kFirstTableOffset, 0};
-        std::vector<char> zeros(static_cast<size_t>(m_tParams.wTableCapacity) * kEntrySize, 0);
-        bool ok = std::fwrite(&pre, sizeof pre, 1, m_pFile) == 1 && std::fwrite(&hdr, sizeof hdr, 1, m_pFile) == 1 &&
-                  (zeros.empty() || std::fwrite(zeros.data(), zeros.size(), 1, m_pFile) == 1);
+        std::vector<char> bytes(sizeof pre + sizeof hdr + static_cast<size_t>(m_tParams.wTableCapacity) * kEntrySize, 0);
+        std::memcpy(bytes.data(), &pre, sizeof pre);
+        std::memcpy(bytes.data() + sizeof pre, &hdr, sizeof hdr);
         std::fflush(m_pFile);
+        const bool ok = N_Platform::uWriteFileAt(fileno(m_pFile), 0, bytes.data(), bytes.size()) == bytes.size();
         m_vPending.clear();
         m_vPendingBytes.clear();
         m_llEnd = llTickFileLength(m_pFile);
@@ -407,13 +423,60 @@ private:
         m_vPendingBytes.clear();
         vLetGoOfBacklog(uFlushed);
         bool bOk = true;
+        std::fflush(m_pFile);
         for (const T_Run& r : vRuns) {
-            if (std::fseek(m_pFile, static_cast<long>(r.dwBegin), SEEK_SET) != 0 ||
-                std::fwrite(vRunBytes.data() + r.uAt, r.dwEnd - r.dwBegin, 1, m_pFile) != 1)
-                bOk = false;
+            const size_t uSize = r.dwEnd - r.dwBegin;
+            if (N_Platform::uWriteFileAt(fileno(m_pFile), r.dwBegin, vRunBytes.data() + r.uAt, uSize) != uSize) bOk = false;
         }
-        if (!bOk) iBugOut(0, "Tick檔[%s]寫入失敗", m_sPath.c_str());
+        if (!bOk) vTraceWriteFail("");
         return bOk;
+    }
+
+    // Bytes at the end of the file go to the disk at once. One that does not
+    // go whole is cut off again: the file keeps its length before it.
+    bool bAppend(uint32_t dwOffset, const void* p, size_t uSize) {
+        if (!m_pFile || int64_t(dwOffset) != m_llEnd || int64_t(dwOffset) + int64_t(uSize) > 0x7FFFFFFFLL) return false;
+        std::fflush(m_pFile);
+        if (N_Platform::uWriteFileAt(fileno(m_pFile), dwOffset, p, uSize) != uSize) {
+            vCutBack(dwOffset);
+            return false;
+        }
+        m_llEnd = int64_t(dwOffset) + int64_t(uSize);
+        vWritesWentThrough();
+        return true;
+    }
+    // Back to the length the file had before a write that did not go whole
+    // (its blocks and tables had no entry on disk or in the cache yet).
+    void vCutBack(int64_t llLength) {
+        if (!m_pFile || llLength < 0 || llLength > m_llEnd) return;
+        std::fflush(m_pFile);
+        // A cut that fails leaves bytes past the end that no entry names; the
+        // next append writes over them.
+        N_Platform::bTruncateFileTo(fileno(m_pFile), llLength);
+        m_llEnd = llLength;
+        m_bLastTableKnown = false;
+    }
+
+    // A full disk fails every write until room comes back: the trace gets
+    // one line a minute per file, with how many writes failed since the
+    // line before, and one line when the file grows again (writes inside
+    // it still go through on a full disk: they say nothing of the room).
+    static constexpr uint32_t kWriteFailTraceMs = 60000;
+    void vTraceWriteFail(const char* pszWhat) {
+        ++m_iWriteFails;
+        const uint32_t dwNow = N_Platform::dwGetTickCount();
+        if (m_bWriteFailTraced && dwNow - m_dwWriteFailTracedAt < kWriteFailTraceMs) return;
+        iBugOut(0, "%s%sTick檔[%s]寫入失敗[%d]次", pszWhat, *pszWhat ? " " : "", m_sPath.c_str(), m_iWriteFails);
+        m_iWriteFails = 0;
+        m_bWriteFailTraced = true;
+        m_bWriteFailing = true;
+        m_dwWriteFailTracedAt = dwNow;
+    }
+    void vWritesWentThrough() {
+        if (!m_bWriteFailing) return;
+        m_bWriteFailing = false;
+        iBugOut(0, "Tick檔[%s]恢復寫入，上次記錄後又失敗[%d]次", m_sPath.c_str(), m_iWriteFails);
+        m_iWriteFails = 0;
     }
     // A backlog's kept writes (up to kMaxPendingBytes and their list) are let
     // go once a flush needs a quarter of their room or less; kept, they would
@@ -515,8 +578,8 @@ private:
             e.dwBlockOffset = static_cast<uint32_t>(pos);
             std::fill(block.begin(), block.end(), Tick{});
             std::memcpy(block.data(), v.data() + static_cast<size_t>(i) * B, static_cast<size_t>(e.wCount) * kTickSize);
-            if (pos < 0 || pos > 0x7FFFFFFFL || !bWriteAt(e.dwBlockOffset, block.data(), size_t(B) * kTickSize)) {
-                iBugOut(0, "iWriteNewBlock fail[%d]", i < whole ? 223 : 239);
+            if (pos < 0 || pos > 0x7FFFFFFFL || !bAppend(e.dwBlockOffset, block.data(), size_t(B) * kTickSize)) {
+                vTraceWriteFail(i < whole ? "iWriteNewBlock fail[223]" : "iWriteNewBlock fail[239]");
                 return 0;
             }
             vOut.push_back(e);
@@ -524,7 +587,10 @@ private:
         return 1;
     }
 
-    bool bAddIndex(const Key& key, std::vector<T_Index>& vNew) {
+    // bKept: the entries are in the cache (a false result after that is a
+    // failed header write, and the blocks they name stay).
+    bool bAddIndex(const Key& key, std::vector<T_Index>& vNew, bool& bKept) {
+        bKept = false;
         if (!m_pFile || vNew.empty()) return false;
         const uint32_t E = kEntrySize;
         const size_t n = vNew.size();
@@ -541,17 +607,17 @@ private:
             m_bLastTableKnown = false;  // known again once this one went through
         } else {
             if (!bReadHeader(lastOwn, last)) {
-                iBugOut(0, "bAddIndex fail[%d]", 262);
+                vTraceWriteFail("bAddIndex fail[262]");
                 return false;
             }
             for (uint32_t guard = 0; last.dwNextOffset != 0; ++guard) {
                 if (last.dwNextOffset <= lastOwn || guard >= kMaxIndexTables) {
-                    iBugOut(0, "bAddIndex fail[%d]", 262);
+                    vTraceWriteFail("bAddIndex fail[262]");
                     return false;
                 }
                 lastOwn = last.dwNextOffset;
                 if (!bReadHeader(lastOwn, last)) {
-                    iBugOut(0, "bAddIndex fail[%d]", 262);
+                    vTraceWriteFail("bAddIndex fail[262]");
                     return false;
                 }
             }
@@ -581,17 +647,13 @@ private:
         const bool bGrow = freeSlots < n;
         if (!bGrow) {
             if (!bWriteAt(S, vNew.data(), n * E)) {
-                iBugOut(0, "bAddIndex fail[%d]", 300);
+                vTraceWriteFail("bAddIndex fail[300]");
                 return false;
             }
             last.wUsed = static_cast<uint16_t>(last.wUsed + n);
         } else {
-            if (freeSlots > 0 && !bWriteAt(S, vNew.data(), freeSlots * E)) {
-                iBugOut(0, "bAddIndex fail[%d]", 300);
-                return false;
-            }
-            last.wUsed = last.wCapacity;
-            last.dwNextOffset = fileEnd;
+            // The new tables first: the free slots and the old table's header
+            // point at them only once they are on disk.
             const size_t rest = n - freeSlots;
             const size_t tables = (rest + C - 1) / C;
             std::vector<char> buf(tableBytes);
@@ -605,11 +667,17 @@ private:
                 newLast = h;
                 newLastOwn = tOwn;
                 std::memcpy(buf.data() + kIndexHeaderSize, vNew.data() + freeSlots + j * C, placed * E);
-                if (!bWriteAt(tOwn, buf.data(), buf.size())) {
-                    iBugOut(0, "bAddIndex fail[%d]", j + 1 < tables ? 377 : 409);
+                if (!bAppend(tOwn, buf.data(), buf.size())) {
+                    vTraceWriteFail(j + 1 < tables ? "bAddIndex fail[377]" : "bAddIndex fail[409]");
                     return false;
                 }
             }
+            if (freeSlots > 0 && !bWriteAt(S, vNew.data(), freeSlots * E)) {
+                vTraceWriteFail("bAddIndex fail[300]");
+                return false;
+            }
+            last.wUsed = last.wCapacity;
+            last.dwNextOffset = fileEnd;
         }
 
         auto it = m_mapIndex.find(key);
@@ -633,9 +701,10 @@ private:
             for (const T_Index& e : vNew) v.push_back(tBlockOf(e));
         }
 
+        bKept = true;
         if (!bWriteAt(lastOwn, &last, sizeof last)) {
             if (!bGrow) return true;
-            iBugOut(0, "bAddIndex fail[%d]", 441);
+            vTraceWriteFail("bAddIndex fail[441]");
             return false;
         }
         if (!bGrow) newLast = last;
@@ -680,6 +749,11 @@ private:
     bool m_bServer = false;
     bool m_bDamageTraced = false;  // this file's damage is in the trace already
     bool m_bSetAside = false;      // this file replaced a damaged one moved aside
+    // Failed writes since the last line about them, and when that was.
+    int m_iWriteFails = 0;
+    bool m_bWriteFailTraced = false;
+    bool m_bWriteFailing = false;
+    uint32_t m_dwWriteFailTracedAt = 0;
 };
 
 }  // namespace NTick::NKernel

@@ -24,6 +24,9 @@ FILE* pOpenTickFile(const std::string& sPath, const char* pszMode, bool bServer,
         errno = EWOULDBLOCK;
         return nullptr;
     }
+    // The writer writes at offsets beside the stream (uWriteFileAt): a read
+    // buffer could hand back bytes from before such a write.
+    if (bServer) std::setvbuf(f, nullptr, _IONBF, 0);
     eResult = E_TickOpen::Opened;
     return f;
 }
