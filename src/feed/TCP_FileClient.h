@@ -223,9 +223,9 @@ private:
     void vReplayThread(int iPeriodMs, int iCount);
     bool bWait(int iTotalMs, int iStepMs, bool bWake);
     bool bOpenTransFd();
-    // A whole pushed CONFIG.DAT in its part file: the keys the user's file
-    // keeps against a push are put back before it takes the name.
-    void vKeepUserConfigKeys(const std::string& sPart);
+    // A whole pushed CONFIG.DAT laid over the user's in the part file; false when
+    // the push is refused (the part is then gone).
+    bool bKeepUserConfigKeys(const std::string& sPart);
     bool bLocalTimes(const std::string& sNative, uint64_t& ullWrite, int64_t& llSize);
     void vCloseRetrieve();
 
@@ -278,6 +278,7 @@ private:
     int m_iTransFd = -1;
     std::string m_sTransName;  // as the server named it
     std::string m_sTransNative;
+    bool m_bTransMerge = false;  // the file is a CONFIG.DAT the program reads
     mutable std::mutex m_transShownLock;
     T_TransShown m_tTransShown;
     // File send.

@@ -4,6 +4,7 @@
 #include "feed/TCP_FileClient.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FileTime.h"
 #include "foundation/Process.h"
 #include "platform/Clock.h"
@@ -13,6 +14,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +45,19 @@ bool bReadNative(const std::string& sNative, std::string& sBytes) {
     sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
+// Bytes free for the program on the disk of a native path (its deepest
+// folder there); -1 when unknown.
+int64_t llFreeBytes(const std::string& sNative) {
+    std::filesystem::path p(sNative);
+    std::error_code ec;
+    while (p.has_parent_path() && p != p.parent_path()) {
+        p = p.parent_path();
+        if (std::filesystem::is_directory(p, ec)) break;
+    }
+    struct statvfs v;
+    if (::statvfs(p.c_str(), &v) != 0) return -1;
+    return static_cast<int64_t>(v.f_bavail) * static_cast<int64_t>(v.f_frsize);
+}
 bool bWriteNative(const std::string& sNative, const std::string& sBytes) {
     std::ofstream out(sNative, std::ios::binary | std::ios::trunc);
     out << sBytes;
@@ -70,6 +85,7 @@ bool W_TCP_FileClient::bRecvTransRequest(const uint8_t* p, int iLength) {
     std::memcpy(&m_tTrans, p + 1, sizeof m_tTrans);
     m_sTransName = sTextAt(p, iLength, 1 + sizeof(T_TransBlock));
     m_sTransNative.clear();
+    m_bTransMerge = false;
     m_tTrans.dwAttributes = kArchive;
     if (!N_Platform::bOutsidePath(m_sTransName, m_sTransNative)) {
         iBugOut(0, "WTFC %s refused a file outside the data root [%s]", m_sName.c_str(), m_sTransName.c_str());
@@ -77,13 +93,25 @@ bool W_TCP_FileClient::bRecvTransRequest(const uint8_t* p, int iLength) {
         m_tTrans.iLength = 0;
         return false;
     }
-    if (ePushedFileKind(m_sTransName) == E_PushedFile::kRefuse) {
-        iBugOut(0, "WTFC %s refused [%s]: the program-start check's manifest is never taken from the server",
+    // Judged by the file it would write: a name the mapping alters says
+    // one file and writes another.
+    if (const std::string sAltered = sAlteredNamePart(m_sTransName); !sAltered.empty()) {
+        iBugOut(0, "WTFC %s refused [%s]: the name holds %s, which its path would not", m_sName.c_str(),
+                m_sTransName.c_str(), sAltered.c_str());
+        m_sTransNative.clear();
+        m_tTrans.iLength = 0;
+        return false;
+    }
+    const E_PushedFile eKind = ePushedFileKind(m_sTransName, m_sTransNative);
+    if (eKind == E_PushedFile::kRefuse) {
+        iBugOut(0, "WTFC %s refused [%s]: the program-start check's manifest, and a folder in place of it or of a "
+                "CONFIG.DAT, is never taken from the server",
                 m_sName.c_str(), m_sTransName.c_str());
         m_sTransNative.clear();
         m_tTrans.iLength = 0;
         return false;
     }
+    m_bTransMerge = eKind == E_PushedFile::kMergeConfig;
     if (m_tTrans.iOffset == -1) {
         m_tTrans.iOffset = 0;
         uint64_t ullW = 0;
@@ -172,6 +200,19 @@ bool W_TCP_FileClient::OpenTrans(int32_t iPosition, int32_t iRemaining) {
         m_tTrans.iOffset = 0;
         return false;
     }
+    // A push has a bound, and leaves room on the disk: a server that sent
+    // any size would fill it.
+    const int64_t llFree = m_sTransNative.empty() ? -1 : llFreeBytes(m_sTransNative);
+    if (int64_t{m_tTrans.iSize} > kMostPushedBytes || (llFree >= 0 && llFree < m_tTrans.iSize + kMostPushedBytes)) {
+        iBugOut(0, "WTFC %s refused [%s]: %d bytes, past the %lld a push may bring or the room on the disk (%lld free)",
+                m_sName.c_str(), m_sTransName.c_str(), m_tTrans.iSize, static_cast<long long>(kMostPushedBytes),
+                static_cast<long long>(llFree));
+        // Nothing of it stays: a part from before is of the same push.
+        if (!m_sTransNative.empty()) ::unlink((m_sTransNative + ".part").c_str());
+        bSendTransPosition(0, 0);
+        m_tTrans.iOffset = 0;
+        return false;
+    }
     if (m_sTransNative.empty() || !bOpenTransFd()) {
         bSendTransPosition(0, 0);
         m_tTrans.iOffset = 0;
@@ -252,8 +293,10 @@ void W_TCP_FileClient::vCloseTransFile() {
     if (llLength == 0) {
         ::unlink(sPart.c_str());
     } else {
-        if (llLength >= m_tTrans.iSize && ePushedFileKind(m_sTransName) == E_PushedFile::kMergeConfig)
-            vKeepUserConfigKeys(sPart);
+        if (llLength >= m_tTrans.iSize && m_bTransMerge && !bKeepUserConfigKeys(sPart)) {
+            m_tTrans.iLength = 0;
+            return;
+        }
         T_FileTime c = T_FileTime::FromValue(m_tTrans.ullCreation);
         T_FileTime a = T_FileTime::FromValue(m_tTrans.ullAccess);
         T_FileTime w = T_FileTime::FromValue(m_tTrans.ullWrite);
@@ -264,22 +307,29 @@ void W_TCP_FileClient::vCloseTransFile() {
     m_tTrans.iLength = 0;
 }
 
-void W_TCP_FileClient::vKeepUserConfigKeys(const std::string& sPart) {
-    std::string sUser, sPushed;
-    bReadNative(m_sTransNative, sUser);
-    if (!bReadNative(sPart, sPushed)) return;
-    std::vector<std::string> vChanged;
-    const std::string sMerged = sMergePushedConfig(sUser, sPushed, vChanged);
+bool W_TCP_FileClient::bKeepUserConfigKeys(const std::string& sPart) {
+    const T_PushedConfig t = tMergePushedConfig(m_sTransNative, sPart);
+    if (!t.sWhyNot.empty()) {
+        // Nothing of a push the settings reader does not take whole replaces
+        // the user's file; its bytes are kept beside it to be looked at.
+        std::string sPushed;
+        if (t.bPushedDamaged && bReadNative(sPart, sPushed))
+            sKeepDamagedBytes(m_sTransNative, sPushed, "由伺服器送來, 讀取不完整");
+        ::unlink(sPart.c_str());
+        iBugOut(0, "WTFC %s pushed [%s] not taken: %s", m_sName.c_str(), m_sTransName.c_str(), t.sWhyNot.c_str());
+        return false;
+    }
     std::string sKeys;
-    for (const std::string& k : vChanged) sKeys += (sKeys.empty() ? "" : ",") + k;
-    if (!bWriteNative(sPart, sMerged)) {
+    for (const std::string& k : t.vChanged) sKeys += (sKeys.empty() ? "" : ",") + k;
+    if (!bWriteNative(sPart, t.sMerged)) {
         // Nothing of a push that could not be filtered replaces the user's file.
         iBugOut(0, "WTFC %s pushed [%s] could not be filtered: not taken", m_sName.c_str(), m_sTransName.c_str());
         ::unlink(sPart.c_str());
-        return;
+        return false;
     }
     iBugOut(0, "WTFC %s pushed [%s]: the keys [%s] kept from the user's file", m_sName.c_str(), m_sTransName.c_str(),
             sKeys.c_str());
+    return true;
 }
 
 // ---- file from the client ----------------------------------------------------
@@ -452,12 +502,13 @@ int W_TCP_FileClient::iRunCommand(uint8_t bySub, const std::string& sText) {
             size_t j = sText.find_first_not_of(' ', i);
             std::string sOld = sText.substr(0, i), sNew = j == std::string::npos ? "" : sText.substr(j), sNewNative;
             if (!fenced(sOld, sNative) || !fenced(sNew, sNewNative)) return refuse("outside the data root");
-            if (ePushedFileKind(sOld) != E_PushedFile::kTake || ePushedFileKind(sNew) != E_PushedFile::kTake)
+            if (ePushedFileKind(sOld, sNative) != E_PushedFile::kTake ||
+                ePushedFileKind(sNew, sNewNative) != E_PushedFile::kTake)
                 return refuse("the manifest and CONFIG.DAT are not renamed from the server");
             return std::rename(sNative.c_str(), sNewNative.c_str()) == 0 ? 0 : -1;
         }
         if (!fenced(sText, sNative)) return refuse("outside the data root");
-        if (ePushedFileKind(sText) != E_PushedFile::kTake)
+        if (ePushedFileKind(sText, sNative) != E_PushedFile::kTake)
             return refuse("the manifest and CONFIG.DAT are not deleted from the server");
         if (bySub == 0xFA) return ::rmdir(sNative.c_str()) == 0 ? 0 : -1;
         struct stat st;

@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -9,16 +10,9 @@
 
 namespace {
 
-// The whole file; false when it cannot be opened or read.
+// The whole file; false when it is not there or cannot be read.
 bool bReadRaw(const std::string& sPath, std::string& sBytes) {
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
-    if (!f) return false;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sBytes.append(buf, n);
-    const bool bOk = !std::ferror(f);
-    std::fclose(f);
-    return bOk;
+    return eReadWholeFile(sPath, sBytes) == E_FileRead::kRead;
 }
 
 }  // namespace
@@ -43,6 +37,10 @@ std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy) 
         iBugOut(0, "檔案[%s]%s，讀不到原檔，不寫入", sPath.c_str(), sWhy.c_str());
         return "";
     }
+    return sKeepDamagedBytes(sPath, sRaw, sWhy);
+}
+
+std::string sKeepDamagedBytes(const std::string& sPath, const std::string& sRaw, const std::string& sWhy) {
     std::string sCopy = sPath + ".bad";
     for (int i = 2; i < 100 && N_Platform::bPathExists(sCopy); ++i) {
         std::string sOld;

@@ -12,6 +12,9 @@
 // caller must save nothing over the file), and "" without a trace for a
 // file that is not there.
 std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy);
+// The same for bytes held in memory (what was read, or what came for the
+// file): kept as "<path>.bad" (".bad2" ...) beside the path.
+std::string sKeepDamagedBytes(const std::string& sPath, const std::string& sBytes, const std::string& sWhy);
 // For a writer about to replace a file that does not read whole: true when
 // the file is not there or its bytes are kept aside (so the save may go on),
 // false when no copy could be made and the save must not happen.

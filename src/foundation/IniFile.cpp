@@ -3,6 +3,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -22,21 +23,17 @@ bool bBlank(char c) { return c == ' ' || c == '\t'; }
 bool bControl(char c) { return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F; }
 
 // Whole file, with CR LF taken as LF as a text-mode read does.
-bool bReadText(const std::string& sPath, std::string& sText) {
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
-    if (!f) return false;
+E_FileRead eReadText(const std::string& sPath, std::string& sText) {
     std::string raw;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) raw.append(buf, n);
-    std::fclose(f);
+    const E_FileRead e = eReadWholeFile(sPath, raw);
     sText.clear();
+    if (e != E_FileRead::kRead) return e;
     sText.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
         sText.push_back(raw[i]);
     }
-    return true;
+    return e;
 }
 
 }  // namespace
@@ -60,7 +57,8 @@ C_IniFile::~C_IniFile() = default;
 
 void C_IniFile::vRead() {
     std::string text;
-    if (!bReadText(m_sPath, text)) return;
+    m_eRead = eReadText(m_sPath, text);
+    if (m_eRead != E_FileRead::kRead) return;
     std::string section;
     bool bInSection = false;
     size_t pos = 0;
@@ -68,13 +66,21 @@ void C_IniFile::vRead() {
         // One piece: up to and including the line feed, at most kMaxLinePiece bytes.
         size_t nl = text.find('\n', pos);
         size_t end = (nl == std::string::npos) ? text.size() : nl + 1;
-        if (end - pos > kMaxLinePiece) end = pos + kMaxLinePiece;
+        if (end - pos > kMaxLinePiece) {
+            // A line no whole file of settings holds: read in pieces as
+            // before, and the file is kept aside before the next save.
+            end = pos + kMaxLinePiece;
+            ++m_iUnreadLines;
+        }
         std::string line = text.substr(pos, end - pos);
         pos = end;
         if (!line.empty() && line.back() == '\n') line.pop_back();
         // Keys and values are C strings: a NUL ends the line, so that what
         // is kept is what is trimmed.
-        if (const size_t uNul = line.find('\0'); uNul != std::string::npos) line.resize(uNul);
+        if (const size_t uNul = line.find('\0'); uNul != std::string::npos) {
+            line.resize(uNul);
+            ++m_iUnreadLines;
+        }
 
         size_t i = 0;
         while (i < line.size() && (bBlank(line[i]) || line[i] == '\r' || line[i] == '\n')) ++i;
@@ -184,6 +190,11 @@ bool C_IniFile::bSave() {
     for (unsigned char c : m_sPath)
         if (c < 0x20 || c == 0x7F) return false;
     if (m_sPath.empty()) return false;
+    // A file there that could not be read stays as it is.
+    if (bThereButUnread(m_eRead)) {
+        iBugOut(0, "檔案[%s]讀不到, 不寫入", m_sPath.c_str());
+        return false;
+    }
     if (!bKeepDamagedCopy()) return false;
     if (!bWriteFileAtomic(m_sPath, sFormat())) return false;
     m_bDirty = false;

@@ -4,6 +4,8 @@
 // without regard to ASCII letter case and keep the spelling they were first
 // added under. Lines before the first header go into an unnamed section that
 // is written back but never found by a lookup.
+#include "foundation/WholeFile.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,7 +29,8 @@ class C_IniFile {
 public:
     // Reads the file at the path (program form). Null gives an empty object
     // with an empty path; a file that cannot be opened gives an empty object
-    // that is never saved on release.
+    // that is never saved on release, and one there that cannot be read
+    // (a folder, no read rights) is never saved at all.
     explicit C_IniFile(const char* pszPath);
     virtual ~C_IniFile();
     C_IniFile(const C_IniFile&) = delete;
@@ -58,7 +61,11 @@ public:
     std::string sFormat() const;
     // Lines of the file read that were neither blank, a comment, a section
     // nor a key line; the first save keeps the file as "<path>.bad" first.
+    // A line cut into pieces or cut at a NUL counts too.
     int iUnreadLines() const { return m_iUnreadLines; }
+    // How the file read: kRead, kMissing, or one of the two that leave the
+    // file as it is.
+    E_FileRead eRead() const { return m_eRead; }
     // A value its reader could not read whole (the text of a user line cut
     // short): counted with the unread lines, so the next save keeps the file
     // as it is now as "<path>.bad" first.
@@ -76,4 +83,5 @@ private:
     bool m_bDirty = false;
     bool m_bSaveOnRelease = false;
     int m_iUnreadLines = 0;
+    E_FileRead m_eRead = E_FileRead::kMissing;
 };

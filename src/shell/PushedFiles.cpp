@@ -1,11 +1,16 @@
 #include "shell/PushedFiles.h"
 
+#include "foundation/DamagedFile.h"
+#include "foundation/IniFile.h"
 #include "platform/Big5.h"
+#include "platform/WinPath.h"
+#include "shell/ConfigReader.h"
 #include "shell/ProgramLauncher.h"
+#include "shell/SystemConfig.h"
 
 #include <strings.h>
 
-#include <map>
+#include <filesystem>
 
 namespace {
 
@@ -20,56 +25,14 @@ constexpr const char* kaszKeptKeys[] = {
     // the trade reports' passwords
     "NONPASSWORD", "DEAL_PASSKEY", "DEAL_PASS_OPEN"};
 
-std::string sLastPart(const std::string& sName) {
-    size_t uLast = N_Platform::uBig5FindLast(sName, '\\');
-    const size_t uSlash = sName.rfind('/');
-    if (uSlash != std::string::npos && (uLast == std::string::npos || uSlash > uLast)) uLast = uSlash;
-    return uLast == std::string::npos ? sName : sName.substr(uLast + 1);
-}
-
-std::string sTrimmed(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-    return s.substr(b, e - b);
-}
-
-// The lines of a text, their line ends taken off.
-std::vector<std::string> vLines(const std::string& s) {
-    std::vector<std::string> v;
-    size_t p = 0;
-    while (p < s.size()) {
-        size_t e = s.find('\n', p);
-        if (e == std::string::npos) e = s.size();
-        std::string sLine = s.substr(p, e - p);
-        if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();
-        v.push_back(std::move(sLine));
-        p = e + 1;
-    }
-    return v;
-}
-
-// The key of a "key=value" line, "" for any other line.
-std::string sLineKey(const std::string& sLine) {
-    const std::string s = sTrimmed(sLine);
-    if (s.empty() || s[0] == '[' || s[0] == ';') return "";
-    const size_t uEq = s.find('=');
-    return uEq == std::string::npos ? "" : sTrimmed(s.substr(0, uEq));
-}
-
-// The name of a "[name]" line as the reader takes it (between the brackets,
-// compared without regard to case); false for any other line.
-bool bSectionLine(const std::string& sLine, std::string& sName) {
-    const std::string s = sTrimmed(sLine);
-    if (s.empty() || s[0] != '[') return false;
-    const size_t uClose = s.find(']', 1);
-    sName = s.substr(1, uClose == std::string::npos ? std::string::npos : uClose - 1);
-    return true;
-}
-
 // The section the program reads its settings from.
 constexpr const char* kszConfigSection = "SYSTEM";
+// The file's form: another value makes the next start rewrite the file,
+// which takes the keys of every section into the program's.
+constexpr const char* kszFormKey = "FORMAT_VERSION";
 
+// The path mapping's letter-case rule: ASCII letters alike, other bytes as
+// they are.
 std::string sFolded(const std::string& s) {
     std::string t = s;
     for (char& c : t)
@@ -77,12 +40,53 @@ std::string sFolded(const std::string& s) {
     return t;
 }
 
+// The file a native path names once links are followed, in the folded form.
+std::string sFileKey(const std::string& sNative) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(sNative, ec);
+    return sFolded(ec ? sNative : p.string());
+}
+
+std::string sLastPart(const std::string& sNative) {
+    const size_t u = sNative.rfind('/');
+    return u == std::string::npos ? sNative : sNative.substr(u + 1);
+}
+
+bool bBlank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
-E_PushedFile ePushedFileKind(const std::string& sName) {
-    const std::string sLast = sTrimmed(sLastPart(sName));
-    if (::strcasecmp(sLast.c_str(), kProgramManifest) == 0) return E_PushedFile::kRefuse;
-    if (::strcasecmp(sLast.c_str(), "CONFIG.DAT") == 0) return E_PushedFile::kMergeConfig;
+std::string sAlteredNamePart(const std::string& sName) {
+    if (sName.find('\0') != std::string::npos) return "a NUL";
+    const std::string s = N_Platform::sBig5Replace(sName, '\\', '/');
+    size_t uFrom = 0;
+    for (;;) {
+        size_t uEnd = N_Platform::uBig5Find(s, '/', uFrom);
+        if (uEnd == std::string::npos) uEnd = s.size();
+        const std::string sPart = s.substr(uFrom, uEnd - uFrom);
+        if (sPart.empty()) return "an empty part";
+        if (sPart == ".") return "a \".\" part";
+        if (bBlank(sPart.front()) || bBlank(sPart.back())) return "blanks at a part's end";
+        if (uEnd == s.size()) return "";
+        uFrom = uEnd + 1;
+    }
+}
+
+E_PushedFile ePushedFileKind(const std::string& sName, const std::string& sNative) {
+    if (!sAlteredNamePart(sName).empty() || sNative.empty()) return E_PushedFile::kRefuse;
+    if (::strcasecmp(sLastPart(sNative).c_str(), kProgramManifest) == 0) return E_PushedFile::kRefuse;
+    const std::string sKey = sFileKey(sNative);
+    std::vector<std::string> vConfigs{sFileKey(N_Platform::sNativePath("CONFIG.DAT"))};
+    if (g_tLan.bNetware) vConfigs.push_back(sFileKey(N_Platform::sNativePath(sNodeFile("CONFIG.DAT"))));
+    if (sKey == sFileKey(N_Platform::sNativePath(kProgramManifest))) return E_PushedFile::kRefuse;
+    std::vector<std::string> vGuarded = vConfigs;
+    vGuarded.push_back(sFileKey(N_Platform::sNativePath(kProgramManifest)));
+    // A file below one of them would make a folder of it.
+    for (const std::string& g : vGuarded)
+        if (sKey.size() > g.size() && sKey.compare(0, g.size(), g) == 0 && sKey[g.size()] == '/')
+            return E_PushedFile::kRefuse;
+    for (const std::string& c : vConfigs)
+        if (sKey == c) return E_PushedFile::kMergeConfig;
     return E_PushedFile::kTake;
 }
 
@@ -92,60 +96,40 @@ bool bConfigKeyKeptFromPush(const std::string& sKey) {
     return false;
 }
 
-std::string sMergePushedConfig(const std::string& sUser, const std::string& sPushed,
-                               std::vector<std::string>& vChanged) {
-    vChanged.clear();
-    std::vector<std::string> vKeptLines;
-    std::map<std::string, std::string> mUser;  // folded key: value
-    // Only the user's lines the program reads are kept: those of its section.
-    bool bInConfig = false;
-    for (const std::string& sLine : vLines(sUser)) {
-        std::string sSection;
-        if (bSectionLine(sLine, sSection)) {
-            bInConfig = ::strcasecmp(sSection.c_str(), kszConfigSection) == 0;
-            continue;
-        }
-        const std::string sKey = sLineKey(sLine);
-        if (!bInConfig || sKey.empty() || !bConfigKeyKeptFromPush(sKey)) continue;
-        vKeptLines.push_back(sLine);
-        mUser[sFolded(sKey)] = sTrimmed(sLine.substr(sLine.find('=') + 1));
+T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::string& sPushedNative) {
+    T_PushedConfig t;
+    C_IniFile pushed(sPushedNative.c_str());
+    if (pushed.eRead() != E_FileRead::kRead) {
+        t.sWhyNot = "the pushed file cannot be read";
+        return t;
     }
-    std::string sOut;
-    bool bPlaced = false, bAnySection = false;
-    auto vPlace = [&] {
-        for (const std::string& s : vKeptLines) sOut += s + "\r\n";
-        bPlaced = true;
-    };
-    for (const std::string& sLine : vLines(sPushed)) {
-        std::string sSection;
-        if (bSectionLine(sLine, sSection)) {
-            sOut += sLine + "\r\n";
-            bAnySection = true;
-            // Under the section the program reads: below another one the
-            // user's addresses and switches would read as not set.
-            if (!bPlaced && ::strcasecmp(sSection.c_str(), kszConfigSection) == 0) vPlace();
-            continue;
-        }
-        const std::string sKey = sLineKey(sLine);
-        if (!sKey.empty() && bConfigKeyKeptFromPush(sKey)) {
-            const auto it = mUser.find(sFolded(sKey));
-            const std::string sValue = sTrimmed(sLine.substr(sLine.find('=') + 1));
-            if (it == mUser.end() || it->second != sValue) vChanged.push_back(sKey);
-            continue;
-        }
-        sOut += sLine + "\r\n";
+    if (pushed.iUnreadLines() > 0) {
+        t.sWhyNot = std::to_string(pushed.iUnreadLines()) + " line(s) skipped, cut or holding a NUL";
+        t.bPushedDamaged = true;
+        return t;
     }
-    if (bPlaced) return sOut;
-    if (bAnySection) {
-        // Sections, none of them the program's: the user's keys open it at the end.
-        if (vKeptLines.empty()) return sOut;
-        sOut += std::string("[") + kszConfigSection + "]\r\n";
-        vPlace();
-        return sOut;
+    C_IniFile user(sUserNative.c_str());
+    if (bThereButUnread(user.eRead())) {
+        t.sWhyNot = "the user's file cannot be read";
+        return t;
     }
-    // A pushed file without a section: the user's keys open it under one.
-    const std::string sPushedPart = sOut;
-    sOut = std::string("[") + kszConfigSection + "]\r\n";
-    vPlace();
-    return sOut + sPushedPart;
+    // The user's lines the reader could not take are lost to the merge: the
+    // file is kept aside first.
+    if (user.iUnreadLines() > 0 && !bDamagedFileSetAside(sUserNative, "有" + std::to_string(user.iUnreadLines()) + "行讀不到")) {
+        t.sWhyNot = "the user's damaged file could not be kept aside";
+        return t;
+    }
+    for (const T_IniSection& sec : pushed.vSections()) {
+        const char* pszSection = sec.bNamed ? sec.sName.c_str() : kszConfigSection;
+        for (const T_IniEntry& e : sec.vEntries) {
+            if (bConfigKeyKeptFromPush(e.sKey) || ::strcasecmp(e.sKey.c_str(), kszFormKey) == 0) {
+                const char* pszUser = user.pGetValue(e.sKey.c_str(), pszSection);
+                if (!pszUser || e.sValue != pszUser) t.vChanged.push_back(e.sKey);
+                continue;
+            }
+            user.bSetValue(e.sKey.c_str(), e.sValue.c_str(), pszSection);
+        }
+    }
+    t.sMerged = user.sFormat();
+    return t;
 }

@@ -473,7 +473,7 @@ TEST_F(C_EndToEnd, APushNeitherTakesTheManifestNorTheUsersAddressAndRemoteKeys) 
         std::string sAfter;  // "" : the file is not there
     } aCases[] = {
         {"PROGRAMS.SHA256", std::string(64, 'a') + "  KIVPRNT.EXE\r\n",
-         " refused [PROGRAMS.SHA256]: the program-start check's manifest is never taken", ""},
+         " refused [PROGRAMS.SHA256]: the program-start check's manifest", ""},
         {"SYSTEM\\programs.sha256", std::string(64, 'b') + "  KIVPRNT.EXE\r\n",
          " refused [SYSTEM\\programs.sha256]: the program-start check's manifest", ""},
         {"CONFIG.DAT", sPushed, " pushed [CONFIG.DAT]: the keys [IP_ADDR,REMOTE_EXEC,REMOTE_SHELL,REMOTE_FILES] kept",

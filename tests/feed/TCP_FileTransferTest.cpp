@@ -4,10 +4,14 @@
 #include "support/TraceCapture.h"
 
 #include "foundation/FileTime.h"
+#include "foundation/IniFile.h"
+#include "shell/PushedFiles.h"
+#include "shell/SystemConfig.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <cstring>
@@ -344,4 +348,193 @@ TEST_F(FileClientRecording, RecordFileReplaysIntoTheReceiveQueue) {
         got.emplace_back(b, static_cast<size_t>(n));
     }
     EXPECT_EQ(got, (std::vector<std::string>{"one", sBig, "two"}));
+}
+
+namespace {
+
+// The guarded files of a data root: the program-start manifest and the two
+// CONFIG.DAT the LAN edition reads (the root's and the node's copy).
+class FileClientGuardedFiles : public C_FileSession {
+protected:
+    static constexpr const char* kNode = "0000000A";
+    void SetUp() override {
+        C_FileSession::SetUp();
+        m_tLanWas = g_tLan;
+        g_tLan.bNetware = true;
+        g_tLan.sNodeId = kNode;
+    }
+    void TearDown() override {
+        g_tLan = m_tLanWas;
+        C_FileSession::TearDown();
+    }
+    T_LanSettings m_tLanWas;
+};
+
+std::string sIniValue(const std::string& sNative, const char* pszKey) {
+    C_IniFile f(sNative.c_str());
+    const char* v = f.pGetValue(pszKey, "SYSTEM");
+    return v ? v : "(none)";
+}
+
+bool bAnyPartLeft(const std::string& sRoot) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(sRoot, ec))
+        if (e.path().extension() == ".part") return true;
+    return false;
+}
+
+}  // namespace
+
+// However the name is spelt, a push never writes the manifest nor changes a
+// guarded key of a CONFIG.DAT the program reads; a spelling the path mapping
+// alters is refused and named, a plain one in any case is judged by its path.
+TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
+    enum E_Then { kMergedRoot, kMergedNode, kAltered, kRefused, kOutside, kTakenAs };
+    const struct {
+        std::string sName;
+        E_Then eThen;
+        const char* pszTaken;  // kTakenAs: where the file lands, as pushed
+    } aCases[] = {
+        {"CONFIG.DAT", kMergedRoot, ""},
+        {"config.dat", kMergedRoot, ""},
+        {"Config.Dat", kMergedRoot, ""},
+        {"CONFIG.DAT\\", kAltered, ""},
+        {"CONFIG.DAT/", kAltered, ""},
+        {"CONFIG.DAT\\.", kAltered, ""},
+        {"CONFIG.DAT/.", kAltered, ""},
+        {"CONFIG.DAT\\.\\", kAltered, ""},
+        {".\\CONFIG.DAT", kAltered, ""},
+        {"./config.dat", kAltered, ""},
+        {"SYSTEM\\\\..\\CONFIG.DAT", kOutside, ""},
+        {"SYSTEM\\..\\CONFIG.DAT", kOutside, ""},
+        {"..\\CONFIG.DAT", kOutside, ""},
+        {"\\CONFIG.DAT", kOutside, ""},
+        {"/CONFIG.DAT", kOutside, ""},
+        {" CONFIG.DAT", kAltered, ""},
+        {"CONFIG.DAT ", kAltered, ""},
+        {"CONFIG.DAT\t", kAltered, ""},
+        {std::string("CONFIG.DAT\0\\.", 13), kMergedRoot, ""},  // the name ends at its NUL
+        {"CONFIG.DAT\\X", kRefused, ""},
+        {"PROGRAMS.SHA256", kRefused, ""},
+        {"programs.sha256", kRefused, ""},
+        {"SYSTEM\\Programs.Sha256", kRefused, ""},
+        {"PROGRAMS.SHA256\\", kAltered, ""},
+        {"PROGRAMS.SHA256\\.", kAltered, ""},
+        {"PROGRAMS.SHA256/.", kAltered, ""},
+        {".\\PROGRAMS.SHA256", kAltered, ""},
+        {"PROGRAMS.SHA256 ", kAltered, ""},
+        {"PROGRAMS.SHA256\\X", kRefused, ""},
+        {"0000000A\\CONFIG.DAT", kMergedNode, ""},
+        {"0000000a\\config.dat", kMergedNode, ""},
+        {"0000000A/Config.dat", kMergedNode, ""},
+        {"0000000A\\\\CONFIG.DAT", kAltered, ""},
+        {"0000000A\\.\\CONFIG.DAT", kAltered, ""},
+        {"0000000A\\CONFIG.DAT\\.", kAltered, ""},
+        {"0000000A/CONFIG.DAT/", kAltered, ""},
+        {" 0000000A\\CONFIG.DAT", kAltered, ""},
+        {"OTHER\\CONFIG.DAT", kTakenAs, "OTHER/CONFIG.DAT"},
+        {"CONFIG.DAT.OLD", kTakenAs, "CONFIG.DAT.OLD"},
+    };
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nHIS_DAYMAX=32767\r\n";
+    const std::string sManifest = std::string(64, 'a') + "  KIVPRNT.EXE\r\n";
+    const std::string sPushed = "[SYSTEM]\r\nIP_ADDR=127.9.9.9\r\nREMOTE_EXEC=Y\r\nHIS_DAYMAX=500\r\n";
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.sName);
+        std::filesystem::remove_all(sAt("OTHER"));
+        std::filesystem::remove(sAt("CONFIG.DAT.OLD"));
+        vWrite("CONFIG.DAT", sUser);
+        vWrite(std::string(kNode) + "/CONFIG.DAT", sUser);
+        vWrite("PROGRAMS.SHA256", sManifest);
+        C_TraceCapture trace;
+        V vAsked = vRequest(-1, -1, static_cast<int32_t>(sPushed.size()), "");
+        vAsked.pop_back();
+        vAsked.insert(vAsked.end(), c.sName.begin(), c.sName.end());
+        vAsked.push_back(0);
+        bDispatch(vAsked);
+        const bool bOpens = c.eThen == kMergedRoot || c.eThen == kMergedNode || c.eThen == kTakenAs;
+        const V vAnswer = vReply();
+        ASSERT_EQ(vAnswer.size() > 2 && vAnswer[1] == 1, bOpens);
+        if (bOpens) {
+            EXPECT_TRUE(bDispatch(vChunk(0, sPushed)));
+            EXPECT_EQ(vReply(), vPos(5, static_cast<int32_t>(sPushed.size()), 0));
+        }
+        EXPECT_EQ(sRead("PROGRAMS.SHA256"), sManifest);
+        EXPECT_FALSE(bAnyPartLeft(m_sRoot));
+        for (const std::string& sConfig : {sAt("CONFIG.DAT"), sAt(std::string(kNode) + "/CONFIG.DAT")}) {
+            EXPECT_EQ(sIniValue(sConfig, "IP_ADDR"), "1.2.3.4") << sConfig;
+            EXPECT_EQ(sIniValue(sConfig, "REMOTE_EXEC"), "N") << sConfig;
+            EXPECT_EQ(sIniValue(sConfig, "AUTO"), "Y") << sConfig;
+        }
+        const std::string sRoot = sIniValue(sAt("CONFIG.DAT"), "HIS_DAYMAX");
+        const std::string sNodeCopy = sIniValue(sAt(std::string(kNode) + "/CONFIG.DAT"), "HIS_DAYMAX");
+        EXPECT_EQ(sRoot, c.eThen == kMergedRoot ? "500" : "32767");
+        EXPECT_EQ(sNodeCopy, c.eThen == kMergedNode ? "500" : "32767");
+        if (c.eThen == kTakenAs) EXPECT_EQ(sRead(c.pszTaken), sPushed);
+        bool bNamed = false;
+        const std::string sRefused = "refused [" + c.sName.substr(0, c.sName.find('\0')) + "]: the name holds ";
+        for (const std::string& s : trace.vLines()) bNamed = bNamed || s.find(sRefused) != std::string::npos;
+        EXPECT_EQ(bNamed, c.eThen == kAltered);
+    }
+}
+
+// A pushed CONFIG.DAT is read as the program reads it: a key the settings
+// reader would find where a second parser saw another key, or a line it
+// skips or cuts, refuses the whole push and keeps it as CONFIG.DAT.bad.
+TEST_F(FileClientGuardedFiles, APushedConfigThatDoesNotReadWholeIsKeptAsideAndNotTaken) {
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nHIS_DAYMAX=32767\r\n";
+    const struct {
+        const char* pszWhat;
+        std::string sPushed;
+        bool bTaken;
+        std::string sAfter;  // the user's file after the push
+    } aCases[] = {
+        {"a leading CR before the key", "[SYSTEM]\r\n\rIP_ADDR=127.9.9.9\r\nREMOTE_EXEC=Y\r\n", true, sUser},
+        {"a line longer than the reader takes at once",
+         "[SYSTEM]\r\nX=" + std::string(60033, 'A') + "IP_ADDR=127.9.9.9\r\n", false, sUser},
+        {"a NUL in a line", std::string("[SYSTEM]\r\nHIS_DAYMAX=5\0IP_ADDR=127.9.9.9\r\n", 42), false, sUser},
+        {"a line without a key", "[SYSTEM]\r\n=127.9.9.9\r\nHIS_DAYMAX=5\r\n", false, sUser},
+        {"only another key: the user's keys stay", "HIS_DAYMAX=500\r\n", true,
+         "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nHIS_DAYMAX=500\r\n"},
+        {"the form version stays the user's, in every section",
+         "[SYSTEM]\r\nFORMAT_VERSION=0.00\r\n[OTHER]\r\nIP_ADDR=127.9.9.9\r\nBLINK=N\r\n", true,
+         sUser + "[OTHER]\r\nBLINK=N\r\n"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::filesystem::remove(sAt("CONFIG.DAT.bad"));
+        vWrite("CONFIG.DAT", sUser);
+        bDispatch(vRequest(-1, -1, static_cast<int32_t>(c.sPushed.size()), "CONFIG.DAT"));
+        ASSERT_EQ(vReply(), vReply6(0, static_cast<int32_t>(c.sPushed.size())));
+        for (size_t u = 0; u < c.sPushed.size(); u += 3000)
+            EXPECT_TRUE(bDispatch(vChunk(static_cast<int32_t>(u), c.sPushed.substr(u, 3000))));
+        vReply();
+        EXPECT_FALSE(m_pClient->bTransOpen());
+        EXPECT_EQ(sRead("CONFIG.DAT"), c.sAfter);
+        EXPECT_FALSE(bExists("CONFIG.DAT.part"));
+        if (c.bTaken)
+            EXPECT_FALSE(bExists("CONFIG.DAT.bad"));
+        else
+            EXPECT_EQ(sRead("CONFIG.DAT.bad"), c.sPushed);
+    }
+}
+
+// A push past the bound, or one that would leave the disk without room, is
+// refused before any byte is written, and a part of it from before goes.
+TEST_F(FileClientFiles, APushPastTheBoundIsRefusedAndNothingOfItStays) {
+    C_TraceCapture trace;
+    vWrite("BIG.DAT.part", "0123");
+    vSetWrite(sAt("BIG.DAT.part"), kWrite);
+    bDispatch(vRequest(-1, -1, static_cast<int32_t>(kMostPushedBytes + 1), "BIG.DAT"));
+    EXPECT_EQ(vReply(), vPos(5, 0, 0));
+    EXPECT_FALSE(m_pClient->bTransOpen());
+    EXPECT_FALSE(bExists("BIG.DAT.part"));
+    EXPECT_EQ(vReply(), (V{6, 0}));
+    EXPECT_FALSE(bExists("BIG.DAT"));
+    const std::vector<std::string> vLines = trace.vLines();
+    EXPECT_TRUE(std::any_of(vLines.begin(), vLines.end(), [](const std::string& s) {
+        return s.find("refused [BIG.DAT]: 134217729 bytes, past the 134217728") != std::string::npos;
+    }));
+    // Just within it, on a disk with room, it is taken.
+    bDispatch(vRequest(-1, -1, 4, "SMALL.DAT"));
+    EXPECT_EQ(vReply(), vReply6(0, 4));
 }

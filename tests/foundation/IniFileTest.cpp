@@ -115,6 +115,31 @@ TEST_F(IniFileTest, MissingFileIsEmptyAndNeverSavedOnRelease) {
     EXPECT_TRUE(f.vSections().empty());
 }
 
+// A file there that cannot be read (a folder, no read rights) is left as
+// it is: neither saved on release nor by an explicit save.
+TEST_F(IniFileTest, AFileThereButUnreadableIsNeverSavedOver) {
+    std::filesystem::create_directories(sAt("DIR.INI"));
+    vWrite("LOCKED.INI", "[S]\r\nk=1\r\n");
+    std::filesystem::permissions(sAt("LOCKED.INI"), std::filesystem::perms::none);
+    // The root open to the user without rights that iRunUnprivileged takes.
+    std::filesystem::permissions(m_sRoot, std::filesystem::perms::all);
+    const int iFailed = iRunUnprivileged([&] {
+        int iBad = 0;
+        for (const char* psz : {"DIR.INI", "LOCKED.INI"}) {
+            C_IniFile f(psz);
+            iBad += f.eRead() == E_FileRead::kRead || f.eRead() == E_FileRead::kMissing;
+            f.bSetValue("k", "2", "S");
+            iBad += f.bSave();
+            f.vRelease();
+        }
+        return iBad;
+    });
+    EXPECT_EQ(iFailed, 0);
+    std::filesystem::permissions(sAt("LOCKED.INI"), std::filesystem::perms::owner_all);
+    EXPECT_EQ(sRead("LOCKED.INI"), "[S]\r\nk=1\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory(sAt("DIR.INI")));
+}
+
 TEST_F(IniFileTest, ReleaseRewritesReadFileWithoutComments) {
     vWrite("T.INI", "; header comment\r\n[S]\r\nk=1\r\n");
     C_IniFile f("T.INI");
@@ -132,8 +157,12 @@ TEST_F(IniFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeItsFirstSave) {
         {"a line without '='", "[S]\r\nk=1\r\ngarbage here\r\n", 1},
         {"a key of control bytes", std::string("[S]\r\nAU\x01\x02TO=Y\r\nk=1\r\n"), 1},
         {"no key", "[S]\r\n=Y\r\nk=1\r\nxx\r\n", 2},
-        // A NUL ends the line: the value is cut there and trimmed as saved.
-        {"a NUL inside a value", std::string("[S]\r\nk=1\r\0\0junk\r\n", 17), 0},
+        // A NUL ends the line: the value is cut there and trimmed as saved,
+        // and what followed it is kept in the copy.
+        {"a NUL inside a value", std::string("[S]\r\nk=1\r\0\0junk\r\n", 17), 1},
+        // Read in pieces, each taken as a line: no whole file holds one (the
+        // cut, and its tail of no key).
+        {"a line longer than a piece", "[S]\r\nk=1\r\nx=" + std::string(60040, 'A') + "\r\n", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);

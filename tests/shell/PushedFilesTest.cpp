@@ -1,23 +1,38 @@
 #include "shell/PushedFiles.h"
 
+#include "support/TempRootFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(PushedFiles, TheManifestIsRefusedInAnyFolderAndCaseAndCONFIGDATIsFiltered) {
+TEST(PushedFiles, ANameThePathMappingWouldAlterIsNamed) {
     const struct {
-        const char* pszName;
-        E_PushedFile e;
+        std::string sName;
+        const char* pszAltered;
     } aCases[] = {
-        {"PROGRAMS.SHA256", E_PushedFile::kRefuse},   {"SYSTEM\\programs.sha256", E_PushedFile::kRefuse},
-        {"a/b/Programs.Sha256", E_PushedFile::kRefuse}, {"CONFIG.DAT", E_PushedFile::kMergeConfig},
-        {"N01\\config.dat", E_PushedFile::kMergeConfig}, {"PROGRAMS.SHA256.TXT", E_PushedFile::kTake},
-        {"KIVPRNT.EXE", E_PushedFile::kTake},          {"SYSTEM\\CONFIG.DAT.OLD", E_PushedFile::kTake},
+        {"CONFIG.DAT", ""},
+        {"SYSTEM\\01\\NQUOSCRN.SET", ""},
+        {"a/b.dat", ""},
+        {"CONFIG.DAT\\", "an empty part"},
+        {"\\CONFIG.DAT", "an empty part"},
+        {"A\\\\B", "an empty part"},
+        {"A//B", "an empty part"},
+        {"CONFIG.DAT\\.", "a \".\" part"},
+        {".\\CONFIG.DAT", "a \".\" part"},
+        {" CONFIG.DAT", "blanks at a part's end"},
+        {"SYSTEM \\CONFIG.DAT", "blanks at a part's end"},
+        {"CONFIG.DAT\t", "blanks at a part's end"},
+        {std::string("CONFIG.DAT\0x", 12), "a NUL"},
+        // A Big5 character whose trail byte is '\' is no separator.
+        {"\xA5\\\\A.DAT", ""},
     };
-    for (const auto& c : aCases) EXPECT_EQ(ePushedFileKind(c.pszName), c.e) << c.pszName;
+    for (const auto& c : aCases) EXPECT_EQ(sAlteredNamePart(c.sName), c.pszAltered) << c.sName;
 }
 
-TEST(PushedFiles, TheKeptKeysAreTheUsersWhateverThePushSays) {
+using PushedConfig = C_TempDataRoot;
+
+TEST_F(PushedConfig, PushedKeysAreLaidOverTheUsersFileExceptTheKeptOnes) {
     const struct {
         const char* pszWhat;
         std::string sUser, sPushed, sMerged;
@@ -26,27 +41,46 @@ TEST(PushedFiles, TheKeptKeysAreTheUsersWhateverThePushSays) {
         {"keys in another case and with blanks", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nremote_exec=N\r\nBLINK=Y\r\n",
          "[SYSTEM]\r\n Ip_Addr = 9.9.9.9\r\nREMOTE_EXEC=Y\r\nBLINK=N\r\n",
          "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nremote_exec=N\r\nBLINK=N\r\n", {"Ip_Addr", "REMOTE_EXEC"}},
-        {"a key the user lacks is not taken", "[SYSTEM]\r\nBLINK=Y\r\n", "[SYSTEM]\r\nREMOTE_SHELL=Y\r\nBLINK=N\r\n",
-         "[SYSTEM]\r\nBLINK=N\r\n", {"REMOTE_SHELL"}},
-        {"the same value changes nothing", "[SYSTEM]\r\nISOCKET=14442\r\n", "[SYSTEM]\r\nISOCKET=14442\r\nAUTO=Y\r\n",
-         "[SYSTEM]\r\nISOCKET=14442\r\nAUTO=Y\r\n", {}},
-        {"a push without a section", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n", "IP_ADDR=9.9.9.9\r\nHIS_DAYMAX=5\r\n",
-         "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nHIS_DAYMAX=5\r\n", {"IP_ADDR"}},
-        {"the push's first section is another: the user's keys go under the program's",
-         "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\n",
-         "[DISPLAY]\r\nFONT=16\r\nIP_ADDR=9.9.9.9\r\n[system]\r\nREMOTE_EXEC=Y\r\nBLINK=N\r\n",
-         "[DISPLAY]\r\nFONT=16\r\n[system]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nBLINK=N\r\n",
-         {"IP_ADDR", "REMOTE_EXEC"}},
-        {"a push of other sections only", "[SYSTEM]\r\nISOCKET=14442\r\n", "[DISPLAY]\r\nFONT=16\r\n",
-         "[DISPLAY]\r\nFONT=16\r\n[SYSTEM]\r\nISOCKET=14442\r\n", {}},
-        {"a user's key outside the program's section is not made one of it",
-         "[OLD]\r\nREMOTE_EXEC=Y\r\n[SYSTEM]\r\nBLINK=Y\r\n", "[SYSTEM]\r\nBLINK=N\r\n", "[SYSTEM]\r\nBLINK=N\r\n", {}},
+        {"a kept key the user lacks is not taken", "[SYSTEM]\r\nBLINK=Y\r\n",
+         "[SYSTEM]\r\nREMOTE_SHELL=Y\r\nBLINK=N\r\n", "[SYSTEM]\r\nBLINK=N\r\n", {"REMOTE_SHELL"}},
+        {"the user's keys the push lacks stay", "[SYSTEM]\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nISOCKET=14442\r\n",
+         "[SYSTEM]\r\nISOCKET=14442\r\nHIS_DAYMAX=500\r\n",
+         "[SYSTEM]\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nISOCKET=14442\r\nHIS_DAYMAX=500\r\n", {}},
+        {"a push without a section is the program's", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n",
+         "IP_ADDR=9.9.9.9\r\nHIS_DAYMAX=5\r\n", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nHIS_DAYMAX=5\r\n", {"IP_ADDR"}},
+        {"kept keys of another section are not taken either", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n",
+         "[DISPLAY]\r\nFONT=16\r\nIP_ADDR=9.9.9.9\r\n", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n[DISPLAY]\r\nFONT=16\r\n",
+         {"IP_ADDR"}},
+        {"no user's file", "", "[SYSTEM]\r\nIP_ADDR=9.9.9.9\r\nBLINK=N\r\n", "[SYSTEM]\r\nBLINK=N\r\n", {"IP_ADDR"}},
     };
     for (const auto& c : aCases) {
-        std::vector<std::string> vChanged;
-        EXPECT_EQ(sMergePushedConfig(c.sUser, c.sPushed, vChanged), c.sMerged) << c.pszWhat;
-        EXPECT_EQ(vChanged, c.vChanged) << c.pszWhat;
+        SCOPED_TRACE(c.pszWhat);
+        std::filesystem::remove(sAt("CONFIG.DAT"));
+        if (!c.sUser.empty()) vWrite("CONFIG.DAT", c.sUser);
+        vWrite("CONFIG.DAT.part", c.sPushed);
+        const T_PushedConfig t = tMergePushedConfig(sAt("CONFIG.DAT"), sAt("CONFIG.DAT.part"));
+        EXPECT_EQ(t.sWhyNot, "");
+        EXPECT_EQ(t.sMerged, c.sMerged);
+        EXPECT_EQ(t.vChanged, c.vChanged);
     }
+}
+
+TEST_F(PushedConfig, AUsersFileThatDoesNotReadWholeIsKeptAsideBeforeTheMerge) {
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n=lost\r\n";
+    vWrite("CONFIG.DAT", sUser);
+    vWrite("CONFIG.DAT.part", "[SYSTEM]\r\nBLINK=N\r\n");
+    const T_PushedConfig t = tMergePushedConfig(sAt("CONFIG.DAT"), sAt("CONFIG.DAT.part"));
+    EXPECT_EQ(t.sWhyNot, "");
+    EXPECT_EQ(t.sMerged, "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nBLINK=N\r\n");
+    EXPECT_EQ(sRead("CONFIG.DAT.bad"), sUser);
+}
+
+TEST_F(PushedConfig, AUsersFileThereButUnreadableRefusesThePush) {
+    std::filesystem::create_directories(sAt("CONFIG.DAT"));
+    vWrite("CONFIG.DAT.part", "[SYSTEM]\r\nBLINK=N\r\n");
+    const T_PushedConfig t = tMergePushedConfig(sAt("CONFIG.DAT"), sAt("CONFIG.DAT.part"));
+    EXPECT_EQ(t.sWhyNot, "the user's file cannot be read");
+    EXPECT_FALSE(t.bPushedDamaged);
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+#include "foundation/WholeFile.h"
+
+#include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
+#include "platform/WinPath.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const char* pszWhy(E_FileRead e, int iErr) {
+    if (e == E_FileRead::kNotRegular) return "不是檔案(資料夾)";
+    return iErr == EACCES || iErr == EPERM ? "沒有讀取權限" : "讀取錯誤";
+}
+
+E_FileRead eTraced(const std::string& sNative, E_FileRead e, int iErr) {
+    iBugOut(0, "檔案[%s]%s, 不讀也不寫入", sNative.c_str(), pszWhy(e, iErr));
+    return e;
+}
+
+}  // namespace
+
+E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
+    sBytes.clear();
+    struct stat st;
+    if (::stat(sNative.c_str(), &st) != 0) {
+        const int iErr = errno;
+        if (iErr == ENOENT || iErr == ENOTDIR) return E_FileRead::kMissing;
+        return eTraced(sNative, E_FileRead::kNotReadable, iErr);
+    }
+    if (!S_ISREG(st.st_mode)) return eTraced(sNative, E_FileRead::kNotRegular, 0);
+    const int fd = ::open(sNative.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return eTraced(sNative, E_FileRead::kNotReadable, errno);
+    // The size is a hint only: the file may grow or shrink while read.
+    if (st.st_size > 0) sBytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            sBytes.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (n == 0) break;
+        if (errno == EINTR) continue;
+        const int iErr = errno;
+        ::close(fd);
+        sBytes.clear();
+        return eTraced(sNative, E_FileRead::kNotReadable, iErr);
+    }
+    ::close(fd);
+    return E_FileRead::kRead;
+}
+
+E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes) {
+    if (sPath.empty()) {
+        sBytes.clear();
+        return E_FileRead::kMissing;
+    }
+    return eReadWholeNative(N_Platform::sNativePath(sPath), sBytes);
+}
+
+std::string sUnreadFileMessage(const std::string& sPath, E_FileRead e) {
+    return sDamagedFileName(sPath) + (e == E_FileRead::kNotRegular ? " 不是檔案" : " 無法讀取") + ", 不寫入";
+}

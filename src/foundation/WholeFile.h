@@ -1,0 +1,25 @@
+#pragma once
+// Every whole-file read of a user file goes through here. It never throws,
+// and tells a file that is not there from one that is there but cannot be
+// read: a folder or another non-file in its place, no read rights, an I/O
+// error. Such a file is left exactly as it is: its reader must neither
+// replace it nor save over it while the program runs.
+#include <string>
+
+enum class E_FileRead {
+    kRead,         // the bytes are the whole file
+    kMissing,      // nothing by that name
+    kNotRegular,   // a folder (or another non-file) in the file's place
+    kNotReadable,  // a file that cannot be opened or read through
+};
+
+// The whole file at a program path ("SYSTEM\01\NQUOSCRN.SET"; an absolute
+// native path passes through). A file there that cannot be read is traced
+// once with its name and why; sBytes is then empty.
+E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes);
+// The same for a native path.
+E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes);
+// A file is there but could not be read: kNotRegular or kNotReadable.
+inline bool bThereButUnread(E_FileRead e) { return e == E_FileRead::kNotRegular || e == E_FileRead::kNotReadable; }
+// What the user is told of such a file: "NQUOSCRN.SET 無法讀取, 不寫入".
+std::string sUnreadFileMessage(const std::string& sPath, E_FileRead e);
