@@ -179,9 +179,10 @@ dde() { awk -v i="$1" -v s="$2" '$2 == i { v = $3 } END { printf "%d", v * s + (
 line=$(last_line "[RT_Tick] 2330 走勢筆數[")
 [ -n "$line" ] || fail "the tick screen did not say what it showed of 2330"
 tick_last=$(between "$line" 最後成交)
-# The tick chart's cursor stands on the newest tick, as the ticks came.
-[ "$(between "$line" 游標)" = "$(between "$line" 走勢筆數)" ] ||
-  fail "2330's tick screen left its cursor on tick $(between "$line" 游標) of $(between "$line" 走勢筆數)"
+# The tick chart's cursor opens on the first tick and stays there while
+# the ticks come: only the user moves it.
+[ "$(between "$line" 游標)" = 1 ] ||
+  fail "2330's tick screen left its cursor on tick $(between "$line" 游標) of $(between "$line" 走勢筆數), where it opened on the first"
 [ "$(dde TRADE 100)" -gt 0 ] || fail "the record of 2330 has no trade: $(tr '\n' ' ' <"$work/dde.2330")"
 [ "$tick_last" = "$stock_price" ] && [ "$(dde TRADE 100)" = "$stock_price" ] ||
   fail "2330 trades at $stock_price hundredths on the quote main screen, $tick_last on its tick screen, $(dde TRADE 100) in its record"

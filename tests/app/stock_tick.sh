@@ -98,10 +98,12 @@ state=$(find "$data" -iname RT_TICK.DAT | head -n 1)
 [ "$(od -An -tu1 -j1 -N1 "$state" | tr -d ' ')" = 1 ] || fail "TAB did not keep the panel in $state"
 
 # 'Z' opens the stock information list of 台積電: its title, its sector
-# 電子, the related-warrants heading and its warrant 030001. On 145, ENTER
-# on the sector line leads to the quote main screen with that sector as its
-# list (台積電 and 鴻海, not 台泥 or 長榮); on 144, ENTER on the warrant line
-# opens the warrant's tick screen (which says its stock when it ends).
+# 電子 and the related-warrants heading (its warrants are not lines of
+# their own). On 145, ENTER on the sector line leads to the quote main
+# screen with that sector as its list (台積電 and 鴻海, not 台泥 or 長榮); on
+# 144, ENTER on the heading opens the related-warrants screen 155 of 台積電,
+# whose ENTER opens the warrant 030001's tick screen (which says its stock
+# when it ends).
 stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for Z"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
@@ -118,10 +120,11 @@ stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for Z on 144"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
 # F4 first: the quote main screen reopens on the sector the last run chose.
-start F4,DOWN,DOWN,Z,DOWN,DOWN,DOWN,ENTER
-wait_for 150 traced "[RT_Tick] IN" || fail "Z on 144 did not lead to a tick screen"
+start F4,DOWN,DOWN,Z,DOWN,DOWN,ENTER,WAIT:3000,ENTER
+wait_for 150 traced "[相關權證]權證[" || fail "Z on 144 and ENTER on the heading did not open the related-warrants screen"
+wait_for 150 traced "[RT_Tick] IN" || fail "ENTER on the related-warrants screen did not lead to a tick screen"
 stop
-traced "[RT_Tick] 030001 走勢筆數" || fail "Z on 144 and ENTER on the warrant line did not open 030001's tick screen"
+traced "[RT_Tick] 030001 走勢筆數" || fail "ENTER on the related-warrants screen did not open 030001's tick screen"
 # SPACE on 2330's tick screen opens its price-volume detail table (146);
 # ESC there leads back to the tick screen, and the table says its rows. The
 # menu key of the securities-borrowing list opens 165, ESC leads back again.
