@@ -219,18 +219,19 @@ hex=$(sed -n 2p <<<"$stored")
 [ "$detail_last" = "$((16#${hex:26:2}${hex:24:2}${hex:22:2}${hex:20:2}))" ] || fail "146's last price $detail_last differs from the stored one"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for the linked screens"
 
-# Two screens linked (IS_QuoControl=Y, both in group 00): screen 1 opens
+# Two screens linked (IS_QuoControl=Y, both in group 00): F4 gives screen
+# 0 the listed stocks again (the last run left the related warrants), screen 1 opens
 # 2330's tick screen, then the cursor of screen 0's quote main screen moves
 # to 鴻海, 台積電 and 長榮, and screen 1's tick screen follows each.
 program_data "IS_QuoControl=Y"
 rm -f "$work/trace" "$work/log"
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
   "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" \
-  --keys 0:HOME,1:DOWN,1:DOWN,1:ENTER,1:TAB,0:DOWN,0:DOWN,0:DOWN >"$work/out" 2>&1 &
+  --keys 0:F4,0:HOME,1:DOWN,1:DOWN,1:ENTER,1:TAB,0:DOWN,0:DOWN,0:DOWN >"$work/out" 2>&1 &
 program_pid=$!
 shown_codes() { log; grep -F "[RT_Tick] " "$work/log" | grep -F "走勢筆數[" | sed 's/.*\[RT_Tick\] \([0-9A-Z]*\) 走勢筆數.*/\1/' | tr '\n' ' '; }
 linked() { [[ "$(shown_codes)" == *"2330 2317 2330 "* ]] && [ "$(grep -cF "[RT_Tick] IN" "$work/log")" -ge 4 ]; }
 wait_for 150 linked || fail "screen 1's tick screen did not follow screen 0's cursor: $(shown_codes)"
 stop "the linked screens"
 [[ "$(shown_codes)" == *"2330 2317 2330 2603 " ]] || fail "the linked tick screen did not end on 長榮: $(shown_codes)"
-echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last, 本益 $pe, 買進/賣出/總量/五檔 $(field 買進)/$(field 賣出)/$(field 總量)/$(field 五檔) as stored; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back, and showed 2330's $shown_ssb balance ticks as stored; TAB stepped the four panels; a linked tick screen followed another screen's cursor"
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last, 本益 $pe, 買進/賣出/總量/五檔 $(field 買進)/$(field 賣出)/$(field 總量)/$(field 五檔) as stored; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 through the related warrants (155) to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back, and showed 2330's $shown_ssb balance ticks as stored; TAB stepped the four panels; a linked tick screen followed another screen's cursor"
