@@ -2,6 +2,7 @@
 // group of built-in conditions, and the kernel start that runs it.
 #include "alarm/AlarmManager.h"
 
+#include "foundation/WholeFile.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetTable.h"
@@ -52,9 +53,8 @@ bool C_OldAlarmImporter::bAlarmSetExists() {
 
 bool C_OldAlarmImporter::bImportOldAlarmFile(const std::string& sPath) {
     if (bAlarmSetExists()) return false;
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) return false;
-    const std::string sBytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return false;
     return bImportOldAlarmBytes(sBytes);
 }
 

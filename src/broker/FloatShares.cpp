@@ -3,6 +3,7 @@
 #include "decode/StockNameLookup.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
+#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
@@ -114,10 +115,7 @@ bool bLoadFloatShares() {
     }
     vFillCodes(v);
     std::string sBytes;
-    {
-        std::ifstream in(sFloatPath(), std::ios::binary);
-        if (in) sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    eReadWholeNative(sFloatPath(), sBytes);
     bool bIncomplete = false;
     const bool bUsable = bMergeFloatShareFile(v, sBytes, bIncomplete);
     std::lock_guard<std::mutex> g(g_mFloat);

@@ -4,6 +4,7 @@
 #include "display/TeleChannel.h"
 #include "download/TeleDayTable.h"
 #include "download/TeleHistory.h"
+#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/Packages.h"
 #include "foundation/StockInfoKeys.h"
@@ -40,9 +41,9 @@ int32_t lMinuteKey(int32_t lDay, uint32_t dwSeconds) {
 }
 
 bool bReadWholeFile(const std::string& sPath, std::vector<uint8_t>& v) {
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) return false;
-    v.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    std::string s;
+    if (eReadWholeFile(sPath, s) != E_FileRead::kRead) return false;
+    v.assign(s.begin(), s.end());
     return true;
 }
 

@@ -3,6 +3,7 @@
 // received file grows as "<name>.part" and takes its name when complete.
 #include "feed/TCP_FileClient.h"
 
+#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FileTime.h"
@@ -40,10 +41,7 @@ uint64_t ullWrite(const struct stat& st) {
     return W_FileTime::FromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec).ullValue();
 }
 bool bReadNative(const std::string& sNative, std::string& sBytes) {
-    std::ifstream in(sNative, std::ios::binary);
-    if (!in) return false;
-    sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return eReadWholeNative(sNative, sBytes) == E_FileRead::kRead;
 }
 // Bytes free for the program on the disk of a native path (its deepest
 // folder there); -1 when unknown.

@@ -1,5 +1,6 @@
 #include "lists/StockListFile.h"
 
+#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSetCell.h"
@@ -423,9 +424,8 @@ void C_StockListFile::vImportOldFile(const std::string& sName, const std::string
     const std::string sTableName = sTable.empty() ? sName : sTable;
     C_DataSetTable* p = m_tDataSet.pFindTable(sTableName);
     if (vLiveRows(p).empty()) p = pFreshIdTable(m_tDataSet, sTableName);
-    std::ifstream in(N_Platform::sNativePath(sTaskFile(sName)), std::ios::binary);
-    if (!in) return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (eReadWholeFile(sTaskFile(sName), bytes) != E_FileRead::kRead) return;
     if (bytes.size() % 4 != 0) {
         iBugOut(0, "[C_StockListFile] %s 長度[%d]不是4的倍數, 不匯入", sName.c_str(), static_cast<int>(bytes.size()));
         return;
