@@ -18,6 +18,7 @@
 #include "foundation/DamagedFile.h"
 #include "foundation/Find.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -54,14 +55,7 @@ std::string sFcLineText(const std::string& s) {
 }
 
 bool bFcReadWhole(const std::string& sPath, std::string& sBytes) {
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
-    if (!f) return false;
-    sBytes.clear();
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sBytes.append(buf, n);
-    std::fclose(f);
-    return true;
+    return eReadWholeFile(sPath, sBytes) == E_FileRead::kRead;
 }
 
 struct T_FcNames {
@@ -588,7 +582,8 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
         if (itUser == m_mUserRecords.end() || itUser->second.iChanged != 1) {
             vTrace("螢幕%d的舊%s檔未變動,不轉換!!", d, n.pszLabel);
         } else {
-            bReadUserSource(iFlag);
+            // A source there that cannot be read converts nothing and replaces nothing.
+            const bool bSourceRead = bReadUserSource(iFlag);
             m_mConverted.clear();
             std::vector<int> vFailed;
             for (const auto& [iLine, sLine] : m_mUserLines) {
@@ -604,7 +599,12 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
             // and the source is kept as it was. Without a set yet, what
             // converted is the set (nothing is lost), unless nothing did.
             const bool bOldSet = lFileLength(sPath) > 0;
-            if ((!vFailed.empty() && bOldSet) || (!bAnyFormulaConverted() && (!vFailed.empty() || bOldSet))) {
+            if (!bSourceRead) {
+                vTrace("螢幕%d的%s讀不到, 原有公式不變", d, sFmaWindowFile(m_sBase, d, n.pszUserSource).c_str());
+                if (m_fErrorBox)
+                    m_fErrorBox(sUnreadFileMessage(n.pszUserSource, E_FileRead::kNotReadable));
+                iUserOutcome = 0;
+            } else if ((!vFailed.empty() && bOldSet) || (!bAnyFormulaConverted() && (!vFailed.empty() || bOldSet))) {
                 vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszUserSource), vFailed, n.pszLabel);
                 iUserOutcome = 0;
             } else if (bSaveUserSet(iKind, sPath, iUserOutcome)) {
