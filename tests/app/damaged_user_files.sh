@@ -142,10 +142,11 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2"; do
     restore
     case $damage in
       folder) rm -f "$f"; mkdir "$f" ;;
-      unreadable) chmod 000 "$f" ;;
-      cut) cut_half "$f"; touch -d "2024-01-02 03:04:05" "$source" ;;
+      unreadable) cp "$f" "$work/was"; chmod 000 "$f" ;;
+      cut) cut_half "$f"; cp "$f" "$work/was"; touch -d "2024-01-02 03:04:05" "$source" ;;
     esac
-    [ -d "$f" ] || cp "$f" "$work/was" 2>/dev/null || cp /dev/null "$work/was"
+    # The formula source as edited since its conversion: the start reads it.
+    [ "$f" != "$source" ] || [ -d "$f" ] || touch -d "2024-02-03 04:05:06" "$f"
     if [ "$f" = "$fs2" ]; then keys="ESC,A,Z"; else keys="G,ESC"; fi
     start "$keys"
     wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
