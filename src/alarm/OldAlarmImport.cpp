@@ -2,12 +2,12 @@
 // group of built-in conditions, and the kernel start that runs it.
 #include "alarm/AlarmManager.h"
 
-#include "foundation/WholeFile.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <fstream>

@@ -2,10 +2,10 @@
 
 #include "alarm/MarkupTable.h"
 #include "alarm/PopupAlarmManager.h"
-#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <fcntl.h>

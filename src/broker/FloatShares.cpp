@@ -3,11 +3,11 @@
 #include "decode/StockNameLookup.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
-#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/StockInfoKeys.h"
+#include "foundation/WholeFile.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "platform/WinPath.h"
 

@@ -1,9 +1,9 @@
 #include "convert/DropMaintainSql.h"
 
-#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/SQLiteDb.h"
+#include "foundation/WholeFile.h"
 #include "foundation/XmlElementRef.h"
 #include "platform/WinPath.h"
 

@@ -2,10 +2,10 @@
 
 #include "download/TeleData.h"
 #include "download/TeleHistory.h"
-#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/Packages.h"
+#include "foundation/WholeFile.h"
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
 

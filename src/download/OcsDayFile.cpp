@@ -3,9 +3,9 @@
 #include "decode/EmergingRowFormat.h"
 #include "decode/PacketShell.h"
 #include "decode/XnameCurStatus.h"
-#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "download/TeleDayTable.h"
 
 #include "download/TeleFileFormat.h"
-#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <algorithm>

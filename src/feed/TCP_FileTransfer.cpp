@@ -3,11 +3,11 @@
 // received file grows as "<name>.part" and takes its name when complete.
 #include "feed/TCP_FileClient.h"
 
-#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FileTime.h"
 #include "foundation/Process.h"
+#include "foundation/WholeFile.h"
 #include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 #include "platform/WinPath.h"

@@ -1,5 +1,5 @@
-#include "foundation/WholeFile.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"

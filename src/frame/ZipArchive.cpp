@@ -12,8 +12,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 

@@ -1,9 +1,9 @@
 #include "lists/StockLedger.h"
 
-#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenFrame.h"
 #include "lists/KindCounts.h"
 #include "lists/ListNameTable.h"

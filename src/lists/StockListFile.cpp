@@ -1,6 +1,5 @@
 #include "lists/StockListFile.h"
 
-#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSetCell.h"
@@ -9,6 +8,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 #include "lists/StockIDKey.h"
 #include "lists/StockListServices.h"
 #include "platform/WinPath.h"

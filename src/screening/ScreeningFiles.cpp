@@ -1,10 +1,10 @@
 #include "screening/ScreeningFiles.h"
 
 #include "download/TeleFiles.h"
-#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <fstream>

@@ -1,11 +1,11 @@
 #include "shell/ConfigReader.h"
 
-#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigKeys.h"
 #include "shell/IniRef.h"
