@@ -1,6 +1,7 @@
 #include "alarm/AlarmSettingFile.h"
 
 #include "alarm/AlarmSetFormat.h"
+#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/DataSet.h"
@@ -135,9 +136,8 @@ bool C_AlarmSettingXml::bSalvageFromBytes(const std::string& sBytes) {
 
 bool C_AlarmSettingXml::bLoad(const std::string& sPath) {
     if (!m_bValid || sPath.empty()) return false;
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!in) return false;
-    const std::string sBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return false;
     return bLoadFromBytes(sBytes);
 }
 
@@ -324,11 +324,9 @@ E_AlarmSetRead eLoadUserAlarmSettings(const std::string& sPath, int32_t& iMessag
                                       T_AlarmGroupList* pUnread, std::string& sCopy) {
     sCopy.clear();
     std::string sBytes;
-    {
-        std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-        if (sPath.empty() || !in) return E_AlarmSetRead::kMissing;
-        sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    // A file there that cannot be read is left as it is: the writers of the
+    // settings never save over it in this run.
+    if (sPath.empty() || eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return E_AlarmSetRead::kMissing;
     if (bReadAlarmSettingBytes(sBytes, iMessageTimer, vGroups, pUnread)) return E_AlarmSetRead::kRead;
     sCopy = sKeepDamagedCopy(sPath, "讀取不完整");
     C_AlarmSettingXml x;

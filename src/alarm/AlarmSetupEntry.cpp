@@ -10,6 +10,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTypeInfo.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -53,11 +54,10 @@ int32_t iAlarmUiModeOfBytes(const std::string& sBytes) {
 }
 
 int32_t iReadAlarmUiMode(const std::string& sPath) {
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::string s;
     // No file yet (a first start): the alarm-stock grid; the manager dialog
     // is a TAB away and remembered from then on.
-    if (!f) return 0;
-    std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (eReadWholeFile(sPath, s) != E_FileRead::kRead) return 0;
     if (s.size() > (1u << 20)) {
         iBugOut(0, "[Alarm] %s: not a settings table (%zu bytes), the alarm-stock grid opens", sPath.c_str(), s.size());
         return 0;

@@ -2,6 +2,7 @@
 
 #include "alarm/AlarmManager.h"
 #include "alarm/AlarmSettings.h"
+#include "foundation/WholeFile.h"
 #include "foundation/AppFolders.h"
 #include "kernel/Commodity.h"
 #include "foundation/BugOut.h"
@@ -172,11 +173,10 @@ E_AlarmStockRead eReadAlarmStockBytes(const std::string& sBytes, C_DataSet& rSet
 
 E_AlarmStockRead eReadAlarmStockFile(const std::string& sPath, C_DataSet& rSet) {
     rSet.vClear();
-    if (!bPathExists(sPath)) return E_AlarmStockRead::kMissing;
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!in) return E_AlarmStockRead::kDamaged;
-    const std::string sBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return E_AlarmStockRead::kDamaged;
+    std::string sBytes;
+    const E_FileRead e = eReadWholeFile(sPath, sBytes);
+    if (e == E_FileRead::kMissing) return E_AlarmStockRead::kMissing;
+    if (e != E_FileRead::kRead) return E_AlarmStockRead::kDamaged;
     return eReadAlarmStockBytes(sBytes, rSet);
 }
 

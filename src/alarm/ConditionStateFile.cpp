@@ -1,6 +1,7 @@
 #include "alarm/ConditionStateFile.h"
 
 #include "alarm/AlarmSetFormat.h"
+#include "foundation/WholeFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetStream.h"
@@ -145,9 +146,8 @@ bool bLoadConditionState(const std::string& sAlarmFolder, const std::string& sIn
                          std::string& sRuntime, T_ConditionStates& mStates) {
     std::string sPath;
     if (!bConditionStatePath(sAlarmFolder, sIndex, sConditionID, sPath)) return false;
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!in) return false;
-    const std::string sBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return false;
     if (!bReadConditionStateBytes(sBytes, sRuntime, mStates)) {
         iBugOut(0, "[Alarm] state file %s is unreadable", sPath.c_str());
         return false;

@@ -7,6 +7,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <fstream>
@@ -52,9 +53,8 @@ bool C_OldAlarmImporter::bAlarmSetExists() {
 
 bool C_OldAlarmImporter::bImportOldAlarmFile(const std::string& sPath) {
     if (bAlarmSetExists()) return false;
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) return false;
-    const std::string sBytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return false;
     return bImportOldAlarmBytes(sBytes);
 }
 

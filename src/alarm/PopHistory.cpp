@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <fcntl.h>
@@ -89,15 +90,14 @@ std::string sDayFileOfIndexLine(const std::string& sFolder, const std::string& s
 
 bool bWriteUserPop2Text(const std::string& sDatPath, const std::string& sTxtPath, const PFN_OwnStockText& fnText,
                         const std::function<void(const std::string&)>& fnError) {
-    std::ifstream in(N_Platform::sNativePath(sDatPath), std::ios::binary);
-    if (!in) return false;
+    std::string sList;
+    if (eReadWholeFile(sDatPath, sList) != E_FileRead::kRead) return false;
     std::ofstream out(N_Platform::sNativePath(sTxtPath), std::ios::binary | std::ios::trunc);
     if (!out) {
         if (fnError) fnError("無法建立檔案!!!");
         return false;
     }
     out << "<TITLE><F=10>股名,<F=10>代號,<F=10>股名,<F=10>代號,<F=10>股名,<F=10>代號,<F=10>股名,<F=10>代號\r\n";
-    const std::string sList((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (sList.size() % 4 != 0) {
         iBugOut(0, "[RT_POP2] %s: %zu bytes, not whole records", sDatPath.c_str(), sList.size());
         return false;

@@ -22,6 +22,7 @@
 #include "foundation/SQLiteDb.h"
 #include "foundation/SQLiteStmt.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "history/BrokerDateText.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -71,12 +72,9 @@ void vProgramPollScreen() {
 }
 
 bool bReadWholeFile(const char* pszPath, std::string& sBytes) {
-    FILE* f = N_Platform::pOpenFile(pszPath, "rb");
-    if (!f) return false;
-    char buf[65536];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sBytes.append(buf, n);
-    std::fclose(f);
+    std::string s;
+    if (eReadWholeFile(pszPath, s) != E_FileRead::kRead) return false;
+    sBytes += s;
     return true;
 }
 

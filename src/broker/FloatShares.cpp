@@ -7,6 +7,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/StockInfoKeys.h"
+#include "foundation/WholeFile.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "platform/WinPath.h"
 
@@ -114,10 +115,7 @@ bool bLoadFloatShares() {
     }
     vFillCodes(v);
     std::string sBytes;
-    {
-        std::ifstream in(sFloatPath(), std::ios::binary);
-        if (in) sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    eReadWholeNative(sFloatPath(), sBytes);
     bool bIncomplete = false;
     const bool bUsable = bMergeFloatShareFile(v, sBytes, bIncomplete);
     std::lock_guard<std::mutex> g(g_mFloat);

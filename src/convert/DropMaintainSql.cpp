@@ -3,6 +3,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/SQLiteDb.h"
+#include "foundation/WholeFile.h"
 #include "foundation/XmlElementRef.h"
 #include "platform/WinPath.h"
 
@@ -109,9 +110,8 @@ int iApplyDropMaintainSql(const std::string& sFolder) {
         if (!find.bIsFolder()) setNames.insert(find.sFileName());
     int n = 0;
     for (const std::string& sName : setNames) {
-        std::ifstream in(N_Platform::sNativePath(sFolder + sName), std::ios::binary);
-        if (!in) continue;
-        const std::string sText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string sText;
+        if (eReadWholeFile(sFolder + sName, sText) != E_FileRead::kRead) continue;
         n += iApplyMaintainSqlText(sText, sName);
     }
     return n;

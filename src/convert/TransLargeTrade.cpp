@@ -5,6 +5,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/Packages.h"
+#include "foundation/WholeFile.h"
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
 
@@ -86,9 +87,9 @@ std::vector<const T_LargeTradeRecord*> L_TFE_LargeTrade::vRecords() const {
 
 bool L_TFE_LargeTrade::bLoadFile(const std::string& sPath) {
     if (!m_bIndexed && !bBuildIndex()) return false;
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!in) return false;
-    const std::vector<uint8_t> v((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return false;
+    const std::vector<uint8_t> v(sBytes.begin(), sBytes.end());
     if (v.size() < kLargeTradeBytes) return false;
     const int64_t iA = (N_LittleEndian::i32(v.data(), 2));
     const int64_t iB = (N_LittleEndian::i32(v.data(), 6));

@@ -7,6 +7,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Packages.h"
 #include "foundation/StockInfoKeys.h"
+#include "foundation/WholeFile.h"
 #include "history/HisFileSys.h"
 #include "kernel/CommodityLocator.h"
 #include "platform/WinPath.h"
@@ -40,9 +41,9 @@ int32_t lMinuteKey(int32_t lDay, uint32_t dwSeconds) {
 }
 
 bool bReadWholeFile(const std::string& sPath, std::vector<uint8_t>& v) {
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) return false;
-    v.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    std::string s;
+    if (eReadWholeFile(sPath, s) != E_FileRead::kRead) return false;
+    v.assign(s.begin(), s.end());
     return true;
 }
 

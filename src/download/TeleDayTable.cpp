@@ -2,6 +2,7 @@
 
 #include "download/TeleFileFormat.h"
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <algorithm>
@@ -23,13 +24,12 @@ uint32_t uTeleDayLe32(const uint8_t* p) {
 bool C_TeleDayTable::bLoadFile(const std::string& sPath) {
     m_vRows.clear();
     m_vOrder.clear();
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) {
+    std::string s;
+    if (eReadWholeFile(sPath, s) != E_FileRead::kRead) {
         iBugOut(0, "[日線中間檔] %s 無法開啟", sPath.c_str());
         return false;
     }
-    std::vector<uint8_t> v((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return bLoadBytes(v.data(), v.size(), sPath);
+    return bLoadBytes(reinterpret_cast<const uint8_t*>(s.data()), s.size(), sPath);
 }
 
 bool C_TeleDayTable::bLoadBytes(const uint8_t* p, size_t n, const std::string& sName) {

@@ -7,6 +7,7 @@
 #include "foundation/DamagedFile.h"
 #include "foundation/FileTime.h"
 #include "foundation/Process.h"
+#include "foundation/WholeFile.h"
 #include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 #include "platform/WinPath.h"
@@ -40,10 +41,7 @@ uint64_t ullWrite(const struct stat& st) {
     return W_FileTime::FromUnix(st.st_mtim.tv_sec, st.st_mtim.tv_nsec).ullValue();
 }
 bool bReadNative(const std::string& sNative, std::string& sBytes) {
-    std::ifstream in(sNative, std::ios::binary);
-    if (!in) return false;
-    sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return eReadWholeNative(sNative, sBytes) == E_FileRead::kRead;
 }
 // Bytes free for the program on the disk of a native path (its deepest
 // folder there); -1 when unknown.
@@ -118,7 +116,9 @@ bool W_TCP_FileClient::bRecvTransRequest(const uint8_t* p, int iLength) {
         int64_t llSize = 0;
         std::string sPart = m_sTransNative + ".part";
         bool bPart = bLocalTimes(sPart, ullW, llSize);
-        bool bFinal = !bPart && bLocalTimes(m_sTransNative, ullW, llSize);
+        // A merged CONFIG.DAT is the user's file, never a copy of the push
+        // to resume: only its part counts.
+        bool bFinal = !bPart && !m_bTransMerge && bLocalTimes(m_sTransNative, ullW, llSize);
         if (bPart || bFinal) {
             if (bSameTime(ullW, m_tTrans.ullWrite) && llSize == m_tTrans.iSize && bFinal) {
                 m_tTrans.iLength = 0;
@@ -160,7 +160,8 @@ bool W_TCP_FileClient::bRecvTransInfo(const uint8_t* p, int iLength) {
     std::memcpy(&m_tTrans, p + 2, sizeof m_tTrans);
     uint64_t ullW = 0;
     int64_t llSize = 0;
-    if (bLocalTimes(m_sTransNative + ".part", ullW, llSize) || bLocalTimes(m_sTransNative, ullW, llSize)) {
+    if (bLocalTimes(m_sTransNative + ".part", ullW, llSize) ||
+        (!m_bTransMerge && bLocalTimes(m_sTransNative, ullW, llSize))) {
         if (bSameTime(ullW, m_tTrans.ullWrite) && llSize == m_tTrans.iSize) return bSendTransPosition(0, 0);
         if (!bSameTime(ullW, m_tTrans.ullWrite)) {
             // Offset and length from the server: a sum past 32 bits wants the whole size.

@@ -18,6 +18,7 @@
 #include "foundation/DamagedFile.h"
 #include "foundation/Find.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -54,14 +55,7 @@ std::string sFcLineText(const std::string& s) {
 }
 
 bool bFcReadWhole(const std::string& sPath, std::string& sBytes) {
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
-    if (!f) return false;
-    sBytes.clear();
-    char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sBytes.append(buf, n);
-    std::fclose(f);
-    return true;
+    return eReadWholeFile(sPath, sBytes) == E_FileRead::kRead;
 }
 
 struct T_FcNames {
@@ -554,12 +548,17 @@ bool C_FmaConverter::bAnyFormulaConverted() const {
     return false;
 }
 
-void C_FmaConverter::vRefuseSource(const std::string& sSource, int iFailed) {
+void C_FmaConverter::vRefuseSource(const std::string& sSource, const std::vector<int>& vFailed, const char* pszLabel) {
+    const int iFailed = static_cast<int>(vFailed.size());
     const std::string sWhy = iFailed > 0 ? "有" + std::to_string(iFailed) + "條轉換失敗" : std::string("沒有一條可轉換");
+    std::string sNames;
+    for (int i : vFailed) sNames += (sNames.empty() ? "" : ",") + std::string(pszLabel) + std::to_string(i);
     const std::string sCopy = sKeepDamagedCopy(sSource, sWhy);
     vTrace("螢幕%d的%s%s, 原有公式不變%s%s", m_iWindow, sSource.c_str(), sWhy.c_str(), sCopy.empty() ? "" : ", 原檔存成",
            sCopy.c_str());
-    if (m_fErrorBox) m_fErrorBox(sDamagedFileName(sSource) + " 轉換失敗, 原有公式不變");
+    if (m_fErrorBox)
+        m_fErrorBox(sDamagedFileName(sSource) + " 轉換失敗" + (sNames.empty() ? "" : " (" + sNames + ")") +
+                    ", 原有公式不變");
 }
 
 bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
@@ -583,21 +582,30 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
         if (itUser == m_mUserRecords.end() || itUser->second.iChanged != 1) {
             vTrace("螢幕%d的舊%s檔未變動,不轉換!!", d, n.pszLabel);
         } else {
-            bReadUserSource(iFlag);
+            // A source there that cannot be read converts nothing and replaces nothing.
+            const bool bSourceRead = bReadUserSource(iFlag);
             m_mConverted.clear();
-            int iFailed = 0;
+            std::vector<int> vFailed;
             for (const auto& [iLine, sLine] : m_mUserLines) {
                 vTrace("第[%d]條 = [%s]", iLine, sFcLineText(sLine).c_str());
                 if (!bConvertFormula(iFlag, iLine, sLine)) {
                     vTrace("螢幕%d的舊%s檔中%s%d轉換失敗,請檢查是否編輯錯誤!", d, n.pszLabel, n.pszLabel, iLine);
-                    ++iFailed;
+                    vFailed.push_back(iLine);
                 }
             }
             const std::string sPath = m_sUser + "\\" + sFmaUserSetName(iKind, d) + ".dat";
-            // A source of which no formula converts replaces nothing: the
-            // user's set stays, and the source is kept as it was.
-            if (!bAnyFormulaConverted() && (iFailed > 0 || lFileLength(sPath) > 0)) {
-                vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszUserSource), iFailed);
+            // The user's set is replaced only when every formula converted:
+            // a source of which one fails replaces nothing, the set stays,
+            // and the source is kept as it was. Without a set yet, what
+            // converted is the set (nothing is lost), unless nothing did.
+            const bool bOldSet = lFileLength(sPath) > 0;
+            if (!bSourceRead) {
+                vTrace("螢幕%d的%s讀不到, 原有公式不變", d, sFmaWindowFile(m_sBase, d, n.pszUserSource).c_str());
+                if (m_fErrorBox)
+                    m_fErrorBox(sUnreadFileMessage(n.pszUserSource, E_FileRead::kNotReadable));
+                iUserOutcome = 0;
+            } else if ((!vFailed.empty() && bOldSet) || (!bAnyFormulaConverted() && (!vFailed.empty() || bOldSet))) {
+                vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszUserSource), vFailed, n.pszLabel);
                 iUserOutcome = 0;
             } else if (bSaveUserSet(iKind, sPath, iUserOutcome)) {
                 m_mUserRecords[d].iChanged = 0;
@@ -612,18 +620,19 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
         } else {
             bReadPublishedSource(iFlag);
             m_mConverted.clear();
-            int iFailed = 0;
+            std::vector<int> vFailed;
             for (const auto& [iEntry, sText] : m_mPublishedEntries) {
                 vTrace("第[%d]條 = [%s]", iEntry, sText.c_str());
                 if (!bConvertFormula(iFlag, iEntry, sText)) {
                     vTrace("螢幕%d的舊發行%s檔中%s%d轉換失敗,請檢查是否編輯錯誤!", d, n.pszLabel, n.pszLabel,
                            iEntry);
-                    ++iFailed;
+                    vFailed.push_back(iEntry);
                 }
             }
             const std::string sPath = m_sUser + "\\" + sFmaPublishedSetName(iKind, d) + ".dat";
-            if (!bAnyFormulaConverted() && (iFailed > 0 || lFileLength(sFmaChangedPath(sPath, "fma")) > 0)) {
-                vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszPublishedSource), iFailed);
+            const bool bOldSet = lFileLength(sFmaChangedPath(sPath, "fma")) > 0;
+            if ((!vFailed.empty() && bOldSet) || (!bAnyFormulaConverted() && (!vFailed.empty() || bOldSet))) {
+                vRefuseSource(sFmaWindowFile(m_sBase, d, n.pszPublishedSource), vFailed, n.pszLabel);
                 iPublishedOutcome = 0;
             } else if (bSavePublishedSet(iKind, sPath, iPublishedOutcome)) {
                 m_mPublishedRecords[d].iChanged = 0;

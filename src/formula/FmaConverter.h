@@ -64,7 +64,9 @@ public:
 private:
     // A source of which no formula converted (iFailed lines failed, 0: none
     // reads): kept as "<name>.bad", told, and nothing saved from it.
-    void vRefuseSource(const std::string& sSource, int iFailed);
+    // The source is kept aside and the set left as it was; the message names
+    // the formulas that failed (label and number).
+    void vRefuseSource(const std::string& sSource, const std::vector<int>& vFailed, const char* pszLabel);
     bool bAnyFormulaConverted() const;
     void vReleaseMaps();
     void vTrace(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
 #include "platform/Big5.h"
@@ -146,7 +147,11 @@ bool bFmaParseMarker(const std::string& sBytes, T_FmaRecordMap& mUser, T_FmaReco
 
 bool bFmaSourceStat(const std::string& sPath, int32_t& iTime, int32_t& iSize) {
     C_FindFile f;
-    if (!f.bFindFirst(sPath) || f.bIsFolder()) return false;
+    if (!f.bFindFirst(sPath)) return false;
+    if (f.bIsFolder()) {
+        iBugOut(0, "檔案[%s]不是檔案(資料夾), 不讀也不寫入", sPath.c_str());
+        return false;
+    }
     iTime = static_cast<int32_t>(static_cast<uint32_t>(f.tData().llWriteTime));
     iSize = static_cast<int32_t>(static_cast<uint32_t>(f.tData().llSize));
     return true;

@@ -9,6 +9,7 @@
 #include "formula/FmaCompiler.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "history/HisFileSys.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
@@ -157,15 +158,7 @@ bool bSfWriteFile(const std::string& sPath, const std::string& sBytes) {
 }
 
 bool bSfReadFile(const std::string& sPath, std::string& sBytes) {
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
-    if (!f) return false;
-    sBytes.clear();
-    char buf[16384];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sBytes.append(buf, n);
-    const bool bOk = !std::ferror(f);
-    std::fclose(f);
-    return bOk;
+    return eReadWholeFile(sPath, sBytes) == E_FileRead::kRead;
 }
 
 void vSfPut16(std::string& s, int16_t v) {

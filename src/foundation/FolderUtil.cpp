@@ -1,5 +1,7 @@
 #include "foundation/FolderUtil.h"
 
+#include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -291,6 +293,11 @@ int bCopyFileKeepTime(const char* pszSource, const char* pszDestination) {
 bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes, int iMode) {
     if (sPath.empty()) return false;
     std::string target = N_Platform::sNativePath(sPath);
+    // A file there that could not be read is never replaced while the program runs.
+    if (bUnreadThisRun(target)) {
+        iBugOut(0, "檔案[%s]讀不到, 不寫入", target.c_str());
+        return false;
+    }
     size_t slash = target.rfind('/');
     std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);

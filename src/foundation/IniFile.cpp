@@ -108,6 +108,7 @@ void C_IniFile::vRead() {
         std::string value = line.substr(vBeg, vEnd - vBeg);
         bSetValue(key.c_str(), value.c_str(), bInSection ? section.c_str() : nullptr);
     }
+    if (m_iUnreadLines > 0) iBugOut(0, "檔案[%s]有%d行讀不到", m_sPath.c_str(), m_iUnreadLines);
     m_bSaveOnRelease = true;
 }
 

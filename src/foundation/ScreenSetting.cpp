@@ -1,4 +1,5 @@
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -97,14 +98,13 @@ bool bDamagedWithoutCopy(const std::string& sPath) {
 }  // namespace
 
 bool C_ScreenSetting::bLoadDataSet(C_DataSet& rSet, const std::string& sPath) {
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool bRead = !in.bad();
-    in.close();
+    std::string bytes;
+    const E_FileRead e = eReadWholeFile(sPath, bytes);
+    // Not there, or there and not readable (which no save replaces): no set.
+    if (e != E_FileRead::kRead) return false;
     std::istringstream mem(bytes, std::ios::binary);
     // A settings file is written whole or not at all: an empty one is damage too.
-    if (bRead && !bytes.empty() && bReadSet(mem, E_Packing::Zlib, rSet, true)) return true;
+    if (!bytes.empty() && bReadSet(mem, E_Packing::Zlib, rSet, true)) return true;
     vKeepDamagedSetting(sPath);
     return false;
 }
@@ -163,8 +163,9 @@ bool C_ScreenSetting::bLoadDefaultLayout(C_DataSet& rSet, const char* pszFile) {
 
 bool bLoadDataSetFile(const char* pszPath, C_DataSet& rSet, const char* pszPacking) {
     if (!pszPath || !*pszPath) return false;
-    std::ifstream in(N_Platform::sNativePath(pszPath), std::ios::binary);
-    if (!in) return false;
+    std::string bytes;
+    if (eReadWholeFile(pszPath, bytes) != E_FileRead::kRead) return false;
+    std::istringstream in(bytes, std::ios::binary);
     return bReadSet(in, ePacking(pszPacking), rSet, false);
 }
 
@@ -179,12 +180,10 @@ namespace {
 
 // The user's file read whole: its bytes are there and the stream ended clean.
 bool bReadUserSet(const std::string& sPath, C_DataSet& rSet, bool& bPresent) {
-    bPresent = N_Platform::bPathExists(sPath);
-    if (!bPresent) return false;
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!in) return false;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) return false;
+    std::string bytes;
+    const E_FileRead e = eReadWholeFile(sPath, bytes);
+    bPresent = e != E_FileRead::kMissing;
+    if (e != E_FileRead::kRead || bytes.empty()) return false;
     std::istringstream mem(bytes, std::ios::binary);
     return bReadSet(mem, E_Packing::Plain, rSet, false);
 }

@@ -10,8 +10,19 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 
 namespace {
+
+std::mutex g_unreadLock;
+std::set<std::string> g_setUnread;
+
+void vMarkUnread(const std::string& sNative, bool bUnread) {
+    std::lock_guard<std::mutex> hold(g_unreadLock);
+    if (bUnread) g_setUnread.insert(sNative);
+    else if (!g_setUnread.empty()) g_setUnread.erase(sNative);
+}
 
 const char* pszWhy(E_FileRead e, int iErr) {
     if (e == E_FileRead::kNotRegular) return "不是檔案(資料夾)";
@@ -19,6 +30,7 @@ const char* pszWhy(E_FileRead e, int iErr) {
 }
 
 E_FileRead eTraced(const std::string& sNative, E_FileRead e, int iErr) {
+    vMarkUnread(sNative, true);
     iBugOut(0, "檔案[%s]%s, 不讀也不寫入", sNative.c_str(), pszWhy(e, iErr));
     return e;
 }
@@ -30,7 +42,10 @@ E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
     struct stat st;
     if (::stat(sNative.c_str(), &st) != 0) {
         const int iErr = errno;
-        if (iErr == ENOENT || iErr == ENOTDIR) return E_FileRead::kMissing;
+        if (iErr == ENOENT || iErr == ENOTDIR) {
+            vMarkUnread(sNative, false);
+            return E_FileRead::kMissing;
+        }
         return eTraced(sNative, E_FileRead::kNotReadable, iErr);
     }
     if (!S_ISREG(st.st_mode)) return eTraced(sNative, E_FileRead::kNotRegular, 0);
@@ -53,7 +68,13 @@ E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
         return eTraced(sNative, E_FileRead::kNotReadable, iErr);
     }
     ::close(fd);
+    vMarkUnread(sNative, false);
     return E_FileRead::kRead;
+}
+
+bool bUnreadThisRun(const std::string& sNative) {
+    std::lock_guard<std::mutex> hold(g_unreadLock);
+    return !g_setUnread.empty() && g_setUnread.count(sNative) != 0;
 }
 
 E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes) {

@@ -19,6 +19,9 @@ enum class E_FileRead {
 E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes);
 // The same for a native path.
 E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes);
+// The native path was found there but unreadable by the last read of it in
+// this run: the file writers leave it as it is.
+bool bUnreadThisRun(const std::string& sNative);
 // A file is there but could not be read: kNotRegular or kNotReadable.
 inline bool bThereButUnread(E_FileRead e) { return e == E_FileRead::kNotRegular || e == E_FileRead::kNotReadable; }
 // What the user is told of such a file: "NQUOSCRN.SET 無法讀取, 不寫入".

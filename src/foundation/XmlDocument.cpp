@@ -1,5 +1,6 @@
 #include "foundation/XmlDocument.h"
 
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -217,17 +218,8 @@ int C_XmlDocument::iParseElement(int iParent, int& iScan, int iDepth) {
 }
 
 bool C_XmlDocument::bLoad(const std::string& sPath) {
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
     std::string sText;
-    bool bRead = f != nullptr;
-    if (f) {
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sText.append(buf, n);
-        bRead = !std::ferror(f);
-        std::fclose(f);
-    }
-    if (!bRead) {
+    if (eReadWholeFile(sPath, sText) != E_FileRead::kRead) {
         bParseText(std::string_view());
         return false;
     }
@@ -235,6 +227,8 @@ bool C_XmlDocument::bLoad(const std::string& sPath) {
 }
 
 bool C_XmlDocument::bSave(const std::string& sPath) const {
+    // A file there that could not be read is never replaced while the program runs.
+    if (bUnreadThisRun(N_Platform::sNativePath(sPath))) return false;
     FILE* f = N_Platform::pOpenFile(sPath, "wb");
     if (!f) return false;
     bool bOk = std::fwrite(m_sDoc.data(), 1, m_sDoc.size(), f) == m_sDoc.size();

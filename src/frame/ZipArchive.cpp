@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -24,10 +25,7 @@ C_ZipArchiver g_tMinizip;
 std::atomic<I_ZipArchiver*> g_pArchiver{nullptr};
 
 bool bReadFile(const std::string& sNative, std::string& s) {
-    std::ifstream in(sNative, std::ios::binary);
-    if (!in) return false;
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return eReadWholeNative(sNative, s) == E_FileRead::kRead;
 }
 
 // The entry's name, its size and whether it is a link or a folder.

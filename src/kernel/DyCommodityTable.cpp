@@ -7,6 +7,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "foundation/XmlDocument.h"
 #include "kernel/DyFieldNames.h"
 #include "platform/Clock.h"
@@ -267,15 +268,8 @@ bool C_DyCommodityTable::bSaveFile(const std::string& sFile) const {
 }
 
 bool C_DyCommodityTable::bLoadFile(const std::string& sFile) {
-    FILE* f = N_Platform::pOpenFile(sFile, "rb");
-    if (!f) return false;
     std::string b;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) b.append(buf, n);
-    const bool bReadError = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bReadError || b.empty()) return false;
+    if (eReadWholeFile(sFile, b) != E_FileRead::kRead || b.empty()) return false;
     std::istringstream s(b);
     vLoad(s);
     if (!s.good()) {

@@ -3,6 +3,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenFrame.h"
 #include "lists/KindCounts.h"
 #include "lists/ListNameTable.h"
@@ -48,10 +49,7 @@ bool bExists(const std::string& sNativeFile) {
 
 // The whole file, false when it cannot be read.
 bool bReadAll(const std::string& sNativeFile, std::string& s) {
-    std::ifstream in(sNativeFile, std::ios::binary);
-    if (!in) return false;
-    s.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return eReadWholeNative(sNativeFile, s) == E_FileRead::kRead;
 }
 
 // The user's own data: one step, this user only.

@@ -8,6 +8,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 #include "lists/StockIDKey.h"
 #include "lists/StockListServices.h"
 #include "platform/WinPath.h"
@@ -423,9 +424,8 @@ void C_StockListFile::vImportOldFile(const std::string& sName, const std::string
     const std::string sTableName = sTable.empty() ? sName : sTable;
     C_DataSetTable* p = m_tDataSet.pFindTable(sTableName);
     if (vLiveRows(p).empty()) p = pFreshIdTable(m_tDataSet, sTableName);
-    std::ifstream in(N_Platform::sNativePath(sTaskFile(sName)), std::ios::binary);
-    if (!in) return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (eReadWholeFile(sTaskFile(sName), bytes) != E_FileRead::kRead) return;
     if (bytes.size() % 4 != 0) {
         iBugOut(0, "[C_StockListFile] %s 長度[%d]不是4的倍數, 不匯入", sName.c_str(), static_cast<int>(bytes.size()));
         return;

@@ -3,6 +3,7 @@
 #include "decode/StockNameLookup.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "foundation/WholeFile.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
@@ -267,10 +268,7 @@ namespace {
 
 // The file's bytes; false when there is none to read.
 bool bReadFS2Config(const std::string& sPath, std::string& s) {
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) return false;
-    s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return true;
+    return eReadWholeFile(sPath, s) == E_FileRead::kRead;
 }
 
 }  // namespace
@@ -280,7 +278,10 @@ bool C_FS2Screen::bReadConfig() {
     std::string s;
     // What the parse must cut or bring into range is kept aside first.
     m_sDamagedCopy.clear();
-    if (bReadFS2Config(sPath, s) && !bFS2ConfigWhole(s)) {
+    const E_FileRead e = eReadWholeFile(sPath, s);
+    // There but unreadable: left as it is, and the user is told.
+    m_sUnreadMessage = bThereButUnread(e) ? sUnreadFileMessage(kFS2DisplayFile, e) : "";
+    if (e == E_FileRead::kRead && !bFS2ConfigWhole(s)) {
         m_sDamagedCopy = sKeepDamagedCopy(sPath, "讀取不完整");
         if (m_sDamagedCopy.empty()) m_sDamagedCopy = "-";
     }
@@ -303,6 +304,7 @@ void C_FS2Screen::vInitialise() {
     if (m_sUserFolder.empty()) m_sUserFolder = sUserFmaFolder(-1);
     if (bReadConfig()) vRefreshCurrentTexts();
     if (!m_sDamagedCopy.empty()) vShowErrorMessage(0, sDamagedFileMessage(kFS2DisplayFile, m_sDamagedCopy), 2.0f);
+    else if (!m_sUnreadMessage.empty()) vShowErrorMessage(0, m_sUnreadMessage, 2.0f);
 }
 
 void C_FS2Screen::vRefreshCurrentTexts() {

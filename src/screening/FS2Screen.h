@@ -104,6 +104,7 @@ private:
     // The copy the last read kept of a file not read whole ("-" none could
     // be made), "" for a whole file; the start names it to the user.
     std::string m_sDamagedCopy;
+    std::string m_sUnreadMessage;  // the file is there but cannot be read
     int m_iFont = 16, m_iWidth = 640, m_iHeight = 480;
     int m_iErrors = 0;
 };

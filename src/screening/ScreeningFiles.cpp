@@ -4,6 +4,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <fstream>
@@ -12,10 +13,7 @@
 namespace {
 
 bool bFS2ReadWhole(const std::string& sPath, std::string& s) {
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!f) return false;
-    s.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
+    return eReadWholeFile(sPath, s) == E_FileRead::kRead;
 }
 
 }  // namespace

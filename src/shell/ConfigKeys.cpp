@@ -118,9 +118,15 @@ void vPort(uint16_t& w, const T_ConfigValue& v) {
         vTraceNotAsWritten(v, std::to_string(T_SystemConfig::iPort(w)));
         return;
     }
+    // 0 or no number at all names no port: the setting stays, traced as
+    // every other value not taken as written (an empty value is not traced).
+    if (n == 0) {
+        vTraceNotAsWritten(v, std::to_string(T_SystemConfig::iPort(w)));
+        return;
+    }
     // A number with text after it: the number is the port, as the trace says.
-    if (n != 0 && !bWholeInteger(v)) vTraceNotAsWritten(v, std::to_string(n));
-    if (n != 0) w = htons(static_cast<uint16_t>(n));
+    if (!bWholeInteger(v)) vTraceNotAsWritten(v, std::to_string(n));
+    w = htons(static_cast<uint16_t>(n));
 }
 
 void vNetNumber(uint32_t& dw, const T_ConfigValue& v) {

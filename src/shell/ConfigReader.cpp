@@ -1,9 +1,11 @@
 #include "shell/ConfigReader.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigKeys.h"
 #include "shell/IniRef.h"
@@ -42,10 +44,7 @@ const char* const kDefaultLines[] = {
 };
 
 bool bReadWhole(const std::string& sPath, std::string& sBytes) {
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
-    if (!in) return false;
-    sBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return eReadWholeFile(sPath, sBytes) == E_FileRead::kRead;
 }
 
 // Appends text to a file, creating it; false when it cannot be opened.
@@ -112,6 +111,24 @@ std::string vWriteDefaultConfig() {
     return kConfigName;
 }
 
+namespace {
+
+// A settings file that does not read whole is kept as NAME.bad first, byte
+// for byte as it is on disk, before the start adds a key or rewrites a
+// line; then it holds what the reader understood. False when the file is
+// there but must be left as it is: unreadable, or damaged with no copy made.
+bool bSetAsideFirst(const std::string& sPath) {
+    if (sPath.empty()) return true;
+    C_IniFile f(sPath.c_str());
+    if (bThereButUnread(f.eRead())) return false;
+    if (f.eRead() != E_FileRead::kRead || f.iUnreadLines() == 0) return true;
+    if (sKeepDamagedCopy(sPath, "有" + std::to_string(f.iUnreadLines()) + "行讀不到").empty()) return false;
+    if (!bWriteFileAtomic(sPath, f.sFormat())) iBugOut(0, "設定檔[%s]無法重寫", sPath.c_str());
+    return true;
+}
+
+}  // namespace
+
 void vEnsureSubNetKey() {
     FILE* f = N_Platform::pOpenFile(kConfigName, "a+b");
     if (!f) return;
@@ -156,7 +173,7 @@ bool bHasFormatVersion(FILE* pFile) {
 }
 
 std::unique_ptr<C_IniRef> pOpenUpgraded(const std::string& sPath) {
-    FILE* f = sPath.empty() ? nullptr : N_Platform::pOpenFile(sPath, "rb");
+    FILE* f = sPath.empty() || !bSetAsideFirst(sPath) ? nullptr : N_Platform::pOpenFile(sPath, "rb");
     if (f) {
         bool bCurrent = bHasFormatVersion(f);
         std::fclose(f);
@@ -183,7 +200,11 @@ void vSetConfigReadHook(T_ConfigReadHook pfn) { g_pfnConfigRead.store(pfn); }
 
 void vReadConfigFull(const std::string& sGivenPath) {
     std::string path = sGivenPath;
-    if (!path.empty() && N_Platform::bPathExists(path)) {
+    const bool bExists = !path.empty() && N_Platform::bPathExists(path);
+    if (bExists && !bSetAsideFirst(path)) {
+        // Read as it stands, never written to in this run.
+        iBugOut(0, "設定檔[%s]讀不到或無法另存, 不修改", path.c_str());
+    } else if (bExists) {
         vEnsureSubNetKey();
     } else {
         std::string written = vWriteDefaultConfig();

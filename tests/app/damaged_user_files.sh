@@ -8,6 +8,13 @@
 # manager. Each damaged file is then kept beside it as NAME.bad byte for
 # byte, the trace names it, ALARM.SET is not saved over with an empty list
 # and the user's converted formulas are the ones of before.
+#
+# Then a table: each file the program reads at start or on its first
+# screens (CONFIG.DAT, NQUOSCRN.SET, ALARM.SET, FORMULA.TXT, FS2DISP.CFG on
+# ESC,A,Z) in turn a folder, a file without read rights and a file cut in
+# half. For each the program runs on and ends cleanly, the file is as it was
+# (or its .bad is what was on disk), and a trace line names it. Run as root
+# every file reads, so the unreadable column says skipped.
 set -euo pipefail
 bin=$1
 server=$2
@@ -89,4 +96,80 @@ for damage in flipped cut empty; do
     cmp -s "$data/USERFMA/$f" "$work/kept/$f" || fail "$damage: USERFMA\\$f changed"
   done
 done
-echo "damaged user files: ALARM.SET, NQUOSCRN.SET and FORMULA.TXT flipped, cut and emptied were each kept as NAME.bad, named in the trace, and nothing of the user's was saved over"
+
+# The selection screen's settings, written when it is left.
+start "ESC,A,Z,ESC"
+wait_for 120 traced "[智慧選股二代] 322 leaves" || fail "ESC,A,Z,ESC did not open and leave the selection screen"
+stop "the start that opens the selection screen"
+fs2=$data/SYSTEM/FS2DISP.CFG
+[ -s "$fs2" ] || fail "the selection screen left no FS2DISP.CFG"
+config=$data/CONFIG.DAT
+cp "$fs2" "$config" "$work/kept/"
+cp "$work/kept/FORMULA.TXT" "$source"
+touch -d "2024-01-02 03:04:05" "$source"
+# The sets as the conversion of the intact source leaves them.
+start "G,ESC"
+wait_for 120 opened 1 || fail "the start over the intact files did not open the quote main screen"
+stop "the start over the intact files"
+cp "${sets[@]/#/$data/USERFMA/}" "$work/kept/"
+
+restore() {
+  local f
+  for f in "$alarm" "$screen" "$source" "$fs2" "$config"; do
+    chmod -R u+rwx "$f" 2>/dev/null || true
+    rm -rf "$f" "$f".bad*
+    cp "$work/kept/$(basename "$f")" "$f"
+  done
+  touch -d "2024-01-02 03:04:05" "$source"
+}
+# The trace's text for a file in each state.
+named() {
+  case $2 in
+    folder) traced "$(basename "$1")]不是檔案" ;;
+    unreadable) traced "$(basename "$1")]沒有讀取權限" ;;
+    cut) traced "$(basename "$1")" && { traced "$(basename "$1").bad" || traced "原有公式不變"; } ;;
+  esac
+}
+report="file          folder      unreadable  cut"
+for f in "$config" "$screen" "$alarm" "$source" "$fs2"; do
+  name=$(basename "$f")
+  row=$(printf '%-13s' "$name")
+  for damage in folder unreadable cut; do
+    if [ "$damage" = unreadable ] && [ "$(id -u)" = 0 ]; then
+      row+=$(printf ' %-11s' skipped)
+      continue
+    fi
+    restore
+    case $damage in
+      folder) rm -f "$f"; mkdir "$f" ;;
+      unreadable) cp "$f" "$work/was"; chmod 000 "$f" ;;
+      cut) cut_half "$f"; cp "$f" "$work/was"; touch -d "2024-01-02 03:04:05" "$source" ;;
+    esac
+    # The formula source as edited since its conversion: the start reads it.
+    [ "$f" != "$source" ] || [ -d "$f" ] || touch -d "2024-02-03 04:05:06" "$f"
+    if [ "$f" = "$fs2" ]; then keys="ESC,A,Z"; else keys="G,ESC"; fi
+    start "$keys"
+    wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
+    settle 3
+    kill -0 "$program_pid" 2>/dev/null || fail "$name $damage: the program did not run on"
+    stop "the start over $name $damage"
+    case $damage in
+      folder)
+        [ -d "$f" ] && [ -z "$(ls -A "$f")" ] || fail "$name folder: the folder was changed" ;;
+      unreadable)
+        [ "$(stat -c %a "$f")" = 0 ] || fail "$name unreadable: its mode was changed"
+        chmod u+r "$f"
+        cmp -s "$f" "$work/was" || fail "$name unreadable: it was saved over" ;;
+      cut)
+        cmp -s "$f" "$work/was" || cmp -s "$f.bad" "$work/was" ||
+          fail "$name cut: neither the file nor $name.bad is what was on disk" ;;
+    esac
+    if [ "$f" = "$source" ]; then
+      for s in "${sets[@]}"; do cmp -s "$data/USERFMA/$s" "$work/kept/$s" || fail "$name $damage: USERFMA\\$s changed"; done
+    fi
+    row+=$(printf ' %-11s' passed)
+  done
+  report+=$'\n'"$row"
+done
+echo "$report"
+echo "damaged user files: ALARM.SET, NQUOSCRN.SET and FORMULA.TXT flipped, cut and emptied were each kept as NAME.bad, named in the trace, and nothing of the user's was saved over; each file of the table as a folder, unreadable and cut left the program running and the file as it was or kept as NAME.bad"

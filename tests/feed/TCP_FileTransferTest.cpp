@@ -538,3 +538,19 @@ TEST_F(FileClientFiles, APushPastTheBoundIsRefusedAndNothingOfItStays) {
     bDispatch(vRequest(-1, -1, 4, "SMALL.DAT"));
     EXPECT_EQ(vReply(), vReply6(0, 4));
 }
+
+// The server pushes at every log-in. A merged CONFIG.DAT takes the push's
+// times, but it is the user's file, not a copy of the push: the next push
+// of the same file starts over instead of appending to it.
+TEST_F(FileClientGuardedFiles, TheSamePushAgainNeverResumesOnTheMergedFile) {
+    const std::string sPushed = "[SYSTEM]\r\nIP_ADDR=127.9.9.9\r\nHIS_DAYMAX=500\r\n" + std::string(200, ';') + "\r\n";
+    vWrite("CONFIG.DAT", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nAUTO=Y\r\n");
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        bDispatch(vRequest(-1, -1, static_cast<int32_t>(sPushed.size()), "CONFIG.DAT"));
+        ASSERT_EQ(vReply(), vReply6(0, static_cast<int32_t>(sPushed.size())));
+        EXPECT_TRUE(bDispatch(vChunk(0, sPushed)));
+        vReply();
+        EXPECT_EQ(sRead("CONFIG.DAT"), "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nAUTO=Y\r\nHIS_DAYMAX=500\r\n");
+    }
+}

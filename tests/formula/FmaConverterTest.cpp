@@ -286,7 +286,12 @@ TEST_F(FmaConversion, ThreeWindowsConvertOnceAndAgainOnlyWhenASourceChanged) {
     EXPECT_EQ(vRun(kFmaFormulas, 0), std::vector<std::string>{"USERFMA\\_KIVFor2.dat"});
     EXPECT_EQ(N_LittleEndian::i32(sGet("USERFMA/O2NForm.dat").data(), 4 + 16 + 8), 1600000000);
 
-    EXPECT_EQ(vRun(kFmaFormulas, 1).size(), 4u);
+    // Converted again: window 3's formula 2 still fails, so its set (1 and
+    // 3) is not replaced, and the message names the formula.
+    m_vBoxes.clear();
+    EXPECT_EQ(vRun(kFmaFormulas, 1).size(), 3u);
+    EXPECT_EQ(m_vBoxes, std::vector<std::string>{"FORMULA.TXT 轉換失敗 (公式2), 原有公式不變"});
+    EXPECT_TRUE(bExists("TASK/03/FORMULA.TXT.bad"));
     // Conditions: only window 1 has a source.
     EXPECT_EQ(vRun(kFmaConditions, 0), std::vector<std::string>{"USERFMA\\_KIVCon1.dat"});
     EXPECT_TRUE(bExists("USERFMA/O2NCond.dat"));
@@ -359,6 +364,29 @@ TEST_F(FmaConversion, BadInputLosesNothing) {
     EXPECT_EQ(sGet("USERFMA/O2NForm.dat").size(), 4u + 3 * 16 + 4);
 }
 
+// A source that converts only in part never replaces the set the user
+// has: the set stays, the source is kept as FORMULA.TXT.bad, and the
+// message names the formulas that failed.
+TEST_F(FmaConversion, ASourceCutInHalfLeavesTheUsersSetAsItWas) {
+    vSetFolderEnvironment(nullptr);
+    const std::string sWhole = "D 1 C > 5MA\r\nD 1 V > 1000\r\nM 1 C > 20MA\r\nD 2 H = L | C < 3\r\n";
+    vPut("SYSTEM/FORMULA.TXT", sWhole);
+    ASSERT_EQ(vRun(kFmaFormulas, 0), std::vector<std::string>{"USERFMA\\_KIVFor1.dat"});
+    const std::string sSet = sGet("USERFMA/_KIVFor1.dat"), sGroup = sGet("USERFMA/_KIVFor1.fma");
+    // Cut inside the third line: "M 1 C > 2" reads, the rest of it does not.
+    const std::string sCut = sWhole.substr(0, sWhole.find("M 1 C > 20MA") + 3) + "\r\n" + "D 1 XYZ\r\n";
+    vPut("SYSTEM/FORMULA.TXT", sCut);
+    vTouch("SYSTEM/FORMULA.TXT", 1600000000);
+    m_vBoxes.clear();
+    vRun(kFmaFormulas, 0);
+    EXPECT_EQ(sGet("USERFMA/_KIVFor1.dat"), sSet);
+    EXPECT_EQ(sGet("USERFMA/_KIVFor1.fma"), sGroup);
+    EXPECT_EQ(sGet("SYSTEM/FORMULA.TXT.bad"), sCut);
+    ASSERT_EQ(m_vBoxes.size(), 1u);
+    EXPECT_NE(m_vBoxes[0].find("公式"), std::string::npos);
+    EXPECT_EQ(m_vBoxes[0].rfind("FORMULA.TXT 轉換失敗 (", 0), 0u) << m_vBoxes[0];
+}
+
 TEST_F(FmaConversion, AtMostAHundredLines) {
     vSetFolderEnvironment(nullptr);
     std::string s;
@@ -405,11 +433,14 @@ TEST_F(FmaConversion, ASourceOfWhichNothingConvertsLeavesTheUsersSetAsItWas) {
         const char* pszWhat;
         std::string sSource;
         const char* pszTrace;
+        const char* pszBox;  // null: only its start and end are checked
     } aCases[] = {
-        {"random bytes", sNoise, "螢幕1的SYSTEM\\FORMULA.TXT有"},
-        {"lines of unknown words", "D 1 QQ > 1\r\nM 1 C > ZZZ\r\n", "螢幕1的SYSTEM\\FORMULA.TXT有2條轉換失敗, 原有公式不變"},
-        {"empty", "", "螢幕1的SYSTEM\\FORMULA.TXT沒有一條可轉換, 原有公式不變"},
-        {"lines too short for an expression", "ab\r\nx\r\nD 1\r\n", "螢幕1的SYSTEM\\FORMULA.TXT沒有一條可轉換, 原有公式不變"},
+        {"random bytes", sNoise, "螢幕1的SYSTEM\\FORMULA.TXT有", nullptr},
+        {"lines of unknown words", "D 1 QQ > 1\r\nM 1 C > ZZZ\r\n", "螢幕1的SYSTEM\\FORMULA.TXT有2條轉換失敗, 原有公式不變",
+         "FORMULA.TXT 轉換失敗 (公式1,公式2), 原有公式不變"},
+        {"empty", "", "螢幕1的SYSTEM\\FORMULA.TXT沒有一條可轉換, 原有公式不變", "FORMULA.TXT 轉換失敗, 原有公式不變"},
+        {"lines too short for an expression", "ab\r\nx\r\nD 1\r\n", "螢幕1的SYSTEM\\FORMULA.TXT沒有一條可轉換, 原有公式不變",
+         "FORMULA.TXT 轉換失敗, 原有公式不變"},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
@@ -425,7 +456,10 @@ TEST_F(FmaConversion, ASourceOfWhichNothingConvertsLeavesTheUsersSetAsItWas) {
         EXPECT_FALSE(bExists("USERFMA/~CONVERT"));
         ASSERT_TRUE(bExists("SYSTEM/FORMULA.TXT.bad"));
         EXPECT_EQ(sGet("SYSTEM/FORMULA.TXT.bad"), c.sSource);
-        EXPECT_EQ(m_vBoxes, std::vector<std::string>{"FORMULA.TXT 轉換失敗, 原有公式不變"});
+        ASSERT_EQ(m_vBoxes.size(), 1u);
+        if (c.pszBox) EXPECT_EQ(m_vBoxes[0], c.pszBox);
+        EXPECT_EQ(m_vBoxes[0].rfind("FORMULA.TXT 轉換失敗", 0), 0u);
+        EXPECT_EQ(m_vBoxes[0].substr(m_vBoxes[0].size() - std::string(", 原有公式不變").size()), ", 原有公式不變");
         bool bFound = false;
         for (const std::string& t : m_vTraces) bFound = bFound || t.rfind(c.pszTrace, 0) == 0;
         EXPECT_TRUE(bFound);

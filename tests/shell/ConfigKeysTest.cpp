@@ -209,6 +209,8 @@ TEST_F(ConfigKeys, AValueNotTakenAsWrittenIsTracedWithItsKey) {
         {"HIS_MINMAX=0180", true},   {"ISOCKET=99999", true},    {"ISOCKET=-1", true},
         {"ISOCKET=14442", false},    {"ISOCKET=0x4A00", false},  {"MONITORSHOW=-7", true},
         {"MONITORSHOW=YN", false},   {"ShowEmergencyTime=301", true}, {"HIS_DAYMAX=", false},
+        // No port: 0, or no number at all.
+        {"ISOCKET=0", true},         {"OUDPSOCKET=abc", true},   {"ISOCKET=", false},
     };
     for (const T_TraceCase& c : aCases) {
         SCOPED_TRACE(c.pszLine);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -50,6 +51,41 @@ TEST_F(ConfigReader, ADamagedFileIsKeptAsideWithATraceAndItsSettingsStay) {
     vWrite("CONFIG.DAT.bad", "first");
     vReadConfigStandAlone();
     EXPECT_EQ(sRead("CONFIG.DAT.bad"), "first");
+}
+
+// The copy is made before the start adds the SubNet key or the version
+// line: byte for byte what was on disk, whatever the damage.
+TEST_F(ConfigReader, TheCopyOfADamagedFileIsMadeBeforeAnyKeyIsAdded) {
+    const std::string sDefault = sDefaultConfigText();
+    const struct {
+        const char* pszWhat;
+        std::string sBytes;
+    } aCases[] = {
+        {"cut in half, inside a key", sDefault.substr(0, sDefault.find("AUTOSHUTDOWN") + 6)},
+        {"a NUL in a line", std::string("[SYSTEM]\r\nIP_ADDR=10.1.2.3\0junk\r\nHIS_MINMAX=99\r\n", 43)},
+        {"a line longer than the reader takes", "[SYSTEM]\r\nHIS_MINMAX=99\r\nX=" + std::string(70000, 'A') + "\r\n"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::filesystem::remove(sAt("CONFIG.DAT.bad"));
+        vWrite("CONFIG.DAT", c.sBytes);
+        vReadConfigStandAlone();
+        EXPECT_EQ(sRead("CONFIG.DAT.bad"), c.sBytes);
+        EXPECT_NE(sRead("CONFIG.DAT").find("FORMAT_VERSION"), std::string::npos);
+    }
+}
+
+// A folder in the file's place, or a file that cannot be read: the start
+// goes on with the built-in settings, and the file is left as it is.
+TEST_F(ConfigReader, AConfigThereButUnreadableIsLeftAsItIs) {
+    std::filesystem::create_directories(sAt("CONFIG.DAT"));
+    C_TraceCapture trace;
+    vReadConfigStandAlone();
+    EXPECT_TRUE(std::filesystem::is_directory(sAt("CONFIG.DAT")));
+    EXPECT_TRUE(std::filesystem::is_empty(sAt("CONFIG.DAT")));
+    bool bNamed = false;
+    for (const std::string& s : trace.vLines()) bNamed = bNamed || s.find("CONFIG.DAT]") != std::string::npos;
+    EXPECT_TRUE(bNamed);
 }
 
 TEST_F(ConfigReader, DefaultFileLinesEndInCrLf) {

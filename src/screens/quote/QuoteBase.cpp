@@ -6,6 +6,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
+#include "foundation/WholeFile.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
@@ -376,9 +377,8 @@ int32_t C_Quote_Base::iReadTitleFile(int16_t* pBuffer, int32_t n, int32_t iQuote
     for (int32_t i = 0; i < n; ++i) pBuffer[i] = 0;
     char szName[32];
     std::snprintf(szName, sizeof szName, "TITLE%d.DAT", iQuoteType - 1);
-    std::ifstream f(N_Platform::sNativePath(sTaskFile(szName)), std::ios::binary);
-    if (!f) return 0;
-    std::vector<char> v((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::string v;
+    if (eReadWholeFile(sTaskFile(szName), v) != E_FileRead::kRead) return 0;
     if (v.empty() || v.size() % 2 != 0) return 0;
     const int32_t iValues = std::min<int32_t>(n, static_cast<int32_t>(v.size() / 2));
     int32_t iCount = 0;
