@@ -224,8 +224,17 @@ private:
                     queue.bPop(r);
                     ++iDropped;
                 }
-                iBugOut(0, "[CFileManager][%s][%s]Tick檔開不了[%d]次，丟棄[%d]筆", sTickKindWord(r.tKey).c_str(),
-                        sTickKeyText(r.tKey).c_str(), iFailedOpens, iDropped);
+                // A full disk keeps a new day file from being made pass after
+                // pass: one line a minute, with the ticks dropped since the last.
+                m_iDroppedUntraced += iDropped;
+                const uint32_t dwNow = N_Platform::dwGetTickCount();
+                if (!m_bDropTraced || dwNow - m_dwDropTracedAt >= kDropTraceMs) {
+                    iBugOut(0, "[CFileManager][%s][%s]Tick檔開不了[%d]次，丟棄[%d]筆", sTickKindWord(r.tKey).c_str(),
+                            sTickKeyText(r.tKey).c_str(), iFailedOpens, m_iDroppedUntraced);
+                    m_iDroppedUntraced = 0;
+                    m_bDropTraced = true;
+                    m_dwDropTracedAt = dwNow;
+                }
                 iFailedOpens = 0;
                 ++counter;
                 continue;
@@ -262,6 +271,10 @@ private:
     uint32_t m_dwLast = 0;
     uint32_t m_dwEnd = 0;
     std::map<Key, uint32_t, T_TickKeyOrder<Key>> m_mapLast;
+    static constexpr uint32_t kDropTraceMs = 60000;
+    int m_iDroppedUntraced = 0;
+    bool m_bDropTraced = false;
+    uint32_t m_dwDropTracedAt = 0;
     std::set<Key, T_TickKeyOrder<Key>> m_setRefilled;
     std::vector<Key> m_vToRefill;
 };

@@ -1,11 +1,13 @@
 #include "tickfile/OldTickManager.h"
 
+#include "feed/TickReqManger.h"
 #include "foundation/BugOut.h"
 #include "platform/WinPath.h"
 
 #include <filesystem>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -57,6 +59,18 @@ void vWithTicks(uint16_t wCode, uint16_t wKind, F f) {
     m.vReleaseTicks(key);
 }
 
+// A commodity looked at after its day file was found damaged and set aside:
+// the stock tick screens' back-fill of its day, forced (kinds 3, 4 and 7
+// keep an entry already queued as it is). Asked at the back-fill manager's
+// next step with the session up, so a screen opened before the login gets
+// it too, and outside the manager's lock.
+void vRefillOldTickDay(const T_OldStockInfoKeysWithNameID& key) {
+    std::array<uint8_t, 11> aKey{};
+    // The old key keeps the first nine bytes; the market word is the home market's.
+    std::memcpy(aKey.data(), key.abyKey, sizeof key.abyKey);
+    rTickReqManger().vAskLater([aKey] { rTickReqManger().vReqTickBackFillByKey(aKey.data(), true); });
+}
+
 }  // namespace
 
 void vSetOldTickNames(I_OldTickNames* p) { g_pNames.store(p, std::memory_order_release); }
@@ -82,8 +96,13 @@ void vSelectTickCommodity(int32_t iGlobal) {
 }
 
 C_OldTickManager& rOldTickManager() {
-    static C_OldTickManager s_tManager(1000, 2000);
-    return s_tManager;
+    // The refill is set once, before any thread can reach the manager.
+    static C_OldTickManager& s_rManager = []() -> C_OldTickManager& {
+        static C_OldTickManager s_tManager(1000, 2000);
+        s_tManager.vSetDayRefill(vRefillOldTickDay);
+        return s_tManager;
+    }();
+    return s_rManager;
 }
 
 bool bInitialTick(const std::string& sDirectory, int32_t iMode) {

@@ -112,6 +112,45 @@ TEST_F(TickHistoryTest, RequestsOfTheClientAreAnsweredByRange) {
     EXPECT_EQ(vAsk(N_Feed::oTickRequest(pKey(k, 1, 5347), 9, 9)), std::vector<T_Answer>{kOtcEmpty});
 }
 
+// A warrant's trades (its packets are the stock packets after the type byte
+// 'S') answer its tick requests ('S' 'T'), each answer with the 'S' first.
+TEST(TickHistoryWarrant, TickRequestsGetTheTradesWithTheTypeByte) {
+    C_TickHistory h;
+    const int32_t aiBid[5] = {100, 99, 98, 97, 96}, aiAsk[5] = {101, 102, 103, 104, 105}, aiVolume[5] = {1, 2, 3, 4, 5};
+    auto vWarrant = [](T_Packet v) {
+        v.insert(v.begin(), 'S');
+        return v;
+    };
+    for (uint16_t w = 1; w <= 3; ++w) {
+        h.vObserve(vWarrant(C_MarketData::oStockBook(false, 10001, aiBid, aiVolume, aiAsk, aiVolume)));
+        h.vObserve(vWarrant(C_MarketData::oStockPrice(false, 't', 10001, 100 + w)));
+        h.vObserve(vWarrant(C_MarketData::oStockVolume(false, true, 10001, w, uint16_t(32400 + w), 5 * w)));
+    }
+    ASSERT_EQ(h.vWarrantTrades(10001).size(), 3u);
+    uint8_t k[11];
+    struct {
+        const char* pszWhat;
+        int32_t iFrom, iTo;
+        std::vector<uint32_t> vWant;  // numbers; 0 the empty answer
+    } const cases[] = {{"newest only", -1, -1, {3}}, {"whole day", 0, -1, {1, 2, 3}}, {"from 2 on", 2, -1, {2, 3}},
+                       {"past the newest", 4, -1, {0}}};
+    for (const auto& c : cases) {
+        std::vector<T_Packet> vOut;
+        const T_Packet q = N_Feed::oTickRequest(pKey(k, 2, 10001), c.iFrom, c.iTo);
+        ASSERT_TRUE(h.bAnswer(q.data(), int(q.size()), vOut)) << c.pszWhat;
+        std::vector<uint32_t> vGot;
+        for (const T_Packet& a : vOut) {
+            const bool bWarrant = a.size() == 28 && a[0] == 'S';
+            std::vector<T_Answer> r;
+            ASSERT_TRUE(bRead({bWarrant ? T_Packet(a.begin() + 1, a.end()) : a}, r)) << c.pszWhat;
+            vGot.push_back(r[0].dwNumber);
+            EXPECT_EQ(bWarrant, r[0].wCode != 0) << c.pszWhat;
+            if (bWarrant) EXPECT_EQ(r[0].wCode, 10001) << c.pszWhat;
+        }
+        EXPECT_EQ(vGot, c.vWant) << c.pszWhat;
+    }
+}
+
 // An emerging stock's ticks: its range views ask 'p' 'T', the code word and
 // two 16-bit numbers (0xFFFF the newest); the answer is the trade packets
 // as played, or the empty answer.

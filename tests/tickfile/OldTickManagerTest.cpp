@@ -1,4 +1,5 @@
 #include "tickfile/OldTickManager.h"
+#include "feed/TickReqManger.h"
 #include "platform/Clock.h"
 #include "support/TempRootFolder.h"
 
@@ -7,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace NTick::NKernel;
@@ -164,6 +167,62 @@ TEST_F(OldTickManagerTest, ClearingDropsEveryTick) {
     vClearAllTick();
     vFlush();
     EXPECT_EQ(iTickCount(1, 0), 0);
+}
+
+// The stock tick screens' day file found damaged at the start and set
+// aside: the first look at each commodity after it asks the back-fill
+// manager for the commodity's day, forced, once, at the manager's next step
+// with the session up (a screen opened before the login asks too): a
+// listed stock, a warrant and a kind-3 futures commodity alike.
+class C_OldTickRefillSender : public I_TickRequestSender {
+public:
+    void vReqTicks(const uint8_t* p, int32_t iFrom, int32_t iTo) override {
+        m_vSent.push_back(std::to_string(p[0] | (p[1] << 8)) + "/" + std::to_string(p[2]) + " " +
+                          std::to_string(iFrom) + " " + std::to_string(iTo));
+    }
+    void vReqLendingTicks(const uint8_t*, int32_t, int32_t) override { m_vSent.push_back("lending"); }
+    void vReqSpreadTicks(const uint8_t*, int32_t, int32_t) override { m_vSent.push_back("spread"); }
+    void vReqKeyTicks(const uint8_t*, int32_t, int32_t, uint8_t, uint8_t) override { m_vSent.push_back("key"); }
+    void vSendRaw(const uint8_t*, int) override { m_vSent.push_back("raw"); }
+    std::vector<std::string> m_vSent;
+};
+
+TEST_F(OldTickManagerTest, ADamagedDayFileAsksForEachCommoditysDayAtItsFirstLook) {
+    const fs::path pDay = fs::path(m_sRoot) / "TICK" / "1217" / "Stock2";
+    fs::create_directories(pDay.parent_path());
+    const std::string sDamaged("\x02\x00\x16\x00 cut short by a crash");
+    std::ofstream(pDay, std::ios::binary) << sDamaged;
+    C_OldTickRefillSender sender;
+    bool bConnected = false;
+    C_TickReqManger& rReq = rTickReqManger();
+    rReq.vClear();
+    rReq.vSetSender(&sender);
+    rReq.vSetConnectionProbe([&] { return bConnected; });
+    ASSERT_TRUE(bInitTick(".\\TICK\\", true));
+    struct {
+        uint16_t wCode, wKind;
+    } looks[] = {{5, 0}, {6, 2}, {7, 3}, {5, 0}, {6, 2}};  // codes no other case looked at
+    for (const auto& l : looks) EXPECT_EQ(iTickCount(l.wCode, l.wKind), 0);
+    // Before the login nothing is queued: the step would drop it.
+    rReq.vProcess();
+    EXPECT_TRUE(rReq.vFirstList().empty());
+    bConnected = true;
+    rReq.vProcess();
+    const std::vector<T_TickReqInfo> v = rReq.vFirstList();
+    std::vector<std::string> vAsked;
+    for (const T_TickReqInfo& e : v) {
+        EXPECT_EQ(e.iType, T_TickReqInfo::TYPE_KEY);
+        EXPECT_EQ(e.iForced, 1);
+        vAsked.push_back(std::to_string(e.tKey.abyKey[0]) + "/" + std::to_string(e.iKind));
+    }
+    EXPECT_EQ(vAsked, (std::vector<std::string>{"5/0", "6/2", "7/3"}));
+    // One step: the newest tick of the first.
+    EXPECT_EQ(sender.m_vSent, std::vector<std::string>{"5/0 -1 -1"});
+    std::ifstream kept(pDay.string() + ".bad", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), sDamaged);
+    rReq.vClear();
+    rReq.vSetSender(nullptr);
+    rReq.vSetConnectionProbe(nullptr);
 }
 
 }  // namespace

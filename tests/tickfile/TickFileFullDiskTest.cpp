@@ -215,4 +215,48 @@ TEST_F(TickFileFullDiskTest, ADayThroughAFullDiskKeepsItsFileWholeAndTracesLittl
     EXPECT_LT(iFailLines, 10);
 }
 
+// The disk is full before a kind's first tick of the day: its day file
+// cannot be made, pass after pass. The ticks wait, then are dropped, and
+// the trace says so once a minute, not once a thousand tries; room back,
+// the file is made and the next ticks are in it.
+TEST_F(TickFileFullDiskTest, ADayFileThatCannotBeMadeIsTracedOnceAMinute) {
+    using T_Manager = C_KernelTickManager<T_FullDiskKey, T_ONETICK, C_BigFileRule>;
+    C_TraceCapture trace;
+    T_Manager m(20, 50);
+    ASSERT_TRUE(m.bInitial(".\\TICK", TICKMODE_WRITE));
+    N_Platform::vSetDiskRoomForTests(0);
+    uint32_t n = 0;
+    // Five minutes of passes 5 ms apart, a tick every tenth: sixty rounds
+    // of a thousand failed tries, each dropping what waited.
+    for (int i = 0; i < 60000; ++i) {
+        if (i % 10 == 0) {
+            m.vAddTickA(tFullDiskKey(1), n, tFullDiskTick(1, n));
+            ++n;
+        }
+        m_clock.m_dwTick += 5;
+        m.vTickManagerRoutine(true);
+    }
+    EXPECT_FALSE(fs::exists(pDay()));
+    N_Platform::vSetDiskRoomForTests(-1);
+    const uint32_t dwFirstAfter = n;
+    for (int i = 0; i < 10; ++i) {
+        m.vAddTickA(tFullDiskKey(1), n, tFullDiskTick(1, n));
+        ++n;
+        m_clock.m_dwTick += 201;
+        m.vTickManagerRoutine(true);
+    }
+    m.rFiles().vFlushAll();
+    T_FullDiskAccess r;
+    ASSERT_TRUE(r.bSetPath(".\\TICK", false));
+    ASSERT_TRUE(r.bOpen(tFullDiskKey(1), tParams(20, 50)));
+    std::vector<T_ONETICK> v;
+    ASSERT_EQ(r.iRead(tFullDiskKey(1), v), static_cast<int>(n));
+    for (uint32_t k = dwFirstAfter; k < n; ++k) EXPECT_TRUE(bSameFullDiskTick(v[k], tFullDiskTick(1, k))) << k;
+    int iLines = 0;
+    for (const std::string& s : trace.vLines())
+        if (s.find("開不了") != std::string::npos) ++iLines;
+    EXPECT_GE(iLines, 1);
+    EXPECT_LE(iLines, 6);
+}
+
 }  // namespace

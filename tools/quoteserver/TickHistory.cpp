@@ -177,12 +177,18 @@ T_Packet C_TickHistory::oKindTickPacket(uint16_t wCode, const T_KindTick& t) {
     return v;
 }
 
-void C_TickHistory::vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32_t iTo, std::vector<T_Packet>& vOut) {
+void C_TickHistory::vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32_t iTo, std::vector<T_Packet>& vOut,
+                                bool bWarrant) {
     std::vector<T_TradeTick> vTicks;
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        auto it = m_mapBooks.find({bOtc, wCode});
-        if (it != m_mapBooks.end()) vTicks = it->second.vTrades;
+        if (bWarrant) {
+            auto it = m_mapWarrantBooks.find(wCode);
+            if (it != m_mapWarrantBooks.end()) vTicks = it->second.vTrades;
+        } else {
+            auto it = m_mapBooks.find({bOtc, wCode});
+            if (it != m_mapBooks.end()) vTicks = it->second.vTrades;
+        }
     }
     const size_t uBefore = vOut.size();
     if (!vTicks.empty()) {
@@ -191,8 +197,13 @@ void C_TickHistory::vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32
         const int64_t llNewest = vTicks.back().dwNumber;
         const int64_t llFrom = iFrom < 0 ? llNewest : iFrom;
         const int64_t llTo = iTo < 0 ? llNewest : iTo;
-        for (const T_TradeTick& t : vTicks)
-            if (t.dwNumber >= llFrom && t.dwNumber <= llTo) vOut.push_back(oTickPacket(bOtc, wCode, t));
+        for (const T_TradeTick& t : vTicks) {
+            if (t.dwNumber < llFrom || t.dwNumber > llTo) continue;
+            T_Packet v = oTickPacket(bOtc, wCode, t);
+            // A warrant's answer carries its type byte, as its live packets do.
+            if (bWarrant) v.insert(v.begin(), 'S');
+            vOut.push_back(std::move(v));
+        }
     }
     if (vOut.size() == uBefore) vOut.push_back(oEmptyAnswer(bOtc));
 }
@@ -292,13 +303,13 @@ bool C_TickHistory::bAnswer(const uint8_t* p, int n, std::vector<T_Packet>& vOut
     const uint8_t c = p[i];
     if (c == 'T' && n - i == 7) {
         const int16_t iFrom = static_cast<int16_t>(w16(p + i + 3)), iTo = static_cast<int16_t>(w16(p + i + 5));
-        if (cKind == 'S' || cKind == 'f') vOut.push_back(oEmptyAnswer(false));  // no such stocks here
-        else vAnswerRange(cKind == 'O', w16(p + i + 1), iFrom, iTo, vOut);
+        if (cKind == 'f') vOut.push_back(oEmptyAnswer(false));  // no such stocks here
+        else vAnswerRange(cKind == 'O', w16(p + i + 1), iFrom, iTo, vOut, cKind == 'S');
         return true;
     }
     if (c == 'A' && n - i == 11) {
-        if (cKind == 'S' || cKind == 'f') vOut.push_back(oEmptyAnswer(false));
-        else vAnswerRange(cKind == 'O', w16(p + i + 1), iTickHistory32(p + i + 3), iTickHistory32(p + i + 7), vOut);
+        if (cKind == 'f') vOut.push_back(oEmptyAnswer(false));
+        else vAnswerRange(cKind == 'O', w16(p + i + 1), iTickHistory32(p + i + 3), iTickHistory32(p + i + 7), vOut, cKind == 'S');
         return true;
     }
     return false;

@@ -3,7 +3,7 @@
 // packets it sent (book, last price, volume), so that it can answer the
 // client's tick requests with the ticks a client that missed nothing holds.
 // The answers are 'D' 'T' packets (with the type byte 'O' first for an OTC
-// stock), one per tick number; a request whose range holds no tick gets the
+// stock, 'S' for a warrant), one per tick number; a request whose range holds no tick gets the
 // empty answer, a 'D' 'T' packet with code word 0. Index tick requests
 // ('!' 'T'/'B'/'S') are answered with the records played, as revisions
 // (kinds 4, 6, 8). The securities-borrowing sellable balances (0x97) are
@@ -71,7 +71,9 @@ private:
         std::vector<T_TradeTick> vTrades;
     };
     using T_StockId = std::pair<bool, uint16_t>;
-    void vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32_t iTo, std::vector<T_Packet>& vOut);
+    // A warrant's trades (bWarrant) are answered with its type byte 'S' first.
+    void vAnswerRange(bool bOtc, uint16_t wCode, int32_t iFrom, int32_t iTo, std::vector<T_Packet>& vOut,
+                      bool bWarrant = false);
 
     mutable std::mutex m_lock;
     std::map<T_StockId, T_Book> m_mapBooks;

@@ -42,7 +42,8 @@ int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
 // --day-summary FILE: when the server stops, the day as it played it, a line
 // for each listed and OTC stock: market, code, reference, open, high, low
 // and last (hundredths, 0 before its first trade), its lots so far, then the
-// price of each trade it played, in order; then the time of each traded
+// price of each trade it played, in order; then each warrant the same way
+// (market SUBS); then the time of each traded
 // stock's last trade; then a line for each index; then the last minute slot
 // of the index series played.
 bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& rServer) {
@@ -56,6 +57,13 @@ bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& r
                      s.iHigh, s.iLow, s.iPlayedLast(), s.iTotal);
         for (const N_QuoteServer::T_TradeTick& t : rServer.rTicks().vTrades(s.bOtc, s.wCode))
             std::fprintf(f, " %d", t.iLast);
+        std::fputc('\n', f);
+    }
+    // Then each warrant the same way, its market SUBS.
+    for (const auto& s : rServer.rMarket().vWarrants()) {
+        std::fprintf(f, "SUBS %s %d %d %d %d %d %d", s.sCode.c_str(), s.iReference, s.iOpen, s.iHigh, s.iLow,
+                     s.iPlayedLast(), s.iTotal);
+        for (const N_QuoteServer::T_TradeTick& t : rServer.rTicks().vWarrantTrades(s.wCode)) std::fprintf(f, " %d", t.iLast);
         std::fputc('\n', f);
     }
     // Then the time (seconds of the day) of each traded stock's last trade.
