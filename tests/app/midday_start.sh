@@ -30,7 +30,9 @@ grep -q "the day before 11:00 played in memory" "$work/server.log" || fail "the 
 
 # The stocks' names to their codes (the cells name the stocks).
 "$server" --list-stocks | iconv -f CP950 -t UTF-8 -c | awk '{ print $5 "\t" $2 }' >"$work/names"
-TWQUOTE_CELL_DUMP="$work/cells" start "WAIT:45000,F6"
+# 148 opened once the day stands, and again a while later: the second
+# screen finds the index's ticks back-filled whole.
+TWQUOTE_CELL_DUMP="$work/cells" start "WAIT:45000,F6,WAIT:15000,ESC,WAIT:3000,F6"
 wait_for 120 opened 1 || fail "the quote main screen did not open"
 paused() { grep -q "paused at 11:02" "$work/server.log" && [ -s "$work/day.sum.1102" ]; }
 wait_for 120 paused || fail "the server's day did not stand still at 11:02"
@@ -67,7 +69,8 @@ awk '$1 == "TIME" && $4 < 36000 { bad = 1 } END { exit bad }' "$work/day.sum.110
 # seconds, and the market detail screen holds them all.
 ticks=$(awk '$1 == "IDX" && $2 == "1000" { print $10 }' "$work/day.sum.1102")
 [ "${ticks:-0}" -ge $((122 * 12)) ] || fail "the server played ${ticks:-no} ticks of the weighted index by 11:02"
-wait_for 120 traced "[大盤分時明細] 有資料" || fail "the market detail screen did not open"
+detail_twice() { log; [ "$(grep -cF "[大盤分時明細] 有資料" "$work/log")" -ge 2 ]; }
+wait_for 150 detail_twice || fail "the market detail screen did not open twice"
 line=$(grep -F "[大盤分時明細] 有資料" "$work/log" | tail -n 1)
 count=$(echo "$line" | grep -oE "筆數\[[0-9]+\]" | grep -oE "[0-9]+")
 [ "$count" = "$ticks" ] || fail "148 holds $count ticks of the weighted index, the server played $ticks"
