@@ -142,6 +142,12 @@ public:
     const C_MarketData& rMarket() const { return m_market; }
     // "full-day": the whole day has been played.
     bool bFinished() const { return m_bFinished; }
+    // On a clock (bStart plays it up to the start): the day from the
+    // pre-open (08:30) up to dTo, in memory, played as the clock plays it,
+    // kept by the tick, order-count and futures stores, nothing sent. Gives
+    // the packets it made.
+    int64_t llPlayDayBefore(double dTo);
+
     // The day goes on from the pause it stands at (any thread).
     void vResume() { m_bResume = true; }
 
@@ -177,10 +183,6 @@ private:
     // The paced day from dFrom to dTo: what falls due, the session changes,
     // and (at most iLimit packets a turn, the rest left due) the packets.
     void vPlayPaced(double dFrom, double dTo, int iLimit);
-    // The day from the pre-open (08:30) up to dTo, in memory: played as on
-    // the clock, kept by the tick, order-count and futures stores, nothing
-    // sent. Gives the packets it made.
-    int64_t llPlayDayBefore(double dTo);
     // The packets of a new session of the stock market at the simulated
     // time reached.
     void vSessionPackets(double dTo);
