@@ -25,6 +25,7 @@
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/MarketClock.h"
 #include "quoteserver/MarketData.h"
+#include "quoteserver/QuoteServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -217,6 +219,26 @@ void BM_RecordedDayPacketRoad(benchmark::State& state) {
 }
 // A day at a tenth of the pace, and the whole day (about 15 million packets).
 BENCHMARK(BM_RecordedDayPacketRoad)->Arg(10)->Arg(100)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The test server's start in the afternoon: the full universe's day from the
+// pre-open to the stocks' close played in memory before it serves (the run
+// command started after 13:30). The limit: 10 s on one core.
+void BM_ServerDayBeforeClose(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        N_QuoteServer::T_ServerOptions t;
+        t.eUniverse = N_QuoteServer::E_Universe::kFull;
+        t.dRate = 1;
+        auto pServer = std::make_unique<N_QuoteServer::C_QuoteServer>(t);
+        state.ResumeTiming();
+        const int64_t llPackets = pServer->llPlayDayBefore(13.5 * 3600);
+        state.counters["packets"] = static_cast<double>(llPackets);
+        state.PauseTiming();
+        pServer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ServerDayBeforeClose)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_MakeHistoryFullUniverse(benchmark::State& state) {
     T_TempRoot root;

@@ -396,9 +396,12 @@ bool W_TCP_FileClient::bCheckAlive(bool bRearm) {
         if (bSendKeepAlive()) {
             ++m_iMiss;
             // Four keep-alives unanswered and nothing else from the server
-            // since the first of them: an open socket that stopped sending
-            // shows frozen quotes as live. It is broken as a closed one is.
-            if (m_iMiss >= kSilentMisses && llNow - m_llLastPacket >= (kSilentMisses - 1) * int64_t{iPeriod}) {
+            // since the first of them while the stocks trade: an open socket
+            // that stopped sending shows frozen quotes as live. It is broken
+            // as a closed one is. Outside trading a server may well be
+            // silent: the schedule below keeps such a link.
+            if (m_iMiss >= kSilentMisses && m_byMarketStatus == kStatusTrading &&
+                llNow - m_llLastPacket >= (kSilentMisses - 1) * int64_t{iPeriod}) {
                 iBugOut(0, "WTFC %s nothing received for %lld s, %d keep-alives unanswered: the link is broken",
                         m_sName.c_str(), static_cast<long long>(llNow - m_llLastPacket), m_iMiss);
                 vClose();
@@ -501,7 +504,10 @@ bool W_TCP_FileClient::bDispatch(const uint8_t* p, int iLength) {
     case 8: {
         if (iLength < 3) return true;
         int n = std::min<int>(wGetLe16(p + 1), iLength - 3);
-        if (n > 0) m_receive.bPush(p + 3, n);
+        if (n > 0) {
+            vNoteDataPacket(p + 3, n);
+            m_receive.bPush(p + 3, n);
+        }
         return true;
     }
     case 9: {
@@ -526,6 +532,7 @@ bool W_TCP_FileClient::bDispatch(const uint8_t* p, int iLength) {
             }
             if (n > iEnd - i) break;  // an entry past the packet: the rest is lost
             // An empty entry carries nothing; the owner would drop it anyway.
+            if (n > 0) vNoteDataPacket(p + i, n);
             if (n > 0 && !m_receive.bPush(p + i, n)) break;
             i += n;
         }

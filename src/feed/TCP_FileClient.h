@@ -86,8 +86,14 @@ public:
     static constexpr int kReceiveLimit = 100;
     static constexpr int kChunkWriteTries = 3;
     static constexpr int kKeepAlivePeriod = 25;  // seconds
-    // Unanswered keep-alives, with nothing else received, that break the link.
+    // Unanswered keep-alives, with nothing else received, that break the
+    // link while the stock market trades (a server need not say anything,
+    // nor answer a keep-alive, when no quote is due).
     static constexpr int kSilentMisses = 4;
+    // The market status of the last date packet 'Z' received (0 before one):
+    // 0xBB while the stock market trades.
+    static constexpr uint8_t kStatusTrading = 0xBB;
+    uint8_t byMarketStatus() const { return m_byMarketStatus; }
     static int iKeepAliveSeconds();
     // Longest record replayed: the packet buffer's size.
     static constexpr int kReplayMaxRecord = kFramePacketMinimum;
@@ -239,6 +245,12 @@ private:
     int m_iClientId = -1;
     int64_t m_llNextAlive = 0;
     int64_t m_llLastPacket = 0;  // clock seconds of the last packet of any kind
+    uint8_t m_byMarketStatus = 0;  // of the last date packet, kept across links
+    // A data packet on its way to the receive queue: a date packet's status
+    // is noted.
+    void vNoteDataPacket(const uint8_t* p, int n) {
+        if (n == 8 && p[0] == 'Z') m_byMarketStatus = p[1];
+    }
     int m_iAliveFailures = 0;
     std::atomic<bool> m_bClosed{true};
     std::atomic<bool> m_bStop{false};

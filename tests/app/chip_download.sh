@@ -7,8 +7,9 @@
 # each; 三大法人 converts its base files into JP\CONVDATE, MII.DB and 2330's
 # JP file, 外資分析 into 2330's foreign-investor ring and 基本分析 the day's
 # statements into BASIC.DB (its date mark the trade date); the server started
-# past the close and played no trade, so 分價量表 and 券商進出 end well with no
-# file of the trade date (the every-kind run plays the close and has them).
+# past the close with nothing before its start (--start-empty) and played no
+# trade, so 分價量表 and 券商進出 end well with no file of the trade date (the
+# every-kind run plays the close and has them).
 set -euo pipefail
 bin=$1
 server=$2
@@ -18,7 +19,7 @@ work=$(mktemp -d)
 needs sqlite3
 
 history_root --days 30
-start_server "$server" --scenario tcp-realtime --start 13:35 --speed 20 || fail "the test server did not start"
+start_server "$server" --scenario tcp-realtime --start 13:35 --start-empty --speed 20 || fail "the test server did not start"
 program_data
 . "$(dirname "$0")/headless_program.sh"
 

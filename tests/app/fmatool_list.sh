@@ -2,8 +2,9 @@
 # The formula-group catalogue as a new user meets it: over a data root
 # mkhistory wrote, fmatool list offers the library's Default group with its
 # averages and the close and open series (formulas) and 三陽線 (conditions);
-# after the first-generation formulas are converted, the user set 自編1 comes
-# first with each formula read out in words; a damaged group file ends the listing; an empty root
+# after the first-generation formulas and conditions are converted, the user
+# sets 自編1 come first with each formula (a value) and condition read out in
+# words; a damaged group file ends the listing; an empty root
 # has no group.
 set -euo pipefail
 fmatool=$1
@@ -29,10 +30,16 @@ expected=$(printf 'group\t三陽線\tFORMULA\\三陽線.FMA\n  三陽線翻紅\t
 "$fmatool" convert --data "$work/data" >"$work/convert.txt" || fail "the conversion failed"
 list --windows 3 >"$work/user.txt" || fail "the listing after the conversion failed"
 head -1 "$work/user.txt" | grep -qx $'group\t自編1\tUSERFMA\\\\_KIVFor1.dat' || fail "the user set is not first: $(cat "$work/user.txt")"
-grep -q $'^  _1\t< 日線 >\t均線量 *\t=\t收\t>\t20均線\t且\t量\t>\t5均量$' "$work/user.txt" ||
+# The formulas are values (display items), the conditions tests.
+grep -qxF $'  _1\t< 日線 >\t乖離率 \t=\t(\t收\t-\t20均線\t)\t*\t100\t/\t20均線' "$work/user.txt" ||
   fail "formula 1 is not read out: $(cat "$work/user.txt")"
-grep -q $'^  _4\t< 日線 >\t續強 *\t=\t公式1\t且\t1日前收\t<\t收$' "$work/user.txt" ||
+grep -q $'^  _4\t< 日線 >\t漲跌 *\t=\t收\t-\t1日前收$' "$work/user.txt" ||
   fail "formula 4 is not read out: $(cat "$work/user.txt")"
+list --windows 3 --conditions >"$work/user-conditions.txt" || fail "the condition listing after the conversion failed"
+head -1 "$work/user-conditions.txt" | grep -qx $'group\t自編1\tUSERFMA\\\\_KIVCon1.dat' ||
+  fail "the user condition set is not first: $(cat "$work/user-conditions.txt")"
+grep -q $'^  _1\t< 日線 >\t均線量 *\t=\t收\t>\t20均線\t且\t量\t>\t5均量$' "$work/user-conditions.txt" ||
+  fail "condition 1 is not read out: $(cat "$work/user-conditions.txt")"
 grep -q $'^group\tDefault\t' "$work/user.txt" || fail "the library group is gone: $(cat "$work/user.txt")"
 
 printf 'damaged' >"$work/data/FORMULA/Broken.FMA"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The first-generation formulas of a data root (mkhistory writes the one
-# window's SYSTEM\FORMULA.TXT and its names) are converted into the window's
-# formula set at start: the set and its group file in USERFMA, the marker
-# beside them. The next start converts nothing and leaves the marker as it
-# was; a touched source converts again. The formula tool does the same run.
+# The first-generation formulas and conditions of a data root (mkhistory
+# writes the one window's SYSTEM\FORMULA.TXT, CONDITIO.TXT and their names)
+# are converted into the window's formula and condition sets at start: the
+# sets and their group files in USERFMA, the markers beside them. The next
+# start converts nothing and leaves the marker as it was; a touched source
+# converts again. The formula tool does the same run.
 set -euo pipefail
 bin=$1
 server=$2
@@ -25,11 +26,12 @@ program_data
 
 start ""
 wait_for 120 traced "[舊轉新] 轉換 USERFMA\\_KIVFor1.dat" || fail "the first start converted no formula set"
-for line in "第[1]條 = [D 1 C > 20MA & V > 5MV]" "第[5]條 = [M 1 C > O]" "螢幕1的舊條件檔未變動,不轉換!!"; do
+wait_for 60 traced "[舊轉新] 轉換 USERFMA\\_KIVCon1.dat" || fail "the first start converted no condition set"
+for line in "第[1]條 = [D 1 ( C - 20MA ) * 100 / 20MA]" "第[5]條 = [M 1 C - O]" "第[1]條 = [D 1 C > 20MA & V > 5MV]"; do
   traced "$line" || fail "no trace \"$line\""
 done
 stop "the first start"
-for f in _KIVFor1.dat _KIVFor1.nam _KIVFor1.fma O2NForm.dat; do
+for f in _KIVFor1.dat _KIVFor1.nam _KIVFor1.fma O2NForm.dat _KIVCon1.dat O2NCond.dat; do
   [ -s "$data/USERFMA/$f" ] || fail "no USERFMA\\$f"
 done
 grep -q "^1=" "$data/USERFMA/_KIVFor1.nam" || fail "the names of the set were not kept"

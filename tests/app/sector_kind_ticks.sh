@@ -14,7 +14,9 @@ server=$2
 tickdump=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
-start_server "$server" --scenario tcp-realtime --start 10:00 || fail "the test server did not start"
+# The day begins at 10:00 (nothing played before it): the rows' first step
+# plays their minutes from the open, the burst the first client hears.
+start_server "$server" --scenario tcp-realtime --start 10:00 --start-empty || fail "the test server did not start"
 
 . "$(dirname "$0")/headless_program.sh"
 

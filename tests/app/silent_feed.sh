@@ -4,8 +4,9 @@
 # stops passing the server's bytes some seconds into the first session. The
 # keep-alive (its period shortened by TWQUOTE_KEEPALIVE_SECONDS, the
 # program's own is 25 s) finds four of its packets unanswered with nothing
-# else received, breaks the link as a closed socket would, the status tells
-# it, and the session connects again through the proxy, now passing.
+# else received while the last date packet said the stocks trade, breaks the
+# link as a closed socket would, the status tells it, and the session
+# connects again through the proxy, now passing.
 set -euo pipefail
 bin=$1
 server=$2
@@ -20,7 +21,8 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 trap 'kill "$proxy_pid" 2>/dev/null || true; cleanup' EXIT
-start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
+# On the clock at 10:00: its date packets say the stocks trade.
+start_server "$server" --scenario tcp-realtime --start 10:00 --rate 0.1 || fail "the test server did not start"
 server_address=$address
 # The proxy on a loopback address of its own, as the server is.
 for _ in 1 2 3 4 5 6 7 8; do

@@ -191,28 +191,41 @@ TEST_F(FileClientSession, CompressionAfterTheServerAgrees) {
 
 TEST_F(FileClientSession, KeepAliveScheduleUnderAFakeClock) {
     // Sends every 25 s until four went unanswered. With nothing at all from
-    // the server since the first, the link is broken then; with compressed
-    // data still coming (which clears no miss), three silent 20 s steps
-    // follow, then a send that brings the miss count back to 2.
+    // the server since the first while its last date packet said the stocks
+    // trade, the link is broken then; with compressed data still coming
+    // (which clears no miss), or a market that is not trading (before any
+    // date packet, in the pre-open, after the close), three silent 20 s
+    // steps follow, then a send that brings the miss count back to 2.
     struct T_Step {
         int64_t llAt;
         bool bSends;
         int iMiss;
         bool bOpen;
     };
-    const T_Step aSilent[] = {{1025, false, 0, true}, {1026, true, 1, true}, {1051, false, 1, true},
+    const T_Step aBroken[] = {{1025, false, 0, true}, {1026, true, 1, true}, {1051, false, 1, true},
                               {1052, true, 2, true},  {1078, true, 3, true}, {1104, true, 4, false}};
-    const T_Step aCompressedData[] = {{1025, false, 0, true}, {1026, true, 1, true}, {1051, false, 1, true},
-                                      {1052, true, 2, true},  {1078, true, 3, true}, {1104, true, 4, true},
-                                      {1129, false, 4, true}, {1130, false, 5, true}, {1151, false, 6, true},
-                                      {1172, false, 7, true}, {1193, true, 2, true}, {1219, true, 3, true}};
+    const T_Step aKept[] = {{1025, false, 0, true}, {1026, true, 1, true}, {1051, false, 1, true},
+                            {1052, true, 2, true},  {1078, true, 3, true}, {1104, true, 4, true},
+                            {1129, false, 4, true}, {1130, false, 5, true}, {1151, false, 6, true},
+                            {1172, false, 7, true}, {1193, true, 2, true}, {1219, true, 3, true}};
+    // The date packet 'Z': status, trading minutes, date.
+    const auto vDate = [](uint8_t byStatus) { return vWithLength(8, {'Z', byStatus, 0x0E, 0x01, 1, 2, 3, 4}); };
     const struct {
         const char* pszWhat;
         const T_Step* pSteps;
         size_t uSteps;
+        int iStatus;  // of the date packet sent first; -1 none
         bool bData;
-    } aCases[] = {{"silent", aSilent, std::size(aSilent), false},
-                  {"compressed data", aCompressedData, std::size(aCompressedData), true}};
+        bool bBatched;  // the date packet inside a batch
+    } aCases[] = {
+        {"silent while trading", aBroken, std::size(aBroken), 0xBB, false, false},
+        {"silent while trading, the date in a batch", aBroken, std::size(aBroken), 0xBB, false, true},
+        {"silent before any date packet", aKept, std::size(aKept), -1, false, false},
+        {"silent in the pre-open", aKept, std::size(aKept), 0xCC, false, false},
+        {"silent after the close", aKept, std::size(aKept), 0xFF, false, false},
+        {"silent on a day without a clock", aKept, std::size(aKept), 0xAA, false, false},
+        {"compressed data while trading", aKept, std::size(aKept), 0xBB, true, false},
+    };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
         if (&c != &aCases[0]) {
@@ -220,6 +233,19 @@ TEST_F(FileClientSession, KeepAliveScheduleUnderAFakeClock) {
             TearDown();
             m_owner.m_llNow = 1000;
             SetUp();
+        }
+        if (c.iStatus >= 0) {
+            const V z = vDate(static_cast<uint8_t>(c.iStatus));
+            if (c.bBatched) {
+                V batch{1, 'x', 8};
+                batch.insert(batch.end(), z.begin() + 3, z.end());
+                m_peer.vSend(vWithLength(11, batch));
+            } else {
+                m_peer.vSend(z);
+            }
+            vPasses(1);
+            EXPECT_EQ(m_pClient->byMarketStatus(), c.iStatus);
+            (void)vQueue();
         }
         for (size_t i = 0; i < c.uSteps; ++i) {
             const T_Step& s = c.pSteps[i];
@@ -237,8 +263,8 @@ TEST_F(FileClientSession, KeepAliveScheduleUnderAFakeClock) {
             else
                 EXPECT_TRUE(m_peer.bQuiet());
         }
-        EXPECT_EQ(m_pClient->bIsClosed(), !c.bData);
-        if (!c.bData) continue;
+        EXPECT_EQ(m_pClient->bIsClosed(), c.pSteps == aBroken);
+        if (c.pSteps == aBroken) continue;
         // An uncompressed packet from the server clears the count.
         m_peer.vSend({7, 1});
         vPasses(1);

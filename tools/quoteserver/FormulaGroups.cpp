@@ -27,15 +27,25 @@ const char* const kDefaultSource =
     "#DefaultArgument=\"20\"\r\n[day,\"最高價\"]HIGHEST=utl.max(stk.h,$1);\r\n"
     "[day,\"收盤價\"]Stk_C=stk.c;\r\n[day,\"開盤價\"]Stk_O=stk.o;\r\n";
 
-// First-generation formulas as the older screening screen writes them (a
-// period prefix, then the expression), and their names.
+// First-generation formulas and conditions as the older screening screen
+// writes them (a period prefix, then the expression, its tokens apart), and
+// their names. The formulas are the display items of a search, values
+// each: the distance from the 20-day average in percent, the volume against
+// its 5-day average in percent, the day's change and the minute bar's body.
+// The conditions are what a search and the robot's items test, 條件1 first.
 const char* const kFirstGenFormulas =
-    "D 1 C > 20MA & V > 5MV\r\n"
-    "D 2 5MA > 10MA\r\n"
+    "D 1 ( C - 20MA ) * 100 / 20MA\r\n"
+    "D 1 V * 100 / 5MV\r\n"
     "\r\n"
-    "D 1 FORM1 & 1#C < C\r\n"
-    "M 1 C > O\r\n";
-const char* const kFirstGenNames = " 1,均線量增\r\n 2,週線多頭\r\n 4,續強\r\n";
+    "D 1 C - 1#C\r\n"
+    "M 1 C - O\r\n";
+const char* const kFirstGenNames = " 1,乖離率\r\n 2,量比\r\n 4,漲跌\r\n";
+const char* const kFirstGenConditions =
+    "D 1 C > 20MA & V > 5MV\r\n"
+    "D 1 5MA > 10MA\r\n"
+    "\r\n"
+    "D 1 C > 1#C & 1#C > 2#C\r\n";
+const char* const kFirstGenConditionNames = " 1,均線量增\r\n 2,短多\r\n 4,續強\r\n";
 
 bool bFgWrite(const char* pszPath, const char* pszText) {
     FILE* f = N_Platform::pOpenFile(pszPath, "wb");
@@ -71,6 +81,13 @@ bool bWriteFirstGenFormulas(std::string& sError) {
     if (!bMakeDirectoryTree(".\\SYSTEM") || !bFgWrite("SYSTEM\\FORMULA.TXT", kFirstGenFormulas) ||
         !bFgWrite("SYSTEM\\formula.map", kFirstGenNames)) {
         sError = "SYSTEM\\FORMULA.TXT: cannot be written";
+        return false;
+    }
+    // The conditions beside them, unless the root has its own.
+    if (N_Platform::bPathExists("SYSTEM\\CONDITIO.TXT")) return true;
+    if (!bFgWrite("SYSTEM\\CONDITIO.TXT", kFirstGenConditions) ||
+        !bFgWrite("SYSTEM\\condit.map", kFirstGenConditionNames)) {
+        sError = "SYSTEM\\CONDITIO.TXT: cannot be written";
         return false;
     }
     return true;

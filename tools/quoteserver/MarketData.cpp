@@ -1129,10 +1129,12 @@ void C_MarketData::vTradeFutures(size_t u, C_Random& r, std::deque<T_Packet>& dO
 
 int C_MarketData::iNextStock() {
     // The earliest turn; ties go to the first stock.
-    size_t uBest = 0;
-    for (size_t i = 1; i < m_vTurn.size(); ++i)
-        if (m_vTurn[i] < m_vTurn[uBest]) uBest = i;
+    if (m_qTurns.empty())
+        for (size_t i = 0; i < m_vTurn.size(); ++i) m_qTurns.emplace(m_vTurn[i], i);
+    const size_t uBest = m_qTurns.top().second;
+    m_qTurns.pop();
     m_vTurn[uBest] += m_vStride[uBest];
+    m_qTurns.emplace(m_vTurn[uBest], uBest);
     return static_cast<int>(uBest);
 }
 

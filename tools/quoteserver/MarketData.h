@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <queue>
 #include <string>
 #include <utility>
 #include <variant>
@@ -513,6 +514,11 @@ private:
     // Which stock trades next: each one's next turn, a turn apart by the
     // inverse of its activity (equal activities take turns in order).
     std::vector<double> m_vTurn, m_vStride;
+    // The same turns ordered, earliest (then first stock) on top: a day's
+    // millions of trades each take the next without a walk over them all.
+    std::priority_queue<std::pair<double, size_t>, std::vector<std::pair<double, size_t>>,
+                        std::greater<std::pair<double, size_t>>>
+        m_qTurns;
     std::vector<double> m_vMeanLots;  // lots per trade
     std::deque<T_Packet> m_dPending;
     C_IndexMarket m_indexes;

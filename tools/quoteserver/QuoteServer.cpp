@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace N_QuoteServer {
 namespace {
@@ -139,21 +141,45 @@ bool C_QuoteServer::bStart() {
         m_pRecord = std::fopen(m_tOptions.sRecordFile.c_str(), "wb");
         if (!m_pRecord) vLog("record file %s cannot be written", m_tOptions.sRecordFile.c_str());
     }
-    vLog("listening on %s udp %u tcp %u, scenario %s, seed %u, universe %s (%zu stocks, %zu futures)",
-         m_tOptions.sAddress.c_str(), m_tOptions.wUdpPort, m_tOptions.wTcpPort, m_tOptions.sScenario.c_str(),
-         m_tOptions.dwSeed, m_tOptions.eUniverse == E_Universe::kFull ? "full" : "small", m_market.vStocks().size(),
-         m_market.rUniverse().vFutures().size());
     if (m_tOptions.dRate > 0) {
         const tm t = tToday(m_tOptions);
         const int iLocal = t.tm_hour * 3600 + t.tm_min * 60 + t.tm_sec;
         m_clock = m_tOptions.iStart >= 0 ? C_MarketClock(m_tOptions.iStart, m_tOptions.dSpeed)
                                          : C_MarketClock::oNow(iLocal, m_tOptions.dSpeed);
-        m_llClockStartMs = llNowMs();
-        m_dSimTime = m_clock.iStart();
         vLog("clock from %02d:%02d at speed %g, rate %g (a day of about %.0f packets)", m_clock.iStart() / 3600,
              m_clock.iStart() / 60 % 60, m_clock.dSpeed(), m_tOptions.dRate,
              C_MarketClock::dPacketsOfDay() * m_tOptions.dRate);
+        // (Once: a server started again goes on with the day it has.)
+        if (!m_tOptions.bStartEmpty && m_vReplay.empty() && !m_bDayBeforePlayed) {
+            m_bDayBeforePlayed = true;
+            m_dSimTime = 0;
+            // The day so far, as a server that has run since the morning
+            // holds it: a login at 11:00 gets the day from 09:00.
+            const int64_t llFrom = llNowMs();
+            int64_t llMade = llPlayDayBefore(m_clock.iStart());
+            // Following local time, the clock moved while it played: the
+            // seconds passed are played too, and the clock starts there.
+            for (int i = 0; i < 3 && m_tOptions.iStart < 0 && llMade > 0; ++i) {
+                const tm tNow = tToday(m_tOptions);
+                const int iNow = tNow.tm_hour * 3600 + tNow.tm_min * 60 + tNow.tm_sec;
+                const C_MarketClock now = C_MarketClock::oNow(iNow, m_tOptions.dSpeed);
+                if (now.iStart() <= m_clock.iStart()) break;
+                m_clock = now;
+                llMade += llPlayDayBefore(m_clock.iStart());
+            }
+            if (llMade > 0)
+                vLog("the day before %02d:%02d played in memory: %lld packets in %.1f s", m_clock.iStart() / 3600,
+                     m_clock.iStart() / 60 % 60, static_cast<long long>(llMade), (llNowMs() - llFrom) / 1000.0);
+        }
+        m_dSimTime = m_clock.iStart();
+        m_llClockStartMs = llNowMs();
     }
+    // Said once the day so far is played: a client started on this line
+    // logs in to a server that answers at once.
+    vLog("listening on %s udp %u tcp %u, scenario %s, seed %u, universe %s (%zu stocks, %zu futures)",
+         m_tOptions.sAddress.c_str(), m_tOptions.wUdpPort, m_tOptions.wTcpPort, m_tOptions.sScenario.c_str(),
+         m_tOptions.dwSeed, m_tOptions.eUniverse == E_Universe::kFull ? "full" : "small", m_market.vStocks().size(),
+         m_market.rUniverse().vFutures().size());
     m_bStop = false;
     m_thread = std::thread([this] { vRun(); });
     return true;
@@ -174,6 +200,8 @@ void C_QuoteServer::vStop() {
 }
 
 void C_QuoteServer::vLog(const char* pszFormat, ...) {
+    // The day before the start is played without a word.
+    if (m_bQuiet) return;
     char sz[1024];
     va_list ap;
     va_start(ap, pszFormat);
@@ -898,6 +926,7 @@ bool C_QuoteServer::bFlushTcp() {
 }
 
 void C_QuoteServer::vSendMarket(const T_Packet& v) {
+    if (m_bQuiet) return;
     if (!m_bTcpPath && v.size() < 256) {
         // By datagram as a one-item list, the form quote bursts use.
         T_Packet d(v.size() + 2);
@@ -1045,9 +1074,7 @@ void C_QuoteServer::vPushPaced() {
     // Stocks trade in continuous trading and the closing call; the
     // pre-open plays trial matches, the after-hours session fixed-price
     // trades (a replayed day has its own).
-    const E_Session e = C_MarketClock::eStockSession(dFrom);
     const double dStockPace = C_MarketClock::dStockPace(dFrom) * m_tOptions.dRate;
-    const int iStockStream = !m_vReplay.empty() ? 0 : e == kPreOpen ? 3 : e == kAfterHours ? 4 : 1;
     const double dFuturesPace = C_MarketClock::dFuturesPace(dFrom) * m_tOptions.dRate;
     double dTo;
     if (m_clock.dSpeed() > 0) {
@@ -1074,20 +1101,9 @@ void C_QuoteServer::vPushPaced() {
         m_iSession = C_MarketClock::eStockSession(m_dSimTime);
         return;
     }
-    m_dStockDue += dStockPace * (dTo - dFrom);
-    m_dFuturesDue += dFuturesPace * (dTo - dFrom);
-    m_dSimTime = dTo;
-    m_market.vSetTimeOfDay(static_cast<int>(dTo) % 86400);
-    if (m_vReplay.empty()) vSessionPackets(dTo);
     // At most a few thousand packets a turn: the receiving and the commands
     // go on while the client reads slowly; what is due stays due.
-    for (int i = 0; i < 5000 && m_eStep == REAL_TIME && (m_dStockDue >= 1 || m_dFuturesDue >= 1); ++i) {
-        const bool bFutures = m_dFuturesDue >= 1 && (m_dStockDue < 1 || m_dFuturesDue * 6 >= m_dStockDue);
-        (bFutures ? m_dFuturesDue : m_dStockDue) -= 1;
-        vPushMarket(bFutures ? (m_vReplay.empty() ? 2 : 0) : iStockStream);
-        // An option trade (three packets) with each futures trade (six).
-        if (bFutures && m_vReplay.empty() && ++m_uFuturesPushed % 2 == 0) vPushMarket(5);
-    }
+    vPlayPaced(dFrom, dTo, 5000);
     // The soak measures its growth from the end of the first hour played.
     if (!m_bHourLogged && m_dSimTime >= m_clock.iStart() + 3600) {
         m_bHourLogged = true;
@@ -1098,6 +1114,54 @@ void C_QuoteServer::vPushPaced() {
         m_eStep = WAIT_AP_REAL_TIME;
         vLog("-> full day played (%d packets)", m_iPushed);
     }
+}
+
+void C_QuoteServer::vPlayPaced(double dFrom, double dTo, int iLimit) {
+    // Stocks trade in continuous trading and the closing call; the
+    // pre-open plays trial matches, the after-hours session fixed-price
+    // trades (a replayed day has its own).
+    const E_Session e = C_MarketClock::eStockSession(dFrom);
+    const int iStockStream = !m_vReplay.empty() ? 0 : e == kPreOpen ? 3 : e == kAfterHours ? 4 : 1;
+    m_dStockDue += C_MarketClock::dStockPace(dFrom) * m_tOptions.dRate * (dTo - dFrom);
+    m_dFuturesDue += C_MarketClock::dFuturesPace(dFrom) * m_tOptions.dRate * (dTo - dFrom);
+    m_dSimTime = dTo;
+    m_market.vSetTimeOfDay(static_cast<int>(dTo) % 86400);
+    if (m_vReplay.empty()) vSessionPackets(dTo);
+    for (int i = 0; i < iLimit && (m_bQuiet || m_eStep == REAL_TIME) && (m_dStockDue >= 1 || m_dFuturesDue >= 1);
+         ++i) {
+        const bool bFutures = m_dFuturesDue >= 1 && (m_dStockDue < 1 || m_dFuturesDue * 6 >= m_dStockDue);
+        (bFutures ? m_dFuturesDue : m_dStockDue) -= 1;
+        vPushMarket(bFutures ? (m_vReplay.empty() ? 2 : 0) : iStockStream);
+        // An option trade (three packets) with each futures trade (six).
+        if (bFutures && m_vReplay.empty() && ++m_uFuturesPushed % 2 == 0) vPushMarket(5);
+    }
+}
+
+int64_t C_QuoteServer::llPlayDayBefore(double dTo) {
+    // The stock market's day begins with its pre-open; before it there is
+    // nothing of the day to hold.
+    constexpr double kDayBegins = 8.5 * 3600;
+    const double dFrom = std::max(m_dSimTime, kDayBegins);
+    if (dTo <= dFrom) return 0;
+    m_bQuiet = true;
+    m_llQuietPackets = 0;
+    m_dSimTime = dFrom;
+    // A second at a time, as a server on the clock steps: the sessions
+    // change at their own seconds and the paces follow the day's curve.
+    for (double d = dFrom; d < dTo;) {
+        const double dNext = std::min(dTo, std::floor(d) + 1);
+        vPlayPaced(d, dNext, std::numeric_limits<int>::max());
+        d = dNext;
+    }
+    // The rounds under way whole: the day's state is then all in the stores.
+    for (const T_Packet& p : m_market.vTakeMade()) {
+        m_ticks.vObserve(p);
+        m_orderCounts.vObserve(p, m_market.iMonthDay());
+        m_futuresTicks.vObserve(p);
+        ++m_llQuietPackets;
+    }
+    m_bQuiet = false;
+    return m_llQuietPackets;
 }
 
 void C_QuoteServer::vSessionPackets(double dTo) {
@@ -1133,8 +1197,8 @@ void C_QuoteServer::vSessionPackets(double dTo) {
 }
 
 void C_QuoteServer::vPushMarket(int iStream) {
-    if (m_bSnapshotDue) vSendSnapshot();
-    if (m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) return;
+    if (!m_bQuiet && m_bSnapshotDue) vSendSnapshot();
+    if (!m_bQuiet && m_tOptions.iPushCount >= 0 && m_iPushed >= m_tOptions.iPushCount) return;
     T_Packet v;
     if (!m_vReplay.empty()) v = m_vReplay[m_uReplay++ % m_vReplay.size()];
     else if (iStream == 1) v = m_market.oNextStock();
@@ -1147,6 +1211,10 @@ void C_QuoteServer::vPushMarket(int iStream) {
     m_ticks.vObserve(v);
     m_orderCounts.vObserve(v, m_market.iMonthDay());
     m_futuresTicks.vObserve(v);
+    if (m_bQuiet) {
+        ++m_llQuietPackets;
+        return;
+    }
     ++m_iPushed;
     ++m_iPushedThisLink;
     if (m_iPushed % 50 == 1) vLog("-> market packet %d (%s)", m_iPushed, sHex(v.data(), int(v.size()), 12).c_str());

@@ -62,6 +62,10 @@ struct T_ServerOptions {
     // instead of one packet per interval.
     double dRate = 0;
     int iStart = -1;       // seconds of the day the clock starts at; -1: local time
+    // On a clock the day from the pre-open up to the start is played in
+    // memory before the first login, as a server that has run since the
+    // morning holds it; true: the day begins at the start, nothing before it.
+    bool bStartEmpty = false;
     double dSpeed = 1;     // simulated seconds per real second; 0: as fast as the client reads
     int iPushCount = -1;        // -1: without end
     int iDropAfter = 5;         // "drop-and-reconnect": pushes before the close
@@ -138,6 +142,12 @@ public:
     const C_MarketData& rMarket() const { return m_market; }
     // "full-day": the whole day has been played.
     bool bFinished() const { return m_bFinished; }
+    // On a clock (bStart plays it up to the start): the day from the
+    // pre-open (08:30) up to dTo, in memory, played as the clock plays it,
+    // kept by the tick, order-count and futures stores, nothing sent. Gives
+    // the packets it made.
+    int64_t llPlayDayBefore(double dTo);
+
     // The day goes on from the pause it stands at (any thread).
     void vResume() { m_bResume = true; }
 
@@ -170,6 +180,9 @@ private:
     void vCloseTcp(const char* pszWhy);
     void vPushMarket(int iStream = 0);
     void vPushPaced();
+    // The paced day from dFrom to dTo: what falls due, the session changes,
+    // and (at most iLimit packets a turn, the rest left due) the packets.
+    void vPlayPaced(double dFrom, double dTo, int iLimit);
     // The packets of a new session of the stock market at the simulated
     // time reached.
     void vSessionPackets(double dTo);
@@ -214,6 +227,9 @@ private:
     double m_dStockDue = 0, m_dFuturesDue = 0;
     uint64_t m_uFuturesPushed = 0;  // paces the options' stream
     int m_iSession = -1;     // the stock market's session last announced
+    bool m_bQuiet = false;   // the day before the start is played: nothing is sent
+    int64_t m_llQuietPackets = 0;
+    bool m_bDayBeforePlayed = false;
     bool m_bFuturesTrial = false;  // the futures market's pre-open announced
     std::atomic<bool> m_bFinished{false};  // the next push starts with the login's snapshot
     // The pauses of viPauseAt: the next one, whether the day stands at it,

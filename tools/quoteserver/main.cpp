@@ -120,7 +120,7 @@ void vUsage() {
         "                   [--station N] [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
-        "                   [--clock now | --start HH:MM] [--speed N|max] [--rate X] [--hold-after-day]\n"
+        "                   [--clock now | --start HH:MM] [--start-empty] [--speed N|max] [--rate X] [--hold-after-day]\n"
         "                   [--day-summary FILE] [--pause-at HH:MM[,HH:MM...]]\n"
         "       quoteserver --count-trades RECORDING\n"
         "       quoteserver [--universe small|full] [--seed N] --list-stocks\n"
@@ -238,6 +238,8 @@ int main(int argc, char** argv) {
                 t.viPauseAt.push_back(iAt);
                 u = e + 1;
             }
+        } else if (s == "--start-empty") {
+            t.bStartEmpty = true;
         } else if (s == "--hold-after-day") {
             t.bHoldAfterDay = true;
         } else if (s == "--tek-user") {
