@@ -7,6 +7,7 @@
 #include "display/DDrawScreen.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
+#include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 
 #include <algorithm>
@@ -205,6 +206,14 @@ void vOutTextXY8x8(int x, int y, const std::string& sText) {
     if (p->m_pInk) p->m_pInk->vEndText();
     p->m_dwTextPixel = dwText;
     p->m_crText = crText;
+}
+
+void vCheckDrawnText() {
+    if (!C_InkCheck::bEnabled()) return;
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vCheck(N_Platform::dwGetTickCount(), true);
 }
 
 void vBeginScrollingText() {

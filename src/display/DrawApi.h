@@ -85,6 +85,9 @@ void vDrawPolyline4(const T_Point* pPoints);
 void vDrawStatusText(const std::string& sText);
 // Brackets the texts of a label that scrolls within its band (the drawn-text
 // check lets them run past the band's ends and over each other there).
+// The drawn-text check of the caller's screen, which has drawn its frame
+// and asks for a key (nothing without the check).
+void vCheckDrawnText();
 void vBeginScrollingText();
 void vEndScrollingText();
 void vFillPolygon(int nPoints, const T_Point* pPoints);

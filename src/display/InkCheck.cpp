@@ -144,6 +144,19 @@ void C_InkCheck::vFill(const T_Rect& rcIn) {
     if (rc.bEmpty()) return;
     const size_t n = m_vItems.size();
     std::erase_if(m_vItems, [&](const T_Item& o) { return bInside(o.bCut ? rcMeet(o.rc, o.rcClip) : o.rc, rc); });
+    // A fill over one end of a text or a line, across it, leaves the rest
+    // (a clock clears its seconds and writes them anew).
+    for (T_Item& o : m_vItems) {
+        T_Rect& r = o.rc;
+        if (rcMeet(r, rc).bEmpty()) continue;
+        if (rc.top <= r.top && rc.bottom >= r.bottom) {
+            if (rc.left <= r.left) r.left = rc.right;
+            else if (rc.right >= r.right) r.right = rc.left;
+        } else if (rc.left <= r.left && rc.right >= r.right) {
+            if (rc.top <= r.top) r.top = rc.bottom;
+            else if (rc.bottom >= r.bottom) r.bottom = rc.top;
+        }
+    }
     std::erase_if(m_vFills, [&](const T_Fill& f) { return bInside(f.rc, rc); });
     // Only a fill that meets something drawn before it can hide a meeting.
     bool bMeets = false;
@@ -169,6 +182,13 @@ void C_InkCheck::vScroll(const T_Rect& rcIn, int dx, int dy) {
     std::vector<T_Item> v;
     for (T_Item& o : m_vItems) {
         if (o.bCut) o.rc = rcMeet(o.rc, o.rcClip);
+        // A text reaching out of the rolled band leaves a piece behind.
+        if (!o.bLine && !o.bBand && !rcMeet(o.rc, rc).bEmpty() && !bInside(o.rc, rc)) {
+            o.bCut = true;
+            o.rcClip = rc;
+            v.push_back(std::move(o));
+            continue;
+        }
         if (vMove(o.rc)) v.push_back(std::move(o));
     }
     m_vItems.swap(v);
@@ -216,7 +236,9 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
             const T_Rect rb = b.bCut ? rcMeet(b.rc, b.rcClip) : b.rc;
             const T_Rect m = rcMeet(ra, rb);
             if (m.bEmpty()) continue;
-            if (bHidden(m, std::min(a.qSeq, b.qSeq))) continue;
+            // A fill over a part of a text leaves the rest: only a line can
+            // be hidden where it meets a text (a box drawn over both).
+            if ((a.bLine || b.bLine) && bHidden(m, std::min(a.qSeq, b.qSeq))) continue;
             const T_Item& t = a.bLine ? b : a;
             const T_Item& o = a.bLine ? a : b;
             if (o.bLine) {
@@ -232,7 +254,7 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
     return v;
 }
 
-void C_InkCheck::vCheck(uint32_t dwNow) {
+void C_InkCheck::vCheck(uint32_t dwNow, bool bSettled) {
     if (m_bChanged) {
         m_bChanged = false;
         vPruneFills();
@@ -248,7 +270,7 @@ void C_InkCheck::vCheck(uint32_t dwNow) {
         const uint32_t dwFirst = s == m_mSeen.end() ? dwNow : s->second;
         mSeen[k] = dwFirst;
         const bool bTold = m_mTold.count(k) != 0;
-        if (bTold || dwNow - dwFirst >= m_dwHoldMs) {
+        if (bTold || bSettled || dwNow - dwFirst >= m_dwHoldMs) {
             if (!bTold && m_pfnSink) m_pfnSink(m_iScreen, f);
             mTold[k] = true;
         }

@@ -6,8 +6,8 @@
 // hides what lies under it. At each presentation the screen's texts are
 // looked at, and a finding that stays on the screen for a moment is traced
 // once as "[ink]" with the screen's code, the texts and their boxes:
-//   overlap  two texts' ink boxes meet and no fill drawn after the older
-//            one hides where they meet;
+//   overlap  two texts' ink boxes meet (a fill over a part of the older
+//            one leaves its rest standing);
 //   crossed  a line or a rectangle edge meets a text's ink box, and no
 //            later fill hides where they meet;
 //   cut      a text's ink leaves the clip rectangle it was drawn in, or the
@@ -62,8 +62,9 @@ public:
     void vSetBand(bool bOn) { m_bBand = bOn; }
     // The whole surface cleared.
     void vClear();
-    // A presentation at tick dwNow (milliseconds).
-    void vCheck(uint32_t dwNow);
+    // A presentation at tick dwNow (milliseconds); bSettled: the screen
+    // has drawn its frame and asks for a key, its findings are told now.
+    void vCheck(uint32_t dwNow, bool bSettled = false);
 
     // The findings as of the last check (tests).
     std::vector<T_Finding> vCurrent();

@@ -62,8 +62,9 @@ const T_InkCase kInkCases[] = {
     {"cells meet, ink does not", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("B", 0, 6); }, {}},
     {"a fill hides the older text whole",
      [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(0, 0, 20, 10); s.vText("B", 4, 0); }, {}},
-    {"a fill hides where they meet",
-     [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(8, 0, 20, 10); s.vText("B", 10, 0); }, {}},
+    // A menu over the middle of the bottom line.
+    {"a box over the middle of a text leaves its ends",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 4); s.p->vBar(10, 0, 20, 10); s.vText("B", 12, 0); }, {"overlap A"}},
     {"a fill beside the meeting hides nothing",
      [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(30, 0, 40, 10); s.vText("B", 10, 0); }, {"overlap A"}},
     {"the same bytes again in the same place", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("A", 0, 0); }, {}},
@@ -104,6 +105,10 @@ const T_InkCase kInkCases[] = {
          s.vText("B", 20, 0);
      },
      {}},
+    {"a clock clears its seconds and writes them anew",
+     [](T_InkScreen& s) { s.vText("12:00:00", 0, 0, 4); s.p->vBar(24, 0, 40, 10); s.vText("01", 24, 0, 2); }, {}},
+    {"a text reaching out of the band that rolls",
+     [](T_InkScreen& s) { s.vText("A", 0, 2); s.p->vScrollRect(0, 0, 63, 5, 0, 2, 0, 0); }, {"cut A"}},
     {"a restored image hides a popup's text",
      [](T_InkScreen& s) {
          std::vector<uint8_t> v(size_t(4 * 20 * 10 + 6));
@@ -128,6 +133,15 @@ TEST(InkCheck, AFindingIsToldOnceWhenItStays) {
     EXPECT_TRUE(g_vInkTold.empty());
     s.pInk->vCheck(1100);
     s.pInk->vCheck(1500);
+    EXPECT_EQ(g_vInkTold, std::vector<std::string>{"overlap A"});
+}
+
+TEST(InkCheck, AScreenAskingForAKeyHasItsFindingsToldAtOnce) {
+    T_InkScreen s;
+    g_vInkTold.clear();
+    s.vText("A", 0, 0, 2);
+    s.vText("B", 10, 0);
+    s.pInk->vCheck(1000, true);
     EXPECT_EQ(g_vInkTold, std::vector<std::string>{"overlap A"});
 }
 
