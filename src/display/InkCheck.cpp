@@ -112,8 +112,9 @@ void C_InkCheck::vAddText() {
     it.bBand = m_bBand;
     it.rcClip = m_rcClip;
     it.qSeq = ++m_qSeq;
-    // The same bytes in the same place again: one text.
-    std::erase_if(m_vItems, [&](const T_Item& o) { return !o.bLine && o.rc == it.rc && o.sText == it.sText; });
+    // The same bytes in the same place again (over what a fill left of
+    // them): one text.
+    std::erase_if(m_vItems, [&](const T_Item& o) { return !o.bLine && o.sText == it.sText && bInside(o.rc, it.rc); });
     if (it.bCut) it.rc = m_rcInk;  // its finding names the whole box
     m_vItems.push_back(std::move(it));
     m_bChanged = true;
