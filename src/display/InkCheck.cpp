@@ -65,9 +65,9 @@ void C_InkCheck::vBeginText(std::string_view sBytes) {
     if (m_bInText) vEndText();
     m_bInText = true;
     m_sText.assign(sBytes);
-    m_rcInk = T_Rect{0, 0, 0, 0};
+    m_vWords.clear();
+    m_bBlank = true;
     m_rcClip = T_Rect{0, 0, 0, 0};
-    m_bTextCut = false;
 }
 
 void C_InkCheck::vEndText() {
@@ -95,29 +95,37 @@ void C_InkCheck::vGlyph(int x, int y, const uint8_t* pBits, int iWidth, int iHei
     if (r >= 0) {
         const T_Rect rcInk{x + l, y + t, x + r + 1, y + b + 1};
         const T_Rect rcWithin = rcMeet(rcClip, m_rcSurface);
-        if (!bInside(rcInk, rcWithin)) m_bTextCut = true;
-        m_rcInk = rcUnion(m_rcInk, rcInk);
+        if (m_bBlank || m_vWords.empty()) m_vWords.push_back(T_Word{T_Rect{0, 0, 0, 0}, false});
+        T_Word& w = m_vWords.back();
+        if (!bInside(rcInk, rcWithin)) w.bCut = true;
+        w.rcInk = rcUnion(w.rcInk, rcInk);
         m_rcClip = rcWithin;
     }
+    m_bBlank = r < 0;
     if (bOwn) vEndText();
 }
 
 void C_InkCheck::vAddText() {
-    if (m_rcInk.bEmpty()) return;
-    T_Item it;
-    it.rc = rcMeet(m_rcInk, m_rcClip);
-    if (it.rc.bEmpty()) return;
-    it.sText = sTrimmed(m_sText);
-    it.bCut = m_bTextCut && !m_bBand;
-    it.bBand = m_bBand;
-    it.rcClip = m_rcClip;
-    it.qSeq = ++m_qSeq;
-    // The same bytes in the same place again (over what a fill left of
-    // them): one text.
-    std::erase_if(m_vItems, [&](const T_Item& o) { return !o.bLine && o.sText == it.sText && bInside(o.rc, it.rc); });
-    if (it.bCut) it.rc = m_rcInk;  // its finding names the whole box
-    m_vItems.push_back(std::move(it));
-    m_bChanged = true;
+    const std::string sText = sTrimmed(m_sText);
+    const uint64_t qSeq = ++m_qSeq;
+    for (const T_Word& w : m_vWords) {
+        T_Item it;
+        it.rc = rcMeet(w.rcInk, m_rcClip);
+        if (it.rc.bEmpty() && !w.bCut) continue;
+        it.sText = sText;
+        it.bCut = w.bCut && !m_bBand;
+        it.bBand = m_bBand;
+        it.rcClip = m_rcClip;
+        it.qSeq = qSeq;
+        // The same bytes in the same place again (over what a fill left of
+        // them): one text.
+        std::erase_if(m_vItems, [&](const T_Item& o) {
+            return !o.bLine && o.qSeq != qSeq && o.sText == it.sText && bInside(o.rc, it.rc);
+        });
+        if (it.bCut) it.rc = w.rcInk;  // its finding names the whole box
+        m_vItems.push_back(std::move(it));
+        m_bChanged = true;
+    }
 }
 
 void C_InkCheck::vLine(const T_Rect& rc, bool bToggle) {
@@ -233,6 +241,7 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
         for (size_t j = i + 1; j < vSorted.size() && vSorted[j]->rc.top < a.rc.bottom; ++j) {
             const T_Item& b = *vSorted[j];
             if (a.bLine && b.bLine) continue;
+            if (!a.bLine && !b.bLine && a.qSeq == b.qSeq) continue;  // words of one text
             if (a.bBand && b.bBand && a.rcClip == b.rcClip) continue;
             const T_Rect rb = b.bCut ? rcMeet(b.rc, b.rcClip) : b.rc;
             const T_Rect m = rcMeet(ra, rb);

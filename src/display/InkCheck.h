@@ -13,7 +13,9 @@
 //   cut      a text's ink leaves the clip rectangle it was drawn in, or the
 //            window.
 // A text drawn again in the same place with the same bytes stands for the
-// first; a fill or an image that covers a text whole hides it.
+// first; a fill or an image that covers a text whole hides it. A text's
+// words (its glyphs between blanks) have ink boxes of their own: a page
+// number written into the blank of "第  頁" meets neither.
 #include "display/DisplayTypes.h"
 
 #include <cstdint>
@@ -96,9 +98,14 @@ private:
     uint64_t m_qSeq = 0;
     bool m_bInText = false;
     std::string m_sText;
-    T_Rect m_rcInk{0, 0, 0, 0};
+    // The text's words: its glyphs between blanks, each with its ink box.
+    struct T_Word {
+        T_Rect rcInk;
+        bool bCut = false;
+    };
+    std::vector<T_Word> m_vWords;
+    bool m_bBlank = true;  // the glyph before was a blank
     T_Rect m_rcClip{0, 0, 0, 0};
-    bool m_bTextCut = false;
     bool m_bBand = false;
     std::vector<T_Item> m_vItems;
     std::vector<T_Fill> m_vFills;

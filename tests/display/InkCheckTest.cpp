@@ -17,6 +17,7 @@ void vInkCollect(int, const C_InkCheck::T_Finding& f) { g_vInkTold.push_back(f.s
 
 // An 8 x 8 glyph whose ink is rows 2-5, columns 1-6; its cell is larger.
 const uint8_t kInkGlyph[8] = {0x00, 0x00, 0x7E, 0x7E, 0x7E, 0x7E, 0x00, 0x00};
+const uint8_t kInkBlank[8] = {};
 
 struct T_InkScreen {
     std::unique_ptr<C_DDrawScreen> p = pMakeScreen(64, 32);
@@ -67,6 +68,16 @@ const T_InkCase kInkCases[] = {
      [](T_InkScreen& s) { s.vText("A", 0, 0, 4); s.p->vBar(10, 0, 20, 10); s.vText("B", 12, 0); }, {"overlap A"}},
     {"a fill beside the meeting hides nothing",
      [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(30, 0, 40, 10); s.vText("B", 10, 0); }, {"overlap A"}},
+    {"a number written into the blank of its label",
+     [](T_InkScreen& s) {
+         s.pInk->vBeginText("P  Q");
+         s.p->vDrawBitmap1(0, 0, kInkGlyph, 8, 8);
+         s.p->vDrawBitmap1(8, 0, kInkBlank, 8, 8);
+         s.p->vDrawBitmap1(24, 0, kInkGlyph, 8, 8);
+         s.pInk->vEndText();
+         s.vText("1", 12, 0);
+     },
+     {}},
     {"the same bytes again in the same place", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("A", 0, 0); }, {}},
     {"other bytes over a text", [](T_InkScreen& s) { s.vText("12", 0, 0, 2); s.vText("9", 4, 0); }, {"overlap 12"}},
     {"a line through a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vVLine(4, 0, 20); }, {"crossed A"}},
