@@ -171,6 +171,7 @@ void C_BitmapFont::vDrawText(int x, int y, std::string_view s, uint32_t dwColor,
     if (!m_bLoaded || !pScreen) return;
     C_TextTargetLock lock(*pScreen);
     pScreen->vSetTextColor(dwColor, iColorKind);
+    pScreen->vBeginText(s);
     const int size = m_nSize, half = m_nSize / 2;
     for (size_t i = 0; i < s.size();) {
         unsigned char b = static_cast<unsigned char>(s[i]);
@@ -188,6 +189,7 @@ void C_BitmapFont::vDrawText(int x, int y, std::string_view s, uint32_t dwColor,
             x += (b >= 0x10 && b <= 0x19) ? half - 1 : half;  // compact digits
         ++i;
     }
+    pScreen->vEndText();
 }
 
 bool bLoadBitmapFonts() {

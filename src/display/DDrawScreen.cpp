@@ -1,10 +1,13 @@
 // Surfaces, presentation and colour handling of one screen.
 #include "display/DDrawScreen.h"
 
+#include "display/InkCheck.h"
+
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"
 #include "foundation/BugOut.h"
+#include "platform/Clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -215,11 +218,13 @@ bool C_DDrawScreen::bCreateSurfaces() {
     vMarkRows(0, m_nHeight);
     ++m_nFrontSerial;
     vSetupPixelFormat();
+    m_pInk.reset(C_InkCheck::bEnabled() ? new C_InkCheck(m_nScreen, m_nWidth, m_nHeight) : nullptr);
     m_bReady = true;
     return true;
 }
 
 void C_DDrawScreen::vReleaseSurfaces() {
+    m_pInk.reset();
     m_vOffScreen.clear();
     m_vOffScreen.shrink_to_fit();
     m_vFront.clear();
@@ -427,6 +432,7 @@ uint32_t C_DDrawScreen::iRestoreLostSurfaces() {
         }
         // A restored surface has lost what was drawn on it.
         std::fill(m_vOffScreen.begin(), m_vOffScreen.end(), 0);
+        if (m_pInk) m_pInk->vClear();
         m_bLoseOffScreen = false;
         dwResult |= PRESENT_OFFSCREEN_RESTORED;
     }
@@ -442,6 +448,7 @@ uint32_t C_DDrawScreen::iRestoreLostSurfaces() {
 
 void C_DDrawScreen::vFlush() {
     std::lock_guard<std::recursive_mutex> lock(m_csLock);
+    if (m_pInk && m_bPresenting) m_pInk->vCheck(N_Platform::dwGetTickCount());
     if (!m_bPresenting || !m_bReady || !m_bDrawn) return;
     const uint32_t dwResult = iRestoreLostSurfaces();
     if (m_pfnNotice && (dwResult & m_dwNoticeMask)) m_pfnNotice(this, dwResult);

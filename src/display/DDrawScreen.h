@@ -14,6 +14,7 @@
 
 class I_ScreenBackend;
 class C_DDrawScreen;
+class C_InkCheck;
 
 typedef void (*PFN_PutPixel)(uint8_t* p, uint32_t dwValue);
 typedef void (*PFN_ScreenNotice)(C_DDrawScreen* pScreen, uint32_t dwResult);
@@ -216,6 +217,8 @@ public:
     bool m_bLoseOffScreen = false;
     bool m_bLosePrimary = false;
     bool m_bRestoreFails = false;
+    // The drawn-text check (TWQUOTE_INK_CHECK), while the surface exists.
+    std::unique_ptr<C_InkCheck> m_pInk;
 
 private:
     void vCopyChangedRows(int x0, int y0, int x1, int y1);

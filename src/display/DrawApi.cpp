@@ -2,9 +2,12 @@
 // the screen operation, under the screen lock where drawing is involved.
 #include "display/DrawApi.h"
 
+#include "display/InkCheck.h"
+
 #include "display/DDrawScreen.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
+#include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 
 #include <algorithm>
@@ -198,9 +201,33 @@ void vOutTextXY8x8(int x, int y, const std::string& sText) {
     const uint32_t dwText = p->m_dwTextPixel;
     const COLORREF crText = p->m_crText;
     p->m_dwTextPixel = p->m_dwDrawPixel;
+    if (p->m_pInk) p->m_pInk->vBeginText(sText);
     for (size_t i = 0; i < sText.size(); ++i) p->vDrawBitmap1(x + 8 * int(i), y, g_abFont8x8[uint8_t(sText[i])], 8, 8);
+    if (p->m_pInk) p->m_pInk->vEndText();
     p->m_dwTextPixel = dwText;
     p->m_crText = crText;
+}
+
+void vCheckDrawnText() {
+    if (!C_InkCheck::bEnabled()) return;
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vCheck(N_Platform::dwGetTickCount(), true);
+}
+
+void vBeginScrollingText() {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vSetBand(true);
+}
+
+void vEndScrollingText() {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vSetBand(false);
 }
 
 void vDrawPolyline4(const T_Point* pPoints) {

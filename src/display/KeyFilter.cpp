@@ -1,6 +1,7 @@
 #include "display/KeyFilter.h"
 
 #include "display/ConnectionStatus.h"
+#include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyScript.h"
@@ -77,6 +78,7 @@ bool bPrintQuestionOpen() { return g_bPrintQuestionOpen.load(); }
 
 int iPollKeyRaw() {
     I_InputHost& host = rInputHost();
+    vCheckDrawnText();
     host.vFlushScreen();
     host.vSleep(10);
     T_InputEvent ev;
@@ -91,6 +93,7 @@ namespace {
 int iPollFilteredKey(uint32_t dwPauseMs) {
     if (rKeyFilterHooks().bCheckExitRequest()) return KEY_CLOSING;
     I_InputHost& host = rInputHost();
+    vCheckDrawnText();
     host.vFlushScreen();
     if (dwPauseMs > 0) host.vSleep(dwPauseMs);
     T_InputEvent ev;

@@ -66,7 +66,7 @@ T_MessageAreas tComputeAreas() {
     const int h = iGetScreenHeight();
     const int f = iGetFontSize();
     T_MessageAreas a;
-    a.iStatusX = ((w >> 3) / 8) * 5;
+    a.iStatusX = (w >> 3) * 5;  // five eighths across, clear of the title column
     a.iStatusY = h / 3;
     a.iCommodityX = a.iStatusX;
     a.iCommodityY = h / 3 + f;

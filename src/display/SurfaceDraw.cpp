@@ -1,6 +1,7 @@
 // The drawing primitives of a screen, all on the off-screen surface memory.
 #include "display/DDrawScreen.h"
 
+#include "display/InkCheck.h"
 #include "display/ScreenBackend.h"
 
 #include <algorithm>
@@ -68,6 +69,7 @@ void C_DDrawScreen::vHLine(int x1, int y, int x2) {
         for (int x = rc.left; x < rc.right; ++x, p += m_nBytesPerPixel)
             if (m_nLineStyle == 0 || (m_dwLinePattern >> (x & 31)) & 1) m_pfnPutPixelLine(p, m_dwDrawPixel);
     }
+    if (m_pInk) m_pInk->vLine(rc, m_nWriteMode != 0);
     vMarkDrawn(rc.top, rc.bottom);
 }
 
@@ -84,6 +86,7 @@ void C_DDrawScreen::vVLine(int x, int y1, int y2) {
         uint8_t* p = pAt(rc.left, yy);
         for (int xx = rc.left; xx < rc.right; ++xx, p += m_nBytesPerPixel) m_pfnPutPixelLine(p, m_dwDrawPixel);
     }
+    if (m_pInk) m_pInk->vLine(rc, m_nWriteMode != 0);
     vMarkDrawn(rc.top, rc.bottom);
 }
 
@@ -153,6 +156,7 @@ void C_DDrawScreen::vBar(int x1, int y1, int x2, int y2) {
                 m_pfnPutPixelCopy(p, (bRow & (0x80 >> (x & 7))) ? m_dwFillPixel : m_dwBkPixel);
         }
     }
+    if (m_pInk) m_pInk->vFill(rc);
     vMarkDrawn(rc.top, rc.bottom);
 }
 
@@ -170,6 +174,7 @@ void C_DDrawScreen::vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth,
     x += m_rcViewport.left;
     y += m_rcViewport.top;
     T_Rect rc{x, y, x + iWidth, y + iHeight};
+    if (m_pInk) m_pInk->vGlyph(x, y, pBits, iWidth, iHeight, m_rcClip);
     if (!bClipToSurface(rc)) return;
     const int iRowBytes = (iWidth + 7) / 8;
     for (int yy = rc.top; yy < rc.bottom; ++yy) {
@@ -378,6 +383,7 @@ void C_DDrawScreen::vPutImage(int x, int y, const uint8_t* pBuffer) {
         const uint8_t* pIn = pBuffer + 6 + size_t(yy - y) * iRow + size_t(rc.left - x) * bpp;
         std::memcpy(pAt(rc.left, yy), pIn, size_t(rc.iWidth()) * bpp);
     }
+    if (m_pInk) m_pInk->vFill(rc);
     vMarkDrawn(rc.top, rc.bottom);
 }
 
@@ -390,8 +396,10 @@ void C_DDrawScreen::vScrollRect(int x1, int y1, int x2, int y2, int dx, int dy, 
     vMarkDrawn(rc.top, rc.bottom);
     if (std::abs(dx) >= w || std::abs(dy) >= h) {
         vFillRectPixel(rc, dwPixel);
+        if (m_pInk) m_pInk->vFill(rc);
         return;
     }
+    if (m_pInk) m_pInk->vScroll(rc, dx, dy);
     const int bpp = m_nBytesPerPixel;
     const int iCopyW = w - std::abs(dx), iCopyH = h - std::abs(dy);
     const int sx = rc.left + std::max(0, -dx), sy = rc.top + std::max(0, -dy);

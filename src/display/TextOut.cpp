@@ -3,6 +3,7 @@
 #include "display/BitmapFont.h"
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
+#include "display/InkCheck.h"
 #include "display/TextTarget.h"
 #include "platform/WinPath.h"
 
@@ -53,6 +54,12 @@ void C_ScreenTextTarget::vSetTextColor(uint32_t dwValue, int iKind) { m_pScreen-
 uint32_t C_ScreenTextTarget::dwDrawPixel() { return m_pScreen->m_dwDrawPixel; }
 void C_ScreenTextTarget::vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth, int iHeight) {
     m_pScreen->vDrawBitmap1(x, y, pBits, iWidth, iHeight);
+}
+void C_ScreenTextTarget::vBeginText(std::string_view sBytes) {
+    if (m_pScreen->m_pInk) m_pScreen->m_pInk->vBeginText(sBytes);
+}
+void C_ScreenTextTarget::vEndText() {
+    if (m_pScreen->m_pInk) m_pScreen->m_pInk->vEndText();
 }
 void C_ScreenTextTarget::vOutTextXY8x8(int x, int y, std::string_view sText) {
     // The drawing call acts on the caller's screen, which is this one on
@@ -260,10 +267,13 @@ void vLoadTitleFont() {
     C_TextTargetLock lock(*t);
     for (int i = 0; i < g_iTitleGlyphs; ++i, y += g) {
         const uint8_t* glyph = g_pTitle + static_cast<size_t>(i) * kTitleGlyphBytes;
+        // The shadowed layers of a character are one text.
+        t->vBeginText("title");
         for (const auto& l : kLayers) {
             t->vSetTextColor(l.color, 0);
             t->vDrawBitmap1(x + l.d, y + l.d, glyph, 64, 64);
         }
+        t->vEndText();
     }
 }
 

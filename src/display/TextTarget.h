@@ -27,6 +27,9 @@ public:
     // Rows of (width + 7) / 8 bytes, bit 7 leftmost; set bits in the text
     // colour, clear bits leave the surface.
     virtual void vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth, int iHeight) = 0;
+    // The glyphs drawn between these are one text (the drawn-text check).
+    virtual void vBeginText(std::string_view) {}
+    virtual void vEndText() {}
     // The built-in 8 x 8 character set in the drawing colour.
     virtual void vOutTextXY8x8(int x, int y, std::string_view sText) = 0;
     virtual int iWidth() = 0;    // drawing size
@@ -60,6 +63,8 @@ public:
     void vSetTextColor(uint32_t dwValue, int iKind) override;
     uint32_t dwDrawPixel() override;
     void vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth, int iHeight) override;
+    void vBeginText(std::string_view sBytes) override;
+    void vEndText() override;
     void vOutTextXY8x8(int x, int y, std::string_view sText) override;
     int iWidth() override;
     int iHeight() override;

@@ -217,7 +217,9 @@ void C_Marquee::vDraw() {
     }
     if (n > 0) {
         const int32_t iWritten = std::min(n, bIsLeadCell(v[static_cast<size_t>(std::max(0, iLast))]) ? iLast + 2 : iLast + 1);
+        vBeginScrollingText();
         vWriteCells(0, iWritten, 0);
+        vEndScrollingText();
     }
     m_iNext = std::max(0, iLast);
     m_iRemain = cw;
@@ -243,10 +245,12 @@ void C_Marquee::vTick() {
         m_iRemain = m_iCellWidth;  // the text starts over
     }
     if (!v.empty()) {
+        vBeginScrollingText();
         if (bIsTrailCell(v[static_cast<size_t>(m_iNext)]) && m_iNext > 0)
             vWriteCells(m_iNext - 1, 4, m_iLastColX - m_iCellWidth + m_iRemain);
         else
             vWriteCells(m_iNext, 4, m_iLastColX + m_iRemain);
+        vEndScrollingText();
     }
     vEndPaint();
 }

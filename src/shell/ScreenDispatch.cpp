@@ -544,6 +544,20 @@ int iSystemCommandScreen(T_Shuttle& nav) {
     }
 }
 
+namespace {
+constexpr int kRunningSlots = 16;
+std::atomic<int> g_aiRunning[kRunningSlots];
+void vSetRunning(int iScreenIndex, int iCode) {
+    if (iScreenIndex >= 0 && iScreenIndex < kRunningSlots) g_aiRunning[iScreenIndex].store(iCode);
+}
+}  // namespace
+
+int iRunningScreenCode(int iScreenIndex) {
+    if (iScreenIndex < 0 || iScreenIndex >= kRunningSlots) return 0;
+    const int i = g_aiRunning[iScreenIndex].load();
+    return i ? i : SCREEN_START;
+}
+
 void vDispatchScreen(T_Shuttle& nav) {
     while (nav.iNextCode >= SCREEN_FEATURE_FIRST && nav.iNextCode <= SCREEN_FEATURE_LAST) {
         const int iCode = nav.iNextCode;
@@ -551,7 +565,9 @@ void vDispatchScreen(T_Shuttle& nav) {
         vService("vRememberScreen", &nav, iScreenIndex);
         vHabitRecord(iCode, "Enter");
         if (bIsNetServer() && iCallService("bLinkUp", 0)) iBugOut(0, "註冊  權證[%s] [%d]", "Util\\STK_INFO", 27);
+        vSetRunning(iScreenIndex, iCode);
         nav.iNextCode = iOwnerOf(iCode, nav);
+        vSetRunning(iScreenIndex, 0);
         nav.byAfterScreenMark = 0;
         vService("vSaveFrom", &nav, iScreenIndex);
         vHabitRecord(nav.iNextCode, "Leave");

@@ -30,6 +30,8 @@ bool bHasScreenOwner(int iCode);
 int iScreenLoop();
 
 void vDispatchScreen(T_Shuttle& nav);
+// The code of the screen a screen thread runs (101 between screens).
+int iRunningScreenCode(int iScreenIndex);
 bool bMainMenu(T_Shuttle& nav);
 bool bCheckRelogin(T_Shuttle& nav);
 int iSystemCommandScreen(T_Shuttle& nav);

@@ -9,11 +9,17 @@
 # screen is not marked, lacks its text, shows "此功能尚未開放", traces
 # "not built yet" or an exception, or its keys out land elsewhere than its
 # code. A pending row is printed with its reason and skipped.
+# TQ_EVERY_SIZE=WxH runs the screens on a window of that size, with the
+# drawn-text check on (TWQUOTE_INK_CHECK): every "[ink]" finding of the run
+# fails it unless every_screen.allow lets it (code, sizes, a regular
+# expression on the finding, the reason).
 set -euo pipefail
 bin=$1
 server=$2
 mkhistory=$3
 table=${4:-$(dirname "$0")/every_screen.tsv}
+allow=${TQ_EVERY_ALLOW:-$(dirname "$0")/every_screen.allow}
+size=${TQ_EVERY_SIZE:-}
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
@@ -32,9 +38,14 @@ group_config() {
 # start KEYS: the program with its cell dumps in $work/cells.*.
 start() {
   rm -f "$work/trace" "$work/log" "$work"/cells.*
+  local sized=()
+  # The window fills the monitor: the monitor a frame larger than the window.
+  if [ -n "$size" ]; then
+    sized=(--monitors "$((${size%x*} + 8))x$((${size#*x} + 40))")
+  fi
   TWQUOTE_CELL_DUMP="$work/cells" TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" \
-    TWQUOTE_DDE="$work/dde.sock" "$bin" --headless --data "$data" --frame-dump "$work/frames" --keys "$1" \
-    >"$work/out" 2>&1 &
+    TWQUOTE_INK_CHECK=${size:+1} TWQUOTE_DDE="$work/dde.sock" "$bin" --headless "${sized[@]}" --data "$data" \
+    --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &
   program_pid=$!
 }
 stop() {
@@ -142,6 +153,13 @@ for g in "${groups[@]}"; do
   settle 3
   stop "the group $g"
   log
+  # TQ_EVERY_KEEP=DIR: each group's trace and frames kept there (to look at a finding).
+  if [ -n "${TQ_EVERY_KEEP:-}" ]; then
+    mkdir -p "$TQ_EVERY_KEEP/$g"
+    cp "$work/log" "$TQ_EVERY_KEEP/$g/log"
+    cp -r "$work/frames/." "$TQ_EVERY_KEEP/$g/" 2>/dev/null || true
+  fi
+  rm -rf "$work/frames" && mkdir -p "$work/frames"
   grep -qF "[keys] unknown key name" "$work/log" && fail "group $g: $(grep -F "[keys] unknown key name" "$work/log" | head -n 3)"
   mapfile -t keyline < <(grep -nF "[keys]" "$work/log" | cut -d: -f1)
   last=$(($(wc -l <"$work/log") + 1))
@@ -153,6 +171,11 @@ for g in "${groups[@]}"; do
     from=$(line "$a")
     to=$(line $((c + 1)))
     row="$code ($g)"
+    # The drawn-text findings told in the row's stretch are the row's (those
+    # before the group's first key the first row's).
+    [ "$a" -gt 1 ] || from=1
+    sed -n "${from},$((to - 1))p" "$work/log" | grep -F "[ink] " |
+      sed "s/^.*\[ink\] screen [0-9]* code [0-9]*: /$code\t/" >>"$work/ink" || true
     # TQ_EVERY_SHOW=1: each row's stretch of the trace, to write a new row.
     [ -n "${TQ_EVERY_SHOW:-}" ] && { echo "--- $row"; sed -n "${from},$((to - 1))p" "$work/log" | head -n 60 | grep -vE "TickCount|TickFile|NewsMarquee|pNewItem|CFileManager" | cut -c20-200 || true; }
     # The screen's mark comes after the last of the keys that reach it.
@@ -197,4 +220,32 @@ done
 
 printf '%s' "$results"
 [ "$bad" = 0 ] || fail "a screen did not open, show its text or return"
+# allowed FINDING: the allow list lets it at this size.
+allowed() {
+  local code=${1%%$'\t'*}
+  while IFS=$'\t' read -r acode asizes are _; do
+    [[ -z $acode || $acode == \#* ]] && continue
+    [ "$acode" = "$code" ] || [ "$acode" = "*" ] || continue
+    [ "$asizes" = "*" ] || [[ ",$asizes," == *",$size,"* ]] || continue
+    TQ_RE=$are awk 'BEGIN { re = ENVIRON["TQ_RE"] } $0 ~ re { found = 1 } END { exit !found }' <<<"${1#*$'\t'}" &&
+      return 0
+  done <"$allow"
+  return 1
+}
+if [ -n "$size" ]; then
+  ink_bad=0
+  n_ink=0
+  n_allowed=0
+  while IFS= read -r finding; do
+    n_ink=$((n_ink + 1))
+    if allowed "$finding"; then
+      n_allowed=$((n_allowed + 1))
+    else
+      echo "ink at $size: ${finding%%$'\t'*}: ${finding#*$'\t'}"
+      ink_bad=1
+    fi
+  done < <(sort -u "$work/ink" 2>/dev/null)
+  echo "drawn-text findings at $size: $n_ink, allowed $n_allowed"
+  [ "$ink_bad" = 0 ] || fail "a screen drew text over text, a line or its edge at $size"
+fi
 echo "every screen: ok"

@@ -240,7 +240,7 @@ TEST_F(MessageBoxesTest, FormattedBoxHandlesAWrappingTickCount) {
 
 TEST_F(MessageBoxesTest, StatusBoxCentresAtMostTwentyBytes) {
     const T_MessageAreas a = tMessageAreas();
-    EXPECT_EQ(a.iStatusX, ((W >> 3) / 8) * 5);
+    EXPECT_EQ(a.iStatusX, (W >> 3) * 5);
     EXPECT_EQ(a.iStatusY, H / 3);
     EXPECT_EQ(a.iCommodityY, H / 3 + F);
     vShowStatusBox("AAAAAA");

@@ -249,9 +249,17 @@ void vInfoPanelFrame(int x1, int y1, int x2, int y2, int iRows, const char* pszC
 
 // A cell of the row of height h at (x, y), cleared inside its lines first,
 // written in the screen's third font (the page sets its size).
+// Right-aligned in 9 characters; where the cell holds fewer (a column of
+// the panels is 59 pixels wide at 16 pixels a character from 1024x768 on,
+// and 9 characters ran over its lines) the leading blanks that do not fit
+// are dropped.
 void vDrawInfoLabel(int x, int y, int w, int h, const std::string& s, int iColor) {
     char sz[64];
     std::snprintf(sz, sizeof sz, "%*s", 9, s.substr(0, 19).c_str());
+    const size_t uRoom = static_cast<size_t>(std::max(1, (w - 1) / std::max(1, iGetThirdFontSize() / 2)));
+    size_t uFrom = 0;
+    while (std::strlen(sz + uFrom) > uRoom && sz[uFrom] == ' ') ++uFrom;
+    std::memmove(sz, sz + uFrom, std::strlen(sz + uFrom) + 1);
     vSetFillStyle(1, kInfoBackground);
     vDrawBar(x + 1, y + 1, x + w - 3, y + h - 3);
     vTextOutThirdFont(x + 2, y + 2, sz, static_cast<uint32_t>(iColor), static_cast<C_DDrawScreen*>(nullptr));

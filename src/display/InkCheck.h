@@ -1,0 +1,119 @@
+#pragma once
+// The drawn-text check of a screen (TWQUOTE_INK_CHECK=1): what is on the
+// surface as the drawing calls left it, in surface pixels. Each text keeps
+// its ink box (the set bits of its glyphs), each straight line and
+// rectangle edge its extent, each fill, restored image and scroll moves or
+// hides what lies under it. At each presentation the screen's texts are
+// looked at, and a finding that stays on the screen for a moment is traced
+// once as "[ink]" with the screen's code, the texts and their boxes:
+//   overlap  two texts' ink boxes meet (a fill over a part of the older
+//            one leaves its rest standing);
+//   crossed  a line or a rectangle edge meets a text's ink box, and no
+//            later fill hides where they meet;
+//   cut      a text's ink leaves the clip rectangle it was drawn in, or the
+//            window.
+// A text drawn again in the same place with the same bytes stands for the
+// first; a fill or an image that covers a text whole hides it. A text's
+// words (its glyphs between blanks) have ink boxes of their own: a page
+// number written into the blank of "第  頁" meets neither.
+#include "display/DisplayTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+class C_InkCheck {
+public:
+    struct T_Finding {
+        std::string sKind;  // "overlap", "crossed", "cut"
+        std::string sText;  // Big5
+        T_Rect rcText;
+        std::string sOther;  // the other text ("" for a line or the clip)
+        T_Rect rcOther;      // its ink box, the line's extent or the clip
+    };
+    // Who is told of a finding; the default traces it.
+    using T_Sink = void (*)(int iScreen, const T_Finding& f);
+
+    C_InkCheck(int iScreen, int iWidth, int iHeight);
+
+    // The switch of the program's screens.
+    static bool bEnabled();
+    void vSetSink(T_Sink pfn) { m_pfnSink = pfn; }
+    // A finding is told when it is still there this long after it was
+    // first seen (a screen redrawing in steps shows none).
+    void vSetHoldMs(uint32_t ms) { m_dwHoldMs = ms; }
+
+    // The glyphs drawn between these make one text; a glyph outside makes
+    // a text of its own.
+    void vBeginText(std::string_view sBytes);
+    void vEndText();
+    // A 1-bit glyph at (x, y) of the surface, drawn within rcClip.
+    void vGlyph(int x, int y, const uint8_t* pBits, int iWidth, int iHeight, const T_Rect& rcClip);
+    // A straight line's pixels (already within the clip); bToggle: an XOR
+    // pen, whose second pass takes the first away.
+    void vLine(const T_Rect& rc, bool bToggle);
+    // A fill or a restored image: hides what it covers whole.
+    void vFill(const T_Rect& rc);
+    // rc's contents moved by (dx, dy); the band left behind filled.
+    void vScroll(const T_Rect& rc, int dx, int dy);
+    // While on, texts are a scrolling label's: cut by the band they are
+    // drawn in, and over each other there, as they move on.
+    void vSetBand(bool bOn) { m_bBand = bOn; }
+    // The whole surface cleared.
+    void vClear();
+    // A presentation at tick dwNow (milliseconds); bSettled: the screen
+    // has drawn its frame and asks for a key, its findings are told now.
+    void vCheck(uint32_t dwNow, bool bSettled = false);
+
+    // The findings as of the last check (tests).
+    std::vector<T_Finding> vCurrent();
+
+private:
+    struct T_Item {
+        T_Rect rc;          // ink box within its clip, or the line's pixels
+        uint64_t qSeq = 0;
+        bool bLine = false;
+        bool bToggle = false;
+        bool bCut = false;
+        bool bBand = false;
+        T_Rect rcClip;
+        std::string sText;
+    };
+    struct T_Fill {
+        T_Rect rc;
+        uint64_t qSeq = 0;
+    };
+    using T_Key = std::tuple<int, std::string, int, int, int, int, std::string, int, int, int, int>;
+
+    void vAddText();
+    bool bHidden(const T_Rect& rcMeet, uint64_t qAfter) const;
+    void vPruneFills();
+    std::vector<T_Finding> vFind();
+
+    int m_iScreen;
+    T_Rect m_rcSurface;
+    uint64_t m_qSeq = 0;
+    bool m_bInText = false;
+    std::string m_sText;
+    // The text's words: its glyphs between blanks, each with its ink box.
+    struct T_Word {
+        T_Rect rcInk;
+        bool bCut = false;
+    };
+    std::vector<T_Word> m_vWords;
+    bool m_bBlank = true;  // the glyph before was a blank
+    T_Rect m_rcClip{0, 0, 0, 0};
+    bool m_bBand = false;
+    std::vector<T_Item> m_vItems;
+    std::vector<T_Fill> m_vFills;
+    bool m_bChanged = false;
+    uint32_t m_dwHoldMs = 150;
+    T_Sink m_pfnSink = nullptr;
+    // Findings seen, with the tick each was first seen; told ones stay told.
+    std::map<T_Key, uint32_t> m_mSeen;
+    std::map<T_Key, bool> m_mTold;
+    std::vector<T_Finding> m_vLast;
+};

@@ -1,0 +1,170 @@
+// The drawn-text check: which drawings are findings, through the screen's
+// drawing calls as the screens make them.
+#include "SurfaceTestUtil.h"
+#include "display/InkCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_vInkTold;
+
+void vInkCollect(int, const C_InkCheck::T_Finding& f) { g_vInkTold.push_back(f.sKind + " " + f.sText); }
+
+// An 8 x 8 glyph whose ink is rows 2-5, columns 1-6; its cell is larger.
+const uint8_t kInkGlyph[8] = {0x00, 0x00, 0x7E, 0x7E, 0x7E, 0x7E, 0x00, 0x00};
+const uint8_t kInkBlank[8] = {};
+
+struct T_InkScreen {
+    std::unique_ptr<C_DDrawScreen> p = pMakeScreen(64, 32);
+    C_InkCheck* pInk = nullptr;
+    T_InkScreen() {
+        p->m_pInk = std::make_unique<C_InkCheck>(0, 64, 32);
+        pInk = p->m_pInk.get();
+        pInk->vSetSink(&vInkCollect);
+        pInk->vSetHoldMs(100);
+    }
+    // A text of n glyphs at (x, y), each 8 pixels on.
+    void vText(const char* psz, int x, int y, int n = 1) {
+        pInk->vBeginText(psz);
+        for (int i = 0; i < n; ++i) p->vDrawBitmap1(x + 8 * i, y, kInkGlyph, 8, 8);
+        pInk->vEndText();
+    }
+    std::vector<std::string> vRun(const std::function<void(T_InkScreen&)>& f) {
+        g_vInkTold.clear();
+        f(*this);
+        pInk->vCheck(1000);
+        pInk->vCheck(1200);
+        return g_vInkTold;
+    }
+};
+
+struct T_InkCase {
+    const char* pszName;
+    std::function<void(T_InkScreen&)> fDraw;
+    std::vector<std::string> vTold;
+};
+
+class InkCheckTest : public ::testing::TestWithParam<T_InkCase> {};
+
+TEST_P(InkCheckTest, FindsWhatAReaderCannotRead) {
+    T_InkScreen s;
+    EXPECT_EQ(s.vRun(GetParam().fDraw), GetParam().vTold) << GetParam().pszName;
+}
+
+const T_InkCase kInkCases[] = {
+    {"two texts over each other", [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.vText("B", 10, 1); }, {"overlap A"}},
+    {"two texts apart", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("B", 10, 0); }, {}},
+    // The cells meet (rows 0-7 and 6-13), the ink (rows 2-5 and 8-11) does not.
+    {"cells meet, ink does not", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("B", 0, 6); }, {}},
+    {"a fill hides the older text whole",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(0, 0, 20, 10); s.vText("B", 4, 0); }, {}},
+    // A menu over the middle of the bottom line.
+    {"a box over the middle of a text leaves its ends",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 4); s.p->vBar(10, 0, 20, 10); s.vText("B", 12, 0); }, {"overlap A"}},
+    {"a fill beside the meeting hides nothing",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(30, 0, 40, 10); s.vText("B", 10, 0); }, {"overlap A"}},
+    {"a number written into the blank of its label",
+     [](T_InkScreen& s) {
+         s.pInk->vBeginText("P  Q");
+         s.p->vDrawBitmap1(0, 0, kInkGlyph, 8, 8);
+         s.p->vDrawBitmap1(8, 0, kInkBlank, 8, 8);
+         s.p->vDrawBitmap1(24, 0, kInkGlyph, 8, 8);
+         s.pInk->vEndText();
+         s.vText("1", 12, 0);
+     },
+     {}},
+    {"the same bytes again in the same place", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("A", 0, 0); }, {}},
+    {"other bytes over a text", [](T_InkScreen& s) { s.vText("12", 0, 0, 2); s.vText("9", 4, 0); }, {"overlap 12"}},
+    {"a line through a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vVLine(4, 0, 20); }, {"crossed A"}},
+    {"a text on a line", [](T_InkScreen& s) { s.p->vHLine(0, 3, 60); s.vText("A", 0, 0); }, {"crossed A"}},
+    {"a line beside a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vVLine(8, 0, 20); }, {}},
+    {"a box around a text", [](T_InkScreen& s) { s.vText("A", 4, 4); s.p->vRectangle(4, 4, 12, 12); }, {}},
+    {"a box edge through a text", [](T_InkScreen& s) { s.vText("A", 4, 4); s.p->vRectangle(0, 0, 7, 20); }, {"crossed A"}},
+    {"an XOR cursor drawn and taken away",
+     [](T_InkScreen& s) {
+         s.vText("A", 0, 0);
+         s.p->vSetWriteMode(1);
+         s.p->vVLine(4, 0, 20);
+         s.p->vVLine(4, 0, 20);
+         s.p->vSetWriteMode(0);
+     },
+     {}},
+    {"a text past its clip",
+     [](T_InkScreen& s) { s.p->vSetViewPort(0, 0, 11, 31, true); s.vText("AB", 4, 0, 2); }, {"cut AB"}},
+    {"a text past the window", [](T_InkScreen& s) { s.vText("AB", 50, 0, 2); }, {"cut AB"}},
+    {"a text within its clip",
+     [](T_InkScreen& s) { s.p->vSetViewPort(0, 0, 20, 31, true); s.vText("AB", 2, 0, 2); }, {}},
+    {"a scrolling label in its band",
+     [](T_InkScreen& s) {
+         s.p->vSetViewPort(0, 0, 19, 9, true);
+         s.pInk->vSetBand(true);
+         s.vText("ABC", 0, 0, 3);
+         s.p->vScrollRect(0, 0, 19, 9, -2, 0, 0, 0);
+         s.vText("C", 14, 0);
+         s.pInk->vSetBand(false);
+     },
+     {}},
+    {"a scroll moves a text away from where the next is drawn",
+     [](T_InkScreen& s) {
+         s.vText("A", 20, 0);
+         s.p->vScrollRect(0, 0, 63, 9, -12, 0, 0, 0);
+         s.vText("B", 20, 0);
+     },
+     {}},
+    {"a clock clears its seconds and writes them anew",
+     [](T_InkScreen& s) { s.vText("12:00:00", 0, 0, 4); s.p->vBar(24, 0, 40, 10); s.vText("01", 24, 0, 2); }, {}},
+    {"a text reaching out of the band that rolls",
+     [](T_InkScreen& s) { s.vText("A", 0, 2); s.p->vScrollRect(0, 0, 63, 5, 0, 2, 0, 0); }, {"cut A"}},
+    {"a restored image hides a popup's text",
+     [](T_InkScreen& s) {
+         std::vector<uint8_t> v(size_t(4 * 20 * 10 + 6));
+         s.p->vGetImage(0, 0, 19, 9, v.data());
+         s.vText("popup", 0, 0, 2);
+         s.p->vPutImage(0, 0, v.data());
+         s.vText("B", 4, 0);
+     },
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Drawings, InkCheckTest, ::testing::ValuesIn(kInkCases));
+
+TEST(InkCheck, AFindingIsToldOnceWhenItStays) {
+    T_InkScreen s;
+    g_vInkTold.clear();
+    s.vText("A", 0, 0, 2);
+    s.vText("B", 10, 0);
+    s.pInk->vCheck(1000);
+    EXPECT_TRUE(g_vInkTold.empty()) << "told before it stayed";
+    s.pInk->vCheck(1050);
+    EXPECT_TRUE(g_vInkTold.empty());
+    s.pInk->vCheck(1100);
+    s.pInk->vCheck(1500);
+    EXPECT_EQ(g_vInkTold, std::vector<std::string>{"overlap A"});
+}
+
+TEST(InkCheck, AScreenAskingForAKeyHasItsFindingsToldAtOnce) {
+    T_InkScreen s;
+    g_vInkTold.clear();
+    s.vText("A", 0, 0, 2);
+    s.vText("B", 10, 0);
+    s.pInk->vCheck(1000, true);
+    EXPECT_EQ(g_vInkTold, std::vector<std::string>{"overlap A"});
+}
+
+TEST(InkCheck, AFindingGoneBeforeItStaysIsNotTold) {
+    T_InkScreen s;
+    g_vInkTold.clear();
+    s.vText("A", 0, 0, 2);
+    s.vText("B", 10, 0);
+    s.pInk->vCheck(1000);
+    s.p->vBar(0, 0, 30, 10);  // the screen's next step clears the area
+    s.pInk->vCheck(1200);
+    EXPECT_TRUE(g_vInkTold.empty());
+}
+
+}  // namespace
