@@ -14,13 +14,11 @@ void C_ConvertDateLog::Open(const std::string& sPath, int32_t lInitialDay) {
     m_bDirty = false;
     m_pFile = N_Platform::pOpenFile(sPath, "r+b");
     if (m_pFile) {
-        uint8_t a[4] = {0, 0, 0, 0};
-        const size_t n = std::fread(a, 1, 4, m_pFile);
-        if (n > 0) {
-            int32_t l = 0;
-            std::memcpy(&l, a, 4);
-            m_lDay = l;
-        }
+        // The bytes the file has go over the day in place: a file shorter
+        // than 4 bytes leaves the initial day's upper bytes.
+        uint8_t a[4];
+        std::memcpy(a, &m_lDay, 4);
+        if (std::fread(a, 1, 4, m_pFile) > 0) std::memcpy(&m_lDay, a, 4);
         return;
     }
     m_pFile = N_Platform::pOpenFile(sPath, "a+b");

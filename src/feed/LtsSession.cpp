@@ -107,8 +107,9 @@ void C_LtsSession::vSetConnectModeByte(uint8_t by) {
     m_byConnectMode = by;
 }
 
-std::string C_LtsSession::bCheckServerAddress() {
-    const std::string sConfigured = sHookConfiguredServer();
+std::string C_LtsSession::bCheckServerAddress() { return sServerAddressOf(sHookConfiguredServer()); }
+
+std::string sServerAddressOf(const std::string& sConfigured) {
     if (sConfigured.empty()) return "";
     std::string sCandidate = sConfigured.substr(0, sConfigured.find(':'));
     uint32_t dw = 0;

@@ -12,6 +12,10 @@
 #include <set>
 #include <string>
 
+// The dotted address a configured server text connects to: a dotted
+// address as it is, a host name resolved; empty for a text that gives none.
+std::string sServerAddressOf(const std::string& sConfigured);
+
 class C_LtsSession {
 public:
     static constexpr uint32_t kLoginWaitMs = 90000;

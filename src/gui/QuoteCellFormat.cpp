@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -39,7 +40,11 @@ std::string sPrintf(const char* pszFormat, ...) {
 }
 
 // Powers of ten in double precision, truncated to an integer divisor.
-int64_t llPow10(int32_t n) { return static_cast<int64_t>(std::pow(10.0, n)); }
+// 10^n, the largest int64 from 10^19 on (every figure is below it).
+int64_t llPow10(int32_t n) {
+    if (n >= 19) return INT64_MAX;
+    return static_cast<int64_t>(std::pow(10.0, n));
+}
 
 
 void vColor(T_CellInfo& c, int32_t iColor, int32_t iKind = kPalette) {

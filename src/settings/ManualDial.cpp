@@ -4,6 +4,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "feed/LtsSession.h"
 #include "foundation/KeyCode.h"
 #include "gui/KeyInDialog.h"
 #include "gui/TextBase.h"
@@ -32,10 +33,8 @@ C_InputAddressDialog::C_InputAddressDialog() {
     m_oLabel.vSetTextColor(14, 0);
     m_oLabel.m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
     N_DialogBoxes::vSetTextStyle(m_oEdit, 15, 8);
-    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) {
-        t->m_iMaxLen = int32_t(kManualDialMax);
-        t->m_eNumberEntry = N_GUI::N_Controls::C_TextBase::NUMBER_ADDRESS;
-    }
+    // A text box: the server is named by its address or by a host name.
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->m_iMaxLen = int32_t(kManualDialMax);
     vAddChild(&m_oEdit);
     m_oEdit.vSetFocus(true);
 }
@@ -89,9 +88,9 @@ bool C_InputAddressDialog::bRun() {
     return bOk;
 }
 
-bool bManualDialAddress(const std::string& s) {
-    return N_GUI::N_Controls::C_TextBase::bIsNumberText(s, N_GUI::N_Controls::C_TextBase::NUMBER_ADDRESS);
-}
+// What the connect step turns into an address: a dotted address, or a
+// host name that resolves to one.
+bool bManualDialAddress(const std::string& s) { return !sServerAddressOf(s).empty(); }
 
 bool bManualDial(std::string& rDialled, const std::string& sServer) {
     std::string sTyped = sManualDialPreset(rDialled, sServer);

@@ -39,7 +39,8 @@ private:
     std::string m_sAddress;
 };
 
-// An address the dial takes: four numbers 0-255 joined by points.
+// An address the dial takes: one the connect step turns into a dotted
+// address (four numbers 0-255 joined by points, or a host name resolved).
 bool bManualDialAddress(const std::string& s);
 
 // Runs the dialog over the dialled address rDialled ("00" while none was

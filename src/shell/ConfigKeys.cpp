@@ -80,13 +80,14 @@ void vTraceNotAsWritten(const T_ConfigValue& v, const std::string& sTaken) {
     iBugOut(0, "[CONFIG] %s=%s 超出範圍或無法讀取, 以 %s 使用", v.pszKey, v.sText.c_str(), sTaken.c_str());
 }
 
-// Integer in lo..hi taken, anything else replaced by the fallback. A text
-// that is no integer ("1e20", "0180") is anything else too: read as far as
-// it goes it gave a figure nobody wrote (HIS_DAYMAX=1e20 kept one day).
+// Integer in lo..hi taken, anything else replaced by the fallback. The
+// integer is a C literal read up to the first character that is not part
+// of it ("7 lots" is 7, "1e2" is 1, "0180" is 1); text left after it is
+// traced with the figure taken.
 int32_t lInRange(const T_ConfigValue& v, int32_t lLo, int32_t lHi, int32_t lOther) {
     const int32_t n = lInteger(v);
     const bool bWhole = v.bEmpty() || bWholeInteger(v);
-    const int32_t lTaken = (bWhole && n >= lLo && n <= lHi) ? n : lOther;
+    const int32_t lTaken = (n >= lLo && n <= lHi) ? n : lOther;
     if (lTaken != n || !bWhole) vTraceNotAsWritten(v, std::to_string(lTaken));
     return lTaken;
 }
@@ -107,8 +108,9 @@ void vPositiveOrKeep(int32_t& r, const T_ConfigValue& v, int32_t lHi) {
 
 // The history stores hold at most this many records.
 constexpr int32_t kMostHistory = 32767;
-// The settings dialog's most for the page-change interval, in seconds.
-constexpr int32_t kMostTvWallSeconds = 999;
+// The most page-change interval, in seconds, that its timer holds: the
+// screens count it in milliseconds in 32 bits.
+constexpr int32_t kMostTvWallSeconds = 4294967;
 
 // A number that is no port (above 65535, negative) keeps the setting: cut
 // to 16 bits it would name another port.
@@ -264,18 +266,7 @@ struct T_Width {
     bool bDecimal;
     int32_t iEmpty;   // what a missing or empty value gives (full reader)
     bool bNode;       // the node reader reads it too
-    int32_t iMost = INT32_MAX;  // the settings dialog's most (its least is -1, the column's own width)
 };
-
-// The width, within -1 and its most; a figure outside is the nearest end, traced.
-int32_t lWidthIn(const T_Width& w, const T_ConfigValue& v, int32_t n) {
-    if (w.iMost == INT32_MAX) return n;
-    if (n < -1) {
-        vTraceNotAsWritten(v, "-1");
-        return -1;
-    }
-    return lAtMost(v, n, w.iMost);
-}
 
 const T_Width kWidths[] = {
     {"YOYWidth", &T_SystemConfig::iYoyWidth, true, -1, true},
@@ -308,10 +299,10 @@ const T_Width kWidths[] = {
     {"OperatingProfitMarginWidth", &T_SystemConfig::iOperatingProfitMarginWidth, false, -1, false},
     {"NetIncomeMarginWidth", &T_SystemConfig::iNetIncomeMarginWidth, false, -1, false},
     {"NonOperateWidth", &T_SystemConfig::iNonOperateWidth, false, -1, false},
-    {"VolIncreaseColSize", &T_SystemConfig::iVolIncreaseColSize, false, -1, true, 9},
-    {"InOutVolRate", &T_SystemConfig::iInOutVolRate, false, -1, true, 9},
-    {"GuessRate", &T_SystemConfig::iGuessRate, false, -1, true, 9},
-    {"GuessVol", &T_SystemConfig::iGuessVol, false, -1, true, 9},
+    {"VolIncreaseColSize", &T_SystemConfig::iVolIncreaseColSize, false, -1, true},
+    {"InOutVolRate", &T_SystemConfig::iInOutVolRate, false, -1, true},
+    {"GuessRate", &T_SystemConfig::iGuessRate, false, -1, true},
+    {"GuessVol", &T_SystemConfig::iGuessVol, false, -1, true},
     {"TotalVolWidth", &T_SystemConfig::iTotalVolWidth, false, -1, true},
 };
 
@@ -329,7 +320,7 @@ const T_Width kDerivedWidths[] = {
 void vFullWidths(T_Ctx& x, const T_Width* p, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const T_ConfigValue v = x.tGet(p[i].pszKey);
-        x.c.*(p[i].pMember) = lWidthIn(p[i], v, lWidth(v, p[i].bDecimal, p[i].iEmpty));
+        x.c.*(p[i].pMember) = lWidth(v, p[i].bDecimal, p[i].iEmpty);
     }
 }
 
@@ -337,7 +328,7 @@ void vNodeWidths(T_Ctx& x) {
     for (const T_Width& w : kWidths) {
         if (!w.bNode) continue;
         T_ConfigValue v = x.tGet(w.pszKey);
-        if (!v.bEmpty()) x.c.*(w.pMember) = lWidthIn(w, v, lWidth(v, w.bDecimal));
+        if (!v.bEmpty()) x.c.*(w.pMember) = lWidth(v, w.bDecimal);
     }
 }
 

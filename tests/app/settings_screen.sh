@@ -5,7 +5,8 @@
 # answered Yes: CONFIG.DAT holds the new value, the change is traced by name
 # and the configuration is read again. A second run leaves by 設定完成 and
 # answers No: CONFIG.DAT stays byte for byte. A third dials the server by
-# hand (2 on the main function list) and logs in again. A fourth clears the
+# hand (2 on the main function list) and logs in again, and once more by
+# the host name localhost. A fourth clears the
 # market by hand (S, D, Y): the kernels, the old tables and the
 # trade-report day log are cleared, and "手動清盤完成" shows.
 set -euo pipefail
@@ -58,6 +59,41 @@ wait_for 150 traced "[手動撥號] 連線位置[$address]" || fail "2 did not d
 wait_for 150 relogged || fail "the dialled address was not logged in to again: $(sed -n '/\[手動撥號\]/,$p' "$work/log" | head -n 20)"
 stop "the manual dial"
 
+# The same dial by the host name localhost, typed over the selected preset,
+# against a test server of its own on 127.0.0.1 (where localhost is): the
+# connect step resolves the name and the program logs in again. The server
+# ports there are the program's fixed ones; when something else holds them
+# this part is left out, said, rather than failed.
+kill "$server_pid" 2>/dev/null || true
+ended_within 30 "$server_pid" || true
+server_pid=""
+rm -f "$work/server.log"
+"$server" --address 127.0.0.1 --scenario tcp-realtime --interval 20 --start 10:00 \
+  ${history_days[@]+"${history_days[@]}"} >"$work/server.log" 2>&1 &
+server_pid=$!
+local_started() { grep -q "^listening on" "$work/server.log" 2>/dev/null || ! kill -0 "$server_pid" 2>/dev/null; }
+wait_for 180 local_started || fail "the test server on 127.0.0.1 did not start"
+by_name=""
+if grep -q "^listening on 127.0.0.1 " "$work/server.log"; then
+  address=127.0.0.1
+  program_data
+  start ESC,2,TEXT:localhost,ENTER
+  wait_for 150 traced "[手動撥號] 連線位置[localhost]" || fail "2 did not dial localhost by hand: $(grep -F "手動撥號" "$work/log")"
+  wait_for 150 relogged || fail "localhost was not logged in to: $(sed -n '/\[手動撥號\]/,$p' "$work/log" | head -n 20)"
+  stop "the dial by name"
+  log
+  sed -n '/\[手動撥號\] 連線位置/,$p' "$work/log" | grep -qF "DOMAIN (localhost)->(127.0.0.1)" ||
+    fail "the dialled name was not resolved by the connect step"
+  by_name=" and then localhost"
+else
+  echo "settings screen: 127.0.0.1's server ports are held; the dial by name is left out: $(cat "$work/server.log")"
+  ended_within 30 "$server_pid" || true
+fi
+[ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true
+[ -z "$server_pid" ] || ended_within 30 "$server_pid" || true
+server_pid=""
+start_server "$server" --scenario tcp-realtime --interval 20 --start 10:00 || fail "the test server did not start again"
+
 # S, D, Y: the manual clearing; the kernel manager clears every market and,
 # while its routines are stopped, the old tables; the trade-report receiver
 # (on, as USED_DEAL asks) restarts its day log.
@@ -71,4 +107,4 @@ wait_for 150 traced "Deal 收到清盤包" || fail "the trade-report receiver di
 stop "the manual clearing"
 log
 grep -qF "●● RIKernel手動清盤 ●●" "$work/log" || fail "the futures kernel was not cleared by hand"
-echo "settings screen: TVWALLRefreshTime=45 saved and read again; No kept CONFIG.DAT; 2 dialled $address by hand and logged in again; D cleared the market"
+echo "settings screen: TVWALLRefreshTime=45 saved and read again; No kept CONFIG.DAT; 2 dialled the server${by_name} by hand and logged in again; D cleared the market"

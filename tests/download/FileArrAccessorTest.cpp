@@ -291,6 +291,8 @@ TEST_F(ConvertDateLog, FilesReadAsTheyAreAndGetFourBytesOnlyWhenChanged) {
         {"empty", "", 0, 0, 0},
         {"empty_initial", "", 0, 19000, 19000},
         {"short", "\x10\x27", 2, 19000, 10000},
+        // Two bytes over the initial day 0x00014A38: its upper bytes stay.
+        {"short_upper", "\x10\x27", 2, 0x00014A38, 0x00012710},
         {"whole", "\x0f\x4d\x00\x00", 4, 0, 19727},
         {"long", "\x0f\x4d\x00\x00\x99", 5, 0, 19727},
     };

@@ -208,6 +208,11 @@ TEST_F(QuoteCellFormat, RatesUnderEachWidthSetting) {
           {"rsv", [](T_CellInfo& c) { sFormatRsvRateCell(c, 2.0f, 1.0f); }, "20", 15},
           {"updown", [](T_CellInfo& c) { sFormatUpDownRateRatioCell(c, 101, 100, 105, 100, 0); }, "2", 12},
           {"updown small", [](T_CellInfo& c) { sFormatUpDownRateRatioCell(c, 1001, 1000, 105, 100, 0); }, "", 0, E}}},
+        // A width beyond any figure's digits leaves every cell empty.
+        {40,
+         {{"volinc", [](T_CellInfo& c) { sFormatVolIncreaseCell(c, 2000000000, 1); }, "", 0, E},
+          {"inout", [](T_CellInfo& c) { sFormatInOutVolRateCell(c, 1, 2000000000); }, "", 0, E},
+          {"limit abs", [](T_CellInfo& c) { sFormatLimitVolRateCell(c, -2000000000, 1); }, "", 0, E}}},
     };
     for (const W& w : widths) {
         s() = T_QuoteCellSettings{};

@@ -39,9 +39,12 @@ TEST_F(ManualDialTest, EnterTakesTheEditedPresetAndEscKeepsTheAddress) {
         // Not an address: said (ESC closes the box), the dialog comes again
         // over the text, and ESC there leaves the dialled address as it was.
         {"10.0.0.5", {tChar("2"), tChar("3"), tChar("3"), tChar("0"), {13}, {27}, {27}}, false, "10.0.0.5"},
-        // Letters are refused as they are typed.
-        {"10.0.0.5", {tChar("a"), tChar("1"), tChar("."), tChar("2"), tChar("."), tChar("3"), tChar("."),
-                      tChar("4"), {13}}, true, "1.2.3.4"},
+        // A host name is taken as the connect step resolves it.
+        {"10.0.0.5", {tChar("l"), tChar("o"), tChar("c"), tChar("a"), tChar("l"), tChar("h"), tChar("o"),
+                      tChar("s"), tChar("t"), {13}}, true, "localhost"},
+        // Digits and dots that are no address are said, as any other.
+        {"10.0.0.5", {tChar("1"), tChar("0"), tChar("."), tChar("1"), tChar("."), tChar("2"), {13}, {27}, {27}},
+         false, "10.0.0.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszDialled);

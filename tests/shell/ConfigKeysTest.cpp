@@ -136,8 +136,8 @@ TEST_F(ConfigKeys, IntegersReadAsCLiteralsWithTheirClamps) {
         {"HIS_MINMAX=546", I(&S::iHisMinMax), "546"},
         {"HIS_MINMAX=0", I(&S::iHisMinMax), "546"},
         {"HIS_MINMAX=010", I(&S::iHisMinMax), "8"},
-        // No C literal (8 is no octal digit): anything else, not the "01" before it.
-        {"HIS_MINMAX=0180", I(&S::iHisMinMax), "546"},
+        // Read up to the first character that is no part of the literal (8 is no octal digit).
+        {"HIS_MINMAX=0180", I(&S::iHisMinMax), "1"},
         {"HIS_MINMAX=0x20", I(&S::iHisMinMax), "32"},
         {nullptr, I(&S::iHisMinMax), "546"},
         {"ShowEmergencyTime=300", I(&S::iShowEmergencyTime), "300"},
@@ -246,7 +246,7 @@ TEST_F(ConfigKeys, AValueNotTakenAsWrittenIsTracedWithItsKey) {
 
 // Every figure the file gives is taken within its range: where the rules
 // name a replacement that is it, elsewhere the nearest end of the range the
-// setting holds or the settings dialog allows. Each one not taken as written
+// setting holds. Each one not taken as written
 // is named in one trace line with its key; a figure within is not traced.
 TEST_F(ConfigKeys, AFigureOutsideItsRangeIsTakenWithinItAndTraced) {
     struct T_RangeCase {
@@ -260,13 +260,15 @@ TEST_F(ConfigKeys, AFigureOutsideItsRangeIsTakenWithinItAndTraced) {
     auto resolution = [] { return g_tConfig.sResolution; };
     const T_RangeCase aCases[] = {
         // the rules' own replacements
-        {"HIS_DAYMAX=1e20", I(&S::iHisDayMax), "32767", true},
+        // a literal read up to the first character not part of it, the rest traced
+        {"HIS_DAYMAX=1e20", I(&S::iHisDayMax), "1", true},
         {"HIS_DAYMAX=99999999999", I(&S::iHisDayMax), "32767", true},
         {"HIS_DAYMAX=-5", I(&S::iHisDayMax), "32767", true},
         {"HIS_DAYMAX=120", I(&S::iHisDayMax), "120", false},
-        {"HIS_TFEMIN1COUNT=5e3", I(&S::iHisTfeMin1Count), "32767", true},
-        {"HigherTradeVol=7 lots", I(&S::iHigherTradeVol), "1", true},
-        {"ShowEmergencyTime=1e2", I(&S::iShowEmergencyTime), "30", true},
+        {"HIS_TFEMIN1COUNT=5e3", I(&S::iHisTfeMin1Count), "5", true},
+        {"HigherTradeVol=7 lots", I(&S::iHigherTradeVol), "7", true},
+        {"ShowEmergencyTime=1e2", I(&S::iShowEmergencyTime), "1", true},
+        {"HigherTradeVol=40000 lots", I(&S::iHigherTradeVol), "1", true},
         {"OI_HIS=-3", I(&S::iOiHis), "32767", false},
         // the most a history store holds
         {"OI_HIS=99999", I(&S::iOiHis), "32767", true},
@@ -275,14 +277,16 @@ TEST_F(ConfigKeys, AFigureOutsideItsRangeIsTakenWithinItAndTraced) {
         {"JP_HIS=70000", jp, "32767", true},
         {"JP_HIS=40000", jp, "32767", true},
         {"JP_HIS=500", jp, "500", false},
-        // the dialog's ranges
-        {"TVWALLRefreshTime=99999", I(&S::iTvWallRefreshTime), "999", true},
-        {"TVWALLRefreshTime=999", I(&S::iTvWallRefreshTime), "999", false},
-        {"TVWALLRefreshTime=5000", I(&S::iTvWallRefreshTime), "999", true, true},
-        {"GuessRate=40", I(&S::iGuessRate), "9", true},
-        {"GuessRate=-7", I(&S::iGuessRate), "-1", true},
+        // the page-change interval as written, within what its millisecond timer holds
+        {"TVWALLRefreshTime=99999", I(&S::iTvWallRefreshTime), "99999", false},
+        {"TVWALLRefreshTime=5000", I(&S::iTvWallRefreshTime), "5000", false, true},
+        {"TVWALLRefreshTime=5000000", I(&S::iTvWallRefreshTime), "4294967", true},
+        {"TVWALLRefreshTime=5000000", I(&S::iTvWallRefreshTime), "4294967", true, true},
+        // the column widths as written
+        {"GuessRate=40", I(&S::iGuessRate), "40", false},
+        {"GuessRate=-7", I(&S::iGuessRate), "-7", false},
         {"GuessRate=4", I(&S::iGuessRate), "4", false},
-        {"VolIncreaseColSize=12", I(&S::iVolIncreaseColSize), "9", true, true},
+        {"VolIncreaseColSize=12", I(&S::iVolIncreaseColSize), "12", false, true},
         {"MoneyWidth=12", I(&S::iMoneyWidth), "12", false},
         // a 16-bit monitor number from 1
         {"MainScreenDisplayer=65538", I(&S::iMainDisplayer), "65535", true},

@@ -58,13 +58,15 @@ void C_OBV::vCompute(int iFirst) {
             continue;
         }
         if (v.empty()) v.push_back(0);
-        // Each bar's window summed afresh, oldest first: a live bar's
-        // recompute gives the value of a full compute (a running sum carried
-        // over the whole history would drift from it).
-        for (int m = static_cast<int>(v.size()); m < N; ++m) {
+        // The window's running sum: the bars before the first new one, then
+        // each new bar in and the oldest out (OBV[0] is 0, so a short window
+        // takes nothing out).
+        int m = static_cast<int>(v.size());
+        double t = 0;
+        for (int i = m - 1; i >= 1 && i >= m - p; --i) t += O[static_cast<size_t>(i)];
+        for (; m < N; ++m) {
             const int k = std::min(p, m);
-            double t = 0;
-            for (int i = m - k + 1; i <= m; ++i) t += O[static_cast<size_t>(i)];
+            t = t - O[static_cast<size_t>(m - k)] + O[static_cast<size_t>(m)];
             v.push_back(static_cast<float>(t / k));
         }
     }
