@@ -1,4 +1,4 @@
-#include "fundamentals/BasTableEntry.h"
+#include "screens/fundamentals/BasTableEntry.h"
 
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
@@ -7,7 +7,7 @@
 #include "frame/FunctionMenus.h"
 #include "frame/ScreenHelpers.h"
 #include "frame/TaskState.h"
-#include "fundamentals/BasTableScreen.h"
+#include "screens/fundamentals/BasTableScreen.h"
 #include "lists/Shuttle.h"
 #include "lists/StockChooser.h"
 #include "platform/Clock.h"
