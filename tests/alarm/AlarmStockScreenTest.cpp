@@ -2,7 +2,7 @@
 // and its wrap, the column pages of a narrow screen, the column steps of
 // sector indexes and futures, the duplicate question, what value entry and
 // DEL store, the time dialog and the switch.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "alarm/AlarmManager.h"
 #include "alarm/AlarmMessage.h"

@@ -1,7 +1,7 @@
 // The check-mark list on a headless screen: keys and mouse events go
 // through the screen's input queue to an application, the notices are
 // logged in order, and the drawn rows are read back with their colours.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "alarm/CheckMarkList.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"

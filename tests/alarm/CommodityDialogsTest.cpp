@@ -1,7 +1,7 @@
 // The list picker, the commodity kind dialog and the group-name dialog on a
 // 1024 x 768 headless screen with font 16, run by scripted keys and mouse
 // events; the commodity dialog's sub-choosers are a recording fake.
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "alarm/CommodityDialogs.h"
 #include "decode/NameTableRecords.h"
 #include "foundation/KeyCode.h"

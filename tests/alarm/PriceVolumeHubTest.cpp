@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
-#include "../kernel/FakeHubKernel.h"
+#include "support/FakeHubKernel.h"
 
 #include <gtest/gtest.h>
 

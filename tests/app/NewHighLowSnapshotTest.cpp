@@ -17,7 +17,7 @@
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
-#include "../chart/view/DayScreenFixture.h"
+#include "support/DayScreenFixture.h"
 
 #include <gtest/gtest.h>
 

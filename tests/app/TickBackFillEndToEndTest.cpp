@@ -44,7 +44,7 @@
 #include "screens/tick/TickCalculate.h"
 #include "tickfile/KernelTickManager.h"
 #include "ListedKernelLoopback.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/GridViewEntity.h"
 #include "screening/board/FS2CommodityData.h"
 #include "screening/board/FS2DetailTable.h"

@@ -14,7 +14,7 @@
 #include "display/SurfacePng.h"
 #include "display/TextOut.h"
 #include "display/WinMsg.h"
-#include "FakeInput.h"
+#include "support/FakeInput.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>

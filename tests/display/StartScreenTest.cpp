@@ -3,7 +3,7 @@
 // snapshot of each that libjpeg reads back.
 #include "display/ScreenSnapshot.h"
 #include "display/StartScreen.h"
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <vector>
 

@@ -15,7 +15,7 @@
 #include "gui/Application.h"
 
 #include "support/TempRootFolder.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "frame/QuoTitle.h"
 #include "frame/TitleItemDialog.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "display/TextOut.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"

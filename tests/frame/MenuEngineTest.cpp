@@ -3,7 +3,7 @@
 // keys in two columns, hot keys, the mouse, multiple choice, renaming,
 // number entry and the line-style menu.
 #include "frame/MenuEngine.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 

@@ -3,7 +3,7 @@
 // request record, and the screen put back when the menu closes.
 #include "frame/PopMenuWindow.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "display/KeyNameTable.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"

@@ -5,8 +5,8 @@
 #include "frame/PageScreenFrame.h"
 #include "frame/ScreenHelpers.h"
 
-#include "../gui/GuiTestScreen.h"
-#include "FrameTestServices.h"
+#include "support/GuiTestScreen.h"
+#include "support/FrameTestServices.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"

@@ -7,7 +7,7 @@
 #include "fundamentals/BasTableLayouts.h"
 #include "fundamentals/BasTitleStrip.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"

@@ -1,7 +1,7 @@
 // The choose-one-stock window over a small name-table fixture with
 // scripted events on a headless screen: the rows it lists, AND-filtering
 // on character boundaries, taking a row, and the ways a run ends.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/SurfacePng.h"
 #include "gui/ChooseOneStockDialog.h"
 

@@ -1,7 +1,7 @@
 // The grid engine on a headless screen: blocks, row strips and columns of
 // the layout, the font shrinking, cell texts and backgrounds, headers, and
 // a snapshot of a whole grid saved as a PNG.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/SurfacePng.h"
 #include "gui/GridCursorControl.h"
 #include "gui/GridView.h"

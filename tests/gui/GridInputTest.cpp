@@ -1,7 +1,7 @@
 // The grid engine live: refresh ticks with a manual clock, the three
 // highlight phases (drawn filled and frame only), keys, mouse and wheel
 // with their notifications, and the options, attributes and saved settings.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/SurfacePng.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"

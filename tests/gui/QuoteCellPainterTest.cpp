@@ -2,7 +2,7 @@
 // reference colours, the update marks of flash types 0-3 with QUOBAR on
 // and off (saved as a snapshot), the percentage and ratio texts, the
 // reader and futures painters, and the one-row text box.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "foundation/StockInfoKeys.h"

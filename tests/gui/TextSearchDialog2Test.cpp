@@ -1,7 +1,7 @@
 // The option commodity menu and the search menu with scripted events on a
 // headless screen: category and commodity filtering, the category cursor
 // driving the commodity list, results and a snapshot.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
 #include "gui/TextSearchDialog2.h"

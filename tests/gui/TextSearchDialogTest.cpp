@@ -2,7 +2,7 @@
 // screen: OR-filtering by typed words, kinds switched by TAB, the grid's
 // blocks and column width, the remembered kind of caller 171, and the
 // results of a run.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
 #include "gui/TextSearchDialog.h"

@@ -3,9 +3,9 @@
 #include "kernel/ContractName.h"
 #include "kernel/KernelLookup.h"
 
-#include "FakeNameDirectory.h"
-#include "FakeRecordKernel.h"
-#include "FakeTickLink.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
+#include "support/FakeTickLink.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"

@@ -1,8 +1,8 @@
 // Commodity objects resolved over fake kernels, a fake name table, fake
 // sector services and a fake contract resolver.
-#include "FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "support/DefaultDataRoot.h"
-#include "FakeRecordKernel.h"
+#include "support/FakeRecordKernel.h"
 #include "support/FakeCommodityServices.h"
 
 #include "kernel/ApKernel.h"

@@ -8,8 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
-#include "../shell/MappingFixture.h"
-#include "FakeHubKernel.h"
+#include "support/MappingFixture.h"
+#include "support/FakeHubKernel.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "screening/FsEditor.h"
 #include "display/SurfacePng.h"
 
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <fstream>
 #include <string>

@@ -7,7 +7,7 @@
 #include "screening/FsFormulaList.h"
 #include "display/SurfacePng.h"
 
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <fstream>
 #include <sstream>

@@ -6,7 +6,7 @@
 #include "formula/firstgen/FsKeywords.h"
 #include "screening/FsParamDialog.h"
 
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <string>
 

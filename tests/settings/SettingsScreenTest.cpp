@@ -3,7 +3,7 @@
 // the two dialogs, the help box, the save question and what a save writes.
 #include "settings/SettingsScreen.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
 
 #include "chart/datasource/BrokerData.h"

@@ -16,10 +16,10 @@
 #include "BasicFixture.h"
 #include "BrokerFixture.h"
 #include "DataSourceFixture.h"
-#include "../view/DayScreenFixture.h"
+#include "support/DayScreenFixture.h"
 #undef TQ_TEST_DATA_DIR
 #define TQ_TEST_DATA_DIR TQ_INDICATOR_DATA_DIR
-#include "../indicators/IndicatorFixture.h"
+#include "support/IndicatorFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ChartSetup.h"

@@ -1,7 +1,7 @@
 // The price-indexed chart: range from the records with its margin, the price
 // tick, logarithmic minimum, cursor fields, bull-bear lines, percentage
 // labels, and the candles (geometry, snapshots, averaged values).
-#include "ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/SeriesAverages.h"
 #include "shell/SystemConfig.h"

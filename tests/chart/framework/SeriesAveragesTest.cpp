@@ -3,7 +3,7 @@
 // the simple one (alpha = 2 / (n + 1)), the smoothed one with 1 / n. The
 // routines' first n - 1 values are running means; from n - 1 on they equal
 // the textbook averages.
-#include "FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/SeriesAverages.h"
 

@@ -9,8 +9,8 @@
 #include "chart/indicators/KChart.h"
 #include "chart/view/DayTekScreen.h"
 
-#include "IndicatorFixture.h"
-#include "../view/DayScreenFixture.h"
+#include "support/IndicatorFixture.h"
+#include "support/DayScreenFixture.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ChartSetup.h"

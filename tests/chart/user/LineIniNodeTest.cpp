@@ -6,8 +6,8 @@
 // lines drawn.
 #include "chart/user/LineIniNode.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../TestCharts.h"
+#include "support/ChartTestScreen.h"
+#include "support/TestCharts.h"
 #include "support/TraceCapture.h"
 
 #include "chart/framework/ChartManager.h"

@@ -5,11 +5,11 @@
 // hold, and what storing and recalling a setting group leaves in TEK.INI.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartManager.h"

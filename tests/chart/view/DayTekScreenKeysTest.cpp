@@ -4,10 +4,10 @@
 // leaves, and the run loop's push registration.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../gui/DialogTestHost.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/DialogTestHost.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/view/BrokerCharts.h"

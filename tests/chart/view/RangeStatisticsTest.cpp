@@ -6,7 +6,7 @@
 #include "chart/view/DayDoc.h"
 #include "chart/view/TekView.h"
 
-#include "../framework/ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 #include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"

@@ -6,10 +6,10 @@
 // right button's menu and of the settings dialog.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../gui/DialogTestHost.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/DialogTestHost.h"
 
 #include "display/HighlightStyle.h"
 #include "foundation/KeyCode.h"

@@ -9,12 +9,12 @@
 #include "chart/view/CommodityMenus.h"
 #include "chart/view/MinTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../../kernel/FakeRecordLink.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/FakeRecordLink.h"
 #include "support/TraceCapture.h"
-#include "../framework/FakeTekDoc.h"
-#include "../TestCharts.h"
+#include "support/FakeTekDoc.h"
+#include "support/TestCharts.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "display/DrawApi.h"

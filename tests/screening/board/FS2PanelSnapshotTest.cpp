@@ -8,9 +8,9 @@
 #include "screening/board/FS2FuturesBSInfo.h"
 #include "screening/board/FS2StockBest5.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "FakeBoardKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeBoardKernel.h"
 #include "display/BitmapFont.h"
 #include "display/SurfacePng.h"
 #include "kernel/Commodity.h"

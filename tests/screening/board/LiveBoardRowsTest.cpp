@@ -9,7 +9,7 @@
 #include "screening/board/FS2QuoSettings.h"
 #include "screening/board/FS2TekAnalysis.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "decode/StockNameLookup.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "display/BitmapFont.h"

@@ -4,7 +4,7 @@
 // table registers and gives back, the LAN notice, and a headless drawing.
 #include "screens/derivatives/OptionQuoteTable.h"
 
-#include "OptionTableFixture.h"
+#include "support/OptionTableFixture.h"
 
 #include <gtest/gtest.h>
 

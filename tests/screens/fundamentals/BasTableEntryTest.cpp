@@ -6,8 +6,8 @@
 // the financial-expert quote kind.
 #include "screens/fundamentals/BasTableEntry.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../fundamentals/FundamentalsTestMarket.h"
+#include "support/GuiTestScreen.h"
+#include "support/FundamentalsTestMarket.h"
 #include "support/TraceCapture.h"
 
 #include "decode/OldKindCount.h"

@@ -4,9 +4,9 @@
 // re-sort, and the layout kept in BasicTable.set.
 #include "screens/fundamentals/BasTableScreen.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../fundamentals/FundamentalsTestMarket.h"
-#include "../quote/GroupRecordingServices.h"
+#include "support/GuiTestScreen.h"
+#include "support/FundamentalsTestMarket.h"
+#include "support/GroupRecordingServices.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"

@@ -3,8 +3,8 @@
 // top lists over a small universe, the shared check clock with its wrap
 // rule, the settings form and key M on the quote main screen.
 #include "QuoteTestFixture.h"
-#include "../../kernel/FakeRecordKernel.h"
-#include "../../kernel/FakeRecordLink.h"
+#include "support/FakeRecordKernel.h"
+#include "support/FakeRecordLink.h"
 #include "support/TraceCapture.h"
 
 #include "decode/CurStatus.h"

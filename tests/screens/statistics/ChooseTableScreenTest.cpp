@@ -4,8 +4,8 @@
 // that do nothing here.
 #include "screens/statistics/ChooseTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
 #include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"

@@ -5,9 +5,9 @@
 // and the settings table with its grid data.
 #include "screens/statistics/EquityDistributionScreen.h"
 
-#include "../../download/GhrFixture.h"
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/GhrFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
 #include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"

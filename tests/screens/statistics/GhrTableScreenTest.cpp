@@ -6,8 +6,8 @@
 // cells both grids show.
 #include "screens/statistics/GhrTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
 #include "display/InputQueue.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"

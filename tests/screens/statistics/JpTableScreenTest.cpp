@@ -7,8 +7,8 @@
 // and the cells the grid shows against a golden.
 #include "screens/statistics/JpTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
 #include "chart/datasource/JpRecordFormat.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"

@@ -5,9 +5,9 @@
 #include "screens/statistics/TableFile.h"
 #include "screens/statistics/TableFileOI.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 #include "display/LinePrinter.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"

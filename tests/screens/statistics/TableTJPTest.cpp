@@ -4,7 +4,7 @@
 // day stepping, and headless runs of both entries against their goldens.
 #include "screens/statistics/TableTJPScreen.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "convert/FuOpJPDB.h"
 #include "display/SurfacePng.h"
 #include "history/TopJPDB.h"

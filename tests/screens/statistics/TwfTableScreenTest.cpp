@@ -4,9 +4,9 @@
 // twf_table_grid.txt); the frame is kept as a PNG in test-output.
 #include "screens/statistics/TwfTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"

@@ -1,7 +1,7 @@
 // The tick-chart control on a headless screen: pane layout, option texts,
 // colour names, value and time labels, lines and bars, the XOR cursor and
 // its keys, and the refresh that redraws only the panes with new data.
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "TickChartFixture.h"
 
 #include "foundation/KeyCode.h"

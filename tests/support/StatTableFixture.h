@@ -3,7 +3,7 @@
 // name table (listed, OTC and warrant rows), the depository ring files
 // written through their own class, and fakes of the status box, the
 // trading-hours services and the key reads (sleeps move a manual clock).
-#include "../../display/FakeInput.h"
+#include "support/FakeInput.h"
 
 #include "decode/NameTableWriter.h"
 #include "decode/OldKindCount.h"

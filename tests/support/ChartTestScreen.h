@@ -2,8 +2,8 @@
 // A small headless screen for chart drawings, a test chart over a fake
 // document, and PNG goldens under tests/chart/framework/data/ (written
 // anew when TQ_UPDATE_GOLDENS is set).
-#include "FakeTekDoc.h"
-#include "../TestCharts.h"
+#include "support/FakeTekDoc.h"
+#include "support/TestCharts.h"
 #include "support/TempRootFolder.h"
 
 #include "chart/framework/PriceIndexedChart.h"
@@ -12,7 +12,7 @@
 #include "display/TextTarget.h"
 #include "foundation/IniKeeper.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include <cstdlib>
 #include <filesystem>
