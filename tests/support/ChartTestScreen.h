@@ -13,6 +13,7 @@
 #include "foundation/IniKeeper.h"
 
 #include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +51,7 @@ protected:
     }
     // Compares the screen's PNG with the golden of that name.
     void vExpectGolden(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string sOut = "test-output/" + sName + ".png";
+        const std::string sOut = N_TestSupport::sTestOutputFolder() + "" + sName + ".png";
         ASSERT_TRUE(bSaveOffScreenPng(*m_pScreen, sOut));
         const std::string sGolden = std::string(TQ_TEST_DATA_DIR) + "/" + sName + ".png";
         if (std::getenv("TQ_UPDATE_GOLDENS")) std::filesystem::copy_file(sOut, sGolden, std::filesystem::copy_options::overwrite_existing);
