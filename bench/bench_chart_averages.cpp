@@ -64,7 +64,7 @@ void BM_RecordEmaFull(benchmark::State& st) {
     const FO_COHLV fo(0);
     std::vector<float> o;
     for (auto _ : st) {
-        vRecordEma(o, rDoc().m_vRecords, 0, kBars, fo, 20);
+        vRecordExponentialAverage(o, rDoc().m_vRecords, 0, kBars, fo, 20);
         benchmark::DoNotOptimize(o.data());
     }
 }
@@ -73,9 +73,9 @@ BENCHMARK(BM_RecordEmaFull);
 void BM_RecordEmaOneNew(benchmark::State& st) {
     const FO_COHLV fo(0);
     std::vector<float> o;
-    vRecordEma(o, rDoc().m_vRecords, 0, kBars, fo, 20);
+    vRecordExponentialAverage(o, rDoc().m_vRecords, 0, kBars, fo, 20);
     for (auto _ : st) {
-        vRecordEma(o, rDoc().m_vRecords, kBars - 1, kBars, fo, 20);
+        vRecordExponentialAverage(o, rDoc().m_vRecords, kBars - 1, kBars, fo, 20);
         benchmark::DoNotOptimize(o.data());
     }
 }
@@ -85,7 +85,7 @@ void BM_DocAverageFull(benchmark::State& st) {
     const FO_COHLV fo(0);
     std::vector<float> o;
     for (auto _ : st) {
-        vDocAverage(o, rDoc(), 0, kBars, fo, 20);
+        vDocMovingAverage(o, rDoc(), 0, kBars, fo, 20);
         benchmark::DoNotOptimize(o.data());
     }
 }
@@ -94,9 +94,9 @@ BENCHMARK(BM_DocAverageFull);
 void BM_DocAverageOneNew(benchmark::State& st) {
     const FO_COHLV fo(0);
     std::vector<float> o;
-    vDocAverage(o, rDoc(), 0, kBars, fo, 20);
+    vDocMovingAverage(o, rDoc(), 0, kBars, fo, 20);
     for (auto _ : st) {
-        vDocAverage(o, rDoc(), kBars - 1, kBars, fo, 20);
+        vDocMovingAverage(o, rDoc(), kBars - 1, kBars, fo, 20);
         benchmark::DoNotOptimize(o.data());
     }
 }

@@ -103,7 +103,7 @@ TEST_F(PriceChart, AverageLinesAreSimpleOrSmoothed) {
     oChart.vCompute(0);
     EXPECT_FLOAT_EQ(oChart.pGetSeries()[0][29], 37);  // the mean of 35..39
     std::vector<float> vWant;
-    vDocSmoothed(vWant, m_oDoc, 0, 30, FO_COHLV(0), 5);
+    vDocSmoothedAverage(vWant, m_oDoc, 0, 30, FO_COHLV(0), 5);
     EXPECT_EQ(oChart.pGetSeries()[1], vWant);
 }
 
