@@ -21,8 +21,8 @@
 #include "platform/WinPath.h"
 #include "tickfile/TickFileFormat.h"
 
-#include "../tests/alarm/AlarmFakeView.h"
-#include "../tests/kernel/FakeHubKernel.h"
+#include "support/AlarmFakeView.h"
+#include "support/FakeHubKernel.h"
 
 #include <benchmark/benchmark.h>
 

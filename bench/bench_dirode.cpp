@@ -5,7 +5,7 @@
 
 #include "foundation/Channel.h"
 
-#include "../tests/kernel/FakeHubKernel.h"
+#include "support/FakeHubKernel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <vector>
 
-#include "../tests/formula/FakeRawData.h"
+#include "support/FakeRawData.h"
 #include "BenchDataRoot.h"
 #include "formula/Decision.h"
 #include "formula/ExecData.h"

@@ -27,7 +27,7 @@
 #include "screens/fundamentals/FinSelfData.h"
 #include "screens/fundamentals/HomePageBuffer.h"
 
-#include "../tests/quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 
 #include "BenchDataRoot.h"
 

@@ -4,7 +4,7 @@
 // information panel) that the changed bid and ask redraw.
 #include "BenchSupport.h"
 
-#include "../tests/screens/tick/FutureTickKernel.h"
+#include "support/FutureTickKernel.h"
 #include "kernel/KernelLookup.h"
 #include "lists/Shuttle.h"
 #include "screens/tick/FutureTickSetting.h"

@@ -2,7 +2,7 @@
 // through iCheckNewTrade. Two screens show a big-trade list; the trades
 // alternate between a stock that meets the volume condition and one that
 // does not. Reports trades checked per second.
-#include "../tests/kernel/FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "BenchDataRoot.h"
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"

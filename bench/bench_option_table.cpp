@@ -4,7 +4,7 @@
 #include "BenchDataRoot.h"
 #include "BenchSupport.h"
 
-#include "../tests/kernel/FakeRecordLink.h"
+#include "support/FakeRecordLink.h"
 #include "display/TextOut.h"
 #include "frame/QuoScreen.h"
 #include "lists/Shuttle.h"

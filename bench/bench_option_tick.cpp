@@ -5,7 +5,7 @@
 #include "BenchDataRoot.h"
 #include "BenchSupport.h"
 
-#include "../tests/kernel/FakeRecordLink.h"
+#include "support/FakeRecordLink.h"
 #include "display/TextOut.h"
 #include "lists/Shuttle.h"
 #include "screens/derivatives/OptionTickChart.h"

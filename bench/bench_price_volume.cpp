@@ -5,7 +5,7 @@
 // the accumulated view's compute over 180 days with its levels (< 2 ms) and
 // the K chart's daily-average lines over 500 bars.
 #include "BenchDataRoot.h"
-#include "../tests/chart/framework/FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 #include "chart/framework/PeriodKeys.h"
 #include "chart/framework/TekDoc.h"
 #include "history/PQHisFile.h"

@@ -1,7 +1,7 @@
 // The futures tick intake: tick-queue entries of a packet through the
 // store's intake into its tick manager (a list a reader holds open) and
 // the hub notices, as every futures trade goes; ticks per second.
-#include "../tests/decode/MisPacketBuilder.h"
+#include "support/MisPacketBuilder.h"
 #include "BenchDataRoot.h"
 
 #include "foundation/Channel.h"

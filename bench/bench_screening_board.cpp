@@ -2,8 +2,8 @@
 // of a kernel in memory: every column asked once per row in grid order, as
 // the grid does, and the cells that changed formatted again. A tenth of
 // the rows take a new trade and volume before each refresh.
-#include "../tests/kernel/FakeNameDirectory.h"
-#include "../tests/screening/board/FakeBoardKernel.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeBoardKernel.h"
 #include "screening/board/FS2QuoData.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // every member's values read from a hub in memory.
 #include "screens/sector/ClassQuoData.h"
 
-#include "../tests/quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 
 #include <benchmark/benchmark.h>
 

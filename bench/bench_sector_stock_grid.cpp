@@ -4,7 +4,7 @@
 #include "screens/sector/KindQuoColumns.h"
 #include "screens/sector/KindQuoData.h"
 
-#include "../tests/quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 #include "shell/SystemConfig.h"
 
 #include <benchmark/benchmark.h>

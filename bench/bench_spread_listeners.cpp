@@ -2,7 +2,7 @@
 // kernel "價差" each take their own copy of every '|' packet; a stream of
 // TAIEX-futures trades and spread trades through both routines, packets
 // per second.
-#include "../tests/decode/MisPacketBuilder.h"
+#include "support/MisPacketBuilder.h"
 #include "BenchDataRoot.h"
 
 #include "foundation/Channel.h"

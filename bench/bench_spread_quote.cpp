@@ -5,7 +5,7 @@
 #include "BenchDataRoot.h"
 #include "BenchSupport.h"
 
-#include "../tests/decode/MisPacketBuilder.h"
+#include "support/MisPacketBuilder.h"
 #include "display/TextOut.h"
 #include "foundation/Channel.h"
 #include "gui/GridViewEntity.h"

@@ -1,7 +1,7 @@
 // A quote block's refresh over the TAIEX-futures view "台指": the 67 items
 // of 50 contracts read through the view's layout, each under its record
 // lock, with the market state of each contract's commodity looked up.
-#include "../tests/decode/MisPacketBuilder.h"
+#include "support/MisPacketBuilder.h"
 #include "BenchDataRoot.h"
 
 #include "kernel/CurStatusStructInfo.h"

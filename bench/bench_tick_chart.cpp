@@ -6,7 +6,7 @@
 // then the whole control on a headless screen over 5,000 ticks: the refresh
 // with one new tick (calculators, the panes that changed redrawn) and a full
 // redraw of the three panes.
-#include "../tests/screens/tick/TickChartKernel.h"
+#include "support/TickChartKernel.h"
 #include "BenchSupport.h"
 
 #include "kernel/Commodity.h"

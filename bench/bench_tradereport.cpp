@@ -2,8 +2,8 @@
 // 200-row list (every default column's change test and cell, then the sort
 // by the last price), with a tenth of the rows trading between refreshes.
 // It must stay under 2 ms per refresh on one core.
-#include "../tests/kernel/FakeNameDirectory.h"
-#include "../tests/tradereport/TdQuoFakeKernel.h"
+#include "support/FakeNameDirectory.h"
+#include "support/TdQuoFakeKernel.h"
 #include "kernel/KernelLookup.h"
 #include "tradereport/TdQuoMixingData.h"
 

@@ -23,7 +23,7 @@
 #include "chart/framework/ChartRegistry.h"
 #include "chart/indicators/NewHighLowChart.h"
 #include "display/ShellBoxEntries.h"
-#include "fundamentals/BasTableEntry.h"
+#include "screens/fundamentals/BasTableEntry.h"
 #include "fundamentals/BasicSql.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "history/RingFile.h"

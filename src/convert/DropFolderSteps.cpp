@@ -56,18 +56,28 @@ void vDropNotAttached(const char* pszCategory) {
 
 using T_FutureFn = bool (*)(const std::string&, int32_t);
 
+// The technical-analysis, block-trade and new-high/low converters under the
+// names of their steps.
+constexpr auto& bConvertStockDayFile = bTransDay;
+constexpr auto& bConvertWarrantDayFile = bTransWarrantDay;
+constexpr auto& bConvertMin5File = bTransMin;
+constexpr auto& bConvertWarrantMinFile = bTransWarrantMin;
+constexpr auto& bConvertIbsFile = bTransPower;
+constexpr auto& bConvertBigVolDayFile = bLoadDd4DayFile;
+constexpr auto& bConvertHlyDay = bTransHLY;
+
 class C_ProgramDropSteps : public I_DropFolderSteps {
 public:
     bool bStep(E_DropStep e, int32_t lDay, const char* pszArg, int iArg) override {
         const std::string f = kDropSteps;
         const int16_t s = static_cast<int16_t>(lDay);
         switch (e) {
-        case E_DropStep::STOCK_DAY: return bTransDay(lDay, f);
-        case E_DropStep::WARRANT_DAY: return bTransWarrantDay(lDay, f);
-        case E_DropStep::MIN5: return bTransMin(lDay, f);
-        case E_DropStep::WARRANT_MIN: return bTransWarrantMin(lDay, f);
-        case E_DropStep::IBS: return bTransPower(lDay, f);
-        case E_DropStep::BIG_VOL_DAY: return bLoadDd4DayFile(pszArg ? pszArg : "");
+        case E_DropStep::STOCK_DAY: return bConvertStockDayFile(lDay, f);
+        case E_DropStep::WARRANT_DAY: return bConvertWarrantDayFile(lDay, f);
+        case E_DropStep::MIN5: return bConvertMin5File(lDay, f);
+        case E_DropStep::WARRANT_MIN: return bConvertWarrantMinFile(lDay, f);
+        case E_DropStep::IBS: return bConvertIbsFile(lDay, f);
+        case E_DropStep::BIG_VOL_DAY: return bConvertBigVolDayFile(pszArg ? pszArg : "");
         case E_DropStep::PQ_UNZIP: return rPriceVolumeConversion().bUnzipPQFiles(lDay, iArg, f);
         case E_DropStep::PQ_CONVERT: return rPriceVolumeConversion().bConvertPQFilesOneDay(lDay, iArg, f);
         case E_DropStep::MARGIN_CHECK: return bCheckMarginFile(lDay, iArg, f);
@@ -135,7 +145,7 @@ public:
             T_ImdDayMap map;
             return iArg == 1 ? t.bReadImd2File(lDay, map, f) : t.bReadImdFile(lDay, map, f);
         }
-        case E_DropStep::HLY: return bTransHLY(lDay, f);
+        case E_DropStep::HLY: return bConvertHlyDay(lDay, f);
         case E_DropStep::EMERGING_DAY: return N_TeleHistory::bConvertOcsDropDay(lDay);
         }
         return false;

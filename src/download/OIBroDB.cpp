@@ -32,7 +32,7 @@ constexpr const char* kOIBroIndexDayTrade =
     "CREATE INDEX IF NOT EXISTS [ID_DATE] ON [OIDayTrade_Table]( [日期] ASC ,[商品代碼] ASC)";
 constexpr const char* kOIBroIndexStock = "CREATE INDEX [IndexStockId] ON [OIBorrow_Table]( [商品代碼] ASC )";
 
-// The Part's selection with the date order it relies on made explicit: the
+// The selection with the date order it relies on made explicit: the
 // last day's balance, limit and mark must come from the last date, and a
 // plan through IndexStockId or a table written out of order would not give
 // the rows in date order otherwise.

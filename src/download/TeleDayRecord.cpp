@@ -114,44 +114,54 @@ bool bIsHistoryFileId(const std::string& sId) {
     return true;
 }
 
-int iTransStockRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table, bool bIndex, T_TeleDayStore* pStore) {
-    const uint8_t* pRow = table.pFindRow(pszId);
-    if (!pRow) return -1;
-    KIV::DayRecord46 r;
-    if (!bMakeDayRecord(pRow, lDay, bIndex, bIndex ? 0 : iRowScaleExp(pRow), r)) return 1;
-    const std::string sId = C_TeleDayTable::sRowId(pRow);
-    if (pStore) {
-        auto it = pStore->find(sId);
-        if (it == pStore->end()) return 0;
-        it->second.push_back(r);
-        return 1;
-    }
-    return bWriteDayAndWeeks(sId, r) ? 1 : 0;
-}
-
 namespace {
 
-int iTransEmergingRowTo(const char* pszId, int32_t lDay, const C_TeleDayTable& table, T_TeleDayStore* pStore) {
-    const uint8_t* pRow = table.pFindRow(pszId);
-    if (!pRow) return -1;
-    KIV::DayRecord46 r;
-    if (!bMakeEmergingDayRecord(pRow, lDay, r)) return 1;
-    const std::string sId = C_TeleDayTable::sRowId(pRow);
-    if (!pStore) return bWriteDayAndWeeks(sId, r) ? 1 : 0;
-    auto it = pStore->find(sId);
-    if (it == pStore->end()) return 0;
+// A record kept for its code's list, or 0 when the collection has no key for
+// the code.
+int iKeepDay(const std::string& sId, const KIV::DayRecord46& r, T_TeleDayStore& tStore) {
+    auto it = tStore.find(sId);
+    if (it == tStore.end()) return 0;
     it->second.push_back(r);
     return 1;
 }
 
+// The fillings of a found row: 1 when nothing was written (no reference
+// price), when the record was kept or when it was written.
+int iBuildStockDay(const uint8_t* pRow, bool bIndex, int32_t lDay, T_TeleDayStore* pStore) {
+    KIV::DayRecord46 r;
+    if (!bMakeDayRecord(pRow, lDay, bIndex, bIndex ? 0 : iRowScaleExp(pRow), r)) return 1;
+    const std::string sId = C_TeleDayTable::sRowId(pRow);
+    if (pStore) return iKeepDay(sId, r, *pStore);
+    return bWriteDayAndWeeks(sId, r) ? 1 : 0;
+}
+
+int iBuildEmergingDay(const uint8_t* pRow, int32_t lDay) {
+    KIV::DayRecord46 r;
+    if (!bMakeEmergingDayRecord(pRow, lDay, r)) return 1;
+    return bWriteDayAndWeeks(C_TeleDayTable::sRowId(pRow), r) ? 1 : 0;
+}
+
+int iCollectEmergingDay(const uint8_t* pRow, int32_t lDay, T_TeleDayStore& tStore) {
+    KIV::DayRecord46 r;
+    if (!bMakeEmergingDayRecord(pRow, lDay, r)) return 1;
+    return iKeepDay(C_TeleDayTable::sRowId(pRow), r, tStore);
+}
+
 }  // namespace
 
+int iTransStockRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table, bool bIndex, T_TeleDayStore* pStore) {
+    const uint8_t* pRow = table.pFindRow(pszId);
+    return pRow ? iBuildStockDay(pRow, bIndex, lDay, pStore) : -1;
+}
+
 int iTransEmergingRow(const char* pszId, int32_t lDay, const C_TeleDayTable& table) {
-    return iTransEmergingRowTo(pszId, lDay, table, nullptr);
+    const uint8_t* pRow = table.pFindRow(pszId);
+    return pRow ? iBuildEmergingDay(pRow, lDay) : -1;
 }
 
 int iTransEmergingRowToMap(const char* pszId, int32_t lDay, const C_TeleDayTable& table, T_TeleDayStore& tStore) {
-    return iTransEmergingRowTo(pszId, lDay, table, &tStore);
+    const uint8_t* pRow = table.pFindRow(pszId);
+    return pRow ? iCollectEmergingDay(pRow, lDay, tStore) : -1;
 }
 
 bool bWriteDaysAndWeeks(const std::string& sId, const std::vector<KIV::DayRecord46>& vRecords) {

@@ -15,7 +15,7 @@
 #include "fundamentals/BasicSqlComponents.h"
 #include "fundamentals/BasicStockReader.h"
 #include "markets/index/ChipSources.h"
-#include "screens/quote/ExpertRecords.h"
+#include "fundamentals/ExpertRecords.h"
 
 #include <functional>
 #include <map>

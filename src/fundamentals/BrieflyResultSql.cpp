@@ -14,7 +14,7 @@
 #include "history/HisKinds.h"
 #include "history/RingFile.h"
 #include "kernel/StockNameDirectory.h"
-#include "screens/quote/ExpertRecords.h"
+#include "fundamentals/ExpertRecords.h"
 
 #include <sqlite3.h>
 

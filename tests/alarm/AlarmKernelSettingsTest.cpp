@@ -12,7 +12,7 @@
 #include "kernel/DIRode.h"
 #include "platform/WinPath.h"
 
-#include "../kernel/FakeHubKernel.h"
+#include "support/FakeHubKernel.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "kernel/DIRode.h"
 #include "platform/WinPath.h"
 
-#include "../kernel/FakeHubKernel.h"
+#include "support/FakeHubKernel.h"
 #include "support/ThreadWakes.h"
 #include "support/TraceCapture.h"
 

@@ -2,8 +2,8 @@
 // system groups at start, the refresh with its recompute flag and message,
 // and the alarm history check that never throws. The save dialog runs on
 // the headless screen of the dialog tests.
-#include "../gui/DialogTestHost.h"
-#include "FakeAlarmSession.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeAlarmSession.h"
 #include "alarm/AlarmMaintenance.h"
 #include "alarm/AlarmSettings.h"
 #include "alarm/ConditionInfo.h"

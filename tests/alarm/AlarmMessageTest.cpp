@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

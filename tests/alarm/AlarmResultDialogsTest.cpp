@@ -1,7 +1,7 @@
 // The condition test and alarm history lists on a 1024 x 768 headless screen
 // with font 16; commodities, the own-stock groups and the potential-stock
 // picker are a recording fake.
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "alarm/AlarmResultDialogs.h"
 #include "FakeResultServices.h"
 #include "foundation/KeyCode.h"

@@ -2,8 +2,8 @@
 // screen with font 16, over the recording fake session; the clock is
 // injected and moves at every read, so the 200 ms refresh comes without
 // sleeping.
-#include "../gui/DialogTestHost.h"
-#include "FakeAlarmSession.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeAlarmSession.h"
 #include "alarm/AlarmSaveDialog.h"
 #include "foundation/KeyCode.h"
 #include "platform/Clock.h"

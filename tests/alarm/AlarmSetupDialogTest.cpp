@@ -1,7 +1,7 @@
 // The alarm manager over a session without a kernel on a stored ALARM.SET,
 // on a 1024 x 768 headless screen with font 16; what its keys open is
 // recorded through the dialog's seams.
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "FakeResultServices.h"
 #include "alarm/AlarmManager.h"
 #include "alarm/AlarmSettingFile.h"

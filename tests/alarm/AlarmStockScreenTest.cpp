@@ -2,7 +2,7 @@
 // and its wrap, the column pages of a narrow screen, the column steps of
 // sector indexes and futures, the duplicate question, what value entry and
 // DEL store, the time dialog and the switch.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "alarm/AlarmManager.h"
 #include "alarm/AlarmMessage.h"
@@ -11,6 +11,7 @@
 #include "display/SurfacePng.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -420,8 +421,7 @@ TEST_F(AlarmStockScreen, FirstPageOnANarrowAndAWideScreen) {
         }
         for (const T_Cell& c : v)
             EXPECT_EQ(sReadText(c.x, c.y, c.iColumns, F, c.iColor), c.sText) << c.x << "," << c.y;
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, std::string("test-output/alarm_stock_grid_") + pszMonitor + ".png"));
+        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "alarm_stock_grid_" + pszMonitor + ".png"));
     }
 }
 

@@ -4,7 +4,7 @@
 #include "chart/framework/TrendLineAlarm.h"
 
 #include "support/TraceCapture.h"
-#include "AlarmFakeView.h"
+#include "support/AlarmFakeView.h"
 
 #include <gtest/gtest.h>
 

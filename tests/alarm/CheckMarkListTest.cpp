@@ -1,7 +1,8 @@
 // The check-mark list on a headless screen: keys and mouse events go
 // through the screen's input queue to an application, the notices are
 // logged in order, and the drawn rows are read back with their colours.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "alarm/CheckMarkList.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
@@ -233,8 +234,7 @@ TEST_F(CheckMarkList, RowsInTheirColours) {
     m_pList->m_oMarks.iSetCurSel(2);
     m_pList->m_oTexts.iSetCurSel(2);
     m_pList->vDraw();
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/check_mark_list.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "check_mark_list.png"));
     struct T_Cell {
         int iRow;
         int x;

@@ -1,7 +1,8 @@
 // The list picker, the commodity kind dialog and the group-name dialog on a
 // 1024 x 768 headless screen with font 16, run by scripted keys and mouse
 // events; the commodity dialog's sub-choosers are a recording fake.
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
+#include "support/TestOutput.h"
 #include "alarm/CommodityDialogs.h"
 #include "decode/NameTableRecords.h"
 #include "foundation/KeyCode.h"
@@ -282,8 +283,7 @@ TEST_F(CommodityDialogs, GroupNameSnapshot) {
     EXPECT_FALSE(dlg.bDoModal());
     pInputQueue(0)->bSetTrackMoves(false);
     ASSERT_GE(m_pSnap->m_vShots.size(), 2u);
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/group_name_dialog.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "group_name_dialog.png"));
     const size_t first = 0, last = m_pSnap->m_vShots.size() - 1;
     EXPECT_EQ(dwShotAt(first, x, y), dwPal(14)) << "the frame";
     EXPECT_EQ(dwShotAt(first, x + W - 1, y + H - 1), dwPal(14));

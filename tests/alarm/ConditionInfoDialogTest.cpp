@@ -1,6 +1,6 @@
 // The condition editor on a 1024 x 768 headless screen with font 16, run by
 // scripted keys; the commodity choosers are a fake.
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "alarm/CommodityDialogs.h"
 #include "alarm/ConditionInfoDialog.h"
 #include "foundation/KeyCode.h"

@@ -6,6 +6,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/StreamAdapter.h"
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,7 @@ TEST_F(AlarmConditionState, NothingOutsideTheAlarmFolderIsTouched) {
 }
 
 TEST_F(AlarmConditionState, AGroupFolderLinkedOutOfTheDataRootIsRefused) {
-    const fs::path pOut = fs::temp_directory_path() / ("tq-alarm-out-" + std::to_string(::getpid()));
+    const fs::path pOut = std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_alarm_out"));
     fs::create_directories(pOut);
     fs::create_directory_symlink(pOut, N_Platform::sNativePath("UserAlam\\00012345"));
     EXPECT_FALSE(bSaveConditionState("UserAlam\\", "00012345", "01A00100", "rt", {}));

@@ -2,8 +2,8 @@
 // user's and the system's folders (a user file shadows a system one of the
 // same name), and formula groups with condition formulas; damaged files
 // are skipped with a trace line and the rest is listed.
-#include "../gui/DialogTestHost.h"
-#include "FakeAlarmSession.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeAlarmSession.h"
 #include "alarm/AlarmSettingsSession.h"
 #include "alarm/DecisionFolders.h"
 #include "formula/Decision.h"

@@ -3,7 +3,7 @@
 #include "alarm/AlarmSettings.h"
 
 #include "support/TraceCapture.h"
-#include "AlarmFakeView.h"
+#include "support/AlarmFakeView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // day index and its clean-up, the index line that names no day, the own-stock
 // text, the jumps and their codes, the kind switch, the status line and the
 // body edges.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "alarm/PopHistory.h"
 #include "alarm/Pop2Screen.h"

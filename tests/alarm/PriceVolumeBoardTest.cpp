@@ -1,7 +1,7 @@
 // Screen 325 on a headless screen: the keys that need an alert under the
 // cursor, the tab and lower-strip keys, ESC during a layout switch, 'U',
 // the links it sends and the settings a visit leaves.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "alarm/PriceVolumeBoard.h"
 
 #include "display/InputQueue.h"

@@ -10,7 +10,8 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
-#include "../kernel/FakeHubKernel.h"
+#include "support/FakeHubKernel.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ public:
 class PriceVolumeHub : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_sRoot = std::filesystem::temp_directory_path() / ("tq-pvhub-" + std::to_string(::getpid()));
+        m_sRoot = std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_pvhub"));
         std::filesystem::create_directories(m_sRoot);
         m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);

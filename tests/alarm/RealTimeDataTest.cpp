@@ -2,7 +2,7 @@
 
 #include "kernel/DIRode.h"
 
-#include "../kernel/FakeHubKernel.h"
+#include "support/FakeHubKernel.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The alarm item pick on a 1024 x 768 headless screen with font 16, run by
 // scripted keys over sources written into the temporary data root.
-#include "../gui/DialogTestHost.h"
-#include "FakeAlarmSession.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeAlarmSession.h"
 #include "alarm/AlarmSettingsSession.h"
 #include "alarm/SelectDecisionDialog.h"
 #include "foundation/KeyCode.h"

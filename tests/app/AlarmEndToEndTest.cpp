@@ -6,6 +6,7 @@
 // the later updates of 2330, which still hold, give nothing more.
 #include "alarm/AlarmKernel.h"
 #include "support/DefaultDataRoot.h"
+#include "support/TempFolder.h"
 #include "app/QuoteSystem.h"
 
 #include "feed/LtsSessionHolder.h"
@@ -66,7 +67,7 @@ class AlarmEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         N_Platform::vSetClock(&m_clock);
-        m_root = std::filesystem::temp_directory_path() / ("twquote-alarm-e2e-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_alarm_e2e"));
         std::filesystem::create_directories(m_root / "UserAlam");
         N_Platform::vSetDataRoot(m_root.string());
         const std::filesystem::path tests = std::filesystem::path(TQ_TEST_DATA_DIR).parent_path().parent_path();

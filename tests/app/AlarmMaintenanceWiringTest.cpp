@@ -1,7 +1,7 @@
 // The program's alarm maintenance: the history download's alarm check and
 // the first screen's "vAlarmStockStart" reach the settings maintenance over
 // the alarm-manager session (here the recording fake).
-#include "../alarm/FakeAlarmSession.h"
+#include "support/FakeAlarmSession.h"
 #include "alarm/AlarmMaintenance.h"
 #include "alarm/AlarmSettingsSession.h"
 #include "app/AlarmMaintenanceWiring.h"

@@ -2,7 +2,7 @@
 // in a temporary data root, with a kernel that records its restarts: the
 // settings maintenance (system groups at a first start, the refresh after
 // a list change) and the charts' trend-line alarms.
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "alarm/AlarmCommodityList.h"
 #include "alarm/AlarmMaintenance.h"
 #include "alarm/AlarmManager.h"

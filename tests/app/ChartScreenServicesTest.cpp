@@ -13,7 +13,7 @@
 #include "kernel/Commodity.h"
 #include "kernel/UpdateCounters.h"
 
-#include "../chart/view/DayScreenFixture.h"
+#include "support/DayScreenFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 // series rows with the values the server sent.
 #include "app/CommodityServiceWiring.h"
 #include "support/DefaultDataRoot.h"
+#include "support/TempFolder.h"
 #include "app/LegacyStatusTables.h"
 #include "app/QuoteSystem.h"
 
@@ -52,7 +53,7 @@ int32_t iSentWord(const T_Packet& p, size_t i) {
 class CommodityServiceEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("twquote-commodity-service-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_commodity_service"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
         m_clock.m_dwTick = 5000;

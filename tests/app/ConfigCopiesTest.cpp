@@ -11,7 +11,7 @@
 #include "shell/ConfigReader.h"
 #include "shell/SystemConfig.h"
 
-#include "../foundation/IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 
 #include <functional>
 #include <string>

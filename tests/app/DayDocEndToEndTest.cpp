@@ -7,6 +7,7 @@
 // day (成交價, 最高價, 最低價, 總成交量).
 #include "chart/view/DayDoc.h"
 #include "support/DefaultDataRoot.h"
+#include "support/TempFolder.h"
 
 #include "decode/StockNameLookup.h"
 #include "decode/TradeDate.h"
@@ -86,7 +87,7 @@ class DayDocEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         N_Platform::vSetClock(&m_clock);
-        m_root = std::filesystem::temp_directory_path() / ("twquote-daydoc-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_daydoc"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
         // A seed whose history gives 2330 an ex-rights event.

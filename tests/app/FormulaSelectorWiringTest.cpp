@@ -6,7 +6,7 @@
 #include "app/FormulaSelectorWiring.h"
 
 #include "support/TempRootFolder.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "chart/user/IndicatorEditor.h"
 #include "foundation/KeyCode.h"

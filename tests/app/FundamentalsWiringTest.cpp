@@ -2,7 +2,7 @@
 // of the fundamentals menu (43) and E/F of the statistics menu (41, 42) ask
 // for is written into the first quote block of the window's settings record,
 // the second block and the other settings kept; the screening's entry is there.
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 
 #include "app/FundamentalsWiring.h"

@@ -30,7 +30,7 @@
 #include "foundation/DataSetTable.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/QuoteServer.h"
-#include "../feed/LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // saves and frees it, so no background step finds a freed ledger.
 #include "app/ProgramSystem.h"
 
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "../lists/ListFixture.h"
+#include "support/ListFixture.h"
 #include "lists/KindCounts.h"
 #include "lists/StockLedger.h"
 #include "lists/StockListServices.h"

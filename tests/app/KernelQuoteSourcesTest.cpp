@@ -4,8 +4,8 @@
 #include "app/KernelQuoteSources.h"
 #include "app/ScreenLayerServices.h"
 
-#include "../kernel/FakeNameDirectory.h"
-#include "../kernel/FakeRecordKernel.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 #include "platform/SharedMemory.h"

@@ -1,6 +1,6 @@
 #include "app/QuoteSystem.h"
 
-#include "../decode/LegacyFixture.h"
+#include "support/LegacyFixture.h"
 #include "decode/CurStatus.h"
 #include "decode/CurTables.h"
 #include "decode/MarketStats.h"

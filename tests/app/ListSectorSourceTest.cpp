@@ -3,7 +3,7 @@
 // built-in sectors over the old kinds' master rows.
 #include "app/ListSectorSource.h"
 
-#include "../kernel/FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"

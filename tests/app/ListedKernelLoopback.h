@@ -11,7 +11,7 @@
 #include "markets/stock/StockDerivedThreads.h"
 #include "platform/Clock.h"
 #include "quoteserver/QuoteServer.h"
-#include "../feed/LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 
 #include <cstdint>
 #include <filesystem>

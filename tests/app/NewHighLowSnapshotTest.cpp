@@ -4,7 +4,7 @@
 // lines: the test server's .HLY files of those days, left in the working
 // folder as the download leaves them, merged into HIS\HLY.set by the
 // technical-analysis kind's step and read back through the program's
-// reader. The frame is kept as PNG under test-output/ (and in
+// reader. The frame is kept as PNG in the test output folder (and in
 // $TQ_SNAPSHOT_DIR when set).
 #include "app/DownloadWiring.h"
 #include "chart/framework/ChartRegistry.h"
@@ -17,7 +17,8 @@
 #include "quoteserver/TeleDownload.h"
 #include "quoteserver/Universe.h"
 
-#include "../chart/view/DayScreenFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +61,7 @@ protected:
         C_DayScreenTest::TearDown();
     }
     void vKeep(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string s = "test-output/new_high_low_" + sName + ".png";
+        const std::string s = N_TestSupport::sTestOutputFolder() + "new_high_low_" + sName + ".png";
         EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, s));
         if (const char* d = std::getenv("TQ_SNAPSHOT_DIR"))
             std::filesystem::copy_file(s, std::string(d) + "/new_high_low_" + sName + ".png",

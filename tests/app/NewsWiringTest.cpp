@@ -5,7 +5,7 @@
 #include "app/NewsWiring.h"
 
 #include "support/TempRootFolder.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/LittleEndian.h"
 #include "frame/SdlBeeper.h"
 #include "news/NewsKernel.h"

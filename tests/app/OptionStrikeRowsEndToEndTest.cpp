@@ -3,7 +3,7 @@
 // into the real options kernel, read through the program's kernel link by
 // the table O on 2330 opens. Each strike row's cells equal the kernel's
 // records, and one more trade of the server changes that row's cells only.
-#include "../markets/futures/FuturesTestRoot.h"
+#include "support/FuturesTestRoot.h"
 
 #include "app/ProgramKernelLink.h"
 #include "decode/StockNameLookup.h"

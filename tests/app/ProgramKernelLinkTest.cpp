@@ -3,8 +3,8 @@
 // a date counts its contract's trade date, the counters step with its
 // trades, and the store's clear count tells holders to fetch again. Option
 // series go to the options kernel the same way.
-#include "../decode/MisPacketBuilder.h"
-#include "../markets/futures/FuturesTestRoot.h"
+#include "support/MisPacketBuilder.h"
+#include "support/FuturesTestRoot.h"
 
 #include "app/ProgramKernelLink.h"
 #include "decode/SecondsCount.h"

@@ -2,9 +2,9 @@
 // calling thread's navigator is set up on the listed market of the name
 // tables, takes the list type the task state restored, steps through its
 // list and is freed at the end of the loop.
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "../lists/ListFixture.h"
+#include "support/ListFixture.h"
 
 #include "app/ScreenLoopEntries.h"
 #include "lists/Shuttle.h"

@@ -9,6 +9,7 @@
 #include "chart/indicators/ComparisonCharts.h"
 #include "chart/view/DayDoc.h"
 #include "support/DefaultDataRoot.h"
+#include "support/TempFolder.h"
 
 #include "decode/StockNameLookup.h"
 #include "decode/TradeDate.h"
@@ -57,7 +58,7 @@ protected:
     void SetUp() override {
         m_clock.m_dwTick = 5000;
         N_Platform::vSetClock(&m_clock);
-        m_root = std::filesystem::temp_directory_path() / ("twquote-spotcharts-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_spotcharts"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
         const tm d = tLocalDate();

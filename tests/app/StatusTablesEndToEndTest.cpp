@@ -7,6 +7,7 @@
 // back-fill's requests in the server's log.
 #include "app/LegacyStatusTables.h"
 #include "support/DefaultDataRoot.h"
+#include "support/TempFolder.h"
 #include "app/QuoteSystem.h"
 
 #include "decode/NameTableWriter.h"
@@ -80,7 +81,7 @@ class StatusTablesEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         N_Platform::vSetClock(&m_clock);
-        m_root = std::filesystem::temp_directory_path() / ("twquote-status-tables-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_status_tables"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
         const C_MarketData m(kStatusTablesSeed);
@@ -355,7 +356,7 @@ namespace {
 class StatusTablesMemberKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = std::filesystem::temp_directory_path() / ("twquote-member-keys-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_member_keys"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
         using W = C_NameTableWriter;

@@ -22,7 +22,7 @@
 #include "platform/Clock.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/QuoteServer.h"
-#include "../feed/LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "app/ProgramSystem.h"
 #include "app/TaskStateWiring.h"
 
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "../lists/ListFixture.h"
+#include "support/ListFixture.h"
 #include "app/ScreenLoopEntries.h"
 #include "lists/Shuttle.h"
 #include "foundation/SmallHelpers.h"

@@ -44,7 +44,8 @@
 #include "screens/tick/TickCalculate.h"
 #include "tickfile/KernelTickManager.h"
 #include "ListedKernelLoopback.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TempFolder.h"
 #include "gui/GridViewEntity.h"
 #include "screening/board/FS2CommodityData.h"
 #include "screening/board/FS2DetailTable.h"
@@ -237,7 +238,7 @@ class TickBackFillEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         N_Platform::vSetClock(&m_clock);
-        m_root = std::filesystem::temp_directory_path() / ("twquote-backfill-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_backfill"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
         ASSERT_TRUE(N_TestListedLoopback::bLoadNameTable(m_root, C_MarketData(kTickBackFillEndToEndSeed).vNameTable()));

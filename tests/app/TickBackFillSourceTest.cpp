@@ -1,8 +1,8 @@
 #include "app/TickBackFillSource.h"
 #include "tickfile/TickWatch.h"
 
-#include "../kernel/FakeRecordKernel.h"
-#include "../kernel/FakeTickLink.h"
+#include "support/FakeRecordKernel.h"
+#include "support/FakeTickLink.h"
 #include "support/TraceCapture.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"

@@ -15,7 +15,7 @@
 #include "quoteserver/QuoteServer.h"
 #include "tradereport/DataProcess.h"
 #include "tradereport/TD_Packet_Manager.h"
-#include "../feed/LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 #include "support/FreeUdpPorts.h"
 
 #include <gtest/gtest.h>

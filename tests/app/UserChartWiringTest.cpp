@@ -2,8 +2,8 @@
 // live refresh learns from the run's data whether new live data arrived.
 #include "app/UserChartWiring.h"
 
-#include "../chart/framework/FakeTekDoc.h"
-#include "../formula/FakeRawData.h"
+#include "support/FakeTekDoc.h"
+#include "support/FakeRawData.h"
 
 #include "chart/user/SelftChart.h"
 #include "formula/RawData.h"

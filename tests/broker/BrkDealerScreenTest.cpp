@@ -4,8 +4,8 @@
 // other chart's key, ENTER with the ranked list, the mouse menu and double
 // clicks, the keys that send no linkage, and the printed lines.
 #include "BrokerFixture.h"
-#include "../gui/GuiTestScreen.h"
-#include "../screens/statistics/StatTableFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/StatTableFixture.h"
 
 #include "broker/BrkDealerScreen.h"
 #include "display/DrawApi.h"

@@ -2,7 +2,7 @@
 // broker already in the group, deleting, the cursor's last place, and the
 // screen's keys with the save question on leaving.
 #include "BrokerFixture.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "broker/BrkDefScreen.h"
 #include "broker/BrkStkScreen.h"

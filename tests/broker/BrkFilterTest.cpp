@@ -2,7 +2,7 @@
 // the value texts and the entry rules, adding and deleting conditions, and
 // the two dialogs driven by keys on a headless screen.
 #include "BrokerFixture.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "broker/BrkFilter.h"
 #include "broker/BrkStkScreen.h"

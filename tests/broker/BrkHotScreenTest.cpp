@@ -3,8 +3,8 @@
 // screen 212 nested and back, F8's FILTERF8.DAT, the date reset and the
 // entry's cancels.
 #include "BrokerFixture.h"
-#include "../gui/GuiTestScreen.h"
-#include "../screens/statistics/StatTableFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/StatTableFixture.h"
 
 #include "broker/BrkFilter.h"
 #include "broker/BrkHotScreen.h"

@@ -2,8 +2,8 @@
 // start sort, header and foot texts, TAB, LEFT/RIGHT, the subtotal row and
 // ESC, C_PGUP/C_PGDN, the date reset, F10, the broker chart and the print.
 #include "BrokerFixture.h"
-#include "../gui/GuiTestScreen.h"
-#include "../screens/statistics/StatTableFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/StatTableFixture.h"
 
 #include "broker/BrkOneStkScreen.h"
 #include "broker/BrkStkScreen.h"

@@ -3,8 +3,8 @@
 // left grid's cursor for C_F5, the date reset, the picker, the date range,
 // the print lines and two screens of different markets at once.
 #include "BrokerFixture.h"
-#include "../gui/GuiTestScreen.h"
-#include "../screens/statistics/StatTableFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/StatTableFixture.h"
 
 #include "broker/BrkStkPrint.h"
 #include "broker/BrkStkScreen.h"

@@ -1,7 +1,7 @@
 // The foot-line subtotal: subtotal.cfg's lines as read and written, the
 // popup's keys and clicks on the headless screen, and the bar's titles.
 #include "BrokerFixture.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "broker/BrkSubtotal.h"
 #include "display/DrawApi.h"

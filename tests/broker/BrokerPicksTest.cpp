@@ -3,7 +3,7 @@
 // (summed before lots are taken), the cell texts, the sort and the print
 // lines.
 #include "BrokerFixture.h"
-#include "../screens/statistics/StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "broker/BrkStkData.h"
 #include "broker/BrkStkPrint.h"

@@ -1,7 +1,7 @@
 // FLOATSTK.DAT: the table of the listed and OTC rows, the file's values,
 // the estimates for what it lacks, and a damaged file replaced.
 #include "BrokerFixture.h"
-#include "../screens/statistics/StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "broker/FloatShares.h"
 #include "foundation/AppFolders.h"

@@ -7,7 +7,7 @@
 #include "download/TeleHistory.h"
 #include "shell/ExitCheck.h"
 
-#include "../download/TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -2,7 +2,7 @@
 // leaves in the file, and that a LAN client changes and writes nothing.
 #include "convert/HisBarEditorScreen.h"
 
-#include "../history/HisTestUtil.h"
+#include "support/HisTestUtil.h"
 #include "foundation/KeyCode.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/Commodity.h"

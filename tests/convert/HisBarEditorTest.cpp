@@ -1,6 +1,6 @@
 #include "convert/HisBarEditor.h"
 
-#include "../history/HisTestUtil.h"
+#include "support/HisTestUtil.h"
 #include "foundation/KeyCode.h"
 #include "history/HisKinds.h"
 

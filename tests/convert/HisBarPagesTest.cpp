@@ -3,7 +3,7 @@
 // that find each changed bar by its key after the file changed meanwhile.
 #include "convert/HisBarEditor.h"
 
-#include "../history/HisTestUtil.h"
+#include "support/HisTestUtil.h"
 #include "foundation/KeyCode.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"

@@ -2,7 +2,7 @@
 // the entry, the day page's reach and saves of only the changed records.
 #include "convert/HisFloatEditor.h"
 
-#include "../history/HisTestUtil.h"
+#include "support/HisTestUtil.h"
 #include "foundation/KeyCode.h"
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"

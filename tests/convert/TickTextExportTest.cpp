@@ -1,5 +1,5 @@
 // The tick text files: heading, one line a tick, the lock and the futures columns.
-#include "../kernel/FakeRecordKernel.h"
+#include "support/FakeRecordKernel.h"
 
 #include "convert/TickTextExport.h"
 

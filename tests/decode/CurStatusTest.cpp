@@ -1,4 +1,4 @@
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/CurStatus.h"
 #include "decode/LegacyFile.h"

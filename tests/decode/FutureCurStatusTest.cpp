@@ -1,7 +1,7 @@
 // The futures store: its 439-byte rows against rows written by hand at
 // their byte positions, the status file, the session rows' state blocks,
 // the symbol filter, the trading-hours table and the price divisor.
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/FutOpenCloseTable.h"
 #include "decode/FutureCurStatus.h"

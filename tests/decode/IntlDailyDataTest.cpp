@@ -3,7 +3,7 @@
 // CVS_EINF.DAT.
 #include "decode/IntlDailyData.h"
 
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetStream.h"

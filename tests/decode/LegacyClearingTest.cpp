@@ -1,4 +1,4 @@
-#include "LegacyFixture.h"
+#include "support/LegacyFixture.h"
 
 #include "decode/CurStatus.h"
 #include "decode/CurTables.h"

@@ -4,10 +4,10 @@
 // the manual one (on a screen's thread) runs. No routine but the clearing's
 // own thread runs in the clearing's window, the day's ticks before it are
 // gone, those after it are all kept, and two clearings at once end.
-#include "LegacyFixture.h"
+#include "support/LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
-#include "../feed/FeedFakes.h"
-#include "../kernel/FakeKernels.h"
+#include "support/FeedFakes.h"
+#include "support/FakeKernels.h"
 
 #include "decode/LegacyClearing.h"
 #include "decode/TradeDate.h"

@@ -1,4 +1,4 @@
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/Best5Packer.h"
 #include "decode/LegacyData.h"

@@ -1,7 +1,7 @@
 // The legacy packet handler on the tables of every old kind: results,
 // row fields and change masks, the real-time and back-filled ticks of the
 // old tick manager, the latest-trade copy and the notices.
-#include "LegacyFixture.h"
+#include "support/LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
 #include "support/TraceCapture.h"
 

@@ -1,7 +1,7 @@
 // The packed best five of the legacy packet road: the market prefix picks
 // the old kind, the book lands in the shared store under the stock's kind
 // and code word, scaled from the packet's decimals to the stock's own.
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/LegacyData.h"
 #include "decode/LegacyPackets.h"

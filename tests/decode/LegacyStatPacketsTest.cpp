@@ -2,7 +2,7 @@
 // target bytes in the market statistics tables and the option quotes, with
 // their change bits, highest slots and change counters.
 #include "support/TraceCapture.h"
-#include "LegacyFixture.h"
+#include "support/LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
 
 #include "decode/MarketStats.h"

@@ -2,7 +2,7 @@
 // the date announced twice clears the legacy data, the time packet sets
 // the clock offset and runs the minute's save group, the control packet
 // saves, loads, clears and switches tick saving.
-#include "LegacyFixture.h"
+#include "support/LegacyFixture.h"
 #include "LegacyPacketBuilder.h"
 #include "support/TraceCapture.h"
 

@@ -1,7 +1,7 @@
 // The emerging-stock packets ("p", class 112) through the stock packet
 // shell once their handlers are registered: which row fields each sub-key
 // writes, the trade forms with their tick notices and counts.
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/PacketShell.h"
 #include "decode/XnameCurStatus.h"

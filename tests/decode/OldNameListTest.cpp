@@ -1,5 +1,5 @@
 #include "foundation/Crc16.h"
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/KindPrefix.h"
 #include "decode/NameTableWriter.h"

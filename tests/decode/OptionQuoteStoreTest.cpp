@@ -1,5 +1,5 @@
 #include "support/TraceCapture.h"
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/OptionQuoteStore.h"
 

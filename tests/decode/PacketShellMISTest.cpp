@@ -1,7 +1,7 @@
 // The futures packet shell: its code table, the road of a '|' packet into
 // the store's rows, the dynamic-value codes and the refusals.
-#include "MisPacketBuilder.h"
-#include "DecodeTestRoot.h"
+#include "support/MisPacketBuilder.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/FutureCurStatus.h"
 #include "decode/PacketShellMIS.h"

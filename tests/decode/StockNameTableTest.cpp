@@ -1,4 +1,4 @@
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/NameTableWriter.h"
 #include "decode/OldKindCount.h"

@@ -4,7 +4,7 @@
 // day folders at the end.
 #include "decode/TypeUnoKernel.h"
 
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 #include "decode/SecondsCount.h"
 #include "kernel/XnameRow.h"
 #include "foundation/Channel.h"

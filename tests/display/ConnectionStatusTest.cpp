@@ -4,7 +4,7 @@
 #include "display/ConnectionStatus.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <fstream>
 #include <iterator>

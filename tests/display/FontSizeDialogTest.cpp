@@ -2,7 +2,7 @@
 // confirming, cancelling, saving the unified font, and the screen put back.
 #include "display/FontSizeDialog.h"
 #include "foundation/KeyCode.h"
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <vector>
 

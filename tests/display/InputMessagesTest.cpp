@@ -3,7 +3,7 @@
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/WinMsg.h"
-#include "FakeInput.h"
+#include "support/FakeInput.h"
 #include "platform/Big5.h"
 
 #include <gtest/gtest.h>

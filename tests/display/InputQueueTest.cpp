@@ -1,7 +1,7 @@
 #include "display/InputQueue.h"
 
 #include "foundation/KeyCode.h"
-#include "FakeInput.h"
+#include "support/FakeInput.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
-#include "FakeInput.h"
+#include "support/FakeInput.h"
 #include "FontFixture.h"
 
 #include <gtest/gtest.h>

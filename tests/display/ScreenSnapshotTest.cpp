@@ -3,7 +3,7 @@
 // must not lose the picture.
 #include "foundation/KeyCode.h"
 #include "display/ScreenSnapshot.h"
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 #include "SurfaceTestUtil.h"
 
 #include <jpeglib.h>

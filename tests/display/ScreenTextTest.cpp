@@ -14,7 +14,8 @@
 #include "display/SurfacePng.h"
 #include "display/TextOut.h"
 #include "display/WinMsg.h"
-#include "FakeInput.h"
+#include "support/FakeInput.h"
+#include "support/TestOutput.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,8 @@ TEST_F(ScreenTextTest, EverySizeDrawsItsGlyphsPixelForPixel) {
         vTextOutSize(10 + 3 * size, y, "台股 2330 成交 \x13\x14.5 漲▲", 10, size);
         y += size + 6;
     }
-    std::filesystem::create_directories(m_fontDir.parent_path() / "test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, (m_fontDir.parent_path() / "test-output" / "text_sizes.png").string()));
+    std::filesystem::create_directories(std::filesystem::path(N_TestSupport::sTestOutputFolder()));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, (std::filesystem::path(N_TestSupport::sTestOutputFolder()) / "text_sizes.png").string()));
 
     y = 10;
     for (int size : sizes) {

@@ -3,7 +3,8 @@
 // snapshot of each that libjpeg reads back.
 #include "display/ScreenSnapshot.h"
 #include "display/StartScreen.h"
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestOutput.h"
 
 #include <vector>
 
@@ -83,9 +84,9 @@ TEST_P(StartScreenTest, SnapshotOfTheStartScreenReadsBack) {
         ++n;
         EXPECT_EQ(e.path().extension(), ".jpeg");
         // Keep a copy to look at.
-        fs::create_directories(fs::path(TQ_FONT_DIR).parent_path() / "test-output");
+        fs::create_directories(std::filesystem::path(N_TestSupport::sTestOutputFolder()));
         fs::copy_file(e.path(),
-                      fs::path(TQ_FONT_DIR).parent_path() / "test-output" /
+                      std::filesystem::path(N_TestSupport::sTestOutputFolder()) /
                           (std::string("start_") + GetParam().monitor + ".jpeg"),
                       fs::copy_options::overwrite_existing);
     }

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/Channel.h"
 
 using ::testing::ElementsAre;

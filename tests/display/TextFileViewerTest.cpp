@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/LinePrinter.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"

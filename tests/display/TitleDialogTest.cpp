@@ -2,7 +2,7 @@
 // Big5 characters are edited whole, and the screen is put back.
 #include "foundation/KeyCode.h"
 #include "display/TitleDialog.h"
-#include "ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <vector>
 

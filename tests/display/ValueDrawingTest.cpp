@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 namespace {
 

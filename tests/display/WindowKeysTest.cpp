@@ -7,7 +7,7 @@
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"
-#include "FakeInput.h"
+#include "support/FakeInput.h"
 #include "platform/Clock.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // counter's wrap and the new day.
 #include "download/AutoTeleSchedule.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "shell/DownloadTimes.h"
 #include "shell/SystemConfig.h"

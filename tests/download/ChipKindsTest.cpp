@@ -12,7 +12,7 @@
 #include "download/TeleHistory.h"
 #include "download/TeleKinds.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/Channel.h"
 #include "platform/WinPath.h"

@@ -6,7 +6,7 @@
 #include "download/TeleDialog.h"
 #include "download/TeleHistory.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/KeyCode.h"
 

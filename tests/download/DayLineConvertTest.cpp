@@ -8,7 +8,7 @@
 #include "download/TeleHistory.h"
 
 #include "DayFileFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "display/TeleChannel.h"
 #include "foundation/SQLiteDb.h"

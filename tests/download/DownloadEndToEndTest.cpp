@@ -17,7 +17,7 @@
 #include "download/TeleSystem.h"
 #include "download/TeleTransfer.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "decode/StockNameLookup.h"
 #include "feed/ServerEvents.h"
@@ -34,8 +34,8 @@
 #include "quoteserver/MarginHistory.h"
 #include "quoteserver/Universe.h"
 
-#include "../feed/LoopbackTestSupport.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/LoopbackTestSupport.h"
+#include "support/GuiTestScreen.h"
 
 #include <optional>
 #include <gtest/gtest.h>

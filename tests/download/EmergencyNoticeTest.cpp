@@ -3,7 +3,7 @@
 // the copy news00.doc with the notice's times.
 #include "download/EmergencyNotice.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"

@@ -4,7 +4,7 @@
 #include "download/FinanceConvert.h"
 
 #include "FutureFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"

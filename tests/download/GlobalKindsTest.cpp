@@ -5,7 +5,7 @@
 #include "download/TeleKinds.h"
 
 #include "FutureFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "download/ConvertDateLog.h"
 #include "download/NationIndexConvert.h"

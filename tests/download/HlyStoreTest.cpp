@@ -3,7 +3,7 @@
 // unwritable store.
 #include "download/HlyStore.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "download/TeleHistory.h"
 #include "foundation/DataSet.h"

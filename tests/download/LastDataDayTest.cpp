@@ -3,7 +3,7 @@
 // the broker store's day for the weighted index.
 #include "download/TeleFiles.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "history/HisKinds.h"
 

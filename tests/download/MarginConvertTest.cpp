@@ -8,7 +8,7 @@
 
 #include "DayFileFixture.h"
 #include "MarginFileFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "display/InputQueue.h"
 #include "frame/ScreenHelpers.h"

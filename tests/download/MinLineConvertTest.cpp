@@ -5,7 +5,7 @@
 #include "download/TeleHistory.h"
 
 #include "DayFileFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"

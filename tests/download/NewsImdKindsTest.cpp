@@ -3,7 +3,7 @@
 // a multi-day write that fails.
 #include "download/TeleKinds.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "download/ConvertDateLog.h"
 #include "download/TeleHistory.h"

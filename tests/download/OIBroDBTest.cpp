@@ -6,7 +6,7 @@
 #include "download/OIBroDB.h"
 
 #include "DayFileFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"

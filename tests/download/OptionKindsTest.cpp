@@ -3,7 +3,7 @@
 #include "download/TeleKinds.h"
 
 #include "OptionFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "download/ConvertDateLog.h"
 #include "download/OptionConvert.h"

@@ -3,7 +3,7 @@
 // forms writing the same files, and a damaged stream.
 #include "download/PowerConvert.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

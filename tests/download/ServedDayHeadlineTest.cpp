@@ -11,7 +11,7 @@
 #include "download/PowerConvert.h"
 #include "download/TeleHistory.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"

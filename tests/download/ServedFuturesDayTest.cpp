@@ -6,7 +6,7 @@
 #include "download/FutureConvert.h"
 #include "download/TeleKinds.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"

@@ -12,7 +12,7 @@
 #include "history/RingFile.h"
 
 #include "MarginFileFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"

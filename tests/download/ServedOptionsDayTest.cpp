@@ -5,7 +5,7 @@
 #include "download/OptionConvert.h"
 #include "download/TeleKinds.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "download/TeleHistory.h"
 #include "history/HisFileSys.h"

@@ -6,8 +6,8 @@
 #include "download/TeleKinds.h"
 
 #include "DayFileFixture.h"
-#include "GhrFixture.h"
-#include "TeleTestSupport.h"
+#include "support/GhrFixture.h"
+#include "support/TeleTestSupport.h"
 
 #include "download/TeleHistory.h"
 #include "download/TeleSystem.h"

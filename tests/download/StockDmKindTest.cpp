@@ -7,7 +7,7 @@
 #include "download/TeleHistory.h"
 #include "download/TeleKinds.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/Channel.h"
 #include "shell/SystemConfig.h"

@@ -7,8 +7,8 @@
 #include "download/TeleKinds.h"
 
 #include "DayFileFixture.h"
-#include "GhrFixture.h"
-#include "TeleTestSupport.h"
+#include "support/GhrFixture.h"
+#include "support/TeleTestSupport.h"
 
 #include "chart/datasource/ShareholdingData.h"
 #include "download/TeleHistory.h"

@@ -8,7 +8,7 @@
 #include "download/TeleKinds.h"
 
 #include "DayFileFixture.h"
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 #include "support/TraceCapture.h"
 
 #include "download/ConvertDateLog.h"

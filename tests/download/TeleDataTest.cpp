@@ -5,7 +5,7 @@
 #include "download/TeleData.h"
 #include "download/TeleKinds.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "platform/TraceSink.h"
 #include "shell/ExitCheck.h"

@@ -15,8 +15,9 @@
 #include "gui/Application.h"
 
 #include "support/TempRootFolder.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "support/TraceCapture.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -412,8 +413,7 @@ protected:
         TeleDialogTest::TearDown();
     }
     void vKeep(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string s = "test-output/tele_screen_" + sName + ".png";
+        const std::string s = N_TestSupport::sTestOutputFolder() + "tele_screen_" + sName + ".png";
         EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, s));
         if (const char* d = std::getenv("TQ_SNAPSHOT_DIR"))
             std::filesystem::copy_file(s, std::string(d) + "/tele_screen_" + sName + ".png",

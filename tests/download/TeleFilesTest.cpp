@@ -4,7 +4,7 @@
 // news logs and the dividend store's start-up check.
 #include "download/TeleFiles.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/AppFolders.h"
 #include "frame/ZipArchive.h"

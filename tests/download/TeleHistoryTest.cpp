@@ -4,7 +4,7 @@
 #include "download/TeleHistory.h"
 #include "download/TeleKinds.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -4,7 +4,7 @@
 #include "download/DailyDownload.h"
 #include "download/TeleTransfer.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/Channel.h"
 #include "foundation/Packages.h"

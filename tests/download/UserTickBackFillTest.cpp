@@ -2,7 +2,7 @@
 // texts while the queue empties, and the ways it ends early.
 #include "download/UserTickBackFill.h"
 
-#include "TeleTestSupport.h"
+#include "support/TeleTestSupport.h"
 
 #include "foundation/KeyCode.h"
 

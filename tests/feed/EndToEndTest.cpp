@@ -6,7 +6,7 @@
 #include "feed/RequestPackets.h"
 #include "feed/ServerEvents.h"
 #include "quoteserver/QuoteServer.h"
-#include "LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 
 #include <unistd.h>
 

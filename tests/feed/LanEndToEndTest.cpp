@@ -10,7 +10,7 @@
 #include "feed/RelayUdp.h"
 #include "feed/ServerEvents.h"
 #include "quoteserver/QuoteServer.h"
-#include "LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 #include "support/FreeUdpPorts.h"
 
 #include <arpa/inet.h>

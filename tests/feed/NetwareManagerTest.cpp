@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/SocketSys.h"
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -201,7 +202,7 @@ TEST_F(C_NetwareTest, NoDataServerGivesUpAfterTwentyTries) {
 }
 
 TEST(NetwareNodeId, FromTheFirstCardAndKeptInItsFile) {
-    const auto root = std::filesystem::temp_directory_path() / ("twquote-node-" + std::to_string(::getpid()));
+    const auto root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_node"));
     std::filesystem::create_directories(root);
     N_Platform::vSetDataRoot(root.string());
     N_Platform::T_Adapter lo, eth, eth2;

@@ -1,7 +1,7 @@
 // The test quote server ends when it is stopped, also while its TCP client
 // reads nothing: the scripted runs stop it with their program still
 // connected, and a stop that waits for the client would wait without end.
-#include "LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 #include "quoteserver/QuoteServer.h"
 
 #include <arpa/inet.h>

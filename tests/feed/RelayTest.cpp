@@ -6,6 +6,7 @@
 #include "platform/LanNetworks.h"
 #include "platform/WinPath.h"
 #include "support/FreeUdpPorts.h"
+#include "support/TempFolder.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -241,7 +242,7 @@ protected:
         m_clock.m_tLocal.iMonth = 12;
         m_clock.m_tLocal.iDay = 7;
         N_Platform::vSetClock(&m_clock);
-        m_root = std::filesystem::temp_directory_path() / ("twquote-rr-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_rr"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
     }

@@ -5,7 +5,7 @@
 #include "foundation/MulQueue.h"
 
 #include "ChannelProbe.h"
-#include "FeedFakes.h"
+#include "support/FeedFakes.h"
 
 #include <gtest/gtest.h>
 

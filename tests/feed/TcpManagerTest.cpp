@@ -3,7 +3,7 @@
 #include "foundation/Channel.h"
 #include "foundation/TsEvent.h"
 #include "platform/Clock.h"
-#include "LoopbackTestSupport.h"
+#include "support/LoopbackTestSupport.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // put back when it closes; the byte-counted text cuts.
 #include "formula/FmaParamEditor.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/KeyCode.h"
 #include "formula/FmaGroupList.h"

@@ -5,7 +5,7 @@
 // a long formula name reaching the entry and linking; the cell menu's grid.
 #include "formula/FmaSelector.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "FmaCatalogueFixture.h"
 
 #include "foundation/KeyCode.h"

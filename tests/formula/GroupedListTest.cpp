@@ -4,7 +4,7 @@
 // back from a headless screen.
 #include "formula/GroupedList.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "display/CursorBar.h"
 #include "foundation/KeyCode.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "FakeRawData.h"
+#include "support/FakeRawData.h"
 #include "FmaFakeState.h"
 #include "formula/ExecData.h"
 #include "formula/Template.h"

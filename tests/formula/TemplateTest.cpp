@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "FakeRawData.h"
-#include "SameOutputs.h"
+#include "support/FakeRawData.h"
+#include "support/SameOutputs.h"
 #include "formula/ExecData.h"
 #include "formula/DecisionRuntime.h"
 #include "formula/FmaBuilder.h"

@@ -1,6 +1,6 @@
 #include "foundation/AppFolders.h"
 
-#include "FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "platform/WinPath.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/DyTableDataFileIO.h"
 
-#include "TableTestRoot.h"
+#include "support/TableTestRoot.h"
 #include "foundation/DataLink.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "foundation/StreamAdapter.h"
 #include "platform/Clock.h"
 
-#include "FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
 
-#include "IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,7 +2,7 @@
 #include "foundation/MulQueue.h"
 #include "platform/SharedMemory.h"
 
-#include "../platform/ForkChild.h"
+#include "support/ForkChild.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>

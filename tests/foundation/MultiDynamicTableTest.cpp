@@ -1,6 +1,6 @@
 #include "foundation/MultiDynamicTable.h"
 
-#include "TableTestRoot.h"
+#include "support/TableTestRoot.h"
 #include "foundation/DyTableDataFileIO.h"
 #include "foundation/DynamicTable.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/Crc16.h"
 #include "foundation/ProgramFolders.h"
 
-#include "FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>

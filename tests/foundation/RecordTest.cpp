@@ -1,7 +1,7 @@
 #include "foundation/Record.h"
 #include "foundation/RecordPlus.h"
 
-#include "TableTestRoot.h"
+#include "support/TableTestRoot.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

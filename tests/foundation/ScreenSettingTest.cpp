@@ -1,6 +1,6 @@
 #include "foundation/ScreenSetting.h"
 
-#include "FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <deque>
 #include <functional>
 
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/KeyNameTable.h"
 #include "frame/WebPages.h"
 

@@ -5,7 +5,7 @@
 #include "frame/CommonScreenKeys.h"
 #include "frame/KeyinID.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "display/KeyNameTable.h"
 #include "display/KeyScript.h"
 #include "frame/LayoutScenario.h"

@@ -3,7 +3,7 @@
 // leaves behind, the answers of the question, group names and the choosers.
 #include "frame/LayoutScenario.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

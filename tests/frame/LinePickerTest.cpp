@@ -1,6 +1,6 @@
 // The line picker over small files with scripted keys on a headless screen.
 #include "frame/LinePicker.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>

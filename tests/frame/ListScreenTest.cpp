@@ -6,7 +6,8 @@
 #include "frame/QuoTitle.h"
 #include "frame/TitleItemDialog.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
+#include "support/TestOutput.h"
 #include "display/TextOut.h"
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
@@ -353,8 +354,7 @@ TEST_F(ListScreenTest, SplitScreenWithFixedColumnAndCaption) {
     EXPECT_EQ(dwAt(2, 2), dwPal(6));
     const int yRow = s->m_pView->m_pRows[0].iTop();
     EXPECT_NE(iCount(0, yRow, 399, yRow + 15, 15), 0);
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/list_screen_split.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "list_screen_split.png"));
     // Moving right passes the cursor to the right pane.
     s->iOnKey(135);
     EXPECT_EQ(s->m_iActivePane, 1);

@@ -1,7 +1,7 @@
 // The main-menu function list: the entries of both kinds under every
 // trade-report switch, and a run through the help window.
 #include "frame/MainFunctionList.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/KeyCode.h"
 #include "shell/SystemConfig.h"
 

@@ -3,7 +3,7 @@
 // edge cases name; list and scenario names escaped; the link channel store.
 #include "frame/MainMenu.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -3,7 +3,8 @@
 // keys in two columns, hot keys, the mouse, multiple choice, renaming,
 // number entry and the line-style menu.
 #include "frame/MenuEngine.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 
@@ -85,8 +86,7 @@ TEST_F(MenuEngineTest, FortyItemsMakeTwoColumnsFilledRowByRow) {
     ASSERT_FALSE(host().m_vFrame.empty());
     const auto after = vSurface();
     m_pScreen->m_vOffScreen = host().m_vFrame;
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/menu_40_items.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "menu_40_items.png"));
     // Item 0 (the cursor, light red) and item 1 to its right (yellow), item 2 below item 0.
     const int gx = ((r - 2 * 8 * 6 - l - 13) / 2) / 2, gy = ((b - 16 * 20 - t - 13) / 20) / 2;
     const int x0 = l + gx + 7, x1 = x0 + 8 * 6 + 2 * gx, y0 = t + gy + 7, y1 = y0 + 16 + 2 * gy;

@@ -3,7 +3,8 @@
 // request record, and the screen put back when the menu closes.
 #include "frame/PopMenuWindow.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
+#include "support/TestOutput.h"
 #include "display/KeyNameTable.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
@@ -214,8 +215,7 @@ TEST_F(PopMenuTest, RootNearTheRightEdgeAndItsSubMenuOpenLeft) {
     EXPECT_EQ(dwShotAt(last, sub.x, sub.y + 3), dwPal(10));
     EXPECT_EQ(sShotText(last, sub.pGrid->m_iX + 8, sub.pGrid->m_iY, 2, 12), "甲");
     EXPECT_TRUE(sub.bCursorShown());
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/popup_menu_right_edge.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "popup_menu_right_edge.png"));
 }
 
 TEST_F(PopMenuTest, RootPlacementTriesTheCornersThenOneAxis) {

@@ -5,8 +5,8 @@
 #include "frame/PageScreenFrame.h"
 #include "frame/ScreenHelpers.h"
 
-#include "../gui/GuiTestScreen.h"
-#include "FrameTestServices.h"
+#include "support/GuiTestScreen.h"
+#include "support/FrameTestServices.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
@@ -17,6 +17,7 @@
 #include "display/SurfacePng.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -358,8 +359,7 @@ TEST_F(ScreenFrameTest, ModeOneAndFiveShowTheIndexRows) {
         EXPECT_EQ(sReadText(96 - 8 + 17 * 8 - 2, yb, 3, 16, 15), " 99");
         // The separators.
         EXPECT_EQ(dwAt(1024 / 2 - 1, 767), dwPal(15));
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/screen_frame_mode" + std::to_string(iMode) + ".png"));
+        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "screen_frame_mode" + std::to_string(iMode) + ".png"));
     }
 }
 

@@ -1,6 +1,6 @@
 #include "frame/ScreenHelpers.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include <gtest/gtest.h>
 

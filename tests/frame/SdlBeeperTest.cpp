@@ -1,7 +1,7 @@
 // The beeper: its square wave, and a beep blocks for its time whether a
 // sound device opened or not.
 #include "frame/SdlBeeper.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "FrameFakes.h"
 #include "foundation/DataSet.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 using namespace N_Frame;
 

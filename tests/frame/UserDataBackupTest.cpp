@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "frame/BackupLists.h"
 #include "frame/ZipArchive.h"

@@ -2,7 +2,7 @@
 // for when asked), a missing one plays nothing instead.
 #include "frame/SdlBeeper.h"
 #include "frame/WaveFile.h"
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include <gtest/gtest.h>
 

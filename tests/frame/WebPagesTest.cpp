@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"

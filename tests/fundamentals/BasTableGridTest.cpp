@@ -7,7 +7,7 @@
 #include "fundamentals/BasTableLayouts.h"
 #include "fundamentals/BasTitleStrip.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -20,6 +20,7 @@
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
 #include "support/TempRootFolder.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -70,8 +71,7 @@ protected:
         vDropScreen();
     }
     void vExpectGolden(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string sOut = "test-output/" + sName + ".png";
+        const std::string sOut = N_TestSupport::sTestOutputFolder() + "" + sName + ".png";
         ASSERT_TRUE(bSaveOffScreenPng(*m_pScreen, sOut));
         const std::string sGolden = std::string(TQ_TEST_DATA_DIR) + "/" + sName + ".png";
         if (std::getenv("TQ_UPDATE_GOLDENS"))

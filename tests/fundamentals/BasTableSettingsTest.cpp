@@ -4,7 +4,7 @@
 // while a layout scenario is switched in.
 #include "fundamentals/BasTableSettings.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"

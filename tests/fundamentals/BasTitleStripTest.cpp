@@ -3,7 +3,7 @@
 // the product-name box goes.
 #include "fundamentals/BasTitleStrip.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "frame/ScreenHelpers.h"
 #include "gui/Clock.h"

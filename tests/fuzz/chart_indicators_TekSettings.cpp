@@ -18,7 +18,7 @@
 
 #include "FuzzBytes.h"
 #include "FuzzSupport.h"
-#include "chart/framework/FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include <cstdint>
 #include <cstdlib>

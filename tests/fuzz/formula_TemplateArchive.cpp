@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../formula/FakeRawData.h"
+#include "support/FakeRawData.h"
 #include "formula/ExecData.h"
 #include "formula/Template.h"
 

@@ -1,7 +1,7 @@
 // The yes/no, help-message and key-in dialogs run from scripted input on a
 // headless screen: answers per button mode, sizing and cutting of the
 // message, scrolling, and the screen put back after the run.
-#include "DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "gui/HelpMessageDialog.h"
 #include "gui/KeyInDialog.h"
 #include "gui/YesNoDialog.h"

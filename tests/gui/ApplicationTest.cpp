@@ -2,7 +2,7 @@
 // under the pointer, focus key handler, timers; timers across period changes
 // and the tick wrap; focus and hover notices; the queue's mouse-move mark;
 // reading events from the screen's queue.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/Application.h"
 #include "gui/Control.h"
 

@@ -1,7 +1,8 @@
 // The choose-one-stock window over a small name-table fixture with
 // scripted events on a headless screen: the rows it lists, AND-filtering
 // on character boundaries, taking a row, and the ways a run ends.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "display/SurfacePng.h"
 #include "gui/ChooseOneStockDialog.h"
 
@@ -189,8 +190,7 @@ TEST_F(ChooseOneStockTest, SnapshotOfTheWindow) {
     const int F = iGetFontSize();
     d.vSetRect(100, 50, 13 * F, 400);
     d.vDraw();
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/choose_one_stock.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "choose_one_stock.png"));
     EXPECT_EQ(sReadText(104, 54, 20, F, 14).substr(0, 5), " 2330");
     EXPECT_EQ(dwAt(100, 60), dwPal(14)) << "the frame";
     EXPECT_EQ(dwAt(104 + 13 * F - 10, 54 + 2), dwPal(1)) << "the cursor row";

@@ -1,7 +1,7 @@
 // Controls on a headless screen: painting inside their own rectangle, the
 // saved background under overlapping controls, child delivery, callbacks
 // and the clipboard.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/Application.h"
 #include "gui/Clipboard.h"
 #include "gui/Control.h"

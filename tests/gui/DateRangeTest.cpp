@@ -1,7 +1,7 @@
 // The date-range dialogs with scripted events on a headless screen:
 // trading-day mode with its Sunday skipping, calendar mode around the
 // 05:00 day change, the list mode, and the empty range.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/DateRange.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The clock, the product mark, the progress bar and the marquee on a
 // headless screen under the manual clock: texts, bar widths, and marquee
 // frames as the text enters from the right.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/KeyCode.h"
 #include "display/DrawApi.h"
 #include "display/TVMode.h"

@@ -1,7 +1,8 @@
 // The grid engine on a headless screen: blocks, row strips and columns of
 // the layout, the font shrinking, cell texts and backgrounds, headers, and
 // a snapshot of a whole grid saved as a PNG.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "display/SurfacePng.h"
 #include "gui/GridCursorControl.h"
 #include "gui/GridView.h"
@@ -312,8 +313,7 @@ TEST_F(GridDrawTest, SnapshotOfAThreeBlockGrid) {
     vBuildSnapshotGrid(view, src);
     view.vDraw();
 
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/grid_snapshot.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "grid_snapshot.png"));
 
     ASSERT_EQ(g.m_tCursor.vBlocks.size(), 3u);
     const int fs = 16;
@@ -360,7 +360,7 @@ TEST_F(GridDrawTest, SnapshotOfAThreeBlockGrid) {
     EXPECT_EQ(g.m_tCursor.vBlocks[0].tHeader.vCells[0].tRect.x, xLead);
     EXPECT_EQ(g.m_tCursor.vBlocks[0].tHeader.vCells[1].pColumn->DataBinding, "代號");
     EXPECT_EQ(g.m_tCursor.vBlocks[0].tHeader.vCells[2].pColumn->DataBinding, "漲跌");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/grid_snapshot_scrolled.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "grid_snapshot_scrolled.png"));
 
     EXPECT_EQ(view.iHitTest(15, y0 + 2), 0);
     EXPECT_EQ(view.iHitTest(xLead + 1, 21), 1);
@@ -381,8 +381,7 @@ TEST_F(GridDrawTest, SnapshotInTheGeneratedFonts) {
     C_GridView view;
     vBuildSnapshotGrid(view, src);
     view.vDraw();
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/grid_snapshot_fonts.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "grid_snapshot_fonts.png"));
     for (const T_GridCell& c : view.m_pEntity->m_tCursor.vBlocks[0].tHeader.vCells)
         EXPECT_GT(iCount(c.tRect.x, c.tRect.y, c.tRect.iRight(), c.tRect.iBottom(), 10), 0) << c.pColumn->HeaderText;
 #endif

@@ -1,7 +1,8 @@
 // The grid engine live: refresh ticks with a manual clock, the three
 // highlight phases (drawn filled and frame only), keys, mouse and wheel
 // with their notifications, and the options, attributes and saved settings.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "display/SurfacePng.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
@@ -250,9 +251,8 @@ TEST_F(GridInputTest, HighlightPhasesFilledAndFrameOnly) {
             // The text is still drawn over the highlight.
             EXPECT_EQ(sReadText(r.x, r.y, 6, 16, 15), "R" + std::to_string(7 - 2 * phase));
         }
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, bFrameOnly ? "test-output/grid_flash_frame.png"
-                                                             : "test-output/grid_flash_filled.png"));
+        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, bFrameOnly ? N_TestSupport::sTestOutputFolder() + "grid_flash_frame.png"
+                                                             : N_TestSupport::sTestOutputFolder() + "grid_flash_filled.png"));
     }
     const int w = cell(g, 1).tRect.w;
     auto L = [&](bool b, int phase) { return looks[std::make_pair(b, phase)]; };

@@ -1,7 +1,7 @@
 // The key-help window with scripted keys on a headless screen: typed
 // numbers, hot keys, the mouse, drawing of numbered entries, the saved
 // screen area and the quote menu's choices.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "foundation/KeyCode.h"
 #include "foundation/StockInfoKeys.h"
 #include "gui/HelpWindow.h"

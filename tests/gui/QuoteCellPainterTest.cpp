@@ -2,7 +2,8 @@
 // reference colours, the update marks of flash types 0-3 with QUOBAR on
 // and off (saved as a snapshot), the percentage and ratio texts, the
 // reader and futures painters, and the one-row text box.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "foundation/StockInfoKeys.h"
@@ -194,8 +195,7 @@ TEST_F(QuoteCellPainterTest, UpdateMarksAtLimitsWithAndWithoutQuoBar) {
             EXPECT_EQ(dwAt(x, yUp), dwPal(4)) << "the cell's corner keeps the background";
         }
     }
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/quote_cell_marks.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "quote_cell_marks.png"));
 }
 
 TEST_F(QuoteCellPainterTest, PriceCellsNeedAValidCommodity) {

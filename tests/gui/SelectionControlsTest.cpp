@@ -2,7 +2,7 @@
 // the list's key table, paging, reordering by keys and by dragging, the
 // combo's open list and the pixels under it, and the tab layout and title
 // fitting.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/InputQueue.h"
 #include "gui/Application.h"
 #include "gui/ComboBox.h"

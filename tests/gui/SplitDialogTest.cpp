@@ -1,7 +1,7 @@
 // Split dialogs: the cut rectangles of the layout-scenario question and the
 // chart-label entry, the refusals of the component map, the ending keys and
 // button clicks, and the edit field writing into the caller's string.
-#include "DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "gui/SplitDialog.h"
 #include "gui/YesNoDialog.h"
 

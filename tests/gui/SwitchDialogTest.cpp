@@ -1,6 +1,6 @@
 // The switch list and the interval dialog with scripted events on a
 // headless screen.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/SwitchDialog.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // notices, cursor moves over double-byte characters, the length limit, the
 // clipboard, the pointer, paging past the last line, selection drawing
 // and the caret.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/Application.h"
 #include "gui/Clipboard.h"
 #include "gui/EditBox.h"

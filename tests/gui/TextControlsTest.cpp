@@ -1,6 +1,6 @@
 // Labels, the three-label title bar, the list's row painter and the
 // message box on a headless screen, read back byte for byte.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "gui/Lable.h"
 #include "gui/MessageBox.h"
 #include "gui/TextControl.h"

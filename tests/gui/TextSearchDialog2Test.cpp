@@ -1,7 +1,8 @@
 // The option commodity menu and the search menu with scripted events on a
 // headless screen: category and commodity filtering, the category cursor
 // driving the commodity list, results and a snapshot.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
 #include "gui/TextSearchDialog2.h"
@@ -120,8 +121,7 @@ TEST_F(TextSearchDialog2Test, RunsThroughTheMenu) {
 TEST_F(TextSearchDialog2Test, Snapshot) {
     C_TextSearchDialog2 d(m_vKinds, m_vItems);
     d.vDraw();
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/option_search_dialog.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "option_search_dialog.png"));
     EXPECT_EQ(dwAt(d.m_iX, d.m_iY + 30), dwPal(10));
     EXPECT_EQ(dwAt(d.m_oTitle.m_iX - 4, d.m_oTitle.m_iY), dwPal(14)) << "the title's frame";
     EXPECT_EQ(dwAt(d.m_oTitle.m_iX + 2, d.m_oTitle.m_iY + 2), dwPal(12)) << "the title on light red";

@@ -2,7 +2,8 @@
 // screen: OR-filtering by typed words, kinds switched by TAB, the grid's
 // blocks and column width, the remembered kind of caller 171, and the
 // results of a run.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
 #include "gui/TextSearchDialog.h"
@@ -206,8 +207,7 @@ TEST_F(TextSearchDialogTest, Caller171RemembersTheKind) {
 TEST_F(TextSearchDialogTest, Snapshot) {
     C_TextSearchDialog d(m_vKinds, m_vItems, "切換", 159);
     d.vDraw();
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/text_search_dialog.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "text_search_dialog.png"));
     const int F = iGetFontSize();
     EXPECT_EQ(d.m_iWidth, F * 20 + 10);
     EXPECT_EQ(d.m_iHeight, F * 22 + 10);

@@ -1,7 +1,7 @@
 // The list-name menus over real name files in a temporary data root: first
 // use creates the table, digits and ENTER choose, renaming in place
 // persists also after ESC, and the modes differ in editing and paging.
-#include "DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -3,7 +3,7 @@
 #include "history/GuessTable.h"
 #include "history/HisKinds.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <filesystem>
 #include <fstream>

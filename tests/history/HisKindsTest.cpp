@@ -1,7 +1,7 @@
 #include "history/HisKinds.h"
 #include "history/KindIndex.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include "foundation/IniFile.h"
 

@@ -1,6 +1,6 @@
 #include "history/HistoryFile.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <sys/resource.h>
 

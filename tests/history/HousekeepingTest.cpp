@@ -2,7 +2,7 @@
 // question, the legacy folders, the sweep of HIS\, the expired-commodity
 // record and its per-commodity deletion, and the database compaction.
 #include "HisCheckFixture.h"
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"

@@ -1,6 +1,6 @@
 #include "history/IDUno.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "history/PQHisFile.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "history/PQHisFile.h"
 #include "history/RingFile.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "history/RingFile.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include "display/TeleChannel.h"
 

@@ -1,6 +1,6 @@
 #include "history/TopJPDB.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #include "history/HisKinds.h"
 #include "history/WMPeriod.h"
 
-#include "HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <array>
 

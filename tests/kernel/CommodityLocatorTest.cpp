@@ -1,7 +1,7 @@
 // Commodity keys and their texts, locators over a fake name table, and the
 // input-code look-ups over a fake kernel list.
-#include "FakeNameDirectory.h"
-#include "FakeRecordKernel.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 
 #include "kernel/ApKernel.h"
 #include "kernel/CommodityLocator.h"

@@ -3,9 +3,9 @@
 #include "kernel/ContractName.h"
 #include "kernel/KernelLookup.h"
 
-#include "FakeNameDirectory.h"
-#include "FakeRecordKernel.h"
-#include "FakeTickLink.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
+#include "support/FakeTickLink.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"
@@ -93,7 +93,7 @@ TEST(CommodityDeadline, PassesAtItsEndAndAcrossTheWrap) {
 }
 
 TEST(CommodityFilePath, FoldersAndFileNames) {
-    const auto root = std::filesystem::temp_directory_path() / ("twquote-cpath-" + std::to_string(::getpid()));
+    const auto root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_cpath"));
     std::filesystem::create_directories(root);
     N_Platform::vSetDataRoot(root.string());
     C_CommodityFilePath tData("DATA");

@@ -1,9 +1,10 @@
 // Commodity objects resolved over fake kernels, a fake name table, fake
 // sector services and a fake contract resolver.
-#include "FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "support/DefaultDataRoot.h"
-#include "FakeRecordKernel.h"
+#include "support/FakeRecordKernel.h"
 #include "support/FakeCommodityServices.h"
+#include "support/TempFolder.h"
 
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
@@ -239,7 +240,7 @@ TEST_F(Commodity, SameCommodityRules) {
 // A code text's file path: the commodity's when the text names one, else
 // the folder and the text.
 TEST_F(Commodity, ACodeTextGivesItsCommoditysPathOrTheFolderAndTheText) {
-    const auto root = std::filesystem::temp_directory_path() / ("twquote-ctext-" + std::to_string(::getpid()));
+    const auto root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_ctext"));
     std::filesystem::create_directories(root);
     N_Platform::vSetDataRoot(root.string());
     {

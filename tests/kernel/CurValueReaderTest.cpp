@@ -1,7 +1,7 @@
 #include "kernel/CurValueReader.h"
 #include "kernel/WeightKindCurStatus.h"
 
-#include "FakeRecordLink.h"
+#include "support/FakeRecordLink.h"
 
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"

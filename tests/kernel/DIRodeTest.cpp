@@ -8,9 +8,10 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
-#include "../shell/MappingFixture.h"
-#include "FakeHubKernel.h"
+#include "support/MappingFixture.h"
+#include "support/FakeHubKernel.h"
 #include "support/TraceCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ std::vector<int32_t> vKinds(C_Channel& c) {
 class DIRodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_sRoot = std::filesystem::temp_directory_path() / ("tq-dirode-" + std::to_string(::getpid()));
+        m_sRoot = std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_dirode"));
         std::filesystem::create_directories(m_sRoot);
         m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);
@@ -728,7 +729,7 @@ TEST(BKCurStatusField, IdsMapToTheBoardLayout) {
 }
 
 TEST(BKCurStatusField, ThresholdsFromTheMappingTable) {
-    const std::string sRoot = std::filesystem::temp_directory_path() / ("tq-bkfield-" + std::to_string(::getpid()));
+    const std::string sRoot = std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_bkfield"));
     std::filesystem::create_directories(sRoot);
     const std::string sOld = N_Platform::sDataRoot();
     N_Platform::vSetDataRoot(sRoot);

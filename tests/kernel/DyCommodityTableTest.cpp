@@ -1,6 +1,7 @@
 #include "kernel/DyCommodityTable.h"
 
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,7 @@ TEST(DyCommodityTable, ManualClearKeepsTheTextsAfterTheFirstField) {
 class DyTableFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_sRoot = std::filesystem::temp_directory_path() / ("tq-dytable-" + std::to_string(::getpid()));
+        m_sRoot = std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_dytable"));
         std::filesystem::create_directories(m_sRoot);
         m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);

@@ -1,7 +1,7 @@
 #include "kernel/ApKernel.h"
 #include "kernel/Kernel.h"
 
-#include "FakeKernels.h"
+#include "support/FakeKernels.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "platform/WinPath.h"
 
 #include "support/TraceCapture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ struct T_RouteIndexEntity {
 class DyRecordRoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_sRoot = std::filesystem::temp_directory_path() / ("tq-dyroad-" + std::to_string(::getpid()));
+        m_sRoot = std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_dyroad"));
         std::filesystem::create_directories(m_sRoot);
         m_sOldRoot = N_Platform::sDataRoot();
         N_Platform::vSetDataRoot(m_sRoot);

@@ -1,6 +1,6 @@
 // Record layouts and the current-status handle over a fake kernel with a
 // fixed layout and a dynamic one.
-#include "FakeRecordKernel.h"
+#include "support/FakeRecordKernel.h"
 
 #include "foundation/DataSetTableBody.h"
 #include "kernel/CurStatus.h"

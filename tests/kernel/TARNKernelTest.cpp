@@ -6,8 +6,8 @@
 #include "kernel/ClearMessage.h"
 #include "kernel/TARNKernel.h"
 
-#include "../feed/FeedFakes.h"
-#include "FakeKernels.h"
+#include "support/FeedFakes.h"
+#include "support/FakeKernels.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

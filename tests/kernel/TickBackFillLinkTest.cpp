@@ -14,9 +14,9 @@
 #include "kernel/TickData.h"
 #include "kernel/TickValueReader.h"
 
-#include "FakeNameDirectory.h"
-#include "FakeRecordKernel.h"
-#include "FakeTickLink.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
+#include "support/FakeTickLink.h"
 #include "support/FakeCommodityServices.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Tick handles, range views of a series and the hand-over of back-fills.
-#include "FakeRecordKernel.h"
+#include "support/FakeRecordKernel.h"
 
 #include "kernel/Tick.h"
 #include "kernel/TickBackFillQueue.h"

@@ -4,8 +4,8 @@
 #include "kernel/WeightKindCurStatus.h"
 #include "kernel/WeightKindTick.h"
 
-#include "FakeRecordLink.h"
-#include "FakeTickLink.h"
+#include "support/FakeRecordLink.h"
+#include "support/FakeTickLink.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

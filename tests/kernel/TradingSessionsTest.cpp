@@ -9,6 +9,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -95,7 +96,7 @@ class C_ExceptionRules : public ::testing::Test {
 protected:
     void SetUp() override {
         N_Platform::vSetClock(&m_clock);
-        m_root = std::filesystem::temp_directory_path() / ("twquote-exrule-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_exrule"));
         std::filesystem::create_directories(m_root);
         N_Platform::vSetDataRoot(m_root.string());
         vFreeExceptionRules();

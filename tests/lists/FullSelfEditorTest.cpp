@@ -3,8 +3,8 @@
 // insert modes with the cursor's step, the moved duplicate, the class
 // question, the list window's scrolling, the stock window over a market
 // without kinds, the market step and what leaving writes.
-#include "../gui/GuiTestScreen.h"
-#include "ListFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/ListFixture.h"
 
 #include "lists/FullSelfEditor.h"
 #include "lists/SelfGroupSetScreen.h"

@@ -5,7 +5,7 @@
 #include "lists/GridColumnSet.h"
 #include "lists/GridViewSetDialog.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "gui/GridViewEntity.h"
 
 #include <gtest/gtest.h>

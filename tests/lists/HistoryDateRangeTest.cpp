@@ -2,7 +2,7 @@
 // history kind and is never opened for a missing, empty or not offered
 // history; the bar picker skips every seventh bar, goes back to the start
 // pick when the end pick is cancelled and hands the texts back in order.
-#include "../history/HisTestUtil.h"
+#include "support/HisTestUtil.h"
 #include "RecordingScreen.h"
 
 #include "history/HisKinds.h"

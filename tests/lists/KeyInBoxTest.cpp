@@ -1,7 +1,7 @@
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "ListFixture.h"
-#include "../shell/MappingFixture.h"
+#include "support/ListFixture.h"
+#include "support/MappingFixture.h"
 
 #include "lists/KeyInBox.h"
 #include "lists/KindCounts.h"

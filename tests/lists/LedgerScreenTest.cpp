@@ -3,9 +3,9 @@
 // the cursor, the kind column with its credit menus, the reminder marks,
 // box, beeps and trailing stop, the repeat timer, the ROC date entry and
 // the hand-off of changed commodities from another thread.
-#include "../foundation/FakeFolderEnvironment.h"
-#include "../gui/GuiTestScreen.h"
-#include "ListFixture.h"
+#include "support/FakeFolderEnvironment.h"
+#include "support/GuiTestScreen.h"
+#include "support/ListFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"

@@ -2,8 +2,8 @@
 // of the name table, the month forms and the year digit by a set date.
 #include "lists/OptionProductCode.h"
 
-#include "../kernel/FakeNameDirectory.h"
-#include "../kernel/FakeRecordLink.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordLink.h"
 #include "kernel/CurValueReader.h"
 #include "platform/Clock.h"
 

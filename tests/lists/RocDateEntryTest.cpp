@@ -1,6 +1,6 @@
 // The date field in years of the Republic: the keys typed, the day number
 // or -1, and the dash after the year.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/ScreenHelpers.h"

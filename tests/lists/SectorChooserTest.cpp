@@ -2,10 +2,10 @@
 // 1 and 2 (repeats kept), "%s %s" or the name alone, then the user sectors
 // of USERKIND.DAT that hold stocks as 301 + n; the menu's answer becomes a
 // category row, 7 or 8 for "007" and "008", a user sector, or nothing.
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "ListFileWriter.h"
-#include "ListFixture.h"
+#include "support/ListFileWriter.h"
+#include "support/ListFixture.h"
 
 #include "lists/SectorChooser.h"
 

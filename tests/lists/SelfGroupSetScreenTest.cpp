@@ -2,7 +2,7 @@
 // loads from USERPOP2.DAT, adding in overwrite and insert modes, the moved
 // duplicate, the class change it asks about, the item limit, deleting, the
 // market step and what leaving saves.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "UserListFakes.h"
 
 #include "lists/SelfGroupSetScreen.h"

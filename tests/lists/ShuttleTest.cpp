@@ -1,9 +1,9 @@
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "ListFileWriter.h"
-#include "ListFixture.h"
+#include "support/ListFileWriter.h"
+#include "support/ListFixture.h"
 #include "support/TraceCapture.h"
-#include "../shell/MappingFixture.h"
+#include "support/MappingFixture.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -1,7 +1,7 @@
 // The stock blocks of the self-select group settings screen on the headless
 // screen: their cell widths, the texts and colours they draw in each form,
 // the empty edited list, the two-digit group and the emerging-stock mode.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "UserListFakes.h"
 
 #include "display/TextOut.h"

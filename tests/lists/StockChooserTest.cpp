@@ -2,9 +2,9 @@
 // the list, a typed code of another market switches the list and is the
 // pick, types without contract data give nothing; the code box in the
 // corner shows a commodity's code but not an index kind's.
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "ListFixture.h"
+#include "support/ListFixture.h"
 #include "RecordingScreen.h"
 
 #include "lists/KindCounts.h"

@@ -1,6 +1,6 @@
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
-#include "ListFixture.h"
+#include "support/ListFixture.h"
 
 #include "foundation/AppFolders.h"
 #include "lists/KindCounts.h"

@@ -1,4 +1,4 @@
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "support/TraceCapture.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ListFixture.h"
+#include "support/ListFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "../foundation/FakeFolderEnvironment.h"
+#include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "support/TraceCapture.h"
-#include "ListFixture.h"
+#include "support/ListFixture.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

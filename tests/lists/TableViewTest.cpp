@@ -1,7 +1,7 @@
 // The paged table view over a recording source: its layout (columns, rows,
 // spread gaps), the cursor keys with their wraps, the item limit, clicks,
 // the cells redrawn by a cursor move, and the sizer's rectangles.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "display/MessageBoxes.h"
 #include "lists/TableView.h"

@@ -1,5 +1,5 @@
-#include "../foundation/FakeFolderEnvironment.h"
-#include "ListFixture.h"
+#include "support/FakeFolderEnvironment.h"
+#include "support/ListFixture.h"
 
 #include "lists/KindCounts.h"
 #include "lists/TypedCodeLookup.h"

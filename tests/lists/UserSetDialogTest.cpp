@@ -4,7 +4,7 @@
 #include "lists/UserSetDialog.h"
 #include "shell/SystemConfig.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 
 #include <gtest/gtest.h>
 

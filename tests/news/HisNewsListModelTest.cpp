@@ -1,6 +1,6 @@
 // What the history news viewer lists for a stock: today's real-time items
 // naming it first, then its history; keywords, texts of the title row.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
 #include "news/HisNewsListModel.h"
 

@@ -3,10 +3,10 @@
 // the list in list mode and steps its rows while reading, the wheel on the
 // title row steps the stock; and a stock step by PgUp/PgDn or the wheel
 // moves the navigator, the step by key keeping it in the screen's task state.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
-#include "../gui/GuiTestScreen.h"
-#include "../lists/ListFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/ListFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/TaskState.h"

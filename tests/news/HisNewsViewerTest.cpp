@@ -1,6 +1,6 @@
 // The history news screen's keys: the ESC chain, the mode keys and what
 // PgUp/PgDn do in each mode, the closing code.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "news/HisNewsViewer.h"

@@ -1,6 +1,6 @@
 // Gap requests, the round robin, the timers on the wrapping tick count and
 // the batched writes of the day file.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
 namespace N_NewsTest {
 namespace {

@@ -1,6 +1,6 @@
 // What the real-time news viewer lists: umbrella sources, filters, the
 // title, line colours and the reader's place across a new item.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
 #include "news/NewsListModel.h"
 

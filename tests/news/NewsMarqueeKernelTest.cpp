@@ -1,7 +1,7 @@
 // What the frame's ticker reads of the running news kernel: nothing before
 // it is ready, then the newest item of the source that took the last
 // headline, also when that headline filled an older gap.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 #include "news/NewsMarquee.h"
 
 #include <gtest/gtest.h>

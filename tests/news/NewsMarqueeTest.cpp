@@ -1,7 +1,7 @@
 // The frame's news ticker over a scripted news source on a headless
 // screen: the hint before any news, the newest headline's text and colour,
 // a late gap headline, and the frame round the box.
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "news/NewsMarquee.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The packet side: header times, headline texts, reassembly, emergency
 // items, featured-quote stories and the bounds on what a server may open.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
 #include "foundation/Channel.h"
 

@@ -1,6 +1,6 @@
 // The day store: its files at start, the day switch, LAN clients, the item
 // files for older clients and the cursors.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableBody.h"

@@ -1,5 +1,5 @@
 // The emergency popup: what reaches the first screen, when, and for how long.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
 #include "news/RealtimeMessage.h"
 #include "shell/SystemConfig.h"

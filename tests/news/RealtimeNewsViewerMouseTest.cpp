@@ -3,9 +3,9 @@
 // in list mode and steps in reading mode, the right button and a
 // double-click on the product mark open the viewer menu whose choice comes
 // back as a typed key.
-#include "NewsFixture.h"
+#include "support/NewsFixture.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/KeyCode.h"
 #include "news/RealtimeNewsViewer.h"

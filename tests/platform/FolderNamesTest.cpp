@@ -5,6 +5,7 @@
 // folder once while files are created in it one after another.
 #include "platform/FolderNames.h"
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace {
 class FolderNamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("twquote-names-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_names"));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "his");
     }

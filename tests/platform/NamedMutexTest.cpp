@@ -1,7 +1,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/SharedMemory.h"
 
-#include "ForkChild.h"
+#include "support/ForkChild.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

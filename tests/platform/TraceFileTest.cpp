@@ -1,6 +1,7 @@
 // The trace file beside the viewer socket: every line lands in it, whole
 // and in order, also when no viewer listens.
 #include "platform/TraceSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@
 namespace {
 
 TEST(TraceFileTest, EveryLineIsAppendedWithoutItsTerminator) {
-    const std::string sFile = (std::filesystem::temp_directory_path() / ("tq_trace_" + std::to_string(::getpid()))).string();
+    const std::string sFile = (std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_trace"))).string();
     std::filesystem::remove(sFile);
     N_Platform::vSetTraceSocketPath(sFile + ".nobody");
     EXPECT_FALSE(N_Platform::bTraceViewerPresent()) << "no viewer, no file: nothing to format for";

@@ -1,4 +1,5 @@
 #include "platform/WinPath.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 class WinPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root = fs::temp_directory_path() / ("twquote-path-" + std::to_string(::getpid()));
+        m_root = std::filesystem::path(N_TestSupport::sMakeTempFolder("twquote_path"));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "system");
         std::ofstream(m_root / "system" / "config.dat") << "x";

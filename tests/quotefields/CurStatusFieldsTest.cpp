@@ -3,7 +3,7 @@
 // code text, over a handle whose layout names the fields they read.
 #include "quotefields/CurStatusFields.h"
 
-#include "../kernel/FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/CurStatusStructItem.h"
 #include "kernel/Data.h"

@@ -1,5 +1,5 @@
 #include "ColumnProbe.h"
-#include "FakeHub.h"
+#include "support/FakeHub.h"
 #include "SignalFixtures.h"
 
 #include "gui/QuoteCellFormat.h"

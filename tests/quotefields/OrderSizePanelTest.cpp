@@ -1,8 +1,8 @@
 // The order-size panel over a fake listed-stock kernel whose fields and
 // ticks the tests set, drawn on a headless screen with the test font.
-#include "../gui/GuiTestScreen.h"
-#include "../kernel/FakeNameDirectory.h"
-#include "../kernel/FakeRecordKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 
 #include "display/SurfacePng.h"
 #include "gui/QuoteCellPainter.h"

@@ -1,5 +1,5 @@
 #include "foundation/Singleton.h"
-#include "FakeHub.h"
+#include "support/FakeHub.h"
 #include "support/TraceCapture.h"
 
 #include "quotefields/FieldBase.h"

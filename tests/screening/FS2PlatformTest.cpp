@@ -4,7 +4,7 @@
 // day histories the test market's history tool wrote. The kept stocks are
 // those whose last close, as the tool prints it back, is above the mean of
 // its last five closes.
-#include "../formula/firstgen/FsRunFixture.h"
+#include "support/FsRunFixture.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"

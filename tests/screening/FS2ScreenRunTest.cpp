@@ -4,7 +4,7 @@
 #include "foundation/KeyCode.h"
 #include "screening/FS2Screen.h"
 #include "screening/ScreeningFlags.h"
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TraceCapture.h"
 
 #include <cstdio>

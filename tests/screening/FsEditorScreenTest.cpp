@@ -8,7 +8,8 @@
 #include "screening/FsEditor.h"
 #include "display/SurfacePng.h"
 
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestOutput.h"
 
 #include <fstream>
 #include <string>
@@ -53,8 +54,7 @@ TEST_F(FsEditorScreen, AbandonedEditLeavesTheLine) {
         const int iTextTop = 8 + iRows * f + f + 2 * f + 16;
         EXPECT_GT(iCount(8, iTextTop, 400, iTextTop + f, 14), 0);
         EXPECT_GT(iCount(0, 0, 1024, 8 + (iRows + 1) * f, 14), 0);
-        std::filesystem::create_directories("test-output");
-        bSaveOffScreenPng(*m_pScreen, "test-output/fs_editor.png");
+        bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "fs_editor.png");
         for (int k : {int(KEY_HOME), int('H'), int(KEY_ESC), int('Y')}) vKey(k);
     };
     vEditFormula(1, 0);

@@ -7,7 +7,8 @@
 #include "screening/FsFormulaList.h"
 #include "display/SurfacePng.h"
 
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestOutput.h"
 
 #include <fstream>
 #include <sstream>
@@ -155,8 +156,7 @@ TEST_F(FsFormulaListScreen, RowsAreDrawnInTheirColours) {
         EXPECT_GT(iCount(x, y, x + f / 2, y + f, 11), 0);
         x += f;
         EXPECT_GT(iCount(x, y, x + f, y + f, 10), 0);
-        std::filesystem::create_directories("test-output");
-        bSaveOffScreenPng(*m_pScreen, "test-output/fs_formula_list.png");
+        bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "fs_formula_list.png");
     };
     EXPECT_EQ(iChooseFormula(0, 40, 1023, 700, 1, 100), -1);
     m_host.m_fnOnSleep = nullptr;

@@ -6,7 +6,8 @@
 #include "formula/firstgen/FsKeywords.h"
 #include "screening/FsParamDialog.h"
 
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
+#include "support/TestOutput.h"
 
 #include <string>
 
@@ -37,8 +38,7 @@ TEST_F(FsParamDialogScreen, MaDialogDrawnThenConfirmed) {
         EXPECT_GT(iCount(x1 + f, y1 + 3 * f, x1 + 6 * f, y1 + 4 * f, 14), 0) << "row label";
         EXPECT_GT(iCount(x1 + 8 * f, y1 + 3 * f, x1 + 10 * f, y1 + 4 * f, 15), 0) << "value";
         EXPECT_GT(iCount(x1 + f, y1 + 9 * f, x1 + 8 * f, y1 + 11 * f, 11), 0) << "hints";
-        std::filesystem::create_directories("test-output");
-        bSaveOffScreenPng(*m_pScreen, "test-output/fs_param_dialog_ma.png");
+        bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "fs_param_dialog_ma.png");
         for (int k : {int('2'), int('0'), int(KEY_ENTER)}) vKey(k);
     };
     std::string s;

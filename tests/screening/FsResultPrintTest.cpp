@@ -1,7 +1,7 @@
 // The result printout captured as text (Big5 bytes) over a small store: the
 // golden printout, a label holding "%", the wrapping of a long formula, and
 // ESC in the description and in the table.
-#include "../formula/firstgen/FsRunFixture.h"
+#include "support/FsRunFixture.h"
 
 #include "formula/firstgen/FsCompiler.h"
 #include "screening/FsResultList.h"

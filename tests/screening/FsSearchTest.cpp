@@ -3,8 +3,8 @@
 // search passes over, and whole searches over the test market's six listed
 // and OTC stocks (history by the test server's history maker) with the
 // caches, the REG tables, ESC, the trading guard and a failing stock.
-#include "../formula/firstgen/FsRunFixture.h"
-#include "../chart/framework/FakeTekDoc.h"
+#include "support/FsRunFixture.h"
+#include "support/FakeTekDoc.h"
 #include "support/TraceCapture.h"
 
 #include "chart/datasource/DataSourceCharts.h"

@@ -11,7 +11,7 @@
 #include "lists/Shuttle.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 #include <barrier>
 #include <fstream>

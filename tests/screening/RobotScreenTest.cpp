@@ -17,7 +17,7 @@
 #include "screening/ScreeningFlags.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
-#include "../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 #include "support/TempRootFolder.h"
 #include "support/TraceCapture.h"
 

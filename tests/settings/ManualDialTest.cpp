@@ -3,7 +3,7 @@
 // screen put back.
 #include "settings/ManualDial.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 
 #include <gtest/gtest.h>
 

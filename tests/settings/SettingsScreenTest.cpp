@@ -3,8 +3,9 @@
 // the two dialogs, the help box, the save question and what a save writes.
 #include "settings/SettingsScreen.h"
 
-#include "../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
+#include "support/TestOutput.h"
 
 #include "chart/datasource/BrokerData.h"
 #include "foundation/KeyCode.h"
@@ -505,15 +506,14 @@ TEST_F(C_SettingsScreenTest, TheNodeFileNeedsAHexNodeId) {
 }
 
 // Snapshots: the page list, a page of two-choice rows, a key-in page with
-// its help, and both dialogs; the PNGs stay in test-output.
+// its help, and both dialogs; the PNGs stay in the test output folder.
 TEST_F(C_SettingsScreenTest, Snapshots) {
-    std::filesystem::create_directories("test-output");
     vScript(vKeys({KEY_DOWN, KEY_DOWN}));
     {
         C_SetUpSysApplication s("CONFIG.DAT", false, "");
         EXPECT_EQ(s.iRun(), 0);
     }
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/settings_page_list.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "settings_page_list.png"));
     ASSERT_FALSE(m_pSnap->m_vShots.empty());
     size_t last = m_pSnap->m_vShots.size() - 1;
     EXPECT_EQ(sShotText(last, 512 - 11 * 4, 0, 11, 15), "系 統 設 定") << "the title, centred";
@@ -532,7 +532,7 @@ TEST_F(C_SettingsScreenTest, Snapshots) {
         C_SetUpSysApplication s("CONFIG.DAT", false, "");
         EXPECT_EQ(s.iRun(), 0);
     }
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/settings_help.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "settings_help.png"));
     last = m_pSnap->m_vShots.size() - 1;
     EXPECT_EQ(sShotText(last, kCaptionX, kListY + kF, 12, 12), "分線儲存天數");
     EXPECT_EQ(sShotText(last, kValueX, kListY + kF, 3, 12), "100");
@@ -545,7 +545,7 @@ TEST_F(C_SettingsScreenTest, Snapshots) {
     const int c3 = (H - 2 * kF) / 3;
     vScript(vKeys({KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER}));
     m_pSnap->m_fnOnFlush = [this](size_t n) {
-        if (n == 5) bSaveOffScreenPng(*m_pScreen, "test-output/settings_keyin.png");
+        if (n == 5) bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "settings_keyin.png");
     };
     {
         C_SetUpSysApplication s("CONFIG.DAT", false, "");
@@ -558,7 +558,7 @@ TEST_F(C_SettingsScreenTest, Snapshots) {
 
     vScript(vKeys({KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER}));
     m_pSnap->m_fnOnFlush = [this](size_t n) {
-        if (n == 5) bSaveOffScreenPng(*m_pScreen, "test-output/settings_choice.png");
+        if (n == 5) bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "settings_choice.png");
     };
     {
         C_SetUpSysApplication s("CONFIG.DAT", false, "");

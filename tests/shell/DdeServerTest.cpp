@@ -1,6 +1,7 @@
 // The DDE server: the item table, topics and option series, value texts,
 // the XlTable cell, change collection, and a client over the socket.
 #include "shell/DdeServer.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -180,7 +181,7 @@ TEST_F(DdeTest, ValuesOfInterfaceServedAndUnreadableCommodities) {
 // A client of this user over the socket: connect, advise, the value at the
 // next pass, then only on change; a wrong service is refused.
 TEST_F(DdeTest, AClientOverTheSocketGetsTheValueThenOnlyChanges) {
-    const std::string sFolder = (std::filesystem::temp_directory_path() / ("tq_dde_" + std::to_string(::getpid()))).string();
+    const std::string sFolder = (std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_dde"))).string();
     const std::string sPath = sFolder + "/tarn.dde";
     C_DdeServer server(m_tMap, sPath);
     ASSERT_TRUE(server.bOpen());
@@ -235,7 +236,7 @@ TEST_F(DdeTest, AClientOverTheSocketGetsTheValueThenOnlyChanges) {
 }
 
 TEST_F(DdeTest, TheServerThreadPushesOnItsOwnTimer) {
-    const std::string sFolder = (std::filesystem::temp_directory_path() / ("tq_dde2_" + std::to_string(::getpid()))).string();
+    const std::string sFolder = (std::filesystem::path(N_TestSupport::sMakeTempFolder("tq_dde2"))).string();
     C_DdeServer server(m_tMap, sFolder + "/tarn.dde");
     ASSERT_TRUE(server.bStart());
     C_DdeClient c;

@@ -3,7 +3,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
 
-#include "../foundation/IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 
 #include <cstring>
 

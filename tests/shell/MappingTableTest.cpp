@@ -1,7 +1,7 @@
 #include "shell/ConfigReader.h"
 #include "shell/MappingTable.h"
 
-#include "MappingFixture.h"
+#include "support/MappingFixture.h"
 #include "ShellFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "shell/ShellServices.h"
 #include "shell/SystemConfig.h"
 
-#include "../foundation/IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 
 #include <string>
 #include <vector>

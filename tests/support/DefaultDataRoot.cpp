@@ -8,6 +8,7 @@
 
 #include "platform/WinPath.h"
 #include "support/TempFolder.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -51,6 +52,22 @@ public:
 }  // namespace
 
 void vRestoreDefaultTestDataRoot() { N_Platform::vSetDataRoot(g_sDefaultTestRoot.empty() ? "." : g_sDefaultTestRoot); }
+
+std::string N_TestSupport::sTestOutputFolder() {
+    std::string s;
+    if (const char* p = std::getenv("TQ_TEST_OUTPUT"); p && *p) {
+        s = p;
+    } else if (!g_sDefaultTestRoot.empty()) {
+        s = g_sDefaultTestRoot + "/test-output";
+    } else {
+        // A death test's child has no root of its own: a temporary folder.
+        static const std::string sFallback = sMakeTempFolder("tq_test_output");
+        s = sFallback;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(s, ec);
+    return s + "/";
+}
 
 namespace {
 

@@ -3,7 +3,7 @@
 // colours of a stock and a futures report as drawn.
 #include "tradereport/TD_RealTimeLogList.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/KeyCode.h"
 #include "gui/GridViewEntity.h"

@@ -4,7 +4,7 @@
 // and column code.
 #include "tradereport/TD_DEAL.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "display/TextOut.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"

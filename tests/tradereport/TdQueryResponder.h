@@ -3,7 +3,7 @@
 // scripted input host whose sleeps move the clock and, once the request
 // file holds a record and the answer's time has come, write the answer file
 // DEALQRY\<node>\<code>.RST with the bytes chosen (none: silence).
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "platform/WinPath.h"
 

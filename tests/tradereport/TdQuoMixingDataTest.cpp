@@ -3,8 +3,8 @@
 // column flashes with the last price), the rows of a key list and the sort.
 #include "tradereport/TdQuoMixingData.h"
 
-#include "../kernel/FakeNameDirectory.h"
-#include "TdQuoFakeKernel.h"
+#include "support/FakeNameDirectory.h"
+#include "support/TdQuoFakeKernel.h"
 #include "kernel/KernelLookup.h"
 
 #include <gtest/gtest.h>

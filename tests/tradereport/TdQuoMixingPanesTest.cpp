@@ -4,7 +4,7 @@
 // wrapping and their placing.
 #include "tradereport/TdQuoMixingPanes.h"
 
-#include "../news/NewsFixture.h"
+#include "support/NewsFixture.h"
 #include "TdReceiverFixture.h"
 #include "tradereport/TdDatagram.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/LittleEndian.h"
 #include "kernel/TARNKernel.h"
 
-#include "../kernel/FakeKernels.h"
+#include "support/FakeKernels.h"
 
 #include <gtest/gtest.h>
 

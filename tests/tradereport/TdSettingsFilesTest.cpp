@@ -3,7 +3,7 @@
 // layout of DEAL.FMT with the deal query's tables.
 #include "tradereport/TdSettingsFiles.h"
 
-#include "../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/AppFolders.h"
 #include "platform/WinPath.h"

@@ -238,8 +238,10 @@ const std::vector<T_LEVEL>& rHalfLevels() {
     return v;
 }
 
-void drawLevels(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2, bool bLog,
-                const std::vector<T_LEVEL>& vLevels, bool bToEdge) {
+void drawLevels(const T_LEVEL_LINES& t, const std::vector<T_LEVEL>& vLevels, bool bToEdge) {
+    const int x1 = t.x1, y1 = t.y1, x2 = t.x2, y2 = t.y2, maxX = t.maxX, maxY = t.maxY, iMode = t.iMode;
+    const float f1 = t.f1, f2 = t.f2;
+    const bool bLog = t.bLog;
     const int xl = std::min(x1, x2);
     const int xr = bToEdge ? maxX - 1 : std::max(x1, x2);
     {
@@ -277,18 +279,18 @@ void drawLevels(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, f
 }
 
 void drawGoldenLevels(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2, bool bLog) {
-    drawLevels(x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog, rGoldenLevels(), false);
+    drawLevels({x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog}, rGoldenLevels(), false);
 }
 void drawGoldenLevelsToEdge(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2,
                             bool bLog) {
-    drawLevels(x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog, rGoldenLevels(), true);
+    drawLevels({x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog}, rGoldenLevels(), true);
 }
 void drawGoldenLevelsExtended(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2,
                               bool bLog) {
-    drawLevels(x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog, rExtendedGoldenLevels(), true);
+    drawLevels({x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog}, rExtendedGoldenLevels(), true);
 }
 void drawHalfLevels(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2, bool bLog) {
-    drawLevels(x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog, rHalfLevels(), true);
+    drawLevels({x1, y1, x2, y2, maxX, maxY, iMode, f1, f2, bLog}, rHalfLevels(), true);
 }
 
 void drawBoxLabels(int x1, int y1, int x2, int y2, float f1, float f2, int iDecimals) {

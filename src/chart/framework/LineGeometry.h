@@ -33,10 +33,16 @@ enum : int { LEVELS_NORMAL = 0, LEVELS_PREVIEW = 1, LEVELS_DOTTED = 2 };
 const std::vector<T_LEVEL>& rGoldenLevels();
 const std::vector<T_LEVEL>& rExtendedGoldenLevels();
 const std::vector<T_LEVEL>& rHalfLevels();
+// A level-line job: the two pixel points, the bounds, the mode, the two
+// values and the logarithmic flag.
+struct T_LEVEL_LINES {
+    int x1, y1, x2, y2, maxX, maxY, iMode;
+    float f1, f2;
+    bool bLog;
+};
 // bToEdge: the level lines reach maxX with one connector at the left x,
 // else they end at the points with a connector at each.
-void drawLevels(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2, bool bLog,
-                const std::vector<T_LEVEL>& vLevels, bool bToEdge);
+void drawLevels(const T_LEVEL_LINES& t, const std::vector<T_LEVEL>& vLevels, bool bToEdge);
 void drawGoldenLevels(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2, bool bLog);
 void drawGoldenLevelsToEdge(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2, bool bLog);
 void drawGoldenLevelsExtended(int x1, int y1, int x2, int y2, int maxX, int maxY, int iMode, float f1, float f2,

@@ -301,14 +301,14 @@ void C_PRICE_INDEXED_CHART::vCloseAverage(std::vector<float>& out, int iFirst, i
     const int iEnd = m_pDoc->iGetRecordCount();
     const FO_COHLV foClose(0);
     if (m_pDoc->m_bShowAdjusted) {
-        if (bSmoothed) vRecordSmoothed(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
-        else vRecordAverage(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
+        if (bSmoothed) vRecordSmoothedAverage(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
+        else vRecordMovingAverage(out, m_pDoc->m_vShown, iFirst, iEnd, foClose, n);
     } else if (m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2) {
-        if (bSmoothed) vDocSmoothedAdjusted(out, *m_pDoc, iFirst, iEnd, foClose, n);
-        else vDocAverageAdjusted(out, *m_pDoc, iFirst, iEnd, foClose, n);
+        if (bSmoothed) vDocSmoothedAverageExRight(out, *m_pDoc, iFirst, iEnd, foClose, n);
+        else vDocMovingAverageExRight(out, *m_pDoc, iFirst, iEnd, foClose, n);
     } else {
-        if (bSmoothed) vDocSmoothed(out, *m_pDoc, iFirst, iEnd, foClose, n);
-        else vDocAverage(out, *m_pDoc, iFirst, iEnd, foClose, n);
+        if (bSmoothed) vDocSmoothedAverage(out, *m_pDoc, iFirst, iEnd, foClose, n);
+        else vDocMovingAverage(out, *m_pDoc, iFirst, iEnd, foClose, n);
     }
 }
 
@@ -346,9 +346,9 @@ void C_PRICE_INDEXED_CHART::vAverageOfFour(std::vector<float>& vOut, int a, int 
     std::vector<float> v[4];
     const int n[4] = {a, b, c, d};
     for (int i = 0; i < 4; ++i) {
-        if (m_pDoc->m_bShowAdjusted) vRecordAverage(v[i], m_pDoc->m_vShown, 0, iEnd, foClose, n[i]);
-        else if (m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2) vDocAverageAdjusted(v[i], *m_pDoc, 0, iEnd, foClose, n[i]);
-        else vDocAverage(v[i], *m_pDoc, 0, iEnd, foClose, n[i]);
+        if (m_pDoc->m_bShowAdjusted) vRecordMovingAverage(v[i], m_pDoc->m_vShown, 0, iEnd, foClose, n[i]);
+        else if (m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2) vDocMovingAverageExRight(v[i], *m_pDoc, 0, iEnd, foClose, n[i]);
+        else vDocMovingAverage(v[i], *m_pDoc, 0, iEnd, foClose, n[i]);
     }
     const size_t m = std::min({v[0].size(), v[1].size(), v[2].size(), v[3].size()});
     for (size_t i = 0; i < m; ++i) vOut.push_back((v[0][i] + v[1][i] + v[2][i] + v[3][i]) * 0.25f);

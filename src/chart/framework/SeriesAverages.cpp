@@ -87,27 +87,27 @@ void vMinMaxNonZero(const float* p, const float* pEnd, T_ScaledValue& tMin, T_Sc
 
 void vMovingAverage(std::vector<float>& o, const std::vector<float>& v, int s, int e, int n) { vVector(SIMPLE, o, v, s, e, n); }
 void vSmoothedAverage(std::vector<float>& o, const std::vector<float>& v, int s, int e, int n) { vVector(SMOOTHED, o, v, s, e, n); }
-void vMovingAverageAll(std::vector<float>& o, const std::vector<float>& v, int n) {
+void vRecomputeMovingAverage(std::vector<float>& o, const std::vector<float>& v, int n) {
     vVector(SIMPLE, o, v, 0, static_cast<int>(v.size()), n);
 }
-void vRecordAverage(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
+void vRecordMovingAverage(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
     vRecords(SIMPLE, o, v, s, e, fo, n);
 }
-void vRecordSmoothed(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
+void vRecordSmoothedAverage(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
     vRecords(SMOOTHED, o, v, s, e, fo, n);
 }
-void vRecordEma(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
+void vRecordExponentialAverage(std::vector<float>& o, const std::vector<T_GRID_REC>& v, int s, int e, const FO_MA_VALUE& fo, int n) {
     vRecords(EXPONENTIAL, o, v, s, e, fo, n);
 }
 
-void vDocAverage(std::vector<float>& o, const C_TEK_DOC& d, int s, int e, const FO_MA_VALUE& fo, int n) {
+void vDocMovingAverage(std::vector<float>& o, const C_TEK_DOC& d, int s, int e, const FO_MA_VALUE& fo, int n) {
     vAverage(SIMPLE, o, s, e, n, [&](int i) { return fDocValue(d, fo, i); });
 }
-void vDocSmoothed(std::vector<float>& o, const C_TEK_DOC& d, int s, int e, const FO_MA_VALUE& fo, int n) {
+void vDocSmoothedAverage(std::vector<float>& o, const C_TEK_DOC& d, int s, int e, const FO_MA_VALUE& fo, int n) {
     vAverage(SMOOTHED, o, s, e, n, [&](int i) { return fDocValue(d, fo, i); });
 }
 
-void vDocAverageAdjusted(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int iEnd, const FO_MA_VALUE& fo, int n) {
+void vDocMovingAverageExRight(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int iEnd, const FO_MA_VALUE& fo, int n) {
     const int i0 = iResume(vOut, iStart);
     if (n < 1) {
         for (int i = i0; i < iEnd; ++i) vOut.push_back(kNoValue);
@@ -146,7 +146,7 @@ void vDocAverageAdjusted(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int
     }
 }
 
-void vDocSmoothedAdjusted(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int iEnd, const FO_MA_VALUE& fo, int n) {
+void vDocSmoothedAverageExRight(std::vector<float>& vOut, C_TEK_DOC& d, int iStart, int iEnd, const FO_MA_VALUE& fo, int n) {
     const int i0 = iResume(vOut, iStart);
     if (n < 1) {
         for (int i = i0; i < iEnd; ++i) vOut.push_back(kNoValue);

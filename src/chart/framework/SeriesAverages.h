@@ -44,16 +44,25 @@ void vMinMaxNonZero(const float* pFirst, const float* pEnd, T_ScaledValue& tMin,
 // values are running means. A period below 1 gives no values (1e36).
 void vMovingAverage(std::vector<float>& vOut, const std::vector<float>& vSource, int iStart, int iEnd, int n);
 void vSmoothedAverage(std::vector<float>& vOut, const std::vector<float>& vSource, int iStart, int iEnd, int n);
-void vMovingAverageAll(std::vector<float>& vOut, const std::vector<float>& vSource, int n);
-void vRecordAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
+void vRecomputeMovingAverage(std::vector<float>& vOut, const std::vector<float>& vSource, int n);
+void vRecordMovingAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
                     const FO_MA_VALUE& fo, int n);
-void vRecordSmoothed(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
+void vRecordSmoothedAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
                      const FO_MA_VALUE& fo, int n);
-void vRecordEma(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
+void vRecordExponentialAverage(std::vector<float>& vOut, const std::vector<T_GRID_REC>& vRecords, int iStart, int iEnd,
                 const FO_MA_VALUE& fo, int n);
-void vDocAverage(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
-void vDocSmoothed(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocMovingAverage(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocSmoothedAverage(std::vector<float>& vOut, const C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
 // Simple, re-based at each adjustment event on copies adjusted to the event's bar.
-void vDocAverageAdjusted(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocMovingAverageExRight(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
 // Smoothed, the running value adjusted across each event.
-void vDocSmoothedAdjusted(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+void vDocSmoothedAverageExRight(std::vector<float>& vOut, C_TEK_DOC& oDoc, int iStart, int iEnd, const FO_MA_VALUE& fo, int n);
+// The same averages under the names the framework's callers know them by.
+inline constexpr auto& vMovingAverageAll = vRecomputeMovingAverage;
+inline constexpr auto& vRecordAverage = vRecordMovingAverage;
+inline constexpr auto& vRecordSmoothed = vRecordSmoothedAverage;
+inline constexpr auto& vRecordEma = vRecordExponentialAverage;
+inline constexpr auto& vDocAverage = vDocMovingAverage;
+inline constexpr auto& vDocSmoothed = vDocSmoothedAverage;
+inline constexpr auto& vDocAverageAdjusted = vDocMovingAverageExRight;
+inline constexpr auto& vDocSmoothedAdjusted = vDocSmoothedAverageExRight;

@@ -100,9 +100,9 @@ bool C_BLASH::bOpenSetup(const T_Rect& rRect) {
 bool C_BLASH::bExRight() const { return m_pDoc && !m_pDoc->m_bShowAdjusted && m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2; }
 
 void C_BLASH::vSmoothedField(std::vector<float>& v, int iFirst, int iEnd, const FO_MA_VALUE& fo, int n) {
-    if (m_pDoc->m_bShowAdjusted) vRecordSmoothed(v, m_pDoc->m_vShown, iFirst, iEnd, fo, n);
-    else if (bExRight()) vDocSmoothedAdjusted(v, *m_pDoc, iFirst, iEnd, fo, n);
-    else vDocSmoothed(v, *m_pDoc, iFirst, iEnd, fo, n);
+    if (m_pDoc->m_bShowAdjusted) vRecordSmoothedAverage(v, m_pDoc->m_vShown, iFirst, iEnd, fo, n);
+    else if (bExRight()) vDocSmoothedAverageExRight(v, *m_pDoc, iFirst, iEnd, fo, n);
+    else vDocSmoothedAverage(v, *m_pDoc, iFirst, iEnd, fo, n);
 }
 
 float C_BLASH::fOnBasisOf(float f, int iBar) {

@@ -111,7 +111,7 @@ void C_QSTICK::vCompute(int iFirst) {
     const std::vector<T_GRID_REC>& R = m_pDoc->rIndicatorRecords();
     const int N = std::min(m_pDoc->iGetRecordCount(), static_cast<int>(R.size()));
     for (int k = 0, L = iLines(); k < L; ++k)
-        vRecordSmoothed(m_pSeries[k], R, iFirst, N, FO_CO(), m_pArgs->iGetPeriod(k));
+        vRecordSmoothedAverage(m_pSeries[k], R, iFirst, N, FO_CO(), m_pArgs->iGetPeriod(k));
 }
 
 C_POCA::C_POCA(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
@@ -124,7 +124,7 @@ void C_POCA::vCompute(int iFirst) {
     std::vector<float> vWork;
     for (int k = 0, L = iLines(); k < L; ++k) {
         vWork.clear();
-        vRecordSmoothed(vWork, R, 0, N, FO_COHLV(0), m_pArgs->iGetPeriod(k));
+        vRecordSmoothedAverage(vWork, R, 0, N, FO_COHLV(0), m_pArgs->iGetPeriod(k));
         std::vector<float>& s = m_pSeries[k];
         vCutBack(s, iFirst);
         for (size_t i = s.size(); i < static_cast<size_t>(N) && i < vWork.size(); ++i) {

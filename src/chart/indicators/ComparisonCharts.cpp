@@ -165,7 +165,7 @@ void C_TwoDoc::vCompute(int iFirst) {
     const int N = m_pDoc->iGetRecordCount();
     const int s = std::clamp(iFirst, 0, N);
     const FO_COHLV oClose(0);
-    vDocAverage(m_pSeries[0], *m_pDoc, s, N, oClose, 1);
+    vDocMovingAverage(m_pSeries[0], *m_pDoc, s, N, oClose, 1);
     if (m_iSeriesCount < 2 || !m_pSpotDoc) return;
     // The underlying's closes over the chart's bars; a bar it lacks is 0.
     std::vector<float>& v1 = m_pSeries[1];

@@ -263,7 +263,7 @@ C_TWOMAV::C_TWOMAV(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
 }
 
 void C_TWOMAV::vComputeComponent(int c, int iFirst, int p) {
-    vRecordAverage(m_pSeries[c], m_pDoc->rIndicatorRecords(), iFirst, m_pDoc->iGetRecordCount(), FO_COHLV(0), p);
+    vRecordMovingAverage(m_pSeries[c], m_pDoc->rIndicatorRecords(), iFirst, m_pDoc->iGetRecordCount(), FO_COHLV(0), p);
 }
 
 C_TWOBIAS::C_TWOBIAS(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
@@ -277,7 +277,7 @@ void C_TWOBIAS::vComputeComponent(int c, int iFirst, int p) {
     const std::vector<T_GRID_REC>& R = m_pDoc->rIndicatorRecords();
     const int N = std::min(m_pDoc->iGetRecordCount(), static_cast<int>(R.size()));
     std::vector<float>& M = m_pSeries[c + 2];
-    vRecordAverage(M, R, iFirst, N, FO_COHLV(0), p);
+    vRecordMovingAverage(M, R, iFirst, N, FO_COHLV(0), p);
     std::vector<float>& B = m_pSeries[c];
     if (B.size() > static_cast<size_t>(std::max(iFirst, 0))) B.resize(static_cast<size_t>(std::max(iFirst, 0)));
     for (size_t i = B.size(); i < static_cast<size_t>(N) && i < M.size(); ++i) {

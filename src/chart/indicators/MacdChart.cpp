@@ -77,8 +77,8 @@ void C_MACD::vCompute(int iFirst) {
     const std::vector<T_GRID_REC>& v = m_pDoc->rIndicatorRecords();
     const int iEnd = static_cast<int>(v.size());
     const FO_ADJUSTED_CLOSE foPrice;
-    vRecordEma(m_pSeries[SHORT_AVERAGE], v, iFirst, iEnd, foPrice, m_pArgs->iGetPeriod(0));
-    vRecordEma(m_pSeries[LONG_AVERAGE], v, iFirst, iEnd, foPrice, m_pArgs->iGetPeriod(1));
+    vRecordExponentialAverage(m_pSeries[SHORT_AVERAGE], v, iFirst, iEnd, foPrice, m_pArgs->iGetPeriod(0));
+    vRecordExponentialAverage(m_pSeries[LONG_AVERAGE], v, iFirst, iEnd, foPrice, m_pArgs->iGetPeriod(1));
     N_Indicators::vMacdFromLegs(m_pSeries[DIF], m_pSeries[SIGNAL], m_pSeries[HISTOGRAM], m_pSeries[SHORT_AVERAGE],
                                 m_pSeries[LONG_AVERAGE], iFirst, m_pArgs->iGetExtra(0));
 }

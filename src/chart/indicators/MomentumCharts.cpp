@@ -247,7 +247,7 @@ void C_MTM_OSC::vCompute(int iFirst) {
     const int n = m_pArgs->iGetPeriod(0);
     const int N = m_pDoc->iGetRecordCount();
     const int m = bAverage ? m_pArgs->iGetPeriod(1) : 0;
-    if (bAverage) vRecordAverage(S, m_pDoc->rIndicatorRecords(), a, N, FO_COHLV(0), m);
+    if (bAverage) vRecordMovingAverage(S, m_pDoc->rIndicatorRecords(), a, N, FO_COHLV(0), m);
     for (int i = a; i < N; ++i) {
         // Bars nearer the start than the period are measured against bar 0.
         if (bAverage && i < static_cast<int>(S.size())) {

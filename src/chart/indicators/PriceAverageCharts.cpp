@@ -43,9 +43,9 @@ void C_AVG::vCompute(int iFirst) {
         const FO_COHLV fo(iFieldOfLine(i));
         const int n = m_pArgs->iGetPeriod(i);
         std::vector<float>& v = m_pSeries[i];
-        if (m_pDoc->m_bShowAdjusted) vRecordSmoothed(v, m_pDoc->m_vShown, iFirst, iEnd, fo, n);
-        else if (m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2) vDocSmoothedAdjusted(v, *m_pDoc, iFirst, iEnd, fo, n);
-        else vDocSmoothed(v, *m_pDoc, iFirst, iEnd, fo, n);
+        if (m_pDoc->m_bShowAdjusted) vRecordSmoothedAverage(v, m_pDoc->m_vShown, iFirst, iEnd, fo, n);
+        else if (m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2) vDocSmoothedAverageExRight(v, *m_pDoc, iFirst, iEnd, fo, n);
+        else vDocSmoothedAverage(v, *m_pDoc, iFirst, iEnd, fo, n);
     }
 }
 

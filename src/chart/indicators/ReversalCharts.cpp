@@ -223,8 +223,8 @@ void C_NP3::vCompute(int iFirst) {
     for (int k = 0; k < std::min(m_pArgs->iGetLineCount(), m_iSeriesCount); ++k) {
         const int p = m_pArgs->iGetPeriod(k);
         if (p <= 0) continue;
-        if (m_pArgs->bIsAverageLine(k)) vRecordSmoothed(m_pSeries[k], vRecords, iFirst, N, foClose, p);
-        else vRecordAverage(m_pSeries[k], vRecords, iFirst, N, foClose, p);
+        if (m_pArgs->bIsAverageLine(k)) vRecordSmoothedAverage(m_pSeries[k], vRecords, iFirst, N, foClose, p);
+        else vRecordMovingAverage(m_pSeries[k], vRecords, iFirst, N, foClose, p);
     }
 }
 

@@ -266,8 +266,8 @@ void C_DOUBLEFLYINGDRAGON::vCompute(int iFirst) {
     m_pSeries[2].assign(vLong.begin(), vLong.begin() + std::min<ptrdiff_t>(N, static_cast<ptrdiff_t>(vLong.size())));
     m_pSeries[1].clear();
     m_pSeries[3].clear();
-    vMovingAverageAll(m_pSeries[1], m_pSeries[0], 6);
-    vMovingAverageAll(m_pSeries[3], m_pSeries[2], 8);
+    vRecomputeMovingAverage(m_pSeries[1], m_pSeries[0], 6);
+    vRecomputeMovingAverage(m_pSeries[3], m_pSeries[2], 8);
     if (m_pMarks) m_pMarks->vCompute(iFirst);
 }
 
@@ -365,8 +365,8 @@ void C_GOLDFINGURE::vCompute(int iFirst) {
     }
     m_pSeries[1].clear();
     m_pSeries[2].clear();
-    vMovingAverageAll(m_pSeries[1], vFg, 6);
-    vMovingAverageAll(m_pSeries[2], vFg, 12);
+    vRecomputeMovingAverage(m_pSeries[1], vFg, 6);
+    vRecomputeMovingAverage(m_pSeries[2], vFg, 12);
 }
 
 void C_GOLDFINGURE::vDrawLines() {

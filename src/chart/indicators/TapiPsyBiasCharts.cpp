@@ -132,7 +132,7 @@ void C_BIAS::vCompute(int iFirst) {
     constexpr float kZero = 1.1920928955078125e-7f;  // 2^-23
     for (int j = L - 1; j >= 0; --j) {
         std::vector<float>& M = m_pSeries[L + j];
-        vDocAverage(M, *m_pDoc, iFirst, static_cast<int>(N), foClose, m_pArgs->iGetPeriod(j));
+        vDocMovingAverage(M, *m_pDoc, iFirst, static_cast<int>(N), foClose, m_pArgs->iGetPeriod(j));
         std::vector<float>& s = m_pSeries[j];
         if (s.size() > a) s.resize(a);
         for (size_t i = s.size(); i < N && i < M.size(); ++i) {

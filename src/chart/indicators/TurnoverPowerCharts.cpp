@@ -31,7 +31,7 @@ void C_TURNOVER::vCompute(int iFirst) {
     const int N = m_pDoc->iGetRecordCount();
     for (int k = 0; k < m_iSeriesCount; ++k) {
         if (k >= m_pArgs->iGetLineCount()) throw EXP_CHART_ARGS{};
-        vDocAverage(m_pSeries[k], *m_pDoc, iFirst, N, fo, m_pArgs->iGetPeriod(k));
+        vDocMovingAverage(m_pSeries[k], *m_pDoc, iFirst, N, fo, m_pArgs->iGetPeriod(k));
     }
 }
 

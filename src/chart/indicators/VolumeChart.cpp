@@ -240,5 +240,5 @@ void C_VOLUME::vCompute(int iFirst) {
     const int iEnd = m_pDoc->iGetRecordCount();
     const FO_COHLV foVolume(m_iVolumeField);
     for (int i = std::min(m_pArgs->iGetLineCount(), m_iSeriesCount) - 1; i >= 0; --i)
-        vDocAverage(m_pSeries[i], *m_pDoc, iFirst, iEnd, foVolume, m_pArgs->iGetPeriod(i));
+        vDocMovingAverage(m_pSeries[i], *m_pDoc, iFirst, iEnd, foVolume, m_pArgs->iGetPeriod(i));
 }

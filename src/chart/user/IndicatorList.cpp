@@ -18,6 +18,7 @@
 #include "lists/TableView.h"
 #include "platform/WinPath.h"
 #include "shell/ScreenEntries.h"
+#include "shell/ScreenCodes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -354,7 +355,7 @@ int iIndicatorListScreen() {
         call.iArg1 = 1;
         r = iRunScreenEntry(call);
     }
-    return 323;
+    return SCREEN_USER_CHART_INDICATORS;
 }
 
 void vRegisterIndicatorListScreen() {

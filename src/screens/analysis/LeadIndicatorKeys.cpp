@@ -11,6 +11,7 @@
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "lists/Shuttle.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
@@ -52,7 +53,7 @@ public:
         case KEY_F6: return SCREEN_MARKET_DETAIL;
         case KEY_F7: return SCREEN_WAVE_ANALYSIS;
         case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;  // A_F7
-        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
         default: break;
         }
         if (k == '.' || (k >= '0' && k <= '9')) {
@@ -101,8 +102,8 @@ public:
         case KEY_SHIFT | KEY_F11:  // S_F11
             N_Frame::vOpenWebPage("大盤分析", "tse01");
             return iOwn;
-        case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return iOwn;
-        case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return iOwn;
+        case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return iOwn;
+        case KEY_CTRL | 'N': N_Frame::bRunServiceKey(k); return iOwn;
         case 'Z': {
             if (!n) return -1;
             T_CommodityLocator tChosen;

@@ -17,6 +17,7 @@
 #include "frame/ScreenLoopServices.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
@@ -361,7 +362,7 @@ int C_SectorMoneyFlowScreen::iOnServiceKey(int k) {
     case kSectorMoneyFlowScreenCtrlB:
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
     default: break;
     }
     return kKeyNotTaken;

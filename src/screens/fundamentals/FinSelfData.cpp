@@ -13,7 +13,7 @@
 #include "quotefields/FieldBase.h"
 #include "quotefields/QuoteData.h"
 #include "quotefields/QuoteFieldRegistry.h"
-#include "screens/quote/ExpertRecords.h"
+#include "fundamentals/ExpertRecords.h"
 #include "screens/quote/QuoteInvestors.h"
 #include "shell/ProcessObjects.h"
 #include "shell/ShellServices.h"

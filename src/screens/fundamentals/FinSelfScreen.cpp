@@ -38,6 +38,7 @@
 #include "shell/ProcessObjects.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+#include "shell/ScreenCodes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -635,8 +636,8 @@ int32_t C_TableFinSelf::iOnMouse(int32_t c, int32_t x, int32_t y) {
 int32_t iFinSelfScreenMain(C_SHUTTLE& rNav) {
     auto leave = [&rNav] {
         rNav.iSetListType(1);
-        rNav.m_iScreenCode = 101;
-        return 101;
+        rNav.m_iScreenCode = SCREEN_START;
+        return SCREEN_START;
     };
     const int iMarket = N_Frame::iMenuRankingScope();
     if (iMarket < 0 || iMarket > 4) return leave();

@@ -18,6 +18,7 @@
 #include "frame/StockPageHelpers.h"
 #include "frame/TaskState.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "kernel/Commodity.h"
@@ -456,7 +457,7 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
             s.iSetCurStock(s.m_CurStock.iGetKind(), s.m_CurStock.tKey.wCode());
             N_Quote::rQuoteBlockServices().bAddToUserStockGroup(s.m_CurStock.tKey, -1);
             return 1;
-        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 1;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(iKey); return 1;
         case KEY_REDRAW: {
             const T_CommodityLocator t = s.m_CurStock;
             bLoadStock(&t, m_iPage);

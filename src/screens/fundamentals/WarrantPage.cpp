@@ -8,6 +8,7 @@
 #include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
 #include "frame/TaskState.h"
+#include "frame/ServiceKeys.h"
 #include "kernel/Commodity.h"
 #include "lists/KindCode.h"
 #include "lists/Shuttle.h"
@@ -181,7 +182,7 @@ int16_t C_BAS_SUB_HOMEPAGE::iOnKey(int iKey, C_SHUTTLE& s, bool& bFollowHold) {
         case KEY_PGDN:
         case MOUSE_WHEEL_UP:
         case MOUSE_WHEEL_DOWN: return iStep(iKey, s);
-        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return kStay;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(iKey); return kStay;
         case KEY_REDRAW:
             bLoadWarrant(s.m_CurStock);
             vDraw();

@@ -458,23 +458,24 @@ void C_IndexDetailScreen::vStart() {
 int32_t C_IndexDetailScreen::iReloadResult(N_System::N_Channel::C_Channel& reload) {
     std::string sNotice;
     if (m_eScreen == D_NATIONAL) {
-        const int32_t c = iCheckReloadNotice(reload, {{"InternationalKernel", 493}, {"InternationalKernel清盤", 144}}, &sNotice);
-        if (c == 493) {
+        const int32_t c = iCheckReloadNotice(reload, {{"InternationalKernel", SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL}, {"InternationalKernel清盤", SCREEN_QUOTE_MAIN}}, &sNotice);
+        if (c == SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL) {
             N_Platform::vSleep(1);
             iBugOut(0, "InternationalKernel 異動 離開國際指數分時");
-            return 493;
+            return SCREEN_INTERNATIONAL_INDEX_TICK_DETAIL;
         }
-        if (c == 144) {
+        if (c == SCREEN_QUOTE_MAIN) {
             iBugOut(0, "★國際指數分時明細收到[%s]回報價★", sNotice.c_str());
-            return 144;
+            return SCREEN_QUOTE_MAIN;
         }
         return 0;
     }
-    if (iCheckReloadNotice(reload, {{"台灣櫃檯", 542}, {"台灣上櫃", 542}, {"台灣上市", 542}}, &sNotice) == 542) {
+    if (iCheckReloadNotice(reload, {{"台灣櫃檯", SCREEN_INDEX_TICK}, {"台灣上櫃", SCREEN_INDEX_TICK}, {"台灣上市", SCREEN_INDEX_TICK}}, &sNotice) ==
+        SCREEN_INDEX_TICK) {
         // A reloaded market leads back to the chart, not to this list.
         N_Platform::vSleep(1);
         iBugOut(0, "台灣上市/台灣櫃檯 異動 離開台盤指數分時");
-        return 542;
+        return SCREEN_INDEX_TICK;
     }
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "frame/Block.h"
 #include "frame/LayoutScenario.h"
 #include "frame/ScreenFrame.h"
+#include "frame/ServiceKeys.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "kernel/Commodity.h"
@@ -464,7 +465,7 @@ int32_t C_OptionTickListScreen::iKindKey(int32_t k) {
     case KEY_F4: vSetActiveQuoteType(1); return SCREEN_QUOTE_MAIN;
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: vShowBoard(k); return SCREEN_OPTION_TICK_LIST;
-    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_OPTION_TICK_LIST;
+    case KEY_CTRL | 'N': N_Frame::bRunServiceKey(k); return SCREEN_OPTION_TICK_LIST;
     case KEY_ALT | 'T': bExport(); return 0;
     default: return -1;
     }

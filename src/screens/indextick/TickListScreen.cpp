@@ -22,6 +22,7 @@
 #include "frame/ScreenFrame.h"
 #include "frame/ScreenHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "kernel/Commodity.h"
@@ -792,8 +793,8 @@ int32_t C_IndexTickListScreen::iKindKey(int32_t k) {
     case KEY_SHIFT | KEY_F1:
     case KEY_SHIFT | KEY_F2: vShowBoard(k); return SCREEN_INDEX_TICK_LIST;
     case KEY_SHIFT | KEY_F11: N_Frame::vOpenWebPage("基本分析", ""); return SCREEN_INDEX_TICK_LIST;
-    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_INDEX_TICK_LIST;
-    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return SCREEN_INDEX_TICK_LIST;
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return SCREEN_INDEX_TICK_LIST;
+    case KEY_CTRL | 'N': N_Frame::bRunServiceKey(k); return SCREEN_INDEX_TICK_LIST;
     default: return -1;
     }
 }

@@ -8,6 +8,7 @@
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "lists/Shuttle.h"
 #include "screens/overview/AbroadIndex.h"
 #include "screens/quote/QuoteBlockServices.h"
@@ -81,9 +82,9 @@ public:
         case KEY_SHIFT | KEY_F11:  // S_F11
             N_Frame::vOpenWebPage("基本分析", "");
             return kOwnCode;
-        case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwnCode;
-        case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwnCode;
-        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;  // CA_F10
+        case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return kOwnCode;
+        case KEY_CTRL | 'N': N_Frame::bRunServiceKey(k); return kOwnCode;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;  // CA_F10
         default: break;
         }
         if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;

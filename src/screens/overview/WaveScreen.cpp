@@ -18,6 +18,7 @@
 #include "frame/ScreenFrame.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
@@ -299,7 +300,7 @@ int C_WaveScreen::iOnServiceKey(int k) {
     case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
     case kCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
     case kCtrlB: m_oData.vBackFill(true); return -1;
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
     default: break;
     }
     return kKeyNotTaken;

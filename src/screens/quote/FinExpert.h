@@ -1,8 +1,8 @@
 #pragma once
 // The expert picks (quote type 43, "專家選"): the block that lists the stocks
-// that meet the chosen condition (screens/quote/ExpertRecords.h) under a strip
+// that meet the chosen condition (fundamentals/ExpertRecords.h) under a strip
 // of condition tabs.
-#include "screens/quote/ExpertRecords.h"
+#include "fundamentals/ExpertRecords.h"
 #include "screens/quote/QuoteTSEOTC.h"
 
 #include <cstdint>

@@ -49,7 +49,7 @@ const char* pszHotKindName(int32_t iKind);     // "成  交  量" ...
 const char* pszHotKindHeader(int32_t iKind);   // "總  量" ...
 const char* pszHotUniverseName(int32_t iUniverse);
 
-// The value of a ranking kind for one current record (0 under the Part's
+// The value of a ranking kind for one current record (0 under the ranking's
 // conditions or without a record); kinds 5 and 6 read the outer volume as
 // the buy side and the inner volume as the sell side.
 int32_t lHotRankValue(int32_t iKind, const T_CUR_STATUS* p);

@@ -38,6 +38,7 @@
 #include "screens/quote/QuoteOCS.h"
 #include "screens/quote/QuotePortfolio.h"
 #include "frame/StockPageHelpers.h"
+#include "frame/ServiceKeys.h"
 #include "gui/UserPortfolioMeun.h"
 #include "screens/quote/QuoteStatus.h"
 #include "screens/quote/QuoteTSEOTC.h"
@@ -660,7 +661,7 @@ int32_t C_Quote_Main::iOnServiceKey(int32_t k) {
     case 54017: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return 0;
     case 54018: N_Frame::vOpenWebPage("產品交流FB", nullptr); return 0;
     case 54019: N_Frame::vOpenWebPage("投資筆記", nullptr); return 0;
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;  // CA_F10
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return 0;  // CA_F10
     case 84:  // T, F12, C_F12, A_F12: the trade reports the configuration enables
     case KEY_F12:
         return g_tConfig.bUsedDeal && g_tConfig.bInquireDeal ? SCREEN_TRADE_REPORT : 0;

@@ -16,6 +16,7 @@
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "gui/SwitchDialog.h"
 #include "gui/UserPortfolioMeun.h"
 #include "lists/GridViewSetDialog.h"
@@ -1182,7 +1183,7 @@ int32_t C_ClassQuo::iOnServiceKey(int32_t iCode) {
     case KEY_ALT | KEY_F10:   // A_F10: the stock at the stock cursor to a group the user picks
         if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, -1);
         return 0;
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return 0;   // CA_F10
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(iCode); return 0;   // CA_F10
     default: break;
     }
     return kKeyNotTaken;

@@ -13,6 +13,7 @@
 #include "frame/ScreenFrame.h"
 #include "frame/ScreenHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "gui/HelpWindow.h"
@@ -334,7 +335,7 @@ public:
         case KEY_TAB: iNext = 424; return true;
         case KEY_ESC:
         case KEY_SPACE: iNext = 145; return true;
-        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); k = 0; return false;
+        case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); k = 0; return false;
         case KEY_PGUP:
         case KEY_PGDN:
         case KEY_UP:
@@ -476,7 +477,7 @@ public:
         case 0: return false;
         case KEY_ESC:
         case KEY_SPACE: iNext = 424; return true;
-        case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); k = 0; return false;
+        case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); k = 0; return false;
         case KEY_SHIFT | KEY_F11: {
             const std::string s = m_tData.m_tSource.m_pCommodity ? m_tData.m_tSource.m_pCommodity->sGetCode() : "";
             N_Frame::vOpenWebPage("基本分析", s.c_str());

@@ -9,6 +9,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/ScreenFrame.h"
 #include "frame/ScreenHelpers.h"
+#include "frame/ServiceKeys.h"
 #include "lists/Shuttle.h"
 #include "platform/Big5.h"
 #include "screens/quote/ReadWriteScreen.h"
@@ -301,7 +302,7 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
     case KEY_CTRL | KEY_F11: return SCREEN_STOCK_COMBINED_INFO;
     case KEY_ALT | KEY_F7: return SCREEN_INTERNATIONAL_INDICES;
     case KEY_CLOSING: return SCREEN_START;
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
     case MOUSE_LBUTTON_DBLCLK: {
         const int h = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (h > 0) return h;

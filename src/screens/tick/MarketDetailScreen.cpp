@@ -19,6 +19,7 @@
 #include "frame/ScreenFrame.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "gui/Application.h"
 #include "gui/Lable.h"
 #include "gui/QuoteCellPainter.h"
@@ -450,8 +451,8 @@ int32_t C_MarketDetailScreen::iOnServiceKey(int32_t k) {
     case KEY_CTRL | 'B':  // C_B
         if (m_pSource) m_pSource->vBackFill(true);
         return -1;
-    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return kOwn;  // C_N
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return kOwn;
+    case KEY_CTRL | 'N': N_Frame::bRunServiceKey(k); return kOwn;  // C_N
     case KEY_ALT | KEY_F11: {  // A_F11
         if (!n) return -1;
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
@@ -461,7 +462,7 @@ int32_t C_MarketDetailScreen::iOnServiceKey(int32_t k) {
         }
         return r == 101 ? SCREEN_START : kOwn;
     }
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
     default: break;
     }
     return kKeyNotTaken;

@@ -18,6 +18,7 @@
 #include "frame/ScreenFrame.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "gui/QuoteCellPainter.h"
@@ -487,8 +488,8 @@ int32_t C_PriceVolumeDetailScreen::iOnServiceKey(int32_t k) {
         if (m_bLending) svc.vRequestAllLending(m_tStock);
         else svc.vBackFillStock(m_tStock, true);
         return -1;
-    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return m_iOwn;
-    case KEY_CTRL | 'N': iCallService("vShowRealtimeNewsViewer", 0); return m_iOwn;  // C_N
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return m_iOwn;
+    case KEY_CTRL | 'N': N_Frame::bRunServiceKey(k); return m_iOwn;  // C_N
     case KEY_ALT | KEY_F11: {  // A_F11
         if (!n) return -1;
         const int32_t r = N_Quote::rQuoteBlockServices().iRunStockNewsScreen(*n);
@@ -498,7 +499,7 @@ int32_t C_PriceVolumeDetailScreen::iOnServiceKey(int32_t k) {
         }
         return r == 101 ? SCREEN_START : m_iOwn;
     }
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
     default: break;
     }
     return kKeyNotTaken;

@@ -17,6 +17,7 @@
 #include "frame/ScreenFrame.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "frame/ServiceKeys.h"
 #include "lists/KindCode.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
@@ -472,7 +473,7 @@ int32_t C_StockTickScreen::iOnServiceKey(int32_t k) {
             if (m_abReference[i]) svc.vBackFillIndex(m_asReference[i], true);
         svc.vBackFillStock(m_tStock, true);
         return -1;
-    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return SCREEN_STOCK_TICK;
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return SCREEN_STOCK_TICK;
     case KEY_CTRL | 'N':
         iCallService("vShowRealtimeNewsViewer", 0);
         vDrawScreenFrame();
@@ -491,7 +492,7 @@ int32_t C_StockTickScreen::iOnServiceKey(int32_t k) {
         }
         return r == 101 ? SCREEN_START : SCREEN_STOCK_TICK;
     }
-    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bSaveLayoutScenario(); return -1;
+    case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
     case K_TICK_LINK_OFF: m_iLinkGroup = -1; vSaveLinkGroup(); return -1;
     case K_TEACHING: N_Frame::vOpenWebPage("雲梭星線上教學網頁", nullptr); return -1;
     case K_PRODUCT_FB: N_Frame::vOpenWebPage("產品交流FB", nullptr); return -1;

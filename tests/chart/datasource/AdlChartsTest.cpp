@@ -10,7 +10,7 @@
 #include "support/TraceCapture.h"
 #undef TQ_TEST_DATA_DIR
 #define TQ_TEST_DATA_DIR TQ_INDICATOR_DATA_DIR
-#include "../indicators/IndicatorFixture.h"
+#include "support/IndicatorFixture.h"
 
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"

@@ -7,9 +7,9 @@
 #include "chart/datasource/DataSourceCharts.h"
 #include "chart/view/DayTekScreen.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
-#include "../view/ChartViewFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
+#include "support/ChartViewFixture.h"
 
 #include "shell/IniRef.h"
 

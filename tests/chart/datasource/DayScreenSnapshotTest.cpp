@@ -4,7 +4,7 @@
 // file of the same days), ADL, OBOS and 漲跌數 on the fixture market index
 // "1000" (its breadth history files written with the history classes).
 // Every box holds its chart and draws; the frames are kept as PNG under
-// test-output/ (and in $TQ_SNAPSHOT_DIR when set).
+// the test output folder (and in $TQ_SNAPSHOT_DIR when set).
 #include "chart/datasource/AdlCharts.h"
 #include "chart/datasource/BrokerCharts.h"
 #include "chart/datasource/FundamentalCharts.h"
@@ -16,10 +16,11 @@
 #include "BasicFixture.h"
 #include "BrokerFixture.h"
 #include "DataSourceFixture.h"
-#include "../view/DayScreenFixture.h"
+#include "support/DayScreenFixture.h"
 #undef TQ_TEST_DATA_DIR
 #define TQ_TEST_DATA_DIR TQ_INDICATOR_DATA_DIR
-#include "../indicators/IndicatorFixture.h"
+#include "support/IndicatorFixture.h"
+#include "support/TestOutput.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ChartSetup.h"
@@ -142,8 +143,7 @@ protected:
         return *m_pView;
     }
     void vKeep(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string s = "test-output/day_screen_" + sName + ".png";
+        const std::string s = N_TestSupport::sTestOutputFolder() + "day_screen_" + sName + ".png";
         EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, s));
         if (const char* d = std::getenv("TQ_SNAPSHOT_DIR"))
             std::filesystem::copy_file(s, std::string(d) + "/day_screen_" + sName + ".png",

@@ -9,7 +9,7 @@
 // The indicator library's fixture bars and oracles.
 #undef TQ_TEST_DATA_DIR
 #define TQ_TEST_DATA_DIR TQ_INDICATOR_DATA_DIR
-#include "../indicators/IndicatorFixture.h"
+#include "support/IndicatorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // for the TAIEX futures, and a failing store drawn as a flat zero line.
 #include "chart/datasource/OptionOICharts.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "shell/IniRef.h"
 

@@ -3,7 +3,7 @@
 // cursor position is stored in "游標位置".
 #include "chart/datasource/FundamentalCharts.h"
 
-#include "../framework/ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PriceChartSetup.h"

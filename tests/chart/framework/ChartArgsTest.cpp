@@ -5,7 +5,7 @@
 #include "foundation/IniFile.h"
 #include "shell/IniRef.h"
 
-#include "../../foundation/IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // TEK.INI, the twelve layouts' geometry, stored values that are damaged, box
 // moves, the options, the deduction marks, the marquee, help pages, TV mode,
 // and snapshots of the boxes at 1024 x 768.
-#include "../TestCharts.h"
-#include "ChartTestScreen.h"
+#include "support/TestCharts.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartBox.h"
 #include "chart/framework/ChartManager.h"

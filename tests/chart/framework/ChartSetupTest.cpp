@@ -1,7 +1,7 @@
 // The chart parameter panel run over a headless screen with scripted keys:
 // the keys of its table, the entry, line limits, the snapshot on cancel, the
 // MA switch in TEK.INI, the legend's double click and the saved pixels.
-#include "ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartSetup.h"

@@ -1,7 +1,7 @@
 // Daily records laid on the bars of day and minute documents.
 #include "chart/framework/DayValues.h"
 
-#include "FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // box shape.
 #include "chart/framework/LineGeometry.h"
 
-#include "ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "display/DrawApi.h"
 

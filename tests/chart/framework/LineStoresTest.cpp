@@ -3,8 +3,8 @@
 // name in one view, counted by its boxes; the alarm's period from the
 // document's section, its key text and description, and the condition in
 // the alarm settings.
-#include "../TestCharts.h"
-#include "ChartTestScreen.h"
+#include "support/TestCharts.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartManager.h"
 #include "chart/framework/ChartRegistry.h"

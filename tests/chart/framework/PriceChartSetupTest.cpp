@@ -2,7 +2,7 @@
 // keys: the cursor-position row and its cycle, the confirmed mode the chart
 // writes to "游標位置", the MA/EMA switch, the K chart's rows and switch, and
 // the legend rows of the trend-line charts.
-#include "ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartSetup.h"

@@ -1,7 +1,7 @@
 // The price-indexed chart: range from the records with its margin, the price
 // tick, logarithmic minimum, cursor fields, bull-bear lines, percentage
 // labels, and the candles (geometry, snapshots, averaged values).
-#include "ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/SeriesAverages.h"
 #include "shell/SystemConfig.h"
@@ -103,7 +103,7 @@ TEST_F(PriceChart, AverageLinesAreSimpleOrSmoothed) {
     oChart.vCompute(0);
     EXPECT_FLOAT_EQ(oChart.pGetSeries()[0][29], 37);  // the mean of 35..39
     std::vector<float> vWant;
-    vDocSmoothed(vWant, m_oDoc, 0, 30, FO_COHLV(0), 5);
+    vDocSmoothedAverage(vWant, m_oDoc, 0, 30, FO_COHLV(0), 5);
     EXPECT_EQ(oChart.pGetSeries()[1], vWant);
 }
 

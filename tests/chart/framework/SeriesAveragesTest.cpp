@@ -3,7 +3,7 @@
 // the simple one (alpha = 2 / (n + 1)), the smoothed one with 1 / n. The
 // routines' first n - 1 values are running means; from n - 1 on they equal
 // the textbook averages.
-#include "FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/SeriesAverages.h"
 
@@ -65,7 +65,7 @@ TEST(SeriesAverages, WorkedExamples) {
     EXPECT_EQ(o, (std::vector<float>{1, 1.5f, 2, 3, 4}));
     const FO_COHLV foClose(0);
     std::vector<float> e;
-    vRecordEma(e, vRecordsOf({10, 10, 10, 20}), 0, 4, foClose, 3);
+    vRecordExponentialAverage(e, vRecordsOf({10, 10, 10, 20}), 0, 4, foClose, 3);
     EXPECT_EQ(e, (std::vector<float>{10, 10, 10, 15}));
     std::vector<float> none;
     vMovingAverage(none, {}, 0, 5, 3);
@@ -81,12 +81,12 @@ TEST(SeriesAverages, EqualTheIndependentCalculationOver300Bars) {
     for (int n : {1, 3, 10, 60}) {
         std::vector<float> a, b, c, d, e, f, g;
         vMovingAverage(a, x, 0, 300, n);
-        vRecordAverage(b, r, 0, 300, foClose, n);
-        vDocAverage(c, oDoc, 0, 300, foClose, n);
+        vRecordMovingAverage(b, r, 0, 300, foClose, n);
+        vDocMovingAverage(c, oDoc, 0, 300, foClose, n);
         vSmoothedAverage(d, x, 0, 300, n);
-        vRecordSmoothed(e, r, 0, 300, foClose, n);
-        vRecordEma(f, r, 0, 300, foClose, n);
-        vDocSmoothed(g, oDoc, 0, 300, foClose, n);
+        vRecordSmoothedAverage(e, r, 0, 300, foClose, n);
+        vRecordExponentialAverage(f, r, 0, 300, foClose, n);
+        vDocSmoothedAverage(g, oDoc, 0, 300, foClose, n);
         const std::vector<double> sma = vSma(x, n), smma = vRecursive(x, n, 1.0 / n), ema = vRecursive(x, n, 2.0 / (n + 1));
         vExpectFrom(a, sma, n - 1, "simple");
         vExpectFrom(b, sma, n - 1, "simple records");
@@ -131,7 +131,7 @@ TEST(SeriesAverages, EveryStepIsSinglePrecisionWhereTheRunningSumCancels) {
         std::vector<float> a, b, c;
         vMovingAverage(a, x, 0, static_cast<int>(x.size()), n);
         vSmoothedAverage(b, x, 0, static_cast<int>(x.size()), n);
-        vRecordEma(c, r, 0, static_cast<int>(r.size()), foClose, n);
+        vRecordExponentialAverage(c, r, 0, static_cast<int>(r.size()), foClose, n);
         EXPECT_EQ(a, vSteps(SIMPLE, n));
         EXPECT_EQ(b, vSteps(SMOOTHED, n));
         EXPECT_EQ(c, vSteps(EXPONENTIAL, n));
@@ -146,9 +146,9 @@ TEST(SeriesAverages, RestartInsideTheOutputReproducesTheValues) {
     const std::vector<T_GRID_REC> r = vRecordsOf(x);
     const FO_COHLV foClose(0);
     std::vector<float> vFull, vPart;
-    vRecordEma(vFull, r, 0, 120, foClose, 9);
-    vRecordEma(vPart, r, 0, 120, foClose, 9);
-    vRecordEma(vPart, r, 70, 120, foClose, 9);
+    vRecordExponentialAverage(vFull, r, 0, 120, foClose, 9);
+    vRecordExponentialAverage(vPart, r, 0, 120, foClose, 9);
+    vRecordExponentialAverage(vPart, r, 70, 120, foClose, 9);
     EXPECT_EQ(vPart, vFull);
     // A live bar: one new output from the previous one.
     std::vector<float> vGrow;
@@ -175,7 +175,7 @@ TEST(SeriesAverages, PeriodBelowOneGivesNoValues) {
         C_FakeTekDoc oDoc(oTestCommodity(1));
         oDoc.m_vRecords = vRecordsOf(x);
         std::vector<float> d;
-        vDocAverageAdjusted(d, oDoc, 0, 10, FO_COHLV(0), n);
+        vDocMovingAverageExRight(d, oDoc, 0, 10, FO_COHLV(0), n);
         EXPECT_EQ(d, o);
     }
 }
@@ -206,11 +206,11 @@ TEST(SeriesAverages, AdjustedAverageMatchesThePerWindowOracle) {
             oDoc.m_iEventBar = iEvent;
             oDoc.m_fFactor = 0.8f;
             std::vector<float> o;
-            vDocAverageAdjusted(o, oDoc, 0, 300, FO_COHLV(0), n);
+            vDocMovingAverageExRight(o, oDoc, 0, 300, FO_COHLV(0), n);
             vExpectFrom(o, vAdjustedOracle(x, n, iEvent, 0.8f), std::max(n - 1, 0), "adjusted");
             // Resumed after the event: the same values.
             std::vector<float> p(o.begin(), o.begin() + 200);
-            vDocAverageAdjusted(p, oDoc, 200, 300, FO_COHLV(0), n);
+            vDocMovingAverageExRight(p, oDoc, 200, 300, FO_COHLV(0), n);
             EXPECT_EQ(p, o);
         }
     }
@@ -224,7 +224,7 @@ TEST(SeriesAverages, SmoothedAdjustedCarriesTheRunningValueAcrossTheEvent) {
     oDoc.m_iEventBar = 20;
     oDoc.m_fFactor = 0.8f;
     std::vector<float> o;
-    vDocSmoothedAdjusted(o, oDoc, 0, 40, FO_COHLV(0), 5);
+    vDocSmoothedAverageExRight(o, oDoc, 0, 40, FO_COHLV(0), 5);
     EXPECT_FLOAT_EQ(o[19], 100.0f);
     for (size_t i = 20; i < o.size(); ++i) EXPECT_FLOAT_EQ(o[i], 80.0f) << "no step at the event, " << i;
     EXPECT_EQ(oDoc.m_iReference, 20);

@@ -1,7 +1,7 @@
 // The chart base: range, scale and row mapping, parameters in TEK.INI, line
 // attributes, and the drawings of lines, the value axis, the date grid and
 // the captions on a headless screen.
-#include "ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
@@ -10,7 +10,7 @@
 #include "foundation/IniFile.h"
 #include "shell/IniRef.h"
 
-#include "../../foundation/IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The document base over a fake document: record access, index <-> time,
 // period keys and axis labels, repair of the last bar, the merge rule and
 // the linked chain.
-#include "FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/GridRec.h"
 #include "chart/framework/PeriodKeys.h"

@@ -7,9 +7,9 @@
 #include "chart/indicators/FourAverageChart.h"
 #include "chart/indicators/KChart.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "shell/IniRef.h"
 

@@ -4,8 +4,8 @@
 // strength line's zero guards, and the book figures carried over zeros.
 #include "chart/indicators/ComparisonCharts.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "shell/IniRef.h"

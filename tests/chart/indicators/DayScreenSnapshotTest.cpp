@@ -2,13 +2,14 @@
 // 300 bars of data/ohlcv300.csv as 2330's day history) with the indicator
 // library's charts in boxes 2-4 and the K chart's buy/sell marks: every box
 // holds its chart and draws its lines. The frames are kept as PNG under
-// test-output/ (and in $TQ_SNAPSHOT_DIR when set).
+// the test output folder (and in $TQ_SNAPSHOT_DIR when set).
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/KChart.h"
 #include "chart/view/DayTekScreen.h"
 
-#include "IndicatorFixture.h"
-#include "../view/DayScreenFixture.h"
+#include "support/IndicatorFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/TestOutput.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "foundation/KeyCode.h"
@@ -55,8 +56,7 @@ protected:
         return *m_pView;
     }
     void vKeep(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string s = "test-output/day_screen_" + sName + ".png";
+        const std::string s = N_TestSupport::sTestOutputFolder() + "day_screen_" + sName + ".png";
         EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, s));
         if (const char* d = std::getenv("TQ_SNAPSHOT_DIR"))
             std::filesystem::copy_file(s, std::string(d) + "/day_screen_" + sName + ".png",

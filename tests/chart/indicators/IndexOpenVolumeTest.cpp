@@ -4,8 +4,8 @@
 // taken on the next range pass.
 #include "chart/indicators/IndexOpenVolumeCharts.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "shell/IniRef.h"
 

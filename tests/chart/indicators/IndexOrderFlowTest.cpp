@@ -4,8 +4,8 @@
 // differences and the S-T caption's sign, a commodity without the fields.
 #include "chart/indicators/IndexOrderFlowCharts.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "shell/IniRef.h"

@@ -12,7 +12,7 @@
 #include "chart/indicators/MomentumCharts.h"
 #include "chart/indicators/RiptideCharts.h"
 
-#include "../framework/ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartSetup.h"

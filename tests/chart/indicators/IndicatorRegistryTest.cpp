@@ -2,7 +2,7 @@
 // with the factory's names and flags.
 #include "chart/indicators/IndicatorCharts.h"
 
-#include "../framework/FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"

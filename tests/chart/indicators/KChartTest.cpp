@@ -3,9 +3,9 @@
 // averages, and the caption rows of the closes the averages drop next.
 #include "chart/indicators/KChart.h"
 
-#include "IndicatorFixture.h"
-#include "../TestCharts.h"
-#include "../framework/ChartTestScreen.h"
+#include "support/IndicatorFixture.h"
+#include "support/TestCharts.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"

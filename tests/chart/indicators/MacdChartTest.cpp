@@ -4,9 +4,9 @@
 // recompute from the middle against the full compute, and its captions.
 #include "chart/indicators/MacdChart.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "display/DrawApi.h"

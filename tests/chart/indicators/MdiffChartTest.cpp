@@ -5,9 +5,9 @@
 // 0..4, the visible range, and its panel's keys and screen.
 #include "chart/indicators/MdiffChart.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "display/DisplayTypes.h"
 #include "display/DrawApi.h"

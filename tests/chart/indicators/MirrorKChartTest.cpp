@@ -4,9 +4,9 @@
 // value axis counting upwards with its percent labels, "MA顯示" ignored.
 #include "chart/indicators/MirrorKChart.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "shell/IniRef.h"
 

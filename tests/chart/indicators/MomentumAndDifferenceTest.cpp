@@ -11,9 +11,9 @@
 #include "chart/indicators/TurnoverPowerCharts.h"
 #include "chart/indicators/WmsChart.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/StockCapital.h"
 #include "shell/IniRef.h"

@@ -4,8 +4,8 @@
 // count, the range from 0, a line marked EMA still a simple average.
 #include "chart/indicators/NewHighLowChart.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "support/TraceCapture.h"
 #include "shell/IniRef.h"

@@ -5,9 +5,9 @@
 #include "chart/indicators/KdChart.h"
 #include "chart/indicators/RsiChart.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "shell/IniRef.h"
 

@@ -3,9 +3,9 @@
 // row texts and captions, a short parameter vector refused.
 #include "chart/indicators/PriceAverageCharts.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "shell/IniRef.h"
 

@@ -6,9 +6,9 @@
 // ticks at a pitch of one pixel.
 #include "chart/indicators/PriceOverlayCharts.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/SeriesAverages.h"
 #include "shell/IniRef.h"

@@ -5,7 +5,7 @@
 #include "chart/indicators/GravityChart.h"
 #include "chart/indicators/PriceOverlayCharts.h"
 
-#include "../framework/ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartRegistry.h"

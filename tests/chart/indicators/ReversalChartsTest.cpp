@@ -5,9 +5,9 @@
 // with the incremental compute; the new three-price bricks from hand tables.
 #include "chart/indicators/ReversalCharts.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/SeriesAverages.h"

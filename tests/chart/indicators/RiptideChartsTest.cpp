@@ -6,9 +6,9 @@
 // and its empty rows under the caption row.
 #include "chart/indicators/RiptideCharts.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "shell/IniRef.h"

@@ -2,15 +2,16 @@
 // of the K box and the common panel of an oscillator box, drawn over the
 // screen at 1024 x 768 (the panel on the bottom of the box) and 640 x 480
 // (too little room: the panel below the box's top). The frames the panel
-// shows before its last key are kept as PNG under test-output/ (and in
+// shows before its last key are kept as PNG in the test output folder (and in
 // $TQ_SNAPSHOT_DIR when set). A confirmed edit rebuilds the box's chart and a
 // second screen over the same TEK.INI shows it.
 #include "chart/indicators/IndicatorCharts.h"
 #include "chart/indicators/KChart.h"
 #include "chart/view/DayTekScreen.h"
 
-#include "IndicatorFixture.h"
-#include "../view/DayScreenFixture.h"
+#include "support/IndicatorFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/TestOutput.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/ChartSetup.h"
@@ -82,8 +83,7 @@ protected:
     // F10 on the current box with the keys posted, keeping the last frame
     // the panel showed as day_screen_<name>.png.
     void vOpenPanel(C_DAY_TEK_VIEW& v, const std::string& sName, std::initializer_list<int> keys) {
-        std::filesystem::create_directories("test-output");
-        const std::string s = "test-output/day_screen_" + sName + ".png";
+        const std::string s = N_TestSupport::sTestOutputFolder() + "day_screen_" + sName + ".png";
         m_pSnapHost->m_fnSnap = [&] { bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, s); };
         for (int k : keys) m_pHost->vPost(k);
         v.bOpenChartSetup();

@@ -5,9 +5,9 @@
 // against TA-Lib SMA.
 #include "chart/indicators/VolumeChart.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "display/DrawApi.h"

@@ -8,9 +8,9 @@
 #include "chart/indicators/RatioCharts.h"
 #include "chart/indicators/TapiPsyBiasCharts.h"
 
-#include "IndicatorFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/IndicatorFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 #include "support/TraceCapture.h"
 
 #include "shell/IniRef.h"

@@ -4,7 +4,7 @@
 // value, and a run of the editor whose ESC asks before it saves.
 #include "chart/user/EditKBar.h"
 
-#include "../framework/ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 #include "chart/view/SimulatedBars.h"
 #include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"

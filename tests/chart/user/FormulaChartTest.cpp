@@ -6,8 +6,8 @@
 // written over an invalid formula.
 #include "chart/user/FormulaChart.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "foundation/AppFolders.h"

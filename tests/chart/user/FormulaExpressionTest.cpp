@@ -5,7 +5,7 @@
 // a recompute of the last bar against a full compute.
 #include "chart/user/FormulaExpression.h"
 
-#include "../framework/FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include "foundation/BugOut.h"
 #include "platform/TraceSink.h"

@@ -4,8 +4,8 @@
 // the document fields and the windowed extremes against direct arithmetic.
 #include "chart/user/FormulaOperands.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/framework/TekDoc.h"
 #include "shell/IniRef.h"

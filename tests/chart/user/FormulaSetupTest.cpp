@@ -4,8 +4,8 @@
 // cut on character boundaries, and the screen given back pixel for pixel.
 #include "chart/user/FormulaSetup.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/user/FormulaChart.h"
 #include "display/DrawApi.h"

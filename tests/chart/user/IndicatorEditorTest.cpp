@@ -5,7 +5,7 @@
 #include "chart/user/IndicatorEditor.h"
 
 #include "support/TempRootFolder.h"
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "support/TraceCapture.h"
 
 #include "display/InputQueue.h"

@@ -5,9 +5,9 @@
 #include "chart/user/IndicatorList.h"
 
 #include "support/TempRootFolder.h"
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "support/TraceCapture.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include "chart/user/CustomChartDef.h"
 #include "chart/user/IndicatorEditor.h"

@@ -6,8 +6,8 @@
 // lines drawn.
 #include "chart/user/LineIniNode.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../TestCharts.h"
+#include "support/ChartTestScreen.h"
+#include "support/TestCharts.h"
 #include "support/TraceCapture.h"
 
 #include "chart/framework/ChartManager.h"
@@ -488,7 +488,7 @@ TEST_F(LineIniNode, ATextCutShortIsTracedAndTheFileKeptAsideBeforeItsNextSave) {
         const std::string sFile = "[" + std::string(r.pszSection) + "]\r\n" + k + "=" + r.sText + "\r\n[其他]\r\na=1\r\n";
         vWriteFile(sFile);
         C_TraceCapture trace;
-        pNode(m_oDoc).reset();  // read, then written back as the Part's rules say
+        pNode(m_oDoc).reset();  // read, then written back as the store's rules say
         EXPECT_EQ(trace.bHasLineStarting("[Tek] LINE.INI " + sKey()), r.bDamaged);
         // Whatever the write-back did, the next change saves the file.
         ASSERT_TRUE(rLine().pFile()->bSetValue("a", "2", "其他"));

@@ -3,8 +3,8 @@
 // effects, signs and captions, errors and the recompute after a bad result.
 #include "chart/user/SelftChart.h"
 
-#include "../framework/ChartTestScreen.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeTekDoc.h"
 #include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"

@@ -5,11 +5,12 @@
 // hold, and what storing and recalling a setting group leaves in TEK.INI.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
+#include "support/TestOutput.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/framework/ChartManager.h"
@@ -374,8 +375,7 @@ TEST_F(BoxCommodities, SnapshotOfAnOverlayOnAnotherCommodity) {
     v.vSet(VIEW_FRAME | VIEW_WINDOW_CHANGED | VIEW_CURSOR_MOVED | VIEW_LINES);
     v.xorCursor(true);
     v.xorCursor(true);
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, "test-output/box_overlay_other.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, N_TestSupport::sTestOutputFolder() + "box_overlay_other.png"));
     if (const char* p = std::getenv("TQ_SNAPSHOT_DIR")) bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, std::string(p) + "/box_overlay_other.png");
     const T_BoxRect& l = v.rBox(0).m_rcLabel;
     EXPECT_EQ(dwAt(l.left + 1, l.top + 16 + 4), dwPal(8));

@@ -7,8 +7,8 @@
 #include "chart/view/CommodityMenus.h"
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
 
 #include "display/KeyNameTable.h"
 #include "feed/NameID.h"

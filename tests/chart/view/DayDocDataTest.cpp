@@ -4,8 +4,8 @@
 // indexes' order statistics, and the week/month forms.
 #include "chart/view/DayDoc.h"
 
-#include "ChartViewFixture.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartViewFixture.h"
+#include "support/FakeTekDoc.h"
 #include "support/TempRootFolder.h"
 
 #include "foundation/FolderUtil.h"
@@ -355,7 +355,7 @@ TEST_F(DayDocData, WeekBlockTradesMatchTheirWeek) {
 
 }  // namespace
 
-#include "../../foundation/IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 #include "foundation/AppFolders.h"
 #include "shell/IniRef.h"
 

@@ -7,10 +7,10 @@
 // nothing.
 #include "chart/view/DayDoc.h"
 
-#include "../framework/FakeTekDoc.h"
-#include "../../foundation/IniKeeperFixture.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/FakeTekDoc.h"
+#include "support/IniKeeperFixture.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 #include "foundation/AppFolders.h"
 #include "foundation/StockInfoKeys.h"
 #include "kernel/ApKernel.h"

@@ -6,10 +6,10 @@
 #include "chart/view/DayDoc.h"
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "../framework/FakeTekDoc.h"
-#include "../../foundation/IniKeeperFixture.h"
-#include "DayScreenFixture.h"
+#include "support/ChartViewFixture.h"
+#include "support/FakeTekDoc.h"
+#include "support/IniKeeperFixture.h"
+#include "support/DayScreenFixture.h"
 
 #include "foundation/AppFolders.h"
 #include "shell/IniRef.h"

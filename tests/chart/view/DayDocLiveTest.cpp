@@ -5,12 +5,12 @@
 #include "chart/view/ArrangeDay.h"
 #include "chart/view/DayDoc.h"
 
-#include "ChartViewFixture.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartViewFixture.h"
+#include "support/FakeTekDoc.h"
 
-#include "../../foundation/IniKeeperFixture.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/IniKeeperFixture.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 #include "support/TraceCapture.h"
 #include "decode/TradeDate.h"
 #include "kernel/ApKernel.h"

@@ -4,8 +4,8 @@
 // kinds that load nothing, and the ex-rights copy after grouping.
 #include "chart/view/DayDoc.h"
 
-#include "ChartViewFixture.h"
-#include "../framework/FakeTekDoc.h"
+#include "support/ChartViewFixture.h"
+#include "support/FakeTekDoc.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -375,7 +375,7 @@ TEST_F(DayDocFiles, TheHistorySourceReadsTheDayFile) {
 
 }  // namespace
 
-#include "../../foundation/IniKeeperFixture.h"
+#include "support/IniKeeperFixture.h"
 #include "support/TraceCapture.h"
 
 namespace {

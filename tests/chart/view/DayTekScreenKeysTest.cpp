@@ -4,10 +4,11 @@
 // leaves, and the run loop's push registration.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../gui/DialogTestHost.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/DialogTestHost.h"
+#include "support/StockPageStub.h"
 
 #include "chart/framework/ChartArgs.h"
 #include "chart/view/BrokerCharts.h"
@@ -48,40 +49,12 @@ public:
 };
 
 // A trading-hours guard of a LAN client in the middle of a weekday.
-class C_TradingPages : public N_Frame::I_StockPageServices {
+class C_TradingPages : public N_TestSupport::C_StockPageStub {
 public:
-    void vSetActiveUserListNumber(int) override {}
-    void vClearActiveList() override {}
-    bool bLoadActiveList(const std::string&) override { return false; }
-    void vResetActivePosition() override {}
-    bool bSaveActiveList(const std::string&) override { return false; }
-    int iActiveListType() override { return 0; }
-    void vSetActiveListType(int) override {}
-    T_CommodityLocator tCurrent() override { return {}; }
-    void vSetCurrent(const T_CommodityLocator&) override {}
-    int iPendingScreenCode() override { return 0; }
-    void vSetPendingScreenCode(int) override {}
-    void vSetScreenCode(int) override {}
-    void vSaveTaskState() override {}
-    std::string sCode(const T_CommodityLocator&) override { return {}; }
-    bool bIsFuture(const T_CommodityLocator&) override { return false; }
-    bool bHasCurrentRow(const T_CommodityLocator&) override { return false; }
-    bool bIsDynamicKind(const T_CommodityLocator&) override { return false; }
-    bool bPriceVolumeFieldsSet(const T_CommodityLocator&) override { return false; }
-    bool bHasOldCurRecord(const T_CommodityLocator&) override { return false; }
-    int iRunFundamentalsPage(int) override { return 0; }
-    bool bChooseOneStock(T_CommodityLocator&, std::string&) override { return false; }
-    int iRunHistoryNews() override { return 0; }
     bool bIsLanClient() override { return true; }
-    bool bNetCalculate() override { return false; }
     int iDayNumber() override { return static_cast<int>(N_Tek::llDaysFromCivil(2024, 3, 6)); }  // a Wednesday
     int iSecondsOfDay() override { return 10 * 3600; }
-    uint8_t byMarketStatus() override { return 0; }
     void vShowBox(const std::string& s) override { m_vBoxes.push_back(s); }
-    int iWaitKey() override { return KEY_ESC; }
-    int iPollKey() override { return 0; }
-    void vBeepAndWait(int) override {}
-    void vTrace(const std::string&) override {}
     std::vector<std::string> m_vBoxes;
 };
 

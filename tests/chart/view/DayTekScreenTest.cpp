@@ -4,12 +4,12 @@
 // and the marks.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../gui/DialogTestHost.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "foundation/KeyCode.h"

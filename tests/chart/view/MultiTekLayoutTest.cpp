@@ -5,10 +5,10 @@
 // bars in place.
 #include "chart/view/MultiTekLayout.h"
 
-#include "ChartViewFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/ChartViewFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/view/TekScreen.h"

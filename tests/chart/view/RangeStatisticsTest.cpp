@@ -6,8 +6,9 @@
 #include "chart/view/DayDoc.h"
 #include "chart/view/TekView.h"
 
-#include "../framework/ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 #include "support/TraceCapture.h"
+#include "support/TestOutput.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "display/InputQueue.h"
@@ -360,8 +361,7 @@ TEST_F(RangeStatisticsTest, TheWindowShowsLabelsAndRightAlignedValuesAndPutsTheP
     m_dKeys = {'x', KEY_ESC};
     v.m_fnWaitKey = [&] {
         if (mRead.empty()) {
-            std::filesystem::create_directories("test-output");
-            bSaveOffScreenPng(*m_pScreen, "test-output/range_statistics.png");
+            bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "range_statistics.png");
             mRead["label"] = sReadText(x0 + 5, y0 + 5 + 2 * 16, 8, 16, 15);
             // "21" right-aligned: it ends 5 pixels before the first column's edge.
             mRead["value"] = sReadText(x0 + C - 16 - 5, y0 + 5 + 2 * 16, 2, 16, 14);

@@ -6,10 +6,11 @@
 // right button's menu and of the settings dialog.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../gui/DialogTestHost.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/DialogTestHost.h"
+#include "support/TestOutput.h"
 
 #include "display/HighlightStyle.h"
 #include "foundation/KeyCode.h"
@@ -68,8 +69,7 @@ protected:
     void vKeepFirstFrame(const char* pszName) {
         m_pSnap->m_fnOnFlush = [this, pszName](size_t n) {
             if (n != 1) return;
-            std::filesystem::create_directories("test-output");
-            EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, std::string("test-output/") + pszName));
+            EXPECT_TRUE(bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, N_TestSupport::sTestOutputFolder() + pszName));
             if (const char* p = std::getenv("TQ_SNAPSHOT_DIR"))
                 bSaveOffScreenPng(*guitest::C_GuiScreenTest::m_pScreen, std::string(p) + "/" + pszName);
         };

@@ -5,10 +5,10 @@
 // framework (the LINE.INI stores are the user-line library's).
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../TestCharts.h"
-#include "../framework/ChartTestScreen.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/TestCharts.h"
+#include "support/ChartTestScreen.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "chart/framework/LineStores.h"

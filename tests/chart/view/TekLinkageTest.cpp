@@ -5,8 +5,8 @@
 #include "chart/view/DayTekScreen.h"
 #include "chart/view/ChartMenus.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
 
 #include "display/KeyNameTable.h"
 #include "foundation/AppFolders.h"

@@ -9,12 +9,13 @@
 #include "chart/view/CommodityMenus.h"
 #include "chart/view/MinTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../../kernel/FakeRecordLink.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/FakeRecordLink.h"
 #include "support/TraceCapture.h"
-#include "../framework/FakeTekDoc.h"
-#include "../TestCharts.h"
+#include "support/FakeTekDoc.h"
+#include "support/TestCharts.h"
+#include "support/StockPageStub.h"
 
 #include "chart/framework/ChartRegistry.h"
 #include "display/DrawApi.h"
@@ -509,40 +510,11 @@ TEST_F(TekScreenCases, TheSettingsKeeperAtTheEndOfAChart) {
 namespace {
 
 // The market status the page services report.
-class C_StatusPages : public N_Frame::I_StockPageServices {
+class C_StatusPages : public N_TestSupport::C_StockPageStub {
 public:
-    void vSetActiveUserListNumber(int) override {}
-    void vClearActiveList() override {}
-    bool bLoadActiveList(const std::string&) override { return false; }
-    void vResetActivePosition() override {}
-    bool bSaveActiveList(const std::string&) override { return false; }
-    int iActiveListType() override { return 0; }
-    void vSetActiveListType(int) override {}
-    T_CommodityLocator tCurrent() override { return {}; }
-    void vSetCurrent(const T_CommodityLocator&) override {}
-    int iPendingScreenCode() override { return 0; }
-    void vSetPendingScreenCode(int) override {}
-    void vSetScreenCode(int) override {}
-    void vSaveTaskState() override {}
-    std::string sCode(const T_CommodityLocator&) override { return {}; }
-    bool bIsFuture(const T_CommodityLocator&) override { return false; }
-    bool bHasCurrentRow(const T_CommodityLocator&) override { return false; }
-    bool bIsDynamicKind(const T_CommodityLocator&) override { return false; }
-    bool bPriceVolumeFieldsSet(const T_CommodityLocator&) override { return false; }
-    bool bHasOldCurRecord(const T_CommodityLocator&) override { return false; }
-    int iRunFundamentalsPage(int) override { return 0; }
-    bool bChooseOneStock(T_CommodityLocator&, std::string&) override { return false; }
-    int iRunHistoryNews() override { return 0; }
-    bool bIsLanClient() override { return false; }
-    bool bNetCalculate() override { return false; }
     int iDayNumber() override { return 19700; }
     int iSecondsOfDay() override { return 10 * 3600; }
     uint8_t byMarketStatus() override { return m_byStatus; }
-    void vShowBox(const std::string&) override {}
-    int iWaitKey() override { return KEY_ESC; }
-    int iPollKey() override { return 0; }
-    void vBeepAndWait(int) override {}
-    void vTrace(const std::string&) override {}
     uint8_t m_byStatus = 0;
 };
 

@@ -6,9 +6,9 @@
 #include "chart/view/DayDoc.h"
 #include "chart/view/TekView.h"
 
-#include "ChartViewFixture.h"
-#include "DayScreenFixture.h"
-#include "../../kernel/FakeRecordLink.h"
+#include "support/ChartViewFixture.h"
+#include "support/DayScreenFixture.h"
+#include "support/FakeRecordLink.h"
 #include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"

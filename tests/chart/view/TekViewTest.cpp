@@ -5,8 +5,8 @@
 #include "chart/view/DayDoc.h"
 #include "chart/view/TekView.h"
 
-#include "../TestCharts.h"
-#include "../framework/ChartTestScreen.h"
+#include "support/TestCharts.h"
+#include "support/ChartTestScreen.h"
 #include "support/TraceCapture.h"
 
 #include "chart/framework/ChartRegistry.h"

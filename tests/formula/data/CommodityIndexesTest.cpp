@@ -6,7 +6,7 @@
 #include "formula/data/CommodityService.h"
 #include "formula/data/CommodityTicks.h"
 
-#include "../../kernel/FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "support/FakeCommodityServices.h"
 
 #include "kernel/ApKernel.h"

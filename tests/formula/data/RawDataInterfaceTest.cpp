@@ -3,7 +3,7 @@
 // reads, the bar search, trims, refreshes and the stream form.
 #include "formula/data/RawDataInterface.h"
 
-#include "../SameOutputs.h"
+#include "support/SameOutputs.h"
 #include "formula/ExecData.h"
 #include "formula/FmaBuilder.h"
 #include "formula/FmaCompiler.h"

@@ -2,7 +2,7 @@
 // expected order written as a text and read by the same token reader),
 // parenthesis errors, shifted copies through references, the 100-slot limit
 // and items answered by the REG table.
-#include "FsRunFixture.h"
+#include "support/FsRunFixture.h"
 
 #include "formula/firstgen/FsCompiler.h"
 #include "formula/firstgen/FsParser.h"

@@ -2,7 +2,7 @@
 // colours while it waits for the key, and the area put back afterwards.
 #include "formula/firstgen/FsError.h"
 
-#include "../../display/ScreenFixture.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // bars, today's bar from a given live record or ticks, damaged headers, the
 // period keys against the C library's calendar, and the simulated market's
 // history as the test quote server's history maker writes it.
-#include "FsRunFixture.h"
+#include "support/FsRunFixture.h"
 
 #include "formula/firstgen/FsHistoryBars.h"
 #include "history/HisKinds.h"

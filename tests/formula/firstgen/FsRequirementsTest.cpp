@@ -1,7 +1,7 @@
 // Indicator requirements from compiled conditions: which requests merge into
 // one object, the parameter lists that grow to five, the order by period
 // code and the bar counts of day, week, month and minute lists.
-#include "FsRunFixture.h"
+#include "support/FsRunFixture.h"
 
 #include "formula/firstgen/FsCompiler.h"
 #include "formula/firstgen/FsParser.h"

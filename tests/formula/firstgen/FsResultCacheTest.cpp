@@ -1,7 +1,7 @@
 // The screening group file, the REG tables and their freshness (file times
 // set explicitly), the RST files' layout, rebuilds and lookups, and the
 // text export line, in a data root of their own.
-#include "FsRunFixture.h"
+#include "support/FsRunFixture.h"
 
 #include "formula/firstgen/FsFiles.h"
 #include "formula/firstgen/FsResultCache.h"

@@ -2,7 +2,7 @@
 // What the futures tests send a store: contract keys and the packets of a
 // contract's day (a date-only 2319, 322, 422, 2309), as the server's long
 // forms.
-#include "../../decode/MisPacketBuilder.h"
+#include "support/MisPacketBuilder.h"
 
 #include "foundation/StockInfoKeys.h"
 

@@ -1,10 +1,10 @@
 // The views "摩根" and "國際金融" over the futures store: their markets by
 // the store's filter files, their naming rules, their own layout items, the
 // text lookup and the clear, and what each answers without a store.
-#include "../../decode/MisPacketBuilder.h"
+#include "support/MisPacketBuilder.h"
 #include "support/TraceCapture.h"
 #include "FuturesTestPackets.h"
-#include "FuturesTestRoot.h"
+#include "support/FuturesTestRoot.h"
 #include "ScreenReads.h"
 
 #include "kernel/FutureRow.h"

@@ -3,7 +3,7 @@
 // the key lists and lookups, the clear, the 59-item layout and the
 // open/close-time table with the product's session rows.
 #include "support/TraceCapture.h"
-#include "FuturesTestRoot.h"
+#include "support/FuturesTestRoot.h"
 
 #include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"

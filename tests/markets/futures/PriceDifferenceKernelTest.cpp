@@ -6,7 +6,7 @@
 #include "markets/futures/PriceDifferenceKernel.h"
 
 #include "FuturesTestPackets.h"
-#include "FuturesTestRoot.h"
+#include "support/FuturesTestRoot.h"
 #include "decode/SecondsCount.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSetRow.h"

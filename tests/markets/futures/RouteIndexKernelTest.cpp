@@ -3,7 +3,7 @@
 // over the row, the naming rules, the trade-date packet and the save timer.
 #include "support/TraceCapture.h"
 #include "FuturesTestPackets.h"
-#include "FuturesTestRoot.h"
+#include "support/FuturesTestRoot.h"
 
 #include "decode/FutOpenCloseTable.h"
 #include "decode/SecondsCount.h"

@@ -1,8 +1,8 @@
 // The futures tick views: today's, the previous day's and both lists of a
 // contract or pseudo key, across a roll; the calendar day across midnight
 // for a commodity with a night session; the 5-item tick layout.
-#include "../../decode/MisPacketBuilder.h"
-#include "FuturesTestRoot.h"
+#include "support/MisPacketBuilder.h"
+#include "support/FuturesTestRoot.h"
 
 #include "decode/SecondsCount.h"
 #include "kernel/TickData.h"

@@ -3,7 +3,7 @@
 // its 67-item layout with the trial-matching values of a commodity in
 // trial matching or in the no-cancel phase.
 #include "FuturesTestPackets.h"
-#include "FuturesTestRoot.h"
+#include "support/FuturesTestRoot.h"
 #include "ScreenReads.h"
 
 #include "kernel/FutureRow.h"

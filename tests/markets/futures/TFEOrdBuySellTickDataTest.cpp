@@ -1,8 +1,8 @@
 // "期貨委買賣量": the order buy/sell ticks of a futures contract through the
 // TAIEX-futures view, their kinds, the 0x5D back-fill request and the
 // description of a request.
-#include "../../decode/MisPacketBuilder.h"
-#include "FuturesTestRoot.h"
+#include "support/MisPacketBuilder.h"
+#include "support/FuturesTestRoot.h"
 
 #include "decode/SecondsCount.h"
 #include "foundation/Channel.h"

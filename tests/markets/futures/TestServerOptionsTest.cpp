@@ -2,7 +2,7 @@
 // routes them into the options kernel: the series, their day and trades
 // through the layout, their sessions, their ticks, and a late watch
 // back-filled by the server's answers to both request forms.
-#include "FuturesTestRoot.h"
+#include "support/FuturesTestRoot.h"
 
 #include "decode/SecondsCount.h"
 #include "feed/PacketChannels.h"

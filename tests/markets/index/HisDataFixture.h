@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "shell/SystemConfig.h"
 
-#include "../../history/HisTestUtil.h"
+#include "support/HisTestUtil.h"
 #include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>

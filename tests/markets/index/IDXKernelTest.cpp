@@ -21,7 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/TraceSink.h"
 #include "support/TempRootFolder.h"
-#include "../../history/HisTestUtil.h"
+#include "support/HisTestUtil.h"
 
 #include <gtest/gtest.h>
 

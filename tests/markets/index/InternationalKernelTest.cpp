@@ -9,7 +9,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "kernel/CurStatusStructInfo.h"
 #include "markets/index/InternalCurStructInfo.h"
-#include "../../shell/MappingFixture.h"
+#include "support/MappingFixture.h"
 
 #include <filesystem>
 

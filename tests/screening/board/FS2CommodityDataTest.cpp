@@ -5,8 +5,8 @@
 #include "screening/board/FS2CommodityData.h"
 #include "screening/board/FS2DisplayRows.h"
 
-#include "../../kernel/FakeNameDirectory.h"
-#include "FakeBoardKernel.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeBoardKernel.h"
 #include "kernel/Commodity.h"
 
 #include <gtest/gtest.h>

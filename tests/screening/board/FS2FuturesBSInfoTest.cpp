@@ -6,9 +6,9 @@
 #include "screening/board/FS2FuturesBSInfo.h"
 #include "screening/board/FS2CommodityData.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "FakeBoardKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeBoardKernel.h"
 #include "foundation/KeyCode.h"
 #include "kernel/Commodity.h"
 

@@ -7,8 +7,8 @@
 // alarm source, and Shift+F11's page argument.
 #include "screening/board/FS2MixQuoManager.h"
 
-#include "../../frame/FrameTestServices.h"
-#include "../../gui/GuiTestScreen.h"
+#include "support/FrameTestServices.h"
+#include "support/GuiTestScreen.h"
 #include "support/TraceCapture.h"
 #include "decode/StockNameLookup.h"
 #include "foundation/KeyCode.h"

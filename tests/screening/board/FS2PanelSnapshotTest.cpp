@@ -8,9 +8,10 @@
 #include "screening/board/FS2FuturesBSInfo.h"
 #include "screening/board/FS2StockBest5.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "FakeBoardKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeBoardKernel.h"
+#include "support/TestOutput.h"
 #include "display/BitmapFont.h"
 #include "display/SurfacePng.h"
 #include "kernel/Commodity.h"
@@ -79,8 +80,7 @@ protected:
         EXPECT_GT(iCount(0, 0, w - 1, h - 1, 15), 0) << pszName;
         EXPECT_EQ(iCount(w + 1, 0, w + 60, h + 60, 15), 0) << pszName;
         EXPECT_EQ(iCount(0, h + 1, w + 60, h + 60, 15), 0) << pszName;
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, std::string("test-output/") + pszName));
+        EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + pszName));
         if (const char* p = std::getenv("TQ_SNAPSHOT_DIR")) bSaveOffScreenPng(*m_pScreen, std::string(p) + "/" + pszName);
     }
 

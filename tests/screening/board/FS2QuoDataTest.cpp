@@ -4,9 +4,9 @@
 // change tests as the grid asks them, once per refresh in grid order.
 #include "screening/board/FS2QuoData.h"
 
-#include "../../kernel/FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "support/TraceCapture.h"
-#include "FakeBoardKernel.h"
+#include "support/FakeBoardKernel.h"
 #include "kernel/Commodity.h"
 
 #include <gtest/gtest.h>

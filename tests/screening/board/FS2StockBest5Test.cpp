@@ -5,9 +5,9 @@
 #include "screening/board/FS2StockBest5.h"
 #include "screening/board/FS2CommodityData.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "FakeBoardKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeBoardKernel.h"
 #include "foundation/KeyCode.h"
 #include "kernel/Commodity.h"
 

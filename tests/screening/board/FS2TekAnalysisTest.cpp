@@ -6,7 +6,7 @@
 // built anew on every draw, and the three writers of the file in turn.
 #include "screening/board/FS2TekAnalysis.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "chart/framework/ChartBox.h"
 #include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"

@@ -6,9 +6,9 @@
 // mode cycle and the three menus.
 #include "screening/board/FS2TickChart.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "FakeBoardKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeBoardKernel.h"
 #include "foundation/KeyCode.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

@@ -9,7 +9,7 @@
 #include "screening/board/FS2QuoSettings.h"
 #include "screening/board/FS2TekAnalysis.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "decode/StockNameLookup.h"
 #include "chart/indicators/IndicatorCharts.h"
 #include "display/BitmapFont.h"
@@ -34,6 +34,7 @@
 #include "quoteserver/MarketData.h"
 #include "shell/ScreenCodes.h"
 #include "support/TempRootFolder.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,7 @@ protected:
 #endif
     }
     static void vKeepSnapshot(const C_DDrawScreen& screen, const char* pszName) {
-        std::filesystem::create_directories("test-output");
-        EXPECT_TRUE(bSaveOffScreenPng(screen, std::string("test-output/") + pszName));
+        EXPECT_TRUE(bSaveOffScreenPng(screen, N_TestSupport::sTestOutputFolder() + pszName));
         if (const char* p = std::getenv("TQ_SNAPSHOT_DIR")) bSaveOffScreenPng(screen, std::string(p) + "/" + pszName);
     }
     const C_MarketData::T_Stock& rStock(uint16_t wCode) const {

@@ -3,7 +3,7 @@
 // streams whose rows a test writes, a log of the requests they get, spy
 // drawers and fake key services, and a headless 1024x768 screen over a
 // temporary data root.
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "display/TextOut.h"
 #include "lists/Shuttle.h"

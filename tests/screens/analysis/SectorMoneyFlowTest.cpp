@@ -2,8 +2,8 @@
 // the shares and their texts, the detail series and cursor window, the
 // three state files, the keys of the overview and of the detail chart, the
 // XOR cursor, the menu and the back-fill timer, over a fake sector feed.
-#include "../tick/TickTestFixture.h"
-#include "../../frame/ScreenLoopFakes.h"
+#include "support/TickTestFixture.h"
+#include "support/ScreenLoopFakes.h"
 #include "support/TraceCapture.h"
 
 #include "foundation/KeyCode.h"

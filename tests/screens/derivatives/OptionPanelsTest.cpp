@@ -3,7 +3,7 @@
 // first draw and the blinks of a changed value) and the call/put detail
 // panel (its change and percentage texts, the hidden limits, the market
 // mark of the book and the narrow screen without column 2).
-#include "OptionTableFixture.h"
+#include "support/OptionTableFixture.h"
 
 #include "display/DrawApi.h"
 #include "lists/RepeatTimer.h"

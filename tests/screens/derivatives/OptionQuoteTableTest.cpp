@@ -4,7 +4,8 @@
 // table registers and gives back, the LAN notice, and a headless drawing.
 #include "screens/derivatives/OptionQuoteTable.h"
 
-#include "OptionTableFixture.h"
+#include "support/OptionTableFixture.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -387,8 +388,7 @@ TEST_F(OptionQuoteTable, ATenStrikeTableDrawsIntoAListScreen) {
     // The strike column in yellow between the calls and the puts.
     const int y = s.m_pView->m_pRows[0].iTop();
     EXPECT_GT(iCount(0, y, 799, y + 15, 14), 0);
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/option_quote_table.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "option_quote_table.png"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "screens/derivatives/OptionScreenSettings.h"
 #include "screens/derivatives/QuotationManagerOption.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
 #include "foundation/DataSet.h"

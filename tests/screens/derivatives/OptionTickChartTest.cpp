@@ -3,7 +3,7 @@
 // ComboKey.DAT, from an option contract into the navigator), the call/put
 // keys, the strike stepping in the kernel's order, the settings, the link
 // notices and the timers across the wrap of the millisecond counter.
-#include "OptionTableFixture.h"
+#include "support/OptionTableFixture.h"
 
 #include "display/KeyNameTable.h"
 #include "foundation/DataSet.h"

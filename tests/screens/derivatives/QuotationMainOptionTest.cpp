@@ -2,7 +2,7 @@
 // list and memory, the series text, the build with its saved row, the keys
 // and their screen codes, the quote-screen record notes, the linkage bytes,
 // the reload and roll-over checks, the destructor's mode and the entry.
-#include "OptionTableFixture.h"
+#include "support/OptionTableFixture.h"
 #include "support/TraceCapture.h"
 #include "kernel/KernelLookup.h"
 

@@ -3,8 +3,8 @@
 // timers, its reload notices and its keys, over a fake warrant kernel.
 #include "screens/derivatives/SUBSQuoScreen.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/AppFolders.h"

@@ -4,8 +4,8 @@
 #include "screens/derivatives/SpreadQuoteData.h"
 #include "screens/derivatives/SpreadQuoteScreen.h"
 
-#include "../../decode/MisPacketBuilder.h"
-#include "../../gui/DialogTestHost.h"
+#include "support/MisPacketBuilder.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"

@@ -5,8 +5,8 @@
 #include "screens/derivatives/SpreadTickPanels.h"
 #include "screens/derivatives/SpreadTickScreen.h"
 
-#include "../../decode/MisPacketBuilder.h"
-#include "../../gui/DialogTestHost.h"
+#include "support/MisPacketBuilder.h"
+#include "support/DialogTestHost.h"
 #include "display/KeyNameTable.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"

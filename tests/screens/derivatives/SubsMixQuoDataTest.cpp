@@ -4,7 +4,7 @@
 // demand) and the sort by cell texts, over a warrant kernel in memory.
 #include "screens/derivatives/SubsMixQuoData.h"
 
-#include "../../kernel/FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "support/TraceCapture.h"
 #include "FakeWarrantKernel.h"
 #include "decode/SecondsCount.h"

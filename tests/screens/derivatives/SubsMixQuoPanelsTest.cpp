@@ -7,8 +7,8 @@
 // without a cursor; and the binding's cell rules.
 #include "screens/derivatives/SubsMixQuoPanels.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
 #include "support/TraceCapture.h"
 #include "FakeWarrantKernel.h"
 #include "foundation/KeyCode.h"

@@ -6,8 +6,8 @@
 // and the window test across the wrap of the millisecond counter.
 #include "screens/derivatives/SubsMixQuoScreen.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeNameDirectory.h"
 #include "support/TraceCapture.h"
 #include "FakeWarrantKernel.h"
 #include "foundation/KeyCode.h"

@@ -13,6 +13,7 @@
 #include "screens/fundamentals/ChartPages.h"
 #include "screens/fundamentals/HomePageBuffer.h"
 #include "support/TempRootFolder.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -313,7 +314,7 @@ protected:
         // Drawn into the test's own root (kept in $TQ_SNAPSHOT_DIR when set),
         // not into the folder the program runs in.
         const char* pszKeep = std::getenv("TQ_SNAPSHOT_DIR");
-        const std::string sFolder = pszKeep ? std::string(pszKeep) : N_Platform::sNativePath("test-output");
+        const std::string sFolder = pszKeep ? std::string(pszKeep) : N_TestSupport::sTestOutputFolder();
         std::filesystem::create_directories(sFolder);
         const std::string sOut = sFolder + "/" + sName + ".png";
         ASSERT_TRUE(bSaveOffScreenPng(*m_pScreen, sOut));

@@ -5,7 +5,7 @@
 #include "screens/fundamentals/FinSelfData.h"
 
 #include "support/TraceCapture.h"
-#include "../../quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"

@@ -4,7 +4,7 @@
 // the clearing, the apply and its refusal, and the redraw request.
 #include "screens/fundamentals/FinSelfDialogs.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "display/InputQueue.h"
 #include "gui/GridViewEntity.h"
 #include "screens/fundamentals/FinSelfData.h"

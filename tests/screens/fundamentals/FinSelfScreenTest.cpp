@@ -5,10 +5,10 @@
 // to the home page and back, the double click, the empty result).
 #include "screens/fundamentals/FinSelfScreen.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../fundamentals/FundamentalsTestMarket.h"
+#include "support/GuiTestScreen.h"
+#include "support/FundamentalsTestMarket.h"
 #include "support/TraceCapture.h"
-#include "../../quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"

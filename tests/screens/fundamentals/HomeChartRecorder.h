@@ -4,7 +4,7 @@
 // headless screen of a chosen size (the geometry is the screen's).
 #include "screens/fundamentals/HomeChartPainter.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include <string>
 #include <vector>

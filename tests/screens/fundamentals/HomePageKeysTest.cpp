@@ -4,9 +4,9 @@
 // technical-analysis linkage table, the typed code and Alt+F10.
 #include "screens/fundamentals/HomePage.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../fundamentals/FundamentalsTestMarket.h"
-#include "../quote/GroupRecordingServices.h"
+#include "support/GuiTestScreen.h"
+#include "support/FundamentalsTestMarket.h"
+#include "support/GroupRecordingServices.h"
 #include "support/TraceCapture.h"
 
 #include "decode/OldKindCount.h"

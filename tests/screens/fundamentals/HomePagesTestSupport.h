@@ -10,7 +10,7 @@
 #include "screens/fundamentals/HomePageBuffer.h"
 #include "screens/fundamentals/HomePages.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 #include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>

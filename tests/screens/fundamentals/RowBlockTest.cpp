@@ -3,7 +3,7 @@
 // yellow, the rest in the text colour, no frame for colour -1.
 #include "screens/fundamentals/RowBlock.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include <gtest/gtest.h>
 

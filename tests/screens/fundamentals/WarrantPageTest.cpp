@@ -5,8 +5,8 @@
 // two warrants given by the test).
 #include "screens/fundamentals/WarrantPage.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../fundamentals/FundamentalsTestMarket.h"
+#include "support/GuiTestScreen.h"
+#include "support/FundamentalsTestMarket.h"
 #include "support/TraceCapture.h"
 
 #include "decode/OldKindCount.h"

@@ -4,8 +4,8 @@
 // (時間, 委買價, 委賣價, 成交價, 成交量), two stocks 7402 and 7556 of kind 112
 // (reference 25.00, 2 decimals), a manual clock and a data root in a
 // temporary folder.
-#include "../../gui/DialogTestHost.h"
-#include "../tick/FakeTickKernel.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeTickKernel.h"
 
 #include "kernel/Commodity.h"
 #include "screens/indextick/EmergingTickPanels.h"

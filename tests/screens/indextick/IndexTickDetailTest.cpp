@@ -3,8 +3,8 @@
 // and the tick's own amount up to 13:30:00), the clamped row time, the
 // title's mark and total, the keys of both screens, their settings in
 // SETTING.DAT and the newest page followed as ticks arrive.
-#include "../../gui/DialogTestHost.h"
-#include "../tick/FakeTickKernel.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeTickKernel.h"
 
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"

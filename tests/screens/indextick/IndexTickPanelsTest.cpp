@@ -1,8 +1,8 @@
 // The index tick screens' title strip and current-status panel: their text
 // rules, the cursor that follows the newest tick, the time and the amount
 // of either screen, over the fake kernel on a headless screen.
-#include "../../gui/GuiTestScreen.h"
-#include "../tick/FakeTickKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeTickKernel.h"
 
 #include "gui/Lable.h"
 #include "screens/indextick/IndexTickPanels.h"

@@ -1,7 +1,7 @@
 // The index tick chart screens 492 and 542: what differs between them (keys,
 // broadcast text, menus, data items), their settings in SETTING.DAT, the L
 // cycle and the refresh deadline across the counter's wrap.
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"

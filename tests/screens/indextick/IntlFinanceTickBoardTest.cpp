@@ -14,6 +14,7 @@
 #include "screens/indextick/TickListScreen.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/TickChart.h"
+#include "support/TestOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -215,9 +216,8 @@ TEST_F(IntlBoard, ValuesAndTheCursorLine) {
     b.vDrawCursorLine();
     ASSERT_NE(drawn("游標時間"), nullptr);
     EXPECT_EQ(drawn("游標時間")->sText.substr(6), "09:00:00");
-    // The board as drawn, for a look (test-output/intl_finance_board.png).
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/intl_finance_board.png"));
+    // The board as drawn, for a look (the test output folder's intl_finance_board.png).
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "intl_finance_board.png"));
 }
 
 }  // namespace

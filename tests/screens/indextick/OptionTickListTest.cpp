@@ -5,7 +5,7 @@
 // and its bytes, and an export that would go through a link.
 #include "screens/indextick/OptionTickList.h"
 
-#include "../derivatives/OptionTableFixture.h"
+#include "support/OptionTableFixture.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/AppFolders.h"

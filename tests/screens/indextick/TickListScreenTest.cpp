@@ -5,8 +5,8 @@
 // strip switch, reload notices, the keys and the menus.
 #include "screens/indextick/TickListScreen.h"
 
-#include "../../decode/MisPacketBuilder.h"
-#include "../../gui/DialogTestHost.h"
+#include "support/MisPacketBuilder.h"
+#include "support/DialogTestHost.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/Channel.h"

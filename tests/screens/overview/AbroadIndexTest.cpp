@@ -4,7 +4,7 @@
 // quote server.
 #include "OverviewFixture.h"
 
-#include "../../frame/FrameTestServices.h"
+#include "support/FrameTestServices.h"
 #include "support/TraceCapture.h"
 #include "foundation/KeyCode.h"
 #include "foundation/AppFolders.h"

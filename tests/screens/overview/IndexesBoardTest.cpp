@@ -2,8 +2,8 @@
 // over the futures store's "國際金融" view, the linkage group, the near/far
 // file against bytes written by an independent script, and the board's
 // keys, reload checks and notices.
-#include "../../frame/FrameTestServices.h"
-#include "../../gui/GuiTestScreen.h"
+#include "support/FrameTestServices.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"

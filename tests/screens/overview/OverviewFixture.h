@@ -3,7 +3,7 @@
 // the world-index and exchange-rate kernels in a kernel list that the
 // commodity look-ups search, fed with the test quote server's packets as
 // the packet router hands them over.
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "foundation/Channel.h"
 #include "kernel/ApKernel.h"

@@ -2,8 +2,8 @@
 // kernel's groups, the state file and the TV-mode start, paging, the common
 // range and the cell scale, captions, the points a trend reads, the keys,
 // the refresh marks and the back-fill timer, over a fake feed.
-#include "../tick/TickTestFixture.h"
-#include "../../frame/ScreenLoopFakes.h"
+#include "support/TickTestFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"

@@ -1,7 +1,7 @@
 // Screen 150, the wave analysis chart: the series and bars of the market
 // statistics, the derived figures, the layout and texts, the state file,
 // the market choice, keys and the back-fill timer.
-#include "../tick/TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/SmallHelpers.h"

@@ -17,6 +17,7 @@
 #include "gui/QuoteCellFormat.h"
 #include "lists/Shuttle.h"
 #include "screens/quote/HNTQuoManager.h"
+#include "support/StockPageStub.h"
 
 #include <cstring>
 #include <map>
@@ -72,26 +73,15 @@ std::unique_ptr<I_HNTRecord> pFakeRecord(const T_StockInfoKeys&) { return std::m
 
 // Stock pages that show one page and leave a screen asked for in the
 // navigator.
-class C_FakePages : public N_Frame::I_StockPageServices {
+class C_FakePages : public N_TestSupport::C_StockPageStub {
 public:
     explicit C_FakePages(int iAsks) : m_iAsks(iAsks) {}
-    void vSetActiveUserListNumber(int) override {}
-    void vClearActiveList() override {}
     bool bLoadActiveList(const std::string&) override { return true; }
-    void vResetActivePosition() override {}
     bool bSaveActiveList(const std::string&) override { return true; }
-    int iActiveListType() override { return 0; }
-    void vSetActiveListType(int) override {}
-    T_CommodityLocator tCurrent() override { return T_CommodityLocator(); }
-    void vSetCurrent(const T_CommodityLocator&) override {}
     int iPendingScreenCode() override { return m_iPending; }
     void vSetPendingScreenCode(int i) override { m_iPending = i; }
-    void vSetScreenCode(int) override {}
-    void vSaveTaskState() override {}
     std::string sCode(const T_CommodityLocator&) override { return "1101"; }
-    bool bIsFuture(const T_CommodityLocator&) override { return false; }
     bool bHasCurrentRow(const T_CommodityLocator&) override { return true; }
-    bool bIsDynamicKind(const T_CommodityLocator&) override { return false; }
     bool bPriceVolumeFieldsSet(const T_CommodityLocator&) override { return true; }
     bool bHasOldCurRecord(const T_CommodityLocator&) override { return true; }
     int iRunFundamentalsPage(int) override {
@@ -99,18 +89,6 @@ public:
         m_iPending = m_iAsks;
         return 2;
     }
-    bool bChooseOneStock(T_CommodityLocator&, std::string&) override { return false; }
-    int iRunHistoryNews() override { return 0; }
-    bool bIsLanClient() override { return false; }
-    bool bNetCalculate() override { return false; }
-    int iDayNumber() override { return 0; }
-    int iSecondsOfDay() override { return 0; }
-    uint8_t byMarketStatus() override { return 0; }
-    void vShowBox(const std::string&) override {}
-    int iWaitKey() override { return 27; }
-    int iPollKey() override { return 0; }
-    void vBeepAndWait(int) override {}
-    void vTrace(const std::string&) override {}
     int m_iAsks, m_iPending = 0, m_iPages = 0;
 };
 

@@ -3,9 +3,10 @@
 // top lists over a small universe, the shared check clock with its wrap
 // rule, the settings form and key M on the quote main screen.
 #include "QuoteTestFixture.h"
-#include "../../kernel/FakeRecordKernel.h"
-#include "../../kernel/FakeRecordLink.h"
+#include "support/FakeRecordKernel.h"
+#include "support/FakeRecordLink.h"
 #include "support/TraceCapture.h"
+#include "support/TestOutput.h"
 
 #include "decode/CurStatus.h"
 #include "decode/NameTableWriter.h"
@@ -379,8 +380,7 @@ TEST_F(HotStockTest, KeyMOnTheQuoteMainScreenEditsTheSettingsAndTheBoxShows) {
     EXPECT_EQ(101, iQuoteMain(&shuttle));
     EXPECT_EQ(sRecordBytes({0, -1, 0, 1, 1, 1, 990, 0, 1}), sFileBytes(sSettingsFile()));
     EXPECT_TRUE(trace.bHasLineStarting("[C_HotStockPage] 找到熱門股 1 檔"));
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/hot_stock_box.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "hot_stock_box.png"));
 }
 
 TEST_F(HotStockTest, AStartWithTheFunctionOnRunsThePageAndTheBoxShowsOverTheGrid) {

@@ -1,7 +1,7 @@
 // The newly-traded-stock store: the volume and rise conditions, the
 // universes, the rings of 80, one message per trade, the conditions file
 // with its repairs and the first ring's file.
-#include "../../kernel/FakeNameDirectory.h"
+#include "support/FakeNameDirectory.h"
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
 #include "platform/WinPath.h"

@@ -186,8 +186,7 @@ TEST_F(QuoteMainTest, GridShowsLiveRowsAndRepaintsAChangedCell) {
     // Compact digits are narrower than a half-width column: the bytes are
     // read up to the first of them.
     EXPECT_EQ("101\x15", sTextIn(trade.tRect.x, trade.tRect.y, trade.tRect.w).substr(0, 4));
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/quote_main_listed.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "quote_main_listed.png"));
     // The hub reports a new trade for 1101 only: the next 64 ms refresh
     // repaints its cell, the other row stays byte for byte.
     const auto& row1 = block.vRows[1].vCells[3].tRect;
@@ -206,7 +205,7 @@ TEST_F(QuoteMainTest, GridShowsLiveRowsAndRepaintsAChangedCell) {
     m.vRunTimers();
     EXPECT_EQ("102\x10", sTextIn(trade.tRect.x, trade.tRect.y, trade.tRect.w).substr(0, 4));
     EXPECT_EQ(vRow1, before(row1));
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/quote_main_listed_changed.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "quote_main_listed_changed.png"));
 }
 
 }  // namespace
@@ -340,6 +339,7 @@ TEST_F(QuoteMainTest, ChosenMenuRowIsTypedIntoTheScreen) {
 }  // namespace
 
 #include "shell/SystemConfig.h"
+#include "support/TestOutput.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // screen's keys that lead to the blocks.
 #include "QuoteTestFixture.h"
 #include "support/TraceCapture.h"
-#include "../../lists/ListFileWriter.h"
+#include "support/ListFileWriter.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"

@@ -2,8 +2,8 @@
 // A headless screen with a temporary data root, a fake update hub and a
 // fake stock source: two kernels ("上市", "上櫃") with a handful of stocks
 // in chosen categories, for the quote blocks and the quote main screen.
-#include "../../gui/GuiTestScreen.h"
-#include "../../quotefields/FakeHub.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeHub.h"
 #include "screens/quote/QuoteBase.h"
 #include "screens/quote/QuoteStockSource.h"
 

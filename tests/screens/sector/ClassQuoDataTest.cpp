@@ -1,6 +1,6 @@
 #include "screens/sector/ClassQuoData.h"
 
-#include "../../quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 #include "gui/GridView.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // timer's closed window across the counter's wrap.
 #include "screens/sector/ClassQuoScreen.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../quotefields/FakeHub.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeHub.h"
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "gui/GridViewEntity.h"

@@ -3,8 +3,8 @@
 // outdated table, the older table and a damaged grid layout.
 #include "screens/sector/ClassQuoScreen.h"
 
-#include "../../gui/GuiTestScreen.h"
-#include "../../quotefields/FakeHub.h"
+#include "support/GuiTestScreen.h"
+#include "support/FakeHub.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"

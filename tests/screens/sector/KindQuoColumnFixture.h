@@ -7,7 +7,7 @@
 #include "screens/sector/KindQuoData.h"
 #include "screens/sector/KindQuoIndicatorColumns.h"
 
-#include "../../quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 #include "gui/QuoteCellFormat.h"
 #include "kernel/TEKDivTranslate.h"
 #include "shell/SystemConfig.h"

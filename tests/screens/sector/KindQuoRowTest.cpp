@@ -1,7 +1,7 @@
 #include "screens/sector/KindQuoData.h"
 #include "screens/sector/KindQuoRow.h"
 
-#include "../../quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 #include "quotefields/QuoteFieldSettings.h"
 
 #include <gtest/gtest.h>

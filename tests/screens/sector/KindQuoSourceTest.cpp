@@ -3,7 +3,7 @@
 // quote columns' cells.
 #include "screens/sector/SystemKindQuoData.h"
 
-#include "../../quotefields/FakeHub.h"
+#include "support/FakeHub.h"
 #include "quotefields/QuoteFieldSettings.h"
 #include "shell/SystemConfig.h"
 

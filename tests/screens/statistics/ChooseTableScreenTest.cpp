@@ -4,8 +4,9 @@
 // that do nothing here.
 #include "screens/statistics/ChooseTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
+#include "support/TestOutput.h"
 #include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
@@ -120,8 +121,7 @@ TEST_F(ChooseTableScreenTest, MarksThenValuesInTheScoreOrderMatchTheirGolden) {
     EXPECT_EQ(iKey(KEY_TAB), STAT_STAY);
     EXPECT_EQ(m_p->m_tData.m_vSortIndex, vOrder);
     s += "values:\n" + sDump();
-    std::filesystem::create_directories("test-output");
-    bSaveOffScreenPng(*m_pScreen, "test-output/choose_table_values.png");
+    bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "choose_table_values.png");
     std::ifstream f(TQ_TEST_DATA_DIR "/choose_table_grids.txt");
     std::string sGolden, sLine;
     while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";

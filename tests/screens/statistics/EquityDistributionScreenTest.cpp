@@ -5,9 +5,10 @@
 // and the settings table with its grid data.
 #include "screens/statistics/EquityDistributionScreen.h"
 
-#include "../../download/GhrFixture.h"
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/GhrFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
+#include "support/TestOutput.h"
 #include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
@@ -161,8 +162,7 @@ TEST_F(EquityDistributionScreenTest, TheRangesRowsSortedByTheLargeHoldersLotsMat
     EXPECT_EQ(m_p->m_tDate.m_sText, "113-0105 至 113-0112");
     m_p->vSortByColumn("大戶張增");
     const std::string s = sDump();
-    std::filesystem::create_directories("test-output");
-    bSaveOffScreenPng(*m_pScreen, "test-output/equity_table.png");
+    bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "equity_table.png");
     std::ifstream f(TQ_TEST_DATA_DIR "/equity_table_grid.txt");
     std::string sGolden, sLine;
     while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";

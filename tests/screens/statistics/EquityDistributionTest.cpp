@@ -3,9 +3,9 @@
 // to the end day, no start list, no end list), the rise text, the sort and
 // the filter conditions, six-character codes, and the store read in the
 // order its rows went in.
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
-#include "../../download/GhrFixture.h"
+#include "support/GhrFixture.h"
 #include "download/GHRTransManger.h"
 #include "screens/statistics/EquityDistribution.h"
 

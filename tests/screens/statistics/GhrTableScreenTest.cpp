@@ -6,8 +6,9 @@
 // cells both grids show.
 #include "screens/statistics/GhrTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
+#include "support/TestOutput.h"
 #include "display/InputQueue.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
@@ -393,7 +394,7 @@ TEST_F(GhrTableScreenTest, TheDateLabelFollowsThePointerAndSortingByChangeRanksB
 // What both grids show after the range's rows are sorted by 增減, as text:
 // the header and every row of each half view with its cells' colours,
 // compared with the checked-in golden (tests/screens/statistics/data/
-// ghr_table_grids.txt); the frame itself is kept as a PNG in test-output.
+// ghr_table_grids.txt); the frame itself is kept as a PNG in the test output folder.
 TEST_F(GhrTableScreenTest, BothGridsSortedByChangeMatchTheirGolden) {
     const std::vector<stattest::T_Stock> v = {{0, 1, "1101", "台泥"}, {0, 2, "1216", "統一"}, {0, 3, "2317", "鴻海"},
                                               {0, 4, "2330", "台積電"}, {0, 5, "2603", "長榮"}};
@@ -428,8 +429,7 @@ TEST_F(GhrTableScreenTest, BothGridsSortedByChangeMatchTheirGolden) {
             sDump += "\n";
         }
     }
-    std::filesystem::create_directories("test-output");
-    bSaveOffScreenPng(*m_pScreen, "test-output/ghr_table_sorted.png");
+    bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "ghr_table_sorted.png");
     std::ifstream f(TQ_TEST_DATA_DIR "/ghr_table_grids.txt");
     std::string sGolden, sLine;
     while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";

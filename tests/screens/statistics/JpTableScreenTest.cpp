@@ -7,8 +7,9 @@
 // and the cells the grid shows against a golden.
 #include "screens/statistics/JpTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
-#include "StatTableFixture.h"
+#include "support/DialogTestHost.h"
+#include "support/StatTableFixture.h"
+#include "support/TestOutput.h"
 #include "chart/datasource/JpRecordFormat.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
@@ -431,7 +432,7 @@ TEST_F(JpTableScreenTest, TheEntryReadsBothMarketsIntoOneTable) {
 // What the grid shows after the first ranking, as text: the header and
 // every row with its cells' colours, against the checked-in golden
 // (tests/screens/statistics/data/jp_table_grid.txt); the frame is kept as
-// a PNG in test-output.
+// a PNG in the test output folder.
 TEST_F(JpTableScreenTest, TheFirstDisplayMatchesItsGolden) {
     // Capitals of two stocks; the others have none.
     vSetJpCapitalLookup([](const std::string& s) { return s == "2330" ? 25000 : s == "5347" ? 10000 : 0; });
@@ -450,9 +451,8 @@ TEST_F(JpTableScreenTest, TheFirstDisplayMatchesItsGolden) {
         sDump += "\n";
     }
     vSetJpCapitalLookup(nullptr);
-    std::filesystem::create_directories("test-output");
-    bSaveOffScreenPng(*m_pScreen, "test-output/jp_table_first.png");
-    std::ofstream("test-output/jp_table_grid.txt") << N_Platform::sBig5ToUtf8(sDump);
+    bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "jp_table_first.png");
+    std::ofstream(N_TestSupport::sTestOutputFolder() + "jp_table_grid.txt") << N_Platform::sBig5ToUtf8(sDump);
     std::ifstream f(TQ_TEST_DATA_DIR "/jp_table_grid.txt");
     std::string sGolden, sLine;
     while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";

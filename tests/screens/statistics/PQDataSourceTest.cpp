@@ -5,7 +5,7 @@
 #include "history/PQHisFile.h"
 #include "platform/WinPath.h"
 
-#include "../../chart/framework/FakeTekDoc.h"
+#include "support/FakeTekDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "kernel/Commodity.h"
 #include "platform/WinPath.h"
 
-#include "../../chart/framework/ChartTestScreen.h"
+#include "support/ChartTestScreen.h"
 #include "support/TraceCapture.h"
 
 #include <deque>

@@ -3,8 +3,8 @@
 // the margin panel sums while the depository and foreign-investor panels
 // show its end day, the panels cleared for a stock without rings, and a
 // headless snapshot of the page.
-#include "StatTableFixture.h"
-#include "../../chart/framework/ChartTestScreen.h"
+#include "support/StatTableFixture.h"
+#include "support/ChartTestScreen.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/SmallHelpers.h"

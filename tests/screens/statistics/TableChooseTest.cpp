@@ -3,7 +3,7 @@
 // rings, a lending store and day histories; the result files with their
 // staleness and filter checks; the range's bounds; the filter's title text;
 // the sort by marks or values.
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "support/TraceCapture.h"
 #include "chart/datasource/JpRecordFormat.h"

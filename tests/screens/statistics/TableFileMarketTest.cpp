@@ -3,7 +3,7 @@
 // each agreeing with a direct reading of its ring, the range's file
 // written, read back by the second request, the six newest result files
 // kept and no ring file touched.
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "platform/FileCreationTime.h"
 #include "quoteserver/HistoryMaker.h"

@@ -2,7 +2,7 @@
 // rings and a small lending store: the range's first, last and "before"
 // days, the store's figures, the day-trade volume before 2017-04-30, the
 // cache file of a range and damaged rings.
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "support/TraceCapture.h"
 

@@ -2,7 +2,7 @@
 // table: file names by week, the computation from the ring files, reading a
 // cached file back, discarding a bad one, the trading-hours refusal and the
 // pruning to the six newest files of a kind.
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "support/TraceCapture.h"
 

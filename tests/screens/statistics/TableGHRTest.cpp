@@ -1,8 +1,8 @@
 // The depository holdings table's rows: the two half views over one sorted
 // table, the four columns' texts and colours, the sort by a column and the
 // item subtotal with its foot line.
-#include "../../gui/GuiTestScreen.h"
-#include "StatTableFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/StatTableFixture.h"
 
 #include "display/MessageBoxes.h"
 #include "screens/statistics/TableGHR.h"

@@ -2,7 +2,7 @@
 // from the stocks' institutional day files with the range's result file,
 // the change rate from the day history, the cells and their ratios to
 // capital, the ranking and the range filters on any column.
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "chart/datasource/JpRecordFormat.h"
 #include "download/FileArrReader.h"

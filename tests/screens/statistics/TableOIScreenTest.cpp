@@ -5,9 +5,10 @@
 #include "screens/statistics/TableFile.h"
 #include "screens/statistics/TableFileOI.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
+#include "support/TestOutput.h"
 #include "display/LinePrinter.h"
 #include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
@@ -373,12 +374,11 @@ TEST_F(TableOIScreenTest, ViewsZeroSixAndSevenMatchTheirGoldens) {
     }
     for (T_OIRow& r : v) std::memcpy(r.acMark, "       ", 7);
     std::memcpy(v[1].acMark, " $     ", 7);
-    std::filesystem::create_directories("test-output");
     for (int iView : {0, 6, 7}) {
         vShow(iView, v);
         const std::string sDump = sGridDump();
-        bSaveOffScreenPng(*m_pScreen, "test-output/oi_table_view" + std::to_string(iView) + ".png");
-        std::ofstream("test-output/oi_table_view" + std::to_string(iView) + ".txt") << N_Platform::sBig5ToUtf8(sDump);
+        bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "oi_table_view" + std::to_string(iView) + ".png");
+        std::ofstream(N_TestSupport::sTestOutputFolder() + "oi_table_view" + std::to_string(iView) + ".txt") << N_Platform::sBig5ToUtf8(sDump);
         std::ifstream f(std::string(TQ_TEST_DATA_DIR) + "/oi_table_view" + std::to_string(iView) + ".txt");
         std::string sGolden, sLine;
         while (std::getline(f, sLine)) sGolden += sLine + "\n";

@@ -1,8 +1,8 @@
 // The margin table's rows and views: the row's layout, the column texts and
 // colours, the sort by a column, the presenters, the eight views' columns,
 // titles and note lines.
-#include "../../gui/GuiTestScreen.h"
-#include "StatTableFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/StatTableFixture.h"
 
 #include "display/DrawApi.h"
 #include "gui/GridViewEntity.h"

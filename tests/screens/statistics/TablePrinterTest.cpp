@@ -1,8 +1,8 @@
 // Printing a range of the depository holdings table: the range dialog, the
 // page header, the paired ranks of the body, the stop on ESC and the
 // printer stand-in's pages, into a recording print backend.
-#include "../../gui/GuiTestScreen.h"
-#include "StatTableFixture.h"
+#include "support/GuiTestScreen.h"
+#include "support/StatTableFixture.h"
 
 #include "display/LinePrinter.h"
 #include "screens/statistics/TablePrinter.h"

@@ -4,7 +4,8 @@
 // day stepping, and headless runs of both entries against their goldens.
 #include "screens/statistics/TableTJPScreen.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
+#include "support/TestOutput.h"
 #include "convert/FuOpJPDB.h"
 #include "display/SurfacePng.h"
 #include "history/TopJPDB.h"
@@ -292,9 +293,8 @@ protected:
     void vCompareWithGolden(const C_TextTableScreen& s, const char* pszGolden) {
         const std::string sDump = N_Platform::sBig5ToUtf8(s.m_tTitle.tLeft.m_sText + "|" + s.m_tTitle.tCenter.m_sText + "|" +
                                                           s.m_tTitle.tRight.m_sText + "\n" + s.m_sHead + s.m_sBody);
-        std::filesystem::create_directories("test-output");
-        bSaveOffScreenPng(*m_pScreen, std::string("test-output/") + pszGolden + ".png");
-        std::ofstream(std::string("test-output/") + pszGolden) << sDump;
+        bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + pszGolden + ".png");
+        std::ofstream(N_TestSupport::sTestOutputFolder() + pszGolden) << sDump;
         EXPECT_EQ(sDump, sGolden(pszGolden));
     }
 };

@@ -1,7 +1,7 @@
 // The foreign investor table's rows: the rates of the issued, remaining and
 // held lots, the computation from the stocks' ring files over a day range
 // with its result file, the sort, the subtotal and the printout's lines.
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
 
 #include "history/RingFileFormat.h"
 #include "screens/statistics/TableTWF.h"

@@ -1,12 +1,13 @@
 // The foreign investor table screen (231) over the headless surface: the
 // cells of its one grid after a sort by the change of the lots held, as
 // text against a checked-in golden (tests/screens/statistics/data/
-// twf_table_grid.txt); the frame is kept as a PNG in test-output.
+// twf_table_grid.txt); the frame is kept as a PNG in the test output folder.
 #include "screens/statistics/TwfTableScreen.h"
 
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
-#include "StatTableFixture.h"
+#include "support/StatTableFixture.h"
+#include "support/TestOutput.h"
 #include "foundation/KeyCode.h"
 #include "display/SurfacePng.h"
 #include "gui/GridViewEntity.h"
@@ -93,9 +94,8 @@ TEST_F(TwfTableScreenTest, TheGridSortedByTheChangeMatchesItsGolden) {
         }
         sDump += "\n";
     }
-    std::filesystem::create_directories("test-output");
-    bSaveOffScreenPng(*m_pScreen, "test-output/twf_table_sorted.png");
-    std::ofstream("test-output/twf_table_grid.txt") << N_Platform::sBig5ToUtf8(sDump);
+    bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "twf_table_sorted.png");
+    std::ofstream(N_TestSupport::sTestOutputFolder() + "twf_table_grid.txt") << N_Platform::sBig5ToUtf8(sDump);
     std::ifstream f(TQ_TEST_DATA_DIR "/twf_table_grid.txt");
     std::string sGolden, sLine;
     while (std::getline(f, sLine)) sGolden += N_Platform::sUtf8ToBig5(sLine) + "\n";

@@ -1,7 +1,7 @@
 // The futures tick lists' rows: titles, row texts and colours, strip bars
 // and the detail list's minute, over the fake futures kernel.
-#include "../../gui/GuiTestScreen.h"
-#include "FutureTickKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FutureTickKernel.h"
 
 #include "decode/SecondsCount.h"
 #include "kernel/ApKernel.h"

@@ -1,7 +1,7 @@
 // The futures tick trend screen over the fake futures kernel: its areas,
 // the keys the screen handles, the rebuild codes, linkage and the menus.
-#include "FutureTickKernel.h"
-#include "TickTestFixture.h"
+#include "support/FutureTickKernel.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"

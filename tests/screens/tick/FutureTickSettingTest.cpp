@@ -1,6 +1,6 @@
 // The futures tick trend screen's settings file RT_TTICK.SET: a first start,
 // rows missing, flag texts, signed columns, keys, and saves.
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"

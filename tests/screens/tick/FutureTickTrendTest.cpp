@@ -1,7 +1,7 @@
 // The futures tick trend screen: its cell rules, its layout, and a
 // tick-trend area over a fake futures kernel on a headless screen.
-#include "../../gui/GuiTestScreen.h"
-#include "FutureTickKernel.h"
+#include "support/GuiTestScreen.h"
+#include "support/FutureTickKernel.h"
 
 #include "foundation/KeyCode.h"
 #include "kernel/ApKernel.h"

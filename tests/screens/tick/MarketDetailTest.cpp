@@ -1,7 +1,7 @@
 // Screen 148, the market time-sharing detail: its modes, the statistics
 // scope setting, the slot rows and their texts, the page, the state file
 // and the keys.
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/DataSet.h"

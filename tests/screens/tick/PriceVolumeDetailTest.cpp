@@ -1,6 +1,6 @@
 // Screen 146, the price-volume detail table: its geometry, rows, paging,
 // layout byte and keys.
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"

@@ -1,6 +1,6 @@
 // The stock tick screen's state file, price window, price-volume memory,
 // CDP levels, mappings, cursor and the chart's pixels.
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/SmallHelpers.h"

@@ -1,6 +1,6 @@
 // The stock tick screen's keys, menus and linkage, its quote block and
 // stock name, and the stock information list ('Z').
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"

@@ -1,5 +1,5 @@
 // The stock tick screen's layout, worked out by hand from its formulas.
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "frame/ScreenFrame.h"
 

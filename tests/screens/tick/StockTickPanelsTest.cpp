@@ -1,7 +1,7 @@
 // The right-hand panel of the stock tick screen: the outer/inner rule of
 // the tick list, the modes TAB steps through, the order book, the tick
 // list and the price-volume tables.
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/KeyCode.h"
 

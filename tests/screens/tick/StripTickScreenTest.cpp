@@ -2,9 +2,9 @@
 // Taiwan times, the L cycle, ENTER into one minute and back to its strip,
 // the detail's paging, TAB to the index tick list, the saving exits of
 // strptick.set and the futures clearing that leaves without saving.
-#include "../../gui/DialogTestHost.h"
+#include "support/DialogTestHost.h"
 #include "support/TraceCapture.h"
-#include "FutureTickKernel.h"
+#include "support/FutureTickKernel.h"
 
 #include "decode/SecondsCount.h"
 #include "foundation/KeyCode.h"

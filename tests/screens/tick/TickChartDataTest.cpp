@@ -1,7 +1,7 @@
 // The tick chart's time axis: the three width modes, zoom, scroll and the
 // cursor over a pane's master series; the folding and linear x scales; the
 // y scales and their grid lines.
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "screens/tick/TickChartData.h"
 

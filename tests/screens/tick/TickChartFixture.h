@@ -1,7 +1,7 @@
 #pragma once
 // The tick chart's test fixture: the fake kernel of TickChartKernel.h in a
 // kernel list that the commodity look-ups search.
-#include "TickChartKernel.h"
+#include "support/TickChartKernel.h"
 
 #include "kernel/KernelLookup.h"
 #include "screens/tick/TickCalculate.h"

@@ -1,7 +1,8 @@
 // The tick-chart control on a headless screen: pane layout, option texts,
 // colour names, value and time labels, lines and bars, the XOR cursor and
 // its keys, and the refresh that redraws only the panes with new data.
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 #include "TickChartFixture.h"
 
 #include "foundation/KeyCode.h"
@@ -390,6 +391,5 @@ TEST_F(TickChartTest, AThreePaneChartOfARecordedMorningDrawsEachPaneAndIsSavedAs
     const T_TickChartPane& n = *c.m_vPanes[2];
     EXPECT_EQ(n.m_oData.pScaleY->m_tRange.iMax, -n.m_oData.pScaleY->m_tRange.iMin) << "symmetric";
     EXPECT_GT(n.m_oData.pScaleY->m_tRange.iMax, 0);
-    std::filesystem::create_directories("test-output");
-    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, "test-output/tick_chart_three_panes.png"));
+    EXPECT_TRUE(bSaveOffScreenPng(*m_pScreen, N_TestSupport::sTestOutputFolder() + "tick_chart_three_panes.png"));
 }

@@ -1,5 +1,5 @@
 // The router of screen 145 and one run of the stock tick screen.
-#include "TickTestFixture.h"
+#include "support/TickTestFixture.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"

@@ -11,7 +11,7 @@
 #include "display/ScreenManager.h"
 #include "display/ScreenSettings.h"
 #include "display/TextOut.h"
-#include "FakeInput.h"
+#include "support/FakeInput.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "fundamentals/BasTableEntry.h"
+#include "screens/fundamentals/BasTableEntry.h"
 
 #include "display/KeyFilter.h"
 #include "display/MessageBoxes.h"
@@ -7,11 +7,12 @@
 #include "frame/FunctionMenus.h"
 #include "frame/ScreenHelpers.h"
 #include "frame/TaskState.h"
-#include "fundamentals/BasTableScreen.h"
+#include "screens/fundamentals/BasTableScreen.h"
 #include "lists/Shuttle.h"
 #include "lists/StockChooser.h"
 #include "platform/Clock.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
 #include <mutex>
@@ -76,11 +77,11 @@ int32_t iBasHomePagePath(C_SHUTTLE& nav) {
 
 int32_t iBasTableCodeOfKind(int32_t iKind) {
     switch (iKind) {
-    case 16: return 289;
-    case 18: return 285;
-    case 19: return 286;
-    case 20: return 287;
-    case 21: return 288;
+    case 16: return SCREEN_FUNDAMENTALS_289;
+    case 18: return SCREEN_FUNDAMENTALS_285;
+    case 19: return SCREEN_FUNDAMENTALS_286;
+    case 20: return SCREEN_FUNDAMENTALS_287;
+    case 21: return SCREEN_FUNDAMENTALS_288;
     default: return 0;
     }
 }

@@ -4,10 +4,10 @@
 // the tables' keys, the letters between tables, the home-page path (its
 // market menu, the fund refused), the screening's conversion question and
 // the financial-expert quote kind.
-#include "fundamentals/BasTableEntry.h"
+#include "screens/fundamentals/BasTableEntry.h"
 
-#include "../gui/GuiTestScreen.h"
-#include "FundamentalsTestMarket.h"
+#include "support/GuiTestScreen.h"
+#include "support/FundamentalsTestMarket.h"
 #include "support/TraceCapture.h"
 
 #include "decode/OldKindCount.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A fresh data root per test (removed afterwards) and a clock the test sets.
-#include "../foundation/TableTestRoot.h"
+#include "support/TableTestRoot.h"
 #include "platform/Clock.h"
 
 class DecodeTestRoot : public TableTestRoot {

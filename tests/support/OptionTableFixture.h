@@ -4,9 +4,9 @@
 // links as a log of calls, the name table and the navigator.
 #include "screens/derivatives/OptionQuoteTable.h"
 
-#include "../../gui/DialogTestHost.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordLink.h"
+#include "support/DialogTestHost.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordLink.h"
 #include "support/TraceCapture.h"
 #include "display/SurfacePng.h"
 #include "display/TextOut.h"

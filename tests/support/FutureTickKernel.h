@@ -3,7 +3,7 @@
 // tick-trend tests: named integer fields and a name per contract, the
 // default ticks and the order statistics ticks "期貨委買賣量" of one tick
 // layout; the kernel's name ("台指" or "摩根") is chosen.
-#include "FakeTickKernel.h"
+#include "support/FakeTickKernel.h"
 
 #include "kernel/Commodity.h"
 #include "screens/tick/FutureTickTrend.h"

@@ -1,4 +1,4 @@
-#include "fundamentals/BasTableScreen.h"
+#include "screens/fundamentals/BasTableScreen.h"
 
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A kernel link whose kernels hand out tick managers: ticks by commodity
 // code, the tick-stream entry 77 and the futures and options counters.
-#include "FakeRecordLink.h"
+#include "support/FakeRecordLink.h"
 #include "kernel/KernelTickLink.h"
 
 #include <array>

@@ -5,10 +5,10 @@
 // down before the kernel goes.
 #include "chart/view/DayTekScreen.h"
 
-#include "ChartViewFixture.h"
-#include "../framework/ChartTestScreen.h"
-#include "../../kernel/FakeNameDirectory.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/ChartViewFixture.h"
+#include "support/ChartTestScreen.h"
+#include "support/FakeNameDirectory.h"
+#include "support/FakeRecordKernel.h"
 
 #include "foundation/AppFolders.h"
 #include "foundation/IniKeeper.h"

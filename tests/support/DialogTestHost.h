@@ -2,7 +2,7 @@
 // A dialog test screen: the scripted host of the GUI tests that also keeps a
 // copy of the surface at every presentation, a temporary data root, and a
 // trace listener, so that a modal run can be looked at while it was shown.
-#include "GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"

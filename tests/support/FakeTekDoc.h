@@ -7,7 +7,7 @@
 #include "kernel/CommodityServices.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
-#include "../../kernel/FakeRecordKernel.h"
+#include "support/FakeRecordKernel.h"
 #include "support/FakeCommodityServices.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // name table (listed, OTC and warrant rows), the depository ring files
 // written through their own class, and fakes of the status box, the
 // trading-hours services and the key reads (sleeps move a manual clock).
-#include "../../display/FakeInput.h"
+#include "support/FakeInput.h"
 
 #include "decode/NameTableWriter.h"
 #include "decode/OldKindCount.h"
@@ -19,6 +19,7 @@
 #include "platform/WinPath.h"
 #include "screens/statistics/StatTableFormat.h"
 #include "support/TempRootFolder.h"
+#include "support/StockPageStub.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -133,45 +134,18 @@ public:
 
 // The node and the clock the trading-hours refusal asks: a LAN client at
 // 10:00 on a Monday (trading), or a stand-alone node.
-class C_TradingHours : public N_Frame::I_StockPageServices {
+class C_TradingHours : public N_TestSupport::C_StockPageStub {
 public:
     C_TradingHours() { N_Frame::vSetStockPageServices(this); }
     ~C_TradingHours() override { N_Frame::vSetStockPageServices(nullptr); }
-    void vSetActiveUserListNumber(int) override {}
-    void vClearActiveList() override {}
-    bool bLoadActiveList(const std::string&) override { return false; }
-    void vResetActivePosition() override {}
-    bool bSaveActiveList(const std::string&) override { return false; }
     int iActiveListType() override { return 1; }
-    void vSetActiveListType(int) override {}
-    T_CommodityLocator tCurrent() override { return {}; }
-    void vSetCurrent(const T_CommodityLocator&) override {}
-    int iPendingScreenCode() override { return 0; }
-    void vSetPendingScreenCode(int) override {}
-    void vSetScreenCode(int) override {}
-    void vSaveTaskState() override {}
-    std::string sCode(const T_CommodityLocator&) override { return {}; }
-    bool bIsFuture(const T_CommodityLocator&) override { return false; }
-    bool bHasCurrentRow(const T_CommodityLocator&) override { return false; }
-    bool bIsDynamicKind(const T_CommodityLocator&) override { return false; }
-    bool bPriceVolumeFieldsSet(const T_CommodityLocator&) override { return false; }
-    bool bHasOldCurRecord(const T_CommodityLocator&) override { return false; }
-    int iRunFundamentalsPage(int) override { return 0; }
-    bool bChooseOneStock(T_CommodityLocator&, std::string&) override { return false; }
-    int iRunHistoryNews() override { return 0; }
     bool bIsLanClient() override {
         ++m_iAsked;
         return m_bTrading;
     }
-    bool bNetCalculate() override { return false; }
     int iDayNumber() override { return 19723; }  // 2024-01-01, a Monday
     int iSecondsOfDay() override { return 36000; }
-    uint8_t byMarketStatus() override { return 0; }
     void vShowBox(const std::string& s) override { m_vBoxes.push_back(s); }
-    int iWaitKey() override { return KEY_ESC; }
-    int iPollKey() override { return 0; }
-    void vBeepAndWait(int) override {}
-    void vTrace(const std::string&) override {}
 
     bool m_bTrading = false;
     int m_iAsked = 0;

@@ -1,4 +1,4 @@
-#include "screens/quote/ExpertRecords.h"
+#include "fundamentals/ExpertRecords.h"
 
 #include "display/DisplayServices.h"
 

@@ -2,7 +2,7 @@
 // The stock layout of the fake kernel (FakeTickKernel.h) for the tick
 // chart's tests and benchmarks: current-status records of named integer
 // fields with a session table, and tick rows of a fixed layout.
-#include "FakeTickKernel.h"
+#include "support/FakeTickKernel.h"
 
 #include "kernel/KernelLookup.h"
 #include "screens/tick/TickChartData.h"

@@ -2,8 +2,8 @@
 // A small headless screen for chart drawings, a test chart over a fake
 // document, and PNG goldens under tests/chart/framework/data/ (written
 // anew when TQ_UPDATE_GOLDENS is set).
-#include "FakeTekDoc.h"
-#include "../TestCharts.h"
+#include "support/FakeTekDoc.h"
+#include "support/TestCharts.h"
 #include "support/TempRootFolder.h"
 
 #include "chart/framework/PriceIndexedChart.h"
@@ -12,7 +12,8 @@
 #include "display/TextTarget.h"
 #include "foundation/IniKeeper.h"
 
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
+#include "support/TestOutput.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +51,7 @@ protected:
     }
     // Compares the screen's PNG with the golden of that name.
     void vExpectGolden(const std::string& sName) {
-        std::filesystem::create_directories("test-output");
-        const std::string sOut = "test-output/" + sName + ".png";
+        const std::string sOut = N_TestSupport::sTestOutputFolder() + "" + sName + ".png";
         ASSERT_TRUE(bSaveOffScreenPng(*m_pScreen, sOut));
         const std::string sGolden = std::string(TQ_TEST_DATA_DIR) + "/" + sName + ".png";
         if (std::getenv("TQ_UPDATE_GOLDENS")) std::filesystem::copy_file(sOut, sGolden, std::filesystem::copy_options::overwrite_existing);

@@ -3,7 +3,7 @@
 // tick screen's services: a tick list of chosen ticks, an old current
 // record, registered entries of the other tick screens, reference indexes
 // and a day-history bar; and a counter of the old kinds' rows.
-#include "../../gui/GuiTestScreen.h"
+#include "support/GuiTestScreen.h"
 
 #include "decode/CurStatus.h"
 #include "foundation/StockInfoKeys.h"

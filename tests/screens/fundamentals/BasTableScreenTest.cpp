@@ -2,11 +2,11 @@
 // test quote server's database: the refresh rule over a wrapping tick, the
 // keys' results, the column keys (also on a grid scrolled right), the
 // re-sort, and the layout kept in BasicTable.set.
-#include "fundamentals/BasTableScreen.h"
+#include "screens/fundamentals/BasTableScreen.h"
 
-#include "../gui/GuiTestScreen.h"
-#include "FundamentalsTestMarket.h"
-#include "../screens/quote/GroupRecordingServices.h"
+#include "support/GuiTestScreen.h"
+#include "support/FundamentalsTestMarket.h"
+#include "support/GroupRecordingServices.h"
 
 #include "decode/OldKindCount.h"
 #include "decode/StockNameLookup.h"
@@ -16,7 +16,7 @@
 #include "foundation/CppSQLite3Table.h"
 #include "foundation/StockInfoKeys.h"
 #include "fundamentals/BasTableData.h"
-#include "fundamentals/BasTableEntry.h"
+#include "screens/fundamentals/BasTableEntry.h"
 #include "fundamentals/BasTitleStrip.h"
 #include "fundamentals/BrieflyResultSql.h"
 #include "frame/KeyinID.h"

@@ -2,7 +2,7 @@
 // A data root with name tables of every old kind: kind 0 holds 1101, 2330
 // and 2603 (code words 1-3), kinds 1-6 one commodity each (code words 11,
 // 21, ... 61), the kind-112 list 7777 and 7778 (code words 5 and 6).
-#include "DecodeTestRoot.h"
+#include "support/DecodeTestRoot.h"
 
 #include "decode/LegacyData.h"
 #include "decode/NameTableWriter.h"

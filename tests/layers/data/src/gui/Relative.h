@@ -1,3 +1,0 @@
-#pragma once
-// A gui header that climbs out of its folder into app.
-#include "../app/Main.h"
