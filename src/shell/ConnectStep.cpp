@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -150,7 +151,9 @@ int iReadBulletinTitle(std::string& sTitle) {
             sTitle = s;
             return 0;
         }
-        iSeconds = iSeconds * 10 + (s[i] - '0');
+        // A number past the int range is held at the largest time.
+        const int iDigit = s[i] - '0';
+        iSeconds = iSeconds > (INT_MAX - iDigit) / 10 ? INT_MAX : iSeconds * 10 + iDigit;
     }
     sTitle = s.substr(0, uOpen);
     return iSeconds == 0 ? 30 : iSeconds;

@@ -2,24 +2,25 @@
 // TOP.DB (with or without the twelve month tables), MII.DB and StkVol.DB,
 // built from the input's rows and values (any column type, edge numbers,
 // texts where numbers belong), or the input itself as one of the files.
-// Every computation over them runs as its screen runs it: the broker picks
-// ranking of a branch and of a group, the one-stock ranking with its
-// subtotals, the dealer ranking, the main-force computation of every filter
-// kind, and the chart's three main-force rules over the same rows with their
-// alignment to bars. Every row, cell and sort is taken. No crash; rows only
-// of the market's stocks (or brokers), each once; a bar array as long as the
-// bars.
+// The computations over them run as their screens run them: the broker
+// picks ranking of a branch, of a group and of the dealers, the one-stock
+// ranking with its subtotals, the dealer ranking, the main-force
+// computation of every filter kind, and the chart's three main-force rules
+// over the same rows with their alignment to bars; the first byte's bits 1
+// to 3 pick one of them (each reads the stores on its own). Every row and
+// sort is taken, every cell once. No crash; rows only of the market's
+// stocks (or brokers), each once; a bar array as long as the bars. The
+// stores are in memory (FuzzMemDb.h), made anew for every input from their
+// schemas made once.
 #include "broker/BrkDealerData.h"
 #include "broker/BrkHotCalc.h"
 #include "broker/BrkOneStkData.h"
 #include "broker/BrkStkData.h"
-#include "broker/BrokerSchema.h"
 #include "chart/datasource/BrokerData.h"
 #include "chart/framework/GridRec.h"
-#include "history/MiiSchema.h"
 #include "platform/WinPath.h"
 
-#include "FuzzBytes.h"
+#include "BrokerFuzzStores.h"
 #include "FuzzSupport.h"
 
 #include <sqlite3.h>
@@ -33,88 +34,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kDates[] = {"2024-03-04", "2024-03-05", "2024-03-06", "2024-02-29", "2023-12-29", "2024-03-05 ",
-                              "", "9999-12-31", "0000-00-00", "2024-13-40"};
-const char* const kStocks[] = {"2330", "2603", "1101", "0050", "9999"};
-const char* const kBrokers[] = {"1020", "9A00", "1160", "999", "990", "0"};
-const char* const kMarket[] = {"2330", "2603", "1101", "0050"};
-
-std::string sNativeMade(const char* pszProgramPath) {
-    const std::string s = N_Platform::sNativePath(pszProgramPath);
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(s).parent_path(), ec);
-    return s;
-}
-
-void vExec(sqlite3* db, const char* psz) { sqlite3_exec(db, psz, nullptr, nullptr, nullptr); }
-
-// Rows of a table: each column a value of the input; the first iTexts
-// columns are picked from the lists.
-void vRows(sqlite3* db, C_FuzzBytes& in, const char* pszInsert, int iColumns, size_t uMaxRows,
-           const std::vector<const char* const*>& vLists, const std::vector<size_t>& vSizes) {
-    sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(db, pszInsert, -1, &p, nullptr) != SQLITE_OK) return;
-    const size_t n = in.u8() % (uMaxRows + 1);
-    for (size_t r = 0; r < n && !in.bEmpty(); ++r) {
-        for (int c = 0; c < iColumns; ++c) {
-            if (static_cast<size_t>(c) < vLists.size()) {
-                const size_t k = in.u8() % (vSizes[c] + 1);
-                const std::string s = k < vSizes[c] ? vLists[c][k] : in.sText(12);
-                sqlite3_bind_text(p, c + 1, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            } else {
-                in.vBindValue(p, c + 1);
-            }
-        }
-        sqlite3_step(p);
-        sqlite3_reset(p);
-    }
-    sqlite3_finalize(p);
-}
-
-void vBuildStores(C_FuzzBytes& in, bool bMonths) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(sNativeMade("HIS\\BROKER\\TOP.DB").c_str(), &db) == SQLITE_OK) {
-        vExec(db, N_BrokerSchema::kCreateTop);
-        for (const char* psz : N_BrokerSchema::kCreateTopIndexes) vExec(db, psz);
-        vExec(db, N_BrokerSchema::kCreateTopInfo);
-        vExec(db, "BEGIN");
-        vRows(db, in, "insert into Top values(?,?,?,?,?,?,?)", 7, 48, {kDates, kStocks, kBrokers},
-              {std::size(kDates), std::size(kStocks), std::size(kBrokers)});
-        vRows(db, in, "insert into DBInfo values(1,?,?)", 2, 1, {kDates, kDates}, {std::size(kDates), std::size(kDates)});
-        vExec(db, "COMMIT");
-        if (bMonths)
-            for (int m = 0; m < 12; ++m) {
-                const std::string s = std::string("create table [") + N_BRKHOT::kHotMonthTables[m] +
-                                      "] as select * from Top where cast(substr(Date,6,2) as int)=" +
-                                      std::to_string(m + 1);
-                vExec(db, s.c_str());
-            }
-    }
-    sqlite3_close(db);
-    db = nullptr;
-    if (sqlite3_open(sNativeMade("HIS\\MII\\MII.DB").c_str(), &db) == SQLITE_OK) {
-        vExec(db, N_MiiSchema::kCreateTable);
-        vExec(db, N_MiiSchema::kCreateIndex);
-        vExec(db, N_MiiSchema::kCreateInfo);
-        vExec(db, "BEGIN");
-        vRows(db, in, "insert into MII values(?,?,?,?,?,?,?,?)", 8, 24, {kDates, kStocks},
-              {std::size(kDates), std::size(kStocks)});
-        vRows(db, in, "insert into DBInfo values(1,?,?)", 2, 1, {kDates, kDates}, {std::size(kDates), std::size(kDates)});
-        vExec(db, "COMMIT");
-    }
-    sqlite3_close(db);
-    db = nullptr;
-    if (sqlite3_open(sNativeMade("HIS\\BROKER\\StkVol.DB").c_str(), &db) == SQLITE_OK) {
-        vExec(db, N_BrokerSchema::kCreateStkVol);
-        vExec(db, N_BrokerSchema::kCreateStkVolIndex);
-        vExec(db, "BEGIN");
-        vRows(db, in, "insert into StkVol values(?,?,?)", 3, 16, {kDates, kStocks},
-              {std::size(kDates), std::size(kStocks)});
-        vExec(db, "COMMIT");
-    }
-    sqlite3_close(db);
-}
 
 // Every cell of every row through every column, as the grid shows them.
 void vShowAll(N_GUI::N_Controls::C_GridView::I_Data& d, const std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v) {
@@ -132,6 +51,15 @@ void vShowAll(N_GUI::N_Controls::C_GridView::I_Data& d, const std::vector<N_GUI:
     }
 }
 
+// Every row of a sort, in its order (the cells are shown once, after the
+// sorts: they do not depend on the order).
+void vWalkBrokerRows(N_GUI::N_Controls::C_GridView::I_Data& d) {
+    const int32_t n = d.iGetRowCount();
+    if (n < 0) std::abort();
+    for (int32_t i = 0; i < n; ++i)
+        if (!d.pGetRow(i)) std::abort();
+}
+
 void vCheckRows(const std::vector<std::string>& v, const std::set<std::string>& setAllowed) {
     std::set<std::string> setSeen;
     for (const auto& s : v)
@@ -147,34 +75,25 @@ void vFreeItems(std::vector<N_GUI::N_Controls::C_GridView::I_Item*>& v) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 1 << 15) return 0;
+    // The root keeps only the stores' empty files: nothing here writes others.
     sFuzzRoot();
-    vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     const uint8_t byMode = in.u8();
     const int32_t lUnit = static_cast<int32_t>(in.u8() % 4 == 0 ? in.u32() : 1000);
     const int32_t lFloat = in.i32();
     const T_BrokerFilter tFilter{static_cast<int16_t>(in.u8() % 4), static_cast<int16_t>(in.u16())};
-    const std::string sStart = in.sPick(kDates), sEnd = in.sPick(kDates);
-    if (byMode & 0x80) {
-        // The rest of the input is the file itself.
-        static const char* const kFiles[] = {"HIS\\BROKER\\TOP.DB", "HIS\\MII\\MII.DB", "HIS\\BROKER\\StkVol.DB"};
-        vBuildStores(in, false);
-        const std::string s = in.sRest();
-        const std::string sPath = sNativeMade(kFiles[byMode % 3]);
-        std::filesystem::remove(sPath);
-        vPutFuzzFile(std::filesystem::relative(sPath, sFuzzRoot()).string(), reinterpret_cast<const uint8_t*>(s.data()),
-                     s.size());
-    } else {
-        vBuildStores(in, byMode & 1);
-    }
+    const std::string sStart = in.sPick(kBrkDates), sEnd = in.sPick(kBrkDates);
+    C_FuzzMemDbs dbs;
+    // With the top bit the rest of the input is one of the files itself.
+    vBuildBrokerStores(dbs, in, !(byMode & 0x80) && (byMode & 1), byMode & 0x80 ? byMode % 3 : -1);
     vFuzzReached();
 
     T_BrkMarketStocks tStocks;
-    for (const char* psz : kMarket) {
+    for (const char* psz : kBrkMarket) {
         tStocks.vCodes.push_back(psz);
         tStocks.mNames[psz] = std::string("n") + psz;
     }
-    const std::set<std::string> setMarket(std::begin(kMarket), std::end(kMarket));
+    const std::set<std::string> setMarket(std::begin(kBrkMarket), std::end(kBrkMarket));
     T_BrkProgress tProgress;
     tProgress.fnShow = [](const std::string&) {};
     tProgress.fnPoll = [] { return 0; };
@@ -190,8 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         return true;
     };
 
+    // Which computation runs: 0-2 the picks ranking of a branch, a group or
+    // the dealers, 3 (and 7) the one-stock ranking, 4 the dealer ranking, 5
+    // the main force, 6 the chart's rules.
+    const int iRun = (byMode >> 1) & 7;
+    auto run = [iRun](int i) { return iRun == i || (iRun == 7 && i == 3); };
+
     // The broker picks ranking: a branch, a group and the dealers.
-    for (const char* pszBroker : {"1020", "990", "999"}) {
+    for (int iBroker = 0; iBroker < 3; ++iBroker) {
+        if (!run(iBroker)) continue;
+        const char* const pszBroker = iBroker == 0 ? "1020" : iBroker == 1 ? "990" : "999";
         N_BRKBRK::C_BrkSTKData d;
         d.m_pStocks = &tStocks;
         d.m_tProgress = tProgress;
@@ -203,13 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         for (const char* pszColumn : N_BRKBRK::kBrkStkItemNames) {
             d.bSortBy(pszColumn);
             vCheckRows(d.m_vRows, setMarket);
-            vShowAll(d, vItems);
+            vWalkBrokerRows(d);
         }
+        vShowAll(d, vItems);
         vFreeItems(vItems);
     }
 
     // The one-stock ranking with both subtotals on every column.
-    {
+    if (run(3)) {
         N_BRKONESTK::C_BRKData d;
         d.m_tProgress = tProgress;
         d.m_fnFacts = fnFacts;
@@ -222,17 +150,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
             std::set<std::string> setIds;
             for (const auto& [s, r] : d.m_mBrokers) setIds.insert(s);
             vCheckRows(d.m_vRows, setIds);
-            vShowAll(d, vItems);
+            vWalkBrokerRows(d);
             for (int16_t nMode : {0, 1}) {
                 T_BrkStkRecord r;
                 d.bComputeSubtotal(r, {nMode, static_cast<int16_t>(tFilter.nValue % 50)}, pszColumn);
             }
         }
+        vShowAll(d, vItems);
         vFreeItems(vItems);
     }
 
     // The dealer ranking.
-    {
+    if (run(4)) {
         N_BRKDEALER::C_BrkDEALERData d;
         d.m_pStocks = &tStocks;
         d.m_tProgress = tProgress;
@@ -249,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     }
 
     // The main-force computation over the range (at most two weeks).
-    {
+    if (run(5)) {
         N_BRKHOT::C_HOTCalc c(tFilter, tStocks, tProgress);
         c.m_fnUnit = [&](const std::string& s) { return fnFacts(s).lTradeUnit; };
         c.m_fnErrorBox = [](const std::string&, float) {};
@@ -262,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     }
 
     // The chart's rules over the same rows, read as its loader reads them.
-    {
+    if (run(6)) {
         std::vector<T_TopRow> vTop;
         std::vector<T_DealerRow> vDealers;
         std::map<int, int64_t> mVolumes;

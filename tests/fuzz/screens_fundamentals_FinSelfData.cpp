@@ -5,13 +5,19 @@
 // crossed ones), the market and the list. The screening runs its filter as
 // the screen does, shows every cell of every row, sorts by every column and
 // back. No crash; no row past the table's rows, each a stock of the market.
+// The market's three stocks are on a board (a stand-in of the quote hub
+// that knows them and no figure), so that the rows the filter admits are
+// kept and shown. BASIC.DB is in memory (FuzzMemDb.h), anew every input.
 #include "screens/fundamentals/FinSelfData.h"
 
 #include "foundation/CppSQLite3Exception.h"
 #include "fundamentals/BrieflyResultSql.h"
 #include "shell/ProcessObjects.h"
 
+#include "kernel/DIRodeReader.h"
+
 #include "FuzzBytes.h"
+#include "FuzzMemDb.h"
 #include "StatTableFuzzMarket.h"
 
 #include <sqlite3.h>
@@ -39,10 +45,38 @@ double dBound(C_FuzzBytes& in) {
     }
 }
 
+// The board of the market's stocks (kind 0, code words 1 to 3); no values.
+class C_FinSelfBoard : public I_DIRodeReader {
+public:
+    bool bGetCurInt32(int32_t, const T_StockInfoKeys&, std::map<int32_t, int32_t>&) override { return false; }
+    bool bGetCurDouble(int32_t, const T_StockInfoKeys&, std::map<int32_t, double>&) override { return false; }
+    bool bGetCurString(int32_t, const T_StockInfoKeys&, std::map<int32_t, std::string>&) override { return false; }
+    bool bGetRSV(int32_t, const std::string&, std::map<std::string, T_RSVRecord>&) override { return false; }
+    bool bGetMALines(int32_t, const std::string&, std::map<std::string, T_MALineRecord>&) override { return false; }
+    bool bGetDIF(int32_t, const std::string&, std::map<std::string, T_DIFRecord>&) override { return false; }
+    bool bGetSeries(int32_t, const std::string&, std::map<std::string, T_SeriesRecord>&) override { return false; }
+    bool bGetDivTranslate(int32_t, const std::string&, std::map<std::string, T_DivTranslateRecord>&) override {
+        return false;
+    }
+    bool bGetJ2(int32_t, const T_StockInfoKeys&, std::map<std::string, T_J2Record>&) override { return false; }
+    bool bCheckCurNotify(int32_t, const T_StockInfoKeys&, int32_t&) override { return false; }
+    int32_t eGetRegistMode(const T_StockInfoKeys& k) override {
+        return k.wKind() == 0 && k.wCode() >= 1 && k.wCode() <= 3 ? 0 : -1;
+    }
+    bool bRegisterCommodityPush(const T_StockInfoKeys&) override { return false; }
+};
+
+bool bSetUpFinSelfBoard() {
+    bSetUp();
+    static C_FinSelfBoard board;
+    vSetDIRodeReader(&board);
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
-    static const bool s_bReady = bSetUp();
+    static const bool s_bReady = bSetUpFinSelfBoard();
     (void)s_bReady;
     if (uSize > 1 << 16) return 0;
     vClearFuzzRoot();
@@ -55,34 +89,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
             v.push_back(k);
         }
     });
+    C_FuzzMemDbs dbs;
+    sqlite3* db = dbs.pKeep("HIS\\BASIC\\BASIC.DB");
     if (byMode & 0x80) {
         const std::string s = in.sRest();
-        vPutFuzzFile("HIS/BASIC/BASIC.DB", reinterpret_cast<const uint8_t*>(s.data()), s.size());
+        C_FuzzMemDbs::vSetBytes(db, s.data(), s.size());
     } else {
         try {
             C_BRIEFLY_RESULT_SQL t;
             t.bOpen();
         } catch (const CppSQLite3Exception&) {
         }
-        sqlite3* db = nullptr;
-        if (sqlite3_open(sFuzzNative("HIS/BASIC/BASIC.DB").c_str(), &db) == SQLITE_OK) {
-            sqlite3_stmt* p = nullptr;
-            if (sqlite3_prepare_v2(db,
-                                   "INSERT INTO FINHEALTH(basID, basYQTR, basLastMSALES_R, basLastYSALES_R) "
-                                   "VALUES (?, ?, ?, ?)",
-                                   -1, &p, nullptr) == SQLITE_OK) {
-                const int n = in.u8() % 24;
-                for (int r = 0; r < n && !in.bEmpty(); ++r) {
-                    const std::string sId = in.sPick(kIds, 8);
-                    sqlite3_bind_text(p, 1, sId.c_str(), static_cast<int>(sId.size()), SQLITE_TRANSIENT);
-                    for (int c = 2; c <= 4; ++c) in.vBindValue(p, c);
-                    sqlite3_step(p);
-                    sqlite3_reset(p);
-                }
+        sqlite3_stmt* p = nullptr;
+        if (db && sqlite3_prepare_v2(db,
+                                     "INSERT INTO FINHEALTH(basID, basYQTR, basLastMSALES_R, basLastYSALES_R) "
+                                     "VALUES (?, ?, ?, ?)",
+                                     -1, &p, nullptr) == SQLITE_OK) {
+            const int n = in.u8() % 24;
+            for (int r = 0; r < n && !in.bEmpty(); ++r) {
+                const std::string sId = in.sPick(kIds, 8);
+                sqlite3_bind_text(p, 1, sId.c_str(), static_cast<int>(sId.size()), SQLITE_TRANSIENT);
+                for (int c = 2; c <= 4; ++c) in.vBindValue(p, c);
+                sqlite3_step(p);
+                sqlite3_reset(p);
             }
-            sqlite3_finalize(p);
         }
-        sqlite3_close(db);
+        sqlite3_finalize(p);
     }
 
     N_TableFinSelf::C_FinSelf_Data d;

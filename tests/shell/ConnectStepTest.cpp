@@ -176,6 +176,10 @@ TEST_F(ConnectStepTest, BulletinTitleAndDisplayTime) {
         {"只有標題\r\n", 30, "只有標題"},
         {"ABCDEFGHIJKLMNOPQRS", 30, "ABCDEFGHIJKLMNOPQRS"},  // 19 bytes and no line break: nothing dropped
         {"ABCDEFGHIJKLMNOPQR中", 30, "ABCDEFGHIJKLMNOPQR"},  // the read ends inside 中: it goes whole
+        // More digits than an int holds: the longest time, no wrap to a negative one.
+        {"T(99999999999999)\n", 2147483647, "T"},
+        {"T(2147483647)\n", 2147483647, "T"},
+        {"T(2147483648)\n", 2147483647, "T"},
     };
     for (const auto& c : cases) {
         vWrite("NEWS00.DOC", c.pszFirstLine);

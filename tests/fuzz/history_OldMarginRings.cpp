@@ -1,0 +1,54 @@
+// Any bytes as the old margin rings that the first conversion turns into
+// YLOAN\: the index's (1000, big records) and a stock's (2330), each either
+// the XLOAN\ or the LOAN\ layout (the first byte's low bits), the input's
+// rest split between them (the next two bytes say where). The conversion's
+// header (the old file's count, head and last key) and records then go
+// through the ring readers and the chart's stream. No crash, no read past a
+// file or buffer, no count past the buffer, and a second conversion does
+// nothing.
+#include "history/RingFile.h"
+
+#include "FuzzBytes.h"
+#include "FuzzSupport.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
+    if (uSize < 1 || uSize > 65536) return 0;
+    sFuzzRoot();
+    vClearFuzzRoot();
+    C_FuzzBytes in(pData, uSize);
+    const uint8_t byLayout = in.u8();
+    const uint16_t wSplit = in.u16();
+    const std::string s = in.sRest();
+    const size_t uFirst = s.empty() ? 0 : wSplit % (s.size() + 1);
+    const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+    vPutFuzzFile(std::string(byLayout & 1 ? "XLOAN" : "LOAN") + "/1000.TOI", p, uFirst);
+    if (!(byLayout & 4))
+        vPutFuzzFile(std::string(byLayout & 2 ? "XLOAN" : "LOAN") + "/2330.TOI", p + uFirst, s.size() - uFirst);
+    vFuzzReached();
+    const bool bConverted = C_FILE_OI().bConvertOldFormat({"2330", "2317"});
+    std::vector<uint8_t> v(64 * 1024);
+    const int iSize = static_cast<int>(v.size());
+    for (const char* pszId : {"1000", "2330"}) {
+        C_FILE_OI f;
+        for (int m : {1, 16, 4000}) {
+            if (f.iReadFile(pszId, m, v.data(), iSize) > m) std::abort();
+            if (f.iReadNewest(pszId, m, v.data(), iSize) > m) std::abort();
+        }
+        int iFirst = 0, iLast = 0;
+        f.bGetLastKeys(pszId, iFirst, iLast);
+        f.iCount(pszId);
+        C_ISTREAM_OI st(pszId);
+        T_OIChartRecord r{};
+        for (int i = 0; i < 100000 && st.bNext(r); ++i) {
+        }
+        (void)st.lHeaderValue();
+    }
+    // Converted once: YLOAN\ holds its files now.
+    if (bConverted && C_FILE_OI().bConvertOldFormat({"2330"})) std::abort();
+    return 0;
+}
