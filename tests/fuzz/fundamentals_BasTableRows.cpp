@@ -9,7 +9,7 @@
 // every row and the cursor moved to each stock of the market. No crash; no
 // row past the table.
 #include "fundamentals/BasTableData.h"
-#include "fundamentals/BasTableScreen.h"
+#include "screens/fundamentals/BasTableScreen.h"
 #include "fundamentals/BasicSql.h"
 #include "fundamentals/BrieflyResultSql.h"
 
