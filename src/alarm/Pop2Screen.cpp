@@ -389,9 +389,18 @@ int32_t iPop2Main(int32_t iKind, I_Pop2ScreenServices& rServices) {
         iBugOut(0, "[RT_POP2] no pop-up manager: the tracking systems are not running");
         return 1;
     }
-    C_Pop2Screen s(*p, rServices, iKind);
-    return s.iRun();
+    std::unique_ptr<C_Pop2Screen> pScreen = pInitPop2Screen(*p, rServices, iKind);
+    const int32_t r = pScreen->iRun();
+    vFreePop2Screen(pScreen);
+    return r;
 }
+
+std::unique_ptr<C_Pop2Screen> pInitPop2Screen(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& rServices,
+                                              int32_t iKind) {
+    return std::make_unique<C_Pop2Screen>(rManager, rServices, iKind);
+}
+
+void vFreePop2Screen(std::unique_ptr<C_Pop2Screen>& pScreen) { pScreen.reset(); }
 
 namespace {
 

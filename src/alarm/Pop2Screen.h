@@ -7,6 +7,7 @@
 #include "alarm/MarkupTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,12 @@ private:
     int32_t m_iWidth = 0;
     int32_t m_iHeight = 0;
 };
+
+// The history screen of a tracking system (kind 0 鐵衛, 1 雪鴞) built over
+// the pop-up manager, and freed again.
+std::unique_ptr<C_Pop2Screen> pInitPop2Screen(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& rServices,
+                                              int32_t iKind);
+void vFreePop2Screen(std::unique_ptr<C_Pop2Screen>& pScreen);
 
 // The monitor's entry: 1 at once without a pop-up manager.
 int32_t iPop2Main(int32_t iKind, I_Pop2ScreenServices& rServices = rProgramPop2ScreenServices());

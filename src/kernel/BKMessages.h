@@ -55,6 +55,8 @@ struct T_BKTickMessage {
 };
 static_assert(sizeof(T_BKTickMessage) == 146);
 #pragma pack(pop)
+// A tick-condition hit as the price-volume board and the alarm kernel take it.
+using T_PVAlarmData = T_BKTickMessage;
 
 // A key counts as empty when its code word and byte 3 are both zero.
 inline bool bEmptyBKKey(const T_StockInfoKeys& k) { return k.wCode() == 0 && k.abyKey[3] == 0; }

@@ -29,7 +29,7 @@ std::string sFsPeriodText(const std::string& sLine) {
     return c == '2' ? "< 週線 > " : c == '3' ? "< 月線 > " : "< 日線 > ";
 }
 
-void vFsPrintHeader(const T_FSPrintJob& t) {
+void vPrintCondition(const T_FSPrintJob& t) {
     const std::string s30(30, ' ');
     t.fnOut(s30 + "┌─────────────────┐\n");
     t.fnOut(s30 + "│       證券即時行情分析系統       │\n");
@@ -170,7 +170,7 @@ std::string sFSPrintFormulaText(const std::string& sLine) {
 
 void vPrintFSResultText(const T_FSPrintJob& t) {
     if (!t.pEntries || !t.pGroup || !t.fnOut) return;
-    vFsPrintHeader(t);
+    vPrintCondition(t);
     vPrintBody(t);
 }
 
