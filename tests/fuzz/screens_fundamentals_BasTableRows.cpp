@@ -8,8 +8,9 @@
 // its rows are shown as the grid shows them, the cursor row's code taken at
 // every row and the cursor moved to each stock of the market. No crash; no
 // row past the table.
-#include "fundamentals/BasTableData.h"
 #include "screens/fundamentals/BasTableScreen.h"
+
+#include "fundamentals/BasTableData.h"
 #include "fundamentals/BasicSql.h"
 #include "fundamentals/BrieflyResultSql.h"
 
