@@ -67,6 +67,9 @@ say() { echo "trader day: $*"; }
 # figure the day compares, where the run command's years of history took a
 # minute of CPU to write and pack and seconds to unpack for each run.
 history_root --universe full --days 150 --minute-days 2
+# The trader writes their own screening condition: mkhistory's sample
+# conditions are not theirs.
+rm -f "$data/SYSTEM/CONDITIO.TXT" "$data/SYSTEM/condit.map"
 # The trade reports of the demo account come to the program's own receiver.
 TWQUOTE_DEAL_PORT=$(free_port) || fail "no UDP port was free for the trade reports"
 export TWQUOTE_DEAL_PORT
