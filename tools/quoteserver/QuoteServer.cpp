@@ -1109,7 +1109,7 @@ void C_QuoteServer::vPushPaced() {
         m_bHourLogged = true;
         vLog("-> one hour played (%d packets)", m_iPushed);
     }
-    if (bIsNamed(m_tOptions.sScenario, "full-day") && !m_bFinished && m_dSimTime >= 13.75 * 3600) {
+    if (bIsNamed(m_tOptions.sScenario, "full-day") && !m_bFinished && m_dSimTime >= m_tOptions.iDayEnd) {
         m_bFinished = true;
         m_eStep = WAIT_AP_REAL_TIME;
         vLog("-> full day played (%d packets)", m_iPushed);

@@ -92,6 +92,7 @@ struct T_ServerOptions {
     // closed (no more market packets), for the history download after the
     // close; it ends when it is stopped.
     bool bHoldAfterDay = false;
+    int iDayEnd = 13 * 3600 + 45 * 60;  // full-day: the time of day the day ends
     // On the clock: the times of day (seconds, ascending) at which the day
     // stands still, everything due before them sent, until vResume; a
     // scripted run reads its screens against a market that does not move.

@@ -45,7 +45,7 @@ int iListStocks(const N_QuoteServer::T_ServerOptions& t) {
 // price of each trade it played, in order; then each warrant the same way
 // (market SUBS); then the time of each traded
 // stock's last trade; then a line for each index; then the last minute slot
-// of the index series played.
+// of the index series played; then the after-hours lots of each stock.
 bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& rServer) {
     FILE* f = std::fopen(pszPath, "w");
     if (!f) {
@@ -79,6 +79,10 @@ bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& r
                      x.iSentLast, x.iSentVolume, x.iSentAmount, x.iTicks);
     // Then the last minute slot whose index series it played.
     std::fprintf(f, "MINUTES %d\n", rServer.rMarket().iIndexMinutes());
+    // Then each stock's lots traded after hours at the close, where it has any.
+    for (const auto& s : rServer.rMarket().vStocks())
+        if (s.iFixedVolume > 0)
+            std::fprintf(f, "FIXED %s %s %d\n", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), s.iFixedVolume);
     return std::fclose(f) == 0;
 }
 
@@ -120,7 +124,7 @@ void vUsage() {
         "                   [--station N] [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
-        "                   [--clock now | --start HH:MM] [--start-empty] [--speed N|max] [--rate X] [--hold-after-day]\n"
+        "                   [--clock now | --start HH:MM] [--start-empty] [--speed N|max] [--rate X] [--hold-after-day] [--day-end HH:MM]\n"
         "                   [--day-summary FILE] [--pause-at HH:MM[,HH:MM...]]\n"
         "       quoteserver --count-trades RECORDING\n"
         "       quoteserver [--universe small|full] [--seed N] --list-stocks\n"
@@ -240,6 +244,13 @@ int main(int argc, char** argv) {
             }
         } else if (s == "--start-empty") {
             t.bStartEmpty = true;
+        } else if (s == "--day-end" && bValue) {
+            // full-day: where the day ends (13:45 by default, the futures' close).
+            t.iDayEnd = N_QuoteServer::C_MarketClock::iParseTime(argv[++i]);
+            if (t.iDayEnd < 0) {
+                std::fprintf(stderr, "quoteserver: --day-end takes HH:MM\n");
+                return 2;
+            }
         } else if (s == "--hold-after-day") {
             t.bHoldAfterDay = true;
         } else if (s == "--tek-user") {
