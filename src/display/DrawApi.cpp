@@ -230,6 +230,20 @@ void vEndScrollingText() {
     if (p->m_pInk) p->m_pInk->vSetBand(false);
 }
 
+void vBeginStatusText() {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vSetTransient(true);
+}
+
+void vEndStatusText() {
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vSetTransient(false);
+}
+
 void vDrawPolyline4(const T_Point* pPoints) {
     if (!pPoints) return;
     TQ_LOCKED(for (int i = 0; i < 3; ++i) p->vLine(pPoints[i].x, pPoints[i].y, pPoints[i + 1].x, pPoints[i + 1].y));

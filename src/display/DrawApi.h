@@ -90,6 +90,10 @@ void vDrawStatusText(const std::string& sText);
 void vCheckDrawnText();
 void vBeginScrollingText();
 void vEndScrollingText();
+// The texts drawn between these are a status message's (the drawn-text check
+// tells one that stands long after it was drawn).
+void vBeginStatusText();
+void vEndStatusText();
 void vFillPolygon(int nPoints, const T_Point* pPoints);
 uint8_t* pAllocTitleFontBuffer(int32_t lSize);
 void vFreeTitleFontBuffer();

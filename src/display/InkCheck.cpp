@@ -41,7 +41,7 @@ void vTrace(int iScreen, const C_InkCheck::T_Finding& f) {
     if (f.sOther.empty())
         iBugOut(0, "[ink] screen %d code %d: %s \"%s\" (%d,%d)-(%d,%d) %s (%d,%d)-(%d,%d)", iScreen, iCode,
                 f.sKind.c_str(), f.sText.c_str(), a.left, a.top, a.right, a.bottom,
-                f.sKind == "cut" ? "clip" : "line", b.left, b.top, b.right, b.bottom);
+                f.sKind == "cut" ? "clip" : f.sKind == "left" ? "box" : "line", b.left, b.top, b.right, b.bottom);
     else
         iBugOut(0, "[ink] screen %d code %d: %s \"%s\" (%d,%d)-(%d,%d) \"%s\" (%d,%d)-(%d,%d)", iScreen, iCode,
                 f.sKind.c_str(), f.sText.c_str(), a.left, a.top, a.right, a.bottom, f.sOther.c_str(), b.left,
@@ -115,6 +115,7 @@ void C_InkCheck::vAddText() {
         it.sText = sText;
         it.bCut = w.bCut && !m_bBand;
         it.bBand = m_bBand;
+        it.bTransient = m_bTransient;
         it.rcClip = m_rcClip;
         it.qSeq = qSeq;
         // The same bytes in the same place again (over what a fill left of
@@ -233,6 +234,7 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
     for (const T_Item& o : m_vItems) {
         vSorted.push_back(&o);
         if (o.bCut) v.push_back(T_Finding{"cut", o.sText, o.rc, "", o.rcClip});
+        if (o.bTransient && !o.bLine) v.push_back(T_Finding{"left", o.sText, o.rc, "", o.rc});
     }
     std::sort(vSorted.begin(), vSorted.end(), [](const T_Item* a, const T_Item* b) { return a->rc.top < b->rc.top; });
     for (size_t i = 0; i < vSorted.size(); ++i) {
@@ -273,14 +275,17 @@ void C_InkCheck::vCheck(uint32_t dwNow, bool bSettled) {
     std::map<T_Key, uint32_t> mSeen;
     std::map<T_Key, bool> mTold;
     for (const T_Finding& f : m_vLast) {
-        const int iKind = f.sKind == "cut" ? 2 : f.sKind == "crossed" ? 1 : 0;
+        const int iKind = f.sKind == "left" ? 3 : f.sKind == "cut" ? 2 : f.sKind == "crossed" ? 1 : 0;
         T_Key k{iKind, f.sText, f.rcText.left, f.rcText.top, f.rcText.right, f.rcText.bottom, f.sOther,
                 f.rcOther.left, f.rcOther.top, f.rcOther.right, f.rcOther.bottom};
         auto s = m_mSeen.find(k);
         const uint32_t dwFirst = s == m_mSeen.end() ? dwNow : s->second;
         mSeen[k] = dwFirst;
         const bool bTold = m_mTold.count(k) != 0;
-        if (bTold || bSettled || dwNow - dwFirst >= m_dwHoldMs) {
+        // A status message is told only once it has stood its time: while
+        // the login it tells of goes on it stands rightly.
+        const bool bDue = iKind == 3 ? dwNow - dwFirst >= m_dwLeftMs : bSettled || dwNow - dwFirst >= m_dwHoldMs;
+        if (bTold || bDue) {
             if (!bTold && m_pfnSink) m_pfnSink(m_iScreen, f);
             mTold[k] = true;
         }

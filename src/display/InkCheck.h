@@ -11,7 +11,9 @@
 //   crossed  a line or a rectangle edge meets a text's ink box, and no
 //            later fill hides where they meet;
 //   cut      a text's ink leaves the clip rectangle it was drawn in, or the
-//            window.
+//            window;
+//   left     a status message (the connection and login box) still stands
+//            a minute after it was drawn: its box was never taken away.
 // A text drawn again in the same place with the same bytes stands for the
 // first; a fill or an image that covers a text whole hides it. A text's
 // words (its glyphs between blanks) have ink boxes of their own: a page
@@ -28,7 +30,7 @@
 class C_InkCheck {
 public:
     struct T_Finding {
-        std::string sKind;  // "overlap", "crossed", "cut"
+        std::string sKind;  // "overlap", "crossed", "cut", "left"
         std::string sText;  // Big5
         T_Rect rcText;
         std::string sOther;  // the other text ("" for a line or the clip)
@@ -62,6 +64,11 @@ public:
     // While on, texts are a scrolling label's: cut by the band they are
     // drawn in, and over each other there, as they move on.
     void vSetBand(bool bOn) { m_bBand = bOn; }
+    // While on, texts are a status message's, which stands only while what
+    // it tells goes on.
+    void vSetTransient(bool bOn) { m_bTransient = bOn; }
+    // How long a status message may stand (the default a minute).
+    void vSetLeftMs(uint32_t ms) { m_dwLeftMs = ms; }
     // The whole surface cleared.
     void vClear();
     // A presentation at tick dwNow (milliseconds); bSettled: the screen
@@ -79,6 +86,7 @@ private:
         bool bToggle = false;
         bool bCut = false;
         bool bBand = false;
+        bool bTransient = false;
         T_Rect rcClip;
         std::string sText;
     };
@@ -107,6 +115,8 @@ private:
     bool m_bBlank = true;  // the glyph before was a blank
     T_Rect m_rcClip{0, 0, 0, 0};
     bool m_bBand = false;
+    bool m_bTransient = false;
+    uint32_t m_dwLeftMs = 60000;
     std::vector<T_Item> m_vItems;
     std::vector<T_Fill> m_vFills;
     bool m_bChanged = false;

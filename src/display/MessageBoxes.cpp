@@ -158,7 +158,9 @@ void vStatusRow(const std::string& sText, int iDy, int iTextColor, bool bPresent
     const int y = a.iStatusY + iDy;
     vBoxBackground(a.iStatusX, y, a.iStatusX + 10 * f - 1, y + f - 1, 8);
     const std::string s = sCut(sText, 20);
+    vBeginStatusText();
     vTextOut(a.iStatusX + (f / 4) * (20 - int(s.size())), y, s, uint32_t(iTextColor));
+    vEndStatusText();
     if (bPresent) vFlushScreen();
 }
 

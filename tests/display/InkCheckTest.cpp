@@ -167,4 +167,34 @@ TEST(InkCheck, AFindingGoneBeforeItStaysIsNotTold) {
     EXPECT_TRUE(g_vInkTold.empty());
 }
 
+// A status message stands rightly while what it tells goes on; one still
+// there after its time was never taken away. Asking for a key does not make
+// it due sooner; a box taken away (the screen's fill over it) is no finding.
+TEST(InkCheck, AStatusMessageStandingPastItsTimeIsToldAsLeft) {
+    const struct {
+        const char* pszName;
+        bool bTakenAway;
+        uint32_t dwLast;
+        std::vector<std::string> vTold;
+    } aCases[] = {
+        {"standing within its time", false, 1000 + 4999, {}},
+        {"standing past its time", false, 1000 + 5000, {"left S"}},
+        {"taken away before its time", true, 1000 + 9000, {}},
+    };
+    for (const auto& c : aCases) {
+        T_InkScreen s;
+        s.pInk->vSetLeftMs(5000);
+        g_vInkTold.clear();
+        s.pInk->vSetTransient(true);
+        s.vText("S", 0, 0, 2);
+        s.pInk->vSetTransient(false);
+        s.vText("T", 30, 20);
+        s.pInk->vCheck(1000, true);
+        EXPECT_TRUE(g_vInkTold.empty()) << c.pszName << ": told as it was drawn";
+        if (c.bTakenAway) s.p->vBar(0, 0, 20, 10);
+        s.pInk->vCheck(c.dwLast, true);
+        EXPECT_EQ(g_vInkTold, c.vTold) << c.pszName;
+    }
+}
+
 }  // namespace
