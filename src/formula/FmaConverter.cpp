@@ -611,6 +611,8 @@ bool C_FmaConverter::bConvertKind(int iKind, int iForce) {
                 m_mUserRecords[d].iChanged = 0;
             } else {
                 vTrace("螢幕%d的%s檔轉換FMA失敗!!", d, n.pszLabel);
+                // The set stays as it was; the source that did not build is kept as it is.
+                sKeepDamagedCopy(sFmaWindowFile(m_sBase, d, n.pszUserSource), "轉換FMA失敗");
             }
         }
 
