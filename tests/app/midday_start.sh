@@ -30,9 +30,11 @@ grep -q "the day before 11:00 played in memory" "$work/server.log" || fail "the 
 
 # The stocks' names to their codes (the cells name the stocks).
 "$server" --list-stocks | iconv -f CP950 -t UTF-8 -c | awk '{ print $5 "\t" $2 }' >"$work/names"
-# 148 opened once the day stands, and again a while later: the second
-# screen finds the index's ticks back-filled whole.
-TWQUOTE_CELL_DUMP="$work/cells" start "WAIT:45000,F6,WAIT:15000,ESC,WAIT:3000,F6"
+# 148 opened once the day stands, and again a while later, a few times: a
+# later screen finds the index's ticks back-filled whole (on a loaded
+# machine the back-fill takes a while).
+again="WAIT:15000,ESC,WAIT:3000,F6"
+TWQUOTE_CELL_DUMP="$work/cells" start "WAIT:45000,F6,$again,$again,$again,$again"
 wait_for 120 opened 1 || fail "the quote main screen did not open"
 paused() { grep -q "paused at 11:02" "$work/server.log" && [ -s "$work/day.sum.1102" ]; }
 wait_for 120 paused || fail "the server's day did not stand still at 11:02"
@@ -69,12 +71,14 @@ awk '$1 == "TIME" && $4 < 36000 { bad = 1 } END { exit bad }' "$work/day.sum.110
 # seconds, and the market detail screen holds them all.
 ticks=$(awk '$1 == "IDX" && $2 == "1000" { print $10 }' "$work/day.sum.1102")
 [ "${ticks:-0}" -ge $((122 * 12)) ] || fail "the server played ${ticks:-no} ticks of the weighted index by 11:02"
-detail_twice() { log; [ "$(grep -cF "[大盤分時明細] 有資料" "$work/log")" -ge 2 ]; }
-wait_for 150 detail_twice || fail "the market detail screen did not open twice"
-line=$(grep -F "[大盤分時明細] 有資料" "$work/log" | tail -n 1)
-count=$(echo "$line" | grep -oE "筆數\[[0-9]+\]" | grep -oE "[0-9]+")
-[ "$count" = "$ticks" ] || fail "148 holds $count ticks of the weighted index, the server played $ticks"
+whole() { log; grep -F "[大盤分時明細] 有資料" "$work/log" | grep -qF "筆數[$ticks]"; }
+if ! wait_for 200 whole; then
+  fail "148 holds $(grep -F "[大盤分時明細] 有資料" "$work/log" | grep -oE "筆數\[[0-9]+\]" | tr '\n' ' ')ticks of the weighted index, the server played $ticks"
+fi
 minutes=$(awk '$1 == "MINUTES" { print $2 }' "$work/day.sum.1102")
-[ "$minutes" = 122 ] || fail "the server's index series reached minute $minutes by 11:02, not 122"
+# Minute slots from 09:01: the one ending at 11:02 goes with the first trade
+# of that minute, which the pause may hold back.
+[ "${minutes:-0}" -ge 121 ] && [ "$minutes" -le 122 ] ||
+  fail "the server's index series reached minute ${minutes:-none} by 11:02, not 121 or 122"
 stop "the midday start"
 echo "midday start: $(wc -l <"$work/shown") stocks show the day from 09:00; 148 holds the $ticks ticks of the weighted index"
