@@ -75,7 +75,16 @@ void C_GridViewEntity::vRegisterInput() {
 void C_GridViewEntity::vRefresh() {
     T_GridViewState& s = m_tState;
     const int32_t V = iVisibleRows();
-    if (!s.pData || V == 0 || bNeedLayout) return;
+    if (!s.pData || V == 0) return;
+    // The strips' cells point into a column list that may have changed
+    // since: they are not walked. A raised flag that no whole paint
+    // followed (an owner that only read the column list through
+    // pGetColumns) would stop every later tick, so the tick lays the grid
+    // out and paints it whole, with the values of now.
+    if (bNeedLayout) {
+        vDraw();
+        return;
+    }
     const int32_t rpb = m_tCursor.iRowsPerBlock();
     for (int32_t p = 0; p < V; ++p) {
         const int32_t d = s.iPageBegin + p;

@@ -213,6 +213,43 @@ TEST_F(GridInputTest, FullDrawConsumesPendingChanges) {
     for (int p = 0; p < 10; ++p) EXPECT_EQ(cell(g, p).iPhase, 0) << p;
 }
 
+// An owner that asks for a layout and paints nothing after it (a quote block
+// that reads its columns back for its filters after the column dialog's
+// repaint) left every later tick doing nothing: values that came after it
+// were never shown until some other whole paint.
+TEST_F(GridInputTest, ALayoutAskedForWithoutAPaintIsDoneByTheNextTick) {
+    struct Case {
+        const char* pszOwner;
+        void (*fn)(C_GridViewEntity&, C_RowSource&);
+        size_t uColumns;
+    };
+    const Case kCases[] = {
+        {"reads the column list", [](C_GridViewEntity& g, C_RowSource&) { (void)g.pGetColumns()->size(); }, 2},
+        {"adds a column", [](C_GridViewEntity& g, C_RowSource&) { g.pGetColumns()->push_back(tColumn("C", 6)); }, 3},
+        {"sets the source again", [](C_GridViewEntity& g, C_RowSource& s) { g.vSetDataSource(&s); }, 2},
+        {"sets an attribute", [](C_GridViewEntity& g, C_RowSource&) { g.vSetAttribute("凍結欄位數", 0); }, 2},
+    };
+    for (const Case& c : kCases) {
+        C_RowSource src(30, {"A", "B", "C"});
+        C_GridViewEntity g;
+        vSetUp(g, src);
+        c.fn(g, src);
+        ASSERT_EQ(g.bNeedLayout, 1) << c.pszOwner;
+        // A value that comes after: the next tick shows it.
+        src.m_vRows[2].sText = "697";
+        src.item(0).m_sPending.insert(2);
+        vTick(g, 0);
+        EXPECT_EQ(g.bNeedLayout, 0) << c.pszOwner;
+        EXPECT_GE(src.item(0).m_mDrawn[2], 1) << c.pszOwner;
+        EXPECT_TRUE(src.item(0).m_sPending.empty()) << c.pszOwner;
+        EXPECT_EQ(g.m_tCursor.vBlocks[0].vRows[2].vCells.size(), c.uColumns) << c.pszOwner;
+        // The ticks after it go on as before: a later change is highlighted.
+        src.item(0).m_sPending.insert(3);
+        vTick(g, 64);
+        EXPECT_EQ(cell(g, 3).iPhase, 3) << c.pszOwner;
+    }
+}
+
 TEST_F(GridInputTest, ScrollingAHighlightedRowAwayDropsItsHighlight) {
     C_RowSource src(30, {"A"});
     C_GridViewEntity g;
