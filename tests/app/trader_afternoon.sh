@@ -138,7 +138,15 @@ say "172: $code's bar of today from the download: $(between "$line" 最後收盤
 # The figures against the whole day the server played.
 rows_agree "the quote main screen at 13:31" "" 1331 >"$work/agreed" || fail "$(cat "$work/disagree")"
 read -r n lots <"$work/agreed"
-say "144 at 13:31: the close, change and volume of $n rows ($lots lots) are the server's day from 09:00"
+# The rows' volume is the whole day's: the first trades of the stocks shown
+# came in the morning the server played before it served.
+first=$(dump_utf8 1331; tail -n +2 "$work/cells.txt" | cut -f1 | while IFS= read -r name; do
+  c=$(code_of "$name")
+  awk -v c="$c" '$1 == "TIME" && $3 == c { print $5; exit }' "$work/day.sum"
+done | sort -n | head -n 1)
+[ -n "$first" ] && [ "$first" -lt $((9 * 3600 + 30 * 60)) ] ||
+  fail "the rows shown at 13:31 hold no trade of the morning (the earliest at ${first:-none} s): the server did not serve the day from 09:00"
+say "144 at 13:31: the close, change and volume of $n rows ($lots lots) are the server's day from 09:00 (the first trade at $((first / 3600)):$(printf %02d $((first / 60 % 60))))"
 fixed_agree() {
   local titles c_fixed line name code want shown k=0 m=0
   dump_utf8 1431

@@ -66,10 +66,13 @@ bool bWriteDaySummary(const char* pszPath, const N_QuoteServer::C_QuoteServer& r
         for (const N_QuoteServer::T_TradeTick& t : rServer.rTicks().vWarrantTrades(s.wCode)) std::fprintf(f, " %d", t.iLast);
         std::fputc('\n', f);
     }
-    // Then the time (seconds of the day) of each traded stock's last trade.
+    // Then the times (seconds of the day) of each traded stock's last and
+    // first trade.
     for (const auto& s : rServer.rMarket().vStocks()) {
         const auto& v = rServer.rTicks().vTrades(s.bOtc, s.wCode);
-        if (!v.empty()) std::fprintf(f, "TIME %s %s %d\n", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), int(v.back().wTime));
+        if (!v.empty())
+            std::fprintf(f, "TIME %s %s %d %d\n", s.bOtc ? "OTC" : "STK", s.sCode.c_str(), int(v.back().wTime),
+                         int(v.front().wTime));
     }
     // Then each index as its last record said it: its input code, reference,
     // open, high, low and last (hundredths of a point), lots and turnover
