@@ -17,7 +17,8 @@
 #   dated kind converted to today, and the most traded stock's day chart
 #   ending on today's bar from it at the close and volume played;
 # - all along: the session never broke and logged in again, no status box
-#   ("連線中...", "登錄中...") stayed on the screen after its login, and the
+#   ("連線中...", "登錄中...") stayed on the screen after its login (the
+#   drawn-text check's "left": one standing a minute after it was drawn), and the
 #   resident size at the end is within 5% of 13:31's.
 set -euo pipefail
 bin=$1
@@ -52,6 +53,9 @@ program_data AUTOTELE=Y
 mkdir -p "$data/SYSTEM"
 printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$download_at" "--:--" "--:--" "--:--" >"$data/SYSTEM/AUTOTELE.TIM"
 export TWQUOTE_CELL_DUMP=$work/cells
+# The drawn-text check tells a status message (a connection or login box)
+# that stands a minute after it was drawn: its box was never taken away.
+export TWQUOTE_INK_CHECK=1
 "$server" --universe full --list-stocks | iconv -f CP950 -t UTF-8 | awk '{ print $1, $2, $5 }' >"$work/stocks"
 . "$(dirname "$0")/trader_lib.sh"
 
@@ -178,6 +182,8 @@ else
 fi
 log
 ! grep -qF "the link is broken" "$work/log" || fail "the session was taken for broken: $(grep -F "the link is broken" "$work/log" | head -n 1)"
+left=$(grep -aE '\[ink\] screen [0-9]+ code [0-9]+: left ' "$work/log" | head -n 3 || true)
+[ -z "$left" ] || fail "a status box stayed on the screen: $left"
 bad=$(find "$data" -name '*.bad' -print -quit)
 [ -z "$bad" ] || fail "user files were set aside: $bad"
 say "the afternoon: the session held from the login through the download, every figure as played"
