@@ -24,11 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-constexpr const char* kSummaryNull = "NULL";
-constexpr size_t kSummaryCell = 150;   // a cell holds at most 149 characters
-
 // One source query of one stock: the code bound as the first parameter.
 class C_SummaryQuery {
 public:
@@ -58,6 +53,12 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_p = nullptr;
 };
+
+namespace {
+
+constexpr const char* kSummaryNull = "NULL";
+constexpr size_t kSummaryCell = 150;   // a cell holds at most 149 characters
+
 
 std::string sSummaryCell(const char* pszFormat, double d) {
     char sz[kSummaryCell];
@@ -251,7 +252,12 @@ int C_BRIEFLY_RESULT_SQL::iPass(int iKind, int iCount, int iFirst) {
         case kSoldEarn: vWriteSoldEarn(sCode); break;
         case kIncomeAbility: vWriteIncomeAbility(sCode); break;
         case kFinance: vWriteFinance(sCode); break;
-        default: vWriteFinHealth(sCode); break;
+        default: {
+            T_FinHealthSources aSources;
+            vQueryFinHealthSource(sCode, aSources);
+            vWriteFinHealth(sCode, aSources);
+            break;
+        }
         }
     }
     return 1;
@@ -455,28 +461,31 @@ void C_BRIEFLY_RESULT_SQL::vWriteFinance(const std::string& sCode) {
     vWriteRow("FINANCE", true, v);
 }
 
-void C_BRIEFLY_RESULT_SQL::vWriteFinHealth(const std::string& sCode) {
+void C_BRIEFLY_RESULT_SQL::vQueryFinHealthSource(const std::string& sCode, T_FinHealthSources& aSources) {
     sqlite3* db = m_pDb->pHandle();
     const std::string sAnalysis = sTwinOf("FIN_ANALYSIS", m_bCnsod), sSold = sTwinOf("FIN_SOLD", m_bCnsod);
-    C_SummaryQuery a(db, "select yqtr, NET_WTH_P_SHARE, R_NET_INCOME, R_GROSS_PROFIT, R_NON_OPERATE, R_PRF_HOLD_EQU, "
-                         "R_PRF_ASSET, R_DEBT_ASSETS from " + sAnalysis +
-                             " where id = ? and yqtr > 0 order by yqtr desc limit 1",
-                     sCode);
-    C_SummaryQuery b(db,
-                     "select yqtr, NET_INC_P_SHARE_IFRS, NET_OPR_INCOME_IFRS, NON_OPR_REVENUE_IFRS, OPR_REVENUE_IFRS, "
-                     "NET_INC_B4_TAX_IFRS from INCOME_STAT_IFRS where id = ? and yqtr > 0 order by yqtr desc limit 1",
-                     sCode);
-    C_SummaryQuery c(db, "select ym, SALES from " + sSold + " where id = ? and ym > 0 order by ym desc limit 1", sCode);
-    C_SummaryQuery d(db, "select cash_div from FIC_CASH where id = ? and div_year > 0 order by div_year desc limit 1",
-                     sCode);
-    C_SummaryQuery e(db,
-                     "select CASH_OPERATE_IFRS, CASH_INVEST_IFRS from CASH_FLOW_IFRS where id = ? and yqtr > 0 "
-                     "order by yqtr desc limit 1",
-                     sCode);
-    C_SummaryQuery f(db,
-                     "select CAPITAL_STOCK_IFRS from BLNC_SHEET_IFRS where id = ? and yqtr > 0 order by yqtr desc "
-                     "limit 1",
-                     sCode);
+    const std::string aSql[6] = {
+        "select yqtr, NET_WTH_P_SHARE, R_NET_INCOME, R_GROSS_PROFIT, R_NON_OPERATE, R_PRF_HOLD_EQU, "
+        "R_PRF_ASSET, R_DEBT_ASSETS from " + sAnalysis + " where id = ? and yqtr > 0 order by yqtr desc limit 1",
+        "select yqtr, NET_INC_P_SHARE_IFRS, NET_OPR_INCOME_IFRS, NON_OPR_REVENUE_IFRS, OPR_REVENUE_IFRS, "
+        "NET_INC_B4_TAX_IFRS from INCOME_STAT_IFRS where id = ? and yqtr > 0 order by yqtr desc limit 1",
+        "select ym, SALES from " + sSold + " where id = ? and ym > 0 order by ym desc limit 1",
+        "select cash_div from FIC_CASH where id = ? and div_year > 0 order by div_year desc limit 1",
+        "select CASH_OPERATE_IFRS, CASH_INVEST_IFRS from CASH_FLOW_IFRS where id = ? and yqtr > 0 "
+        "order by yqtr desc limit 1",
+        "select CAPITAL_STOCK_IFRS from BLNC_SHEET_IFRS where id = ? and yqtr > 0 order by yqtr desc limit 1"};
+    for (size_t k = 0; k < aSources.size(); ++k) aSources[k] = std::make_unique<C_SummaryQuery>(db, aSql[k], sCode);
+}
+
+void C_BRIEFLY_RESULT_SQL::vWriteFinHealth(const std::string& sCode, T_FinHealthSources& aSources) {
+    sqlite3* db = m_pDb->pHandle();
+    const std::string sSold = sTwinOf("FIN_SOLD", m_bCnsod);
+    C_SummaryQuery& a = *aSources[0];
+    C_SummaryQuery& b = *aSources[1];
+    C_SummaryQuery& c = *aSources[2];
+    C_SummaryQuery& d = *aSources[3];
+    C_SummaryQuery& e = *aSources[4];
+    C_SummaryQuery& f = *aSources[5];
     // 0 basID, 1 basYQTR, 2 basLastMSALES_R, 3 basLastYSALES_R,
     // 4 basNET_INC_P_SHARE, 5 basPB, 6 basPE, 7 basR_NET_INCOME,
     // 8 basR_GROSS_PROFIT, 9 basNET_IN_RATE, 10 basR_NON_OPERATE,

@@ -10,6 +10,7 @@
 // replaces each stock's row (one DELETE, one INSERT, every value bound).
 // Database errors in the source queries leave as CppSQLite3Exception; the
 // caller's transaction is then never committed and the close discards it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 class CppSQLite3DB;
 class CppSQLite3Table;
+class C_SummaryQuery;
 
 class C_BRIEFLY_RESULT_SQL {
 public:
@@ -89,7 +91,10 @@ private:
     void vWriteSoldEarn(const std::string& sCode);
     void vWriteIncomeAbility(const std::string& sCode);
     void vWriteFinance(const std::string& sCode);
-    void vWriteFinHealth(const std::string& sCode);
+    // FINHEALTH's six sources A-F of one stock, in that order.
+    using T_FinHealthSources = std::array<std::unique_ptr<C_SummaryQuery>, 6>;
+    void vQueryFinHealthSource(const std::string& sCode, T_FinHealthSources& aSources);
+    void vWriteFinHealth(const std::string& sCode, T_FinHealthSources& aSources);
     void vReadSummary(CppSQLite3Table& t, const char* pszTable, int iKind, bool bMeetings);
 
     std::unique_ptr<CppSQLite3DB> m_pDb;

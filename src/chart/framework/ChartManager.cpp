@@ -166,12 +166,19 @@ void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::driver(std::unique_ptr<C_TEKCHART> p
 T_LPOINT C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::coord(const T_CHART_POINT& t) {
     C_TEKCHART* p = pChart();
     if (!p || !p->pDoc()) throw EXP_BAD_COORD{};
-    const int iBar = p->pDoc()->iTimeToPos(t.iTime, t.iOvershoot);
+    const T_GRID_TIME g = t.tGridTime();
+    const int iBar = p->pDoc()->iTimeToPos(g.iTime, g.iOvershoot);
+    if (iBar == -1) throw EXP_BAD_CHART_POS{};
     const int n = p->iViewCount() == 0 ? 1 : p->iViewCount();
     const int ppb = (m_rcPlot.right - m_rcPlot.left - 1) / n;
     const int64_t x = static_cast<int64_t>(iBar - p->iViewFirst()) * ppb + ppb / 2;
     if (x < INT32_MIN || x > INT32_MAX) throw EXP_BAD_COORD{};
     return {static_cast<int32_t>(x), p->iValueToYRounded(t.fValue)};
+}
+
+T_ScaledValue C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::oGridStep() const {
+    const C_TEKCHART* p = pChart();
+    return p ? p->tGridStep().oNormalized() : T_ScaledValue{100, 0};
 }
 
 void C_TEK_CHART_MANAGER::C_BOX_WITH_LINES::vDrawWithLines() {
@@ -630,6 +637,16 @@ void C_TEK_CHART_MANAGER::vCollectRangeInfo(std::vector<std::string>& vLines, in
         std::string s;
         for (int k = 0; pInfo->bGetItem(k, s); ++k) vLines.push_back(s);
     }
+}
+
+T_ScaledValue C_TEK_CHART_MANAGER::oMaxValue() {
+    const C_TEKCHART* p = rBox(m_iCurrentBox).pChart();
+    return p ? p->tMax().oNormalized() : T_ScaledValue{100, 0};
+}
+
+T_ScaledValue C_TEK_CHART_MANAGER::oMinValue() {
+    const C_TEKCHART* p = rBox(m_iCurrentBox).pChart();
+    return p ? p->tMin().oNormalized() : T_ScaledValue{100, 0};
 }
 
 T_LPOINT C_TEK_CHART_MANAGER::pAnchorToPoint(const T_CHART_POINT& t) { return rBox(m_iCurrentBox).coord(t); }

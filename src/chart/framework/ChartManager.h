@@ -5,6 +5,7 @@
 // the view runs over every box.
 #include "chart/framework/ChartBox.h"
 #include "chart/framework/ChartPoint.h"
+#include "chart/framework/ScaledValue.h"
 #include "chart/framework/TrendLineAlarm.h"
 #include "foundation/StockInfoKeys.h"
 
@@ -72,6 +73,8 @@ public:
         void driver(std::unique_ptr<C_TEKCHART> pChart, C_TEK_CHART_MANAGER& rManager);
         T_LPOINT coord(const T_CHART_POINT& tAnchor);
         void vDrawWithLines();
+        // The chart's grid step at a scale of 100 or more (100, 0 without a chart).
+        T_ScaledValue oGridStep() const;
         C_LINEMAN_NODE* m_pLines = nullptr;
     };
 
@@ -115,6 +118,9 @@ public:
     void vDrawRangeOutline(int iCount, int iFrom, int iTo);
     void vCollectRangeInfo(std::vector<std::string>& vLines, int iFrom, int iTo);
     T_LPOINT pAnchorToPoint(const T_CHART_POINT& tAnchor);
+    // The value range of the current box's chart, at a scale of 100 or more.
+    T_ScaledValue oMaxValue();
+    T_ScaledValue oMinValue();
 
     // A trend-line alarm of the current box's selected line: the entry
     // brings the two points, the alarm kind and the sub-kind; the manager

@@ -7,11 +7,20 @@
 
 struct EXP_BAD_GRID_TIME_STR {};
 struct EXP_BAD_COORD {};
+// A point whose bar is not in the chart's document (before its first bar).
+struct EXP_BAD_CHART_POS {};
+
+// The position part of a point: a bar's time and the bars past it.
+struct T_GRID_TIME {
+    int32_t iTime = 0;
+    int32_t iOvershoot = 0;
+};
 
 struct T_CHART_POINT {
     int32_t iTime = 0;
     int32_t iOvershoot = 0;  // bars beyond the last record
     float fValue = 0;
+    T_GRID_TIME tGridTime() const { return {iTime, iOvershoot}; }
 };
 
 // The time in decimal, then "+" and the overshoot when that is not 0.

@@ -562,6 +562,22 @@ TEST_F(TekLineKeys, ThePreviewIsDrawnAndRemovedByExclusiveOr) {
     EXPECT_EQ(vPixels(r.left, r.top, r.right, r.bottom), vBefore) << "all of it removed again";
 }
 
+TEST_F(TekLineKeys, APointBeforeTheFirstBarHasNoPlaceAndTheRangeIsAtAScaleOfAHundred) {
+    rScreen();
+    C_TEK_DOC::T_TimePos t;
+    m_pView->pDocument()->pPosToTime(&t, 0);
+    EXPECT_THROW(m_pView->rBox(0).coord(T_CHART_POINT{t.first, -1, 100.0f}), EXP_BAD_CHART_POS);
+    EXPECT_NO_THROW(m_pView->rBox(0).coord(T_CHART_POINT{t.first, 0, 100.0f}));
+    const C_TEKCHART* p = m_pView->rBox(m_pView->iCurrentBox()).pChart();
+    ASSERT_NE(p, nullptr);
+    for (const T_ScaledValue& v : {m_pView->oMaxValue(), m_pView->oMinValue(),
+                                   m_pView->rBox(m_pView->iCurrentBox()).oGridStep()})
+        EXPECT_GE(v.iScale, 100);
+    EXPECT_FLOAT_EQ(m_pView->oMaxValue().fValue, p->tMax().oNormalized().fValue);
+    EXPECT_FLOAT_EQ(m_pView->oMinValue().fValue, p->tMin().oNormalized().fValue);
+    EXPECT_LT(m_pView->oMinValue().fValue, m_pView->oMaxValue().fValue);
+}
+
 TEST(FixedValue, EqualPricesCompareEqualWhateverTheirRoad) {
     struct Row {
         double a, b;
