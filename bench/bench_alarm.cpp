@@ -453,7 +453,7 @@ void BM_TrackingTickHook(benchmark::State& state) {
     t.lVolume = 10;
     t.lBid = 4990;
     t.lAsk = 5000;
-    vOnTrackingTick(1, t, 1);  // the first lookup sorts the table
+    vOnTick(1, t, 1);  // the first lookup sorts the table
     uint16_t wRow = 0;
     uint16_t wTime = 33000;
     const uint64_t uBefore = g_uBenchAllocations.load();
@@ -461,7 +461,7 @@ void BM_TrackingTickHook(benchmark::State& state) {
         wRow = static_cast<uint16_t>(wRow % 1000 + 1);
         t.wTime = wTime;
         if (wRow == 1000) ++wTime;
-        vOnTrackingTick(wRow, t, 1);
+        vOnTick(wRow, t, 1);
     }
     const uint64_t uAllocations = g_uBenchAllocations.load() - uBefore;
     if (uAllocations != 0) state.SkipWithError("the tick hook allocated");

@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/LinkList.h"
 #include "foundation/LittleEndian.h"
 #include "gui/FixedPointText.h"
 #include "platform/WinPath.h"
@@ -47,7 +48,7 @@ std::string sTrackFolder(int32_t iSystem) { return sPopHistoryFolder(iSystem); }
 
 struct C_Monitor {
     std::mutex mx;
-    std::deque<T_PopupRecord> dqQueue;
+    C_LinkList<T_PopupRecord> dqQueue;
     std::vector<T_CheckedRecord> vChecked;
     std::vector<int32_t> vDayFiles;
     std::string sHistoryPath;
@@ -184,9 +185,9 @@ bool bLoadCheckedList(C_Monitor& m, int32_t iSystem) {
         m.byHeaderDay = v[4];
         m.byHeaderMonth = v[5];
     }
-    m.vChecked.clear();
+    vClearList(m.vChecked);
     for (size_t u = uHead; u + kCheckedRecordSize <= v.size(); u += kCheckedRecordSize)
-        m.vChecked.push_back(tUnpackChecked(v.data() + u, bOwl));
+        bListAppend(m.vChecked, tUnpackChecked(v.data() + u, bOwl));
     return true;
 }
 
@@ -239,7 +240,7 @@ bool bCheckPopup(C_Monitor& m, int32_t iSystem, const T_PopupRecord& t) {
         r.byStateCopy = t.byStateCopy;
         r.lLastEvent = t.lLastEvent;
     }
-    m.vChecked.push_back(r);
+    bListAppend(m.vChecked, r);
     if (bOwl || !g_pServices->bIsNetClient()) vAppendChecked(iSystem, r);
     return false;
 }
@@ -347,7 +348,7 @@ void vBigTradeTest(C_Tracking& t, const T_TrackedStock& e, const NTick::NKernel:
     C_Monitor& m = t.aMonitor[kTrackIron];
     std::lock_guard<std::mutex> g(m.mx);
     if (bCheckPopup(m, kTrackIron, r)) return;
-    m.dqQueue.push_back(r);
+    bListAppend(m.dqQueue, r);
     if (!g_pServices->bIsNetClient()) bAppendPopupHistory(m, kTrackIron, r);
     ++m.iNewLines;
 }
@@ -393,7 +394,7 @@ void vBreakoutTest(C_Tracking& t, T_TrackedStock& e, const NTick::NKernel::T_ONE
     r.lLastEvent = e.lLastEvent;
     std::lock_guard<std::mutex> g(m.mx);
     if (bCheckPopup(m, kTrackOwl, r)) return;
-    m.dqQueue.push_back(r);
+    bListAppend(m.dqQueue, r);
     bAppendPopupHistory(m, kTrackOwl, r);
     ++m.iNewLines;
 }
@@ -516,7 +517,7 @@ bool bShowNext(int32_t iSystem) {
         std::lock_guard<std::mutex> g(m.mx);
         if (m.dqQueue.empty()) return false;
         r = m.dqQueue.front();
-        m.dqQueue.pop_front();
+        bListRemoveAt(m.dqQueue, 0);
         bBeep = m.byBeep == 1;
         bWindow = m.byWindow == 1;
     }
@@ -530,7 +531,7 @@ bool bShowNext(int32_t iSystem) {
         m.tJump = r;
         m.iJumpRequest = kTickScreenCode;
     } else if (iKey == 27) {
-        m.dqQueue.clear();
+        vClearList(m.dqQueue);
     }
     return true;
 }
@@ -577,7 +578,7 @@ public:
     int32_t iLoadPop2StockList() override {
         std::lock_guard<std::mutex> gl(g_mxTracking);
         if (!g_pTracking) return 0;
-        g_pTracking->vPop2List.clear();
+        vClearList(g_pTracking->vPop2List);
         return iLoadPop2List(*g_pTracking);
     }
 };
@@ -706,8 +707,8 @@ bool bStartTracking() {
     bLoadCheckedList(p->aMonitor[0], kTrackIron);
     bLoadCheckedList(p->aMonitor[1], kTrackOwl);
     C_Monitor& mOwl = p->aMonitor[1];
-    if (bDropStaleChecked(mOwl)) mOwl.vChecked.clear();
-    else if (!mOwl.bHeader) mOwl.vChecked.clear();
+    if (bDropStaleChecked(mOwl)) vClearList(mOwl.vChecked);
+    else if (!mOwl.bHeader) vClearList(mOwl.vChecked);
     else
         for (const T_CheckedRecord& r : mOwl.vChecked)
             if (T_TrackedStock* e = pFindStock(*p, r.iKind, r.iRow)) {
@@ -737,7 +738,7 @@ bool bTrackingRunning() {
     return g_pTracking != nullptr;
 }
 
-void vOnTrackingTick(uint16_t wRow, const NTick::NKernel::T_ONETICK& tTick, uint16_t wKind) {
+void vOnTick(uint16_t wRow, const NTick::NKernel::T_ONETICK& tTick, uint16_t wKind) {
     std::lock_guard<std::mutex> g(g_mxTracking);
     if (!g_pTracking) return;
     C_Tracking& t = *g_pTracking;

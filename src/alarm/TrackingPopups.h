@@ -104,7 +104,7 @@ public:
     virtual void vLocalDate(int32_t& iYear, int32_t& iMonth, int32_t& iDay) = 0;
     virtual int32_t iTickCount(int32_t iKind, int32_t iRow) = 0;
     virtual bool bReadTick(int32_t iKind, int32_t iRow, int32_t iPos, NTick::NKernel::T_ONETICK& tOut) = 0;
-    // Registers (true) or removes (false) vOnTrackingTick as the hook.
+    // Registers (true) or removes (false) vOnTick as the hook.
     virtual void vSetTickHook(bool bOn) = 0;
 };
 
@@ -134,7 +134,7 @@ void vStopTracking();
 bool bTrackingRunning();
 // The tick manager's hook: (row, tick, kind word). Without a tracking
 // object it does nothing.
-void vOnTrackingTick(uint16_t wRow, const NTick::NKernel::T_ONETICK& tTick, uint16_t wKind);
+void vOnTick(uint16_t wRow, const NTick::NKernel::T_ONETICK& tTick, uint16_t wKind);
 
 // Looks the list lines up whose code had no commodity yet (the name tables
 // of a first start come later); the number now tracked.

@@ -64,7 +64,7 @@ public:
     bool bReadTick(int32_t iKind, int32_t iRow, int32_t iPos, NTick::NKernel::T_ONETICK& tOut) override {
         return ::iGetOneTick(static_cast<uint16_t>(iRow), &tOut, iPos, static_cast<uint16_t>(iKind)) == 1;
     }
-    void vSetTickHook(bool bOn) override { ::vSetTickHook(bOn ? &N_Alarm::vOnTrackingTick : nullptr); }
+    void vSetTickHook(bool bOn) override { ::vSetTickHook(bOn ? &N_Alarm::vOnTick : nullptr); }
 };
 
 }  // namespace

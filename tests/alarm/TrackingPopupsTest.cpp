@@ -187,7 +187,7 @@ TEST_F(Tracking, BigTradeThresholdsBeforeAndAfterTheOpening) {
         fs::remove_all(m_sRoot + "/POPUPHIS");
         vStart(c.pszList);
         // Bid 99 and ask 100 under a trade of 100: the buy side.
-        vOnTrackingTick(2330, tTick(c.lSeconds, 100, c.lVolume, 99, 100), 1);
+        vOnTick(2330, tTick(c.lSeconds, 100, c.lVolume, 99, 100), 1);
         EXPECT_EQ(uQueuedPopups(0), c.bAlert ? 1u : 0u) << c.pszList << " " << c.lSeconds << " " << c.lVolume;
         const std::vector<std::string> v = vStatusesOf(sRead("POPUPHIS/20240115.POP"));
         if (c.bAlert) {
@@ -215,7 +215,7 @@ TEST_F(Tracking, BigTradeDirectionMarkers) {
     int32_t l = 33000;
     std::vector<std::string> vWant;
     for (const T_Case& c : kaCases) {
-        vOnTrackingTick(2330, tTick(++l, c.lPrice, 600, c.lBid, c.lAsk), 1);
+        vOnTick(2330, tTick(++l, c.lPrice, 600, c.lBid, c.lAsk), 1);
         vWant.push_back(c.pszStatus);
     }
     EXPECT_EQ(vStatusesOf(sRead("POPUPHIS/20240115.POP")), vWant);
@@ -238,7 +238,7 @@ TEST_F(Tracking, BreakoutSequenceAndQuietStocks) {
         fs::remove_all(m_sRoot + "/SYSTEM/POPUPHIS");
         vStart(c.pszList, {2330});
         int32_t l = 33000;
-        for (int32_t p : c.vPrices) vOnTrackingTick(2330, tTick(++l, p, 1), 1);
+        for (int32_t p : c.vPrices) vOnTick(2330, tTick(++l, p, 1), 1);
         EXPECT_EQ(vStatusesOf(sRead("SYSTEM/POPUPHIS/POP2HIS/20240115.POP")), c.vWant) << c.pszList;
         EXPECT_EQ(uQueuedPopups(1), c.vWant.size());
         vStopTracking();
@@ -253,7 +253,7 @@ TEST_F(Tracking, ToleranceFollowsTheTickPrice) {
     for (const T_Case& c : kaCases) {
         fs::remove_all(m_sRoot + "/SYSTEM/POPUPHIS");
         vStart("2330,99999,99999,5000,1000,0\r\n", {2330});
-        vOnTrackingTick(2330, tTick(33000, c.lPrice, 1), 1);
+        vOnTick(2330, tTick(33000, c.lPrice, 1), 1);
         T_TrackedStock t;
         ASSERT_TRUE(bTrackedStockOf(1, 2330, t));
         EXPECT_EQ(t.byState, c.byState) << c.lPrice;
@@ -263,11 +263,11 @@ TEST_F(Tracking, ToleranceFollowsTheTickPrice) {
 
 TEST_F(Tracking, OneSecondNeverGivesTwoBreakouts) {
     vStart("2330,99999,99999,4000,3800,0\r\n", {2330});
-    vOnTrackingTick(2330, tTick(33000, 4010, 1), 1);
-    vOnTrackingTick(2330, tTick(33000, 4030, 1), 1);
-    vOnTrackingTick(2330, tTick(32000, 4030, 1), 1);  // before the last event
+    vOnTick(2330, tTick(33000, 4010, 1), 1);
+    vOnTick(2330, tTick(33000, 4030, 1), 1);
+    vOnTick(2330, tTick(32000, 4030, 1), 1);  // before the last event
     EXPECT_EQ(uQueuedPopups(1), 1u);
-    vOnTrackingTick(2330, tTick(33001, 4030, 1), 1);
+    vOnTick(2330, tTick(33001, 4030, 1), 1);
     EXPECT_EQ(uQueuedPopups(1), 2u);
 }
 
@@ -328,7 +328,7 @@ TEST_F(Tracking, CodesUnknownAtStartAreTrackedOnceFound) {
     ASSERT_TRUE(bTrackedStockOf(1, 2330, t));
     EXPECT_EQ(t.byOwlOn, 1);  // its own-list mark comes with it
     EXPECT_TRUE(bTrackedStockOf(1, 2317, t));
-    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);
+    vOnTick(2330, tTick(33000, 1234, 600), 1);
     EXPECT_EQ(uQueuedPopups(0), 1u);
 }
 
@@ -336,8 +336,8 @@ TEST_F(Tracking, FirstAlertOfADayStartsTheFileAndTheIndex) {
     for (int d : {12, 13, 14}) vWrite("POPUPHIS/202401" + std::to_string(d) + ".POP", "x\n");
     vWrite("POPUPHIS/CHECKED.DAT", std::string(26, '\0'));
     vStart("2330,500\r\n");
-    vOnTrackingTick(2330, tTick(33000, 1234, 600, 1233, 1234), 1);
-    vOnTrackingTick(2330, tTick(33001, 1234, 600, 1233, 1234), 1);
+    vOnTick(2330, tTick(33000, 1234, 600, 1233, 1234), 1);
+    vOnTick(2330, tTick(33001, 1234, 600, 1233, 1234), 1);
     const std::string s = sRead("POPUPHIS/20240115.POP");
     EXPECT_EQ(s.substr(0, s.find('\n') + 1), kszPopupHistoryHeader);
     EXPECT_EQ(vStatusesOf(s).size(), 2u);
@@ -350,7 +350,7 @@ TEST_F(Tracking, FirstAlertOfADayStartsTheFileAndTheIndex) {
 TEST_F(Tracking, TwoDaysGiveTwoIndexLines) {
     vWrite("SYSTEM/POPUPHIS/POP2HIS/20240114.POP", "x\n");
     vStart("2330,99999\r\n", {2330});
-    vOnTrackingTick(2330, tTick(33000, 4000, 1), 1);
+    vOnTick(2330, tTick(33000, 4000, 1), 1);
     // The index always offers every day at its end.
     EXPECT_EQ(sRead("SYSTEM/POPUPHIS/POP2HIS/HISFILE.IDX"), "2024/01/15\n2024/01/14\n全部的資料");
 }
@@ -358,12 +358,12 @@ TEST_F(Tracking, TwoDaysGiveTwoIndexLines) {
 TEST_F(Tracking, RepeatSuppressedAfterARestart) {
     vWrite("POPUPHIS/20240115.POP", kszPopupHistoryHeader);
     vStart("2330,500\r\n");
-    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);
+    vOnTick(2330, tTick(33000, 1234, 600), 1);
     vStopTracking();
     ASSERT_TRUE(bStartTracking());
-    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);  // the same second, commodity and volume
+    vOnTick(2330, tTick(33000, 1234, 600), 1);  // the same second, commodity and volume
     EXPECT_EQ(uQueuedPopups(0), 0u);
-    vOnTrackingTick(2330, tTick(33000, 1234, 601), 1);
+    vOnTick(2330, tTick(33000, 1234, 601), 1);
     EXPECT_EQ(uQueuedPopups(0), 1u);
     EXPECT_EQ(vStatusesOf(sRead("POPUPHIS/20240115.POP")).size(), 2u);
 }
@@ -372,7 +372,7 @@ TEST_F(Tracking, DamagedCheckedAndDayFilesAreWrittenAnew) {
     vWrite("POPUPHIS/20240115.POP", "<TITLE>");  // cut inside the header
     vWrite("POPUPHIS/CHECKED.DAT", std::string(25, '\x7f'));
     vStart("2330,500\r\n");
-    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);
+    vOnTick(2330, tTick(33000, 1234, 600), 1);
     EXPECT_EQ(uQueuedPopups(0), 1u);
     EXPECT_EQ(sRead("POPUPHIS/CHECKED.DAT").size(), 26u);
     const std::string s = sRead("POPUPHIS/20240115.POP");
@@ -409,7 +409,7 @@ TEST_F(Tracking, OwlCheckedRecordsMatchOnPriceOrVolume) {
         // Recorded today at 33000: price 4030, volume 7; the state left at 0.
         vWrite("SYSTEM/POPUPHIS/POP2HIS/CHECKED.DAT", sOwlChecked(2024, 1, 15, 33000, 7, 4030, 0, 0));
         vStart("2330,99999,99999,4000,3800,0\r\n", {2330});
-        vOnTrackingTick(2330, tTick(33000, c.lPrice, c.lVolume), 1);
+        vOnTick(2330, tTick(33000, c.lPrice, c.lVolume), 1);
         EXPECT_EQ(uQueuedPopups(1), c.bAlert ? 1u : 0u) << c.lPrice << " " << c.lVolume;
         vStopTracking();
     }
@@ -436,7 +436,7 @@ TEST_F(Tracking, HistoryLineOfABigTrade) {
     m_tFake.m_tCur.lTotalVolume = 9000;
     m_tFake.m_tCur.lYesterdayVolume = 8000;
     vStart("2330,500\r\n");
-    vOnTrackingTick(2330, tTick(33000, 1234, 600, 1233, 1234), 1);
+    vOnTick(2330, tTick(33000, 1234, 600, 1233, 1234), 1);
     const std::string s = sRead("POPUPHIS/20240115.POP");
     EXPECT_EQ(s.substr(s.find('\n') + 1),
               "01/15,09:10:00,<f=14>台積電,2330,<f=12>▲▲,<f=12><b=0>12\x13\x14,<f=12>+\x13\x14,600,9000,8000\n");
@@ -446,7 +446,7 @@ TEST_F(Tracking, PopupsShownDroppedAndJumped) {
     vStart("2330,500\r\n2317,500\r\n", {2317});
     // Window and beep off: taken off the queue without showing.
     rTrackingPopupManager().vSetAlarmOn(false);
-    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);
+    vOnTick(2330, tTick(33000, 1234, 600), 1);
     EXPECT_TRUE(bShowNextPopup());
     EXPECT_TRUE(m_tFake.m_vShown.empty());
     EXPECT_EQ(uQueuedPopups(0), 0u);
@@ -455,7 +455,7 @@ TEST_F(Tracking, PopupsShownDroppedAndJumped) {
     vStopTracking();
     vWrite("SYSTEM/POPUP1.DAT", std::string("\x01\x00\x00\x00", 4));
     ASSERT_TRUE(bStartTracking());
-    vOnTrackingTick(2330, tTick(33002, 1234, 600), 1);
+    vOnTick(2330, tTick(33002, 1234, 600), 1);
     m_tFake.m_iKey = 13;
     EXPECT_TRUE(bShowNextPopup());
     EXPECT_EQ(m_tFake.m_vShown, std::vector<std::string>{"0:09:10:02 beep"});
@@ -465,14 +465,14 @@ TEST_F(Tracking, PopupsShownDroppedAndJumped) {
     EXPECT_EQ(iTakePopupJump(iKind, iRow), -1);
 
     // Another screen's thread takes nothing.
-    vOnTrackingTick(2330, tTick(33003, 1234, 600), 1);
+    vOnTick(2330, tTick(33003, 1234, 600), 1);
     m_tFake.m_bFirst = false;
     EXPECT_FALSE(bShowNextPopup());
     EXPECT_EQ(uQueuedPopups(0), 1u);
 
     // Esc empties only its own system's queue.
-    vOnTrackingTick(2330, tTick(33004, 1234, 600), 1);
-    vOnTrackingTick(2317, tTick(33004, 4000, 600), 1);
+    vOnTick(2330, tTick(33004, 1234, 600), 1);
+    vOnTick(2317, tTick(33004, 4000, 600), 1);
     ASSERT_EQ(uQueuedPopups(1), 1u);
     m_tFake.m_bFirst = true;
     m_tFake.m_iKey = 27;
@@ -506,7 +506,7 @@ TEST_F(Tracking, NoTickWorksAfterTheTeardown) {
     EXPECT_TRUE(m_tFake.m_bHook);
     vStopTracking();
     EXPECT_FALSE(m_tFake.m_bHook);
-    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);
+    vOnTick(2330, tTick(33000, 1234, 600), 1);
     EXPECT_FALSE(bTrackingRunning());
     EXPECT_FALSE(bExists("POPUPHIS/20240115.POP"));
     EXPECT_TRUE(bExists("POPUPHIS"));  // both systems' folders are made at start
@@ -515,7 +515,7 @@ TEST_F(Tracking, NoTickWorksAfterTheTeardown) {
 
 TEST_F(Tracking, NewLinesCountedPerSystem) {
     vStart("2330,500\r\n");
-    vOnTrackingTick(2330, tTick(33000, 1234, 600), 1);
+    vOnTick(2330, tTick(33000, 1234, 600), 1);
     I_PopupAlarmManager& r = rTrackingPopupManager();
     EXPECT_EQ(r.iNewLines(0), 1);
     EXPECT_EQ(r.iNewLines(1), 0);

@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         t.wTime = static_cast<uint16_t>(33000 + i);
         t.lDeal = 1 + i % 9;
         t.lVolume = 5;
-        N_Alarm::vOnTrackingTick(static_cast<uint16_t>(i % 100), t, 1);
+        N_Alarm::vOnTick(static_cast<uint16_t>(i % 100), t, 1);
     }
     while (N_Alarm::bShowNextPopup() || N_Alarm::bShowNextPopup2()) {
     }
