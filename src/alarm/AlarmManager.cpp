@@ -328,6 +328,18 @@ void C_AlarmManager::vAlarmManSetSwitch(uint32_t uGroup, uint32_t uCondition, bo
     if (T_AlarmCondition* p = pCondition(uGroup, uCondition)) p->Switch = bOn ? 1 : 0;
 }
 
+bool C_AlarmManager::bAlarmManSwitch(uint32_t uGroup, uint32_t uCondition) const {
+    const T_AlarmCondition* p = pCondition(uGroup, uCondition);
+    return p && p->Switch != 0;
+}
+
+void C_AlarmManager::vAlarmManGetPeriod(uint32_t uGroup, uint32_t uCondition, int32_t& iType, int32_t& iCount) const {
+    if (const T_AlarmCondition* p = pCondition(uGroup, uCondition)) {
+        iType = p->PeriodType;
+        iCount = p->PeriodCount;
+    }
+}
+
 void C_AlarmManager::vAlarmManTestCondition(uint32_t uGroup, uint32_t uCondition, C_DataSetTableBody& rOut) {
     const T_AlarmCondition* p = pCondition(uGroup, uCondition);
     if (m_pKernel && p) m_pKernel->vTestCondition(m_vGroups[uGroup].Index, *p, rOut);

@@ -139,6 +139,10 @@ public:
     void vAlarmManSetPeriod(uint32_t uGroup, uint32_t uCondition, int32_t iType, int32_t iCount);
     void vAlarmManSetAlarmMsg(uint32_t uGroup, uint32_t uCondition, const std::string& s);
     void vAlarmManSetSwitch(uint32_t uGroup, uint32_t uCondition, bool bOn);
+    // False for a position beyond the conditions.
+    bool bAlarmManSwitch(uint32_t uGroup, uint32_t uCondition) const;
+    // The outputs are left alone for a position beyond the conditions.
+    void vAlarmManGetPeriod(uint32_t uGroup, uint32_t uCondition, int32_t& iType, int32_t& iCount) const;
     void vAlarmManTestCondition(uint32_t uGroup, uint32_t uCondition, C_DataSetTableBody& rOut);
 
     const T_AlarmGroupList& vGroups() const { return m_vGroups; }

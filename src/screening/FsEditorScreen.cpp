@@ -73,7 +73,9 @@ public:
         vDrawLine(1, m_iTextTop - 3, m_iW - 2, m_iTextTop - 3);
         for (int i = 0; i < FS_KEYWORD_COUNT; ++i) vDrawPaletteEntry(i, i == iFsPaletteCursor());
     }
-    void vDrawLabelLine(const std::string& sPeriod) {
+    // "公式N =" or "條件N =" and the period's name after it; false when the
+    // period has no name to show.
+    bool bShowPeriodLabel(const std::string& sPeriod) {
         char sz[32];
         std::snprintf(sz, sizeof sz, m_iKind ? "公式%-2d =" : "條件%-2d =", m_iIndex + 1);
         vSetFillStyle(1, 0);
@@ -82,8 +84,12 @@ public:
         if (sPeriod.size() >= 4) {
             std::vector<T_FSTextRun> v;
             iLayoutFormulaText(5 * m_f + 8, m_iLabelY, m_iW, m_iH, m_f, sPeriod + "0", m_iIndex, nullptr, v);
-            if (!v.empty()) vTextOut(v[0].x, v[0].y, v[0].sText, 12);
+            if (!v.empty()) {
+                vTextOut(v[0].x, v[0].y, v[0].sText, 12);
+                return true;
+            }
         }
+        return false;
     }
     // The text in words from the text area's top; the input position after
     // the cursor's tokens.
@@ -311,7 +317,7 @@ void vEditFormula(int iIndex, int iKind) {
             tText.vSetText("");
             if (!tScreen.bChoosePeriod(sPeriod)) return;
         }
-        tScreen.vDrawLabelLine(sPeriod);
+        tScreen.bShowPeriodLabel(sPeriod);
         tScreen.vDrawEditText(tText);
         C_FsDrawingUi tUi(tScreen, tText);
         bool bRestart = false;

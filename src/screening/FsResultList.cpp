@@ -156,7 +156,7 @@ bool bBuildFSResultList(const T_FSDispGroup& g, std::vector<T_FSResultEntry>& a,
         a.push_back(std::move(e));
     }
     vCloseResultCaches();
-    vSortFSResults(a, -1);
+    bSortResults(a, -1);
     return true;
 }
 
@@ -189,19 +189,24 @@ bool bBuildFS2ResultList(int iWindow, std::vector<T_FSResultEntry>& a, T_FSDispG
         for (int k = 0; k < 6; ++k) e.afValue[k] = static_cast<float>(r.dValue(k));
         a.push_back(std::move(e));
     }
-    vSortFSResults(a, -1);
+    bSortResults(a, -1);
     return true;
 }
 
-void vSortFSResults(std::vector<T_FSResultEntry>& a, int iColumn) {
+void vSortRecordBlocks(std::vector<T_FSResultEntry>& a, const T_FSResultLess& fnLess, size_t n) {
+    std::stable_sort(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(n, a.size())), fnLess);
+}
+
+bool bSortResults(std::vector<T_FSResultEntry>& a, int iColumn) {
     if (iColumn < 0 || iColumn > 5)
-        std::stable_sort(a.begin(), a.end(), [](const T_FSResultEntry& x, const T_FSResultEntry& y) {
+        vSortRecordBlocks(a, [](const T_FSResultEntry& x, const T_FSResultEntry& y) {
             return std::memcmp(x.sCode.c_str(), y.sCode.c_str(), std::min(x.sCode.size(), y.sCode.size()) + 1) < 0;
-        });
+        }, a.size());
     else
-        std::stable_sort(a.begin(), a.end(), [iColumn](const T_FSResultEntry& x, const T_FSResultEntry& y) {
+        vSortRecordBlocks(a, [iColumn](const T_FSResultEntry& x, const T_FSResultEntry& y) {
             return x.afValue[iColumn] > y.afValue[iColumn];
-        });
+        }, a.size());
+    return true;
 }
 
 std::string sFSValueCellText(float fValue, int iDecimals) {
@@ -293,7 +298,7 @@ void vFSResultKey(T_FSResultCursor& v, int k) {
         break;
     case KEY_SPACE:
         if (v.iColumn != v.iSorted) {
-            vSortFSResults(v.a, v.iColumn);
+            bSortResults(v.a, v.iColumn);
             v.iSorted = v.iColumn;
         }
         break;

@@ -7,6 +7,7 @@
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,10 @@ std::vector<T_StockInfoKeys> aFSSelfListKeys();
 bool bBuildFS2ResultList(int iWindow, std::vector<T_FSResultEntry>& a, T_FSDispGroup& rSlots,
                          std::string* pSearchTitle = nullptr);
 // -1 by code (ascending bytes), 0-5 by that display value, largest first.
-void vSortFSResults(std::vector<T_FSResultEntry>& a, int iColumn);
+bool bSortResults(std::vector<T_FSResultEntry>& a, int iColumn);
+// The first n entries in the order of fnLess, equal entries as they were.
+using T_FSResultLess = std::function<bool(const T_FSResultEntry&, const T_FSResultEntry&)>;
+void vSortRecordBlocks(std::vector<T_FSResultEntry>& a, const T_FSResultLess& fnLess, size_t n);
 // " +++++++" from 1e8, " -------" to -1e7, else "%8.*f", "%8.0f" when longer than 8.
 std::string sFSValueCellText(float fValue, int iDecimals);
 

@@ -299,6 +299,22 @@ void vDrawResultHeader(const T_FsResultView& v) {
 
 int iFsColumnX(int f, int k) { return 12 * f + 56 + k * (4 * f + 7); }
 
+// Display item k's title, on a bar of iFill (none when below 0); an empty item has none.
+void vDrawColumnTitle(const T_FsResultView& v, int k, int iFill) {
+    const int f = v.f;
+    const int n = rFSCurrentGroup().aiDisplay[k];
+    if (n < 0 || n >= 100) return;
+    const int x = iFsColumnX(f, k);
+    if (iFill >= 0) {
+        vSetFillStyle(1, iFill);
+        vDrawBar(x, 2 * f + 18, x + 4 * f + 3, 3 * f + 22);
+    }
+    char sz[16];
+    if (v.bFs2) std::snprintf(sz, sizeof sz, "公式%d =", k);
+    else std::snprintf(sz, sizeof sz, "公式%d", n + 1);
+    vTextOut(x + 8, 2 * f + 20, sz, 15);
+}
+
 void vDrawColumnTitles(const T_FsResultView& v) {
     const int f = v.f, w = iGetScreenWidth();
     vSetFillStyle(1, 2);
@@ -309,19 +325,7 @@ void vDrawColumnTitles(const T_FsResultView& v) {
         vDrawBar(36, 2 * f + 18, 12 * f + 50, 3 * f + 22);
     }
     vTextOut(40, 2 * f + 20, " 代 碼 股            名", 15);
-    for (int k = 0; k < 6; ++k) {
-        const int n = rFSCurrentGroup().aiDisplay[k];
-        if (n < 0 || n >= 100) continue;
-        const int x = iFsColumnX(f, k);
-        if (v.iColumn == k) {
-            vSetFillStyle(1, 0);
-            vDrawBar(x, 2 * f + 18, x + 4 * f + 3, 3 * f + 22);
-        }
-        char sz[16];
-        if (v.bFs2) std::snprintf(sz, sizeof sz, "公式%d =", k);
-        else std::snprintf(sz, sizeof sz, "公式%d", n + 1);
-        vTextOut(x + 8, 2 * f + 20, sz, 15);
-    }
+    for (int k = 0; k < 6; ++k) vDrawColumnTitle(v, k, v.iColumn == k ? 0 : -1);
 }
 
 void vDrawResultRow(const T_FsResultView& v, int r, bool bCursor) {
@@ -415,8 +419,9 @@ void vSetFsShuttleList(const std::vector<T_FSResultEntry>& a) {
 
 // The screens of the linked-screens loop on the cursor's stock, one after
 // another while each leads to another of them; the result screen is drawn
-// again afterwards by the caller. The cursor stays where it was.
-void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
+// again afterwards by the caller. The cursor stays where it was. The code
+// that ended the loop is returned.
+int iRunLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
     C_SHUTTLE& nav = rFsNavigator();
     const T_StockInfoKeys tCursor = v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey;
     const int32_t iKeptScreen = nav.m_iScreenCode;
@@ -447,6 +452,7 @@ void vRunFsLinkedScreens(const T_FsResultView& v, int iCode, int iListType) {
     iBugOut(0, "[智慧選股] 連動畫面回到結果 (%d)", iCode);
     if (t_pFsShellNav) t_pFsShellNav->iNextCode = iKeptNext;
     nav.m_iScreenCode = iKeptScreen;
+    return iCode;
 }
 
 } // namespace
@@ -599,7 +605,7 @@ int iResultScreen(T_FsResultView& v) {
         }
         int iListType = 0;
         if (const int iCode = iFSLinkedScreenOfKey(k, iListType)) {
-            vRunFsLinkedScreens(v, iCode, iListType);
+            iRunLinkedScreens(v, iCode, iListType);
             vSetFsShuttleList(v.a);
             vDrawResultScreen(v);
             sLinked.clear();

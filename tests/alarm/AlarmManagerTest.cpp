@@ -237,6 +237,27 @@ TEST_F(AlarmManager, RemovingByNameRemovesEveryMatchInOrder) {
     EXPECT_EQ(s->sAlarmManDecCondID(0, 1), "keep3");
 }
 
+TEST_F(AlarmManager, SwitchAndPeriodReadBackWhatWasSetAndNothingPastTheConditions) {
+    T_AlarmManagerSession s(nullptr, &m_strategies);
+    s->iAlarmManAddGroup("g", 0);
+    s->vGroupsForEdit()[0].Conditions.resize(2);
+    s->vAlarmManSetSwitch(0, 1, false);
+    s->vAlarmManSetPeriod(0, 1, 3, 20);
+    struct T_Case {
+        uint32_t uGroup, uCondition;
+        bool bSwitch;
+        int32_t iType, iCount;
+    };
+    const T_Case aCases[] = {{0, 0, true, 1, 1}, {0, 1, false, 3, 20}, {0, 2, false, -7, -7}, {1, 0, false, -7, -7}};
+    for (const T_Case& c : aCases) {
+        EXPECT_EQ(s->bAlarmManSwitch(c.uGroup, c.uCondition), c.bSwitch) << c.uGroup << "/" << c.uCondition;
+        int32_t iType = -7, iCount = -7;
+        s->vAlarmManGetPeriod(c.uGroup, c.uCondition, iType, iCount);
+        EXPECT_EQ(iType, c.iType) << c.uGroup << "/" << c.uCondition;
+        EXPECT_EQ(iCount, c.iCount);
+    }
+}
+
 TEST_F(AlarmManager, StampsOnlyRealChangesOfArgumentsButEveryMessage) {
     T_AlarmManagerSession s(nullptr, &m_strategies);
     s->iAlarmManAddGroup("g", 0);

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         for (const T_FSResultEntry& e : v.a)
             for (float f : e.afValue)
                 if (sFSValueCellText(f, e.iDecimals).size() != 8) std::abort();
-        for (int c = -1; c < 6; ++c) vSortFSResults(v.a, c);
+        for (int c = -1; c < 6; ++c) bSortResults(v.a, c);
         v.iPage = 1 + in.u8() % 4;
         static const int kKeys[] = {KEY_PGUP, KEY_PGDN, KEY_HOME, KEY_END, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT,
                                     KEY_SHIFT | KEY_DEL};

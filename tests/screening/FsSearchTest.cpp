@@ -810,7 +810,7 @@ TEST_F(FsSearchOverMkhistory, ResultListAndGroupZeroHoldTheKeptStocksInCodeOrder
     EXPECT_EQ(aFSPotentialKeys(0), std::vector<T_StockInfoKeys>{aKeys.front()}) << "a batch replaces the group";
 
     // Sorting by the close puts the largest first.
-    vSortFSResults(a, 0);
+    bSortResults(a, 0);
     for (size_t i = 1; i < a.size(); ++i) EXPECT_GE(a[i - 1].afValue[0], a[i].afValue[0]);
 
     // The scopes: listed only, OTC only.
