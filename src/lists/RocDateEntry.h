@@ -8,6 +8,9 @@
 // date (year 60-126, month 1-12, day within the month). A first key that is
 // a digit is the first digit.
 int32_t iKeyInRocDate(int32_t x, int32_t y, int32_t iFirstKey);
+// The program's one Minguo date field: every screen that asks for such a
+// date takes this one.
+inline int32_t iInputRocDate(int32_t x, int32_t y, int32_t iFirstKey) { return iKeyInRocDate(x, y, iFirstKey); }
 // The day number of a digit text yymmdd or yyymmdd, -1 when not a date.
 int32_t iRocDigitsToDay(const char* pszDigits);
 #include <string>

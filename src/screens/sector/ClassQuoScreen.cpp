@@ -703,11 +703,20 @@ int32_t C_ClassQuo::iHandStockOn(int32_t iScreen) {
         if (void* q = k.pData->pGetRow(i)) v.push_back(static_cast<T_KindQuoRow*>(q)->tKey);
     if (!v.empty()) m_pShuttle->iSetListKeys(v);
     m_pShuttle->iSetCurStock(row.tKey.wKind(), row.tKey.wCode());
-    // The leader view hands on the cursor's position, the others none.
-    m_pShuttle->m_iCurStockIndex = m_bLeaderView ? iCursor(m_oKindGrid) : -1;
-    m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
+    vHandOnPosition();
+    vMarkReturnKind();
     m_pShuttle->rClassQuoReturn() = 1;
     return iScreen;
+}
+
+// The leader view hands on the cursor's position, the others none.
+void C_ClassQuo::vHandOnPosition() {
+    if (m_pShuttle) m_pShuttle->m_iCurStockIndex = m_bLeaderView ? iCursor(m_oKindGrid) : -1;
+}
+
+// The navigator comes back to a screen of the same kind of sectors.
+void C_ClassQuo::vMarkReturnKind() {
+    if (m_pShuttle) m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
 }
 
 const T_KindQuoRow* C_ClassQuo::pCursorStock() {
@@ -959,7 +968,7 @@ int32_t C_ClassQuo::iOnScreenKey(int32_t iCode) {
     }
     case KEY_ALT | KEY_F7:   // A_F7
         if (m_pShuttle) {
-            m_pShuttle->iClassQuoReturnKind() = m_iKind == kUserKind ? 2 : 1;
+            vMarkReturnKind();
             m_pShuttle->rClassQuoReturn() = 1;
         }
         return SCREEN_INTERNATIONAL_INDICES;
@@ -1450,7 +1459,7 @@ int32_t C_ClassQuo::iCheckChannels() {
     return 0;
 }
 
-int32_t C_ClassQuo::iRun() {
+int32_t C_ClassQuo::iRunClassQuo() {
     // Back from a screen this one handed a stock to: the stock grid gets the focus again.
     const bool bBack = m_pShuttle && (m_pShuttle->iClassQuoReturnKind() != 0 || m_pShuttle->rClassQuoReturn() != 0);
     m_bRestoreFocus = (m_bKindView || m_bLeaderView) && m_pShuttle && m_pShuttle->rClassQuoReturn() ? 1 : 0;
@@ -1525,7 +1534,7 @@ int32_t iClassQuoLoop(C_SHUTTLE* pShuttle, I_ClassMembers* pSystem, I_ClassMembe
         if (iMode == 2) pScreen = std::make_unique<C_UserClassQuo>(pShuttle, pUser);
         else pScreen = std::make_unique<C_SystemClassQuo>(pShuttle, pSystem);
         if (!pScreen->bInitClassQuo()) return 0;
-        const int32_t r = pScreen->iRun();
+        const int32_t r = pScreen->iRunClassQuo();
         if (r != 1 && r != 2) return r;
         iMode = r;
     }

@@ -91,7 +91,7 @@ public:
     // constructs, initialises, then runs.
     bool bInitClassQuo();
 
-    int32_t iRun();
+    int32_t iRunClassQuo();
     // One pass of the timers (the refresh of the category rows).
     void vOnTimers();
     void vSetBounds();
@@ -267,6 +267,8 @@ private:
     const T_KindQuoRow* pCursorStock();
     // ENTER on a stock: it becomes the navigator's current stock for the tick screen.
     int32_t iHandStockOn(int32_t iScreen);
+    void vHandOnPosition();
+    void vMarkReturnKind();
 
     C_SHUTTLE* m_pShuttle;
     std::unique_ptr<C_SystemClassQuoData> m_pClassData;

@@ -75,7 +75,7 @@ TEST_F(ClassQuoScreenTest, AVisitShowsTheAveragesAndEscapeReturnsToTheQuoteMainS
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
     m_pHost->vPost(27);
-    EXPECT_EQ(144, screen.iRun());
+    EXPECT_EQ(144, screen.iRunClassQuo());
     C_SystemClassQuoData& d = screen.rClassData();
     ASSERT_EQ(d.iGetRowCount(), 2);
     EXPECT_EQ(d.m_aRows[0].changeRate, 50);
@@ -96,7 +96,7 @@ TEST_F(ClassQuoScreenTest, TheDayHighsAndLowsAreKeptWhenTheScreenCloses) {
         C_ClassQuo screen(&m_shuttle, &m_members);
         EXPECT_TRUE(screen.bInitClassQuo());
         m_pHost->vPost(27);
-        screen.iRun();
+        screen.iRunClassQuo();
     }
     const std::string sFile = m_sRoot + "/SYSCURFILE0.DAT";
     ASSERT_TRUE(std::filesystem::exists(sFile));
@@ -108,7 +108,7 @@ TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCu
     EXPECT_TRUE(screen.bInitClassQuo());
     for (int k : {KEY_INS, KEY_DOWN}) m_pHost->vPost(k);
     m_pHost->vPost(27);
-    EXPECT_EQ(144, screen.iRun());
+    EXPECT_EQ(144, screen.iRunClassQuo());
     EXPECT_EQ(screen.m_iRightMode, 1);
     EXPECT_EQ(screen.m_bKindView, 1);
     EXPECT_EQ(screen.rKindData().m_iSectorId, 7);
@@ -142,7 +142,7 @@ TEST_F(ClassQuoScreenTest, EnterOnAStockHandsItToTheTickScreen) {
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
     for (int k : {KEY_INS, KEY_TAB, KEY_DOWN, KEY_ENTER}) m_pHost->vPost(k);
-    EXPECT_EQ(145, screen.iRun());
+    EXPECT_EQ(145, screen.iRunClassQuo());
     EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 1);
     EXPECT_EQ(m_shuttle.rClassQuoReturn(), 1);
     EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 1102);
@@ -192,7 +192,7 @@ TEST_F(ClassQuoScreenTest, KernelReloadsRebuildTheSameKindAndOtherNoticesAreDrop
         EXPECT_TRUE(screen.bInitClassQuo());
         vSend("需要重新Reload的Kernel", c.pszText);
         m_pHost->vPost(27);
-        EXPECT_EQ(screen.iRun(), c.iResult) << c.pszText;
+        EXPECT_EQ(screen.iRunClassQuo(), c.iResult) << c.pszText;
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(ClassQuoScreenTest, EnterOnACategoryShowsTheSectorOnTheQuoteMainScreen) {
     EXPECT_TRUE(screen.bInitClassQuo());
     m_pHost->vPost(KEY_DOWN);
     m_pHost->vPost(KEY_ENTER);
-    EXPECT_EQ(screen.iRun(), 144);
+    EXPECT_EQ(screen.iRunClassQuo(), 144);
     EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 1);
     EXPECT_EQ(m_shuttle.rActive().iListKindCode(), 7);
 }
@@ -276,7 +276,7 @@ TEST_F(ClassQuoScreenTest, TheCategoryUnderTheCursorIsAnnouncedOnlyWithKindLinka
         EXPECT_TRUE(screen.bInitClassQuo());
         m_pHost->vPost(KEY_DOWN);
         m_pHost->vPost(27);
-        screen.iRun();
+        screen.iRunClassQuo();
         const std::vector<std::string> v = vDrain(in);
         if (bOn)
             EXPECT_EQ(v, (std::vector<std::string>{"報價畫面,USER_STOCK_KIND,4", "報價畫面,USER_STOCK_KIND,7"}));
@@ -325,7 +325,7 @@ TEST_F(ClassQuoScreenTest, TheStockUnderTheStockCursorIsAnnouncedOnlyWithQuoteLi
         EXPECT_TRUE(screen.bInitClassQuo());
         for (int k : {KEY_INS, KEY_TAB, KEY_DOWN}) m_pHost->vPost(k);
         m_pHost->vPost(27);
-        screen.iRun();
+        screen.iRunClassQuo();
         const std::vector<std::string> v = vDrain(in);
         if (bOn) {
             ASSERT_EQ(v.size(), 2u);
