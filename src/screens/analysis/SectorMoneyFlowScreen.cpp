@@ -11,6 +11,7 @@
 #include "foundation/KeyGroup.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -165,33 +166,27 @@ void C_SectorMoneyFlowScreen::vMoveSelection(int iDelta) {
 }
 
 std::string C_SectorMoneyFlowScreen::sMenuText() const {
-    struct T_Item {
-        const char* pszReturn;
-        const char* pszHotKey;
-        const char* pszText;
-        bool bOverviewOnly;
+    using R = N_Frame::T_HelpMenuRow;
+    static const R kRows[] = {
+        {"ESC", "ESC", "返回"},          {"F2", "F2", "大盤走勢"},
+        {"F3", "F3/F4", "報價畫面"},     {"F6", "F6", "大盤分時明細"},
+        {"F7", "F7", "潮汐分析圖"},      {"F8", "F8", "日線技術分析"},
+        {"F9", "F9", "分線技術分析"},    {"S_F11", "S_F11", "進階基本分析", " "},
+        {"C_I", "C_I", "產業總覽", " "}, N_Frame::kHelpMenuSeparator,
     };
-    static const T_Item kItems[] = {
-        {"ESC", "ESC", "返回", false},          {"F2", "F2", "大盤走勢", false},
-        {"F3", "F3/F4", "報價畫面", false},     {"F6", "F6", "大盤分時明細", false},
-        {"F7", "F7", "潮汐分析圖", false},      {"F8", "F8", "日線技術分析", false},
-        {"F9", "F9", "分線技術分析", false},    {"S_F11", "S_F11", "進階基本分析", false},
-        {"C_I", "C_I", "產業總覽", false},      {nullptr, nullptr, nullptr, false},
-        {"ENTER", "ENTER", "個類股TICK走勢", true}, {"TAB", "TAB", "類股一分鐘走勢切換", false},
-        {"C_N", "C_N", "即時新聞總覽", false},  {"?", "?", "查詢個股", false},
-        {"C_B", "C_B", "即時資料補送", false},  {"L", "L", "指數及新聞列切換", true},
+    // The overview's own rows stand between the others.
+    static const R kOverviewRows[] = {{"ENTER", "ENTER", "個類股TICK走勢"}};
+    static const R kMiddleRows[] = {
+        {"TAB", "TAB", "類股一分鐘走勢切換"},
+        {"C_N", "C_N", "即時新聞總覽"},  {"?", "?", "查詢個股"},
+        {"C_B", "C_B", "即時資料補送"},
     };
+    static const R kOverviewLastRows[] = {{"L", "L", "指數及新聞列切換"}};
     std::string s = "<Menu>";
-    for (const T_Item& t : kItems) {
-        if (!t.pszReturn) {
-            s += "\t<Item Set='分隔線' />";
-            continue;
-        }
-        if (t.bOverviewOnly && m_iDetail) continue;
-        const std::string r = t.pszReturn;
-        s += (r == "S_F11" || r == "C_I") ? " " : "\t";
-        s += "<Item Return='" + r + "'\tHotKey='" + t.pszHotKey + "'>" + t.pszText + "</Item>";
-    }
+    N_Frame::vAppendHelpMenuRows(s, kRows);
+    if (!m_iDetail) N_Frame::vAppendHelpMenuRows(s, kOverviewRows);
+    N_Frame::vAppendHelpMenuRows(s, kMiddleRows);
+    if (!m_iDetail) N_Frame::vAppendHelpMenuRows(s, kOverviewLastRows);
     N_Frame::vAppendLayoutMenu(s);
     s += "</Menu>";
     return s;

@@ -14,6 +14,7 @@
 #include "foundation/SmallHelpers.h"
 #include "foundation/StockInfoKeys.h"
 #include "foundation/XmlDocument.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -275,25 +276,16 @@ int C_SectorTrendScreen::iTradedSectors() const {
 }
 
 std::string C_SectorTrendScreen::sMenuText() const {
-    static const char* const kItems[][3] = {
+    using R = N_Frame::T_HelpMenuRow;
+    static const R kRows[] = {
         {"ESC", "ESC", "返回"},          {"F2", "F2", "大盤走勢"},          {"F3", "F3/F4", "報價畫面"},
         {"A_F5", "A_F5", "類股資金分佈圖"}, {"F6", "F6", "大盤分時明細"},    {"F7", "F7", "潮汐分析圖"},
-        {"F8", "F8", "日線技術分析"},    {"F9", "F9", "分線技術分析"},      {nullptr, nullptr, nullptr},
+        {"F8", "F8", "日線技術分析"},    {"F9", "F9", "分線技術分析"},      N_Frame::kHelpMenuSeparator,
         {"TAB", "TAB", "類股一分鐘走勢切換"}, {"SPACE", "SPACE", "類股走勢/數值切換"},
         {"C_N", "C_N", "即時新聞總覽"},  {"?", "?", "查詢個股"},            {"C_B", "C_B", "即時資料補送"},
         {"L", "L", "指數及新聞列切換"},
     };
-    std::string s = "<Menu>";
-    for (const auto& a : kItems) {
-        if (!a[0]) {
-            s += "\t<Item Set='分隔線' />";
-            continue;
-        }
-        s += std::string("\t<Item Return='") + a[0] + "'\tHotKey='" + a[1] + "'>" + a[2] + "</Item>";
-    }
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
+    return N_Frame::sHelpMenuText(kRows, true);
 }
 
 // The keys that lead to another screen or stock.

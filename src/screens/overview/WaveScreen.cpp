@@ -11,6 +11,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/HelpMenus.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -164,25 +165,16 @@ void C_WaveScreen::vMoveCursor(int k) {
 }
 
 std::string C_WaveScreen::sMenuText() const {
-    static const char* const kItems[][3] = {
+    using R = N_Frame::T_HelpMenuRow;
+    static const R kRows[] = {
         {"ESC", "ESC", "返回"},           {"F2", "F2", "大盤走勢"},         {"F3", "F3/F4", "報價畫面"},
         {"F5", "F5", "九/十九大類股走勢"}, {"F6", "F6", "大盤分時明細"},     {"F8", "F8", "日線技術分析"},
-        {"F9", "F9", "分線技術分析"},     {"F10", "F10", "大盤不含權證設定"}, {"S_F11", "S_F11", "進階基本分析"},
-        {"C_I", "C_I", "產業總覽"},       {"TAB", "TAB", "加權/櫃檯指數切換"}, {"?", "?", "查詢個股"},
+        {"F9", "F9", "分線技術分析"},     {"F10", "F10", "大盤不含權證設定"},
+        {"S_F11", "S_F11", "進階基本分析", " ", " "},
+        {"C_I", "C_I", "產業總覽", " "},  {"TAB", "TAB", "加權/櫃檯指數切換"}, {"?", "?", "查詢個股"},
         {"C_B", "C_B", "即時資料補送"},   {"L", "L", "指數及新聞列切換"},
     };
-    std::string s = "<Menu>";
-    for (const auto& a : kItems) {
-        const std::string r = a[0];
-        if (r == "S_F11") s += " <Item Return='S_F11' HotKey='S_F11'>";
-        else if (r == "C_I") s += " <Item Return='C_I'\tHotKey='C_I'>";
-        else s += "\t<Item Return='" + r + "'\tHotKey='" + a[1] + "'>";
-        s += a[2];
-        s += "</Item>";
-    }
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
+    return N_Frame::sHelpMenuText(kRows, true);
 }
 
 // The menu, the view, the layout, the cursor, the wave settings and the mouse.
