@@ -8,6 +8,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -424,30 +425,21 @@ int C_LeadIndicatorScreen::iDoubleClick() {
 }
 
 void C_LeadIndicatorScreen::vBuildMenuText(std::string* pText) const {
-    static const char* const kItems[][3] = {
-        {"ESC", "ESC", "返回"},           {"F2", "F2", "領先指標"},          {"F3", "F3/F4", "報價畫面"},
-        {"F5", "F5", "類股走勢圖"},       {"F6", "F6", "大盤分時明細"},      {"F7", "F7", "潮汐分析圖"},
-        {"F8", "F8", "技術分析"},         {"F10", "F10", "大盤不含權證設定"}, {"C_Q", "C_Q", "分類股漲跌幅報價"},
-        {"S_F11", "S_F11", "進階基本分析"}, {"C_I", "C_I", "產業總覽"},        {"TAB", "TAB", "一/五分鐘切換"},
-        {"SPACE", "SPACE", "買賣張(筆)差額柱狀顯示"}, {"W", "W", "均價線顯示切換"}, {"C_N", "C_N", "即時新聞總覽"},
-        {"C_B", "C_B", "即時資料補送"},   {"C_F1", "C_F1", "買賣盤勢開關"},  {"L", "L", "指數及新聞列切換"},
-        {"LEFT", "LEFT", "向左移動"},     {"RIGHT", "RIGHT", "向右移動"},
+    using R = N_Frame::T_HelpMenuRow;
+    static constexpr const char* k4 = "    ";
+    static const R kRows[] = {
+        {"ESC", "ESC", "返回", k4, " "},           {"F2", "F2", "領先指標", k4, " "},
+        {"F3", "F3/F4", "報價畫面", "\t", " "},    {"F5", "F5", "類股走勢圖", k4, " "},
+        {"F6", "F6", "大盤分時明細", k4, " "},     {"F7", "F7", "潮汐分析圖", k4, " "},
+        {"F8", "F8", "技術分析", k4, " "},         {"F10", "F10", "大盤不含權證設定", k4, " "},
+        {"C_Q", "C_Q", "分類股漲跌幅報價", k4, " "}, {"S_F11", "S_F11", "進階基本分析", "\t", " "},
+        {"C_I", "C_I", "產業總覽", k4, " "},       {"TAB", "TAB", "一/五分鐘切換", k4, " "},
+        {"SPACE", "SPACE", "買賣張(筆)差額柱狀顯示", k4, " "}, {"W", "W", "均價線顯示切換", k4, " "},
+        {"C_N", "C_N", "即時新聞總覽", k4, " "},   {"C_B", "C_B", "即時資料補送", k4, " "},
+        {"C_F1", "C_F1", "買賣盤勢開關", k4, " "}, {"L", "L", "指數及新聞列切換", k4, " "},
+        {"LEFT", "LEFT", "向左移動", k4, " "},     {"RIGHT", "RIGHT", "向右移動", k4, " "},
     };
-    std::string& s = *pText;
-    s = "<Menu>";
-    for (const auto& a : kItems) {
-        const bool bTab = std::string(a[0]) == "F3" || std::string(a[0]) == "S_F11";
-        s += bTab ? "\t" : "    ";
-        s += "<Item Return='";
-        s += a[0];
-        s += "' HotKey='";
-        s += a[1];
-        s += "'>";
-        s += a[2];
-        s += "</Item>";
-    }
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
+    *pText = N_Frame::sHelpMenuText(kRows, true);
 }
 
 int C_LeadIndicatorScreen::vRunContextMenu(std::string* pChosen) {

@@ -10,6 +10,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -365,29 +366,19 @@ int C_MarketAnalysisScreen::iDoubleClick() {
 }
 
 void C_MarketAnalysisScreen::vBuildMenuText(std::string* pText) const {
-    static const char* const kItems[][3] = {
+    using R = N_Frame::T_HelpMenuRow;
+    // The two cursor items carry four blanks before their hot key.
+    static constexpr const char* kCursorGap = "\t    ";
+    static const R kRows[] = {
         {"ESC", "ESC", "返回"},           {"F2", "F2", "大盤走勢"},        {"F3", "F3/F4", "報價畫面"},
         {"F5", "F5", "九/十九大類股走勢"}, {"F6", "F6", "大盤分時明細"},    {"F7", "F7", "潮汐分析圖"},
         {"F8", "F8", "日線技術分析"},     {"F9", "F9", "分線技術分析"},    {"C_N", "C_N", "即時新聞總覽"},
-        {"+", "+", "時間刻度增加"},       {"-", "-", "時間刻度減少"},      {"", "SHIFT+左右鍵", "游標快速移動"},
-        {"BACKSPACE", "BACKSPACE", "游標顯示開關"}, {"?", "?", "查詢個股"}, {"C_B", "C_B", "即時資料補送"},
-        {"L", "L", "指數及新聞列切換"},
+        {"+", "+", "時間刻度增加"},       {"-", "-", "時間刻度減少"},
+        {"", "SHIFT+左右鍵", "游標快速移動", "\t", kCursorGap},
+        {"BACKSPACE", "BACKSPACE", "游標顯示開關", "\t", kCursorGap}, {"?", "?", "查詢個股"},
+        {"C_B", "C_B", "即時資料補送"},   {"L", "L", "指數及新聞列切換"},
     };
-    std::string& s = *pText;
-    s = "<Menu>";
-    for (const auto& a : kItems) {
-        // The two cursor items carry four blanks before their hot key.
-        const bool bCursor = a[0][0] == 0 || std::string(a[0]) == "BACKSPACE";
-        s += "\t<Item Return='";
-        s += a[0];
-        s += bCursor ? "'\t    HotKey='" : "'\tHotKey='";
-        s += a[1];
-        s += "'>";
-        s += a[2];
-        s += "</Item>";
-    }
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
+    *pText = N_Frame::sHelpMenuText(kRows, true);
 }
 
 int C_MarketAnalysisScreen::iOnKey(int k) {

@@ -11,6 +11,7 @@
 #include "display/ValueDrawing.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -210,30 +211,17 @@ void C_MarketOrderStatScreen::vNewData() {
 }
 
 void C_MarketOrderStatScreen::vBuildMenuText(std::string* pText) const {
-    static const char* const kItems[][3] = {
+    using R = N_Frame::T_HelpMenuRow;
+    static const R kRows[] = {
         {"ESC", "ESC", "返回"},         {"F2", "F2", "大盤走勢"},          {"F3", "F3/F4", "報價畫面"},
         {"F5", "F5", "九/十九大類股走勢"}, {"F6", "F6", "大盤/基金分時明細"}, {"F7", "F7", "潮汐分析圖"},
-        {"F8", "F8", "日線技術分析"},   {"F9", "F9", "分線技術分析"},      {"S_F11", "S_F11", "進階基本分析"},
-        {"C_I", "C_I", "產業總覽"},     {nullptr, nullptr, nullptr},       {"PGUP", "PGUP", "前五分鐘資料"},
+        {"F8", "F8", "日線技術分析"},   {"F9", "F9", "分線技術分析"},
+        {"S_F11", "S_F11", "進階基本分析", " ", " "},
+        {"C_I", "C_I", "產業總覽", " ", "\t "}, N_Frame::kHelpMenuSeparator, {"PGUP", "PGUP", "前五分鐘資料"},
         {"PGDN", "PGDN", "後五分鐘資料"}, {"C_N", "C_N", "即時新聞總覽"},  {"C_B", "C_B", "即時資料補送"},
         {"L", "L", "指數及新聞列切換"},
     };
-    std::string& s = *pText;
-    s = "<Menu>";
-    for (const auto& a : kItems) {
-        if (!a[0]) {
-            s += "\t<Item Set='分隔線' />";
-            continue;
-        }
-        const std::string r = a[0];
-        if (r == "S_F11") s += " <Item Return='S_F11' HotKey='S_F11'>";
-        else if (r == "C_I") s += " <Item Return='C_I'\t HotKey='C_I'>";
-        else s += "\t<Item Return='" + r + "'\tHotKey='" + a[1] + "'>";
-        s += a[2];
-        s += "</Item>";
-    }
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
+    *pText = N_Frame::sHelpMenuText(kRows, true);
 }
 
 int C_MarketOrderStatScreen::iOnKey(int k) {

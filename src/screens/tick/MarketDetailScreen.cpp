@@ -13,6 +13,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/HelpMenus.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -317,23 +318,17 @@ void C_MarketDetailScreen::vOnPageKey(int32_t k) {
 }
 
 std::string C_MarketDetailScreen::sMenuText() const {
-    std::string s = "<Menu>";
-    static const char* const kItems[][3] = {
+    using R = N_Frame::T_HelpMenuRow;
+    static const R kRows[] = {
         {"ESC", "ESC", "返回"},           {"F2", "F2", "大盤走勢"},           {"F3", "F3/F4", "報價畫面"},
         {"F5", "F5", "九/十九大類股走勢"}, {"F6", "F6", "大盤/基金分時明細"}, {"F7", "F7", "潮汐分析圖"},
         {"F8", "F8", "日線技術分析"},     {"F9", "F9", "分線技術分析"},       {"F10", "F10", "大盤不含權證設定"},
-        {"S_F11", "S_F11", "進階基本分析"}, {"C_I", "C_I", "產業總覽"},        {nullptr, nullptr, nullptr},
+        {"S_F11", "S_F11", "進階基本分析"}, {"C_I", "C_I", "產業總覽"},        N_Frame::kHelpMenuSeparator,
         {"TAB", "TAB", "加權/櫃檯指數切換"}, {"PGUP", "PGUP", "前一頁"},       {"PGDN", "PGDN", "後一頁"},
         {"C_N", "C_N", "即時新聞總覽"},   {"?", "?", "查詢個股"},             {"C_B", "C_B", "即時資料補送"},
         {"L", "L", "指數及新聞列切換"},
     };
-    for (const auto& a : kItems) {
-        if (!a[0]) s += "\t<Item Set='分隔線' />";
-        else vTickMenuItem(s, a[0], a[1], a[2]);
-    }
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
+    return N_Frame::sHelpMenuText(kRows, true);
 }
 
 // The modes, the layout, the pages, the menu, the statistics scope and the mouse.

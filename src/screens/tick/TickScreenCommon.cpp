@@ -6,6 +6,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/StockPageHelpers.h"
@@ -109,13 +110,8 @@ std::vector<std::string> vSplitLinkFields(const std::string& s) {
 }
 
 void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText) {
-    s += "\t<Item Return='";
-    s += pszReturn;
-    s += "'\tHotKey='";
-    s += pszHotKey;
-    s += "'>";
-    s += pszText;
-    s += "</Item>";
+    const N_Frame::T_HelpMenuRow r{pszReturn, pszHotKey, pszText};
+    N_Frame::vAppendHelpMenuRows(s, {&r, 1});
 }
 
 void vBuildTickScreenMenu(std::string& s, const T_TickMenuEntry* p, size_t n, int32_t iLinkGroup, uint32_t uConditions) {
