@@ -16,6 +16,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/IdText.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/HelpMenus.h"
 #include "frame/WebPages.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/IntlQuoteCurId.h"
@@ -380,12 +381,13 @@ std::string C_TdQuoMixingManager::sMenuText() {
         {"F8", "日週月技術分析"}, {"F9", "分線技術分析"}, {"F10", "自選股"},      {"F11", "個股基本面"},
         {"S_F11", "進階基本分析"}, {"C_I", "產業總覽"},    {"F12", "成交回報"},    {"ENTER", "個股走勢圖"},
         {"U", "報價字型切換"},  {"A_F10", "加入自選股"}};
-    std::string s = "<Menu>";
+    std::vector<N_Frame::T_HelpMenuRow> vRows;
     for (const auto& it : kItems) {
+        // The trade report's key only where the trade reports are installed.
         if (std::string(it[0]) == "F12" && !g_tConfig.bUsedDeal) continue;
-        s += std::string("<Item Return='") + it[0] + "' HotKey='" + it[0] + "'>" + it[1] + "</Item>";
+        vRows.push_back({it[0], nullptr, it[1], "", " "});
     }
-    return s + "</Menu>";
+    return N_Frame::sHelpMenuText(vRows, false);
 }
 
 bool C_TdQuoMixingManager::bOpenCursorRow() {

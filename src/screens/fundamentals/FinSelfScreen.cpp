@@ -20,6 +20,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/HelpMenus.h"
 #include "frame/FunctionMenus.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
@@ -249,23 +250,18 @@ bool bFinSelfClearNotice(const unsigned char* p, int n) {
 }
 
 std::string sBuildMenuText() {
-    static const char* const kItems[][2] = {
-        {"ESC", "返回"},          {"ENTER", "個股走勢圖"},     {"F8", "日線技術分析"},
-        {"F9", "分線技術分析"},   {"F11", "個股基本分析"},     {"S_F11", "進階基本分析Web"},
-        {nullptr, nullptr},       {"U", "報價字型設定"},       {"-", "調整選股條件"},
-        {"A_F10", "加入自選股"},  {"A_F6", "加入潛力股"},      {"SPACE", "選擇欄位加入排序 "},
-        {"HOME", "第一筆資料"},   {"END", "最後一筆資料"},     {"LEFT", "向左選取表格欄位"},
-        {"RIGHT", "向右選取表格欄位"},
+    using R = N_Frame::T_HelpMenuRow;
+    static const R kRows[] = {
+        {"ESC", nullptr, "返回", "", " "},          {"ENTER", nullptr, "個股走勢圖", "", " "},
+        {"F8", nullptr, "日線技術分析", "", " "},   {"F9", nullptr, "分線技術分析", "", " "},
+        {"F11", nullptr, "個股基本分析", "", " "},  {"S_F11", nullptr, "進階基本分析Web", "", " "},
+        {nullptr, nullptr, nullptr, ""},            {"U", nullptr, "報價字型設定", "", " "},
+        {"-", nullptr, "調整選股條件", "", " "},    {"A_F10", nullptr, "加入自選股", "", " "},
+        {"A_F6", nullptr, "加入潛力股", "", " "},   {"SPACE", nullptr, "選擇欄位加入排序 ", "", " "},
+        {"HOME", nullptr, "第一筆資料", "", " "},   {"END", nullptr, "最後一筆資料", "", " "},
+        {"LEFT", nullptr, "向左選取表格欄位", "", " "}, {"RIGHT", nullptr, "向右選取表格欄位", "", " "},
     };
-    std::string s = "<Menu>";
-    for (const auto& a : kItems) {
-        if (!a[0]) {
-            s += "<Item Set='分隔線' />";
-            continue;
-        }
-        s += std::string("<Item Return='") + a[0] + "' HotKey='" + a[0] + "'>" + a[1] + "</Item>";
-    }
-    return s + "</Menu>";
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 // ---- the screen ---------------------------------------------------------------------------
