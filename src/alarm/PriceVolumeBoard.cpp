@@ -9,6 +9,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/ServiceKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
@@ -574,7 +575,7 @@ int32_t C_AlarmPVQuoManager::iOnGridKey(int32_t k) {
         m_oTabs.vSelectPage(m_iCurrentTab);
         return 0;
     case KEY_CTRL | 'N':
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(k);
         vLayout();
         vDraw();
         return 0;

@@ -16,6 +16,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/ServiceKeys.h"
 #include "frame/FunctionMenus.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
@@ -778,7 +779,7 @@ int32_t C_SUBSQuoScreen::iOnServiceKey(int32_t iCode) {
             iBugOut(0, "[相關權證] 加入自選股群組失敗");
         return 0;
     case KEY_CTRL | KEY_ALT | KEY_F10:  // CA_F10
-        N_Frame::bSaveLayoutScenario();
+        N_Frame::bRunServiceKey(iCode);
         return 0;
     case 512 + 'N':  // C_N
         iCallService("vShowRealtimeNewsViewer", 0);

@@ -7,6 +7,7 @@
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
+#include "frame/ServiceKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
@@ -248,7 +249,7 @@ int32_t C_SpreadQuoteScreen::iOnKey(const N_GUI::T_GuiEvent& ev) {
         return SCREEN_SPREAD_QUOTE_LIST;
     }
     case KEY_CTRL | 'N':
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(k);
         vRelayout();
         vDraw();
         return 0;

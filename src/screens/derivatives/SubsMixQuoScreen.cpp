@@ -22,6 +22,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/ServiceKeys.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MenuText.h"
@@ -997,7 +998,7 @@ int32_t C_SubsMixQuoManager::iOnServiceKey(int32_t k) {
             N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
             return SCREEN_WARRANT_QUOTE;
         case KEY_CTRL | 'N':                                                         // C_N
-            iCallService("vShowRealtimeNewsViewer", 0);
+            N_Frame::bRunServiceKey(k);
             vRelayout();
             return 0;
         default: break;

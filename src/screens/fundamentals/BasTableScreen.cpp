@@ -9,6 +9,7 @@
 #include "display/ScreenManager.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/ServiceKeys.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -442,7 +443,7 @@ int32_t C_TableBAS::iOnKey(int32_t c) {
     case KEY_ALT | KEY_F10: vAddToUserGroup(); return kStay;
     case KEY_CTRL | KEY_ALT | KEY_F10:
         vSaveSettings();
-        N_Frame::bSaveLayoutScenario();
+        N_Frame::bRunServiceKey(c);
         return kStay;
     case KEY_REDRAW: vRelayout(); return kStay;
     default: break;

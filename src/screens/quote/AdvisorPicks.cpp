@@ -19,6 +19,7 @@
 #include "foundation/DataSetTypeInfo.h"
 #include "foundation/ScreenSetting.h"
 #include "foundation/StreamAdapter.h"
+#include "frame/ServiceKeys.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/ScreenFrame.h"
@@ -727,7 +728,7 @@ private:
         case KEY_F8: return bHandCursorStock() ? SCREEN_DAY_CHART : 0;
         case KEY_F9: return bHandCursorStock() ? SCREEN_MINUTE_CHART : 0;
         case KEY_CTRL | 'N':
-            iCallService("vShowRealtimeNewsViewer", 0);
+            N_Frame::bRunServiceKey(ev.iCode);
             vRedraw();
             return 0;
         case KEY_REDRAW: vRedraw(); return 0;

@@ -15,6 +15,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/ServiceKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
@@ -614,7 +615,7 @@ int32_t C_HNTQuoManager::iOnGridKey(int32_t k) {
         return 0;
     case KEY_CTRL | 'E': N_System::N_Channel::C_Channel::vBugOutAll(); return 0;
     case KEY_CTRL | 'N':
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(k);
         vSetBounds();
         vDrawFrame();
         return 0;

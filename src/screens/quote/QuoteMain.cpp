@@ -689,7 +689,7 @@ int32_t C_Quote_Main::iOnServiceKey(int32_t k) {
         vRebuild();
         return 0;
     case KEY_CTRL | 'N':  // C_N: the real-time news
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(k);
         vRebuild();
         return 0;
     default: break;

@@ -245,7 +245,7 @@ public:
         case KEY_F9: return bEnd(173);
         case KEY_CTRL | KEY_F5: return bEnd(351);
         case KEY_CTRL | 'N':
-            iCallService("vShowRealtimeNewsViewer", 0);
+            N_Frame::bRunServiceKey(k);
             return bEnd(m_iKind == 1 ? SCREEN_EMERGING_STOCK : m_iKind == 2 ? SCREEN_FUTURES_TICK_KIND_2 : 425);
         case KEY_CTRL | 'B':
             vBackFill(true);

@@ -8,6 +8,7 @@
 #include "foundation/KeyGroup.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/ServiceKeys.h"
 #include "frame/WebPages.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
@@ -694,7 +695,7 @@ int32_t C_FutureTickTrendArea::iOnScreenKey(int32_t& iResult, int32_t& k) {
         return bEnd(144);
     }
     case KEY_CTRL | 'N':
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(k);
         return bEnd(145);
     case KEY_CTRL | KEY_F5: return bEnd(351);
     case KEY_CTRL | KEY_F10: return bEnd(491);
@@ -732,7 +733,7 @@ int32_t C_FutureTickTrendArea::iOnServiceKey(int32_t& iResult, int32_t& k, int i
         k = 0;
         return false;
     case KEY_CTRL | 'I':
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        N_Frame::bRunServiceKey(k);
         k = 0;
         return false;
     case KEY_CTRL | 'Z':

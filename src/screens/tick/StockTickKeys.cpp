@@ -475,7 +475,7 @@ int32_t C_StockTickScreen::iOnServiceKey(int32_t k) {
         return -1;
     case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return SCREEN_STOCK_TICK;
     case KEY_CTRL | 'N':
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(k);
         vDrawScreenFrame();
         vUpdateTickScreen(true, false);
         return -1;
