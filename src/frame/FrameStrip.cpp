@@ -440,7 +440,10 @@ void C_UserIndexStrip::vDrawItem() {
     const int32_t x = m_rcArea.left, y = m_rcArea.top, r = m_rcArea.right, hh = h();
     const std::string sName = s.m_iName >= 0 ? c.sGetText(s.m_iName) : std::string();
     vTextOut(x + 1, y + 1, sName, 14);
-    const int32_t x2 = x + 1 + hh * static_cast<int32_t>(sName.size());
+    // A name ending in a digit ("日經225") keeps a blank before its value, which
+    // would otherwise read as more digits of it.
+    const bool bGap = !sName.empty() && sName.back() >= '0' && sName.back() <= '9';
+    const int32_t x2 = x + 1 + hh * (static_cast<int32_t>(sName.size()) + (bGap ? 1 : 0));
     const int32_t R = m_iFontHeight > 0 ? (r - x2) * 2 / m_iFontHeight : 0;
     auto lField = [&](int i) -> int64_t { return i >= 0 ? c.lGetValue(i) : 0; };
     const int64_t p = lField(s.m_iPrice), q = lField(s.m_iReference), d = lField(s.m_iDecimals);

@@ -505,6 +505,27 @@ TEST_F(ScreenFrameTest, WorldListBuiltInOrFromTheFileFirstTen) {
     ASSERT_EQ(s.m_vSlots.size(), 10u);
 }
 
+// The value follows the name; a name ending in a digit keeps a blank between.
+TEST_F(ScreenFrameTest, WorldStripValueStandsClearOfANameEndingInADigit) {
+    struct {
+        const char* pszName;
+        int iValueCell;  // half characters from the name's x to the value's
+    } const kCases[] = {{"JPY", 3}, {"日經225", 8}, {"道瓊", 4}, {"SOX", 3}, {"標普500", 8}};
+    for (const auto& c : kCases) {
+        auto r = m_svc.pRecord("1024:JPY");
+        r->mTexts["名稱"] = c.pszName;
+        r->mValues["成交價"] = 12345;
+        r->mValues["參考價"] = 12000;
+        r->mValues["小數位數"] = 2;
+        C_ScreenFrame f;
+        f.m_iMode = 1;
+        f.vLayout();
+        vClear(0);
+        f.m_oWorldStrip.vUpdate();
+        EXPECT_EQ(sReadText(514 + 8 * c.iValueCell, f.m_rcWorld.top + 1, 13, 16, 12), "123.45(+3.45)") << c.pszName;
+    }
+}
+
 TEST_F(ScreenFrameTest, WorldStripDwellsThenScrollsOnSchedule) {
     auto r = m_svc.pRecord("1024:JPY");
     r->mTexts["名稱"] = "JPY";

@@ -102,19 +102,37 @@ std::string C_SectorTrendScreen::sCaptionText(int i, int* piColor) const {
     return sz;
 }
 
+C_SectorTrendScreen::T_CaptionPlace C_SectorTrendScreen::tCaptionPlace(const std::string& sName, size_t uValueBytes,
+                                                                     int iCellLeft, int iCellWidth, int fs) {
+    const int h = std::max(1, fs / 2), xName = iCellLeft + fs / 8;
+    // The name's room: from its x to a quarter glyph before the value, the
+    // value ending inside the cell's right edge.
+    const int iRoom = iCellLeft + iCellWidth - 1 - static_cast<int>(uValueBytes) * h - fs / 4 - xName;
+    const size_t uFit = static_cast<size_t>(std::max(6, iRoom / h));
+    const size_t uBytes = N_Platform::uBig5CutPos(sName, uFit);
+    const int xThree = iCellLeft + 3 * (fs + 1);
+    const int xValue = uBytes <= 6 ? xThree : std::max(xThree, xName + static_cast<int>(uBytes) * h + fs / 4);
+    return {uBytes, xValue};
+}
+
 void C_SectorTrendScreen::vDrawCellCaption(int r, int c, int i) {
     const int fs = iFont(), e = fs / 8, L = iCellLeft(c), T = iCellTop(r);
     I_SectorTrendCommodity* p = m_vCommodities[static_cast<size_t>(i)].get();
     std::string sName = p->sName();
-    if (m_iCols == 5) sName = sName.substr(0, N_Platform::uBig5CutPos(sName, 6));
-    const int xName = m_iCols == 5 ? L + e : L - 4 + e;
-    vTextOut(xName, T + e, sName, 15);
     int iColor = 15;
     const std::string s = sCaptionText(i, &iColor);
+    int xValue = 0;
+    if (m_iCols == 5) {
+        const T_CaptionPlace t = tCaptionPlace(sName, s.size(), L, m_iCellW, fs);
+        sName.resize(t.uNameBytes);
+        xValue = t.xValue;
+    }
+    const int xName = m_iCols == 5 ? L + e : L - 4 + e;
+    vTextOut(xName, T + e, sName, 15);
     // The 3 × 3 pages keep the whole name: a name longer than three
     // characters pushes the value right instead of running under it.
-    const int xValue = m_iCols == 5 ? L + 3 * (fs + 1)
-                                    : std::max(L + 3 * fs - 7, xName + static_cast<int>(sName.size()) * (fs / 2) + fs / 4);
+    if (m_iCols != 5)
+        xValue = std::max(L + 3 * fs - 7, xName + static_cast<int>(sName.size()) * (fs / 2) + fs / 4);
     vTextOut(xValue, T + e, s, static_cast<uint32_t>(iColor));
 }
 
