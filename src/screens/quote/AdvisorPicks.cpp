@@ -19,6 +19,7 @@
 #include "foundation/DataSetTypeInfo.h"
 #include "foundation/ScreenSetting.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/ScreenFrame.h"
@@ -327,7 +328,8 @@ std::string sEncodePicks(const C_DataSet& set) {
 void vReadPicksFile(C_DataSet& set, uint16_t wSource) {
     set.vClear();
     const std::string sFile = sPicksFileName(wSource);
-    std::ifstream f(N_Platform::sNativePath(sFile), std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath(sFile), f);
     if (!f) return;
     std::string s;
     char ab[4096];
