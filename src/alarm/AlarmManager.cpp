@@ -9,6 +9,7 @@
 #include "foundation/DataSetTypeInfo.h"
 #include "foundation/FolderUtil.h"
 #include "formula/Decision.h"
+#include "foundation/WholeFile.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace N_Alarm {
 
@@ -586,7 +588,8 @@ bool C_AlarmManager::bAlarmManCheckHistoryStamp(uint32_t uCount, int32_t iDate) 
     int32_t iStoredCount = 0;
     int32_t iStoredDate = 0;
     {
-        std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
+        std::istringstream f;
+        bOpenWholeNative(N_Platform::sNativePath(sPath), f);
         if (f) {
             iBugOut(0, "[%s] [%d]", kszStampSource, __LINE__);
             ReadCompactInt(f, iStoredCount);

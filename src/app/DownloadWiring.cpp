@@ -20,6 +20,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/CppSQLite3Exception.h"
 #include "foundation/Packages.h"
+#include "foundation/WholeFile.h"
 #include "history/HisCheckStat.h"
 #include "shell/CycleServices.h"
 #include "markets/index/ChipSources.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -55,7 +57,8 @@ void vInstallPublisherKey() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return;
-    std::ifstream in(exe.parent_path() / "twquote.pub");
+    std::istringstream in;
+    bOpenWholeNative((exe.parent_path() / "twquote.pub").string(), in);
     if (!in) return;
     std::string sLine, sHex;
     std::getline(in, sLine);

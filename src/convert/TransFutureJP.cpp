@@ -9,6 +9,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "history/HisKinds.h"
 #include "kernel/Commodity.h"
 #include "platform/WinPath.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -77,7 +79,8 @@ bool bLoadFoqFile(int32_t lDay, C_DataSet& ds, const std::string& sFolder) {
         iBugOut(0, "[三大法人] 中間檔案 %s 不存在", sPath.c_str());
         return false;
     }
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sPath), in);
     if (!in) {
         iBugOut(0, "[三大法人] 開啟中間檔案 %s 失敗", sPath.c_str());
         return false;

@@ -9,6 +9,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -52,7 +54,8 @@ bool C_TransIMD::bReadFile(int32_t lDay, T_ImdDayMap& map, const std::string& sF
         vTeleMessage("檔案[" + sPath + "]不存在");
         return false;
     }
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sPath), in);
     if (!in) {
         iBugOut(0, "[國際原物料]檔案[%s]開檔失敗", sPath.c_str());
         vTeleMessage("[國際原物料]檔案[" + sPath + "]開檔失敗");

@@ -1,6 +1,7 @@
 #include "decode/LegacyFile.h"
 
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <cerrno>
@@ -85,18 +86,8 @@ bool bWriteExact(int iFd, const void* pBuffer, int32_t iLength) {
 }
 
 bool bReadWholeFile(const std::string& sPath, std::string& sBytes) {
-    sBytes.clear();
-    int fd = iOpenFile(sPath, O_RDONLY);
-    if (fd < 0) return false;
-    int32_t n = iFileLength(fd);
-    bool ok = n >= 0;
-    if (ok && n > 0) {
-        sBytes.resize(static_cast<size_t>(n));
-        ok = bReadExact(fd, sBytes.data(), n);
-        if (!ok) sBytes.clear();
-    }
-    iCloseFile(fd);
-    return ok;
+    // A folder or an unreadable file in its place is traced and not taken.
+    return eReadWholeFile(sPath, sBytes) == E_FileRead::kRead;
 }
 
 bool bReplaceFile(const std::string& sPath, const std::string& sBytes) { return bWriteFileAtomic(sPath, sBytes); }

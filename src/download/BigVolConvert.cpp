@@ -11,6 +11,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 #include "history/HisCheck.h"
 #include "history/HisKinds.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -107,7 +109,8 @@ bool bLoadDd4(const std::string& sFile, T_BigVolStore* pStore) {
         iBugOut(0, bMulti ? "[含鉅額量][多日轉檔] 中間檔案 %s 不存在" : "[含鉅額量][單日轉檔]中間檔案 %s 不存在", sFile.c_str());
         return false;
     }
-    std::ifstream in(N_Platform::sNativePath(sFile), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sFile), in);
     if (!in) {
         iBugOut(0, bMulti ? "[含鉅額量][多日轉檔] 中間檔案 %s 開啟失敗" : "[含鉅額量][單日轉檔]中間檔案 %s 載入失敗", sFile.c_str());
         return false;

@@ -12,6 +12,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "markets/index/ChipSources.h"
 #include "platform/WinPath.h"
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -153,7 +155,8 @@ bool GHRTransManger::bConvertGhrDay(int32_t lDay, const char* pszFolder) {
         iBugOut(0, "[集保庫存]中間檔 %s 不存在", sName.c_str());
         return false;
     }
-    std::ifstream in(N_Platform::sNativePath(sName), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sName), in);
     if (in) {
         C_DataSet ds;
         try {

@@ -8,12 +8,14 @@
 #include "download/TeleHistory.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "history/RingFile.h"
 #include "platform/WinPath.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -35,7 +37,8 @@ bool bConvertGhxDay(int32_t lDay, const char* pszFolder) {
         iBugOut(0, "[集保庫存]中間檔 %s 不存在", sName.c_str());
         return false;
     }
-    std::ifstream in(N_Platform::sNativePath(sName), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sName), in);
     uint8_t abyHead[kGhxHeadBytes];
     if (!in || !in.read(reinterpret_cast<char*>(abyHead), sizeof abyHead)) return false;
     T_GhxDirEntry aDir[kGhxDirEntries];

@@ -10,11 +10,13 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 const char* const T_HLYData::kSeriesNames[4] = {"RISE_STK", "FALL_STK", "RISE_OTC", "FALL_OTC"};
@@ -25,7 +27,8 @@ namespace {
 const char* const kHlyColumns[7] = {"5", "10", "20", "40", "60", "120", "240"};
 
 bool bReadHlySet(const std::string& sPath, C_DataSet& ds) {
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sPath), in);
     if (!in) return false;
     N_System::N_IO::C_ZlibInStream z(in.rdbuf());
     ds.vRead(z);

@@ -12,6 +12,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/StockInfoKeys.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/TextSearch.h"
 #include "history/HisFileSys.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <sstream>
 
 namespace {
 
@@ -300,7 +302,8 @@ bool bConvertOowDay(int32_t lDay, uint8_t byMode, T_MarginRemainMap& mRemainders
     }
     C_DataSet ds;
     {
-        std::ifstream in(N_Platform::sNativePath(sName), std::ios::binary);
+        std::istringstream in;
+        bOpenWholeNative(N_Platform::sNativePath(sName), in);
         if (!in) return false;
         N_System::N_IO::C_ZlibInStream z(in.rdbuf());
         // A set cut short keeps the tables read completely.

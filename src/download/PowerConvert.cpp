@@ -8,6 +8,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <sstream>
 
 const char* const kPowerSeriesIds[2] = {"M_010300", "M_020300"};
 
@@ -27,7 +29,8 @@ constexpr const char* kPowerColumns[26] = {
     "S_SellVOL_DL", "S_BuyCount_UL", "S_BuyCount_DL", "S_SellCount_UL", "S_SellCount_DL"};
 
 bool bLoadPowerSet(const std::string& sPath, C_DataSet& ds) {
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sPath), in);
     return in && bReadPowerSet(in, ds);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "foundation/XmlElementRef.h"
 #include "platform/WinPath.h"
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 // ---- code items ---------------------------------------------------------
 
@@ -175,7 +177,8 @@ private:
 };
 
 bool C_DecisionXml::bLoadFile(const std::string& sPath) {
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sPath), in);
     if (!in) return false;
     {
         N_System::N_IO::C_ZlibInStream z(in.rdbuf());

@@ -16,6 +16,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/DataSetStream.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -588,7 +589,8 @@ bool CFmaGroup::bLoadFormula(size_t i) {
         return bLoadFormulaFrom(s, static_cast<uint32_t>(m_sMemory.size()), i);
     }
     if (m_sPath.empty()) return false;
-    std::ifstream f(N_Platform::sNativePath(m_sPath), std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath(m_sPath), f);
     if (!f) return false;
     f.seekg(0, std::ios::end);
     const std::streamoff len = f.tellg();
@@ -597,7 +599,8 @@ bool CFmaGroup::bLoadFormula(size_t i) {
 }
 
 bool CFmaGroup::bLoadFile(const std::string& sPath) {
-    std::ifstream f(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath(sPath), f);
     if (!f) return false;
     f.seekg(0, std::ios::end);
     const std::streamoff len = f.tellg();

@@ -9,6 +9,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 C_HabitRecorder* g_pHabitRecorder = nullptr;
@@ -189,7 +191,8 @@ void C_HabitRecorder::vPurgeHabitRecords() {
 }
 
 bool bLoadMappingFile(C_DataSet& ds) {
-    std::ifstream f(N_Platform::sNativePath("Mapping.TBL"), std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath("Mapping.TBL"), f);
     if (!f) return false;
     N_System::N_IO::C_LzoInStream in(f);
     ds.vRead(in);

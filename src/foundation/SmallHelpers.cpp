@@ -9,6 +9,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 namespace {
@@ -33,13 +34,8 @@ void vWriteTaskFileBlock(const std::string& sFile, const void* pBytes, size_t uS
 }
 
 bool bReadTaskFileBlock(const std::string& sFile, void* pBuffer, size_t uSize) {
-    std::ifstream in(N_Platform::sNativePath(sTaskFile(sFile)), std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff lLength = in.tellg();
-    if (lLength < 0 || static_cast<uint64_t>(lLength) != uSize) return false;
-    in.seekg(0);
-    std::string s(uSize, '\0');
-    if (!in.read(s.data(), static_cast<std::streamsize>(uSize))) return false;
+    std::string s;
+    if (eReadWholeFile(sTaskFile(sFile), s) != E_FileRead::kRead || s.size() != uSize) return false;
     std::memcpy(pBuffer, s.data(), uSize);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -87,4 +88,14 @@ E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes) {
 
 std::string sUnreadFileMessage(const std::string& sPath, E_FileRead e) {
     return sDamagedFileName(sPath) + (e == E_FileRead::kNotRegular ? " 不是檔案" : " 無法讀取") + ", 不寫入";
+}
+
+bool bOpenWholeNative(const std::string& sNative, std::istringstream& in, E_FileRead* pRead) {
+    std::string sBytes;
+    const E_FileRead e = eReadWholeNative(sNative, sBytes);
+    if (pRead) *pRead = e;
+    in.str(std::move(sBytes));
+    in.clear();
+    if (e != E_FileRead::kRead) in.setstate(std::ios::failbit);
+    return e == E_FileRead::kRead;
 }

@@ -4,6 +4,7 @@
 // read: a folder or another non-file in its place, no read rights, an I/O
 // error. Such a file is left exactly as it is: its reader must neither
 // replace it nor save over it while the program runs.
+#include <iosfwd>
 #include <string>
 
 enum class E_FileRead {
@@ -22,6 +23,12 @@ E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes);
 // The native path was found there but unreadable by the last read of it in
 // this run: the file writers leave it as it is.
 bool bUnreadThisRun(const std::string& sNative);
+// The whole file at a native path as a memory stream, for the readers that
+// take it line by line or record by record: they then read it as they would
+// the file, and a folder or an unreadable file in its place reads as one that
+// did not open (the stream failed, the file traced) instead of stopping the
+// program or reading as empty. False unless kRead.
+bool bOpenWholeNative(const std::string& sNative, std::istringstream& in, E_FileRead* pRead = nullptr);
 // A file is there but could not be read: kNotRegular or kNotReadable.
 inline bool bThereButUnread(E_FileRead e) { return e == E_FileRead::kNotRegular || e == E_FileRead::kNotReadable; }
 // What the user is told of such a file: "NQUOSCRN.SET 無法讀取, 不寫入".

@@ -12,6 +12,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/FixedPointText.h"
 #include "platform/Clock.h"
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -101,7 +103,8 @@ bool bLoadPageCycleSettings(T_PageCycle& cycle) {
         return true;
     }
     cycle.m_iPeriod = T_PageCycle::kDefaultPeriod;
-    std::ifstream f(N_Platform::sNativePath(sTaskFile(kOldFile)), std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath(sTaskFile(kOldFile)), f);
     if (!f) return false;
     uint8_t ab[2];
     if (!f.read(reinterpret_cast<char*>(ab), 2)) return false;

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "display/MessageBoxes.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "frame/BackupLists.h"
 #include "frame/ZipArchive.h"
 #include "platform/Big5.h"
@@ -168,7 +170,8 @@ bool bRestoreToRoot(const std::string& sArchive, const T_RestoreTexts& t) {
 
 std::vector<std::string> vReadBackupList(const std::string& sPath) {
     std::vector<std::string> v;
-    std::ifstream in(N_Platform::sNativePath(sPath), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sPath), in);
     std::string s;
     while (std::getline(in, s)) {
         if (!s.empty() && s.back() == '\r') s.pop_back();

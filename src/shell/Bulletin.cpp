@@ -2,6 +2,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 #include "shell/ShellServices.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -36,7 +38,8 @@ std::string sWriteStamp(const std::string& sFile) {
 // Name (upper case) to stamp. Lines: stamp, a tab, the name.
 std::map<std::string, std::string> mReadSeenList() {
     std::map<std::string, std::string> m;
-    std::ifstream in(N_Platform::sNativePath(sSeenListPath()), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sSeenListPath()), in);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -3,10 +3,12 @@
 #include "foundation/BugOut.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/StreamAdapter.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -21,7 +23,8 @@ C_MappingTable::~C_MappingTable() = default;
 
 bool C_MappingTable::bLoad() {
     std::lock_guard<std::mutex> lock(m_csLock);
-    std::ifstream file(N_Platform::sNativePath("Mapping.TBL"), std::ios::binary);
+    std::istringstream file;
+    bOpenWholeNative(N_Platform::sNativePath("Mapping.TBL"), file);
     if (!file) return false;
     vClear();
     N_System::N_IO::C_LzoInStream in(file.rdbuf());

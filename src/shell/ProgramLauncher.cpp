@@ -1,6 +1,7 @@
 #include "shell/ProgramLauncher.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 
@@ -32,7 +33,8 @@ bool bHex64(const std::string& s) {
 
 std::vector<T_ManifestEntry> vReadProgramManifest() {
     std::vector<T_ManifestEntry> v;
-    std::ifstream f(N_Platform::sNativePath(kProgramManifest));
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath(kProgramManifest), f);
     std::string sLine;
     while (std::getline(f, sLine)) {
         if (!sLine.empty() && sLine.back() == '\r') sLine.pop_back();

@@ -5,6 +5,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "gui/KeyInDialog.h"
 #include "gui/QuoteCellPainter.h"
 #include "platform/WinPath.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace N_TradeReport {
 
@@ -216,9 +218,10 @@ int C_TD_DEAL::iWidthOf(int iCode) const {
 bool C_TD_DEAL::bLoadDayReports(T_TdQueryKey* pKey, bool bShowMessage) {
     const std::string sPath = pKey ? sTdDealDataPath(pKey->szAccount) : std::string();
     const std::string sNative = sPath.empty() ? std::string() : N_Platform::sNativePath(sPath);
-    std::ifstream f;
+    std::istringstream f;
     struct stat st;
-    if (!sNative.empty() && ::stat(sNative.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f.open(sNative, std::ios::binary);
+    if (!sNative.empty() && ::stat(sNative.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bOpenWholeNative(sNative, f);
+    else f.setstate(std::ios::failbit);
     if (!f) {
         if (bShowMessage) vShowErrorMessage(0, kTdDealNoData, 0);
         iBugOut(0, "[TdDeal] %s", kTdDealNoData);

@@ -4,6 +4,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
 #include "tradereport/TD_DEAL.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace N_TradeReport {
 
@@ -297,8 +299,9 @@ bool bTdReadFutureFile(T_TdQueryKey* pKey, std::vector<uint8_t>& v) {
     const std::string sPath = pKey ? sTdDealDataPath(pKey->szAccount) : std::string();
     const std::string sNative = sPath.empty() ? std::string() : N_Platform::sNativePath(sPath);
     struct stat st;
-    std::ifstream f;
-    if (!sNative.empty() && ::stat(sNative.c_str(), &st) == 0 && S_ISREG(st.st_mode)) f.open(sNative, std::ios::binary);
+    std::istringstream f;
+    if (!sNative.empty() && ::stat(sNative.c_str(), &st) == 0 && S_ISREG(st.st_mode)) bOpenWholeNative(sNative, f);
+    else f.setstate(std::ios::failbit);
     if (!f) return false;
     pKey->iFileSize = static_cast<int32_t>(st.st_size);
     pKey->iFileTime = static_cast<int32_t>(st.st_mtime);

@@ -7,6 +7,7 @@
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
 #include "foundation/SmallHelpers.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
 #include "tradereport/TdDatagram.h"
@@ -58,14 +59,12 @@ std::string sTdNodeFolder() {
 namespace {
 
 bool bTdReadWhole(const std::string& sWinPath, std::vector<uint8_t>& v, size_t uMax) {
-    FILE* f = N_Platform::pOpenFile(sWinPath, "rb");
-    if (!f) return false;
+    // A folder or an unreadable file in its place is traced and reads as
+    // none, so that no save takes it for an empty list.
+    std::string s;
     v.clear();
-    uint8_t a[4096];
-    size_t n;
-    while (v.size() < uMax && (n = std::fread(a, 1, std::min(sizeof a, uMax - v.size()), f)) > 0)
-        v.insert(v.end(), a, a + n);
-    std::fclose(f);
+    if (eReadWholeFile(sWinPath, s) != E_FileRead::kRead) return false;
+    v.assign(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(std::min(s.size(), uMax)));
     return true;
 }
 

@@ -11,7 +11,8 @@
 #
 # Then a table: each file the program reads at start or on its first
 # screens (CONFIG.DAT, NQUOSCRN.SET, ALARM.SET, FORMULA.TXT, FS2DISP.CFG on
-# ESC,A,Z) in turn a folder, a file without read rights and a file cut in
+# ESC,A,Z, ROBOT.DAT on C_F9,ESC,A,I, the watched accounts ACCOUNT.SAV, the
+# chart's LINE.INI on F8) in turn a folder, a file without read rights and a file cut in
 # half. For each the program runs on and ends cleanly, the file is as it was
 # (or its .bad is what was on disk), and a trace line names it. Run as root
 # every file reads, so the unreadable column says skipped.
@@ -105,6 +106,35 @@ fs2=$data/SYSTEM/FS2DISP.CFG
 [ -s "$fs2" ] || fail "the selection screen left no FS2DISP.CFG"
 config=$data/CONFIG.DAT
 cp "$fs2" "$config" "$work/kept/"
+# The robot's items, written when its screen (C_F9, ESC, A, I) is left with
+# ENTER on its question.
+robot=$data/SYSTEM/ROBOT.DAT
+start "C_F9,ESC,A,I,ESC,ENTER"
+wait_for 120 traced "[iRobotSettings] IN" || fail "C_F9,ESC,A,I did not open the robot screen"
+wait_for 60 test -s "$robot" || fail "leaving the robot screen wrote no ROBOT.DAT"
+stop "the start that leaves the robot screen"
+cp "$robot" "$work/kept/"
+# The watched trade accounts of the node folder, read at start when the
+# trade reports are read on their own (the keys below, given to that row
+# only); the program's receiver binds a free port of this run's.
+account=$data/FFFFFFFF/ACCOUNT.SAV
+mkdir -p "$data/FFFFFFFF"
+printf '\001\000%s' 00001234 >"$account"
+cp "$account" "$work/kept/"
+TWQUOTE_DEAL_PORT=$(free_port) || fail "no free port for the program's receiver"
+export TWQUOTE_DEAL_PORT
+# The chart's user lines, read when the day chart opens (G, ESC, then DOWN,
+# DOWN, F8 on 2330): two sections of one line each.
+line=$data/SYSTEM/LINE.INI
+printf '[%s]\r\nC_KCHART<%s>2330=1 2 3 4\r\n[SHAPE]\r\nC_KCHART<%s>2330=5 6 7 8\r\n' \
+  "$(printf '直線二代' | iconv -f UTF-8 -t BIG5)" "$(printf '日線' | iconv -f UTF-8 -t BIG5)" \
+  "$(printf '日線' | iconv -f UTF-8 -t BIG5)" >"$line"
+cp "$line" "$work/kept/"
+# Cut in half, a file of short lines may end at a line end or inside a value,
+# where the rest still reads as a whole line: LINE.INI is cut inside the key
+# of its last line instead, so that the cut line has no "=".
+cut_in_key() { head -c "$(grep -abo '2330=' "$1" | tail -n 1 | cut -d: -f1)" "$1" >"$1.cut" && mv "$1.cut" "$1"; }
+with_deal() { sed -i 's/^\[SYSTEM\]\r$/[SYSTEM]\r\nUSED_DEAL=Y\r\nIPX_DEAL=Y\r\nAUTO_READ_DEAL=Y\r/' "$config"; }
 cp "$work/kept/FORMULA.TXT" "$source"
 touch -d "2024-01-02 03:04:05" "$source"
 # The sets as the conversion of the intact source leaves them.
@@ -115,7 +145,7 @@ cp "${sets[@]/#/$data/USERFMA/}" "$work/kept/"
 
 restore() {
   local f
-  for f in "$alarm" "$screen" "$source" "$fs2" "$config"; do
+  for f in "$alarm" "$screen" "$source" "$fs2" "$config" "$robot" "$account" "$line"; do
     chmod -R u+rwx "$f" 2>/dev/null || true
     rm -rf "$f" "$f".bad*
     cp "$work/kept/$(basename "$f")" "$f"
@@ -127,11 +157,20 @@ named() {
   case $2 in
     folder) traced "$(basename "$1")]不是檔案" ;;
     unreadable) traced "$(basename "$1")]沒有讀取權限" ;;
-    cut) traced "$(basename "$1")" && { traced "$(basename "$1").bad" || traced "原有公式不變"; } ;;
+    cut)
+      case $(basename "$1") in
+        # A cut record: the count of bytes, or of the accounts read whole.
+        ROBOT.DAT) traced "ROBOT.DAT is " ;;
+        ACCOUNT.SAV) traced "ACCOUNT.SAV: 1 accounts listed, 0 readable: not taken" ;;
+        # Its line without "=" is told when it is read; the copy is made
+        # before the chart's first save of the file.
+        LINE.INI) traced "LINE.INI]有1行讀不到" ;;
+        *) traced "$(basename "$1")" && { traced "$(basename "$1").bad" || traced "原有公式不變"; } ;;
+      esac ;;
   esac
 }
 report="file          folder      unreadable  cut"
-for f in "$config" "$screen" "$alarm" "$source" "$fs2"; do
+for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$line"; do
   name=$(basename "$f")
   row=$(printf '%-13s' "$name")
   for damage in folder unreadable cut; do
@@ -143,11 +182,17 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2"; do
     case $damage in
       folder) rm -f "$f"; mkdir "$f" ;;
       unreadable) cp "$f" "$work/was"; chmod 000 "$f" ;;
-      cut) cut_half "$f"; cp "$f" "$work/was"; touch -d "2024-01-02 03:04:05" "$source" ;;
+      cut) if [ "$f" = "$line" ]; then cut_in_key "$f"; else cut_half "$f"; fi; cp "$f" "$work/was"; touch -d "2024-01-02 03:04:05" "$source" ;;
     esac
     # The formula source as edited since its conversion: the start reads it.
     [ "$f" != "$source" ] || [ -d "$f" ] || touch -d "2024-02-03 04:05:06" "$f"
-    if [ "$f" = "$fs2" ]; then keys="ESC,A,Z"; else keys="G,ESC"; fi
+    [ "$f" != "$account" ] || with_deal
+    case $f in
+      "$fs2") keys="ESC,A,Z" ;;
+      "$robot") keys="C_F9,ESC,A,I" ;;
+      "$line") keys="G,ESC,DOWN,DOWN,F8" ;;
+      *) keys="G,ESC" ;;
+    esac
     start "$keys"
     wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
     settle 3

@@ -9,6 +9,7 @@
 #include "foundation/AppFolders.h"
 #include "formula/firstgen/FsKeywords.h"
 #include "formula/firstgen/FsStore.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <algorithm>
@@ -173,7 +174,8 @@ bool C_UCHART1::bLoadFormulaLine(int n, std::string& sLine) {
         return true;
     }
     // Whole lines, as the formula store numbers them.
-    std::ifstream is(N_Platform::sNativePath(sTaskFile("FORMULA.TXT")), std::ios::binary);
+    std::istringstream is;
+    bOpenWholeNative(N_Platform::sNativePath(sTaskFile("FORMULA.TXT")), is);
     if (!is) return false;
     std::string s;
     for (int i = 1; i <= n; ++i) {

@@ -12,6 +12,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
+#include "foundation/WholeFile.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <sstream>
 
 namespace N_Overview {
 
@@ -267,7 +269,8 @@ uint8_t byNextIndexesLayout(uint8_t b) {
 }
 
 void vReadIndexesNearFar(int32_t& iFlag) {
-    std::ifstream in(N_Platform::sNativePath(sTaskFile("Index_EV.DAT")), std::ios::binary);
+    std::istringstream in;
+    bOpenWholeNative(N_Platform::sNativePath(sTaskFile("Index_EV.DAT")), in);
     if (!in) return;
     C_DataSetTable t;
     if (!t.vRead(in)) {

@@ -19,10 +19,11 @@
 #include "foundation/DataSetTypeInfo.h"
 #include "foundation/ScreenSetting.h"
 #include "foundation/StreamAdapter.h"
-#include "frame/ServiceKeys.h"
+#include "foundation/WholeFile.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/ScreenFrame.h"
+#include "frame/ServiceKeys.h"
 #include "frame/TechPortfolio.h"
 #include "gui/Application.h"
 #include "gui/GridViewEntity.h"
@@ -328,7 +329,8 @@ std::string sEncodePicks(const C_DataSet& set) {
 void vReadPicksFile(C_DataSet& set, uint16_t wSource) {
     set.vClear();
     const std::string sFile = sPicksFileName(wSource);
-    std::ifstream f(N_Platform::sNativePath(sFile), std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath(sFile), f);
     if (!f) return;
     std::string s;
     char ab[4096];

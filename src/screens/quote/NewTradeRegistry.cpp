@@ -7,6 +7,7 @@
 #include "decode/StockNameTable.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "kernel/CommodityLocator.h"
 #include "lists/KindCounts.h"
 #include "lists/StockListFile.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <sstream>
 
 namespace {
 
@@ -92,7 +94,8 @@ bool C_NewTradeRegistry::bInit(int32_t iScreens) {
 bool C_NewTradeRegistry::bReadConfig() {
     uint8_t ab[12] = {};
     const std::string sPath = sNativeSystemFile(kConfigFile);
-    std::ifstream f(sPath, std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(sPath, f);
     std::error_code ec;
     const auto n = f ? std::filesystem::file_size(sPath, ec) : 0;
     if (!f || ec || n != sizeof ab || !f.read(reinterpret_cast<char*>(ab), sizeof ab)) {
@@ -180,7 +183,8 @@ void C_NewTradeRegistry::vSaveTrades() {
 
 bool C_NewTradeRegistry::bLoadTrades() {
     const std::string sPath = sNativeSystemFile(kTradesFile);
-    std::ifstream f(sPath, std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(sPath, f);
     if (!f) {
         vResetRings();
         return false;
@@ -189,7 +193,6 @@ bool C_NewTradeRegistry::bLoadTrades() {
     const auto n = std::filesystem::file_size(sPath, ec);
     if (ec || n % sizeof(T_NewTradeRecord) != 0) {
         // Kept aside for a look, never deleted: the ring starts empty.
-        f.close();
         std::filesystem::rename(sPath, sPath + ".bad", ec);
         iBugOut(0, "[C_NewTradeRegistry] %s 長度有誤[%lld]，改名為 .bad", kTradesFile, static_cast<long long>(n));
         vResetRings();

@@ -10,12 +10,14 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/DataSetTypeInfo.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 #include "lists/ActiveListChoice.h"
 #include "platform/WinPath.h"
 #include "shell/ShellState.h"
 
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -392,7 +394,9 @@ bool C_ReadWrite_SCREEN::bReadFrom(bool bOwnWindow, const std::string& sPath) {
         return true;
     }
 
-    std::ifstream in(N_Platform::sNativePath(sTaskFile(kOldFileName)), std::ios::binary);
+    std::istringstream in;
+
+    bOpenWholeNative(N_Platform::sNativePath(sTaskFile(kOldFileName)), in);
     if (!in) {
         vReset();
         return false;

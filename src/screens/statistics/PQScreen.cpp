@@ -11,6 +11,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/IniFile.h"
+#include "foundation/WholeFile.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/Application.h"
@@ -28,6 +29,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -931,7 +933,8 @@ FO_PQ_PERSIST_SUBFUNC::FO_PQ_PERSIST_SUBFUNC(std::unique_ptr<C_PQ_SOURCE> pSourc
 FO_PQ_PERSIST_SUBFUNC::~FO_PQ_PERSIST_SUBFUNC() { vSaveSettings(); }
 
 void FO_PQ_PERSIST_SUBFUNC::vLoad() {
-    std::ifstream f(N_Platform::sNativePath(m_sSavePath), std::ios::binary);
+    std::istringstream f;
+    bOpenWholeNative(N_Platform::sNativePath(m_sSavePath), f);
     if (!f) return;
     char ab[sizeof(T_PQ_SAVE)];
     f.read(ab, sizeof ab);

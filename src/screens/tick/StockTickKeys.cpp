@@ -32,12 +32,14 @@
 #include "shell/SystemConfig.h"
 #include "tickfile/TickList.h"
 #include "feed/TickReqManger.h"
+#include "foundation/WholeFile.h"
 
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -569,7 +571,8 @@ void C_StockTickScreen::vTraceDiagnostics(int32_t k) {
         std::vector<NTick::NKernel::T_ONETICK> v;
         std::string sNative;
         if (N_Platform::bOutsidePath(szPath, sNative)) {
-            std::ifstream f(sNative, std::ios::binary);
+            std::istringstream f;
+            bOpenWholeNative(sNative, f);
             NTick::NKernel::T_ONETICK t{};
             while (f && f.read(reinterpret_cast<char*>(&t), sizeof t)) v.push_back(t);
         }
