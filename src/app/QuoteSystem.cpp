@@ -22,6 +22,7 @@
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
 #include "feed/ControlTexts.h"
 #include "feed/NetwareManager.h"
 #include "feed/ServerEventLinks.h"
@@ -251,6 +252,8 @@ void vInstallSessionProgramHooks() {
         return k == KEY_ESC || k == KEY_CLOSING ? 27 : k;
     };
     h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };
+    // The connection's and the login's texts stand only until the login ends.
+    h.fnLoginEnded = [] { vEraseStatusBoxes({"連線中...", "登錄中..."}); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
     h.fnCheckNewlyTraded = [] { vCheckNewlyTraded(); };
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };

@@ -433,6 +433,7 @@ uint32_t C_DDrawScreen::iRestoreLostSurfaces() {
         // A restored surface has lost what was drawn on it.
         std::fill(m_vOffScreen.begin(), m_vOffScreen.end(), 0);
         if (m_pInk) m_pInk->vClear();
+        m_sStatusBoxText.clear();
         m_bLoseOffScreen = false;
         dwResult |= PRESENT_OFFSCREEN_RESTORED;
     }

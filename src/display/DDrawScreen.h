@@ -219,6 +219,15 @@ public:
     bool m_bRestoreFails = false;
     // The drawn-text check (TWQUOTE_INK_CHECK), while the surface exists.
     std::unique_ptr<C_InkCheck> m_pInk;
+    // The status row's box while it stands: its text and the surface pixels
+    // it painted. Anything drawn over the whole of it takes it away.
+    std::string m_sStatusBoxText;
+    T_Rect m_rcStatusBox;
+    void vCovered(const T_Rect& rc) {
+        if (!m_sStatusBoxText.empty() && rc.left <= m_rcStatusBox.left && rc.top <= m_rcStatusBox.top &&
+            rc.right >= m_rcStatusBox.right && rc.bottom >= m_rcStatusBox.bottom)
+            m_sStatusBoxText.clear();
+    }
 
 private:
     void vCopyChangedRows(int x0, int y0, int x1, int y1);

@@ -1,9 +1,11 @@
 #include "display/MessageBoxes.h"
 
+#include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/ScreenManager.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
@@ -152,19 +154,91 @@ void vShowBuiltMessage(const std::string& sMessage, bool bWait, uint32_t dwSpan,
     vFlushScreen();
 }
 
+// A box is drawn whole under its screen's lock, by whichever thread draws
+// it (the session's and the kernel's boxes land on the first screen while
+// its own thread draws there), and leaves the screen the pens it had: the
+// screen's next bar is not grey, nor the box in the screen's colour.
+class C_BoxDrawing {
+public:
+    C_BoxDrawing() : C_BoxDrawing(pCurrentScreen()) {}
+    explicit C_BoxDrawing(C_DDrawScreen* p) : m_p(p) {
+        if (!m_p) return;
+        m_p->m_csLock.lock();
+        m_t = T_Pens{m_p->m_nFillPattern, {}, m_p->m_dwFillPixel, m_p->m_crFill, m_p->m_dwBkPixel, m_p->m_crBk,
+                     m_p->m_dwDrawPixel, m_p->m_crDraw, m_p->m_dwDrawHalfPixel, m_p->m_dwTextPixel, m_p->m_crText,
+                     m_p->m_rcViewport, m_p->m_rcClip, m_p->m_bClip};
+        std::copy(std::begin(m_p->m_abFillPattern), std::end(m_p->m_abFillPattern), m_t.abPattern);
+    }
+    ~C_BoxDrawing() {
+        if (!m_p) return;
+        m_p->m_nFillPattern = m_t.iPattern;
+        std::copy(std::begin(m_t.abPattern), std::end(m_t.abPattern), m_p->m_abFillPattern);
+        m_p->m_dwFillPixel = m_t.dwFill;
+        m_p->m_crFill = m_t.crFill;
+        m_p->m_dwBkPixel = m_t.dwBk;
+        m_p->m_crBk = m_t.crBk;
+        m_p->m_dwDrawPixel = m_t.dwDraw;
+        m_p->m_crDraw = m_t.crDraw;
+        m_p->m_dwDrawHalfPixel = m_t.dwDrawHalf;
+        m_p->m_dwTextPixel = m_t.dwText;
+        m_p->m_crText = m_t.crText;
+        m_p->m_rcViewport = m_t.rcViewport;
+        m_p->m_rcClip = m_t.rcClip;
+        m_p->m_bClip = m_t.bClip;
+        m_p->m_csLock.unlock();
+    }
+    C_BoxDrawing(const C_BoxDrawing&) = delete;
+    C_BoxDrawing& operator=(const C_BoxDrawing&) = delete;
+    C_DDrawScreen* pScreen() const { return m_p; }
+
+private:
+    struct T_Pens {
+        int iPattern;
+        uint8_t abPattern[8];
+        uint32_t dwFill;
+        COLORREF crFill;
+        uint32_t dwBk;
+        COLORREF crBk;
+        uint32_t dwDraw;
+        COLORREF crDraw;
+        uint32_t dwDrawHalf;
+        uint32_t dwText;
+        COLORREF crText;
+        T_Rect rcViewport, rcClip;
+        bool bClip;
+    };
+    C_DDrawScreen* m_p;
+    T_Pens m_t{};
+};
+
+// The surface pixels a bar from (x1, y1) to (x2, y2) paints on the screen.
+T_Rect rcPainted(const C_DDrawScreen& s, int x1, int y1, int x2, int y2) {
+    const int l = std::min(x1, x2) + s.m_rcViewport.left, r = std::max(x1, x2) + 1 + s.m_rcViewport.left;
+    const int t = std::min(y1, y2) + s.m_rcViewport.top, b = std::max(y1, y2) + 1 + s.m_rcViewport.top;
+    return T_Rect{std::max(l, s.m_rcClip.left), std::max(t, s.m_rcClip.top), std::min(r, s.m_rcClip.right),
+                  std::min(b, s.m_rcClip.bottom)};
+}
+
 void vStatusRow(const std::string& sText, int iDy, int iTextColor, bool bPresent) {
+    C_BoxDrawing hold;
     const T_MessageAreas a = tMessageAreas();
     const int f = iGetFontSize();
     const int y = a.iStatusY + iDy;
-    vBoxBackground(a.iStatusX, y, a.iStatusX + 10 * f - 1, y + f - 1, 8);
+    const int x2 = a.iStatusX + 10 * f - 1, y2 = y + f - 1;
+    vBoxBackground(a.iStatusX, y, x2, y2, 8);
     const std::string s = sCut(sText, 20);
     vBeginStatusText();
     vTextOut(a.iStatusX + (f / 4) * (20 - int(s.size())), y, s, uint32_t(iTextColor));
     vEndStatusText();
+    if (C_DDrawScreen* p = hold.pScreen(); p && iDy == 0) {
+        p->m_rcStatusBox = rcPainted(*p, a.iStatusX, y, x2, y2);
+        p->m_sStatusBoxText = p->m_rcStatusBox.bEmpty() ? std::string() : s;
+    }
     if (bPresent) vFlushScreen();
 }
 
 void vBlack(int x1, int y1, int x2, int y2) {
+    C_BoxDrawing hold;
     vSetFillStyle(1, 0);
     vDrawBar(x1, y1, x2, y2);
 }
@@ -246,6 +320,26 @@ void vFatalErrorExit(const std::string& sText) {
 }
 
 void vShowStatusBox(const std::string& sText) { vStatusRow(sText, 0, 15, true); }
+
+void vEraseStatusBoxes(const std::vector<std::string>& vTexts) {
+    if (!g_pScreenManager) return;
+    for (C_DDrawScreen* p = g_pScreenManager->m_pScreens; p; p = p->m_pNext) {
+        C_BoxDrawing hold(p);
+        if (p->m_sStatusBoxText.empty() ||
+            std::find(vTexts.begin(), vTexts.end(), p->m_sStatusBoxText) == vTexts.end())
+            continue;
+        // Taken away as the screens clear the status row: in black, the
+        // screen's own drawing comes back over it as it changes.
+        const T_Rect rc = p->m_rcStatusBox;
+        p->m_rcViewport = T_Rect{0, 0, p->m_nWidth, p->m_nHeight};
+        p->m_rcClip = p->m_rcViewport;
+        p->vSetFillPattern(1);
+        p->vSetFillColor(0, COLOR_KIND_INDEX);
+        p->vBar(rc.left, rc.top, rc.right - 1, rc.bottom - 1);
+        p->m_sStatusBoxText.clear();
+        p->vFlush();
+    }
+}
 
 void vShowStatusBoxAbove(const std::string& sText) { vStatusRow(sText, -iGetFontSize(), 14, false); }
 

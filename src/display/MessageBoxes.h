@@ -5,6 +5,7 @@
 // screen through the drawing API.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct T_CommodityLocator;
 
@@ -60,6 +61,10 @@ void vMessageBoxF(int iTicks, const char* pszFormat, ...) __attribute__((format(
 void vShowStatusBox(const std::string& sText);
 void vShowStatusBoxAbove(const std::string& sText);
 void vClearStatusBoxArea();
+// Takes the status box away on every screen where one of these texts still
+// stands in it (what a finished task announced); a box since drawn over, or
+// showing another text, stays as it is.
+void vEraseStatusBoxes(const std::vector<std::string>& vTexts);
 void vClearStatusBox();
 // The commodity area with a name already looked up (empty clears only).
 void vShowCommodityName(const std::string& sName);

@@ -157,6 +157,7 @@ void C_DDrawScreen::vBar(int x1, int y1, int x2, int y2) {
         }
     }
     if (m_pInk) m_pInk->vFill(rc);
+    vCovered(rc);
     vMarkDrawn(rc.top, rc.bottom);
 }
 
@@ -384,6 +385,7 @@ void C_DDrawScreen::vPutImage(int x, int y, const uint8_t* pBuffer) {
         std::memcpy(pAt(rc.left, yy), pIn, size_t(rc.iWidth()) * bpp);
     }
     if (m_pInk) m_pInk->vFill(rc);
+    vCovered(rc);
     vMarkDrawn(rc.top, rc.bottom);
 }
 
@@ -397,6 +399,7 @@ void C_DDrawScreen::vScrollRect(int x1, int y1, int x2, int y2, int dx, int dy, 
     if (std::abs(dx) >= w || std::abs(dy) >= h) {
         vFillRectPixel(rc, dwPixel);
         if (m_pInk) m_pInk->vFill(rc);
+        vCovered(rc);
         return;
     }
     if (m_pInk) m_pInk->vScroll(rc, dx, dy);

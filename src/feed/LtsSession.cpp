@@ -161,6 +161,9 @@ void C_LtsSession::vSetStateLogged(uint8_t by, int iSite) {
     vLogStateChange(iSite);
     // The manager's pass may be waiting while the session is live.
     if (bChanged) N_Feed::rSessionChanges().vSignal();
+    // Every state but the login's and the one between its answer and real
+    // time ends the login (as it ends a login wait).
+    if (bChanged && by != 0 && by != 4) N_Feed::vHookLoginEnded();
 }
 
 void C_LtsSession::vSetState(int iValue, int iSite) {

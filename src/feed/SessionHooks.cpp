@@ -28,6 +28,7 @@ void vTraceMissingSessionHooks() {
         {bool(h.fnPresentScreen), "screen of the login wait"},
         {bool(h.fnReadKey), "key queue of the login wait"},
         {bool(h.fnShowStatusBox), "status box"},
+        {bool(h.fnLoginEnded), "status box at the login's end"},
         {bool(h.fnConfiguredServer), "configured server address"},
         {bool(h.fnSetAutoReconnect), "automatic reconnection of the kernel manager"},
         {bool(h.fnReloadGuessTable), "estimated-volume table reload"},
@@ -53,6 +54,9 @@ void vHookSleep(uint32_t dwMs) {
 void vHookShowStatusBox(const std::string& s) {
     if (g_tHooks.fnShowStatusBox) g_tHooks.fnShowStatusBox(s);
     else iBugOut(0, "[Status] %s", s.c_str());
+}
+void vHookLoginEnded() {
+    if (g_tHooks.fnLoginEnded) g_tHooks.fnLoginEnded();
 }
 std::string sHookConfiguredServer() { return g_tHooks.fnConfiguredServer ? g_tHooks.fnConfiguredServer() : ""; }
 std::string sHookRedirectAllowList() { return g_tHooks.fnRedirectAllowList ? g_tHooks.fnRedirectAllowList() : ""; }

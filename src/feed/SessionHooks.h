@@ -18,6 +18,9 @@ struct T_SessionHooks {
     std::function<int()> fnReadKey;
     std::function<void(uint32_t)> fnSleep;
     std::function<void(const std::string&)> fnShowStatusBox;
+    // The login the status box announced has ended, into real time or
+    // given up: what it showed is no longer so.
+    std::function<void()> fnLoginEnded;
 
     // The configured server address text (CONFIG.DAT IP_ADDR, or IP_ADDRBK
     // while the backup server is chosen).
@@ -60,6 +63,7 @@ void vHookPresentScreen();
 int iHookReadKey();
 void vHookSleep(uint32_t dwMs);
 void vHookShowStatusBox(const std::string& s);
+void vHookLoginEnded();
 std::string sHookConfiguredServer();
 std::string sHookRedirectAllowList();
 uint16_t wHookLoginId();

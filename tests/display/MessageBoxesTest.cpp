@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -270,6 +272,107 @@ TEST_F(MessageBoxesTest, PatternedBoxesGetAFrameInTheirColour) {
     for (int x = a.iStatusX; x < a.iStatusX + 10 * F; ++x) ASSERT_EQ(at(x, a.iStatusY), px(8)) << x;
     EXPECT_LT(iCount(a.iStatusX + 1, a.iStatusY + 1, a.iStatusX + 10 * F - 2, a.iStatusY + F - 2, 8),
               (10 * F - 2) * (F - 2));
+}
+
+// A thread that is not the screen's (the session's, the kernel's) draws its
+// box on the first screen: the screen's pens are its own again after it.
+TEST_F(MessageBoxesTest, ABoxFromAnotherThreadLeavesTheScreenItsPens) {
+    for (int iPattern : {1, 3}) {
+        g_iBoxPattern = iPattern;
+        vSetFillStyle(1, 12);
+        vSetColor(13);
+        std::thread t([] { vShowStatusBox("登錄中..."); });
+        t.join();
+        vDrawBar(0, 0, 9, 9);
+        vDrawRectangle(20, 20, 29, 29);
+        EXPECT_EQ(at(5, 5), px(12)) << "pattern " << iPattern;
+        EXPECT_EQ(at(20, 25), px(13)) << "pattern " << iPattern;
+    }
+}
+
+// The screen's thread draws its bars while another thread shows its box over
+// and over: neither takes the other's colour.
+TEST_F(MessageBoxesTest, ABoxAndTheScreensBarsDrawnAtOnceKeepTheirColours) {
+    const T_MessageAreas a = tMessageAreas();
+    std::atomic<bool> bGo{false}, bStop{false};
+    std::atomic<int> iBoxes{0}, iForeignBoxes{0};
+    std::thread t([&] {
+        while (!bGo) std::this_thread::yield();
+        while (!bStop) {
+            vShowStatusBoxAbove("連線中...");
+            if (at(a.iStatusX, a.iStatusY - F) != px(8)) ++iForeignBoxes;
+            ++iBoxes;
+        }
+    });
+    int iBars = 0, iGreyBars = 0;
+    bGo = true;
+    // Until each side has drawn enough times to meet the other.
+    for (; iBars < 200000 && (iBars < 2000 || iBoxes < 2000); ++iBars) {
+        vSetFillStyle(1, uint32_t(9 + iBars % 2));
+        vDrawBar(0, 0, 3, 3);
+        if (at(1, 1) != px(9 + iBars % 2)) ++iGreyBars;
+    }
+    bStop = true;
+    t.join();
+    EXPECT_EQ(iGreyBars, 0) << iBars << " bars";
+    EXPECT_EQ(iForeignBoxes.load(), 0) << iBoxes.load() << " boxes";
+}
+
+struct T_EraseCase {
+    const char* pszName;
+    const char* pszShown;
+    int iAfter;  // 0 nothing, 1 a bar over the whole box, 2 a bar over a part, 3 the row cleared and drawn anew
+    bool bErased;
+};
+
+// The box a finished login announced goes; another text, or a box the
+// screen has drawn over, stays as the screen left it.
+TEST_F(MessageBoxesTest, TheLoginsBoxIsErasedOnlyWhileItStands) {
+    const T_EraseCase cases[] = {
+        {"its text stands", "登錄中...", 0, true},
+        {"another text", "讀檔中", 0, false},
+        {"drawn over whole", "登錄中...", 1, false},
+        {"drawn over in part", "連線中...", 2, true},
+        {"cleared and drawn on", "登錄中...", 3, false},
+    };
+    const T_MessageAreas a = tMessageAreas();
+    const int x1 = a.iStatusX, y1 = a.iStatusY, x2 = x1 + 10 * F - 1, y2 = y1 + F - 1;
+    for (const T_EraseCase& c : cases) {
+        vSetFillStyle(1, 0);
+        vDrawBar(0, 0, W - 1, H - 1);
+        vShowStatusBox(c.pszShown);
+        if (c.iAfter == 1 || c.iAfter == 3) {
+            if (c.iAfter == 3) vClearStatusBoxArea();
+            vSetFillStyle(1, 3);
+            vDrawBar(x1 - 4, y1, x2 + 4, y2);
+        } else if (c.iAfter == 2) {
+            vSetFillStyle(1, 3);
+            vDrawBar(x1, y1, x1 + F, y2);
+        }
+        const int iBefore = iCount(x1, y1, x2, y2, 0);
+        std::thread t([] { vEraseStatusBoxes({"連線中...", "登錄中..."}); });
+        t.join();
+        if (c.bErased)
+            EXPECT_EQ(iCount(x1, y1, x2, y2, 0), 10 * F * F) << c.pszName;
+        else
+            EXPECT_EQ(iCount(x1, y1, x2, y2, 0), iBefore) << c.pszName;
+    }
+}
+
+// Erased from another thread while the screen draws in a viewport of its
+// own: the box's own pixels go, and the screen's viewport and pens stay.
+TEST_F(MessageBoxesTest, ErasingKeepsTheScreensViewportAndPens) {
+    const T_MessageAreas a = tMessageAreas();
+    vShowStatusBox("登錄中...");
+    vSetViewPort(100, 100, W - 1, H - 1, 1);
+    vSetFillStyle(1, 12);
+    std::thread t([] { vEraseStatusBoxes({"登錄中..."}); });
+    t.join();
+    EXPECT_EQ(iCount(a.iStatusX, a.iStatusY, a.iStatusX + 10 * F - 1, a.iStatusY + F - 1, 0), 10 * F * F);
+    vDrawBar(0, 0, 9, 9);
+    EXPECT_EQ(at(105, 105), px(12));
+    EXPECT_NE(at(5, 5), px(12));
+    vSetViewPort(0, 0, W - 1, H - 1, 1);
 }
 
 TEST_F(MessageBoxesTest, QuestionsGiveTheirFixedTextsAndAnswers) {
