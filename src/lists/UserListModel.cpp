@@ -171,6 +171,10 @@ void C_UserListModel::vShowBoard() {
     vFillCategoryRows();
     m_iCategoryCursor = 0;
     m_iStockCursor = 0;
+    vShowBoardCaption();
+}
+
+void C_UserListModel::vShowBoardCaption() {
     static const std::pair<int32_t, const char*> kCaptions[] = {
         {0, "上市股票(F2)"}, {1, "上櫃股票(F2)"}, {2, "權  證(F2)"},   {3, "摩根期貨(F2)"},
         {4, "台指期貨(F2)"}, {5, "存  託(F2)"},   {95, "分類指數(F2)"}, {112, "興  櫃(F2)"},
@@ -404,6 +408,103 @@ void C_UserListModel::vOnKeyInText(const std::string& sText) {
     }
     m_iCategoryCursor = 0;
     m_iStockCursor = 0;
+}
+
+int32_t C_UserListModel::iLocateKeyIn(const std::string& sText, bool bSelf) {
+    if (sText.empty()) return -1;
+    const int32_t iMode = m_iBoard >= 1 && m_iBoard <= 6 ? m_iBoard : 0;
+    T_CommodityLocator t;
+    int32_t iCategory = -1;
+    const int32_t r = m_r.iLookUpKeyIn(sText, iMode, t, iCategory);
+    if (r < 0 && iCategory < 0) return -1;
+    const bool bFuture = m_r.bIsFuture(t);
+    const bool bEmerging = !bFuture && !t.tKey.bIsNewForm() && t.tKey.wKind() == 112;
+    if (!bSelf && bEmerging) return -1;
+    if (sText.size() <= 3) {
+        const bool bShown = iCategory >= 0 ? bShowCategory(iCategory, bSelf) : bShowCodePrefixGroup(t, bSelf);
+        return bShown ? std::max(r, 0) : -1;
+    }
+    T_UserListItem tItem;
+    int32_t iBoard = 0;
+    if (bFuture) {
+        const auto it = bSelf ? std::find(m_vFutureKeys.begin(), m_vFutureKeys.end(), t.tKey) : m_vFutureKeys.end();
+        if (it == m_vFutureKeys.end()) return -1;
+        if (m_r.bIsMsciFuture(*it)) iBoard = 3;
+        else if (m_r.bIsTaiexFuture(*it)) iBoard = 4;
+        else return -1;
+        tItem = {T_UserListItem::FUTURE, static_cast<int32_t>(it - m_vFutureKeys.begin())};
+    } else if (bEmerging) {
+        iBoard = 112;
+        tItem = {T_UserListItem::EMERGING, t.tKey.wCode()};
+    } else {
+        const int32_t iRow = m_r.iFindRow(t.tKey.wKind(), t.tKey.wCode());
+        I_UserListSources::T_Record rec;
+        if (iRow < 0 || !m_r.bGetRecord(iRow, rec)) return -1;
+        iBoard = rec.byKind;
+        tItem = {T_UserListItem::ROW, iRow};
+    }
+    vSetBoard(iBoard);
+    // Its category: the first of the board's categories that holds it.
+    for (size_t p = 0; tItem.eKind == T_UserListItem::ROW && p < m_vCategories.size(); ++p) {
+        std::vector<int32_t> v;
+        m_r.vCategoryRows(m_vCategories[p], v);
+        if (std::find(v.begin(), v.end(), tItem.iValue) == v.end()) continue;
+        m_iCategoryCursor = static_cast<int32_t>(p);
+        vLoadStocks(m_iCategoryCursor);
+        vFillStockRows();
+        break;
+    }
+    const auto it = std::find(m_vStockIds.begin(), m_vStockIds.end(), tItem);
+    m_iStockCursor = it == m_vStockIds.end() ? 0 : static_cast<int32_t>(it - m_vStockIds.begin());
+    vAddItem(tItem);
+    return std::max(r, 0);
+}
+
+void C_UserListModel::vShowCategory(int32_t iCategory, bool bSelf) { bShowCategory(iCategory, bSelf); }
+
+bool C_UserListModel::bShowCategory(int32_t iCategory, bool bSelf) {
+    if (m_cFileType == 31) return false;
+    std::vector<int32_t> v;
+    m_r.vCategoryRows(iCategory, v);
+    I_UserListSources::T_Record rec;
+    if (v.empty() || !m_r.bGetRecord(v.front(), rec)) return false;
+    if (!bSelf && rec.byKind != 0 && rec.byKind != 1) return false;
+    vSetBoard(rec.byKind);
+    const auto it = std::find(m_vCategories.rbegin(), m_vCategories.rend(), iCategory);
+    if (it != m_vCategories.rend()) {
+        m_iCategoryCursor = static_cast<int32_t>(m_vCategories.rend() - it) - 1;
+        vChooseCategory(m_iCategoryCursor);
+    }
+    return true;
+}
+
+void C_UserListModel::vShowCodePrefixGroup(const T_CommodityLocator& t, bool bSelf) { bShowCodePrefixGroup(t, bSelf); }
+
+bool C_UserListModel::bShowCodePrefixGroup(const T_CommodityLocator& t, bool bSelf) {
+    if (m_cFileType == 31) return false;
+    I_UserListSources::T_Record rec;
+    const int32_t iRow = m_r.iFindRow(t.tKey.wKind(), t.tKey.wCode());
+    const std::string sCode = iRow >= 0 && m_r.bGetRecord(iRow, rec) ? rec.sCode : t.sGetCode();
+    if (sCode.size() < 2) return false;
+    const std::string sPrefix = sCode.substr(0, 2);
+    std::vector<int32_t> v;
+    m_r.vCodePrefixRows(sPrefix, v);
+    if (v.empty() || !m_r.bGetRecord(v.front(), rec)) return false;
+    if (!bSelf && rec.byKind != 0 && rec.byKind != 1) return false;
+    // The group stands on its first stock's board, so the caption and F2 go on from that market.
+    m_iBoard = rec.byKind == 6 ? 112 : rec.byKind;
+    if (m_iBoard != 112) m_cFileType = 0;
+    m_vCategories.clear();
+    m_vStockIds.clear();
+    for (int32_t r : v) m_vStockIds.push_back({T_UserListItem::ROW, r});
+    vFillStockRows();
+    T_CodeNameRow tGroup;
+    tGroup.vSet("", std::to_string(std::atoi(sPrefix.c_str())) + "類股", 14, 8);
+    m_CategoryRows.assign(1, tGroup);
+    m_iCategoryCursor = 0;
+    m_iStockCursor = 0;
+    vShowBoardCaption();
+    return true;
 }
 
 void C_UserListModel::vFilterStocks(const std::vector<std::string>& vTokens) {

@@ -68,6 +68,13 @@ public:
     // and for a futures key.
     virtual T_CommodityLocator tLocatorOf(uint16_t wKind, uint16_t wCode) = 0;
     virtual T_CommodityLocator tLocatorOfKey(const T_StockInfoKeys& k) = 0;
+    // The key-in box's lookup of a typed text within a market (0-6): a
+    // short text names a category (iCategory >= 0) or a code-prefix group
+    // (iCategory -1, out its first stock); -1 when nothing is found.
+    virtual int32_t iLookUpKeyIn(const std::string& sText, int32_t iMode, T_CommodityLocator& out,
+                                 int32_t& iCategory) = 0;
+    // The stock rows whose code begins with the prefix, in table order.
+    virtual void vCodePrefixRows(const std::string& sPrefix, std::vector<int32_t>& v) = 0;
 };
 // The sources over the process-wide name table, futures sets and kernels.
 I_UserListSources& rProgramUserListSources();
@@ -159,6 +166,19 @@ public:
     // The category pane's row chosen: its stocks.
     void vChooseCategory(int32_t iPos);
     void vOnKeyInText(const std::string& sText);
+    // The typed text looked up as a commodity within the board's market: a
+    // text of at most 3 bytes shows the category it names or the found
+    // stock's code-prefix group; a longer one adds the commodity at the
+    // chosen-list cursor and shows it in its category under the stock
+    // cursor. The self-select editor (bSelf) also takes futures and
+    // emerging stocks. -1 when nothing was found or shown.
+    int32_t iLocateKeyIn(const std::string& sText, bool bSelf);
+    // A category of the name table on its market's board, under the
+    // category cursor; the stock cursor on its first stock.
+    void vShowCategory(int32_t iCategory, bool bSelf);
+    // The stocks whose code begins with the commodity's first two
+    // characters, under the single group "%d類股".
+    void vShowCodePrefixGroup(const T_CommodityLocator& t, bool bSelf);
     void vFilterStocks(const std::vector<std::string>& vTokens);
     std::vector<T_CommodityLocator> vBuildLocators() const;
     // Writes the list (numbered name, then current name), renews the list
@@ -183,6 +203,9 @@ public:
     std::vector<T_CodeNameRow> m_vSectorRows;
 
 private:
+    bool bShowCategory(int32_t iCategory, bool bSelf);
+    bool bShowCodePrefixGroup(const T_CommodityLocator& t, bool bSelf);
+    void vShowBoardCaption();
     void vShowMessage() const;
     void vCollectCategories();
     T_CodeNameRow tRowOf(const T_UserListItem& t, bool bSearch) const;

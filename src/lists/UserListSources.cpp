@@ -5,6 +5,7 @@
 #include "decode/StockNameTable.h"
 #include "kernel/Commodity.h"
 #include "kernel/CommoditySet.h"
+#include "lists/KeyInBox.h"
 #include "lists/KindCounts.h"
 #include "lists/StockList.h"
 #include "lists/StockListServices.h"
@@ -107,6 +108,14 @@ public:
         T_CommodityLocator t;
         t.vSetKey(k);
         return t;
+    }
+    int32_t iLookUpKeyIn(const std::string& sText, int32_t iMode, T_CommodityLocator& out,
+                         int32_t& iCategory) override {
+        iCategory = -1;
+        return iLookUpStockCode(sText.c_str(), iMode, out, &iCategory);
+    }
+    void vCodePrefixRows(const std::string& sPrefix, std::vector<int32_t>& v) override {
+        iCollectStocksByCodePrefix(sPrefix.c_str(), v);
     }
 
 private:

@@ -380,7 +380,10 @@ bool C_UserSetDialog::bOnKey(T_GuiEvent& ev) {
     case KEY_ENTER: {
         vSyncCursor();
         const int32_t r = bKeyIn ? 0 : iGridCursor(m_gridStocks);
-        if ((bKeyIn || bStocksFocused()) && !m_tModel.m_vStockIds.empty()) {
+        // ENTER looks the typed text up once, as the key-in box does; a text it leaves adds the first listed stock.
+        if (bKeyIn && iLocateKeyIn() >= 0) {
+            vFillListBox();
+        } else if ((bKeyIn || bStocksFocused()) && !m_tModel.m_vStockIds.empty()) {
             m_tModel.vAddStockRow(r);
             vFillListBox();
         }
@@ -544,6 +547,9 @@ C_UserSelfSetDialog::C_UserSelfSetDialog(I_UserListSources& rSources) : C_UserSe
 }
 
 void C_UserSelfSetDialog::vNextBoard() { m_tModel.vNextSelfBoard(); }
+int32_t C_UserSelfSetDialog::iLocateKeyIn() { return m_tModel.iLocateKeyIn(m_edKeyIn.sGetText(), true); }
+void C_UserSelfSetDialog::vShowCategory(int32_t iCategory) { m_tModel.vShowCategory(iCategory, true); }
+void C_UserSelfSetDialog::vShowCodePrefixGroup(const T_CommodityLocator& t) { m_tModel.vShowCodePrefixGroup(t, true); }
 
 void C_UserSelfSetDialog::vSetListNumber(int32_t n) {
     // Lists 0-9 only: another number would make a name that is no digit.
@@ -562,6 +568,9 @@ C_UserKindSetDialog::C_UserKindSetDialog(I_UserListSources& rSources) : C_UserSe
 }
 
 void C_UserKindSetDialog::vNextBoard() { m_tModel.vNextKindBoard(); }
+int32_t C_UserKindSetDialog::iLocateKeyIn() { return m_tModel.iLocateKeyIn(m_edKeyIn.sGetText(), false); }
+void C_UserKindSetDialog::vShowCategory(int32_t iCategory) { m_tModel.vShowCategory(iCategory, false); }
+void C_UserKindSetDialog::vShowCodePrefixGroup(const T_CommodityLocator& t) { m_tModel.vShowCodePrefixGroup(t, false); }
 
 void C_UserKindSetDialog::vSetListNumber(int32_t n) {
     char ac[32];

@@ -64,9 +64,14 @@ public:
     // 1 saved, 0 left without saving.
     int32_t iDoModal();
 
-    // The variant's parts: the F2 board step and the list name and title.
+    // The variant's parts: the F2 board step, the typed-code lookup (run by
+    // ENTER in the key-in box), the list name and title, and the category
+    // and code-prefix group shown for a short typed code.
     virtual void vNextBoard() = 0;
+    virtual int32_t iLocateKeyIn() = 0;
     virtual void vSetListNumber(int32_t n) = 0;
+    virtual void vShowCategory(int32_t iCategory) = 0;
+    virtual void vShowCodePrefixGroup(const T_CommodityLocator& t) = 0;
 
     C_UserListModel m_tModel;
     std::string m_sTitle;
@@ -118,14 +123,20 @@ class C_UserSelfSetDialog : public C_UserSetDialog {
 public:
     explicit C_UserSelfSetDialog(I_UserListSources& rSources);
     void vNextBoard() override;
+    int32_t iLocateKeyIn() override;
     void vSetListNumber(int32_t n) override;
+    void vShowCategory(int32_t iCategory) override;
+    void vShowCodePrefixGroup(const T_CommodityLocator& t) override;
 };
 
 class C_UserKindSetDialog : public C_UserSetDialog {
 public:
     explicit C_UserKindSetDialog(I_UserListSources& rSources);
     void vNextBoard() override;
+    int32_t iLocateKeyIn() override;
     void vSetListNumber(int32_t n) override;
+    void vShowCategory(int32_t iCategory) override;
+    void vShowCodePrefixGroup(const T_CommodityLocator& t) override;
 };
 
 // Runs the self-select editor on list n (0-9) of the navigator's active list:

@@ -103,6 +103,47 @@ public:
         t.tKey = k;
         return t;
     }
+    // The key-in lookup over these rows: under 4 characters a category code,
+    // else the first stock of the text's first two characters; from 4 on a
+    // stock's code, an emerging code or a futures code "TX<index>".
+    std::vector<int32_t> vLookUpModes;
+    int32_t iLookUpKeyIn(const std::string& s, int32_t iMode, T_CommodityLocator& out, int32_t& iCategory) override {
+        vLookUpModes.push_back(iMode);
+        iCategory = -1;
+        const auto row = [&](int32_t r) {
+            out = tOldKey(vRows[static_cast<size_t>(r)].byKind, vRows[static_cast<size_t>(r)].wCode);
+            return r;
+        };
+        if (s.size() < 4) {
+            for (size_t c = 0; c < vCategoryTexts.size(); ++c)
+                if (vCategoryTexts[c].first == s && !mCategoryRows[static_cast<int32_t>(c)].empty()) {
+                    iCategory = static_cast<int32_t>(c);
+                    return row(mCategoryRows[iCategory].front());
+                }
+            std::vector<int32_t> v;
+            vCodePrefixRows(s.substr(0, 2), v);
+            return v.empty() ? -1 : (row(v.front()), 1);
+        }
+        for (size_t r = 0; r < vRows.size(); ++r)
+            if (vRows[r].sCode == s) return row(static_cast<int32_t>(r));
+        for (uint16_t w : vEmerging)
+            if (std::to_string(w) == s) return (out = tOldKey(112, w), 1);
+        for (const T_StockInfoKeys& k : vFutures)
+            if ("TX" + std::to_string(k.wIndex()) == s) return (out = tLocatorOfKey(k), 1);
+        return -1;
+    }
+    void vCodePrefixRows(const std::string& sPrefix, std::vector<int32_t>& v) override {
+        v.clear();
+        for (size_t r = 0; r < vRows.size(); ++r)
+            if (vRows[r].sCode.compare(0, sPrefix.size(), sPrefix) == 0) v.push_back(static_cast<int32_t>(r));
+    }
+
+private:
+    static T_CommodityLocator tOldKey(uint16_t wKind, uint16_t wCode) {
+        T_CommodityLocator t;
+        vSetCommodityKey(t.tKey, wKind, wCode);
+        return t;
+    }
 };
 
 class C_RecordingStore : public I_UserListStore {

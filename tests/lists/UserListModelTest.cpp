@@ -291,4 +291,106 @@ TEST_F(UserListModelTest, F2InTheUserSectorEditorStepsBetweenTheListedAndTheOtcM
     EXPECT_EQ(m.m_iBoard, 9);
 }
 
+// ENTER in the key-in box: a short text shows the category it names or the
+// found stock's code-prefix group; a full code adds the commodity and shows
+// it under the stock cursor; what the lookup or the editor does not take
+// leaves the panes and the list as they were.
+TEST_F(UserListModelTest, ATypedCodeShowsItsCategoryOrCodePrefixGroupOrAddsTheCommodity) {
+    using V = std::vector<std::string>;
+    const V kUnchanged = {"台泥", "<<新增商品>>"};
+    struct T_Case {
+        const char* pszWhat;
+        bool bSelf;
+        std::vector<T_CommodityLocator> vList;
+        int32_t iBoardBefore;   // -1: the board the list opens on
+        const char* pszText;
+        bool bFound;
+        int32_t iMode;          // the market the lookup is asked in
+        int32_t iBoard;
+        const char* pszCaption;
+        V vCategoryRows;        // the category pane's names
+        int32_t iCategoryCursor;
+        V vStocks;              // the stock pane's codes
+        int32_t iStockCursor;
+        V vChosen;
+    };
+    const std::vector<T_CommodityLocator> k1101 = {tOldLocator(0, 1101)};
+    const V kBoardZero = {"水泥", "半導體", "一個名稱很長很"};
+    const T_Case kCases[] = {
+        {"a category code: that category under the category cursor", true, k1101, -1, "24", true, 0, 0,
+         "上市股票(F2)", kBoardZero, 1, {"2330", "23301"}, 0, kUnchanged},
+        {"the first category's code", true, k1101, -1, "01", true, 0, 0, "上市股票(F2)", kBoardZero, 0, {"1101"}, 0,
+         kUnchanged},
+        {"the user sector editor shows a listed category too", false, k1101, -1, "24", true, 0, 0, "上市股票(F2)",
+         {"水泥", "半導體", "其他", "一個名稱很長很"}, 1, {"2330", "23301"}, 0, kUnchanged},
+        {"no category: the group of the found stock's first two characters", true, k1101, -1, "23", true, 0, 0,
+         "上市股票(F2)", {"23類股"}, 0, {"2330", "23301"}, 0, kUnchanged},
+        {"the group stands on its stock's board", true, k1101, -1, "64", true, 0, 1, "上櫃股票(F2)", {"64類股"}, 0,
+         {"6488"}, 0, kUnchanged},
+        {"from the sector-index board the lookup asks market 0 and the group shows stocks", true, k1101, 95, "23",
+         true, 0, 0, "上市股票(F2)", {"23類股"}, 0, {"2330", "23301"}, 0, kUnchanged},
+        {"on the OTC board the lookup asks market 1", true, k1101, 1, "24", true, 1, 0, "上市股票(F2)", kBoardZero, 1,
+         {"2330", "23301"}, 0, kUnchanged},
+        {"the user sector editor refuses a warrant group", false, k1101, -1, "H-1", false, 0, 0, "上市股票(F2)",
+         {"水泥", "半導體", "其他", "一個名稱很長很"}, 0, {"1101"}, 0, kUnchanged},
+        {"no match", true, k1101, -1, "9", false, 0, 0, "上市股票(F2)", kBoardZero, 0, {"1101"}, 0, kUnchanged},
+        {"an emerging list shows no category", true, {tOldLocator(112, 7001)}, -1, "24", false, 0, 112,
+         "興  櫃(F2)", {}, 0, {"7001", "7002"}, 0, {"興7001", "<<新增商品>>"}},
+        {"a full code: added at the cursor and shown in its category", true, k1101, -1, "2330", true, 0, 0,
+         "上市股票(F2)", kBoardZero, 1, {"2330", "23301"}, 0, {"台積", "台泥", "<<新增商品>>"}},
+        {"a full warrant code: its board, the stock cursor on it", true, k1101, -1, "H-1234", true, 0, 2,
+         "權  證(F2)", {}, 0, {"23301", "701234"}, 1, {"權證甲", "台泥", "<<新增商品>>"}},
+        {"a futures code: its futures board", true, k1101, -1, "TX20", true, 0, 3, "摩根期貨(F2)", {}, 0, {"F20"}, 0,
+         {"期貨20", "台泥", "<<新增商品>>"}},
+        {"an emerging code: the emerging board", true, k1101, -1, "7001", true, 0, 112, "興  櫃(F2)", {}, 0,
+         {"7001", "7002"}, 0, {"興7001", "台泥", "<<新增商品>>"}},
+        {"the user sector editor takes no future", false, k1101, -1, "TX20", false, 0, 0, "上市股票(F2)",
+         {"水泥", "半導體", "其他", "一個名稱很長很"}, 0, {"1101"}, 0, kUnchanged},
+        {"the user sector editor takes no emerging stock", false, k1101, -1, "7001", false, 0, 0, "上市股票(F2)",
+         {"水泥", "半導體", "其他", "一個名稱很長很"}, 0, {"1101"}, 0, kUnchanged},
+        {"an unknown full code", true, k1101, -1, "9999", false, 0, 0, "上市股票(F2)", kBoardZero, 0, {"1101"}, 0,
+         kUnchanged},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        C_FakeSources s;
+        C_UserListModel u(s);
+        u.m_iLimit = 3;
+        u.m_bWithWarrants = c.bSelf;
+        C_RecordingStore st;
+        st.vFile = c.vList;
+        u.vLoadList(st);
+        u.vDetectBoard();
+        u.vShowBoard();
+        u.vFillChosenList();
+        if (c.iBoardBefore >= 0) u.vSetBoard(c.iBoardBefore);
+        EXPECT_EQ(u.iLocateKeyIn(c.pszText, c.bSelf) >= 0, c.bFound);
+        EXPECT_EQ(s.vLookUpModes, std::vector<int32_t>{c.iMode});
+        EXPECT_EQ(u.m_iBoard, c.iBoard);
+        EXPECT_EQ(u.sBoardCaption(), c.pszCaption);
+        V vCategories, vStocks, vChosen;
+        for (const T_CodeNameRow& r : u.m_CategoryRows) vCategories.push_back(r.sName);
+        for (const T_CodeNameRow& r : u.m_StockRows) vStocks.push_back(r.sCode);
+        for (const T_ChosenLine& l : u.m_vChosen) vChosen.push_back(l.sText);
+        EXPECT_EQ(vCategories, c.vCategoryRows);
+        EXPECT_EQ(u.m_iCategoryCursor, c.iCategoryCursor);
+        EXPECT_EQ(vStocks, c.vStocks);
+        EXPECT_EQ(u.m_iStockCursor, c.iStockCursor);
+        EXPECT_EQ(vChosen, c.vChosen);
+        // The stock pane's ids stay parallel to its rows.
+        EXPECT_EQ(u.m_vStockIds.size(), u.m_StockRows.size());
+    }
+}
+
+// A group's stocks are picked by their ids: adding the second row of the
+// "23" group adds that stock.
+TEST_F(UserListModelTest, AStockOfTheCodePrefixGroupIsAddedByItsRow) {
+    vOpen({tOldLocator(0, 1101)});
+    ASSERT_GE(m.iLocateKeyIn("23", true), 0);
+    ASSERT_TRUE(m.m_vCategories.empty()) << "the group is no category: a move in its pane refills nothing";
+    m.vSetCursor(1);
+    m.vAddStockRow(1);
+    EXPECT_EQ(vChosenTexts(), (std::vector<std::string>{"台泥", "台積權", "<<新增商品>>"}));
+}
+
 }  // namespace

@@ -29,6 +29,9 @@ public:
         m_tModel.m_sStatusText = "自選股重整中...";
     }
     void vNextBoard() override { m_tModel.vNextSelfBoard(); }
+    int32_t iLocateKeyIn() override { return m_tModel.iLocateKeyIn(m_edKeyIn.sGetText(), true); }
+    void vShowCategory(int32_t c) override { m_tModel.vShowCategory(c, true); }
+    void vShowCodePrefixGroup(const T_CommodityLocator& t) override { m_tModel.vShowCodePrefixGroup(t, true); }
     void vSetListNumber(int32_t n) override {
         m_tModel.m_sListFileN = "USERST" + std::to_string(n) + ".DAT";
         m_sTitle = "自選股設定 - 測試";
@@ -201,6 +204,45 @@ TEST_F(UserSetDialogTest, TheUserSectorEditorNamesItsSectorByNumberAndTakesSelfK
                                                           "alarm 自設類股重整中..."}));
     }
     g_tConfig.iSelfKindNo = iKeep;
+}
+
+// A typed category code and ENTER show that category's stocks with the
+// category cursor on it and leave the list alone; a two-digit code prefix
+// shows its group; ESC then saves the list unchanged.
+TEST_F(UserSetDialogTest, EnterAfterAShortTypedCodeShowsItsCategoryOrCodePrefixGroup) {
+    struct T_Case {
+        const char* pszText;
+        std::vector<std::string> vCategoryRows, vStocks;
+        int32_t iCategoryRow;
+    };
+    const T_Case kCases[] = {
+        {"24", {"水泥", "半導體", "一個名稱很長很"}, {"2330", "23301"}, 1},
+        {"23", {"23類股"}, {"2330", "23301"}, 0},
+        {"64", {"64類股"}, {"6488"}, 0},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszText);
+        store.vFile = {tOldLocator(0, 1101)};
+        store.vCalls.clear();
+        C_TestDialog d(src);
+        d.vOpen(&store, 2);
+        std::vector<std::vector<int>> v;
+        vType(v, c.pszText);
+        v.push_back({kKeyEnter});
+        vScript(v);
+        m_pSnap->m_bIdleExit = true;
+        d.iDoModal();
+        std::vector<std::string> vCategories, vStocks;
+        for (const auto& r : d.m_tModel.m_CategoryRows) vCategories.push_back(r.sName);
+        for (const auto& r : d.m_tModel.m_StockRows) vStocks.push_back(r.sCode);
+        EXPECT_EQ(vCategories, c.vCategoryRows);
+        EXPECT_EQ(vStocks, c.vStocks);
+        EXPECT_EQ(d.m_gridCategory.m_pEntity->iGetAttribute("游標位置"), c.iCategoryRow);
+        EXPECT_EQ(d.m_edKeyIn.sGetText(), "");
+        EXPECT_EQ(vChosen(d), (std::vector<std::string>{"台泥", "<<新增商品>>"}));
+        ASSERT_EQ(store.vSet.size(), 1u) << "the closing saved the list as it was";
+        EXPECT_EQ(store.vSet[0].tKey.wCode(), 1101);
+    }
 }
 
 }  // namespace
