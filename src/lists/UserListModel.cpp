@@ -475,6 +475,8 @@ bool C_UserListModel::bShowCategory(int32_t iCategory, bool bSelf) {
         m_iCategoryCursor = static_cast<int32_t>(m_vCategories.rend() - it) - 1;
         vChooseCategory(m_iCategoryCursor);
     }
+    iBugOut(0, "[C_UserListModel] category %d shown on board %d: %d stocks", iCategory, m_iBoard,
+            static_cast<int>(m_vStockIds.size()));
     return true;
 }
 
@@ -504,6 +506,8 @@ bool C_UserListModel::bShowCodePrefixGroup(const T_CommodityLocator& t, bool bSe
     m_iCategoryCursor = 0;
     m_iStockCursor = 0;
     vShowBoardCaption();
+    iBugOut(0, "[C_UserListModel] %s shown on board %d: %d stocks from %s", tGroup.sName.c_str(), m_iBoard,
+            static_cast<int>(m_StockRows.size()), m_StockRows.front().sCode.c_str());
     return true;
 }
 

@@ -4,8 +4,9 @@
 # (USERST2.DAT): F10 opens the list menu, '3' and ENTER pick list 2, the
 # editor opens on it; typing 2330 in the key-in box finds 台積電, ENTER adds
 # it before 1101 and ESC saves: the screen then shows list 2 with both
-# stocks live, and the next start's A_3 shows them again. The editor is kept
-# as PNG (copied to $TQ_SNAPSHOT_DIR when set).
+# stocks live, and the next start's A_3 shows them again. Then a typed 23
+# and ENTER show the code-prefix group of the stocks coded 23, whose second
+# is added. The editor is kept as PNG (copied to $TQ_SNAPSHOT_DIR when set).
 set -euo pipefail
 bin=$1
 server=$2
@@ -50,4 +51,22 @@ run "A_3"
 wait_for 120 opened 2 || fail "A_3 did not rebuild the screen"
 wait_for 60 shows || fail "the saved list 2 does not show 1101 and 2330 live"
 stop "A_3"
-echo "self-select editor: F10 opened list 2, the typed 2330 was added and saved, and the list shows live"
+# A short code shows its code-prefix group: "23" and ENTER put the stocks
+# whose code begins 23 into the stock pane (the server's own, in its order)
+# and add none; DOWN and ENTER add the second of them before 1101, ESC saves.
+group=$("$server" --list-stocks | iconv -f CP950 -t UTF-8 -c | awk '$1 != "EMG" && $2 ~ /^23/ { print $2, $5 }')
+count=$(printf '%s\n' "$group" | grep -c .)
+[ "$count" -ge 2 ] || fail "the test server plays fewer than two stocks coded 23: $group"
+first=$(printf '%s\n' "$group" | awk 'NR == 1 { print $1 }')
+second=$(printf '%s\n' "$group" | awk 'NR == 2 { print $2 }')
+want=$(printf '台泥\n%s\n' "$second" | sort | tr '\n' ' ')
+"$mklistfile" "$data" "USERST2.DAT=0:1101" || fail "the list file was not rewritten"
+run "F10,3,ENTER,TEXT:23,ENTER,DOWN,ENTER,ESC"
+wait_for 120 traced "[C_UserSetDialog] USERST2.DAT" || fail "the editor did not open the third time"
+wait_for 60 traced "[C_UserListModel] 23類股 shown on board 0: $count stocks from $first" ||
+  fail "23 and ENTER did not show the group of the $count stocks coded 23 from $first"
+wait_for 120 traced "[C_UserSetDialog] saved USERST2.DAT 2" || fail "the group's second stock was not the one added"
+wait_for 60 shows || fail "list 2 does not show 1101 and $second live after the group"
+stop "the group"
+echo "self-select editor: F10 opened list 2, the typed 2330 was added and saved, and the list shows live;" \
+  "23 showed its code-prefix group and its second stock was added"
