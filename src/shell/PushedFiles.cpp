@@ -81,10 +81,14 @@ E_PushedFile ePushedFileKind(const std::string& sName, const std::string& sNativ
     if (sKey == sFileKey(N_Platform::sNativePath(kProgramManifest))) return E_PushedFile::kRefuse;
     std::vector<std::string> vGuarded = vConfigs;
     vGuarded.push_back(sFileKey(N_Platform::sNativePath(kProgramManifest)));
-    // A file below one of them would make a folder of it.
-    for (const std::string& g : vGuarded)
+    // A file below one of them would make a folder of it; a folder above one
+    // holds it: renamed away or into place, the file goes or comes with it.
+    for (const std::string& g : vGuarded) {
         if (sKey.size() > g.size() && sKey.compare(0, g.size(), g) == 0 && sKey[g.size()] == '/')
             return E_PushedFile::kRefuse;
+        if (g.size() > sKey.size() && g.compare(0, sKey.size(), sKey) == 0 && g[sKey.size()] == '/')
+            return E_PushedFile::kRefuse;
+    }
     for (const std::string& c : vConfigs)
         if (sKey == c) return E_PushedFile::kMergeConfig;
     return E_PushedFile::kTake;

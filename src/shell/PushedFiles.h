@@ -9,7 +9,9 @@
 //   says;
 // - the program-start check's manifest ("PROGRAMS.SHA256", in any folder),
 //   and a folder in the place of it or of a CONFIG.DAT the program reads,
-//   is never taken from a push;
+//   is never taken from a push; nor is a folder that holds one of them
+//   renamed or deleted (the LAN node's folder: renamed away and another
+//   renamed into its place, its CONFIG.DAT would be the server's whole);
 // - a pushed CONFIG.DAT that the program reads (the data root's, and in the
 //   LAN edition the node's copy) is laid over the user's file: the keys of
 //   the server addresses and ports, the LAN relay, the packet replay, the
