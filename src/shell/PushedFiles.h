@@ -49,7 +49,9 @@ struct T_PushedConfig {
 // pushed key replaces or joins the user's (keys before any section count as
 // "[SYSTEM]", the section the program reads), except the kept keys and the
 // file's form version, which stay as the user's file has them in every
-// section. A key the push lacks stays. Refused (sWhyNot) when the pushed file
+// section. A key the push lacks stays. The LAN node's copy, while missing,
+// is made from the data root's CONFIG.DAT, the one the node reads in its
+// place (that file is not written). Refused (sWhyNot) when the pushed file
 // does not read whole (a line skipped or cut, a NUL) or the user's file is
 // there but cannot be read.
 T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::string& sPushedNative);

@@ -593,3 +593,25 @@ TEST_F(FileClientGuardedFiles, AFolderHoldingAGuardedFileIsNeitherRenamedNorDele
     EXPECT_TRUE(bDispatch(vText(40, "\xFB" "EVIL  OTHER")));
     EXPECT_EQ(vReply(), (V{40, 0, 0, 0, 0}));
 }
+
+// A LAN node without its own CONFIG.DAT reads the data root's: a pushed node
+// copy is made from that one, so the node reads the guarded keys as before.
+TEST_F(FileClientGuardedFiles, APushedNodeCopyKeepsTheKeysTheNodeReadsFromTheRootsFile) {
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nNETWARE(Y/N)=Y\r\nSERVERNET=00000010\r\nAUTO=Y\r\n";
+    const std::string sPushed = "[SYSTEM]\r\nIP_ADDR=127.9.9.9\r\nHIS_DAYMAX=500\r\n";
+    vWrite("CONFIG.DAT", sUser);
+    std::filesystem::remove_all(sAt(kNode));
+    bDispatch(vRequest(-1, -1, static_cast<int32_t>(sPushed.size()), std::string(kNode) + "\\CONFIG.DAT"));
+    ASSERT_EQ(vReply(), vReply6(0, static_cast<int32_t>(sPushed.size())));
+    EXPECT_TRUE(bDispatch(vChunk(0, sPushed)));
+    vReply();
+    const std::string sNodeCopy = sAt(std::string(kNode) + "/CONFIG.DAT");
+    const struct {
+        const char* pszKey;
+        const char* pszValue;
+    } aKeys[] = {{"IP_ADDR", "1.2.3.4"}, {"NETWARE(Y/N)", "Y"}, {"SERVERNET", "00000010"}, {"AUTO", "Y"},
+                 {"HIS_DAYMAX", "500"}};
+    for (const auto& k : aKeys) EXPECT_EQ(sIniValue(sNodeCopy, k.pszKey), k.pszValue) << k.pszKey;
+    EXPECT_EQ(sRead("CONFIG.DAT"), sUser);
+    EXPECT_FALSE(bAnyPartLeft(m_sRoot));
+}
