@@ -81,10 +81,14 @@ E_PushedFile ePushedFileKind(const std::string& sName, const std::string& sNativ
     if (sKey == sFileKey(N_Platform::sNativePath(kProgramManifest))) return E_PushedFile::kRefuse;
     std::vector<std::string> vGuarded = vConfigs;
     vGuarded.push_back(sFileKey(N_Platform::sNativePath(kProgramManifest)));
-    // A file below one of them would make a folder of it.
-    for (const std::string& g : vGuarded)
+    // A file below one of them would make a folder of it; a folder above one
+    // holds it: renamed away or into place, the file goes or comes with it.
+    for (const std::string& g : vGuarded) {
         if (sKey.size() > g.size() && sKey.compare(0, g.size(), g) == 0 && sKey[g.size()] == '/')
             return E_PushedFile::kRefuse;
+        if (g.size() > sKey.size() && g.compare(0, sKey.size(), sKey) == 0 && g[sKey.size()] == '/')
+            return E_PushedFile::kRefuse;
+    }
     for (const std::string& c : vConfigs)
         if (sKey == c) return E_PushedFile::kMergeConfig;
     return E_PushedFile::kTake;
@@ -108,14 +112,24 @@ T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::str
         t.bPushedDamaged = true;
         return t;
     }
-    C_IniFile user(sUserNative.c_str());
+    // A LAN node without its copy reads the data root's CONFIG.DAT in its
+    // place: a pushed node copy is laid over that one, or the copy would come
+    // without the kept keys and the node would read them as not set (no
+    // server address, the LAN settings gone).
+    std::string sBaseNative = sUserNative;
+    std::error_code ec;
+    if (g_tLan.bNetware && !std::filesystem::exists(std::filesystem::symlink_status(sUserNative, ec)) &&
+        sFileKey(sUserNative) == sFileKey(N_Platform::sNativePath(sNodeFile("CONFIG.DAT"))))
+        sBaseNative = N_Platform::sNativePath("CONFIG.DAT");
+    C_IniFile user(sBaseNative.c_str());
     if (bThereButUnread(user.eRead())) {
         t.sWhyNot = "the user's file cannot be read";
         return t;
     }
     // The user's lines the reader could not take are lost to the merge: the
-    // file is kept aside first.
-    if (user.iUnreadLines() > 0 && !bDamagedFileSetAside(sUserNative, "有" + std::to_string(user.iUnreadLines()) + "行讀不到")) {
+    // file is kept aside first (the data root's stays as it is).
+    if (user.iUnreadLines() > 0 && sBaseNative == sUserNative &&
+        !bDamagedFileSetAside(sUserNative, "有" + std::to_string(user.iUnreadLines()) + "行讀不到")) {
         t.sWhyNot = "the user's damaged file could not be kept aside";
         return t;
     }

@@ -9,7 +9,9 @@
 //   says;
 // - the program-start check's manifest ("PROGRAMS.SHA256", in any folder),
 //   and a folder in the place of it or of a CONFIG.DAT the program reads,
-//   is never taken from a push;
+//   is never taken from a push; nor is a folder that holds one of them
+//   renamed or deleted (the LAN node's folder: renamed away and another
+//   renamed into its place, its CONFIG.DAT would be the server's whole);
 // - a pushed CONFIG.DAT that the program reads (the data root's, and in the
 //   LAN edition the node's copy) is laid over the user's file: the keys of
 //   the server addresses and ports, the LAN relay, the packet replay, the
@@ -47,7 +49,9 @@ struct T_PushedConfig {
 // pushed key replaces or joins the user's (keys before any section count as
 // "[SYSTEM]", the section the program reads), except the kept keys and the
 // file's form version, which stay as the user's file has them in every
-// section. A key the push lacks stays. Refused (sWhyNot) when the pushed file
+// section. A key the push lacks stays. The LAN node's copy, while missing,
+// is made from the data root's CONFIG.DAT, the one the node reads in its
+// place (that file is not written). Refused (sWhyNot) when the pushed file
 // does not read whole (a line skipped or cut, a NUL) or the user's file is
 // there but cannot be read.
 T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::string& sPushedNative);

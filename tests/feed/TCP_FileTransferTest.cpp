@@ -554,3 +554,64 @@ TEST_F(FileClientGuardedFiles, TheSamePushAgainNeverResumesOnTheMergedFile) {
         EXPECT_EQ(sRead("CONFIG.DAT"), "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nAUTO=Y\r\nHIS_DAYMAX=500\r\n");
     }
 }
+
+// The server's file commands never move a guarded file by its folder: the
+// LAN node's folder renamed away and one pushed beside it renamed into its
+// place would make the pushed CONFIG.DAT, guarded keys and all, the one read.
+TEST_F(FileClientGuardedFiles, AFolderHoldingAGuardedFileIsNeitherRenamedNorDeleted) {
+    T_RemoteCommandPolicy policy;
+    policy.bFiles = true;
+    m_pClient->vSetPolicy(policy);
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n";
+    const std::string sPushed = "[SYSTEM]\r\nIP_ADDR=127.9.9.9\r\n";
+    const struct {
+        uint8_t bySub;
+        std::string sText;
+        bool bNodeThere;  // the node's folder is in place before the command
+    } aCases[] = {
+        {0xFB, "0000000A  OLDNODE", true},
+        {0xFB, "0000000a  OLDNODE", true},
+        {0xFB, "EVIL  0000000A", false},
+        {0xFB, "EVIL  0000000a", false},
+        {0xFA, "0000000A", true},
+        {0xFB, "SUB  0000000A", false},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.sText);
+        std::filesystem::remove_all(sAt("OLDNODE"));
+        std::filesystem::remove_all(sAt(kNode));
+        std::filesystem::remove_all(sAt("SUB"));
+        vWrite("EVIL/CONFIG.DAT", sPushed);
+        std::filesystem::create_directories(sAt("SUB"));
+        if (c.bNodeThere) vWrite(std::string(kNode) + "/CONFIG.DAT", sUser);
+        EXPECT_TRUE(bDispatch(vText(40, std::string(1, static_cast<char>(c.bySub)) + c.sText)));
+        EXPECT_EQ(vReply(), (V{40, 0xFF, 0xFF, 0xFF, 0xFF}));
+        EXPECT_EQ(bExists(std::string(kNode) + "/CONFIG.DAT"), c.bNodeThere);
+        if (c.bNodeThere) EXPECT_EQ(sRead(std::string(kNode) + "/CONFIG.DAT"), sUser);
+    }
+    // A folder that holds none of them is still the server's to rename.
+    EXPECT_TRUE(bDispatch(vText(40, "\xFB" "EVIL  OTHER")));
+    EXPECT_EQ(vReply(), (V{40, 0, 0, 0, 0}));
+}
+
+// A LAN node without its own CONFIG.DAT reads the data root's: a pushed node
+// copy is made from that one, so the node reads the guarded keys as before.
+TEST_F(FileClientGuardedFiles, APushedNodeCopyKeepsTheKeysTheNodeReadsFromTheRootsFile) {
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nNETWARE(Y/N)=Y\r\nSERVERNET=00000010\r\nAUTO=Y\r\n";
+    const std::string sPushed = "[SYSTEM]\r\nIP_ADDR=127.9.9.9\r\nHIS_DAYMAX=500\r\n";
+    vWrite("CONFIG.DAT", sUser);
+    std::filesystem::remove_all(sAt(kNode));
+    bDispatch(vRequest(-1, -1, static_cast<int32_t>(sPushed.size()), std::string(kNode) + "\\CONFIG.DAT"));
+    ASSERT_EQ(vReply(), vReply6(0, static_cast<int32_t>(sPushed.size())));
+    EXPECT_TRUE(bDispatch(vChunk(0, sPushed)));
+    vReply();
+    const std::string sNodeCopy = sAt(std::string(kNode) + "/CONFIG.DAT");
+    const struct {
+        const char* pszKey;
+        const char* pszValue;
+    } aKeys[] = {{"IP_ADDR", "1.2.3.4"}, {"NETWARE(Y/N)", "Y"}, {"SERVERNET", "00000010"}, {"AUTO", "Y"},
+                 {"HIS_DAYMAX", "500"}};
+    for (const auto& k : aKeys) EXPECT_EQ(sIniValue(sNodeCopy, k.pszKey), k.pszValue) << k.pszKey;
+    EXPECT_EQ(sRead("CONFIG.DAT"), sUser);
+    EXPECT_FALSE(bAnyPartLeft(m_sRoot));
+}
