@@ -193,8 +193,13 @@ void C_PRICE_INDEXED_CHART::vDrawHighLowLabels() {
         if (x < 0) x = 0;
         if (x >= m_iWidth - 8 * iLen + 1) x = m_iWidth - 8 * iLen + 1;
         const int y = iValueToYRounded(f) + (bAbove ? -10 : 2);
+        // The label stands on black: the grid lines drawn before it do not
+        // run through its digits. No bar reaches there (the label lies beyond
+        // the visible high or low).
+        vFilled(0, x, y, x + 8 * iLen - 1, y + 7);
         vSetColor(iColour);
         vOutTextXY8x8(x, y, sz);
+        m_vPlotLabels.push_back(T_PlotLabel{x, y, x + 8 * iLen, y + 8});
     };
     const bool bMirror = m_sChartName == "鏡射K";
     label(m_fVisibleHigh, m_iHighBar, !bMirror, bMirror ? 11 : 12);

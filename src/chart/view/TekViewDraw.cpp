@@ -67,13 +67,19 @@ void vArrow(int x, int iTop, int iRowHeight, float v, float fPrev) {
     }
 }
 
-// A text cell: the limit mark behind it, the text in yellow, the arrow after it.
+// A text cell: the limit mark behind it, the text in yellow, the arrow after
+// it. In a cell iRoom pixels wide (0: no cell) an arrow that would pass the
+// cell's last column stands at its end instead (the arrows' glyphs leave
+// their first and last columns blank: their ink ends on that column); where
+// the text leaves it no room there it is left out, as the cell would cut it
+// away.
 void vCellText(int x, int y, int iTop, int iRowHeight, const std::string& s, int iSize, float v, float fPrev,
-               int iLimitKind) {
+               int iLimitKind, int iRoom = 0) {
     const int w = static_cast<int>(s.size()) * iSize / 2;
     if (iLimitKind == 1 || iLimitKind == 2) vFill(x, iTop + 1, x + w - 1, iTop + iSize, iLimitKind == 1 ? 4 : 9);
     vTextOutSize(x, y, s, 14, iSize);
-    vArrow(x + w, iTop, iRowHeight, v, fPrev);
+    const int xArrow = iRoom > 0 ? std::min(x + w, x + iRoom - 7) : x + w;
+    if (xArrow + 1 >= x + w) vArrow(xArrow, iTop, iRowHeight, v, fPrev);
 }
 
 }  // namespace
@@ -88,7 +94,7 @@ void vDrawPriceCell(int x, int iTop, int iWidth, int iSize, float v, float fPrev
     const int F = iGetFontSize();
     const std::string s = sSmallDecimals(sFormat("%.*f", std::clamp(iDecimals, 0, 6), v));
     vSetViewPort(x, iTop, x + iWidth - 1, iTop + F, 1);
-    vCellText(0, (F - iSize) / 2, 0, F, s, iSize, v, fPrev, iLimitKind);
+    vCellText(0, (F - iSize) / 2, 0, F, s, iSize, v, fPrev, iLimitKind, iWidth);
     vFullViewport();
 }
 
@@ -101,7 +107,7 @@ void vDrawFittedPriceCell(int x, int iTop, int iWidth, int iSize, float v, float
     while (iSize > 16 && (iSize * static_cast<int>(s.size()) / 2 >= iWidth || iSize == 28 || iSize == 36)) iSize -= 4;
     const int F = iGetFontSize();
     vSetViewPort(x, iTop, x + iWidth - 1, iTop + F, 1);
-    vCellText(0, (F - iSize) / 2, 0, F, s, iSize, v, fPrev, 0);
+    vCellText(0, (F - iSize) / 2, 0, F, s, iSize, v, fPrev, 0, iWidth);
     vFullViewport();
 }
 
@@ -365,7 +371,8 @@ void C_TEK_VIEW::vDrawFrame() {
     }
     m_pMarquee->vSetText(sTitle);
     m_bMarqueeActive = sTitle.size() >= 9;
-    if (!m_bMarqueeActive) vTextOut(3 * F + 1, v.top + 1, sTitle, 14);
+    // One column clear of the name box, whose frame stands on its column 3F + 1.
+    if (!m_bMarqueeActive) vTextOut(3 * F + 2, v.top + 1, sTitle, 14);
     else m_pMarquee->vDraw();
 
     const std::string s = sDocSection();

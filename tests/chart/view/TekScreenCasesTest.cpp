@@ -455,10 +455,10 @@ TEST_F(TekScreenCases, AChangedStoredRecordRedrawsTheTitleRow) {
     };
     blankTitle();
     s.vLiveUpdate();
-    EXPECT_EQ(sReadText(3 * F + 1, 1, 6, F, 14), "") << "nothing changed";
+    EXPECT_EQ(sReadText(3 * F + 2, 1, 6, F, 14), "") << "nothing changed";
     m_oServices.m_aby[12] = 0x42;
     s.vLiveUpdate();
-    EXPECT_EQ(sReadText(3 * F + 1, 1, 6, F, 14), "台積電");
+    EXPECT_EQ(sReadText(3 * F + 2, 1, 6, F, 14), "台積電");
     EXPECT_EQ(sReadText(s.pView()->iLeftPartWidth(), 1, 2, F, 7), "收");
     EXPECT_FALSE(s.bDataChanged()) << "the copy was replaced";
 }

@@ -200,7 +200,7 @@ TEST_F(TekViewFrame, TitleRowAndTitleColumnByCommodity) {
         const auto before = vSurface();
         m_pHost->m_clock.m_dwTick += 200;
         if (r.pszTitle) {
-            EXPECT_EQ(sReadText(3 * F + 1, 1, 8, F, 14), r.pszTitle);
+            EXPECT_EQ(sReadText(3 * F + 2, 1, 8, F, 14), r.pszTitle);
             EXPECT_FALSE(v.bDispatchEvent());
             EXPECT_EQ(vSurface(), before) << "a written title does not scroll";
         } else {
@@ -221,7 +221,7 @@ TEST_F(TekViewFrame, AnOptionIsTitledByItsStrikeAndLetter) {
     k.vSet(0x90, 1, 12, 18000, 'C');
     C_TEK_VIEW& v = rDrawn("[日  線]\r\n顯示結算價=1\r\n", C_Commodity(k));
     const int F = iGetFontSize();
-    EXPECT_EQ(sReadText(3 * F + 1, 1, 8, F, 14), "18000 C");
+    EXPECT_EQ(sReadText(3 * F + 2, 1, 8, F, 14), "18000 C");
     EXPECT_EQ(sReadText(v.iLeftPartWidth(), 1, 2, F, 7), "結");
 }
 
@@ -310,6 +310,43 @@ TEST_F(TekViewFrame, AFuturesMonthsCellsShowItsQuotesDecimals) {
         EXPECT_GT(n, 0) << "the close is written";
     }
     vSetKernelRecordLink(nullptr);
+}
+
+// A price cell's change arrow beside its text: right after it while the
+// cell has room, at the cell's end when it would pass it, left out when the
+// text leaves it none; never cut by the cell, never over the text.
+TEST_F(TekViewFrame, APriceCellsArrowStandsWholeInItsCell) {
+    const int F = iGetFontSize(), x = 100, S = 16, tw = 6 * S / 2;  // "105000": 1050.00 with small decimals
+    struct T_Case {
+        const char* pszWhat;
+        int iWidth;
+        float fPrev;  // against 1050
+        int iArrowLeft;  // the arrow's first ink column in the cell, -1: none
+    };
+    const T_Case aCases[] = {
+        {"room to spare", tw + 12, 1040, tw + 1},
+        {"room for it exactly", tw + 7, 1040, tw + 1},
+        {"one pixel short", tw + 6, 1040, tw},
+        {"a fall, one pixel short", tw + 6, 1060, tw},
+        {"the text fills the cell", tw + 2, 1040, -1},
+        {"no change", tw + 12, 1050, -1},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        vClear(0);
+        vDrawPriceCell(x, 0, c.iWidth, S, 1050, c.fPrev, 2, 0);
+        const int iColour = c.fPrev < 1050 ? 12 : 11;
+        int iLeft = -1, n = 0;
+        for (int i = x; i < x + c.iWidth + 16; ++i)
+            for (int y = 0; y <= F; ++y)
+                if (dwAt(i, y) == dwPal(iColour)) {
+                    if (iLeft < 0) iLeft = i - x;
+                    ++n;
+                }
+        EXPECT_EQ(iLeft, c.iArrowLeft);
+        EXPECT_EQ(n, c.iArrowLeft < 0 ? 0 : 20) << "the arrow whole";
+        EXPECT_EQ(sReadText(x, (F - S) / 2, 1, S, 14), "1") << "the text stands";
+    }
 }
 
 // Cursor mode 1 with the cursor value at the window's high: the upper
