@@ -253,7 +253,7 @@ void vInstallSessionProgramHooks() {
     };
     h.fnShowStatusBox = [](const std::string& s) { rShell().pScreens->vShowStatusBox(s); };
     // The connection's and the login's texts stand only until the login ends.
-    h.fnLoginEnded = [] { vEraseStatusBoxes({"連線中...", "登錄中..."}); };
+    h.fnLoginEnded = [] { vEraseStatusBoxes(vLoginStatusTexts()); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
     h.fnCheckNewlyTraded = [] { vCheckNewlyTraded(); };
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };

@@ -227,9 +227,12 @@ void vStatusRow(const std::string& sText, int iDy, int iTextColor, bool bPresent
     const int x2 = a.iStatusX + 10 * f - 1, y2 = y + f - 1;
     vBoxBackground(a.iStatusX, y, x2, y2, 8);
     const std::string s = sCut(sText, 20);
-    vBeginStatusText();
+    // Only a box that something takes away is watched for standing too long.
+    const std::vector<std::string>& vLogin = vLoginStatusTexts();
+    const bool bWatched = std::find(vLogin.begin(), vLogin.end(), s) != vLogin.end();
+    if (bWatched) vBeginStatusText();
     vTextOut(a.iStatusX + (f / 4) * (20 - int(s.size())), y, s, uint32_t(iTextColor));
-    vEndStatusText();
+    if (bWatched) vEndStatusText();
     if (C_DDrawScreen* p = hold.pScreen(); p && iDy == 0) {
         p->m_rcStatusBox = rcPainted(*p, a.iStatusX, y, x2, y2);
         p->m_sStatusBoxText = p->m_rcStatusBox.bEmpty() ? std::string() : s;
@@ -339,6 +342,11 @@ void vEraseStatusBoxes(const std::vector<std::string>& vTexts) {
         p->m_sStatusBoxText.clear();
         p->vFlush();
     }
+}
+
+const std::vector<std::string>& vLoginStatusTexts() {
+    static const std::vector<std::string> v{"連線中...", "登錄中..."};
+    return v;
 }
 
 void vShowStatusBoxAbove(const std::string& sText) { vStatusRow(sText, -iGetFontSize(), 14, false); }

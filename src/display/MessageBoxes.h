@@ -65,6 +65,10 @@ void vClearStatusBoxArea();
 // stands in it (what a finished task announced); a box since drawn over, or
 // showing another text, stays as it is.
 void vEraseStatusBoxes(const std::vector<std::string>& vTexts);
+// The session's own boxes while it connects and logs in ("連線中...",
+// "登錄中..."): the ones taken away when the login ends. Any other status
+// text stays until the screen clears or draws over it.
+const std::vector<std::string>& vLoginStatusTexts();
 void vClearStatusBox();
 // The commodity area with a name already looked up (empty clears only).
 void vShowCommodityName(const std::string& sName);

@@ -98,6 +98,7 @@ cp "$work/cells.0" "$work/cells.1431"
 shot quote_after_hours
 [ "$(logins)" = "$logins_at_start" ] || fail "the session logged in again between the login and 14:31 ($(logins) real-time states, $logins_at_start at the login)"
 rss_after=$(resident)
+say "14:31: resident ${rss_after} kB ($(rss_parts))"
 
 # The automatic download at its time: the program goes to its first screen,
 # downloads and converts; every dated kind converts today.
@@ -119,6 +120,7 @@ wait_for 120 kernels_drained || fail "the program did not settle after the downl
 quote_shown() { [[ "$(last_screen)" == "[iQuoteMain] IN" ]]; }
 quote_shown || { n=$(count "[iQuoteMain] IN"); keys Escape; wait_for 30 traced "[menu] 主選單 ->" || true; keys F3; wait_for 60 more_than "[iQuoteMain] IN" "$n" || fail "F3 did not open the quote main screen after the download"; }
 rss_end=$(resident)
+say "after the download: resident ${rss_end} kB ($(rss_parts))"
 stop_server
 [ -s "$work/day.sum" ] || fail "the test server wrote no day summary"
 code=$(awk '$1 == "STK" && NF > best { best = NF; c = $2 } END { print c }' "$work/day.sum")
@@ -175,6 +177,8 @@ say "144 at 14:31: 今定盤 of $k rows as played after hours ($m traded there)"
 growth=$(awk -v a="$rss_close" -v b="$rss_end" 'BEGIN { printf "%.1f MB at 13:31, %.1f MB at the end (%+.1f%%)", a / 1024, b / 1024, 100 * (b - a) / a }')
 if [ "${TQ_SANITIZER:-}" = thread ]; then
   say "memory: $growth; not compared under the thread sanitizer (its shadow and access history are resident)"
+elif [ "${TQ_SANITIZER:-}" = address ]; then
+  say "memory: $growth; not compared under the address sanitizer (freed blocks stay resident in its quarantine)"
 else
   awk -v a="$rss_close" -v b="$rss_end" 'BEGIN { exit !(b <= a * 1.05) }' ||
     fail "the resident size grew from ${rss_close} kB at 13:31 to ${rss_end} kB at the end (more than 5%)"

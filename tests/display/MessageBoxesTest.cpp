@@ -12,6 +12,7 @@
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
 #include "display/HeadlessBackend.h"
+#include "display/InkCheck.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyScript.h"
@@ -356,6 +357,40 @@ TEST_F(MessageBoxesTest, TheLoginsBoxIsErasedOnlyWhileItStands) {
             EXPECT_EQ(iCount(x1, y1, x2, y2, 0), 10 * F * F) << c.pszName;
         else
             EXPECT_EQ(iCount(x1, y1, x2, y2, 0), iBefore) << c.pszName;
+    }
+}
+
+// Only the session's connecting and login boxes are watched for standing
+// past their time: they are what the login's end takes away. Another status
+// text (a file the server sent, a conversion's end) stands, as it should,
+// until the screen draws over it.
+std::vector<std::string> g_vLeftTold;
+void vCollectLeft(int, const C_InkCheck::T_Finding& f) {
+    if (f.sKind == "left") g_vLeftTold.push_back(f.sText);
+}
+
+TEST_F(MessageBoxesTest, OnlyTheLoginsBoxesAreWatchedForStandingTooLong) {
+    const struct {
+        const char* pszShown;
+        bool bWatched;
+    } cases[] = {
+        {"連線中...", true},
+        {"登錄中...", true},
+        {" NEWS\\0123.Q01 OK.", false},
+        {"電傳轉檔完畢", false},
+    };
+    for (const auto& c : cases) {
+        m_pScreen->m_pInk = std::make_unique<C_InkCheck>(0, W, H);
+        C_InkCheck* pInk = m_pScreen->m_pInk.get();
+        pInk->vSetSink(&vCollectLeft);
+        pInk->vSetHoldMs(100);
+        pInk->vSetLeftMs(5000);
+        g_vLeftTold.clear();
+        vShowStatusBox(c.pszShown);
+        pInk->vCheck(1000, true);
+        pInk->vCheck(1000 + 6000, true);
+        EXPECT_EQ(g_vLeftTold.size(), c.bWatched ? 1u : 0u) << c.pszShown;
+        m_pScreen->m_pInk.reset();
     }
 }
 
