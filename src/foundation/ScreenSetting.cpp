@@ -178,14 +178,17 @@ bool bSaveDataSetFile(const char* pszPath, const C_DataSet& rSet, const char* ps
 
 namespace {
 
-// The user's file read whole: its bytes are there and the stream ended clean.
+// The user's file read whole: its bytes are there, the stream ended clean
+// and nothing follows the set's end mark (the program writes a list file
+// whole, so bytes after it are damage the next save would drop unseen).
 bool bReadUserSet(const std::string& sPath, C_DataSet& rSet, bool& bPresent) {
     std::string bytes;
     const E_FileRead e = eReadWholeFile(sPath, bytes);
     bPresent = e != E_FileRead::kMissing;
     if (e != E_FileRead::kRead || bytes.empty()) return false;
     std::istringstream mem(bytes, std::ios::binary);
-    return bReadSet(mem, E_Packing::Plain, rSet, false);
+    return bReadSet(mem, E_Packing::Plain, rSet, false) &&
+           mem.peek() == std::istringstream::traits_type::eof();
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 # Then a table: each file the program reads at start or on its first
 # screens (CONFIG.DAT, NQUOSCRN.SET, ALARM.SET, FORMULA.TXT, FS2DISP.CFG on
 # ESC,A,Z, ROBOT.DAT on C_F9,ESC,A,I, the watched accounts ACCOUNT.SAV, the
-# chart's LINE.INI on F8) in turn a folder, a file without read rights and a file cut in
-# half. For each the program runs on and ends cleanly, the file is as it was
-# (or its .bad is what was on disk), and a trace line names it. Run as root
-# every file reads, so the unreadable column says skipped.
+# chart's LINE.INI and TEK.INI on F8, the self-select lists USERID.DAT on
+# A_F10 and the potential-stock lists FS_ID.DAT on A_F4) in turn a folder, a
+# file without read rights and a file cut in half. For each the program runs
+# on and ends cleanly, the file is as it was (or its .bad is what was on
+# disk), and a trace line names it. Run as root every file reads, so the
+# unreadable column says skipped.
 set -euo pipefail
 bin=$1
 server=$2
@@ -50,6 +52,18 @@ stop "the first start"
 for f in "$alarm" "$screen" "${sets[@]/#/$data/USERFMA/}"; do [ -s "$f" ] || fail "the first start left no $f"; done
 mkdir -p "$work/kept"
 cp "$alarm" "$screen" "$source" "${sets[@]/#/$data/USERFMA/}" "$work/kept/"
+# The stock lists as a user leaves them: A_F4 and ESC look at the potential
+# groups' names (written to FS_ID.DAT when it is not there), A_F10 and ENTER
+# add the cursor stock to the first self-select group (the table USERST0.DAT
+# of USERID.DAT, beside the groups' names).
+userid=$data/SYSTEM/01/USERID.DAT
+fsid=$data/SYSTEM/01/FS_ID.DAT
+holds() { grep -aqF "$1" "$2" 2>/dev/null; }
+start "A_F4,ESC,A_F10,ENTER"
+wait_for 120 test -s "$fsid" || fail "A_F4 wrote no FS_ID.DAT"
+wait_for 120 holds USERST0.DAT "$userid" || fail "A_F10 and ENTER wrote no self-select group to USERID.DAT"
+stop "the start that adds a stock to a self-select group"
+cp "$userid" "$fsid" "$work/kept/"
 
 # flip FILE: two bytes in the middle of the file changed.
 flip() {
@@ -130,10 +144,18 @@ printf '[%s]\r\nC_KCHART<%s>2330=1 2 3 4\r\n[SHAPE]\r\nC_KCHART<%s>2330=5 6 7 8\
   "$(printf '直線二代' | iconv -f UTF-8 -t BIG5)" "$(printf '日線' | iconv -f UTF-8 -t BIG5)" \
   "$(printf '日線' | iconv -f UTF-8 -t BIG5)" >"$line"
 cp "$line" "$work/kept/"
+# The charts' settings, read when the day chart opens: two sections of one
+# key each, as the user edits them.
+tek=$data/SYSTEM/TEK.INI
+printf '[%s]\r\n%s=0\r\n[%s]\r\n%s=0\r\n' \
+  "$(printf '日  線' | iconv -f UTF-8 -t BIG5)" "$(printf '顯示結算價' | iconv -f UTF-8 -t BIG5)" \
+  "$(printf '通用/一般' | iconv -f UTF-8 -t BIG5)" "$(printf '模擬K線' | iconv -f UTF-8 -t BIG5)" >"$tek"
+cp "$tek" "$work/kept/"
 # Cut in half, a file of short lines may end at a line end or inside a value,
-# where the rest still reads as a whole line: LINE.INI is cut inside the key
-# of its last line instead, so that the cut line has no "=".
-cut_in_key() { head -c "$(grep -abo '2330=' "$1" | tail -n 1 | cut -d: -f1)" "$1" >"$1.cut" && mv "$1.cut" "$1"; }
+# where the rest still reads as a whole line: LINE.INI and TEK.INI are cut
+# inside the key of their last line instead (before PATTERN's last match),
+# so that the cut line has no "=".
+cut_in_key() { head -c "$(grep -abo "$2" "$1" | tail -n 1 | cut -d: -f1)" "$1" >"$1.cut" && mv "$1.cut" "$1"; }
 with_deal() { sed -i 's/^\[SYSTEM\]\r$/[SYSTEM]\r\nUSED_DEAL=Y\r\nIPX_DEAL=Y\r\nAUTO_READ_DEAL=Y\r/' "$config"; }
 cp "$work/kept/FORMULA.TXT" "$source"
 touch -d "2024-01-02 03:04:05" "$source"
@@ -145,7 +167,7 @@ cp "${sets[@]/#/$data/USERFMA/}" "$work/kept/"
 
 restore() {
   local f
-  for f in "$alarm" "$screen" "$source" "$fs2" "$config" "$robot" "$account" "$line"; do
+  for f in "$alarm" "$screen" "$source" "$fs2" "$config" "$robot" "$account" "$line" "$tek" "$userid" "$fsid"; do
     chmod -R u+rwx "$f" 2>/dev/null || true
     rm -rf "$f" "$f".bad*
     cp "$work/kept/$(basename "$f")" "$f"
@@ -164,13 +186,13 @@ named() {
         ACCOUNT.SAV) traced "ACCOUNT.SAV: 1 accounts listed, 0 readable: not taken" ;;
         # Its line without "=" is told when it is read; the copy is made
         # before the chart's first save of the file.
-        LINE.INI) traced "LINE.INI]有1行讀不到" ;;
+        LINE.INI | TEK.INI) traced "$(basename "$1")]有1行讀不到" ;;
         *) traced "$(basename "$1")" && { traced "$(basename "$1").bad" || traced "原有公式不變"; } ;;
       esac ;;
   esac
 }
 report="file          folder      unreadable  cut"
-for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$line"; do
+for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$line" "$tek" "$userid" "$fsid"; do
   name=$(basename "$f")
   row=$(printf '%-13s' "$name")
   for damage in folder unreadable cut; do
@@ -182,7 +204,13 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$lin
     case $damage in
       folder) rm -f "$f"; mkdir "$f" ;;
       unreadable) cp "$f" "$work/was"; chmod 000 "$f" ;;
-      cut) if [ "$f" = "$line" ]; then cut_in_key "$f"; else cut_half "$f"; fi; cp "$f" "$work/was"; touch -d "2024-01-02 03:04:05" "$source" ;;
+      cut)
+        case $f in
+          "$line") cut_in_key "$f" '2330=' ;;
+          "$tek") cut_in_key "$f" '=0' ;;
+          *) cut_half "$f" ;;
+        esac
+        cp "$f" "$work/was"; touch -d "2024-01-02 03:04:05" "$source" ;;
     esac
     # The formula source as edited since its conversion: the start reads it.
     [ "$f" != "$source" ] || [ -d "$f" ] || touch -d "2024-02-03 04:05:06" "$f"
@@ -190,7 +218,10 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$lin
     case $f in
       "$fs2") keys="ESC,A,Z" ;;
       "$robot") keys="C_F9,ESC,A,I" ;;
-      "$line") keys="G,ESC,DOWN,DOWN,F8" ;;
+      "$line" | "$tek") keys="G,ESC,DOWN,DOWN,F8" ;;
+      # The user adds the cursor stock again: the group file read and saved.
+      "$userid") keys="A_F10,ENTER" ;;
+      "$fsid") keys="A_F4,ESC" ;;
       *) keys="G,ESC" ;;
     esac
     start "$keys"

@@ -291,9 +291,10 @@ TEST_F(StockListFileTest, WritingAListKeepsTheOtherLists) {
     EXPECT_TRUE(trace.bWaitForLine("檔案["));
 }
 
-// A list file that does not read whole (bytes flipped, cut, emptied) gives
-// the lists read before the damage, is kept as USERID.DAT.bad byte for
-// byte before anything replaces it, and the copy outlives the save.
+// A list file that does not read whole (bytes flipped, cut, emptied, bytes
+// after its end) gives the lists read before the damage, is kept as
+// USERID.DAT.bad byte for byte before anything replaces it, and the copy
+// outlives the save.
 TEST_F(StockListFileTest, ADamagedListFileIsKeptAsideAndWhatReadsIsKept) {
     std::vector<std::string> vMany;
     for (uint16_t w = 1; w <= 200; ++w) vMany.push_back(sText(tStockListFileStock(0, static_cast<uint16_t>(1000 + w))));
@@ -306,6 +307,8 @@ TEST_F(StockListFileTest, ADamagedListFileIsKeptAsideAndWhatReadsIsKept) {
     } const cases[] = {
         {"the end marker flipped", sGood.substr(0, sGood.size() - 1) + char(sGood.back() ^ 0x20), true},
         {"cut in half", sGood.substr(0, sGood.size() / 2), true},
+        // The set reads whole, then bytes no save of the program leaves.
+        {"bytes after the end mark", sGood + std::string("\x01\x02tb\0", 5), true},
         {"emptied", std::string(), false},
         {"the start flipped", char(sGood[0] ^ 0x01) + sGood.substr(1), false},
     };
