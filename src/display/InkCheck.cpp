@@ -129,8 +129,13 @@ void C_InkCheck::vAddText() {
     }
 }
 
-void C_InkCheck::vLine(const T_Rect& rc, bool bToggle) {
+void C_InkCheck::vLine(const T_Rect& rc, bool bToggle, bool bSolid) {
     if (rc.bEmpty()) return;
+    // A solid line drawn over all that is left of a text (the top row a box
+    // left above its fill) overwrites it as a fill does.
+    if (!bToggle && bSolid)
+        std::erase_if(m_vItems,
+                      [&](const T_Item& o) { return !o.bLine && bInside(o.bCut ? rcMeet(o.rc, o.rcClip) : o.rc, rc); });
     if (bToggle) {
         auto it = std::find_if(m_vItems.begin(), m_vItems.end(),
                                [&](const T_Item& o) { return o.bLine && o.bToggle && o.rc == rc; });

@@ -15,9 +15,9 @@
 //   left     a status message (the connection and login box) still stands
 //            a minute after it was drawn: its box was never taken away.
 // A text drawn again in the same place with the same bytes stands for the
-// first; a fill or an image that covers a text whole hides it. A text's
-// words (its glyphs between blanks) have ink boxes of their own: a page
-// number written into the blank of "第  頁" meets neither.
+// first; a fill, an image or a solid line that covers a text whole hides
+// it. A text's words (its glyphs between blanks) have ink boxes of their
+// own: a page number written into the blank of "第  頁" meets neither.
 #include "display/DisplayTypes.h"
 
 #include <cstdint>
@@ -55,8 +55,9 @@ public:
     // A 1-bit glyph at (x, y) of the surface, drawn within rcClip.
     void vGlyph(int x, int y, const uint8_t* pBits, int iWidth, int iHeight, const T_Rect& rcClip);
     // A straight line's pixels (already within the clip); bToggle: an XOR
-    // pen, whose second pass takes the first away.
-    void vLine(const T_Rect& rc, bool bToggle);
+    // pen, whose second pass takes the first away; bSolid: every pixel set,
+    // so that a text whose ink lies under it whole is gone.
+    void vLine(const T_Rect& rc, bool bToggle, bool bSolid = false);
     // A fill or a restored image: hides what it covers whole.
     void vFill(const T_Rect& rc);
     // rc's contents moved by (dx, dy); the band left behind filled.

@@ -69,7 +69,7 @@ void C_DDrawScreen::vHLine(int x1, int y, int x2) {
         for (int x = rc.left; x < rc.right; ++x, p += m_nBytesPerPixel)
             if (m_nLineStyle == 0 || (m_dwLinePattern >> (x & 31)) & 1) m_pfnPutPixelLine(p, m_dwDrawPixel);
     }
-    if (m_pInk) m_pInk->vLine(rc, m_nWriteMode != 0);
+    if (m_pInk) m_pInk->vLine(rc, m_nWriteMode != 0, m_nLineStyle == 0);
     vMarkDrawn(rc.top, rc.bottom);
 }
 
@@ -86,7 +86,7 @@ void C_DDrawScreen::vVLine(int x, int y1, int y2) {
         uint8_t* p = pAt(rc.left, yy);
         for (int xx = rc.left; xx < rc.right; ++xx, p += m_nBytesPerPixel) m_pfnPutPixelLine(p, m_dwDrawPixel);
     }
-    if (m_pInk) m_pInk->vLine(rc, m_nWriteMode != 0);
+    if (m_pInk) m_pInk->vLine(rc, m_nWriteMode != 0, m_nLineStyle == 0);
     vMarkDrawn(rc.top, rc.bottom);
 }
 

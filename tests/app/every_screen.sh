@@ -227,8 +227,9 @@ allowed() {
     [[ -z $acode || $acode == \#* ]] && continue
     [ "$acode" = "$code" ] || [ "$acode" = "*" ] || continue
     [ "$asizes" = "*" ] || [[ ",$asizes," == *",$size,"* ]] || continue
-    TQ_RE=$are awk 'BEGIN { re = ENVIRON["TQ_RE"] } $0 ~ re { found = 1 } END { exit !found }' <<<"${1#*$'\t'}" &&
-      return 0
+    # GNU grep's extended expressions take back-references (\1): a pattern
+    # can ask for the line to end where the text's ink ends.
+    grep -qE -- "$are" <<<"${1#*$'\t'}" && return 0
   done <"$allow"
   return 1
 }

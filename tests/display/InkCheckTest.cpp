@@ -82,6 +82,30 @@ const T_InkCase kInkCases[] = {
     {"other bytes over a text", [](T_InkScreen& s) { s.vText("12", 0, 0, 2); s.vText("9", 4, 0); }, {"overlap 12"}},
     {"a line through a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vVLine(4, 0, 20); }, {"crossed A"}},
     {"a text on a line", [](T_InkScreen& s) { s.p->vHLine(0, 3, 60); s.vText("A", 0, 0); }, {"crossed A"}},
+    // A box over a text leaves its top row, and the box's frame runs over that row.
+    {"a frame over the row a box left of a text",
+     [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vBar(0, 3, 20, 10); s.p->vHLine(0, 2, 20); }, {}},
+    {"a frame over the row a box left, with the text's end past it",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(0, 3, 10, 10); s.p->vHLine(0, 2, 10); },
+     {"crossed A"}},
+    {"a dotted frame over the row a box left of a text",
+     [](T_InkScreen& s) {
+         s.vText("A", 0, 0);
+         s.p->vBar(0, 3, 20, 10);
+         s.p->vSetLineStyle(1, 0);
+         s.p->vHLine(0, 2, 20);
+         s.p->vSetLineStyle(0, 0);
+     },
+     {"crossed A"}},
+    {"an XOR line over the row a box left of a text",
+     [](T_InkScreen& s) {
+         s.vText("A", 0, 0);
+         s.p->vBar(0, 3, 20, 10);
+         s.p->vSetWriteMode(1);
+         s.p->vHLine(0, 2, 20);
+         s.p->vSetWriteMode(0);
+     },
+     {"crossed A"}},
     {"a line beside a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vVLine(8, 0, 20); }, {}},
     {"a box around a text", [](T_InkScreen& s) { s.vText("A", 4, 4); s.p->vRectangle(4, 4, 12, 12); }, {}},
     {"a box edge through a text", [](T_InkScreen& s) { s.vText("A", 4, 4); s.p->vRectangle(0, 0, 7, 20); }, {"crossed A"}},
