@@ -4,28 +4,64 @@
 
 namespace N_Frame {
 
-void vAppendHelpMenuRows(std::string& s, std::span<const T_HelpMenuRow> vRows) {
-    for (const T_HelpMenuRow& r : vRows) {
-        s += r.pszLead ? r.pszLead : "";
-        if (!r.pszReturn) {
-            s += "<Item Set='分隔線' />";
-            continue;
-        }
+namespace {
+
+void vAppendAttribute(std::string& s, const char* pszGap, const char* pszName, const char* pszValue) {
+    s += pszGap ? pszGap : "";
+    s += pszName;
+    s += "='";
+    s += pszValue;
+    s += "'";
+}
+
+void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
+    using E = E_HelpMenuRow;
+    const E eKind = r.eKind == E::Item && !r.pszReturn ? E::Separator : r.eKind;
+    s += r.pszLead ? r.pszLead : "";
+    switch (eKind) {
+    case E::Separator: s += "<Item Set='分隔線' />"; break;
+    case E::SeparatorShut: s += "<Item Set='分隔線'/>"; break;
+    case E::SeparatorPair: s += "<Item Set='分隔線'></Item>"; break;
+    case E::EndSubMenu: s += "</Item>"; break;
+    case E::SubMenu:
+        s += "<Item SubMenu='";
+        s += r.pszText ? r.pszText : "";
+        s += "'";
+        if (r.pszHotKey) vAppendAttribute(s, r.pszGap, "HotKey", r.pszHotKey);
+        if (r.pszReturn) vAppendAttribute(s, r.pszGap, "Return", r.pszReturn);
+        s += ">";
+        break;
+    case E::Title:
+        s += "<Item Set='標題'";
+        s += r.pszGap ? r.pszGap : "";
+        s += r.pszHotKey ? r.pszHotKey : "";
+        s += ">";
+        s += r.pszText ? r.pszText : "";
+        s += "</Item>";
+        break;
+    case E::Item:
         s += "<Item Return='";
         s += r.pszReturn;
         s += "'";
-        s += r.pszGap ? r.pszGap : "";
-        s += "HotKey='";
-        s += r.pszHotKey ? r.pszHotKey : r.pszReturn;
-        s += "'>";
+        vAppendAttribute(s, r.pszGap, "HotKey", r.pszHotKey ? r.pszHotKey : r.pszReturn);
+        s += ">";
         s += r.pszText ? r.pszText : "";
         s += "</Item>";
+        break;
     }
+    s += r.pszTail ? r.pszTail : "";
 }
 
-std::string sHelpMenuText(std::span<const T_HelpMenuRow> vRows, bool bLayout) {
+}  // namespace
+
+void vAppendHelpMenuRows(std::string& s, std::span<const T_HelpMenuRow> vRows, unsigned uFlags) {
+    for (const T_HelpMenuRow& r : vRows)
+        if (!r.uWhen || (r.uWhen & uFlags)) vAppendRow(s, r);
+}
+
+std::string sHelpMenuText(std::span<const T_HelpMenuRow> vRows, bool bLayout, unsigned uFlags) {
     std::string s = "<Menu>";
-    vAppendHelpMenuRows(s, vRows);
+    vAppendHelpMenuRows(s, vRows, uFlags);
     if (bLayout) vAppendLayoutMenu(s);
     s += "</Menu>";
     return s;
