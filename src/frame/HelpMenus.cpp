@@ -16,7 +16,7 @@ void vAppendAttribute(std::string& s, const char* pszGap, const char* pszName, c
 
 void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
     using E = E_HelpMenuRow;
-    const E eKind = r.eKind == E::Item && !r.pszReturn ? E::Separator : r.eKind;
+    const E eKind = (r.eKind == E::Item || r.eKind == E::ItemHotKeyFirst) && !r.pszReturn ? E::Separator : r.eKind;
     s += r.pszLead ? r.pszLead : "";
     switch (eKind) {
     case E::Separator: s += "<Item Set='分隔線' />"; break;
@@ -35,6 +35,15 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
         s += "<Item Set='標題'";
         s += r.pszGap ? r.pszGap : "";
         s += r.pszHotKey ? r.pszHotKey : "";
+        s += ">";
+        s += r.pszText ? r.pszText : "";
+        s += "</Item>";
+        break;
+    case E::ItemHotKeyFirst:
+        s += "<Item HotKey='";
+        s += r.pszHotKey ? r.pszHotKey : r.pszReturn;
+        s += "'";
+        vAppendAttribute(s, r.pszGap, "Return", r.pszReturn);
         s += ">";
         s += r.pszText ? r.pszText : "";
         s += "</Item>";

@@ -9,6 +9,7 @@ namespace N_Frame {
 
 enum class E_HelpMenuRow : unsigned char {
     Item,             // <Item Return='R' HotKey='H'>text</Item>
+    ItemHotKeyFirst,  // <Item HotKey='H' Return='R'>text</Item>
     Separator,        // <Item Set='分隔線' />
     SeparatorShut,    // <Item Set='分隔線'/>
     SeparatorPair,    // <Item Set='分隔線'></Item>

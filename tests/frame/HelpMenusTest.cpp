@@ -29,6 +29,10 @@ TEST(HelpMenus, RowsKeepTheirOwnSpacingAndAMissingHotKeyIsTheReturn) {
         {N_Frame::oHelpEndSubMenu("\t"), "\t</Item>"},
         {N_Frame::oHelpTitle(" 股票損益表", "Color='暗灰'", ""), "<Item Set='標題' Color='暗灰'> 股票損益表</Item>"},
         {N_Frame::oHelpTitle("  ", "Background='黑'", "\t", "\t"), "\t<Item Set='標題'\tBackground='黑'>  </Item>"},
+        {{"B", "B", "損益表", "", "\t", 0, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},
+         "<Item HotKey='B'\tReturn='B'>損益表</Item>"},
+        {{"HIDE_KEY_LF", "", "關閉", "", "\t", 0, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},
+         "<Item HotKey=''\tReturn='HIDE_KEY_LF'>關閉</Item>"},
         {{"TAB", "TAB", "切換", "    ", "\t", 0, N_Frame::E_HelpMenuRow::Item, "\n"},
          "    <Item Return='TAB'\tHotKey='TAB'>切換</Item>\n"},
     };
