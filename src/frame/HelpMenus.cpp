@@ -44,6 +44,7 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
         s += r.pszHotKey ? r.pszHotKey : r.pszReturn;
         s += "'";
         vAppendAttribute(s, r.pszGap, "Return", r.pszReturn);
+        s += r.pszClose ? r.pszClose : "";
         s += ">";
         s += r.pszText ? r.pszText : "";
         s += "</Item>";
@@ -53,6 +54,7 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
         s += r.pszReturn;
         s += "'";
         vAppendAttribute(s, r.pszGap, "HotKey", r.pszHotKey ? r.pszHotKey : r.pszReturn);
+        s += r.pszClose ? r.pszClose : "";
         s += ">";
         s += r.pszText ? r.pszText : "";
         s += "</Item>";

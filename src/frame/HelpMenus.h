@@ -28,6 +28,7 @@ struct T_HelpMenuRow {
     unsigned uWhen = 0;               // shown only while one of these flags is on; 0: always
     E_HelpMenuRow eKind = E_HelpMenuRow::Item;
     const char* pszTail = "";         // what follows the row
+    const char* pszClose = "";        // an item's: between its last attribute and the ">"
 };
 
 // The separator line of a help menu.

@@ -33,6 +33,8 @@ TEST(HelpMenus, RowsKeepTheirOwnSpacingAndAMissingHotKeyIsTheReturn) {
          "<Item HotKey='B'\tReturn='B'>損益表</Item>"},
         {{"HIDE_KEY_LF", "", "關閉", "", "\t", 0, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},
          "<Item HotKey=''\tReturn='HIDE_KEY_LF'>關閉</Item>"},
+        {{"ESC", "ESC", "返回", "    ", "     ", 0, N_Frame::E_HelpMenuRow::Item, "\n", "   "},
+         "    <Item Return='ESC'     HotKey='ESC'   >返回</Item>\n"},
         {{"TAB", "TAB", "切換", "    ", "\t", 0, N_Frame::E_HelpMenuRow::Item, "\n"},
          "    <Item Return='TAB'\tHotKey='TAB'>切換</Item>\n"},
     };
