@@ -23,6 +23,15 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
     case E::SeparatorShut: s += "<Item Set='分隔線'/>"; break;
     case E::SeparatorPair: s += "<Item Set='分隔線'></Item>"; break;
     case E::EndSubMenu: s += "</Item>"; break;
+    case E::EndNamedMenu: s += "</Menu>"; break;
+    case E::Layout: vAppendLayoutMenu(s); break;
+    case E::NamedMenu:
+        s += "<Menu Name='";
+        s += r.pszText ? r.pszText : "";
+        s += "'";
+        if (r.pszHotKey) vAppendAttribute(s, r.pszGap, "HotKey", r.pszHotKey);
+        s += ">";
+        break;
     case E::SubMenu:
         s += "<Item SubMenu='";
         s += r.pszText ? r.pszText : "";

@@ -16,6 +16,9 @@ enum class E_HelpMenuRow : unsigned char {
     SubMenu,          // <Item SubMenu='text' HotKey='H' Return='R'>, each attribute when given
     EndSubMenu,       // </Item>
     Title,            // <Item Set='標題' COLOUR>text</Item>, the colour attribute in pszHotKey
+    NamedMenu,        // <Menu Name='text' HotKey='H'>, the HotKey when given
+    EndNamedMenu,     // </Menu>
+    Layout,           // the layout-scenario sub-menu, where it stands among the rows
 };
 
 // One row of a help menu. An Item without a Return is the separator line.
@@ -46,6 +49,13 @@ constexpr T_HelpMenuRow oHelpSubMenu(const char* pszName, const char* pszLead = 
 constexpr T_HelpMenuRow oHelpEndSubMenu(const char* pszLead = "", unsigned uWhen = 0, const char* pszTail = "") {
     return {nullptr, nullptr, nullptr, pszLead, "", uWhen, E_HelpMenuRow::EndSubMenu, pszTail};
 }
+constexpr T_HelpMenuRow oHelpNamedMenu(const char* pszName, const char* pszHotKey = nullptr, const char* pszLead = "\t") {
+    return {nullptr, pszHotKey, pszName, pszLead, "\t", 0, E_HelpMenuRow::NamedMenu, ""};
+}
+constexpr T_HelpMenuRow oHelpEndNamedMenu(const char* pszLead = "\t") {
+    return {nullptr, nullptr, nullptr, pszLead, "", 0, E_HelpMenuRow::EndNamedMenu, ""};
+}
+inline constexpr T_HelpMenuRow kHelpLayoutMenu{nullptr, nullptr, nullptr, "", "", 0, E_HelpMenuRow::Layout, ""};
 constexpr T_HelpMenuRow oHelpTitle(const char* pszText, const char* pszColour, const char* pszLead = "\t",
                                    const char* pszGap = " ", unsigned uWhen = 0) {
     return {nullptr, pszColour, pszText, pszLead, pszGap, uWhen, E_HelpMenuRow::Title, ""};

@@ -1,4 +1,5 @@
 #include "frame/HelpMenus.h"
+#include "frame/MainMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ TEST(HelpMenus, RowsKeepTheirOwnSpacingAndAMissingHotKeyIsTheReturn) {
         {N_Frame::oHelpSubMenu("欄位操作", "", "", ""), "<Item SubMenu='欄位操作'\tHotKey=''\tReturn=''>"},
         {N_Frame::oHelpSubMenu("潛力股", "    ", "A_F4"), "    <Item SubMenu='潛力股'\tHotKey='A_F4'>"},
         {N_Frame::oHelpEndSubMenu("\t"), "\t</Item>"},
+        {N_Frame::oHelpNamedMenu("主畫面"), "\t<Menu Name='主畫面'>"},
+        {N_Frame::oHelpNamedMenu("潛力股報價", "A_F4"), "\t<Menu Name='潛力股報價'\tHotKey='A_F4'>"},
+        {N_Frame::oHelpEndNamedMenu(), "\t</Menu>"},
         {N_Frame::oHelpTitle(" 股票損益表", "Color='暗灰'", ""), "<Item Set='標題' Color='暗灰'> 股票損益表</Item>"},
         {N_Frame::oHelpTitle("  ", "Background='黑'", "\t", "\t"), "\t<Item Set='標題'\tBackground='黑'>  </Item>"},
         {{"B", "B", "損益表", "", "\t", 0, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},
@@ -51,6 +55,14 @@ TEST(HelpMenus, AMenuWithoutTheLayoutIsItsRowsInOrder) {
               "<Menu>\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>\t<Item Set='分隔線' />"
               "\t<Item Return='L'\tHotKey='L'>切換</Item></Menu>");
     EXPECT_EQ(N_Frame::sHelpMenuText({}, false), "<Menu></Menu>");
+    // The layout sub-menu stands where its row does.
+    std::string sLayout;
+    N_Frame::vAppendLayoutMenu(sLayout);
+    const T_HelpMenuRow aLayoutFirst[] = {N_Frame::kHelpLayoutMenu, {"U", "U", "字型"}};
+    EXPECT_EQ(N_Frame::sHelpMenuText(aLayoutFirst, false),
+              "<Menu>" + sLayout + "\t<Item Return='U'\tHotKey='U'>字型</Item></Menu>");
+    EXPECT_EQ(N_Frame::sHelpMenuText(aLayoutFirst, true),
+              "<Menu>" + sLayout + "\t<Item Return='U'\tHotKey='U'>字型</Item>" + sLayout + "</Menu>");
 }
 
 TEST(HelpMenus, AConditionalRowStandsOnlyWhileOneOfItsFlagsIsOn) {
