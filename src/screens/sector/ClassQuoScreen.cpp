@@ -185,7 +185,6 @@ public:
         bAddToUserStockGroup(edit, tKey, n);
     }
     void vOpenWebPage(const char* pszName) override { N_Frame::vOpenWebPage(pszName, ""); }
-    void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
     bool bChangeFontSize() override { return iRunFontSizeDialog(5, 2, 0) != 0; }
 };
 
@@ -1175,9 +1174,9 @@ int32_t C_ClassQuo::iOnServiceKey(int32_t iCode) {
         if (const int32_t k = dlg.iPopMenuKey(sBuildClassQuoMenu(), 2)) bPostKey(k, 0);
         return 0;
     case KEY_SHIFT | KEY_F11: dlg.vOpenWebPage("基本分析"); return 0;              // S_F11
-    case KEY_CTRL | 'I': dlg.vOpenWebPage("產業總覽(加值功能)"); return 0;     // C_I
-    case KEY_CTRL | 'N':                                                      // C_N
-        dlg.vShowNews();
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(iCode); return 0;   // C_I
+    case KEY_CTRL | 'N':                                          // C_N
+        N_Frame::bRunServiceKey(iCode);
         vLayoutClassQuo();
         return 0;
     case KEY_ALT | KEY_F10:   // A_F10: the stock at the stock cursor to a group the user picks
