@@ -14,7 +14,7 @@ void vAppendAttribute(std::string& s, const char* pszGap, const char* pszName, c
     s += "'";
 }
 
-void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
+void vAppendRow(std::string& s, const T_HelpMenuRow& r, unsigned uFlags) {
     using E = E_HelpMenuRow;
     const E eKind = (r.eKind == E::Item || r.eKind == E::ItemHotKeyFirst) && !r.pszReturn ? E::Separator : r.eKind;
     s += r.pszLead ? r.pszLead : "";
@@ -25,6 +25,7 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
     case E::EndSubMenu: s += "</Item>"; break;
     case E::EndNamedMenu: s += "</Menu>"; break;
     case E::Layout: vAppendLayoutMenu(s); break;
+    case E::Rows: vAppendHelpMenuRows(s, {r.pRows, r.nRows}, uFlags); break;
     case E::NamedMenu:
         s += "<Menu Name='";
         s += r.pszText ? r.pszText : "";
@@ -76,7 +77,7 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r) {
 
 void vAppendHelpMenuRows(std::string& s, std::span<const T_HelpMenuRow> vRows, unsigned uFlags) {
     for (const T_HelpMenuRow& r : vRows)
-        if (!r.uWhen || (r.uWhen & uFlags)) vAppendRow(s, r);
+        if (!r.uWhen || (r.uWhen & uFlags)) vAppendRow(s, r, uFlags);
 }
 
 std::string sHelpMenuText(std::span<const T_HelpMenuRow> vRows, bool bLayout, unsigned uFlags) {

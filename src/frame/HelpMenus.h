@@ -2,6 +2,7 @@
 // The key-help menus of the screens (F1 and the right mouse button): each
 // screen keeps its rows as a table of its own and builds the menu text
 // through here, so that every menu has the same form.
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -19,6 +20,7 @@ enum class E_HelpMenuRow : unsigned char {
     NamedMenu,        // <Menu Name='text' HotKey='H'>, the HotKey when given
     EndNamedMenu,     // </Menu>
     Layout,           // the layout-scenario sub-menu, where it stands among the rows
+    Rows,             // the rows of another table (pRows, nRows), where it stands
 };
 
 // One row of a help menu. An Item without a Return is the separator line.
@@ -32,6 +34,8 @@ struct T_HelpMenuRow {
     E_HelpMenuRow eKind = E_HelpMenuRow::Item;
     const char* pszTail = "";         // what follows the row
     const char* pszClose = "";        // an item's: between its last attribute and the ">"
+    const T_HelpMenuRow* pRows = nullptr;  // a Rows row's table
+    unsigned nRows = 0;
 };
 
 // The separator line of a help menu.
@@ -54,6 +58,11 @@ constexpr T_HelpMenuRow oHelpNamedMenu(const char* pszName, const char* pszHotKe
 }
 constexpr T_HelpMenuRow oHelpEndNamedMenu(const char* pszLead = "\t") {
     return {nullptr, nullptr, nullptr, pszLead, "", 0, E_HelpMenuRow::EndNamedMenu, ""};
+}
+// The rows of a table that several menus share, standing as one row.
+template <size_t N>
+constexpr T_HelpMenuRow oHelpRows(const T_HelpMenuRow (&aRows)[N], unsigned uWhen = 0) {
+    return {nullptr, nullptr, nullptr, "", "", uWhen, E_HelpMenuRow::Rows, "", "", aRows, unsigned(N)};
 }
 inline constexpr T_HelpMenuRow kHelpLayoutMenu{nullptr, nullptr, nullptr, "", "", 0, E_HelpMenuRow::Layout, ""};
 constexpr T_HelpMenuRow oHelpTitle(const char* pszText, const char* pszColour, const char* pszLead = "\t",

@@ -84,4 +84,17 @@ TEST(HelpMenus, AConditionalRowStandsOnlyWhileOneOfItsFlagsIsOn) {
     for (const T_Case& c : aCases) EXPECT_EQ(N_Frame::sHelpMenuText(aRows, false, c.uFlags), c.pszMenu) << c.uFlags;
 }
 
+TEST(HelpMenus, ASharedTableStandsWhereItsRowIsAndItsRowsKeepTheirConditions) {
+    static const T_HelpMenuRow kShared[] = {{"LEFT", "←", "左移"}, {"HOME", "HOME", "第一筆", "\t", "\t", 2}};
+    const T_HelpMenuRow aRows[] = {{"ESC", "ESC", "返回"}, N_Frame::oHelpRows(kShared), {"L", "L", "切換"},
+                                   N_Frame::oHelpRows(kShared, 4)};
+    EXPECT_EQ(N_Frame::sHelpMenuText(aRows, false, 0),
+              "<Menu>\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>\t<Item Return='LEFT'\tHotKey='←'>左移</Item>"
+              "\t<Item Return='L'\tHotKey='L'>切換</Item></Menu>");
+    EXPECT_EQ(N_Frame::sHelpMenuText(aRows, false, 2 | 4),
+              "<Menu>\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>\t<Item Return='LEFT'\tHotKey='←'>左移</Item>"
+              "\t<Item Return='HOME'\tHotKey='HOME'>第一筆</Item>\t<Item Return='L'\tHotKey='L'>切換</Item>"
+              "\t<Item Return='LEFT'\tHotKey='←'>左移</Item>\t<Item Return='HOME'\tHotKey='HOME'>第一筆</Item></Menu>");
+}
+
 }  // namespace
