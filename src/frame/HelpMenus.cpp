@@ -24,6 +24,12 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r, unsigned uFlags) {
     case E::SeparatorPair: s += "<Item Set='分隔線'></Item>"; break;
     case E::EndSubMenu: s += "</Item>"; break;
     case E::EndNamedMenu: s += "</Menu>"; break;
+    case E::EndTextMenu: s += "</SubMenu>"; break;
+    case E::TextMenu:
+        s += "<SubMenu Text='";
+        s += r.pszText ? r.pszText : "";
+        s += "'>";
+        break;
     case E::Layout: vAppendLayoutMenu(s); break;
     case E::Rows: vAppendHelpMenuRows(s, {r.pRows, r.nRows}, uFlags); break;
     case E::NamedMenu:

@@ -19,6 +19,8 @@ enum class E_HelpMenuRow : unsigned char {
     Title,            // <Item Set='標題' COLOUR>text</Item>, the colour attribute in pszHotKey
     NamedMenu,        // <Menu Name='text' HotKey='H'>, the HotKey when given
     EndNamedMenu,     // </Menu>
+    TextMenu,         // <SubMenu Text='text'>
+    EndTextMenu,      // </SubMenu>
     Layout,           // the layout-scenario sub-menu, where it stands among the rows
     Rows,             // the rows of another table (pRows, nRows), where it stands
 };
@@ -59,6 +61,10 @@ constexpr T_HelpMenuRow oHelpNamedMenu(const char* pszName, const char* pszHotKe
 constexpr T_HelpMenuRow oHelpEndNamedMenu(const char* pszLead = "\t") {
     return {nullptr, nullptr, nullptr, pszLead, "", 0, E_HelpMenuRow::EndNamedMenu, ""};
 }
+constexpr T_HelpMenuRow oHelpTextMenu(const char* pszName, unsigned uWhen = 0) {
+    return {nullptr, nullptr, pszName, "", "", uWhen, E_HelpMenuRow::TextMenu, ""};
+}
+inline constexpr T_HelpMenuRow kHelpEndTextMenu{nullptr, nullptr, nullptr, "", "", 0, E_HelpMenuRow::EndTextMenu, ""};
 // The rows of a table that several menus share, standing as one row.
 template <size_t N>
 constexpr T_HelpMenuRow oHelpRows(const T_HelpMenuRow (&aRows)[N], unsigned uWhen = 0) {

@@ -31,6 +31,8 @@ TEST(HelpMenus, RowsKeepTheirOwnSpacingAndAMissingHotKeyIsTheReturn) {
         {N_Frame::oHelpNamedMenu("主畫面"), "\t<Menu Name='主畫面'>"},
         {N_Frame::oHelpNamedMenu("潛力股報價", "A_F4"), "\t<Menu Name='潛力股報價'\tHotKey='A_F4'>"},
         {N_Frame::oHelpEndNamedMenu(), "\t</Menu>"},
+        {N_Frame::oHelpTextMenu("游標移動"), "<SubMenu Text='游標移動'>"},
+        {N_Frame::kHelpEndTextMenu, "</SubMenu>"},
         {N_Frame::oHelpTitle(" 股票損益表", "Color='暗灰'", ""), "<Item Set='標題' Color='暗灰'> 股票損益表</Item>"},
         {N_Frame::oHelpTitle("  ", "Background='黑'", "\t", "\t"), "\t<Item Set='標題'\tBackground='黑'>  </Item>"},
         {{"B", "B", "損益表", "", "\t", 0, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},

@@ -131,6 +131,11 @@ const N_Frame::T_HelpMenuRow kTickLinkRows[2] = {
     {"HIDE_KEY_LF", "", "關閉連動視窗", "\t", "\t", kTickLinked},
 };
 
+const N_Frame::T_HelpMenuRow kTickLinkKeyRows[2] = {
+    {"HIDE_KEY_L0", "HIDE_KEY_L0", "開啟連動視窗", "\t", "\t", kTickUnlinked},
+    {"HIDE_KEY_LF", "HIDE_KEY_LF", "關閉連動視窗", "\t", "\t", kTickLinked},
+};
+
 std::string sTickScreenMenu(std::span<const N_Frame::T_HelpMenuRow> vRows, int32_t iLinkGroup, uint32_t uConditions) {
     return N_Frame::sHelpMenuText(vRows, false, uConditions | (iLinkGroup < 0 ? kTickUnlinked : kTickLinked));
 }

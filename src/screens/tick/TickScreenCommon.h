@@ -66,6 +66,7 @@ void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey,
 inline constexpr uint32_t kTickLinked = 1u << 30, kTickUnlinked = 1u << 31;
 extern const N_Frame::T_HelpMenuRow kTickCursorMenu[9];
 extern const N_Frame::T_HelpMenuRow kTickLinkRows[2];
+extern const N_Frame::T_HelpMenuRow kTickLinkKeyRows[2];  // the same rows hot-keyed by their Returns
 // The <Menu> text of a tick screen from its rows: the menu the F1 key and
 // the right button run, with the linkage item for the window's group; a
 // row's uWhen is a bit of uConditions (below the two linkage bits).
