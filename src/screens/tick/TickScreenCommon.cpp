@@ -109,11 +109,6 @@ std::vector<std::string> vSplitLinkFields(const std::string& s) {
     return v;
 }
 
-void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText) {
-    const N_Frame::T_HelpMenuRow r{pszReturn, pszHotKey, pszText};
-    N_Frame::vAppendHelpMenuRows(s, {&r, 1});
-}
-
 const N_Frame::T_HelpMenuRow kTickCursorMenu[9] = {
     N_Frame::oHelpSubMenu("游標移動"),
     {"BACKSPACE", nullptr, "游標位置顯示"},

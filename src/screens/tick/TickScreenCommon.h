@@ -57,9 +57,6 @@ int32_t iSelfSelectQuoteScreen();
 // A linkage message split at commas, empty fields dropped.
 std::vector<std::string> vSplitLinkFields(const std::string& s);
 
-// One menu item "\t<Item Return='…'\tHotKey='…'>text</Item>" of a <Menu> text.
-void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText);
-
 // The tick screens' menus are tables of help-menu rows. Shared among them:
 // the submenu 游標移動 with its seven cursor keys, and the linkage item,
 // 開啟連動視窗 (group -1) or 關閉連動視窗.
