@@ -114,12 +114,7 @@ int C_BrkDealerScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOt
 std::string C_BrkDealerScreen::sMenuText() const {
     using N_BRKBRK::oBrkMenuRow;
     static const N_Frame::T_HelpMenuRow kHead[] = {
-        N_Frame::oHelpSubMenu("券商進出統計表"),
-        oBrkMenuRow("A", "個股券商選股排行"),
-        oBrkMenuRow("B", "主力選股排行"),
-        oBrkMenuRow("C", "自營商選股排行"),
-        oBrkMenuRow("D", "券商選股排行"),
-        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpRows(N_BRKBRK::kBrkStatsMenu),
         oBrkMenuRow("ENTER", "個股券商技術分析"),
         oBrkMenuRow("F8", "日線技術分析"),
         oBrkMenuRow("F9", "分線技術分析"),

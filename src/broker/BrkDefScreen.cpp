@@ -162,12 +162,7 @@ std::string sBrkDefMenuText() {
     using N_BRKBRK::oBrkMenuRow;
     static const N_Frame::T_HelpMenuRow kRows[] = {
         oBrkMenuRow("ESC", "返回"),
-        N_Frame::oHelpSubMenu("券商進出統計表"),
-        oBrkMenuRow("A", "個股券商選股排行"),
-        oBrkMenuRow("B", "主力選股排行"),
-        oBrkMenuRow("C", "自營商選股排行"),
-        oBrkMenuRow("D", "券商選股排行"),
-        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpRows(N_BRKBRK::kBrkStatsMenu),
         oBrkMenuRow("TAB", "作用視窗切換"),
     };
     return N_Frame::sHelpMenuText(kRows, false);

@@ -104,6 +104,15 @@ bool bBrkOnGridHead(C_GridView& rLeft, C_GridView& rRight, bool bHalfScreen, int
     return rLeft.iHitTest(x, y) == 1 || (bHalfScreen && rRight.iHitTest(x, y) == 1);
 }
 
+const N_Frame::T_HelpMenuRow kBrkStatsMenu[6] = {
+    N_Frame::oHelpSubMenu("券商進出統計表"),
+    oBrkMenuRow("A", "個股券商選股排行"),
+    oBrkMenuRow("B", "主力選股排行"),
+    oBrkMenuRow("C", "自營商選股排行"),
+    oBrkMenuRow("D", "券商選股排行"),
+    N_Frame::oHelpEndSubMenu(),
+};
+
 namespace {
 
 const N_Frame::T_HelpMenuRow kBrkMenuTail[] = {

@@ -75,6 +75,8 @@ bool bBrkOnGridHead(N_GUI::N_Controls::C_GridView& rLeft, N_GUI::N_Controls::C_G
 constexpr N_Frame::T_HelpMenuRow oBrkMenuRow(const char* pszKey, const char* pszLabel, unsigned uWhen = 0) {
     return {pszKey, pszKey, pszLabel, "    ", " ", uWhen};
 }
+// The sub-menu of the four statistics tables.
+extern const N_Frame::T_HelpMenuRow kBrkStatsMenu[6];
 // The flag of the rows only a half screen shows.
 inline constexpr unsigned kBrkHalfScreen = 1;
 // "<Menu>", the head rows, the function menu's end from the half-screen

@@ -14,6 +14,18 @@ void vAppendAttribute(std::string& s, const char* pszGap, const char* pszName, c
     s += "'";
 }
 
+// An item: its two attributes in the row's order, then its text.
+void vAppendItem(std::string& s, const T_HelpMenuRow& r, bool bHotKeyFirst) {
+    const char* pszHotKey = r.pszHotKey ? r.pszHotKey : r.pszReturn;
+    s += "<Item";
+    vAppendAttribute(s, " ", bHotKeyFirst ? "HotKey" : "Return", bHotKeyFirst ? pszHotKey : r.pszReturn);
+    vAppendAttribute(s, r.pszGap, bHotKeyFirst ? "Return" : "HotKey", bHotKeyFirst ? r.pszReturn : pszHotKey);
+    s += r.pszClose ? r.pszClose : "";
+    s += ">";
+    s += r.pszText ? r.pszText : "";
+    s += "</Item>";
+}
+
 void vAppendRow(std::string& s, const T_HelpMenuRow& r, unsigned uFlags) {
     using E = E_HelpMenuRow;
     const E eKind = (r.eKind == E::Item || r.eKind == E::ItemHotKeyFirst) && !r.pszReturn ? E::Separator : r.eKind;
@@ -55,26 +67,8 @@ void vAppendRow(std::string& s, const T_HelpMenuRow& r, unsigned uFlags) {
         s += r.pszText ? r.pszText : "";
         s += "</Item>";
         break;
-    case E::ItemHotKeyFirst:
-        s += "<Item HotKey='";
-        s += r.pszHotKey ? r.pszHotKey : r.pszReturn;
-        s += "'";
-        vAppendAttribute(s, r.pszGap, "Return", r.pszReturn);
-        s += r.pszClose ? r.pszClose : "";
-        s += ">";
-        s += r.pszText ? r.pszText : "";
-        s += "</Item>";
-        break;
-    case E::Item:
-        s += "<Item Return='";
-        s += r.pszReturn;
-        s += "'";
-        vAppendAttribute(s, r.pszGap, "HotKey", r.pszHotKey ? r.pszHotKey : r.pszReturn);
-        s += r.pszClose ? r.pszClose : "";
-        s += ">";
-        s += r.pszText ? r.pszText : "";
-        s += "</Item>";
-        break;
+    case E::ItemHotKeyFirst: vAppendItem(s, r, true); break;
+    case E::Item: vAppendItem(s, r, false); break;
     }
     s += r.pszTail ? r.pszTail : "";
 }

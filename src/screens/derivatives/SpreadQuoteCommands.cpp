@@ -1,5 +1,6 @@
 // The keys, menus, mouse actions and linkage of the spread quote list (476).
 #include "screens/derivatives/SpreadQuoteScreen.h"
+#include "screens/derivatives/SpreadMenuRows.h"
 
 #include "decode/MarketStats.h"
 #include "display/FontSizeDialog.h"
@@ -7,7 +8,6 @@
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "foundation/BugOut.h"
-#include "frame/HelpMenus.h"
 #include "frame/ServiceKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -53,16 +53,7 @@ struct T_ScreenKey {
 };
 const T_ScreenKey kScreenKeys[] = {{145, 142}, {148, 147}, {149, 148}, {150, 150}, {1174, 153}};
 
-// A row a line, the first after the menu's head; the items a tab in.
-using N_Frame::T_HelpMenuRow;
-constexpr T_HelpMenuRow oItem(const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr, unsigned uWhen = 0,
-                              const char* pszLead = "\t") {
-    return {pszReturn, pszHotKey, pszText, pszLead, "\t\t", uWhen, N_Frame::E_HelpMenuRow::Item, "\n"};
-}
-constexpr T_HelpMenuRow oSub(const char* pszName, const char* pszLead = "") {
-    return N_Frame::oHelpSubMenu(pszName, pszLead, "", nullptr, 0, "\n");
-}
-constexpr T_HelpMenuRow kEnd = N_Frame::oHelpEndSubMenu("", 0, "\n");
+using namespace N_SpreadMenus;
 constexpr T_HelpMenuRow kSep = N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::Separator, 0, "\n");
 
 const T_HelpMenuRow kFullMenu[] = {

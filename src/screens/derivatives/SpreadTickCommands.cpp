@@ -1,11 +1,11 @@
 // Screen 477's keys, mouse, menus and linkage.
 #include "screens/derivatives/SpreadTickScreen.h"
+#include "screens/derivatives/SpreadMenuRows.h"
 
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/BugOut.h"
-#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
 #include "frame/WebPages.h"
@@ -42,19 +42,8 @@ bool bDigits(const std::string& s) {
     return true;
 }
 
-// A row a line, the first after the menu's head; the items a tab in. The
-// kZoom rows only in width mode 1.
-using N_Frame::T_HelpMenuRow;
-constexpr unsigned kZoom = 1;
-constexpr T_HelpMenuRow oItem(const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr, unsigned uWhen = 0,
-                              const char* pszLead = "\t") {
-    return {pszReturn, pszHotKey, pszText, pszLead, "\t\t", uWhen, N_Frame::E_HelpMenuRow::Item, "\n"};
-}
-constexpr T_HelpMenuRow oSub(const char* pszName, const char* pszLead = "", unsigned uWhen = 0) {
-    return N_Frame::oHelpSubMenu(pszName, pszLead, "", nullptr, uWhen, "\n");
-}
-constexpr T_HelpMenuRow oEnd(unsigned uWhen) { return N_Frame::oHelpEndSubMenu("", uWhen, "\n"); }
-constexpr T_HelpMenuRow kEnd = oEnd(0);
+using namespace N_SpreadMenus;
+constexpr unsigned kZoom = 1;  // rows only in width mode 1
 
 const T_HelpMenuRow kLinkRows[] = {
     oItem("HIDE_KEY_L0", "開啟連動視窗", "", kTickUnlinked),

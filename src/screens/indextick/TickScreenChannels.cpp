@@ -36,15 +36,10 @@ bool bLinkDigits(const std::string& s) {
     return true;
 }
 
-const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[9] = {
+const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[4] = {
     N_Frame::oHelpTextMenu("游標移動"),
     {"BACKSPACE", "BACKSPACE", "遊標位置顯示", "\t", "\t", kIndexTickCursorPosition},
-    {"LEFT", "←", "游標左移"},
-    {"RIGHT", "→", "游標右移"},
-    {"S_LEFT", "S_←", "游標快速左移"},
-    {"S_RIGHT", "S_→", "游標快速右移"},
-    {"HOME", "HOME", "游標左移到第一筆"},
-    {"END", "END", "游標右移到最後一筆"},
+    N_Frame::oHelpRows(kTickCursorKeys),
     N_Frame::kHelpEndTextMenu,
 };
 

@@ -59,7 +59,7 @@ inline bool bTickScreenMouseKey(int32_t k) {
 // 遊標位置顯示 first under kIndexTickCursorPosition; the full menu's end, 補傳即時資料
 // and the linkage item closing 設定, then 重要資訊 and 產品交流.
 inline constexpr uint32_t kIndexTickCursorPosition = 1u << 29;
-extern const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[9];
+extern const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[4];
 extern const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[13];
 
 inline N_GUI::T_GuiEvent tTickScreenKeyEvent(int32_t k) {

@@ -599,14 +599,6 @@ constexpr T_HelpMenuRow oRow(const char* pszKey, const char* pszText, const char
 }
 constexpr unsigned kTwoAreas = 1;
 
-const T_HelpMenuRow kFutureCursorRows[] = {
-    oRow("LEFT", "游標左移", "←"),
-    oRow("RIGHT", "游標右移", "→"),
-    oRow("S_LEFT", "游標快速左移", "S_←"),
-    oRow("S_RIGHT", "游標快速右移", "S_→"),
-    oRow("HOME", "游標左移到第一筆"),
-    oRow("END", "游標右移到最後一筆"),
-};
 const T_HelpMenuRow kFutureScaleMenu[] = {
     N_Frame::oHelpSubMenu("時間刻度", "\t"),
     oRow("+", "時間刻度放大"),
@@ -642,7 +634,7 @@ const T_HelpMenuRow kFutureFullMenu[] = {
     N_Frame::oHelpEndSubMenu(),
     N_Frame::oHelpSubMenu("設定", "\t"),
     N_Frame::oHelpSubMenu("游標移動", "\t"),
-    N_Frame::oHelpRows(kFutureCursorRows),
+    N_Frame::oHelpRows(kTickCursorKeys),
     N_Frame::oHelpEndSubMenu(),
     N_Frame::kHelpLayoutMenu,
     oRow("A_F10", "快速儲存自選股"),
@@ -675,7 +667,7 @@ const T_HelpMenuRow kFutureShortMenu[] = {
     N_Frame::oHelpRows(kFutureScaleMenu),
     N_Frame::oHelpSubMenu("游標移動", "\t"),
     oRow("BACKSPACE", "游標位置顯示"),
-    N_Frame::oHelpRows(kFutureCursorRows),
+    N_Frame::oHelpRows(kTickCursorKeys),
     N_Frame::oHelpEndSubMenu(),
     oRow("A_F10", "快速儲存自選股"),
     oRow("I", "衍生委買賣/近內外"),

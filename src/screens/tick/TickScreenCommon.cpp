@@ -109,15 +109,19 @@ std::vector<std::string> vSplitLinkFields(const std::string& s) {
     return v;
 }
 
-const N_Frame::T_HelpMenuRow kTickCursorMenu[9] = {
-    N_Frame::oHelpSubMenu("游標移動"),
-    {"BACKSPACE", nullptr, "游標位置顯示"},
+const N_Frame::T_HelpMenuRow kTickCursorKeys[6] = {
     {"LEFT", "←", "游標左移"},
     {"RIGHT", "→", "游標右移"},
     {"S_LEFT", "S_←", "游標快速左移"},
     {"S_RIGHT", "S_→", "游標快速右移"},
     {"HOME", nullptr, "游標左移到第一筆"},
     {"END", nullptr, "游標右移到最後一筆"},
+};
+
+const N_Frame::T_HelpMenuRow kTickCursorMenu[4] = {
+    N_Frame::oHelpSubMenu("游標移動"),
+    {"BACKSPACE", nullptr, "游標位置顯示"},
+    N_Frame::oHelpRows(kTickCursorKeys),
     N_Frame::oHelpEndSubMenu(),
 };
 

@@ -61,7 +61,8 @@ std::vector<std::string> vSplitLinkFields(const std::string& s);
 // the submenu 游標移動 with its seven cursor keys, and the linkage item,
 // 開啟連動視窗 (group -1) or 關閉連動視窗.
 inline constexpr uint32_t kTickLinked = 1u << 30, kTickUnlinked = 1u << 31;
-extern const N_Frame::T_HelpMenuRow kTickCursorMenu[9];
+extern const N_Frame::T_HelpMenuRow kTickCursorKeys[6];  // the seven keys less the position row
+extern const N_Frame::T_HelpMenuRow kTickCursorMenu[4];
 extern const N_Frame::T_HelpMenuRow kTickLinkRows[2];
 extern const N_Frame::T_HelpMenuRow kTickLinkKeyRows[2];  // the same rows hot-keyed by their Returns
 // The <Menu> text of a tick screen from its rows: the menu the F1 key and
