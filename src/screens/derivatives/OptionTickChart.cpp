@@ -392,11 +392,7 @@ const N_Frame::T_HelpMenuRow kOptionTickFullMenu[] = {
     {"S_F1", nullptr, "交易所公告"},
     {"S_F2", nullptr, "交易所緊急公告"},
     N_Frame::kHelpEndTextMenu,
-    N_Frame::oHelpTextMenu("產品交流"),
-    {"HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"},
-    {"HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"},
-    {"HIDE_KEY_INVEST_NOTE", "", "投資筆記"},
-    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpRows(kTickProductsTextMenu),
 };
 
 const N_Frame::T_HelpMenuRow kOptionTickShortMenu[] = {

@@ -17,4 +17,13 @@ constexpr T_HelpMenuRow oSub(const char* pszName, const char* pszLead = "", unsi
 constexpr T_HelpMenuRow oEnd(unsigned uWhen) { return N_Frame::oHelpEndSubMenu("", uWhen, "\n"); }
 inline constexpr T_HelpMenuRow kEnd = oEnd(0);
 
+// The full menus' last sub-menu.
+inline constexpr T_HelpMenuRow kProductsMenu[] = {
+    oSub("產品交流"),
+    oItem("HIDE_KEY_TEACHINGWEBSITE", "線上教學", ""),
+    oItem("HIDE_KEY_TARNFBWEBSITE", "產品交流FB", ""),
+    oItem("HIDE_KEY_INVEST_NOTE", "投資筆記", ""),
+    kEnd,
+};
+
 }  // namespace N_SpreadMenus

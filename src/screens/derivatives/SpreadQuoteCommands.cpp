@@ -96,11 +96,7 @@ const T_HelpMenuRow kFullMenu[] = {
     oItem("S_F1", "交易所公告"),
     oItem("S_F2", "交易所緊急公告"),
     kEnd,
-    oSub("產品交流"),
-    oItem("HIDE_KEY_TEACHINGWEBSITE", "線上教學", ""),
-    oItem("HIDE_KEY_TARNFBWEBSITE", "產品交流FB", ""),
-    oItem("HIDE_KEY_INVEST_NOTE", "投資筆記", ""),
-    kEnd,
+    N_Frame::oHelpRows(kProductsMenu),
 };
 
 const T_HelpMenuRow kShortMenu[] = {

@@ -78,11 +78,7 @@ const T_HelpMenuRow kSpreadTickFullMenu[] = {
     oSub("重要資訊"),
     oItem("C_N", "即時新聞總覽"),
     kEnd,
-    oSub("產品交流"),
-    oItem("HIDE_KEY_TEACHINGWEBSITE", "線上教學", ""),
-    oItem("HIDE_KEY_TARNFBWEBSITE", "產品交流FB", ""),
-    oItem("HIDE_KEY_INVEST_NOTE", "投資筆記", ""),
-    kEnd,
+    N_Frame::oHelpRows(kProductsMenu),
 };
 
 const T_HelpMenuRow kSpreadTickShortMenu[] = {

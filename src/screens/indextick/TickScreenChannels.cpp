@@ -43,7 +43,7 @@ const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[4] = {
     N_Frame::kHelpEndTextMenu,
 };
 
-const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[13] = {
+const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[9] = {
     {"C_B", "C_B", "補傳即時資料"},
     N_Frame::oHelpRows(kTickLinkKeyRows),
     N_Frame::kHelpEndTextMenu,
@@ -52,9 +52,5 @@ const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[13] = {
     {"S_F11", "S_F11", "進階基本分析Web"},
     {"C_I", "C_I", "產業總覽(加值)"},
     N_Frame::kHelpEndTextMenu,
-    N_Frame::oHelpTextMenu("產品交流"),
-    {"HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"},
-    {"HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"},
-    {"HIDE_KEY_INVEST_NOTE", "", "投資筆記"},
-    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpRows(kTickProductsTextMenu),
 };

@@ -60,7 +60,7 @@ inline bool bTickScreenMouseKey(int32_t k) {
 // and the linkage item closing 設定, then 重要資訊 and 產品交流.
 inline constexpr uint32_t kIndexTickCursorPosition = 1u << 29;
 extern const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[4];
-extern const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[13];
+extern const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[9];
 
 inline N_GUI::T_GuiEvent tTickScreenKeyEvent(int32_t k) {
     N_GUI::T_GuiEvent e;

@@ -130,6 +130,14 @@ const N_Frame::T_HelpMenuRow kTickLinkRows[2] = {
     {"HIDE_KEY_LF", "", "關閉連動視窗", "\t", "\t", kTickLinked},
 };
 
+const N_Frame::T_HelpMenuRow kTickProductsTextMenu[5] = {
+    N_Frame::oHelpTextMenu("產品交流"),
+    {"HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"},
+    {"HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"},
+    {"HIDE_KEY_INVEST_NOTE", "", "投資筆記"},
+    N_Frame::kHelpEndTextMenu,
+};
+
 const N_Frame::T_HelpMenuRow kTickLinkKeyRows[2] = {
     {"HIDE_KEY_L0", "HIDE_KEY_L0", "開啟連動視窗", "\t", "\t", kTickUnlinked},
     {"HIDE_KEY_LF", "HIDE_KEY_LF", "關閉連動視窗", "\t", "\t", kTickLinked},

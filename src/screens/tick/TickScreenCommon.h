@@ -64,6 +64,8 @@ inline constexpr uint32_t kTickLinked = 1u << 30, kTickUnlinked = 1u << 31;
 extern const N_Frame::T_HelpMenuRow kTickCursorKeys[6];  // the seven keys less the position row
 extern const N_Frame::T_HelpMenuRow kTickCursorMenu[4];
 extern const N_Frame::T_HelpMenuRow kTickLinkRows[2];
+// The sub-menu 產品交流 as the index and option tick screens write it.
+extern const N_Frame::T_HelpMenuRow kTickProductsTextMenu[5];
 extern const N_Frame::T_HelpMenuRow kTickLinkKeyRows[2];  // the same rows hot-keyed by their Returns
 // The <Menu> text of a tick screen from its rows: the menu the F1 key and
 // the right button run, with the linkage item for the window's group; a
