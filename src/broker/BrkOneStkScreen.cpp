@@ -524,9 +524,10 @@ int32_t C_BrkOneStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
         if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) return iOnKey(KEY_SPACE);
         return iOnKey(KEY_ENTER);
     case MOUSE_RBUTTON_DOWN: {
-        const std::string s = "<Menu>    <Item Return='ESC' HotKey='ESC'>返回</Item>    <Item Return='F1' "
-                              "HotKey='F1'>功能查詢鍵</Item>    <Item Return='A_F10' HotKey='A_F10'>加入自選股</Item></Menu>";
-        N_BRKBRK::vBrkRightMenu(s);
+        static const N_Frame::T_HelpMenuRow kRows[] = {N_BRKBRK::oBrkMenuRow("ESC", "返回"),
+                                                       N_BRKBRK::oBrkMenuRow("F1", "功能查詢鍵"),
+                                                       N_BRKBRK::oBrkMenuRow("A_F10", "加入自選股")};
+        N_BRKBRK::vBrkRightMenu(N_Frame::sHelpMenuText(kRows, false));
         return 0;
     }
     default: return C_BrkRankingScreen::iOnMouse(c, x, y);
