@@ -15,6 +15,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/DataSetTableBody.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "gui/Application.h"
 
@@ -30,11 +31,13 @@ PFN_AlarmManagerSave g_fnAlarmManagerSave;
 PFN_EditAlarmCondition g_fnEditAlarmCondition;
 
 constexpr int32_t kiSetupFrame = 14;
-const char* const kszSetupMenu =
-    "<Menu>\n"
-    "    <Item Return='ESC' HotKey='ESC'>返回</Item>\n"
-    "    <Item Return='TAB' HotKey='TAB'>警示股設定</Item>\n"
-    "</Menu>";
+std::string sSetupMenu() {
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "\n    ", " "},
+        {"TAB", "TAB", "警示股設定", "\n    ", " ", 0, N_Frame::E_HelpMenuRow::Item, "\n"},
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
+}
 
 int32_t iSetupFont() {
     const int f = iGetFontSize();
@@ -689,9 +692,9 @@ bool C_AlarmSetupDialog::bDoModal() {
         } else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE) {
             if (ev.iCode == MOUSE_RBUTTON_DOWN) {
                 for (;;) {
-                    std::string s = m_fnShowMenu ? m_fnShowMenu(ev.iX, ev.iY, kszSetupMenu) : [&] {
+                    std::string s = m_fnShowMenu ? m_fnShowMenu(ev.iX, ev.iY, sSetupMenu()) : [&] {
                         N_PopMenu::T_PopMenuHolder h;
-                        return N_PopMenu::sShowPopupMenu(h, ev.iX, ev.iY, kszSetupMenu);
+                        return N_PopMenu::sShowPopupMenu(h, ev.iX, ev.iY, sSetupMenu());
                     }();
                     if (s == "重新顯示選單") continue;
                     bLeave = bOnMenuAnswer(s);

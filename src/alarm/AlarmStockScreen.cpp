@@ -13,6 +13,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/FixedPointText.h"
@@ -380,8 +381,11 @@ void C_AlarmStockScreen::vDelete() {
 }
 
 std::string C_AlarmStockScreen::sMakeAlarmStockMenuText() const {
-    return std::string("<Menu>\n") + "    <Item Return='ESC' HotKey='ESC'>返回</Item>\n" +
-           "    <Item Return='TAB' HotKey='TAB'>即時警示設定</Item>\n" + "</Menu>";
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "\n    ", " "},
+        {"TAB", "TAB", "即時警示設定", "\n    ", " ", 0, N_Frame::E_HelpMenuRow::Item, "\n"},
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 int32_t C_AlarmStockScreen::iRunAlarmStockMenu(int32_t x, int32_t y) {

@@ -14,6 +14,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/HelpMenus.h"
 #include "frame/LinePicker.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
@@ -177,17 +178,20 @@ void C_Pop2Screen::vDrawEdges() {
 }
 
 std::string C_Pop2Screen::sMenuText() const {
-    std::string s = "<Menu>\n";
-    s += "\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>\n";
-    s += "\t<Item Return='F10'\tHotKey='F10'>查詢資料</Item>\n";
-    if (m_iKind == 1) {
-        s += "\t<Item Return='F11'\tHotKey='F11'>設定自選股</Item>\n";
-        s += "\t<Item Return='F12'\tHotKey='F12'>顯示自選股</Item>\n";
-        s += "\t<Item Return='C_F7'\tHotKey='C_F7'>鐵衛主力追蹤系統</Item>\n";
-    } else {
-        s += "\t<Item Return='S_F7'\tHotKey='S_F7'>雪鴞攔截追緝系統</Item>\n";
-    }
-    return s + "</Menu>";
+    // A row a line; the lists' own rows by the list shown.
+    constexpr unsigned kSelfList = 1, kTrackList = 2;
+    constexpr auto row = [](const char* pszKey, const char* pszText, unsigned uWhen = 0, const char* pszLead = "\t") {
+        return N_Frame::T_HelpMenuRow{pszKey, pszKey, pszText, pszLead, "\t", uWhen, N_Frame::E_HelpMenuRow::Item, "\n"};
+    };
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        row("ESC", "返回", 0, "\n\t"),
+        row("F10", "查詢資料"),
+        row("F11", "設定自選股", kSelfList),
+        row("F12", "顯示自選股", kSelfList),
+        row("C_F7", "鐵衛主力追蹤系統", kSelfList),
+        row("S_F7", "雪鴞攔截追緝系統", kTrackList),
+    };
+    return N_Frame::sHelpMenuText(kRows, false, m_iKind == 1 ? kSelfList : kTrackList);
 }
 
 void C_Pop2Screen::vSortByColumn() { m_tTable.vSortByColumn(m_iColumn); }

@@ -9,6 +9,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/HelpMenus.h"
 #include "frame/ServiceKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
@@ -391,45 +392,45 @@ void C_AlarmPVQuoManager::vDraw() {
 // ---------------------------------------------------------------- the menu
 
 std::string C_AlarmPVQuoManager::sPopupMenuText() {
-    std::string s = "<Menu>";
-    s += "<Item SubMenu='主畫面'\tHotKey=''>";
-    s += "\t<Item Return='ESC'\t\tHotKey='ESC'>返回</Item>";
-    s += "\t<Item Return='ENTER'\tHotKey='ENTER'>個股走勢圖</Item>";
-    s += "\t<Item Return='F2'\t\tHotKey='F2'>大盤走勢</Item>";
-    s += "\t<Item Return='F5'\t\tHotKey='F5'>九/十九大類股走勢</Item>";
-    s += "\t<Item Return='F6'\t\tHotKey='F6'>大盤分時明細</Item>";
-    s += "\t<Item Return='F7'\t\tHotKey='F7'>潮汐分析</Item>";
-    s += "\t<Item Return='F8'\t\tHotKey='F8'>日線技術分析</Item>";
-    s += "\t<Item Return='F9'\t\tHotKey='F9'>分線技術分析</Item>";
-    s += "\t<Item Return='C_F5'\t\tHotKey='C_F5'>分價量表</Item>";
-    s += "</Item>";
-    s += "<Item SubMenu='商品報價'\tHotKey=''>";
-    s += "\t<Item Return='F3'\t\tHotKey='F3'>自選股報價</Item>";
-    s += "\t<Item Return='F4'\t\tHotKey='F4'>上市股票報價</Item>";
-    s += "\t<Item Return='A_F3'\t\tHotKey='A_F3'>上櫃股票報價</Item>";
-    s += "\t<Item Return='S_F4'\t\tHotKey='S_F4'>上市櫃股票報價</Item>";
-    s += "\t<Item Return='C_F3'\t\tHotKey='C_F3'>權證綜合報價</Item>";
-    s += "\t<Item Return='A_F2'\t\tHotKey='A_F2'>指數期貨報價</Item>";
-    s += "\t<Item Return='A_F6'\t\tHotKey='A_F6'>個股期貨報價</Item>";
-    s += "\t<Item Return='A_F7'\t\tHotKey='A_F7'>國際重要指數</Item>";
-    s += "\t<Item Return='C_P'\t\tHotKey='C_P'>ETF股報價</Item>";
-    s += "\t<Item Return='A_F5'\t\tHotKey='A_F5'>類股報價</Item>";
-    s += "</Item>";
-    s += "<Item SubMenu='設定'\tHotKey=''>";
-    s += "\t<Item Return='C_TAB'\t\tHotKey='C_TAB'>切換頁籤視窗</Item>";
-    s += "\t<Item Return='U'\t\t\tHotKey='U'>報價字型設定</Item>";
-    s += "\t<Item Return='L'\t\t\tHotKey='L'>指數及新聞列切換</Item>";
-    s += "</Item>";
-    s += "<Item SubMenu='重要資訊'\tHotKey=''>";
-    s += "\t<Item Return='C_N'\t\tHotKey='C_N'>即時新聞總覽</Item>";
-    s += "</Item>";
-    s += "<Item SubMenu='產品交流'\tHotKey=''>";
-    s += "<Item Return='HIDE_KEY_TEACHINGWEBSITE'\t\tHotKey=''>線上教學</Item>";
-    s += "<Item Return='HIDE_KEY_TARNFBWEBSITE'     HotKey=''>產品交流FB</Item>";
-    s += "<Item Return='HIDE_KEY_INVEST_NOTE'     HotKey=''>投資筆記</Item>";
-    s += "</Item>";
-    s += "</Menu>";
-    return s;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        N_Frame::oHelpSubMenu("主畫面"),
+        {"ESC", "ESC", "返回", "\t", "\t\t"},
+        {"ENTER", "ENTER", "個股走勢圖"},
+        {"F2", "F2", "大盤走勢", "\t", "\t\t"},
+        {"F5", "F5", "九/十九大類股走勢", "\t", "\t\t"},
+        {"F6", "F6", "大盤分時明細", "\t", "\t\t"},
+        {"F7", "F7", "潮汐分析", "\t", "\t\t"},
+        {"F8", "F8", "日線技術分析", "\t", "\t\t"},
+        {"F9", "F9", "分線技術分析", "\t", "\t\t"},
+        {"C_F5", "C_F5", "分價量表", "\t", "\t\t"},
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("商品報價"),
+        {"F3", "F3", "自選股報價", "\t", "\t\t"},
+        {"F4", "F4", "上市股票報價", "\t", "\t\t"},
+        {"A_F3", "A_F3", "上櫃股票報價", "\t", "\t\t"},
+        {"S_F4", "S_F4", "上市櫃股票報價", "\t", "\t\t"},
+        {"C_F3", "C_F3", "權證綜合報價", "\t", "\t\t"},
+        {"A_F2", "A_F2", "指數期貨報價", "\t", "\t\t"},
+        {"A_F6", "A_F6", "個股期貨報價", "\t", "\t\t"},
+        {"A_F7", "A_F7", "國際重要指數", "\t", "\t\t"},
+        {"C_P", "C_P", "ETF股報價", "\t", "\t\t"},
+        {"A_F5", "A_F5", "類股報價", "\t", "\t\t"},
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("設定"),
+        {"C_TAB", "C_TAB", "切換頁籤視窗", "\t", "\t\t"},
+        {"U", "U", "報價字型設定", "\t", "\t\t\t"},
+        {"L", "L", "指數及新聞列切換", "\t", "\t\t\t"},
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("重要資訊"),
+        {"C_N", "C_N", "即時新聞總覽", "\t", "\t\t"},
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("產品交流"),
+        {"HIDE_KEY_TEACHINGWEBSITE", "", "線上教學", "", "\t\t"},
+        {"HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB", "", "     "},
+        {"HIDE_KEY_INVEST_NOTE", "", "投資筆記", "", "     "},
+        N_Frame::oHelpEndSubMenu(),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 void C_AlarmPVQuoManager::vShowPVPopupMenu(bool bMouse) {

@@ -112,17 +112,23 @@ int C_BrkDealerScreen::iSwapTitleStart(C_GridView& rFocusedGrid, C_GridView& rOt
 }
 
 std::string C_BrkDealerScreen::sMenuText() const {
-    auto item = N_BRKBRK::sBrkMenuItem;
-    std::string s = "<Menu><Item SubMenu='券商進出統計表'\tHotKey=''>" + item("A", "個股券商選股排行") +
-                    item("B", "主力選股排行") + item("C", "自營商選股排行") + item("D", "券商選股排行") + "</Item>" +
-                    item("ENTER", "個股券商技術分析") + item("F8", "日線技術分析") + item("F9", "分線技術分析") +
-                    item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
-                    N_BRKBRK::sBrkMenuTail(m_bHalfScreen != 0);
-    return s;
+    using N_BRKBRK::oBrkMenuRow;
+    static const N_Frame::T_HelpMenuRow kHead[] = {
+        N_Frame::oHelpRows(N_BRKBRK::kBrkStatsMenu),
+        oBrkMenuRow("ENTER", "個股券商技術分析"),
+        oBrkMenuRow("F8", "日線技術分析"),
+        oBrkMenuRow("F9", "分線技術分析"),
+        oBrkMenuRow("C_F5", "分價量表"),
+        oBrkMenuRow("C_P", "資料列印"),
+        oBrkMenuRow("!", "日期重新設定"),
+    };
+    return N_BRKBRK::sBrkMenuText(kHead, m_bHalfScreen != 0);
 }
 
 std::string C_BrkDealerScreen::sMouseMenuText() {
-    return "<Menu>" + N_BRKBRK::sBrkMenuItem("ESC", "返回") + N_BRKBRK::sBrkMenuItem("F1", "功能查詢鍵") + "</Menu>";
+    static const N_Frame::T_HelpMenuRow kRows[] = {N_BRKBRK::oBrkMenuRow("ESC", "返回"),
+                                                   N_BRKBRK::oBrkMenuRow("F1", "功能查詢鍵")};
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 int32_t C_BrkDealerScreen::iOnKey(int32_t c) {

@@ -1,5 +1,6 @@
 #include "broker/BrkDefScreen.h"
 
+#include "broker/BrkFrame.h"
 #include "broker/BrkStkScreen.h"
 #include "broker/BrokerNameMap.h"
 #include "display/DrawApi.h"
@@ -158,11 +159,13 @@ public:
 }  // namespace
 
 std::string sBrkDefMenuText() {
-    return std::string("<Menu>") + "    <Item Return='ESC' HotKey='ESC'>返回</Item>" +
-           "<Item SubMenu='券商進出統計表'\tHotKey=''>" + "    <Item Return='A' HotKey='A'>個股券商選股排行</Item>" +
-           "    <Item Return='B' HotKey='B'>主力選股排行</Item>" + "    <Item Return='C' HotKey='C'>自營商選股排行</Item>" +
-           "    <Item Return='D' HotKey='D'>券商選股排行</Item>" + "</Item>" +
-           "    <Item Return='TAB' HotKey='TAB'>作用視窗切換</Item>" + "</Menu>";
+    using N_BRKBRK::oBrkMenuRow;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        oBrkMenuRow("ESC", "返回"),
+        N_Frame::oHelpRows(N_BRKBRK::kBrkStatsMenu),
+        oBrkMenuRow("TAB", "作用視窗切換"),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 int iBrkDefMain() {

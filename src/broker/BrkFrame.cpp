@@ -104,27 +104,59 @@ bool bBrkOnGridHead(C_GridView& rLeft, C_GridView& rRight, bool bHalfScreen, int
     return rLeft.iHitTest(x, y) == 1 || (bHalfScreen && rRight.iHitTest(x, y) == 1);
 }
 
-std::string sBrkMenuItem(const char* pszKey, const char* pszLabel) {
-    return std::string("    <Item Return='") + pszKey + "' HotKey='" + pszKey + "'>" + pszLabel + "</Item>";
-}
+const N_Frame::T_HelpMenuRow kBrkStatsMenu[6] = {
+    N_Frame::oHelpSubMenu("券商進出統計表"),
+    oBrkMenuRow("A", "個股券商選股排行"),
+    oBrkMenuRow("B", "主力選股排行"),
+    oBrkMenuRow("C", "自營商選股排行"),
+    oBrkMenuRow("D", "券商選股排行"),
+    N_Frame::oHelpEndSubMenu(),
+};
 
-std::string sBrkMenuTail(bool bHalfScreen) {
-    auto item = sBrkMenuItem;
-    std::string s = item("TAB", "全半畫面切換");
-    if (bHalfScreen) s += item("RIGHT", "向右選擇表格項目") + item("LEFT", "向左選擇表格項目");
-    s += item("SPACE", "顯示項目排序") + item("C_LEFT", "排序項目向左移動") + item("C_RIGHT", "排序項目向右移動") +
-         item("C_HOME", "第一筆") + item("C_END", "最後一筆") + item("HOME", "本頁第一筆") +
-         item("END", "本頁最後一筆") + item("?", "查詢個股") + "</Menu>";
-    return s;
+namespace {
+
+const N_Frame::T_HelpMenuRow kBrkMenuTail[] = {
+    oBrkMenuRow("TAB", "全半畫面切換"),
+    oBrkMenuRow("RIGHT", "向右選擇表格項目", kBrkHalfScreen),
+    oBrkMenuRow("LEFT", "向左選擇表格項目", kBrkHalfScreen),
+    oBrkMenuRow("SPACE", "顯示項目排序"),
+    oBrkMenuRow("C_LEFT", "排序項目向左移動"),
+    oBrkMenuRow("C_RIGHT", "排序項目向右移動"),
+    oBrkMenuRow("C_HOME", "第一筆"),
+    oBrkMenuRow("C_END", "最後一筆"),
+    oBrkMenuRow("HOME", "本頁第一筆"),
+    oBrkMenuRow("END", "本頁最後一筆"),
+    oBrkMenuRow("?", "查詢個股"),
+};
+
+}  // namespace
+
+std::string sBrkMenuText(std::span<const N_Frame::T_HelpMenuRow> vHead, bool bHalfScreen) {
+    std::string s = "<Menu>";
+    N_Frame::vAppendHelpMenuRows(s, vHead);
+    N_Frame::vAppendHelpMenuRows(s, kBrkMenuTail, bHalfScreen ? kBrkHalfScreen : 0);
+    return s + "</Menu>";
 }
 
 std::string sBrkRankingMenu(const char* pszEnterLabel, bool bHalfScreen) {
-    auto item = sBrkMenuItem;
-    return "<Menu>" + item("ESC", "返回") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" + item("A", "個股商選股排行") +
-           item("B", "主力選股排行") + item("C", "自營商選股排行") + item("D", "券商選股排行") + "</Item>" +
-           "    <Item Set='分隔線'></Item>" + item("ENTER", pszEnterLabel) + item("F8", "日線技術分析") +
-           item("F9", "分線技術分析") + item("C_F5", "分價量表") + item("C_P", "資料列印") + item("!", "日期重新設定") +
-           sBrkMenuTail(bHalfScreen);
+    using N_Frame::E_HelpMenuRow;
+    const N_Frame::T_HelpMenuRow aHead[] = {
+        oBrkMenuRow("ESC", "返回"),
+        N_Frame::oHelpSubMenu("券商進出統計表"),
+        oBrkMenuRow("A", "個股商選股排行"),
+        oBrkMenuRow("B", "主力選股排行"),
+        oBrkMenuRow("C", "自營商選股排行"),
+        oBrkMenuRow("D", "券商選股排行"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSeparator("    ", E_HelpMenuRow::SeparatorPair),
+        oBrkMenuRow("ENTER", pszEnterLabel),
+        oBrkMenuRow("F8", "日線技術分析"),
+        oBrkMenuRow("F9", "分線技術分析"),
+        oBrkMenuRow("C_F5", "分價量表"),
+        oBrkMenuRow("C_P", "資料列印"),
+        oBrkMenuRow("!", "日期重新設定"),
+    };
+    return sBrkMenuText(aHead, bHalfScreen);
 }
 
 void vBrkRightMenu(const std::string& sMenu) {

@@ -3,6 +3,8 @@
 // force picks and the one-stock broker table) share: the event loop with its
 // held-key table, the grid and header handlers, the mouse menu and the date
 // label's hover, and the text helpers of their printouts.
+#include "frame/HelpMenus.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -69,11 +71,18 @@ void vBrkSortThunk(void* p, N_GUI::T_GuiEvent*) {
 // True when (x, y) is on the left grid's header or, in half-screen mode, the right one's.
 bool bBrkOnGridHead(N_GUI::N_Controls::C_GridView& rLeft, N_GUI::N_Controls::C_GridView& rRight, bool bHalfScreen,
                     int32_t x, int32_t y);
-// A menu item returning and hot-keyed by pszKey.
-std::string sBrkMenuItem(const char* pszKey, const char* pszLabel);
-// The function menu's end from the half-screen toggle on (the left and right
-// table items only in half-screen mode), with the closing tag.
-std::string sBrkMenuTail(bool bHalfScreen);
+// A help-menu row of the broker tables, returning and hot-keyed by pszKey.
+constexpr N_Frame::T_HelpMenuRow oBrkMenuRow(const char* pszKey, const char* pszLabel, unsigned uWhen = 0) {
+    return {pszKey, pszKey, pszLabel, "    ", " ", uWhen};
+}
+// The sub-menu of the four statistics tables.
+extern const N_Frame::T_HelpMenuRow kBrkStatsMenu[6];
+// The flag of the rows only a half screen shows.
+inline constexpr unsigned kBrkHalfScreen = 1;
+// "<Menu>", the head rows, the function menu's end from the half-screen
+// toggle on (the left and right table items only in half-screen mode) and
+// the closing tag.
+std::string sBrkMenuText(std::span<const N_Frame::T_HelpMenuRow> vHead, bool bHalfScreen);
 // The function menu of the broker picks and main force rankings, ENTER
 // labelled as given.
 std::string sBrkRankingMenu(const char* pszEnterLabel, bool bHalfScreen);

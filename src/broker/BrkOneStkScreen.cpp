@@ -339,20 +339,43 @@ void C_BrkOneStkScreen::vReload() {
 }
 
 std::string C_BrkOneStkScreen::sMenuText() const {
-    auto item = [](const char* k, const char* label) {
-        return std::string("    <Item Return='") + k + "'\tHotKey='" + k + "'>" + label + "</Item>";
+    // Its rows stand a tab from their hot keys, the other broker tables' a space.
+    using N_Frame::T_HelpMenuRow;
+    using N_BRKBRK::kBrkHalfScreen;
+    constexpr auto row = [](const char* k, const char* t, unsigned uWhen = 0) {
+        return T_HelpMenuRow{k, k, t, "    ", "\t", uWhen};
     };
-    std::string s = std::string("<Menu>") + "<Item SubMenu='券商進出統計表'\tHotKey=''>" + item("A", "個股券商選股排行") +
-                    item("B", "主力選股排行") + item("C", "自營商選股排行") + item("D", "券商選股排行") + "</Item>" +
-                    item("ENTER", "個股券商技術分析") + item("A_F10", "加入自選股") + item("F8", "日線技術分析") +
-                    item("F9", "分線技術分析") + item("C_F5", "分價量表") + item("F10", "自訂券商設定") +
-                    item("C_S", "項目小計") + item("C_P", "資料列印") + item("!", "日期重新設定") +
-                    item("C_PGUP", "前一支股票") + item("C_PGDN", "後一支股票") + item("TAB", "全半畫面切換");
-    if (m_bHalfScreen) s += item("RIGHT", "向右選擇表格項目") + item("LEFT", "向左選擇表格項目");
-    s += item("SPACE", "顯示項目排序") + item("C_LEFT", "排序項目向左移動") + item("C_RIGHT", "排序項目向右移動") +
-         item("C_HOME", "第一筆") + item("C_END", "最後一筆") + item("HOME", "本頁第一筆") +
-         item("END", "本頁最後一筆") + item("?", "查詢個股") + "</Menu>";
-    return s;
+    static const T_HelpMenuRow kRows[] = {
+        N_Frame::oHelpSubMenu("券商進出統計表"),
+        row("A", "個股券商選股排行"),
+        row("B", "主力選股排行"),
+        row("C", "自營商選股排行"),
+        row("D", "券商選股排行"),
+        N_Frame::oHelpEndSubMenu(),
+        row("ENTER", "個股券商技術分析"),
+        row("A_F10", "加入自選股"),
+        row("F8", "日線技術分析"),
+        row("F9", "分線技術分析"),
+        row("C_F5", "分價量表"),
+        row("F10", "自訂券商設定"),
+        row("C_S", "項目小計"),
+        row("C_P", "資料列印"),
+        row("!", "日期重新設定"),
+        row("C_PGUP", "前一支股票"),
+        row("C_PGDN", "後一支股票"),
+        row("TAB", "全半畫面切換"),
+        row("RIGHT", "向右選擇表格項目", kBrkHalfScreen),
+        row("LEFT", "向左選擇表格項目", kBrkHalfScreen),
+        row("SPACE", "顯示項目排序"),
+        row("C_LEFT", "排序項目向左移動"),
+        row("C_RIGHT", "排序項目向右移動"),
+        row("C_HOME", "第一筆"),
+        row("C_END", "最後一筆"),
+        row("HOME", "本頁第一筆"),
+        row("END", "本頁最後一筆"),
+        row("?", "查詢個股"),
+    };
+    return N_Frame::sHelpMenuText(kRows, false, m_bHalfScreen ? kBrkHalfScreen : 0);
 }
 
 int32_t C_BrkOneStkScreen::iRun() {
@@ -501,9 +524,10 @@ int32_t C_BrkOneStkScreen::iOnMouse(int32_t c, int32_t x, int32_t y) {
         if (N_BRKBRK::bBrkOnGridHead(m_oLeft, m_oRight, m_bHalfScreen, x, y)) return iOnKey(KEY_SPACE);
         return iOnKey(KEY_ENTER);
     case MOUSE_RBUTTON_DOWN: {
-        const std::string s = "<Menu>    <Item Return='ESC' HotKey='ESC'>返回</Item>    <Item Return='F1' "
-                              "HotKey='F1'>功能查詢鍵</Item>    <Item Return='A_F10' HotKey='A_F10'>加入自選股</Item></Menu>";
-        N_BRKBRK::vBrkRightMenu(s);
+        static const N_Frame::T_HelpMenuRow kRows[] = {N_BRKBRK::oBrkMenuRow("ESC", "返回"),
+                                                       N_BRKBRK::oBrkMenuRow("F1", "功能查詢鍵"),
+                                                       N_BRKBRK::oBrkMenuRow("A_F10", "加入自選股")};
+        N_BRKBRK::vBrkRightMenu(N_Frame::sHelpMenuText(kRows, false));
         return 0;
     }
     default: return C_BrkRankingScreen::iOnMouse(c, x, y);

@@ -353,10 +353,6 @@ int iLoadLinkChannel() {
     return iChannel < -1 || iChannel > 9 ? 0 : iChannel;
 }
 
-void vAppendMenuRow(std::string& sText, const char* pszReturn, const char* pszText, const char* pszHotKey) {
-    vRow(sText, pszReturn, pszText, pszHotKey);
-}
-
 void vSaveLinkChannel(int iChannel) {
     if (iChannel < -1 || iChannel > 9) iChannel = 0;
     if (bLayoutReloadPending()) return;

@@ -11,9 +11,6 @@ namespace N_Frame {
 void vBuildMainMenu(std::string& sText, int iVariant, int iScreen = -1);
 void vBuildQuoteMenu(std::string& sText, int iVariant, bool bFull, bool bLinkable, bool bLinkOpen, int iScreen = -1);
 void vBuildQuoteShortMenu(std::string& sText, int iVariant, bool bLinkable, bool bLinkOpen, int iScreen = -1);
-// Appends one row: its Return key name, text and hot key (the Return's
-// name when none is given).
-void vAppendMenuRow(std::string& sText, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr);
 // Appends the "情境看盤" sub-menu and the save row.
 void vAppendLayoutMenu(std::string& sText);
 // Channel -1 to 9 (others give 0) into the window's "連動機制" setting.

@@ -8,6 +8,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "kernel/StockNameDirectory.h"
 #include "frame/ScreenHelpers.h"
@@ -444,9 +445,12 @@ void C_FullSelfEditor::vTypedCode(int iKey) {
 }
 
 void C_FullSelfEditor::vShowPopMenu() {
-    const std::string s = std::string("<Menu>") + "    <Item Return='ESC' HotKey='ESC'>返回</Item>" +
-                          "    <Item Return='F2' HotKey='F2'>上市/櫃檯股票切換</Item>" +
-                          "    <Item Return='TAB' HotKey='TAB'>作用視窗切換</Item>" + "</Menu>";
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "    ", " "},
+        {"F2", "F2", "上市/櫃檯股票切換", "    ", " "},
+        {"TAB", "TAB", "作用視窗切換", "    ", " "},
+    };
+    const std::string s = N_Frame::sHelpMenuText(kRows, false);
     N_PopMenu::T_PopMenuCall call(s);
     if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
 }

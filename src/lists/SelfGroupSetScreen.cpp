@@ -8,6 +8,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/YesNoDialog.h"
@@ -351,9 +352,12 @@ int C_SelfGroupSetScreen::iTableAt(int x, int y) const {
 }
 
 void C_SelfGroupSetScreen::vShowPopMenu(int iPlacement) {
-    const std::string s = std::string("<Menu>") + "    <Item Return='ESC' HotKey='ESC'>返回</Item>" +
-                          "    <Item Return='F2' HotKey='F2'>上市/櫃檯股票切換</Item>" +
-                          "    <Item Return='TAB' HotKey='TAB'>作用視窗切換</Item>" + "</Menu>";
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "    ", " "},
+        {"F2", "F2", "上市/櫃檯股票切換", "    ", " "},
+        {"TAB", "TAB", "作用視窗切換", "    ", " "},
+    };
+    const std::string s = N_Frame::sHelpMenuText(kRows, false);
     N_PopMenu::T_PopMenuCall call(s);
     if (call.bRun(iPlacement, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
 }

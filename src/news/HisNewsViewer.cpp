@@ -7,6 +7,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
@@ -342,12 +343,13 @@ bool C_HisNewsScreen::bOnProductMark(const T_GuiEvent& e) const {
 }
 
 std::string C_HisNewsScreen::sMenuText() const {
-    std::string s = "<Menu>";
-    s += "    <Item Return='ESC' HotKey='ESC'>返回</Item>";
-    s += m_iLinkGroup < 0 ? "\t<Item Return='HIDE_KEY_L0'\t\tHotKey=''>開啟連動視窗</Item>"
-                          : "\t<Item Return='HIDE_KEY_LF'\t\tHotKey=''>關閉連動視窗</Item>";
-    N_Frame::vAppendLayoutMenu(s);
-    return s + "</Menu>";
+    constexpr unsigned kLinked = 1, kUnlinked = 2;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "    ", " "},
+        {"HIDE_KEY_L0", "", "開啟連動視窗", "\t", "\t\t", kUnlinked},
+        {"HIDE_KEY_LF", "", "關閉連動視窗", "\t", "\t\t", kLinked},
+    };
+    return N_Frame::sHelpMenuText(kRows, true, m_iLinkGroup < 0 ? kUnlinked : kLinked);
 }
 
 int C_HisNewsScreen::iApplyMenuChoice(int iCode) {

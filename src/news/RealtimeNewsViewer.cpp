@@ -5,6 +5,7 @@
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "news/NewsKernel.h"
 
@@ -36,12 +37,14 @@ const T_NewsSourceEntry kNewsSources[] = {
 
 int iRound(double d) { return static_cast<int>(d + 0.5); }
 
-const char kNewsViewerMenu[] =
-    "<Menu>"
-    "    <Item Return='ESC' HotKey='ESC'>返回</Item>"
-    "    <Item Return='C' HotKey='C'>分類新聞</Item>"
-    "    <Item Return='F' HotKey='F'>關鍵字搜尋</Item>"
-    "</Menu>";
+std::string sNewsViewerMenu() {
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "    ", " "},
+        {"C", "C", "分類新聞", "    ", " "},
+        {"F", "F", "關鍵字搜尋", "    ", " "},
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
+}
 
 int iRunNewsMenu(const std::string& sMenu, int iPlacement) {
     N_PopMenu::T_PopMenuCall call(sMenu);
@@ -196,7 +199,7 @@ C_RealtimeNewsViewer::C_RealtimeNewsViewer() {
 }
 
 void C_RealtimeNewsViewer::vShowNewsMenu(int iPlacement) {
-    const int iKey = m_fnRunMenu ? m_fnRunMenu(kNewsViewerMenu, iPlacement) : 0;
+    const int iKey = m_fnRunMenu ? m_fnRunMenu(sNewsViewerMenu(), iPlacement) : 0;
     if (iKey != 0) bPostKey(iKey, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/HelpMenus.h"
 #include "frame/MenuEngine.h"
 #include "frame/MenuText.h"
 #include "frame/PopMenuWindow.h"
@@ -95,27 +96,38 @@ void vSetRobotAlarmGroupFactory(PFN_MakeRobotAlarmGroup fn) { g_fnMakeRobotScrAl
 // ---- texts
 
 std::string sRobotPopupMenuText(const std::vector<std::string>& vGroupNames) {
-    std::string s = "<Menu>";
-    s += "    <Item Return='C_R'\t\tHotKey='C_R'>排程執行</Item>";
-    s += "    <Item Return='C_S'\t\tHotKey='C_S'>單一執行</Item>";
-    s += "    <Item Return='C_X'\t\tHotKey='C_X'>中斷執行</Item>";
-    s += "    <Item SubMenu='潛力股報價(C_1~0)'\tHotKey='A_F4'>";
-    for (int g = 0; g < 10; ++g) {
-        const char cKey = static_cast<char>(g == 9 ? '0' : '1' + g);
-        const std::string sKey = std::string("C_") + cKey;
-        if (g < 2) s += "\t<Item Return='" + sKey + "'\t\tHotKey='" + sKey + "'>";
-        else s += "    <Item Return='" + sKey + "'      HotKey='" + sKey + "'>";
-        const std::string sName = g < static_cast<int>(vGroupNames.size()) ? vGroupNames[static_cast<size_t>(g)] : "";
-        s += N_PopMenu::sMenuEscape(sName) + "</Item>";
+    using N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszKey, const char* pszText, const char* pszGap = "\t\t") {
+        return T_HelpMenuRow{pszKey, pszKey, pszText, "    ", pszGap};
+    };
+    // The potential-stock groups C_1..C_0 by their names, the first two a tab in.
+    static const char* const kGroupKeys[] = {"C_1", "C_2", "C_3", "C_4", "C_5", "C_6", "C_7", "C_8", "C_9", "C_0"};
+    std::string aNames[std::size(kGroupKeys)];
+    T_HelpMenuRow aGroups[std::size(kGroupKeys)];
+    for (size_t g = 0; g < std::size(kGroupKeys); ++g) {
+        aNames[g] = N_PopMenu::sMenuEscape(g < vGroupNames.size() ? vGroupNames[g] : std::string());
+        aGroups[g] = g < 2 ? T_HelpMenuRow{kGroupKeys[g], kGroupKeys[g], aNames[g].c_str(), "\t", "\t\t"}
+                           : T_HelpMenuRow{kGroupKeys[g], kGroupKeys[g], aNames[g].c_str(), "    ", "      "};
     }
-    s += "</Item>";
-    s += "    <Item Return='DEL'\t\tHotKey='DEL'>刪除</Item>";
-    s += "    <Item Return='S_UP'\t\tHotKey='S_UP'>上移</Item>";
-    s += "    <Item Return='S_DOWN'\tHotKey='S_DOWN'>下移</Item>";
-    s += "    <Item Return='ESC'\t\tHotKey='ESC'>離開</Item>";
-    s += "    <Item Return='C_F1'\t\tHotKey='C_F1'>功能說明</Item>";
-    s += "</Menu>";
-    return s;
+    static const T_HelpMenuRow kHead[] = {
+        row("C_R", "排程執行"),
+        row("C_S", "單一執行"),
+        row("C_X", "中斷執行"),
+        N_Frame::oHelpSubMenu("潛力股報價(C_1~0)", "    ", "A_F4"),
+    };
+    static const T_HelpMenuRow kTail[] = {
+        N_Frame::oHelpEndSubMenu(),
+        row("DEL", "刪除"),
+        row("S_UP", "上移"),
+        row("S_DOWN", "下移", "\t"),
+        row("ESC", "離開"),
+        row("C_F1", "功能說明"),
+    };
+    std::string s = "<Menu>";
+    N_Frame::vAppendHelpMenuRows(s, kHead);
+    N_Frame::vAppendHelpMenuRows(s, aGroups);
+    N_Frame::vAppendHelpMenuRows(s, kTail);
+    return s + "</Menu>";
 }
 
 std::string sRobotHelpText() {

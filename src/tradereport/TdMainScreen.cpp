@@ -11,6 +11,7 @@
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
@@ -154,23 +155,30 @@ bool bTdScreenOpen(int iCode) {
 }
 
 std::string sBuildTradeReportMenu() {
-    return "<Menu>\n"
-           "    <Item Return='ESC'     HotKey='ESC'   >返回</Item>\n"
-           "    <Item Return='F1'      HotKey='F1'    >熱鍵查詢</Item>\n"
-           "    <Item Return='U'       HotKey='U'     >改變顯示字型</Item>\n"
-           "    <Item Return='C_L'     HotKey='C_L'   >特別使用者啟動開關</Item>\n"
-           "    <Item Return='C_S'     HotKey='C_S'   >修改特別使用者密碼</Item>\n"
-           "    <Item Return='C_U'     HotKey='C_U'   >修改客戶密碼</Item>\n"
-           "    <Item Return='F10'     HotKey='F10'   >設定主動回報帳號</Item>\n"
-           "    <Item Return='SPACE'   HotKey='SPACE' >顯示項目排序</Item>\n"
-           "    <Item Return='C_LEFT'  HotKey='C_左鍵'>左移排序項目</Item>\n"
-           "    <Item Return='C_RIGHT' HotKey='C_右鍵'>右移排序項目</Item>\n"
-           "    <Item Return='F12'     HotKey='F12'   >成交回報查詢</Item>\n"
-           "    <Item Return='F11'     HotKey='F11'   >期貨成交回報查詢</Item>\n"
-           "    <Item Return='A_F12'   HotKey='A_F12' >集保餘額查詢</Item>\n"
-           "    <Item Return='C_F12'   HotKey='C_F12' >融資券餘額查詢</Item>\n"
-           "    <Item Return='A_F11'   HotKey='A_F11' >資券集保餘額查詢</Item>\n"
-           "</Menu>\n";
+    // A row a line, Return and HotKey padded into columns.
+    constexpr auto row = [](const char* pszKey, const char* pszGap, const char* pszClose, const char* pszText,
+                            const char* pszHotKey = nullptr, const char* pszTail = "") {
+        return N_Frame::T_HelpMenuRow{pszKey, pszHotKey, pszText, "\n    ", pszGap, 0, N_Frame::E_HelpMenuRow::Item, pszTail,
+                                      pszClose};
+    };
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        row("ESC", "     ", "   ", "返回"),
+        row("F1", "      ", "    ", "熱鍵查詢"),
+        row("U", "       ", "     ", "改變顯示字型"),
+        row("C_L", "     ", "   ", "特別使用者啟動開關"),
+        row("C_S", "     ", "   ", "修改特別使用者密碼"),
+        row("C_U", "     ", "   ", "修改客戶密碼"),
+        row("F10", "     ", "   ", "設定主動回報帳號"),
+        row("SPACE", "   ", " ", "顯示項目排序"),
+        row("C_LEFT", "  ", "", "左移排序項目", "C_左鍵"),
+        row("C_RIGHT", " ", "", "右移排序項目", "C_右鍵"),
+        row("F12", "     ", "   ", "成交回報查詢"),
+        row("F11", "     ", "   ", "期貨成交回報查詢"),
+        row("A_F12", "   ", " ", "集保餘額查詢"),
+        row("C_F12", "   ", " ", "融資券餘額查詢"),
+        row("A_F11", "   ", " ", "資券集保餘額查詢", nullptr, "\n"),
+    };
+    return N_Frame::sHelpMenuText(kRows, false) + "\n";
 }
 
 void vSetTdQueryScreens(I_TdQueryScreens* p) { g_pTdQueries.store(p); }

@@ -52,7 +52,6 @@ public:
     int iRunPopupHistory(int) override { return 0; }
     void vOpenBasicAnalysis(const std::string&) override {}
     void vRequestTickBackFill(const T_CommodityLocator&) override {}
-    void vShowRealtimeNews() override {}
     void vAddToUserGroup(const T_CommodityLocator&) override {}
     int iRunNewsScreen(const T_CommodityLocator&) override { return 0; }
     bool bExiting() override { return false; }

@@ -9,6 +9,7 @@
 #include "display/MessageBoxes.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "gui/TextBase.h"
 #include "shell/IniRef.h"
@@ -487,17 +488,20 @@ int32_t C_EditKBarApplication::iOnKey(int32_t k) {
 }
 
 void C_EditKBarApplication::vShowMenu(bool bMouse) {
-    const std::string s =
-        "<Menu>"
-        "    <Item Return='ESC'    HotKey='ESC'>返回</Item>"
-        "    <Item Return='SPACE'  HotKey='SPACE'>切換資料有效/無效</Item>"
-        "    <Item Return='DEL' \t HotKey='DEL'>刪除游標所在資料</Item>"
-        "    <Item Return='INS' \t HotKey='INS'>新增一筆資料</Item>"
-        "    <Item Return='PGUP' \t HotKey='PGUP'>上一頁</Item>"
-        "    <Item Return='PGDN' \t HotKey='PGDN'>下一頁</Item>"
-        "    <Item Return='HOME' \t HotKey='HOME'>第一筆資料</Item>"
-        "    <Item Return='END' \t HotKey='END'>最後一筆資料</Item>"
-        "</Menu>";
+    constexpr auto row = [](const char* pszKey, const char* pszGap, const char* pszText) {
+        return N_Frame::T_HelpMenuRow{pszKey, pszKey, pszText, "    ", pszGap};
+    };
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        row("ESC", "    ", "返回"),
+        row("SPACE", "  ", "切換資料有效/無效"),
+        row("DEL", " \t ", "刪除游標所在資料"),
+        row("INS", " \t ", "新增一筆資料"),
+        row("PGUP", " \t ", "上一頁"),
+        row("PGDN", " \t ", "下一頁"),
+        row("HOME", " \t ", "第一筆資料"),
+        row("END", " \t ", "最後一筆資料"),
+    };
+    const std::string s = N_Frame::sHelpMenuText(kRows, false);
     N_PopMenu::T_PopMenuCall call(s);
     if (call.bRun(bMouse ? 1 : 2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
 }

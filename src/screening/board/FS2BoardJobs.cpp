@@ -1,5 +1,6 @@
 #include "screening/board/FS2BoardJobs.h"
 
+#include "frame/HelpMenus.h"
 #include "foundation/BugOut.h"
 #include "foundation/Thread.h"
 
@@ -215,19 +216,19 @@ std::string sFS2SortField(const std::string& sHeader) {
 }
 
 std::string sFS2PopupMenuText() {
-    static const char* const k[][3] = {
-        {"ESC", "ESC", "返回"},           {"C_TAB", "C_TAB", "切換主操作視窗"}, {"T", "T", "商品重整頻率設定"},
-        {"R", "R", "重整警示條件"},       {"G", "G", "警示股設定"},             {"V", "V", "儲存至潛力股"},
-        {"A_1", "A_0~9", "自選股報價"},   {"C_1", "C_0~9", "潛力股報價"},       {"~", "~", "切換報價模式"},
-        {"C_B", "C_B", "即時資料補送"},   {"ENTER", "ENTER", "進入Tick走勢圖"}, {"F3", "F3/F4", "報價畫面"},
-        {"F8", "F8", "日線技術分析"},     {"F9", "F9", "分線技術分析"},         {"S_F3", "S_F3", "報價全版/組合畫面切換"},
+    // A row a line, the first after the head; the quote screens' row set in further.
+    using R = N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszReturn, const char* pszHotKey, const char* pszText, const char* pszLead = "    ") {
+        return R{pszReturn, pszHotKey, pszText, pszLead, " ", 0, N_Frame::E_HelpMenuRow::Item, "\n"};
     };
-    std::string s = "<Menu>\n";
-    for (const auto& a : k) {
-        s += std::strcmp(a[0], "F3") == 0 ? "\t   " : "    ";
-        s += std::string("<Item Return='") + a[0] + "' HotKey='" + a[1] + "'>" + a[2] + "</Item>\n";
-    }
-    return s + "</Menu>";
+    static const R kRows[] = {
+        row("ESC", "ESC", "返回", "\n    "),   row("C_TAB", "C_TAB", "切換主操作視窗"), row("T", "T", "商品重整頻率設定"),
+        row("R", "R", "重整警示條件"),         row("G", "G", "警示股設定"),             row("V", "V", "儲存至潛力股"),
+        row("A_1", "A_0~9", "自選股報價"),     row("C_1", "C_0~9", "潛力股報價"),       row("~", "~", "切換報價模式"),
+        row("C_B", "C_B", "即時資料補送"),     row("ENTER", "ENTER", "進入Tick走勢圖"), row("F3", "F3/F4", "報價畫面", "\t   "),
+        row("F8", "F8", "日線技術分析"),       row("F9", "F9", "分線技術分析"),         row("S_F3", "S_F3", "報價全版/組合畫面切換"),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 std::string sFS2SaveMenuText() {

@@ -8,6 +8,7 @@
 #include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
+#include "frame/ServiceKeys.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
@@ -115,7 +116,6 @@ public:
     bool bHasVolumeEstimate(N_Frame::C_ScreenFrame& rFrame) override {
         return rFrame.m_oLeadingStrip.iEstimatedVolume() > 0;
     }
-    void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
     void vAlarmSetup() override { N_TarnAlarm::vAlarmSetupMain(1); }
     void vRequestCurStatus(const T_StockInfoKeys& tKey, bool bFutures) override {
         if (bFutures) {
@@ -651,9 +651,9 @@ int32_t C_FS2MixQuoManager::iCommonKey(T_GuiEvent* pEvent) {
         m_pServices->vOpenWebPage("基本分析", sFS2PageCode(sCode));
         return 0;
     }
-    case KEY_CTRL | 'I': m_pServices->vOpenWebPage("產業總覽(加值功能)", ""); return 0;
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(k); return 0;
     case KEY_CTRL | 'N':
-        m_pServices->vShowNews();
+        N_Frame::bRunServiceKey(k);
         vLayout();
         vRedraw();
         return 0;

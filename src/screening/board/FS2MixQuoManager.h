@@ -59,7 +59,6 @@ public:
     // The frame's index strip has an estimate of the day volume (at least 1
     // and not the volume itself), which it has only in trading hours.
     virtual bool bHasVolumeEstimate(N_Frame::C_ScreenFrame& rFrame) = 0;
-    virtual void vShowNews() = 0;
     virtual void vAlarmSetup() = 0;
     // The real-time back-fill of a row: the current-status request of its
     // key, the new-style request for a futures commodity.

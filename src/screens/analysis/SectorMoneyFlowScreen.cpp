@@ -167,29 +167,20 @@ void C_SectorMoneyFlowScreen::vMoveSelection(int iDelta) {
 
 std::string C_SectorMoneyFlowScreen::sMenuText() const {
     using R = N_Frame::T_HelpMenuRow;
+    constexpr unsigned kOverview = 1;  // rows of the overview, not of a sector's detail
     static const R kRows[] = {
         {"ESC", "ESC", "返回"},          {"F2", "F2", "大盤走勢"},
         {"F3", "F3/F4", "報價畫面"},     {"F6", "F6", "大盤分時明細"},
         {"F7", "F7", "潮汐分析圖"},      {"F8", "F8", "日線技術分析"},
         {"F9", "F9", "分線技術分析"},    {"S_F11", "S_F11", "進階基本分析", " "},
         {"C_I", "C_I", "產業總覽", " "}, N_Frame::kHelpMenuSeparator,
-    };
-    // The overview's own rows stand between the others.
-    static const R kOverviewRows[] = {{"ENTER", "ENTER", "個類股TICK走勢"}};
-    static const R kMiddleRows[] = {
+        {"ENTER", "ENTER", "個類股TICK走勢", "\t", "\t", kOverview},
         {"TAB", "TAB", "類股一分鐘走勢切換"},
         {"C_N", "C_N", "即時新聞總覽"},  {"?", "?", "查詢個股"},
         {"C_B", "C_B", "即時資料補送"},
+        {"L", "L", "指數及新聞列切換", "\t", "\t", kOverview},
     };
-    static const R kOverviewLastRows[] = {{"L", "L", "指數及新聞列切換"}};
-    std::string s = "<Menu>";
-    N_Frame::vAppendHelpMenuRows(s, kRows);
-    if (!m_iDetail) N_Frame::vAppendHelpMenuRows(s, kOverviewRows);
-    N_Frame::vAppendHelpMenuRows(s, kMiddleRows);
-    if (!m_iDetail) N_Frame::vAppendHelpMenuRows(s, kOverviewLastRows);
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
+    return N_Frame::sHelpMenuText(kRows, true, m_iDetail ? 0 : kOverview);
 }
 
 int C_SectorMoneyFlowScreen::iHandleKey(int k) {

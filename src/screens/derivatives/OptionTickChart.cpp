@@ -365,65 +365,37 @@ bool C_OptionTickChartScreen::bBackFillDue() {
 
 namespace {
 
-// One row of a menu table: an item (return key, hot key — the return key when
-// null —, text), or with no return key a piece of markup (a submenu opening or
-// closing) taken as it stands. The link row's texts depend on the link state,
-// so it is marked by the return key "LINK" and filled in by the caller.
-struct T_TickMenuRow {
-    const char* pszReturn;
-    const char* pszHotKey;
-    const char* pszText;
-};
-
-template <size_t N>
-void vAppendTickMenuRows(std::string& s, const T_TickMenuRow (&aRows)[N], const char* pszLinkKey,
-                         const char* pszLinkText) {
-    for (const T_TickMenuRow& r : aRows) {
-        if (!r.pszReturn) {
-            s += r.pszText;
-        } else if (std::strcmp(r.pszReturn, "LINK") == 0) {
-            vTickMenuItem(s, pszLinkKey, pszLinkKey, pszLinkText);
-        } else {
-            vTickMenuItem(s, r.pszReturn, r.pszHotKey ? r.pszHotKey : r.pszReturn, r.pszText);
-        }
-    }
-}
-
-const T_TickMenuRow kOptionTickFullMenu[] = {
-    {nullptr, nullptr, "<SubMenu Text='主畫面'>"},
+const N_Frame::T_HelpMenuRow kOptionTickFullMenu[] = {
+    N_Frame::oHelpTextMenu("主畫面"),
     {"ESC", nullptr, "返回"},
     {"F8", nullptr, "日線技術分析"},
     {"F9", nullptr, "分線技術分析"},
-    {nullptr, nullptr, "</SubMenu><SubMenu Text='報價'>"},
+    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpTextMenu("報價"),
     {"SPACE", nullptr, "個股分時明細"},
     {",", "<", "買權分時走勢"},
     {".", "&gt;", "賣權分時走勢"},
     {"TAB", nullptr, "隱含波動率等資料顯示"},
     {"C_T", nullptr, "兩日Tick資料切換"},
-    {nullptr, nullptr, "</SubMenu><SubMenu Text='設定'><SubMenu Text='游標移動'>"},
-    {"LEFT", "←", "游標左移"},
-    {"RIGHT", "→", "游標右移"},
-    {"S_LEFT", "S_←", "游標快速左移"},
-    {"S_RIGHT", "S_→", "游標快速右移"},
-    {"HOME", nullptr, "游標左移到第一筆"},
-    {"END", nullptr, "游標右移到最後一筆"},
-    {nullptr, nullptr, "</SubMenu>"},
+    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpTextMenu("設定"),
+    N_Frame::oHelpTextMenu("游標移動"),
+    N_Frame::oHelpRows(kTickCursorKeys),
+    N_Frame::kHelpEndTextMenu,
     {"L", nullptr, "指數及新聞列切換"},
     {"C_B", nullptr, "補傳即時資料"},
-    {"LINK", nullptr, ""},
+    N_Frame::oHelpRows(kTickLinkKeyRows),
     {"A_T", nullptr, "分時價量轉文字檔"},
-    {nullptr, nullptr, "</SubMenu><SubMenu Text='重要資訊'>"},
+    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpTextMenu("重要資訊"),
     {"C_N", nullptr, "即時新聞總覽"},
     {"S_F1", nullptr, "交易所公告"},
     {"S_F2", nullptr, "交易所緊急公告"},
-    {nullptr, nullptr, "</SubMenu><SubMenu Text='產品交流'>"},
-    {"HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"},
-    {"HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"},
-    {"HIDE_KEY_INVEST_NOTE", "", "投資筆記"},
-    {nullptr, nullptr, "</SubMenu></Menu>"},
+    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpRows(kTickProductsTextMenu),
 };
 
-const T_TickMenuRow kOptionTickShortMenu[] = {
+const N_Frame::T_HelpMenuRow kOptionTickShortMenu[] = {
     {"ESC", nullptr, "返回"},
     {"F1", nullptr, "功能查詢鍵"},
     {"F8", nullptr, "技術分析"},
@@ -434,33 +406,27 @@ const T_TickMenuRow kOptionTickShortMenu[] = {
     {"C_T", nullptr, "兩日Tick資料切換"},
     {"C_N", nullptr, "即時新聞總覽"},
     {"C_B", nullptr, "即時資料補送"},
-    {"LINK", nullptr, ""},
+    N_Frame::oHelpRows(kTickLinkKeyRows),
     {"A_T", nullptr, "分時價量轉文字檔"},
     {"PGUP", nullptr, "上一筆履約價"},
     {"PGDN", nullptr, "下一筆履約價"},
     {"L", nullptr, "指數及新聞列切換"},
     {"S_F1", nullptr, "交易所公告"},
     {"S_F2", nullptr, "交易所緊急公告"},
-    {nullptr, nullptr, "<SubMenu Text='游標移動'>"},
+    N_Frame::oHelpTextMenu("游標移動"),
     {"HOME", nullptr, "第一筆"},
     {"END", nullptr, "最後一筆"},
     {"LEFT", nullptr, "向左移動"},
     {"RIGHT", nullptr, "向右移動"},
     {"S_LEFT", nullptr, "快速向左"},
     {"S_RIGHT", nullptr, "快速向右"},
-    {nullptr, nullptr, "</SubMenu></Menu>"},
+    N_Frame::kHelpEndTextMenu,
 };
 
 }  // namespace
 
 std::string C_OptionTickChartScreen::sBuildMenuText(bool bFull) const {
-    const bool bLinked = m_iLinkGroup >= 0;
-    const char* pszLinkText = bLinked ? "關閉連動視窗" : "開啟連動視窗";
-    const char* pszLinkKey = bLinked ? "HIDE_KEY_LF" : "HIDE_KEY_L0";
-    std::string s = "<Menu>";
-    if (bFull) vAppendTickMenuRows(s, kOptionTickFullMenu, pszLinkKey, pszLinkText);
-    else vAppendTickMenuRows(s, kOptionTickShortMenu, pszLinkKey, pszLinkText);
-    return s;
+    return bFull ? sTickScreenMenu(kOptionTickFullMenu, m_iLinkGroup) : sTickScreenMenu(kOptionTickShortMenu, m_iLinkGroup);
 }
 
 std::string C_OptionTickChartScreen::sRunContextMenu(int32_t x, int32_t y) {

@@ -12,6 +12,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
@@ -66,10 +67,6 @@ std::string sShowOptionMenu(const std::string& sText, bool bMouse, int32_t x, in
     }
     N_PopMenu::T_PopMenuHolder holder;
     return N_PopMenu::sShowPopupMenu(holder, x, y, sText);
-}
-
-void vMenuRow(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
-    N_Frame::vAppendMenuRow(s, pszReturn, pszText, pszHotKey);
 }
 
 char cShowMonthList(const std::array<T_OptionMonth, 5>& a) {
@@ -157,43 +154,51 @@ std::string sLastOptionChartLinkage() { return N_Shell::sLastLinkText(N_Shell::k
 void vSetOptionMonthChooser(PFN_ChooseOptionMonth pfn) { g_pfnMonthChooser = pfn; }
 void vSetOptionMenuRunner(PFN_RunOptionMenu pfn) { g_pfnOptionMenu = pfn; }
 
+namespace {
+
+// The rows stand without a lead, a tab before the hot key.
+constexpr N_Frame::T_HelpMenuRow oOptionRow(const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
+    return {pszReturn, pszHotKey, pszText, "", "\t"};
+}
+
+}  // namespace
+
 std::string sOptionFunctionMenuText() {
-    std::string s = "<Menu>";
-    static const char* const kRows[][2] = {
-        {"F2", "大盤走勢"},          {"F3", "自選股票報價"},    {"F4", "上市股票報價"},
-        {"F5", "九/ 十九大類股走勢"}, {"F6", "大盤分時明細"},    {"F7", "潮汐分析圖"},
-        {"F8", "技術分析日線"},      {"F9", "技術分析分線"},    {"A_F7", "國際重要指數"},
-        {"C_N", "即時新聞總覽"},     {"S_F1", "交易所公告"},    {"S_F2", "交易所緊急公告"},
-        {"L", "指數及新聞列切換"}};
-    for (const auto& r : kRows) vMenuRow(s, r[0], r[1]);
-    N_Frame::vAppendLayoutMenu(s);
-    vMenuRow(s, "-", "報價項目設定");
-    vMenuRow(s, "U", "報價字型切換");
-    vMenuRow(s, "A_L", "選擇權清單");
-    vMenuRow(s, "A_D", "詳細資訊");
-    vMenuRow(s, ",", "買權分時走勢", "<");
-    vMenuRow(s, ".", "賣權分時走勢", "&gt;");
-    vMenuRow(s, "W", "期權金舵手");
-    vMenuRow(s, "ESC", "返回");
-    vMenuRow(s, "+", "回報價畫面");
-    vMenuRow(s, "O", "回報價畫面");
-    s += "</Menu>";
-    return s;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        oOptionRow("F2", "大盤走勢"),          oOptionRow("F3", "自選股票報價"),    oOptionRow("F4", "上市股票報價"),
+        oOptionRow("F5", "九/ 十九大類股走勢"), oOptionRow("F6", "大盤分時明細"),    oOptionRow("F7", "潮汐分析圖"),
+        oOptionRow("F8", "技術分析日線"),      oOptionRow("F9", "技術分析分線"),    oOptionRow("A_F7", "國際重要指數"),
+        oOptionRow("C_N", "即時新聞總覽"),     oOptionRow("S_F1", "交易所公告"),    oOptionRow("S_F2", "交易所緊急公告"),
+        oOptionRow("L", "指數及新聞列切換"),
+        N_Frame::kHelpLayoutMenu,
+        oOptionRow("-", "報價項目設定"),
+        oOptionRow("U", "報價字型切換"),
+        oOptionRow("A_L", "選擇權清單"),
+        oOptionRow("A_D", "詳細資訊"),
+        oOptionRow(",", "買權分時走勢", "<"),
+        oOptionRow(".", "賣權分時走勢", "&gt;"),
+        oOptionRow("W", "期權金舵手"),
+        oOptionRow("ESC", "返回"),
+        oOptionRow("+", "回報價畫面"),
+        oOptionRow("O", "回報價畫面"),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 void vMainMenuText(std::string& s) {
-    s = "<Menu>";
-    vMenuRow(s, "ESC", "返回");
-    vMenuRow(s, "F1", "功能查詢鍵");
-    vMenuRow(s, "F8", "技術分析");
-    vMenuRow(s, "A_D", "買賣五檔切換");
-    vMenuRow(s, "A_L", "選擇權清單");
-    vMenuRow(s, ",", "買權分時走勢", "<");
-    vMenuRow(s, ".", "賣權分時走勢", "&gt;");
-    vMenuRow(s, "W", "期權金舵手");
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        oOptionRow("ESC", "返回"),
+        oOptionRow("F1", "功能查詢鍵"),
+        oOptionRow("F8", "技術分析"),
+        oOptionRow("A_D", "買賣五檔切換"),
+        oOptionRow("A_L", "選擇權清單"),
+        oOptionRow(",", "買權分時走勢", "<"),
+        oOptionRow(".", "賣權分時走勢", "&gt;"),
+        oOptionRow("W", "期權金舵手"),
+    };
+    s = N_Frame::sHelpMenuText(kRows, true);
 }
+
 void vSetOptionProductPicker(PFN_PickOptionProduct pfn) { g_pfnPicker = pfn; }
 
 // ---- the main object ------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/HelpMenus.h"
 #include "frame/ServiceKeys.h"
 #include "frame/FunctionMenus.h"
 #include "frame/KeyinID.h"
@@ -877,137 +878,139 @@ std::vector<std::string> vReadMultiUserNames() {
     return v;
 }
 
+namespace {
+
+using N_Frame::T_HelpMenuRow;
+
+constexpr T_HelpMenuRow oRow(const char* pszReturn, const char* pszHotKey, const char* pszText) {
+    return {pszReturn, pszHotKey, pszText, "\t", "\t\t"};
+}
+
+const T_HelpMenuRow kShortMenu[] = {
+    oRow("ESC", "ESC", "返回"),
+    oRow("ENTER", "ENTER", "個股走勢圖"),
+    oRow("SPACE", "SPACE", "依選擇項目排序"),
+    oRow("TAB", "TAB", "全半報價畫面"),
+    N_Frame::kHelpMenuSeparator,
+    oRow("F2", "F2", "大盤走勢"),
+    oRow("F3", "F3", "自選股報價"),
+    oRow("F4", "F4", "上市票股報價"),
+    oRow("F5", "F5", "九/十九大類股走勢"),
+    oRow("F6", "F6", "大盤分時明細"),
+    oRow("F7", "F7", "潮汐分析圖"),
+    oRow("F8", "F8", "技術分析"),
+    oRow("F11", "F11", "基本面分析"),
+    N_Frame::kHelpMenuSeparator,
+    oRow("C_F2", "C_F2", "興櫃股票報價"),
+    oRow("C_F3", "C_F3", "認購權證報價"),
+    oRow("C_F5", "C_F5", "分價分量表"),
+    oRow("C_N", "C_N", "即時新聞總覽"),
+    oRow("C_Q", "C_Q", "分類股漲跌報價"),
+    oRow("", "C_0~9", "潛力股組別"),
+    N_Frame::kHelpMenuSeparator,
+    oRow("A_F2", "A_F2", "台指期貨"),
+    oRow("A_F3", "A_F3", "上櫃股票報價"),
+    oRow("A_F7", "A_F7", "國際指數"),
+    oRow("A_F8", "A_F8", "選擇權報價"),
+    oRow("A_F10", "A_F10", "加入自選股"),
+    oRow("", "A_0~9", "自選股組別"),
+    N_Frame::kHelpMenuSeparator,
+    oRow("L", "L", "指數及新聞列切換"),
+    oRow("S", "S", "排序功能開關"),
+    oRow("U", "U", "字型切換"),
+    oRow("Z", "Z", "股票類股資訊"),
+    N_Frame::kHelpMenuSeparator,
+    oRow("PGUP", "PGUP", "上一頁"),
+    oRow("PGDN", "PGDN", "下一頁"),
+    oRow("HOME", "HOME", "第一筆價位"),
+    oRow("END", "END", "最後一筆價位"),
+};
+
+// The full menu up to the user lists' rows, then after them.
+const T_HelpMenuRow kFullHead[] = {
+    N_Frame::oHelpNamedMenu("主畫面"),
+    oRow("ESC", "ESC", "返回"),
+    oRow("ENTER", "ENTER", "個股走勢圖"),
+    oRow("F2", "F2", "大盤走勢"),
+    oRow("F5", "F5", "九/十九大類股走勢"),
+    oRow("F6", "F6", "大盤分時明細"),
+    oRow("F7", "F7", "潮汐分析"),
+    oRow("F8", "F8", "日線技術分析"),
+    oRow("F9", "F9", "分線技術分析"),
+    oRow("C_F5", "C_F5", "分價量表"),
+    N_Frame::oHelpEndNamedMenu(),
+    N_Frame::oHelpNamedMenu("商品報價"),
+    N_Frame::oHelpNamedMenu("自選股報價(A_1~0)", "F3"),
+};
+const T_HelpMenuRow kFullTail[] = {
+    N_Frame::oHelpEndNamedMenu(),
+    N_Frame::oHelpNamedMenu("潛力股報價(C_1~0)", "A_F4"),
+    oRow("C_1", "C_1", "[1]  潛力股報價"),
+    oRow("C_2", "C_2", "[2]  潛力股報價"),
+    oRow("C_3", "C_3", "[3]  潛力股報價"),
+    oRow("C_4", "C_4", "[4]  潛力股報價"),
+    oRow("C_5", "C_5", "[5]  潛力股報價"),
+    oRow("C_6", "C_6", "[6]  潛力股報價"),
+    oRow("C_7", "C_7", "[7]  潛力股報價"),
+    oRow("C_8", "C_8", "[8]  潛力股報價"),
+    oRow("C_9", "C_9", "[9]  潛力股報價"),
+    oRow("C_0", "C_0", "[10] 潛力股報價"),
+    N_Frame::oHelpEndNamedMenu(),
+    oRow("F4", "F4", "上市股票報價"),
+    oRow("A_F3", "A_F3", "上櫃股票報價"),
+    oRow("C_F2", "C_F2", "興櫃股票報價"),
+    oRow("C_F3", "C_F3", "權證綜合報價"),
+    oRow("A_F2", "A_F2", "指數期貨報價"),
+    oRow("A_F6", "A_F6", "個股期貨報價"),
+    oRow("A_F8", "A_F8", "股票選檡權報價"),
+    oRow("A_F7", "A_F7", "國際重要指數"),
+    oRow("C_F10", "C_F10", "國際指數報價"),
+    N_Frame::oHelpEndNamedMenu(),
+    N_Frame::oHelpNamedMenu("特別報價"),
+    oRow("C_Q", "C_Q", "分類股漲跌幅報價"),
+    oRow("TAB", "TAB", "全半報價畫面切換"),
+    N_Frame::oHelpEndNamedMenu(),
+    N_Frame::oHelpNamedMenu("設定"),
+    oRow("A_F10", "A_F10", "快速儲存自選股"),
+    N_Frame::oHelpNamedMenu("排序功能"),
+    oRow("S", "S", "排序功能開關"),
+    N_Frame::oHelpEndNamedMenu(),
+    N_Frame::kHelpLayoutMenu,
+    oRow("U", "U", "報價字型設定"),
+    oRow("L", "L", "指數及新聞列切換"),
+    oRow("C_LEFT", "C_←", "報價項目向左移動"),
+    oRow("C_RIGHT", "C_→", "報價項目向右移動"),
+    oRow("SPACE", "SPACE", "依選擇項目排序"),
+    N_Frame::oHelpEndNamedMenu(),
+    N_Frame::oHelpNamedMenu("重要資訊"),
+    oRow("C_N", "C_N", "即時新聞總覽"),
+    oRow("Z", "Z", "類股/相關權證"),
+    oRow("F11", "F11", "個股基本分析"),
+    N_Frame::oHelpEndNamedMenu(),
+    N_Frame::oHelpNamedMenu("產品交流"),
+    oRow("HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"),
+    oRow("HIDE_KEY_TARNFBWEBSITE", "", "粉絲專頁"),
+    oRow("HIDE_KEY_INVEST_NOTE", "", "投資筆記"),
+    N_Frame::oHelpEndNamedMenu(),
+};
+
+}  // namespace
+
 std::string sBuildMenuText(bool bFull) {
-    std::string s = "<Menu>";
-    auto item = [&s](const char* pszReturn, const char* pszHotKey, const std::string& sLabel) {
-        s += "\t<Item Return='";
-        s += pszReturn;
-        s += "'\t\tHotKey='";
-        s += pszHotKey;
-        s += "'>";
-        s += sLabel;
-        s += "</Item>";
-    };
-    auto line = [&s] { s += "\t<Item Set='分隔線' />"; };
-    auto sub = [&s](const char* pszName, const char* pszHotKey) {
-        s += "\t<Menu Name='";
-        s += pszName;
-        s += "'";
-        if (pszHotKey) {
-            s += "\tHotKey='";
-            s += pszHotKey;
-            s += "'";
-        }
-        s += ">";
-    };
-    auto end = [&s] { s += "\t</Menu>"; };
-    if (!bFull) {
-        item("ESC", "ESC", "返回");
-        item("ENTER", "ENTER", "個股走勢圖");
-        item("SPACE", "SPACE", "依選擇項目排序");
-        item("TAB", "TAB", "全半報價畫面");
-        line();
-        item("F2", "F2", "大盤走勢");
-        item("F3", "F3", "自選股報價");
-        item("F4", "F4", "上市票股報價");
-        item("F5", "F5", "九/十九大類股走勢");
-        item("F6", "F6", "大盤分時明細");
-        item("F7", "F7", "潮汐分析圖");
-        item("F8", "F8", "技術分析");
-        item("F11", "F11", "基本面分析");
-        line();
-        item("C_F2", "C_F2", "興櫃股票報價");
-        item("C_F3", "C_F3", "認購權證報價");
-        item("C_F5", "C_F5", "分價分量表");
-        item("C_N", "C_N", "即時新聞總覽");
-        item("C_Q", "C_Q", "分類股漲跌報價");
-        item("", "C_0~9", "潛力股組別");
-        line();
-        item("A_F2", "A_F2", "台指期貨");
-        item("A_F3", "A_F3", "上櫃股票報價");
-        item("A_F7", "A_F7", "國際指數");
-        item("A_F8", "A_F8", "選擇權報價");
-        item("A_F10", "A_F10", "加入自選股");
-        item("", "A_0~9", "自選股組別");
-        line();
-        item("L", "L", "指數及新聞列切換");
-        item("S", "S", "排序功能開關");
-        item("U", "U", "字型切換");
-        item("Z", "Z", "股票類股資訊");
-        line();
-        item("PGUP", "PGUP", "上一頁");
-        item("PGDN", "PGDN", "下一頁");
-        item("HOME", "HOME", "第一筆價位");
-        item("END", "END", "最後一筆價位");
-        N_Frame::vAppendLayoutMenu(s);
-        return s + "</Menu>";
-    }
-    sub("主畫面", nullptr);
-    item("ESC", "ESC", "返回");
-    item("ENTER", "ENTER", "個股走勢圖");
-    item("F2", "F2", "大盤走勢");
-    item("F5", "F5", "九/十九大類股走勢");
-    item("F6", "F6", "大盤分時明細");
-    item("F7", "F7", "潮汐分析");
-    item("F8", "F8", "日線技術分析");
-    item("F9", "F9", "分線技術分析");
-    item("C_F5", "C_F5", "分價量表");
-    end();
-    sub("商品報價", nullptr);
-    sub("自選股報價(A_1~0)", "F3");
+    if (!bFull) return N_Frame::sHelpMenuText(kShortMenu, true);
     // The user lists' names from MutiUser.txt, escaped: the file is the user's.
+    static const char* const kListKeys[] = {"A_1", "A_2", "A_3", "A_4", "A_5", "A_6", "A_7", "A_8", "A_9", "A_0"};
     const std::vector<std::string> vNames = vReadMultiUserNames();
-    for (int i = 0; i < 10; ++i) {
-        const int d = (i + 1) % 10;
-        const std::string sKey = "A_" + std::to_string(d);
-        const std::string sLabel = vNames.empty() ? "[" + std::to_string(d) + "]  自選股報價"
-                                                  : N_PopMenu::sMenuEscape(vNames[size_t(i)]);
-        item(sKey.c_str(), sKey.c_str(), sLabel);
+    std::string aLabels[std::size(kListKeys)];
+    T_HelpMenuRow aLists[std::size(kListKeys)];
+    for (size_t i = 0; i < std::size(kListKeys); ++i) {
+        aLabels[i] = vNames.empty() ? "[" + std::to_string((i + 1) % 10) + "]  自選股報價" : N_PopMenu::sMenuEscape(vNames[i]);
+        aLists[i] = oRow(kListKeys[i], kListKeys[i], aLabels[i].c_str());
     }
-    end();
-    sub("潛力股報價(C_1~0)", "A_F4");
-    for (int i = 0; i < 10; ++i) {
-        const int d = (i + 1) % 10;
-        const std::string sKey = "C_" + std::to_string(d);
-        item(sKey.c_str(), sKey.c_str(), i < 9 ? "[" + std::to_string(d) + "]  潛力股報價" : std::string("[10] 潛力股報價"));
-    }
-    end();
-    item("F4", "F4", "上市股票報價");
-    item("A_F3", "A_F3", "上櫃股票報價");
-    item("C_F2", "C_F2", "興櫃股票報價");
-    item("C_F3", "C_F3", "權證綜合報價");
-    item("A_F2", "A_F2", "指數期貨報價");
-    item("A_F6", "A_F6", "個股期貨報價");
-    item("A_F8", "A_F8", "股票選檡權報價");
-    item("A_F7", "A_F7", "國際重要指數");
-    item("C_F10", "C_F10", "國際指數報價");
-    end();
-    sub("特別報價", nullptr);
-    item("C_Q", "C_Q", "分類股漲跌幅報價");
-    item("TAB", "TAB", "全半報價畫面切換");
-    end();
-    sub("設定", nullptr);
-    item("A_F10", "A_F10", "快速儲存自選股");
-    sub("排序功能", nullptr);
-    item("S", "S", "排序功能開關");
-    end();
-    N_Frame::vAppendLayoutMenu(s);
-    item("U", "U", "報價字型設定");
-    item("L", "L", "指數及新聞列切換");
-    item("C_LEFT", "C_←", "報價項目向左移動");
-    item("C_RIGHT", "C_→", "報價項目向右移動");
-    item("SPACE", "SPACE", "依選擇項目排序");
-    end();
-    sub("重要資訊", nullptr);
-    item("C_N", "C_N", "即時新聞總覽");
-    item("Z", "Z", "類股/相關權證");
-    item("F11", "F11", "個股基本分析");
-    end();
-    sub("產品交流", nullptr);
-    item("HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
-    item("HIDE_KEY_TARNFBWEBSITE", "", "粉絲專頁");
-    item("HIDE_KEY_INVEST_NOTE", "", "投資筆記");
-    end();
+    std::string s = "<Menu>";
+    N_Frame::vAppendHelpMenuRows(s, kFullHead);
+    N_Frame::vAppendHelpMenuRows(s, aLists);
+    N_Frame::vAppendHelpMenuRows(s, kFullTail);
     return s + "</Menu>";
 }
 

@@ -1,5 +1,6 @@
 // The keys, menus, mouse actions and linkage of the spread quote list (476).
 #include "screens/derivatives/SpreadQuoteScreen.h"
+#include "screens/derivatives/SpreadMenuRows.h"
 
 #include "decode/MarketStats.h"
 #include "display/FontSizeDialog.h"
@@ -52,106 +53,83 @@ struct T_ScreenKey {
 };
 const T_ScreenKey kScreenKeys[] = {{145, 142}, {148, 147}, {149, 148}, {150, 150}, {1174, 153}};
 
-void vItem(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
-    s += "\t<Item Return='";
-    s += pszReturn;
-    s += "'\t\tHotKey='";
-    s += pszHotKey ? pszHotKey : pszReturn;
-    s += "'>";
-    s += pszText;
-    s += "</Item>\n";
-}
+using namespace N_SpreadMenus;
+constexpr T_HelpMenuRow kSep = N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::Separator, 0, "\n");
 
-struct T_MenuRow {
-    const char* pszReturn;  // null: a sub-menu of that text (empty text: its end)
-    const char* pszText;
-    const char* pszHotKey;
+const T_HelpMenuRow kFullMenu[] = {
+    oSub("主畫面", "\n"),
+    oItem("ESC", "返回"),
+    oItem("ENTER", "個股走勢圖"),
+    oItem("F2", "大盤走勢"),
+    oItem("F5", "九/十九大類股走勢"),
+    oItem("F6", "大盤分時明細"),
+    oItem("F7", "潮汐分析"),
+    kEnd,
+    oSub("商品報價"),
+    oItem("F3", "自選股票報價"),
+    oItem("F4", "上市股票報價"),
+    oItem("A_F3", "上櫃股票報價"),
+    oItem("S_F4", "上市櫃股票報價"),
+    oItem("C_F2", "興櫃股票報價"),
+    oItem("C_F3", "權證綜合報價"),
+    oItem("A_F2", "指數期貨報價"),
+    oItem("A_F6", "個股期貨報價"),
+    oItem("A_F8", "股票選檡權報價"),
+    oItem("C_F8", "國際商品報價"),
+    oItem("A_F7", "國際重要指數"),
+    oItem("C_F10", "國際指數報價"),
+    oItem("C_P", "ETF股報價"),
+    oItem("A_F5", "類股報價"),
+    kEnd,
+    oSub("特別報價"),
+    oItem("TAB", "全半報價畫面切換"),
+    kEnd,
+    oSub("設定"),
+    oItem("U", "報價字型設定"),
+    oItem("L", "指數及新聞列切換"),
+    oItem("C_LEFT", "報價項目向左移動", "C_←"),
+    oItem("C_RIGHT", "報價項目向右移動", "C_→"),
+    oItem("SPACE", "依選擇項目排序"),
+    kEnd,
+    oSub("重要資訊"),
+    oItem("C_N", "即時新聞總覽"),
+    oItem("S_F1", "交易所公告"),
+    oItem("S_F2", "交易所緊急公告"),
+    kEnd,
+    N_Frame::oHelpRows(kProductsMenu),
 };
 
-const T_MenuRow kFullMenu[] = {
-    {nullptr, "主畫面", nullptr},
-    {"ESC", "返回", nullptr},
-    {"ENTER", "個股走勢圖", nullptr},
-    {"F2", "大盤走勢", nullptr},
-    {"F5", "九/十九大類股走勢", nullptr},
-    {"F6", "大盤分時明細", nullptr},
-    {"F7", "潮汐分析", nullptr},
-    {nullptr, "", nullptr},
-    {nullptr, "商品報價", nullptr},
-    {"F3", "自選股票報價", nullptr},
-    {"F4", "上市股票報價", nullptr},
-    {"A_F3", "上櫃股票報價", nullptr},
-    {"S_F4", "上市櫃股票報價", nullptr},
-    {"C_F2", "興櫃股票報價", nullptr},
-    {"C_F3", "權證綜合報價", nullptr},
-    {"A_F2", "指數期貨報價", nullptr},
-    {"A_F6", "個股期貨報價", nullptr},
-    {"A_F8", "股票選檡權報價", nullptr},
-    {"C_F8", "國際商品報價", nullptr},
-    {"A_F7", "國際重要指數", nullptr},
-    {"C_F10", "國際指數報價", nullptr},
-    {"C_P", "ETF股報價", nullptr},
-    {"A_F5", "類股報價", nullptr},
-    {nullptr, "", nullptr},
-    {nullptr, "特別報價", nullptr},
-    {"TAB", "全半報價畫面切換", nullptr},
-    {nullptr, "", nullptr},
-    {nullptr, "設定", nullptr},
-    {"U", "報價字型設定", nullptr},
-    {"L", "指數及新聞列切換", nullptr},
-    {"C_LEFT", "報價項目向左移動", "C_←"},
-    {"C_RIGHT", "報價項目向右移動", "C_→"},
-    {"SPACE", "依選擇項目排序", nullptr},
-    {nullptr, "", nullptr},
-    {nullptr, "重要資訊", nullptr},
-    {"C_N", "即時新聞總覽", nullptr},
-    {"S_F1", "交易所公告", nullptr},
-    {"S_F2", "交易所緊急公告", nullptr},
-    {nullptr, "", nullptr},
-    {nullptr, "產品交流", nullptr},
-    {"HIDE_KEY_TEACHINGWEBSITE", "線上教學", ""},
-    {"HIDE_KEY_TARNFBWEBSITE", "產品交流FB", ""},
-    {"HIDE_KEY_INVEST_NOTE", "投資筆記", ""},
-    {nullptr, "", nullptr},
+const T_HelpMenuRow kShortMenu[] = {
+    oItem("ESC", "返回", nullptr, 0, "\n\t"),
+    oItem("F2", "大盤走勢"),
+    oItem("F3", "自選股票報價"),
+    oItem("F4", "上市股票報價"),
+    oItem("F5", "九/十九大類股走勢"),
+    oItem("F6", "大盤分時明細"),
+    oItem("F7", "潮汐分析圖"),
+    oItem("A_F2", "台指期價報價"),
+    oItem("A_F3", "上櫃股票報價"),
+    oItem("A_F8", "股票選擇權報價"),
+    oItem("C_F2", "興櫃報價"),
+    oItem("C_F3", "權證綜合報價"),
+    oItem("C_F8", "國際商品報價"),
+    oItem("C_F10", "國際指數報價"),
+    oItem("A_F7", "國際重要指數"),
+    kSep,
+    oItem("C_N", "即時新聞總覽"),
+    oItem("S_F1", "交易所公告"),
+    oItem("S_F2", "交易所緊急公告"),
+    oItem("L", "指數及新聞列切換"),
+    oItem("U", "報價字型切換"),
 };
-
-const T_MenuRow kShortMenu[] = {
-    {"ESC", "返回", nullptr},           {"F2", "大盤走勢", nullptr},        {"F3", "自選股票報價", nullptr},
-    {"F4", "上市股票報價", nullptr},    {"F5", "九/十九大類股走勢", nullptr}, {"F6", "大盤分時明細", nullptr},
-    {"F7", "潮汐分析圖", nullptr},      {"A_F2", "台指期價報價", nullptr},  {"A_F3", "上櫃股票報價", nullptr},
-    {"A_F8", "股票選擇權報價", nullptr}, {"C_F2", "興櫃報價", nullptr},      {"C_F3", "權證綜合報價", nullptr},
-    {"C_F8", "國際商品報價", nullptr},  {"C_F10", "國際指數報價", nullptr}, {"A_F7", "國際重要指數", nullptr},
-    {nullptr, nullptr, nullptr},  // the separator
-    {"C_N", "即時新聞總覽", nullptr},   {"S_F1", "交易所公告", nullptr},    {"S_F2", "交易所緊急公告", nullptr},
-    {"L", "指數及新聞列切換", nullptr}, {"U", "報價字型切換", nullptr},
-};
-
-template <size_t N>
-void vAppendRows(std::string& s, const T_MenuRow (&a)[N]) {
-    for (const T_MenuRow& r : a) {
-        if (r.pszReturn) {
-            vItem(s, r.pszReturn, r.pszText, r.pszHotKey);
-        } else if (!r.pszText) {
-            s += "\t<Item Set='分隔線' />\n";
-        } else if (*r.pszText) {
-            s += "<Item SubMenu='";
-            s += r.pszText;
-            s += "'\tHotKey=''>\n";
-        } else {
-            s += "</Item>\n";
-        }
-    }
-}
 
 }  // namespace
 
 void vSetSpreadMenuRunner(PFN_RunSpreadMenu pfn) { g_pfnMenu = pfn; }
 
 void C_SpreadQuoteScreen::sBuildMenu(std::string& sText, bool bFull) const {
-    sText = "<Menu>\n";
-    if (bFull) vAppendRows(sText, kFullMenu);
-    else vAppendRows(sText, kShortMenu);
-    sText += "</Menu>";
+    sText = N_Frame::sHelpMenuText(bFull ? std::span<const T_HelpMenuRow>(kFullMenu) : std::span<const T_HelpMenuRow>(kShortMenu),
+                                   false);
 }
 
 int32_t C_SpreadQuoteScreen::iRunMenu(bool bFull, int iPlacement) {

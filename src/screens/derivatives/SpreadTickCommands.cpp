@@ -1,5 +1,6 @@
 // Screen 477's keys, mouse, menus and linkage.
 #include "screens/derivatives/SpreadTickScreen.h"
+#include "screens/derivatives/SpreadMenuRows.h"
 
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
@@ -41,114 +42,77 @@ bool bDigits(const std::string& s) {
     return true;
 }
 
-void vItem(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey) {
-    s += "\t<Item Return='";
-    s += pszReturn;
-    s += "'\t\tHotKey='";
-    s += pszHotKey ? pszHotKey : pszReturn;
-    s += "'>";
-    s += pszText;
-    s += "</Item>\n";
-}
+using namespace N_SpreadMenus;
+constexpr unsigned kZoom = 1;  // rows only in width mode 1
 
-// One row of a menu: a sub-menu's start (Return null, its text), its end
-// (both null), or an entry; bZoom entries only in width mode 1, bLink the
-// linkage switch (its key and text follow the group).
-struct T_SpreadTickMenuRow {
-    const char* pszReturn;
-    const char* pszText;
-    const char* pszHotKey;
-    bool bZoom = false;
-    bool bLink = false;
+const T_HelpMenuRow kLinkRows[] = {
+    oItem("HIDE_KEY_L0", "開啟連動視窗", "", kTickUnlinked),
+    oItem("HIDE_KEY_LF", "關閉連動視窗", "", kTickLinked),
 };
 
-const T_SpreadTickMenuRow kSpreadTickFullMenu[] = {
-    {nullptr, "主畫面", nullptr},
-    {"ESC", "返回", nullptr},
-    {nullptr, nullptr, nullptr},
-    {nullptr, "報價", nullptr},
-    {"SPACE", "個股分時明細", nullptr},
-    {nullptr, "時間刻度", nullptr},
-    {"+", "時間刻度放大", nullptr, true},
-    {"-", "時間刻度縮小", nullptr, true},
-    {"TAB", "時間刻度切換", nullptr},
-    {nullptr, nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
-    {nullptr, "設定", nullptr},
-    {nullptr, "游標移動", nullptr},
-    {"LEFT", "游標左移", "←"},
-    {"RIGHT", "游標右移", "→"},
-    {"S_LEFT", "游標快速左移", "S_←"},
-    {"S_RIGHT", "游標快速右移", "S_→"},
-    {"HOME", "游標左移到第一筆", nullptr},
-    {"END", "游標右移到最後一筆", nullptr},
-    {nullptr, nullptr, nullptr},
-    {"L", "指數及新聞列切換", nullptr},
-    {"C_B", "補傳即時資料", nullptr},
-    {"", "", "", false, true},
-    {nullptr, nullptr, nullptr},
-    {nullptr, "重要資訊", nullptr},
-    {"C_N", "即時新聞總覽", nullptr},
-    {nullptr, nullptr, nullptr},
-    {nullptr, "產品交流", nullptr},
-    {"HIDE_KEY_TEACHINGWEBSITE", "線上教學", ""},
-    {"HIDE_KEY_TARNFBWEBSITE", "產品交流FB", ""},
-    {"HIDE_KEY_INVEST_NOTE", "投資筆記", ""},
-    {nullptr, nullptr, nullptr},
+const T_HelpMenuRow kSpreadTickFullMenu[] = {
+    oSub("主畫面", "\n"),
+    oItem("ESC", "返回"),
+    kEnd,
+    oSub("報價"),
+    oItem("SPACE", "個股分時明細"),
+    oSub("時間刻度"),
+    oItem("+", "時間刻度放大", nullptr, kZoom),
+    oItem("-", "時間刻度縮小", nullptr, kZoom),
+    oItem("TAB", "時間刻度切換"),
+    kEnd,
+    kEnd,
+    oSub("設定"),
+    oSub("游標移動"),
+    oItem("LEFT", "游標左移", "←"),
+    oItem("RIGHT", "游標右移", "→"),
+    oItem("S_LEFT", "游標快速左移", "S_←"),
+    oItem("S_RIGHT", "游標快速右移", "S_→"),
+    oItem("HOME", "游標左移到第一筆"),
+    oItem("END", "游標右移到最後一筆"),
+    kEnd,
+    oItem("L", "指數及新聞列切換"),
+    oItem("C_B", "補傳即時資料"),
+    N_Frame::oHelpRows(kLinkRows),
+    kEnd,
+    oSub("重要資訊"),
+    oItem("C_N", "即時新聞總覽"),
+    kEnd,
+    N_Frame::oHelpRows(kProductsMenu),
 };
 
-const T_SpreadTickMenuRow kSpreadTickShortMenu[] = {
-    {"ESC", "返回", nullptr},
-    {"SPACE", "分時價位明細切換", nullptr},
-    {"PGUP", "上一個商品", nullptr},
-    {"PGDN", "下一個商品", nullptr},
-    {nullptr, "游標移動", nullptr},
-    {"HOME", "第一筆價位", nullptr},
-    {"END", "最後一筆價位", nullptr},
-    {"LEFT", "向左移動", "←"},
-    {"RIGHT", "向右移動", "→"},
-    {"S_LEFT", "快速左移", "S_←"},
-    {"S_RIGHT", "快速右移", "S_→"},
-    {nullptr, nullptr, nullptr},
-    {"TAB", "時間刻度切換開關", nullptr},
-    {nullptr, "時間刻度縮放", nullptr, true},
-    {"+", "放大", nullptr, true},
-    {"-", "縮小", nullptr, true},
-    {nullptr, nullptr, nullptr, true},
-    {"C_B", "即時資料補送", nullptr},
-    {"", "", "", false, true},
-    {"L", "指數及新聞列切換", nullptr},
-    {"C_N", "即時新聞總覽", nullptr},
+const T_HelpMenuRow kSpreadTickShortMenu[] = {
+    oItem("ESC", "返回", nullptr, 0, "\n\t"),
+    oItem("SPACE", "分時價位明細切換"),
+    oItem("PGUP", "上一個商品"),
+    oItem("PGDN", "下一個商品"),
+    oSub("游標移動"),
+    oItem("HOME", "第一筆價位"),
+    oItem("END", "最後一筆價位"),
+    oItem("LEFT", "向左移動", "←"),
+    oItem("RIGHT", "向右移動", "→"),
+    oItem("S_LEFT", "快速左移", "S_←"),
+    oItem("S_RIGHT", "快速右移", "S_→"),
+    kEnd,
+    oItem("TAB", "時間刻度切換開關"),
+    oSub("時間刻度縮放", "", kZoom),
+    oItem("+", "放大", nullptr, kZoom),
+    oItem("-", "縮小", nullptr, kZoom),
+    oEnd(kZoom),
+    oItem("C_B", "即時資料補送"),
+    N_Frame::oHelpRows(kLinkRows),
+    oItem("L", "指數及新聞列切換"),
+    oItem("C_N", "即時新聞總覽"),
 };
-
-template <size_t N>
-void vAppendSpreadTickRows(std::string& s, const T_SpreadTickMenuRow (&a)[N], bool bZoom, int32_t iLinkGroup) {
-    for (const T_SpreadTickMenuRow& r : a) {
-        if (r.bZoom && !bZoom) continue;
-        if (r.bLink) {
-            if (iLinkGroup < 0) vItem(s, "HIDE_KEY_L0", "開啟連動視窗", "");
-            else vItem(s, "HIDE_KEY_LF", "關閉連動視窗", "");
-        } else if (r.pszReturn) {
-            vItem(s, r.pszReturn, r.pszText, r.pszHotKey);
-        } else if (r.pszText) {
-            s += "<Item SubMenu='";
-            s += r.pszText;
-            s += "'\tHotKey=''>\n";
-        } else {
-            s += "</Item>\n";
-        }
-    }
-}
 
 }  // namespace
 
 void vSetSpreadTickMenuRunner(PFN_RunSpreadTickMenu pfn) { g_pfnSpreadTickMenu = pfn; }
 
 void C_PriceSpreadTickScreen::sBuildMenu(std::string& sText, bool bFull) const {
-    sText = "<Menu>\n";
-    if (bFull) vAppendSpreadTickRows(sText, kSpreadTickFullMenu, m_byWidthMode == 1, m_iLinkGroup);
-    else vAppendSpreadTickRows(sText, kSpreadTickShortMenu, m_byWidthMode == 1, m_iLinkGroup);
-    sText += "</Menu>";
+    const std::span<const T_HelpMenuRow> vRows = bFull ? std::span<const T_HelpMenuRow>(kSpreadTickFullMenu)
+                                                        : std::span<const T_HelpMenuRow>(kSpreadTickShortMenu);
+    sText = sTickScreenMenu(vRows, m_iLinkGroup, m_byWidthMode == 1 ? kZoom : 0);
 }
 
 void C_PriceSpreadTickScreen::vBroadcastLink() {

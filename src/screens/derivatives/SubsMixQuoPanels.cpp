@@ -10,6 +10,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
 #include "feed/TickReqManger.h"
@@ -645,13 +646,14 @@ void C_SUBSTickChart::vDraw() {
 }
 
 std::string C_SUBSTickChart::sMenuText() {
-    return "<Menu>"
-           "    <Item Return='C_TAB' HotKey='C_TAB'>切換主操作視窗</Item>"
-           "    <Item Return='C_B' HotKey='C_B'>即時資料補送</Item>"
-           "    <Item Set='分隔線'/>"
-           "    <Item Return='+' HotKey='+'>股票顯示比例切換(漲停跌停模式)</Item>"
-           "    <Item Return='-' HotKey='-'>股票顯示比例切換(最高最低模式)</Item>"
-           "</Menu>";
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"C_TAB", "C_TAB", "切換主操作視窗", "    ", " "},
+        {"C_B", "C_B", "即時資料補送", "    ", " "},
+        N_Frame::oHelpSeparator("    ", N_Frame::E_HelpMenuRow::SeparatorShut),
+        {"+", "+", "股票顯示比例切換(漲停跌停模式)", "    ", " "},
+        {"-", "-", "股票顯示比例切換(最高最低模式)", "    ", " "},
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 void C_SUBSTickChart::vOnKey(N_GUI::T_GuiEvent* pEvent) {

@@ -22,6 +22,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/HelpMenus.h"
 #include "frame/ServiceKeys.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
@@ -832,24 +833,42 @@ void C_SubsMixQuoManager::vSetSortTime() {
 // ---- keys -------------------------------------------------------------------------
 
 std::string C_SubsMixQuoManager::sPopupMenuText() const {
-    static const char* const kItems[][2] = {
-        {"返回", "ESC"},          {"自選股票報價", "F3"},      {"上市股票報價", "F4"},   {"台指期貨報價", "A_F2"},
-        {"上櫃股票報價", "A_F3"}, {"國際重要指數", "A_F7"},    {"興櫃股票報價", "C_F2"}, {"國際商品報價", "C_F8"},
-        {"期貨價差商品報價", "C_F9"}, {"國際指數報價", "C_F10"}, {"黃金操盤畫面", "S_F3"}, {"日線技術分析", "F8"},
-        {"分線技術分析", "F9"},   {"大盤走勢", "F2"},          {"九/十九大類股走勢", "F5"}, {"大盤分時明細", "F6"},
-        {"潮汐分析圖", "F7"},     {nullptr, nullptr},          {"畫面資訊列切換", "A_D"}, {"切換主操作視窗", "C_TAB"},
-        {"報價欄位設定", "-"},    {"自動翻頁開關", "DEL"},     {"翻頁時間設定", "S_DEL"}, {"自動排序功能切換", "S"},
-        {"自動排序方式設定", "C_S"}, {"自動排序時間設定", "C_T"}, {"權證資訊設定", "F10"}, {"即時資料補送", "C_B"},
-        {"進入走勢圖", "ENTER"},  {"股票類股資訊", "Z"},       {"全部權證", "~"}};
-    std::string s = "<Menu>";
-    for (const auto& it : kItems) {
-        if (!it[0]) {
-            s += "<Item Set='分隔線'/>";
-            continue;
-        }
-        s += std::string("<Item Return='") + it[1] + "' HotKey='" + it[1] + "'>" + it[0] + "</Item>";
-    }
-    return s + "</Menu>";
+    using R = N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszKey, const char* pszText) { return R{pszKey, pszKey, pszText, "", " "}; };
+    static const R kRows[] = {
+        row("ESC", "返回"),
+        row("F3", "自選股票報價"),
+        row("F4", "上市股票報價"),
+        row("A_F2", "台指期貨報價"),
+        row("A_F3", "上櫃股票報價"),
+        row("A_F7", "國際重要指數"),
+        row("C_F2", "興櫃股票報價"),
+        row("C_F8", "國際商品報價"),
+        row("C_F9", "期貨價差商品報價"),
+        row("C_F10", "國際指數報價"),
+        row("S_F3", "黃金操盤畫面"),
+        row("F8", "日線技術分析"),
+        row("F9", "分線技術分析"),
+        row("F2", "大盤走勢"),
+        row("F5", "九/十九大類股走勢"),
+        row("F6", "大盤分時明細"),
+        row("F7", "潮汐分析圖"),
+        N_Frame::oHelpSeparator("", N_Frame::E_HelpMenuRow::SeparatorShut),
+        row("A_D", "畫面資訊列切換"),
+        row("C_TAB", "切換主操作視窗"),
+        row("-", "報價欄位設定"),
+        row("DEL", "自動翻頁開關"),
+        row("S_DEL", "翻頁時間設定"),
+        row("S", "自動排序功能切換"),
+        row("C_S", "自動排序方式設定"),
+        row("C_T", "自動排序時間設定"),
+        row("F10", "權證資訊設定"),
+        row("C_B", "即時資料補送"),
+        row("ENTER", "進入走勢圖"),
+        row("Z", "股票類股資訊"),
+        row("~", "全部權證"),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 void C_SubsMixQuoManager::vMakeCurrent(const T_SubsQuoRow& r) {

@@ -9,6 +9,7 @@
 #include "display/ScreenManager.h"
 #include "foundation/BugOut.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/HelpMenus.h"
 #include "frame/ServiceKeys.h"
 #include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
@@ -216,31 +217,40 @@ void C_TableBAS::vBroadcastLinkage() {
 }
 
 void C_TableBAS::vGetMenuText(std::string& s) const {
-    s = "<Menu>";
-    s += "<Item Return='ESC' HotKey='ESC'>返回</Item>";
-    s += "<Item SubMenu='基本面分析操作'\tHotKey=''\tReturn=''>";
-    static const char* const kTables[][2] = {{"A", "公司基本面總覽"}, {"B", "除權除息增資"}, {"C", "營收盈餘"},
-                                             {"D", "營業能力"},       {"E", "重要財務指標"}, {"F", "總體經濟"}};
-    for (const auto& a : kTables) s += std::string("<Item Return='") + a[0] + "' \tHotKey='" + a[0] + "'>" + a[1] + "</Item>";
-    s += "</Item>";
-    s += "<Item SubMenu='欄位操作'\tHotKey=''\tReturn=''>";
-    s += "<Item Return='S_LEFT' \tHotKey='S_LEFT'>欄位左移</Item>";
-    s += "<Item Return='S_RIGHT' \tHotKey='S_RIGHT'>欄位右移</Item>";
-    s += "<Item Return='INS' \tHotKey='INS'>插入新欄位</Item>";
-    s += "<Item Return='DEL' \tHotKey='DEL'>刪除欄位</Item>";
-    s += "<Item Return='LEFT' \tHotKey='LEFT'>向左選取表格欄位</Item>";
-    s += "<Item Return='RIGHT' \tHotKey='RIGHT'>向右選取表格欄位</Item>";
-    s += "</Item>";
-    s += "<Item Return='HOME' \tHotKey='HOME'>第一筆資料</Item>";
-    s += "<Item Return='END' \tHotKey='END'>最後一筆資料</Item>";
-    s += "<Item Return='U' \tHotKey='U'>報價字型設定</Item>";
-    s += "<Item Set='分隔線' />";
-    s += "<Item Return='SPACE' \tHotKey='SPACE'>資料排序</Item>";
-    s += "<Item Return='F8' \tHotKey='F8/ENTER'>日線技術分析</Item>";
-    s += "<Item Return='F9' \tHotKey='F9'>分線技術分析</Item>";
-    if (m_iScreenCode != 289) s += "<Item Return='A_F10' \tHotKey='A_F10'>加入自選股</Item>";
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
+    // No lead; a space and a tab before each hot key but the first's.
+    using R = N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszKey, const char* pszText, unsigned uWhen = 0, const char* pszHotKey = nullptr) {
+        return R{pszKey, pszHotKey, pszText, "", " \t", uWhen};
+    };
+    constexpr unsigned kAddSelf = 1;  // not on the screen 289 table
+    static const R kRows[] = {
+        {"ESC", "ESC", "返回", "", " "},
+        N_Frame::oHelpSubMenu("基本面分析操作", "", "", ""),
+        row("A", "公司基本面總覽"),
+        row("B", "除權除息增資"),
+        row("C", "營收盈餘"),
+        row("D", "營業能力"),
+        row("E", "重要財務指標"),
+        row("F", "總體經濟"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("欄位操作", "", "", ""),
+        row("S_LEFT", "欄位左移"),
+        row("S_RIGHT", "欄位右移"),
+        row("INS", "插入新欄位"),
+        row("DEL", "刪除欄位"),
+        row("LEFT", "向左選取表格欄位"),
+        row("RIGHT", "向右選取表格欄位"),
+        N_Frame::oHelpEndSubMenu(),
+        row("HOME", "第一筆資料"),
+        row("END", "最後一筆資料"),
+        row("U", "報價字型設定"),
+        N_Frame::oHelpSeparator(""),
+        row("SPACE", "資料排序"),
+        row("F8", "日線技術分析", 0, "F8/ENTER"),
+        row("F9", "分線技術分析"),
+        row("A_F10", "加入自選股", kAddSelf),
+    };
+    s = N_Frame::sHelpMenuText(kRows, true, m_iScreenCode != 289 ? kAddSelf : 0);
 }
 
 void C_TableBAS::vShowMenu(bool bMouse, int32_t x, int32_t y) {

@@ -11,6 +11,7 @@
 #include "display/InputQueue.h"
 #include "foundation/Channel.h"
 #include "foundation/IniFile.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
@@ -87,25 +88,25 @@ void vWriteHomePage(int iPage) {
 }  // namespace
 
 std::string sHomePageMenuText(bool bContext, int iChannel) {
-    std::string s = "<Menu>";
-    if (bContext) {
-        s += "    <Item Return='ESC' HotKey='ESC'>返回</Item>";
-        s += "    <Item Return='F1' HotKey='F1'>功能查詢鍵</Item>";
-        s += "    <Item Return='A_F10' HotKey='A_F10'>加入自選股</Item>";
-    }
-    s += "    <Item Return='S_F11' HotKey='S_F11'>進階基本分析</Item>";
-    s += "    <Item Return='C_I' HotKey='C_I'>產業總覽</Item>";
-    if (!bContext) {
-        s += "    <Item Return='UP' HotKey='↑'>向上翻頁</Item>";
-        s += "    <Item Return='DOWN' HotKey='↓'>向下翻頁</Item>";
-        s += "    <Item Return='PGUP' HotKey='PGUP'>向上選股</Item>";
-        s += "    <Item Return='PGDN' HotKey='PGDN'>向下選股</Item>";
-    }
-    s += "    <Item Return='?'    HotKey='?'>查詢個股</Item>";
-    s += iChannel >= 0 ? " <Item Return='HIDE_KEY_LF'      HotKey=''>關閉連動視窗</Item>"
-                       : " <Item Return='HIDE_KEY_L0'      HotKey=''>開啟連動視窗</Item>";
-    N_Frame::vAppendLayoutMenu(s);
-    return s + "</Menu>";
+    constexpr unsigned kContext = 1, kPage = 2, kLinked = 4, kUnlinked = 8;
+    constexpr auto row = [](const char* pszKey, const char* pszHotKey, const char* pszText, unsigned uWhen = 0) {
+        return N_Frame::T_HelpMenuRow{pszKey, pszHotKey, pszText, "    ", " ", uWhen};
+    };
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        row("ESC", "ESC", "返回", kContext),
+        row("F1", "F1", "功能查詢鍵", kContext),
+        row("A_F10", "A_F10", "加入自選股", kContext),
+        row("S_F11", "S_F11", "進階基本分析"),
+        row("C_I", "C_I", "產業總覽"),
+        row("UP", "↑", "向上翻頁", kPage),
+        row("DOWN", "↓", "向下翻頁", kPage),
+        row("PGUP", "PGUP", "向上選股", kPage),
+        row("PGDN", "PGDN", "向下選股", kPage),
+        {"?", "?", "查詢個股", "    ", "    "},
+        {"HIDE_KEY_LF", "", "關閉連動視窗", " ", "      ", kLinked},
+        {"HIDE_KEY_L0", "", "開啟連動視窗", " ", "      ", kUnlinked},
+    };
+    return N_Frame::sHelpMenuText(kRows, true, (bContext ? kContext : kPage) | (iChannel >= 0 ? kLinked : kUnlinked));
 }
 
 const char* pszHomePageTitle(int iPage) { return iPage >= 0 && iPage < C_BAS_HOMEPAGE::kPages ? kHomeTitles[iPage] : ""; }

@@ -347,57 +347,61 @@ int32_t C_OCS_TickManager::iRun() {
 // ---- keys ------------------------------------------------------------------------------
 
 std::string C_OCS_TickManager::sBuildMenu(bool bFull) const {
-    std::string s = "<Menu>";
-    auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
-    if (bFull) {
-        s += "<SubMenu Text='主畫面'>";
-        item("ESC", "返回");
-        item("ENTER", "個股走勢圖");
-        item("F2", "大盤走勢");
-        item("F3", "自選股報價畫面");
-        item("F4", "上市股票報價");
-        item("F5", "九/十九大類股走勢");
-        item("F6", "大盤分時明細");
-        item("F7", "潮汐分析");
-        item("F8", "日線技術分析");
-        s += "</SubMenu><SubMenu Text='報價'>";
-        item("SPACE", "個股分時明細");
-        item("TAB", "買賣五檔切換分價量表");
-        s += "</SubMenu><SubMenu Text='設定'>";
-        vAppendTickCursorMenu(s, true);
-        N_Frame::vAppendLayoutMenu(s);
-        item("L", "指數及新聞列切換");
-        item("DEL", "自動翻頁開關");
-        item("S_DEL", "翻頁時間設定");
-        vAppendTickFullMenuTail(s, m_iLinkGroup);
-        return s;
-    }
-    item("ESC", "返回");
-    item("SPACE", "個股分時明細");
-    item("TAB", "買賣五檔/分價量表");
-    item("?", "查詢個股");
-    item("L", "指數及新聞列切換");
-    vAppendTickCursorMenu(s, true);
-    item("A_F10", "快速儲存自選股");
-    item("L", "指數及新聞列切換");
-    item("DEL", "自動翻頁開關");
-    item("S_DEL", "翻頁時間設定");
-    vAppendTickLinkItem(s, m_iLinkGroup);
-    s += "\t<Item Set='標題'\tBackground='黑'>  </Item>";
-    item("F1", "F1索引鍵");
-    item("F2", "大盤走勢");
-    item("F8", "日線技術分析");
-    item("F3", "自選股報價");
-    item("F4", "上市股票報價");
-    item("A_F7", "國際重要指數");
-    item("C_F10", "國際指數報價");
-    item("F5", "九/十九大類股走勢");
-    item("F11", "基本面分析");
-    item("S_F11", "進階基本分析Web");
-    item("A_F11", "個股新聞");
-    item("C_I", "產業總覽(加值)");
-    s += "</Menu>";
-    return s;
+    using R = N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszKey, const char* pszText) { return R{pszKey, pszKey, pszText}; };
+    static const R kFull[] = {
+        N_Frame::oHelpTextMenu("主畫面"),
+        row("ESC", "返回"),
+        row("ENTER", "個股走勢圖"),
+        row("F2", "大盤走勢"),
+        row("F3", "自選股報價畫面"),
+        row("F4", "上市股票報價"),
+        row("F5", "九/十九大類股走勢"),
+        row("F6", "大盤分時明細"),
+        row("F7", "潮汐分析"),
+        row("F8", "日線技術分析"),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("報價"),
+        row("SPACE", "個股分時明細"),
+        row("TAB", "買賣五檔切換分價量表"),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("設定"),
+        N_Frame::oHelpRows(kIndexTickCursorMenu),
+        N_Frame::kHelpLayoutMenu,
+        row("L", "指數及新聞列切換"),
+        row("DEL", "自動翻頁開關"),
+        row("S_DEL", "翻頁時間設定"),
+        N_Frame::oHelpRows(kIndexTickFullMenuTail),
+    };
+    static const R kShort[] = {
+        row("ESC", "返回"),
+        row("SPACE", "個股分時明細"),
+        row("TAB", "買賣五檔/分價量表"),
+        row("?", "查詢個股"),
+        row("L", "指數及新聞列切換"),
+        N_Frame::oHelpRows(kIndexTickCursorMenu),
+        row("A_F10", "快速儲存自選股"),
+        row("L", "指數及新聞列切換"),
+        row("DEL", "自動翻頁開關"),
+        row("S_DEL", "翻頁時間設定"),
+        N_Frame::oHelpRows(kTickLinkKeyRows),
+        N_Frame::oHelpTitle("  ", "Background='黑'", "\t", "\t"),
+        row("F1", "F1索引鍵"),
+        row("F2", "大盤走勢"),
+        row("F8", "日線技術分析"),
+        row("F3", "自選股報價"),
+        row("F4", "上市股票報價"),
+        row("A_F7", "國際重要指數"),
+        row("C_F10", "國際指數報價"),
+        row("F5", "九/十九大類股走勢"),
+        row("F11", "基本面分析"),
+        row("S_F11", "進階基本分析Web"),
+        row("A_F11", "個股新聞"),
+        row("C_I", "產業總覽(加值)"),
+    };
+    // The cursor submenu's position row on both menus.
+    return sTickScreenMenu(bFull ? std::span<const R>(kFull) : std::span<const R>(kShort), m_iLinkGroup,
+                           kIndexTickCursorPosition);
 }
 
 int32_t C_OCS_TickManager::iQuoteType(int iType, int32_t iScreen) {

@@ -353,52 +353,55 @@ int32_t C_TickScreenBase::iFollowLinkMessage(const std::string& sText) {
 // ---- keys ------------------------------------------------------------------------------
 
 std::string C_TickScreenBase::sBuildMenu(bool bFull) const {
-    const bool bNational = m_eScreen == S_NATIONAL;
-    std::string s = "<Menu>";
-    auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
-    if (bFull) {
-        s += "<SubMenu Text='主畫面'>";
-        item("ESC", "返回");
-        if (!bNational) item("F2", "大盤走勢");
-        item("F3", "自選股報價畫面");
-        item("F4", "上市股票報價");
-        if (!bNational) item("F5", "九/十九大類股走勢");
-        item("F8", "日線技術分析");
-        if (bNational) item("F9", "分線技術分析");
-        s += "</SubMenu><SubMenu Text='報價'>";
-        item("SPACE", "個股分時明細");
-        if (bNational) {
-            item("TAB", "時間刻度切換");
-            item("W", "均價線切換");
-        }
-        s += "</SubMenu><SubMenu Text='設定'>";
-        vAppendTickCursorMenu(s, false);
-        N_Frame::vAppendLayoutMenu(s);
-        item("L", "指數及新聞列切換");
-        vAppendTickFullMenuTail(s, m_iLinkGroup);
-        return s;
-    }
-    item("ESC", "返回");
-    item("F8", bNational ? "技術分析" : "日線技術分析");
-    item("SPACE", "分時價量明細");
-    if (bNational) {
-        item("TAB", "時間刻度切換");
-        item("W", "均價線切換");
-    }
-    item("L", "指數及新聞列切換");
-    item("C_B", "即時資料補送");
-    vAppendTickLinkItem(s, m_iLinkGroup);
-    item("C_N", "即時新聞總覽");
-    s += "\t<Item Set='分隔線' />";
-    item("PGUP", "上一個商品");
-    item("PGDN", "下一個商品");
-    item("HOME", "第一筆價位");
-    item("END", "最後一筆價位");
-    vTickMenuItem(s, "", "左右鍵", "游標移動");
-    vTickMenuItem(s, "", "Shift+左右鍵", "游標快速移動");
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
+    // The national screens' rows and the others'.
+    constexpr uint32_t kNational = 1, kOther = 2;
+    using R = N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszKey, const char* pszText, uint32_t uWhen = 0) {
+        return R{pszKey, pszKey, pszText, "\t", "\t", uWhen};
+    };
+    static const R kFull[] = {
+        N_Frame::oHelpTextMenu("主畫面"),
+        row("ESC", "返回"),
+        row("F2", "大盤走勢", kOther),
+        row("F3", "自選股報價畫面"),
+        row("F4", "上市股票報價"),
+        row("F5", "九/十九大類股走勢", kOther),
+        row("F8", "日線技術分析"),
+        row("F9", "分線技術分析", kNational),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("報價"),
+        row("SPACE", "個股分時明細"),
+        row("TAB", "時間刻度切換", kNational),
+        row("W", "均價線切換", kNational),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("設定"),
+        N_Frame::oHelpRows(kIndexTickCursorMenu),
+        N_Frame::kHelpLayoutMenu,
+        row("L", "指數及新聞列切換"),
+        N_Frame::oHelpRows(kIndexTickFullMenuTail),
+    };
+    static const R kShort[] = {
+        row("ESC", "返回"),
+        row("F8", "技術分析", kNational),
+        row("F8", "日線技術分析", kOther),
+        row("SPACE", "分時價量明細"),
+        row("TAB", "時間刻度切換", kNational),
+        row("W", "均價線切換", kNational),
+        row("L", "指數及新聞列切換"),
+        row("C_B", "即時資料補送"),
+        N_Frame::oHelpRows(kTickLinkKeyRows),
+        row("C_N", "即時新聞總覽"),
+        N_Frame::kHelpMenuSeparator,
+        row("PGUP", "上一個商品"),
+        row("PGDN", "下一個商品"),
+        row("HOME", "第一筆價位"),
+        row("END", "最後一筆價位"),
+        {"", "左右鍵", "游標移動"},
+        {"", "Shift+左右鍵", "游標快速移動"},
+        N_Frame::kHelpLayoutMenu,
+    };
+    const uint32_t uIf = m_eScreen == S_NATIONAL ? kNational : kOther;
+    return bFull ? sTickScreenMenu(kFull, m_iLinkGroup, uIf) : sTickScreenMenu(kShort, m_iLinkGroup, uIf);
 }
 
 bool C_TickScreenBase::bMoveNavigator(int iStep) {

@@ -438,70 +438,73 @@ void C_IntlFinanceTickBoard::vBroadcast() {
 }
 
 std::string C_IntlFinanceTickBoard::sBuildMenu(bool bFull) const {
-    const char* pszLinkKey = m_iLinkGroup < 0 ? "HIDE_KEY_L0" : "HIDE_KEY_LF";
-    const char* pszLinkText = m_iLinkGroup < 0 ? "開啟連動視窗" : "關閉連動視窗";
-    std::string s = "<Menu>";
-    auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
-    auto sep = [&]() { s += "\t<Item Set='分隔線'></Item>"; };
-    if (bFull) {
-        s += "<SubMenu Text='主畫面'>";
-        item("ESC", "返回");
-        item("F3", "自選股報價畫面");
-        item("F4", "上市股票報價");
-        item("A_F7", "國際重要指數");
-        item("F8", "日線技術分析");
-        item("F9", "分線技術分析");
-        s += "</SubMenu><SubMenu Text='報價'>";
-        item("SPACE", "個股分時明細");
-        s += "</SubMenu><SubMenu Text='時間刻度'>";
-        item("+", "時間刻度放大");
-        item("-", "時間刻度縮小");
-        item("TAB", "時間刻度切換");
-        s += "</SubMenu><SubMenu Text='設定'><SubMenu Text='游標移動'>";
-        item("LEFT", "游標左移");
-        item("RIGHT", "游標右移");
-        item("S_LEFT", "游標快速左移");
-        item("S_RIGHT", "游標快速右移");
-        item("HOME", "游標左移到第一筆");
-        item("END", "游標右移到最後一筆");
-        s += "</SubMenu>";
-        item("L", "指數及新聞列切換");
-        item("C_B", "補傳即時資料");
-        item(pszLinkKey, pszLinkText);
-        s += "</SubMenu><SubMenu Text='重要資訊'>";
-        item("C_N", "即時新聞總覽");
-        item("S_F11", "進階基本分析Web");
-        item("C_I", "產業總覽(加值)");
-        item("S_F1", "交易所公告");
-        item("S_F2", "交易所緊急公告");
-        s += "</SubMenu><SubMenu Text='產品交流'>";
-        item("HIDE_KEY_TEACHINGWEBSITE", "線上教學");
-        item("HIDE_KEY_TARNFBWEBSITE", "產品交流FB");
-        item("HIDE_KEY_INVEST_NOTE", "投資筆記");
-        s += "</SubMenu>";
-    } else {
-        item("ESC", "返回");
-        item("F4", "上市股票報價");
-        item("F8", "技術分析");
-        item("A_F7", "國際重要指數");
-        item("SPACE", "分時價量明細");
-        sep();
-        item("L", "指數及新聞列切換");
-        item("C_B", "即時資料補送");
-        item(pszLinkKey, pszLinkText);
-        item("C_N", "即時新聞總覽");
-        item("S_F1", "交易所公告");
-        item("S_F2", "交易所緊急公告");
-        sep();
-        item("PGUP", "上一筆商品");
-        item("PGDN", "下一筆商品");
-        vTickMenuItem(s, "", "左右鍵", "游標移動");
-        vTickMenuItem(s, "", "Shift+左右鍵", "游標快速移動");
-        item("HOME", "游標移至第一筆(最左)");
-        item("END", "游標最後一筆(最右)");
-    }
-    s += "</Menu>";
-    return s;
+    using R = N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszKey, const char* pszText) { return R{pszKey, pszKey, pszText}; };
+    static const R kFull[] = {
+        N_Frame::oHelpTextMenu("主畫面"),
+        row("ESC", "返回"),
+        row("F3", "自選股報價畫面"),
+        row("F4", "上市股票報價"),
+        row("A_F7", "國際重要指數"),
+        row("F8", "日線技術分析"),
+        row("F9", "分線技術分析"),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("報價"),
+        row("SPACE", "個股分時明細"),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("時間刻度"),
+        row("+", "時間刻度放大"),
+        row("-", "時間刻度縮小"),
+        row("TAB", "時間刻度切換"),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("設定"),
+        N_Frame::oHelpTextMenu("游標移動"),
+        row("LEFT", "游標左移"),
+        row("RIGHT", "游標右移"),
+        row("S_LEFT", "游標快速左移"),
+        row("S_RIGHT", "游標快速右移"),
+        row("HOME", "游標左移到第一筆"),
+        row("END", "游標右移到最後一筆"),
+        N_Frame::kHelpEndTextMenu,
+        row("L", "指數及新聞列切換"),
+        row("C_B", "補傳即時資料"),
+        N_Frame::oHelpRows(kTickLinkKeyRows),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("重要資訊"),
+        row("C_N", "即時新聞總覽"),
+        row("S_F11", "進階基本分析Web"),
+        row("C_I", "產業總覽(加值)"),
+        row("S_F1", "交易所公告"),
+        row("S_F2", "交易所緊急公告"),
+        N_Frame::kHelpEndTextMenu,
+        N_Frame::oHelpTextMenu("產品交流"),
+        row("HIDE_KEY_TEACHINGWEBSITE", "線上教學"),
+        row("HIDE_KEY_TARNFBWEBSITE", "產品交流FB"),
+        row("HIDE_KEY_INVEST_NOTE", "投資筆記"),
+        N_Frame::kHelpEndTextMenu,
+    };
+    static const R kShort[] = {
+        row("ESC", "返回"),
+        row("F4", "上市股票報價"),
+        row("F8", "技術分析"),
+        row("A_F7", "國際重要指數"),
+        row("SPACE", "分時價量明細"),
+        N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::SeparatorPair),
+        row("L", "指數及新聞列切換"),
+        row("C_B", "即時資料補送"),
+        N_Frame::oHelpRows(kTickLinkKeyRows),
+        row("C_N", "即時新聞總覽"),
+        row("S_F1", "交易所公告"),
+        row("S_F2", "交易所緊急公告"),
+        N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::SeparatorPair),
+        row("PGUP", "上一筆商品"),
+        row("PGDN", "下一筆商品"),
+        {"", "左右鍵", "游標移動"},
+        {"", "Shift+左右鍵", "游標快速移動"},
+        row("HOME", "游標移至第一筆(最左)"),
+        row("END", "游標最後一筆(最右)"),
+    };
+    return bFull ? sTickScreenMenu(kFull, m_iLinkGroup) : sTickScreenMenu(kShort, m_iLinkGroup);
 }
 
 // The chart's width, cursor and lower pane; the next commodity.

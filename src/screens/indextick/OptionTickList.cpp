@@ -437,19 +437,20 @@ int32_t C_OptionTickListScreen::iStep() {
 }
 
 std::string C_OptionTickListScreen::sMenu() const {
-    std::string s = "<Menu>";
-    vTickMenuItem(s, "ESC", "ESC", "返回");
-    vTickMenuItem(s, "F3", "F3", "自選股票報價");
-    vTickMenuItem(s, "F4", "F4", "上市股票報價");
-    s += "\t<Item Set='分隔線'></Item>";
-    vTickMenuItem(s, "C_N", "C_N", "即時新聞總覽");
-    vTickMenuItem(s, "C_B", "C_B", "即時資料補送");
-    vTickMenuItem(s, "A_T", "A_T", "分時價量轉文字檔");
-    vTickMenuItem(s, "S_F1", "S_F1", "交易所公告");
-    vTickMenuItem(s, "S_F2", "S_F2", "交易所緊急公告");
-    s += "\t<Item Set='分隔線'></Item>";
-    vAppendTickListPagingMenu(s);
-    return s;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回"},
+        {"F3", "F3", "自選股票報價"},
+        {"F4", "F4", "上市股票報價"},
+        N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::SeparatorPair),
+        {"C_N", "C_N", "即時新聞總覽"},
+        {"C_B", "C_B", "即時資料補送"},
+        {"A_T", "A_T", "分時價量轉文字檔"},
+        {"S_F1", "S_F1", "交易所公告"},
+        {"S_F2", "S_F2", "交易所緊急公告"},
+        N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::SeparatorPair),
+        N_Frame::oHelpRows(kTickListPagingRows),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 bool C_OptionTickListScreen::bExport() {

@@ -288,20 +288,19 @@ int32_t C_TickDetailScreen::iShowNewestPage(N_GUI::N_Controls::C_GridView::I_Dat
 }
 
 std::string C_TickDetailScreen::sDetailMenuText(bool bEnter) {
-    std::string s = "<Menu>";
-    auto item = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
-    item("ESC", "ESC", "返回");
-    if (bEnter) item("ENTER", "ENTER", "個股走勢圖");
-    item("F3", "F3/F4", "報價畫面");
-    item("F8", "F8", "技術分析");
-    item("L", "L", "指數及新聞列切換");
-    item("C_B", "C_B", "即時資料補送");
-    item("C_N", "C_N", "即時新聞總覽");
-    item("PGUP", "PGUP", "上一頁");
-    item("PGDN", "PGDN", "下一頁");
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
+    constexpr unsigned kEnter = 1;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回"},
+        {"ENTER", "ENTER", "個股走勢圖", "\t", "\t", kEnter},
+        {"F3", "F3/F4", "報價畫面"},
+        {"F8", "F8", "技術分析"},
+        {"L", "L", "指數及新聞列切換"},
+        {"C_B", "C_B", "即時資料補送"},
+        {"C_N", "C_N", "即時新聞總覽"},
+        {"PGUP", "PGUP", "上一頁"},
+        {"PGDN", "PGDN", "下一頁"},
+    };
+    return N_Frame::sHelpMenuText(kRows, true, bEnter ? kEnter : 0);
 }
 
 bool C_TickDetailScreen::bSharedKey(int32_t k, int32_t& r) {

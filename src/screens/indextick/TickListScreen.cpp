@@ -136,13 +136,12 @@ int32_t iTickListReloadNotice(const std::string& s, const char* pszWho) {
     return SCREEN_QUOTE_MAIN;
 }
 
-void vAppendTickListPagingMenu(std::string& s) {
-    vTickMenuItem(s, "PGUP", "PGUP", "上一頁");
-    vTickMenuItem(s, "PGDN", "PGDN", "下一頁");
-    vTickMenuItem(s, "HOME", "HOME", "第一筆價位");
-    vTickMenuItem(s, "END", "END", "最後一筆價位");
-    s += "</Menu>";
-}
+const N_Frame::T_HelpMenuRow kTickListPagingRows[4] = {
+    {"PGUP", "PGUP", "上一頁"},
+    {"PGDN", "PGDN", "下一頁"},
+    {"HOME", "HOME", "第一筆價位"},
+    {"END", "END", "最後一筆價位"},
+};
 
 bool bTickListPollDue(uint32_t& dwPolled, N_ApKernel::C_Tick* p) {
     constexpr uint32_t kPollMs = 990;
@@ -629,11 +628,12 @@ int32_t C_SpreadTickListScreen::iStep() {
 }
 
 std::string C_SpreadTickListScreen::sMenu() const {
-    std::string s = "<Menu>";
-    vTickMenuItem(s, "ESC", "ESC", "返回");
-    vTickMenuItem(s, "C_B", "C_B", "即時資料補送");
-    vAppendTickListPagingMenu(s);
-    return s;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回"},
+        {"C_B", "C_B", "即時資料補送"},
+        N_Frame::oHelpRows(kTickListPagingRows),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 int32_t C_SpreadTickListScreen::iKindKey(int32_t k) {
@@ -724,19 +724,20 @@ void C_IndexTickListScreen::vDrawCaption() {
 }
 
 std::string C_IndexTickListScreen::sMenu() const {
-    std::string s = "<Menu>";
-    vTickMenuItem(s, "ESC", "ESC", "返回");
-    vTickMenuItem(s, "F3", "F3", "自選股票報價");
-    vTickMenuItem(s, "F4", "F4", "上市股票報價");
-    vTickMenuItem(s, "F8", "F8", "技術分析");
-    s += "\t<Item Set='分隔線'></Item>";
-    vTickMenuItem(s, "C_B", "C_B", "即時資料補送");
-    vTickMenuItem(s, "C_N", "C_N", "即時新聞總覽");
-    vTickMenuItem(s, "S_F1", "S_F1", "交易所公告");
-    vTickMenuItem(s, "S_F2", "S_F2", "交易所緊急公告");
-    s += "\t<Item Set='分隔線'></Item>";
-    vAppendTickListPagingMenu(s);
-    return s;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回"},
+        {"F3", "F3", "自選股票報價"},
+        {"F4", "F4", "上市股票報價"},
+        {"F8", "F8", "技術分析"},
+        N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::SeparatorPair),
+        {"C_B", "C_B", "即時資料補送"},
+        {"C_N", "C_N", "即時新聞總覽"},
+        {"S_F1", "S_F1", "交易所公告"},
+        {"S_F2", "S_F2", "交易所緊急公告"},
+        N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::SeparatorPair),
+        N_Frame::oHelpRows(kTickListPagingRows),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 void C_TickListScreen::vSetActiveQuoteType(uint8_t byType) {

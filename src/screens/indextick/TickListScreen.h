@@ -6,6 +6,7 @@
 // list kind brings its title, row source, caption, keys, menu and
 // settings. Screen 478 lists a spread's ticks with signed prices
 // (SETTING.DAT "共用設定", row "Lower_Status").
+#include "frame/HelpMenus.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/QuoScreen.h"
 #include "frame/QuoTitle.h"
@@ -61,8 +62,8 @@ void vTickListDecimalGlyphs(std::string& s, int d);
 // A reload notice of the lists: 144 for "台指期貨,手動清盤" (any letter
 // case), traced as "★<pszWho>收到[<text>]回報價★", else 0.
 int32_t iTickListReloadNotice(const std::string& sText, const char* pszWho);
-// The lists' menu end: the paging and first/last items, then the close.
-void vAppendTickListPagingMenu(std::string& s);
+// The lists' menu end: the paging and first/last items.
+extern const N_Frame::T_HelpMenuRow kTickListPagingRows[4];
 // The rows' poll: true at most every kPollMs (dwPolled the last), and only
 // when the tick store reports new ticks.
 bool bTickListPollDue(uint32_t& dwPolled, N_ApKernel::C_Tick* pTick);

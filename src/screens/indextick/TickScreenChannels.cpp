@@ -36,34 +36,21 @@ bool bLinkDigits(const std::string& s) {
     return true;
 }
 
-void vAppendTickCursorMenu(std::string& s, bool bPosition) {
-    static const char* const kItems[][3] = {
-        {"LEFT", "←", "游標左移"},          {"RIGHT", "→", "游標右移"},
-        {"S_LEFT", "S_←", "游標快速左移"},  {"S_RIGHT", "S_→", "游標快速右移"},
-        {"HOME", "HOME", "游標左移到第一筆"}, {"END", "END", "游標右移到最後一筆"},
-    };
-    s += "<SubMenu Text='游標移動'>";
-    if (bPosition) vTickMenuItem(s, "BACKSPACE", "BACKSPACE", "遊標位置顯示");
-    for (const auto& i : kItems) vTickMenuItem(s, i[0], i[1], i[2]);
-    s += "</SubMenu>";
-}
+const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[4] = {
+    N_Frame::oHelpTextMenu("游標移動"),
+    {"BACKSPACE", "BACKSPACE", "遊標位置顯示", "\t", "\t", kIndexTickCursorPosition},
+    N_Frame::oHelpRows(kTickCursorKeys),
+    N_Frame::kHelpEndTextMenu,
+};
 
-void vAppendTickLinkItem(std::string& s, int32_t iLinkGroup) {
-    if (iLinkGroup < 0) vTickMenuItem(s, "HIDE_KEY_L0", "HIDE_KEY_L0", "開啟連動視窗");
-    else vTickMenuItem(s, "HIDE_KEY_LF", "HIDE_KEY_LF", "關閉連動視窗");
-}
-
-void vAppendTickFullMenuTail(std::string& s, int32_t iLinkGroup) {
-    auto item = [&](const char* r, const char* t) { vTickMenuItem(s, r, r, t); };
-    item("C_B", "補傳即時資料");
-    vAppendTickLinkItem(s, iLinkGroup);
-    s += "</SubMenu><SubMenu Text='重要資訊'>";
-    item("C_N", "即時新聞總覽");
-    item("S_F11", "進階基本分析Web");
-    item("C_I", "產業總覽(加值)");
-    s += "</SubMenu><SubMenu Text='產品交流'>";
-    vTickMenuItem(s, "HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
-    vTickMenuItem(s, "HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB");
-    vTickMenuItem(s, "HIDE_KEY_INVEST_NOTE", "", "投資筆記");
-    s += "</SubMenu></Menu>";
-}
+const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[9] = {
+    {"C_B", "C_B", "補傳即時資料"},
+    N_Frame::oHelpRows(kTickLinkKeyRows),
+    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpTextMenu("重要資訊"),
+    {"C_N", "C_N", "即時新聞總覽"},
+    {"S_F11", "S_F11", "進階基本分析Web"},
+    {"C_I", "C_I", "產業總覽(加值)"},
+    N_Frame::kHelpEndTextMenu,
+    N_Frame::oHelpRows(kTickProductsTextMenu),
+};

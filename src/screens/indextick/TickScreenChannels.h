@@ -55,13 +55,12 @@ inline bool bTickScreenMouseKey(int32_t k) {
     return k >= 0xFFD0 && k <= 0xFFDF && k != MOUSE_WHEEL_UP && k != MOUSE_WHEEL_DOWN;
 }
 
-// The menu's submenu 游標移動 (with 遊標位置顯示 first when bPosition).
-void vAppendTickCursorMenu(std::string& s, bool bPosition);
-// 開啟連動視窗 (group -1) or 關閉連動視窗.
-void vAppendTickLinkItem(std::string& s, int32_t iLinkGroup);
-// The full menu's end: 補傳即時資料 and the linkage item closing 設定,
-// then 重要資訊 and 產品交流, and the menu's close.
-void vAppendTickFullMenuTail(std::string& s, int32_t iLinkGroup);
+// The menus' rows (built by sTickScreenMenu): the submenu 游標移動, with
+// 遊標位置顯示 first under kIndexTickCursorPosition; the full menu's end, 補傳即時資料
+// and the linkage item closing 設定, then 重要資訊 and 產品交流.
+inline constexpr uint32_t kIndexTickCursorPosition = 1u << 29;
+extern const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[4];
+extern const N_Frame::T_HelpMenuRow kIndexTickFullMenuTail[9];
 
 inline N_GUI::T_GuiEvent tTickScreenKeyEvent(int32_t k) {
     N_GUI::T_GuiEvent e;

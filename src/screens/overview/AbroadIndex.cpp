@@ -15,6 +15,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/MenuText.h"
@@ -429,49 +430,37 @@ int C_Abroad_Index::iRun() {
 }
 
 std::string C_Abroad_Index::sBuildMenuText() const {
-    struct T_Item {
-        const char* pszReturn;
-        const char* pszHotKey;
-        const char* pszText;
+    // The first group a tab in; the later ones, each after a separator, four spaces.
+    constexpr auto later = [](const char* pszKey, const char* pszText, const char* pszGap = "\t\t") {
+        return N_Frame::T_HelpMenuRow{pszKey, pszKey, pszText, "    ", pszGap};
     };
-    static const T_Item kFirst[] = {
-        {"ESC", "ESC", "返回"},           {"F2", "F2", "大盤走勢"},        {"F3", "F3/F4", "報價畫面"},
-        {"F5", "F5", "九/十九大類股走勢"}, {"F6", "F6", "大盤分時明細"},    {"F7", "F7", "潮汐分析圖"},
-        {"ENTER", "ENTER", "個股走勢圖"}, {"F8", "F8", "日線技術分析"},
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "\t", "\t\t"},
+        {"F2", "F2", "大盤走勢", "\t", "\t\t"},
+        {"F3", "F3/F4", "報價畫面", "\t", "\t\t"},
+        {"F5", "F5", "九/十九大類股走勢", "\t", "\t\t"},
+        {"F6", "F6", "大盤分時明細", "\t", "\t\t"},
+        {"F7", "F7", "潮汐分析圖", "\t", "\t\t"},
+        {"ENTER", "ENTER", "個股走勢圖"},
+        {"F8", "F8", "日線技術分析", "\t", "\t\t"},
+        N_Frame::kHelpMenuSeparator,
+        later("TAB", "漲跌/漲跌幅切換"),
+        later("F10", "自定國際商品"),
+        later("C_B", "即時資料補送"),
+        N_Frame::kHelpMenuSeparator,
+        later("C_N", "即時新聞總覽"),
+        later("L", "指數及新聞列切換"),
+        later("S_F1", "交易所公告"),
+        later("S_F2", "交易所緊急公告"),
+        N_Frame::kHelpMenuSeparator,
+        later("?", "查詢個股"),
+        later("F11", "個股基本面分析"),
+        later("A_F11", "個股新聞", "\t"),
+        N_Frame::kHelpMenuSeparator,
+        later("C_F7", "鐵衛主力追蹤系統"),
+        later("S_F7", "雪鴞追蹤系統"),
     };
-    static const T_Item kLater[][7] = {
-        {{"TAB", "TAB", "漲跌/漲跌幅切換"}, {"F10", "F10", "自定國際商品"}, {"C_B", "C_B", "即時資料補送"}},
-        {{"C_N", "C_N", "即時新聞總覽"}, {"L", "L", "指數及新聞列切換"}, {"S_F1", "S_F1", "交易所公告"},
-         {"S_F2", "S_F2", "交易所緊急公告"}},
-        {{"?", "?", "查詢個股"}, {"F11", "F11", "個股基本面分析"}, {"A_F11", "A_F11", "個股新聞"}},
-        {{"C_F7", "C_F7", "鐵衛主力追蹤系統"}, {"S_F7", "S_F7", "雪鴞追蹤系統"}},
-    };
-    std::string s = "<Menu>";
-    for (const T_Item& t : kFirst) {
-        s += "\t<Item Return='";
-        s += t.pszReturn;
-        s += std::string(t.pszReturn) == "ENTER" ? "'\tHotKey='" : "'\t\tHotKey='";
-        s += t.pszHotKey;
-        s += "'>";
-        s += t.pszText;
-        s += "</Item>";
-    }
-    for (const auto& group : kLater) {
-        s += "\t<Item Set='分隔線' />";
-        for (const T_Item& t : group) {
-            if (!t.pszReturn) break;
-            s += "    <Item Return='";
-            s += t.pszReturn;
-            s += std::string(t.pszReturn) == "A_F11" ? "'\tHotKey='" : "'\t\tHotKey='";
-            s += t.pszHotKey;
-            s += "'>";
-            s += t.pszText;
-            s += "</Item>";
-        }
-    }
-    N_Frame::vAppendLayoutMenu(s);
-    s += "</Menu>";
-    return s;
+    return N_Frame::sHelpMenuText(kRows, true);
 }
 
 void C_Abroad_Index::vChooseCommodity() {

@@ -1,4 +1,5 @@
 #include "screens/overview/IndexesBoard.h"
+#include "screens/overview/OverviewMenuRows.h"
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
@@ -13,6 +14,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/WholeFile.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -91,17 +93,6 @@ public:
 private:
     C_SHUTTLE*& m_rpNavigator;
 };
-
-// Menu rows: a submenu opens with its caption and closes with vClose.
-void vOpen(std::string& s, const char* pszCaption) {
-    s += "<Item SubMenu='";
-    s += pszCaption;
-    s += "'\tHotKey=''>";
-}
-void vClose(std::string& s) { s += "</Item>"; }
-void vRow(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
-    N_Frame::vAppendMenuRow(s, pszReturn, pszText, pszHotKey);
-}
 
 }  // namespace
 
@@ -690,63 +681,66 @@ int C_IndexesScreen::iRun() {
 }
 
 std::string C_IndexesScreen::sMenuText(bool bFull) {
-    std::string s = "<Menu>";
-    if (bFull) {
-        vOpen(s, "主畫面");
-        for (const auto& r : {std::pair{"ESC", "返回"}, {"ENTER", "個股走勢圖"}, {"F2", "大盤走勢"},
-                              {"F5", "九/十九大類股走勢"}, {"F6", "大盤分時明細"}, {"F7", "潮汐分析"},
-                              {"F8", "日線技術分析"}, {"F9", "分線技術分析"}})
-            vRow(s, r.first, r.second);
-        vClose(s);
-        vOpen(s, "商品報價");
-        for (const auto& r : {std::pair{"F3", "自選股票報價"}, {"F4", "上市股票報價"}, {"A_F3", "上櫃股票報價"},
-                              {"S_F4", "上市櫃股票報價"}, {"C_F2", "興櫃股票報價"}, {"C_F3", "權證綜合報價"},
-                              {"A_F2", "指數期貨報價"}, {"A_F6", "個股期貨報價"}, {"A_F8", "股票選檡權報價"},
-                              {"C_F8", "國際商品報價"}, {"C_F9", "期貨價差商品報價"}, {"A_F7", "國際重要指數"},
-                              {"C_F10", "國際指數報價"}, {"C_P", "ETF股報價"}, {"A_F5", "類股報價"}})
-            vRow(s, r.first, r.second);
-        vClose(s);
-        vOpen(s, "特別報價");
-        vRow(s, "C_J", "現貨與近遠月商品顯示");
-        vClose(s);
-        vOpen(s, "設定");
-        N_Frame::vAppendLayoutMenu(s);
-        vRow(s, "U", "報價字型設定");
-        vRow(s, "L", "指數及新聞列切換");
-        vRow(s, "C_LEFT", "報價項目向左移動", "C_←");
-        vRow(s, "C_RIGHT", "報價項目向右移動", "C_→");
-        vRow(s, "-", "報價項目設定");
-        vClose(s);
-        vOpen(s, "重要資訊");
-        for (const auto& r : {std::pair{"C_N", "即時新聞總覽"}, {"S_F11", "進階基本分析Web"}, {"S_F1", "交易所公告"},
-                              {"S_F2", "交易所緊急公告"}})
-            vRow(s, r.first, r.second);
-        vClose(s);
-        vOpen(s, "加值");
-        vRow(s, "C_I", "產業總覽");
-        vClose(s);
-        vOpen(s, "產品交流");
-        vRow(s, "HIDE_KEY_TEACHINGWEBSITE", "線上教學", "");
-        vRow(s, "HIDE_KEY_TARNFBWEBSITE", "產品交流FB", "");
-        vRow(s, "HIDE_KEY_INVEST_NOTE", "投資筆記", "");
-        vClose(s);
-    } else {
-        for (const auto& r : {std::pair{"ESC", "返回"}, {"F2", "大盤走勢"}, {"F3", "自選股票報價"},
-                              {"F4", "上市股票報價"}, {"F5", "九/十九大類股走勢"}, {"F6", "大盤分時明細"},
-                              {"F7", "潮汐分析圖"}, {"F8", "日線技術分析"}, {"F9", "分線技術分析"},
-                              {"A_F2", "台指期價報價"}, {"A_F3", "上櫃股票報價"}, {"A_F8", "股票選擇權報價"},
-                              {"C_F2", "興櫃報價"}, {"C_F3", "權證綜合報價"}, {"C_F9", "價差報價"},
-                              {"C_F10", "國際指數報價"}, {"A_F7", "國際重要指數"}, {"S_F11", "進階基本分析"},
-                              {"C_I", "產業總覽"}})
-            vRow(s, r.first, r.second);
-        s += "<Item Set='分隔線' />";
-        for (const auto& r : {std::pair{"C_N", "即時新聞總覽"}, {"S_F1", "交易所公告"}, {"S_F2", "交易所緊急公告"},
-                              {"L", "指數及新聞列切換"}, {"-", "報價項目設定"}, {"U", "報價字型切換"}})
-            vRow(s, r.first, r.second);
-        N_Frame::vAppendLayoutMenu(s);
-    }
-    s += "</Menu>";
-    return s;
+    using R = N_Frame::T_HelpMenuRow;
+    using N_OverviewMenus::oRow;
+    static const R kFull[] = {
+        N_Frame::oHelpRows(N_OverviewMenus::kMainScreens),
+        N_Frame::oHelpSubMenu("商品報價"),
+        oRow("F3", "自選股票報價"),
+        oRow("F4", "上市股票報價"),
+        oRow("A_F3", "上櫃股票報價"),
+        oRow("S_F4", "上市櫃股票報價"),
+        oRow("C_F2", "興櫃股票報價"),
+        oRow("C_F3", "權證綜合報價"),
+        oRow("A_F2", "指數期貨報價"),
+        oRow("A_F6", "個股期貨報價"),
+        oRow("A_F8", "股票選檡權報價"),
+        oRow("C_F8", "國際商品報價"),
+        oRow("C_F9", "期貨價差商品報價"),
+        oRow("A_F7", "國際重要指數"),
+        oRow("C_F10", "國際指數報價"),
+        oRow("C_P", "ETF股報價"),
+        oRow("A_F5", "類股報價"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("特別報價"),
+        oRow("C_J", "現貨與近遠月商品顯示"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("設定"),
+        N_Frame::oHelpRows(N_OverviewMenus::kSettingRows),
+        oRow("-", "報價項目設定"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("重要資訊"),
+        oRow("C_N", "即時新聞總覽"),
+        oRow("S_F11", "進階基本分析Web"),
+        oRow("S_F1", "交易所公告"),
+        oRow("S_F2", "交易所緊急公告"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpRows(N_OverviewMenus::kAddedValueAndProducts),
+    };
+    static const R kShort[] = {
+        N_Frame::oHelpRows(N_OverviewMenus::kShortHead),
+        oRow("F8", "日線技術分析"),
+        oRow("F9", "分線技術分析"),
+        oRow("A_F2", "台指期價報價"),
+        oRow("A_F3", "上櫃股票報價"),
+        oRow("A_F8", "股票選擇權報價"),
+        oRow("C_F2", "興櫃報價"),
+        oRow("C_F3", "權證綜合報價"),
+        oRow("C_F9", "價差報價"),
+        oRow("C_F10", "國際指數報價"),
+        oRow("A_F7", "國際重要指數"),
+        oRow("S_F11", "進階基本分析"),
+        oRow("C_I", "產業總覽"),
+        N_Frame::oHelpSeparator(""),
+        oRow("C_N", "即時新聞總覽"),
+        oRow("S_F1", "交易所公告"),
+        oRow("S_F2", "交易所緊急公告"),
+        oRow("L", "指數及新聞列切換"),
+        oRow("-", "報價項目設定"),
+        oRow("U", "報價字型切換"),
+        N_Frame::kHelpLayoutMenu,
+    };
+    return bFull ? N_Frame::sHelpMenuText(kFull, false) : N_Frame::sHelpMenuText(kShort, false);
 }
 
 // ---- entry ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "screens/overview/QuoInternationalScreen.h"
+#include "screens/overview/OverviewMenuRows.h"
 
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
@@ -16,6 +17,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
 #include "foundation/SharedSettingRows.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
@@ -73,16 +75,6 @@ enum : int {
     kLinkNone = 50543, kLink0 = 50544, kLink9 = 50553, kTeaching = 54017, kForum = 54018, kNotes = 54019,
     kClosing = 64537, kRedraw = 65385, kLeftButton = 65500, kDoubleClick = 65502, kRightButton = 65503,
 };
-
-void vOpen(std::string& s, const char* pszCaption) {
-    s += "<Item SubMenu='";
-    s += pszCaption;
-    s += "'\tHotKey=''>";
-}
-void vClose(std::string& s) { s += "</Item>"; }
-void vRow(std::string& s, const char* pszReturn, const char* pszText, const char* pszHotKey = nullptr) {
-    N_Frame::vAppendMenuRow(s, pszReturn, pszText, pszHotKey);
-}
 
 void vOnColumnThunk(void* p, N_GUI::T_GuiEvent*) {
     auto* self = static_cast<C_QuoInternationalScreen*>(p);
@@ -681,61 +673,59 @@ int C_QuoInternationalScreen::iRun() {
 }
 
 std::string C_QuoInternationalScreen::sMenuText(bool bFull) {
-    std::string s = "<Menu>";
-    if (bFull) {
-        vOpen(s, "主畫面");
-        for (const auto& r : {std::pair{"ESC", "返回"}, {"ENTER", "個股走勢圖"}, {"F2", "大盤走勢"},
-                              {"F5", "九/十九大類股走勢"}, {"F6", "大盤分時明細"}, {"F7", "潮汐分析"},
-                              {"F8", "日線技術分析"}, {"F9", "分線技術分析"}})
-            vRow(s, r.first, r.second);
-        vClose(s);
-        vOpen(s, "商品報價");
-        for (const auto& r : {std::pair{"F3", "自選股票報價"}, {"F4", "上市股票報價"}, {"A_F3", "上櫃股票報價"},
-                              {"S_F4", "上市櫃股票報價"}, {"C_F2", "興櫃股票報價"}, {"C_F3", "權證綜合報價"},
-                              {"A_F2", "指數期貨報價"}, {"A_F6", "個股期貨報價"}, {"C_F8", "國際商品報價"},
-                              {"C_F9", "期貨價差商品報價"}, {"A_F7", "國際重要指數"}, {"C_P", "ETF股報價"},
-                              {"A_F5", "類股報價"}})
-            vRow(s, r.first, r.second);
-        vClose(s);
-        vOpen(s, "特別報價");
-        vRow(s, "S_F3", "黃金操盤畫面");
-        vClose(s);
-        vOpen(s, "設定");
-        vOpen(s, "排序功能");
-        vRow(s, "S", "排序功能開關");
-        vClose(s);
-        N_Frame::vAppendLayoutMenu(s);
-        vRow(s, "U", "報價字型設定");
-        vRow(s, "L", "指數及新聞列切換");
-        vRow(s, "C_LEFT", "報價項目向左移動", "C_←");
-        vRow(s, "C_RIGHT", "報價項目向右移動", "C_→");
-        vRow(s, "SPACE", "依選擇項目排序");
-        vClose(s);
-        vOpen(s, "重要資訊");
-        vRow(s, "C_N", "即時新聞總覽");
-        vRow(s, "S_F11", "進階基本分析Web");
-        vClose(s);
-        vOpen(s, "加值");
-        vRow(s, "C_I", "產業總覽");
-        vClose(s);
-        vOpen(s, "產品交流");
-        vRow(s, "HIDE_KEY_TEACHINGWEBSITE", "線上教學", "");
-        vRow(s, "HIDE_KEY_TARNFBWEBSITE", "產品交流FB", "");
-        vRow(s, "HIDE_KEY_INVEST_NOTE", "投資筆記", "");
-        vClose(s);
-    } else {
-        for (const auto& r : {std::pair{"ESC", "返回"}, {"F2", "大盤走勢"}, {"F3", "自選股票報價"},
-                              {"F4", "上市股票報價"}, {"F5", "九/十九大類股走勢"}, {"F6", "大盤分時明細"},
-                              {"F7", "潮汐分析圖"}, {"F8", "技術分析日線"}, {"F9", "技術分析分線"},
-                              {"A_F2", "台指期貨報價"}, {"A_F3", "上櫃股票報價"}, {"C_F2", "興櫃報價報價"},
-                              {"C_F3", "權證綜合報價"}, {"C_F8", "國際金融報價"}, {"C_F9", "價差報價"},
-                              {"A_F7", "國際重要指數"}, {"S_F3", "黃金操盤畫面"}, {"C_N", "即時新聞總覽"},
-                              {"L", "指數及新聞列切換"}, {"U", "報價字型切換"}})
-            vRow(s, r.first, r.second);
-        N_Frame::vAppendLayoutMenu(s);
-    }
-    s += "</Menu>";
-    return s;
+    using R = N_Frame::T_HelpMenuRow;
+    using N_OverviewMenus::oRow;
+    static const R kFull[] = {
+        N_Frame::oHelpRows(N_OverviewMenus::kMainScreens),
+        N_Frame::oHelpSubMenu("商品報價"),
+        oRow("F3", "自選股票報價"),
+        oRow("F4", "上市股票報價"),
+        oRow("A_F3", "上櫃股票報價"),
+        oRow("S_F4", "上市櫃股票報價"),
+        oRow("C_F2", "興櫃股票報價"),
+        oRow("C_F3", "權證綜合報價"),
+        oRow("A_F2", "指數期貨報價"),
+        oRow("A_F6", "個股期貨報價"),
+        oRow("C_F8", "國際商品報價"),
+        oRow("C_F9", "期貨價差商品報價"),
+        oRow("A_F7", "國際重要指數"),
+        oRow("C_P", "ETF股報價"),
+        oRow("A_F5", "類股報價"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("特別報價"),
+        oRow("S_F3", "黃金操盤畫面"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("設定"),
+        N_Frame::oHelpSubMenu("排序功能"),
+        oRow("S", "排序功能開關"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpRows(N_OverviewMenus::kSettingRows),
+        oRow("SPACE", "依選擇項目排序"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpSubMenu("重要資訊"),
+        oRow("C_N", "即時新聞總覽"),
+        oRow("S_F11", "進階基本分析Web"),
+        N_Frame::oHelpEndSubMenu(),
+        N_Frame::oHelpRows(N_OverviewMenus::kAddedValueAndProducts),
+    };
+    static const R kShort[] = {
+        N_Frame::oHelpRows(N_OverviewMenus::kShortHead),
+        oRow("F8", "技術分析日線"),
+        oRow("F9", "技術分析分線"),
+        oRow("A_F2", "台指期貨報價"),
+        oRow("A_F3", "上櫃股票報價"),
+        oRow("C_F2", "興櫃報價報價"),
+        oRow("C_F3", "權證綜合報價"),
+        oRow("C_F8", "國際金融報價"),
+        oRow("C_F9", "價差報價"),
+        oRow("A_F7", "國際重要指數"),
+        oRow("S_F3", "黃金操盤畫面"),
+        oRow("C_N", "即時新聞總覽"),
+        oRow("L", "指數及新聞列切換"),
+        oRow("U", "報價字型切換"),
+        N_Frame::kHelpLayoutMenu,
+    };
+    return bFull ? N_Frame::sHelpMenuText(kFull, false) : N_Frame::sHelpMenuText(kShort, false);
 }
 
 // ---- entry ------------------------------------------------------------------------------

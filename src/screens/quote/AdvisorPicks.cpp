@@ -20,6 +20,7 @@
 #include "foundation/ScreenSetting.h"
 #include "foundation/StreamAdapter.h"
 #include "foundation/WholeFile.h"
+#include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/ScreenFrame.h"
@@ -459,9 +460,12 @@ std::vector<T_PickSource> vPickSources(int32_t iToday) {
 }
 
 std::string sPicksPopupMenuText() {
-    return std::string("<Menu>") + "    <Item Return='ESC' HotKey='ESC'>返回</Item>" +
-           "    <Item Return='ENTER' HotKey='ENTER'>個股走勢圖</Item>" +
-           "    <Item Return='F8' HotKey='F8'>技術分析</Item>" + "</Menu>";
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        {"ESC", "ESC", "返回", "    ", " "},
+        {"ENTER", "ENTER", "個股走勢圖", "    ", " "},
+        {"F8", "F8", "技術分析", "    ", " "},
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 T_PickSource tSavedPickSource() {

@@ -15,6 +15,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/HelpMenus.h"
 #include "frame/ServiceKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
@@ -444,59 +445,57 @@ void C_HNTQuoManager::vSelectTab(int32_t iTab) { m_oTabs.vSelectPage(iTab); }
 // ---------------------------------------------------------------- the menu
 
 std::string C_HNTQuoManager::sPopupMenuText() {
-    struct T_Line {
-        const char* pszMenu;
-        const char* pszReturn;
-        const char* pszHotKey;
-        const char* pszCaption;
+    // A row a line; the sub-menus' rows a tab in.
+    using R = N_Frame::T_HelpMenuRow;
+    constexpr auto row = [](const char* pszReturn, const char* pszHotKey, const char* pszText) {
+        return R{pszReturn, pszHotKey, pszText, "\t", "\t\t", 0, N_Frame::E_HelpMenuRow::Item, "\n"};
     };
-    static const T_Line kLines[] = {
-        {"主畫面", "ESC", "ESC", "返回"},
-        {"主畫面", "ENTER", "ENTER", "個股走勢圖"},
-        {"主畫面", "F2", "F2", "大盤走勢"},
-        {"主畫面", "F5", "F5", "九/十九大類股走勢"},
-        {"主畫面", "F6", "F6", "大盤分時明細"},
-        {"主畫面", "F7", "F7", "潮汐分析"},
-        {"主畫面", "F8", "F8", "日線技術分析"},
-        {"主畫面", "F9", "F9", "分線技術分析"},
-        {"主畫面", "C_F5", "C_F5", "分價量表"},
-        {"商品報價", "F3", "F3", "自選股報價"},
-        {"商品報價", "F4", "F4", "上市股票報價"},
-        {"商品報價", "A_F3", "A_F3", "上櫃股票報價"},
-        {"商品報價", "S_F4", "S_F4", "上市櫃股票報價"},
-        {"商品報價", "C_F3", "C_F3", "權證綜合報價"},
-        {"商品報價", "A_F2", "A_F2", "指數期貨報價"},
-        {"商品報價", "A_F6", "A_F6", "個股期貨報價"},
-        {"商品報價", "A_F7", "A_F7", "國際重要指數"},
-        {"商品報價", "C_P", "C_P", "ETF股報價"},
-        {"商品報價", "A_F5", "A_F5", "類股報價"},
-        {"設定", "C_TAB", "C_TAB", "切換頁籤視窗"},
-        {"設定", "U", "U", "報價字型設定"},
-        {"設定", "L", "L", "指數及新聞列切換"},
-        {"設定", "C_LEFT", "C_←", "報價項目向左移動"},
-        {"設定", "C_RIGHT", "C_→", "報價項目向右移動"},
-        {"設定", "SPACE", "SPACE", "依選擇項目排序"},
-        {"設定", "-", "-", "報價項目設定"},
-        {"重要資訊", "C_N", "C_N", "即時新聞總覽"},
-        {"重要資訊", "F11", "F11", "個股基本分析"},
-        {"重要資訊", "S_F11", "S_F11", "進階基本分析Web"},
-        {"產品交流", "HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"},
-        {"產品交流", "HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"},
-        {"產品交流", "HIDE_KEY_INVEST_NOTE", "", "投資筆記"},
+    constexpr R oEnd = N_Frame::oHelpEndSubMenu("", 0, "\n");
+    static const R kRows[] = {
+        N_Frame::oHelpSubMenu("主畫面", "\n", "", nullptr, 0, "\n"),
+        row("ESC", "ESC", "返回"),
+        row("ENTER", "ENTER", "個股走勢圖"),
+        row("F2", "F2", "大盤走勢"),
+        row("F5", "F5", "九/十九大類股走勢"),
+        row("F6", "F6", "大盤分時明細"),
+        row("F7", "F7", "潮汐分析"),
+        row("F8", "F8", "日線技術分析"),
+        row("F9", "F9", "分線技術分析"),
+        row("C_F5", "C_F5", "分價量表"),
+        oEnd,
+        N_Frame::oHelpSubMenu("商品報價", "", "", nullptr, 0, "\n"),
+        row("F3", "F3", "自選股報價"),
+        row("F4", "F4", "上市股票報價"),
+        row("A_F3", "A_F3", "上櫃股票報價"),
+        row("S_F4", "S_F4", "上市櫃股票報價"),
+        row("C_F3", "C_F3", "權證綜合報價"),
+        row("A_F2", "A_F2", "指數期貨報價"),
+        row("A_F6", "A_F6", "個股期貨報價"),
+        row("A_F7", "A_F7", "國際重要指數"),
+        row("C_P", "C_P", "ETF股報價"),
+        row("A_F5", "A_F5", "類股報價"),
+        oEnd,
+        N_Frame::oHelpSubMenu("設定", "", "", nullptr, 0, "\n"),
+        row("C_TAB", "C_TAB", "切換頁籤視窗"),
+        row("U", "U", "報價字型設定"),
+        row("L", "L", "指數及新聞列切換"),
+        row("C_LEFT", "C_←", "報價項目向左移動"),
+        row("C_RIGHT", "C_→", "報價項目向右移動"),
+        row("SPACE", "SPACE", "依選擇項目排序"),
+        row("-", "-", "報價項目設定"),
+        oEnd,
+        N_Frame::oHelpSubMenu("重要資訊", "", "", nullptr, 0, "\n"),
+        row("C_N", "C_N", "即時新聞總覽"),
+        row("F11", "F11", "個股基本分析"),
+        row("S_F11", "S_F11", "進階基本分析Web"),
+        oEnd,
+        N_Frame::oHelpSubMenu("產品交流", "", "", nullptr, 0, "\n"),
+        row("HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"),
+        row("HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"),
+        row("HIDE_KEY_INVEST_NOTE", "", "投資筆記"),
+        oEnd,
     };
-    std::string s = "<Menu>\n";
-    const char* pszOpen = nullptr;
-    for (const T_Line& l : kLines) {
-        if (!pszOpen || std::strcmp(pszOpen, l.pszMenu) != 0) {
-            if (pszOpen) s += "</Item>\n";
-            s += std::string("<Item SubMenu='") + l.pszMenu + "'\tHotKey=''>\n";
-            pszOpen = l.pszMenu;
-        }
-        s += std::string("\t<Item Return='") + l.pszReturn + "'\t\tHotKey='" + l.pszHotKey + "'>" + l.pszCaption +
-             "</Item>\n";
-    }
-    s += "</Item>\n</Menu>";
-    return s;
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 void C_HNTQuoManager::vShowPopupMenu(bool bMouse) {

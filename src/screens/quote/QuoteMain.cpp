@@ -11,6 +11,7 @@
 #include "display/InfoPopup.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
@@ -399,44 +400,32 @@ std::string C_Quote_Main::sPopMenuText(int32_t t, bool bMouse, bool bLinked, int
         return s;
     }
     if (bStock) {
-        struct T_Row {
-            const char* pszLabel;
-            const char* pszKey;
+        // The hot key before the Return in every row of this menu.
+        constexpr unsigned kOwnScreen = 1, kOtherScreen = 2, kLinked = 4, kUnlinked = 8;
+        constexpr auto row = [](const char* pszLabel, const char* pszKey, unsigned uWhen = 0) {
+            return N_Frame::T_HelpMenuRow{pszKey, pszKey, pszLabel, "", "\t", uWhen, N_Frame::E_HelpMenuRow::ItemHotKeyFirst};
         };
-        static const T_Row kFirst[] = {
-            {"返回", "ESC"}, {"個股走勢圖", "ENTER"}, {"自選股設定", "F10"}, {"全半報價畫面切換", "TAB"},
-            {"左右獨立報價畫面", "INS"}, {"上下獨立報價畫面", "S_INS"}, {"類股/相關權證", "Z"}, {"警示股設定", "G"},
-            {"報價字型設定", "U"}, {"報價項目設定", "-"}, {"指數及新聞列切換", "L"}, {"查詢個股", "?"},
-            {"快速儲存自選股", "A_F10"}, {"快速刪除自選股", "A_DEL"}, {"排序方式設定", "C_S"}, {"大單成交回報", "C_F1"},
-            {"分價量表", "C_F5"}, {"編輯備註欄", "E"}};
-        static const T_Row kSecond[] = {{"特別股報價切換", "C_D"}, {"財務專家選股", "AS_F3"}};
-        static const T_Row kThird[] = {
-            {"盤中即時價量提示", "S_F6"}, {"F1 索引鍵", "F1"}, {"大盤走勢", "F2"}, {"日線技術分析", "F8"},
-            {"分線技術分析", "F9"}, {"自選股報價", "F3"}, {"潛力股報價", "A_F4"}, {"上市股票報價", "F4"},
-            {"上櫃股票報價", "A_F3"}, {"上市櫃股票報價", "S_F4"}, {"興櫃股票報價", "C_F2"}, {"指數期貨報價", "A_F2"},
-            {"個股期貨報價", "A_F6"}, {"國際重要指數", "A_F7"}, {"國際指數報價", "C_F10"},
-            {"九/十九大類股走勢", "F5"}, {"分類股漲跌幅報價", "C_Q"}, {"成分股/類股編碼明細", "C_E"},
-            {"權證綜合報價", "C_F3"}, {"個股基本分析", "F11"}, {"進階基本分析Web", "S_F11"}, {"個股新聞", "A_F11"}};
-        auto row = [&s](const T_Row& r) {
-            s += "<Item HotKey='";
-            s += r.pszKey;
-            s += "'\tReturn='";
-            s += r.pszKey;
-            s += "'>";
-            s += r.pszLabel;
-            s += "</Item>";
+        static const N_Frame::T_HelpMenuRow kRows[] = {
+            row("返回", "ESC"), row("個股走勢圖", "ENTER"), row("自選股設定", "F10"), row("全半報價畫面切換", "TAB"),
+            row("左右獨立報價畫面", "INS"), row("上下獨立報價畫面", "S_INS"), row("類股/相關權證", "Z"), row("警示股設定", "G"),
+            row("報價字型設定", "U"), row("報價項目設定", "-"), row("指數及新聞列切換", "L"), row("查詢個股", "?"),
+            row("快速儲存自選股", "A_F10"), row("快速刪除自選股", "A_DEL"), row("排序方式設定", "C_S"), row("大單成交回報", "C_F1"),
+            row("分價量表", "C_F5"), row("編輯備註欄", "E"),
+            row("股票損益表", "B", kOwnScreen),
+            N_Frame::oHelpTitle(" 股票損益表", "Color='暗灰'", "", " ", kOtherScreen),
+            row("特別股報價切換", "C_D"), row("財務專家選股", "AS_F3"),
+            {"HIDE_KEY_LF", "", "關閉連動視窗", "", "\t", kLinked, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},
+            {"HIDE_KEY_L0", "", "開啟連動視窗", "", "\t", kUnlinked, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},
+            row("盤中即時價量提示", "S_F6"), row("F1 索引鍵", "F1"), row("大盤走勢", "F2"), row("日線技術分析", "F8"),
+            row("分線技術分析", "F9"), row("自選股報價", "F3"), row("潛力股報價", "A_F4"), row("上市股票報價", "F4"),
+            row("上櫃股票報價", "A_F3"), row("上市櫃股票報價", "S_F4"), row("興櫃股票報價", "C_F2"), row("指數期貨報價", "A_F2"),
+            row("個股期貨報價", "A_F6"), row("國際重要指數", "A_F7"), row("國際指數報價", "C_F10"),
+            row("九/十九大類股走勢", "F5"), row("分類股漲跌幅報價", "C_Q"), row("成分股/類股編碼明細", "C_E"),
+            row("權證綜合報價", "C_F3"), row("個股基本分析", "F11"), row("進階基本分析Web", "S_F11"), row("個股新聞", "A_F11"),
         };
-        s = "<Menu>";
-        for (const T_Row& r : kFirst) row(r);
-        if (iScreen == 0) row(T_Row{"股票損益表", "B"});
-        else s += "<Item Set='標題' Color='暗灰'> 股票損益表</Item>";
-        for (const T_Row& r : kSecond) row(r);
-        if (t == 6)
-            s += bLinked ? "<Item HotKey=''\tReturn='HIDE_KEY_LF'>關閉連動視窗</Item>"
-                         : "<Item HotKey=''\tReturn='HIDE_KEY_L0'>開啟連動視窗</Item>";
-        for (const T_Row& r : kThird) row(r);
-        s += "</Menu>";
-        return s;
+        // The link rows only on the self-chosen list's menu.
+        const unsigned uLink = t != 6 ? 0 : bLinked ? kLinked : kUnlinked;
+        return N_Frame::sHelpMenuText(kRows, false, (iScreen == 0 ? kOwnScreen : kOtherScreen) | uLink);
     }
     int32_t n = -1;
     switch (t) {

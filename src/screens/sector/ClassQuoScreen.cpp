@@ -10,6 +10,7 @@
 #include "display/KeyFilter.h"
 #include "display/KeyScript.h"
 #include "foundation/BugOut.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/MenuText.h"
@@ -184,7 +185,6 @@ public:
         bAddToUserStockGroup(edit, tKey, n);
     }
     void vOpenWebPage(const char* pszName) override { N_Frame::vOpenWebPage(pszName, ""); }
-    void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
     bool bChangeFontSize() override { return iRunFontSizeDialog(5, 2, 0) != 0; }
 };
 
@@ -825,57 +825,47 @@ int32_t C_ClassQuo::iRunAutoSortMenu() {
 std::string C_ClassQuo::sBuildClassQuoMenu() {
     const bool bStock = bStockFocused();
     const bool bDual = bIsDualView();
-    std::string s = "<Menu>";
-    auto item = [&s](const char* pszReturn, const char* pszHotKey, const char* pszLabel) {
-        s += "\t<Item Return='";
-        s += pszReturn;
-        s += "'\tHotKey='";
-        s += pszHotKey;
-        s += "'>";
-        s += pszLabel;
-        s += "</Item>";
+    constexpr unsigned kStock = 1, kSector = 2, kDual = 4, kSingle = 8, kTwoKinds = 16, kLinked = 32, kUnlinked = 64;
+    using R = N_Frame::T_HelpMenuRow;
+    static const R kRows[] = {
+        {"ESC", "ESC", "返回"},
+        {"ENTER", "ENTER", "個股走勢圖", "\t", "\t", kStock},
+        {"ENTER", "ENTER", "類股報價", "\t", "\t", kSector},
+        {"F2", "F2", "大盤走勢"},
+        {"F3", "F3/F4", "報價畫面"},
+        {"F5", "F5", "九/十九大類股走勢"},
+        {"F6", "F6", "大盤分時明細"},
+        {"F7", "F7", "潮汐分析圖"},
+        {"F8", "F8", "日線技術分析", "\t", "\t", kStock},
+        {"F9", "F9", "分線技術分析", "\t", "\t", kStock},
+        N_Frame::kHelpMenuSeparator,
+        {"F10", "F10", "自設類股設定"},
+        {"INS", "INS", "分類股及個股報價畫面"},
+        {"C_Q", "C_Q", "分類股漲跌幅報價切換"},
+        {"C_E", "C_E", "成分股/類股編碼明細", "\t", "\t", kDual},
+        {"C_TAB", "C_TAB", "左右雙分類股切換", "\t", "\t", kTwoKinds},
+        {"S_TAB", "S_TAB", "上下雙分類股切換", "\t", "\t", kTwoKinds},
+        {"S_INS", "S_INS", "優先股報價切換"},
+        {"TAB", "TAB", "全半報價畫面切換", "\t", "\t", kSingle},
+        {"SPACE", "SPACE", "依選擇項目排序"},
+        {"S", "S", "排序功能開關"},
+        {"C_S", "C_S", "排序方式設定"},
+        {"C_T", "C_T", "排序時間設定"},
+        {"-", "-", "報價項目設定"},
+        {"U", "U", "字型大小變換"},
+        {"L", "L", "指數與新聞列切換"},
+        {"C_N", "C_N", "即時新聞總覽"},
+        {"HIDE_KEY_UPDATE", "", "更新時間設定"},
+        {"HIDE_KEY_LF", "", "關閉分類股連動", "\t", "\t", kLinked},
+        {"HIDE_KEY_L0", "", "開啟分類股連動", "\t", "\t", kUnlinked},
+        N_Frame::kHelpMenuSeparator,
+        {"PGUP", "PGUP", "向上翻頁"},
+        {"PGDN", "PGDN", "向下翻頁"},
     };
-    auto line = [&s] { s += "\t<Item Set='分隔線' />"; };
-    item("ESC", "ESC", "返回");
-    item("ENTER", "ENTER", bStock ? "個股走勢圖" : "類股報價");
-    item("F2", "F2", "大盤走勢");
-    item("F3", "F3/F4", "報價畫面");
-    item("F5", "F5", "九/十九大類股走勢");
-    item("F6", "F6", "大盤分時明細");
-    item("F7", "F7", "潮汐分析圖");
-    if (bStock) {
-        item("F8", "F8", "日線技術分析");
-        item("F9", "F9", "分線技術分析");
-    }
-    line();
-    item("F10", "F10", "自設類股設定");
-    item("INS", "INS", "分類股及個股報價畫面");
-    item("C_Q", "C_Q", "分類股漲跌幅報價切換");
-    if (bDual) item("C_E", "C_E", "成分股/類股編碼明細");
-    if (bStock && m_iRightMode == 2 && m_bKindView) {
-        item("C_TAB", "C_TAB", "左右雙分類股切換");
-        item("S_TAB", "S_TAB", "上下雙分類股切換");
-    }
-    item("S_INS", "S_INS", "優先股報價切換");
-    if (!bDual) item("TAB", "TAB", "全半報價畫面切換");
-    item("SPACE", "SPACE", "依選擇項目排序");
-    item("S", "S", "排序功能開關");
-    item("C_S", "C_S", "排序方式設定");
-    item("C_T", "C_T", "排序時間設定");
-    item("-", "-", "報價項目設定");
-    item("U", "U", "字型大小變換");
-    item("L", "L", "指數與新聞列切換");
-    item("C_N", "C_N", "即時新聞總覽");
-    item("HIDE_KEY_UPDATE", "", "更新時間設定");
-    if (bStock) {
-        if (*tFocusedPane().pbyLinkIn) item("HIDE_KEY_LF", "", "關閉分類股連動");
-        else item("HIDE_KEY_L0", "", "開啟分類股連動");
-    }
-    line();
-    item("PGUP", "PGUP", "向上翻頁");
-    item("PGDN", "PGDN", "向下翻頁");
-    N_Frame::vAppendLayoutMenu(s);
-    return s + "</Menu>";
+    unsigned uFlags = (bStock ? kStock : kSector) | (bDual ? kDual : kSingle);
+    if (bStock && m_iRightMode == 2 && m_bKindView) uFlags |= kTwoKinds;
+    if (bStock) uFlags |= *tFocusedPane().pbyLinkIn ? kLinked : kUnlinked;
+    return N_Frame::sHelpMenuText(kRows, true, uFlags);
 }
 
 void C_ClassQuo::vBuildKindFilters() {
@@ -1184,9 +1174,9 @@ int32_t C_ClassQuo::iOnServiceKey(int32_t iCode) {
         if (const int32_t k = dlg.iPopMenuKey(sBuildClassQuoMenu(), 2)) bPostKey(k, 0);
         return 0;
     case KEY_SHIFT | KEY_F11: dlg.vOpenWebPage("基本分析"); return 0;              // S_F11
-    case KEY_CTRL | 'I': dlg.vOpenWebPage("產業總覽(加值功能)"); return 0;     // C_I
-    case KEY_CTRL | 'N':                                                      // C_N
-        dlg.vShowNews();
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(iCode); return 0;   // C_I
+    case KEY_CTRL | 'N':                                          // C_N
+        N_Frame::bRunServiceKey(iCode);
         vLayoutClassQuo();
         return 0;
     case KEY_ALT | KEY_F10:   // A_F10: the stock at the stock cursor to a group the user picks

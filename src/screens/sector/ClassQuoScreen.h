@@ -59,7 +59,6 @@ public:
     // Adds a stock to self-select group n (n < 0: the user picks it).
     virtual void vAddToUserGroup(const T_StockInfoKeys& tKey, int32_t n) = 0;
     virtual void vOpenWebPage(const char* pszName) = 0;
-    virtual void vShowNews() = 0;
     // The font size dialog: true when the size changed.
     virtual bool bChangeFontSize() = 0;
 };

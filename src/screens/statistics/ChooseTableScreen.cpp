@@ -198,8 +198,13 @@ bool C_ChooseTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
 }
 
 void C_ChooseTableScreen::sBuildMenu(std::string& sText) const {
-    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "!", "    <Item Return='TAB'       HotKey='TAB'>資料型態切換</Item>",
-                       "SPACE", "LEFT", "RIGHT", "HOME", "END", "?"});
+    using namespace N_StatRows;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        kEsc, kDayChart, kMinuteChart, kAddSelf, kDate,
+        oStatMenuRow("TAB", "資料型態切換"),
+        kSort, kSortLeft, kSortRight, kFirst, kLast, kQuery,
+    };
+    sText = N_Frame::sHelpMenuText(kRows, false);
 }
 
 // ---- the entry ---------------------------------------------------------------

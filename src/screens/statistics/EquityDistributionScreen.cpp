@@ -458,9 +458,16 @@ bool C_EquityDistributionScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResu
 }
 
 void C_EquityDistributionScreen::sBuildMenu(std::string& sText) const {
-    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "SPACE", "    <Item Return='LEFT'    HotKey='LEFT'>上一週</Item>",
-                       "    <Item Return='RIGHT'   HotKey='RIGHT'>下一週</Item>", "HOME", "END", "?", "-",
-                       "    <Item Return='R'         HotKey='R'>資料重算</Item>", "!"});
+    using namespace N_StatRows;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        kEsc, kDayChart, kMinuteChart, kAddSelf, kSort,
+        oStatMenuRow("LEFT", "上一週", 0, 8),
+        oStatMenuRow("RIGHT", "下一週", 0, 8),
+        kFirst, kLast, kQuery, kColumns,
+        oStatMenuRow("R", "資料重算"),
+        kDate,
+    };
+    sText = N_Frame::sHelpMenuText(kRows, false);
 }
 
 // ---- the entry ---------------------------------------------------------------

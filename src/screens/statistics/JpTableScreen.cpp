@@ -385,8 +385,13 @@ bool C_JpTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
 }
 
 void C_JpTableScreen::sBuildMenu(std::string& sText) const {
-    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "    <Item Return='A_F6'      HotKey='A_F6'>全部加入潛力股</Item>", "!",
-                       "SPACE", "LEFT", "RIGHT", "HOME", "END", "U", "-", "?"});
+    using namespace N_StatRows;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        kEsc, kDayChart, kMinuteChart, kAddSelf,
+        oStatMenuRow("A_F6", "全部加入潛力股"),
+        kDate, kSort, kSortLeft, kSortRight, kFirst, kLast, kFont, kColumns, kQuery,
+    };
+    sText = N_Frame::sHelpMenuText(kRows, false);
 }
 
 // ---- the entry ---------------------------------------------------------------

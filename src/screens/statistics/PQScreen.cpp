@@ -12,6 +12,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/IniFile.h"
 #include "foundation/WholeFile.h"
+#include "frame/HelpMenus.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/Application.h"
@@ -538,29 +539,33 @@ void FO_PQ_SCREEN::vToggleRange() {
 
 int FO_PQ_SCREEN::iRunFunctionMenu(int x, int y, bool bPost) {
     for (;;) {
-        std::string s = "<Menu>\n";
-        auto item = [&](const char* pszKey, const char* pszHot, const char* pszText) {
-            s += std::string("<Item Return='") + pszKey + "' HotKey='" + pszHot + "'>" + pszText + "</Item>\n";
+        // Each row on a line of its own, the first after the menu's head.
+        constexpr auto row = [](const char* pszKey, const char* pszText, unsigned uWhen = 0, const char* pszLead = "",
+                                const char* pszHotKey = nullptr) {
+            return N_Frame::T_HelpMenuRow{pszKey, pszHotKey, pszText, pszLead, " ", uWhen, N_Frame::E_HelpMenuRow::Item, "\n"};
         };
-        item("ESC", "ESC", "返回");
-        item("A_F10", "A_F10", "加入自選股");
-        item("F2", "F2", "大盤走勢");
-        item("F4", "F4", "報價畫面");
-        item("F5", "F5", "九/ 十九類股走勢");
-        item("F6", "F6", "大盤分時明細");
-        item("F7", "F7", "潮汐分析圖");
-        item("F8", "F8", "日線技術分析");
-        item("F9", "F9", "分線技術分析");
-        item("F10", "F10", "價量參數設定");
-        item("T", "T", "日期區間設定");
-        item("+", "+", "增加分析時段");
-        item("-", "-", "減少分析時段");
-        item("HIDE_MOUSE_ON_KCHART", "", m_bMouseOn ? "關閉滑鼠K線移動" : "開啟滑鼠K線移動");
-        item("TAB", "TAB", "切換當日分價分量");
-        item("?", "?", "查詢個股");
-        item("C_B", "C_B", "即時資料補送");
-        N_Frame::vAppendLayoutMenu(s);
-        s += "</Menu>";
+        constexpr unsigned kMouseOn = 1, kMouseOff = 2;
+        static const N_Frame::T_HelpMenuRow kRows[] = {
+            row("ESC", "返回", 0, "\n"),
+            row("A_F10", "加入自選股"),
+            row("F2", "大盤走勢"),
+            row("F4", "報價畫面"),
+            row("F5", "九/ 十九類股走勢"),
+            row("F6", "大盤分時明細"),
+            row("F7", "潮汐分析圖"),
+            row("F8", "日線技術分析"),
+            row("F9", "分線技術分析"),
+            row("F10", "價量參數設定"),
+            row("T", "日期區間設定"),
+            row("+", "增加分析時段"),
+            row("-", "減少分析時段"),
+            row("HIDE_MOUSE_ON_KCHART", "關閉滑鼠K線移動", kMouseOn, "", ""),
+            row("HIDE_MOUSE_ON_KCHART", "開啟滑鼠K線移動", kMouseOff, "", ""),
+            row("TAB", "切換當日分價分量"),
+            row("?", "查詢個股"),
+            row("C_B", "即時資料補送"),
+        };
+        const std::string s = N_Frame::sHelpMenuText(kRows, true, m_bMouseOn ? kMouseOn : kMouseOff);
         const int k = m_rServices.iRunMenu(s, x, y);
         if (k == 0) return 0;
         if (bPost) {

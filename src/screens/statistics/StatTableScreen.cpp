@@ -77,38 +77,6 @@ C_StatTableScreen::C_StatTableScreen() {
     for (int g = 0; g < 2; ++g) m_aGrid[g].m_pEntity->vSetDataSource(nullptr);
 }
 
-std::string sStatMenu(std::initializer_list<const char*> vItems) {
-    static const struct {
-        const char* pszKey;
-        const char* pszItem;
-    } kShared[] = {
-    {"ESC", "    <Item Return='ESC'       HotKey='ESC'>返回</Item>"},
-    {"F8", "    <Item Return='F8'        HotKey='F8/ENTER'>日線技術分析</Item>"},
-    {"F9", "    <Item Return='F9'        HotKey='F9'>分線技術分析</Item>"},
-    {"A_F10", "    <Item Return='A_F10'     HotKey='A_F10'>加入自選股</Item>"},
-    {"A_P", "    <Item Return='A_P'       HotKey='A_P'>列印反白開關</Item>"},
-    {"C_P", "    <Item Return='C_P'       HotKey='C_P'>資料列印</Item>"},
-    {"CA_R", "    <Item Return='CA_R'      HotKey='CA_R'>資料重新計算</Item>"},
-    {"!", "    <Item Return='!'         HotKey='!'>日期重新設定</Item>"},
-    {"INS", "    <Item Return='INS'       HotKey='INS'>項目小計</Item>"},
-    {"SPACE", "    <Item Return='SPACE'     HotKey='SPACE'>依選擇項目排序</Item>"},
-    {"LEFT", "    <Item Return='LEFT'    HotKey='LEFT'>排序項目向左移動</Item>"},
-    {"RIGHT", "    <Item Return='RIGHT'   HotKey='RIGHT'>排序項目向右移動</Item>"},
-    {"HOME", "    <Item Return='HOME'      HotKey='HOME'>第一筆</Item>"},
-    {"END", "    <Item Return='END'       HotKey='END'>最後一筆</Item>"},
-    {"U", "    <Item Return='U'         HotKey='U'>報價字型設定</Item>"},
-    {"?", "    <Item Return='?'         HotKey='?'>查詢個股</Item>"},
-    {"-", "    <Item Return='-'         HotKey='-'>報價項目設定</Item>"},
-    };
-    std::string s = "<Menu>";
-    for (const char* p : vItems) {
-        const char* pszItem = p;
-        for (const auto& k : kShared)
-            if (std::strcmp(k.pszKey, p) == 0) pszItem = k.pszItem;
-        s += pszItem;
-    }
-    return s + "</Menu>";
-}
 
 N_GUI::N_Controls::T_GridColumn tStatNameLead(int iIndent, int iWide) {
     const std::string sIndent(static_cast<size_t>(std::max(iIndent, 0)), ' ');
@@ -732,13 +700,19 @@ int32_t C_StatTableScreen::iChartJump(bool bMinute) {
 }
 
 void C_StatTableScreen::sBuildMenu(std::string& sText) const {
-    // Choosing a side of the table is for the half screen only.
-    const char* pszRight = m_bHalfScreen ? "    <Item Return='RIGHT'     HotKey='RIGHT'>向右選擇表格項目</Item>" : "";
-    const char* pszLeft = m_bHalfScreen ? "    <Item Return='LEFT'      HotKey='LEFT'>向左選擇表格項目</Item>" : "";
-    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "A_P", "C_P", "CA_R", "!", "INS",
-                       "    <Item Return='TAB'       HotKey='TAB'>全半畫面切換</Item>", pszRight, pszLeft, "SPACE",
-                       "    <Item Return='C_LEFT'    HotKey='C_LEFT'>排序項目向左移動</Item>",
-                       "    <Item Return='C_RIGHT'   HotKey='C_RIGHT'>排序項目向右移動</Item>", "HOME", "END", "U", "?"});
+    using namespace N_StatRows;
+    constexpr unsigned kHalf = 1;  // choosing a side of the table is for the half screen only
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        kEsc, kDayChart, kMinuteChart, kAddSelf, kPrintMark, kPrint, kRecount, kDate, kSubtotal,
+        oStatMenuRow("TAB", "全半畫面切換"),
+        oStatMenuRow("RIGHT", "向右選擇表格項目", kHalf),
+        oStatMenuRow("LEFT", "向左選擇表格項目", kHalf),
+        kSort,
+        oStatMenuRow("C_LEFT", "排序項目向左移動"),
+        oStatMenuRow("C_RIGHT", "排序項目向右移動"),
+        kFirst, kLast, kFont, kQuery,
+    };
+    sText = N_Frame::sHelpMenuText(kRows, false, m_bHalfScreen ? kHalf : 0);
 }
 
 }  // namespace N_StatTable

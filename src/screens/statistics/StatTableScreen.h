@@ -6,6 +6,8 @@
 // to the charts of the stock under the cursor and the link broadcast of that
 // stock. Each table derives one class and supplies its caption, settings
 // table, columns, rows, sort, subtotal, printout and result file.
+#include "frame/HelpMenus.h"
+
 #include "gui/Application.h"
 #include "gui/GridView.h"
 #include "gui/GuiEvent.h"
@@ -62,11 +64,35 @@ N_GUI::N_Controls::T_GridColumn tStatNameLead(int iIndent, int iWide = 22);
 void vSetStatColumns(N_GUI::N_Controls::C_GridView& g, const N_GUI::N_Controls::T_GridColumn& tLead,
                      std::span<const T_StatColumnDef> vColumns);
 
-// A popup menu ("<Menu>…</Menu>") of the items in order: a key the tables
-// share (ESC, F8, F9, A_F10, A_P, C_P, CA_R, !, INS, SPACE, LEFT and RIGHT
-// moving the sort item, HOME, END, U, ?, -) stands for its item, anything
-// else is an item's own text.
-std::string sStatMenu(std::initializer_list<const char*> vItems);
+// A row of the statistics tables' help menus: the Return's value padded to
+// nWidth characters before its HotKey (the sort keys' to 8).
+constexpr N_Frame::T_HelpMenuRow oStatMenuRow(const char* pszKey, const char* pszText, unsigned uWhen = 0,
+                                              size_t nWidth = 10, const char* pszHotKey = nullptr) {
+    const char* pszPad = "          ";
+    return {pszKey, pszHotKey ? pszHotKey : pszKey, pszText, "    ",
+            pszPad + (std::char_traits<char>::length(pszKey) + 10 - nWidth), uWhen};
+}
+
+// The rows the tables share.
+namespace N_StatRows {
+inline constexpr N_Frame::T_HelpMenuRow kEsc = oStatMenuRow("ESC", "返回");
+inline constexpr N_Frame::T_HelpMenuRow kDayChart = oStatMenuRow("F8", "日線技術分析", 0, 10, "F8/ENTER");
+inline constexpr N_Frame::T_HelpMenuRow kMinuteChart = oStatMenuRow("F9", "分線技術分析");
+inline constexpr N_Frame::T_HelpMenuRow kAddSelf = oStatMenuRow("A_F10", "加入自選股");
+inline constexpr N_Frame::T_HelpMenuRow kPrintMark = oStatMenuRow("A_P", "列印反白開關");
+inline constexpr N_Frame::T_HelpMenuRow kPrint = oStatMenuRow("C_P", "資料列印");
+inline constexpr N_Frame::T_HelpMenuRow kRecount = oStatMenuRow("CA_R", "資料重新計算");
+inline constexpr N_Frame::T_HelpMenuRow kDate = oStatMenuRow("!", "日期重新設定");
+inline constexpr N_Frame::T_HelpMenuRow kSubtotal = oStatMenuRow("INS", "項目小計");
+inline constexpr N_Frame::T_HelpMenuRow kSort = oStatMenuRow("SPACE", "依選擇項目排序");
+inline constexpr N_Frame::T_HelpMenuRow kSortLeft = oStatMenuRow("LEFT", "排序項目向左移動", 0, 8);
+inline constexpr N_Frame::T_HelpMenuRow kSortRight = oStatMenuRow("RIGHT", "排序項目向右移動", 0, 8);
+inline constexpr N_Frame::T_HelpMenuRow kFirst = oStatMenuRow("HOME", "第一筆");
+inline constexpr N_Frame::T_HelpMenuRow kLast = oStatMenuRow("END", "最後一筆");
+inline constexpr N_Frame::T_HelpMenuRow kFont = oStatMenuRow("U", "報價字型設定");
+inline constexpr N_Frame::T_HelpMenuRow kQuery = oStatMenuRow("?", "查詢個股");
+inline constexpr N_Frame::T_HelpMenuRow kColumns = oStatMenuRow("-", "報價項目設定");
+}  // namespace N_StatRows
 
 class C_StatTableScreen {
 public:

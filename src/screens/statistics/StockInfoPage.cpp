@@ -1,5 +1,6 @@
 #include "screens/statistics/StockInfoPage.h"
 
+#include "frame/ServiceKeys.h"
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
@@ -490,7 +491,7 @@ int C_StockInfoPage::iHandleKey(int k) {
             m_rHost.vOpenBasicAnalysis(m_tCommodity.sGetCode());
             return SCREEN_STOCK_COMBINED_INFO;
         case KEY_CTRL | 'B': m_rHost.vRequestTickBackFill(m_tCommodity); return -1;
-        case KEY_CTRL | 'N': m_rHost.vShowRealtimeNews(); return SCREEN_PRICE_VOLUME_DETAIL;
+        case KEY_CTRL | 'N': N_Frame::bRunServiceKey(k); return SCREEN_PRICE_VOLUME_DETAIL;
         case KEY_CTRL | KEY_F5: return SCREEN_PRICE_VOLUME_TABLE;
         case KEY_ALT | KEY_F10: m_rHost.vAddToUserGroup(m_tCommodity); return -1;
         case KEY_ALT | KEY_F11: {

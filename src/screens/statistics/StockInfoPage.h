@@ -42,7 +42,6 @@ public:
     virtual int iRunPopupHistory(int iKind) = 0;
     virtual void vOpenBasicAnalysis(const std::string& sCode) = 0;
     virtual void vRequestTickBackFill(const T_CommodityLocator& t) = 0;
-    virtual void vShowRealtimeNews() = 0;
     virtual void vAddToUserGroup(const T_CommodityLocator& t) = 0;
     virtual int iRunNewsScreen(const T_CommodityLocator& t) = 0;
     virtual bool bExiting() = 0;

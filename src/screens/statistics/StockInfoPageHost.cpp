@@ -84,7 +84,6 @@ public:
     void vRequestTickBackFill(const T_CommodityLocator& t) override {
         rTickReqManger().vReqTickBackFillByKey(t.tKey.abyKey, true);
     }
-    void vShowRealtimeNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
     void vAddToUserGroup(const T_CommodityLocator& t) override { rTekScreenServices().bQuickSaveToUserList(t.tKey, false); }
     int iRunNewsScreen(const T_CommodityLocator& t) override {
         rScreenShuttle().iSetCurStockKey(t);

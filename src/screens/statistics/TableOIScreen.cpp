@@ -97,17 +97,24 @@ bool bAskBorrowDateRange(int32_t& iStartDay, int32_t& iEndDay) {
 }
 
 std::string sBuildOIMenu() {
-    return sStatMenu({"ESC", "<Item SubMenu='融資融券統計表'\tHotKey=''>",
-                      "    <Item Return='A'         HotKey='A'>買進/成交量</Item>",
-                      "    <Item Return='B'         HotKey='B'>賣出/成交量</Item>",
-                      "    <Item Return='C'         HotKey='C'>餘額/限額</Item>",
-                      "    <Item Return='D'         HotKey='D'>增額/餘額</Item>",
-                      "    <Item Return='E'         HotKey='E'>券賣/資買</Item>",
-                      "    <Item Return='F'         HotKey='F'>統計總表</Item>",
-                      "    <Item Return='G'         HotKey='G'>資券相抵</Item>", "</Item>", "F8", "F9", "A_F10", "A_P",
-                      "C_P", "CA_R", "!", "    <Item Return='T'         HotKey='T'>大盤融資融券資料</Item>",
-                      "    <Item Return='.'         HotKey='.'>註解切換</Item>", "SPACE", "LEFT", "RIGHT", "HOME", "END",
-                      "U", "?"});
+    using namespace N_StatRows;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        kEsc,
+        N_Frame::oHelpSubMenu("融資融券統計表"),
+        oStatMenuRow("A", "買進/成交量"),
+        oStatMenuRow("B", "賣出/成交量"),
+        oStatMenuRow("C", "餘額/限額"),
+        oStatMenuRow("D", "增額/餘額"),
+        oStatMenuRow("E", "券賣/資買"),
+        oStatMenuRow("F", "統計總表"),
+        oStatMenuRow("G", "資券相抵"),
+        N_Frame::oHelpEndSubMenu(),
+        kDayChart, kMinuteChart, kAddSelf, kPrintMark, kPrint, kRecount, kDate,
+        oStatMenuRow("T", "大盤融資融券資料"),
+        oStatMenuRow(".", "註解切換"),
+        kSort, kSortLeft, kSortRight, kFirst, kLast, kFont, kQuery,
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
 }
 
 // ---- the screen ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
+#include "frame/HelpMenus.h"
 #include "frame/FunctionMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
@@ -21,12 +22,18 @@
 
 namespace N_TableTJP {
 
-const char* const kTjpMenuText =
-    "<Menu>\n"
-    "    <Item Return='LEFT' HotKey='左鍵'>切換至前一交易日</Item>\n"
-    "    <Item Return='RIGHT' HotKey='右鍵'>切換至後一交易日</Item>\n"
-    "    <Item Return='ESC' HotKey='ESC'>返回</Item>\n"
-    "</Menu>";
+std::string sTjpMenuText() {
+    // Each row on a line of its own, the first after the menu's head.
+    constexpr auto row = [](const char* pszKey, const char* pszHotKey, const char* pszText, const char* pszLead = "") {
+        return N_Frame::T_HelpMenuRow{pszKey, pszHotKey, pszText, pszLead, " ", 0, N_Frame::E_HelpMenuRow::Item, "\n"};
+    };
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        row("LEFT", "左鍵", "切換至前一交易日", "\n    "),
+        row("RIGHT", "右鍵", "切換至後一交易日", "    "),
+        row("ESC", "ESC", "返回", "    "),
+    };
+    return N_Frame::sHelpMenuText(kRows, false);
+}
 
 namespace {
 
@@ -139,7 +146,7 @@ int32_t iTjpRunKeys(C_TextTableScreen& s, const std::function<bool(int32_t&)>& f
         } else if (ev.iKind == N_GUI::GUI_EVENT_KEY && (c == KEY_LEFT || c == KEY_RIGHT)) {
             if (const int32_t d = fnStep(s.m_iDay, c == KEY_LEFT ? -1 : 1); d >= 0) fnShow(d);
         } else if ((ev.iKind == N_GUI::GUI_EVENT_KEY && c == KEY_F1) || c == 0xFFDF) {
-            const int32_t k = (g_pfnTjpMenu ? g_pfnTjpMenu : iTjpRealMenu)(kTjpMenuText, c == KEY_F1 ? 2 : 1);
+            const int32_t k = (g_pfnTjpMenu ? g_pfnTjpMenu : iTjpRealMenu)(sTjpMenuText(), c == KEY_F1 ? 2 : 1);
             if (k != 0) bPostKey(k, 0);
         } else if (s.iHandleEvent(ev) == 2) {
             vAsk();

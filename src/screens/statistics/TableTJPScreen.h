@@ -66,7 +66,8 @@ void vSetTjpDayDialog(PFN_TjpDayDialog pfn);
 // chosen item's key, 0 when cancelled. Null restores the real one.
 using PFN_TjpMenu = int32_t (*)(const std::string& sText, int iPlacement);
 void vSetTjpMenuRunner(PFN_TjpMenu pfn);
-extern const char* const kTjpMenuText;
+// The help menu's text.
+std::string sTjpMenuText();
 
 // The large-trader table.
 int32_t iTjpMain();

@@ -139,9 +139,13 @@ bool C_TwfTableScreen::bTableKey(N_GUI::T_GuiEvent& ev, int32_t& iResult) {
 }
 
 void C_TwfTableScreen::sBuildMenu(std::string& sText) const {
-    sText = sStatMenu({"ESC", "F8", "F9", "A_F10", "A_P", "C_P", "CA_R",
-                       "    <Item Return='C_F1'      HotKey='C_F1'>顯示與前日異動原因說明</Item>", "!", "INS", "SPACE", "LEFT",
-                       "RIGHT", "HOME", "END", "U", "?"});
+    using namespace N_StatRows;
+    static const N_Frame::T_HelpMenuRow kRows[] = {
+        kEsc, kDayChart, kMinuteChart, kAddSelf, kPrintMark, kPrint, kRecount,
+        oStatMenuRow("C_F1", "顯示與前日異動原因說明"),
+        kDate, kSubtotal, kSort, kSortLeft, kSortRight, kFirst, kLast, kFont, kQuery,
+    };
+    sText = N_Frame::sHelpMenuText(kRows, false);
 }
 
 

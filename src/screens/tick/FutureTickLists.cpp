@@ -8,6 +8,7 @@
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -191,34 +192,31 @@ public:
     }
 
     std::string sMenu() const {
-        std::string s = "<Menu>";
-        auto vItem = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
-        const bool bStrip = m_iKind == 2;
-        vItem("ESC", "ESC", "返回");
-        vItem("F8", "F8", "技術分析");
-        if (bStrip) vItem("F10", "F10", "設定彙整明細表區間秒數");
-        vItem("C_F5", "C_F5", "分量價表");
-        vItem("C_B", "C_B", "即時資料補送");
-        vItem("C_N", "C_N", "即時新聞總覽");
-        vItem("C_T", "C_T", "兩日Tick資料切換");
-        vItem("L", "L", "指數及新聞列切換");
-        vItem("O", "O", "進入選擇權頁面");
-        vItem("SPACE", "SPACE", "走勢圖切換");
-        vItem("TAB", "TAB", "切換分鐘分時明細彙整");
-        vItem("INS", "INS", "雙視窗開關");
-        vItem("S_TAB", "S_TAB", "雙視窗切換");
-        s += "\t<Item Set='分隔線'></Item>";
-        if (bStrip) {
-            vItem("UP", "↑", "上一筆");
-            vItem("DOWN", "↓", "下一筆");
-        }
-        vItem("PGUP", "PGUP", "上一頁");
-        vItem("PGDN", "PGDN", "下一頁");
-        vItem("HOME", "HOME", "第一筆價位");
-        vItem("END", "END", "最後一筆價位");
-        N_Frame::vAppendLayoutMenu(s);
-        s += "</Menu>";
-        return s;
+        constexpr unsigned kStrip = 1;  // the strip list's own rows
+        using R = N_Frame::T_HelpMenuRow;
+        static const R kRows[] = {
+            {"ESC", "ESC", "返回"},
+            {"F8", "F8", "技術分析"},
+            {"F10", "F10", "設定彙整明細表區間秒數", "\t", "\t", kStrip},
+            {"C_F5", "C_F5", "分量價表"},
+            {"C_B", "C_B", "即時資料補送"},
+            {"C_N", "C_N", "即時新聞總覽"},
+            {"C_T", "C_T", "兩日Tick資料切換"},
+            {"L", "L", "指數及新聞列切換"},
+            {"O", "O", "進入選擇權頁面"},
+            {"SPACE", "SPACE", "走勢圖切換"},
+            {"TAB", "TAB", "切換分鐘分時明細彙整"},
+            {"INS", "INS", "雙視窗開關"},
+            {"S_TAB", "S_TAB", "雙視窗切換"},
+            N_Frame::oHelpSeparator("\t", N_Frame::E_HelpMenuRow::SeparatorPair),
+            {"UP", "↑", "上一筆", "\t", "\t", kStrip},
+            {"DOWN", "↓", "下一筆", "\t", "\t", kStrip},
+            {"PGUP", "PGUP", "上一頁"},
+            {"PGDN", "PGDN", "下一頁"},
+            {"HOME", "HOME", "第一筆價位"},
+            {"END", "END", "最後一筆價位"},
+        };
+        return N_Frame::sHelpMenuText(kRows, true, m_iKind == 2 ? kStrip : 0);
     }
 
     // The keys the three lists share; true with iNext to end the screen,

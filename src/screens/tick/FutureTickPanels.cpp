@@ -590,106 +590,106 @@ void C_FutureTickTrendArea::vDrawInputCode() {
 
 // ---- menus -------------------------------------------------------------------------------
 
+namespace {
+
+using N_Frame::T_HelpMenuRow;
+
+constexpr T_HelpMenuRow oRow(const char* pszKey, const char* pszText, const char* pszHotKey = nullptr, unsigned uWhen = 0) {
+    return {pszKey, pszHotKey, pszText, "\t", "\t", uWhen};
+}
+constexpr unsigned kTwoAreas = 1;
+
+const T_HelpMenuRow kFutureScaleMenu[] = {
+    N_Frame::oHelpSubMenu("時間刻度", "\t"),
+    oRow("+", "時間刻度放大"),
+    oRow("-", "時間刻度縮小"),
+    oRow("TAB", "時間刻度切換"),
+    N_Frame::oHelpEndSubMenu(),
+};
+
+const T_HelpMenuRow kFutureFullMenu[] = {
+    N_Frame::oHelpSubMenu("主畫面", "\t"),
+    oRow("ESC", "返回"),
+    oRow("F2", "大盤走勢"),
+    oRow("F3", "自選股報價畫面"),
+    oRow("F4", "上市股票報價"),
+    oRow("F5", "九/十九大類股走勢"),
+    oRow("F6", "大盤分時明細"),
+    oRow("F7", "潮汐分析"),
+    oRow("F8", "日線技術分析"),
+    oRow("F9", "分線技術分析"),
+    oRow("C_F5", "分價量表"),
+    N_Frame::oHelpEndSubMenu(),
+    N_Frame::oHelpSubMenu("報價", "\t"),
+    oRow("SPACE", "個股分時明細"),
+    oRow("INS", "雙視窗開關"),
+    oRow("S_TAB", "雙視窗切換", nullptr, kTwoAreas),
+    oRow("W", "委買委賣走勢切換"),
+    oRow("C_W", "價差線/均價線顯示"),
+    oRow("O", "選擇權報價"),
+    oRow("I", "衍生委買賣/近內外切換"),
+    oRow("C_S", "顯示比例切換"),
+    oRow("C_T", "兩日Tick資料切換"),
+    N_Frame::oHelpRows(kFutureScaleMenu),
+    N_Frame::oHelpEndSubMenu(),
+    N_Frame::oHelpSubMenu("設定", "\t"),
+    N_Frame::oHelpSubMenu("游標移動", "\t"),
+    N_Frame::oHelpRows(kTickCursorKeys),
+    N_Frame::oHelpEndSubMenu(),
+    N_Frame::kHelpLayoutMenu,
+    oRow("A_F10", "快速儲存自選股"),
+    oRow("L", "指數及新聞列切換"),
+    oRow("C_B", "補傳即時資料"),
+    N_Frame::oHelpRows(kTickLinkRows),
+    N_Frame::oHelpEndSubMenu(),
+    N_Frame::oHelpSubMenu("重要資訊", "\t"),
+    oRow("C_N", "即時新聞總覽"),
+    oRow("S_F11", "進階基本分析Web"),
+    oRow("C_I", "產業總覽(加值)"),
+    N_Frame::oHelpEndSubMenu(),
+    N_Frame::oHelpSubMenu("產品交流", "\t"),
+    oRow("HIDE_KEY_TEACHINGWEBSITE", "線上教學", ""),
+    oRow("HIDE_KEY_TARNFBWEBSITE", "產品交流FB", ""),
+    oRow("HIDE_KEY_INVEST_NOTE", "投資筆記", ""),
+    N_Frame::oHelpEndSubMenu(),
+};
+
+const T_HelpMenuRow kFutureShortMenu[] = {
+    oRow("ESC", "返回"),
+    oRow("SPACE", "個股分時明細"),
+    oRow("INS", "雙視窗開關"),
+    oRow("W", "委買委賣走勢切換"),
+    oRow("C_W", "價差線/均價線顯示"),
+    oRow("C_S", "顯示比例切換"),
+    oRow("C_T", "兩日Tick資料切換"),
+    oRow("L", "指數及新聞列切換"),
+    oRow("?", "查詢個股"),
+    N_Frame::oHelpRows(kFutureScaleMenu),
+    N_Frame::oHelpSubMenu("游標移動", "\t"),
+    oRow("BACKSPACE", "游標位置顯示"),
+    N_Frame::oHelpRows(kTickCursorKeys),
+    N_Frame::oHelpEndSubMenu(),
+    oRow("A_F10", "快速儲存自選股"),
+    oRow("I", "衍生委買賣/近內外"),
+    N_Frame::oHelpRows(kTickLinkRows),
+    oRow("F1", "F1 索引鍵"),
+    oRow("F2", "大盤走勢"),
+    oRow("F8", "日線技術分析"),
+    oRow("F9", "分線技術分析"),
+    oRow("F3", "自選股報價"),
+    oRow("F4", "上市股票報價"),
+    oRow("A_F7", "國際重要指數"),
+    oRow("C_F10", "國際指數報價"),
+    oRow("F5", "九/十九大類股走勢"),
+    oRow("C_F5", "分價量表"),
+    oRow("S_F11", "進階基本分析Web"),
+    oRow("C_I", "產業總覽(加值)"),
+    oRow("C_N", "即時新聞總覽"),
+};
+
+}  // namespace
+
 std::string C_FutureTickTrendArea::sMenuText(bool bFull, int iAreaCount, int iLinkGroup) const {
-    std::string s = "<Menu>";
-    auto vItem = [&](const char* r, const char* h, const char* t) { vTickMenuItem(s, r, h, t); };
-    auto vLink = [&] {
-        if (iLinkGroup < 0) vItem("HIDE_KEY_L0", "", "開啟連動視窗");
-        else vItem("HIDE_KEY_LF", "", "關閉連動視窗");
-    };
-    auto vCursor = [&] {
-        vItem("LEFT", "←", "游標左移");
-        vItem("RIGHT", "→", "游標右移");
-        vItem("S_LEFT", "S_←", "游標快速左移");
-        vItem("S_RIGHT", "S_→", "游標快速右移");
-        vItem("HOME", "HOME", "游標左移到第一筆");
-        vItem("END", "END", "游標右移到最後一筆");
-    };
-    auto vScale = [&] {
-        s += "\t<Item SubMenu='時間刻度'\tHotKey=''>";
-        vItem("+", "+", "時間刻度放大");
-        vItem("-", "-", "時間刻度縮小");
-        vItem("TAB", "TAB", "時間刻度切換");
-        s += "</Item>";
-    };
-    if (bFull) {
-        s += "\t<Item SubMenu='主畫面'\tHotKey=''>";
-        vItem("ESC", "ESC", "返回");
-        vItem("F2", "F2", "大盤走勢");
-        vItem("F3", "F3", "自選股報價畫面");
-        vItem("F4", "F4", "上市股票報價");
-        vItem("F5", "F5", "九/十九大類股走勢");
-        vItem("F6", "F6", "大盤分時明細");
-        vItem("F7", "F7", "潮汐分析");
-        vItem("F8", "F8", "日線技術分析");
-        vItem("F9", "F9", "分線技術分析");
-        vItem("C_F5", "C_F5", "分價量表");
-        s += "</Item>";
-        s += "\t<Item SubMenu='報價'\tHotKey=''>";
-        vItem("SPACE", "SPACE", "個股分時明細");
-        vItem("INS", "INS", "雙視窗開關");
-        if (iAreaCount == 2) vItem("S_TAB", "S_TAB", "雙視窗切換");
-        vItem("W", "W", "委買委賣走勢切換");
-        vItem("C_W", "C_W", "價差線/均價線顯示");
-        vItem("O", "O", "選擇權報價");
-        vItem("I", "I", "衍生委買賣/近內外切換");
-        vItem("C_S", "C_S", "顯示比例切換");
-        vItem("C_T", "C_T", "兩日Tick資料切換");
-        vScale();
-        s += "</Item>";
-        s += "\t<Item SubMenu='設定'\tHotKey=''>";
-        s += "\t<Item SubMenu='游標移動'\tHotKey=''>";
-        vCursor();
-        s += "</Item>";
-        N_Frame::vAppendLayoutMenu(s);
-        vItem("A_F10", "A_F10", "快速儲存自選股");
-        vItem("L", "L", "指數及新聞列切換");
-        vItem("C_B", "C_B", "補傳即時資料");
-        vLink();
-        s += "</Item>";
-        s += "\t<Item SubMenu='重要資訊'\tHotKey=''>";
-        vItem("C_N", "C_N", "即時新聞總覽");
-        vItem("S_F11", "S_F11", "進階基本分析Web");
-        vItem("C_I", "C_I", "產業總覽(加值)");
-        s += "</Item>";
-        s += "\t<Item SubMenu='產品交流'\tHotKey=''>";
-        vItem("HIDE_KEY_TEACHINGWEBSITE", "", "線上教學");
-        vItem("HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB");
-        vItem("HIDE_KEY_INVEST_NOTE", "", "投資筆記");
-        s += "</Item>";
-        s += "</Menu>";
-        return s;
-    }
-    vItem("ESC", "ESC", "返回");
-    vItem("SPACE", "SPACE", "個股分時明細");
-    vItem("INS", "INS", "雙視窗開關");
-    vItem("W", "W", "委買委賣走勢切換");
-    vItem("C_W", "C_W", "價差線/均價線顯示");
-    vItem("C_S", "C_S", "顯示比例切換");
-    vItem("C_T", "C_T", "兩日Tick資料切換");
-    vItem("L", "L", "指數及新聞列切換");
-    vItem("?", "?", "查詢個股");
-    vScale();
-    s += "\t<Item SubMenu='游標移動'\tHotKey=''>";
-    vItem("BACKSPACE", "BACKSPACE", "游標位置顯示");
-    vCursor();
-    s += "</Item>";
-    vItem("A_F10", "A_F10", "快速儲存自選股");
-    vItem("I", "I", "衍生委買賣/近內外");
-    vLink();
-    vItem("F1", "F1", "F1 索引鍵");
-    vItem("F2", "F2", "大盤走勢");
-    vItem("F8", "F8", "日線技術分析");
-    vItem("F9", "F9", "分線技術分析");
-    vItem("F3", "F3", "自選股報價");
-    vItem("F4", "F4", "上市股票報價");
-    vItem("A_F7", "A_F7", "國際重要指數");
-    vItem("C_F10", "C_F10", "國際指數報價");
-    vItem("F5", "F5", "九/十九大類股走勢");
-    vItem("C_F5", "C_F5", "分價量表");
-    vItem("S_F11", "S_F11", "進階基本分析Web");
-    vItem("C_I", "C_I", "產業總覽(加值)");
-    vItem("C_N", "C_N", "即時新聞總覽");
-    s += "</Menu>";
-    return s;
+    return sTickScreenMenu(bFull ? std::span<const T_HelpMenuRow>(kFutureFullMenu) : std::span<const T_HelpMenuRow>(kFutureShortMenu),
+                           iLinkGroup, iAreaCount == 2 ? kTwoAreas : 0);
 }

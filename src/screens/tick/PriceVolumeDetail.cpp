@@ -339,40 +339,37 @@ void C_PriceVolumeDetailScreen::vIdle() {
 
 namespace {
 
-using P = T_TickMenuEntry;
 // One list, then the layout-scenario submenu (146 and 165 alike).
-const T_TickMenuEntry kMenu[] = {
-    {P::ITEM, "ESC", nullptr, "返回"},
-    {P::ITEM, "F2", nullptr, "大盤走勢"},
-    {P::ITEM, "F3", "F3/F4", "報價畫面"},
-    {P::ITEM, "F5", nullptr, "九/十九大類股走勢"},
-    {P::ITEM, "F6", nullptr, "大盤分時明細"},
-    {P::ITEM, "F7", nullptr, "潮汐分析圖"},
-    {P::ITEM, "F8", nullptr, "日線技術分析"},
-    {P::ITEM, "F9", nullptr, "分線技術分析"},
-    {P::ITEM, "C_F5", nullptr, "分價分量表"},
-    {P::ITEM, "C_N", nullptr, "即時新聞"},
-    {P::ITEM, "F11", nullptr, "基本面分析"},
-    {P::ITEM, "S_F11", nullptr, "進階基本分析"},
-    {P::ITEM, "C_I", nullptr, "產業總覽"},
-    {P::ITEM, "A_F11", nullptr, "個股新聞查詢"},
-    {P::ITEM, "PGUP", nullptr, "前一頁"},
-    {P::ITEM, "PGDN", nullptr, "後一頁"},
-    {P::ITEM, "?", nullptr, "查詢個股"},
-    {P::ITEM, "C_B", nullptr, "即時資料補送"},
-    {P::ITEM, "L", nullptr, "指數及新聞列切換"},
-    {P::ITEM, "DEL", nullptr, "自動翻頁開關"},
-    {P::ITEM, "S_DEL", nullptr, "翻頁時間設定"},
-    {P::LAYOUT},
+const N_Frame::T_HelpMenuRow kMenu[] = {
+    {"ESC", nullptr, "返回"},
+    {"F2", nullptr, "大盤走勢"},
+    {"F3", "F3/F4", "報價畫面"},
+    {"F5", nullptr, "九/十九大類股走勢"},
+    {"F6", nullptr, "大盤分時明細"},
+    {"F7", nullptr, "潮汐分析圖"},
+    {"F8", nullptr, "日線技術分析"},
+    {"F9", nullptr, "分線技術分析"},
+    {"C_F5", nullptr, "分價分量表"},
+    {"C_N", nullptr, "即時新聞"},
+    {"F11", nullptr, "基本面分析"},
+    {"S_F11", nullptr, "進階基本分析"},
+    {"C_I", nullptr, "產業總覽"},
+    {"A_F11", nullptr, "個股新聞查詢"},
+    {"PGUP", nullptr, "前一頁"},
+    {"PGDN", nullptr, "後一頁"},
+    {"?", nullptr, "查詢個股"},
+    {"C_B", nullptr, "即時資料補送"},
+    {"L", nullptr, "指數及新聞列切換"},
+    {"DEL", nullptr, "自動翻頁開關"},
+    {"S_DEL", nullptr, "翻頁時間設定"},
+    N_Frame::kHelpLayoutMenu,
 };
 
 }  // namespace
 
 std::string C_PriceVolumeDetailScreen::sMenuText() const {
-    std::string s;
     // No linkage item in this menu: the group does not matter.
-    vBuildTickScreenMenu(s, kMenu, 0);
-    return s;
+    return sTickScreenMenu(kMenu, 0);
 }
 
 // The layout, the pages, the menu and the mouse on the frame.

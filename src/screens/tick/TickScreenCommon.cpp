@@ -109,47 +109,42 @@ std::vector<std::string> vSplitLinkFields(const std::string& s) {
     return v;
 }
 
-void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText) {
-    const N_Frame::T_HelpMenuRow r{pszReturn, pszHotKey, pszText};
-    N_Frame::vAppendHelpMenuRows(s, {&r, 1});
-}
+const N_Frame::T_HelpMenuRow kTickCursorKeys[6] = {
+    {"LEFT", "←", "游標左移"},
+    {"RIGHT", "→", "游標右移"},
+    {"S_LEFT", "S_←", "游標快速左移"},
+    {"S_RIGHT", "S_→", "游標快速右移"},
+    {"HOME", nullptr, "游標左移到第一筆"},
+    {"END", nullptr, "游標右移到最後一筆"},
+};
 
-void vBuildTickScreenMenu(std::string& s, const T_TickMenuEntry* p, size_t n, int32_t iLinkGroup, uint32_t uConditions) {
-    auto item = [&s](const char* pszReturn, const char* pszHotKey, const char* pszText) {
-        if (!pszHotKey) pszHotKey = std::strncmp(pszReturn, "HIDE_KEY_", 9) == 0 ? "" : pszReturn;
-        vTickMenuItem(s, pszReturn, pszHotKey, pszText);
-    };
-    s = "<Menu>";
-    for (size_t i = 0; i < n; ++i) {
-        const T_TickMenuEntry& t = p[i];
-        if (t.uOnly != 0 && (t.uOnly & uConditions) == 0) continue;
-        switch (t.eKind) {
-        case T_TickMenuEntry::ITEM: item(t.pszReturn, t.pszHotKey, t.pszText); break;
-        case T_TickMenuEntry::SUBMENU:
-            s += "<Item SubMenu='";
-            s += t.pszText;
-            s += "'\tHotKey=''>";
-            break;
-        case T_TickMenuEntry::END: s += "</Item>"; break;
-        case T_TickMenuEntry::CURSOR:
-            s += "<Item SubMenu='游標移動'\tHotKey=''>";
-            item("BACKSPACE", nullptr, "游標位置顯示");
-            item("LEFT", "←", "游標左移");
-            item("RIGHT", "→", "游標右移");
-            item("S_LEFT", "S_←", "游標快速左移");
-            item("S_RIGHT", "S_→", "游標快速右移");
-            item("HOME", nullptr, "游標左移到第一筆");
-            item("END", nullptr, "游標右移到最後一筆");
-            s += "</Item>";
-            break;
-        case T_TickMenuEntry::LAYOUT: N_Frame::vAppendLayoutMenu(s); break;
-        case T_TickMenuEntry::LINK:
-            if (iLinkGroup < 0) item("HIDE_KEY_L0", nullptr, "開啟連動視窗");
-            else item("HIDE_KEY_LF", nullptr, "關閉連動視窗");
-            break;
-        }
-    }
-    s += "</Menu>";
+const N_Frame::T_HelpMenuRow kTickCursorMenu[4] = {
+    N_Frame::oHelpSubMenu("游標移動"),
+    {"BACKSPACE", nullptr, "游標位置顯示"},
+    N_Frame::oHelpRows(kTickCursorKeys),
+    N_Frame::oHelpEndSubMenu(),
+};
+
+const N_Frame::T_HelpMenuRow kTickLinkRows[2] = {
+    {"HIDE_KEY_L0", "", "開啟連動視窗", "\t", "\t", kTickUnlinked},
+    {"HIDE_KEY_LF", "", "關閉連動視窗", "\t", "\t", kTickLinked},
+};
+
+const N_Frame::T_HelpMenuRow kTickProductsTextMenu[5] = {
+    N_Frame::oHelpTextMenu("產品交流"),
+    {"HIDE_KEY_TEACHINGWEBSITE", "", "線上教學"},
+    {"HIDE_KEY_TARNFBWEBSITE", "", "產品交流FB"},
+    {"HIDE_KEY_INVEST_NOTE", "", "投資筆記"},
+    N_Frame::kHelpEndTextMenu,
+};
+
+const N_Frame::T_HelpMenuRow kTickLinkKeyRows[2] = {
+    {"HIDE_KEY_L0", "HIDE_KEY_L0", "開啟連動視窗", "\t", "\t", kTickUnlinked},
+    {"HIDE_KEY_LF", "HIDE_KEY_LF", "關閉連動視窗", "\t", "\t", kTickLinked},
+};
+
+std::string sTickScreenMenu(std::span<const N_Frame::T_HelpMenuRow> vRows, int32_t iLinkGroup, uint32_t uConditions) {
+    return N_Frame::sHelpMenuText(vRows, false, uConditions | (iLinkGroup < 0 ? kTickUnlinked : kTickLinked));
 }
 
 int32_t iNextTickScreenKey(int32_t& iMouseX, int32_t& iMouseY) {

@@ -2,6 +2,8 @@
 // What the tick screens share: the kernels' reload notices, the linkage
 // group of the window and the broadcast of the shown commodity, and the
 // lower-panel setting by name.
+#include "frame/HelpMenus.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,35 +57,20 @@ int32_t iSelfSelectQuoteScreen();
 // A linkage message split at commas, empty fields dropped.
 std::vector<std::string> vSplitLinkFields(const std::string& s);
 
-// One menu item "\t<Item Return='…'\tHotKey='…'>text</Item>" of a <Menu> text.
-void vTickMenuItem(std::string& s, const char* pszReturn, const char* pszHotKey, const char* pszText);
-
-// One entry of a tick screen's menu, in the order the menu shows them.
-struct T_TickMenuEntry {
-    enum E_Kind : uint8_t {
-        ITEM,     // Return key, hot key (null: the key itself, none for HIDE_KEY_ names), label
-        SUBMENU,  // a submenu titled by the label, up to its END
-        END,
-        CURSOR,   // the submenu 游標移動 with its seven cursor keys
-        LAYOUT,   // the layout-scenario submenu of the installed scenarios
-        LINK,     // 開啟連動視窗 (group -1) or 關閉連動視窗
-    };
-    E_Kind eKind;
-    const char* pszReturn = nullptr;
-    const char* pszHotKey = nullptr;
-    const char* pszText = nullptr;
-    // Shown only when this bit of the builder's condition mask is set (0: always).
-    uint32_t uOnly = 0;
-};
-
-// The <Menu> text of a tick screen from its entries: the menu the F1 key
-// and the right button run, with the linkage item for the window's group.
-void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuEntry* pEntries, size_t nEntries, int32_t iLinkGroup,
-                          uint32_t uConditions = 0);
-template <size_t N>
-void vBuildTickScreenMenu(std::string& sOut, const T_TickMenuEntry (&a)[N], int32_t iLinkGroup, uint32_t uConditions = 0) {
-    vBuildTickScreenMenu(sOut, a, N, iLinkGroup, uConditions);
-}
+// The tick screens' menus are tables of help-menu rows. Shared among them:
+// the submenu 游標移動 with its seven cursor keys, and the linkage item,
+// 開啟連動視窗 (group -1) or 關閉連動視窗.
+inline constexpr uint32_t kTickLinked = 1u << 30, kTickUnlinked = 1u << 31;
+extern const N_Frame::T_HelpMenuRow kTickCursorKeys[6];  // the seven keys less the position row
+extern const N_Frame::T_HelpMenuRow kTickCursorMenu[4];
+extern const N_Frame::T_HelpMenuRow kTickLinkRows[2];
+// The sub-menu 產品交流 as the index and option tick screens write it.
+extern const N_Frame::T_HelpMenuRow kTickProductsTextMenu[5];
+extern const N_Frame::T_HelpMenuRow kTickLinkKeyRows[2];  // the same rows hot-keyed by their Returns
+// The <Menu> text of a tick screen from its rows: the menu the F1 key and
+// the right button run, with the linkage item for the window's group; a
+// row's uWhen is a bit of uConditions (below the two linkage bits).
+std::string sTickScreenMenu(std::span<const N_Frame::T_HelpMenuRow> vRows, int32_t iLinkGroup, uint32_t uConditions = 0);
 
 // The key of one loop pass (0 for none): the next event, a scripted key
 // offered into an idle pass, the pointer kept for a mouse event, a window

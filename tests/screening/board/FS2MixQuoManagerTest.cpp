@@ -36,6 +36,7 @@
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
 #include "support/TempRootFolder.h"
+#include "shell/ScreenEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,6 @@ public:
         return m_r.bAskAnswer;
     }
     bool bHasVolumeEstimate(N_Frame::C_ScreenFrame&) override { return m_r.bEstimate; }
-    void vShowNews() override { ++m_r.iNews; }
     void vAlarmSetup() override { ++m_r.iAlarmSetups; }
     int32_t iKeyInCode(int32_t iKey, C_SHUTTLE*) override {
         m_r.vTyped.push_back(iKey);
@@ -214,8 +214,14 @@ protected:
         m_log.mLists["FS_STK09.dat"] = {tBoardMgrKey(2330), tBoardMgrKey(2317)};
         m_log.mLists["FS_STK.DAT"] = {tBoardMgrKey(2317)};
         m_log.mLists["USERST9.DAT"] = {tBoardMgrKey(2330)};
+        // The news viewer the shared Ctrl+N opens.
+        vRegisterEntry("vShowRealtimeNewsViewer", [this](T_EntryCall&) {
+            ++m_log.iNews;
+            return 0;
+        });
     }
     void TearDown() override {
+        vRegisterEntry("vShowRealtimeNewsViewer", {});
         vSetFS2GoldSource(nullptr);
         vSetFS2TickPanelFactory(nullptr);
         m_pBoard.reset();

@@ -12,6 +12,7 @@
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
 #include "support/TempRootFolder.h"
+#include "shell/ScreenEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -379,7 +380,6 @@ public:
         m_vLog.push_back("add " + std::to_string(k.wCode()) + " " + std::to_string(n));
     }
     void vOpenWebPage(const char* p) override { m_vLog.push_back(p); }
-    void vShowNews() override {}
     bool bChangeFontSize() override { return false; }
 
     int32_t m_iSeconds = 0, m_iColumnResult = 1, m_iGroup = -1, m_iChosen = 0, m_iCategory = 0;
@@ -450,6 +450,26 @@ TEST_F(ClassQuoScreenTest, KeysOfTheLowerLineTheSortSwitchAndEscape) {
     for (const auto& [iKey, iScreen] : returns) EXPECT_EQ(screen.iOnClassQuoKey(iKey), iScreen) << iKey;
     // F8 without a stock grid: nothing.
     EXPECT_EQ(screen.iOnClassQuoKey(151), 0);
+}
+
+// Ctrl+N opens the real-time news viewer and Ctrl+I the industry overview
+// page, the screen staying; only Ctrl+N opens the news.
+TEST_F(ClassQuoScreenTest, ControlNOpensTheNewsViewerAndTheScreenStays) {
+    int iNews = 0;
+    vRegisterEntry("vShowRealtimeNewsViewer", [&iNews](T_EntryCall&) {
+        ++iNews;
+        return 0;
+    });
+    C_FakeDialogs dlg;
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    EXPECT_EQ(screen.iOnClassQuoKey(KEY_CTRL | 'N'), 0);
+    EXPECT_EQ(iNews, 1);
+    EXPECT_EQ(screen.iOnClassQuoKey(KEY_CTRL | 'I'), 0);
+    EXPECT_EQ(iNews, 1);
+    vRegisterEntry("vShowRealtimeNewsViewer", {});
 }
 
 TEST_F(ClassQuoScreenTest, TheSortTimeDialogRestartsOnlyTheFocusedGridsTimer) {

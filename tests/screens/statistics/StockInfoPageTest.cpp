@@ -10,6 +10,7 @@
 #include "foundation/SmallHelpers.h"
 #include "history/RingFile.h"
 #include "screens/statistics/StockInfoPage.h"
+#include "shell/ScreenEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,6 @@ public:
     }
     void vOpenBasicAnalysis(const std::string& s) override { m_vCalls.push_back("web " + s); }
     void vRequestTickBackFill(const T_CommodityLocator&) override { m_vCalls.push_back("backfill"); }
-    void vShowRealtimeNews() override { m_vCalls.push_back("news"); }
     void vAddToUserGroup(const T_CommodityLocator&) override { m_vCalls.push_back("group"); }
     int iRunNewsScreen(const T_CommodityLocator&) override { return m_iNewsNext; }
     bool bExiting() override { return m_bExiting; }
@@ -168,8 +168,14 @@ protected:
         vWriteTwf("2330", kD + 2, 1000, 550, 450, 3);
         vWriteTwf("2330", kD + 4, 1000, 500, 500, 0);
         vWriteMarket("1000", kD, kD + 4);
+        // Ctrl+N's news viewer, as the shared service keys open it.
+        vRegisterEntry("vShowRealtimeNewsViewer", [this](T_EntryCall&) {
+            m_host.m_vCalls.push_back("news");
+            return 0;
+        });
     }
     void TearDown() override {
+        vRegisterEntry("vShowRealtimeNewsViewer", {});
         stattest::vDropNames();
         C_ChartRootTest::TearDown();
     }

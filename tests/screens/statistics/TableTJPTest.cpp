@@ -340,7 +340,12 @@ TEST_F(TableTJPScreenTest, TheEntryAsksForADayInTheSeriesRangeAndStepsWithTheArr
     EXPECT_EQ(g_iAskedLast, kDays[2]);
     EXPECT_EQ(iLastDay, kDays[2]);  // the second RIGHT stayed on the last day
     ASSERT_EQ(g_vMenus.size(), 1u);
-    EXPECT_EQ(g_vMenus[0], std::string("2") + kTjpMenuText);
+    EXPECT_EQ(g_vMenus[0],
+              "2<Menu>\n"
+              "    <Item Return='LEFT' HotKey='左鍵'>切換至前一交易日</Item>\n"
+              "    <Item Return='RIGHT' HotKey='右鍵'>切換至後一交易日</Item>\n"
+              "    <Item Return='ESC' HotKey='ESC'>返回</Item>\n"
+              "</Menu>");
     EXPECT_GT(uShots, 0u);
 }
 
