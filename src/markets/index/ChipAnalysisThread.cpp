@@ -60,10 +60,12 @@ bool C_ChipAnalysisThread::bListed(const std::string& sCode) const {
 
 // ---- stores --------------------------------------------------------------------
 
-#define TQ_STORE_SETTER(name, member, type)                                  \
-    void C_ChipAnalysisThread::name(const std::map<std::string, type>& m) { \
-        std::lock_guard<std::mutex> h(m_csData);                             \
-        member = m;                                                          \
+// A job's new store takes the old one's place whole: no second copy of a
+// store of every stock, and the old one is freed after the lock.
+#define TQ_STORE_SETTER(name, member, type)                           \
+    void C_ChipAnalysisThread::name(std::map<std::string, type> m) { \
+        std::lock_guard<std::mutex> h(m_csData);                      \
+        member.swap(m);                                               \
     }
 TQ_STORE_SETTER(vSetMarginStore, m_mapMargin, T_ChipMarginStat)
 TQ_STORE_SETTER(vSetInstitutionalStore, m_mapInstitutional, T_ChipInstitutionalStat)
@@ -77,10 +79,10 @@ TQ_STORE_SETTER(vSetLendingStore, m_mapLending, T_OIBorrowStat)
 TQ_STORE_SETTER(vSetDayTradeStore, m_mapDayTrade, T_OIDayTradeStat)
 #undef TQ_STORE_SETTER
 
-void C_ChipAnalysisThread::vSetHoldingStore(const std::map<std::string, T_HoldingRows>& m, int32_t iPrevYm,
+void C_ChipAnalysisThread::vSetHoldingStore(std::map<std::string, T_HoldingRows> m, int32_t iPrevYm,
                                             int32_t iLastYm) {
     std::lock_guard<std::mutex> h(m_csData);
-    m_mapHolding = m;
+    m_mapHolding.swap(m);
     m_iHoldingPrevYm = iPrevYm;
     m_iHoldingLastYm = iLastYm;
 }

@@ -218,17 +218,17 @@ private:
                                       int32_t iPrev);
     bool bListed(const std::string& sCode) const;
 
-    void vSetMarginStore(const std::map<std::string, T_ChipMarginStat>& m);
-    void vSetInstitutionalStore(const std::map<std::string, T_ChipInstitutionalStat>& m);
-    void vSetMonthSalesStore(const std::map<std::string, T_ChipMonthSalesStat>& m);
-    void vSetIncomeStore(const std::map<std::string, T_ChipIncomeStat>& m);
-    void vSetFinAnalysisStore(const std::map<std::string, T_ChipFinAnalysisStat>& m);
-    void vSetValuationStore(const std::map<std::string, T_ChipValuationStat>& m);
-    void vSetCashFlowStore(const std::map<std::string, T_ChipCashFlowStat>& m);
-    void vSetCashDividendStore(const std::map<std::string, T_ChipCashDividendStat>& m);
-    void vSetHoldingStore(const std::map<std::string, T_HoldingRows>& m, int32_t iPrevYm, int32_t iLastYm);
-    void vSetLendingStore(const std::map<std::string, T_OIBorrowStat>& m);
-    void vSetDayTradeStore(const std::map<std::string, T_OIDayTradeStat>& m);
+    void vSetMarginStore(std::map<std::string, T_ChipMarginStat> m);
+    void vSetInstitutionalStore(std::map<std::string, T_ChipInstitutionalStat> m);
+    void vSetMonthSalesStore(std::map<std::string, T_ChipMonthSalesStat> m);
+    void vSetIncomeStore(std::map<std::string, T_ChipIncomeStat> m);
+    void vSetFinAnalysisStore(std::map<std::string, T_ChipFinAnalysisStat> m);
+    void vSetValuationStore(std::map<std::string, T_ChipValuationStat> m);
+    void vSetCashFlowStore(std::map<std::string, T_ChipCashFlowStat> m);
+    void vSetCashDividendStore(std::map<std::string, T_ChipCashDividendStat> m);
+    void vSetHoldingStore(std::map<std::string, T_HoldingRows> m, int32_t iPrevYm, int32_t iLastYm);
+    void vSetLendingStore(std::map<std::string, T_OIBorrowStat> m);
+    void vSetDayTradeStore(std::map<std::string, T_OIDayTradeStat> m);
 
     template <class Map, class F>
     auto tRead(const Map& m, const std::string& s, F f) -> decltype(f(m.begin()->second));

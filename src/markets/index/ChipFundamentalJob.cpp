@@ -4,6 +4,7 @@
 
 #include "foundation/BugOut.h"
 
+#include <utility>
 #include <exception>
 
 namespace N_ApKernel {
@@ -98,7 +99,7 @@ void C_ChipAnalysisThread::vCalcMonthSales(const std::map<std::string, std::vect
         }
         mOut[sCode] = t;
     }
-    vSetMonthSalesStore(mOut);
+    vSetMonthSalesStore(std::move(mOut));
 }
 
 void C_ChipAnalysisThread::vCopyLastEps(const std::vector<T_IncomeRow>& v, T_ChipIncomeStat& t) {
@@ -150,7 +151,7 @@ void C_ChipAnalysisThread::vCalcIncome(const std::map<std::string, std::vector<T
         }
         mOut[sCode] = t;
     }
-    vSetIncomeStore(mOut);
+    vSetIncomeStore(std::move(mOut));
 }
 
 void C_ChipAnalysisThread::vCalcFinAnalysis(const std::map<std::string, std::vector<T_FinAnalysisRow>>& m) {
@@ -176,7 +177,7 @@ void C_ChipAnalysisThread::vCalcFinAnalysis(const std::map<std::string, std::vec
         }
         mOut[sCode] = t;
     }
-    vSetFinAnalysisStore(mOut);
+    vSetFinAnalysisStore(std::move(mOut));
 }
 
 // Operating plus investing cash flow, each cut to a whole number, in millions.
@@ -197,7 +198,7 @@ void C_ChipAnalysisThread::vCalcCashFlow(const std::map<std::string, std::vector
         if (it != m.end()) vCalcFreeCashFlows(it->second, t);
         mOut[sCode] = t;
     }
-    vSetCashFlowStore(mOut);
+    vSetCashFlowStore(std::move(mOut));
 }
 
 void C_ChipAnalysisThread::vCalcCashDividend(const std::map<std::string, std::vector<T_CashDividendRow>>& m) {
@@ -211,7 +212,7 @@ void C_ChipAnalysisThread::vCalcCashDividend(const std::map<std::string, std::ve
         }
         mOut[sCode] = t;
     }
-    vSetCashDividendStore(mOut);
+    vSetCashDividendStore(std::move(mOut));
 }
 
 }  // namespace N_ApKernel

@@ -7,6 +7,7 @@
 #include "foundation/BugOut.h"
 #include "shell/SystemConfig.h"
 
+#include <utility>
 #include <cctype>
 #include <cstring>
 #include <exception>
@@ -60,7 +61,7 @@ bool C_ChipAnalysisThread::bRunInstitutionalJob() {
         }
     }
     if (bStopFlag()) return false;
-    vSetInstitutionalStore(m);
+    vSetInstitutionalStore(std::move(m));
     return true;
 }
 
@@ -121,7 +122,7 @@ bool C_ChipAnalysisThread::bRunHoldingJob() {
         std::map<std::string, T_HoldingRows> m;
         for (const T_EquityStructureRow& r : vRows)
             m[std::string(r.id, strnlen(r.id, sizeof r.id))][+r.ym].push_back(r);  // the packed period as a value
-        vSetHoldingStore(m, iPrevYm, iLastYm);
+        vSetHoldingStore(std::move(m), iPrevYm, iLastYm);
     } catch (const std::exception&) {
         iBugOut(0, "讀GHR資料庫異常 %s %ld", __FILE__, lLine);
         return false;

@@ -6,6 +6,7 @@
 #include "history/RingFileFormat.h"
 #include "platform/WinPath.h"
 
+#include <utility>
 #include <cstdio>
 #include <cstring>
 
@@ -100,7 +101,7 @@ void C_ChipAnalysisThread::vRunMarginJob() {
         m_bUpdateMargin = true;
         return;
     }
-    vSetMarginStore(m);
+    vSetMarginStore(std::move(m));
 }
 
 // A store that does not open, or one without a day of the reference stock,
@@ -125,8 +126,8 @@ void C_ChipAnalysisThread::vRunLendingJob() {
         std::map<std::string, T_OIDayTradeStat> mDayTrade;
         p->iReadBorrowRange(iDate, iDate, mBorrow);
         p->iReadDayTradeRange(iDate, iDate, mDayTrade);
-        vSetLendingStore(mBorrow);
-        vSetDayTradeStore(mDayTrade);
+        vSetLendingStore(std::move(mBorrow));
+        vSetDayTradeStore(std::move(mDayTrade));
     }
     p->iExec("COMMIT TRANSACTION");
     p->bWriteDBInfo();

@@ -9,6 +9,7 @@
 #include "history/WMPeriod.h"
 #include "platform/Clock.h"
 
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -47,7 +48,7 @@ bool C_ChipAnalysisThread::bRunValuationJob() {
         vReadValuation(sCode, m, *pFiles, pDividends.get());
     }
     const bool bDone = !bStopFlag();
-    if (bDone) vSetValuationStore(m);
+    if (bDone) vSetValuationStore(std::move(m));
     if (pDividends) pDividends->vClose();
     return bDone;
 }
