@@ -77,9 +77,14 @@ constexpr T_HelpMenuRow oHelpTitle(const char* pszText, const char* pszColour, c
 }
 
 // Appends the rows' items to a menu text being built, those with a uWhen
-// only while one of its flags is among uFlags.
-void vAppendHelpMenuRows(std::string& sText, std::span<const T_HelpMenuRow> vRows, unsigned uFlags = 0);
+// only while one of its flags is among uFlags. With bEscape the rows' texts,
+// names, returns and hot keys are written with their markup characters
+// (& < > ' ") as entities (user names, the apostrophe key); the leads, gaps,
+// tails and a title's colour attribute always as given.
+void vAppendHelpMenuRows(std::string& sText, std::span<const T_HelpMenuRow> vRows, unsigned uFlags = 0,
+                         bool bEscape = false);
 // "<Menu>", the rows, the layout-scenario sub-menu when bLayout, "</Menu>".
-std::string sHelpMenuText(std::span<const T_HelpMenuRow> vRows, bool bLayout, unsigned uFlags = 0);
+std::string sHelpMenuText(std::span<const T_HelpMenuRow> vRows, bool bLayout, unsigned uFlags = 0,
+                          bool bEscape = false);
 
 }  // namespace N_Frame

@@ -99,4 +99,49 @@ TEST(HelpMenus, ASharedTableStandsWhereItsRowIsAndItsRowsKeepTheirConditions) {
               "\t<Item Return='LEFT'\tHotKey='←'>左移</Item>\t<Item Return='HOME'\tHotKey='HOME'>第一筆</Item></Menu>");
 }
 
+// Escaping: every text, name, return and hot key as entities, the leads, gaps,
+// tails and the title's colour never; without it all as given. Big5 text
+// (here with trail bytes 0x40, 0x5C and 0x7E) passes byte for byte.
+TEST(HelpMenus, AnEscapedMenuWritesItsMarkupCharactersAsEntities) {
+    struct T_Case {
+        T_HelpMenuRow tRow;
+        const char* pszEscaped;
+        const char* pszAsGiven;
+    };
+    const T_Case aCases[] = {
+        {{"'", nullptr, "下降甘氏線"}, "\t<Item Return='&apos;'\tHotKey='&apos;'>下降甘氏線</Item>",
+         "\t<Item Return='''\tHotKey='''>下降甘氏線</Item>"},
+        {{"A&B", "<", "a>b \"c\""}, "\t<Item Return='A&amp;B'\tHotKey='&lt;'>a&gt;b &quot;c&quot;</Item>",
+         "\t<Item Return='A&B'\tHotKey='<'>a>b \"c\"</Item>"},
+        {{"HIDE_KEY_A1", "", "\xA4\x40\xB3\x5C\xA1\x7E&"},
+         "\t<Item Return='HIDE_KEY_A1'\tHotKey=''>\xA4\x40\xB3\x5C\xA1\x7E&amp;</Item>",
+         "\t<Item Return='HIDE_KEY_A1'\tHotKey=''>\xA4\x40\xB3\x5C\xA1\x7E&</Item>"},
+        {{"'", "'", "x", "", "\t", 0, N_Frame::E_HelpMenuRow::ItemHotKeyFirst},
+         "<Item HotKey='&apos;'\tReturn='&apos;'>x</Item>", "<Item HotKey='''\tReturn='''>x</Item>"},
+        {N_Frame::oHelpSubMenu("R&D", "", "'", "<", 0, "\n"),
+         "<Item SubMenu='R&amp;D'\tHotKey='&apos;'\tReturn='&lt;'>\n", "<Item SubMenu='R&D'\tHotKey='''\tReturn='<'>\n"},
+        {N_Frame::oHelpNamedMenu("a<b", "&"), "\t<Menu Name='a&lt;b'\tHotKey='&amp;'>", "\t<Menu Name='a<b'\tHotKey='&'>"},
+        {N_Frame::oHelpTextMenu("\"q\""), "<SubMenu Text='&quot;q&quot;'>", "<SubMenu Text='\"q\"'>"},
+        {N_Frame::oHelpTitle("1<2", "Color='&'"), "\t<Item Set='標題' Color='&'>1&lt;2</Item>",
+         "\t<Item Set='標題' Color='&'>1<2</Item>"},
+        {N_Frame::oHelpSeparator("'", N_Frame::E_HelpMenuRow::Separator, 0, "&"), "'<Item Set='分隔線' />&",
+         "'<Item Set='分隔線' />&"},
+    };
+    for (const T_Case& c : aCases) {
+        std::string sEscaped, sAsGiven;
+        N_Frame::vAppendHelpMenuRows(sEscaped, {&c.tRow, 1}, 0, true);
+        N_Frame::vAppendHelpMenuRows(sAsGiven, {&c.tRow, 1});
+        EXPECT_EQ(sEscaped, c.pszEscaped);
+        EXPECT_EQ(sAsGiven, c.pszAsGiven);
+    }
+}
+
+TEST(HelpMenus, AnEscapedMenuEscapesTheRowsOfASharedTableToo) {
+    static const T_HelpMenuRow kShared[] = {{"'", nullptr, "a&b", "\t", "\t", 2}};
+    const T_HelpMenuRow aRows[] = {N_Frame::oHelpRows(kShared)};
+    EXPECT_EQ(N_Frame::sHelpMenuText(aRows, false, 2, true),
+              "<Menu>\t<Item Return='&apos;'\tHotKey='&apos;'>a&amp;b</Item></Menu>");
+    EXPECT_EQ(N_Frame::sHelpMenuText(aRows, false, 0, true), "<Menu></Menu>");
+}
+
 }  // namespace

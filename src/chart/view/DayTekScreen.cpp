@@ -18,6 +18,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/IniKeeper.h"
+#include "frame/HelpMenus.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
@@ -295,11 +296,18 @@ int FO_DAY_TEK_SCREEN::iPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator)
 
 int FO_DAY_TEK_SCREEN::iSecondPeriodMenu(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
     C_TEK_VIEW& v = *m_pView;
+    // "    <Item Return='K' HotKey=''>text</Item>\n"; no one-minute row for kind 112.
+    constexpr unsigned kOneMinuteRow = 1;
+    constexpr auto eItem = N_Frame::E_HelpMenuRow::Item;
+    const N_Frame::T_HelpMenuRow aRows[] = {
+        {"HIDE_KEY_A1", "", "一分鐘技術分析", "    ", " ", kOneMinuteRow, eItem, "\n"},
+        {"HIDE_KEY_A2", "", pszMultiTitle(v.iGetDayKind()), "    ", " ", 0, eItem, "\n"},
+        {"HIDE_KEY_A3", "", "季線技術分析", "    ", " ", 0, eItem, "\n"},
+        {"HIDE_KEY_A4", "", "年線技術分析", "    ", " ", 0, eItem, "\n"},
+    };
     std::string s = "<Menu>\n";
-    if (!(m_pDoc && m_pDoc->m_oCommodity.bIsKind112())) s += "    <Item Return='HIDE_KEY_A1' HotKey=''>一分鐘技術分析</Item>\n";
-    s += std::string("    <Item Return='HIDE_KEY_A2' HotKey=''>") + pszMultiTitle(v.iGetDayKind()) + "</Item>\n";
-    s += "    <Item Return='HIDE_KEY_A3' HotKey=''>季線技術分析</Item>\n";
-    s += "    <Item Return='HIDE_KEY_A4' HotKey=''>年線技術分析</Item>\n</Menu>";
+    N_Frame::vAppendHelpMenuRows(s, aRows, m_pDoc && m_pDoc->m_oCommodity.bIsKind112() ? 0 : kOneMinuteRow);
+    s += "</Menu>";
     N_PopMenu::T_PopMenuCall call(s);
     if (!call.bRun(0, 0, nullptr)) {
         *pKey = 0;
