@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -206,23 +207,28 @@ constexpr T_HelpMenuRow kTailRows[] = {
 
 // The formula charts of the riptide series.
 void vFormulaChartRows(std::string& s, const std::vector<std::string>& vFormulaCharts) {
-    // The chart names come from files: escaped, and formatted as the
-    // 300-byte row allows (a longer name is cut at a character boundary).
+    // The chart names come from files: escaped, and each row within the
+    // 300-byte row the menu allows. The name is cut, at a character
+    // boundary, where its escaped form would no longer leave the row whole:
+    // a row cut inside its markup would spoil the whole menu's text.
+    constexpr size_t kRowBytes = 299;
     for (size_t i = 0; i < vFormulaCharts.size() && i < 100; ++i) {
-        std::string sName = vFormulaCharts[i];
-        if (sName.size() > 240) {
-            size_t n = 0;
-            while (n < sName.size()) {
-                const size_t w = static_cast<unsigned char>(sName[n]) >= 0x80 ? 2 : 1;
-                if (n + w > 240) break;
-                n += w;
-            }
-            sName.resize(n);
+        char szHead[64];
+        std::snprintf(szHead, sizeof szHead, "<Item HotKey=''\tReturn='HIDE_KEY_HONGKONG%d'\t>", static_cast<int>(i));
+        static constexpr char kTail[] = "</Item>\n";
+        const size_t uRoom = kRowBytes - std::strlen(szHead) - (sizeof kTail - 1);
+        const std::string& sName = vFormulaCharts[i];
+        std::string sShown;
+        for (size_t n = 0; n < sName.size();) {
+            const size_t w = static_cast<unsigned char>(sName[n]) >= 0x80 && n + 1 < sName.size() ? 2 : 1;
+            const std::string sPiece = N_PopMenu::sMenuEscape(sName.substr(n, w));
+            if (sShown.size() + sPiece.size() > uRoom) break;
+            sShown += sPiece;
+            n += w;
         }
-        char sz[300];
-        std::snprintf(sz, sizeof sz, "<Item HotKey=''\tReturn='HIDE_KEY_HONGKONG%d'\t>%s</Item>\n", static_cast<int>(i),
-                      N_PopMenu::sMenuEscape(sName).c_str());
-        s += sz;
+        s += szHead;
+        s += sShown;
+        s += kTail;
     }
 }
 

@@ -88,4 +88,36 @@ TEST(IndicatorMenu, FormulaChartsStandBetweenThreeSunAndDoubleDragonEscaped) {
     EXPECT_EQ(got, want);
 }
 
+// A long name, and one whose escaped form is several times its length,
+// are cut at a character boundary where the row would no longer fit its
+// 300 bytes whole: the menu still reads, and the row keeps its key.
+TEST(IndicatorMenu, ALongOrMarkupHeavyFormulaChartNameIsCutAndTheMenuStillReads) {
+    const struct {
+        const char* pszName;
+        std::string sChart;
+    } cases[] = {
+        {"short", "甲"},
+        {"250 bytes of Big5", [] { std::string s; for (int i = 0; i < 125; ++i) s += "甲"; return s; }()},
+        {"200 ampersands", std::string(200, '&')},
+        {"200 quotes and brackets", [] { std::string s; for (int i = 0; i < 50; ++i) s += "'<>\""; return s; }()},
+    };
+    for (const auto& c : cases) {
+        const std::string sText = sDayIndicatorMenuText({c.sChart});
+        for (size_t a = sText.find("HIDE_KEY_HONGKONG0"); a != std::string::npos;) {
+            const size_t b = sText.rfind("<Item", a), e = sText.find('\n', a);
+            EXPECT_LE(e - b + 1, 299u) << c.pszName;
+            break;
+        }
+        const T_MenuMap m = mIndicatorMenuParse(sText);
+        const std::vector<T_MenuItem>& v = m.at("瀾湧系列指標(加值)");
+        std::string sShown;
+        for (const T_MenuItem& r : v)
+            if (r.sReturn == "HIDE_KEY_HONGKONG0") sShown = r.sText;
+        ASSERT_FALSE(sShown.empty()) << c.pszName;
+        EXPECT_EQ(c.sChart.compare(0, sShown.size(), sShown), 0) << c.pszName << ": not a head of the name";
+        EXPECT_EQ(sShown.size() % (c.sChart[0] & 0x80 ? 2 : 1), 0u) << c.pszName << ": half a character";
+        EXPECT_EQ(v.back().sReturn, "HIDE_KEY_GOLDFINGURE") << c.pszName;
+    }
+}
+
 }  // namespace
