@@ -2,6 +2,7 @@
 // on the test sources and a recording store.
 #include "UserListFakes.h"
 #include "lists/UserSetDialog.h"
+#include "gui/GridViewEntity.h"
 #include "shell/SystemConfig.h"
 
 #include "support/DialogTestHost.h"
