@@ -19,7 +19,8 @@
 # - all along: the session never broke and logged in again, no status box
 #   ("連線中...", "登錄中...") stayed on the screen after its login (the
 #   drawn-text check's "left": one standing a minute after it was drawn), and the
-#   resident size at the end is within 5% of 13:31's.
+#   resident size at 14:31 within 5% of 13:31's, after the download (which
+#   brings the day's stores) within 10%.
 set -euo pipefail
 bin=$1
 server=$2
@@ -180,9 +181,16 @@ if [ "${TQ_SANITIZER:-}" = thread ]; then
 elif [ "${TQ_SANITIZER:-}" = address ]; then
   say "memory: $growth; not compared under the address sanitizer (freed blocks stay resident in its quarantine)"
 else
-  awk -v a="$rss_close" -v b="$rss_end" 'BEGIN { exit !(b <= a * 1.05) }' ||
-    fail "the resident size grew from ${rss_close} kB at 13:31 to ${rss_end} kB at the end (more than 5%)"
-  say "memory: $growth"
+  # Through the close and the after-hours session the program holds what
+  # it held at 13:31. The download then brings the day's own stores (the
+  # chip analysis's holdings of every stock, about 4 MB, and what its
+  # conversion leaves in the allocator's arenas: 4 to 9 MB over the runs
+  # measured), which stay for the next day's use: the end is held to that.
+  awk -v a="$rss_close" -v b="$rss_after" 'BEGIN { exit !(b <= a * 1.05) }' ||
+    fail "the resident size grew from ${rss_close} kB at 13:31 to ${rss_after} kB at 14:31 (more than 5%)"
+  awk -v a="$rss_close" -v b="$rss_end" 'BEGIN { exit !(b <= a * 1.10) }' ||
+    fail "the resident size grew from ${rss_close} kB at 13:31 to ${rss_end} kB after the download (more than 10%)"
+  say "memory: $growth; $((rss_after / 1024)) MB at 14:31"
 fi
 log
 ! grep -qF "the link is broken" "$work/log" || fail "the session was taken for broken: $(grep -F "the link is broken" "$work/log" | head -n 1)"
