@@ -31,6 +31,9 @@ fail() {
   log
   [ -e "$work/log" ] && grep -av "CFileManager\|試撮合\|NewsMarquee" "$work/log" | tail -n 40 >&2
   [ -z "${TQ_SNAPSHOT_DIR:-}" ] || cp "$work/log" "$TQ_SNAPSHOT_DIR/trader_afternoon.log" 2>/dev/null || true
+  # Said again below the log's tail: a runner that keeps only the ends of
+  # a long output keeps the reason.
+  echo "trader afternoon: $1" >&2
   exit 1
 }
 . "$(dirname "$0")/loopback_server.sh"

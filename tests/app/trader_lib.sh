@@ -124,7 +124,11 @@ to_main_menu() {
   done
   fail "ESC did not leave the quote main screen for the main menu ($1)"
 }
-rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status"; }
+# rss: the program's own resident memory in kB, its anonymous and shared
+# pages. The file-backed pages (the program's code, the fonts, mapped
+# files) are the kernel's to drop and read again: on a loaded machine its
+# page reclaim swings them by megabytes between two samples.
+rss() { awk '/^(RssAnon|RssShmem):/ { n += $2 } END { print n }' "/proc/$program_pid/status"; }
 # resident: the lowest of six samples two (scaled) seconds apart, in kB: a
 # backlog's freed blocks stay resident until the program next returns its
 # free heap, which swings a single sample by megabytes.
