@@ -20,7 +20,7 @@
 #   ("連線中...", "登錄中...") stayed on the screen after its login (the
 #   drawn-text check's "left": one standing a minute after it was drawn), and the
 #   resident size at 14:31 within 5% of 13:31's, after the download (which
-#   brings the day's stores) within 10%.
+#   brings the day's stores) within a quarter.
 set -euo pipefail
 bin=$1
 server=$2
@@ -185,14 +185,16 @@ elif [ "${TQ_SANITIZER:-}" = address ]; then
   say "memory: $growth; not compared under the address sanitizer (freed blocks stay resident in its quarantine)"
 else
   # Through the close and the after-hours session the program holds what
-  # it held at 13:31. The download then brings the day's own stores (the
-  # chip analysis's holdings of every stock, about 4 MB, and what its
-  # conversion leaves in the allocator's arenas: 4 to 9 MB over the runs
-  # measured), which stay for the next day's use: the end is held to that.
+  # it held at 13:31: a leak shows there. The download then brings the
+  # day's own stores, which stay for the next day's use (the chip
+  # analysis's holdings of every stock, about 4 MB, the after-hours option
+  # records), and what its conversion leaves with the allocator, which is
+  # not the same from run to run: the download added 2 to 14 MB in all
+  # over the runs measured. The end is held to a quarter above 13:31.
   awk -v a="$rss_close" -v b="$rss_after" 'BEGIN { exit !(b <= a * 1.05) }' ||
     fail "the resident size grew from ${rss_close} kB at 13:31 to ${rss_after} kB at 14:31 (more than 5%)"
-  awk -v a="$rss_close" -v b="$rss_end" 'BEGIN { exit !(b <= a * 1.10) }' ||
-    fail "the resident size grew from ${rss_close} kB at 13:31 to ${rss_end} kB after the download (more than 10%)"
+  awk -v a="$rss_close" -v b="$rss_end" 'BEGIN { exit !(b <= a * 1.25) }' ||
+    fail "the resident size grew from ${rss_close} kB at 13:31 to ${rss_end} kB after the download (more than a quarter)"
   say "memory: $growth; $((rss_after / 1024)) MB at 14:31"
 fi
 log
