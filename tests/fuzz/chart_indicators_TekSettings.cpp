@@ -90,9 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         b.pSection = &tSection;
         std::unique_ptr<C_TEKCHART> p(fn(b));
         if (!p) continue;
-        // A line the file gives a unit the chart cannot make: the chart
-        // screens catch the refusal (from the compute a view range asks
-        // for) and show the chart without it.
+        // A line the file gives a unit the chart cannot make, or fewer
+        // lines than the chart's series (a parameter index outside the
+        // values): the chart screens catch the refusal (from the compute a
+        // view range asks for), trace it and draw on.
         try {
             p->bLoadArgs();
             p->vSetViewRange(0, n);
@@ -115,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
                         if (s.size() > 200) std::abort();
                 }
         } catch (const EXP_MDIFF_CONSTRUCT&) {
+        } catch (const EXP_CHART_ARGS&) {
         }
         p->bSaveArgs();
     }
