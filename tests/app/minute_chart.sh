@@ -56,8 +56,9 @@ price=$(awk '{for (i = 1; i < NF; ++i) if ($i == "TRADE") print $(i + 1)}' <<<"$
 # pass after the tick store's next merge (each kernel pass, at most 200 ms
 # apart when the market is still), and says its bars only when it closes:
 # give it those passes before the program is told to end, a loaded machine
-# or a sanitizer build slowing every pass.
-settle 1
+# or a sanitizer build slowing every pass (one second was too short once,
+# beside a fuzz campaign on every core).
+settle 3
 
 stop
 log
