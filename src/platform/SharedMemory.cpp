@@ -37,21 +37,46 @@ std::string sScope() {
 }
 
 // Holds the per-name guard that serialises opens and closes across
-// processes, so that a live lock is only ever tested by one of them.
+// processes, so that a live lock is only ever tested by one of them. The
+// last user's close removes the guard with the mapping; a process that
+// locked a guard removed meanwhile opens the name again, so two holders
+// never lock two different guards of one name.
 class C_Guard {
 public:
-    explicit C_Guard(const std::string& sObject) {
-        m_fd = ::shm_open((sObject + ".guard").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0) return;
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+    explicit C_Guard(const std::string& sObject) : m_sName(sObject + ".guard") {
+        // Each turn round means another process opened and closed the name
+        // meanwhile, so the loop ends once that one stops.
+        for (;;) {
+            m_fd = ::shm_open(m_sName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (m_fd < 0) return;
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            if (bStillNamed()) return;
+            ::close(m_fd);
+            m_fd = -1;
         }
     }
     ~C_Guard() {
         if (m_fd >= 0) ::close(m_fd);  // closing drops the lock
     }
     bool bHeld() const { return m_fd >= 0; }
+    // The guard's name goes while it is still locked: whoever waits on it
+    // finds it gone and makes a new one.
+    void vRemove() {
+        if (m_fd >= 0) ::shm_unlink(m_sName.c_str());
+    }
 
 private:
+    bool bStillNamed() const {
+        const int fd = ::shm_open(m_sName.c_str(), O_RDONLY | O_CLOEXEC, 0);
+        if (fd < 0) return false;
+        struct stat a, b;
+        const bool bSame = ::fstat(fd, &a) == 0 && ::fstat(m_fd, &b) == 0 && a.st_ino == b.st_ino && a.st_dev == b.st_dev;
+        ::close(fd);
+        return bSame;
+    }
+
+    std::string m_sName;
     int m_fd = -1;
 };
 
@@ -143,6 +168,7 @@ void C_SharedMemory::vClose() {
         // The last user: the mapping goes, as it does there.
         ::shm_unlink(m_sObject.c_str());
         ::shm_unlink((m_sObject + ".live").c_str());
+        guard.vRemove();
     }
     ::close(m_iLiveFd);
     m_iLiveFd = -1;
