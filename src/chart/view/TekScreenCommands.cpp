@@ -21,6 +21,7 @@
 #include "lists/StockChooser.h"
 #include "shell/ExitCheck.h"
 #include "shell/SystemConfig.h"
+#include "frame/ServiceKeys.h"
 
 #include <atomic>
 #include <cstdio>
@@ -253,7 +254,7 @@ int FO_TEK_SCREEN::iOnServiceKey(int k, C_SHUTTLE& rNavigator) {
         return 0;
     }
     if (k == K_TekScreenCommands("C_I")) {
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        N_Frame::bRunServiceKey(KEY_CTRL | 'I');
         return 0;
     }
     if (k == K_TekScreenCommands("HIDE_KEY_TEACHINGWEBSITE") || k == K_TekScreenCommands("HIDE_KEY_TARNFBWEBSITE") || k == K_TekScreenCommands("HIDE_KEY_INVEST_NOTE")) {

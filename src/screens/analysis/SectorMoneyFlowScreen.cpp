@@ -343,8 +343,8 @@ int C_SectorMoneyFlowScreen::iOnServiceKey(int k) {
         return -1;
     }
     case kSectorMoneyFlowScreenShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOwn;
-    case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case kSectorMoneyFlowScreenCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
+    case kCtrlI: N_Frame::bRunServiceKey(KEY_CTRL | 'I'); return kOwn;
+    case kSectorMoneyFlowScreenCtrlN: N_Frame::bRunServiceKey(KEY_CTRL | 'N'); return kOwn;
     case kSectorMoneyFlowScreenCtrlB:
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;

@@ -35,6 +35,7 @@
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+#include "frame/ServiceKeys.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -532,7 +533,7 @@ int32_t C_OptionTickChartScreen::iOnServiceKey(int32_t k) {
         return -1;
     }
     if (k == iOptionTickKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(KEY_CTRL | 'N');
         return SCREEN_OPTION_TICK_CHART;
     }
     if (k == iOptionTickKey("S_F1") || k == iOptionTickKey("S_F2")) {

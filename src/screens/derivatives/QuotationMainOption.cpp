@@ -37,6 +37,7 @@
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+#include "frame/ServiceKeys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -658,7 +659,7 @@ int32_t C_QuotationMainOption::iOnServiceKey(int32_t& iCode, int32_t iKey) {
         return iLeave(SCREEN_OPTION_QUOTATION);
     }
     if (iKey == iKeyOf("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(KEY_CTRL | 'N');
         return iLeave(SCREEN_OPTION_QUOTATION);
     }
     if (iKey == iKeyOf("A_D")) {

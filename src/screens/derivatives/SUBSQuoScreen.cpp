@@ -723,39 +723,39 @@ int32_t C_SUBSQuoScreen::iOnScreenKey(int32_t iCode) {
 // The keys that leave for the quote main screen's other lists, and the other markets.
 int32_t C_SUBSQuoScreen::iOnQuoteTypeKey(int32_t iCode) {
     switch (iCode) {
-    case 512 + 146:  // C_F3: the warrant quotes
+    case KEY_CTRL | KEY_F3:  // C_F3: the warrant quotes
         vSetQuoType(3);
         return SCREEN_QUOTE_MAIN;
-    case 512 + 145:  // C_F2
+    case KEY_CTRL | KEY_F2:  // C_F2
         return SCREEN_EMERGING_QUOTE;
-    case 512 + 148:  // C_F5
+    case KEY_CTRL | KEY_F5:  // C_F5
         vSetQuoType(kListType);
         vMakeCurrent();
         return SCREEN_PRICE_VOLUME_TABLE;
-    case 512 + 153:  // C_F10
+    case KEY_CTRL | KEY_F10:  // C_F10
         return SCREEN_INTERNATIONAL_QUOTE_LIST;
-    case 1024 + 145:  // A_F2
+    case KEY_ALT | KEY_F2:  // A_F2
         if (m_pNavigator) m_pNavigator->m_cFutMarket = 0;
         vSetQuoType(4);
         return SCREEN_QUOTE_MAIN;
-    case 1024 + 146:  // A_F3
+    case KEY_ALT | KEY_F3:  // A_F3
         vSetQuoType(2);
         return SCREEN_QUOTE_MAIN;
-    case 1024 + 149:  // A_F6
+    case KEY_ALT | KEY_F6:  // A_F6
         if (m_pNavigator) m_pNavigator->m_cFutMarket = 1;
         vSetQuoType(46);
         return SCREEN_QUOTE_MAIN;
-    case 1024 + 150:  // A_F7
+    case KEY_ALT | KEY_F7:  // A_F7
         vSetQuoType(kListType);
         return SCREEN_INTERNATIONAL_INDICES;
-    case 1024 + 151:  // A_F8
+    case KEY_ALT | KEY_F8:  // A_F8
         vSetQuoType(14);
         return SCREEN_OPTION_QUOTATION;
-    case 1024 + 'H':  // A_H: the Taiwan or Hong Kong market
+    case KEY_ALT | 'H':  // A_H: the Taiwan or Hong Kong market
         if (N_Frame::iMenuTaiwanHongKong() != 278) return 0;
         if (m_pNavigator) m_pNavigator->m_iScreenCode = 278;
         return SCREEN_QUOTE_MAIN;
-    case 1024 + 147: {  // A_F4: a potential list by the menu
+    case KEY_ALT | KEY_F4: {  // A_F4: a potential list by the menu
         const int32_t p = N_Frame::iChoosePotentialList();
         if (p < 0) return 0;
         C_ReadWrite_SCREEN t;
@@ -775,15 +775,15 @@ int32_t C_SUBSQuoScreen::iOnQuoteTypeKey(int32_t iCode) {
 int32_t C_SUBSQuoScreen::iOnServiceKey(int32_t iCode) {
     T_SUBSQuoRow* pRow = pCursorRow();
     switch (iCode) {
-    case 1024 + 153:  // A_F10: the cursor row into a user group
+    case KEY_ALT | KEY_F10:  // A_F10: the cursor row into a user group
         if (pRow && !N_Quote::rQuoteBlockServices().bAddToUserStockGroup(pRow->oGetKey(), -1))
             iBugOut(0, "[相關權證] 加入自選股群組失敗");
         return 0;
     case KEY_CTRL | KEY_ALT | KEY_F10:  // CA_F10
         N_Frame::bRunServiceKey(iCode);
         return 0;
-    case 512 + 'N':  // C_N
-        iCallService("vShowRealtimeNewsViewer", 0);
+    case KEY_CTRL | 'N':  // C_N
+        N_Frame::bRunServiceKey(iCode);
         vRedraw();
         return 0;
     case kKeyTeaching:
@@ -808,8 +808,8 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         if (const int32_t r = (this->*pfn)(iCode); r != kKeyNotTaken) return r;
     T_SUBSQuoRow* pRow = pCursorRow();
     // C_0 .. C_9: the potential lists 1-10; A_0 .. A_9: the user lists.
-    if (iCode >= 512 + '0' && iCode <= 512 + '9') {
-        const int32_t p = iCode == 512 + '0' ? 9 : iCode - 512 - '1';
+    if (iCode >= (KEY_CTRL | '0') && iCode <= (KEY_CTRL | '9')) {
+        const int32_t p = iCode == (KEY_CTRL | '0') ? 9 : iCode - (KEY_CTRL | '1');
         if (m_pNavigator) m_pNavigator->m_iFsGroup = p;
         C_ReadWrite_SCREEN t;
         t.bReadSetting();
@@ -818,8 +818,8 @@ int32_t C_SUBSQuoScreen::iOnKey(int32_t iCode) {
         vSetQuoType(8);
         return SCREEN_QUOTE_MAIN;
     }
-    if (iCode >= 1024 + '0' && iCode <= 1024 + '9') {
-        const int32_t k = iCode == 1024 + '0' ? 9 : iCode - 1024 - '1';
+    if (iCode >= (KEY_ALT | '0') && iCode <= (KEY_ALT | '9')) {
+        const int32_t k = iCode == (KEY_ALT | '0') ? 9 : iCode - (KEY_ALT | '1');
         N_Frame::iSelectUserStockList(k);
         C_ReadWrite_SCREEN t;
         t.bReadSetting();

@@ -255,7 +255,7 @@ int32_t C_SpreadQuoteScreen::iOnMouse(const N_GUI::T_GuiEvent& ev) {
             return h;
         }
         if (h == 0) {
-            iCallService("vShowRealtimeNewsViewer", 0);
+            N_Frame::bRunServiceKey(KEY_CTRL | 'N');
             return SCREEN_SPREAD_QUOTE_LIST;
         }
         // The grid has handled the double click already: a header raised the column event.

@@ -16,6 +16,7 @@
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+#include "frame/ServiceKeys.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -181,7 +182,7 @@ int32_t C_PriceSpreadTickScreen::iOnKey(int32_t k) {
         return 0;
     }
     if (k == iSpreadTickKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(KEY_CTRL | 'N');
         vRedrawAll();
         return 0;
     }

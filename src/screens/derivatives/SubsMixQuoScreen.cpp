@@ -1013,7 +1013,7 @@ int32_t C_SubsMixQuoManager::iOnServiceKey(int32_t k) {
             return SCREEN_WARRANT_QUOTE;
         }
         case KEY_CTRL | 'I':                                                         // C_I
-            N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+            N_Frame::bRunServiceKey(KEY_CTRL | 'I');
             N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
             return SCREEN_WARRANT_QUOTE;
         case KEY_CTRL | 'N':                                                         // C_N

@@ -451,7 +451,7 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
             return 1;
         }
         case KEY_CTRL | 'I':
-            N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+            N_Frame::bRunServiceKey(KEY_CTRL | 'I');
             N_Frame::bOpenBrowserWindow("產業總覽(加值功能)", "");
             return 1;
         case KEY_ALT | KEY_F10:

@@ -39,6 +39,7 @@
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+#include "frame/ServiceKeys.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -487,11 +488,11 @@ int32_t C_OCS_TickManager::iOnServiceKey(int32_t k) {
         return 0;
     }
     if (k == iEmergingTickScreenKey("C_I")) {
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        N_Frame::bRunServiceKey(KEY_CTRL | 'I');
         return 0;
     }
     if (k == iEmergingTickScreenKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(KEY_CTRL | 'N');
         vLayout();
         vRedrawAll();
         return 0;

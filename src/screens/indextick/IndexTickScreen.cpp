@@ -40,6 +40,7 @@
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
+#include "frame/ServiceKeys.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -522,7 +523,7 @@ int32_t C_TickScreenBase::iOnServiceKey(int32_t k) {
         return 0;
     }
     if (k == iKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(KEY_CTRL | 'N');
         vRedrawAll();
         return 0;
     }

@@ -615,11 +615,11 @@ int32_t C_IntlFinanceTickBoard::iOnServiceKey(int32_t k) {
         return SCREEN_INTL_FINANCE_TICK_BOARD;
     }
     if (k == iKey("C_I")) {
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        N_Frame::bRunServiceKey(KEY_CTRL | 'I');
         return SCREEN_INTL_FINANCE_TICK_BOARD;
     }
     if (k == iKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(KEY_CTRL | 'N');
         m_bKeySave = true;
         return SCREEN_INTL_FINANCE_TICK_BOARD;
     }

@@ -27,6 +27,7 @@
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
+#include "frame/ServiceKeys.h"
 
 #include <cstdio>
 
@@ -327,11 +328,11 @@ bool C_TickDetailScreen::bSharedKey(int32_t k, int32_t& r) {
         return true;
     }
     if (k == iKey("C_I")) {
-        N_Frame::vOpenWebPage("產業總覽(加值功能)", "");
+        N_Frame::bRunServiceKey(KEY_CTRL | 'I');
         return true;
     }
     if (k == iKey("C_N")) {
-        iCallService("vShowRealtimeNewsViewer", 0);
+        N_Frame::bRunServiceKey(KEY_CTRL | 'N');
         vRelayout();
         return true;
     }

@@ -14,6 +14,8 @@
 #include "screens/overview/IndexesBoard.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "shell/ScreenEntries.h"
+#include "foundation/KeyCode.h"
+#include "frame/ServiceKeys.h"
 
 #include <atomic>
 
@@ -38,7 +40,7 @@ public:
         popup.vClose();
     }
     void vOpenWebPage(const char* pszPage) override { N_Frame::vOpenWebPage(pszPage, ""); }
-    void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
+    void vShowNews() override { N_Frame::bRunServiceKey(KEY_CTRL | 'N'); }
     int iMarketMenu() override { return N_Frame::iMenuTaiwanHongKong(); }
     int iKeyInCommodity(int iKey, C_SHUTTLE& rNavigator) override {
         int32_t iKind = 0;

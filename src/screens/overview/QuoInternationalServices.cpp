@@ -14,6 +14,8 @@
 #include "screens/overview/QuoInternationalScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "shell/ScreenEntries.h"
+#include "foundation/KeyCode.h"
+#include "frame/ServiceKeys.h"
 
 #include <atomic>
 
@@ -28,7 +30,7 @@ public:
     }
     bool bRunFontDialog() override { return iRunFontSizeDialog(5, 2, 0) != 0; }
     void vOpenWebPage(const char* pszPage) override { N_Frame::vOpenWebPage(pszPage, ""); }
-    void vShowNews() override { iCallService("vShowRealtimeNewsViewer", 0); }
+    void vShowNews() override { N_Frame::bRunServiceKey(KEY_CTRL | 'N'); }
     int iMarketMenu() override { return N_Frame::iMenuTaiwanHongKong(); }
     int iKeyInText(int iKey, C_SHUTTLE& rNavigator, const T_StockInfoKeys&) override {
         int32_t iKind = 0;

@@ -398,8 +398,8 @@ int C_SectorTrendScreen::iOnServiceKey(int k) {
         return r == 1 ? kOwn : r;
     }
     case kShiftF11: N_Frame::vOpenWebPage("基本分析", ""); return kOwn;
-    case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case kCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
+    case kCtrlI: N_Frame::bRunServiceKey(KEY_CTRL | 'I'); return kOwn;
+    case kCtrlN: N_Frame::bRunServiceKey(KEY_CTRL | 'N'); return kOwn;
     case kCtrlB:
         for (auto it = m_vCommodities.rbegin(); it != m_vCommodities.rend(); ++it) (*it)->vBackFill(true);
         return -1;

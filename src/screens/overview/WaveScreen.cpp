@@ -289,8 +289,8 @@ int C_WaveScreen::iOnServiceKey(int k) {
     case kShiftF11:
         N_Frame::vOpenWebPage("大盤分析", n && n->m_CurStock.iGetKind() == 1 ? "otc01" : "tse01");
         return kOwn;
-    case kCtrlI: N_Frame::vOpenWebPage("產業總覽(加值功能)", ""); return kOwn;
-    case kCtrlN: iCallService("vShowRealtimeNewsViewer", 0); return kOwn;
+    case kCtrlI: N_Frame::bRunServiceKey(KEY_CTRL | 'I'); return kOwn;
+    case kCtrlN: N_Frame::bRunServiceKey(KEY_CTRL | 'N'); return kOwn;
     case kCtrlB: m_oData.vBackFill(true); return -1;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return -1;
     default: break;

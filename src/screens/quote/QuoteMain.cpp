@@ -642,7 +642,7 @@ int32_t C_Quote_Main::iOnServiceKey(int32_t k) {
         popup.vClose();
         return 0;
     }
-    case KEY_CTRL | 'I': N_Frame::vOpenWebPage("產業總覽(加值功能)", nullptr); return 0;  // C_I
+    case KEY_CTRL | 'I': N_Frame::bRunServiceKey(KEY_CTRL | 'I'); return 0;  // C_I
     case 61185:  // HIDE_KEY_HELPPAGE_1
         N_Quote::vShowFinExpertHelp();
         vRebuild();

@@ -307,7 +307,7 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
         const int h = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (h > 0) return h;
         if (h == 0) {
-            iCallService("vShowRealtimeNewsViewer", 0);
+            N_Frame::bRunServiceKey(KEY_CTRL | 'N');
             return iRebuildCode();
         }
         return SCREEN_DAY_CHART;
