@@ -6,7 +6,8 @@
 # Without TARGETs every target runs. Each target's run is under
 # $FUZZ_OUT/<target>/ (build-fuzz/runs): the inputs it reached in new/, its
 # log, and each finding minimized as min-<crash|timeout|oom|leak>-<sha1>.
-# A line a target: executions, coverage (edges/features) and findings.
+# A line a target: executions, inputs a second, coverage (edges/features) and
+# findings.
 # --merge: the new inputs that reach edges the committed corpus does not
 # (-merge=1, smallest first) join it as cov-<sha1>, at most $FUZZ_MERGE_FILES
 # files and $FUZZ_MERGE_BYTES bytes a target.
@@ -86,7 +87,9 @@ run_one() {
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
   ft=$(grep -o 'ft: [0-9]*' "$dir/log" | tail -1 | cut -d' ' -f2)
-  printf '%-44s executions %10s  coverage %6s/%-6s  findings %d%s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$n" \
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$dir/log" | tail -1)
+  printf '%-44s executions %10s  a second %7s  coverage %6s/%-6s  findings %d%s\n' "$t" "${execs:-?}" "${rate:-?}" \
+    "${cov:-?}" "${ft:-?}" "$n" \
     "$([ "$merge" = 1 ] && echo "  merged $added")"
 }
 export -f run_one
