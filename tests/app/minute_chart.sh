@@ -54,11 +54,11 @@ wait_for 60 settled || fail "the last price of $code did not settle"
 price=$(awk '{for (i = 1; i < NF; ++i) if ($i == "TRADE") print $(i + 1)}' <<<"$last_seen")
 # The kernel holds the last trade; the chart takes its ticks in on its next
 # pass after the tick store's next merge (each kernel pass, at most 200 ms
-# apart when the market is still), and says its bars only when it closes:
-# give it those passes before the program is told to end, a loaded machine
-# or a sanitizer build slowing every pass (one second was too short once,
-# beside a fuzz campaign on every core).
-settle 3
+# apart when the market is still), and says its bars only when it closes: a
+# second gives it those passes, as a trader watching the chart would wait.
+# (The server's stop lets its queued frames go out whole, so the last price
+# never comes without the volume packet that makes its tick.)
+settle 1
 
 stop
 log

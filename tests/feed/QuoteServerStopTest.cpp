@@ -1,6 +1,8 @@
 // The test quote server ends when it is stopped, also while its TCP client
 // reads nothing: the scripted runs stop it with their program still
 // connected, and a stop that waits for the client would wait without end.
+// A client that still reads gets the frames queued before the stop whole:
+// a stream cut inside a frame ends the day on half a trade.
 #include "support/LoopbackTestSupport.h"
 #include "quoteserver/QuoteServer.h"
 
@@ -20,28 +22,42 @@ namespace {
 using N_QuoteServer::C_QuoteServer;
 using N_QuoteServer::T_ServerOptions;
 
-TEST(QuoteServerStop, EndsWhileItsTcpClientReadsNothing) {
-    std::unique_ptr<C_QuoteServer> pServer;
-    for (int i = 0; i < 40 && !pServer; ++i) {
+std::unique_ptr<C_QuoteServer> pStartServer(int iSalt) {
+    for (int i = 0; i < 40; ++i) {
         T_ServerOptions t;
         t.sScenario = "tcp-realtime";
-        t.sAddress = N_TestLoopback::sLoopbackAddress(i, 120);
+        t.sAddress = N_TestLoopback::sLoopbackAddress(i, iSalt);
         auto p = std::make_unique<C_QuoteServer>(t);
-        if (p->bStart()) pServer = std::move(p);
+        if (p->bStart()) return p;
     }
-    ASSERT_TRUE(pServer) << "no loopback address was free";
-    C_QuoteServer& server = *pServer;
+    return nullptr;
+}
 
-    // A client with the smallest receive buffer that never reads.
+// A client with the smallest receive buffer, connected.
+int iConnectSmallClient(C_QuoteServer& server) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_GE(fd, 0);
+    if (fd < 0) return -1;
     const int iBuffer = 4096;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &iBuffer, sizeof iBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(server.rOptions().wTcpPort);
-    ASSERT_EQ(::inet_pton(AF_INET, server.rOptions().sAddress.c_str(), &a.sin_addr), 1);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    if (::inet_pton(AF_INET, server.rOptions().sAddress.c_str(), &a.sin_addr) != 1 ||
+        ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST(QuoteServerStop, EndsWhileItsTcpClientReadsNothing) {
+    std::unique_ptr<C_QuoteServer> pServer = pStartServer(120);
+    ASSERT_TRUE(pServer) << "no loopback address was free";
+    C_QuoteServer& server = *pServer;
+
+    // A client that never reads.
+    const int fd = iConnectSmallClient(server);
+    ASSERT_GE(fd, 0);
     ASSERT_TRUE(server.bWaitLog("TCP accepted"));
 
     // Far more than the socket buffers of both ends hold: the server's
@@ -74,6 +90,46 @@ TEST(QuoteServerStop, EndsWhileItsTcpClientReadsNothing) {
     for (const std::string& s : server.vLog())
         if (s.rfind("TCP", 0) == 0) sTcp += s + "\n";
     EXPECT_GE(server.iFindLog("TCP closed (stopped while the client read nothing)"), 0) << sTcp;
+}
+
+// The stop comes while the server's sending waits for a slow client: the
+// stream it then receives holds every queued frame whole.
+TEST(QuoteServerStop, ASlowClientGetsTheQueuedFramesWhole) {
+    std::unique_ptr<C_QuoteServer> pServer = pStartServer(121);
+    ASSERT_TRUE(pServer) << "no loopback address was free";
+    C_QuoteServer& server = *pServer;
+    const int fd = iConnectSmallClient(server);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(server.bWaitLog("TCP accepted"));
+
+    N_QuoteServer::T_Packet v(3800);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint8_t>(i * 7919 >> 3);
+    for (int i = 0; i < 3000; ++i) server.vSendFrame(v);
+    ASSERT_TRUE(server.bWaitLog("TCP send waits for the client to read"));
+
+    // The client reads on, a little at a time, until the server closes.
+    std::string sGot;
+    std::atomic<bool> bSlow{true};
+    std::thread reader([&] {
+        char a[2048];
+        for (;;) {
+            const ssize_t n = ::recv(fd, a, sizeof a, 0);
+            if (n <= 0) return;
+            sGot.append(a, static_cast<size_t>(n));
+            if (bSlow) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    server.vStop();
+    bSlow = false;
+    reader.join();
+    ::close(fd);
+
+    // Each frame is the payload behind its 3-byte header; the frames were
+    // taken into the send queue at once, before the stop.
+    const size_t uFrame = 3 + v.size();
+    EXPECT_EQ(sGot.size() % uFrame, 0u) << "the stream ends inside a frame";
+    EXPECT_EQ(sGot.size(), 3000 * uFrame);
 }
 
 }  // namespace

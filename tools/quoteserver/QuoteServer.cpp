@@ -899,15 +899,22 @@ bool C_QuoteServer::bFlushTcp() {
     std::vector<uint8_t> f;
     f.swap(m_vTcpOut);
     size_t u = 0;
+    // A stop lets the frames already queued go out whole while the client
+    // still reads: cut in the middle, the last trade of the stream would
+    // reach the client as its price without its volume (a last price that
+    // no tick holds). A client that reads nothing for a second more must
+    // not keep the server from stopping.
+    int64_t llStopWaitFrom = -1;
     while (u < f.size()) {
         const ssize_t n = ::send(m_iConn, f.data() + u, f.size() - u, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                // A client that reads nothing more must not keep the server
-                // from stopping.
                 if (m_bStop) {
-                    vCloseTcp("stopped while the client read nothing");
-                    return false;
+                    if (llStopWaitFrom < 0) llStopWaitFrom = llNowMs();
+                    if (llNowMs() - llStopWaitFrom >= kStopSendWaitMs) {
+                        vCloseTcp("stopped while the client read nothing");
+                        return false;
+                    }
                 }
                 if (!m_bSendHeldLogged) {
                     m_bSendHeldLogged = true;
@@ -921,6 +928,7 @@ bool C_QuoteServer::bFlushTcp() {
             return false;
         }
         u += static_cast<size_t>(n);
+        llStopWaitFrom = -1;  // the client read: its second starts again
     }
     return true;
 }

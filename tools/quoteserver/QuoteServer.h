@@ -171,6 +171,8 @@ private:
     // of the loop, or a socket buffer's worth): one send per frame cost the
     // server and the client a system call and a wake-up each.
     bool bFlushTcp();
+    // How long a stopping server waits for a client that reads nothing.
+    static constexpr int64_t kStopSendWaitMs = 1000;
     void vAfterAccepted();
     // Pushes file u of the login's files; false past the last one.
     using T_FileList = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
