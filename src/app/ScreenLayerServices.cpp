@@ -27,6 +27,7 @@
 #include "shell/ExitCheck.h"
 #include "shell/ScreenDispatch.h"
 #include "news/RealtimeMessage.h"
+#include "frame/TaskState.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -155,10 +156,7 @@ void C_AppDisplayFacts::vShowStatusBox(const std::string& sText) {
 }
 void C_AppDisplayFacts::vShowErrorBox(int iType, const std::string& sText) { vShowErrorMessage(iType, sText, 0); }
 
-bool C_AppDisplayFacts::bSaveUnifiedFont(int, int) {
-    vTraceOnce(m_bFontTraced, "task settings (the unified font is not saved)");
-    return false;
-}
+bool C_AppDisplayFacts::bSaveUnifiedFont(int iScreen, int iSecondSize) { return N_Frame::bStoreQuoteFontSize(iScreen, iSecondSize); }
 
 int C_AppShellScreens::iCurrentScreenIndex() {
     C_DDrawScreen* p = pCurrentScreen();

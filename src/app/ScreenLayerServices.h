@@ -69,9 +69,6 @@ public:
 
     // Set by the disconnect message of a failed link (states 2 and 3).
     std::atomic<bool> m_bNameTableRepair{false};
-
-private:
-    std::atomic<bool> m_bFontTraced{false};
 };
 
 class C_AppShellScreens : public I_ShellScreens {

@@ -10,6 +10,7 @@
 #include "feed/TickReqManger.h"
 #include "feed/TSEventBuffer.h"
 #include "foundation/BugOut.h"
+#include "foundation/KivQueue.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/WinPath.h"
 #include "shell/ScreenDispatch.h"
@@ -115,6 +116,8 @@ bool C_QuoteSessionLink::bInitLanNode() {
     return true;
 }
 bool C_QuoteSessionLink::bIsLanClient() { return bIsNetClient(); }
+bool C_QuoteSessionLink::bInitEventBuffer() { return bOpenKivQueues(); }
+void C_QuoteSessionLink::vDestroyPacketRings() { vCloseKivQueues(); }
 bool C_QuoteSessionLink::bIsDataServer() { return bIsNetServer(); }
 void C_QuoteSessionLink::vStartLanReceiver() { bStartRW_UDP(); }
 int C_QuoteSessionLink::iInitLanTransports() { return ::iInitLanTransports(); }

@@ -38,9 +38,10 @@ public:
     void vCloseLanLink() override;
     bool bInitCompressor() override { return true; }
     void vFreeCompressor() override {}
-    bool bInitEventBuffer() override { return true; }
+    // The packet rings outside programs share ("KIV_QUEUE", "KivSendQueue").
+    bool bInitEventBuffer() override;
     void vFreeEventBuffer() override {}
-    void vDestroyPacketRings() override {}
+    void vDestroyPacketRings() override;
     void vStartRelays(bool bUdp, bool bIpx) override;
     void vStopRelays() override;
 };

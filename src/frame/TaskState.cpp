@@ -370,14 +370,27 @@ void vSaveCurrentTaskState(const I_TaskNavigator& rNavigator) {
     if (T_TaskState* p = pCallingEntry()) p->vSaveFrom(rNavigator);
 }
 
-void vSaveQuoteFontSettings() {
+void vSaveQuoteFontSettings() { bSaveQuoteFontSettings(); }
+
+bool bSaveQuoteFontSettings() {
     std::lock_guard<std::recursive_mutex> lf(rTaskFileLock());
     std::lock_guard<std::recursive_mutex> l(g_tTableLock);
-    if (!g_pTaskStates) return;
+    if (!g_pTaskStates) return false;
     C_DataSet set;
     bLoadTaskFile(set);
     vWriteFontRows(set, false);
-    if (!bSaveTaskFile(set)) iBugOut(0, "[TaskState] %s could not be saved", kTaskFileName);
+    if (bSaveTaskFile(set)) return true;
+    iBugOut(0, "[TaskState] %s could not be saved", kTaskFileName);
+    return false;
+}
+
+bool bStoreQuoteFontSize(int iScreen, int iSize) {
+    {
+        std::lock_guard<std::recursive_mutex> l(g_tTableLock);
+        if (!g_pTaskStates || iScreen < 0 || iScreen >= static_cast<int>(g_pTaskStates->size())) return false;
+        (*g_pTaskStates)[static_cast<size_t>(iScreen)].iQuoteFontSize = static_cast<int16_t>(iSize);
+    }
+    return bSaveQuoteFontSettings();
 }
 
 void vRememberQuoteFontSize() {

@@ -110,7 +110,10 @@ void vRestoreTaskState(I_TaskNavigator& rNavigator);
 void vRememberCurrentScreen(const I_TaskNavigator& rNavigator);
 void vSaveCurrentTaskState(const I_TaskNavigator& rNavigator);
 void vSaveQuoteFontSettings();
+bool bSaveQuoteFontSettings();  // false: not saved (traced)
 void vRememberQuoteFontSize();
+// A screen's second font size kept as its unified font, and the task file saved.
+bool bStoreQuoteFontSize(int iScreen, int iSize);
 bool bApplyQuoteFontSize();
 
 // The table, for the shell and tests: null when it does not exist.

@@ -1,12 +1,20 @@
 #include "lists/NavigatorServices.h"
 
-#include "foundation/BugOut.h"
+#include "decode/IntlDailyData.h"
+#include "decode/TypeUnoKernel.h"
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
+#include "kernel/CommoditySet.h"
+#include "kernel/ContractName.h"
+#include "kernel/CurValueReader.h"
 #include "kernel/Kernel.h"
+#include "kernel/KernelFactory.h"
 #include "kernel/KernelLookup.h"
+#include "kernel/TARNKernel.h"
+#include "lists/KindCode.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -59,35 +67,64 @@ public:
         for (const T_NameID& n : items) v.emplace_back(n.iID, n.sName);
         return true;
     }
-    void vListIntlCodes(int32_t, std::vector<T_IdText>& v) override { bMissing(v); }
+    void vListIntlCodes(int32_t iMap, std::vector<T_IdText>& v) override { ::vListIntlCodes(v, iMap == 1); }
     bool bCommodityKeyFromText(const std::string& sText, T_StockInfoKeys& tOut) override {
         C_Commodity c(sText.c_str());
         if (!c.bIsValid() || !c.pGetKey()) return false;
         tOut = *c.pGetKey();
         return true;
     }
-    bool bFindContractKey(const std::string&, T_StockInfoKeys&) override {
-        std::vector<int> v;
-        return bMissing(v);
-    }
-    void vBuildIntlMarketMap(std::map<std::string, std::string>& m) override {
-        std::vector<int> v;
-        bMissing(v);
-        m.clear();
-    }
-    bool bSectorKernelExists() override { return false; }
-    bool bGetKindList(int32_t, std::vector<T_SectorKind>& v) override { return bMissing(v); }
-
-private:
-    static N_ApKernel::C_ApKernel* pManager() { return N_ApKernel::pGetLookupManager(); }
-    static const char* pszOrNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
-    template <typename V>
-    bool bMissing(V& v) {
-        v.clear();
-        if (!m_bTraced.exchange(true)) iBugOut(0, "[C_SHUTTLE] 核心清單服務尚未連接");
+    // Every contract of both futures kernels, its code in the shown form;
+    // the first that is the text gives bytes 0-3 of its current record.
+    bool bFindContractKey(const std::string& sShownCode, T_StockInfoKeys& tOut) override {
+        I_KernelRecordLink* pLink = pKernelRecordLink();
+        if (!pLink) return false;
+        std::vector<T_StockInfoKeys> vKeys;
+        ::bCollectCommodities(vKeys, false, COLLECT_ALL);
+        for (const T_StockInfoKeys& k : vKeys) {
+            C_ContractName n;
+            if (!n.bFind(&k, pLink)) continue;
+            char ac[24] = {};
+            std::strncpy(ac, n.sGetCode().c_str(), 20);
+            if (!bToDisplayCode(ac, 10, 1)) bConvertLetterCode(ac, 1);
+            if (sShownCode != ac) continue;
+            C_CurValueReader r;
+            if (!r.bBind(&k, pLink)) return false;
+            r.vLoad();
+            tOut.vClear();
+            for (size_t i = 0; i < 4; ++i) {
+                const int32_t b = r.iLiveRecordByte(i);
+                if (b < 0) return false;
+                tOut.abyKey[i] = static_cast<uint8_t>(b);
+            }
+            return true;
+        }
         return false;
     }
-    std::atomic<bool> m_bTraced{false};
+    void vBuildIntlMarketMap(std::map<std::string, std::string>& m) override { ::vBuildIntlMarketMap(m, true); }
+    bool bSectorKernelExists() override { return pSectorKernel() != nullptr; }
+    // The kernel's kinds are copied under its lock.
+    bool bGetKindList(int32_t iGroup, std::vector<T_SectorKind>& v) override {
+        v.clear();
+        N_ApKernel::N_Kernel::C_TypeUnoKernel* p = pSectorKernel();
+        std::vector<N_ApKernel::N_Kernel::T_KindListRecord> vKinds;
+        if (!p || !p->bGetKindList(vKinds, iGroup)) return false;
+        for (const auto& r : vKinds) {
+            T_SectorKind k;
+            std::memcpy(k.szText, r.szCode, sizeof k.szText);
+            std::memcpy(k.szText2, r.szName, sizeof k.szText2);
+            v.push_back(k);
+        }
+        return true;
+    }
+
+private:
+    static N_ApKernel::N_Kernel::C_TypeUnoKernel* pSectorKernel() {
+        return g_pTARNKernel ? N_ApKernel::N_Kernel::pTypeUnoKernelOf(g_pTARNKernel->pKernelOf(N_ApKernel::KR_SECTOR_KIND))
+                             : nullptr;
+    }
+    static N_ApKernel::C_ApKernel* pManager() { return N_ApKernel::pGetLookupManager(); }
+    static const char* pszOrNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
 };
 
 C_KernelNavigatorServices g_none;

@@ -1,7 +1,7 @@
 #pragma once
 // What the stock navigator's side lists ask of the market-data kernels, the
-// international code maps and the sector-index kernel. The program installs
-// the real services; the built-in ones find no kernel, traced once.
+// international code maps and the sector-index kernel. The built-in ones
+// work over the kernel manager's kernels; tests install their own.
 #include "foundation/IdText.h"
 #include "foundation/StockInfoKeys.h"
 
@@ -50,4 +50,4 @@ public:
 };
 
 I_NavigatorServices& rNavigatorServices();
-void vSetNavigatorServices(I_NavigatorServices* p);   // null: the built-in ones
+void vSetNavigatorServices(I_NavigatorServices* p);   // null: the kernels' own again

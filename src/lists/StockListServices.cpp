@@ -1,7 +1,6 @@
 #include "lists/StockListServices.h"
 
 #include "foundation/AppFolders.h"
-#include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -9,6 +8,8 @@
 #include "foundation/ScreenSetting.h"
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
+#include "kernel/CommodityPush.h"
+#include "kernel/CommoditySet.h"
 #include "kernel/CurStatus.h"
 #include "kernel/Kernel.h"
 #include "kernel/KernelLookup.h"
@@ -17,7 +18,9 @@
 
 namespace {
 
-class C_BuiltInListServices : public I_StockListServices {
+// Over the kernel manager's futures kernels, the push registry and the
+// window's quote-screen settings.
+class C_KernelListServices : public I_StockListServices {
 public:
     bool bFindPresentKey(const std::string& sKeyText, T_StockInfoKeys& tOut) override {
         C_Commodity c(sKeyText.c_str());
@@ -27,8 +30,15 @@ public:
     }
     int32_t iCollectCommodities(std::vector<T_ListCommodity>& vOut) override {
         vOut.clear();
-        vMissing();
-        return 0;
+        C_CommoditySet set;
+        std::vector<T_StockInfoKeys> vKeys;
+        ::bCollectCommodities(vKeys, false, COLLECT_ALL);
+        if (vKeys.empty()) return 0;
+        std::vector<C_Commodity> v;
+        if (!set.bCollectOther(v)) return -1;
+        for (const C_Commodity& c : v)
+            if (const T_StockInfoKeys* k = c.pGetKey()) vOut.push_back(T_ListCommodity{c.sGetCode(), *k});
+        return static_cast<int32_t>(vOut.size());
     }
     void vKernelKeys(const char* pszKernel, std::vector<T_StockInfoKeys>& vOut) override {
         vOut.clear();
@@ -39,12 +49,12 @@ public:
         const N_ApKernel::C_Kernel* k = c.pGetKernel();
         return k && (k->rName() == "摩根" || k->rName() == "台指");
     }
-    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>&) override { vMissing(); }
-    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>&) override {}
-    bool bCollectCommodities(uint8_t, int32_t, std::vector<T_StockInfoKeys>& vOut) override {
+    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { vRegisterCommodityPushList(v); }
+    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { vUnregisterCommodityPushList(v); }
+    // A futures market byte other than 0 keeps the generic months only (near, far, 0).
+    bool bCollectCommodities(uint8_t byMarket, int32_t iMode, std::vector<T_StockInfoKeys>& vOut) override {
         vOut.clear();
-        vMissing();
-        return false;
+        return ::bCollectCommodities(vOut, byMarket != 0, iMode);
     }
     int32_t iFsStockItemOf(int32_t iWindow) override {
         // The quote-screen record's first block, through the path layer.
@@ -55,15 +65,9 @@ public:
         if (!row.bIsValid()) return -1;
         return row.tGetCell("FS_stock_item").iGetInt16() & 0x0F;
     }
-
-private:
-    void vMissing() {
-        if (!m_bTraced.exchange(true)) iBugOut(0, "[C_StockListFile] 商品集合與核心清單尚未連接");
-    }
-    std::atomic<bool> m_bTraced{false};
 };
 
-C_BuiltInListServices g_builtIn;
+C_KernelListServices g_builtIn;
 std::atomic<I_StockListServices*> g_stockListServicesP{nullptr};
 
 }  // namespace

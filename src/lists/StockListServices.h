@@ -3,8 +3,8 @@
 // the present key of a futures contract, the collected commodities, the
 // keys of a kernel, whether a dynamic key is an index future, push
 // registration, and the potential-stock page of a window's first quote
-// block. The program installs the real services; the built-in ones know no
-// commodity, traced once.
+// block. The built-in ones work over the kernel manager's kernels and the
+// push registry; tests install their own.
 #include "foundation/StockInfoKeys.h"
 
 #include <cstdint>
@@ -38,4 +38,4 @@ public:
 };
 
 I_StockListServices& rStockListServices();
-void vSetStockListServices(I_StockListServices* p);  // null: the built-in ones
+void vSetStockListServices(I_StockListServices* p);  // null: the kernels' own again

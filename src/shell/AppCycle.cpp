@@ -78,6 +78,8 @@ void vCopyIfExists(const char* pszFrom, const char* pszTo) {
 // when a screen thread could not be started.
 void vRunScreens() {
     const int iCount = g_tStartup.iScreenCount;
+    // With two screens or more each one saves into its own TASK\NN\.
+    vMakeTaskFolders(iCount);
     std::vector<std::unique_ptr<T_ScreenThread>> v;
     for (int i = 0; i < iCount; ++i) {
         auto p = std::make_unique<T_ScreenThread>();

@@ -443,7 +443,16 @@ void vConnectVia(bool bBackup) {
     vRereadConfig();
 }
 
-bool bTradeScreenOn(int iCode) { return g_tConfig.bUsedDeal && iCallService("bTradeScreenEnabled", 1, iCode); }
+// The trade-report queries the settings allow (INQUIRE_DEAL, _CASH, _GHR).
+bool bTradeScreenOn(int iCode) {
+    if (!g_tConfig.bUsedDeal) return false;
+    switch (iCode) {
+    case SCREEN_TRADE_REPORT: return g_tConfig.bInquireDeal;
+    case SCREEN_TRADE_REPORT_CASH: return g_tConfig.bInquireCash;
+    case SCREEN_TRADE_REPORT_HOLDINGS: return g_tConfig.bInquireGhr;
+    default: return false;
+    }
+}
 
 int iExitScreen(T_Shuttle&) {
     if (iScreen() != 0) {

@@ -8,6 +8,7 @@
 #include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "support/ListFixture.h"
+#include "app/ScreenLayerServices.h"
 #include "app/ScreenLoopEntries.h"
 #include "lists/Shuttle.h"
 #include "foundation/SmallHelpers.h"
@@ -58,6 +59,22 @@ TEST_F(TaskStateWiringTest, CycleBuildsTheTableAndFreesIt) {
     m_system.vFreeConstructed();
     EXPECT_EQ(N_Frame::iTaskStateCount(), 0);
     EXPECT_EQ(N_Frame::pTaskState(0), nullptr);
+}
+
+// The font dialog's save: the screen's second font size is its unified
+// font in the task file, and the next start reads it back for that screen.
+TEST_F(TaskStateWiringTest, TheFontDialogsSizeIsKeptForItsScreenAcrossARestart) {
+    ASSERT_TRUE(m_system.bRebuildTaskRecords(false));
+    const int16_t iFirst = N_Frame::pTaskState(0)->iQuoteFontSize;
+    C_FakeFolderEnvironment::s_iScreen = 1;
+    C_AppDisplayFacts facts;
+    EXPECT_TRUE(facts.bSaveUnifiedFont(1, 32));
+    m_system.vFreeConstructed();
+    EXPECT_FALSE(facts.bSaveUnifiedFont(1, 24)) << "no task table: nothing is saved";
+    ASSERT_TRUE(m_system.bRebuildTaskRecords(false));
+    EXPECT_EQ(N_Frame::pTaskState(1)->iQuoteFontSize, 32);
+    EXPECT_EQ(N_Frame::pTaskState(0)->iQuoteFontSize, iFirst);
+    C_FakeFolderEnvironment::s_iScreen = 0;
 }
 
 TEST_F(TaskStateWiringTest, RestoreReopensTheRememberedScreenOfTheCallingScreen) {

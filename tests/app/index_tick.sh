@@ -75,9 +75,24 @@ snapshot intl_index_tick_list
 stop
 [ "$(rows iIntlIndexTickDetail DJI)" -gt 0 ] || fail "493 did not say its rows"
 
+# PAGEDOWN and PAGEUP on 542 step through the listed sectors in the order
+# of the server's kind file (SKINDIDX.XML, its STKTYPE market): the weighted
+# index is its first, the next two follow, and PAGEUP steps back.
+start "A_F5,ENTER,WAIT:4000,PGDN,WAIT:3000,PGDN,WAIT:3000,PGUP,WAIT:3000"
+kinds=$(find "$data" -maxdepth 2 -iname SKINDIDX.XML | head -n 1)
+[ -n "$kinds" ] || fail "no SKINDIDX.XML in the data folder"
+read -r second third <<<"$(tr -d '\r' <"$kinds" | awk '
+  /ETYPE="/ { on = index($0, "ETYPE=\"STKTYPE\"") > 0 }
+  on && /<KINDID / { match($0, / P="[^"]*"/); p[++n] = substr($0, RSTART + 4, RLENGTH - 5) }
+  END { print p[2], p[3] }')"
+[ -n "$third" ] || fail "the kind file lists fewer than three listed sectors"
+paged() { log; [ "$(grep -oE '\[iIndexTickScreen\] [^ ]+ 走勢資料到達' "$work/log" | awk '{ print $2 }' | uniq | tr '\n' ' ')" = "1000 $second $third $second " ]; }
+wait_for 60 paged || fail "PAGEDOWN, PAGEDOWN, PAGEUP on 542 showed $(grep -oE '\[iIndexTickScreen\] [^ ]+ 走勢資料到達' "$work/log" | awk '{ print $2 }' | uniq | tr '\n' ' '), not 1000 $second $third $second"
+stop
+
 start "A_F5,ENTER,SPACE,ESC"
 wait_for 90 traced "[iIndexTickList] OUT" || fail "ESC did not leave 543"
 back() { log; [ "$(grep -cF "[iIndexTickScreen] IN" "$work/log")" -ge 2 ]; }
 wait_for 60 back || fail "ESC on 543 did not lead back to 542"
 stop
-echo "index tick: ENTER on 1000 of the index block opens 542 with the weighted index's ticks, ESC leads back; .DJI opens 492 with its ticks; SPACE opens their tick lists 543 and 493 with rows"
+echo "index tick: ENTER on 1000 of the index block opens 542 with the weighted index's ticks, ESC leads back, PAGEDOWN/PAGEUP step through the listed sectors; .DJI opens 492 with its ticks; SPACE opens their tick lists 543 and 493 with rows"

@@ -83,6 +83,20 @@ TEST_F(AppCycle, OneCycleBuildsRunsEveryScreenAndTearsDownInOrder) {
     }
 }
 
+// Screens save their settings into TASK\NN\ once there are two or more:
+// the cycle makes those folders before the screens run.
+TEST_F(AppCycle, TheCycleMakesATaskFolderPerScreenFromTwoScreensOn) {
+    for (int iScreens : {1, 3}) {
+        std::filesystem::remove_all(m_root.sAt("TASK"));
+        vScreens(iScreens);
+        EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+        EXPECT_EQ(std::filesystem::exists(m_root.sAt("TASK")), iScreens > 1) << iScreens;
+        for (const char* psz : {"TASK/01", "TASK/02", "TASK/03"})
+            EXPECT_EQ(std::filesystem::is_directory(m_root.sAt(psz)), iScreens > 1) << psz;
+        EXPECT_FALSE(std::filesystem::exists(m_root.sAt("TASK/04")));
+    }
+}
+
 TEST_F(AppCycle, ConstructionStopsAtTheFirstFailingStep) {
     m_fake.m_setFail = {"StockLists"};
     EXPECT_EQ(iRunApplicationCycles(), kExitNormal);

@@ -1,6 +1,7 @@
 // The dispatcher over every code, the launchers' menus, the main menu's
 // keys, the system commands and the loop's start and end.
 #include "LoopFixture.h"
+#include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 
@@ -432,6 +433,39 @@ TEST_F(ScreenDispatchTest, MainMenuKeysGiveTheirCodes) {
         EXPECT_TRUE(bMainMenu(nav));
         EXPECT_EQ(nav.iNextCode, c.iExpected) << c.iKey;
         EXPECT_EQ(nav.byMenuMark, 1);
+    }
+}
+
+// The trade-report keys open their query only with the back office in use
+// and that query allowed in the settings; otherwise the menu stays.
+TEST_F(ScreenDispatchTest, TradeReportKeysFollowTheQuerySettings) {
+    struct T_Case {
+        bool bUsedDeal, bDeal, bCash, bGhr;
+        int iKey, iExpected;
+    };
+    const T_Case cases[] = {
+        {true, true, true, true, 'T', 371},
+        {true, true, true, true, KEY_F12, 371},
+        {true, true, true, true, KEY_CTRL | KEY_F12, 372},
+        {true, true, true, true, KEY_ALT | KEY_F12, 373},
+        {true, false, true, true, 'T', 102},
+        {true, false, true, true, KEY_F12, 102},
+        {true, true, false, true, KEY_CTRL | KEY_F12, 102},
+        {true, true, true, false, KEY_ALT | KEY_F12, 102},
+        {true, false, false, true, KEY_ALT | KEY_F12, 373},
+        {false, true, true, true, 'T', 102},
+        {false, true, true, true, KEY_CTRL | KEY_F12, 102},
+    };
+    for (const T_Case& c : cases) {
+        g_tConfig.bUsedDeal = c.bUsedDeal;
+        g_tConfig.bInquireDeal = c.bDeal;
+        g_tConfig.bInquireCash = c.bCash;
+        g_tConfig.bInquireGhr = c.bGhr;
+        vFake("iMainFunctionMenu", c.iKey);
+        T_Shuttle nav;
+        nav.iNextCode = 102;
+        EXPECT_TRUE(bMainMenu(nav));
+        EXPECT_EQ(nav.iNextCode, c.iExpected) << c.iKey << " deal " << c.bUsedDeal << c.bDeal << c.bCash << c.bGhr;
     }
 }
 
