@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +46,12 @@ int iIniCompareNoCase(const std::string& a, const std::string& b) {
         if (d) return d;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+std::string sIniFolded(const char* psz) {
+    std::string s(psz ? psz : "");
+    for (char& c : s) c = static_cast<char>(cFold(static_cast<unsigned char>(c)));
+    return s;
 }
 
 C_IniFile::C_IniFile(const char* pszPath) {
@@ -114,10 +121,15 @@ void C_IniFile::vRead() {
 
 const T_IniSection* C_IniFile::pFindSection(const char* pszSection) const {
     if (!pszSection) return nullptr;
-    std::string name(pszSection);
-    for (const auto& s : m_vSections)
-        if (s.bNamed && iIniCompareNoCase(s.sName, name) == 0) return &s;
-    return nullptr;
+    const auto it = m_mSectionIndex.find(sIniFolded(pszSection));
+    return it == m_mSectionIndex.end() ? nullptr : &m_vSections[it->second];
+}
+
+void C_IniFile::vIndexSectionsFrom(size_t uFrom) {
+    for (auto it = m_mSectionIndex.begin(); it != m_mSectionIndex.end();)
+        it = it->second >= uFrom ? m_mSectionIndex.erase(it) : std::next(it);
+    for (size_t u = uFrom; u < m_vSections.size(); ++u)
+        if (m_vSections[u].bNamed) m_mSectionIndex.emplace(sIniFolded(m_vSections[u].sName.c_str()), u);
 }
 
 T_IniSection* C_IniFile::pFindSection(const char* pszSection) {
@@ -127,10 +139,8 @@ T_IniSection* C_IniFile::pFindSection(const char* pszSection) {
 const char* C_IniFile::pGetValue(const char* pszKey, const char* pszSection) const {
     const T_IniSection* s = pFindSection(pszSection);
     if (!s || !pszKey) return nullptr;
-    std::string key(pszKey);
-    for (const auto& e : s->vEntries)
-        if (iIniCompareNoCase(e.sKey, key) == 0) return e.sValue.c_str();
-    return nullptr;
+    const auto it = s->mKeyIndex.find(sIniFolded(pszKey));
+    return it == s->mKeyIndex.end() ? nullptr : s->vEntries[it->second].sValue.c_str();
 }
 
 int C_IniFile::iGetString(char* pBuffer, size_t uSize, const char* pszDefault, const char* pszKey,
@@ -155,21 +165,31 @@ bool C_IniFile::bSetValue(const char* pszKey, const char* pszValue, const char* 
         ns.bNamed = pszSection != nullptr;
         if (pszSection) ns.sName = pszSection;
         m_vSections.push_back(std::move(ns));
+        if (pszSection) m_mSectionIndex.emplace(sIniFolded(pszSection), m_vSections.size() - 1);
         s = &m_vSections.back();
     }
     std::string key(pszKey);
-    auto it = s->vEntries.begin();
-    for (; it != s->vEntries.end(); ++it)
-        if (iIniCompareNoCase(it->sKey, key) == 0) break;
-    if (it != s->vEntries.end()) {
+    std::string folded = sIniFolded(pszKey);
+    const auto it = s->mKeyIndex.find(folded);
+    if (it != s->mKeyIndex.end()) {
         if (pszValue) {
-            it->sValue = pszValue;
+            s->vEntries[it->second].sValue = pszValue;
         } else {
-            s->vEntries.erase(it);
-            if (s->vEntries.empty()) m_vSections.erase(m_vSections.begin() + (s - m_vSections.data()));
+            // Rare: the later entries move up one place.
+            const size_t uAt = it->second;
+            s->vEntries.erase(s->vEntries.begin() + static_cast<std::ptrdiff_t>(uAt));
+            s->mKeyIndex.erase(it);
+            for (auto& [k, u] : s->mKeyIndex)
+                if (u > uAt) --u;
+            if (s->vEntries.empty()) {
+                const size_t uSection = static_cast<size_t>(s - m_vSections.data());
+                m_vSections.erase(m_vSections.begin() + static_cast<std::ptrdiff_t>(uSection));
+                vIndexSectionsFrom(uSection);
+            }
         }
     } else {
         if (!pszValue) return true;
+        s->mKeyIndex.emplace(std::move(folded), s->vEntries.size());
         s->vEntries.push_back(T_IniEntry{key, pszValue});
     }
     m_bDirty = true;
@@ -213,5 +233,6 @@ bool C_IniFile::bKeepDamagedCopy() {
 void C_IniFile::vRelease() {
     if (m_bSaveOnRelease && m_bDirty) bSave();
     m_vSections.clear();
+    m_mSectionIndex.clear();
     m_bSaveOnRelease = true;
 }

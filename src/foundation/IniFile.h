@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct T_IniEntry {
@@ -18,12 +19,17 @@ struct T_IniEntry {
 struct T_IniSection {
     bool bNamed = false;  // false: the unnamed section before the first header
     std::string sName;
-    std::vector<T_IniEntry> vEntries;
+    std::vector<T_IniEntry> vEntries;  // in the file's order, as written back
+    // The key in the folded form (ASCII letters in lower case) to its place
+    // in vEntries: a lookup does not walk the section.
+    std::unordered_map<std::string, size_t> mKeyIndex;
 };
 
 // Byte-wise comparison folding only ASCII letters, as the C library's
 // case-insensitive compare does (so Big5 trail bytes in A-Z/a-z fold too).
 int iIniCompareNoCase(const std::string& a, const std::string& b);
+// The form two names share exactly when iIniCompareNoCase finds them equal.
+std::string sIniFolded(const char* psz);
 
 class C_IniFile {
 public:
@@ -76,8 +82,11 @@ private:
     bool bKeepDamagedCopy();
     T_IniSection* pFindSection(const char* pszSection);
     const T_IniSection* pFindSection(const char* pszSection) const;
+    void vIndexSectionsFrom(size_t uFrom);
 
     std::vector<T_IniSection> m_vSections;
+    // The named sections' folded names to their places in m_vSections.
+    std::unordered_map<std::string, size_t> m_mSectionIndex;
     // Kept whole: deep Linux paths must not be cut to the old 260 bytes.
     std::string m_sPath;
     bool m_bDirty = false;
