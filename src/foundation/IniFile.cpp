@@ -48,6 +48,59 @@ int iIniCompareNoCase(const std::string& a, const std::string& b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+namespace {
+
+// FNV-1a over the folded bytes.
+uint64_t ullFoldedHash(const char* psz) {
+    uint64_t h = 14695981039346656037ULL;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); *p; ++p) {
+        h ^= cFold(*p);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+bool bSameFolded(const std::string& a, const char* psz) {
+    size_t i = 0;
+    for (; i < a.size(); ++i)
+        if (!psz[i] || cFold(static_cast<unsigned char>(a[i])) != cFold(static_cast<unsigned char>(psz[i])))
+            return false;
+    return psz[i] == '\0';
+}
+
+constexpr uint64_t kHashPart = 0xFFFFFFFF00000000ULL;
+
+void vPutSlot(std::vector<uint64_t>& v, uint64_t ullHash, size_t uEntry) {
+    const size_t uMask = v.size() - 1;
+    size_t i = static_cast<size_t>(ullHash) & uMask;
+    while (v[i] != 0) i = (i + 1) & uMask;
+    v[i] = (ullHash & kHashPart) | (uEntry + 1);
+}
+
+// Makes the table anew for every entry, at least twice their count.
+void vRebuildSlots(T_IniSection& s, size_t uAtLeast) {
+    size_t n = 16;
+    while (n < 2 * uAtLeast) n *= 2;
+    s.vKeySlots.assign(n, 0);
+    for (size_t u = 0; u < s.vEntries.size(); ++u) vPutSlot(s.vKeySlots, ullFoldedHash(s.vEntries[u].sKey.c_str()), u);
+}
+
+}  // namespace
+
+std::ptrdiff_t iIniFindKey(const T_IniSection& s, const char* pszKey) {
+    if (s.vKeySlots.empty() || !pszKey) return -1;
+    const uint64_t h = ullFoldedHash(pszKey);
+    const size_t uMask = s.vKeySlots.size() - 1;
+    for (size_t i = static_cast<size_t>(h) & uMask;; i = (i + 1) & uMask) {
+        const uint64_t v = s.vKeySlots[i];
+        if (v == 0) return -1;
+        const size_t uEntry = static_cast<size_t>(v & ~kHashPart) - 1;
+        if ((v & kHashPart) == (h & kHashPart) && uEntry < s.vEntries.size() &&
+            bSameFolded(s.vEntries[uEntry].sKey, pszKey))
+            return static_cast<std::ptrdiff_t>(uEntry);
+    }
+}
+
 std::string sIniFolded(const char* psz) {
     std::string s(psz ? psz : "");
     for (char& c : s) c = static_cast<char>(cFold(static_cast<unsigned char>(c)));
@@ -139,8 +192,8 @@ T_IniSection* C_IniFile::pFindSection(const char* pszSection) {
 const char* C_IniFile::pGetValue(const char* pszKey, const char* pszSection) const {
     const T_IniSection* s = pFindSection(pszSection);
     if (!s || !pszKey) return nullptr;
-    const auto it = s->mKeyIndex.find(sIniFolded(pszKey));
-    return it == s->mKeyIndex.end() ? nullptr : s->vEntries[it->second].sValue.c_str();
+    const std::ptrdiff_t i = iIniFindKey(*s, pszKey);
+    return i < 0 ? nullptr : s->vEntries[static_cast<size_t>(i)].sValue.c_str();
 }
 
 int C_IniFile::iGetString(char* pBuffer, size_t uSize, const char* pszDefault, const char* pszKey,
@@ -168,29 +221,28 @@ bool C_IniFile::bSetValue(const char* pszKey, const char* pszValue, const char* 
         if (pszSection) m_mSectionIndex.emplace(sIniFolded(pszSection), m_vSections.size() - 1);
         s = &m_vSections.back();
     }
-    std::string key(pszKey);
-    std::string folded = sIniFolded(pszKey);
-    const auto it = s->mKeyIndex.find(folded);
-    if (it != s->mKeyIndex.end()) {
+    const std::ptrdiff_t i = iIniFindKey(*s, pszKey);
+    if (i >= 0) {
         if (pszValue) {
-            s->vEntries[it->second].sValue = pszValue;
+            s->vEntries[static_cast<size_t>(i)].sValue = pszValue;
         } else {
-            // Rare: the later entries move up one place.
-            const size_t uAt = it->second;
-            s->vEntries.erase(s->vEntries.begin() + static_cast<std::ptrdiff_t>(uAt));
-            s->mKeyIndex.erase(it);
-            for (auto& [k, u] : s->mKeyIndex)
-                if (u > uAt) --u;
+            // Rare: the later entries move up one place, and the index is made anew.
+            s->vEntries.erase(s->vEntries.begin() + i);
             if (s->vEntries.empty()) {
                 const size_t uSection = static_cast<size_t>(s - m_vSections.data());
                 m_vSections.erase(m_vSections.begin() + static_cast<std::ptrdiff_t>(uSection));
                 vIndexSectionsFrom(uSection);
+            } else {
+                vRebuildSlots(*s, s->vEntries.size());
             }
         }
     } else {
         if (!pszValue) return true;
-        s->mKeyIndex.emplace(std::move(folded), s->vEntries.size());
-        s->vEntries.push_back(T_IniEntry{key, pszValue});
+        s->vEntries.push_back(T_IniEntry{pszKey, pszValue});
+        if (2 * s->vEntries.size() > s->vKeySlots.size())
+            vRebuildSlots(*s, s->vEntries.size());
+        else
+            vPutSlot(s->vKeySlots, ullFoldedHash(pszKey), s->vEntries.size() - 1);
     }
     m_bDirty = true;
     return true;

@@ -7,6 +7,7 @@
 #include "foundation/WholeFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,9 +21,10 @@ struct T_IniSection {
     bool bNamed = false;  // false: the unnamed section before the first header
     std::string sName;
     std::vector<T_IniEntry> vEntries;  // in the file's order, as written back
-    // The key in the folded form (ASCII letters in lower case) to its place
-    // in vEntries: a lookup does not walk the section.
-    std::unordered_map<std::string, size_t> mKeyIndex;
+    // The keys' index, so that a lookup does not walk the section: an open
+    // table of the folded key's hash (upper half) and its place in vEntries
+    // plus one (lower half; 0 an empty slot), at most half full.
+    std::vector<uint64_t> vKeySlots;
 };
 
 // Byte-wise comparison folding only ASCII letters, as the C library's
@@ -30,6 +32,8 @@ struct T_IniSection {
 int iIniCompareNoCase(const std::string& a, const std::string& b);
 // The form two names share exactly when iIniCompareNoCase finds them equal.
 std::string sIniFolded(const char* psz);
+// The place of the key in the section's entries, or -1.
+std::ptrdiff_t iIniFindKey(const T_IniSection& s, const char* pszKey);
 
 class C_IniFile {
 public:
