@@ -1,5 +1,6 @@
 #include "feed/ControlTexts.h"
 
+#include "feed/PushRefusals.h"
 #include "feed/LtsSessionHolder.h"
 #include "feed/RequestPackets.h"
 #include "feed/SessionHooks.h"
@@ -271,6 +272,8 @@ int iHandleControlText(const uint8_t* p, int iLength) {
     if (bIsText(p, iLength, "ALL FILES CHECKED")) {
         iBugOut(0, "[TRANS]Receive[ALL FILES CHECKED]");
         vTakeDeliveredFiles();
+        // The log-in's files the client refused and no status text named.
+        for (const std::string& s : vTakePushRefusals()) vSendOn("連線的訊息顯示", s);
         if (g_tConnectFlags.bNameTableChanged) {
             g_tConnectFlags.bNameTableChanged = false;
             g_tConnectFlags.bTransferRequest = true;

@@ -1,6 +1,7 @@
 #include "feed/LtsSession.h"
 
 #include "feed/LtsSessionHolder.h"
+#include "feed/PushRefusals.h"
 #include "feed/RequestPackets.h"
 #include "feed/ServerEventLinks.h"
 #include "feed/SessionHooks.h"
@@ -346,6 +347,10 @@ bool C_LtsSession::bOnDumbText(const uint8_t* p, int iLength) {
         // At most 64 bytes with the NUL, never half a Big5 character.
         sMessage.resize(N_Platform::uBig5CutPos(sMessage, 63));
         vLtsSessionSendOn(kLtsSessionMessageChannel, sMessage.c_str(), static_cast<int>(sMessage.size()) + 1);
+        // A file the client refused to store is said after it, or the line
+        // would say the old file is new.
+        if (const std::string sRefused = sTakePushRefusal(sName); !sRefused.empty())
+            vLtsSessionSendOn(kLtsSessionMessageChannel, sRefused.c_str(), static_cast<int>(sRefused.size()) + 1);
         if (byStatus == 1) vLtsSessionSendOn(kChangedFileChannel, sName.c_str(), static_cast<int>(sName.size()) + 1);
         return true;
     }

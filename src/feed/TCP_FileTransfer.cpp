@@ -2,6 +2,7 @@
 // client. Every name from the server is resolved inside the data root; a
 // received file grows as "<name>.part" and takes its name when complete.
 #include "feed/TCP_FileClient.h"
+#include "feed/PushRefusals.h"
 
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
@@ -9,6 +10,7 @@
 #include "foundation/Process.h"
 #include "foundation/WholeFile.h"
 #include "platform/Clock.h"
+#include "platform/DiskWrite.h"
 #include "platform/ThreadSys.h"
 #include "platform/WinPath.h"
 #include "shell/PushedFiles.h"
@@ -44,8 +46,9 @@ bool bReadNative(const std::string& sNative, std::string& sBytes) {
     return eReadWholeNative(sNative, sBytes) == E_FileRead::kRead;
 }
 // Bytes free for the program on the disk of a native path (its deepest
-// folder there); -1 when unknown.
+// folder there), or the room a test gave the disk; -1 when unknown.
 int64_t llFreeBytes(const std::string& sNative) {
+    if (const int64_t llRoom = N_Platform::llDiskRoomForTests(); llRoom >= 0) return llRoom;
     std::filesystem::path p(sNative);
     std::error_code ec;
     while (p.has_parent_path() && p != p.parent_path()) {
@@ -102,8 +105,8 @@ bool W_TCP_FileClient::bRecvTransRequest(const uint8_t* p, int iLength) {
     }
     const E_PushedFile eKind = ePushedFileKind(m_sTransName, m_sTransNative);
     if (eKind == E_PushedFile::kRefuse) {
-        iBugOut(0, "WTFC %s refused [%s]: the program-start check's manifest, and a folder in place of it or of a "
-                "CONFIG.DAT, is never taken from the server",
+        iBugOut(0, "WTFC %s refused [%s]: the program-start check's manifest, the data root's lock file, and a "
+                "folder in place of them or of a CONFIG.DAT, are never taken from the server",
                 m_sName.c_str(), m_sTransName.c_str());
         m_sTransNative.clear();
         m_tTrans.iLength = 0;
@@ -201,13 +204,22 @@ bool W_TCP_FileClient::OpenTrans(int32_t iPosition, int32_t iRemaining) {
         m_tTrans.iOffset = 0;
         return false;
     }
-    // A push has a bound, and leaves room on the disk: a server that sent
-    // any size would fill it.
+    // A push has a bound, and fits on the disk with a margin to spare: a
+    // server that sent any size would fill it. A pushed CONFIG.DAT is read
+    // whole before it is taken, so its bound is that of a settings file.
+    const int64_t llMost = m_bTransMerge ? kMostPushedConfigBytes : kMostPushedBytes;
     const int64_t llFree = m_sTransNative.empty() ? -1 : llFreeBytes(m_sTransNative);
-    if (int64_t{m_tTrans.iSize} > kMostPushedBytes || (llFree >= 0 && llFree < m_tTrans.iSize + kMostPushedBytes)) {
-        iBugOut(0, "WTFC %s refused [%s]: %d bytes, past the %lld a push may bring or the room on the disk (%lld free)",
-                m_sName.c_str(), m_sTransName.c_str(), m_tTrans.iSize, static_cast<long long>(kMostPushedBytes),
-                static_cast<long long>(llFree));
+    const bool bTooLarge = int64_t{m_tTrans.iSize} > llMost;
+    if (bTooLarge || (llFree >= 0 && llFree < m_tTrans.iSize + kPushDiskMargin)) {
+        if (bTooLarge)
+            iBugOut(0, "WTFC %s refused [%s]: %d bytes, past the %lld a push%s may bring", m_sName.c_str(),
+                    m_sTransName.c_str(), m_tTrans.iSize, static_cast<long long>(llMost),
+                    m_bTransMerge ? " of CONFIG.DAT" : "");
+        else
+            iBugOut(0, "WTFC %s refused [%s]: %d bytes do not fit in the %lld free on the disk with %lld to spare",
+                    m_sName.c_str(), m_sTransName.c_str(), m_tTrans.iSize, static_cast<long long>(llFree),
+                    static_cast<long long>(kPushDiskMargin));
+        vNotePushRefused(m_sTransName, bTooLarge ? E_PushRefusal::kTooLarge : E_PushRefusal::kNoRoom);
         // Nothing of it stays: a part from before is of the same push.
         if (!m_sTransNative.empty()) ::unlink((m_sTransNative + ".part").c_str());
         bSendTransPosition(0, 0);

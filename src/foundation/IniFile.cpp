@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +46,65 @@ int iIniCompareNoCase(const std::string& a, const std::string& b) {
         if (d) return d;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+namespace {
+
+// FNV-1a over the folded bytes.
+uint64_t ullFoldedHash(const char* psz) {
+    uint64_t h = 14695981039346656037ULL;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(psz); *p; ++p) {
+        h ^= cFold(*p);
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+bool bSameFolded(const std::string& a, const char* psz) {
+    size_t i = 0;
+    for (; i < a.size(); ++i)
+        if (!psz[i] || cFold(static_cast<unsigned char>(a[i])) != cFold(static_cast<unsigned char>(psz[i])))
+            return false;
+    return psz[i] == '\0';
+}
+
+constexpr uint64_t kHashPart = 0xFFFFFFFF00000000ULL;
+
+void vPutSlot(std::vector<uint64_t>& v, uint64_t ullHash, size_t uEntry) {
+    const size_t uMask = v.size() - 1;
+    size_t i = static_cast<size_t>(ullHash) & uMask;
+    while (v[i] != 0) i = (i + 1) & uMask;
+    v[i] = (ullHash & kHashPart) | (uEntry + 1);
+}
+
+// Makes the table anew for every entry, at least twice their count.
+void vRebuildSlots(T_IniSection& s, size_t uAtLeast) {
+    size_t n = 16;
+    while (n < 2 * uAtLeast) n *= 2;
+    s.vKeySlots.assign(n, 0);
+    for (size_t u = 0; u < s.vEntries.size(); ++u) vPutSlot(s.vKeySlots, ullFoldedHash(s.vEntries[u].sKey.c_str()), u);
+}
+
+}  // namespace
+
+std::ptrdiff_t iIniFindKey(const T_IniSection& s, const char* pszKey) {
+    if (s.vKeySlots.empty() || !pszKey) return -1;
+    const uint64_t h = ullFoldedHash(pszKey);
+    const size_t uMask = s.vKeySlots.size() - 1;
+    for (size_t i = static_cast<size_t>(h) & uMask;; i = (i + 1) & uMask) {
+        const uint64_t v = s.vKeySlots[i];
+        if (v == 0) return -1;
+        const size_t uEntry = static_cast<size_t>(v & ~kHashPart) - 1;
+        if ((v & kHashPart) == (h & kHashPart) && uEntry < s.vEntries.size() &&
+            bSameFolded(s.vEntries[uEntry].sKey, pszKey))
+            return static_cast<std::ptrdiff_t>(uEntry);
+    }
+}
+
+std::string sIniFolded(const char* psz) {
+    std::string s(psz ? psz : "");
+    for (char& c : s) c = static_cast<char>(cFold(static_cast<unsigned char>(c)));
+    return s;
 }
 
 C_IniFile::C_IniFile(const char* pszPath) {
@@ -114,10 +174,15 @@ void C_IniFile::vRead() {
 
 const T_IniSection* C_IniFile::pFindSection(const char* pszSection) const {
     if (!pszSection) return nullptr;
-    std::string name(pszSection);
-    for (const auto& s : m_vSections)
-        if (s.bNamed && iIniCompareNoCase(s.sName, name) == 0) return &s;
-    return nullptr;
+    const auto it = m_mSectionIndex.find(sIniFolded(pszSection));
+    return it == m_mSectionIndex.end() ? nullptr : &m_vSections[it->second];
+}
+
+void C_IniFile::vIndexSectionsFrom(size_t uFrom) {
+    for (auto it = m_mSectionIndex.begin(); it != m_mSectionIndex.end();)
+        it = it->second >= uFrom ? m_mSectionIndex.erase(it) : std::next(it);
+    for (size_t u = uFrom; u < m_vSections.size(); ++u)
+        if (m_vSections[u].bNamed) m_mSectionIndex.emplace(sIniFolded(m_vSections[u].sName.c_str()), u);
 }
 
 T_IniSection* C_IniFile::pFindSection(const char* pszSection) {
@@ -127,10 +192,8 @@ T_IniSection* C_IniFile::pFindSection(const char* pszSection) {
 const char* C_IniFile::pGetValue(const char* pszKey, const char* pszSection) const {
     const T_IniSection* s = pFindSection(pszSection);
     if (!s || !pszKey) return nullptr;
-    std::string key(pszKey);
-    for (const auto& e : s->vEntries)
-        if (iIniCompareNoCase(e.sKey, key) == 0) return e.sValue.c_str();
-    return nullptr;
+    const std::ptrdiff_t i = iIniFindKey(*s, pszKey);
+    return i < 0 ? nullptr : s->vEntries[static_cast<size_t>(i)].sValue.c_str();
 }
 
 int C_IniFile::iGetString(char* pBuffer, size_t uSize, const char* pszDefault, const char* pszKey,
@@ -155,22 +218,31 @@ bool C_IniFile::bSetValue(const char* pszKey, const char* pszValue, const char* 
         ns.bNamed = pszSection != nullptr;
         if (pszSection) ns.sName = pszSection;
         m_vSections.push_back(std::move(ns));
+        if (pszSection) m_mSectionIndex.emplace(sIniFolded(pszSection), m_vSections.size() - 1);
         s = &m_vSections.back();
     }
-    std::string key(pszKey);
-    auto it = s->vEntries.begin();
-    for (; it != s->vEntries.end(); ++it)
-        if (iIniCompareNoCase(it->sKey, key) == 0) break;
-    if (it != s->vEntries.end()) {
+    const std::ptrdiff_t i = iIniFindKey(*s, pszKey);
+    if (i >= 0) {
         if (pszValue) {
-            it->sValue = pszValue;
+            s->vEntries[static_cast<size_t>(i)].sValue = pszValue;
         } else {
-            s->vEntries.erase(it);
-            if (s->vEntries.empty()) m_vSections.erase(m_vSections.begin() + (s - m_vSections.data()));
+            // Rare: the later entries move up one place, and the index is made anew.
+            s->vEntries.erase(s->vEntries.begin() + i);
+            if (s->vEntries.empty()) {
+                const size_t uSection = static_cast<size_t>(s - m_vSections.data());
+                m_vSections.erase(m_vSections.begin() + static_cast<std::ptrdiff_t>(uSection));
+                vIndexSectionsFrom(uSection);
+            } else {
+                vRebuildSlots(*s, s->vEntries.size());
+            }
         }
     } else {
         if (!pszValue) return true;
-        s->vEntries.push_back(T_IniEntry{key, pszValue});
+        s->vEntries.push_back(T_IniEntry{pszKey, pszValue});
+        if (2 * s->vEntries.size() > s->vKeySlots.size())
+            vRebuildSlots(*s, s->vEntries.size());
+        else
+            vPutSlot(s->vKeySlots, ullFoldedHash(pszKey), s->vEntries.size() - 1);
     }
     m_bDirty = true;
     return true;
@@ -213,5 +285,6 @@ bool C_IniFile::bKeepDamagedCopy() {
 void C_IniFile::vRelease() {
     if (m_bSaveOnRelease && m_bDirty) bSave();
     m_vSections.clear();
+    m_mSectionIndex.clear();
     m_bSaveOnRelease = true;
 }

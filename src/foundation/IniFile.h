@@ -7,7 +7,9 @@
 #include "foundation/WholeFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct T_IniEntry {
@@ -18,12 +20,20 @@ struct T_IniEntry {
 struct T_IniSection {
     bool bNamed = false;  // false: the unnamed section before the first header
     std::string sName;
-    std::vector<T_IniEntry> vEntries;
+    std::vector<T_IniEntry> vEntries;  // in the file's order, as written back
+    // The keys' index, so that a lookup does not walk the section: an open
+    // table of the folded key's hash (upper half) and its place in vEntries
+    // plus one (lower half; 0 an empty slot), at most half full.
+    std::vector<uint64_t> vKeySlots;
 };
 
 // Byte-wise comparison folding only ASCII letters, as the C library's
 // case-insensitive compare does (so Big5 trail bytes in A-Z/a-z fold too).
 int iIniCompareNoCase(const std::string& a, const std::string& b);
+// The form two names share exactly when iIniCompareNoCase finds them equal.
+std::string sIniFolded(const char* psz);
+// The place of the key in the section's entries, or -1.
+std::ptrdiff_t iIniFindKey(const T_IniSection& s, const char* pszKey);
 
 class C_IniFile {
 public:
@@ -76,8 +86,11 @@ private:
     bool bKeepDamagedCopy();
     T_IniSection* pFindSection(const char* pszSection);
     const T_IniSection* pFindSection(const char* pszSection) const;
+    void vIndexSectionsFrom(size_t uFrom);
 
     std::vector<T_IniSection> m_vSections;
+    // The named sections' folded names to their places in m_vSections.
+    std::unordered_map<std::string, size_t> m_mSectionIndex;
     // Kept whole: deep Linux paths must not be cut to the old 260 bytes.
     std::string m_sPath;
     bool m_bDirty = false;

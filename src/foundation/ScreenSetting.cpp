@@ -65,7 +65,8 @@ bool bReadSet(std::istream& source, E_Packing ePack, C_DataSet& rSet, bool bStri
     switch (ePack) {
         case E_Packing::Zlib: {
             N_System::N_IO::C_ZlibInStream z(source.rdbuf());
-            return bOk(rSet.vRead(z));
+            // Strict: nothing of the last block is left after the set's end.
+            return bOk(rSet.vRead(z)) && (!bStrictEnd || z.rdbuf()->in_avail() <= 0);
         }
         case E_Packing::Lzo: {
             N_System::N_IO::C_LzoInStream z(source.rdbuf());
@@ -103,8 +104,11 @@ bool C_ScreenSetting::bLoadDataSet(C_DataSet& rSet, const std::string& sPath) {
     // Not there, or there and not readable (which no save replaces): no set.
     if (e != E_FileRead::kRead) return false;
     std::istringstream mem(bytes, std::ios::binary);
-    // A settings file is written whole or not at all: an empty one is damage too.
-    if (!bytes.empty() && bReadSet(mem, E_Packing::Zlib, rSet, true)) return true;
+    // A settings file is written whole or not at all: an empty one is damage
+    // too, and so are bytes after the set's last block.
+    if (!bytes.empty() && bReadSet(mem, E_Packing::Zlib, rSet, true) &&
+        mem.peek() == std::istringstream::traits_type::eof())
+        return true;
     vKeepDamagedSetting(sPath);
     return false;
 }

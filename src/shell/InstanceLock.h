@@ -4,6 +4,9 @@
 // dies) and holding the owner's process id.
 #include <string>
 
+// The lock file of a data root.
+constexpr const char* kszInstanceLockFile = "TWQUOTE.LCK";
+
 class C_InstanceLock {
 public:
     // sNativePath: the lock file.

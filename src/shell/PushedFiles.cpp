@@ -5,6 +5,7 @@
 #include "platform/Big5.h"
 #include "platform/WinPath.h"
 #include "shell/ConfigReader.h"
+#include "shell/InstanceLock.h"
 #include "shell/ProgramLauncher.h"
 #include "shell/SystemConfig.h"
 
@@ -22,8 +23,9 @@ constexpr const char* kaszKeptKeys[] = {
     "IsRecordPacket", "ServerRecordPacket", "RR_PacketFile", "ReplayTimeCount", "ReplayPacketCount",
     // what the server may run here
     "REMOTE_SHELL", "REMOTE_EXEC", "REMOTE_FILES", "TS_REDIRECT_ALLOW",
-    // the trade reports' passwords
-    "NONPASSWORD", "DEAL_PASSKEY", "DEAL_PASS_OPEN"};
+    // the trade reports' passwords, and whose reports count as fills: the
+    // back-office senders heard and whether reports are heard from the LAN
+    "NONPASSWORD", "DEAL_PASSKEY", "DEAL_PASS_OPEN", "DEAL_SENDERS", "IPX_DEAL"};
 
 // The section the program reads its settings from.
 constexpr const char* kszConfigSection = "SYSTEM";
@@ -58,6 +60,8 @@ bool bBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string sAlteredNamePart(const std::string& sName) {
     if (sName.find('\0') != std::string::npos) return "a NUL";
+    for (unsigned char c : sName)
+        if (c < 0x20 && c != '\t') return "a control byte";
     const std::string s = N_Platform::sBig5Replace(sName, '\\', '/');
     size_t uFrom = 0;
     for (;;) {
@@ -67,7 +71,9 @@ std::string sAlteredNamePart(const std::string& sName) {
         if (sPart.empty()) return "an empty part";
         if (sPart == ".") return "a \".\" part";
         if (bBlank(sPart.front()) || bBlank(sPart.back())) return "blanks at a part's end";
-        if (uEnd == s.size()) return "";
+        // DOS drops a part's trailing dots: "CONFIG.DAT." is CONFIG.DAT there.
+        if (sPart.back() == '.') return "a dot at a part's end";
+        if (uEnd == s.size()) return s.find('\t') == std::string::npos ? "" : "a control byte";
         uFrom = uEnd + 1;
     }
 }
@@ -79,8 +85,13 @@ E_PushedFile ePushedFileKind(const std::string& sName, const std::string& sNativ
     std::vector<std::string> vConfigs{sFileKey(N_Platform::sNativePath("CONFIG.DAT"))};
     if (g_tLan.bNetware) vConfigs.push_back(sFileKey(N_Platform::sNativePath(sNodeFile("CONFIG.DAT"))));
     if (sKey == sFileKey(N_Platform::sNativePath(kProgramManifest))) return E_PushedFile::kRefuse;
+    // The lock that keeps a second copy off this data root: renamed over, the
+    // running copy would hold a file no other start sees.
+    const std::string sLock = sFileKey(N_Platform::sNativePath(kszInstanceLockFile));
+    if (sKey == sLock) return E_PushedFile::kRefuse;
     std::vector<std::string> vGuarded = vConfigs;
     vGuarded.push_back(sFileKey(N_Platform::sNativePath(kProgramManifest)));
+    vGuarded.push_back(sLock);
     // A file below one of them would make a folder of it; a folder above one
     // holds it: renamed away or into place, the file goes or comes with it.
     for (const std::string& g : vGuarded) {
@@ -102,6 +113,13 @@ bool bConfigKeyKeptFromPush(const std::string& sKey) {
 
 T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::string& sPushedNative) {
     T_PushedConfig t;
+    std::error_code ecSize;
+    const auto uSize = std::filesystem::file_size(sPushedNative, ecSize);
+    if (!ecSize && uSize > static_cast<uintmax_t>(kMostPushedConfigBytes)) {
+        t.sWhyNot = std::to_string(uSize) + " bytes, past the " + std::to_string(kMostPushedConfigBytes) +
+                    " a settings file may have";
+        return t;
+    }
     C_IniFile pushed(sPushedNative.c_str());
     if (pushed.eRead() != E_FileRead::kRead) {
         t.sWhyNot = "the pushed file cannot be read";

@@ -5,8 +5,11 @@
 // it would write (its native path, compared in the path mapping's letter-case
 // rule), never by the text of its name:
 // - a name the path mapping would alter (an empty part, ".", blanks at the
-//   ends of a part, a NUL) is refused: it would write another file than it
-//   says;
+//   ends of a part, a NUL), or that another system reads as another file (a
+//   dot at a part's end, a control byte), is refused: it would write another
+//   file than it says;
+// - the single-instance lock file ("TWQUOTE.LCK" of the data root) is never
+//   taken, renamed nor deleted from a push: a second copy would start;
 // - the program-start check's manifest ("PROGRAMS.SHA256", in any folder),
 //   and a folder in the place of it or of a CONFIG.DAT the program reads,
 //   is never taken from a push; nor is a folder that holds one of them
@@ -15,8 +18,9 @@
 // - a pushed CONFIG.DAT that the program reads (the data root's, and in the
 //   LAN edition the node's copy) is laid over the user's file: the keys of
 //   the server addresses and ports, the LAN relay, the packet replay, the
-//   trade-report passwords and the remote-service switches stay as the
-//   user's file has them.
+//   trade-report passwords, the trade-report senders heard (DEAL_SENDERS,
+//   IPX_DEAL) and the remote-service switches stay as the user's file has
+//   them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,12 +29,20 @@ enum class E_PushedFile { kTake, kRefuse, kMergeConfig };
 
 // The largest file a push may bring: a new version's setup, the largest of
 // the kinds the server sends (name tables, history, news, new versions), is
-// tens of megabytes. A push must also leave this much free on the disk.
+// tens of megabytes.
 constexpr int64_t kMostPushedBytes = int64_t{128} << 20;
+// A push must fit in the disk's free room with this much to spare, so that
+// the day's tick and user files still find room after it.
+constexpr int64_t kPushDiskMargin = int64_t{8} << 20;
+// The largest pushed CONFIG.DAT taken: the file holds a few hundred keys
+// (some kilobytes); four MiB is some hundred thousand keys, more than any
+// settings file has reason to hold, and still reads in a fraction of a second.
+constexpr int64_t kMostPushedConfigBytes = int64_t{4} << 20;
 
-// What the path mapping would change in a name from the server ("" when it
-// maps as written): "a NUL", "an empty part", "a \".\" part", "blanks at a
-// part's end".
+// What the path mapping would change in a name from the server, or what
+// another system would read as another file ("" when it maps as written):
+// "a NUL", "a control byte" (any byte below 0x20), "an empty part",
+// "a \".\" part", "blanks at a part's end", "a dot at a part's end".
 std::string sAlteredNamePart(const std::string& sName);
 // By the native path the name maps to (sNative, from the data-root fence).
 // A name the mapping alters is refused.
@@ -52,6 +64,7 @@ struct T_PushedConfig {
 // section. A key the push lacks stays. The LAN node's copy, while missing,
 // is made from the data root's CONFIG.DAT, the one the node reads in its
 // place (that file is not written). Refused (sWhyNot) when the pushed file
-// does not read whole (a line skipped or cut, a NUL) or the user's file is
-// there but cannot be read.
+// does not read whole (a line skipped or cut, a NUL), is larger than
+// kMostPushedConfigBytes (not read at all) or the user's file is there but
+// cannot be read.
 T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::string& sPushedNative);

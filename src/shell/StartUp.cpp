@@ -67,7 +67,7 @@ std::string sStartupScreenTitle(int iScreen, int iScreenCount) {
 }
 
 bool bCheckSingleInstance() {
-    if (!g_pInstanceLock) g_pInstanceLock = std::make_unique<C_InstanceLock>(N_Platform::sNativePath("TWQUOTE.LCK"));
+    if (!g_pInstanceLock) g_pInstanceLock = std::make_unique<C_InstanceLock>(N_Platform::sNativePath(kszInstanceLockFile));
     if (g_pInstanceLock->bAcquire()) return false;
     if (rShell().pScreens->bAskYesNo("!!! 注意 !!!", "*** 雲梭星已在此視窗中執行 ***\n*是否強制結束上一次執行程序?*"))
         vKillOtherInstances();

@@ -6,7 +6,8 @@
 # bytes flipped, cut in half, emptied; the formula source gets random bytes
 # or is emptied, what no editor leaves) a start opens and leaves the alarm
 # manager. Each damaged file is then kept beside it as NAME.bad byte for
-# byte, the trace names it, ALARM.SET is not saved over with an empty list
+# byte, the trace names it (NQUOSCRN.SET also with a megabyte appended),
+# ALARM.SET is not saved over with an empty list
 # and the user's converted formulas are the ones of before.
 #
 # Then a table: each file the program reads at start or on its first
@@ -78,7 +79,7 @@ cut_half() { head -c $(( $(stat -c %s "$1") / 2 )) "$1" >"$1.half" && mv "$1.hal
 # noise FILE SEED: 900 bytes of a pseudo-random run, lines of every length among them.
 noise() { LC_ALL=C awk -v seed="$2" 'BEGIN { srand(seed); for (i = 0; i < 900; ++i) printf "%c", int(rand() * 255) + 1 }' >"$1"; }
 
-for damage in flipped cut empty; do
+for damage in flipped cut empty appended; do
   rm -f "$alarm".bad* "$screen".bad* "$source".bad*
   cp "$work/kept/ALARM.SET" "$alarm"
   cp "$work/kept/NQUOSCRN.SET" "$screen"
@@ -86,6 +87,8 @@ for damage in flipped cut empty; do
     flipped) flip "$alarm"; flip "$screen"; noise "$source" 7 ;;
     cut) cut_half "$alarm"; cut_half "$screen"; noise "$source" 8 ;;
     empty) : >"$alarm"; : >"$screen"; : >"$source" ;;
+    # A megabyte after the quote settings' last block: the set reads, the tail would be dropped.
+    appended) flip "$alarm"; head -c 1048576 /dev/zero | tr '\0' x >>"$screen"; noise "$source" 9 ;;
   esac
   touch -d "2024-01-02 03:04:05" "$source"
   cp "$alarm" "$work/alarm.damaged"

@@ -4,7 +4,10 @@
 #include "support/TraceCapture.h"
 
 #include "foundation/FileTime.h"
+#include "feed/PushRefusals.h"
 #include "foundation/IniFile.h"
+#include "platform/DiskWrite.h"
+#include "shell/InstanceLock.h"
 #include "shell/PushedFiles.h"
 #include "shell/SystemConfig.h"
 
@@ -376,6 +379,11 @@ std::string sIniValue(const std::string& sNative, const char* pszKey) {
     return v ? v : "(none)";
 }
 
+bool bTraced(C_TraceCapture& trace, const std::string& sPart) {
+    const std::vector<std::string> v = trace.vLines();
+    return std::any_of(v.begin(), v.end(), [&](const std::string& s) { return s.find(sPart) != std::string::npos; });
+}
+
 bool bAnyPartLeft(const std::string& sRoot) {
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(sRoot, ec))
@@ -434,6 +442,20 @@ TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
         {" 0000000A\\CONFIG.DAT", kAltered, ""},
         {"OTHER\\CONFIG.DAT", kTakenAs, "OTHER/CONFIG.DAT"},
         {"CONFIG.DAT.OLD", kTakenAs, "CONFIG.DAT.OLD"},
+        // the single-instance lock, by its native path
+        {"TWQUOTE.LCK", kRefused, ""},
+        {"twquote.lck", kRefused, ""},
+        {"TWQUOTE.LCK\\X", kRefused, ""},
+        {"OTHER\\TWQUOTE.LCK", kTakenAs, "OTHER/TWQUOTE.LCK"},
+        // names DOS reads as another file, and control bytes
+        {"CONFIG.DAT.", kAltered, ""},
+        {"PROGRAMS.SHA256.", kAltered, ""},
+        {"TWQUOTE.LCK.", kAltered, ""},
+        {"OTHER.\\CONFIG.DAT", kAltered, ""},
+        {"CONFIG.DAT\x01", kAltered, ""},
+        {"CON\x01" "FIG.DAT", kAltered, ""},
+        {"CON\tFIG.DAT", kAltered, ""},
+        {"OTHER\x1F\\X.DAT", kAltered, ""},
     };
     const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nHIS_DAYMAX=32767\r\n";
     const std::string sManifest = std::string(64, 'a') + "  KIVPRNT.EXE\r\n";
@@ -442,6 +464,7 @@ TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
         SCOPED_TRACE(c.sName);
         std::filesystem::remove_all(sAt("OTHER"));
         std::filesystem::remove(sAt("CONFIG.DAT.OLD"));
+        std::filesystem::remove(sAt("TWQUOTE.LCK"));
         vWrite("CONFIG.DAT", sUser);
         vWrite(std::string(kNode) + "/CONFIG.DAT", sUser);
         vWrite("PROGRAMS.SHA256", sManifest);
@@ -481,7 +504,12 @@ TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
 // reader would find where a second parser saw another key, or a line it
 // skips or cuts, refuses the whole push and keeps it as CONFIG.DAT.bad.
 TEST_F(FileClientGuardedFiles, APushedConfigThatDoesNotReadWholeIsKeptAsideAndNotTaken) {
-    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nHIS_DAYMAX=32767\r\n";
+    const std::string sUser =
+        "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nDEAL_SENDERS=10.0.0.5\r\n"
+        "IPX_DEAL=N\r\nHIS_DAYMAX=32767\r\n";
+    const std::string sUserDaymax500 =
+        "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nDEAL_SENDERS=10.0.0.5\r\n"
+        "IPX_DEAL=N\r\nHIS_DAYMAX=500\r\n";
     const struct {
         const char* pszWhat;
         std::string sPushed;
@@ -493,8 +521,11 @@ TEST_F(FileClientGuardedFiles, APushedConfigThatDoesNotReadWholeIsKeptAsideAndNo
          "[SYSTEM]\r\nX=" + std::string(60033, 'A') + "IP_ADDR=127.9.9.9\r\n", false, sUser},
         {"a NUL in a line", std::string("[SYSTEM]\r\nHIS_DAYMAX=5\0IP_ADDR=127.9.9.9\r\n", 42), false, sUser},
         {"a line without a key", "[SYSTEM]\r\n=127.9.9.9\r\nHIS_DAYMAX=5\r\n", false, sUser},
-        {"only another key: the user's keys stay", "HIS_DAYMAX=500\r\n", true,
-         "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nUSED_DEAL=Y\r\nHIS_DAYMAX=500\r\n"},
+        {"only another key: the user's keys stay", "HIS_DAYMAX=500\r\n", true, sUserDaymax500},
+        {"the trade-report senders stay the user's",
+         "[SYSTEM]\r\nDEAL_SENDERS=127.9.9.9\r\nIPX_DEAL=Y\r\nHIS_DAYMAX=500\r\n", true, sUserDaymax500},
+        {"the trade-report senders stay the user's in any letter case",
+         "[system]\r\ndeal_senders=127.9.9.9\r\nIpx_Deal=Y\r\nHIS_DAYMAX=500\r\n", true, sUserDaymax500},
         {"the form version stays the user's, in every section",
          "[SYSTEM]\r\nFORMAT_VERSION=0.00\r\n[OTHER]\r\nIP_ADDR=127.9.9.9\r\nBLINK=N\r\n", true,
          sUser + "[OTHER]\r\nBLINK=N\r\n"},
@@ -537,6 +568,106 @@ TEST_F(FileClientFiles, APushPastTheBoundIsRefusedAndNothingOfItStays) {
     // Just within it, on a disk with room, it is taken.
     bDispatch(vRequest(-1, -1, 4, "SMALL.DAT"));
     EXPECT_EQ(vReply(), vReply6(0, 4));
+}
+
+// A push is refused for the disk's room only when it does not fit with a
+// few MiB to spare: a small file on a disk with tens of MiB free is taken,
+// one past the room leaves nothing, and the refusal is kept to be said on
+// the status line once.
+TEST_F(FileClientFiles, APushIsTakenWheneverItFitsOnTheDisk) {
+    constexpr int32_t kMiB = 1 << 20;
+    const struct {
+        const char* pszWhat;
+        int32_t iSize;
+        bool bTaken;
+    } aCases[] = {
+        {"5 bytes on 60 MiB free", 5, true},
+        {"50 MiB on 60 MiB free", 50 * kMiB, true},
+        {"55 MiB: within the margin", 55 * kMiB, false},
+        {"61 MiB: past the room", 61 * kMiB, false},
+    };
+    struct T_Room {
+        ~T_Room() { N_Platform::vSetDiskRoomForTests(-1); }
+    } room;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        vTakePushRefusals();
+        std::filesystem::remove(sAt("SUBS/NAMES.DAT"));
+        vWrite("SUBS/NAMES.DAT.part", "0123");
+        vSetWrite(sAt("SUBS/NAMES.DAT.part"), kWrite);
+        N_Platform::vSetDiskRoomForTests(int64_t{60} * kMiB);
+        C_TraceCapture trace;
+        bDispatch(vRequest(-1, -1, c.iSize, "SUBS\\NAMES.DAT"));
+        if (c.bTaken) {
+            EXPECT_EQ(vReply(), vReply6(4, c.iSize - 4));
+            EXPECT_TRUE(m_pClient->bTransOpen());
+            EXPECT_TRUE(vTakePushRefusals().empty());
+        } else {
+            EXPECT_EQ(vReply(), vPos(5, 0, 0));
+            EXPECT_FALSE(m_pClient->bTransOpen());
+            EXPECT_FALSE(bExists("SUBS/NAMES.DAT.part"));
+            EXPECT_FALSE(bExists("SUBS/NAMES.DAT"));
+            EXPECT_TRUE(bTraced(trace, "refused [SUBS\\NAMES.DAT]: " + std::to_string(c.iSize) +
+                                        " bytes do not fit in the 62914560 free on the disk"));
+            EXPECT_EQ(sTakePushRefusal("subs/names.dat"), " SUBS\\NAMES.DAT 未存入:磁碟空間不足");
+            EXPECT_EQ(sTakePushRefusal("SUBS\\NAMES.DAT"), "") << "said once";
+        }
+        N_Platform::vSetDiskRoomForTests(-1);
+        if (!c.bTaken) EXPECT_EQ(vReply(), (V{6, 0}));
+    }
+}
+
+// A pushed CONFIG.DAT is read whole before it is laid over the user's: one
+// larger than a settings file has reason to be is refused before a byte of
+// it is written or read, and the user's file stays as it is.
+TEST_F(FileClientGuardedFiles, APushedConfigPastTheSettingsBoundIsRefusedBeforeItIsRead) {
+    const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n";
+    vWrite("CONFIG.DAT", sUser);
+    C_TraceCapture trace;
+    bDispatch(vRequest(-1, -1, static_cast<int32_t>(kMostPushedConfigBytes + 1), "CONFIG.DAT"));
+    EXPECT_EQ(vReply(), vPos(5, 0, 0));
+    EXPECT_FALSE(m_pClient->bTransOpen());
+    EXPECT_EQ(sRead("CONFIG.DAT"), sUser);
+    EXPECT_FALSE(bAnyPartLeft(m_sRoot));
+    EXPECT_TRUE(bTraced(trace, "refused [CONFIG.DAT]: " + std::to_string(kMostPushedConfigBytes + 1) +
+                                " bytes, past the " + std::to_string(kMostPushedConfigBytes) +
+                                " a push of CONFIG.DAT may bring"));
+    // Another file of that size is no settings file: taken.
+    bDispatch(vRequest(-1, -1, static_cast<int32_t>(kMostPushedConfigBytes + 1), "CONFIG.BIG"));
+    vReply();
+    EXPECT_EQ(vReply(), vReply6(0, static_cast<int32_t>(kMostPushedConfigBytes + 1)));
+    // The merge itself refuses such a file on disk without reading it.
+    vWrite("PUSHED.DAT", "[SYSTEM]\r\nIP_ADDR=127.9.9.9\r\n" + std::string(kMostPushedConfigBytes, ';'));
+    const T_PushedConfig t = tMergePushedConfig(sAt("CONFIG.DAT"), sAt("PUSHED.DAT"));
+    EXPECT_NE(t.sWhyNot.find("a settings file may have"), std::string::npos) << t.sWhyNot;
+    EXPECT_TRUE(t.sMerged.empty());
+}
+
+// The data root's lock file is never replaced by a push: the running copy
+// keeps holding the file a second start tries, and that start is refused.
+TEST_F(FileClientGuardedFiles, APushedLockFileLeavesTheLockHeld) {
+    C_InstanceLock first(sAt(kszInstanceLockFile));
+    ASSERT_TRUE(first.bAcquire());
+    for (const char* pszName : {"TWQUOTE.LCK", "twquote.lck", "TWQUOTE.LCK."}) {
+        SCOPED_TRACE(pszName);
+        bDispatch(vRequest(-1, -1, 6, pszName));
+        const V vAnswer = vReply();
+        EXPECT_FALSE(vAnswer.size() > 2 && vAnswer[1] == 1);
+        EXPECT_FALSE(m_pClient->bTransOpen());
+        C_InstanceLock second(sAt(kszInstanceLockFile));
+        EXPECT_FALSE(second.bAcquire()) << "a second start on the same data root";
+        EXPECT_EQ(second.iOwnerPid(), static_cast<int>(::getpid()));
+    }
+    T_RemoteCommandPolicy policy;
+    policy.bFiles = true;
+    m_pClient->vSetPolicy(policy);
+    for (const char* pszCommand : {"\xFC" "TWQUOTE.LCK", "\xFB" "TWQUOTE.LCK  OLD.LCK", "\xFB" "NEW.LCK  twquote.lck"}) {
+        vWrite("NEW.LCK", "1");
+        EXPECT_TRUE(bDispatch(vText(40, pszCommand)));
+        EXPECT_EQ(vReply(), (V{40, 0xFF, 0xFF, 0xFF, 0xFF})) << pszCommand + 1;
+        C_InstanceLock second(sAt(kszInstanceLockFile));
+        EXPECT_FALSE(second.bAcquire()) << pszCommand + 1;
+    }
 }
 
 // The server pushes at every log-in. A merged CONFIG.DAT takes the push's

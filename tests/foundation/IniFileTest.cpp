@@ -68,6 +68,38 @@ TEST_F(IniFileTest, SetValueAddsReplacesAndRemoves) {
     EXPECT_TRUE(f.bDirty());
 }
 
+// Keys removed from the middle of a section, and whole sections removed
+// before others, leave every later key and section found where it is, and
+// what is added after them lands in the right section at its end.
+TEST_F(IniFileTest, RemovalsLeaveEveryLaterKeyAndSectionFound) {
+    vWrite("T.INI", "[A]\r\na1=1\r\na2=2\r\na3=3\r\na4=4\r\n[B]\r\nb1=5\r\n[C]\r\nc1=6\r\nc2=7\r\n");
+    C_IniFile f("T.INI");
+    ASSERT_TRUE(f.bSetValue("A2", nullptr, "a"));
+    ASSERT_TRUE(f.bSetValue("b1", nullptr, "B"));  // the section goes with its last key
+    const struct {
+        const char* pszKey;
+        const char* pszSection;
+        const char* pszValue;  // null: not there
+    } aAfter[] = {{"a1", "A", "1"}, {"a2", "A", nullptr}, {"a3", "A", "3"}, {"a4", "A", "4"},
+                  {"b1", "B", nullptr}, {"c1", "C", "6"}, {"C2", "c", "7"}};
+    for (const auto& c : aAfter) {
+        SCOPED_TRACE(std::string(c.pszSection) + "/" + c.pszKey);
+        const char* v = f.pGetValue(c.pszKey, c.pszSection);
+        if (c.pszValue)
+            EXPECT_STREQ(v, c.pszValue);
+        else
+            EXPECT_EQ(v, nullptr);
+    }
+    ASSERT_TRUE(f.bSetValue("a4", "44", "A"));
+    ASSERT_TRUE(f.bSetValue("a5", "5", "A"));
+    ASSERT_TRUE(f.bSetValue("c3", "8", "C"));
+    ASSERT_TRUE(f.bSetValue("b1", "9", "B"));
+    ASSERT_TRUE(f.bSetValue("a1", nullptr, "A"));
+    EXPECT_EQ(f.sFormat(), "[A]\r\na3=3\r\na4=44\r\na5=5\r\n[C]\r\nc1=6\r\nc2=7\r\nc3=8\r\n[B]\r\nb1=9\r\n");
+    EXPECT_STREQ(f.pGetValue("A5", "A"), "5");
+    EXPECT_STREQ(f.pGetValue("c3", "C"), "8");
+}
+
 TEST_F(IniFileTest, GetStringCutsAndAnswersFullLength) {
     C_IniFile f(nullptr);
     f.bSetValue("k", "abcde", "S");

@@ -170,7 +170,12 @@ TEST_F(ScreenSettingTest, ADamagedFileIsKeptAsideBeforeTheSaveAfterIt) {
     const struct {
         const char* pszWhat;
         std::string sBytes;
-    } aCases[] = {{"two bytes flipped", sFlipped}, {"cut in half", sGood.substr(0, sGood.size() / 2)}, {"empty", ""}};
+    } aCases[] = {{"two bytes flipped", sFlipped},
+                  {"cut in half", sGood.substr(0, sGood.size() / 2)},
+                  {"empty", ""},
+                  {"a byte appended", sGood + '\0'},
+                  {"a megabyte appended", sGood + std::string(1 << 20, 'x')},
+                  {"the file twice", sGood + sGood}};
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
         fs::remove(sAt("N1/SYSTEM/02/NQUOSCRN.SET.bad"));
