@@ -8,6 +8,7 @@
 #include "convert/DivTrans.h"
 #include "convert/DropFolder.h"
 #include "download/AutoTeleSchedule.h"
+#include "download/FileArrAccessor.h"
 #include "download/GHRTransManger.h"
 #include "download/HlyStore.h"
 #include "download/TeleData.h"
@@ -21,6 +22,7 @@
 #include "foundation/CppSQLite3Exception.h"
 #include "foundation/Packages.h"
 #include "foundation/WholeFile.h"
+#include "history/ExpiredHistory.h"
 #include "history/HisCheckStat.h"
 #include "shell/CycleServices.h"
 #include "markets/index/ChipSources.h"
@@ -133,6 +135,8 @@ void vInstallDownloadWiring() {
     static C_FundamentalsConversion s_tFundamentals;
     vSetFundamentalsConversion(&s_tFundamentals);
     vInstallInstitutionalDownload();
+    // The clean-up cuts the institutional record files through their writer.
+    KIV::vSetJpFileTrim(&iTrimJpRecordFile);
     vSetDropFolderConversion(&rProgramDropFolder());
     vSetDividendStore(&rProgramDividendStore());
     // The broker-branch stores of the download's kind "TOP".

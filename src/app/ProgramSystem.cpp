@@ -13,6 +13,7 @@
 #include "frame/TaskState.h"
 #include "frame/WebPages.h"
 #include "fundamentals/FieldInfo.h"
+#include "history/HisKinds.h"
 #include "history/KindIndex.h"
 #include "lists/KindCounts.h"
 #include "lists/StockLedger.h"
@@ -59,6 +60,8 @@ void C_ProgramSystem::vReadCurrentLayoutScenario() { N_Frame::bLoadLayoutScenari
 // The sector index map; the history kinds read it, an empty one loads again.
 bool C_ProgramSystem::bLoadKindIndex() {
     vLoadKindIndexXml();
+    // Earlier versions wrote the 5-minute long/short Index files without ".IBS".
+    KIV::iAddPowerMin5Extensions();
     return true;
 }
 

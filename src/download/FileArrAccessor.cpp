@@ -1,6 +1,7 @@
 #include "download/FileArrAccessor.h"
 
 #include "download/TeleSystem.h"
+#include "history/HisSettings.h"
 #include "foundation/BugOut.h"
 #include "platform/WinPath.h"
 
@@ -236,6 +237,46 @@ void C_FileArrAccessorBase<short>::vRewrite(const std::vector<std::vector<uint8_
     if (!bWriteHeader()) throw EXP_OpenFileArr(m_sPath);
     m_bValidFile = true;
     vRewind();
+}
+
+int C_FileArrAccessorBase<short>::iDropBefore(int16_t sDay) {
+    if (!m_pFile || !m_bValidFile || !bFileFits()) return -1;
+    std::vector<std::vector<uint8_t>> vKept;
+    int iDropped = 0;
+    vRewind();
+    for (int i = 0; i < m_tHeader.sCount; ++i) {
+        std::vector<uint8_t> v(static_cast<size_t>(m_iRecSize));
+        if (!bReadNext(v.data())) return -1;
+        const int16_t sKey = sGetKey(v.data());
+        if (sKey < 0 || sKey >= sDay)
+            vKept.push_back(std::move(v));
+        else
+            ++iDropped;
+    }
+    if (iDropped > 0) vRewrite(vKept);
+    return iDropped;
+}
+
+int iTrimJpRecordFile(const std::string& sPath, int32_t lDay) {
+    if (!N_Platform::bPathExists(sPath)) return -1;
+    // A file shorter than its header would get a new empty one on opening.
+    std::FILE* p = N_Platform::pOpenFile(sPath, "rb");
+    const long lSize = p && std::fseek(p, 0, SEEK_END) == 0 ? std::ftell(p) : -1;
+    if (p) std::fclose(p);
+    if (lSize < kFileArrHeaderSize) {
+        iBugOut(0, "[砍無效檔案]三大法人檔無法讀取，未裁切[%s]", sPath.c_str());
+        return -1;
+    }
+    try {
+        C_FileArrAccessor<T_JP_DATA, short> a(sPath, static_cast<uint16_t>(KIV::iRingCapacity("JP_HIS")));
+        const int n = a.iDropBefore(static_cast<int16_t>(lDay));
+        a.vClose();
+        if (n < 0) iBugOut(0, "[砍無效檔案]三大法人檔無法讀取，未裁切[%s]", sPath.c_str());
+        return n;
+    } catch (const std::exception& e) {
+        iBugOut(0, "砍檔失敗[%s] %s", sPath.c_str(), e.what());
+        return -1;
+    }
 }
 
 void C_FileArrAccessorBase<short>::vClose() {

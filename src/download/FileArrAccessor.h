@@ -44,6 +44,12 @@ public:
     // none); the walk is left after the record read.
     bool bSeekKey(int16_t sKey, void* pRecord);
 
+    // Drops the records whose key is not negative and below sDay and keeps
+    // the others in their order; the file is rewritten only when one was
+    // dropped. The records dropped, -1 when the file does not read whole (it
+    // is then left as it is). Throws EXP_OpenFileArr when the rewrite fails.
+    int iDropBefore(int16_t sDay);
+
     virtual int16_t sGetKey(const void* pRecord) const;
     virtual void vSetLastKey(const void* pRecord);
 
@@ -81,3 +87,9 @@ public:
         : C_FileArrAccessorBase<K>(sPath, static_cast<int>(sizeof(T)), usCapacity) {}
     bool bWrite(const T& tRecord) { return C_FileArrAccessorBase<K>::bWrite(&tRecord); }
 };
+
+// The clean-up's cut of an institutional record file JP\<id>.JP at an
+// effective day, through the accessor its download writes with: the
+// records dropped, 0 when none was older, -1 when the file is missing or
+// does not read whole (left as it is, traced).
+int iTrimJpRecordFile(const std::string& sPath, int32_t lDay);

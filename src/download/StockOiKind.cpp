@@ -3,8 +3,6 @@
 // the room in memory the remainders of five days are written at once.
 #include "download/StockOiKind.h"
 
-#include "decode/StockNameLookup.h"
-#include "decode/StockNameTable.h"
 #include "display/TeleChannel.h"
 #include "download/ConvertDateLog.h"
 #include "download/OIBroDB.h"
@@ -38,21 +36,8 @@ public:
     bool bWriteCollectedRemainders(T_MarginRemainMap& map) override {
         return ::bWriteCollectedRemainders(kOIMultiDayMode, map);
     }
-    // The listed and OTC codes of the name table are the stocks whose old
-    // margin files are converted.
-    void vConvertOldFormat() override {
-        std::vector<std::string> vCodes;
-        if (const C_StockNameTable* t = pGetStockNameTable(); t && t->bLoaded()) {
-            for (int32_t iKind : {0, 1}) {
-                int32_t iFirst = 0, iCount = 0;
-                t->pGetKindRange(iKind, &iFirst, &iCount);
-                for (int32_t i = 0; i < iCount; ++i)
-                    if (const T_StockNameRecord* r = t->pGetRecord(iFirst + i))
-                        vCodes.emplace_back(r->szCode, strnlen(r->szCode, sizeof r->szCode));
-            }
-        }
-        C_FILE_OI().bConvertOldFormat(vCodes);
-    }
+    // The conversion takes the listed stocks from the name table itself.
+    void vConvertOldFormat() override { C_FILE_OI().bConvertOldFormat(); }
 };
 
 std::atomic<I_OiConverters*> g_pOiConverters{nullptr};

@@ -45,7 +45,7 @@ void vStatus(const std::string& s) { rHisCheckMarket().vStatus(s); }
 
 // One attempt, a pause, and no more; a missing file counts as a failure.
 void vDeleteTraced(const std::string& sPath) {
-    iBugOut(0, bDeleteFileRetry(sPath, 1) ? "砍檔成功[%s]" : "砍檔失敗[%s]", sPath.c_str());
+    iBugOut(0, bDeleteFileRetry(sPath, 0) ? "砍檔成功[%s]" : "砍檔失敗[%s]", sPath.c_str());
 }
 
 bool bSafeId(const std::string& sId) { return sId.size() >= 2 && bHisSafeName(sId); }
@@ -63,11 +63,28 @@ void vTrimRing(C_FILE_WITH_HEADER& f, const std::string& sId, const std::string&
         vDeleteTraced(sPath);
         return;
     }
+    if (iPos == -1) {
+        iBugOut(0, "[砍無效檔案]統計歷史檔無法讀取，未裁切[%s]", sPath.c_str());
+        return;
+    }
     if (iPos > 0) f.bTrimFrom(sId.c_str(), iPos);
     f.vClose();
 }
 
+T_JpFileTrim g_pJpFileTrim = nullptr;
+
+// A history file is cut only when a reader finds it whole: the writer's open
+// would cut a file whose count disagrees with its length, or recreate one
+// whose header is damaged, and the records it cannot read would be lost.
+bool bReadsWhole(const C_HisFileCore& f, bool bOpened, const std::string& sPath) {
+    if (bOpened && !f.m_bCountDisagreed) return true;
+    iBugOut(0, "[砍無效檔案]歷史資料檔無法讀取，未裁切[%s]", sPath.c_str());
+    return false;
+}
+
 }  // namespace
+
+void vSetJpFileTrim(T_JpFileTrim pTrim) { g_pJpFileTrim = pTrim; }
 
 void vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay) {
     if (!N_Platform::bPathExists(sPath)) return;
@@ -365,8 +382,17 @@ void C_DeleteExpiredHistoryData::vDeleteFlatFiles(const std::vector<std::string>
 void C_DeleteExpiredHistoryData::vTrimHistoryFiles(const std::string& sMarket) {
     vEachEffective(sMarket, [](const std::string& sId, int32_t iDay) {
         // Only a stock that has a day file is cut: opening creates files.
-        if (N_Platform::bPathExists(sTreePath("HIS\\DAY\\", sId))) vCutHistoryBefore(sId, false, iDay, false);
-        if (!N_Platform::bPathExists(sTreePath("HIS\\MIN5\\", sId))) return;
+        if (N_Platform::bPathExists(sTreePath("HIS\\DAY\\", sId))) {
+            DayHisFile day(true);
+            if (bReadsWhole(day, day.bOpen(sId.c_str()), sTreePath("HIS\\DAY\\", sId)))
+                vCutHistoryBefore(sId, false, iDay, false);
+        }
+        const std::string sMin5 = sTreePath("HIS\\MIN5\\", sId);
+        if (!N_Platform::bPathExists(sMin5)) return;
+        {
+            MinHisFile check(true);
+            if (!bReadsWhole(check, check.bOpen(sId.c_str(), true), sMin5)) return;
+        }
         MinHisFile min5(false);
         if (min5.bOpen(sId.c_str(), true)) min5.bDeleteBefore(iDay * 1440);
     });
@@ -374,7 +400,12 @@ void C_DeleteExpiredHistoryData::vTrimHistoryFiles(const std::string& sMarket) {
 
 void C_DeleteExpiredHistoryData::vTrimBigVolumeFiles(const std::string& sMarket) {
     vEachEffective(sMarket, [](const std::string& sId, int32_t iDay) {
-        if (!N_Platform::bPathExists(sTreePath("HIS\\DD4\\DAY\\", sId) + ".DD4")) return;
+        const std::string sPath = sTreePath("HIS\\DD4\\DAY\\", sId) + ".DD4";
+        if (!N_Platform::bPathExists(sPath)) return;
+        {
+            BigVolDayHisFile check(true);
+            if (!bReadsWhole(check, check.bOpen(sId.c_str()), sPath)) return;
+        }
         {
             BigVolDayHisFile day(false);
             if (!day.bOpen(sId.c_str())) return;
@@ -428,24 +459,12 @@ void C_DeleteExpiredHistoryData::vTrimJpFiles(const std::string& sMarket) {
     vEachEffective(sMarket, [](const std::string& sId, int32_t iDay) {
         if (sId.size() < 4) return;
         const std::string sPath = "JP\\" + sId + ".JP";
-        FILE* f = N_Platform::pOpenFile(sPath, "rb");
-        if (!f) return;
-        std::string s;
-        char ab[4096];
-        for (size_t n; (n = std::fread(ab, 1, sizeof ab, f)) > 0;) s.append(ab, n);
-        std::fclose(f);
-        std::string sKept;
-        bool bDropped = false;
-        for (size_t i = 0; i + kJpRecordSize <= s.size(); i += kJpRecordSize) {
-            int16_t iKey;
-            std::memcpy(&iKey, s.data() + i, 2);
-            if (iKey < 0 || iKey >= iDay)
-                sKept.append(s, i, kJpRecordSize);
-            else
-                bDropped = true;
+        if (!N_Platform::bPathExists(sPath)) return;
+        if (!g_pJpFileTrim) {
+            iBugOut(0, "[砍無效檔案]三大法人檔未裁切[%s]", sPath.c_str());
+            return;
         }
-        // A broken tail is never written back as part of a record.
-        if (bDropped && !bWriteFileAtomic(sPath, sKept)) iBugOut(0, "砍檔失敗[%s]", sPath.c_str());
+        g_pJpFileTrim(sPath, iDay);
     });
 }
 

@@ -21,6 +21,14 @@ void vTrimPriceVolumeFile(const std::string& sPath, int32_t iDay);
 // the day on; deleted when all are older; left whole, traced, when unreadable.
 void vTrimOtherFile(const std::string& sPath, int32_t iDay);
 
+// The cut of an institutional record file (JP\<id>.JP) at an effective day.
+// The files belong to the download's record-array accessor, so the program
+// installs the cut that goes through it: the records dropped, 0 when none
+// was older, -1 when the file does not read whole and is left as it is.
+// Without one installed the files are left untouched, traced.
+using T_JpFileTrim = int (*)(const std::string& sPath, int32_t iDay);
+void vSetJpFileTrim(T_JpFileTrim pTrim);
+
 using T_IdDays = std::map<std::string, int32_t>;
 
 class C_DeleteExpiredHistoryData {
@@ -66,8 +74,5 @@ private:
     template <class Ring>
     void vTrimRingFiles(const std::string& sMarket, const char* pszFolder, const char* pszExt);
 };
-
-// One 14-byte record of a stock's institutional file JP\<id>.JP.
-constexpr int kJpRecordSize = 14;
 
 }  // namespace KIV

@@ -9,6 +9,7 @@
 #include "platform/WinPath.h"
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace KIV {
@@ -54,11 +55,13 @@ bool bOpenIndexFile(C_HisFileCore& f, const std::string& sKindFolder, const std:
 }
 
 // Map entry, then "M_" ids, then the id's own c1\c2 folder.
+// pszIndexExt, when given, is the Index half's own extension.
 bool bOpenThreeWay(C_HisFileCore& f, const std::string& sId, const std::string& sKindFolder,
-                   const char* pszExt, bool bReadOnly) {
+                   const char* pszExt, bool bReadOnly, const char* pszIndexExt = nullptr) {
     std::string sName;
-    if (bGetKindIndexName(sId, sName)) return bOpenIndexFile(f, sKindFolder, sName, pszExt, bReadOnly);
-    if (sId.compare(0, 2, "M_") == 0) return bOpenIndexFile(f, sKindFolder, sId, pszExt, bReadOnly);
+    const char* pszIndex = pszIndexExt ? pszIndexExt : pszExt;
+    if (bGetKindIndexName(sId, sName)) return bOpenIndexFile(f, sKindFolder, sName, pszIndex, bReadOnly);
+    if (sId.compare(0, 2, "M_") == 0) return bOpenIndexFile(f, sKindFolder, sId, pszIndex, bReadOnly);
     if (!bCharFolderId(sId)) return bRefused(sId);
     return bOpenIn(f, sCharFolder(sKindFolder, sId), sId + pszExt, bReadOnly);
 }
@@ -433,14 +436,41 @@ MinUInt32HisFile::MinUInt32HisFile(bool bReadOnly) : C_HisKind(bReadOnly) {
     vSetLimits(32767, 32767);
 }
 
+// The Index half carries ".IBS", the c1\c2 half no extension.
 bool MinUInt32HisFile::bOpen(const char* pszId) {
     vClose();
     if (!pszId || !*pszId || !bIndexSeriesId(pszId)) return false;
-    return bOpenId(*this, pszId, "HIS\\IBS\\MIN5\\", "", false);
+    return bOpenThreeWay(*this, pszId, "HIS\\IBS\\MIN5\\", "", false, ".IBS");
 }
 
 bool MinUInt32HisFile::bOpenIndex(const char* pszName) {
-    return bOpenName(*this, pszName, "HIS\\IBS\\MIN5\\", "", false);
+    return bOpenName(*this, pszName, "HIS\\IBS\\MIN5\\", ".IBS", false);
+}
+
+int iAddPowerMin5Extensions() {
+    const std::string sFolder = "HIS\\IBS\\MIN5\\Index\\";
+    std::error_code ec;
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(N_Platform::sNativePath(sFolder), ec)) {
+        std::error_code ecFile;
+        if (!e.is_regular_file(ecFile)) continue;
+        const std::string sName = e.path().filename().string();
+        if (sName.find('.') != std::string::npos) continue;
+        const std::filesystem::path target = e.path().parent_path() / (sName + ".IBS");
+        const std::string sOld = sFolder + sName, sNew = sOld + ".IBS";
+        if (std::filesystem::exists(target, ecFile)) {
+            iBugOut(0, "[歷史資料]檔案[%s]與[%s]並存，未更名", sOld.c_str(), sNew.c_str());
+            continue;
+        }
+        std::filesystem::rename(e.path(), target, ecFile);
+        if (ecFile) {
+            iBugOut(0, "[歷史資料]檔案[%s]更名失敗", sOld.c_str());
+            continue;
+        }
+        iBugOut(0, "[歷史資料]檔案[%s]更名為[%s]", sOld.c_str(), sNew.c_str());
+        ++n;
+    }
+    return n;
 }
 
 BuySellHisFile::BuySellHisFile(bool bReadOnly) : C_HisKind(bReadOnly) { vSetLimits(kHisAll, kHisAll); }

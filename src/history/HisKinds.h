@@ -155,6 +155,10 @@ public:
     bool bOpen(const char* pszId);
     bool bOpenIndex(const char* pszName);
 };
+// At start: the 5-minute long/short files of HIS\IBS\MIN5\Index\ written
+// without their ".IBS" by earlier versions get it, each rename traced (a
+// file whose new name is taken already stays, traced). The files renamed.
+int iAddPowerMin5Extensions();
 
 class BuySellHisFile : public C_HisKind<CommonInt32Record<long, 3>> {
 public:

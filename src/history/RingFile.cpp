@@ -1,5 +1,7 @@
 #include "history/RingFile.h"
 
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
 #include "display/TeleChannel.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -650,19 +652,30 @@ bool C_FILE_OI::bConvertOne(const std::string& sId) {
     return bOk && bRewrite(vNew.data(), n);
 }
 
-bool C_FILE_OI::bConvertOldFormat(const std::vector<std::string>& vListedCodes) {
+bool C_FILE_OI::bConvertOldFormat() {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(N_Platform::sNativePath("YLOAN"), ec)) {
         std::string s = e.path().filename().string();
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         if (s.size() > 4 && s.compare(s.size() - 4, 4, ".TOI") == 0) return false;
     }
+    // The stocks come from the name table: without one, a conversion of the
+    // index alone would leave every stock's old files behind for good.
+    const C_StockNameTable* t = pGetStockNameTable();
+    if (!t || !t->bLoaded()) {
+        iBugOut(0, "[融資融券]股名表未載入，舊格式暫不轉換");
+        return false;
+    }
     if (!bMakeDirectoryTree("YLOAN")) return false;
     if (!bConvertOne("1000")) return false;
     vTeleMessage("融資融券轉換新格式");
-    for (const std::string& sCode : vListedCodes) {
-        const std::string sId = sSafeId(sCode.c_str());
-        if (sId.empty()) continue;
+    int32_t iFirst = 0, iCount = 0;
+    t->pGetKindRange(0, &iFirst, &iCount);
+    for (int32_t i = 0; i < iCount; ++i) {
+        const T_StockNameRecord* r = t->pGetRecord(iFirst + i);
+        if (!r) continue;
+        const std::string sId = sSafeId(std::string(r->szCode, strnlen(r->szCode, sizeof r->szCode)).c_str());
+        if (sId.empty() || sId == "1000") continue;
         vTeleStockMsg(sId);
         bConvertOne(sId);
     }

@@ -147,9 +147,10 @@ class C_FILE_OI : public C_FILE_WITH_HEADER {
 public:
     // The record is 62 bytes, 124 for the ids "1000" and "4000".
     C_FILE_OI();
-    // Converts the old margin files (XLOAN, else LOAN) of "1000" and of the
-    // given listed stocks once, while YLOAN\ holds no ".TOI" file yet.
-    bool bConvertOldFormat(const std::vector<std::string>& vListedCodes);
+    // Converts the old margin files (XLOAN, else LOAN) of "1000" and of every
+    // listed stock of the name table once, while YLOAN\ holds no ".TOI" file
+    // yet; nothing before a name table is loaded.
+    bool bConvertOldFormat();
     bool m_bBigRecord = false;
 
 protected:

@@ -6,6 +6,9 @@
 // through the ring readers and the chart's stream. No crash, no read past a
 // file or buffer, no count past the buffer, and a second conversion does
 // nothing.
+#include "decode/NameTableWriter.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
 #include "history/RingFile.h"
 
 #include "FuzzBytes.h"
@@ -16,8 +19,28 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The listed stocks 2330 and 2317 of the name table the conversion reads.
+bool bInstallNameTable() {
+    C_NameTableWriter w;
+    w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
+    w.vAddStocks({C_NameTableWriter::tStock(0, 1, "2330", "A"), C_NameTableWriter::tStock(0, 2, "2317", "B")});
+    w.vAddCategories(
+        {C_NameTableWriter::tCategory(0, "上市", "K0", "0"), C_NameTableWriter::tCategory(1, "櫃檯", "K1", "1")});
+    const std::vector<uint8_t> a = w.aImage();
+    auto* p = new C_StockNameTable;
+    if (!p->bLoadImage(a.data(), int64_t(a.size()), 8)) std::abort();
+    vInstallStockNameTable(p);
+    return true;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize < 1 || uSize > 65536) return 0;
+    static const bool s_bTable = bInstallNameTable();
+    (void)s_bTable;
     sFuzzRoot();
     vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
@@ -30,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (!(byLayout & 4))
         vPutFuzzFile(std::string(byLayout & 2 ? "XLOAN" : "LOAN") + "/2330.TOI", p + uFirst, s.size() - uFirst);
     vFuzzReached();
-    const bool bConverted = C_FILE_OI().bConvertOldFormat({"2330", "2317"});
+    const bool bConverted = C_FILE_OI().bConvertOldFormat();
     std::vector<uint8_t> v(64 * 1024);
     const int iSize = static_cast<int>(v.size());
     for (const char* pszId : {"1000", "2330"}) {
@@ -49,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         (void)st.lHeaderValue();
     }
     // Converted once: YLOAN\ holds its files now.
-    if (bConverted && C_FILE_OI().bConvertOldFormat({"2330"})) std::abort();
+    if (bConverted && C_FILE_OI().bConvertOldFormat()) std::abort();
     return 0;
 }

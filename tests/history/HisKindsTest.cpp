@@ -79,6 +79,10 @@ TEST_F(HisKindsTest, EachOpenReachesItsPath) {
          "HIS/IBS/MONTH/Index/M_020300.IBS", 110, true},
         {"long/short 5-minute, always a writer", [] { return MinUInt32HisFile(true).bOpen("4000"); },
          "HIS/IBS/MIN5/4/0/4000", 108, false},
+        {"long/short 5-minute index name", [] { return MinUInt32HisFile(true).bOpen("M_010300"); },
+         "HIS/IBS/MIN5/Index/M_010300.IBS", 108, false},
+        {"long/short 5-minute index open", [] { return MinUInt32HisFile(true).bOpenIndex("M_020300"); },
+         "HIS/IBS/MIN5/Index/M_020300.IBS", 108, false},
         {"64-bit day", [] { return DayBigHisFile(true).bOpen("2330"); }, "MT0116/His/Day/2/3/2330", 90, true},
         {"64-bit month", [] { return WMBigHisFile(true).bOpen("2330", false); }, "MT0116/His/MONTH/2/3/2330", 46, true},
         {"advance/decline", [] { return ADLHisFile(true).bOpen("TSE"); }, "HIS/MISC/ADL/TSE.ADL", 18, true},
@@ -364,6 +368,35 @@ TEST_F(HisKindsTest, LongShortFiveMinuteIsAlwaysWritable) {
     r.m_Key = 29000000;
     EXPECT_EQ(1, f.iWrite(r));
     EXPECT_EQ(12u + 108u, sRead("HIS/IBS/MIN5/4/0/4000").size());
+}
+
+// Files that earlier versions wrote without ".IBS" get it once at start,
+// with their records; one whose new name is taken already stays as it is.
+TEST_F(HisKindsTest, LongShortFiveMinuteIndexFilesWithoutExtensionAreRenamedOnce) {
+    auto fnWrite = [](const char* pszId, int32_t iKey) {
+        MinUInt32HisFile f(false);
+        ASSERT_TRUE(f.bOpen(pszId));
+        KIV::CommonRecord<long, 26> r{};
+        r.m_Key = iKey;
+        ASSERT_EQ(1, f.iWrite(r));
+    };
+    // The earlier name: the writer's file moved to where an earlier version put it.
+    fnWrite("M_010300", 29000000);
+    std::filesystem::rename(sAt("HIS/IBS/MIN5/Index/M_010300.IBS"), sAt("HIS/IBS/MIN5/Index/M_010300"));
+    fnWrite("M_020300", 29000005);
+    const std::string sKept = sRead("HIS/IBS/MIN5/Index/M_020300.IBS");
+    std::filesystem::copy_file(sAt("HIS/IBS/MIN5/Index/M_020300.IBS"), sAt("HIS/IBS/MIN5/Index/M_020300"));
+    EXPECT_EQ(1, iAddPowerMin5Extensions());
+    MinUInt32HisFile f(true);
+    ASSERT_TRUE(f.bOpen("M_010300"));
+    KIV::CommonRecord<long, 26> r{};
+    ASSERT_EQ(1u, f.m_iRecordCount);
+    ASSERT_EQ(1, f.iRead(0, &r, 1));
+    EXPECT_EQ(29000000, r.m_Key);
+    EXPECT_FALSE(std::filesystem::exists(sAt("HIS/IBS/MIN5/Index/M_010300")));
+    EXPECT_TRUE(std::filesystem::exists(sAt("HIS/IBS/MIN5/Index/M_020300"))) << "both names held: left";
+    EXPECT_EQ(sKept, sRead("HIS/IBS/MIN5/Index/M_020300.IBS"));
+    EXPECT_EQ(0, iAddPowerMin5Extensions()) << "once";
 }
 
 TEST_F(HisKindsTest, OptionKeyRefusesLargeTraderContractsForTheObjectsLife) {

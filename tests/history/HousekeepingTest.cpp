@@ -4,6 +4,9 @@
 #include "HisCheckFixture.h"
 #include "support/HisTestUtil.h"
 
+#include "chart/datasource/JpRecordFormat.h"
+#include "download/FileArrAccessor.h"
+#include "download/FileArrReader.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetStream.h"
@@ -16,6 +19,8 @@
 #include "history/HisKinds.h"
 #include "history/PQHisFile.h"
 #include "history/RingFile.h"
+#include "kernel/CommoditySet.h"
+#include "platform/WinPath.h"
 
 #include <sqlite3.h>
 
@@ -39,8 +44,10 @@ protected:
         vSetHisAsk(&bFakeAsk);
         m_settings.m_map = {{"GHR_HIS", 50}, {"TWF_HIS", 50}, {"OI_HIS", 50}};
         vSetHisSettings(&m_settings);
+        vSetJpFileTrim(&iTrimJpRecordFile);
     }
     void TearDown() override {
+        vSetJpFileTrim(nullptr);
         vSetHisSettings(nullptr);
         vSetHisAsk(nullptr);
         C_HisCheckTest::TearDown();
@@ -61,6 +68,15 @@ protected:
         while (p && sqlite3_step(p) == SQLITE_ROW) v.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)));
         sqlite3_finalize(p);
         return v;
+    }
+    static std::string sBytes(const std::string& sPath) {
+        std::FILE* f = N_Platform::pOpenFile(sPath, "rb");
+        std::string s;
+        if (!f) return s;
+        char ab[4096];
+        for (size_t n; (n = std::fread(ab, 1, sizeof ab, f)) > 0;) s.append(ab, n);
+        std::fclose(f);
+        return s;
     }
     bool bStatusBefore(const std::string& a, const std::string& b) const {
         const auto& v = m_market.m_vStatus;
@@ -220,12 +236,17 @@ TEST_F(HousekeepingTest, EffectiveDayCutsWhatAnEarlierCommodityLeft) {
             ASSERT_EQ(1, m.iWrite(r));
         }
     }
-    // JP records: a day number, then twelve bytes.
-    std::string sJp;
-    for (int16_t d : {int16_t(-5), int16_t(e - 1), int16_t(e), int16_t(e + 2)})
-        sJp += his_test::C_Bytes().i16(d).zeros(12).str();
-    vFile("JP/2330.JP", 0, sJp);
-    vFile("JP/233.JP", 0, his_test::C_Bytes().i16(int16_t(e - 9)).zeros(12).str());
+    // Institutional records as the download writes them, a day at a time.
+    {
+        const C_CommodityFilePath oJp("JP", ".JP");
+        for (int d : {e - 1, e, e + 2}) {
+            C_FileArrAccessor<T_JP_DATA, short> a(oJp.szGetPath("2330", 255), 50);
+            ASSERT_TRUE(a.bWrite(T_JP_DATA{static_cast<int16_t>(d), d, 0, 0}));
+        }
+        C_FileArrAccessor<T_JP_DATA, short> a(oJp.szGetPath("233", 255), 50);
+        ASSERT_TRUE(a.bWrite(T_JP_DATA{static_cast<int16_t>(e - 9), 0, 0, 0}));
+    }
+    const std::string sShortJp = sBytes("JP\\233.JP");
     // Depository rings: one wholly older, one straddling the day.
     {
         C_FILE_GHR f;
@@ -278,10 +299,13 @@ TEST_F(HousekeepingTest, EffectiveDayCutsWhatAnEarlierCommodityLeft) {
         ASSERT_TRUE(m.bGetFirstLastDate(a, b));
         EXPECT_EQ(e * 1440, a);
     }
-    std::ifstream f(sNative("JP/2330.JP"), std::ios::binary);
-    const std::string sCut((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(sJp.substr(0, 14) + sJp.substr(28), sCut) << "negative days and days from the effective day stay";
-    EXPECT_EQ(14u, std::filesystem::file_size(sNative("JP/233.JP"))) << "short ids keep their JP file";
+    {
+        C_FileArrReaderBase<short> r("JP\\2330.JP", sizeof(T_JP_DATA), kFileArrHeaderSize);
+        std::vector<int> vDays;
+        for (T_JP_DATA t; r.bReadNext(&t);) vDays.push_back(t.sDate);
+        EXPECT_EQ((std::vector<int>{e, e + 2}), vDays) << "the days from the effective day stay";
+    }
+    EXPECT_EQ(sShortJp, sBytes("JP\\233.JP")) << "short ids keep their JP file";
     EXPECT_FALSE(bExists("GHR/2317.GHR"));
     C_FILE_GHR g;
     EXPECT_EQ(2, g.iCount("2330"));

@@ -2,9 +2,13 @@
 
 #include "support/HisTestUtil.h"
 
+#include "decode/NameTableWriter.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
 #include "display/TeleChannel.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -41,6 +45,21 @@ public:
     int m_iReady = 0;
 };
 
+// Installs a name table of the listed (kind 0) and OTC (kind 1) codes.
+void vNameTableOf(const std::vector<std::pair<uint8_t, const char*>>& vRows) {
+    C_NameTableWriter w;
+    w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
+    std::vector<T_StockNameRecord> v;
+    uint16_t wCode = 1;
+    for (const auto& [byKind, pszCode] : vRows) v.push_back(C_NameTableWriter::tStock(byKind, wCode++, pszCode, "名稱"));
+    w.vAddStocks(v);
+    w.vAddCategories({C_NameTableWriter::tCategory(0, "上市", "K0", "0"), C_NameTableWriter::tCategory(1, "櫃檯", "K1", "1")});
+    const std::vector<uint8_t> a = w.aImage();
+    auto p = std::make_unique<C_StockNameTable>();
+    ASSERT_TRUE(p->bLoadImage(a.data(), int64_t(a.size()), 8));
+    vInstallStockNameTable(p.release());
+}
+
 class RingFileTest : public his_test::C_HisDirTest {
 protected:
     void SetUp() override {
@@ -50,6 +69,7 @@ protected:
         vResetTeleState();
     }
     void TearDown() override {
+        vFreeNameTables();
         vSetStockCapitalTable(nullptr);
         C_HisDirTest::TearDown();
     }
@@ -317,11 +337,13 @@ TEST_F(RingFileTest, OldMarginFilesConvertFieldByField) {
     const uint32_t uLate = 40000;
     std::memcpy(&l72Late[0], &uLate, 4);
     vWrite("LOAN/1000.TOI", C_Bytes().i32(2).i32(0).i32(22).i32(0).i32(0).str() + l72 + l72Late);
-    // XLOAN 110 of 2303 (not in the list: not converted).
+    // XLOAN 110 of 2303 (not listed: not converted).
     vWrite("XLOAN/2303.TOI", sOIHeader(0, 0, 0, 0));
 
+    // 2303 is an OTC stock here, 9999 has no old file.
+    vNameTableOf({{0, "2330"}, {0, "2317"}, {0, "9999"}, {1, "2303"}});
     C_FILE_OI f;
-    ASSERT_TRUE(f.bConvertOldFormat({"2330", "2317", "9999"}));
+    ASSERT_TRUE(f.bConvertOldFormat());
     EXPECT_EQ("融資融券轉換新格式", sCurrentTeleMessage());
 
     const std::string n55 = C_Bytes().i16(20).u32(1).u32(12).u32(0).u32(2).u32(3).u32(4).u32(5).u32(6).u32(7)
@@ -337,14 +359,29 @@ TEST_F(RingFileTest, OldMarginFilesConvertFieldByField) {
     EXPECT_EQ(sOIHeader(2, 0, 22, 0) + n124 + n124Late, sRead("YLOAN/1000.TOI"));
     EXPECT_FALSE(bExists("YLOAN/2303.TOI"));
 
-    EXPECT_FALSE(f.bConvertOldFormat({"2330"})) << "YLOAN already holds files";
+    EXPECT_FALSE(f.bConvertOldFormat()) << "YLOAN already holds files";
 }
 
 TEST_F(RingFileTest, ConversionWithoutTheIndexFileStops) {
     vWrite("XLOAN/2330.TOI", sOIHeader(0, 0, 0, 0));
+    vNameTableOf({{0, "2330"}});
     C_FILE_OI f;
-    EXPECT_FALSE(f.bConvertOldFormat({"2330"}));
+    EXPECT_FALSE(f.bConvertOldFormat());
     EXPECT_FALSE(bExists("YLOAN/2330.TOI"));
+}
+
+// Before a name table is loaded nothing is converted, so that a later call
+// still finds every stock's old file.
+TEST_F(RingFileTest, ConversionWaitsForTheNameTable) {
+    vWrite("XLOAN/1000.TOI", sOIHeader(0, 0, 0, 0));
+    vWrite("XLOAN/2330.TOI", sOIHeader(0, 0, 0, 0));
+    C_FILE_OI f;
+    EXPECT_FALSE(f.bConvertOldFormat());
+    EXPECT_FALSE(bExists("YLOAN/1000.TOI"));
+    vNameTableOf({{0, "2330"}});
+    EXPECT_TRUE(f.bConvertOldFormat());
+    EXPECT_TRUE(bExists("YLOAN/1000.TOI"));
+    EXPECT_TRUE(bExists("YLOAN/2330.TOI"));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ T_FLOATOI C_OI_AUTO_ARRAY::tEmpty(const std::vector<T_FLOATOI>& v) {
 void C_OI_AUTO_ARRAY::vLoad() {
     if (!m_pDoc || !m_vRecords.empty()) return;
     // Old-format margin files become ring files once (nothing once YLOAN\ holds any).
-    C_FILE_OI().bConvertOldFormat({});
+    C_FILE_OI().bConvertOldFormat();
     char sz[32];
     m_pDoc->m_oCommodity.szGetCodeText(sz, 22);
     C_ISTREAM_OI f(sz);

@@ -6,12 +6,18 @@
 #include "chart/datasource/MarginCharts.h"
 
 #include "DataSourceFixture.h"
+#include "decode/NameTableWriter.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
+#include "foundation/FolderUtil.h"
 #include "history/RingFile.h"
 #include "history/RingFileFormat.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -321,6 +327,60 @@ TEST_F(Margin, TheParameterPanelOfEachChart) {
         }
     }
     vSetChartSetupPanel(nullptr);
+}
+
+// An old margin file of the XLOAN\ layout, as versions before the ring
+// files left it: the 10-byte header, then 55-byte days (the margin balance
+// at 18, the short balance at 38).
+void vOldMarginFile(const char* pszCode, int iDay, uint32_t uMargin, uint32_t uShort) {
+    ASSERT_TRUE(bMakeDirectoryTree("XLOAN"));
+    std::FILE* f = N_Platform::pOpenFile(std::string("XLOAN\\") + pszCode + ".TOI", "wb");
+    ASSERT_TRUE(f);
+    T_OIHeader h{1, 0, static_cast<int16_t>(iDay), 0};
+    uint8_t ab[55] = {};
+    const int16_t sDay = static_cast<int16_t>(iDay);
+    std::memcpy(ab, &sDay, 2);
+    std::memcpy(ab + 18, &uMargin, 4);
+    std::memcpy(ab + 38, &uShort, 4);
+    std::memset(ab + 50, ' ', 5);
+    std::fwrite(&h, 1, sizeof h, f);
+    std::fwrite(ab, 1, sizeof ab, f);
+    std::fclose(f);
+}
+
+// The margin chart opened first over old margin files converts the index's
+// and every listed stock's of the name table, so the stocks opened later
+// show their margin history too.
+TEST_F(Margin, TheFirstChartConvertsEveryListedStocksOldFiles) {
+    vOldMarginFile("1000", D, 1, 1);
+    vOldMarginFile("2330", D, 500, 90);
+    vOldMarginFile("2317", D, 700, 80);
+    vOldMarginFile("5483", D, 300, 70);
+    {
+        C_NameTableWriter w;
+        w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
+        w.vAddStocks({C_NameTableWriter::tStock(0, 1, "2330", "A"), C_NameTableWriter::tStock(0, 2, "2317", "B"),
+                      C_NameTableWriter::tStock(1, 3, "5483", "C")});
+        w.vAddCategories({C_NameTableWriter::tCategory(0, "上市", "K0", "0"), C_NameTableWriter::tCategory(1, "櫃檯", "K1", "1")});
+        const std::vector<uint8_t> a = w.aImage();
+        auto p = std::make_unique<C_StockNameTable>();
+        ASSERT_TRUE(p->bLoadImage(a.data(), int64_t(a.size()), 8));
+        vInstallStockNameTable(p.release());
+    }
+    vWeekdays(D, 1);
+    for (const char* pszCode : {"2330", "2317"}) {
+        SCOPED_TRACE(pszCode);
+        C_DAY_TEK_DOC& d = rDoc(oNamed(pszCode));
+        C_OI_AUTO_ARRAY& a = rArray(d);
+        a.vAcquire();
+        ASSERT_EQ(a.iSize(), 1);
+        EXPECT_FLOAT_EQ(a[0].fMargin, std::string(pszCode) == "2330" ? 500 : 700);
+        EXPECT_EQ(a[0].sDay, D);
+    }
+    C_ISTREAM_OI otc("5483");
+    T_OIChartRecord r{};
+    EXPECT_FALSE(otc.bNext(r)) << "an OTC stock's old file is not the listed conversion's";
+    vFreeNameTables();
 }
 
 }  // namespace
