@@ -19,6 +19,9 @@ namespace {
 
 // The five-minute slot of minute slot m: the one it ends (minute 0: slot 0).
 int iFiveOf(int m) { return (m + 4) / 5; }
+// The weighted index and the index series count minute 0 into the first
+// five-minute bar (truncating division: minutes 0 to 5 give slot 1).
+int iFiveOfIndexMinute(int m) { return (m - 1) / 5 + 1; }
 
 // The tables are packed: their fields are reached by name, never by reference.
 // A field gets a value: true when it changed.
@@ -229,7 +232,7 @@ int32_t iWeightedMinute(int32_t iKind, const uint8_t* p) {
     if (STAT_STORE(tm.al[0][m], a)) tm.wChange |= 0x1;
     if (STAT_STORE(tm.al[1][m], b)) tm.wChange |= 0x2;
     STAT_RAISE(tm.nHigh, m);
-    const int f = iFiveOf(m);
+    const int f = iFiveOfIndexMinute(m);
     if (f < kFiveSlots) {
         T_WeightedFive& tf = *s->pWghFive;
         if (STAT_STORE(tf.al[0][f], a)) tf.byChange |= 0x1;
@@ -251,7 +254,7 @@ int32_t iNineSeries(int32_t iKind, const uint8_t* p) {
     for (int i = 0; i < 9; ++i) s.pNineMinute->al[i][m] = i32(p, 3 + 4 * i) & 0xFFFFFF;
     s.pNineMinute->wChange |= 0x1;
     STAT_RAISE(s.pNineMinute->nHigh, m);
-    const int f = iFiveOf(m);
+    const int f = iFiveOfIndexMinute(m);
     if (iKind != 1 && f < kFiveSlots && s.pNineFive) {
         for (int i = 0; i < 9; ++i) s.pNineFive->al[i][f] = i32(p, 3 + 4 * i);
         s.pNineFive->byChange |= 0x1;

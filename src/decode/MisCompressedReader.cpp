@@ -18,21 +18,6 @@ bool bCompact(const uint8_t* p, int32_t iLength, int32_t& at, uint32_t& uValue) 
 
 int32_t iUnfold(uint32_t u) { return (u & 1) ? -static_cast<int32_t>(u >> 1) - 1 : static_cast<int32_t>(u >> 1); }
 
-bool bFold(int64_t v, uint32_t& u) {
-    const int64_t f = v >= 0 ? 2 * v : -2 * v - 1;
-    if (f > kDynamicLongMax) return false;
-    u = static_cast<uint32_t>(f);
-    return true;
-}
-
-bool bPut(uint32_t u, uint8_t* pOut, int32_t& at) {
-    if (!vEncodeDynamicLong(u, pOut + at)) return false;
-    at += iDynamicLongSize(pOut[at]);
-    return true;
-}
-
-bool bPutValue(int32_t v, uint8_t* pOut, int32_t& at) { return v >= 0 && bPut(static_cast<uint32_t>(v), pOut, at); }
-
 }  // namespace
 
 bool C_MisCompressedReader::bRead(const uint8_t* p, int32_t iLength, T_MisCompressedRecord& t) const {
@@ -49,9 +34,9 @@ bool C_MisCompressedReader::bRead(const uint8_t* p, int32_t iLength, T_MisCompre
     for (int32_t i = 0; i < 5; ++i) {
         if (!(t.wStatus & 0x200 << i)) continue;
         if (!bCompact(p, iLength, at, u)) return false;
-        const bool bDifference = s_aBit[i] == MCR_BID || s_aBit[i] == MCR_ASK;
-        *apValue[i] = bDifference ? static_cast<int32_t>(static_cast<int64_t>(t.iPrice) + iUnfold(u))
-                                  : static_cast<int32_t>(u);
+        // Volume, best bid and best ask travel relative to the price.
+        *apValue[i] = i < 3 ? static_cast<int32_t>(static_cast<int64_t>(t.iPrice) + iUnfold(u))
+                            : static_cast<int32_t>(u);
         t.wHave |= s_aBit[i];
     }
     if (t.wStatus & kMisPairsFollow) {
@@ -65,42 +50,13 @@ bool C_MisCompressedReader::bRead(const uint8_t* p, int32_t iLength, T_MisCompre
             t.aiTotals[static_cast<size_t>(iIndex)] = static_cast<int32_t>(u);
             t.wHave |= static_cast<uint16_t>(MCR_TOTAL0 << iIndex);
         }
+        // The total volume and the buy and sell trades travel relative to
+        // the record's first total, whichever order the pairs came in.
+        for (int32_t i = MT_VOLUME; i < MT_COUNT; ++i) {
+            if (!t.bHas(static_cast<uint16_t>(MCR_TOTAL0 << i))) continue;
+            int32_t& v = t.aiTotals[static_cast<size_t>(i)];
+            v = static_cast<int32_t>(static_cast<int64_t>(t.aiTotals[MT_BID_COUNT]) + iUnfold(static_cast<uint32_t>(v)));
+        }
     }
     return at == iLength;
-}
-
-int32_t iWriteMisCompressedRecord(const T_MisCompressedRecord& t, uint8_t* pOut) {
-    if (!pOut) return 0;
-    uint16_t wStatus = static_cast<uint16_t>(t.wStatus & 0x41FF);
-    static constexpr uint16_t s_aBit[5] = {MCR_VOLUME, MCR_BID, MCR_ASK, MCR_BID_VOLUME, MCR_ASK_VOLUME};
-    for (int32_t i = 0; i < 5; ++i)
-        if (t.bHas(s_aBit[i])) wStatus = static_cast<uint16_t>(wStatus | 0x200 << i);
-    int32_t iPairs = 0;
-    for (int32_t i = 0; i < MT_COUNT; ++i)
-        if (t.bHas(static_cast<uint16_t>(MCR_TOTAL0 << i))) ++iPairs;
-    if (iPairs) wStatus |= kMisPairsFollow;
-    std::memcpy(pOut, &t.iTime, 4);
-    pOut[4] = static_cast<uint8_t>(wStatus);
-    pOut[5] = static_cast<uint8_t>(wStatus >> 8);
-    int32_t at = 6;
-    if (t.dwSequence > kDynamicLongMax || !bPut(t.dwSequence, pOut, at) || !bPutValue(t.iPrice, pOut, at)) return 0;
-    const int32_t aiValue[5] = {t.iVolume, t.iBid, t.iAsk, t.iBidVolume, t.iAskVolume};
-    for (int32_t i = 0; i < 5; ++i) {
-        if (!t.bHas(s_aBit[i])) continue;
-        if (s_aBit[i] == MCR_BID || s_aBit[i] == MCR_ASK) {
-            uint32_t u;
-            if (!bFold(static_cast<int64_t>(aiValue[i]) - t.iPrice, u) || !bPut(u, pOut, at)) return 0;
-        } else if (!bPutValue(aiValue[i], pOut, at)) {
-            return 0;
-        }
-    }
-    if (iPairs) {
-        pOut[at++] = static_cast<uint8_t>(iPairs);
-        for (int32_t i = 0; i < MT_COUNT; ++i) {
-            if (!t.bHas(static_cast<uint16_t>(MCR_TOTAL0 << i))) continue;
-            pOut[at++] = static_cast<uint8_t>(i);
-            if (!bPutValue(t.aiTotals[static_cast<size_t>(i)], pOut, at)) return 0;
-        }
-    }
-    return at;
 }

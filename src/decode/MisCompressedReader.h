@@ -1,6 +1,6 @@
 #pragma once
 // The futures shell's reader of compressed trade records (codes 320, 321
-// and 2321), and its writer for the test server and tests.
+// and 2321).
 //
 // Payload, little-endian:
 //   0  int32   trade time, seconds count (0: none)
@@ -9,10 +9,11 @@
 //              month, bits 4-0 day
 //   6  compact sequence, compact price (0: no trade)
 //      then, by bits 9 to 13: volume, best bid, best ask, bid volume, ask
-//      volume; best bid and ask are signed differences from the price
+//      volume; the first three are signed differences from the price
 //   with bit 15: a count byte (1 to 7) and that many pairs of a total's
 //      index (0-6: 總委買筆, 總委買量, 總委賣筆, 總委賣量, 總成交量,
-//      總買進成交筆, 總賣出成交筆) and its compact value
+//      總買進成交筆, 總賣出成交筆) and its compact value; totals 4 to 6
+//      are signed differences from total 0 (0 when the record has none)
 // Compact values are W_DynamicLong (1 to 4 bytes, below 2^30); a signed
 // difference is folded into it (0, -1, 1, -2, ... as 0, 1, 2, 3, ...).
 // The payload must end exactly after its last value.
@@ -24,12 +25,3 @@ class C_MisCompressedReader : public I_MisCompressedReader {
 public:
     bool bRead(const uint8_t* pPayload, int32_t iLength, T_MisCompressedRecord& tOut) const override;
 };
-
-// The longest payload the writer makes.
-constexpr int32_t kMisCompressedMax = 70;
-
-// Writes the record as a payload (status bits 15 and 13-9 from its wHave)
-// into pOut (kMisCompressedMax bytes); its length, or 0 when a value
-// cannot be carried (a negative or too large price, volume or total, a
-// difference too large).
-int32_t iWriteMisCompressedRecord(const T_MisCompressedRecord& t, uint8_t* pOut);

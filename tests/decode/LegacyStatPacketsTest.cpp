@@ -113,6 +113,21 @@ TEST_F(LegacyStatPacketsTest, StatisticsPacketsFillTheirTables) {
              EXPECT_EQ(+rListed().pNineMinute->al[0][9], 0);
              EXPECT_EQ(+rListed().pNineFive->al[0][2], 0);
          }},
+        // Minute 0 belongs to the first five-minute bar, not a slot of its own.
+        {"0x0A minute 0: five-minute slot 1", P(0x0A).w(0).l(700).l(30), 1,
+         [] {
+             EXPECT_EQ(+rListed().pWghMinute->al[0][0], 700);
+             EXPECT_EQ(+rListed().pWghFive->al[0][1], 700);
+             EXPECT_EQ(+rListed().pWghFive->al[0][0], 0);
+             EXPECT_EQ(+rListed().pWghFive->al[1][0], 0);
+         }},
+        {"0x0B minute 0: five-minute slot 1",
+         P(0x0B).w(0).l(31).l(32).l(33).l(34).l(35).l(36).l(37).l(38).l(39), 1,
+         [] {
+             EXPECT_EQ(+rListed().pNineMinute->al[0][0], 31);
+             EXPECT_EQ(+rListed().pNineFive->al[0][1], 31);
+             EXPECT_EQ(+rListed().pNineFive->al[8][0], 0);
+         }},
         {"0x0C the six series of minute 20", P(0x0C).w(20).l(1).l(2).l(3).l(4).l(5).l(6), 1,
          [] {
              EXPECT_EQ(+rListed().pBsMinute->al[2][20], 3);

@@ -1,9 +1,11 @@
 #include "decode/MisCompressedReader.h"
 
 #include "kernel/MisPacketHandlers.h"
+#include "quoteserver/CompressedTradeRecord.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -27,10 +29,60 @@ T_MisCompressedRecord tFull() {
     return t;
 }
 
-T_Bytes aWrite(const T_MisCompressedRecord& t) {
-    T_Bytes a(kMisCompressedMax);
-    a.resize(static_cast<size_t>(iWriteMisCompressedRecord(t, a.data())));
-    return a;
+// Payloads as the test server sends them.
+T_Bytes aWrite(const T_MisCompressedRecord& t) { return N_QuoteServer::vCompressedTradeRecord(t); }
+
+// The wire itself: the volume, best bid and best ask go as differences from
+// the price, the total volume and the buy and sell trades as differences
+// from the first total, each folded (0, -1, 1, -2 ... as 0, 1, 2, 3 ...).
+TEST(MisCompressedReader, RelativeValuesTravelAsDifferences) {
+    T_MisCompressedRecord t;
+    t.iTime = 0x01020304;
+    t.wStatus = 3 << 5 | 9;
+    t.dwSequence = 7;
+    t.iPrice = 100;
+    t.iVolume = 3;       // 3 - 100 = -97: 193
+    t.iBid = 99;         // -1: 1
+    t.iAsk = 101;        // +1: 2
+    t.iBidVolume = 5;    // plain
+    t.aiTotals[MT_BID_COUNT] = 20;
+    t.aiTotals[MT_ASK_COUNT] = 30;    // plain
+    t.aiTotals[MT_VOLUME] = 50;       // 50 - 20 = 30: 60
+    t.aiTotals[MT_SELL_TRADES] = 10;  // -10: 19
+    t.wHave = MCR_VOLUME | MCR_BID | MCR_ASK | MCR_BID_VOLUME | MCR_TOTAL0 << MT_BID_COUNT |
+              MCR_TOTAL0 << MT_ASK_COUNT | MCR_TOTAL0 << MT_VOLUME | MCR_TOTAL0 << MT_SELL_TRADES;
+    const uint16_t wStatus = 0x8000 | 0x0F << 9 | 3 << 5 | 9;
+    const T_Bytes expected{0x04, 0x03, 0x02, 0x01, uint8_t(wStatus), uint8_t(wStatus >> 8),
+                           0x07, 0x40, 0x64,                  // tick number, price
+                           0x40, 0xC1, 0x01, 0x02, 0x05,      // volume, bid, ask, bid volume
+                           4, 0, 20, 2, 30, 4, 60, 6, 19};    // four totals
+    EXPECT_EQ(aWrite(t), expected);
+    const C_MisCompressedReader reader;
+    T_MisCompressedRecord o;
+    ASSERT_TRUE(reader.bRead(expected.data(), int32_t(expected.size()), o));
+    EXPECT_EQ(o.iVolume, 3);
+    EXPECT_EQ(o.iBid, 99);
+    EXPECT_EQ(o.iAsk, 101);
+    EXPECT_EQ(o.iBidVolume, 5);
+    EXPECT_EQ(o.aiTotals[MT_ASK_COUNT], 30);
+    EXPECT_EQ(o.aiTotals[MT_VOLUME], 50);
+    EXPECT_EQ(o.aiTotals[MT_SELL_TRADES], 10);
+    // The pairs may come in any order: the first total still counts for all.
+    T_Bytes swapped = expected;
+    const T_Bytes pairs{4, 6, 19, 4, 60, 2, 30, 0, 20};
+    std::copy(pairs.begin(), pairs.end(), swapped.end() - 9);
+    ASSERT_TRUE(reader.bRead(swapped.data(), int32_t(swapped.size()), o));
+    EXPECT_EQ(o.aiTotals[MT_VOLUME], 50);
+    EXPECT_EQ(o.aiTotals[MT_SELL_TRADES], 10);
+    // Without the first total the others stand alone.
+    T_MisCompressedRecord alone;
+    alone.aiTotals[MT_VOLUME] = 8;
+    alone.wHave = MCR_TOTAL0 << MT_VOLUME;
+    const T_Bytes a = aWrite(alone);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.back(), 16);
+    ASSERT_TRUE(reader.bRead(a.data(), int32_t(a.size()), o));
+    EXPECT_EQ(o.aiTotals[MT_VOLUME], 8);
 }
 
 TEST(MisCompressedReader, RecordsComeBackAsWritten) {
@@ -66,12 +118,10 @@ TEST(MisCompressedReader, RecordsComeBackAsWritten) {
         }
     }
     EXPECT_EQ(aWrite(least).size(), 8u) << "time, status and two one-byte values";
-    EXPECT_LE(aWrite(tFull()).size(), size_t(kMisCompressedMax));
     // What the format cannot carry is not written.
     T_MisCompressedRecord negative;
     negative.iPrice = -5;
-    uint8_t a[kMisCompressedMax];
-    EXPECT_EQ(iWriteMisCompressedRecord(negative, a), 0);
+    EXPECT_TRUE(aWrite(negative).empty());
 }
 
 TEST(MisCompressedReader, MalformedPayloadsAreRefused) {
@@ -92,7 +142,7 @@ TEST(MisCompressedReader, MalformedPayloadsAreRefused) {
     T_MisCompressedRecord oneTotal;
     oneTotal.wHave = MCR_TOTAL0 << MT_VOLUME;
     oneTotal.aiTotals[MT_VOLUME] = 5;
-    const T_Bytes one = aWrite(oneTotal);  // ... count 1, index 4, value 5
+    const T_Bytes one = aWrite(oneTotal);  // ... count 1, index 4, value 5 (folded: 10)
     ASSERT_EQ(one.size(), 11u);
     const T_Case cases[] = {
         {"shorter than time, status and two values", T_Bytes(full.begin(), full.begin() + 7)},

@@ -1,6 +1,6 @@
 #include "quoteserver/FuturesTickHistory.h"
 
-#include "decode/MisCompressedReader.h"
+#include "quoteserver/CompressedTradeRecord.h"
 #include "foundation/LittleEndian.h"
 
 #include <algorithm>
@@ -73,12 +73,11 @@ T_Packet C_FuturesTickHistory::oRecord(uint32_t dwKey, const T_Trade& t) {
         r.aiTotals[static_cast<size_t>(e)] = i;
         r.wHave = static_cast<uint16_t>(r.wHave | MCR_TOTAL0 << e);
     }
-    uint8_t ab[kMisCompressedMax];
-    const int32_t n = iWriteMisCompressedRecord(r, ab);
-    if (n <= 0) return {};
+    const std::vector<uint8_t> ab = vCompressedTradeRecord(r);
+    if (ab.empty()) return {};
     T_Packet v{'|', static_cast<uint8_t>(kRecord & 0xFF), static_cast<uint8_t>(kRecord >> 8)};
     for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(dwKey >> (8 * i)));
-    v.insert(v.end(), ab, ab + n);
+    v.insert(v.end(), ab.begin(), ab.end());
     return v;
 }
 
