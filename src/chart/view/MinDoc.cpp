@@ -1,6 +1,7 @@
 #include "chart/view/MinDoc.h"
 
 #include "decode/TradeDate.h"
+#include "decode/TypeUnoKernel.h"
 #include "feed/TickReqManger.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -12,6 +13,7 @@
 #include "history/KindIndex.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurStatus.h"
+#include "kernel/TARNKernel.h"
 #include "kernel/Tick.h"
 #include "kernel/TickBackFillLink.h"
 #include "kernel/TickData.h"
@@ -158,6 +160,13 @@ public:
 float fMinDocDivisor(int iDecimals) { return static_cast<float>(std::pow(10.0, std::clamp(iDecimals, 0, 6))); }
 
 
+// The price code of a sector in the sector kind table; empty without one.
+std::string sSectorPriceCode(const std::string& sSector) {
+    auto* p = g_pTARNKernel ? N_ApKernel::N_Kernel::pTypeUnoKernelOf(g_pTARNKernel->pKernelOf(N_ApKernel::KR_SECTOR_KIND))
+                            : nullptr;
+    return p ? p->sGetPriceCode(sSector) : std::string();
+}
+
 int64_t llStatusOf(const C_Commodity& o, const char* pszName) {
     N_ApKernel::C_CurStatus s;
     o.oGetCurStatus(s);
@@ -182,8 +191,24 @@ C_MIN5_TEK_DOC::C_MIN5_TEK_DOC(const C_Commodity& o, int iKind, int iGroupSize, 
     // A group of 0 or less would never close a bar: it counts as 1.
     m_iGroupSize = std::max(iGroupSize, 1);
     m_tFlags = C_ArrangeMinTick::tFlagsOf(m_oCommodity);
-    if (m_tFlags.bIntl) vLoadForeignHistory();
-    else vLoadHistory();
+    if (m_tFlags.bIntl) vLoadForeignHistory(nullptr);
+    else vLoadHistory(nullptr);
+    m_sTitle = sTitleOf(m_iKind, m_iGroupSize);
+    m_sUnit = "分";
+    m_bLoaded = 1;
+    m_iBaseCount = m_iLoadedCount = iGetRecordCount();
+    vStartArranger(std::move(pInputs));
+}
+
+C_MIN5_TEK_DOC::C_MIN5_TEK_DOC(const C_Commodity& o, const C_MIN5_TEK_DOC& rMain, std::unique_ptr<I_MinTickInputs> pInputs)
+    : C_TEK_DOC(o, &iDayKey), m_pSource(rMain.m_pSource), m_pReference(std::make_unique<C_Commodity>(rMain.m_oCommodity)) {
+    m_iKind = rMain.m_iKind;
+    m_iGroupSize = rMain.m_iGroupSize;
+    if (!m_oCommodity.bIsValid()) return;
+    m_wMarket = m_oCommodity.rOwnKey().wMarket();
+    m_tFlags = C_ArrangeMinTick::tFlagsOf(m_oCommodity);
+    if (m_tFlags.bIntl) vLoadForeignHistory(&rMain);
+    else vLoadHistory(&rMain);
     m_sTitle = sTitleOf(m_iKind, m_iGroupSize);
     m_sUnit = "分";
     m_bLoaded = 1;
@@ -193,6 +218,38 @@ C_MIN5_TEK_DOC::C_MIN5_TEK_DOC(const C_Commodity& o, int iKind, int iGroupSize, 
 
 C_MIN5_TEK_DOC::~C_MIN5_TEK_DOC() = default;
 
+std::vector<T_GRID_REC> C_MIN5_TEK_DOC::vAlignHistory(const std::vector<T_GRID_REC>& vSource,
+                                                      const std::vector<T_GRID_REC>& vMain, int iBaseCount) {
+    const size_t n = static_cast<size_t>(std::clamp(iBaseCount, 0, static_cast<int>(vMain.size())));
+    std::vector<T_GRID_REC> vOut;
+    vOut.reserve(n);
+    if (n == 0) return vOut;
+    // From the record of the main document's first time, or the last one
+    // before it.
+    const int32_t lFirst = vMain.front().lTime;
+    auto it = std::lower_bound(vSource.begin(), vSource.end(), lFirst,
+                               [](const T_GRID_REC& r, int32_t t) { return r.lTime < t; });
+    if ((it == vSource.end() || it->lTime != lFirst) && it != vSource.begin()) --it;
+    T_GRID_REC tPrev;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t t = vMain[i].lTime;
+        if (it == vSource.end() || it->lTime > t) {
+            // Nothing of the source at this time (or the source ran out):
+            // the last bar again, without volume, at the main bar's time.
+            T_GRID_REC r = tPrev;
+            r.fVolume = r.fVolume2 = r.fOpenInterest = 0;
+            r.lTime = t;
+            vOut.push_back(r);
+            continue;
+        }
+        T_GRID_REC r = *it++;
+        while (it != vSource.end() && it->lTime <= t) r.vMerge(*it++);
+        vOut.push_back(r);
+        tPrev = r;
+    }
+    return vOut;
+}
+
 void C_MIN5_TEK_DOC::vStartArranger(std::unique_ptr<I_MinTickInputs> pInputs) {
     char sz[16];
     std::snprintf(sz, sizeof sz, "%d分線", m_iKind == 4 ? m_iGroupSize : 5 * m_iGroupSize);
@@ -200,10 +257,21 @@ void C_MIN5_TEK_DOC::vStartArranger(std::unique_ptr<I_MinTickInputs> pInputs) {
         m_oArranger.vStart(m_tFlags, sz, std::move(pInputs));
         return;
     }
-    // A weighted sector's ticks are those of its index code in the sector
-    // kind table, which this document does not reach: its arranger stays
-    // idle (its bars come by the index road).
-    if (m_oCommodity.bIsWeightSector()) return;
+    // A weighted sector's ticks are those of its price code in the sector
+    // kind table; without one the arranger stays idle.
+    if (m_oCommodity.bIsWeightSector()) {
+        const std::string sCode = sSectorPriceCode(m_oCommodity.sGetCode());
+        if (sCode.empty() || sCode.size() > 99) return;
+        N_ApKernel::C_CurStatus tStatus;
+        m_oCommodity.oGetCurStatus(tStatus);
+        const C_Commodity oIndex(sCode.c_str(), tStatus.oGetKey());
+        if (!oIndex.bIsValid()) {
+            iBugOut(0, "[Tek] 分線 %s 的類股指數 %s 不存在", m_oCommodity.sGetCode().c_str(), sCode.c_str());
+            return;
+        }
+        m_oArranger.vStart(oIndex, sz);
+        return;
+    }
     m_oArranger.vStart(m_oCommodity, sz);
 }
 
@@ -224,17 +292,19 @@ bool C_MIN5_TEK_DOC::bDaySessionRuleApplies() const {
     return s == "9000" || (m_tFlags.bIndexFutures && !bStartsWith(s, "7")) || m_tFlags.bOption;
 }
 
-int C_MIN5_TEK_DOC::iDecimalsOf() {
+int C_MIN5_TEK_DOC::iDecimalsOf(bool bLinked) {
     const std::string s = m_oCommodity.sGetCode();
     // An option series and a Hong Kong stock: the decimals of their current status (an
-    // option's price decimals), whatever the day-session setting.
-    if (m_wMarket == kMinDocHongKongMarket || m_tFlags.bOption)
+    // option's price decimals), whatever the day-session setting. A linked
+    // Hong Kong stock takes its name table's.
+    if ((m_wMarket == kMinDocHongKongMarket && !bLinked) || m_tFlags.bOption)
         return static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
     const bool b7005 = bStartsWith(s, "7005") || bStartsWith(s, "7006");
     if (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) {
-        // The contract's own decimals unless they are 4.
+        // The contract's own decimals unless they are 4 (a linked contract:
+        // whatever they are).
         const int d = static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
-        return d == 4 ? d : b7005 ? 3 : 2;
+        return d == 4 && !bLinked ? d : b7005 ? 3 : 2;
     }
     if (b7005) return 3;
     return m_pSource->iNameDecimals(m_oCommodity);
@@ -292,10 +362,10 @@ void C_MIN5_TEK_DOC::vAppendRuns(const std::vector<T_GRID_REC>& v, const std::ve
     }
 }
 
-void C_MIN5_TEK_DOC::vLoadHistory() {
+void C_MIN5_TEK_DOC::vLoadHistory(const C_MIN5_TEK_DOC* pMain) {
     const std::string sId = m_oCommodity.sGetCode();
-    m_iDecimals = iDecimalsOf();
-    if (bDaySessionRuleApplies() && m_pSource->iElectronicTrading() == 0) m_bDaySessionOnly = 1;
+    m_iDecimals = iDecimalsOf(pMain != nullptr);
+    if (!pMain && bDaySessionRuleApplies() && m_pSource->iElectronicTrading() == 0) m_bDaySessionOnly = 1;
     const bool bFive = m_iKind != 4;
     using S = I_MinHistorySource;
     const bool bFuture = (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) && m_oCommodity.rOwnKey().abyKey[3] != 0;
@@ -325,6 +395,10 @@ void C_MIN5_TEK_DOC::vLoadHistory() {
         b.lTime = r.m_Key * 60;
         v.push_back(b);
         vKeys.push_back(r.m_Key);
+    }
+    if (pMain) {
+        m_vRecords = vAlignHistory(v, pMain->m_vRecords, pMain->m_iBaseCount);
+        return;
     }
     vAppendRuns(v, vKeys);
     if (bFuture) {
@@ -357,7 +431,7 @@ void C_MIN5_TEK_DOC::vLoadHistory() {
     }
 }
 
-void C_MIN5_TEK_DOC::vLoadForeignHistory() {
+void C_MIN5_TEK_DOC::vLoadForeignHistory(const C_MIN5_TEK_DOC* pMain) {
     m_iDecimals = static_cast<int>(llStatusOf(m_oCommodity, "小數位數"));
     std::vector<I_MinHistorySource::T_MinFloatRecord> vFile;
     if (!m_pSource->bReadFloatMinutes(m_oCommodity, m_iKind != 4, vFile)) return;
@@ -377,7 +451,10 @@ void C_MIN5_TEK_DOC::vLoadForeignHistory() {
         v.push_back(b);
         vKeys.push_back(r.m_Key);
     }
-    vAppendRuns(v, vKeys);
+    // A linked document's bars keep the local times they are matched by,
+    // as its live bars have them.
+    if (pMain) m_vRecords = vAlignHistory(v, pMain->m_vRecords, pMain->m_iBaseCount);
+    else vAppendRuns(v, vKeys);
 }
 
 // ---- texts, linked documents ------------------------------------------------
@@ -401,9 +478,9 @@ std::string C_MIN5_TEK_DOC::sGetBarDateText(int iBar) const {
 }
 
 std::unique_ptr<C_TEK_DOC> C_MIN5_TEK_DOC::pNewLinkedDoc(const C_Commodity& o) {
-    // Its own history and live bars; the chain's update aligns them to the
-    // main document's bars.
-    return std::make_unique<C_MIN5_TEK_DOC>(o, m_iKind, m_iGroupSize, &iDayKey, m_pSource);
+    // Its history bar by bar against this document's; the chain's update
+    // aligns its live bars.
+    return std::make_unique<C_MIN5_TEK_DOC>(o, *this);
 }
 
 bool C_MIN5_TEK_DOC::bAlignTo(const std::vector<T_GRID_REC>& vMain, std::vector<T_GRID_REC>& vOwn, int iBaseCount) {
@@ -621,7 +698,8 @@ int C_MIN5_TEK_DOC::iGetTradingPeriods(T_MinutePair* p) {
     }
     I_CommodityService* s = pCommodityService();
     if (!s) throw EXP_CommodityServiceAbsent();
-    return s->iGetTradingSessions(m_oCommodity, p, 4);
+    // A linked document's live bars take the main commodity's periods.
+    return s->iGetTradingSessions(m_pReference ? *m_pReference : m_oCommodity, p, 4);
 }
 
 bool C_MIN5_TEK_DOC::replaceTicks(const std::vector<T_GRID_REC>& vBars) {

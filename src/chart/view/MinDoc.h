@@ -76,7 +76,18 @@ public:
     // pInputs: the arranger's inputs (null: the kernel's).
     C_MIN5_TEK_DOC(const C_Commodity& oCommodity, int iKind, int iGroupSize, T_PeriodKey pfnLabelKey,
                    I_MinHistorySource* pSource = nullptr, std::unique_ptr<I_MinTickInputs> pInputs = nullptr);
+    // Another commodity's document linked to a main minute document: the main
+    // document's kind and group size, its history read bar by bar against
+    // the main document's history bars.
+    C_MIN5_TEK_DOC(const C_Commodity& oCommodity, const C_MIN5_TEK_DOC& rMain,
+                   std::unique_ptr<I_MinTickInputs> pInputs = nullptr);
     ~C_MIN5_TEK_DOC() override;
+
+    // The source's records laid against the main bars up to iBaseCount: a
+    // bar of the source records up to each main bar's time, or the previous
+    // bar carried flat (no volume) at the main bar's time when none falls there.
+    static std::vector<T_GRID_REC> vAlignHistory(const std::vector<T_GRID_REC>& vSource,
+                                                 const std::vector<T_GRID_REC>& vMain, int iBaseCount);
 
     bool bRefreshLastBars() override;
     std::unique_ptr<C_TEK_DOC> pNewLinkedDoc(const C_Commodity& oCommodity) override;
@@ -132,11 +143,14 @@ public:
     std::function<void()> m_fnBackFill;
 
 private:
-    void vLoadHistory();
-    void vLoadForeignHistory();
-    int iDecimalsOf();
+    // pMain: a linked document's main document (null: the document's own history).
+    void vLoadHistory(const C_MIN5_TEK_DOC* pMain);
+    void vLoadForeignHistory(const C_MIN5_TEK_DOC* pMain);
+    int iDecimalsOf(bool bLinked);
     bool bDaySessionRuleApplies() const;
     void vStartArranger(std::unique_ptr<I_MinTickInputs> pInputs);
 
     I_MinHistorySource* m_pSource;
+    // A linked document's main commodity, whose trading periods its live bars take.
+    std::unique_ptr<C_Commodity> m_pReference;
 };

@@ -350,10 +350,13 @@ TEST(ArrangeMinTick, PeriodOfTheText) {
 
 class C_MinSource : public I_MinHistorySource {
 public:
-    bool bReadMinutes(const C_Commodity&, E_Open, const std::string&, bool bFive, std::vector<T_MinRecord>& v) override {
-        v = bFive ? m_v5 : m_v1;
+    bool bReadMinutes(const C_Commodity& o, E_Open, const std::string&, bool bFive, std::vector<T_MinRecord>& v) override {
+        auto it = m_mByCode.find(o.sGetCode());
+        v = it != m_mByCode.end() ? it->second : bFive ? m_v5 : m_v1;
         return !v.empty();
     }
+    // Five-minute records of one commodity by its code (others read m_v5).
+    std::map<std::string, std::vector<T_MinRecord>> m_mByCode;
     bool bReadFloatMinutes(const C_Commodity&, bool, std::vector<T_MinFloatRecord>&) override { return false; }
     bool bReadBuySell(const C_Commodity&, bool, std::vector<T_BuySellRecord>&) override { return false; }
     bool bReadPower(const std::string&, std::vector<T_PowerRecord>&) override { return false; }
@@ -743,6 +746,83 @@ TEST_F(MinDoc, AnOptionSeriesReadsItsStrikesMinuteFile) {
         rMinuteFileSource().bReadMinutes(C_Commodity(o), I_MinHistorySource::OPEN_OPTION, "", c.bFive, v);
         ASSERT_EQ(v.size(), c.uRecords);
         if (c.uRecords) EXPECT_EQ(v[0].m_aValue[0], 1250u);
+    }
+}
+
+// A linked document of another commodity, whose sessions differ from the
+// main document's (a futures contract from 08:45 to 13:45, the index from
+// 09:00 to 13:30): each history bar of the linked document is the other
+// commodity's bar of the main bar's time, carried flat without volume where
+// it has none (zero before its first bar), merged where a main bar spans
+// several of its records.
+TEST_F(MinDoc, ALinkedDocumentsHistoryBarsStandAtTheMainBarsTimes) {
+    C_FakeRecordKernel oFutures{"台指", 0, "TW"};
+    T_StockInfoKeys kFut;
+    kFut.vSetNew(7, 1, 3);
+    oFutures.m_mRecords[kFut] = {"TXF", "台指近", 2000000, 0, 0, 0.0, true};
+    m_oManager.vAdd(&oFutures);
+    m_oNames.vAdd(0, 1000, "1000", "加權", 2);
+    m_oKernel.m_mRecords[tMinDocStockKey(1000)] = {"1000", "加權", 2000000, 0, 0, 0.0, true};
+    const int32_t aDays[] = {iMinDocDay(2024, 3, 6), iMinDocDay(2024, 3, 7)};
+    // A record's close tells its commodity, day and minute: the futures'
+    // 1dddmmmm, the index's 2dddmmmm (in hundredths); volume = the minute.
+    auto close = [](int iWho, int iDay, int iMinute) { return uint32_t(iWho * 10000000 + iDay * 10000 + iMinute); };
+    auto add = [&](const char* c, int iWho, int iFrom, int iTo) {
+        for (int d = 0; d < 2; ++d)
+            for (int m = iFrom; m <= iTo; m += 5) {
+                I_MinHistorySource::T_MinRecord r;
+                r.m_Key = aDays[d] * 1440 + m;
+                const uint32_t v = close(iWho, d, m);
+                r.m_aValue[0] = r.m_aValue[1] = r.m_aValue[2] = r.m_aValue[3] = v;
+                r.m_aValue[4] = static_cast<uint32_t>(m);
+                m_oSource.m_mByCode[c].push_back(r);
+            }
+    };
+    add("TXF", 1, 530, 825);   // 08:50-13:45
+    add("1000", 2, 545, 810);  // 09:05-13:30
+    struct T_Case {
+        const char *pszMain, *pszLinked;
+        int iGroup;
+    } aCases[] = {{"TXF", "1000", 1}, {"1000", "TXF", 1}, {"TXF", "1000", 3}};
+    for (const T_Case& t : aCases) {
+        SCOPED_TRACE(testing::Message() << t.pszMain << " over " << t.pszLinked << ", " << t.iGroup * 5 << " minutes");
+        auto commodity = [&](const char* c) {
+            return std::string(c) == "TXF" ? C_Commodity(kFut) : C_Commodity(tMinDocStockKey(1000));
+        };
+        C_MIN5_TEK_DOC oMain(commodity(t.pszMain), 3, t.iGroup, &iDayKey, &m_oSource, std::make_unique<C_TickInputs>());
+        ASSERT_GT(oMain.m_iBaseCount, 0);
+        const std::unique_ptr<C_TEK_DOC> pLinked = oMain.pNewLinkedDoc(commodity(t.pszLinked));
+        ASSERT_TRUE(pLinked);
+        const C_TEK_DOC& oLinked = *pLinked;
+        ASSERT_EQ(oLinked.iGetRecordCount(), oMain.m_iBaseCount);
+        const int iWho = std::string(t.pszLinked) == "TXF" ? 1 : 2;
+        const int iFrom = iWho == 1 ? 530 : 545, iTo = iWho == 1 ? 825 : 810;
+        float fPrev = 0;
+        for (int i = 0; i < oMain.m_iBaseCount; ++i) {
+            const int32_t lTime = oMain.m_vRecords[size_t(i)].lTime;
+            const int iDay = lTime / 86400 == aDays[0] ? 0 : 1;
+            const int iMinute = lTime % 86400 / 60;
+            const T_GRID_REC& r = oLinked.m_vRecords[size_t(i)];
+            SCOPED_TRACE(testing::Message() << "bar " << i << " at day " << iDay << " minute " << iMinute);
+            // The other commodity's records in (previous main bar, this one].
+            const int32_t lPrev = i > 0 ? oMain.m_vRecords[size_t(i - 1)].lTime : lTime - 300;
+            float fVolume = 0, fClose = 0;
+            for (int d = 0; d < 2; ++d)
+                for (int m = iFrom; m <= iTo; m += 5) {
+                    const int32_t lRec = (aDays[d] * 1440 + m) * 60;
+                    if (lRec > lPrev && lRec <= lTime) fVolume += float(m), fClose = float(close(iWho, d, m)) / 100;
+                }
+            if (fVolume > 0) {
+                EXPECT_FLOAT_EQ(r.fClose, fClose);
+                EXPECT_FLOAT_EQ(r.fVolume, fVolume);
+                EXPECT_EQ(r.lTime, lTime);
+            } else {
+                EXPECT_FLOAT_EQ(r.fClose, fPrev) << "carried";
+                EXPECT_FLOAT_EQ(r.fVolume, 0);
+                EXPECT_EQ(r.lTime, lTime);
+            }
+            fPrev = r.fClose;
+        }
     }
 }
 
