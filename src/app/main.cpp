@@ -76,7 +76,12 @@ public:
     // reads them; settings kept as they were need no restart.
     void vRefreshAlarmSettings(const char* pszText) override { vProgramRefreshAlarmSettings(pszText); }
     void vAlarmRoutine() override { vProgramAlarmRoutine(); }
-    void vRobotRoutine() override { N_FastSrchRobot::pGetRobotKernel()->vRoutine(); }
+    void vRobotRoutine() override {
+        N_FastSrchRobot::pGetRobotKernel()->vRoutine();
+        // The robot's saves of potential stocks, refreshed here: its thread has no screen.
+        if (!g_bTeleConverting && N_FastSrchRobot::bTakeRobotAlarmRefresh())
+            vProgramRefreshAlarmSettings("潛力股重整中...");
+    }
 
 private:
     I_BackgroundKernels& m_rStandIn;

@@ -240,6 +240,8 @@ int C_FS_RobotData::iRunAdvanced(int iItem) {
         return 0;
     }
     m_iResultCount = iCount;
+    // As the smart selection's save without a screen: stocks saved, the alarms refreshed.
+    if (iCount > 0 && r.iGroup >= 0) vRequestRobotAlarmRefresh();
     iBugOut(0, "[ROBOT] 完成選股 項目[%d] 選股數[%d]", iItem + 1, iCount);
     return 1;
 }
@@ -297,6 +299,7 @@ int C_FS_RobotData::iSaveSmartResult(int iItem, const std::vector<T_StockInfoKey
         iBugOut(0, "[ROBOT] 項目[%d] %s not written", iItem + 1, sRobotGroupFile(iGroup).c_str());
         return -1;
     }
+    if (!vFound.empty() && iGroup >= 0) vRequestRobotAlarmRefresh();
     return static_cast<int>(vFound.size());
 }
 

@@ -28,6 +28,7 @@ constexpr uint32_t kIdleLookMs = 1000;
 
 std::mutex s_robotListLock;
 std::vector<std::pair<int32_t, int32_t>> s_vRobotUpdatedLists;
+std::atomic<bool> s_bRobotAlarmRefresh{false};
 
 uint32_t uRobotClockWord(const N_Platform::T_LocalTime& t) {
     return static_cast<uint32_t>(t.iHour) << 16 | static_cast<uint32_t>(t.iMinute) << 8 |
@@ -72,6 +73,9 @@ void vClearRobotUpdatedLists() {
     std::lock_guard<std::mutex> hold(s_robotListLock);
     s_vRobotUpdatedLists.clear();
 }
+
+void vRequestRobotAlarmRefresh() { s_bRobotAlarmRefresh = true; }
+bool bTakeRobotAlarmRefresh() { return s_bRobotAlarmRefresh.exchange(false); }
 
 // ---- schedules
 

@@ -41,6 +41,13 @@ std::vector<std::pair<int32_t, int32_t>> vRobotUpdatedLists();
 // The manual market clearing's.
 void vClearRobotUpdatedLists();
 
+// A smart or advanced item saved stocks to a potential-stock group: the
+// alarm settings watch those groups and are refreshed, with
+// "潛力股重整中...", by the first window (the robot's thread has no
+// screen). The take answers each request once.
+void vRequestRobotAlarmRefresh();
+bool bTakeRobotAlarmRefresh();
+
 // A schedule test's answer: whether the item runs now and whether it still
 // counts as waiting (a run ends once no item waits).
 struct T_RobotDue {

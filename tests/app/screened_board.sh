@@ -7,7 +7,8 @@
 # grid beside the cursor stock's day chart (combined layout, frame kept);
 # L cycles the lower strip, Shift+F3 gives the board the whole screen (full
 # layout, frame kept), Alt+0 reads the tenth user list; FS2Quo.set keeps
-# the choice; F1 shows the board's menu. Frames are copied to $TQ_SNAPSHOT_DIR when set.
+# the choice; F1 shows the board's menu; F3 leaves for the self-select quote
+# screen, which a later start opens. Frames are copied to $TQ_SNAPSHOT_DIR when set.
 set -euo pipefail
 bin=$1
 server=$2
@@ -100,4 +101,24 @@ wait_for 30 keep_frame screened_board_menu || fail "the frame of the board's men
 menu=$(compare -metric AE "$work/screened_board_combined2.png" "$work/screened_board_menu.png" null: 2>&1 || true)
 [ "${menu%% *}" -gt 0 ] 2>/dev/null || fail "F1 showed no menu over the board ($menu)"
 stop "the board's menu"
-echo "screened board: group 1 of four stocks live, combined and full layouts and the menu kept"
+
+# F3 on the board (which opens by itself) leaves for the self-select quote
+# screen: the active block's user list becomes the navigator's list and its
+# kind the stored quote type, so that the quote main screen stays and a
+# later start opens it, not the board.
+start "F3"
+wait_for 120 traced "[FS2MixQuo] board shown: " || fail "the board did not open by itself for F3"
+wait_for 60 traced "[FS2MixQuo] board left for 144" || fail "F3 did not leave the board for the quote main screen"
+wait_for 60 traced "[iQuoteMain] IN" || fail "F3 did not open the quote main screen"
+settle 3
+log
+[ "$(grep -ac '\[FS2MixQuo\] board shown: ' "$work/log")" = 1 ] || fail "the quote main screen sent F3 back to the board"
+grep -aF "[FS2MixQuo] self-select list " "$work/log" | tail -n 1 | grep -qE 'quote type (5|11|31)$' ||
+  fail "F3 stored no self-select list's kind: $(grep -aF '[FS2MixQuo] self-select list ' "$work/log")"
+stop "F3 on the board"
+start ""
+wait_for 120 traced "[iQuoteMain] IN" || fail "the start after F3 did not reach the quote main screen"
+settle 3
+traced "[FS2MixQuo] board shown: " && fail "the start after F3 opened the board, not the self-select quote screen"
+stop "the start after F3"
+echo "screened board: group 1 of four stocks live, combined and full layouts and the menu kept, F3 to the self-select quote screen"

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -524,6 +525,54 @@ TEST_F(RobotKernel, AdvancedOutcomesAreApartFromTheCount) {
         if (c.iOutcome == 1) {
             EXPECT_EQ(m_pData->iResultCount(), 1);
         }
+        vCommand("8,0");
+        m_pData->vPollCommands();
+        m_pData->vStep();
+        vStatuses();
+    }
+}
+
+// A potential-stock group the robot fills may be what an alarm watches: a
+// smart or advanced save of stocks asks the first window for the alarm
+// refresh; nothing saved, no group, or a gold result asks nothing.
+TEST_F(RobotKernel, SavedPotentialStocksAskForTheAlarmRefresh) {
+    struct {
+        const char* pszName;
+        int32_t iEngine, iGroup;
+        size_t uSmartFound;
+        int iAdvancedCount;
+        bool bRefresh;
+    } const aCases[] = {
+        {"smart with stocks", kRobotEngineSmart, 2, 2, 0, true},
+        {"smart without stocks", kRobotEngineSmart, 2, 0, 0, false},
+        {"smart without a group", kRobotEngineSmart, -1, 2, 0, false},
+        {"advanced with stocks", kRobotEngineAdvanced, 2, 0, 4, true},
+        {"advanced without stocks", kRobotEngineAdvanced, 2, 0, 0, false},
+        {"gold with stocks", kRobotEngineGold, 2, 0, 0, false},
+    };
+    for (const auto& c : aCases) {
+        for (T_RobotItem& t : m_aItems) t.vInit();
+        T_RobotItem& t = rTimed(0, 9 * 3600, c.iGroup);
+        t.iEngine = c.iEngine;
+        t.iGoldIndex = 0;
+        vSave();
+        m_tWorld.vSmartFound = {tRobotKey(2330), tRobotKey(1101)};
+        m_tWorld.vSmartFound.resize(c.uSmartFound);
+        m_tWorld.iAdvancedOutcome = 1;
+        m_tWorld.iAdvancedCount = c.iAdvancedCount;
+        m_tWorld.vHits = {"K5", "K7"};
+        m_pData = std::make_unique<C_FS_RobotData>(m_tWorld.tServices());
+        m_pData->vSetPath(".\\");
+        g_bRobotRunning = false;
+        g_iRobotScreen = 0;
+        bTakeRobotAlarmRefresh();
+        vStart();
+        vStatuses();
+        m_pData->vStep();
+        const std::vector<std::string> v = vStatuses();
+        EXPECT_NE(std::find(v.begin(), v.end(), "00,01"), v.end()) << c.pszName;  // completed
+        EXPECT_EQ(bTakeRobotAlarmRefresh(), c.bRefresh) << c.pszName;
+        EXPECT_FALSE(bTakeRobotAlarmRefresh()) << c.pszName;
         vCommand("8,0");
         m_pData->vPollCommands();
         m_pData->vStep();

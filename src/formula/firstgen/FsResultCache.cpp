@@ -73,6 +73,11 @@ bool bFsWriteTime(const std::string& sWinPath, uint64_t& ullTime) {
 } // namespace
 
 T_FSDispGroup& rFSCurrentGroup() { return rFsCacheState().tGroup; }
+void vResetFSCurrentGroup() {
+    T_FsCacheState& r = rFsCacheState();
+    vFsEmptyGroup(r.tGroup);
+    for (T_FSRegFile& t : r.aReg) t = T_FSRegFile{};
+}
 int iFSCurrentGroupNumber() { return rFsCacheState().iGroup; }
 void vSetFSCurrentGroupNumber(int iGroup) { rFsCacheState().iGroup = iGroup >= 0 && iGroup < kFsGroups ? iGroup : 0; }
 

@@ -22,6 +22,9 @@ class C_StockNameTable;
 
 // The current group: all -1 and group 0 until loaded.
 T_FSDispGroup& rFSCurrentGroup();
+// Every open of the formula store starts from here: the group's search code
+// and display numbers -1 (its number is kept) and both REG tables empty.
+void vResetFSCurrentGroup();
 int iFSCurrentGroupNumber();
 void vSetFSCurrentGroupNumber(int iGroup);
 // Loads the current group (the group number too with bReadGroupNumber);

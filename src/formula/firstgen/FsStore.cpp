@@ -1,6 +1,7 @@
 #include "formula/firstgen/FsStore.h"
 
 #include "formula/firstgen/FsError.h"
+#include "formula/firstgen/FsResultCache.h"
 #include "formula/firstgen/FsScramble.h"
 
 #include "foundation/AppFolders.h"
@@ -338,6 +339,9 @@ bool bLoadFormulaStoreOf(int iWindow) {
     std::lock_guard<std::mutex> lock(r.mutex);
     vReleaseFsStoreLocked(r);
     r.iWindow = iWindow < 0 ? 0 : iWindow;
+    // A group another visit left would have this one compute its display
+    // formulas, from another window's store or since deleted.
+    vResetFSCurrentGroup();
     try {
         r.pPublishedFormulas = std::make_unique<C_FS_PublishedMap>(sFsStoreFile("formmap.txt"), 1);
         r.pPublishedConditions = std::make_unique<C_FS_PublishedMap>(sFsStoreFile("conmap.txt"), 0);

@@ -12,6 +12,7 @@
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenFrame.h"
+#include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "gui/GridViewEntity.h"
 #include "lists/GridViewSetDialog.h"
@@ -79,6 +80,14 @@ public:
     void vSetQuoType(int iType) override {
         C_ReadWrite_SCREEN rw;
         if (!rw.bSetQuoType(static_cast<uint8_t>(iType))) iBugOut(0, "[FS2MixQuo] quote type %d not stored", iType);
+    }
+    void vSelectUserStockList() override {
+        C_ReadWrite_SCREEN rw;
+        rw.bReadSetting();
+        const int32_t iType = N_Frame::iSelectUserStockList(rw.iGetUserStockItem());
+        if (!rw.bSetQuoType(static_cast<uint8_t>(iType))) iBugOut(0, "[FS2MixQuo] quote type %d not stored", iType);
+        rw.bSaveSetting();
+        iBugOut(0, "[FS2MixQuo] self-select list %d, quote type %d", rw.iGetUserStockItem(), iType);
     }
     void vOpenWebPage(const std::string& sPage, const std::string& sText) override {
         N_Frame::vOpenWebPage(sPage.c_str(), sText.c_str());
@@ -621,7 +630,9 @@ int32_t C_FS2MixQuoManager::iCommonKey(T_GuiEvent* pEvent) {
     }
     switch (k) {
     case KEY_F2: quo(26); return 142;
-    case KEY_F3: quo(26); return 144;
+    case KEY_F3:
+        if (!bFS2QuoWritesBlocked()) m_pServices->vSelectUserStockList();
+        return 144;
     case KEY_F4: quo(1); return 144;
     case KEY_F5: quo(26); return 147;
     case KEY_F6: quo(26); return 148;

@@ -48,6 +48,9 @@ public:
     virtual ~I_FS2BoardServices() = default;
     virtual uint32_t dwNow() = 0;
     virtual void vSetQuoType(int iType) = 0;
+    // The self-select list of the quote-type record's active block made the
+    // navigator's list, its kind stored as the quote type (the record saved).
+    virtual void vSelectUserStockList() = 0;
     virtual void vOpenWebPage(const std::string& sPage, const std::string& sText) = 0;
     virtual void vSendLinkage(const std::string& sKeyText) = 0;
     // The save menu's or popup's chosen return key (0 none).

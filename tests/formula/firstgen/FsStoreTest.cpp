@@ -1,6 +1,7 @@
 // The formula and condition store in a data root of its own (one window:
 // SYSTEM\; two windows: TASK\01\, TASK\02\): name maps, published sets, line
 // reading and writing byte for byte, damaged files and a failed write.
+#include "formula/firstgen/FsResultCache.h"
 #include "formula/firstgen/FsScramble.h"
 #include "formula/firstgen/FsStore.h"
 
@@ -301,6 +302,37 @@ TEST_F(FsStore, EachWindowHasItsFiles) {
     ASSERT_TRUE(bLoadFormulaStoreOf(0));
     EXPECT_EQ(pFormulaNames()->szPaddedName(1), "FIRST  ");
     EXPECT_FALSE(bReadFormulaLine(0, s, 1));
+}
+
+// The smart selection's visit leaves its group (DISPITEM.CFG read) and the
+// REG tables of its last search; the robot opens the store after it and sets
+// only the search code, so the open must not hand it the display formulas.
+TEST_F(FsStore, EachOpenStartsWithAnEmptyGroup) {
+    vPut("SYSTEM/FORMULA.TXT", "D 1 C\r\nD 1 V\r\n");
+    ASSERT_TRUE(bLoadFormulaStoreOf(0));
+    std::string sCfg("\x02\x00", 2);
+    for (int g = 0; g < 6; ++g) {
+        const int16_t a[7] = {static_cast<int16_t>(g == 2 ? 0 : -1), 1, 0, -1, -1, -1, -1};
+        sCfg.append(reinterpret_cast<const char*>(a), sizeof a);
+    }
+    vPut("SYSTEM/DISPITEM.CFG", sCfg);
+    ASSERT_TRUE(bLoadDispItemCfg(true));
+    ASSERT_EQ(rFSCurrentGroup().aiDisplay[0], 1);
+    rFSRegTable(0).aEntries[1].iFormula = 1;
+    rFSRegTable(1).aEntries[0].iCondition = 1;
+    vReleaseFormulaStore();
+
+    ASSERT_TRUE(bLoadFormulaStoreOf(0));
+    const T_FSDispGroup& g = rFSCurrentGroup();
+    EXPECT_EQ(g.iSearchCode, -1);
+    for (int16_t i : g.aiDisplay) EXPECT_EQ(i, -1);
+    for (int iDay : {0, 1})
+        for (const T_FSRegEntry& e : rFSRegTable(iDay).aEntries) {
+            EXPECT_EQ(e.iFormula, 0) << iDay;
+            EXPECT_EQ(e.iCondition, 0) << iDay;
+        }
+    // The group number is the file's choice, read again with the group.
+    EXPECT_EQ(iFSCurrentGroupNumber(), 2);
 }
 
 TEST(FsScramble, PairIsExactAndLeavesNoBlank) {

@@ -80,6 +80,8 @@ T_StockInfoKeys tBoardMgrKey(uint16_t wCode) {
     return k;
 }
 
+constexpr int kSelfSelectType = 5;
+
 // What the board asked of the world.
 struct T_BoardMgrLog {
     std::vector<std::string> vLoaded;
@@ -109,6 +111,8 @@ public:
     explicit C_BoardMgrServices(T_BoardMgrLog& r) : m_r(r) {}
     uint32_t dwNow() override { return m_r.dwNow; }
     void vSetQuoType(int iType) override { m_r.vQuoTypes.push_back(iType); }
+    // The self-select list chosen: the kind a list of stocks gives.
+    void vSelectUserStockList() override { m_r.vQuoTypes.push_back(kSelfSelectType); }
     void vOpenWebPage(const std::string& sPage, const std::string& sText) override { m_r.vPages.emplace_back(sPage, sText); }
     void vSendLinkage(const std::string& sKeyText) override { m_r.vLinked.push_back(sKeyText); }
     int iRunMenu(const std::string&, bool, int, int) override {
@@ -392,7 +396,8 @@ TEST_F(FS2MixQuoManagerTest, KeysThatLeaveAndTheirQuoteTypes) {
         int iQuoType;   // -1 none
     };
     const T_Case k[] = {{'G', 324, -1},          {KEY_ESC, 101, 26},          {KEY_ENTER, 145, 26},
-                        {KEY_F8, 172, 26},       {KEY_F4, 144, 1},            {KEY_SHIFT | KEY_F6, 325, -1},
+                        {KEY_F8, 172, 26},       {KEY_F4, 144, 1},            {KEY_F3, 144, kSelfSelectType},
+                        {KEY_SHIFT | KEY_F6, 325, -1},
                         {KEY_CTRL | KEY_F8, 471, 16}, {KEY_ALT | KEY_F7, 153, 26}, {KEY_CLOSING, 101, 26}};
     for (const T_Case& c : k) {
         m_log.vQuoTypes.clear();
