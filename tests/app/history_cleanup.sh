@@ -5,10 +5,10 @@
 # effective day inside their history and 2317 one before all of it. The
 # clean-up cuts what an earlier commodity of the same code left: every
 # per-stock history file of 2330 and 5347 (day, 5-minute, block-trade day,
-# margin, foreign-investor, depository, other-data, price-volume and
-# institutional) read back through the terminal's readers holds exactly its
-# days from the effective day on, none emptied that had such days; 2317's
-# hold every day they held.
+# margin, foreign-investor, depository, other-data, price-volume,
+# institutional and news) read back through the terminal's readers holds
+# exactly its days from the effective day on, none emptied that had such
+# days; 2317's hold every day they held.
 set -euo pipefail
 bin=$1
 server=$2

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "history/HisKinds.h"
+#include "foundation/SQLiteDb.h"
 #include "history/PQHisFile.h"
 #include "history/RingFile.h"
 #include "chart/datasource/JpRecordFormat.h"
@@ -19,8 +20,10 @@
 #include "quoteserver/StockNewsHistory.h"
 #include "quoteserver/TradeReports.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,8 +51,9 @@ void vUsage() {
         "       mkhistory --data FOLDER --print-kinds CODE\n"
         "  reads every per-stock history file of CODE through the terminal's readers and\n"
         "  prints a line for each: KIND then its days (yyyymmdd), oldest first; KIND is\n"
-        "  day, min5 (the days of its bars), dd4, toi, twf, ghr, oth, pql or jp; a missing\n"
-        "  file prints KIND alone, one that does not read prints KIND unreadable.\n");
+        "  day, min5 (the days of its bars), dd4, toi, twf, ghr, oth, pql, jp or news (the\n"
+        "  days its news were published on); a missing file prints KIND alone, one that\n"
+        "  does not read prints KIND unreadable.\n");
 }
 
 // Every record of an opened history file, oldest first.
@@ -208,6 +212,24 @@ int iPrintKinds(const std::string& sCode) {
             for (T_JP_DATA t; r.bReadNext(&t);) v.push_back(t.sDate);
             vPrint("jp", v);
         }
+    }
+    // The per-stock news database: the days its news were published on.
+    const std::string sNews = "HIS\\News\\" + sCode.substr(0, 1) + "\\" + sCode.substr(1, 1) + "\\" + sCode;
+    C_SQLiteDb db;
+    if (sCode.size() < 2 || !N_Platform::bPathExists(sNews)) {
+        vPrint("news", {});
+    } else if (!db.bOpen(sNews.c_str(), true) || !db.bTableExists("news")) {
+        vUnreadable("news");
+    } else {
+        std::printf("news");
+        sqlite3_stmt* p = db.pPrepare("select distinct date(publishTime) from news order by 1");
+        while (p && sqlite3_step(p) == SQLITE_ROW) {
+            std::string sDay = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+            sDay.erase(std::remove(sDay.begin(), sDay.end(), '-'), sDay.end());
+            std::printf(" %s", sDay.c_str());
+        }
+        if (p) sqlite3_finalize(p);
+        std::printf("\n");
     }
     return 0;
 }
