@@ -383,9 +383,12 @@ void C_DeleteExpiredHistoryData::vTrimHistoryFiles(const std::string& sMarket) {
     vEachEffective(sMarket, [](const std::string& sId, int32_t iDay) {
         // Only a stock that has a day file is cut: opening creates files.
         if (N_Platform::bPathExists(sTreePath("HIS\\DAY\\", sId))) {
-            DayHisFile day(true);
-            if (bReadsWhole(day, day.bOpen(sId.c_str()), sTreePath("HIS\\DAY\\", sId)))
-                vCutHistoryBefore(sId, false, iDay, false);
+            bool bWhole;
+            {
+                DayHisFile day(true);
+                bWhole = bReadsWhole(day, day.bOpen(sId.c_str()), sTreePath("HIS\\DAY\\", sId));
+            }
+            if (bWhole) vCutHistoryBefore(sId, false, iDay, false);
         }
         const std::string sMin5 = sTreePath("HIS\\MIN5\\", sId);
         if (!N_Platform::bPathExists(sMin5)) return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace KIV {
@@ -108,6 +109,13 @@ std::string C_IDUno::sGetCode(int k, uint16_t w) const {
     return std::string(e.m_szCode, ::strnlen(e.m_szCode, sizeof(e.m_szCode)));
 }
 
+namespace {
+std::mutex& rIDUnoLock() {
+    static std::mutex s_lock;
+    return s_lock;
+}
+}  // namespace
+
 bool bLoadIDUno(const char* pszPath) {
     vFreeIDUno();
     auto pTable = std::make_unique<C_IDUno>();
@@ -119,16 +127,23 @@ bool bLoadIDUno(const char* pszPath) {
         iBugOut(0, "[iduno.stk]讀取失敗[%s]", pszPath ? pszPath : "iduno.stk");
         return false;
     }
+    std::lock_guard<std::mutex> g(rIDUnoLock());
     opIDUno = pTable.release();
     return true;
 }
 
 void vFreeIDUno() {
+    std::lock_guard<std::mutex> g(rIDUnoLock());
     delete opIDUno;
     opIDUno = nullptr;
 }
 
-std::string sGetIDUnoCode(int k, uint16_t w) { return opIDUno ? opIDUno->sGetCode(k, w) : std::string(); }
+// The code-text look-up of the name directory may come from any thread
+// while a conversion run loads the table again.
+std::string sGetIDUnoCode(int k, uint16_t w) {
+    std::lock_guard<std::mutex> g(rIDUnoLock());
+    return opIDUno ? opIDUno->sGetCode(k, w) : std::string();
+}
 
 bool bLessKey7(const void* a, const void* b) { return std::memcmp(a, b, 7) < 0; }
 

@@ -16,6 +16,7 @@
 #include "frame/ScreenHelpers.h"
 #include "history/HisFileSys.h"
 #include "history/HisKinds.h"
+#include "history/IDUno.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +279,30 @@ TEST_F(DayLineConvertTest, OneDayGivesEveryCommodityItsBarAndTheSkipsAreTraced) 
     EXPECT_EQ(25000, db.iQueryInt("select StockVol from StkVol where Date = '2024-01-05' and StockId = '2330'"));
     EXPECT_EQ(0, db.iQueryInt("select count(*) from StkVol where StockId = '6999' or StockId = 'IX0001'"));
     EXPECT_EQ(1, db.iQueryInt("select Version from DBInfo"));
+}
+
+// The stock id table names 9997 (kind 0, code word 99), which today's name
+// table lost: the day's row of it is stored under that code. iduno.stk
+// comes from the server; no writer of it exists here, so its sections are
+// laid out as the reader takes them: {length, version 2, one section of
+// 27-byte entries (code, the code words of kinds 0 to 9)}.
+TEST_F(DayLineConvertTest, ACommodityTheNameTableLostIsFoundInTheStockIdTable) {
+    std::string sEntry = "9997";
+    sEntry.resize(7, '\0');
+    for (int k = 0; k < 10; ++k) sEntry += k == 0 ? std::string("\x63\0", 2) : std::string(2, '\0');
+    std::string sBody = std::string("\x02\0\x01", 3) + std::string("\0\0\x1b\0\x01\0", 6) + sEntry;
+    const uint32_t uLength = static_cast<uint32_t>(4 + sBody.size());
+    std::string sFile(reinterpret_cast<const char*>(&uLength), 4);
+    std::ofstream(sAt("iduno.stk"), std::ios::binary) << sFile + sBody;
+    ASSERT_TRUE(::bLoadIDUno("iduno.stk"));
+    vWriteDayFiles();
+    C_TraceCapture trace;
+    ASSERT_TRUE(bTransDay(kDay, ""));
+    ::vFreeIDUno();
+    using A = std::array<uint32_t, 11>;
+    EXPECT_EQ((std::vector<A>{{1000, 1000, 1000, 1000, 10, 9, 1, 1000, 0, 0, 0}}), vFields(vDays("9997")));
+    EXPECT_FALSE(trace.bHasLineStarting("股名表找不到Type[0]Uno[99]"));
+    EXPECT_TRUE(vDays("9998").empty()) << "a code word neither table knows stays out";
 }
 
 TEST_F(DayLineConvertTest, ConvertingTheSameDayAgainLeavesTheFilesByteIdentical) {

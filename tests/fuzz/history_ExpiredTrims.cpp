@@ -3,7 +3,7 @@
 // effective day (signed 16-bit, little-endian), the rest is the stock's file.
 //   0 day (its week and month rebuilt)   1 5-minute   2 big-volume day
 //   3 margin .TOI   4 foreign .TWF   5 depository .GHR   6 other .OTH
-//   7 price-volume   8 institutional .JP
+//   7 price-volume   8 institutional .JP   9 the news database
 // No crash, no read past a file or a buffer; a file the cut leaves behind
 // still opens through its reader.
 #include "download/FileArrAccessor.h"
@@ -64,8 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const kPaths[] = {
         "HIS\\DAY\\2\\3\\2330", "HIS\\MIN5\\2\\3\\2330", "HIS\\DD4\\DAY\\2\\3\\2330.DD4",
         "YLOAN\\2330.TOI",      "TWF\\2330.TWF",         "GHR\\2330.GHR",
-        "OTHER\\2330.OTH",      "His\\PQL\\2\\3\\2330",  "JP\\2330.JP"};
-    const int iKind = data[0] % 9;
+        "OTHER\\2330.OTH",      "His\\PQL\\2\\3\\2330",  "JP\\2330.JP",
+        "HIS\\News\\2\\3\\2330"};
+    const int iKind = data[0] % 10;
     vPutProgramFile(kPaths[iKind], p, n);
     KIV::C_DeleteExpiredHistoryData o;
     o.m_mapEffectiveDays = {{"上市", {{"2330", sDay}}}};
@@ -108,6 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < f.iGetDayCount(); ++i) f.iGetDay(i);
         break;
     }
+    case 9:
+        o.vTrimNewsDatabases("上市", "HIS\\News\\");
+        break;
     default: {
         o.vTrimJpFiles("上市");
         C_FileArrReaderBase<short> r("JP\\2330.JP", 14, kFileArrHeaderSize);

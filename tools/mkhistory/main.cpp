@@ -8,7 +8,11 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "history/HisKinds.h"
+#include "foundation/SQLiteDb.h"
+#include "history/PQHisFile.h"
 #include "history/RingFile.h"
+#include "chart/datasource/JpRecordFormat.h"
+#include "download/FileArrReader.h"
 #include "quoteserver/BrokerStores.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/InstitutionalHistory.h"
@@ -16,8 +20,10 @@
 #include "quoteserver/StockNewsHistory.h"
 #include "quoteserver/TradeReports.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +47,13 @@ void vUsage() {
         "  and foreign-held lots of the model (day numbers; absent for an emerging stock).\n"
         "       mkhistory --data FOLDER --print-closes [--bars N] [--seed --universe --days --date]\n"
         "  prints a line for every listed and OTC stock with a day file: its code, then the\n"
-        "  closes of its newest N days (default 12), oldest first, in the file's units.\n");
+        "  closes of its newest N days (default 12), oldest first, in the file's units.\n"
+        "       mkhistory --data FOLDER --print-kinds CODE\n"
+        "  reads every per-stock history file of CODE through the terminal's readers and\n"
+        "  prints a line for each: KIND then its days (yyyymmdd), oldest first; KIND is\n"
+        "  day, min5 (the days of its bars), dd4, toi, twf, ghr, oth, pql, jp or news (the\n"
+        "  days its news were published on); a missing file prints KIND alone, one that\n"
+        "  does not read prints KIND unreadable.\n");
 }
 
 // Every record of an opened history file, oldest first.
@@ -115,6 +127,113 @@ int iPrintStock(const N_QuoteServer::C_Universe& universe, const N_QuoteServer::
     return vDays.empty() || vWeeks.empty() ? 1 : 0;
 }
 
+// Every per-stock history file of a code through the terminal's readers:
+// the days each holds, for the scripts that check what the clean-up kept.
+int iPrintKinds(const std::string& sCode) {
+    using N_QuoteServer::C_HistoryMaker;
+    auto vPrint = [](const char* pszKind, const std::vector<int>& vDays) {
+        std::printf("%s", pszKind);
+        for (int d : vDays) std::printf(" %d", C_HistoryMaker::iDateOf(d));
+        std::printf("\n");
+    };
+    auto vUnreadable = [](const char* pszKind) { std::printf("%s unreadable\n", pszKind); };
+    auto bExists = [](const std::string& sPath) { return N_Platform::bPathExists(sPath); };
+    {
+        KIV::DayHisFile f(true);
+        f.m_bExistingOnly = true;
+        std::vector<int> v;
+        if (f.bOpen(sCode.c_str()))
+            for (const auto& r : vReadAll(f)) v.push_back(r.m_Key);
+        vPrint("day", v);
+    }
+    {
+        KIV::MinHisFile f(true);
+        f.m_bExistingOnly = true;
+        std::vector<int> v;
+        if (f.bOpen(sCode.c_str(), true))
+            for (const auto& r : vReadAll(f))
+                if (v.empty() || v.back() != r.m_Key / 1440) v.push_back(r.m_Key / 1440);
+        vPrint("min5", v);
+    }
+    {
+        KIV::BigVolDayHisFile f(true);
+        f.m_bExistingOnly = true;
+        std::vector<int> v;
+        if (f.bOpen(sCode.c_str()))
+            for (const auto& r : vReadAll(f)) v.push_back(r.m_Key);
+        vPrint("dd4", v);
+    }
+    auto vRing = [&](C_FILE_WITH_HEADER& f, const char* pszKind, const std::string& sPath) {
+        if (!bExists(sPath)) return vPrint(pszKind, {});
+        const int n = f.iCount(sCode.c_str());
+        f.vClose();
+        if (n < 0) return vUnreadable(pszKind);
+        const int rs = f.iRecordSize();
+        std::vector<uint8_t> b(static_cast<size_t>(std::max(n, 1)) * rs);
+        if (n > 0 && f.iReadNewest(sCode.c_str(), n, b.data(), static_cast<int>(b.size())) != n)
+            return vUnreadable(pszKind);
+        std::vector<int> v;
+        for (int k = 0; k < n; ++k) {
+            int16_t sDay;
+            std::memcpy(&sDay, &b[static_cast<size_t>(k) * rs], 2);
+            v.push_back(sDay);
+        }
+        vPrint(pszKind, v);
+    };
+    C_FILE_OI oi;
+    vRing(oi, "toi", "YLOAN\\" + sCode + ".TOI");
+    C_FILE_TWF twf;
+    vRing(twf, "twf", "TWF\\" + sCode + ".TWF");
+    C_FILE_GHR ghr;
+    vRing(ghr, "ghr", "GHR\\" + sCode + ".GHR");
+    C_FILE_OTHER oth;
+    vRing(oth, "oth", "OTHER\\" + sCode + ".OTH");
+    if (!bExists(PQHisFile::sPathOf(sCode))) {
+        vPrint("pql", {});
+    } else {
+        PQHisFile f(sCode, PQHisFile::READER);
+        if (!f.bIsValid() || f.bIsDamaged()) {
+            vUnreadable("pql");
+        } else {
+            std::vector<int> v;
+            for (int k = 0; k < f.iGetDayCount(); ++k) v.push_back(f.iGetDay(k));
+            vPrint("pql", v);
+        }
+    }
+    const std::string sJp = "JP\\" + sCode + ".JP";
+    if (!bExists(sJp)) {
+        vPrint("jp", {});
+    } else {
+        C_FileArrReaderBase<short> r(sJp, sizeof(T_JP_DATA), kFileArrHeaderSize);
+        if (!r.bValid()) {
+            vUnreadable("jp");
+        } else {
+            std::vector<int> v;
+            for (T_JP_DATA t; r.bReadNext(&t);) v.push_back(t.sDate);
+            vPrint("jp", v);
+        }
+    }
+    // The per-stock news database: the days its news were published on.
+    const std::string sNews = "HIS\\News\\" + sCode.substr(0, 1) + "\\" + sCode.substr(1, 1) + "\\" + sCode;
+    C_SQLiteDb db;
+    if (sCode.size() < 2 || !N_Platform::bPathExists(sNews)) {
+        vPrint("news", {});
+    } else if (!db.bOpen(sNews.c_str(), true) || !db.bTableExists("news")) {
+        vUnreadable("news");
+    } else {
+        std::printf("news");
+        sqlite3_stmt* p = db.pPrepare("select distinct date(publishTime) from news order by 1");
+        while (p && sqlite3_step(p) == SQLITE_ROW) {
+            std::string sDay = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+            sDay.erase(std::remove(sDay.begin(), sDay.end(), '-'), sDay.end());
+            std::printf(" %s", sDay.c_str());
+        }
+        if (p) sqlite3_finalize(p);
+        std::printf("\n");
+    }
+    return 0;
+}
+
 // The newest closes of every listed and OTC stock, a line each, for the
 // scripts that work out a screening's result over the whole market.
 int iPrintCloses(const N_QuoteServer::C_Universe& universe, int iBars) {
@@ -135,7 +254,7 @@ int iPrintCloses(const N_QuoteServer::C_Universe& universe, int iBars) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string sData, sPrint;
+    std::string sData, sPrint, sKinds;
     bool bCloses = false;
     int iBars = 12;
     uint32_t dwSeed = 1;
@@ -166,6 +285,8 @@ int main(int argc, char** argv) {
             iMinuteDays = std::atoi(argv[++i]);
         } else if (s == "--print" && bValue) {
             sPrint = argv[++i];
+        } else if (s == "--print-kinds" && bValue) {
+            sKinds = argv[++i];
         } else if (s == "--print-closes") {
             bCloses = true;
         } else if (s == "--bars" && bValue) {
@@ -187,6 +308,10 @@ int main(int argc, char** argv) {
     if (sData.empty() || iDays < 1 || iDays > 5000 || iMinuteDays < 0 || iBars < 1) {
         vUsage();
         return 2;
+    }
+    if (!sKinds.empty()) {
+        N_Platform::vSetDataRoot(sData);
+        return iPrintKinds(sKinds);
     }
     if (bCloses) {
         N_Platform::vSetDataRoot(sData);

@@ -346,7 +346,7 @@ std::vector<uint8_t> C_MarketData::vNameTable() const {
     t.tm_year = m_iYear - 1900;
     t.tm_mon = m_iMonth - 1;
     t.tm_mday = m_iDay;
-    return m_universe.vNameTable(static_cast<int64_t>(timegm(&t)));
+    return m_universe.vNameTable(static_cast<int64_t>(timegm(&t)), m_mapEffectiveDays);
 }
 
 uint16_t C_MarketData::wPackedDate(int iYear, int iMonth, int iDay) {

@@ -333,6 +333,8 @@ public:
     // The history's trading days (mkhistory's --days, 750 unless set):
     // yesterday's volumes are its last day's.
     void vSetHistoryDays(int iDays);
+    // The effective days the name table gives (code to day number).
+    void vSetEffectiveDays(const std::map<std::string, int32_t>& map) { m_mapEffectiveDays = map; }
     // That day's month × 100 + day.
     int32_t iMonthDay() const { return m_iMonth * 100 + m_iDay; }
     // A contract roll: the next trade date (given back), the near contract
@@ -488,6 +490,7 @@ private:
     void vReadPreviousVolumes();
     bool m_bPreviousVolumesRead = false;
     int m_iHistoryDays = 750;
+    std::map<std::string, int32_t> m_mapEffectiveDays;
     uint32_t m_dwSeed;
     int m_iLimitRunStock = -1;  // the small universe's, when switched on
     C_Universe m_universe;

@@ -74,6 +74,7 @@ C_QuoteServer::C_QuoteServer(T_ServerOptions tOptions)
                tToday(m_tOptions).tm_year + 1900, tToday(m_tOptions).tm_mday) {
     m_market.vSetLimitRuns(m_tOptions.bLimitRuns);
     m_market.vSetHistoryDays(m_tOptions.iHistoryDays);
+    m_market.vSetEffectiveDays(m_tOptions.mapEffectiveDays);
     if (!m_tOptions.sReplayFile.empty() && !bReadRecords(m_tOptions.sReplayFile, m_vReplay))
         vLog("replay file %s: read stopped at a damaged record (%zu packets kept)", m_tOptions.sReplayFile.c_str(),
              m_vReplay.size());

@@ -31,6 +31,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,9 @@ struct T_ServerOptions {
     // The history's trading days and minute days (mkhistory's --days and
     // --minute-days): the bars of past days are the history's, day for day.
     int iHistoryDays = 750, iMinuteDays = 20;
+    // --effective-days: stocks whose name-table record carries an effective
+    // day (code to day number), as when a code is given to a new commodity.
+    std::map<std::string, int32_t> mapEffectiveDays;
     std::string sRecordFile;    // every packet sent, as a record file
     std::string sReplayFile;    // packets to play instead of generated ones
     std::string sRedirect = "127.0.0.2";  // "busy-redirect" names this server

@@ -707,7 +707,7 @@ double dSmile(double dAtm, double dSpot, double dStrike) {
     return dAtm * (1.0 - 0.3 * m + 6.0 * m * m);
 }
 
-std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
+std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday, const std::map<std::string, int32_t>& mapEffective) const {
     using W = C_NameTableWriter;
     W w;
     // Category rows 0 to 3 are the kinds 0 (listed), 1 (OTC), 2 (warrants)
@@ -747,6 +747,8 @@ std::vector<uint8_t> C_Universe::vNameTable(int64_t lToday) const {
         if (t.byMarket == kMarketEmerging) continue;
         vRowOfStock[i] = static_cast<int32_t>(vRecords.size());
         vRecords.push_back(W::tStock(t.byMarket, t.wCode, t.sCode.c_str(), t.sName.c_str()));
+        if (auto it = mapEffective.find(t.sCode); it != mapEffective.end())
+            vRecords.back().iEffective = it->second * 86400;
         std::vector<int32_t> v = {t.byMarket};
         if (t.iIndustry >= 0 && vRowOfIndustry[size_t(t.iIndustry)] >= 0) v.push_back(vRowOfIndustry[size_t(t.iIndustry)]);
         vMembership.push_back(v);

@@ -12,6 +12,7 @@
 // trades them), the other futures and the options in tenths (one decimal),
 // the foreign indexes and currencies in 10^-iDecimals.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -241,7 +242,9 @@ public:
     // "06" for the ETFs, each warrant linked to its underlying stock with
     // its expiry (lToday: seconds at 00:00 UTC of the trade date, the days
     // left counted from it), each kind-7 row linked to its underlying.
-    std::vector<uint8_t> vNameTable(int64_t lToday = 0) const;
+    // mapEffective: the stocks (code to day number) whose record carries
+    // that effective day; every other record carries none.
+    std::vector<uint8_t> vNameTable(int64_t lToday = 0, const std::map<std::string, int32_t>& mapEffective = {}) const;
     // The ONAME2.STK image of the emerging stocks: section 7, 40-byte
     // records, kind 112.
     std::vector<uint8_t> vEmergingNames() const;

@@ -1,6 +1,7 @@
 // The test quote server as a program: serves one scenario on one address
 // until it is stopped (SIGINT, SIGTERM), logging to standard output.
 #include "quoteserver/CompanyModel.h"
+#include "quoteserver/HistoryMaker.h"
 #include "quoteserver/NewVersionFiles.h"
 #include "quoteserver/QuoteServer.h"
 #include "quoteserver/TradeReports.h"
@@ -124,6 +125,7 @@ void vUsage() {
         "                   [--count N] [--record FILE] [--replay FILE] [--redirect A.B.C.D]\n"
         "                   [--push-file FILE [--push-name NAME]] [--push-again SECONDS] [--data FOLDER]\n"
         "                   [--universe small|full] [--warrants N] [--days N] [--minute-days N]\n"
+        "                   [--effective-days CODE=YYYYMMDD[,CODE=YYYYMMDD...]]\n"
         "                   [--station N] [--tek-user] [--tele-no-ack] [--tele-fail CODE] [--tele-silent CODE]\n"
         "                   [--tele-emergency-doc] [--trade-reports ACCOUNTS [--trade-report-port N]]\n"
         "                   [--bad-signature] [--tele-commands] [--publisher-key] [--demo-deal-passkey] [--limit-runs]\n"
@@ -222,6 +224,22 @@ int main(int argc, char** argv) {
                 return 2;
             }
             (s == "--days" ? t.iHistoryDays : t.iMinuteDays) = n;
+        } else if (s == "--effective-days" && bValue) {
+            // CODE=YYYYMMDD[,CODE=YYYYMMDD...]
+            const std::string v = argv[++i];
+            for (size_t u = 0; u < v.size();) {
+                const size_t e = std::min(v.find(',', u), v.size());
+                const std::string sPair = v.substr(u, e - u);
+                const size_t q = sPair.find('=');
+                const int iDate = q == std::string::npos ? 0 : std::atoi(sPair.c_str() + q + 1);
+                if (q == 0 || q == std::string::npos || iDate < 19700101 || iDate > 99991231) {
+                    std::fprintf(stderr, "quoteserver: --effective-days takes CODE=YYYYMMDD pairs by commas\n");
+                    return 2;
+                }
+                t.mapEffectiveDays[sPair.substr(0, q)] =
+                    N_QuoteServer::C_HistoryMaker::iDayOf(iDate / 10000, iDate / 100 % 100, iDate % 100);
+                u = e + 1;
+            }
         } else if (s == "--limit-runs") {
             t.bLimitRuns = true;
         } else if (s == "--station" && bValue) {

@@ -3,6 +3,7 @@
 #include "decode/OldNameList.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "history/IDUno.h"
 #include "kernel/StockNameDirectory.h"
 
 #include <cstring>
@@ -76,10 +77,14 @@ public:
         vEntryOf(*r, e);
         return true;
     }
-    // The older 19-byte table and the history code table are not loaded in
-    // this program.
+    // The older 19-byte table is not loaded in this program.
     bool bOldKind7RefersTo(int32_t, uint16_t) override { return false; }
-    bool bCodeTableText(int32_t, uint16_t, std::string&) override { return false; }
+    // The stock id table iduno.stk, which each conversion run loads, knows
+    // the codes of commodities the name table no longer lists.
+    bool bCodeTableText(int32_t iKind, uint16_t wCode, std::string& sCode) override {
+        sCode = ::sGetIDUnoCode(iKind, wCode);
+        return !sCode.empty();
+    }
 };
 
 C_View g_view;
