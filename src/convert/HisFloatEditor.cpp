@@ -240,7 +240,8 @@ int C_HisFloatEditor::iKeyInCell(int iLine, int iColumn, int iFirstKey, float& f
 int C_HisFloatEditor::iEditDays(std::vector<N_HisFloatEdit::T_FloatDay>& v, std::vector<char>& vChanged) {
     const int F = iGetFontSize(), H = iGetScreenHeight();
     N_HisFloatEdit::C_FloatDayPager pager(static_cast<int>(v.size()), (H - 4 * F) / (F > 0 ? F : 1));
-    const bool bCellKeys = !bIsNetClient();
+    // Values are edited on a LAN client too.
+    const bool bCellKeys = true;
     auto vDrawPage = [&] {
         N_Frame::vFillBox(0, 3 * F, iGetScreenWidth() - 1, H - F - 1, 0);
         for (int i = 0; i < pager.iLines(); ++i) {
@@ -283,7 +284,8 @@ int C_HisFloatEditor::llEditMinutes(std::vector<N_HisFloatEdit::T_FloatMinute>& 
         vCounts.push_back(vIdx.size());
     }
     N_HisEdit::C_MinutePager pager(vCounts, (H - 4 * F) / (F > 0 ? F : 1), true);
-    const bool bCellKeys = !bIsNetClient();
+    // Values are edited on a LAN client too.
+    const bool bCellKeys = true;
     auto uRecord = [&](int iLine) {
         return (*vDays[static_cast<size_t>(pager.m_iBlock)])[static_cast<size_t>(pager.m_iFirst + iLine)];
     };

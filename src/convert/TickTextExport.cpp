@@ -1,5 +1,6 @@
 #include "convert/TickTextExport.h"
 
+#include "convert/BarTextExport.h"
 #include "convert/TextExportFormat.h"
 #include "decode/SecondsCount.h"
 #include "foundation/AppFolders.h"
@@ -55,6 +56,8 @@ void vAppendFutureQuote(std::string& s, int32_t v, int iDecimals) {
 bool bWriteStockTicks(const std::string& sCode, const std::string& sName, N_ApKernel::C_Tick& tick) {
     const std::string sStem = sTickStem(sCode);
     if (sStem.empty()) return false;
+    const std::string sFile = sStem + "_T.TXT";
+    vShowExportStatus(sFile);
     std::string s;
     vAppendF(s, "%-5s %-6s\n", sStem.c_str(), sName.c_str());
     s += kTickHeading;
@@ -69,14 +72,16 @@ bool bWriteStockTicks(const std::string& sCode, const std::string& sName, N_ApKe
         vAppendCents(s, r.iGetInt32ByName("成交價"));
         vAppendF(s, "%8ld  \n", static_cast<long>(r.iGetInt32ByName("成交量")));
     }
-    const bool bOk = bWriteCrLfFile(sTxtFilePath("TICK", sStem + "_T.TXT"), s);
     tick.vUnlock();
-    return bOk;
+    vShowExportStatus("即時:" + sName);
+    return bWriteCrLfFile(sTxtFilePath("TICK", sFile), s);
 }
 
 bool bWriteFutureTicks(const std::string& sCode, const std::string& sName, int iDecimals, N_ApKernel::C_Tick& tick) {
     const std::string sStem = sTickStem(sCode);
     if (sStem.empty()) return false;
+    const std::string sFile = sStem + "_T.TXT";
+    vShowExportStatus(sFile);
     std::string s;
     vAppendF(s, "%-6s %-8s\n", sStem.c_str(), sName.c_str());
     s += kTickHeading;
@@ -98,7 +103,7 @@ bool bWriteFutureTicks(const std::string& sCode, const std::string& sName, int i
         vAppendScaled(s, lTrade, iDecimals);
         vAppendF(s, "%8ld  \n", static_cast<long>(lVolume));
     }
-    return bWriteCrLfFile(".\\" + sStem + "_T.TXT", s);
+    return bWriteCrLfFile(".\\" + sFile, s);
 }
 
 bool bExportStockTicks(C_Commodity& rCommodity) {

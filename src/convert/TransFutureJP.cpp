@@ -1,5 +1,7 @@
 #include "convert/TransFutureJP.h"
 
+#include "display/TeleChannel.h"
+
 #include "convert/FuOpJPDB.h"
 #include "download/TeleData.h"
 #include "download/TeleHistory.h"
@@ -65,7 +67,10 @@ void vFoqMessage(I_TeleConvertEnv* pEnv, const char* psz) {
 
 void vSaveFoqRows(C_FuOpJPDB& db, const std::vector<T_FuOpJPRow>& v) {
     db.vExec("BEGIN TRANSACTION");
-    for (const T_FuOpJPRow& r : v) db.bSaveRow(r);
+    for (const T_FuOpJPRow& r : v) {
+        vTeleStockMsg(r.sProduct);
+        db.bSaveRow(r);
+    }
     db.vExec("COMMIT TRANSACTION");
 }
 
@@ -136,6 +141,7 @@ bool vConvertFutureJPDay(int32_t lDay, bool bDelete, const std::string& sFolder,
         for (C_DataSetRow row = t->tBegin(); row.bIsValid(); ++row) vRows.push_back(tFoqRow(row));
     vSaveFoqRows(db, vRows);
     if (pEnv) pEnv->vClearTeleLines();
+    vTeleStockMsgClear();
     vRows.clear();
     const T_FutureJPKeyResolver& fn = rFutureJPKeyResolver();
     for (const auto& [iDay, mapProducts] : mapDays) {

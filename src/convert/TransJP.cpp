@@ -3,6 +3,7 @@
 #include "chart/datasource/BrokerData.h"
 #include "convert/JpFormat.h"
 #include "decode/StockNameLookup.h"
+#include "display/TeleChannel.h"
 #include "download/FileArrAccessor.h"
 #include "download/TeleData.h"
 #include "download/TeleHistory.h"
@@ -14,6 +15,7 @@
 #include "history/HisSettings.h"
 #include "history/MiiSchema.h"
 #include "kernel/CommoditySet.h"
+#include "platform/Clock.h"
 #include "platform/WinPath.h"
 
 #include <sqlite3.h>
@@ -52,6 +54,27 @@ std::string sJpCodeText(const T_StockNameRecord& r) {
     return std::string(r.szCode, strnlen(r.szCode, sizeof r.szCode));
 }
 
+}  // namespace
+
+namespace {
+// The stock line shows a code when the last one shown is at least the
+// period old.
+class C_StockLinePace {
+public:
+    explicit C_StockLinePace(uint32_t dwPeriod) : m_dwPeriod(dwPeriod) {}
+    void vShow(const std::string& sCode) {
+        const uint32_t dw = N_Platform::dwGetTickCount();
+        if (m_bShown && !N_Platform::bTickElapsed(dw, m_dwLast, m_dwPeriod)) return;
+        m_bShown = true;
+        m_dwLast = dw;
+        vTeleStockMsg(sCode);
+    }
+
+private:
+    uint32_t m_dwPeriod;
+    uint32_t m_dwLast = 0;
+    bool m_bShown = false;
+};
 }  // namespace
 
 C_TransJP::C_TransJP(I_TeleConvertEnv* pEnv) : m_pEnv(pEnv) {
@@ -108,6 +131,7 @@ bool C_TransJP::bLoadIntermediate(int32_t lDay, const std::string& sPath) {
     std::stable_sort(vRecords.begin(), vRecords.end(), [](const T_QSDRecord& a, const T_QSDRecord& b) {
         return a.wKind != b.wKind ? a.wKind < b.wKind : a.wCode < b.wCode;
     });
+    C_StockLinePace tPace(55);
     for (const T_QSDRecord& r : vRecords) {
         if (r.wKind == 2 && !g_bTeleStockOption.load()) continue;
         std::string sCode;
@@ -122,6 +146,7 @@ bool C_TransJP::bLoadIntermediate(int32_t lDay, const std::string& sPath) {
             iBugOut(0, "此商品[%d][%d]無法判別[%s][%d]", r.wKind, r.wCode, kTransJpSource, 765);
             continue;
         }
+        tPace.vShow(sCode);
         T_Row row;
         row.sDate = sDate;
         row.nDay = static_cast<int16_t>(lDay);
@@ -178,7 +203,9 @@ bool C_TransJP::bWriteMIIDB() {
     vMessage("三大法人資料庫");
     db.iExec("BEGIN");
     bool bOk = true;
+    C_StockLinePace tPace(110);
     for (const T_Row& r : m_vRows) {
+        tPace.vShow(r.sStockId);
         s.bBindText(1, r.sDate);
         s.bBindText(2, r.sStockId);
         s.bBindDouble(3, r.dBuyQFII);
@@ -194,6 +221,7 @@ bool C_TransJP::bWriteMIIDB() {
     if (db.iLastErrorCode() != 0) bOk = false;
     db.vClose();
     if (m_pEnv) m_pEnv->vClearTeleLines();
+    vTeleStockMsgClear();
     iBugOut(0, "[三大法人]資料庫 MII.DB 轉檔結束");
     return bOk;
 }
@@ -204,11 +232,13 @@ bool C_TransJP::bWriteJPFiles() {
     const C_CommodityFilePath oPath("JP", ".JP");
     const int iCapacity = KIV::iRingCapacity("JP_HIS");
     bool bOk = true;
+    C_StockLinePace tPace(110);
     for (const T_Row& r : m_vRows) {
         if (r.sStockId.empty()) {
             iBugOut(0, "三大法人 轉jp檔 strStockId為空");
             continue;
         }
+        tPace.vShow(r.sStockId);
         const T_JP_DATA t{r.nDay, r.lFC, r.lIT, r.lDEALER};
         // JP\<code>.JP, the file the institutional charts read (a code text
         // alone names no year, so it gets the folder's extension).
@@ -230,6 +260,7 @@ bool C_TransJP::bWriteJPFiles() {
     }
     iBugOut(0, "三大法人指標轉檔結束");
     if (bOk && m_pEnv) m_pEnv->vClearTeleLines();
+    if (bOk) vTeleStockMsgClear();
     return bOk;
 }
 

@@ -5,6 +5,8 @@
 #include "convert/OtherItemsConvert.h"
 #include "convert/TransJP.h"
 #include "convert/TransLargeTrade.h"
+#include "display/TeleChannel.h"
+#include "download/TeleData.h"
 #include "history/TopJPDB.h"
 #include "platform/WinPath.h"
 
@@ -15,14 +17,46 @@ namespace {
 // The large-trader store is read and tidied only when it is there.
 bool bTopJPStoreExists() { return N_Platform::bPathExists(std::string(kTopJPFolder) + "\\" + kTopJPName); }
 
+// The program's surroundings for the institutional converters: their
+// message texts on the download screen; their clearing leaves the transfer
+// type ("三大法人") standing for the kind's next step.
+class C_InstitutionalEnv : public I_TeleConvertEnv {
+public:
+    void vCleanSubsFolder() override { r().vCleanSubsFolder(); }
+    void vUnpackPkz() override { r().vUnpackPkz(); }
+    void vUnpackPlz() override { r().vUnpackPlz(); }
+    bool bRunDownloadedProgram(const std::string& s) override { return r().bRunDownloadedProgram(s); }
+    void vConvertDropFolder() override { r().vConvertDropFolder(); }
+    bool bReloadIdTable() override { return r().bReloadIdTable(); }
+    void vReadIndexLastDay(int& n, int32_t& l) override { r().vReadIndexLastDay(n, l); }
+    bool bCheckAlarmHistoryUpdate(int n, int32_t l) override { return r().bCheckAlarmHistoryUpdate(n, l); }
+    void vRefreshAlarmSettings(const char* p) override { r().vRefreshAlarmSettings(p); }
+    void vAnnounce(const char* p) override { r().vAnnounce(p); }
+    void vTeleMessage(const std::string& s) override { r().vTeleMessage(s); }
+    void vTeleTransType(const std::string& s) override { r().vTeleTransType(s); }
+    void vClearTeleLines() override {
+        vTeleMessageClear();
+        vTeleStockMsgClear();
+    }
+    void vClearStartMark() override { r().vClearStartMark(); }
+
+private:
+    static I_TeleConvertEnv& r() { return rProgramTeleConvertEnv(); }
+};
+
+I_TeleConvertEnv* pInstitutionalEnv() {
+    static C_InstitutionalEnv s;
+    return &s;
+}
+
 }  // namespace
 
 int C_TransJPDownload::iConvertQsdDay(int32_t lDay, const std::string& sFolder) {
-    return bConvertJPDay(lDay, sFolder) ? 1 : 0;
+    return bConvertJPDay(lDay, sFolder, pInstitutionalEnv()) ? 1 : 0;
 }
 
 int C_TransJPDownload::iConvertQs1Day(int32_t lDay, const std::string& sFolder) {
-    C_TransJP o;
+    C_TransJP o(pInstitutionalEnv());
     const bool bOk = o.bConvertQS1(lDay, sFolder);
     o.vPruneMII();
     o.vUpdateDBInfo();
@@ -34,11 +68,11 @@ bool C_TransJPDownload::bConvertOtherDay(int32_t lDay, int iType, const std::str
 }
 // The kind deletes the day's files after a conversion that succeeded.
 bool C_TransJPDownload::bConvertFuturesJPDay(int32_t lDay, const std::string& sFolder) {
-    return vConvertFutureJPDay(lDay, false, sFolder);
+    return vConvertFutureJPDay(lDay, false, sFolder, pInstitutionalEnv());
 }
 
 int C_TransJPDownload::iConvertLargeTradeDay(int32_t lDay, const std::string& sFolder) {
-    return bConvertLargeTradeDay(lDay, "TLD", "TL_", false, sFolder) ? 1 : 0;
+    return bConvertLargeTradeDay(lDay, "TLD", "TL_", false, sFolder, pInstitutionalEnv()) ? 1 : 0;
 }
 
 void C_TransJPDownload::vDeleteOldLargeTrade() {

@@ -1,5 +1,7 @@
 #include "convert/TransLargeTrade.h"
 
+#include "display/TeleChannel.h"
+
 #include "download/TeleData.h"
 #include "download/TeleHistory.h"
 #include "foundation/BugOut.h"
@@ -158,6 +160,9 @@ bool bConvertLargeTradeFile(const std::string& sPath, int32_t lDay, I_TeleConver
                     wm.vClose();
                 }
             }
+            char sz[32];
+            std::snprintf(sz, sizeof sz, "%2X-%04X-%02X-%c", byRoute, wIndex, byMonth, byPutCall ? byPutCall : ' ');
+            vTeleStockMsg(sz);
         }
         db.bCommit();
     } catch (const std::exception&) {
@@ -170,6 +175,7 @@ bool bConvertLargeTradeFile(const std::string& sPath, int32_t lDay, I_TeleConver
     db.m_db.vClose();
     db.m_bOpen = false;
     if (pEnv) pEnv->vClearTeleLines();
+    vTeleStockMsgClear();
     iBugOut(0, "[三大法人][大額交易]中間檔[%s]轉檔完成", sPath.c_str());
     return true;
 }

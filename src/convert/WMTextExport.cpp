@@ -1,5 +1,6 @@
 #include "convert/WMTextExport.h"
 
+#include "convert/BarTextExport.h"
 #include "convert/TextExportFormat.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
@@ -46,6 +47,7 @@ bool bExportWMAll(int iDay, int iKind, const std::vector<T_ExportCommodity>& vLi
     const std::string sName = sRocDateDigits(iDay) + (bWeek ? "W" : "Ms") + (iKind == 0 ? "M" : pszLetter) + ".TXT";
     const std::string sPath = sTxtFilePath(bWeek ? "WEEK" : "MIN", sName);
     iBugOut(0, bWeek ? "[轉換成文字檔→週線資料][%s]" : "[轉換成文字檔→月線資料][%s]", sPath.c_str());
+    vShowExportStatus(sName);
     std::string s = sRocDate(iDay) + "\n代碼   股            名       收          開          高          低          量\n";
     for (const T_ExportCommodity& c : vList) vWriteWMBarLine(c, s, iDay, bWeek);
     return bWriteCrLfFile(sPath, s);
@@ -56,6 +58,7 @@ bool bExportWMAll(int iDay, int iKind, const std::vector<T_ExportCommodity>& vLi
 void vWriteWMBarLine(const T_ExportCommodity& c, std::string& sOut, int iDay, bool bWeek) {
     std::vector<KIV::WMRecord> v;
     if (!bReadWM(c, bWeek, v)) return;
+    vShowExportStatus(c.sName);
     vAppendF(sOut, "%-6s %-16s  ", c.sCode.c_str(), c.sName.c_str());
     for (const KIV::WMRecord& r : v)
         if (r.m_sFirstDay <= iDay && iDay <= r.m_sEndDay) vAppendWMValues(sOut, r);
@@ -69,9 +72,11 @@ bool bExportWMBarsOne(int iFrom, const T_ExportCommodity& c, int iTo, bool bWeek
     const std::string sName = sStem + (bWeek ? "_W" : "_Ms") + pszLetter + ".TXT";
     const std::string sPath = sTxtFilePath(bWeek ? "WEEK" : "MONTH", sName);
     iBugOut(0, "[轉換成文字檔→%s線資料][%s]", bWeek ? "週" : "月", sPath.c_str());
+    vShowExportStatus(sName);
     std::string s;
     vAppendF(s, "%-6s %-6s\n", c.sCode.c_str(), c.sName.c_str());
     s += " 日  期        收          開          高          低          量\n";
+    if (!c.sName.empty()) vShowExportStatus("週月線:" + c.sName);
     std::vector<KIV::WMRecord> v;
     bReadWM(c, bWeek, v);
     for (const KIV::WMRecord& r : v) {

@@ -222,6 +222,17 @@ int32_t lSmallerNonZero(int32_t a, int32_t b) {
 
 }  // namespace
 
+bool bDayHistoryTail(const std::string& sCode, int& iCount, int32_t& lDay) {
+    if (sCode.empty()) return false;
+    KIV::DayHisFile day(true);
+    day.m_bExistingOnly = true;
+    int iDay = 0;
+    if (!day.bOpen(sCode.c_str()) || day.m_iRecordCount <= 0 || !bLastKey(day, iDay)) return false;
+    iCount = day.m_iRecordCount;
+    lDay = iDay;
+    return true;
+}
+
 int32_t lLastDataDay(const std::string& sCode) {
     // The futures series by their keys; any other code names its own files
     // (an index code such as "1000" too), and a code without them gives 0.

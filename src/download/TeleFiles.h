@@ -55,3 +55,6 @@ void vEnsureDividendStore();
 // futures series, any other text a stock or index code. For "1000" the
 // broker store's last day of 2002 and 2303 counts too (HIS\BROKER\StkVol.DB).
 int32_t lLastDataDay(const std::string& sCode);
+// The record count and the day of the last record of the code's day
+// history; false, both left as they are, when it has no record.
+bool bDayHistoryTail(const std::string& sCode, int& iCount, int32_t& lDay);

@@ -135,12 +135,7 @@ public:
     }
     void vConvertDropFolder() override { rDropFolderConversion().bConvertDropFolder(); }
     bool bReloadIdTable() override { return bLoadIDUno("iduno.stk"); }
-    void vReadIndexLastDay(int& iCount, int32_t& lDay) override {
-        const int32_t l = lLastDataDay("1000");
-        if (l <= 0) return;
-        iCount = 1;
-        lDay = l;
-    }
+    void vReadIndexLastDay(int& iCount, int32_t& lDay) override { bDayHistoryTail("1000", iCount, lDay); }
     bool bCheckAlarmHistoryUpdate(int iCount, int32_t lDay) override {
         return rAlarmHistory().bCheckAlarmHistoryUpdate(iCount, lDay);
     }

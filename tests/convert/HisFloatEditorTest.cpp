@@ -171,7 +171,7 @@ TEST_F(HisFloatEditSave, OnlyChangedMinutesAreWrittenAtTheirKeys) {
 }
 
 // Keys on the day and minute pages: a typed close lands in the record at
-// the cursor and marks it; on a LAN client nothing changes.
+// the cursor and marks it, on a LAN client too.
 TEST(HisFloatEditPages, TypedCellsAndTheLanClient) {
     struct {
         const char* pszName;
@@ -180,10 +180,10 @@ TEST(HisFloatEditPages, TypedCellsAndTheLanClient) {
         bool bChanged;
     } aCases[] = {
         {"day close", false, false, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, true},
-        {"day on a LAN client", false, true, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, false},
+        {"day on a LAN client", false, true, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, true},
         {"day empty Enter", false, false, {KEY_RIGHT, '4', KEY_BACKSPACE, KEY_ENTER, KEY_ESC}, false},
         {"minute close", true, false, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, true},
-        {"minute on a LAN client", true, true, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, false},
+        {"minute on a LAN client", true, true, {KEY_RIGHT, '4', '.', '5', KEY_ENTER, KEY_ESC}, true},
     };
     for (const auto& c : aCases) {
         g_tLan.bNetware = c.bLan;

@@ -2,6 +2,7 @@
 #include "support/FakeRecordKernel.h"
 
 #include "convert/TickTextExport.h"
+#include "convert/BarTextExport.h"
 
 #include "kernel/Tick.h"
 #include "platform/WinPath.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +115,26 @@ TEST_F(TickTextExportTest, NoTicksStillGivesTheHeadingAndBadCodesNoFile) {
               sReadTicks(".\\TXT\\TICK\\2330_T.TXT"));
     EXPECT_FALSE(bWriteStockTicks("..\\2330", "x", tick));
     EXPECT_FALSE(bWriteFutureTicks("a\\b", "x", 2, tick));
+}
+
+// The status box shows the file name, and for a stock's ticks "即時:" and
+// its name once they are written.
+TEST_F(TickTextExportTest, TheStatusBoxShowsTheFileAndTheName) {
+    std::vector<std::string> vShown;
+    vSetExportStatus([&vShown](const char* psz) { vShown.push_back(psz); });
+    struct T_Reset {
+        ~T_Reset() { vSetExportStatus(nullptr); }
+    } tReset;
+    N_ApKernel::C_Tick tick;
+    tick.vAttach(&m_oKernel, tTickKey(3001), nullptr);
+    ASSERT_TRUE(bWriteStockTicks("03001P  ", "權證甲", tick));
+    EXPECT_EQ(vShown, (std::vector<std::string>{"03001P_T.TXT", "即時:權證甲"}));
+    vShown.clear();
+    N_ApKernel::C_Tick fut;
+    fut.vAttach(&m_oKernel, tTickKey(7000), nullptr);
+    ASSERT_TRUE(bWriteFutureTicks("TXF1  ", "台指期", 0, fut));
+    EXPECT_EQ(vShown, (std::vector<std::string>{"TXF1_T.TXT"}));
+    std::filesystem::remove(N_Platform::sNativePath(".\\TXF1_T.TXT"));
 }
 
 }  // namespace

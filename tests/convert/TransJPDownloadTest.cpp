@@ -7,6 +7,9 @@
 #include "history/TopJPDB.h"
 
 #include "decode/StockNameLookup.h"
+#include "display/TeleChannel.h"
+#include "foundation/Channel.h"
+#include "platform/Clock.h"
 #include "decode/StockNameTable.h"
 #include "download/ChipKinds.h"
 #include "download/FileArrReader.h"
@@ -26,7 +29,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +181,94 @@ TEST_F(TransJPDownload, TheTradeDatePastItsCloseIsServedAfterTheHistorysDays) {
     EXPECT_EQ(h.vStock(static_cast<int>(it - u.vStocks().begin())).back().lForeign, +v2330[0].lForeign);
     EXPECT_EQ(iTradeDay, +v2330[1].sDate);
     EXPECT_EQ(iTradeDay, tKind.lLastConvertedDay());
+}
+
+// The download screen follows the institutional converters: each one's
+// title on the message line ("讀取中間檔...", "三大法人資料庫", "三大法人指標",
+// "期貨交易", "選擇權交易", "大額交易") and the stock line with what it
+// converts (stock codes, futures products, large-trade contracts as
+// route-index-month-put/call), cleared after each, the transfer type left.
+TEST_F(TransJPDownload, TheDownloadScreenShowsEachConvertersProgress) {
+    // A clock that moves a second at every look: every stock text is due.
+    class C_Stepping : public N_Platform::I_Clock {
+    public:
+        uint32_t dwTickCount() override { return m_dw += 1000; }
+        N_Platform::T_LocalTime tLocalTime() override { return {}; }
+        int64_t llUnixTime() override { return 1700000000; }
+        uint32_t m_dw = 1000;
+    } tClock;
+    N_Platform::vSetClock(&tClock);
+    struct T_Restore {
+        ~T_Restore() {
+            N_Platform::vSetClock(nullptr);
+            vSetTeleLines(nullptr);
+            vResetTeleState();
+        }
+    } tRestore;
+    vResetTeleState();
+    class C_Lines : public I_TeleLines {
+    public:
+        void vShowMessage(const std::string& s) override { v.push_back("msg " + s); }
+        void vClearMessage() override { v.push_back("msg -"); }
+        void vShowTransType(const std::string& s) override { v.push_back("type " + s); }
+        void vClearTransType() override { v.push_back("type -"); }
+        void vShowStock(const std::string& s) override { v.push_back("stock " + s); }
+        void vClearStock() override { v.push_back("stock -"); }
+        std::vector<std::string> v;
+    } tLines;
+    vSetTeleLines(&tLines);
+    N_System::N_Channel::C_Channel tListener;
+    ASSERT_GE(tListener.iOpenListener(kTeleChannelName), 0);
+    auto drain = [&] {
+        while (tListener.bHasMessage()) {
+            vOnTeleChannelText(reinterpret_cast<const char*>(tListener.pFrontData()));
+            tListener.vPopFront();
+        }
+    };
+    const N_QuoteServer::C_Universe& u = m_market.rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, 7, 20451, 30);
+    const N_QuoteServer::C_InstitutionalHistory h(u, 7, maker.vTradingDays(), 20);
+    const int32_t lDay = maker.vTradingDays().back();
+    vWriteFile(sTeleDayText(lDay) + ".QSD", h.vQsdFile(lDay, false));
+    const std::string sFoq = h.sFoqFile(lDay);
+    vWriteFile(sTeleDayText(lDay) + ".FOQ", std::vector<uint8_t>(sFoq.begin(), sFoq.end()));
+    vWriteFile(sTeleDayText(lDay) + ".TLD", N_QuoteServer::vZipOneEntry(sTeleDayText(lDay) + ".TL_", h.sTlFile(lDay)));
+    const struct {
+        const char* pszStep;
+        std::function<bool()> fnRun;
+        std::vector<std::string> vTitles;
+        std::function<bool(const std::string&)> fnStock;
+    } aSteps[] = {
+        {"institutional indicators", [&] { return m_tConversion.iConvertQsdDay(lDay, "") == 1; },
+         {"讀取中間檔...", "三大法人資料庫", "三大法人指標"}, [](const std::string& s) { return s == "2330"; }},
+        {"futures institutional", [&] { return m_tConversion.bConvertFuturesJPDay(lDay, ""); }, {"期貨交易", "選擇權交易"},
+         [](const std::string& s) { return !s.empty() && s.find('-') == std::string::npos; }},
+        {"large traders", [&] { return m_tConversion.iConvertLargeTradeDay(lDay, "") == 1; }, {"大額交易"},
+         [](const std::string& s) {
+             unsigned a = 0, b = 0, c = 0;
+             char d = 0;
+             return s.size() == 12 && std::sscanf(s.c_str(), "%2X-%4X-%2X-%c", &a, &b, &c, &d) == 4;
+         }},
+    };
+    for (const auto& t : aSteps) {
+        SCOPED_TRACE(t.pszStep);
+        tLines.v.clear();
+        ASSERT_TRUE(t.fnRun());
+        drain();
+        const std::vector<std::string>& v = tLines.v;
+        size_t iAt = 0;
+        for (const std::string& sTitle : t.vTitles) {
+            const auto it = std::find(v.begin() + static_cast<std::ptrdiff_t>(iAt), v.end(), "msg " + sTitle);
+            ASSERT_NE(it, v.end()) << sTitle << " in order";
+            iAt = static_cast<size_t>(it - v.begin());
+        }
+        EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const std::string& s) {
+            return s.rfind("stock ", 0) == 0 && s != "stock -" && t.fnStock(s.substr(6));
+        })) << "a stock line of the step";
+        ASSERT_FALSE(v.empty());
+        EXPECT_TRUE(std::find(v.begin(), v.end(), "stock -") != v.end()) << "the stock line cleared";
+        EXPECT_TRUE(std::find(v.begin(), v.end(), "type -") == v.end()) << "the transfer type stands";
+    }
 }
 
 }  // namespace

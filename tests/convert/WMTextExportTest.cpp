@@ -1,5 +1,6 @@
 // The week and month bar text files, byte for byte.
 #include "convert/WMTextExport.h"
+#include "convert/BarTextExport.h"
 
 #include "history/HisKinds.h"
 #include "platform/WinPath.h"
@@ -107,6 +108,23 @@ TEST_F(WMTextExportTest, KindsWithoutWeekFilesAndBadCodesWriteNothing) {
     // A representative without a file exports nothing.
     EXPECT_EQ(0, iExportWeekBarsRange(tListed("4000", "櫃買"), 19724, 19790, 1, {}));
     EXPECT_FALSE(bExistsWM(".\\TXT\\WEEK"));
+}
+
+// The status box follows each export: the file name, then the commodity
+// ("週月線:" and its name for one commodity's file, its name for each line
+// of a day's file).
+TEST_F(WMTextExportTest, TheStatusBoxShowsTheFileAndTheCommodities) {
+    std::vector<std::string> vShown;
+    vSetExportStatus([&vShown](const char* psz) { vShown.push_back(psz); });
+    struct T_Reset {
+        ~T_Reset() { vSetExportStatus(nullptr); }
+    } tReset;
+    ASSERT_TRUE(bExportWMBarsOne(19724, tListed("2330", "台積電"), 19790, false));
+    EXPECT_EQ(vShown, (std::vector<std::string>{"2330_MsD.TXT", "週月線:台積電"}));
+    vShown.clear();
+    const std::vector<T_ExportCommodity> v{tListed("1000", "加權指數"), tListed("2330", "台積電")};
+    EXPECT_EQ(0, iExportMonthBarsRange(tListed("1000", "加權指數"), 19740, 19740, 0, v));
+    EXPECT_EQ(vShown, (std::vector<std::string>{"1130131MsM.TXT", "加權指數", "台積電"}));
 }
 
 }  // namespace

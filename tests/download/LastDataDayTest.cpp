@@ -1,6 +1,7 @@
 // The last data day of a reference commodity: the smaller of its day and
 // five-minute histories' last days, the futures series by their keys, and
 // the broker store's day for the weighted index.
+#include "download/TeleData.h"
 #include "download/TeleFiles.h"
 
 #include "support/TeleTestSupport.h"
@@ -109,6 +110,37 @@ TEST_F(LastDataDay, TheWeightedIndexAlsoTakesTheBrokerStoresDay) {
     ASSERT_EQ(sqlite3_exec(db, "delete from StkVol where StockId<>'2330';", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     EXPECT_EQ(lLastDataDay("1000"), 19727);
+}
+
+// The alarm check after a conversion takes the weighted index's day
+// history as it stands: its record count and its last record's day, whatever
+// its minute history holds; nothing changes without a day record.
+TEST_F(LastDataDay, TheAlarmCheckTakesTheIndexDayHistorysCountAndLastDay) {
+    const struct {
+        const char* pszName;
+        std::vector<int16_t> vDays;
+        bool bDayFile;
+        std::vector<int32_t> vMinutes;
+        int iCount;
+        int32_t lDay;
+    } aCases[] = {
+        {"both histories to the same day", {19725, 19726, 19727}, true, {19727 * 1440 + 810}, 3, 19727},
+        {"the minute history a day behind", {19725, 19726, 19727}, true, {19726 * 1440 + 810}, 3, 19727},
+        {"no minute history", {19726, 19727}, true, {}, 2, 19727},
+        {"an empty day history", {}, true, {19727 * 1440 + 810}, -1, -1},
+        {"no day history", {}, false, {}, -1, -1},
+    };
+    for (const auto& t : aCases) {
+        SCOPED_TRACE(t.pszName);
+        std::filesystem::remove_all(sAt("HIS"));
+        if (t.bDayFile) vDayFile("1000", t.vDays);
+        if (!t.vMinutes.empty()) vMinFile("1000", t.vMinutes);
+        int iCount = -1;
+        int32_t lDay = -1;
+        rProgramTeleConvertEnv().vReadIndexLastDay(iCount, lDay);
+        EXPECT_EQ(iCount, t.iCount);
+        EXPECT_EQ(lDay, t.lDay);
+    }
 }
 
 }  // namespace

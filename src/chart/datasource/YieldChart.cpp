@@ -3,6 +3,7 @@
 // close (in the current year from the last four quarters' EPS).
 #include "chart/datasource/FundamentalCharts.h"
 
+#include "chart/framework/PeriodKeys.h"
 #include "chart/framework/TekDoc.h"
 #include "kernel/DivTranslate.h"
 #include "platform/Clock.h"
@@ -13,10 +14,7 @@
 using N_GUI::C_DivDB;
 using N_GUI::T_DivEvent;
 
-int iCurrentUtcYear() {
-    const int64_t llDays = N_Platform::llGetUnixTime() / 86400;
-    return static_cast<int>(static_cast<double>(llDays) / 365.25 + 1970);
-}
+int iCurrentUtcYear() { return N_Tek::tCivilOf(N_Platform::llGetUnixTime()).iYear; }
 
 C_DIVIDEND_YIELD::C_DIVIDEND_YIELD(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     : C_BAS_LINE_CHART(pDoc, rSection, new C_TABLE_ARGS(0, " MA", 2, {20, 60}), "殖利率", "YIELD", 2, false) {

@@ -4,17 +4,24 @@
 #include "chart/framework/TekChart.h"
 #include "chart/framework/TekDoc.h"
 #include "display/DrawApi.h"
+#include "display/KeyFilter.h"
 #include "display/TextFileViewer.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
+#include "foundation/KeyCode.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
+#include "gui/EditBox.h"
+#include "gui/GuiEvent.h"
+#include "gui/Lable.h"
+#include "gui/TextBase.h"
 #include "kernel/Commodity.h"
 #include "platform/Big5.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 // The box fill pattern of the drawing layer's title cells.
@@ -267,10 +274,58 @@ std::string sChartHelpFile(int iChartId) {
     return sHelpFile(sz);
 }
 
+namespace {
+constexpr int kUserChartId = 221;
+constexpr int kCodeNotPassed = 0xFF70;
+
+// The user chart's own help text over the whole screen: the title on the
+// top row, its definition file on the bottom row, the text between them
+// until ESC or the closing code; the screen is put back afterwards.
+void vShowUserChartHelp(C_TEKCHART& rChart, const std::string& sTitle) {
+    const int SW = iGetScreenWidth(), SH = iGetScreenHeight(), fs = iGetFontSize();
+    if (SW <= 0 || SH <= 2 * fs + 1) return;
+    std::vector<uint8_t> vSaved;
+    if (const int32_t n = lImageSize(0, 0, SW - 1, SH - 1); n > 0) {
+        vSaved.assign(static_cast<size_t>(n), 0);
+        vGetImage(0, 0, SW - 1, SH - 1, vSaved.data());
+    }
+    N_GUI::N_Controls::C_Lable oTitle, oFile;
+    for (N_GUI::N_Controls::C_Lable* p : {&oTitle, &oFile}) p->vSetFontSize(fs);
+    oTitle.vSetRect(0, 0, SW, fs);
+    oTitle.vSetText(sTitle);
+    oTitle.vSetTextColor(14);
+    oFile.vSetRect(0, SH - fs - 1, SW, fs);
+    oFile.vSetText(".\\" + rChart.sReadUserSetLabel());
+    oFile.vSetTextColor(15);
+    N_GUI::N_Controls::C_TextBox oText;
+    oText.vSetFontSize(fs);
+    oText.vSetRect(0, fs, SW, SH - 2 * fs - 1);
+    if (N_GUI::N_Controls::C_TextBase* t = oText.pText()) t->vSetText(rChart.sGetHelpText(), t->iFindStyle("document.default"));
+    oTitle.vDraw();
+    oFile.vDraw();
+    oText.vDraw();
+    for (;;) {
+        const int k = iWaitKey();
+        if (k == KEY_ESC || k == KEY_CLOSING) break;
+        if (k == kCodeNotPassed) continue;
+        N_GUI::T_GuiEvent ev;
+        ev.iKind = N_GUI::GUI_EVENT_KEY;
+        ev.iCode = k;
+        oText.vOnKey(&ev);
+        oText.vDraw();
+    }
+    if (!vSaved.empty()) vPutImage(0, 0, vSaved.data());
+}
+}  // namespace
+
 void C_TEKCHART_BOX::vShowHelp() {
     if (!m_pChart || m_pChart->iChartId() < 0) return;
     std::string sTitle = m_pChart->sGetName() + "指標說明";
     sTitle.resize(N_Platform::uBig5CutPos(sTitle, 79));
+    if (m_pChart->iChartId() == kUserChartId) {
+        vShowUserChartHelp(*m_pChart, sTitle);
+        return;
+    }
     C_TextFileViewer oViewer;
     if (oViewer.bSetup(sChartHelpFile(m_pChart->iChartId()), sTitle.c_str(), 0, 0, iGetMaxX(), iGetScreenHeight() - 1,
                        0, false))

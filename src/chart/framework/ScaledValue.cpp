@@ -29,7 +29,7 @@ void vToCommonScale(const T_ScaledValue& a, const T_ScaledValue& b, double& da, 
     }
 }
 
-T_ScaledValue& T_ScaledValue::oSetFrom(const T_ScaledValue& o) {
+T_ScaledValue T_ScaledValue::oSetFrom(const T_ScaledValue& o) {
     if (iScale == o.iScale) {
         fValue = o.fValue;
     } else if (iScale > o.iScale) {
@@ -37,7 +37,7 @@ T_ScaledValue& T_ScaledValue::oSetFrom(const T_ScaledValue& o) {
     } else {
         *this = o;
     }
-    return *this;
+    return oNormalized();
 }
 
 T_ScaledValue T_ScaledValue::oNormalized() const {

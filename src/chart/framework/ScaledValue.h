@@ -10,7 +10,8 @@ struct T_ScaledValue {
     float fValue = 0;
 
     // Keeps the larger of the two scales.
-    T_ScaledValue& oSetFrom(const T_ScaledValue& o);
+    // Takes the other value (see the .cpp) and returns a normalised copy.
+    T_ScaledValue oSetFrom(const T_ScaledValue& o);
     // A copy at scale 100 or above.
     T_ScaledValue oNormalized() const;
 

@@ -113,12 +113,13 @@ public:
         if (iKey == KEY_BACKSPACE) {
             if (r < 0) return 0;
             if (uLen == 1) {
-                // The class defaults of the row: its line's colour and period, or the long period.
+                // A line row takes its line's default colour and period; the
+                // long period of group 0 becomes 12, that of group 1 52.
                 if (r < 2) {
                     m_pArgs->vSetColour(r, m_pArgs->iDefaultColour(r));
                     m_pArgs->vSetPeriod(r, m_pArgs->iDefaultPeriod(r));
                 } else {
-                    m_pArgs->vSetExtra(r - 2, m_pArgs->iDefaultExtra(r - 2));
+                    m_pArgs->vSetExtra(r - 2, r == 2 ? 12 : 52);
                 }
                 pszEntry[0] = 0;
             } else if (uLen > 1) {

@@ -35,7 +35,11 @@ bool C_MirrorKCHART::bOpenSetup(const T_Rect& rRect) { return bRunPriceSetup(rRe
 
 void C_MirrorKCHART::vDrawLines() {
     vDrawMirrorCandles();
-    if (m_iSeriesCount > 0) C_TEKCHART::vDrawLines();
+    // The averages as the K chart draws them (broken at the ex-right bars
+    // of an unadjusted day, week or month document), whatever "MA顯示" says.
+    if (m_iSeriesCount > 0 && m_pSeries)
+        for (int n = std::min(m_iSeriesCount, m_pArgs ? m_pArgs->iGetLineCount() : m_iSeriesCount) - 1; n >= 0; --n)
+            iDrawPriceSeries(m_pSeries[n], iGetLineColour(n), iGetLineKind(n), iGetLineWidth(n));
     // The marks' rows come through the mirrored mapping: the buy marks hang
     // from the top of the candles, the sell marks rise from their bottom.
     if (pMarks() && m_iViewFirst < m_iViewEnd) pMarks()->vDraw(*this);

@@ -68,7 +68,11 @@ void C_PRICE_OVERLAY::vDrawLinesByExRight(bool bLastFirst) {
 }
 
 void C_PRICE_OVERLAY::vDrawAverages(int iFirstSeries, int iCount) {
-    for (int n = std::min(iFirstSeries + iCount, m_iSeriesCount) - 1; n >= iFirstSeries; --n) vDrawOneLine(n);
+    // As the K chart draws them: broken at the ex-right bars of an
+    // unadjusted day, week or month document.
+    if (!m_pSeries) return;
+    for (int n = std::min(iFirstSeries + iCount, m_iSeriesCount) - 1; n >= iFirstSeries; --n)
+        iDrawPriceSeries(m_pSeries[n], iGetLineColour(n), iGetLineKind(n), iGetLineWidth(n));
 }
 
 // ---- BAR -------------------------------------------------------------------

@@ -301,6 +301,10 @@ C_GOLDFINGURE::C_GOLDFINGURE(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     m_vsLabels = vDragonLabels(*m_pArgs);
 }
 
+void C_DOUBLEFLYINGDRAGON::vGetCursorValue(int iRecord, int, T_ScaledValue& rValue) {
+    C_PRICE_INDEXED_CHART::vGetCursorValue(iRecord, 1, rValue);
+}
+
 C_GOLDFINGURE::~C_GOLDFINGURE() = default;
 
 bool C_GOLDFINGURE::bOpenSetup(const T_Rect& rRect) {

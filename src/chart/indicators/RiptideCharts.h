@@ -72,6 +72,8 @@ public:
     void vCalcScale(int iWidth, int iHeight) override;
     void vCompute(int iFirst) override;
     void vDrawLines() override;
+    // The cursor bar's high, whatever the cursor position selects.
+    void vGetCursorValue(int iRecord, int iMode, T_ScaledValue& rValue) override;
     const char* pszClassName() const override { return "C_DOUBLEFLYINGDRAGON"; }
     const std::vector<float>& rSeries(int n) const { return m_pSeries[n]; }
     C_BuySellMarks* pMarks() const { return m_pMarks.get(); }

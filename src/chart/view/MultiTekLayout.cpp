@@ -378,7 +378,8 @@ int iMultiTekMain(C_SHUTTLE& rNavigator) {
         for (;;) {
             pLayout->bLoad(sTaskFile("multitek.ini"));
             iResult = pLayout->iRun(rNavigator);
-            pLayout->bSave();
+            // The program leaving writes no layout on its way out.
+            if (!bProgramLeaving()) pLayout->bSave();
             if (iResult != 174) break;
         }
     } catch (const std::exception& e) {

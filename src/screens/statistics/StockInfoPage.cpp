@@ -8,6 +8,7 @@
 #include "foundation/LittleEndian.h"
 #include "foundation/SmallHelpers.h"
 #include "history/RingFile.h"
+#include "lists/StockChooser.h"
 #include "lists/StockListHolder.h"
 #include "shell/ScreenCodes.h"
 
@@ -227,6 +228,7 @@ void C_StockInfoPage::vDrawTitle() {
     vSetFillStyle(1, kInfoHeader);
     vDrawBar(0, 0, 4 * iFont, 24);
     vTextOut(0, 0, m_tShown.sGetName(), 14);
+    vDrawStockTitleBox(m_tShown);
 }
 
 namespace {
@@ -339,6 +341,7 @@ void C_StockInfoPage::vDrawPage() {
     vDrawBar(0, 0, W - 1, 24);
     vTextOut(W / 2 - 150, 0, "融資融券‧集保‧外資─綜合顯示", 14);
     vTextOut(0, 0, m_tCommodity.sGetName(), 14);
+    vDrawStockTitleBox(m_tCommodity);
     // Missing reference files leave the range unset: the panels show day 0's.
     int32_t a = m_iStart, b = m_iEnd;
     if (bGetReferenceRange(a, b)) m_iEnd = b;
@@ -416,7 +419,10 @@ int C_StockInfoPage::iRun() {
             m_bRedraw = false;
         }
         m_rHost.vUpdateFrame(false);
-        m_bTitleBox = false;
+        if (m_bTitleBox) {
+            vDrawStockTitleBox(m_tShown);
+            m_bTitleBox = false;
+        }
         m_rHost.vShowNextPopups();
         const int iKey = m_rHost.iReadKey();
         const int iJump = m_rHost.iTakePopupJump();

@@ -376,7 +376,7 @@ TEST_F(FundamentalChartsTest, TheEstimateIsCappedAtEightyPercentOfTheEarnings) {
     }
 }
 
-TEST_F(FundamentalChartsTest, TheCurrentYearIsTheUtcYearByDaysOver36525) {
+TEST_F(FundamentalChartsTest, TheCurrentYearIsTheUtcCalendarYear) {
     struct {
         int64_t llNow;
         int iYear;
@@ -385,6 +385,10 @@ TEST_F(FundamentalChartsTest, TheCurrentYearIsTheUtcYearByDaysOver36525) {
         // 07:00 on 1 January in Taipei is still 31 December in UTC.
         {llUtc(2023, 12, 31, 23), 2023},
         {llUtc(2025, 1, 2, 12), 2025},
+        // The first hour of a year whose day count over 365.25 falls short of it.
+        {llUtc(2027, 1, 1, 0), 2027},
+        {llUtc(2024, 1, 1, 0), 2024},
+        {llUtc(2026, 12, 31, 23), 2026},
     };
     for (const auto& c : a) {
         C_FixedClock o(c.llNow);

@@ -628,6 +628,66 @@ TEST_F(ChartManagerTest, HelpPageOfTheChartId) {
     }
 }
 
+// C_F1 on a box of the user chart (221): its own help text, not a page of
+// the help folder, between its title on the top row and its definition file
+// on the bottom row, over the whole screen; page keys go to the text, and
+// ESC puts the screen back as it was.
+TEST_F(ChartManagerTest, TheUserChartsHelpIsItsOwnText) {
+    class C_UserChart : public C_TestChart {
+    public:
+        C_UserChart(C_TEK_DOC* p, const T_IniSectionRef& r) : C_TestChart(p, r, nullptr, 1) {
+            m_iChartId = 221;
+            m_sName = "USERTWO";
+            m_sHelpText = "MY OWN HELP TEXT\r\nSECOND LINE";
+        }
+        std::string sReadUserSetLabel() override { return "USER\\MY.FML"; }
+    };
+    // Every presented surface is kept.
+    class C_ShotHost : public guitest::C_ScriptedHost {
+    public:
+        explicit C_ShotHost(C_DDrawScreen* p) : m_pScreen(p) {}
+        void vFlushScreen() override { m_vShots.push_back(m_pScreen->m_vOffScreen); }
+        void vFlushScreenLocked() override { m_vShots.push_back(m_pScreen->m_vOffScreen); }
+        C_DDrawScreen* m_pScreen;
+        std::vector<std::vector<uint8_t>> m_vShots;
+    };
+    m_pHost.reset();
+    auto pHost = std::make_unique<C_ShotHost>(m_pScreen);
+    C_ShotHost& rHost = *pHost;
+    m_pHost = std::move(pHost);
+    C_IniRef oRef{nullptr};
+    const T_IniSectionRef tSection(oRef, "日  線~help");
+    C_TEKCHART_BOX oBox;
+    oBox.pSetChart(std::make_unique<C_UserChart>(&m_oDoc, tSection));
+    vClear(3);
+    const std::vector<uint8_t> vBefore = vSurface();
+    T_InputEvent ev;
+    while (pInputQueue(0)->bPop(ev)) {
+    }
+    for (int k : {130, 0xFF70, 27, int('X')}) m_pHost->vPost(k);
+    oBox.vShowHelp();
+    ASSERT_TRUE(pInputQueue(0)->bPop(ev)) << "the key after ESC is left";
+    EXPECT_EQ(ev.wCode, 'X');
+    EXPECT_EQ(vSurface(), vBefore) << "the screen is put back";
+    // Somewhere on rows [y0, y1) of a shown surface, in the colour.
+    const int SW = m_pScreen->m_nWidth, SH = m_pScreen->m_nHeight, fs = iGetFontSize();
+    auto shown = [&](const std::string& sText, int y0, int y1, int iColour) {
+        const std::vector<uint8_t> vNow = vSurface();
+        bool b = false;
+        for (const auto& v : rHost.m_vShots) {
+            m_pScreen->m_vOffScreen = v;
+            for (int y = y0; y < y1 && !b; ++y)
+                for (int x = 0; x < 8 && !b; ++x) b = sReadText(x, y, SW / 8 - 1, fs, iColour).find(sText) != std::string::npos;
+        }
+        m_pScreen->m_vOffScreen = vNow;
+        return b;
+    };
+    ASSERT_FALSE(rHost.m_vShots.empty());
+    EXPECT_TRUE(shown("USERTWO指標說明", 0, fs, 14)) << "the title on the top row";
+    EXPECT_TRUE(shown("MY OWN HELP TEXT", fs, fs + 3 * fs, 15)) << "the help text below it";
+    EXPECT_TRUE(shown(".\\USER\\MY.FML", SH - fs - 1, SH, 15)) << "the definition file on the bottom row";
+}
+
 TEST_F(ChartManagerTest, TvModeMovesEveryViewportFortyPixelsDown) {
     vDropScreen();
     vMakeFullScreen("640x480");

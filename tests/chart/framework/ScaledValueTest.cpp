@@ -110,6 +110,26 @@ namespace {
 struct T_SetFromCase {
     T_ScaledValue tTarget, tOther, tExpected;
 };
+// The value set takes the other's; what it returns is that value normalised
+// (a scale below 100 raised to 100).
+TEST(ScaledValue, SetFromReturnsTheNormalisedValue) {
+    const struct {
+        T_ScaledValue tTarget, tOther, tSet, tReturned;
+    } a[] = {
+        {{10, 0}, {10, 2}, {10, 2}, {100, 20}},
+        {{100, 0}, {10, 3}, {100, 30}, {100, 30}},
+        {{1000, 0}, {100, 1.5f}, {1000, 15}, {1000, 15}},
+    };
+    for (const auto& c : a) {
+        T_ScaledValue t = c.tTarget;
+        const T_ScaledValue r = t.oSetFrom(c.tOther);
+        EXPECT_EQ(t.iScale, c.tSet.iScale);
+        EXPECT_EQ(t.fValue, c.tSet.fValue);
+        EXPECT_EQ(r.iScale, c.tReturned.iScale);
+        EXPECT_EQ(r.fValue, c.tReturned.fValue);
+    }
+}
+
 TEST(ScaledValue, SetFromAndNormalizedExamples) {
     const T_SetFromCase aSet[] = {
         {{1000, 0}, {100, 1.5f}, {1000, 15}},

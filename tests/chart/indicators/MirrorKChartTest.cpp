@@ -76,7 +76,9 @@ TEST_F(MirrorK, ASpanOfZeroMapsToTheMiddle) {
 }
 
 TEST_F(MirrorK, ARisingCandleIsASolidCyanBodyHangingFromItsOpen) {
-    vBar(10.5f, 10.5f, 12, 9);
+    // The averages' stroke over the last bar (at the mean close, 10.17)
+    // passes above the middle of its body.
+    vBar(9.5f, 10.5f, 12, 9);
     vBar(11, 10, 11.5f, 9.5f);  // close 11 over open 10
     vBar(10, 11, 11.5f, 9.5f);  // a fall: red and hollow
     C_MirrorKCHART c(&m_oDoc, m_tSection);

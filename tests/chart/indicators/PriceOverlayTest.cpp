@@ -5,16 +5,20 @@
 // inside the previous block and the SHORT line; the bar chart without close
 // ticks at a pitch of one pixel.
 #include "chart/indicators/PriceOverlayCharts.h"
+#include "chart/indicators/MirrorKChart.h"
 
 #include "support/IndicatorFixture.h"
 #include "support/ChartTestScreen.h"
 #include "support/FakeTekDoc.h"
 
+#include "chart/framework/ChartArgs.h"
 #include "chart/framework/SeriesAverages.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -189,6 +193,56 @@ TEST_F(Overlay, BarChartWithoutCloseTicksAtOnePixel) {
     vDraw(b, 0, 30);
     const int w = (kAreaW - 1) / 30;
     EXPECT_GT(iCountArea(w / 2 + 1, b.iValueToYRounded(10), w - 1, b.iValueToYRounded(10), 15), 0) << "the close tick";
+}
+
+// The average lines of the mirror K, bar and tower charts over a close of
+// 100 that an ex-rights day halves at bar 20, drawn as a 1-bar line: day,
+// week and month documents break the line there unless they show adjusted
+// prices, as the K chart does; other kinds draw one polyline.
+TEST_F(Overlay, AverageLinesBreakAtTheExRightBarAsTheKChartDoes) {
+    using T_Make = std::function<std::unique_ptr<C_PRICE_INDEXED_CHART>(C_TEK_DOC*, const T_IniSectionRef&)>;
+    const struct {
+        const char* pszName;
+        T_Make fnMake;
+    } aCharts[] = {
+        {"鏡射K", [](C_TEK_DOC* p, const T_IniSectionRef& r) { return std::make_unique<C_MirrorKCHART>(p, r); }},
+        {"BAR", [](C_TEK_DOC* p, const T_IniSectionRef& r) { return std::make_unique<C_BAR_CHART>(p, r); }},
+        {"寶塔", [](C_TEK_DOC* p, const T_IniSectionRef& r) { return std::make_unique<C_TOWER>(p, r); }},
+    };
+    const struct {
+        const char* pszKind;
+        int iKind;
+        bool bAdjusted, bJoined;
+    } aKinds[] = {{"day", 0, false, false},      {"week", 1, false, false},   {"month", 2, false, false},
+                  {"day adjusted", 0, true, true}, {"minutes", 3, false, true}};
+    for (int i = 0; i < 40; ++i) {
+        const float f = i < 20 ? 100.0f : 50.0f;
+        vBar(f, f, f, f);
+    }
+    m_oDoc.m_iEventBar = 20;
+    constexpr int kLine = 13;
+    for (const auto& c : aCharts) {
+        for (const auto& k : aKinds) {
+            SCOPED_TRACE(testing::Message() << c.pszName << ", " << k.pszKind);
+            m_oDoc.m_iKind = k.iKind;
+            m_oDoc.m_bShowAdjusted = k.bAdjusted ? 1 : 0;
+            m_oDoc.m_vShown = k.bAdjusted ? m_oDoc.m_vRecords : std::vector<T_GRID_REC>{};
+            bIniSetValue(C_IniKey(m_tSection, sChartArgsKey(c.pszName).c_str()), "$ 1 1 13 0 1");
+            std::unique_ptr<C_PRICE_INDEXED_CHART> p = c.fnMake(&m_oDoc, m_tSection);
+            bIniSetValue(C_IniKey(m_tSection, sChartArgsKey(c.pszName).c_str()), nullptr);
+            ASSERT_EQ(p->iGetLineColour(0), kLine);
+            p->vSetViewRange(0, 40);
+            vDraw(*p, 0, 40);
+            ASSERT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, kLine), 100) << "the line";
+            const int iPitch = p->iPitch();
+            ASSERT_GT(iPitch, 2);
+            // Between the centres of bars 19 and 20, well inside the drop.
+            const int xLeft = 3 + 19 * iPitch, xRight = 3 + 20 * iPitch;
+            const int y100 = p->iValueToYRounded(100), y50 = p->iValueToYRounded(50);
+            const int n = iCountArea(xLeft + 1, std::min(y100, y50) + 3, xRight - 1, std::max(y100, y50) - 3, kLine);
+            EXPECT_EQ(n > 0, k.bJoined) << n << " pixels across the drop";
+        }
+    }
 }
 
 }  // namespace

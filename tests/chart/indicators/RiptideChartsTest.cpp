@@ -255,6 +255,24 @@ TEST_F(Dragons, BandsByTheLineCountAndTheRangeHoldsTheDragons) {
     EXPECT_LE(c.tMin().fValue, c.rSeries(2)[45]) << "the long dragon lags far below the candles";
 }
 
+// The double dragon's cursor value is the bar's high whatever the cursor
+// position (high, low, open, close) asks, the last record's beyond the end.
+TEST_F(Dragons, TheDoubleDragonsCursorValueIsTheHigh) {
+    for (int i = 0; i < 30; ++i) m_oDoc.m_vRecords.push_back(tBar(86400 * (20000 + i) + 43200, 12, 11, 15.0f + i, 9));
+    C_DOUBLEFLYINGDRAGON c(&m_oDoc, m_tSection);
+    c.vCompute(0);
+    c.vRecalcRange(0, 30);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
+    for (int iMode : {1, 2, 3, 4}) {
+        for (const auto& [iRecord, fHigh] : {std::pair{10, 25.0f}, std::pair{40, 44.0f}}) {
+            SCOPED_TRACE(testing::Message() << "mode " << iMode << ", record " << iRecord);
+            T_ScaledValue v{100, 0};
+            c.vGetCursorValue(iRecord, iMode, v);
+            EXPECT_FLOAT_EQ(v.fValue, fHigh);
+        }
+    }
+}
+
 TEST_F(Dragons, GoldenFingerLinesAndItsOwnRange) {
     m_oDoc.m_vRecords = vFixtureBars();
     C_GOLDFINGURE c(&m_oDoc, m_tSection);

@@ -25,6 +25,8 @@
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
 
+#include "shell/ExitCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -337,6 +339,22 @@ TEST_F(MultiTekLayout, TheClosingCodeLeavesWithTheCurrentPanesNavigator) {
     const std::string s = sReadLayout();
     EXPECT_NE(s.find("CZID1=" + sKeyText(2330) + "\r\n"), std::string::npos) << s;
     EXPECT_NE(s.find("CZID2=" + sKeyText(2317) + "\r\n"), std::string::npos) << s;
+}
+
+// The screen writes its layout when it is left, unless the program is
+// leaving.
+TEST_F(MultiTekLayout, TheLayoutIsWrittenUnlessTheProgramIsLeaving) {
+    for (bool bLeaving : {false, true}) {
+        SCOPED_TRACE(bLeaving);
+        std::filesystem::remove(sLayoutFile());
+        vKeys({KEY_ESC});
+        g_bExitAll = bLeaving;
+        iMultiTekMain(m_oNavigator);
+        g_bExitAll = false;
+        vDestroyIniKeeper();  // what the keeper holds goes to its file
+        vCreateIniKeeper();
+        EXPECT_EQ(std::filesystem::exists(sLayoutFile()), !bLeaving);
+    }
 }
 
 // A caller whose commodity does not resolve (a typed code no table has):

@@ -400,6 +400,25 @@ TEST_F(StockInfoPageTest, RefusedDuringTradingDrawsTheLatestDayAgain) {
     EXPECT_EQ(130, page.rValues().alOi[0]);
 }
 
+// The stock title box at the bottom right holds the shown stock's code, as
+// the tick screens show it.
+TEST_F(StockInfoPageTest, TheTitleBoxShowsTheStocksCode) {
+    // Somewhere in the title box's row, in colour 15.
+    auto boxed = [&](const std::string& sCode) {
+        const int F = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
+        for (int y = H - F - 1; y < H - 1; ++y)
+            for (int dx = 0; dx < 8; ++dx)
+                if (sReadText(W - 7 * (F / 2) - 1 + dx - 8, y, 10, F, 15).find(sCode) != std::string::npos) return true;
+        return false;
+    };
+    C_StockInfoPage page(m_host);
+    ASSERT_TRUE(page.bInit(tStock(0, "2330")));
+    m_host.m_qKeys = {KEY_ESC};
+    EXPECT_EQ(145, page.iRun());
+    EXPECT_TRUE(boxed("2330"));
+    EXPECT_FALSE(boxed("1101"));
+}
+
 TEST_F(StockInfoPageTest, SnapshotOfTheLatestDay) {
     C_StockInfoPage page(m_host);
     ASSERT_TRUE(page.bInit(tStock(0, "2330")));
