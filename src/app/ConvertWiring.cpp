@@ -1,6 +1,8 @@
 #include "app/ConvertWiring.h"
 
+#include "convert/BarTextExport.h"
 #include "convert/PQConvert.h"
+#include "convert/TextExportEntry.h"
 #include "convert/TransIMD.h"
 #include "convert/TransNationalIndex.h"
 #include "download/TeleServices.h"
@@ -34,6 +36,8 @@ public:
 }  // namespace
 
 void vInstallConvertWiring() {
+    // The text exports show each file and commodity in the status box.
+    N_TextExport::vSetExportStatus([](const char* psz) { N_TextExport::vShowTextExportStatus(psz); });
     static C_NationIndexService s_tNationIndex;
     vSetNationIndexConverter(&s_tNationIndex);
     vSetNationalIndexConversion(&s_tNationIndex);

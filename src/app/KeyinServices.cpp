@@ -8,11 +8,13 @@
 #include "feed/NameID.h"
 #include "foundation/BugOut.h"
 #include "frame/KeyinID.h"
+#include "gui/HelpWindow.h"
 #include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
 #include "kernel/CommodityLocator.h"
 #include "kernel/TARNKernel.h"
 #include "lists/TypedCodeLookup.h"
+#include "screens/quote/ReadWriteScreen.h"
 #include "shell/AppAccessors.h"
 #include "shell/MappingTable.h"
 
@@ -116,9 +118,35 @@ public:
 private:
 };
 
+// The quote menu of the help window (the tick screens' stock information
+// panel): categories and codes over the stock name table, and the chosen
+// quote type kept in the calling window's quote-screen record.
+class C_ProgramQuoteMenuServices : public N_GUI::I_QuoteMenuServices {
+public:
+    int32_t iFindCategoryByCode(const std::string& sCode) override { return ::iFindCategoryByCode(sCode.c_str()); }
+    bool bListedIndexExists() override { return pGetStockNameTable() != nullptr; }
+    bool bFindCommodityByCode(const std::string& sCode, T_CommodityLocator& tOut) override {
+        return lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), tOut) >= 0;
+    }
+    bool bListedNameTableExists() override { return pGetStockNameTable() != nullptr; }
+    void vStoreQuoteType(int32_t iType, int32_t iCategory) override {
+        C_ReadWrite_SCREEN rw;
+        if (!rw.bReadSetting()) rw.vReset();
+        rw.vSetQuoType(static_cast<uint32_t>(iType));
+        rw.vSetHandle(iCategory);
+        if (!rw.bSaveSetting()) iBugOut(0, "[quote menu] %s not saved", C_ReadWrite_SCREEN::kFileName);
+    }
+};
+
 }  // namespace
+
+N_GUI::I_QuoteMenuServices& rProgramQuoteMenuServices() {
+    static C_ProgramQuoteMenuServices s_quoteMenu;
+    return s_quoteMenu;
+}
 
 void vInstallKeyinServices() {
     static C_ProgramKeyinServices s_services;
     N_Frame::vSetKeyinServices(&s_services);
+    N_GUI::vSetQuoteMenuServices(&rProgramQuoteMenuServices());
 }

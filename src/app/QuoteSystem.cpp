@@ -16,6 +16,8 @@
 #include "decode/MarketStats.h"
 #include "download/OptionConvert.h"
 #include "decode/LegacyPackets.h"
+#include "kernel/CommodityLocator.h"
+#include "feed/RequestPackets.h"
 #include "decode/TradeDate.h"
 #include "decode/OldKindCount.h"
 #include "decode/TypeUnoKernel.h"
@@ -256,6 +258,15 @@ void vInstallSessionProgramHooks() {
     h.fnLoginEnded = [] { vEraseStatusBoxes(vLoginStatusTexts()); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
     h.fnCheckNewlyTraded = [] { vCheckNewlyTraded(); };
+    // A tick held back for a commodity without its current status yet: that
+    // status is asked for.
+    h.fnRequestMissingStatus = [] {
+        uint16_t wKind = 0, wCode = 0;
+        if (!bTakeHeldBackTick(wKind, wCode)) return;
+        T_CommodityLocator t;
+        t.vSetKindCode(wKind, wCode);
+        N_Feed::vReqCurStatus(t);
+    };
     h.fnBumpUpdateCounters = [] { vBumpUpdateCounters(); };
     // The station numbers a new session gave reach outside programs.
     h.fnWriteDataFeedInfo = [] { vWriteDataFeedInfo(); };

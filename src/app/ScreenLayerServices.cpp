@@ -10,6 +10,7 @@
 #include "display/TextFileViewer.h"
 #include "display/TextOut.h"
 #include "feed/ControlTexts.h"
+#include "feed/NetwareManager.h"
 #include "frame/MenuEngine.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/HelpMessageDialog.h"
@@ -34,10 +35,6 @@
 #include <algorithm>
 
 namespace {
-
-void vTraceOnce(std::atomic<bool>& b, const char* pszWhat) {
-    if (!b.exchange(true)) iBugOut(0, "[程式初始化] not built yet: %s", pszWhat);
-}
 
 I_SessionLink& rSession() { return *rShell().pSession; }
 
@@ -130,7 +127,10 @@ std::string C_AppKeyFilterHooks::sDrawConnectionStatus() {
 
 void C_AppKeyFilterHooks::vRedrawConnectionStatus() { vDrawConnectionStatus(nullptr); }
 void C_AppKeyFilterHooks::vRestoreStatusScreen() { ::vRestoreStatusScreen(); }
-void C_AppKeyFilterHooks::vAppendServerNodeList(std::string&) { vTraceOnce(m_bNodesTraced, "LAN server node list"); }
+// A LAN data server's status screen also lists its clients.
+void C_AppKeyFilterHooks::vAppendServerNodeList(std::string& sText) {
+    if (bIsNetServer()) sText += rNetwareManager().sNodeListText();
+}
 
 std::string C_AppDisplayFacts::sVersionText() { return "TWQ V6.37"; }
 bool C_AppDisplayFacts::bLanEdition() { return g_tLan.bNetware; }

@@ -46,9 +46,6 @@ public:
     void vRedrawConnectionStatus() override;
     void vRestoreStatusScreen() override;
     void vAppendServerNodeList(std::string& sText) override;
-
-private:
-    std::atomic<bool> m_bNodesTraced{false};
 };
 
 class C_AppDisplayFacts : public I_DisplayServices {

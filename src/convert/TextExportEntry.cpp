@@ -35,10 +35,7 @@ T_TextExportHooks& rHooks() {
 
 void vEntryStatus(const std::string& sText) {
     iBugOut(0, "[TextExport] %s", sText.c_str());
-    if (rHooks().fnStatus)
-        rHooks().fnStatus(sFitStatusText(sText));
-    else
-        vShowStatusBox(sFitStatusText(sText));
+    vShowTextExportStatus(sText);
 }
 
 void vEntryError(const std::string& sText) {
@@ -177,6 +174,13 @@ void vRunUserList(int iItem, int& iFrom, int& iTo) {
 constexpr int kSelector[] = {0, 0, 1, 8, 7, 2, 4};
 
 }  // namespace
+
+void vShowTextExportStatus(const std::string& sText) {
+    if (rHooks().fnStatus)
+        rHooks().fnStatus(sFitStatusText(sText));
+    else
+        vShowStatusBox(sFitStatusText(sText));
+}
 
 void vSetTextExportHooks(T_TextExportHooks tHooks) { rHooks() = std::move(tHooks); }
 

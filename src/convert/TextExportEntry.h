@@ -31,6 +31,8 @@ std::string sUserListFileName(int iList);
 T_ExportCommodity tExportCommodityOf(C_Commodity& rCommodity, int iKind);
 // Makes a status text fit the 20-byte status box, cut on a Big5 character.
 std::string sFitStatusText(const std::string& sText);
+// A text in the status box, fitted (through the hooks' status when set).
+void vShowTextExportStatus(const std::string& sText);
 
 // The seams of the dialogue (null or empty restores the program's own):
 // the commodity chooser of a kind (the chosen code, empty when none), the

@@ -140,9 +140,9 @@ public:
         return rAlarmHistory().bCheckAlarmHistoryUpdate(iCount, lDay);
     }
     void vRefreshAlarmSettings(const char* pszText) override { rBackgroundKernels().vRefreshAlarmSettings(pszText); }
+    // A LAN data server tells its clients (a text of its own, over the relay).
     void vAnnounce(const char* pszName) override {
-        if (rLanRole().bIsDataServer())
-            iBugOut(0, "[Download] LAN announcement %s not sent: the relay of named commands is not there", pszName);
+        if (rLanRole().bIsDataServer()) N_Feed::vBroadcastLanText({pszName});
     }
     void vTeleMessage(const std::string& sText) override { ::vTeleMessage(sText); }
     void vTeleTransType(const std::string& sText) override { ::vTeleTransType(sText); }

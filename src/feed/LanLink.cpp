@@ -208,6 +208,7 @@ void vStartLanRelays() {
     t.bNotSendOcs = g_tConfig.bNotSendOcs;
     t.bNotSendGf = g_tConfig.bNotSendGf;
     t.bNotSendStockFu = g_tConfig.bNotSendStockFu;
+    t.fnFuturesHeader = bGetFuturesHeader;
     iBugOut(0, "DS丟複合包速度 %d/%dms", g_tConfig.iDscpPacket, g_tConfig.iDscpSecond);
     if (bIpx()) {
         // A compound packet must fit the adapter's datagram with its record frame.

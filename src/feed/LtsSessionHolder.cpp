@@ -1,4 +1,5 @@
 #include "feed/LtsSessionHolder.h"
+#include "feed/LanLink.h"
 
 #include "feed/NetwareManager.h"
 
@@ -200,17 +201,20 @@ class C_SessionRequests : public I_RequestServices {
 public:
     bool bLanClient() override { return bHookLanClient(); }
     bool bLanDataServer() override { return bHookLanDataServer(); }
-    void vSendThroughRelay(const uint8_t*, int iLength) override {
-        iBugOut(0, "[LTS] %d bytes for the data server: no LAN relay in this program", iLength);
-    }
-    void vBroadcastToClients(const uint8_t*, int) override {}
+    // A client's request to its data server, the data server's texts to its
+    // clients: both over the node's relay (IPX when it is on, else UDP).
+    void vSendThroughRelay(const uint8_t* p, int iLength) override { vLAN_SendPacket(iLength, p); }
+    void vBroadcastToClients(const uint8_t* p, int iLength) override { vLAN_SendPacket(iLength, p); }
     void vSendLoginLogout(bool bLogin) override {
         if (!g_pLtsSession) return;
         C_LtsSession& s = g_pLtsSession->rSession();
         if (bLogin) s.vSendLogin();
         else s.vSendLoginLogout(0);
     }
-    void vLanRegister(bool) override { vSendLanRegister(); }
+    void vLanRegister(bool bLogin) override {
+        if (bLogin) vSendLanRegister();
+        else rNetwareManager().vSendLogoutRequest(rNetwareManager().sNodeId());
+    }
 };
 
 C_TsSessionLink g_link;

@@ -22,6 +22,36 @@ uint16_t wRelaySubCode(const uint8_t* p, int n) { return n >= 3 ? static_cast<ui
 
 bool bRelayOptionSubCode(uint16_t w) { return (w >= 2309 && w <= 2313) || (w >= 2315 && w <= 2321); }
 
+bool bGetFuturesHeader(const uint8_t* p, int n, uint8_t& byKind, int& iCode) {
+    // A header shorter than its layout is no futures header (nothing read past the packet).
+    if (!p || n < 7) return false;
+    const uint16_t c = wRelaySubCode(p, n);
+    const int m = n - 3;
+    int iExpected = -1;
+    switch (c) {
+    case 309: case 2309: iExpected = 20; break;
+    case 11: iExpected = 42; break;
+    case 52: iExpected = 7; break;
+    case 310: case 2310: iExpected = 34; break;
+    case 311: case 312: case 2311: case 2312: iExpected = 48; break;
+    case 313: case 318: case 2313: case 2318: iExpected = 28; break;
+    case 315: case 2315: iExpected = 40; break;
+    case 316: case 2316: iExpected = 29; break;
+    case 317: iExpected = 42; break;
+    case 2317: iExpected = 47; break;
+    default: break;
+    }
+    const bool bLayoutB = (c >= 321 && c <= 327) || (c >= 2319 && c <= 2321) || (iExpected >= 0 && m != iExpected);
+    if (bLayoutB) {
+        byKind = p[6];
+        iCode = p[4] | (p[5] << 8);
+    } else {
+        byKind = static_cast<uint8_t>(p[3] | 0x80);
+        iCode = p[4];
+    }
+    return true;
+}
+
 bool bRelayExcluded(const T_RelayFilters& t, const uint8_t* p, int n) {
     if (!p || n <= 0) return true;
     const uint8_t c = p[0];

@@ -18,6 +18,9 @@ struct T_RelayFilters {
     // The futures header of a '|' or '*' packet: kind and contract code.
     std::function<bool(const uint8_t*, int, uint8_t&, int&)> fnFuturesHeader;
 };
+// The kind and contract code in the header of a '|' or '*' packet (by its
+// sub-code, bytes 1-2, and its length); false for a packet too short for one.
+bool bGetFuturesHeader(const uint8_t* p, int iLength, uint8_t& byKind, int& iCode);
 // True when a filter setting keeps the packet from the clients.
 bool bRelayExcluded(const T_RelayFilters& t, const uint8_t* p, int iLength);
 // The pieces of the filter the IPX relay judges itself: the tick window

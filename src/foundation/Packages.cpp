@@ -411,8 +411,10 @@ bool bInstallNewVersion(const std::string& sText) {
             return false;
         }
     } else {
-        // The PAK format needs its outside unpacker; here a configured helper.
+        // The PAK format needs its outside unpacker, a program of another
+        // platform: on Linux a new version comes as the signed .PKZ zip.
         if (g_sPakHelper.empty() || !bFileExists(g_sPakHelper)) {
+            iBugOut(0, "[Package] %s: a .PAK package has no unpacker on Linux; new versions come as .PKZ", file.c_str());
             g_pUi->vErrorBox(0, "解壓縮執行檔不存在 !!");
             N_Platform::vSleep(2000);
             return false;

@@ -2,6 +2,7 @@
 
 #include "foundation/BugOut.h"
 #include "foundation/Singleton.h"
+#include "kernel/CommodityPush.h"
 #include "kernel/DIRode.h"
 #include "kernel/TEKDivTranslate.h"
 
@@ -111,10 +112,8 @@ public:
         return pHub() && pHub()->bCheckCurNotify(b, k, iCounter);
     }
     int32_t eGetRegistMode(const T_StockInfoKeys& k) override { return pHub() ? pHub()->eGetRegistMode(k) : -1; }
-    bool bRegisterCommodityPush(const T_StockInfoKeys&) override {
-        if (!m_bPushTraced.exchange(true)) iBugOut(0, "[C_DIRode] 即時推播註冊尚未建立");
-        return false;
-    }
+    // One more user of the key in the push registry (its first subscribes it).
+    bool bRegisterCommodityPush(const T_StockInfoKeys& k) override { return ::bRegisterCommodityPush(k); }
 
 private:
     // Null once the hub is gone at process exit.
@@ -136,7 +135,6 @@ private:
         return false;
     }
     static T_RSVBar tBar(const N_ApKernel::T_PriceBar& b) { return {b.iTime, b.fHigh, b.fLow, b.fOpen, b.fClose}; }
-    std::atomic<bool> m_bPushTraced{false};
 };
 
 C_HubReader g_hubReader;

@@ -3,6 +3,7 @@
 #include "foundation/BugOut.h"
 #include "shell/AppAccessors.h"
 #include "shell/StockInfoPageState.h"
+#include "shell/SystemConfig.h"
 
 #include <atomic>
 
@@ -25,15 +26,10 @@ public:
     std::atomic<bool> m_bTraced{false};
 };
 
-class C_NoLanRole : public I_LanRole {
+// The node's role as the LAN settings give it (NETWARE, the data-server switch).
+class C_SettingsLanRole : public I_LanRole {
 public:
-    // Without the LAN start-up a LAN node is taken as a client: it then
-    // reads its node copy and relays nothing.
-    bool bIsDataServer() override {
-        vTraceOnce(m_bTraced, "LAN role");
-        return false;
-    }
-    std::atomic<bool> m_bTraced{false};
+    bool bIsDataServer() override { return bIsNetServer(); }
 };
 
 class C_NoBackgroundKernels : public I_BackgroundKernels {
@@ -59,7 +55,7 @@ public:
 };
 
 C_NoDownloadSchedule g_tNoSchedule;
-C_NoLanRole g_tNoLanRole;
+C_SettingsLanRole g_tSettingsLanRole;
 C_NoBackgroundKernels g_tNoKernels;
 C_NoShellDialogs g_tNoDialogs;
 
@@ -89,14 +85,13 @@ T& rOr(const std::atomic<T*>& p, T& rStandIn) {
 }  // namespace
 
 I_DownloadSchedule& rDownloadSchedule() { return rOr<I_DownloadSchedule>(g_pAutoTeleSchedule, g_tNoSchedule); }
-I_LanRole& rLanRole() { return rOr<I_LanRole>(g_pLanRole, g_tNoLanRole); }
+I_LanRole& rLanRole() { return rOr<I_LanRole>(g_pLanRole, g_tSettingsLanRole); }
 I_BackgroundKernels& rBackgroundKernels() { return rOr<I_BackgroundKernels>(g_pKernels, g_tNoKernels); }
 I_ShellDialogs& rShellDialogs() { return rOr<I_ShellDialogs>(g_pDialogs, g_tNoDialogs); }
 
 void vTraceMissingShellServices() {
     if (!g_pScreens) iBugOut(0, "[shell] no screen manager installed");
     if (!g_pAutoTeleSchedule) iBugOut(0, "[shell] no download schedule installed");
-    if (!g_pLanRole) iBugOut(0, "[shell] no LAN role installed");
     if (!g_pKernels) iBugOut(0, "[shell] no alarm or robot kernel installed");
     if (!g_pDialogs) iBugOut(0, "[shell] no dialogs installed");
     if (!bStatusTablesInstalled()) iBugOut(0, "[shell] no status or name tables installed");

@@ -3,6 +3,9 @@
 // converters, not their stand-ins.
 #include "app/ConvertWiring.h"
 
+#include "convert/BarTextExport.h"
+#include "convert/TextExportEntry.h"
+
 #include "download/NationIndexConvert.h"
 #include "download/TeleServices.h"
 #include "history/RingFile.h"
@@ -32,10 +35,30 @@ protected:
         vSetNationalIndexConversion(nullptr);
         vSetRawMaterialsConversion(nullptr);
         vSetPriceVolumeConversion(nullptr);
+        N_TextExport::vSetExportStatus(nullptr);
+        N_TextExport::vSetTextExportHooks({});
         C_TempDataRoot::TearDown();
     }
     N_ApKernel::T_ChipSources m_tSaved;
 };
+
+// A text export of every commodity shows its file, then each commodity's
+// name, in the status box as it goes.
+TEST_F(ConvertWiringTest, TextExportsShowTheirProgressInTheStatusBox) {
+    std::vector<std::string> vShown;
+    N_TextExport::T_TextExportHooks t;
+    t.fnStatus = [&](const std::string& s) { vShown.push_back(s); };
+    N_TextExport::vSetTextExportHooks(t);
+    vInstallConvertWiring();
+    N_TextExport::T_ExportCommodity a, b;
+    a.sCode = "2330";
+    a.sName = "TSMC";
+    b.sCode = "2317";
+    b.sName = "HONHAI";
+    const int iDay = 20500;
+    ASSERT_TRUE(N_TextExport::bExportDayBarsAll(iDay, 0, {a, b}));
+    EXPECT_EQ(vShown, (std::vector<std::string>{N_TextExport::sAllFileName(iDay, 0, false), "日線:TSMC", "日線:HONHAI"}));
+}
 
 TEST_F(ConvertWiringTest, ChipAnalysisReadsTheOtherDataRings) {
     const N_QuoteServer::C_Universe u(N_QuoteServer::E_Universe::kSmall, 7, 0);

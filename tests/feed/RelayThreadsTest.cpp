@@ -54,6 +54,61 @@ TEST(RelayFilters, EverySettingDropsItsPackets) {
     }
 }
 
+// The futures header the relay judges NOTSEND_STOCKFU by: layout A (kind
+// in byte 3 with bit 7 set, code in byte 4) unless the sub-code always uses
+// layout B or the packet's length is not the one its sub-code expects
+// (kind in byte 6, code in bytes 4-5).
+TEST(RelayFilters, TheFuturesHeaderFollowsTheSubCodeAndTheLength) {
+    auto vPacket = [](uint16_t wSub, int iLength, uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6) {
+        V v(size_t(iLength), 0);
+        v[0] = '|';
+        v[1] = uint8_t(wSub);
+        v[2] = uint8_t(wSub >> 8);
+        v[3] = b3;
+        v[4] = b4;
+        v[5] = b5;
+        v[6] = b6;
+        return v;
+    };
+    struct {
+        uint16_t wSub;
+        int iLength;
+        uint8_t b3, b4, b5, b6;
+        uint8_t byKind;
+        int iCode;
+    } aCases[] = {
+        {309, 23, 0x14, 12, 0, 0x55, 0x94, 12},    // the length 309 expects: A
+        {309, 24, 0x14, 12, 1, 0x94, 0x94, 268},   // another length: B
+        {2317, 50, 0x94, 5, 0, 0x11, 0x94, 5},     // 47 after the head: A
+        {322, 23, 0x14, 0x50, 0, 0x94, 0x94, 80},  // 321-327: always B
+        {2320, 51, 0x14, 7, 0, 0x21, 0x21, 7},     // 2319-2321: always B
+        {400, 9, 0x14, 83, 0, 0x00, 0x94, 83},     // a sub-code without a length: A
+    };
+    for (const auto& c : aCases) {
+        const V v = vPacket(c.wSub, c.iLength, c.b3, c.b4, c.b5, c.b6);
+        uint8_t byKind = 0;
+        int iCode = -1;
+        ASSERT_TRUE(bGetFuturesHeader(v.data(), int(v.size()), byKind, iCode)) << c.wSub;
+        EXPECT_EQ(byKind, c.byKind) << c.wSub << " " << c.iLength;
+        EXPECT_EQ(iCode, c.iCode) << c.wSub << " " << c.iLength;
+    }
+    uint8_t byKind = 0;
+    int iCode = 0;
+    const V vShort = {'|', 0x35, 0x01, 0x14, 1, 0};
+    EXPECT_FALSE(bGetFuturesHeader(vShort.data(), int(vShort.size()), byKind, iCode)) << "nothing read past the packet";
+
+    // The relay's filter with it: stock futures (kind 0x94, code outside
+    // 0-3, 9-11, 78-82) are dropped, index futures kept.
+    T_RelayFilters t;
+    t.bNotSendStockFu = true;
+    t.fnFuturesHeader = bGetFuturesHeader;
+    const V vStockFutures = vPacket(400, 9, 0x14, 30, 0, 0), vIndexFutures = vPacket(400, 9, 0x14, 1, 0, 0),
+            vOtherKind = vPacket(400, 9, 0x13, 30, 0, 0);
+    EXPECT_TRUE(bRelayExcluded(t, vStockFutures.data(), int(vStockFutures.size())));
+    EXPECT_FALSE(bRelayExcluded(t, vIndexFutures.data(), int(vIndexFutures.size())));
+    EXPECT_FALSE(bRelayExcluded(t, vOtherKind.data(), int(vOtherKind.size())));
+}
+
 TEST(UdpRelayProcess, HandsOverCompletedPacketsButTheOneBeingFilled) {
     N_System::N_Channel::C_Channel server, handed;
     server.iOpenBroadcaster(kServerSendPacketChannel);

@@ -1,4 +1,5 @@
 #include "kernel/CommodityPush.h"
+#include "kernel/DIRodeReader.h"
 
 #include "feed/RequestPackets.h"
 #include "foundation/Channel.h"
@@ -205,3 +206,18 @@ TEST_F(CommodityPush, ClearingForgetsEverythingAndSendsNothing) {
     EXPECT_EQ(v[0][1], '+');
     EXPECT_EQ(m_pRegistry->iActiveCount(kept), 1);
 }
+
+namespace {
+
+// A quote grid registers the rows it shows through the update hub's reader:
+// the key reaches the process's push registry (an empty key does not).
+TEST(CommodityPushThroughTheHub, TheHubReaderRegistersInThePushRegistry) {
+    vInitPushRegistry();
+    const T_StockInfoKeys k = tOld(4711);
+    EXPECT_TRUE(rDIRodeReader().bRegisterCommodityPush(k));
+    EXPECT_FALSE(rDIRodeReader().bRegisterCommodityPush(T_StockInfoKeys{}));
+    vUnregisterCommodityPush(k);
+    vExitPushRegistry();
+}
+
+}  // namespace
