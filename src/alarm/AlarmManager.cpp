@@ -78,6 +78,7 @@ bool C_AlarmManager::bAlarmManLoadSettings() {
     const E_AlarmSetRead e =
         eLoadUserAlarmSettings(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups, m_sDamagedCopy);
     m_bDamaged = e == E_AlarmSetRead::kDamaged;
+    m_bUnreadable = e == E_AlarmSetRead::kUnreadable;
     return e == E_AlarmSetRead::kRead;
 }
 

@@ -99,6 +99,9 @@ public:
     // over one: false then, the file as it was.
     bool bAlarmManSave();
     bool bAlarmManDamaged() const { return m_bDamaged; }
+    // ALARM.SET is there but cannot be read (a folder, no read right): what
+    // is changed this session is not saved over it.
+    bool bAlarmManUnreadable() const { return m_bUnreadable; }
     // The damaged file's copy, "" when none could be made.
     const std::string& sAlarmManDamagedCopy() const { return m_sDamagedCopy; }
     int32_t iAlarmManMessageTimer();
@@ -179,6 +182,7 @@ private:
     // The conditions ALARM.SET holds outside any group: kept for the save.
     T_AlarmGroupList m_vUnreadGroups;
     bool m_bDamaged = false;
+    bool m_bUnreadable = false;
     std::string m_sDamagedCopy;
     std::string m_sFolder = "..\\UserAlam\\";
     int32_t m_iTotal = 0;

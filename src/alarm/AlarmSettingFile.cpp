@@ -326,7 +326,9 @@ E_AlarmSetRead eLoadUserAlarmSettings(const std::string& sPath, int32_t& iMessag
     std::string sBytes;
     // A file there that cannot be read is left as it is: the writers of the
     // settings never save over it in this run.
-    if (sPath.empty() || eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return E_AlarmSetRead::kMissing;
+    if (sPath.empty()) return E_AlarmSetRead::kMissing;
+    if (const E_FileRead eFile = eReadWholeFile(sPath, sBytes); eFile != E_FileRead::kRead)
+        return bThereButUnread(eFile) ? E_AlarmSetRead::kUnreadable : E_AlarmSetRead::kMissing;
     if (bReadAlarmSettingBytes(sBytes, iMessageTimer, vGroups, pUnread)) return E_AlarmSetRead::kRead;
     sCopy = sKeepDamagedCopy(sPath, "讀取不完整");
     C_AlarmSettingXml x;

@@ -65,7 +65,8 @@ bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_A
 bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups,
                             const T_AlarmGroupList* pUnread = nullptr);
 // How the user's file read: whole, not there, or there but not whole.
-enum class E_AlarmSetRead { kRead, kMissing, kDamaged };
+// kUnreadable: there and not readable (a folder, no read right), left as it is.
+enum class E_AlarmSetRead { kRead, kMissing, kDamaged, kUnreadable };
 // The user's ALARM.SET as a session or the kernel reads it. A file that is
 // there but does not read whole is kept as "ALARM.SET.bad" byte for byte
 // (sCopy its path, "" when no copy could be made: then nothing may be saved

@@ -163,6 +163,7 @@ C_AlarmSetupDialog::~C_AlarmSetupDialog() = default;
 bool C_AlarmSetupDialog::bHasModel() const { return m_pSession && m_pSession->bValid(); }
 
 std::string C_AlarmSetupDialog::sDamagedMessage() const {
+    if (bHasModel() && (*m_pSession)->bAlarmManUnreadable()) return sUnreadableFileMessage("ALARM.SET");
     if (!bHasModel() || !(*m_pSession)->bAlarmManDamaged()) return "";
     const std::string& sCopy = (*m_pSession)->sAlarmManDamagedCopy();
     return sDamagedFileMessage("ALARM.SET", sCopy);

@@ -229,6 +229,11 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$lin
     esac
     start "$keys"
     wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
+    # The alarm manager, where the user changes what ALARM.SET holds, says it on its screen.
+    if [ "$f" = "$alarm" ] && [ "$damage" != cut ]; then
+      wait_for 60 traced "[Alarm] ALARM.SET 無法讀取，本次修改不會存檔" ||
+        fail "$name $damage: the alarm manager did not say the file cannot be read"
+    fi
     settle 3
     kill -0 "$program_pid" 2>/dev/null || fail "$name $damage: the program did not run on"
     stop "the start over $name $damage"
