@@ -30,10 +30,6 @@ std::string sDamagedFileMessage(const std::string& sPath, const std::string& sCo
     return sName + "原檔存成 " + sDamagedFileName(sCopy);
 }
 
-std::string sUnreadableFileMessage(const std::string& sPath) {
-    return sDamagedFileName(sPath) + " 無法讀取，本次修改不會存檔";
-}
-
 std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy) {
     if (sPath.empty() || !N_Platform::bPathExists(sPath)) return "";
     std::string sRaw;

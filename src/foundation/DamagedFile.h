@@ -26,6 +26,3 @@ std::string sDamagedFileName(const std::string& sPath);
 // ROBOT.DAT.bad", or ", 無法另存, 不寫入" when no copy could be made (sCopy
 // empty or "-").
 std::string sDamagedFileMessage(const std::string& sPath, const std::string& sCopy);
-// The message for a user file there that cannot be read (a folder, no read
-// right), said where the user changes what it holds: "NAME 無法讀取，本次修改不會存檔".
-std::string sUnreadableFileMessage(const std::string& sPath);

@@ -1,7 +1,7 @@
 #include "alarm/AlarmManager.h"
 
 #include "alarm/AlarmSettingFile.h"
-#include "foundation/DamagedFile.h"
+#include "foundation/WholeFile.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -395,19 +395,18 @@ TEST_F(AlarmManager, AnUnreadableFileIsKnownAndNeverSavedOver) {
     {
         T_AlarmManagerSession s(&m_kernel, &m_strategies);
         EXPECT_FALSE(s->bAlarmManLoadSettings());
-        EXPECT_TRUE(s->bAlarmManUnreadable());
+        EXPECT_EQ(s->eAlarmManFileRead(), E_FileRead::kNotRegular);
         EXPECT_FALSE(s->bAlarmManDamaged());
         s->iAlarmManAddGroup("新群組", 0);
         s.bSaveSequence();
     }
     EXPECT_TRUE(fs::is_directory(sNative(".\\UserAlam\\ALARM.SET")));
     EXPECT_TRUE(fs::is_empty(sNative(".\\UserAlam\\ALARM.SET")));
-    EXPECT_EQ(sUnreadableFileMessage(".\\UserAlam\\ALARM.SET"), "ALARM.SET 無法讀取，本次修改不會存檔");
     // Missing is not unreadable.
     fs::remove_all(sNative("UserAlam"));
     T_AlarmManagerSession s(&m_kernel, &m_strategies);
     EXPECT_FALSE(s->bAlarmManLoadSettings());
-    EXPECT_FALSE(s->bAlarmManUnreadable());
+    EXPECT_EQ(s->eAlarmManFileRead(), E_FileRead::kMissing);
 }
 
 TEST_F(AlarmManager, SessionCountAndTheSaveOrder) {

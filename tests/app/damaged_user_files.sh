@@ -231,7 +231,8 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$lin
     wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
     # The alarm manager, where the user changes what ALARM.SET holds, says it on its screen.
     if [ "$f" = "$alarm" ] && [ "$damage" != cut ]; then
-      wait_for 60 traced "[Alarm] ALARM.SET 無法讀取，本次修改不會存檔" ||
+      case $damage in folder) said="不是檔案" ;; *) said="無法讀取" ;; esac
+      wait_for 60 traced "[Alarm] ALARM.SET $said, 不寫入" ||
         fail "$name $damage: the alarm manager did not say the file cannot be read"
     fi
     settle 3
