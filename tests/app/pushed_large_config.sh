@@ -104,7 +104,8 @@ done
 stop_server
 { tr -d '\r' <"$work/user" | sed 's/$/\r/'; seq -f 'U%07g=V' 1 1000000 | sed 's/$/\r/'; } >"$data/CONFIG.DAT"
 start ""
-sleep 0.3
+# TERM as the start reads the file (over a second for a million keys).
+wait_for 60 traced "讀取單機Config[CONFIG.DAT]" || fail "the start did not read the 12 MB CONFIG.DAT"
 kill -TERM "$program_pid"
 ended_within 5 "$program_pid" || fail "twquote did not end within 5 s of TERM while reading a 12 MB CONFIG.DAT"
 program_pid=""
