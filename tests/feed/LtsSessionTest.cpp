@@ -134,6 +134,11 @@ TEST_F(C_SessionTest, ARefusedLoginFileIsSaidOnceAfterItsStatusText) {
                                                            std::string(" XNAME8.STK 未存入:磁碟空間不足\0", 32),
                                                            std::string(" xname8.stk OK.\0", 16),
                                                            std::string(" SKINDIDX.XML 未存入:磁碟空間不足\0", 34)}));
+    // In real time no status text follows: said at once, nothing kept for later.
+    vSetTSState(N_Feed::AP_STATUS_REAL_TIME);
+    vNotePushRefused("ATL\\RCMDSTK.TJG", E_PushRefusal::kTooLarge);
+    EXPECT_EQ(messages.vTake(), std::vector<std::string>{std::string(" ATL\\RCMDSTK.TJG 未存入:檔案過大\0", 33)});
+    EXPECT_TRUE(vTakePushRefusals().empty());
 }
 
 TEST_F(C_SessionTest, RequestForLoginIdIsAnsweredAndStillSeenByTheHandler) {
