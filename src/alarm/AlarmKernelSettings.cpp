@@ -118,7 +118,9 @@ bool C_AlarmKernelSettings::bLoadFile() {
     // aside as it was for the user.
     std::string sCopy;
     const E_AlarmSetRead e = eLoadUserAlarmSettings(m_sAlarmFolder + "ALARM.SET", iTimer, vGroups, nullptr, sCopy);
-    if (e == E_AlarmSetRead::kMissing || (e == E_AlarmSetRead::kDamaged && vGroups.empty())) return false;
+    if (e == E_AlarmSetRead::kMissing || e == E_AlarmSetRead::kUnreadable ||
+        (e == E_AlarmSetRead::kDamaged && vGroups.empty()))
+        return false;
     m_registry.vBeginLoad();
     for (T_AlarmGroup& g : vGroups) vAddGroup(g, g.Conditions);
     m_iMessageTimer = iTimer;

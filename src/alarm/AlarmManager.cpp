@@ -76,8 +76,10 @@ bool C_AlarmManager::bAlarmManLoadSettings() {
     m_vGroups.clear();
     m_vUnreadGroups.clear();
     const E_AlarmSetRead e =
-        eLoadUserAlarmSettings(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups, m_sDamagedCopy);
+        eLoadUserAlarmSettings(m_sFolder + "ALARM.SET", m_iMessageTimer, m_vGroups, &m_vUnreadGroups, m_sDamagedCopy,
+                               &m_eFileRead);
     m_bDamaged = e == E_AlarmSetRead::kDamaged;
+
     return e == E_AlarmSetRead::kRead;
 }
 

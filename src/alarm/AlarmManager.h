@@ -8,6 +8,7 @@
 // file another session replaced meanwhile.
 #include "alarm/AlarmSettings.h"
 #include "alarm/ConditionStateFile.h"
+#include "foundation/WholeFile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -99,6 +100,9 @@ public:
     // over one: false then, the file as it was.
     bool bAlarmManSave();
     bool bAlarmManDamaged() const { return m_bDamaged; }
+    // How ALARM.SET read at the last load: kNotRegular or kNotReadable when
+    // it is there but cannot be read (what is changed is not saved over it).
+    E_FileRead eAlarmManFileRead() const { return m_eFileRead; }
     // The damaged file's copy, "" when none could be made.
     const std::string& sAlarmManDamagedCopy() const { return m_sDamagedCopy; }
     int32_t iAlarmManMessageTimer();
@@ -179,6 +183,7 @@ private:
     // The conditions ALARM.SET holds outside any group: kept for the save.
     T_AlarmGroupList m_vUnreadGroups;
     bool m_bDamaged = false;
+    E_FileRead m_eFileRead = E_FileRead::kMissing;
     std::string m_sDamagedCopy;
     std::string m_sFolder = "..\\UserAlam\\";
     int32_t m_iTotal = 0;

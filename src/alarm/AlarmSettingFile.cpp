@@ -321,12 +321,16 @@ bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_A
 }
 
 E_AlarmSetRead eLoadUserAlarmSettings(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
-                                      T_AlarmGroupList* pUnread, std::string& sCopy) {
+                                      T_AlarmGroupList* pUnread, std::string& sCopy, E_FileRead* pFileRead) {
     sCopy.clear();
+    if (pFileRead) *pFileRead = E_FileRead::kMissing;
     std::string sBytes;
     // A file there that cannot be read is left as it is: the writers of the
     // settings never save over it in this run.
-    if (sPath.empty() || eReadWholeFile(sPath, sBytes) != E_FileRead::kRead) return E_AlarmSetRead::kMissing;
+    if (sPath.empty()) return E_AlarmSetRead::kMissing;
+    const E_FileRead eFile = eReadWholeFile(sPath, sBytes);
+    if (pFileRead) *pFileRead = eFile;
+    if (eFile != E_FileRead::kRead) return bThereButUnread(eFile) ? E_AlarmSetRead::kUnreadable : E_AlarmSetRead::kMissing;
     if (bReadAlarmSettingBytes(sBytes, iMessageTimer, vGroups, pUnread)) return E_AlarmSetRead::kRead;
     sCopy = sKeepDamagedCopy(sPath, "讀取不完整");
     C_AlarmSettingXml x;

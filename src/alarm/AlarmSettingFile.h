@@ -4,6 +4,7 @@
 // alarm/AlarmSetFormat.h). Every reader and writer of the file goes
 // through C_AlarmSettingXml and the two whole-file operations.
 #include "alarm/AlarmSettings.h"
+#include "foundation/WholeFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,13 +66,15 @@ bool bReadAlarmSettingFile(const std::string& sPath, int32_t& iMessageTimer, T_A
 bool bWriteAlarmSettingFile(const std::string& sPath, int32_t iMessageTimer, const T_AlarmGroupList& vGroups,
                             const T_AlarmGroupList* pUnread = nullptr);
 // How the user's file read: whole, not there, or there but not whole.
-enum class E_AlarmSetRead { kRead, kMissing, kDamaged };
+// kUnreadable: there and not readable (a folder, no read right), left as it is.
+enum class E_AlarmSetRead { kRead, kMissing, kDamaged, kUnreadable };
 // The user's ALARM.SET as a session or the kernel reads it. A file that is
 // there but does not read whole is kept as "ALARM.SET.bad" byte for byte
 // (sCopy its path, "" when no copy could be made: then nothing may be saved
 // over it), traced, and what of it still reads is appended.
+// pFileRead, when given, is how the file read (kUnreadable: which of the two).
 E_AlarmSetRead eLoadUserAlarmSettings(const std::string& sPath, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
-                                      T_AlarmGroupList* pUnread, std::string& sCopy);
+                                      T_AlarmGroupList* pUnread, std::string& sCopy, E_FileRead* pFileRead = nullptr);
 // The same over the file's bytes.
 bool bReadAlarmSettingBytes(const std::string& sBytes, int32_t& iMessageTimer, T_AlarmGroupList& vGroups,
                             T_AlarmGroupList* pUnread = nullptr);

@@ -14,6 +14,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
+#include "foundation/WholeFile.h"
 #include "foundation/DataSetTableBody.h"
 #include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
@@ -163,6 +164,8 @@ C_AlarmSetupDialog::~C_AlarmSetupDialog() = default;
 bool C_AlarmSetupDialog::bHasModel() const { return m_pSession && m_pSession->bValid(); }
 
 std::string C_AlarmSetupDialog::sDamagedMessage() const {
+    if (bHasModel() && bThereButUnread((*m_pSession)->eAlarmManFileRead()))
+        return sUnreadFileMessage("ALARM.SET", (*m_pSession)->eAlarmManFileRead());
     if (!bHasModel() || !(*m_pSession)->bAlarmManDamaged()) return "";
     const std::string& sCopy = (*m_pSession)->sAlarmManDamagedCopy();
     return sDamagedFileMessage("ALARM.SET", sCopy);

@@ -1,5 +1,8 @@
 #include "feed/PushRefusals.h"
 
+#include "feed/LtsSessionHolder.h"
+#include "feed/ServerEventLinks.h"
+#include "foundation/Channel.h"
 #include "platform/Big5.h"
 
 #include <mutex>
@@ -32,6 +35,15 @@ std::string sRefusalText(const T_Refusal& r) {
 }  // namespace
 
 void vNotePushRefused(const std::string& sName, E_PushRefusal eWhy) {
+    // In real time no log-in's status texts follow: said now.
+    if (iGetTSState() == N_Feed::AP_STATUS_REAL_TIME) {
+        const std::string s = sRefusalText({sName, eWhy});
+        N_System::N_Channel::C_Channel c;
+        c.iOpenBroadcaster("連線的訊息顯示");
+        c.iSend(s.c_str(), static_cast<int>(s.size()) + 1);
+        c.vClose();
+        return;
+    }
     std::lock_guard<std::mutex> hold(g_mxRefusals);
     const std::string sKey = sRefusalKey(sName);
     for (T_Refusal& r : g_vRefusals)

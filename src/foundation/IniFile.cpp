@@ -149,6 +149,14 @@ void C_IniFile::vRead() {
             size_t close = line.find(']', i + 1);
             section = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
             bInSection = true;
+            // A control byte in a header (a line end flipped into another
+            // byte): the save would write another section name than the
+            // user's, so the file is kept aside before that save.
+            size_t uEnd = line.size();
+            while (uEnd > i && line[uEnd - 1] == '\r') --uEnd;
+            if (std::any_of(line.begin() + static_cast<std::ptrdiff_t>(i), line.begin() + static_cast<std::ptrdiff_t>(uEnd),
+                            [](char c) { return bControl(c); }))
+                ++m_iUnreadLines;
             continue;
         }
         size_t eq = line.find('=', i);

@@ -1,6 +1,7 @@
 #include "alarm/AlarmManager.h"
 
 #include "alarm/AlarmSettingFile.h"
+#include "foundation/WholeFile.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
 #include "foundation/DataSetRow.h"
@@ -383,6 +384,29 @@ TEST_F(AlarmManager, ADamagedFileIsKeptAsideAndNeverSavedOverWithAnEmptyList) {
         ASSERT_EQ(s->iAlarmManGroupCount(), 1);
         EXPECT_EQ(s->sAlarmManGroupName(0), "新群組");
     }
+}
+
+// ALARM.SET there but not readable (here a folder in its place) is told
+// apart from a missing one: the manager knows it, so the dialog can say the
+// session's changes are not saved, and nothing is saved over it.
+TEST_F(AlarmManager, AnUnreadableFileIsKnownAndNeverSavedOver) {
+    fs::remove_all(sNative("UserAlam"));
+    fs::create_directories(sNative(".\\UserAlam\\ALARM.SET"));
+    {
+        T_AlarmManagerSession s(&m_kernel, &m_strategies);
+        EXPECT_FALSE(s->bAlarmManLoadSettings());
+        EXPECT_EQ(s->eAlarmManFileRead(), E_FileRead::kNotRegular);
+        EXPECT_FALSE(s->bAlarmManDamaged());
+        s->iAlarmManAddGroup("新群組", 0);
+        s.bSaveSequence();
+    }
+    EXPECT_TRUE(fs::is_directory(sNative(".\\UserAlam\\ALARM.SET")));
+    EXPECT_TRUE(fs::is_empty(sNative(".\\UserAlam\\ALARM.SET")));
+    // Missing is not unreadable.
+    fs::remove_all(sNative("UserAlam"));
+    T_AlarmManagerSession s(&m_kernel, &m_strategies);
+    EXPECT_FALSE(s->bAlarmManLoadSettings());
+    EXPECT_EQ(s->eAlarmManFileRead(), E_FileRead::kMissing);
 }
 
 TEST_F(AlarmManager, SessionCountAndTheSaveOrder) {

@@ -17,8 +17,9 @@
 # A_F10 and the potential-stock lists FS_ID.DAT on A_F4) in turn a folder, a
 # file without read rights and a file cut in half. For each the program runs
 # on and ends cleanly, the file is as it was (or its .bad is what was on
-# disk), and a trace line names it. Run as root every file reads, so the
-# unreadable column says skipped.
+# disk), and a trace line names it; as a folder (or unreadable) ALARM.SET is
+# named on the alarm manager and NQUOSCRN.SET on the quote main screen. Run
+# as root every file reads, so the unreadable column says skipped.
 set -euo pipefail
 bin=$1
 server=$2
@@ -229,6 +230,17 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$lin
     esac
     start "$keys"
     wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
+    # The screen where the user changes what the file holds says it: the
+    # alarm manager for ALARM.SET, the quote main screen for NQUOSCRN.SET.
+    case $damage in folder) said="不是檔案" ;; *) said="無法讀取" ;; esac
+    if [ "$f" = "$alarm" ] && [ "$damage" != cut ]; then
+      wait_for 60 traced "[Alarm] ALARM.SET $said, 不寫入" ||
+        fail "$name $damage: the alarm manager did not say the file cannot be read"
+    fi
+    if [ "$f" = "$screen" ] && [ "$damage" != cut ]; then
+      wait_for 60 traced "[iQuoteMain] NQUOSCRN.SET $said, 不寫入" ||
+        fail "$name $damage: the quote main screen did not say the file cannot be read"
+    fi
     settle 3
     kill -0 "$program_pid" 2>/dev/null || fail "$name $damage: the program did not run on"
     stop "the start over $name $damage"

@@ -5,9 +5,10 @@
 # for real time) comes within 5 s of its "#ALL FILES CHECKED", the user's
 # address and kept keys stay and the pushed keys are taken. A pushed
 # CONFIG.DAT past the bound a settings file has is refused before a byte of
-# it is written, and the login goes on to real time. A user's CONFIG.DAT of a
-# million keys (12 MB) is read at the start, and TERM while the program
-# reads it ends the program within 5 s.
+# it is written, and the login goes on to real time. A pushed TWQUOTE.LCK is
+# refused: a second start on the same data root still says the first runs.
+# A user's CONFIG.DAT of a million keys (12 MB) is read at the start, and
+# TERM while the program reads it ends the program within 5 s.
 set -euo pipefail
 bin=$1
 server=$2
@@ -69,12 +70,43 @@ stop "the push past the bound"
 [ "$(key IP_ADDR)" = "$address" ] || fail "IP_ADDR is $(key IP_ADDR) after the refused push"
 [ "$(key K0080000)" = V ] || fail "the user's keys are gone after the refused push"
 
-# 3. A user's CONFIG.DAT of a million keys: TERM while it is read ends the program.
+# 3. The lock file pushed: refused, and a second start on the same data root
+# still finds the first one running.
+printf '1\r\n' >"$work/push"
+serve_as() {
+  stop_server
+  rm -f "$work/server.log"
+  "$server" --address "$address" --scenario push-file --push-file "$work/push" --push-name "$1" \
+    >"$work/server.log" 2>&1 &
+  server_pid=$!
+  listening() { grep -q "^listening on" "$work/server.log" 2>/dev/null; }
+  wait_for 60 listening || fail "the test server did not start again on $address"
+}
+for name in TWQUOTE.LCK twquote.lck; do
+  serve_as "$name"
+  start ""
+  wait_for 120 checked || fail "the push of $name was not played"
+  wait_for 60 traced "refused [$name]: the program-start check's manifest, the data root's lock file" ||
+    fail "the push of $name was not refused"
+  [ "$(tr -d '\0\r\n ' <"$data/TWQUOTE.LCK")" = "$program_pid" ] || fail "the lock file no longer names the running program after the push of $name"
+  rm -f "$work/second.trace"
+  TWQUOTE_TRACE_FILE="$work/second.trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde2.sock" \
+    "$bin" --headless --data "$data" --keys "WAIT:1000,N" >"$work/second.out" 2>&1 &
+  second=$!
+  ended_within 60 "$second" || fail "the second start after the push of $name did not end on N"
+  iconv -f CP950 -t UTF-8 -c "$work/second.trace" | grep -qF "雲梭星已在此視窗中執行" ||
+    fail "the second start after the push of $name did not say the first one runs"
+  kill -0 "$program_pid" 2>/dev/null || fail "the first program ended after the push of $name"
+  stop "the push of $name"
+done
+
+# 4. A user's CONFIG.DAT of a million keys: TERM while it is read ends the program.
 stop_server
 { tr -d '\r' <"$work/user" | sed 's/$/\r/'; seq -f 'U%07g=V' 1 1000000 | sed 's/$/\r/'; } >"$data/CONFIG.DAT"
 start ""
-sleep 0.3
+# TERM as the start reads the file (over a second for a million keys).
+wait_for 60 traced "讀取單機Config[CONFIG.DAT]" || fail "the start did not read the 12 MB CONFIG.DAT"
 kill -TERM "$program_pid"
 ended_within 5 "$program_pid" || fail "twquote did not end within 5 s of TERM while reading a 12 MB CONFIG.DAT"
 program_pid=""
-echo "pushed large config: 80,000 keys merged with real time in time, the user's keys kept; a push past 4 MiB refused; TERM during a 12 MB read obeyed"
+echo "pushed large config: 80,000 keys merged with real time in time, the user's keys kept; a push past 4 MiB refused; TWQUOTE.LCK refused with the lock held; TERM during a 12 MB read obeyed"

@@ -1,4 +1,5 @@
 #include "SessionFixture.h"
+#include "feed/PushRefusals.h"
 #include "support/TraceCapture.h"
 
 #include <algorithm>
@@ -109,6 +110,35 @@ TEST_F(C_SessionTest, FileDoneTextsReportByStatus) {
     EXPECT_EQ(changed.vTake(),
               (std::vector<std::string>{std::string("GUESS.DAT\0", 10), std::string("C.DAT\0", 6)}));
     EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_DUMB);
+}
+
+// A login file the client refused to store (the disk's room) is said on the
+// status line once: after the server's status text for it, or, when the
+// server sends none, with the end of the login's files.
+TEST_F(C_SessionTest, ARefusedLoginFileIsSaidOnceAfterItsStatusText) {
+    C_Listen messages("連線的訊息顯示");
+    vSetTSState(N_Feed::AP_STATUS_DUMB);
+    vTakePushRefusals();
+    vNotePushRefused("XNAME8.STK", E_PushRefusal::kNoRoom);
+    vNotePushRefused("SKINDIDX.XML", E_PushRefusal::kNoRoom);
+    T_Packet v = oText("RF");
+    const std::string sName = "xname8.stk";
+    std::copy(sName.begin(), sName.end(), v.begin() + 3);
+    v[3 + sName.size()] = 0;
+    v[4 + sName.size()] = 1;
+    vEvent(v);
+    vEvent(v);
+    vEvent(oText("ALL FILES CHECKED"));
+    vEvent(oText("ALL FILES CHECKED"));
+    EXPECT_EQ(messages.vTake(), (std::vector<std::string>{std::string(" xname8.stk OK.\0", 16),
+                                                           std::string(" XNAME8.STK 未存入:磁碟空間不足\0", 32),
+                                                           std::string(" xname8.stk OK.\0", 16),
+                                                           std::string(" SKINDIDX.XML 未存入:磁碟空間不足\0", 34)}));
+    // In real time no status text follows: said at once, nothing kept for later.
+    vSetTSState(N_Feed::AP_STATUS_REAL_TIME);
+    vNotePushRefused("ATL\\RCMDSTK.TJG", E_PushRefusal::kTooLarge);
+    EXPECT_EQ(messages.vTake(), std::vector<std::string>{std::string(" ATL\\RCMDSTK.TJG 未存入:檔案過大\0", 33)});
+    EXPECT_TRUE(vTakePushRefusals().empty());
 }
 
 TEST_F(C_SessionTest, RequestForLoginIdIsAnsweredAndStillSeenByTheHandler) {

@@ -9,8 +9,11 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InfoPopup.h"
+#include "display/MessageBoxes.h"
 #include "display/TextOut.h"
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -29,6 +32,7 @@
 #include "lists/UserSetDialog.h"
 #include "lists/StockChooser.h"
 #include "platform/Big5.h"
+#include "platform/WinPath.h"
 #include "screens/quote/AdvisorPicks.h"
 #include "screens/quote/QuoteBigTrade.h"
 #include "screens/quote/QuoteClassified.h"
@@ -871,8 +875,34 @@ int32_t C_Quote_Main::iChooseOneStockKey() {
     return SCREEN_STOCK_TICK;
 }
 
+namespace {
+
+// The window's NQUOSCRN.SET there but not readable (a folder, no read
+// right): what the user changes on this screen is not saved over it, which
+// is said once a run for each window's file.
+bool bSayUnreadQuoteSettings() {
+    static std::mutex mxSaid;
+    static std::vector<std::string> vSaid;
+    const std::string sPath = sWindowSystemFile(C_ReadWrite_SCREEN::kFileName);
+    if (!bUnreadThisRun(N_Platform::sNativePath(sPath))) return false;
+    std::string sBytes;
+    const E_FileRead e = eReadWholeFile(sPath, sBytes);
+    if (!bThereButUnread(e)) return false;
+    {
+        std::lock_guard<std::mutex> hold(mxSaid);
+        if (std::find(vSaid.begin(), vSaid.end(), sPath) != vSaid.end()) return false;
+        vSaid.push_back(sPath);
+    }
+    iBugOut(0, "[iQuoteMain] %s", sUnreadFileMessage(sPath, e).c_str());
+    vShowErrorMessage(0, sUnreadFileMessage(sPath, e), 2.0f);
+    return true;
+}
+
+}  // namespace
+
 int32_t C_Quote_Main::iRun() {
     vDrawQuote();
+    if (bSayUnreadQuoteSettings()) vDrawQuote();
     bRegisterVisibleRows();
     vSetQuoteActivate();
     N_System::N_Channel::C_Channel reload;
