@@ -235,6 +235,8 @@ private:
     void vFillRectPixel(const T_Rect& rc, uint32_t dwPixel);
     uint8_t* pAt(int x, int y) { return m_vOffScreen.data() + y * m_nPitch + x * m_nBytesPerPixel; }
     void vChoosePixelWriters();
-    void vPlotPoints(std::vector<int64_t>& vPoints, uint32_t dwPixel, PFN_PutPixel pfn);
-    void vPlotPolyline(const std::vector<T_Point>& vPts, uint32_t dwPixel, PFN_PutPixel pfn, bool bClosed);
+    // bFilled: a filled figure's pixels (the drawn-text check's "under what comes after").
+    void vPlotPoints(std::vector<int64_t>& vPoints, uint32_t dwPixel, PFN_PutPixel pfn, bool bFilled = false);
+    void vPlotPolyline(const std::vector<T_Point>& vPts, uint32_t dwPixel, PFN_PutPixel pfn, bool bClosed,
+                       bool bFilled = false);
 };

@@ -7,6 +7,7 @@
 #include "display/DDrawScreen.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
+#include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "platform/ThreadSys.h"
 
@@ -275,4 +276,14 @@ T_SavedImage::~T_SavedImage() { vFree(); }
 void T_SavedImage::vFree() {
     delete[] m_pBuffer;
     m_pBuffer = nullptr;
+}
+
+std::string sShortenedText(std::string_view sText, size_t uBytes) {
+    std::string s(sText.substr(0, N_Platform::uBig5CutPos(sText, uBytes)));
+    if (s.size() == sText.size() || !C_InkCheck::bEnabled()) return s;
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return s;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vShortened(sText, s);
+    return s;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class C_DDrawScreen;
 
@@ -102,3 +103,9 @@ uint8_t* pTitleFontBuffer();
 
 // The start-up status line: y starts at 40; the start-up trace moves it on.
 extern int g_iStatusTextY;
+
+// Shortens sText to at most uBytes bytes on a Big5 character boundary: the
+// one way a screen cuts a text to its room (a cell, a title, a list row, a
+// legend, a news line). Under the drawn-text check the current screen is
+// told what it was given and what is drawn.
+std::string sShortenedText(std::string_view sText, size_t uBytes);

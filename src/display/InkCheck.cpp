@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <set>
 
 namespace {
@@ -34,10 +35,12 @@ std::string sTrimmed(const std::string& s) {
     return s.substr(a, b - a);
 }
 
+std::atomic<C_InkCheck::T_CodeOf> g_pfnCodeOf{&iRunningScreenCode};
+
 void vTrace(int iScreen, const C_InkCheck::T_Finding& f) {
     const auto& a = f.rcText;
     const auto& b = f.rcOther;
-    const int iCode = iRunningScreenCode(iScreen);
+    const int iCode = f.iCode;
     if (f.sOther.empty())
         iBugOut(0, "[ink] screen %d code %d: %s \"%s\" (%d,%d)-(%d,%d) %s (%d,%d)-(%d,%d)", iScreen, iCode,
                 f.sKind.c_str(), f.sText.c_str(), a.left, a.top, a.right, a.bottom,
@@ -49,6 +52,8 @@ void vTrace(int iScreen, const C_InkCheck::T_Finding& f) {
 }
 
 }  // namespace
+
+void C_InkCheck::vSetCodeOf(T_CodeOf pfn) { g_pfnCodeOf.store(pfn ? pfn : &iRunningScreenCode); }
 
 bool C_InkCheck::bEnabled() {
     static const bool s_b = [] {
@@ -105,9 +110,25 @@ void C_InkCheck::vGlyph(int x, int y, const uint8_t* pBits, int iWidth, int iHei
     if (bOwn) vEndText();
 }
 
+void C_InkCheck::vShortened(std::string_view sGiven, std::string_view sDrawn) {
+    // A screen that shortens and then draws nothing leaves no mark.
+    if (m_vShortened.size() >= 64) m_vShortened.erase(m_vShortened.begin());
+    m_vShortened.emplace_back(sTrimmed(std::string(sGiven)), sTrimmed(std::string(sDrawn)));
+}
+
 void C_InkCheck::vAddText() {
     const std::string sText = sTrimmed(m_sText);
     const uint64_t qSeq = ++m_qSeq;
+    const int iCode = g_pfnCodeOf.load()(m_iScreen);
+    std::string sGiven;
+    if (!m_vShortened.empty() && !sText.empty()) {
+        auto it = std::find_if(m_vShortened.begin(), m_vShortened.end(),
+                               [&](const auto& p) { return p.second == sText; });
+        if (it != m_vShortened.end()) {
+            sGiven = it->first;
+            m_vShortened.erase(it);
+        }
+    }
     for (const T_Word& w : m_vWords) {
         T_Item it;
         it.rc = rcMeet(w.rcInk, m_rcClip);
@@ -118,6 +139,8 @@ void C_InkCheck::vAddText() {
         it.bTransient = m_bTransient;
         it.rcClip = m_rcClip;
         it.qSeq = qSeq;
+        it.iCode = iCode;
+        it.sGiven = sGiven;
         // The same bytes in the same place again (over what a fill left of
         // them): one text.
         std::erase_if(m_vItems, [&](const T_Item& o) {
@@ -145,13 +168,54 @@ void C_InkCheck::vLine(const T_Rect& rc, bool bToggle, bool bSolid) {
             return;
         }
     }
+    vAddLine(rc, bToggle, false, ++m_qSeq);
+}
+
+void C_InkCheck::vAddLine(const T_Rect& rc, bool bToggle, bool bOver, uint64_t qSeq) {
     T_Item it;
     it.rc = rc;
     it.bLine = true;
     it.bToggle = bToggle;
-    it.qSeq = ++m_qSeq;
+    it.bOver = bOver;
+    it.qSeq = qSeq;
     m_vItems.push_back(std::move(it));
     m_bChanged = true;
+}
+
+void C_InkCheck::vSpans(const std::vector<T_Rect>& vRuns, bool bToggle, bool bOver, bool bJoin) {
+    // The runs of one figure: one finding per text it meets.
+    const uint64_t qSeq = bJoin && m_qFigure == m_qSeq ? m_qSeq : ++m_qSeq;
+    m_qFigure = qSeq;
+    for (const T_Rect& rcIn : vRuns) {
+        const T_Rect rc = rcMeet(rcIn, m_rcSurface);
+        if (rc.bEmpty()) continue;
+        if (bToggle) {
+            // An XOR figure drawn again takes the first away.
+            auto it = std::find_if(m_vItems.begin(), m_vItems.end(),
+                                   [&](const T_Item& o) { return o.bLine && o.bToggle && o.rc == rc; });
+            if (it != m_vItems.end()) {
+                m_vItems.erase(it);
+                m_bChanged = true;
+                continue;
+            }
+        }
+        vAddLine(rc, bToggle, bOver, qSeq);
+    }
+}
+
+void C_InkCheck::vPoints(const std::vector<int64_t>& vSorted, const T_Rect& rcClip, bool bToggle, bool bOver,
+                         bool bJoin) {
+    std::vector<T_Rect> v;
+    for (int64_t k : vSorted) {
+        const int y = int(k >> 32), x = int(int32_t(uint32_t(k)));
+        if (x < rcClip.left || x >= rcClip.right || y < rcClip.top || y >= rcClip.bottom) continue;
+        if (!v.empty() && v.back().top == y && v.back().right == x) {
+            ++v.back().right;
+            continue;
+        }
+        v.push_back(T_Rect{x, y, x + 1, y + 1});
+    }
+    vSpans(v, bToggle, bOver, bJoin);
 }
 
 void C_InkCheck::vFill(const T_Rect& rcIn) {
@@ -165,8 +229,13 @@ void C_InkCheck::vFill(const T_Rect& rcIn) {
         T_Rect& r = o.rc;
         if (rcMeet(r, rc).bEmpty()) continue;
         if (rc.top <= r.top && rc.bottom >= r.bottom) {
-            if (rc.left <= r.left) r.left = rc.right;
-            else if (rc.right >= r.right) r.right = rc.left;
+            if (rc.left <= r.left) {
+                r.left = rc.right;
+                o.bClearedLeft = true;
+            } else if (rc.right >= r.right) {
+                r.right = rc.left;
+                o.bClearedRight = true;
+            }
         } else if (rc.left <= r.left && rc.right >= r.right) {
             if (rc.top <= r.top) r.top = rc.bottom;
             else if (rc.bottom >= r.bottom) r.bottom = rc.top;
@@ -214,6 +283,7 @@ void C_InkCheck::vScroll(const T_Rect& rcIn, int dx, int dy) {
 void C_InkCheck::vClear() {
     m_vItems.clear();
     m_vFills.clear();
+    m_vShortened.clear();
     m_bChanged = true;
 }
 
@@ -238,9 +308,34 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
     vSorted.reserve(m_vItems.size());
     for (const T_Item& o : m_vItems) {
         vSorted.push_back(&o);
-        if (o.bCut) v.push_back(T_Finding{"cut", o.sText, o.rc, "", o.rcClip});
-        if (o.bTransient && !o.bLine) v.push_back(T_Finding{"left", o.sText, o.rc, "", o.rc});
+        if (o.bCut) v.push_back(T_Finding{"cut", o.sText, o.rc, "", o.rcClip, o.iCode});
+        if (o.bTransient && !o.bLine) v.push_back(T_Finding{"left", o.sText, o.rc, "", o.rc, o.iCode});
+        if (!o.bLine && !o.sGiven.empty())
+            v.push_back(T_Finding{"shortened", o.sText, o.rc, o.sGiven, o.rc, o.iCode});
     }
+    // Texts side by side on one text line with no blank column between
+    // their ink read as one (a value run into its label).
+    std::vector<const T_Item*> vTexts;
+    for (const T_Item& o : m_vItems)
+        if (!o.bLine && !o.bBand && !o.rc.bEmpty()) vTexts.push_back(&o);
+    std::sort(vTexts.begin(), vTexts.end(), [](const T_Item* a, const T_Item* b) { return a->rc.left < b->rc.left; });
+    for (size_t i = 0; i < vTexts.size(); ++i) {
+        const T_Item& a = *vTexts[i];
+        const T_Rect ra = a.bCut ? rcMeet(a.rc, a.rcClip) : a.rc;
+        for (size_t j = i + 1; j < vTexts.size() && vTexts[j]->rc.left <= ra.right; ++j) {
+            const T_Item& b = *vTexts[j];
+            if (a.qSeq == b.qSeq) continue;  // words of one text
+            const T_Rect rb = b.bCut ? rcMeet(b.rc, b.rcClip) : b.rc;
+            if (rb.left != ra.right || ra.top >= rb.bottom || rb.top >= ra.bottom) continue;
+            // What a fill left of a text ends where the fill began: the text
+            // written there anew (a clock's seconds) is its continuation.
+            if (a.bClearedRight || b.bClearedLeft) continue;
+            const T_Item& q = a.qSeq < b.qSeq ? b : a;
+            v.push_back(T_Finding{"touch", a.sText, a.rc, b.sText, b.rc, q.iCode});
+        }
+    }
+    // A figure's runs that meet one text: one finding, their extent.
+    std::map<std::pair<const T_Item*, uint64_t>, size_t> mCrossed;
     std::sort(vSorted.begin(), vSorted.end(), [](const T_Item* a, const T_Item* b) { return a->rc.top < b->rc.top; });
     for (size_t i = 0; i < vSorted.size(); ++i) {
         const T_Item& a = *vSorted[i];
@@ -259,12 +354,16 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
             const T_Item& t = a.bLine ? b : a;
             const T_Item& o = a.bLine ? a : b;
             if (o.bLine) {
-                v.push_back(T_Finding{"crossed", t.sText, t.rc, "", o.rc});
+                // A filled figure lies under the texts drawn after it.
+                if (o.bOver && t.qSeq > o.qSeq) continue;
+                auto [it, bNew] = mCrossed.try_emplace(std::make_pair(&t, o.qSeq), v.size());
+                if (bNew) v.push_back(T_Finding{"crossed", t.sText, t.rc, "", o.rc, t.iCode});
+                else v[it->second].rcOther = rcUnion(v[it->second].rcOther, o.rc);
             } else {
                 // In drawing order.
                 const T_Item& p = a.qSeq < b.qSeq ? a : b;
                 const T_Item& q = a.qSeq < b.qSeq ? b : a;
-                v.push_back(T_Finding{"overlap", p.sText, p.rc, q.sText, q.rc});
+                v.push_back(T_Finding{"overlap", p.sText, p.rc, q.sText, q.rc, q.iCode});
             }
         }
     }
@@ -280,7 +379,12 @@ void C_InkCheck::vCheck(uint32_t dwNow, bool bSettled) {
     std::map<T_Key, uint32_t> mSeen;
     std::map<T_Key, bool> mTold;
     for (const T_Finding& f : m_vLast) {
-        const int iKind = f.sKind == "left" ? 3 : f.sKind == "cut" ? 2 : f.sKind == "crossed" ? 1 : 0;
+        const int iKind = f.sKind == "shortened" ? 5
+                          : f.sKind == "touch"   ? 4
+                          : f.sKind == "left"    ? 3
+                          : f.sKind == "cut"     ? 2
+                          : f.sKind == "crossed" ? 1
+                                                 : 0;
         T_Key k{iKind, f.sText, f.rcText.left, f.rcText.top, f.rcText.right, f.rcText.bottom, f.sOther,
                 f.rcOther.left, f.rcOther.top, f.rcOther.right, f.rcOther.bottom};
         auto s = m_mSeen.find(k);

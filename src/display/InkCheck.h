@@ -13,7 +13,15 @@
 //   cut      a text's ink leaves the clip rectangle it was drawn in, or the
 //            window;
 //   left     a status message (the connection and login box) still stands
-//            a minute after it was drawn: its box was never taken away.
+//            a minute after it was drawn: its box was never taken away;
+//   touch    two texts of different drawing calls on one text line whose
+//            ink boxes have no blank column between them (they read as one);
+//   shortened a text a screen cut to its room before drawing it (through
+//            sShortenedText): the text drawn and the one it was given.
+// Lines are straight lines and rectangle edges, and the pixels of every
+// other figure (slanted lines, curves, ellipses, polygons, single pixels):
+// a filled figure covers only what was drawn before it.
+// A finding names the screen on top when its text was drawn.
 // A text drawn again in the same place with the same bytes stands for the
 // first; a fill, an image or a solid line that covers a text whole hides
 // it. A text's words (its glyphs between blanks) have ink boxes of their
@@ -30,12 +38,17 @@
 class C_InkCheck {
 public:
     struct T_Finding {
-        std::string sKind;  // "overlap", "crossed", "cut", "left"
+        std::string sKind;  // "overlap", "crossed", "cut", "left", "touch", "shortened"
         std::string sText;  // Big5
         T_Rect rcText;
-        std::string sOther;  // the other text ("" for a line or the clip)
+        std::string sOther;  // the other text ("" for a line or the clip); the given one when shortened
         T_Rect rcOther;      // its ink box, the line's extent or the clip
+        int iCode = 0;       // the screen on top when the (later) text was drawn
     };
+    // The code of the screen on top of a screen index (the program's screen
+    // dispatcher by default).
+    using T_CodeOf = int (*)(int iScreen);
+    static void vSetCodeOf(T_CodeOf pfn);
     // Who is told of a finding; the default traces it.
     using T_Sink = void (*)(int iScreen, const T_Finding& f);
 
@@ -58,6 +71,16 @@ public:
     // pen, whose second pass takes the first away; bSolid: every pixel set,
     // so that a text whose ink lies under it whole is gone.
     void vLine(const T_Rect& rc, bool bToggle, bool bSolid = false);
+    // The pixels of a figure other than a straight line, as runs along
+    // rows (already within the clip); bOver: a filled figure's, which
+    // covers what was drawn before it and lies under what comes after.
+    // bJoin: more of the figure drawn just before (a polygon's outline).
+    void vSpans(const std::vector<T_Rect>& vRuns, bool bToggle, bool bOver, bool bJoin = false);
+    // Points (y << 32 | x), sorted by row then column, as their runs.
+    void vPoints(const std::vector<int64_t>& vSorted, const T_Rect& rcClip, bool bToggle, bool bOver,
+                 bool bJoin = false);
+    // The next text drawn with sDrawn's bytes was sGiven, shortened to its room.
+    void vShortened(std::string_view sGiven, std::string_view sDrawn);
     // A fill or a restored image: hides what it covers whole.
     void vFill(const T_Rect& rc);
     // rc's contents moved by (dx, dy); the band left behind filled.
@@ -88,9 +111,14 @@ private:
         bool bCut = false;
         bool bBand = false;
         bool bTransient = false;
+        bool bOver = false;  // a filled figure's run: meets only older texts
+        bool bClearedLeft = false, bClearedRight = false;  // a fill took that end away
+        int iCode = 0;
         T_Rect rcClip;
         std::string sText;
+        std::string sGiven;  // a shortened text's bytes before it was cut
     };
+    void vAddLine(const T_Rect& rc, bool bToggle, bool bOver, uint64_t qSeq);
     struct T_Fill {
         T_Rect rc;
         uint64_t qSeq = 0;
@@ -105,6 +133,7 @@ private:
     int m_iScreen;
     T_Rect m_rcSurface;
     uint64_t m_qSeq = 0;
+    uint64_t m_qFigure = 0;  // the last figure's drawing number
     bool m_bInText = false;
     std::string m_sText;
     // The text's words: its glyphs between blanks, each with its ink box.
@@ -127,4 +156,7 @@ private:
     std::map<T_Key, uint32_t> m_mSeen;
     std::map<T_Key, bool> m_mTold;
     std::vector<T_Finding> m_vLast;
+    // Texts shortened and not drawn yet: (given, drawn).
+    std::vector<std::pair<std::string, std::string>> m_vShortened;
 };
+

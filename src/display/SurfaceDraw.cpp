@@ -106,14 +106,21 @@ void C_DDrawScreen::vLine(int x1, int y1, int x2, int y2) {
     }
     const int M = a2 - a1 + 1, m = std::abs(b2 - b1) + 1, iDir = b2 >= b1 ? 1 : -1;
     const int t = m_nLineThickness;
+    std::vector<int64_t> vInk;
     for (int i = 0; i < M; ++i) {
         if (!((m_dwLinePattern >> (i & 31)) & 1)) continue;
         const int a = a1 + i, b = b1 + iDir * int(int64_t(i) * m / M);
         const int bLo = t == 1 ? b : b - (t - 1) / 2, bHi = t == 1 ? b : b + t / 2;
         for (int bb = bLo; bb <= bHi; ++bb) {
             const int x = bXMajor ? a : bb, y = bXMajor ? bb : a;
-            if (bInside(m_rcClip, x, y)) m_pfnPutPixelLine(pAt(x, y), m_dwDrawPixel);
+            if (!bInside(m_rcClip, x, y)) continue;
+            m_pfnPutPixelLine(pAt(x, y), m_dwDrawPixel);
+            if (m_pInk) vInk.push_back(llKey(x, y));
         }
+    }
+    if (m_pInk) {
+        std::sort(vInk.begin(), vInk.end());
+        m_pInk->vPoints(vInk, m_rcClip, m_nWriteMode != 0, false);
     }
     // The pen reaches t rows around the ends at most.
     vMarkDrawn(std::min(y1, y2) - t, std::max(y1, y2) + t + 1);
@@ -167,6 +174,7 @@ void C_DDrawScreen::vPutPixel(int x, int y) {
     y += m_rcViewport.top;
     if (!bInside(m_rcClip, x, y)) return;
     m_pfnPutPixelCopy(pAt(x, y), m_adwPalettePixel[7]);
+    if (m_pInk) m_pInk->vSpans({T_Rect{x, y, x + 1, y + 1}}, false, false);
     vMarkDrawn(y, y + 1);
 }
 
@@ -190,20 +198,22 @@ void C_DDrawScreen::vDrawBitmap1(int x, int y, const uint8_t* pBits, int iWidth,
 }
 
 // Writes each distinct point once (an XOR pen must not toggle a join twice).
-void C_DDrawScreen::vPlotPoints(std::vector<int64_t>& vPoints, uint32_t dwPixel, PFN_PutPixel pfn) {
+void C_DDrawScreen::vPlotPoints(std::vector<int64_t>& vPoints, uint32_t dwPixel, PFN_PutPixel pfn, bool bFilled) {
     std::sort(vPoints.begin(), vPoints.end());
     vPoints.erase(std::unique(vPoints.begin(), vPoints.end()), vPoints.end());
     for (int64_t k : vPoints) {
         const int y = int(k >> 32), x = int(int32_t(uint32_t(k)));
         if (bInside(m_rcClip, x, y)) pfn(pAt(x, y), dwPixel);
     }
+    if (m_pInk) m_pInk->vPoints(vPoints, m_rcClip, pfn == m_pfnPutPixelLine && m_nWriteMode != 0, bFilled, bFilled);
     // Sorted by row first: the first and the last point bound the rows.
     if (!vPoints.empty()) vMarkDrawn(int(vPoints.front() >> 32), int(vPoints.back() >> 32) + 1);
 }
 
 // A pen outline through absolute points: the line stepping of vLine, the
 // style pattern running on along the whole path, t x t square pen.
-void C_DDrawScreen::vPlotPolyline(const std::vector<T_Point>& vPts, uint32_t dwPixel, PFN_PutPixel pfn, bool bClosed) {
+void C_DDrawScreen::vPlotPolyline(const std::vector<T_Point>& vPts, uint32_t dwPixel, PFN_PutPixel pfn, bool bClosed,
+                                  bool bFilled) {
     std::vector<int64_t> vOut;
     std::vector<T_Point> vPath;
     auto vAdd = [&](int x, int y) {
@@ -233,7 +243,7 @@ void C_DDrawScreen::vPlotPolyline(const std::vector<T_Point>& vPts, uint32_t dwP
         for (int yy = vPath[i].y - (t - 1) / 2; yy <= vPath[i].y + t / 2; ++yy)
             for (int xx = vPath[i].x - (t - 1) / 2; xx <= vPath[i].x + t / 2; ++xx) vOut.push_back(llKey(xx, yy));
     }
-    vPlotPoints(vOut, dwPixel, pfn);
+    vPlotPoints(vOut, dwPixel, pfn, bFilled);
 }
 
 void C_DDrawScreen::vDrawCurve(int x1, int y1, int x2, int y2, int x3, int y3) {
@@ -282,13 +292,17 @@ void C_DDrawScreen::vEllipse(int cx, int cy, int rx, int ry, bool bFilled) {
     };
     if (bFilled) {
         T_Rect rcAll = m_rcClip;
+        std::vector<T_Rect> vInk;
         for (int y = top; y < top + h; ++y) {
             int xl, xr;
             if (!vSpan(y, xl, xr)) continue;
             T_Rect rc{xl, y, xr + 1, y + 1};
             rc = rcIntersect(rc, rcAll);
-            if (!rc.bEmpty()) vFillRectPixel(rc, m_dwFillPixel);
+            if (rc.bEmpty()) continue;
+            vFillRectPixel(rc, m_dwFillPixel);
+            if (m_pInk) vInk.push_back(rc);
         }
+        if (m_pInk) m_pInk->vSpans(vInk, false, true);
         vMarkDrawn(top, top + h);
         return;
     }
@@ -338,6 +352,7 @@ void C_DDrawScreen::vFillPolygon(int nPoints, const T_Point* pPoints) {
     yMax = std::min(yMax, int(m_rcClip.bottom) - 1);
     // Even-odd fill sampled at pixel centres.
     std::vector<double> vX;
+    std::vector<T_Rect> vInk;
     for (int y = yMin; y <= yMax; ++y) {
         const double yc = y + 0.5;
         vX.clear();
@@ -351,12 +366,15 @@ void C_DDrawScreen::vFillPolygon(int nPoints, const T_Point* pPoints) {
         for (size_t i = 0; i + 1 < vX.size(); i += 2) {
             const int xl = int(std::ceil(vX[i] - 0.5)), xr = int(std::ceil(vX[i + 1] - 0.5)) - 1;
             T_Rect rc = rcIntersect(T_Rect{xl, y, xr + 1, y + 1}, m_rcClip);
-            if (!rc.bEmpty()) vFillRectPixel(rc, m_dwFillPixel);
+            if (rc.bEmpty()) continue;
+            vFillRectPixel(rc, m_dwFillPixel);
+            if (m_pInk) vInk.push_back(rc);
         }
     }
+    if (m_pInk) m_pInk->vSpans(vInk, false, true);
     vMarkDrawn(yMin, yMax + 1);
     // The outline in the fill colour with the line style and thickness.
-    if (m_nLineThickness > 0) vPlotPolyline(vPts, m_dwFillPixel, m_pfnPutPixelCopy, true);
+    if (m_nLineThickness > 0) vPlotPolyline(vPts, m_dwFillPixel, m_pfnPutPixelCopy, true, true);
 }
 
 void C_DDrawScreen::vGetImage(int x1, int y1, int x2, int y2, uint8_t* pBuffer) {

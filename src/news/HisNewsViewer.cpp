@@ -17,6 +17,7 @@
 #include "lists/Shuttle.h"
 #include "news/RealtimeNewsViewer.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
@@ -488,6 +489,8 @@ int C_HisNewsScreen::iRun() {
 
 void vRegisterHistoryNewsScreen() {
     vRegisterEntry("iRunStockHistoryNews", [](T_EntryCall&) {
+        // Over the stock page it was called from: the news screen's own code.
+        const C_ScreenOnTop top(SCREEN_STOCK_NEWS);
         C_HisNewsScreen s;
         s.vCreate(&rReadyScreenShuttle());
         s.pViewer()->vDraw();

@@ -556,6 +556,7 @@ int iSystemCommandScreen(T_Shuttle& nav) {
 namespace {
 constexpr int kRunningSlots = 16;
 std::atomic<int> g_aiRunning[kRunningSlots];
+std::atomic<int> g_aiOnTop[kRunningSlots];
 void vSetRunning(int iScreenIndex, int iCode) {
     if (iScreenIndex >= 0 && iScreenIndex < kRunningSlots) g_aiRunning[iScreenIndex].store(iCode);
 }
@@ -563,8 +564,18 @@ void vSetRunning(int iScreenIndex, int iCode) {
 
 int iRunningScreenCode(int iScreenIndex) {
     if (iScreenIndex < 0 || iScreenIndex >= kRunningSlots) return 0;
+    if (const int t = g_aiOnTop[iScreenIndex].load()) return t;
     const int i = g_aiRunning[iScreenIndex].load();
     return i ? i : SCREEN_START;
+}
+
+C_ScreenOnTop::C_ScreenOnTop(int iCode) : m_iIndex(iScreen()), m_iBefore(0) {
+    if (m_iIndex < 0 || m_iIndex >= kRunningSlots) return;
+    m_iBefore = g_aiOnTop[m_iIndex].exchange(iCode);
+}
+
+C_ScreenOnTop::~C_ScreenOnTop() {
+    if (m_iIndex >= 0 && m_iIndex < kRunningSlots) g_aiOnTop[m_iIndex].store(m_iBefore);
 }
 
 void vDispatchScreen(T_Shuttle& nav) {

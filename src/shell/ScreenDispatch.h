@@ -30,8 +30,23 @@ bool bHasScreenOwner(int iCode);
 int iScreenLoop();
 
 void vDispatchScreen(T_Shuttle& nav);
-// The code of the screen a screen thread runs (101 between screens).
+// The code of the screen on top of a screen thread: the one a C_ScreenOnTop
+// names while a screen runs over another, else the one it runs (101 between
+// screens).
 int iRunningScreenCode(int iScreenIndex);
+// While it lives, the calling screen thread shows the screen iCode over the
+// one it runs (a screen opened from another without leaving it).
+class C_ScreenOnTop {
+public:
+    explicit C_ScreenOnTop(int iCode);
+    ~C_ScreenOnTop();
+    C_ScreenOnTop(const C_ScreenOnTop&) = delete;
+    C_ScreenOnTop& operator=(const C_ScreenOnTop&) = delete;
+
+private:
+    int m_iIndex;
+    int m_iBefore;
+};
 bool bMainMenu(T_Shuttle& nav);
 bool bCheckRelogin(T_Shuttle& nav);
 int iSystemCommandScreen(T_Shuttle& nav);

@@ -226,10 +226,10 @@ void C_TdMainScreen::vDrawKeyBar() {
                                m_tKey.szStockCode[0] == ' ' ? std::string() : std::string(m_tKey.szStockCode)};
     const int F = iGetFontSize(), y = iTdKeyBarY();
     vTextOut(2, y, "查詢", m_tConfig.nQueryHighlight ? 13 : 15);
-    // Each label ends just before its field: three characters' room before
-    // a field reached back into the field before it, which covered the
-    // label's first character.
-    auto iLabelX = [F](int iField) { return iTdKeyFieldX(iField) - 5 * (F / 2) - 2; };
+    // Each label ends one column before its field: three characters' room
+    // before a field reached back into the field before it, which covered
+    // the label's first character; two columns ran "帳號:" into "查詢".
+    auto iLabelX = [F](int iField) { return iTdKeyFieldX(iField) - 5 * (F / 2) - 1; };
     vTextOut(iLabelX(kTdAccountField), y, "帳號:", 15);
     vTextOut(iLabelX(kTdPasswordField), y, "密碼:", 15);
     vTextOut(iLabelX(kTdStockField), y, "股票:", 15);

@@ -19,19 +19,41 @@ server=$2
 mkhistory=$3
 table=${4:-$(dirname "$0")/every_screen.tsv}
 allow=${TQ_EVERY_ALLOW:-$(dirname "$0")/every_screen.allow}
-size=${TQ_EVERY_SIZE:-}
+sizes=${TQ_EVERY_SIZE:-}
+market=${TQ_EVERY_MARKET:-small}
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
-history_root --universe small --days 150 --minute-days 1
-start_server "$server" --scenario tcp-realtime --universe small --interval 20 --start 10:00 \
-  --trade-reports 1234,5678 || fail "the test server did not start"
+if [ "$market" = full ]; then
+  # The full market of the run command with its day played to after the
+  # close: the day's longest names and figures, standing still.
+  history_root --universe full --days 150 --minute-days 1
+  start_server "$server" --scenario tcp-realtime --universe full --start 13:50 --rate 0.1 \
+    --trade-reports 1234,5678 || fail "the test server did not start"
+  # The quote main screen's first list is the full market's, not the four of the small one.
+  listed="RE:vInitial商品\[[0-9]+\]筆"
+else
+  history_root --universe small --days 150 --minute-days 1
+  start_server "$server" --scenario tcp-realtime --universe small --interval 20 --start 10:00 \
+    --trade-reports 1234,5678 || fail "the test server did not start"
+  listed="vInitial商品[4]筆"
+fi
+
+# TQ_EVERY_SIZE may name several sizes ("800x600 1024x768"): they run one
+# after the other against the one server and history.
+every_size() {
+size=$1
 
 # The settings of a group's starts: the trade reports need their switches.
+# A window fits down to the largest standard size its monitor holds, which
+# is 1024x768 at most: the largest size is a full-screen start, which takes
+# the monitor's size.
+full_screen=()
+[ "$size" != 1280x1024 ] || full_screen=(ISFULLSCREEN=Y)
 group_config() {
   case $1 in
-    trade) program_data USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y ;;
-    *) program_data ;;
+    trade) program_data USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y "${full_screen[@]}" ;;
+    *) program_data "${full_screen[@]}" ;;
   esac
 }
 
@@ -39,8 +61,11 @@ group_config() {
 start() {
   rm -f "$work/trace" "$work/log" "$work"/cells.*
   local sized=()
-  # The window fills the monitor: the monitor a frame larger than the window.
-  if [ -n "$size" ]; then
+  # A window fills the monitor: the monitor a frame larger than the window;
+  # a full screen is the monitor.
+  if [ "${#full_screen[@]}" -gt 0 ]; then
+    sized=(--monitors "$size")
+  elif [ -n "$size" ]; then
     sized=(--monitors "$((${size%x*} + 8))x$((${size#*x} + 40))")
   fi
   TWQUOTE_CELL_DUMP="$work/cells" TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" \
@@ -63,7 +88,13 @@ stop() {
 # ones open 144 on the listed grid of the second cycle: 台泥, 鴻海, 台積電, 長榮.
 group_config ""
 start ""
-wait_for 120 traced "[C_Quote_Data]vInitial商品[4]筆" || fail "the first start did not reach the quote main screen"
+wait_for 120 traced "[C_Quote_Data]vInitial商品[" || fail "the first start did not reach the quote main screen"
+# The screen drew at the size asked for (the trace of its surfaces names it).
+if [ -n "$size" ]; then
+  log
+  grep -qF "==>  (${size%x*} x ${size#*x})" "$work/log" ||
+    fail "the screen is not ${size%x*} x ${size#*x}: $(grep -F "==>" "$work/log" | head -n 1)"
+fi
 stop "the first start"
 
 
@@ -72,6 +103,7 @@ declare -A mark=([101]="[menu] 主選單 ->" [102]="[menu] 主選單 ->")
 rows=()
 while IFS=$'\t' read -r code group keys entry text out back_to back pending; do
   [[ -z $code || $code == \#* ]] && continue
+  [ "$text" != "vInitial商品[4]筆" ] || text=$listed
   rows+=("$code"$'\t'"$group"$'\t'"$keys"$'\t'"$entry"$'\t'"$text"$'\t'"$out"$'\t'"$back_to"$'\t'"$back"$'\t'"$pending")
   [ "$pending" != "-" ] || [ -n "${mark[$code]:-}" ] || mark[$code]=$entry
 done <"$table"
@@ -155,9 +187,12 @@ for g in "${groups[@]}"; do
   log
   # TQ_EVERY_KEEP=DIR: each group's trace and frames kept there (to look at a finding).
   if [ -n "${TQ_EVERY_KEEP:-}" ]; then
-    mkdir -p "$TQ_EVERY_KEEP/$g"
-    cp "$work/log" "$TQ_EVERY_KEEP/$g/log"
-    cp -r "$work/frames/." "$TQ_EVERY_KEEP/$g/" 2>/dev/null || true
+    # (under a folder per size when several run)
+    keep=$TQ_EVERY_KEEP/$g
+    [ "$size" = "$sizes" ] || keep=$TQ_EVERY_KEEP/$size/$g
+    mkdir -p "$keep"
+    cp "$work/log" "$keep/log"
+    cp -r "$work/frames/." "$keep/" 2>/dev/null || true
   fi
   rm -rf "$work/frames" && mkdir -p "$work/frames"
   grep -qF "[keys] unknown key name" "$work/log" && fail "group $g: $(grep -F "[keys] unknown key name" "$work/log" | head -n 3)"
@@ -171,11 +206,12 @@ for g in "${groups[@]}"; do
     from=$(line "$a")
     to=$(line $((c + 1)))
     row="$code ($g)"
-    # The drawn-text findings told in the row's stretch are the row's (those
-    # before the group's first key the first row's).
+    # The drawn-text findings told in the row's stretch (those before the
+    # group's first key in the first row's) are the screen's that was on top
+    # when their text was drawn, as the trace names it.
     [ "$a" -gt 1 ] || from=1
     sed -n "${from},$((to - 1))p" "$work/log" | grep -F "[ink] " |
-      sed "s/^.*\[ink\] screen [0-9]* code [0-9]*: /$code\t/" >>"$work/ink" || true
+      sed "s/^.*\[ink\] screen [0-9]* code \([0-9]*\): /\1\t/" >>"$work/ink" || true
     # TQ_EVERY_SHOW=1: each row's stretch of the trace, to write a new row.
     [ -n "${TQ_EVERY_SHOW:-}" ] && { echo "--- $row"; sed -n "${from},$((to - 1))p" "$work/log" | head -n 60 | grep -vE "TickCount|TickFile|NewsMarquee|pNewItem|CFileManager" | cut -c20-200 || true; }
     # The screen's mark comes after the last of the keys that reach it.
@@ -246,6 +282,7 @@ if [ -n "$size" ]; then
       ink_bad=1
     fi
   done < <(sort -u "$work/ink" 2>/dev/null)
+  rm -f "$work/ink"
   echo "drawn-text findings at $size: $n_ink, allowed $n_allowed"
   # Under a sanitizer the screens draw several times slower, and the check
   # catches frames half drawn: their findings are said, not failed.
@@ -254,5 +291,12 @@ if [ -n "$size" ]; then
   elif [ "$ink_bad" != 0 ]; then
     fail "a screen drew text over text, a line or its edge at $size"
   fi
+fi
+}
+
+if [ -z "$sizes" ]; then
+  every_size ""
+else
+  for s in $sizes; do every_size "$s"; done
 fi
 echo "every screen: ok"

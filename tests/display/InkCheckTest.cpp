@@ -1,6 +1,7 @@
 // The drawn-text check: which drawings are findings, through the screen's
 // drawing calls as the screens make them.
 #include "SurfaceTestUtil.h"
+#include "display/DrawApi.h"
 #include "display/InkCheck.h"
 
 #include <gtest/gtest.h>
@@ -142,8 +143,77 @@ const T_InkCase kInkCases[] = {
      {}},
     {"a clock clears its seconds and writes them anew",
      [](T_InkScreen& s) { s.vText("12:00:00", 0, 0, 4); s.p->vBar(24, 0, 40, 10); s.vText("01", 24, 0, 2); }, {}},
+    // Its seconds start where the fill did, on the column after what it left.
+    {"a clock's seconds written anew right after what the fill left",
+     [](T_InkScreen& s) { s.vText("12:00:00", 0, 0, 4); s.p->vBar(24, 0, 40, 10); s.vText("01", 23, 0, 2); }, {}},
+    {"a text written after another that a fill cut elsewhere",
+     [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vBar(0, 0, 2, 10); s.vText("B", 6, 0); }, {"touch A"}},
     {"a text reaching out of the band that rolls",
      [](T_InkScreen& s) { s.vText("A", 0, 2); s.p->vScrollRect(0, 0, 63, 5, 0, 2, 0, 0); }, {"cut A"}},
+    // Glyph ink is columns 1-6 of 8: a text 6 pixels on has its first ink
+    // column right after the other's last.
+    {"a value run into its label", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("B", 6, 0); }, {"touch A"}},
+    {"a label run into the value before it", [](T_InkScreen& s) { s.vText("B", 6, 0); s.vText("A", 0, 0); },
+     {"touch A"}},
+    {"one blank column between two texts", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("B", 7, 0); }, {}},
+    {"side by side on different text lines", [](T_InkScreen& s) { s.vText("A", 0, 0); s.vText("B", 6, 6); }, {}},
+    {"the glyphs of one text side by side",
+     [](T_InkScreen& s) {
+         s.pInk->vBeginText("AB");
+         s.p->vDrawBitmap1(0, 0, kInkGlyph, 8, 8);
+         s.p->vDrawBitmap1(6, 0, kInkGlyph, 8, 8);
+         s.pInk->vEndText();
+     },
+     {}},
+    {"a text shortened to its room",
+     [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("AB", 0, 0, 2); }, {"shortened AB"}},
+    {"a shortened text not drawn (another is)",
+     [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("XY", 0, 0, 2); }, {}},
+    {"a shortened text is told once, the same bytes drawn again elsewhere are whole",
+     [](T_InkScreen& s) {
+         s.pInk->vShortened("ABCD", "AB");
+         s.vText("AB", 0, 0, 2);
+         s.vText("AB", 0, 20, 2);
+     },
+     {"shortened AB"}},
+    // Every figure that puts ink on the surface meets the text it covers.
+    {"a slanted line through a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vLine(0, 0, 20, 10); }, {"crossed A"}},
+    {"a slanted line past a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vLine(10, 0, 30, 10); }, {}},
+    {"a slanted XOR line drawn and taken away",
+     [](T_InkScreen& s) {
+         s.vText("A", 0, 0);
+         s.p->vSetWriteMode(1);
+         s.p->vLine(0, 0, 20, 10);
+         s.p->vLine(0, 0, 20, 10);
+         s.p->vSetWriteMode(0);
+     },
+     {}},
+    {"a pixel on a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vPutPixel(3, 3); }, {"crossed A"}},
+    {"a pixel beside a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vPutPixel(3, 7); }, {}},
+    {"a curve through a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vDrawCurve(0, 4, 10, 4, 20, 4); },
+     {"crossed A"}},
+    {"an ellipse's outline through a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vEllipse(4, 8, 8, 5, false); },
+     {"crossed A"}},
+    {"a ring around a text", [](T_InkScreen& s) { s.vText("A", 8, 8); s.p->vEllipse(12, 12, 12, 12, false); }, {}},
+    {"a filled ellipse over a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vEllipse(8, 4, 4, 3, true); },
+     {"crossed A"}},
+    {"a text on a filled ellipse", [](T_InkScreen& s) { s.p->vEllipse(8, 4, 8, 4, true); s.vText("A", 4, 0); }, {}},
+    {"a filled polygon over a text",
+     [](T_InkScreen& s) {
+         s.vText("A", 0, 0);
+         const T_Point a[3] = {{4, 0}, {12, 0}, {8, 8}};
+         s.p->vFillPolygon(3, a);
+     },
+     {"crossed A"}},
+    {"a text on a filled polygon",
+     [](T_InkScreen& s) {
+         const T_Point a[3] = {{0, 0}, {20, 0}, {10, 10}};
+         s.p->vFillPolygon(3, a);
+         s.vText("A", 4, 0);
+     },
+     {}},
+    {"a bitmap drawn over a text",
+     [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vDrawBitmap1(3, 2, kInkGlyph, 8, 8); }, {"overlap A"}},
     {"a restored image hides a popup's text",
      [](T_InkScreen& s) {
          std::vector<uint8_t> v(size_t(4 * 20 * 10 + 6));
@@ -156,6 +226,80 @@ const T_InkCase kInkCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Drawings, InkCheckTest, ::testing::ValuesIn(kInkCases));
+
+// A finding is the screen's that was on top when its text was drawn: a
+// screen opened over another (a news list over the quote page) draws over
+// the page's texts with its own code.
+int g_iOnTop = 144;
+int iOnTop(int) { return g_iOnTop; }
+std::vector<int> g_vInkCodes;
+void vInkCollectCode(int, const C_InkCheck::T_Finding& f) { g_vInkCodes.push_back(f.iCode); }
+
+TEST(InkCheck, AFindingNamesTheScreenOnTopWhenItsTextWasDrawn) {
+    const struct {
+        const char* pszName;
+        std::function<void(T_InkScreen&)> fDraw;
+        std::vector<int> vCodes;
+    } aCases[] = {
+        {"a text of the screen opened over another, over the other's text",
+         [](T_InkScreen& s) {
+             s.vText("A", 0, 0, 2);
+             g_iOnTop = 163;
+             s.vText("B", 10, 0);
+         },
+         {163}},
+        {"the screen under it draws over the text it left",
+         [](T_InkScreen& s) {
+             g_iOnTop = 163;
+             s.vText("A", 0, 0, 2);
+             g_iOnTop = 144;
+             s.vText("B", 10, 0);
+         },
+         {144}},
+        {"a line over a text of the screen opened over another",
+         [](T_InkScreen& s) {
+             g_iOnTop = 163;
+             s.vText("A", 0, 0);
+             g_iOnTop = 144;
+             s.p->vVLine(4, 0, 20);
+         },
+         {163}},
+        {"a text cut by its clip on the screen opened over another",
+         [](T_InkScreen& s) {
+             g_iOnTop = 212;
+             s.vText("AB", 50, 0, 2);
+         },
+         {212}},
+    };
+    C_InkCheck::vSetCodeOf(&iOnTop);
+    for (const auto& c : aCases) {
+        g_iOnTop = 144;
+        g_vInkCodes.clear();
+        T_InkScreen s;
+        s.pInk->vSetSink(&vInkCollectCode);
+        c.fDraw(s);
+        s.pInk->vCheck(1000, true);
+        EXPECT_EQ(g_vInkCodes, c.vCodes) << c.pszName;
+    }
+    C_InkCheck::vSetCodeOf(nullptr);
+}
+
+// The one helper that shortens a text to its room cuts on a whole character.
+TEST(InkCheck, AShortenedTextEndsOnAWholeCharacter) {
+    const struct {
+        const char* pszText;
+        size_t uBytes;
+        const char* pszDrawn;
+    } aCases[] = {
+        {"台積電", 5, "台積"},
+        {"台積電", 6, "台積電"},
+        {"AB台積", 3, "AB"},
+        {"AB台積", 4, "AB台"},
+        {"2330", 6, "2330"},
+        {"台", 1, ""},
+    };
+    for (const auto& c : aCases) EXPECT_EQ(sShortenedText(c.pszText, c.uBytes), c.pszDrawn) << c.pszText << " " << c.uBytes;
+}
 
 TEST(InkCheck, AFindingIsToldOnceWhenItStays) {
     T_InkScreen s;

@@ -181,9 +181,7 @@ void C_TEKCHART_BOX::vDrawCaptions(int iRecord, bool bTextMode, int iBottomReser
         iShown = iRecord;
     }
     vViewport(m_rcLabel.left, m_rcLabel.top + y, m_rcLabel.right, m_rcLabel.bottom - iBottomReserve, 1);
-    m_pChart->vSetCaptionRoom(m_rcLabel.bottom - iBottomReserve - (m_rcLabel.top + y) + 1);
     m_pChart->vDrawCaptions(iShown, bTextMode ? 1 : 0, m_rcLabel.right - m_rcLabel.left);
-    m_pChart->vSetCaptionRoom(-1);
     vResetViewport();
 }
 
@@ -203,25 +201,8 @@ void C_TEKCHART_BOX::vXorBarLine(int xOffset, int iColour) {
     vSetWriteMode(1);
     vSetColor(iColour);
     const int x = m_rcPlot.left + xOffset + 1;
-    // The line leaves a gap where it would run through a label the charts
-    // wrote over the plot, which stays readable under the cursor; both calls
-    // see the same labels (the plot is redrawn only with the cursor off).
-    std::vector<std::pair<int, int>> vGaps;
-    auto gaps = [&](const C_TEKCHART* p) {
-        if (!p) return;
-        for (const C_TEKCHART::T_PlotLabel& l : p->rPlotLabels())
-            if (x >= m_rcPlot.left + 1 + l.left && x < m_rcPlot.left + 1 + l.right)
-                vGaps.emplace_back(m_rcPlot.top + 1 + l.top, m_rcPlot.top + 1 + l.bottom);
-    };
-    gaps(m_pChart.get());
-    for (auto& p : m_apOverlays) gaps(p.get());
-    std::sort(vGaps.begin(), vGaps.end());
-    int y = m_rcPlot.top;
-    for (const auto& [yGap, yEnd] : vGaps) {
-        if (yGap > y) vDrawLine(x, y, x, std::min(yGap - 1, m_rcPlot.bottom));
-        y = std::max(y, yEnd);
-    }
-    if (y <= m_rcPlot.bottom) vDrawLine(x, y, x, m_rcPlot.bottom);
+    // From the plot's top to its bottom, through whatever the plot holds.
+    vDrawLine(x, m_rcPlot.top, x, m_rcPlot.bottom);
     vSetWriteMode(0);
 }
 

@@ -170,16 +170,12 @@ public:
     }
     C_TEK_DOC* pDoc() const { return m_pDoc; }
     // A text the chart wrote over its plot (its high and low labels), in the
-    // plot interior's pixels: the cursor's vertical line goes around it.
+    // plot interior's pixels.
     struct T_PlotLabel {
         int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
     };
     const std::vector<T_PlotLabel>& rPlotLabels() const { return m_vPlotLabels; }
     void vClearPlotLabels() { m_vPlotLabels.clear(); }
-    // The height of the label area the captions are drawn in (-1: not drawing
-    // captions): a caption row the area cannot hold whole is left out.
-    void vSetCaptionRoom(int iHeight) { m_iCaptionRoom = iHeight; }
-    bool bCaptionRowFits(int iRow, int iHeight) const { return m_iCaptionRoom < 0 || iRow + iHeight <= m_iCaptionRoom; }
     bool m_bReady = true;
     bool m_bZeroIsValue = true;
     bool m_bShowAverages = true;
@@ -243,7 +239,6 @@ protected:
     int32_t m_iCharHeight = 8;
     int32_t m_iCharWidth = 8;
     std::vector<T_PlotLabel> m_vPlotLabels;
-    int32_t m_iCaptionRoom = -1;
 };
 
 // " 12.5": a blank or "-", the absolute value with d decimals, trailing zeros

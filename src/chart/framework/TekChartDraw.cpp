@@ -57,7 +57,6 @@ private:
 }  // namespace
 
 void C_TEKCHART::vChartText(int x, int y, const std::string& sText, int iColour, int iHeight) const {
-    if (!bCaptionRowFits(y, iHeight)) return;
     vSetColor(iColour);
     vTextOutSizeDrawColor(x, y, sText, iHeight);
 }
@@ -582,7 +581,7 @@ void C_TEKCHART::vFormatCaptionValue(const std::vector<float>& v, int iRecord, i
     if (bArrow && iRecord > 0) {
         float fPrev = v[static_cast<size_t>(iRecord) - 1];
         if (bNegate) fPrev = -fPrev;
-        if (bMissing(fPrev) || fPrev == f || !bCaptionRowFits(iRow, 8)) return;
+        if (bMissing(fPrev) || fPrev == f) return;
         vSetColor(f > fPrev ? 12 : 11);
         vOutTextXY8x8((n - 1) * m_iCharWidth, iRow, std::string(1, f > fPrev ? '\x18' : '\x19'));
     }
@@ -595,7 +594,7 @@ void C_TEKCHART::vDrawAxisLabel(int iWidth, float fValue, int iRow) {
     char sz[80];
     std::snprintf(sz, sizeof sz, bWhole(fValue) ? "%*.f" : "%*.2f", w, static_cast<double>(fValue));
     vChartText(0, iRow, sCut(sz, w), 15, m_iCharHeight);
-    if (fValue == 0 || !bCaptionRowFits(iRow, 8)) return;
+    if (fValue == 0) return;
     vSetColor(fValue > 0 ? 12 : 11);
     vOutTextXY8x8((n - 1) * m_iCharWidth, iRow, std::string(1, fValue > 0 ? '\x18' : '\x19'));
 }

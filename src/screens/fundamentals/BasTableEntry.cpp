@@ -12,6 +12,7 @@
 #include "lists/StockChooser.h"
 #include "platform/Clock.h"
 #include "screens/quote/ShuttleKeyinNavigator.h"
+#include "shell/ScreenDispatch.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 
@@ -66,6 +67,7 @@ int32_t iBasHomePagePath(C_SHUTTLE& nav) {
     T_EntryCall c;
     c.pszName = "iShowStockDocPage";
     c.iCode = 283;
+    const C_ScreenOnTop top(c.iCode);
     int n = 0;
     while (iCallService(c, 0) == 3 && ++n < 1000) {
     }
@@ -146,6 +148,7 @@ int32_t iTableBASMain(int32_t iKind) {
             N_Frame::vRememberCurrentScreen(C_ShuttleKeyinNavigator(nav));
             int32_t r = C_TableBAS::kLeave, iNext = 101;
             {
+                const C_ScreenOnTop top(iCode);
                 const std::unique_ptr<C_TableBAS> p = pNewTableBAS(iCode);
                 if (!p->bStart()) return iBasLeave(nav, 101);
                 r = p->iRun();

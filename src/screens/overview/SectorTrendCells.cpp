@@ -102,17 +102,10 @@ std::string C_SectorTrendScreen::sCaptionText(int i, int* piColor) const {
     return sz;
 }
 
-C_SectorTrendScreen::T_CaptionPlace C_SectorTrendScreen::tCaptionPlace(const std::string& sName, size_t uValueBytes,
-                                                                     int iCellLeft, int iCellWidth, int fs) {
-    const int h = std::max(1, fs / 2), xName = iCellLeft + fs / 8;
-    // The name's room: from its x to a quarter glyph before the value, the
-    // value ending inside the cell's right edge.
-    const int iRoom = iCellLeft + iCellWidth - 1 - static_cast<int>(uValueBytes) * h - fs / 4 - xName;
-    const size_t uFit = static_cast<size_t>(std::max(6, iRoom / h));
-    const size_t uBytes = N_Platform::uBig5CutPos(sName, uFit);
-    const int xThree = iCellLeft + 3 * (fs + 1);
-    const int xValue = uBytes <= 6 ? xThree : std::max(xThree, xName + static_cast<int>(uBytes) * h + fs / 4);
-    return {uBytes, xValue};
+C_SectorTrendScreen::T_CaptionPlace C_SectorTrendScreen::tCaptionPlace(const std::string& sName, int iCellLeft, int fs) {
+    // The first six bytes of the name (never half a character), the value
+    // three glyphs in, whatever the cell's width.
+    return {N_Platform::uBig5CutPos(sName, 6), iCellLeft + 3 * (fs + 1)};
 }
 
 void C_SectorTrendScreen::vDrawCellCaption(int r, int c, int i) {
@@ -123,8 +116,8 @@ void C_SectorTrendScreen::vDrawCellCaption(int r, int c, int i) {
     const std::string s = sCaptionText(i, &iColor);
     int xValue = 0;
     if (m_iCols == 5) {
-        const T_CaptionPlace t = tCaptionPlace(sName, s.size(), L, m_iCellW, fs);
-        sName.resize(t.uNameBytes);
+        const T_CaptionPlace t = tCaptionPlace(sName, L, fs);
+        sName = sShortenedText(sName, t.uNameBytes);
         xValue = t.xValue;
     }
     const int xName = m_iCols == 5 ? L + e : L - 4 + e;

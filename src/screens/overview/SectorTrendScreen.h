@@ -93,16 +93,13 @@ public:
     void vDrawVolumeBars();
     void vRedrawPage();
     std::string sCaptionText(int i, int* piColor) const;
-    // Where a 5 x 4 cell's caption goes: the bytes of the name kept and the
-    // value's x. Six bytes and the value three glyphs in where the cell holds
-    // no more; a wider cell keeps as much of the name as leaves the value
-    // room after it.
+    // Where a 5 x 4 cell's caption goes: the bytes of the name kept (its
+    // first six, on a whole character) and the value's x, three glyphs in.
     struct T_CaptionPlace {
         size_t uNameBytes;
         int xValue;
     };
-    static T_CaptionPlace tCaptionPlace(const std::string& sName, size_t uValueBytes, int iCellLeft, int iCellWidth,
-                                        int fs);
+    static T_CaptionPlace tCaptionPlace(const std::string& sName, int iCellLeft, int fs);
 
     // ---- loop
     int iRun();

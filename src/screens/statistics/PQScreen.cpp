@@ -216,7 +216,10 @@ void FO_PQ_SCREEN::vBuildKChart() {
     T_IniSectionRef tSection(*m_pSettingsRef, kDummySection);
     bIniSetValue2(tSection, "參數 K", "0");
     auto p = std::make_unique<C_PQ_KCHART>(m_pSource.get(), tSection);
-    const int fs = iGetFontSize() > 0 ? iGetFontSize() : 16;
+    // The screen's font, at most the largest size a chart writes in (32):
+    // the 40 of 1280 x 1024 cut the value labels at the box's margin and ran
+    // them over the chart's name box.
+    const int fs = std::min(iGetFontSize() > 0 ? iGetFontSize() : 16, 32);
     p->vSetCharSize(fs, fs / 2);
     m_pBox0->pSetChart(std::move(p));
 }

@@ -504,9 +504,10 @@ TEST_F(ChartManagerTest, OtherCommodityNameOfNineBytesScrolls) {
 }
 
 // The captions of a box whose label area holds fewer rows than its chart
-// has lines: the rows the area holds whole are drawn, the others left out
-// (none stands cut at the area's bottom).
-TEST_F(ChartManagerTest, CaptionRowsTheLabelAreaCannotHoldWholeAreLeftOut) {
+// has lines run inside the area's viewport with clipping: the area shows
+// what a tall area shows within its own rows, a row at its bottom cut
+// there, and nothing below it.
+TEST_F(ChartManagerTest, CaptionRowsRunInsideTheLabelAreaWithClipping) {
     C_IniRef oRef(nullptr);
     const T_IniSectionRef tSection(oRef, "x");
     T_ChartBuild b;
@@ -518,55 +519,44 @@ TEST_F(ChartManagerTest, CaptionRowsTheLabelAreaCannotHoldWholeAreLeftOut) {
     struct T_Case {
         const char* pszWhat;
         int iAreaHeight;  // below the title cell
-        int iRows;        // the rows shown
     };
     const T_Case aCases[] = {
-        {"room for the four rows", 4 * r, 4},
-        {"the fourth row's last pixel row missing", 3 * r + h - 1, 3},
-        {"the fourth row exactly", 3 * r + h, 4},
-        {"two rows and most of a third", 2 * r + 5, 2},
-        {"not one row", h - 1, 0},
+        {"room for the four rows", 4 * r},
+        {"the fourth row's last pixel row missing", 3 * r + h - 1},
+        {"two rows and most of a third", 2 * r + 5},
+        {"not one row whole", h - 1},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.pszWhat);
-        C_TEKCHART_BOX oBox;
-        auto* p = new testcharts::C_TestLineChart(b, 4);
-        p->vSetCharSize(h, 8);
-        oBox.pSetChart(std::unique_ptr<C_TEKCHART>(p));
-        oBox.m_rcPlot = {100, 100, 500, 300};
-        const int y0 = 100 + F + 3;
-        oBox.m_rcLabel = {10, 100, 99, y0 + c.iAreaHeight - 1};
-        oBox.vSetWindow(0, 50, false, false, false, false, false);
-        p->vCompute(0);
-        vClear(0);
-        oBox.vDrawCaptions(20, false, 0);
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(iNotBlack(10, y0 + k * r, 99, y0 + k * r + h - 1) > 0, k < c.iRows) << "row " << k;
-        // The rows drawn are whole: the same pixels as in a tall area.
-        C_TEKCHART_BOX oTall;
-        auto* q = new testcharts::C_TestLineChart(b, 4);
-        q->vSetCharSize(h, 8);
-        oTall.pSetChart(std::unique_ptr<C_TEKCHART>(q));
-        oTall.m_rcPlot = oBox.m_rcPlot;
-        oTall.m_rcLabel = {10, 100, 99, 300};
-        oTall.vSetWindow(0, 50, false, false, false, false, false);
-        q->vCompute(0);
-        std::vector<uint32_t> vShort;
-        for (int y = y0; y < y0 + c.iRows * r; ++y)
-            for (int x = 10; x <= 99; ++x) vShort.push_back(dwAt(x, y));
-        vClear(0);
-        oTall.vDrawCaptions(20, false, 0);
-        std::vector<uint32_t> vWhole;
-        for (int y = y0; y < y0 + c.iRows * r; ++y)
-            for (int x = 10; x <= 99; ++x) vWhole.push_back(dwAt(x, y));
-        EXPECT_EQ(vShort, vWhole);
+        const int y0 = 100 + F + 3, yLast = y0 + c.iAreaHeight - 1;
+        auto draw = [&](int iLabelBottom) {
+            C_TEKCHART_BOX oBox;
+            auto* p = new testcharts::C_TestLineChart(b, 4);
+            p->vSetCharSize(h, 8);
+            oBox.pSetChart(std::unique_ptr<C_TEKCHART>(p));
+            oBox.m_rcPlot = {100, 100, 500, 300};
+            oBox.m_rcLabel = {10, 100, 99, iLabelBottom};
+            oBox.vSetWindow(0, 50, false, false, false, false, false);
+            p->vCompute(0);
+            vClear(0);
+            oBox.vDrawCaptions(20, false, 0);
+            std::vector<uint32_t> v;
+            for (int y = y0; y < y0 + 4 * r; ++y)
+                for (int x = 10; x <= 99; ++x) v.push_back(y <= yLast ? dwAt(x, y) : 0);
+            return std::make_pair(v, iNotBlack(10, yLast + 1, 99, y0 + 4 * r));
+        };
+        const auto [vShort, iBelow] = draw(yLast);
+        const auto [vTall, iTallBelow] = draw(300);
+        EXPECT_EQ(vShort, vTall) << "the area shows the rows as far as it reaches";
+        EXPECT_EQ(iBelow, 0) << "nothing below the area";
+        EXPECT_GT(std::count_if(vShort.begin(), vShort.end(), [](uint32_t d) { return d != 0; }), 0);
     }
 }
 
-// The cursor's vertical line on the bar of the window's high leaves the
-// high label as the chart wrote it, runs on above and below it, and drawn
-// twice leaves the picture as it was.
-TEST_F(ChartManagerTest, TheCursorLineGoesAroundTheHighLabel) {
+// The cursor's vertical line runs from the plot's top to its bottom, over
+// the high label as over everything else the plot holds, and drawn twice
+// leaves the picture as it was.
+TEST_F(ChartManagerTest, TheCursorLineRunsTheWholePlotThroughTheHighLabel) {
     vClearChartRegistry();
     vRegisterChartClass(0, [](const T_ChartBuild& b) { return new testcharts::C_TestKChart(b, 1); });
     C_TEK_CHART_MANAGER& m = rManager("[日  線]\r\n視窗格局=0\r\n");
@@ -579,27 +569,22 @@ TEST_F(ChartManagerTest, TheCursorLineGoesAroundTheHighLabel) {
     vDrawAll(0, iCount);
     ASSERT_FALSE(p->rPlotLabels().empty());
     const C_TEKCHART::T_PlotLabel l = p->rPlotLabels()[0];  // the high's
-    const int x1 = r.left + 1 + l.left, x2 = r.left + l.right, y1 = r.top + 1 + l.top, y2 = r.top + l.bottom;
-    ASSERT_GE(y1, r.top + 1) << "the label stands inside the plot";
+    const int x1 = r.left + 1 + l.left, x2 = r.left + l.right;
     auto pixels = [&](int xa, int ya, int xb, int yb) {
         std::vector<uint32_t> v;
         for (int y = ya; y <= yb; ++y)
             for (int x = xa; x <= xb; ++x) v.push_back(dwAt(x, y));
         return v;
     };
-    const std::vector<uint32_t> vLabel = pixels(x1, y1, x2, y2), vAll = pixels(0, 0, 1023, 767);
-    ASSERT_NE(std::count(vLabel.begin(), vLabel.end(), dwPal(12)), 0) << "the high label is written";
-    // Every bar whose line meets the label's columns.
+    const std::vector<uint32_t> vAll = pixels(0, 0, 1023, 767);
     int iBars = 0;
     for (int i = 0; i < iCount; ++i) {
         const int xOffset = i * ppb + ppb / 2, x = r.left + xOffset + 1;
         if (x < x1 || x > x2) continue;
         ++iBars;
         oBox.vXorBarLine(xOffset, 13);
-        EXPECT_EQ(pixels(x1, y1, x2, y2), vLabel) << "bar " << i;
-        auto changed = [&](int y) { return dwAt(x, y) != vAll[static_cast<size_t>(y * 1024 + x)]; };
-        EXPECT_TRUE(changed(r.top) && changed(y1 - 1)) << "the line runs from the plot's top to the label";
-        EXPECT_TRUE(changed(y2 + 1) && changed(r.bottom)) << "and on from below it to the bottom";
+        for (int y = r.top; y <= r.bottom; ++y)
+            EXPECT_NE(dwAt(x, y), vAll[static_cast<size_t>(y * 1024 + x)]) << "bar " << i << " row " << y;
         oBox.vXorBarLine(xOffset, 13);
         EXPECT_EQ(pixels(0, 0, 1023, 767), vAll) << "bar " << i;
     }

@@ -399,34 +399,25 @@ TEST_F(SectorTrendTest, BackFillAfterFiveSecondsThenByTheCountTwiceThenEveryMinu
 
 }  // namespace
 
-// A 5 x 4 cell's caption: six bytes of the name and the value three glyphs in
-// where the cell holds no more (800 x 600: font 24, cells 154 wide); a wider
-// cell keeps the whole name with the value after it, inside the cell.
-TEST(SectorTrendCaption, TheNameKeepsTheRoomTheCellHasBeforeTheValue) {
+// A 5 x 4 cell's caption: the name's first six bytes, never half a
+// character, and the value three glyphs in, in a cell of any width.
+TEST(SectorTrendCaption, TheNameKeepsItsFirstSixBytes) {
     struct {
         const char* pszName;
-        size_t uValue;
-        int iCellWidth, fs;
+        int fs;
         const char* pszShown;
     } const kCases[] = {
-        {"電子零組件", 6, 154, 24, "電子零"},
-        {"電子零組件", 7, 154, 24, "電子零"},
-        {"水泥", 6, 154, 24, "水泥"},
-        {"電子零組件", 6, 200, 16, "電子零組件"},
-        {"電子零組件", 7, 250, 20, "電子零組件"},
-        {"其他電子類指數", 7, 200, 16, "其他電子類指數"},
-        {"其他電子類指數", 7, 140, 16, "其他電子"},
-        {"A電子零組件", 6, 154, 24, "A電子"},  // never half a character
+        {"電子零組件", 24, "電子零"},
+        {"電子零組件", 16, "電子零"},
+        {"水泥", 24, "水泥"},
+        {"其他電子類指數", 20, "其他電"},
+        {"A電子零組件", 24, "A電子"},  // never half a character
+        {"ABCDEFGH", 16, "ABCDEF"},
     };
     for (const auto& c : kCases) {
         const int L = 10;
-        const auto t = C_SectorTrendScreen::tCaptionPlace(c.pszName, c.uValue, L, c.iCellWidth, c.fs);
-        const std::string sName = std::string(c.pszName).substr(0, t.uNameBytes);
-        EXPECT_EQ(c.pszShown, sName) << c.pszName << " in " << c.iCellWidth;
-        const int h = c.fs / 2, xNameEnd = L + c.fs / 8 + static_cast<int>(t.uNameBytes) * h;
-        EXPECT_LE(xNameEnd, t.xValue) << c.pszName << " in " << c.iCellWidth;
-        if (t.uNameBytes > 6)
-            EXPECT_LE(t.xValue + static_cast<int>(c.uValue) * h, L + c.iCellWidth) << c.pszName << " in " << c.iCellWidth;
-        if (t.uNameBytes <= 6) EXPECT_EQ(L + 3 * (c.fs + 1), t.xValue) << c.pszName;
+        const auto t = C_SectorTrendScreen::tCaptionPlace(c.pszName, L, c.fs);
+        EXPECT_EQ(c.pszShown, std::string(c.pszName).substr(0, t.uNameBytes)) << c.pszName;
+        EXPECT_EQ(L + 3 * (c.fs + 1), t.xValue) << c.pszName;
     }
 }
