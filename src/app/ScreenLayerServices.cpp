@@ -10,6 +10,7 @@
 #include "display/TextFileViewer.h"
 #include "display/TextOut.h"
 #include "feed/ControlTexts.h"
+#include "feed/NetwareManager.h"
 #include "frame/MenuEngine.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/HelpMessageDialog.h"
@@ -22,6 +23,7 @@
 #include "platform/Clock.h"
 #include "shell/AppCycle.h"
 #include "shell/Bulletin.h"
+#include "shell/MappingTable.h"
 #include "shell/CommandLine.h"
 #include "shell/CycleServices.h"
 #include "shell/ExitCheck.h"
@@ -129,14 +131,22 @@ std::string C_AppKeyFilterHooks::sDrawConnectionStatus() {
 
 void C_AppKeyFilterHooks::vRedrawConnectionStatus() { vDrawConnectionStatus(nullptr); }
 void C_AppKeyFilterHooks::vRestoreStatusScreen() { ::vRestoreStatusScreen(); }
-void C_AppKeyFilterHooks::vAppendServerNodeList(std::string&) { vTraceOnce(m_bNodesTraced, "LAN server node list"); }
+// The data server's client nodes; elsewhere only the trace says why none.
+void C_AppKeyFilterHooks::vAppendServerNodeList(std::string& sText) { sText += rNetwareManager().sNodeListText(); }
 
 std::string C_AppDisplayFacts::sVersionText() { return "TWQ V6.37"; }
 bool C_AppDisplayFacts::bLanEdition() { return g_tLan.bNetware; }
 bool C_AppDisplayFacts::bLanClientNode() { return bIsNetClient(); }
 bool C_AppDisplayFacts::bLanDataServer() { return bIsNetServer(); }
 std::string C_AppDisplayFacts::sNodeId() { return g_tLan.sNodeId; }
-std::string C_AppDisplayFacts::sSupportPhone() { return std::string(); }
+// The mapping table's 客服電話 row first; without it the configured PHONE
+// (which falls back on the 洽詢電話 row), then the screen's built-in text.
+std::string C_AppDisplayFacts::sSupportPhone() {
+    C_MappingTable tTable;
+    std::string s;
+    if (tTable.bLoad() && tTable.bGetMainScreenParameter("客服電話", s) && !s.empty()) return s;
+    return g_tConfig.sPhone;
+}
 int C_AppDisplayFacts::iBoxPattern() { return g_iBoxPattern; }
 
 void C_AppDisplayFacts::vReadConnectionFacts(T_ConnectionFacts& t) {

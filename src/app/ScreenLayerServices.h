@@ -48,7 +48,6 @@ public:
     void vAppendServerNodeList(std::string& sText) override;
 
 private:
-    std::atomic<bool> m_bNodesTraced{false};
 };
 
 class C_AppDisplayFacts : public I_DisplayServices {
