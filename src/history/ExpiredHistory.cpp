@@ -45,7 +45,7 @@ void vStatus(const std::string& s) { rHisCheckMarket().vStatus(s); }
 
 // One attempt, a pause, and no more; a missing file counts as a failure.
 void vDeleteTraced(const std::string& sPath) {
-    iBugOut(0, bDeleteFileRetry(sPath, 1) ? "砍檔成功[%s]" : "砍檔失敗[%s]", sPath.c_str());
+    iBugOut(0, bDeleteFileRetry(sPath, 0) ? "砍檔成功[%s]" : "砍檔失敗[%s]", sPath.c_str());
 }
 
 bool bSafeId(const std::string& sId) { return sId.size() >= 2 && bHisSafeName(sId); }
