@@ -27,11 +27,12 @@ history_root --universe small --days 150 --minute-days 1
 start_server "$server" --scenario tcp-realtime --universe small --interval 20 --start 10:00 \
   --trade-reports 1234,5678 || fail "the test server did not start"
 
-# The settings of a group's starts: the trade reports need their switches.
+# The settings of a group's starts: the trade reports need their switches;
+# every screen fills the whole monitor, never a part of it.
 group_config() {
   case $1 in
-    trade) program_data USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y ;;
-    *) program_data ;;
+    trade) program_data ISAUTOSPLIT=N USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y ;;
+    *) program_data ISAUTOSPLIT=N ;;
   esac
 }
 
