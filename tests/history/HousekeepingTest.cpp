@@ -432,6 +432,17 @@ TEST_F(HousekeepingTest, CompactionShowsItsEightStepsEvenWithoutDatabases) {
     EXPECT_FALSE(bTraced("重整中(1/8)...TOP.DB")) << "a database that did not open gets no trace line";
 }
 
+// The depository step shows its text once the store is open, before the
+// compaction runs.
+TEST_F(HousekeepingTest, TheDepositoryStepShowsItsTextBeforeItsCompaction) {
+    m_stores.m_pStatus = &m_market.m_vStatus;
+    g_bAnswer = true;
+    vCompactDatabases();
+    EXPECT_EQ(m_stores.m_sStatusAtVacuum, "重整中(8/8)...GHR.DB");
+    EXPECT_EQ(std::count(m_market.m_vStatus.begin(), m_market.m_vStatus.end(), "重整中(8/8)...GHR.DB"), 1);
+    m_stores.m_pStatus = nullptr;
+}
+
 TEST_F(HousekeepingTest, VacuumShrinksADatabaseWithDeletedRows) {
     vSql("HIS\\BROKER\\TOP.DB", "create table Top(StockId text, Date text, Pad text)");
     {
