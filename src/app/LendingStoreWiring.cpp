@@ -123,7 +123,9 @@ public:
     bool bDeleteShareholdingRows(const std::string& sId) override { return m_rOthers.bDeleteShareholdingRows(sId); }
     void vCloseShareholding() override { m_rOthers.vCloseShareholding(); }
     void vVacuumFundamentals() override { m_rOthers.vVacuumFundamentals(); }
-    void vVacuumShareholding(bool& bOpened) override { m_rOthers.vVacuumShareholding(bOpened); }
+    void vVacuumShareholding(bool& bOpened, const std::function<void()>& fnOpened) override {
+        m_rOthers.vVacuumShareholding(bOpened, fnOpened);
+    }
 
 private:
     KIV::I_HisStores& m_rOthers;

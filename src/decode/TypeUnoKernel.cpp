@@ -123,7 +123,7 @@ void C_TypeUnoKernelEntity::vLoadTradeDate() {
 
 bool C_TypeUnoKernelEntity::bInitial(const char* pszCurStatusFile, const char* pszTickFolder) {
     if (m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE)
-        return bFail("TypeUnoKernel initial失敗, m_iCurStatusMode == C_TypeUnoKernel::CUR_STATUS_MODE_NOT_USE");
+        return bFail("TypeUnoKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
     m_sCurStatusFile = pszCurStatusFile ? pszCurStatusFile : "";
     const size_t uCut = m_sCurStatusFile.rfind('\\');
     m_sDataFolder = uCut == std::string::npos ? std::string() : m_sCurStatusFile.substr(0, uCut + 1);
@@ -264,8 +264,13 @@ void C_TypeUnoKernelEntity::vClear(const char* pszReason) {
     if (s == "手動清盤" || s == "清盤") {
         if (m_opCurStatus) {
             iBugOut(0, "TUKernel bClearCurStatus()");
-            // The rows stay with their identity; the day's values go.
-            if (m_opCurStatus->bReady()) m_opCurStatus->vForEachRow([](uint8_t* pRow) { vResetRowDayFields(pRow, false); });
+            // The rows stay with their identity; the day's values and the
+            // side records of the day's packets go.
+            if (m_opCurStatus->bReady())
+                m_opCurStatus->vForEachRow([this](uint8_t* pRow) {
+                    m_opCurStatus->vDropSideRecord(pRow);
+                    vResetRowDayFields(pRow, false);
+                });
         }
         if (m_iTickMode != NTick::NKernel::TICKMODE_NONE && m_opTickManager) {
             m_opTickManager->vClear();

@@ -152,6 +152,15 @@ uint8_t* L_XnameCurStatus::pSideRecord(const uint8_t* pRow) {
     return node->pBlock;
 }
 
+void L_XnameCurStatus::vDropSideRecord(const uint8_t* pRow) {
+    if (!pRow || !m_pSide) return;
+    auto it = m_sideLinks.find(uRowKey(pRow));
+    if (it == m_sideLinks.end()) return;
+    W_DataNode* node = it->second;
+    m_sideLinks.erase(it);
+    m_pSide->Link().bDelete(node);
+}
+
 void L_XnameCurStatus::vRelinkSideRecords() {
     m_sideLinks.clear();
     W_DataLink& link = m_pSide->Link();

@@ -85,6 +85,8 @@ public:
     // A 60-byte identity part with an empty data part.
     bool bAddItemRow(const uint8_t* pIdentity, bool bRefreshIndexes);
     uint8_t* pSideRecord(const uint8_t* pRow);
+    // Unlinks the row's side record, if it has one, and deletes it.
+    void vDropSideRecord(const uint8_t* pRow);
     uint8_t* pSpecialRecord(const char* pszTable, uint32_t dwKey, bool bCreate);
     uint8_t* pMarketRow();
     // The row's key to the current-status queue, the packet to the raw

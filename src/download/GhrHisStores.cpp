@@ -27,11 +27,15 @@ public:
     }
     void vCloseShareholding() override { m_pStore.reset(); }
     void vVacuumFundamentals() override { m_rBase.vVacuumFundamentals(); }
-    void vVacuumShareholding(bool& bOpened) override {
+    void vVacuumShareholding(bool& bOpened, const std::function<void()>& fnOpened) override {
         bOpened = false;
-        if (!N_Platform::bPathExists(kGhrStoreFile)) return;
+        if (!N_Platform::bPathExists(kGhrStoreFile)) {
+            if (fnOpened) fnOpened();
+            return;
+        }
         GHRTransManger store;
         bOpened = store.bIsOpen();
+        if (fnOpened) fnOpened();
         if (bOpened) store.vVacuum();
     }
 

@@ -10,6 +10,7 @@
 #include "feed/TickReqManger.h"
 #include "feed/TSEventBuffer.h"
 #include "foundation/BugOut.h"
+#include "foundation/HabitRecorder.h"
 #include "foundation/KivQueue.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/WinPath.h"
@@ -32,7 +33,11 @@ public:
         return p != nullptr;
     }
     void vRefreshAfterConnect() override { vProcessConnectNotices(); }
-    void vUserHabitStep() override {}
+    // The user-habit lines reach their file every five minutes, not only
+    // when a screen thread ends.
+    void vUserHabitStep() override {
+        if (C_HabitRecorder* p = g_pHabitRecorder) p->vPeriodicFlush();
+    }
     void vSendNamedCommand(const char* pszName) override { N_Feed::vSendNamedCommand(pszName ? pszName : ""); }
     int iSendPacketToTS(uint16_t wMarket, const void* pData, int iLength) override {
         return N_Feed::iSendPacketToTS(pData, static_cast<uint16_t>(iLength), wMarket);

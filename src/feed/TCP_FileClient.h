@@ -49,8 +49,8 @@ private:
 };
 
 // Which remote commands this machine lets the server run. Everything is off
-// unless local configuration turns it on; shutdown and changing the current
-// folder are never carried out.
+// unless the owner turns it on (the quote link turns on the file commands);
+// shutdown and changing the current folder are never carried out.
 struct T_RemoteCommandPolicy {
     bool bShell = false;  // 0xFF: an allowed program, no shell
     bool bExec = false;   // 0xF8, 0xF9, spawn modes: allowed programs, no server arguments

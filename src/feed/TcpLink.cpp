@@ -19,6 +19,12 @@ C_TcpLink::C_TcpLink(bool bRecord) : m_time(0, nullptr), m_owner(m_time) {
     m_pClient = std::make_unique<W_TCP_FileClient>(m_owner, bRecord, nullptr);
     m_pClient->rReceiveQueue().m_iId = W_TCP_FileClient::kReceiveLimit;
     m_pClient->bSetName(sClientName().c_str());
+    // The quote server may tidy the data root (remove a folder, rename or
+    // delete a file inside it); it never starts a program or a shell here,
+    // as no program file can be checked for a trusted signature.
+    T_RemoteCommandPolicy tPolicy;
+    tPolicy.bFiles = true;
+    m_pClient->vSetPolicy(tPolicy);
     m_command.iOpenBroadcaster(kCommandChannel);
     m_message.iOpenBroadcaster(kTcpLinkMessageChannel);
 }

@@ -262,6 +262,11 @@ void C_TickReqManger::vReqTickDataBackFill(std::shared_ptr<I_TickRangeView> pDat
     m_vectRequest.push_back(std::move(t));
 }
 
+int64_t C_TickReqManger::llNextPriority() {
+    const N_Platform::T_LocalTime t = N_Platform::tGetLocalTime();
+    return ((t.iHour * 3600 + t.iMinute * 60 + t.iSecond) * 1000LL) + t.iMillisecond;
+}
+
 // ---- selection and the periodic step ------------------------------------------------
 
 void C_TickReqManger::vSelectNext() {

@@ -176,7 +176,9 @@ private:
     bool bNoHandle(T_TickReqInfo& e);
     void vDeadlineUnits(uint32_t dwUnits);
     void vDeadlineMs(uint32_t dwMs);
-    int64_t llNextPriority() { return ++m_llSequence; }
+    // The request time, milliseconds since local midnight: the later
+    // request goes first, and one stamped before midnight keeps its lead.
+    int64_t llNextPriority();
     I_TickRequestSender& rSender();
     bool bLanClient() { return m_fnLanClient && m_fnLanClient(); }
 
@@ -187,7 +189,6 @@ private:
     std::vector<T_TickRequest> m_vectRequest;
     uint8_t m_bySecondChosen = 0;
     int m_iVectCurTwo = 0;
-    int64_t m_llSequence = 0;
     I_TickBackFillSource* m_pSource = nullptr;
     I_TickRequestSender* m_pSender = nullptr;
     std::function<bool()> m_fnConnected;

@@ -15,13 +15,12 @@ struct T_Def {
     const char* pszLabel;
 };
 
-// Labels name the functions in the program's own neutral words.
 const T_Def k1{49, "  1   自動登錄"}, k2{50, "  2   手動撥號"}, k3{51, "  3   備源登錄"}, kS{83, "  S   系統服務"},
-    kH{72, "  H   電傳作業"}, kQ{81, "  Q   離開本系統"}, kO{79, "  O   融資融券統計"}, kA{65, "  A   智慧選股"},
-    kB{66, "  B   券商進出表"}, kC{67, "  C   外資分析"}, kE{69, "  E   財務選股"}, kJ{74, "  J   三大法人"},
+    kH{72, "  H   電傳作業"}, kQ{81, "  Q   離開本系統"}, kO{79, "  O   融資融券統計"}, kA{65, "  A   瀾湧選股"},
+    kB{66, "  B   券商進出表"}, kC{67, "  C   外資分析"}, kE{69, "  E   瀾湧財務選股 "}, kJ{74, "  J   三大法人"},
     kM{77, "  M   籌碼分析"}, kF3{146, "  F3  即時行情顯示"}, kF8{151, "  F8  日線技術分析"},
     kF9{152, "  F9  分線技術分析"}, kF12{155, " F12  成交回報查詢"}, kCF12{667, "C_F12 融資券查詢"},
-    kAF12{1179, "A_F12 集保餘額查詢"}, kF{70, "  F   即時通訊"}, k0{48, "  0   產品交流"};
+    kAF12{1179, "A_F12 集保餘額查詢"}, kF{70, "  F   雲梭星通訊"}, k0{48, "  0   產品交流"};
 
 N_GUI::T_HelpEntry tEntry(const T_Def& d) {
     N_GUI::T_HelpEntry e;
@@ -69,13 +68,8 @@ std::vector<N_GUI::T_HelpEntry> vMainFunctionEntries(int32_t iKind, const T_Main
 int32_t iShowMainFunctionList(int32_t iKind, int32_t bShownBefore) {
     const std::vector<N_GUI::T_HelpEntry> v = vMainFunctionEntries(iKind, tMainListSwitches());
     N_GUI::C_HelpWindow w(v.data(), static_cast<int32_t>(v.size()));
-    // The labels carry their keys; numbers in front would repeat them.
-    w.vSetUnnumbered();
     w.vSetGaps(1, 1);
-    // The menu step maps Ctrl+F6 (the multi-chart layout), Ctrl+F11 (the
-    // combined stock page) and G (the layout scenarios, 501) though the list
-    // has no line for them.
-    w.vSetSilentKeys({KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11, 'G'});
+    // Only the listed keys answer; any other leaves the list waiting.
     return w.iRun(bShownBefore != 0);
 }
 

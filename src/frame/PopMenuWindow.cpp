@@ -301,8 +301,9 @@ bool C_PopMenuWindow::bOpenLevel(T_PopMenuLevel& t, const std::string& sName, in
         const int32_t bottom = m_iScreenY + H - 1;
         if (y + t.h >= bottom && t.h >= y) y = y < H / 2 ? bottom - t.h : t.h;
         bPlaceAtPoint(t, x, y, t.w, t.h, t.x, t.y);
-        // More rows than a column holds: side-by-side columns while they fit.
-        for (int k = 2; r > (k - 1) * t.iRowsPerColumn; ++k) {
+        // More rows than a column holds: side-by-side columns while they fit,
+        // up to the count the rows fill exactly; so columns may stay empty.
+        for (int k = 2; r > t.iRowsPerColumn; ++k) {
             const int32_t W1 = iLevelWidth(t, 1);
             const int32_t iSpace = std::max(m_iScreenX + m_iScreenWidth - x, x - m_iScreenX);
             if (k * W1 >= iSpace) break;
@@ -313,7 +314,7 @@ bool C_PopMenuWindow::bOpenLevel(T_PopMenuLevel& t, const std::string& sName, in
             t.w = w;
             t.x = ox;
             t.y = oy;
-            if (k * t.iRowsPerColumn >= r) break;
+            if (k * t.iRowsPerColumn == r) break;
         }
         return true;
     }

@@ -201,13 +201,20 @@ bool bCompactAllDatabases() {
     vStatus("重整壓縮融資融券");
     vGuardedStep("OIBro.DB", [] { vVacuumBorrowStore(); });
     vStatus("重整壓縮集保庫存");
-    vGuardedStep("GHR.DB", [] {
+    // Shown after the store's open, whether it opened or not, before its
+    // compaction; once, even when the step fails.
+    bool bShown = false;
+    auto vShow = [&bShown] {
+        if (bShown) return;
+        bShown = true;
+        vStatus("重整中(8/8)...GHR.DB");
+        iBugOut(0, "重整中(8/8)...GHR.DB");
+    };
+    vGuardedStep("GHR.DB", [&] {
         bool bOpened = false;
-        rHisStores().vVacuumShareholding(bOpened);
+        rHisStores().vVacuumShareholding(bOpened, vShow);
     });
-    // Shown after the store's open, whether it opened or not.
-    vStatus("重整中(8/8)...GHR.DB");
-    iBugOut(0, "重整中(8/8)...GHR.DB");
+    vShow();
     return true;
 }
 

@@ -7,6 +7,8 @@
 // I_HisStores.
 #include "history/HisCheck.h"
 
+#include <functional>
+
 namespace KIV {
 
 // The stores of other parts of the program that the clean-up and the
@@ -28,9 +30,11 @@ public:
     virtual bool bDeleteShareholdingRows(const std::string& sId) = 0;
     virtual void vCloseShareholding() = 0;
     // Compaction of the fundamentals store (BASIC.DB) and the shareholding
-    // store; bOpened tells whether a database was there to compact.
+    // store; bOpened tells whether a database was there to compact, and
+    // fnOpened runs once after the store's open, opened or not, before the
+    // compaction.
     virtual void vVacuumFundamentals() = 0;
-    virtual void vVacuumShareholding(bool& bOpened) = 0;
+    virtual void vVacuumShareholding(bool& bOpened, const std::function<void()>& fnOpened) = 0;
 };
 
 I_HisStores& rHisStores();

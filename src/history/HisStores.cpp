@@ -45,12 +45,16 @@ public:
     }
     void vCloseShareholding() override { m_share.vClose(); }
     void vVacuumFundamentals() override { bVacuum(kFundamentalsStore); }
-    void vVacuumShareholding(bool& bOpened) override { bOpened = bVacuum(kShareholdingStore); }
+    void vVacuumShareholding(bool& bOpened, const std::function<void()>& fnOpened) override {
+        bOpened = bVacuum(kShareholdingStore, fnOpened);
+    }
 
 private:
-    static bool bVacuum(const char* pszPath) {
+    static bool bVacuum(const char* pszPath, const std::function<void()>& fnOpened = {}) {
         C_SQLiteDb db;
-        if (!bOpenExisting(db, pszPath)) return false;
+        const bool bOpened = bOpenExisting(db, pszPath);
+        if (fnOpened) fnOpened();
+        if (!bOpened) return false;
         db.iExec("VACUUM");
         return true;
     }

@@ -700,10 +700,10 @@ bool bParseMonitorShow(const std::string& sValue, T_MonitorLists& rLists) {
     return bAny;
 }
 
-// An empty or missing value reads as "N", as the settings screen shows it:
-// a monitor is cut into part screens only when the settings ask for it.
+// "N" keeps the monitor whole, "F" cuts it into parts of its own size;
+// anything else, an empty or missing value too, cuts it into standard parts.
 void vApplyAutoSplit(const std::string& sValue, T_MonitorLists& rLists) {
-    char ch = sValue.empty() ? 'N' : sValue[0];
+    const char ch = sValue.empty() ? 'Y' : sValue[0];
     if (ch == 'N' || ch == 'n') rLists.vAppend(true, false, true, "");
     else if (ch == 'F' || ch == 'f') rLists.vAppend(true, true, false, "");
     else rLists.vAppend(true, true, true, "");

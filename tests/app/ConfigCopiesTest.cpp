@@ -159,13 +159,14 @@ TEST_F(ConfigCopies, AReadSetsTheScreenSettings) {
         const char* pszLines;
         const char* pszScreens;
     } const kCases[] = {
-        // A configuration that says nothing: one window per monitor, not split.
-        {"", "YNY; main 1 mem 0000"},
-        {"ISAUTOSPLIT=Y\r\n", "YYY; main 1 mem 0000"},
+        // A configuration that says nothing: one window per monitor, which
+        // may be cut into standard parts.
+        {"", "YYY; main 1 mem 0000"},
+        {"ISAUTOSPLIT=N\r\n", "YNY; main 1 mem 0000"},
         {"MONITORSHOW=YNV2\r\nMINSCREENSIZE=01\r\nMainScreenDisplayer=2\r\n", "YNY;NNN;YYNV2;01 main 2 mem 0000"},
-        {"ISFULLSCREEN=Y\r\nSCREEN_FRAME_SWITCH=N\r\n", "YNY; main 1 full noframe mem 0000"},
+        {"ISFULLSCREEN=Y\r\nSCREEN_FRAME_SWITCH=N\r\n", "YYY; main 1 full noframe mem 0000"},
         {"DRAW_SYSTEMMEM_NONEXC=Y\r\nDRAW_SYSTEMMEM_EXC=y\r\nDRAW_PRI_MODE=3\r\nDRAW_OFF_MODE=-1\r\n",
-         "YNY; main 1 mem 1130"},
+         "YYY; main 1 mem 1130"},
     };
     for (const T_Screen& c : kCases) {
         SCOPED_TRACE(c.pszLines);

@@ -20,7 +20,8 @@ fail() {
 }
 . "$(dirname "$0")/loopback_server.sh"
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start"
-program_data
+# The wide run is one 1280 px screen, not four part screens.
+program_data ISAUTOSPLIT=N
 . "$(dirname "$0")/headless_program.sh"
 
 start "G,2,3,3,0,ENTER,RIGHT,RIGHT,RIGHT,6,0,0,ENTER,ESC"

@@ -44,16 +44,17 @@ fi
 every_size() {
 size=$1
 
-# The settings of a group's starts: the trade reports need their switches.
-# A window fits down to the largest standard size its monitor holds, which
-# is 1024x768 at most: the largest size is a full-screen start, which takes
-# the monitor's size.
+# The settings of a group's starts: the trade reports need their switches;
+# every screen fills the whole monitor, never a part of it. A window fits
+# down to the largest standard size its monitor holds, which is 1024x768 at
+# most: the largest size is a full-screen start, which takes the monitor's
+# size.
 full_screen=()
 [ "$size" != 1280x1024 ] || full_screen=(ISFULLSCREEN=Y)
 group_config() {
   case $1 in
-    trade) program_data USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y "${full_screen[@]}" ;;
-    *) program_data "${full_screen[@]}" ;;
+    trade) program_data ISAUTOSPLIT=N USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y "${full_screen[@]}" ;;
+    *) program_data ISAUTOSPLIT=N "${full_screen[@]}" ;;
   esac
 }
 

@@ -46,11 +46,5 @@ wait_for 30 nonzero "" || fail "the third visit shows no figures"
 snapshot stock_info_page
 wait_for 60 traced "[RT_Tick] IN" || fail "ESC on the page did not leave for the tick screen"
 stop "the page and the tick screen"
-# From the start screen's function list (ESC on the quote main screen),
-# Ctrl+F11 opens the page of the current stock too.
-start ESC,C_F11
-wait_for 150 traced "[iStockCombinedInfo] IN" || fail "Ctrl+F11 on the start screen's function list did not open the page"
-wait_for 30 nonzero "" || fail "the page from the start screen shows no figures"
-stop "the page from the start screen"
 [ -f "$data/INFOLST.DAT" ] || find "$data" -name INFOLST.DAT | grep -q . || fail "no INFOLST.DAT was written"
 echo "stock info page: $(shown "")"

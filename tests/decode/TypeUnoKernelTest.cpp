@@ -5,6 +5,7 @@
 #include "decode/TypeUnoKernel.h"
 
 #include "support/DecodeTestRoot.h"
+#include "support/TraceCapture.h"
 #include "decode/SecondsCount.h"
 #include "kernel/XnameRow.h"
 #include "foundation/Channel.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -169,11 +171,21 @@ TEST_F(TypeUnoKernelTest, ClearingResetsTheRowsAndEveryReasonBroadcasts) {
     ASSERT_NE(r, nullptr);
     ASSERT_NE(k->pGetTickManager(), nullptr);
 
+    // A side record with the day's bytes ("P" "O" packets write them).
+    L_XnameCurStatus* pStore = k->pGetEntity()->pStore();
+    uint8_t* pSide = pStore->pSideRecord(r);
+    ASSERT_NE(pSide, nullptr);
+    std::memset(pSide + 4, 0x5A, 24);
+
     k->vClear("收盤");
     EXPECT_EQ(iAt(r, 90), 2012345);  // another reason changes nothing
+    EXPECT_EQ(pStore->pSideRecord(r)[4], 0x5A);
     k->vClear("清盤");
     EXPECT_EQ(iAt(r, 90), 0);
     EXPECT_EQ(k->pGetRowByCode("M_010300"), r);  // the row stays
+    pSide = pStore->pSideRecord(r);  // a new, empty one
+    ASSERT_NE(pSide, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(pSide + 4, pSide + 28), std::vector<uint8_t>(24, 0));
 
     for (int i = 0; i < 2; ++i) {
         const unsigned char* p = nullptr;
@@ -449,7 +461,9 @@ TEST_F(TypeUnoKernelTest, DatePacketsOfEightBytesOnly) {
 
 TEST_F(TypeUnoKernelTest, ModeTwoDoesNotStart) {
     C_TypeUnoKernel k(2, 1);
+    C_TraceCapture trace;
     EXPECT_FALSE(k.bInitial("CUR_XN.DAT", ".\\TICK"));
+    EXPECT_TRUE(trace.bHasLineStarting("TypeUnoKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE"));
     std::vector<T_KindListRecord> v;
     EXPECT_FALSE(k.bGetKindList(v, 0));
     EXPECT_EQ(k.pGetTickManager(), nullptr);

@@ -352,7 +352,10 @@ public:
     bool bDeleteShareholdingRows(const std::string&) override { return vCalls.push_back("base delete"), true; }
     void vCloseShareholding() override {}
     void vVacuumFundamentals() override { vCalls.push_back("vacuum basic"); }
-    void vVacuumShareholding(bool& b) override { b = true, vCalls.push_back("base vacuum"); }
+    void vVacuumShareholding(bool& b, const std::function<void()>& fnOpened) override {
+        b = true, vCalls.push_back("base vacuum");
+        fnOpened();
+    }
     std::vector<std::string> vCalls;
 };
 
@@ -361,7 +364,7 @@ TEST_F(GHRTransMangerTest, CleanUpDeletesOneCodesRowsAndNeverCreatesTheStore) {
     auto p = pNewGhrHisStores(base);
     EXPECT_FALSE(p->bOpenShareholding());
     bool bOpened = true;
-    p->vVacuumShareholding(bOpened);
+    p->vVacuumShareholding(bOpened, [] {});
     EXPECT_FALSE(bOpened);
     EXPECT_FALSE(bExists("GHR/GHR.db"));
     vImport(vWeek());
@@ -369,7 +372,7 @@ TEST_F(GHRTransMangerTest, CleanUpDeletesOneCodesRowsAndNeverCreatesTheStore) {
     EXPECT_TRUE(p->bDeleteShareholdingRows("006208"));
     EXPECT_TRUE(p->bDeleteShareholdingRows("2330"));
     p->vCloseShareholding();
-    p->vVacuumShareholding(bOpened);
+    p->vVacuumShareholding(bOpened, [] {});
     EXPECT_TRUE(bOpened);
     GHRTransManger store;
     std::vector<T_EquityData> v;

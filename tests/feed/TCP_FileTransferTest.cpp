@@ -1,5 +1,6 @@
 // Files both ways, the remote-command fence and packet replay.
 #include "FeedPeer.h"
+#include "feed/TcpLink.h"
 #include "support/TempRootFolder.h"
 #include "support/TraceCapture.h"
 
@@ -316,6 +317,35 @@ TEST_F(FileClientFiles, EnabledFileCommandsActInsideTheRootOnly) {
     EXPECT_EQ(sRead("new.txt"), "x");
     EXPECT_FALSE(bExists("k.txt"));
     EXPECT_FALSE(bExists("empty"));
+}
+
+// The program's quote link lets the server tidy the data root, and still
+// starts nothing the server names.
+using QuoteLinkCommands = C_TempDataRoot;
+
+TEST_F(QuoteLinkCommands, FileCommandsRunAndProgramsStayRefused) {
+    C_TcpLink link(false);
+    W_TCP_FileClient& c = *link.pClient();
+    vWrite("bad.dat", "x");
+    vWrite("old.dat", "x");
+    std::filesystem::create_directories(sAt("gone"));
+    const std::string sMark = sAt("started");
+    const struct {
+        uint8_t bySub;
+        std::string sText;
+    } cases[] = {{0xFC, "bad.dat"}, {0xFB, "old.dat new.dat"}, {0xFA, "gone"},
+                 {0xFF, "/usr/bin/touch " + sMark}, {0xF8, "/usr/bin/touch " + sMark},
+                 {0x03, "/usr/bin/touch " + sMark}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sText);
+        const V v = vText(40, std::string(1, static_cast<char>(k.bySub)) + k.sText);
+        EXPECT_TRUE(c.bDispatch(v.data(), static_cast<int>(v.size())));
+    }
+    EXPECT_FALSE(bExists("bad.dat"));
+    EXPECT_FALSE(bExists("old.dat"));
+    EXPECT_TRUE(bExists("new.dat"));
+    EXPECT_FALSE(bExists("gone"));
+    EXPECT_FALSE(std::filesystem::exists(sMark));
 }
 
 using FileClientRecording = C_TempDataRoot;

@@ -77,6 +77,7 @@ class C_TickReqTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_clock.m_dwTick = 1000000;
+        m_clock.m_tLocal.iHour = 9;  // the request times: 09:00:00.000
         N_Platform::vSetClock(&m_clock);
         m_sender.m_pClock = &m_clock;
         m_pManager = std::make_unique<C_TickReqManger>();
@@ -253,9 +254,36 @@ TEST_F(C_TickReqTest, LosingTheConnectionEmptiesBothLists) {
     EXPECT_TRUE(m_sender.m_vSent.empty());
 }
 
-TEST_F(C_TickReqTest, DuplicatesOnlyMoveTheirEntryToTheFront) {
+// The priority is the request time of day in milliseconds.
+TEST_F(C_TickReqTest, RequestsGoByTheirTimeOfDayAndMidnightKeepsTheEarlierFirst) {
+    auto at = [&](int h, int m, int s, int ms) {
+        m_clock.m_tLocal.iHour = h;
+        m_clock.m_tLocal.iMinute = m;
+        m_clock.m_tLocal.iSecond = s;
+        m_clock.m_tLocal.iMillisecond = ms;
+    };
+    at(9, 30, 1, 250);
     m_pManager->vReqTickBackFillByKey(vStockKey(1101).data(), false);
+    EXPECT_EQ(m_pManager->vFirstList().back().llPri, (9 * 3600 + 30 * 60 + 1) * 1000 + 250);
+    at(23, 59, 59, 900);
     m_pManager->vReqTickBackFillByKey(vStockKey(2330).data(), false);
+    at(0, 0, 0, 100);
+    m_pManager->vReqTickBackFillByKey(vStockKey(2317).data(), false);
+    m_pManager->vSelectNext();
+    vStep();
+    const auto v = m_pManager->vFirstList();
+    ASSERT_EQ(v.size(), 3u);
+    const auto it = std::find_if(v.begin(), v.end(), [](const T_TickReqInfo& e) { return e.iStep != 0; });
+    ASSERT_NE(it, v.end());
+    EXPECT_EQ(it->llPri, 86399900) << "the entry of just before midnight goes first";
+}
+
+TEST_F(C_TickReqTest, DuplicatesOnlyMoveTheirEntryToTheFront) {
+    m_clock.m_tLocal.iMillisecond = 1;
+    m_pManager->vReqTickBackFillByKey(vStockKey(1101).data(), false);
+    m_clock.m_tLocal.iMillisecond = 2;
+    m_pManager->vReqTickBackFillByKey(vStockKey(2330).data(), false);
+    m_clock.m_tLocal.iMillisecond = 3;
     m_pManager->vReqTickBackFillByKey(vStockKey(1101).data(), false);
     ASSERT_EQ(m_pManager->vFirstList().size(), 2u);
     m_pManager->vSelectNext();

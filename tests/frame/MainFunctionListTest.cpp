@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,18 @@ TEST(MainFunctionListTest, EntriesByKindAndSwitches) {
         {3, {true, false, true, true, true}, {}},
     };
     for (const auto& c : cases) EXPECT_EQ(vKeys(vMainFunctionEntries(c.kind, c.t)), c.want) << c.kind;
-    EXPECT_EQ(vMainFunctionEntries(1, {}).front().szText, std::string("  1   自動登錄"));
+    // Labels as the entries of kind 1 show them.
+    const struct {
+        int iKey;
+        const char* pszLabel;
+    } kLabels[] = {{'1', "  1   自動登錄"}, {'A', "  A   瀾湧選股"}, {'E', "  E   瀾湧財務選股 "},
+                   {'F', "  F   雲梭星通訊"}, {155, " F12  成交回報查詢"}, {'0', "  0   產品交流"}};
+    const std::vector<N_GUI::T_HelpEntry> v = vMainFunctionEntries(1, {true, false, false, false, false});
+    for (const auto& l : kLabels) {
+        const auto it = std::find_if(v.begin(), v.end(), [&](const N_GUI::T_HelpEntry& e) { return e.iKey == l.iKey; });
+        ASSERT_NE(it, v.end()) << l.iKey;
+        EXPECT_EQ(std::string(it->szText), l.pszLabel);
+    }
 }
 
 class MainFunctionRunTest : public guitest::C_GuiScreenTest {};
@@ -61,12 +73,8 @@ TEST_F(MainFunctionRunTest, AListedKeyChoosesAndOthersWait) {
     EXPECT_EQ(iShowMainFunctionList(2, 1), 'S');
     m_pHost->vPost(KEY_ESC);
     EXPECT_EQ(iShowMainFunctionList(1, 1), 0xFC18);
-    // Ctrl+F6, Ctrl+F11 and G have no line but still choose their screens.
-    for (const int32_t k : {KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11, int32_t('G')}) {
-        m_pHost->vPost(k);
-        EXPECT_EQ(iShowMainFunctionList(1, 1), k);
-    }
-    m_pHost->vPost(KEY_CTRL | KEY_F5);  // others still wait
+    // Keys without a line leave the list waiting.
+    for (const int32_t k : {KEY_CTRL | KEY_F6, KEY_CTRL | KEY_F11, int32_t('G'), KEY_CTRL | KEY_F5}) m_pHost->vPost(k);
     m_pHost->vPost('Q');
     EXPECT_EQ(iShowMainFunctionList(1, 1), 'Q');
     g_tConfig.bUsedDeal = bSaved;

@@ -297,6 +297,28 @@ TEST_F(PopMenuTest, CentredRootGainsDisplayColumnsOnlyForFullOnes) {
     }
 }
 
+TEST_F(PopMenuTest, RootAtAPointWidensWhileItFitsUnlessTheRowsFillTheColumns) {
+    // Ten rows a column (the window's row limit).
+    struct Case {
+        int iRows;
+        int iColumnsAtLeast, iColumnsAtMost;
+    };
+    for (const Case& c : std::vector<Case>{{8, 1, 1}, {20, 2, 2}, {30, 3, 3}, {25, 4, 99}, {11, 4, 99}}) {
+        std::string sText = "<Menu>";
+        for (int i = 0; i < c.iRows; ++i) sText += "<Item Return='F2'>r" + std::to_string(i) + "</Item>";
+        sText += "</Menu>";
+        T_PopMenuHolder h;
+        h.m_pWindow->m_tReader.bParse(sText);
+        h.m_pWindow->m_iMaxRows = 10;
+        vScript({{27}});
+        sShowPopupMenu(h, 10, 10, "");
+        const T_PopMenuLevel& root = *h.m_pWindow->m_vLevels[0];
+        EXPECT_GE(root.iColumns, c.iColumnsAtLeast) << c.iRows;
+        EXPECT_LE(root.iColumns, c.iColumnsAtMost) << c.iRows;
+        EXPECT_LE(root.x + root.w, 1024) << c.iRows;
+    }
+}
+
 TEST_F(PopMenuTest, RequestRecordTurnsTheReturnIntoAKeyCode) {
     {
         T_PopMenuCall call(kText);

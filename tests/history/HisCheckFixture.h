@@ -143,11 +143,15 @@ public:
         m_vCalls.push_back("vacuum basic");
         if (m_bThrowBasic) throw std::runtime_error("basic");
     }
-    void vVacuumShareholding(bool& bOpened) override {
+    void vVacuumShareholding(bool& bOpened, const std::function<void()>& fnOpened) override {
         m_vCalls.push_back("vacuum ghr");
         if (m_bThrowGhr) throw std::runtime_error("ghr");
         bOpened = m_bShare;
+        fnOpened();
+        if (m_pStatus && !m_pStatus->empty()) m_sStatusAtVacuum = m_pStatus->back();
     }
+    const std::vector<std::string>* m_pStatus = nullptr;  // the status texts shown so far
+    std::string m_sStatusAtVacuum;
     bool m_bBorrow = true, m_bShare = true, m_bShareFails = false, m_bThrowBasic = false, m_bThrowGhr = false;
     std::vector<std::string> m_vCalls;
 };

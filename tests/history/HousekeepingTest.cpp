@@ -222,6 +222,22 @@ TEST_F(HousekeepingTest, ExpiredIdLosesItsFilesAndRows) {
     EXPECT_TRUE(bTraced("刪除券商進出[2330]"));
 }
 
+// A file that will not go is tried once, followed by one 50 ms pause.
+std::vector<uint32_t> g_vPauses;
+TEST_F(HousekeepingTest, AFileIsTriedOnceThenOnePause) {
+    g_vPauses.clear();
+    KIV::vSetHisSleep([](uint32_t dw) { g_vPauses.push_back(dw); });
+    vFile("HIS/DAY/9/9/9999", 0);
+    C_DeleteExpiredHistoryData o;
+    o.vDeleteCommodities({"9999"}, "上市");
+    KIV::vSetHisSleep(&vNoSleep);
+    EXPECT_TRUE(bTraced("砍檔成功[HIS\\DAY\\9\\9\\9999]"));
+    size_t nFailed = 0;
+    for (const std::string& s : vTraces()) nFailed += s.rfind("砍檔失敗[", 0) == 0;
+    ASSERT_GT(nFailed, 0u) << "the other kinds have no file";
+    EXPECT_EQ(size_t(std::count(g_vPauses.begin(), g_vPauses.end(), 50u)), nFailed);
+}
+
 TEST_F(HousekeepingTest, EffectiveDayCutsWhatAnEarlierCommodityLeft) {
     const int32_t e = iDayOf(2015, 6, 1);
     vDays("2330", {e - 3, e - 1, e, e + 1});
@@ -438,6 +454,17 @@ TEST_F(HousekeepingTest, CompactionShowsItsEightStepsEvenWithoutDatabases) {
     EXPECT_FALSE(bExists("HIS/BROKER/TOP.DB")) << "a missing database is not created";
     EXPECT_TRUE(bTracedPart("[重整壓縮資料庫][BASIC.DB]失敗"));
     EXPECT_FALSE(bTraced("重整中(1/8)...TOP.DB")) << "a database that did not open gets no trace line";
+}
+
+// The depository step shows its text once the store is open, before the
+// compaction runs.
+TEST_F(HousekeepingTest, TheDepositoryStepShowsItsTextBeforeItsCompaction) {
+    m_stores.m_pStatus = &m_market.m_vStatus;
+    g_bAnswer = true;
+    vCompactDatabases();
+    EXPECT_EQ(m_stores.m_sStatusAtVacuum, "重整中(8/8)...GHR.DB");
+    EXPECT_EQ(std::count(m_market.m_vStatus.begin(), m_market.m_vStatus.end(), "重整中(8/8)...GHR.DB"), 1);
+    m_stores.m_pStatus = nullptr;
 }
 
 TEST_F(HousekeepingTest, VacuumShrinksADatabaseWithDeletedRows) {

@@ -382,12 +382,13 @@ TEST_F(ConfigKeys, MonitorListsStayAligned) {
         {"MONITORSHOW=YNV2", lists, "YNY;NNN;YYNV2;"},
         {"MONITORSHOW=aFH24", lists, "YYY;YYN;YYNH2;YYN4;"},
         {"MONITORSHOW=V5A", lists, "YYY;"},
-        {"MONITORSHOW=H", lists, "YNY;"},
+        {"MONITORSHOW=H", lists, "YYY;"},
         {"MONITORSHOW=\r\nISAUTOSPLIT=F", lists, "YYN;"},
         {"ISAUTOSPLIT=N", lists, "YNY;"},
         {"ISAUTOSPLIT=Y", lists, "YYY;"},
-        {"ISAUTOSPLIT=", lists, "YNY;"},
-        {nullptr, lists, "YNY;"},
+        {"ISAUTOSPLIT=", lists, "YYY;"},
+        {"ISAUTOSPLIT=n", lists, "YNY;"},
+        {nullptr, lists, "YYY;"},
         {"MINSCREENSIZE=01x1", [] {
              std::string s;
              for (int n : g_tConfig.vnMinScreenSize) s += std::to_string(n);

@@ -27,6 +27,9 @@ TEST_F(ConfigReader, MissingFileBecomesTheDefaultFileAndGainsTheVersionOnce) {
     EXPECT_EQ(T_SystemConfig::iPort(g_tConfig.wISocket), 14442);
     EXPECT_EQ(g_tConfig.iDscpPacket, 15);
     EXPECT_TRUE(g_tConfig.bAutoTele);
+    // a fresh install cuts a large monitor into standard part screens
+    ASSERT_EQ(g_tConfig.tMonitors.vbSplitAllowed.size(), 1u);
+    EXPECT_TRUE(g_tConfig.tMonitors.vbSplitAllowed[0] && g_tConfig.tMonitors.vbStandardPartSize[0]);
     vReadConfigStandAlone();
     EXPECT_EQ(sRead("CONFIG.DAT"), first);
 }
@@ -211,7 +214,7 @@ TEST_F(LanClient, NodeCopyOverridesWhatItSaysAndFiveSettingsTakeTheirMissingValu
     EXPECT_FALSE(g_tConfig.bBlink);
     EXPECT_EQ(g_tConfig.iMainDisplayer, 1);
     EXPECT_EQ(g_tConfig.tMonitors.vbShown.size(), 1u);
-    EXPECT_TRUE(!g_tConfig.tMonitors.vbSplitAllowed[0] && g_tConfig.tMonitors.vbStandardPartSize[0]);
+    EXPECT_TRUE(g_tConfig.tMonitors.vbSplitAllowed[0] && g_tConfig.tMonitors.vbStandardPartSize[0]);
     EXPECT_TRUE(g_tConfig.vnMinScreenSize.empty());
     EXPECT_TRUE(g_tConfig.bShowPercentMark);
     EXPECT_EQ(g_tConfig.iDealOnlyTime, 0);

@@ -259,7 +259,7 @@ bool C_OCSKernelEntity::bDecodePacket(const uint8_t* p, int32_t n) {
     const bool bLogin = bTakeClientLogins(m_oClientLogin);
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bSaveDueInWindow(m_dwLastSave, m_dwNextSave, dwNow, bLogin)) {
-        if (bLogin) iBugOut(0, "[OcsKernel] Client Login 寫OCS CurrentStatus檔案");
+        if (bLogin) iBugOut(0, "Client Login 寫OCS CurrentStatus檔案");
         vSaveStatusFiles();
         m_dwLastSave = dwNow;
         m_dwNextSave = dwNow + kSaveIntervalMs;

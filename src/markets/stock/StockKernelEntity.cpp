@@ -173,7 +173,14 @@ I_StockDerivedThreads& C_StockKernelEntity::rThreads() const {
 }
 
 bool C_StockKernelEntity::bFail(const char* pszText) {
-    vTrace(pszText);
+    std::string s(pszText);
+    static const std::string kListed = "[StkAKernel]";
+    if (m_rConfig.pszInitName && s.compare(0, kListed.size(), kListed) == 0) {
+        s.replace(0, kListed.size(), m_rConfig.pszInitName);
+        iBugOut(0, "%s", s.c_str());
+    } else {
+        vTrace(pszText);
+    }
     return false;
 }
 
@@ -301,7 +308,8 @@ bool C_StockKernelEntity::bInitial(const char* pszMode) {
             std::snprintf(sz, sizeof sz, "%s Load CurrentStatus fail [%s]", m_rConfig.pszPrefix, m_sDyCurFile.c_str());
         iBugOut(0, "%s", sz);
     } catch (const std::exception&) {
-        iBugOut(0, "%s exception [%s][%d]", m_rConfig.pszPrefix, __FILE__, __LINE__);
+        iBugOut(0, "%s exception [%s][%d]", m_rConfig.pszPrefix, m_rConfig.pszDyCurKind ? m_rConfig.pszDyCurKind : __FILE__,
+                __LINE__);
     }
     // The table's accepted records go on to the kernel's own notices.
     m_oDyPump.vOpenForwardChannels("", m_rConfig.pszDyNotices);
@@ -345,7 +353,8 @@ void C_StockKernelEntity::vSaveStatusFiles() {
     try {
         if (!m_oDy.bSaveFile(m_sDyCurFile)) iBugOut(0, "%s %s Save Fail", m_rConfig.pszPrefix, m_sDyCurFile.c_str());
     } catch (const std::exception&) {
-        iBugOut(0, "%s exception [%s][%d]", m_rConfig.pszPrefix, __FILE__, __LINE__);
+        iBugOut(0, "%s exception [%s][%d]", m_rConfig.pszPrefix, m_rConfig.pszDyCurKind ? m_rConfig.pszDyCurKind : __FILE__,
+                __LINE__);
     }
 }
 

@@ -57,7 +57,7 @@ const T_StockMarketConfig& rWarrantConfig() {
                                        "StkKrnlCToDIRode(Tick)",
                                        "權證",
                                        2,
-                                       "[StkCKernel] Client Login 寫STKC CurrentStatus檔案",
+                                       "Client Login 寫STKC CurrentStatus檔案",
                                        "[權證]全盤別試撮狀態改變[%d][%d]",
                                        "台灣權證",
                                        false,
@@ -66,7 +66,9 @@ const T_StockMarketConfig& rWarrantConfig() {
                                        "權證的key找不到cur",
                                        true,
                                        false,
-                                       false};
+                                       false,
+                                       "StkCKernel",
+                                       "SUBS_DYCUR_FILE"};
     return k;
 }
 

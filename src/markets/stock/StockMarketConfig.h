@@ -28,6 +28,8 @@ struct T_StockMarketConfig {
     bool bDyLoadTraceNamesFile;   // the OTC texts name the file
     bool bBalanceTicks = true;    // securities-borrowing balance ticks beside the trades
     bool bDerived = true;         // history-derived data, its threads and their update requests
+    const char* pszInitName = nullptr;   // the init failure lines' own name ("StkCKernel"), else the prefix
+    const char* pszDyCurKind = nullptr;  // the file kind the dynamic file's exception line names, else the source
 };
 
 const T_StockMarketConfig& rListedConfig();

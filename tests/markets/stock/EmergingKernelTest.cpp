@@ -289,6 +289,22 @@ TEST_F(EmergingKernel, RowsFollowTheNameFileAndComeBackFromTheirFiles) {
     EXPECT_EQ(m_pKernel->pNewCurStatusData(tKey(7556)), nullptr);
 }
 
+TEST_F(EmergingKernel, AClientLoginSavesWithItsOwnLine) {
+    vWriteBytes("ONAME2.STK", vNameFile({{"7402", "錦明", 112, 7402}}));
+    C_OCSKernelEntity& e = rStart();
+    const uint8_t abPacket[] = {0x80, 0, 0};
+    m_oClock.m_dwTick = 6000;
+    e.bDecodePacket(abPacket, sizeof abPacket);  // the first packet saves
+    N_System::N_Channel::C_Channel oLogin;
+    oLogin.iOpenBroadcaster("Client登入");
+    const char kLogin[] = "Client登入";
+    oLogin.iSend(kLogin, sizeof kLogin);
+    m_oClock.m_dwTick = 7000;
+    e.bDecodePacket(abPacket, sizeof abPacket);
+    EXPECT_TRUE(bTraced("Client Login 寫OCS CurrentStatus檔案"));
+    EXPECT_FALSE(bTraced("Kernel] Client Login"));
+}
+
 TEST_F(EmergingKernel, LargeFilesRepeatedRecordsAndTheShortForm) {
     // Past 1024 bytes the check value is the CRC of the blocks' CRCs.
     std::vector<C_SectionFileWriter::T_Name> v;

@@ -20,6 +20,7 @@
 #include "platform/WinPath.h"
 #include "tickfile/StockTickFiles.h"
 #include "support/TempRootFolder.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -310,6 +311,23 @@ TEST_F(WarrantKernel, RowsFromTheCategoryAndBackFromItsFiles) {
     ASSERT_NE(dynamic_cast<T_StockKernelCCurStatusData*>(p.get()), nullptr);
     EXPECT_EQ(m_pKernel->pGetCurStatusStructInfo()->pGetItem(8)->iGetInt32(p.get()), 4321);
     EXPECT_EQ(m_pKernel->pGetCurStatusStructInfo()->pGetItem(0)->sGetString(p.get(), ""), "台積電購01");
+}
+
+// A client's login saves the status files at once, with the warrant
+// kernel's own line (no prefix); the same for the emerging-stock kernel.
+TEST_F(WarrantKernel, AClientLoginSavesWithItsOwnLine) {
+    C_StockKernelCEntity& e = rStart();
+    const uint8_t abPacket[] = {0x80, 0, 0};
+    m_oClock.m_dwTick = 6000;
+    e.bDecodePacket(abPacket, sizeof abPacket);  // the first packet saves
+    N_System::N_Channel::C_Channel oLogin;
+    oLogin.iOpenBroadcaster("Client登入");
+    const char kLogin[] = "Client登入";
+    oLogin.iSend(kLogin, sizeof kLogin);
+    C_TraceCapture trace;
+    m_oClock.m_dwTick = 7000;
+    e.bDecodePacket(abPacket, sizeof abPacket);
+    EXPECT_TRUE(trace.bHasLineStarting("Client Login 寫STKC CurrentStatus檔案"));
 }
 
 TEST_F(WarrantKernel, ModesReadOnlyAndOther) {
