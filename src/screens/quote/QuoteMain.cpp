@@ -693,7 +693,9 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             m_pShuttle->iSetListType(t.iType);
             if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
         }
-        m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
+        // The record in memory (the active block, the frame layout ...) is
+        // saved on the way out.
+        m_oSettings.vSetQuoType(static_cast<uint32_t>(t.iType));
         return SCREEN_QUOTE_MAIN;
     }
     for (const T_ScreenKey& s : kScreenKeys)

@@ -245,6 +245,14 @@ C_ClassQuo::C_ClassQuo(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, int32_t iK
 bool C_ClassQuo::bInitClassQuo() {
     if (!m_pShuttle) return false;
     vLoadClassQuoSettings(false);
+    // The quote main screen this one leads back to shows one block.
+    {
+        C_ReadWrite_SCREEN t;
+        if (!t.bReadSetting()) t.vReset();
+        t.quo_no = 1;
+        t.sort_key = 593;
+        t.bSaveSetting();
+    }
     vAddControl(&m_oClassGrid);
     vSetClassTitleColumn();
     m_oKindGrid.vSetLeaderColumn(tLeader("系統分類股", m_iNameColumnWidth, m_iNameColumnStyle, 6));
@@ -869,19 +877,28 @@ std::string C_ClassQuo::sBuildClassQuoMenu() {
 }
 
 void C_ClassQuo::vBuildKindFilters() {
-    std::vector<T_KindFilter> v;
-    for (T_GridColumn& c : *m_oKindGrid.pGetColumns()) {
-        if (c.strMax.empty() && c.strMin.empty() && c.SelectState == 0) continue;
-        // The bounds in order: a lower bound above the upper one changes place with it.
-        if (!c.strMax.empty() && !c.strMin.empty() && std::atof(c.strMin.c_str()) > std::atof(c.strMax.c_str()))
-            std::swap(c.strMax, c.strMin);
-        v.push_back(T_KindFilter{c.DataBinding, c.strMax, c.strMin, c.SelectState});
+    const std::pair<N_GUI::N_Controls::C_GridView*, C_KindQuoData*> panes[] = {{&m_oKindGrid, m_pKindData.get()},
+                                                                              {&m_oSubKindGrid, m_pSubKindData.get()}};
+    for (const auto& [pGrid, pData] : panes) {
+        if (!pData) continue;
+        std::vector<T_KindFilter> v;
+        if (std::vector<T_GridColumn>* pColumns = pGrid->pGetColumns())
+            for (T_GridColumn& c : *pColumns) {
+                if (c.strMax.empty() && c.strMin.empty() && c.SelectState == 0) continue;
+                // The bounds in order: a lower bound above the upper one changes place with it.
+                if (!c.strMax.empty() && !c.strMin.empty() && std::atof(c.strMin.c_str()) > std::atof(c.strMax.c_str()))
+                    std::swap(c.strMax, c.strMin);
+                v.push_back(T_KindFilter{c.DataBinding, c.strMax, c.strMin, c.SelectState});
+            }
+        pData->m_vFilters = v;
+        // The grid frames the columns that filter while the selection switch is on.
+        if (!v.empty())
+            if (C_GridViewEntity* e = pGrid->m_pEntity.get()) e->m_tState.bSelectMode = g_tConfig.tSelectSwitch.bOn;
     }
-    m_pKindData->m_vFilters = v;
 }
 
 void C_ClassQuo::vApplyGridOptions() {
-    for (N_GUI::N_Controls::C_GridView* g : {&m_oClassGrid, &m_oKindGrid})
+    for (N_GUI::N_Controls::C_GridView* g : {&m_oClassGrid, &m_oKindGrid, &m_oSubKindGrid})
         if (C_GridViewEntity* e = g->m_pEntity.get()) {
             e->vSetAttribute("字型大小", m_iFontSize);
             e->vSetOption("顯示標題游標");

@@ -10,6 +10,7 @@
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
+#include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
 #include "support/TempRootFolder.h"
 #include "shell/ScreenEntries.h"
@@ -104,6 +105,24 @@ TEST_F(ClassQuoScreenTest, TheDayHighsAndLowsAreKeptWhenTheScreenCloses) {
     EXPECT_EQ(std::filesystem::file_size(sFile), 4u + 2 * 18);
 }
 
+// The quote main screen that ESC, F3 or ENTER on a sector leads to shows one
+// block, whatever the record held before.
+TEST_F(ClassQuoScreenTest, EnteringSetsTheQuoteRecordToOneBlock) {
+    {
+        C_ReadWrite_SCREEN r;
+        r.vReset();
+        r.quo_no = 2;
+        r.sort_key = 587;
+        ASSERT_TRUE(r.bSaveSetting());
+    }
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    C_ReadWrite_SCREEN r;
+    ASSERT_TRUE(r.bReadSetting());
+    EXPECT_EQ(r.quo_no, 1);
+    EXPECT_EQ(r.sort_key, 0) << "the status display is not kept either";
+}
+
 TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCursor) {
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
@@ -120,6 +139,36 @@ TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCu
     EXPECT_EQ(dwAt(h, 10), dwPal(6));
     EXPECT_EQ(dwAt(0, 10), dwPal(3));
     EXPECT_NE(dwAt(W - 1, 10), dwPal(3));
+}
+
+// In the dual view each stock grid filters by its own columns' bounds: a
+// lower bound on 漲幅 in grid 2 keeps only its rising member, and grid 1,
+// with no bound, keeps both.
+TEST_F(ClassQuoScreenTest, TheSecondStockGridFiltersByItsOwnBounds) {
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
+    m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 4950}, {12, 5000}};
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.vToggleDualView(1);
+    ASSERT_TRUE(screen.bIsDualView());
+    screen.rSubKindData().vLoadKindRows(0);
+    ASSERT_EQ(screen.rSubKindData().iGetRowCount(), 2);
+    std::vector<N_GUI::N_Controls::T_GridColumn>* pColumns = screen.rSubKindGrid().pGetColumns();
+    ASSERT_NE(pColumns, nullptr);
+    bool bFound = false;
+    for (N_GUI::N_Controls::T_GridColumn& c : *pColumns)
+        if (c.DataBinding == "漲幅") c.strMin = "0", bFound = true;
+    ASSERT_TRUE(bFound);
+    screen.vBuildKindFilters();
+    screen.rSubKindData().vApplyFilters();
+    screen.rKindData().vApplyFilters();
+    ASSERT_EQ(screen.rSubKindData().iGetRowCount(), 1);
+    EXPECT_EQ(static_cast<T_KindQuoRow*>(screen.rSubKindData().pGetRow(0))->tKey.wCode(), 1101);
+    EXPECT_EQ(screen.rKindData().iGetRowCount(), 2);
 }
 
 TEST_F(ClassQuoScreenTest, InsCyclesSplitStockGridAloneAndBack) {
