@@ -123,6 +123,35 @@ TEST_F(ClassQuoScreenTest, EnteringSetsTheQuoteRecordToOneBlock) {
     EXPECT_EQ(r.sort_key, 0) << "the status display is not kept either";
 }
 
+// With HigherHint on, a sector at a new high repaints on its own and its
+// category row is underlined in colour 15 (the selected row in 14).
+TEST_F(ClassQuoScreenTest, ACategoryRowAtANewHighIsUnderlinedWithHigherHint) {
+    const bool bSaved = g_tConfig.bHigherHint;
+    g_tConfig.bHigherHint = true;
+    {
+        C_ClassQuo screen(&m_shuttle, &m_members);
+        EXPECT_TRUE(screen.bInitClassQuo());
+        C_SystemClassQuoData& d = screen.rClassData();
+        d.vLoadClassRows();
+        ASSERT_EQ(d.iGetRowCount(), 2);
+        d.m_aRows[1].atNewHigh = 1;
+        N_GUI::N_Controls::C_GridView::I_Data& rData = d;
+        EXPECT_TRUE(rData.bIsRowDirty(1));
+        EXPECT_FALSE(rData.bIsRowDirty(0));
+        N_GUI::N_Controls::T_GridRowStrip strip;
+        strip.tRect = N_GUI::N_Controls::T_GridRect{10, 100, 200, 20};
+        N_GUI::N_Controls::T_RowColours c;
+        rData.vDrawRowBackground(&c, 1, &strip, false);
+        EXPECT_EQ(dwAt(50, 119), dwPal(15));
+        EXPECT_EQ(dwAt(50, 110), dwPal(0));
+        rData.vDrawRowBackground(&c, 0, &strip, true);
+        EXPECT_EQ(dwAt(50, 119), dwPal(14));
+        rData.vDrawRowBackground(&c, 0, &strip, false);
+        EXPECT_EQ(dwAt(50, 119), dwPal(0)) << "no mark, no line";
+    }
+    g_tConfig.bHigherHint = bSaved;
+}
+
 TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCursor) {
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
