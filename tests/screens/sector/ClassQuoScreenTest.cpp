@@ -152,6 +152,23 @@ TEST_F(ClassQuoScreenTest, ACategoryRowAtANewHighIsUnderlinedWithHigherHint) {
     g_tConfig.bHigherHint = bSaved;
 }
 
+// U's font size reaches all three grids, the second stock grid too.
+TEST_F(ClassQuoScreenTest, TheGridOptionsReachTheSecondStockGrid) {
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.vToggleDualView(1);
+    screen.m_iFontSize = 24;
+    screen.vApplyGridOptions();
+    for (N_GUI::N_Controls::C_GridView* g : {&screen.rKindGrid(), &screen.rSubKindGrid()}) {
+        ASSERT_TRUE(g->m_pEntity);
+        EXPECT_EQ(g->m_pEntity->iGetAttribute("字型大小"), 24);
+    }
+}
+
 TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCursor) {
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
@@ -192,7 +209,12 @@ TEST_F(ClassQuoScreenTest, TheSecondStockGridFiltersByItsOwnBounds) {
     for (N_GUI::N_Controls::T_GridColumn& c : *pColumns)
         if (c.DataBinding == "漲幅") c.strMin = "0", bFound = true;
     ASSERT_TRUE(bFound);
+    const bool bSelect = g_tConfig.tSelectSwitch.bOn;
+    g_tConfig.tSelectSwitch.bOn = true;
     screen.vBuildKindFilters();
+    g_tConfig.tSelectSwitch.bOn = bSelect;
+    ASSERT_TRUE(screen.rSubKindGrid().m_pEntity);
+    EXPECT_EQ(screen.rSubKindGrid().m_pEntity->m_tState.bSelectMode, 1) << "the bound column is framed";
     screen.rSubKindData().vApplyFilters();
     screen.rKindData().vApplyFilters();
     ASSERT_EQ(screen.rSubKindData().iGetRowCount(), 1);
