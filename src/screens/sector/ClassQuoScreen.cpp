@@ -30,6 +30,8 @@
 #include "lists/StockList.h"
 #include "platform/Clock.h"
 #include "screens/quote/QuoteMain.h"
+#include "frame/KeyinID.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
@@ -1211,6 +1213,19 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
     I_ClassQuoDialogs& dlg = rClassQuoDialogs();
     if (iCode >= 50576 && iCode <= 50585) {   // HIDE_KEY_A_F10_SELF1..10
         if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
+        return 0;
+    }
+    // In the dual view a typed sector code puts that sector into the focused
+    // stock grid: a user sector number, or a market sector's category code.
+    if (bIsDualView() && m_pShuttle && ((iCode >= '0' && iCode <= '9') || iCode == '.')) {
+        C_ShuttleKeyinNavigator nav(*m_pShuttle);
+        N_Frame::C_KeyinID box;
+        T_StockInfoKeys tFound;
+        int32_t iLength = 0;
+        const int32_t r = N_Frame::iKeyInCommodity(box, iCode, &nav, tFound, iLength, T_StockInfoKeys());
+        if (r >= 301 && r <= 400) vLinkUserClass(r - 301);
+        else if (r == -2 || r == -3) vLinkSystemClass(m_pShuttle->rActive().iListKindCode());
+        m_bLinked = 0;
         return 0;
     }
     // Any other key, and the idle pass: the layout scenarios, the TV wall.

@@ -7,6 +7,7 @@
 #include "support/FakeHub.h"
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
+#include "frame/KeyinID.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
@@ -220,6 +221,57 @@ TEST_F(ClassQuoScreenTest, TheSecondStockGridFiltersByItsOwnBounds) {
     ASSERT_EQ(screen.rSubKindData().iGetRowCount(), 1);
     EXPECT_EQ(static_cast<T_KindQuoRow*>(screen.rSubKindData().pGetRow(0))->tKey.wCode(), 1101);
     EXPECT_EQ(screen.rKindData().iGetRowCount(), 2);
+}
+
+// The typed-code entry answers "07" as the category of sector 7.
+class C_SectorCodes : public N_Frame::I_KeyinServices {
+public:
+    C_SectorCodes() { N_Frame::vSetKeyinServices(this); }
+    ~C_SectorCodes() override { N_Frame::vSetKeyinServices(nullptr); }
+    N_Frame::T_TypedCommodity tCommodityFromText(const std::string&, const T_StockInfoKeys&) override { return {}; }
+    bool bMappingHasSymbol(const std::string&, const std::string&) override { return false; }
+    bool bFindIdentifier(const std::string&, const std::string&, int32_t&) override { return false; }
+    void vBuildBrokerIndexes() override {}
+    void vRestartSession() override {}
+    bool bNameTablesLoaded() override { return true; }
+    int iFindCategoryByCode(const std::string& s) override { return s == "07" ? 7 : -1; }
+    bool bFirstStockOfCategory(int i, T_CommodityLocator& t) override {
+        if (i != 7) return false;
+        t.vSetKey(tStockKey(0, 1216));
+        return true;
+    }
+    bool bFirstStockByCodePrefix(const std::string&, T_CommodityLocator&) override { return false; }
+    std::string sStoredCode(const std::string& s) override { return s; }
+    bool bIsPublicIndexCode(const std::string&) override { return false; }
+    bool bIsFuture(const T_CommodityLocator&) override { return false; }
+    std::string sCodeOf(const T_StockInfoKeys&) override { return std::string(); }
+    bool bIndexOfCode(const std::string&, T_CommodityLocator&) override { return false; }
+};
+
+// In the dual view a typed category code puts its sector into the focused
+// stock grid; the other grid keeps its own.
+TEST_F(ClassQuoScreenTest, ATypedSectorCodeFillsTheFocusedGridOfTheDualView) {
+    C_SectorCodes codes;
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.vToggleDualView(1);
+    ASSERT_TRUE(screen.bIsDualView());
+    const int32_t iBefore1 = screen.rKindData().m_iSectorId, iBefore2 = screen.rSubKindData().m_iSectorId;
+    ASSERT_NE(iBefore1, 7);
+    ASSERT_NE(iBefore2, 7);
+    m_pHost->vPost('7');
+    m_pHost->vPost(KEY_ENTER);
+    EXPECT_EQ(screen.iHandleKey('0'), 0);
+    const int32_t iAfter1 = screen.rKindData().m_iSectorId, iAfter2 = screen.rSubKindData().m_iSectorId;
+    EXPECT_TRUE((iAfter1 == 7 && iAfter2 == iBefore2) || (iAfter2 == 7 && iAfter1 == iBefore1))
+        << iAfter1 << " " << iAfter2;
+    C_SystemKindQuoData& d = iAfter1 == 7 ? screen.rKindData() : screen.rSubKindData();
+    ASSERT_EQ(d.iGetRowCount(), 1);
+    EXPECT_EQ(static_cast<T_KindQuoRow*>(d.pGetRow(0))->tKey.wCode(), 1216);
 }
 
 TEST_F(ClassQuoScreenTest, InsCyclesSplitStockGridAloneAndBack) {
