@@ -4,6 +4,7 @@
 #include "display/DDrawScreen.h"
 #include "display/DrawApi.h"
 #include "lists/Shuttle.h"
+#include "lists/StockListFile.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
 
@@ -25,6 +26,9 @@ void vReloadActiveList(C_SHUTTLE& n) {
 
 void vRegisterScreenLoopEntries() {
     vRegisterEntry("bInitNavigator", [](T_EntryCall&) {
+        // An older release's single-list files become this window's lists
+        // before the navigator reads them.
+        C_StockListFile().vMigrateOldFiles();
         C_SHUTTLE& n = rScreenShuttle();
         n.vFreeAndReset();
         if (!n.bInit()) return 0;

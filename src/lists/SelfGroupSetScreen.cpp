@@ -177,6 +177,18 @@ void C_SelfGroupSetScreen::vStart() {
     m_aViews[0].pView->vGotoItem(static_cast<int>(m_vSelected.size()));
 }
 
+// The market label (left) and the mode label (right) at the top right.
+int C_SelfGroupSetScreen::iLabelAt(int x, int y) const {
+    const int F = iGetFontSize() > 0 ? iGetFontSize() : 16;
+    const int W = iGetScreenWidth();
+    const int xm = W - 1 - static_cast<int>(7.5 * F), xo = W - 1 - static_cast<int>(2.5 * F);
+    if (y < F / 2 || y > F / 2 + F - 1) return -1;
+    const int wm = static_cast<int>(std::string(pszMarketLabel()).size()) * F / 2, wo = 5 * F / 2;
+    if (x >= xm && x < xm + wm) return 0;
+    if (x >= xo && x < xo + wo) return 1;
+    return -1;
+}
+
 void C_SelfGroupSetScreen::vDrawLabels() {
     const int F = iGetFontSize() > 0 ? iGetFontSize() : 16;
     const int W = iGetScreenWidth();
@@ -497,6 +509,12 @@ bool C_SelfGroupSetScreen::bOnKey(int k) {
     case MOUSE_LBUTTON_DBLCLK: {
         int x = 0, y = 0;
         if (!bGetMousePos(x, y)) return false;
+        // A click on the market label is F2, on the mode label Insert.
+        if (k == MOUSE_LBUTTON_DOWN) {
+            const int iLabel = iLabelAt(x, y);
+            if (iLabel == 0) return bOnKey(KEY_F2);
+            if (iLabel == 1) return bOnKey(KEY_INS);
+        }
         const int t = iTableAt(x, y);
         if (t < 0) return false;
         vSetActive(t);

@@ -77,6 +77,8 @@ private:
     void vRedrawAll();
     void vDrawLabels();
     int iTableAt(int x, int y) const;
+    // 0 the market label, 1 the mode label, -1 neither.
+    int iLabelAt(int x, int y) const;
     void vShowPopMenu(int iPlacement);
     bool bLeave();
     void vTypedCode(int iKey);

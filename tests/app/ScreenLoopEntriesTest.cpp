@@ -8,16 +8,21 @@
 
 #include "app/ScreenLoopEntries.h"
 #include "lists/Shuttle.h"
+#include "lists/StockListFile.h"
 #include "lists/StockListServices.h"
 #include "shell/ScreenEntries.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kEntries[] = {"bInitNavigator",      "vDestroyNavigator",
                                     "vLoadNavigatorLists", "vNormaliseQuoteScreenSettings",
@@ -60,6 +65,20 @@ TEST_F(ScreenLoopEntries, TheNavigatorStepsThroughTheListedStocksAndWraps) {
         vSeen.push_back(n.m_CurStock.sGetCode());
     }
     EXPECT_EQ(vSeen, (std::vector<std::string>{"1102", "2303", "2330", "1101", "1102"}));
+}
+
+// A window whose lists exist only as an older release's single-list files
+// (4-byte kind and code records in the task place) starts with them.
+TEST_F(ScreenLoopEntries, TheLoopStartTakesOverTheOldSingleListFiles) {
+    m_env.m_iScreens = 2;  // window 1 of two: its own task place
+    fs::create_directories(sAt("TASK/01"));
+    std::ofstream(sAt("TASK/01/USERST3.DAT"), std::ios::binary) << std::string("\x00\x00\x1A\x09", 4);
+    ASSERT_FALSE(fs::exists(sAt("SYSTEM/01/USERID.DAT")));
+    ASSERT_EQ(iCall("bInitNavigator"), 1);
+    C_StockListFile f;
+    ASSERT_TRUE(f.bLoad(-1, "USERST3.DAT"));
+    ASSERT_EQ(f.m_vKeys.size(), 1u);
+    EXPECT_EQ(f.m_vKeys[0].wCode(), 2330);
 }
 
 TEST_F(ScreenLoopEntries, TheRestoredListTypeChoosesTheList) {

@@ -45,4 +45,23 @@ wait_for 120 opened 2 || fail "C_TAB did not rebuild the screen on list 2"
 wait_for 60 shows "台泥 " || fail "list 2 does not show 1101 live"
 snapshot portfolio_list2
 stop "C_TAB"
-echo "portfolio blocks: F3 and A_2 showed list 1 live with its tabs, C_TAB went on to list 2"
+# Two blocks: INS splits the screen, LEFT makes block 0 active and ESC keeps
+# that. TAB goes to block 1, A_F3 makes that block the OTC stocks and leaves
+# the focus on it: ENTER opens its first OTC row, while block 0 stays list 2.
+run "INS,LEFT,ESC"
+wait_for 120 opened 2 || fail "INS did not rebuild the screen on two blocks"
+left() { log; [ "$(grep -cF "[iQuoteMain] OUT" "$work/log")" -ge 2 ]; }
+wait_for 60 left || fail "ESC did not leave the two-block screen"
+stop "INS, LEFT and ESC"
+rm -f "$work/cells.1"
+run "TAB,A_F3,ENTER,WAIT:2000,ESC"
+wait_for 150 traced "[RT_Tick] OUT" || fail "ENTER after TAB and A_F3 did not open a tick screen"
+log
+opened=$(grep -F "[RT_Tick] " "$work/log" | grep -F "走勢筆數[" | head -n 1 | sed 's/.*\[RT_Tick\] \([0-9A-Z]*\) 走勢筆數.*/\1/')
+[ -n "$opened" ] && [ "$opened" != 1101 ] || fail "TAB then A_F3 did not leave the focus on block 1 (ENTER opened [$opened], block 0's 1101)"
+wait_for 30 shows "台泥 " || fail "A_F3 on block 1 changed block 0: [$(names)]"
+block1() { iconv -f CP950 -t UTF-8 -c "$work/cells.1" 2>/dev/null | tail -n +2 | cut -f1 | sort | tr '\n' ' '; }
+otc() { case " $(block1)" in *" 環球晶 "*) return 0 ;; esac; return 1; }
+wait_for 30 otc || fail "block 1 does not show the OTC stocks: [$(block1)]"
+stop "TAB, A_F3 and ENTER"
+echo "portfolio blocks: F3 and A_2 showed list 1 live with its tabs, C_TAB went on to list 2; on two blocks TAB then A_F3 made block 1 OTC with the focus on it"

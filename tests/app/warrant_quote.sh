@@ -72,4 +72,16 @@ underlying() { [ -s "$work/cells.mixquo" ] && [ "$(codes)" = "03002P 2317 " ]; }
 wait_for 150 chosen || fail "F10 on 162 did not offer the underlying 2317 of the pushed warrant list"
 wait_for 60 underlying || { cells; fail "choosing 2317 in F10 does not list 2317 and its warrant 03002P"; }
 stop "162's selection dialog"
-echo "warrant quote: .CTLF3 opened 162 on the server's warrants with the 14 default columns; SUBSQuo.set kept its tables and the sort came back; F10 chose an underlying"
+# A code typed on 162 opens that stock's tick screen; 008 (the put warrants'
+# category code) switches the list in place, without leaving 162 (the
+# server's name table has no category 008, so the list itself stays).
+start_with_cells "F4,.,C,T,L,F,3,ENTER,2,3,3,0,ENTER,WAIT:2000,ESC"
+tick() { log; grep -qF "[RT_Tick] 2330 走勢筆數[" "$work/log"; }
+wait_for 150 tick || fail "2330 ENTER typed on 162 did not open 2330's tick screen"
+stop "2330 typed on 162"
+start_with_cells "F4,.,C,T,L,F,3,ENTER,0,0,8,ENTER"
+puts() { log; grep -qF "KeyInID到008認售權證" "$work/log" && grep -qF "沒有權證類別[008]" "$work/log"; }
+wait_for 150 puts || { cells; fail "008 typed on 162 did not list the put warrants in place"; }
+log; ! grep -qF "[iQuoteMain] IN" <(sed -n '/KeyInID到008認售權證/,$p' "$work/log") || fail "008 typed on 162 left the screen for 144"
+stop "008 typed on 162"
+echo "warrant quote: .CTLF3 opened 162 on the server's warrants with the 14 default columns; SUBSQuo.set kept its tables and the sort came back; F10 chose an underlying; a typed 2330 opened its tick screen, 008 listed the puts"

@@ -5,6 +5,8 @@
 #include "support/GuiTestScreen.h"
 #include "UserListFakes.h"
 
+#include "display/KeyFilter.h"
+#include "foundation/KeyCode.h"
 #include "lists/SelfGroupSetScreen.h"
 #include "lists/StockList.h"
 #include "platform/WinPath.h"
@@ -244,6 +246,33 @@ TEST_F(SelfGroupSetScreenTest, F2StepsTheMarketsThatHaveStocks) {
     EXPECT_EQ(kEmergingMode, s.m_byMode);
     EXPECT_EQ((std::vector<int>{7001, 7002}), s.m_vStocks);
     EXPECT_TRUE(s.m_vKinds.empty());
+}
+
+// A left click on the market label steps the market as F2 does, one on the
+// mode label switches insert and overwrite as Insert does.
+TEST_F(SelfGroupSetScreenTest, ClicksOnTheLabelsActAsF2AndInsert) {
+    vWrite("");
+    C_SelfGroupSetScreen& s = rStart();
+    const int F = iGetFontSize(), W = iGetScreenWidth();
+    auto vClick = [&](int x, int y) {
+        m_pHost->vPost(0xFFE5, 0, x, y);
+        m_pHost->vPost(MOUSE_LBUTTON_DOWN, 0, x, y);
+        for (int n = 0; n < 4; ++n) {
+            const int k = iPollKey();
+            if (k == 0 || k == 0xFFE5) continue;
+            s.bOnKey(k);
+            return;
+        }
+    };
+    const int y = F / 2 + F / 2;
+    const bool bInsert = s.m_bInsert;
+    vClick(W - 1 - static_cast<int>(2.5 * F) + F, y);
+    EXPECT_NE(bInsert, s.m_bInsert) << "the mode label";
+    const int iMarket = s.m_iMarket;
+    vClick(W - 1 - static_cast<int>(7.5 * F) + F, y);
+    EXPECT_NE(iMarket, s.m_iMarket) << "the market label";
+    EXPECT_EQ(1, s.m_iMarket);
+    EXPECT_NE(bInsert, s.m_bInsert);
 }
 
 TEST_F(SelfGroupSetScreenTest, LeavingSavesTheRecordsAndRefreshesAlarms) {

@@ -8,6 +8,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -230,6 +231,7 @@ bool C_LeadIndicatorScreen::bWriteSetting(int iValue) { return N_Frame::bWriteMa
 // ---- loop --------------------------------------------------------------
 
 int C_LeadIndicatorScreen::iRun() {
+    N_Frame::vScreenOpensNotices();
     vDrawScreenFrame();
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
@@ -238,8 +240,11 @@ int C_LeadIndicatorScreen::iRun() {
         {"台灣櫃檯", kOwnCode}, {"台灣上市", kOwnCode}, {"台灣權證", kOwnCode}, {"台灣上櫃", kOwnCode}};
     int r = -1;
     do {
+        N_Frame::vNoticeStep();
         vPassStep();
-        r = iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A jump the popup window asked for comes before the next key.
+        const int iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        r = iJump >= 0 ? iJump : iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
         std::string sText;
         if (iCheckReloadNotice(reload, kReloads, &sText) == kOwnCode) {
             N_Platform::vSleep(1);
@@ -267,6 +272,7 @@ void C_LeadIndicatorScreen::vPassStep() {
     }
     vBuildBreadthTable();
     vRefresh();
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
     vPeriodicBackFill();
     vTraceFedState();
 }

@@ -10,6 +10,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -438,6 +439,7 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
 void C_MarketAnalysisScreen::vIdlePass() {
     m_pFrame->bUpdate(0);
     vRefreshCharts();
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
     vPeriodicBackFill();
     vTraceSeriesState();
 }
@@ -452,14 +454,18 @@ void C_MarketAnalysisScreen::vTraceSeriesState() {
 
 int C_MarketAnalysisScreen::iRun() {
     vLayout();
+    N_Frame::vScreenOpensNotices();
     vDrawWholeScreen();
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
     static const std::vector<T_ReloadAction> kReloads = {{"新大盤類股", kMarketAnalysisScreenOwnCode}};
     int r = -1;
     do {
+        N_Frame::vNoticeStep();
         vIdlePass();
-        r = iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A jump the popup window asked for comes before the next key.
+        const int iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        r = iJump >= 0 ? iJump : iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
         if (iCheckReloadNotice(reload, kReloads) == kMarketAnalysisScreenOwnCode) r = kMarketAnalysisScreenOwnCode;
     } while (r < 0);
     reload.vClose();

@@ -11,6 +11,7 @@
 #include "display/ValueDrawing.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -298,6 +299,7 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
     m_bRedraw = true;
     vDrawTableFrame(m_n >= iFinalWindow());
     if (m_bFrame) m_pFrame->bUpdate(1);
+    N_Frame::vScreenOpensNotices();
     int r = -1;
     while (true) {
         const int k = iNextTickScreenKey(m_iMouseX, m_iMouseY);
@@ -306,6 +308,7 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
         if (m_bFrame) m_pFrame->bUpdate(0);
         if (m_bRedraw) vRedraw();
         if (g_tConfig.bUsedDeal) {
+            N_Frame::vNoticeStep();
             if ((k == 'T' || k == KEY_F12) && g_tConfig.bInquireDeal) return SCREEN_TRADE_REPORT;
             if (k == kOrderStatScreenCtrlF12 && g_tConfig.bInquireCash) return SCREEN_TRADE_REPORT_CASH;
             if (k == kOrderStatScreenAltF12 && g_tConfig.bInquireGhr) return SCREEN_TRADE_REPORT_HOLDINGS;

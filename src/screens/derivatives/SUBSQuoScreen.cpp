@@ -564,6 +564,8 @@ int32_t C_SUBSQuoScreen::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
         return SCREEN_STOCK_TICK;
     }
     case MOUSE_RBUTTON_DOWN: {
+        // The menu acts on the row under the pointer.
+        if (C_GridViewEntity* e = m_oGrid.m_pEntity.get()) e->vMoveToPoint(x, y);
         vSendLinkage();
         N_PopMenu::T_PopMenuCall call(sBuildMenuText(false));
         if (call.bRun(1, 0, nullptr) && call.m_iKeyCode) bPostKey(call.m_iKeyCode, 0);

@@ -1036,7 +1036,34 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
     }
     C_ShuttleKeyinNavigator nav(*m_pShuttle);
     N_Frame::C_KeyinID box;
-    const int r = box.iKeyInText(k, nav, pRow ? pRow->m_tKey : T_StockInfoKeys(), "權證綜合報價");
+    T_StockInfoKeys tFound;
+    int n = 0;
+    int r = N_Frame::iKeyInCommodity(box, k, &nav, tFound, n, pRow ? pRow->m_tKey : T_StockInfoKeys());
+    if (r >= 301 && r <= 400) {
+        // A user sector: its file becomes the navigator's list (kind 33).
+        C_StockList& l = m_pShuttle->rActive();
+        l.vClear();
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "KINDST%d.DAT", r - 301);
+        l.bLoadFile(sz, true);
+        l.m_iCurIndex = 0;
+        l.m_iCategory = r - 301;
+        l.m_iListType = 33;
+        vBroadcastLink();
+        vSetQuoType(33);
+        return SCREEN_QUOTE_MAIN;
+    }
+    // The call and put warrant categories switch this list in place.
+    if (n == 3 && box.m_sText == "007") r = 160;
+    if (n == 3 && box.m_sText == "008") r = 161;
+    if (r < 1) {
+        if (n < 1 || n > 3) {
+            vRedrawPanels();
+            return 0;
+        }
+        vSetQuoType(6);
+        return SCREEN_QUOTE_MAIN;
+    }
     if (r == 160 || r == 161) {
         vBroadcastLink();
         iBugOut(0, r == 160 ? "KeyInID到007認購權證" : "KeyInID到008認售權證");
@@ -1046,13 +1073,9 @@ int32_t C_SubsMixQuoManager::iOnScreenKey(N_GUI::T_GuiEvent& ev) {
         vRegister();
         return 0;
     }
-    if (r > 0) {
-        vBroadcastLink();
-        vSetQuoType(qt);
-        return r;
-    }
-    vRedrawPanels();
-    return 0;
+    vBroadcastLink();
+    vSetQuoType(qt);
+    return r;
 }
 
 int32_t C_SubsMixQuoManager::iOnGridKey(N_GUI::T_GuiEvent& ev) {

@@ -107,10 +107,12 @@ public:
     bool m_bStarted = false;
     bool m_bDataTraced = false;
 
+    // One link message of the screen's group: the screen code to go to, 0 to stay.
+    int32_t iFollowLinkMessage(const std::string& sText);
+
 private:
     int32_t iQuoteType(int iType, int32_t iScreen);
     int32_t iStepNavigator(int iStep);
-    int32_t iFollowLinkMessage(const std::string& sText);
 };
 
 }  // namespace N_OCS_Tick

@@ -5,6 +5,7 @@
 #include "display/DrawApi.h"
 #include "display/InfoPopup.h"
 #include "display/InputQueue.h"
+#include "feed/TickReqManger.h"
 #include "foundation/KeyCode.h"
 #include "foundation/KeyGroup.h"
 #include "display/KeyNameTable.h"
@@ -593,7 +594,10 @@ int32_t C_IntlFinanceTickBoard::iOnScreenKey(int32_t k, int32_t x, int32_t y) {
     case KEY_F8:
     case KEY_F9: current(); return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case KEY_ALT | KEY_F7: quoteType(16); return SCREEN_INTERNATIONAL_INDICES;  // A_F7
-    case KEY_ALT | 'Q': iBugOut(0, "[國際金融走勢圖]回補要求清單: %s", T_StockInfoKeys::sKeyText(m_tKey).c_str()); return 0;
+    case KEY_ALT | 'Q':
+        iBugOut(0, "[國際金融走勢圖]回補要求清單: %s", T_StockInfoKeys::sKeyText(m_tKey).c_str());
+        rTickReqManger().vDebugDump();
+        return 0;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(k); return 0;
     default: break;
     }

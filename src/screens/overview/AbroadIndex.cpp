@@ -15,6 +15,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/HelpMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -383,6 +384,7 @@ void C_Abroad_Index::vRefreshPass() {
         iBugOut(0, "[國外重要指數] 走勢[%d]", iDrawn);
     }
     m_pFrame->bUpdate(0);
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
 }
 
 int C_Abroad_Index::iRun() {
@@ -396,6 +398,7 @@ int C_Abroad_Index::iRun() {
     m_pApp->vAddControl(&m_tMark);
     for (N_Chart::C_TickChartBox& b : m_vBoxes) m_pApp->vAddControl(&b);
     vFocusCursorBox();
+    N_Frame::vScreenOpensNotices();
     vDrawAll();
     // The exchange-rate kernel clears with "DUroExchange清盤" and reports a
     // changed file as "GlobalForeignExchangeKernel": both rebuild too.
@@ -406,6 +409,7 @@ int C_Abroad_Index::iRun() {
     int r = -1;
     try {
         while (r < 0) {
+            N_Frame::vNoticeStep();
             std::string sText;
             if (iCheckReloadNotice(reload, kReloads, &sText) == kOwnCode) {
                 iBugOut(0, "[國外重要指數] [%s] 重建", sText.c_str());

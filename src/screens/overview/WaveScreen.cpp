@@ -11,6 +11,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/HelpMenus.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
@@ -122,6 +123,7 @@ void C_WaveScreen::vRefresh() {
 void C_WaveScreen::vPeriodicStep() {
     m_pFrame->bUpdate(0);
     vRefresh();
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (N_Frame::bLightDue(dwNow, m_dwNextBackFill)) {
         m_oData.vBackFill(false);
@@ -315,14 +317,18 @@ int C_WaveScreen::iHandleKey(int k) {
 }
 
 int C_WaveScreen::iRun() {
+    N_Frame::vScreenOpensNotices();
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
     static const std::vector<T_ReloadAction> kReloads = {{"大盤類股", kOwn}, {"新大盤類股", kOwn}};
     vDrawAll();
     int r = -1;
     while (r < 0) {
+        N_Frame::vNoticeStep();
         vPeriodicStep();
-        r = iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A jump the popup window asked for comes before the next key.
+        const int iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        r = iJump >= 0 ? iJump : iHandleKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
         std::string sText;
         if (iCheckReloadNotice(reload, kReloads, &sText) == kOwn) {
             iBugOut(0, "[%s] 異動 潮汐分析圖重畫", sText.c_str());

@@ -487,6 +487,7 @@ int32_t C_Quote_Main::iOnListKey(int32_t k) {
         return SCREEN_QUOTE_MAIN;
     }
     case KEY_F10: {  // F10: the self-select editor on a list picked from the list names
+        if (iBigTradeBlock() == 0) return 0;
         N_DialogBoxes::C_UserPortfolioMeun m(1, "自選股設定", "多重自選股名稱", "多重自選股");
         const int p = m.iDoModal();
         return p < 0 || p > 9 ? SCREEN_QUOTE_MAIN : iEditUserList(p);
@@ -697,7 +698,9 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
             m_pShuttle->iSetListType(t.iType);
             if (t.iFutures >= 0) m_pShuttle->m_iFutMode = t.iFutures;
         }
-        m_oSettings.bSetQuoType(static_cast<uint8_t>(t.iType));
+        // The record in memory (the active block, the frame layout ...) is
+        // saved on the way out.
+        m_oSettings.vSetQuoType(static_cast<uint32_t>(t.iType));
         return SCREEN_QUOTE_MAIN;
     }
     for (const T_ScreenKey& s : kScreenKeys)
@@ -706,7 +709,7 @@ int32_t C_Quote_Main::iOnKey(int32_t k) {
     if (k >= 1024 + '0' && k <= 1024 + '9') return iShowUserList(k == 1024 + '0' ? 9 : k - 1024 - '1');
     if (k >= 512 + '0' && k <= 512 + '9') return iShowPotentialGroup(k == 512 + '0' ? 9 : k - 512 - '1');
     // HIDE_KEY_SELF1 ... HIDE_KEY_SELF10: the self-select editor on list 0 ... 9.
-    if (k >= 50528 && k <= 50537) return iEditUserList(k - 50528);
+    if (k >= 50528 && k <= 50537) return iBigTradeBlock() == 0 ? 0 : iEditUserList(k - 50528);
     for (const auto pfn : {&C_Quote_Main::iOnListKey, &C_Quote_Main::iOnBlockKey, &C_Quote_Main::iOnServiceKey})
         if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;

@@ -1,6 +1,7 @@
 #include "screens/sector/ClassQuoData.h"
 
 #include "decode/NameTableRecords.h"
+#include "display/DrawApi.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
 #include "foundation/BugOut.h"
@@ -8,6 +9,7 @@
 #include "lists/ListNameTable.h"
 #include "gui/UserPortfolioMeun.h"
 #include "foundation/AppFolders.h"
+#include "gui/GridViewEntity.h"
 #include "gui/QuoteCellFormat.h"
 #include "kernel/DIRodeReader.h"
 #include "platform/Big5.h"
@@ -398,6 +400,26 @@ bool C_ClassQuoData::bIsRowMarked(int32_t iPosition) {
     if (!m_tSettings.bHigherHint && !m_tSettings.bLowerHint) return false;
     const auto* r = static_cast<const T_ClassQuoRow*>(pGetRow(iPosition));
     return r && (r->changed[kChgHigh] || r->changed[kChgLow] || r->atNewLow || r->atNewHigh);
+}
+
+void C_ClassQuoData::vDrawRowBackground(N_GUI::N_Controls::T_RowColours* pColours, int32_t iPosition,
+                                        N_GUI::N_Controls::T_GridRowStrip* pStrip, bool bSelected) {
+    if (!m_tSettings.bHigherHint && !m_tSettings.bLowerHint)
+        return I_Data::vDrawRowBackground(pColours, iPosition, pStrip, bSelected);
+    if (pColours) *pColours = N_GUI::N_Controls::T_RowColours{0, 0};
+    if (!pStrip) return;
+    const N_GUI::N_Controls::T_GridRect& rc = pStrip->tRect;
+    vSetFillStyle(1, 0, 0, 0);
+    vDrawBar(rc.x, rc.y, rc.iRight(), rc.iBottom());
+    const auto* r = static_cast<const T_ClassQuoRow*>(pGetRow(iPosition));
+    int iColour = -1;
+    if (bSelected) iColour = 14;
+    else if (r && m_tSettings.bHigherHint && r->atNewHigh) iColour = 15;
+    else if (r && m_tSettings.bLowerHint && r->atNewLow) iColour = 3;
+    if (iColour < 0) return;
+    vSetColor(iColour);
+    vSetLineStyle(0, 0xFFFF, 1);
+    vDrawLine(rc.x, rc.iBottom(), rc.iRight(), rc.iBottom());
 }
 
 std::string C_ClassQuoData::sHighLowPath(const char* pszPrefix) const {

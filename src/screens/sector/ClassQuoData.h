@@ -99,6 +99,11 @@ public:
     ~C_ClassQuoData() override;
 
     bool bIsRowMarked(int32_t iPosition);
+    // With HigherHint or LowerHint on, a marked row repaints on its own and
+    // is underlined: 14 selected, 15 at a new high, 3 at a new low.
+    bool bIsRowDirty(int32_t iPosition) override { return bIsRowMarked(iPosition); }
+    void vDrawRowBackground(N_GUI::N_Controls::T_RowColours* pColours, int32_t iPosition,
+                            N_GUI::N_Controls::T_GridRowStrip* pStrip, bool bSelected) override;
     void* pGetRow(int32_t iPosition) override;
     int32_t iGetRowCount() override { return static_cast<int32_t>(m_aRows.size()); }
 

@@ -30,6 +30,8 @@
 #include "lists/StockList.h"
 #include "platform/Clock.h"
 #include "screens/quote/QuoteMain.h"
+#include "frame/KeyinID.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenCodes.h"
 #include "shell/SystemConfig.h"
@@ -245,6 +247,14 @@ C_ClassQuo::C_ClassQuo(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, int32_t iK
 bool C_ClassQuo::bInitClassQuo() {
     if (!m_pShuttle) return false;
     vLoadClassQuoSettings(false);
+    // The quote main screen this one leads back to shows one block.
+    {
+        C_ReadWrite_SCREEN t;
+        if (!t.bReadSetting()) t.vReset();
+        t.quo_no = 1;
+        t.sort_key = 593;
+        t.bSaveSetting();
+    }
     vAddControl(&m_oClassGrid);
     vSetClassTitleColumn();
     m_oKindGrid.vSetLeaderColumn(tLeader("系統分類股", m_iNameColumnWidth, m_iNameColumnStyle, 6));
@@ -869,19 +879,28 @@ std::string C_ClassQuo::sBuildClassQuoMenu() {
 }
 
 void C_ClassQuo::vBuildKindFilters() {
-    std::vector<T_KindFilter> v;
-    for (T_GridColumn& c : *m_oKindGrid.pGetColumns()) {
-        if (c.strMax.empty() && c.strMin.empty() && c.SelectState == 0) continue;
-        // The bounds in order: a lower bound above the upper one changes place with it.
-        if (!c.strMax.empty() && !c.strMin.empty() && std::atof(c.strMin.c_str()) > std::atof(c.strMax.c_str()))
-            std::swap(c.strMax, c.strMin);
-        v.push_back(T_KindFilter{c.DataBinding, c.strMax, c.strMin, c.SelectState});
+    const std::pair<N_GUI::N_Controls::C_GridView*, C_KindQuoData*> panes[] = {{&m_oKindGrid, m_pKindData.get()},
+                                                                              {&m_oSubKindGrid, m_pSubKindData.get()}};
+    for (const auto& [pGrid, pData] : panes) {
+        if (!pData) continue;
+        std::vector<T_KindFilter> v;
+        if (std::vector<T_GridColumn>* pColumns = pGrid->pGetColumns())
+            for (T_GridColumn& c : *pColumns) {
+                if (c.strMax.empty() && c.strMin.empty() && c.SelectState == 0) continue;
+                // The bounds in order: a lower bound above the upper one changes place with it.
+                if (!c.strMax.empty() && !c.strMin.empty() && std::atof(c.strMin.c_str()) > std::atof(c.strMax.c_str()))
+                    std::swap(c.strMax, c.strMin);
+                v.push_back(T_KindFilter{c.DataBinding, c.strMax, c.strMin, c.SelectState});
+            }
+        pData->m_vFilters = v;
+        // The grid frames the columns that filter while the selection switch is on.
+        if (!v.empty())
+            if (C_GridViewEntity* e = pGrid->m_pEntity.get()) e->m_tState.bSelectMode = g_tConfig.tSelectSwitch.bOn;
     }
-    m_pKindData->m_vFilters = v;
 }
 
 void C_ClassQuo::vApplyGridOptions() {
-    for (N_GUI::N_Controls::C_GridView* g : {&m_oClassGrid, &m_oKindGrid})
+    for (N_GUI::N_Controls::C_GridView* g : {&m_oClassGrid, &m_oKindGrid, &m_oSubKindGrid})
         if (C_GridViewEntity* e = g->m_pEntity.get()) {
             e->vSetAttribute("字型大小", m_iFontSize);
             e->vSetOption("顯示標題游標");
@@ -1194,6 +1213,19 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
     I_ClassQuoDialogs& dlg = rClassQuoDialogs();
     if (iCode >= 50576 && iCode <= 50585) {   // HIDE_KEY_A_F10_SELF1..10
         if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
+        return 0;
+    }
+    // In the dual view a typed sector code puts that sector into the focused
+    // stock grid: a user sector number, or a market sector's category code.
+    if (bIsDualView() && m_pShuttle && ((iCode >= '0' && iCode <= '9') || iCode == '.')) {
+        C_ShuttleKeyinNavigator nav(*m_pShuttle);
+        N_Frame::C_KeyinID box;
+        T_StockInfoKeys tFound;
+        int32_t iLength = 0;
+        const int32_t r = N_Frame::iKeyInCommodity(box, iCode, &nav, tFound, iLength, T_StockInfoKeys());
+        if (r >= 301 && r <= 400) vLinkUserClass(r - 301);
+        else if (r == -2 || r == -3) vLinkSystemClass(m_pShuttle->rActive().iListKindCode());
+        m_bLinked = 0;
         return 0;
     }
     // Any other key, and the idle pass: the layout scenarios, the TV wall.

@@ -8,6 +8,7 @@
 #include "foundation/KeyGroup.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
+#include "frame/CommonScreenKeys.h"
 #include "frame/ServiceKeys.h"
 #include "frame/WebPages.h"
 #include "gui/Application.h"
@@ -24,6 +25,7 @@
 #include "platform/Clock.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/FutureTickSetting.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickCalculate.h"
@@ -776,6 +778,16 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         m_iLinkGroup = k == K_LINK_OFF ? -1 : k - K_LINK_0;
         bSaveLinkSettings(m_iLinkGroup);
         m_bLinkChanged = true;
+        k = 0;
+        return false;
+    }
+    // The 產品交流 pages of the menu; the screen stays.
+    if (k >= 54017 && k <= 54019) {
+        if (m_pNavigator) {
+            C_ShuttleKeyinNavigator nav(*m_pNavigator);
+            int iNext = 0;
+            N_Frame::bHandleCommonScreenKey(k, iNext, nav, nullptr);
+        }
         k = 0;
         return false;
     }

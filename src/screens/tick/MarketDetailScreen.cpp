@@ -18,6 +18,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "frame/ServiceKeys.h"
@@ -270,6 +271,7 @@ void C_MarketDetailScreen::vUpdate() {
 void C_MarketDetailScreen::vIdle() {
     m_pFrame->bUpdate(0);
     vUpdate();
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bStockTickDue(dwNow, m_dwBackFillNext)) {
         if (m_pSource) m_pSource->vBackFill(false);
@@ -482,11 +484,15 @@ int32_t C_MarketDetailScreen::iRun() {
     reload.iOpenListener("需要重新Reload的Kernel");
     static const std::vector<T_ReloadAction> kReloads = {
         {"新大盤類股", kOwn}, {"台灣櫃檯", kOwn}, {"台灣上市", kOwn}, {"台灣權證", kOwn}, {"台灣上櫃", kOwn}};
+    N_Frame::vScreenOpensNotices();
     vDrawStatic();
     m_dwTvWallStart = N_Platform::dwGetTickCount();
     for (;;) {
+        N_Frame::vNoticeStep();
         vIdle();
-        int32_t r = iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A jump the popup window asked for comes before the next key.
+        const int32_t iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        int32_t r = iJump >= 0 ? iJump : iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
         if (g_tConfig.bTvWall && r < 0 && bTvWallDue(N_Platform::dwGetTickCount())) {
             // The TV wall alternates the listed and the OTC table.
             m_iMode = iOtherMarketDetailMode(m_iMode);

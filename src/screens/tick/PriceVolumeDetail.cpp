@@ -16,6 +16,7 @@
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
+#include "frame/ScreenLoopServices.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
 #include "frame/ServiceKeys.h"
@@ -328,6 +329,7 @@ void C_PriceVolumeDetailScreen::vIdle() {
         m_bTitlePending = false;
     }
     vUpdateRows(false);
+    N_Frame::rPopupAlarmWindow().vShowNextPopups();
     const uint32_t dwNow = N_Platform::dwGetTickCount();
     if (bStockTickDue(dwNow, m_dwBackFillNext)) {
         if (m_bLending) rStockTickServices().vBackFillLending(m_tStock);
@@ -519,8 +521,10 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
 int32_t C_PriceVolumeDetailScreen::iRun() {
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
+    N_Frame::vScreenOpensNotices();
     vDrawStatic();
     for (;;) {
+        N_Frame::vNoticeStep();
         std::string sText;
         if (iCheckReloadNotice(reload, rReloadActions(m_bLending), &sText) == m_iOwn) {
             iBugOut(0, m_bLending ? "[%s] 異動 借券分時明細重畫" : "[%s] 異動 分時明細重畫", sText.c_str());
@@ -528,6 +532,9 @@ int32_t C_PriceVolumeDetailScreen::iRun() {
         }
         if (m_bMarquee) m_pApp->vRunTimers();
         vIdle();
+        // A jump the popup window asked for comes before the next key.
+        const int32_t iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
+        if (iJump >= 0) return iJump;
         const int32_t r = iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
         if (r >= 0) return r;
     }

@@ -332,13 +332,25 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
     I_StockTickServices& svc = rStockTickServices();
     vTakeRecords();
     if (m_pOrderPanel) m_pOrderPanel->vDraw();
+    // The overlaid market or sector index trades on its own: its line
+    // follows it, also while the stock does not trade.
+    bool bOverlayChanged = false;
+    const uint8_t byOverlay = m_abState[T_StockTickState::kOverlay];
+    if (byOverlay == 1 || byOverlay == 3) {
+        T_OverlayIndex o;
+        const std::string sOverlay = sOverlayCode();
+        if (!sOverlay.empty() && svc.bIndexStatus(sOverlay, o)) {
+            bOverlayChanged = o.iPrice != m_iOverlayPrice;
+            m_iOverlayPrice = o.iPrice;
+        }
+    }
     const bool bChanged = svc.bPollTicks();
     if (m_bFirstStep && m_abState[T_StockTickState::kScaleMode] == 1 && m_pOldCur) {
         m_iUpper = m_pOldCur->lUpLimit;
         m_iLower = m_pOldCur->lDownLimit;
         m_bChartRedraw = 1;
     }
-    if (bChanged || bForce || m_bFirstStep) {
+    if (bChanged || bOverlayChanged || bForce || m_bFirstStep) {
         if (!bSetupPriceScale()) {
             svc.vClearTickFlags();
             m_bFirstStep = 0;
@@ -360,7 +372,7 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         // The cursor stays where the user put it; only a list that lost
         // ticks pulls it back within the list.
         if (m_iCursor > m_iLast) m_iCursor = std::max<int32_t>(0, m_iLast);
-        if (!(m_bChartRedraw && m_bVolumeRedraw) && bOneNew) vDrawNewestTick();
+        if (!(m_bChartRedraw && m_bVolumeRedraw) && (bOneNew || bOverlayChanged)) vDrawNewestTick();
         const bool bFull = m_bChartRedraw || m_bVolumeRedraw;
         if (m_bChartRedraw && m_bVolumeRedraw) {
             vDrawVolumeScale();

@@ -238,6 +238,7 @@ public:
     int32_t m_iVolumeMax = 1;
     int32_t m_iTimeStart = 32400, m_iTimeEnd = 48900;
     int32_t m_iCursor = 0, m_iLast = -1;
+    int32_t m_iOverlayPrice = 0;  // the overlaid index's trade price last seen
     int32_t m_iStepCount = 0;
 
     // ---- price-volume memory

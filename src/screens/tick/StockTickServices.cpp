@@ -236,10 +236,12 @@ bool I_StockTickServices::bIndexStatus(const std::string& sCode, T_OverlayIndex&
     if (auto p = c.oGetCurStatusPtr(); !p.bEmpty()) {
         N_APKernel::N_Interface::I_CurStatus* q = p.pGet();
         const int iRef = q->iGetIdByName("參考價"), iHigh = q->iGetIdByName("最高價"), iLow = q->iGetIdByName("最低價");
+        const int iPrice = q->iGetIdByName("成交價");
         if (iRef < 0) return false;
         t.iReference = q->iGetInt32(iRef);
         t.iHigh = iHigh >= 0 ? q->iGetInt32(iHigh) : 0;
         t.iLow = iLow >= 0 ? q->iGetInt32(iLow) : 0;
+        t.iPrice = iPrice >= 0 ? q->iGetInt32(iPrice) : 0;
         return true;
     }
     N_ApKernel::C_CurStatus cur;
@@ -248,6 +250,7 @@ bool I_StockTickServices::bIndexStatus(const std::string& sCode, T_OverlayIndex&
     t.iReference = cur.iGetInt32ByName("參考價");
     t.iHigh = cur.iGetInt32ByName("最高價");
     t.iLow = cur.iGetInt32ByName("最低價");
+    t.iPrice = cur.iGetInt32ByName("成交價");
     return true;
 }
 

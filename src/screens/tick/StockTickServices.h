@@ -27,6 +27,7 @@ struct T_OverlayIndex {
     int32_t iReference = 0;
     int32_t iHigh = 0;
     int32_t iLow = 0;
+    int32_t iPrice = 0;  // 成交價: a change redraws the overlay line
 };
 
 // The stock's current-status fields the screen follows, read by name from

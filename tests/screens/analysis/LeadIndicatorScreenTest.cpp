@@ -2,6 +2,7 @@
 // file RT_WGHT.DAT, the keys and menus, the entry, the geometry and the
 // refresh step (with spy drawers).
 #include "AnalysisTestFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
@@ -347,6 +348,21 @@ TEST_F(ScreenTest, TheContextMenuShowsAgainThenHandlesTheChosenKey) {
     EXPECT_EQ(143, p->iHandleKey(MOUSE_RBUTTON_DOWN));
     EXPECT_TRUE(m_keys.m_vContext.empty());
     EXPECT_EQ(-1, p->iHandleKey(MOUSE_RBUTTON_DOWN));  // nothing chosen
+}
+
+// Each pass runs the trade-report notice step and shows the tracking
+// systems' queued popups; a jump the popup window asks for comes before the
+// key (ESC here).
+TEST_F(ScreenTest, TheLoopRunsNoticesAndPopupsAndTakesThePopupJump) {
+    vFeedIndexes(3);
+    auto p = pScreen();
+    C_FakeScreenLoop loop(true);
+    loop.m_iJumpOnTake = 1;
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(145, p->iRun());
+    EXPECT_EQ(1, loop.m_iPostponed);
+    EXPECT_EQ(1, loop.m_iRoutines);
+    EXPECT_EQ(1, loop.m_iShown);
 }
 
 TEST_F(ScreenTest, AReloadNoticeDuringEscRebuildsTheScreen) {

@@ -1,6 +1,7 @@
 // The market analysis screen 143: its series, detail window and view, the
 // state file RT_RIDX.DAT, the layout and grid, the cursor keys and the entry.
 #include "TrendChartFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "screens/analysis/MarketAnalysisScreen.h"
@@ -238,6 +239,21 @@ TEST_F(MarketAnalysisTest, CursorKeysAndItsColour) {
     p->iOnKey(KEY_BACKSPACE);
     EXPECT_EQ(1, p->m_tState.iCursorColour);
     EXPECT_EQ(1, vFile()[24]);
+}
+
+// Each pass runs the trade-report notice step and shows the tracking
+// systems' queued popups; a jump the popup window asks for comes before the
+// key (ESC here).
+TEST_F(MarketAnalysisTest, TheLoopRunsNoticesAndPopupsAndTakesThePopupJump) {
+    vFeed(0);
+    auto p = pStarted();
+    C_FakeScreenLoop loop(true);
+    loop.m_iJumpOnTake = 1;
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(145, p->iRun());
+    EXPECT_EQ(1, loop.m_iPostponed);
+    EXPECT_EQ(1, loop.m_iRoutines);
+    EXPECT_EQ(1, loop.m_iShown);
 }
 
 TEST_F(MarketAnalysisTest, KeysThatLeave) {

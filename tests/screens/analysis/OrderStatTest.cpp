@@ -1,6 +1,7 @@
 // The market order statistics screen 149: the window and final values, the
 // cell texts and colours, the layout and the window keys.
 #include "AnalysisTestFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "screens/analysis/OrderStatScreen.h"
@@ -204,6 +205,23 @@ TEST_F(OrderStatTest, WindowsAndTheKeysThatStepThem) {
     EXPECT_EQ(-2, s.iOnKey('Q'));
     EXPECT_EQ(142, s.iOnKey(KEY_F1 + 1));
     EXPECT_EQ(149, s.iOnKey(KEY_REDRAW));
+}
+
+// The loop runs the trade-report notice step on each pass that a key did
+// not end (ESC leaves at once), with the check postponed when it opens.
+TEST_F(OrderStatTest, TheLoopRunsTheTradeReportNotices) {
+    m_feed.rAdd("1000");
+    m_feed.rAdd("1000G");
+    for (bool bTradeReports : {true, false}) {
+        SCOPED_TRACE(bTradeReports);
+        C_FakeScreenLoop loop(bTradeReports);
+        C_MarketOrderStatScreen s;
+        m_pHost->vPost('Q');
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(144, s.iRun(&m_nav));
+        EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iPostponed);
+        EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iRoutines);
+    }
 }
 
 TEST_F(OrderStatTest, FrameFlagLastsForTheProcess) {

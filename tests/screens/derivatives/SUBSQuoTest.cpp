@@ -521,6 +521,29 @@ TEST_F(SUBSQuo, MenuKeysAndTheStockInformationPanel) {
     N_Quote::vSetStockInfoPanel(nullptr);
 }
 
+// A right click acts on the row under the pointer: the cursor goes there
+// first, so the menu's 個股走勢圖 (ENTER) opens that row, not the one the
+// cursor was on.
+TEST_F(SUBSQuo, RightClickMovesTheCursorToTheClickedRowFirst) {
+    vStoreKeys(vWarrants(5));
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    s.vRedraw();
+    N_GUI::N_Controls::C_GridViewEntity* e = s.rGrid().m_pEntity.get();
+    ASSERT_NE(e, nullptr);
+    ASSERT_FALSE(e->m_tCursor.vBlocks.empty());
+    ASSERT_GE(e->m_tCursor.vBlocks[0].vRows.size(), 4u);
+    e->vSetAttribute("游標位置", 1);
+    ASSERT_EQ(s.pCursorRow()->oGetKey().wCode(), 10002);
+    const N_GUI::N_Controls::T_GridRect& r = e->m_tCursor.vBlocks[0].vRows[3].tRect;
+    m_pHost->vPost(KEY_ESC);  // the menu closes unchosen
+    EXPECT_EQ(s.iOnMouse(MOUSE_RBUTTON_DOWN, r.x + r.w / 2, r.y + r.h / 2), 0);
+    ASSERT_NE(s.pCursorRow(), nullptr);
+    EXPECT_EQ(s.pCursorRow()->oGetKey().wCode(), 10004);
+    EXPECT_EQ(s.iOnKey(KEY_ENTER), 145);
+    EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 10004);
+}
+
 // ENTER on a market index row opens the index tick screen 142, F8 charts
 // the weighted index.
 TEST_F(SUBSQuo, EnterOnAnIndexRow) {

@@ -465,6 +465,30 @@ TEST_F(MixQuo, Keys) {
     EXPECT_LT(s.find("Return='ESC'"), s.find("Return='~'"));
 }
 
+// Typed codes on the grid: a user sector number 301-400 makes the
+// navigator's list that user sector (type 33) for the quote main screen; a
+// short code that names no commodity is taken as a category (type 6).
+TEST_F(MixQuo, TypedUserSectorsAndShortCodesLeadToTheQuoteMainScreen) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    struct T_Case {
+        const char* pszRest;
+        int32_t iResult, iType;
+    } const kCases[] = {{"05", 144, 33}, {"2", 144, 6}};
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszRest);
+        for (const char* p = c.pszRest; *p; ++p) m_pHost->vPost(*p);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(iKeyPress(m, '3'), c.iResult);
+        C_ReadWrite_SCREEN r;
+        ASSERT_TRUE(r.bReadSetting());
+        EXPECT_EQ(r.iGetQuoType(), c.iType);
+        if (c.iType == 33) {
+            EXPECT_EQ(m_shuttle.rActive().m_iListType, 33);
+            EXPECT_EQ(m_shuttle.rActive().m_iCategory, 4);
+        }
+    }
+}
+
 TEST_F(MixQuo, ThePanelsPageKeysStepTheGridAndTurnAutomaticPagingOff) {
     C_SubsMixQuoManager m(&m_shuttle, 32);
     m.m_oGrid.vSetFocus(true);

@@ -372,6 +372,25 @@ TEST_F(EmergingTest, AnUnknownCommodityEndsWithTheEmergingQuoteList) {
     EXPECT_FALSE(std::filesystem::exists(m_sRoot + "/SYSTEM/OCS_TICK.set")) << "nothing is saved then";
 }
 
+// Every link message taken sets the navigator's link-received mark, also
+// one that moves nothing (another form, an unknown commodity); the form that
+// names a commodity by its identifier and name moves the screen to it.
+TEST_F(EmergingTest, LinkMessagesSetTheMarkAndTheIdentifierFormMoves) {
+    const struct {
+        const char* pszText;
+        int32_t iResult;
+    } kCases[] = {{"技術分析,172,X", 0}, {"走勢畫面,422,NOSUCHKEY", 0}, {"走勢畫面,422,77,名稱", 422}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszText);
+        C_SHUTTLE nav;
+        C_OCS_TickManager s(&nav);
+        nav.rLinkageMark() = 0;
+        EXPECT_EQ(s.iFollowLinkMessage(c.pszText), c.iResult);
+        EXPECT_EQ(nav.rLinkageMark(), 1);
+        if (c.iResult) EXPECT_TRUE(nav.GetCurId() == T_IdText(77, "名稱"));
+    }
+}
+
 TEST_F(EmergingTest, SettingsFileHoldsExactlyItsTwoTables) {
     {
         C_SHUTTLE nav;

@@ -15,6 +15,7 @@
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/TickChart.h"
 #include "support/TestOutput.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,15 @@ TEST_F(IntlBoard, PageKeysWrapThroughTheKernelsCommodities) {
     C_IntlFinanceTickBoard d(&m_nav);
     ASSERT_TRUE(d.bInit());
     EXPECT_EQ(d.iOnKey(KEY_PGDN), 0);
+}
+
+// A_Q writes the back-fill request lists to the trace for support.
+TEST_F(IntlBoard, AltQDumpsTheBackFillRequestLists) {
+    C_IntlFinanceTickBoard b(&m_nav);
+    ASSERT_TRUE(b.bInit());
+    C_TraceCapture trace;
+    EXPECT_EQ(b.iOnKey(KEY_ALT | 'Q'), 0);
+    EXPECT_TRUE(trace.bWaitForLine("====================C_TickReqManger DeBug Start===================="));
 }
 
 TEST_F(IntlBoard, EnterHandsTheKeyToTheListAndTheRecordIsSavedOnlyAfterAKeySaveKey) {

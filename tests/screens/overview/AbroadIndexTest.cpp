@@ -3,6 +3,7 @@
 // loop, over the world-index and exchange-rate kernels fed by the test
 // quote server.
 #include "OverviewFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "support/FrameTestServices.h"
 #include "support/TraceCapture.h"
@@ -325,6 +326,18 @@ TEST_F(AbroadIndexTest, ReloadNoticeInLowerCaseRebuilds) {
     m_pHost->vPost(KEY_ESC);  // left with 144 when the notice went unheard
     EXPECT_EQ(p->iRun(), 153);
     b.vClose();
+}
+
+// Each pass runs the trade-report notice step and, after the refresh,
+// shows the tracking systems' queued popups.
+TEST_F(AbroadIndexTest, TheLoopRunsNoticesAndPopups) {
+    auto p = pScreen();
+    C_FakeScreenLoop loop(true);
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(p->iRun(), 144);
+    EXPECT_EQ(1, loop.m_iPostponed);
+    EXPECT_GE(loop.m_iRoutines, 1);
+    EXPECT_GE(loop.m_iShown, 1);
 }
 
 TEST_F(AbroadIndexTest, LoopRunsKeysAndRefreshesTheBoxes) {

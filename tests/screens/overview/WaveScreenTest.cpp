@@ -2,6 +2,7 @@
 // statistics, the derived figures, the layout and texts, the state file,
 // the market choice, keys and the back-fill timer.
 #include "support/TickTestFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/SmallHelpers.h"
@@ -103,6 +104,22 @@ TEST_F(WaveTest, StatisticsKeepImplausibleBarsOutOfTheRangeButAverageThem) {
     EXPECT_EQ(0, s.m_aiAverage[1][2]);
     EXPECT_EQ(300, s.m_iAverageMax);         // 300 stays 300
     EXPECT_EQ(500, s.m_iVolumeMax);          // bar 3 against bar 2's 0 counts nothing
+}
+
+// Each pass runs the trade-report notice step and shows the tracking
+// systems' queued popups; a jump the popup window asks for comes before the
+// key (ESC here).
+TEST_F(WaveTest, TheLoopRunsNoticesAndPopupsAndTakesThePopupJump) {
+    vRows(3, 5);
+    C_WaveScreen s;
+    ASSERT_TRUE(s.bInit(&m_nav));
+    C_FakeScreenLoop loop(true);
+    loop.m_iJumpOnTake = 1;
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(145, s.iRun());
+    EXPECT_EQ(1, loop.m_iPostponed);
+    EXPECT_EQ(1, loop.m_iRoutines);
+    EXPECT_EQ(1, loop.m_iShown);
 }
 
 TEST_F(WaveTest, AverageMaximumRoundsUpToAMultipleOfAHundred) {

@@ -85,6 +85,46 @@ TEST_F(QuoteMainTest, QuoteTypeKeysRestartTheScreenWithTheNewBlock) {
     EXPECT_EQ((std::vector<std::string>{"6488"}), vCodes(*m.m_apBlocks[0]));
 }
 
+// A quote-type key changes the active block of this visit (TAB made it
+// block 1) and leaves the rest of the visit's record as it is; the big-trade
+// list as the only block stays the big-trade list, and F10 and the list
+// editor keys do nothing on it.
+TEST_F(QuoteMainTest, QuoteTypeKeysChangeTheActiveBlockOfTheVisit) {
+    {
+        C_Quote_Main m(&m_shuttle);
+        ASSERT_EQ(144, m.iPrepare());
+        m.m_oSettings.quo_no = 2;
+        m.m_oSettings.active = 0;
+        m.m_oSettings.blocks[1].quo_type = 1;
+        m.m_oSettings.blocks[1].user_type = 1;
+        ASSERT_TRUE(m.m_oSettings.bSaveSetting());
+        ASSERT_TRUE(m.bInitQuoteMain());
+        EXPECT_EQ(0, m.iOnKey(KEY_TAB));
+        ASSERT_EQ(1, m.m_oSettings.active);
+        m.m_oSettings.lower_flag = 10;  // L in this visit
+        EXPECT_EQ(144, m.iOnKey(1170));  // A_F3
+        EXPECT_EQ(1, m.m_oSettings.active);
+        EXPECT_EQ(2, m.m_oSettings.blocks[1].user_type);
+        EXPECT_EQ(1, m.m_oSettings.blocks[0].user_type);
+        EXPECT_EQ(10, m.m_oSettings.lower_flag);
+    }
+    C_ReadWrite_SCREEN r = tRecord();
+    r.quo_no = 1;
+    r.active = 0;
+    r.blocks[0].quo_type = 2;
+    r.blocks[0].user_type = 44;
+    ASSERT_TRUE(r.bSaveSetting());
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    ASSERT_EQ(0, m.iBigTradeBlock());
+    EXPECT_EQ(0, m.iOnKey(KEY_F10));
+    EXPECT_EQ(0, m.iOnKey(50528));  // HIDE_KEY_SELF1
+    EXPECT_EQ(144, m.iOnKey(1172));  // A_F5
+    EXPECT_EQ(2, m.m_oSettings.blocks[0].quo_type) << "still the big-trade list";
+    EXPECT_EQ(2, tRecord().blocks[0].quo_type);
+}
+
 TEST_F(QuoteMainTest, ScreenKeysAndRedirectsReturnTheirCodes) {
     struct Case {
         int32_t iKey, iResult;

@@ -7,9 +7,11 @@
 #include "support/FakeHub.h"
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
+#include "frame/KeyinID.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
+#include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
 #include "support/TempRootFolder.h"
 #include "shell/ScreenEntries.h"
@@ -104,6 +106,70 @@ TEST_F(ClassQuoScreenTest, TheDayHighsAndLowsAreKeptWhenTheScreenCloses) {
     EXPECT_EQ(std::filesystem::file_size(sFile), 4u + 2 * 18);
 }
 
+// The quote main screen that ESC, F3 or ENTER on a sector leads to shows one
+// block, whatever the record held before.
+TEST_F(ClassQuoScreenTest, EnteringSetsTheQuoteRecordToOneBlock) {
+    {
+        C_ReadWrite_SCREEN r;
+        r.vReset();
+        r.quo_no = 2;
+        r.sort_key = 587;
+        ASSERT_TRUE(r.bSaveSetting());
+    }
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    C_ReadWrite_SCREEN r;
+    ASSERT_TRUE(r.bReadSetting());
+    EXPECT_EQ(r.quo_no, 1);
+    EXPECT_EQ(r.sort_key, 0) << "the status display is not kept either";
+}
+
+// With HigherHint on, a sector at a new high repaints on its own and its
+// category row is underlined in colour 15 (the selected row in 14).
+TEST_F(ClassQuoScreenTest, ACategoryRowAtANewHighIsUnderlinedWithHigherHint) {
+    const bool bSaved = g_tConfig.bHigherHint;
+    g_tConfig.bHigherHint = true;
+    {
+        C_ClassQuo screen(&m_shuttle, &m_members);
+        EXPECT_TRUE(screen.bInitClassQuo());
+        C_SystemClassQuoData& d = screen.rClassData();
+        d.vLoadClassRows();
+        ASSERT_EQ(d.iGetRowCount(), 2);
+        d.m_aRows[1].atNewHigh = 1;
+        N_GUI::N_Controls::C_GridView::I_Data& rData = d;
+        EXPECT_TRUE(rData.bIsRowDirty(1));
+        EXPECT_FALSE(rData.bIsRowDirty(0));
+        N_GUI::N_Controls::T_GridRowStrip strip;
+        strip.tRect = N_GUI::N_Controls::T_GridRect{10, 100, 200, 20};
+        N_GUI::N_Controls::T_RowColours c;
+        rData.vDrawRowBackground(&c, 1, &strip, false);
+        EXPECT_EQ(dwAt(50, 119), dwPal(15));
+        EXPECT_EQ(dwAt(50, 110), dwPal(0));
+        rData.vDrawRowBackground(&c, 0, &strip, true);
+        EXPECT_EQ(dwAt(50, 119), dwPal(14));
+        rData.vDrawRowBackground(&c, 0, &strip, false);
+        EXPECT_EQ(dwAt(50, 119), dwPal(0)) << "no mark, no line";
+    }
+    g_tConfig.bHigherHint = bSaved;
+}
+
+// U's font size reaches all three grids, the second stock grid too.
+TEST_F(ClassQuoScreenTest, TheGridOptionsReachTheSecondStockGrid) {
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.vToggleDualView(1);
+    screen.m_iFontSize = 24;
+    screen.vApplyGridOptions();
+    for (N_GUI::N_Controls::C_GridView* g : {&screen.rKindGrid(), &screen.rSubKindGrid()}) {
+        ASSERT_TRUE(g->m_pEntity);
+        EXPECT_EQ(g->m_pEntity->iGetAttribute("字型大小"), 24);
+    }
+}
+
 TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCursor) {
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
@@ -120,6 +186,92 @@ TEST_F(ClassQuoScreenTest, InsSplitsTheScreenAndTheStockGridFollowsTheCategoryCu
     EXPECT_EQ(dwAt(h, 10), dwPal(6));
     EXPECT_EQ(dwAt(0, 10), dwPal(3));
     EXPECT_NE(dwAt(W - 1, 10), dwPal(3));
+}
+
+// In the dual view each stock grid filters by its own columns' bounds: a
+// lower bound on 漲幅 in grid 2 keeps only its rising member, and grid 1,
+// with no bound, keeps both.
+TEST_F(ClassQuoScreenTest, TheSecondStockGridFiltersByItsOwnBounds) {
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
+    m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 4950}, {12, 5000}};
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.vToggleDualView(1);
+    ASSERT_TRUE(screen.bIsDualView());
+    screen.rSubKindData().vLoadKindRows(0);
+    ASSERT_EQ(screen.rSubKindData().iGetRowCount(), 2);
+    std::vector<N_GUI::N_Controls::T_GridColumn>* pColumns = screen.rSubKindGrid().pGetColumns();
+    ASSERT_NE(pColumns, nullptr);
+    bool bFound = false;
+    for (N_GUI::N_Controls::T_GridColumn& c : *pColumns)
+        if (c.DataBinding == "漲幅") c.strMin = "0", bFound = true;
+    ASSERT_TRUE(bFound);
+    const bool bSelect = g_tConfig.tSelectSwitch.bOn;
+    g_tConfig.tSelectSwitch.bOn = true;
+    screen.vBuildKindFilters();
+    g_tConfig.tSelectSwitch.bOn = bSelect;
+    ASSERT_TRUE(screen.rSubKindGrid().m_pEntity);
+    EXPECT_EQ(screen.rSubKindGrid().m_pEntity->m_tState.bSelectMode, 1) << "the bound column is framed";
+    screen.rSubKindData().vApplyFilters();
+    screen.rKindData().vApplyFilters();
+    ASSERT_EQ(screen.rSubKindData().iGetRowCount(), 1);
+    EXPECT_EQ(static_cast<T_KindQuoRow*>(screen.rSubKindData().pGetRow(0))->tKey.wCode(), 1101);
+    EXPECT_EQ(screen.rKindData().iGetRowCount(), 2);
+}
+
+// The typed-code entry answers "07" as the category of sector 7.
+class C_SectorCodes : public N_Frame::I_KeyinServices {
+public:
+    C_SectorCodes() { N_Frame::vSetKeyinServices(this); }
+    ~C_SectorCodes() override { N_Frame::vSetKeyinServices(nullptr); }
+    N_Frame::T_TypedCommodity tCommodityFromText(const std::string&, const T_StockInfoKeys&) override { return {}; }
+    bool bMappingHasSymbol(const std::string&, const std::string&) override { return false; }
+    bool bFindIdentifier(const std::string&, const std::string&, int32_t&) override { return false; }
+    void vBuildBrokerIndexes() override {}
+    void vRestartSession() override {}
+    bool bNameTablesLoaded() override { return true; }
+    int iFindCategoryByCode(const std::string& s) override { return s == "07" ? 7 : -1; }
+    bool bFirstStockOfCategory(int i, T_CommodityLocator& t) override {
+        if (i != 7) return false;
+        t.vSetKey(tStockKey(0, 1216));
+        return true;
+    }
+    bool bFirstStockByCodePrefix(const std::string&, T_CommodityLocator&) override { return false; }
+    std::string sStoredCode(const std::string& s) override { return s; }
+    bool bIsPublicIndexCode(const std::string&) override { return false; }
+    bool bIsFuture(const T_CommodityLocator&) override { return false; }
+    std::string sCodeOf(const T_StockInfoKeys&) override { return std::string(); }
+    bool bIndexOfCode(const std::string&, T_CommodityLocator&) override { return false; }
+};
+
+// In the dual view a typed category code puts its sector into the focused
+// stock grid; the other grid keeps its own.
+TEST_F(ClassQuoScreenTest, ATypedSectorCodeFillsTheFocusedGridOfTheDualView) {
+    C_SectorCodes codes;
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.iOnClassQuoKey(KEY_INS);
+    screen.vToggleDualView(1);
+    ASSERT_TRUE(screen.bIsDualView());
+    const int32_t iBefore1 = screen.rKindData().m_iSectorId, iBefore2 = screen.rSubKindData().m_iSectorId;
+    ASSERT_NE(iBefore1, 7);
+    ASSERT_NE(iBefore2, 7);
+    m_pHost->vPost('7');
+    m_pHost->vPost(KEY_ENTER);
+    EXPECT_EQ(screen.iHandleKey('0'), 0);
+    const int32_t iAfter1 = screen.rKindData().m_iSectorId, iAfter2 = screen.rSubKindData().m_iSectorId;
+    EXPECT_TRUE((iAfter1 == 7 && iAfter2 == iBefore2) || (iAfter2 == 7 && iAfter1 == iBefore1))
+        << iAfter1 << " " << iAfter2;
+    C_SystemKindQuoData& d = iAfter1 == 7 ? screen.rKindData() : screen.rSubKindData();
+    ASSERT_EQ(d.iGetRowCount(), 1);
+    EXPECT_EQ(static_cast<T_KindQuoRow*>(d.pGetRow(0))->tKey.wCode(), 1216);
 }
 
 TEST_F(ClassQuoScreenTest, InsCyclesSplitStockGridAloneAndBack) {

@@ -1,6 +1,7 @@
 // The futures tick trend screen: its cell rules, its layout, and a
 // tick-trend area over a fake futures kernel on a headless screen.
 #include "support/GuiTestScreen.h"
+#include "frame/WebPages.h"
 #include "support/FutureTickKernel.h"
 
 #include "foundation/KeyCode.h"
@@ -333,6 +334,38 @@ TEST_F(FutureTrendTest, LimitScaleKeyNeedsTheLimitScaleFlag) {
     rBind(m_tTx);
     iKey(595);
     EXPECT_EQ(m_tOption.bUpDownLimitScaleY, 1);
+}
+
+// The menu's 產品交流 items open their pages; the screen stays.
+class C_PageCalls : public N_Frame::I_PageWindowHost {
+public:
+    bool bFindWindow(const std::string&) override { return false; }
+    bool bStartViewer(const std::string& s, uint32_t) override {
+        m_vCalls.push_back("start " + s);
+        return false;
+    }
+    void vPlaceWindow(const std::string&, int) override {}
+    bool bSendCopyData(const std::string&, uint32_t, const std::vector<char>&) override { return false; }
+    bool bShellOpen(const std::string& s) override {
+        m_vCalls.push_back("shell " + s);
+        return true;
+    }
+    void vCloseWindow(const std::string&) override {}
+    std::vector<std::string> m_vCalls;
+};
+
+TEST_F(FutureTrendTest, TheProductPagesOfTheMenuOpenAndTheScreenStays) {
+    C_PageCalls host;
+    N_Frame::vSetPageWindowHost(&host);
+    N_Frame::T_WebLinkDefaults d;
+    d.sHomePage = "https://home.example/";
+    d.sSocialPage = "https://social.example/";
+    N_Frame::vSetWebLinkDefaults(d);
+    rBind(m_tTx);
+    for (int32_t k : {54017, 54018}) EXPECT_EQ(iKey(k), -1) << k;
+    N_Frame::vSetWebLinkDefaults(N_Frame::T_WebLinkDefaults());
+    N_Frame::vSetPageWindowHost(nullptr);
+    EXPECT_EQ(host.m_vCalls, (std::vector<std::string>{"shell https://home.example/", "shell https://social.example/"}));
 }
 
 TEST_F(FutureTrendTest, KeysEndingTheScreen) {

@@ -2,6 +2,7 @@
 // scope setting, the slot rows and their texts, the page, the state file
 // and the keys.
 #include "support/TickTestFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/DataSet.h"
@@ -337,6 +338,22 @@ TEST_F(MarketDetailTest, KeysTabLayoutAndTheOtcIndex) {
     s.m_abyState[1] = 8;
     s.vLayout();
     EXPECT_EQ(0, s.m_pFrame->m_iMode);
+}
+
+// Each pass runs the trade-report notice step and shows the tracking
+// systems' queued popups; a jump the popup window asks for comes before the
+// key (ESC here).
+TEST_F(MarketDetailTest, TheLoopRunsNoticesAndPopupsAndTakesThePopupJump) {
+    vTicks(3);
+    C_FakeScreenLoop loop(true);
+    loop.m_iJumpOnTake = 1;
+    loop.m_iJumpCode = 142;
+    auto p = pOpened();
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(142, p->iRun());
+    EXPECT_EQ(1, loop.m_iPostponed);
+    EXPECT_EQ(1, loop.m_iRoutines);
+    EXPECT_EQ(1, loop.m_iShown);
 }
 
 TEST_F(MarketDetailTest, EntryWritesTheStateWhenAByteChangedAndFailsWithoutTheIndex) {

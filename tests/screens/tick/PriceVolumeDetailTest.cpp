@@ -1,6 +1,7 @@
 // Screen 146, the price-volume detail table: its geometry, rows, paging,
 // layout byte and keys.
 #include "support/TickTestFixture.h"
+#include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"
@@ -153,6 +154,26 @@ TEST_F(LendingDetailTest, KeysAndTheEntry) {
     EXPECT_TRUE(trace.bHas("[借券分時明細表] iInitSSB_List Failed"));
     EXPECT_TRUE(trace.bHas("[借券分時明細表] out"));
     EXPECT_EQ(1, m_svc.m_iLendingUnbinds);
+}
+
+// Each pass runs the trade-report notice step and shows the tracking
+// systems' queued popups; a jump the popup window asks for comes before the
+// key (ESC here), for the price-volume table and the lending table alike.
+TEST_F(PriceVolumeDetailTest, TheLoopRunsNoticesAndPopupsAndTakesThePopupJump) {
+    for (bool bLending : {false, true}) {
+        SCOPED_TRACE(bLending);
+        C_FakeScreenLoop loop(true);
+        loop.m_iJumpOnTake = 1;
+        loop.m_iJumpCode = 142;
+        m_nav.m_CurStock = m_tStock;
+        C_PriceVolumeDetailScreen s(&m_nav, bLending);
+        ASSERT_TRUE(s.bInit());
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(142, s.iRun());
+        EXPECT_EQ(1, loop.m_iPostponed);
+        EXPECT_EQ(1, loop.m_iRoutines);
+        EXPECT_EQ(1, loop.m_iShown);
+    }
 }
 
 TEST_F(PriceVolumeDetailTest, ANegativeVolumeShowsNoVolumeAndNoTime) {

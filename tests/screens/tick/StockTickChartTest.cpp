@@ -305,6 +305,33 @@ TEST_F(C_TickScreenTest, TheCursorOpensOnTheFirstTickAndStaysWhereTheUserPutIt) 
     EXPECT_EQ(2, p->m_iCursor);
 }
 
+// The overlaid market index trades on its own: a new index trade extends its
+// line while the stock has no new trade (a thinly traded stock).
+TEST_F(C_TickScreenTest, TheOverlaidIndexLineFollowsTheIndexWhileTheStockDoesNotTrade) {
+    for (int i = 0; i < 5; ++i) m_svc.m_vTicks.push_back(C_FakeTickServices::tAt(9, 0, i, 50000, 1));
+    m_svc.m_mIndexes["1000"] = T_OverlayIndex{1000000, 1015625, 984375, 1000000};
+    std::vector<T_OverlayPoint>& v = m_svc.m_mSeries["1000"];
+    for (int i = 0; i < 5; ++i) v.push_back(T_OverlayPoint{9 * 3600 + 60 * i, 1000000});
+    auto p = pScreen();
+    p->m_abState[T_StockTickState::kOverlay] = 1;
+    p->vDrawScreenFrame();
+    p->vUpdateTickScreen(true, false);
+    auto iLinePixels = [&] {
+        int n = 0;
+        for (int x = p->m_iChartLeft; x <= p->m_iChartRight; ++x)
+            for (int y = p->m_iChartTop; y <= p->m_iSeparator; ++y) n += dwAt(x, y) == dwPal(11) ? 1 : 0;
+        return n;
+    };
+    const int iBefore = iLinePixels();
+    // An hour of index trades, the stock still at its five.
+    for (int i = 5; i < 65; ++i) v.push_back(T_OverlayPoint{9 * 3600 + 60 * i, 1000000 + 100 * i});
+    m_svc.m_mIndexes["1000"].iPrice = 1006400;
+    m_svc.m_bChanged = false;
+    p->vUpdateTickScreen(false, false);
+    EXPECT_GT(iLinePixels(), iBefore + 20) << "the index line did not go on";
+    EXPECT_EQ(4, p->m_iLast);
+}
+
 TEST_F(C_TickScreenTest, EndOnAnEmptyListStaysAtZero) {
     m_svc.m_vTicks.clear();
     auto p = pScreen();
