@@ -194,7 +194,7 @@ void C_TableBAS::vSetTitle() {
             sLeft = "      " + sCode;
             sMarquee = sName;
         } else {
-            sLeft = sName + " " + sCode;
+            sLeft = sName + sCode;
         }
     }
     m_pTitle->vSetTexts(sLeft, sMarquee, m_pLayout->pszCentre, m_pLayout->pszUnit);

@@ -166,6 +166,12 @@ TEST_F(BasTableScreenTest, FirstRunShowsTheDefaultColumnsAndTheTitle) {
     ASSERT_TRUE(t.bStart());
     EXPECT_EQ("除權日期 除息日期 盈餘增資股票股利 資本公積股票股利 現金股利 備註 股東大會時間", sBindings(t));
     EXPECT_EQ("1101", t.sCursorCode());
+    // A name of at most six bytes and the code, with nothing between them.
+    T_CommodityLocator tLoc;
+    ASSERT_GE(lFindCommodityByCode("1101", 4, tLoc), 0);
+    const std::string sName = tLoc.sGetName();
+    ASSERT_LE(sName.size(), 6u);
+    EXPECT_EQ(t.rTitle().m_pLeft->m_sText, sName + "1101");
     C_TableBAS m(289);
     ASSERT_TRUE(m.bStart());
     EXPECT_EQ("", m.sCursorCode()) << "the money supply has no stocks";
