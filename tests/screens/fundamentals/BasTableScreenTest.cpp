@@ -161,6 +161,30 @@ TEST_F(BasTableScreenTest, KeysEndTheTableWithTheirResults) {
     }
 }
 
+// The notice of a table without rows: at the left edge, centred vertically,
+// a beep of 1000 Hz for 200 ms, then it waits for a key and puts the screen
+// under it back.
+TEST_F(BasTableScreenTest, AnEmptyTableShowsItsNoticeUntilAKey) {
+    struct C_Beeps : N_Frame::I_Beeper {
+        std::vector<std::pair<int, int>> v;
+        void vBeep(int iHz, int iMs) override { v.emplace_back(iHz, iMs); }
+    } beeps;
+    N_Frame::vSetBeeper(&beeps);
+    C_TableBAS t(285);
+    const int f = iGetFontSize(), y = (iGetScreenHeight() - f) / 2;
+    N_Frame::vFillBox(0, 0, 12 * f + 8, iGetScreenHeight() - 1, 3);   // what the notice covers
+    m_pHost->vPost('X');
+    m_pHost->vPost(KEY_ESC);
+    t.vNoRowsNotice();   // what bStart shows when the data source has no rows
+    N_Frame::vSetBeeper(nullptr);
+    EXPECT_EQ(beeps.v, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    T_InputEvent ev;
+    std::vector<int> vLeft;
+    while (pInputQueue(0)->bPop(ev)) vLeft.push_back(ev.wCode);
+    EXPECT_EQ(vLeft, std::vector<int>{KEY_ESC}) << "one key ends the notice";
+    EXPECT_EQ(iCount(0, y, 12 * f - 1, y + f - 1, 3), 12 * f * f) << "the area is put back";
+}
+
 TEST_F(BasTableScreenTest, FirstRunShowsTheDefaultColumnsAndTheTitle) {
     C_TableBAS t(285);
     ASSERT_TRUE(t.bStart());
