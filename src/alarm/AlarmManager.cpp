@@ -297,8 +297,8 @@ void C_AlarmManager::vAlarmManSetAlarmMode(uint32_t uGroup, uint32_t uCondition,
         i = 1;
     else
         return;
+    // The mode is no part of what the re-organisation compares: no stamp.
     p->ActionMode = i;
-    p->ModifyTime.Action = iAlarmSecondsOfDay();
 }
 
 void C_AlarmManager::vAlarmManSetConditionArgs(uint32_t uGroup, uint32_t uCondition, const std::vector<double>& v) {
@@ -330,6 +330,21 @@ void C_AlarmManager::vAlarmManSetAlarmMsg(uint32_t uGroup, uint32_t uCondition, 
 
 void C_AlarmManager::vAlarmManSetSwitch(uint32_t uGroup, uint32_t uCondition, bool bOn) {
     if (T_AlarmCondition* p = pCondition(uGroup, uCondition)) p->Switch = bOn ? 1 : 0;
+}
+
+void C_AlarmManager::vAlarmManSetText(uint32_t uGroup, uint32_t uCondition, const char* pszText) {
+    T_AlarmCondition* p = pCondition(uGroup, uCondition);
+    if (p && pszText) p->Text = pszText;
+}
+
+void C_AlarmManager::vAlarmManAddAuthority(uint32_t uGroup, uint32_t uCondition, const std::vector<std::string>& v) {
+    if (T_AlarmCondition* p = pCondition(uGroup, uCondition)) p->Authority.insert(v.begin(), v.end());
+}
+
+void C_AlarmManager::vAlarmManGetAuthority(uint32_t uGroup, uint32_t uCondition, std::vector<std::string>& v) const {
+    const T_AlarmCondition* p = pCondition(uGroup, uCondition);
+    if (!p) return;
+    v.assign(p->Authority.begin(), p->Authority.end());
 }
 
 bool C_AlarmManager::bAlarmManSwitch(uint32_t uGroup, uint32_t uCondition) const {

@@ -143,6 +143,13 @@ public:
     void vAlarmManSetPeriod(uint32_t uGroup, uint32_t uCondition, int32_t iType, int32_t iCount);
     void vAlarmManSetAlarmMsg(uint32_t uGroup, uint32_t uCondition, const std::string& s);
     void vAlarmManSetSwitch(uint32_t uGroup, uint32_t uCondition, bool bOn);
+    // No stamp; nothing for a null text.
+    void vAlarmManSetText(uint32_t uGroup, uint32_t uCondition, const char* pszText);
+    // The condition's Authority set: each text added (the set is not emptied
+    // first); read back in set order into an emptied list. A position beyond
+    // the conditions changes nothing and leaves the list alone.
+    void vAlarmManAddAuthority(uint32_t uGroup, uint32_t uCondition, const std::vector<std::string>& v);
+    void vAlarmManGetAuthority(uint32_t uGroup, uint32_t uCondition, std::vector<std::string>& v) const;
     // False for a position beyond the conditions.
     bool bAlarmManSwitch(uint32_t uGroup, uint32_t uCondition) const;
     // The outputs are left alone for a position beyond the conditions.

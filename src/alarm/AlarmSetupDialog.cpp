@@ -707,6 +707,14 @@ bool C_AlarmSetupDialog::bDoModal() {
                 if (bLeave || m_bLeaveToAlarmStocks) break;
                 continue;
             }
+            // The wheel over the group list scrolls it as Ctrl+UP and Ctrl+DOWN do.
+            if ((ev.iCode == MOUSE_WHEEL_UP || ev.iCode == MOUSE_WHEEL_DOWN) && m_oGroups.bHitTest(ev.iX, ev.iY)) {
+                N_GUI::T_GuiEvent k;
+                k.iKind = N_GUI::GUI_EVENT_KEY;
+                k.iCode = KEY_CTRL | (ev.iCode == MOUSE_WHEEL_UP ? KEY_UP : KEY_DOWN);
+                m_oGroups.vOnKey(&k);
+                continue;
+            }
             if (ev.iCode == MOUSE_LBUTTON_DBLCLK &&
                 (m_oGroups.bHitTest(ev.iX, ev.iY) || m_oConditions.bHitTest(ev.iX, ev.iY))) {
                 bOnDialogKey(KEY_ENTER);

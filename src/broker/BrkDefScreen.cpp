@@ -225,6 +225,11 @@ int iBrkDefMain() {
             if (c == MOUSE_RBUTTON_DOWN) {
                 N_PopMenu::T_PopMenuCall call(sBrkDefMenuText());
                 if (call.bRun(1, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+            } else if (c == MOUSE_LBUTTON_DOWN && ev.iX >= W - 4 * F && ev.iX < W - 4 * F + 5 * F / 2 &&
+                       ev.iY >= F && ev.iY < 2 * F) {
+                // A click on the mode label switches it as INS does.
+                tEdit.vToggleInsert();
+                draw();
             } else if (c == MOUSE_LBUTTON_DOWN || c == MOUSE_LBUTTON_DBLCLK) {
                 for (int i = 0; i < 3; ++i) {
                     if (!apViews[i]->bContains(ev.iX, ev.iY)) continue;

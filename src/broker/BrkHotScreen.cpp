@@ -319,25 +319,26 @@ void C_BrkHotScreen::vLayout() {
     m_tHeader.vDraw();
     N_BRKBRK::vLayoutFootLine(m_tFoot, f);
     m_tFoot.vDraw();
-    auto place = [&](C_GridView& g, int x, int w) {
+    auto place = [&](C_GridView& g, int x, int w, int iGap) {
         g.vSetRect(x, f + 2, w, H - 2 * f - 5);
         g.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
-        g.m_pEntity->vSetAttribute("欄位間隔比例(%)", 40);
+        g.m_pEntity->vSetAttribute("欄位間隔比例(%)", iGap);
     };
     m_oLeft.m_pEntity->vSetAttribute("字型大小", m_iQuoteFont);
     m_oLeft.m_pEntity->vSetAttribute("欄位間隔比例(%)", 40);
     if (m_bHalfScreen) {
         vDrawRectangleColor(1, f + 1, W / 2, H - f - 10, 15);
-        place(m_oLeft, 2, (W - 2) / 2 - 1);
+        place(m_oLeft, 2, (W - 2) / 2 - 1, 40);
         vSetLeftColumns();
         m_oLeft.vDraw();
-        place(m_oRight, (W - 2) / 2 + 3, (W - 2) / 2 - 1);
+        place(m_oRight, (W - 2) / 2 + 3, (W - 2) / 2 - 1, 40);
         vSetRightColumns();
         m_oRight.vDraw();
         return;
     }
+    // The whole width: the right grid, when focused, at the frame's narrower gap.
     C_GridView& g = rFocused();
-    place(g, 2, W - 3);
+    place(g, 2, W - 3, &g == &m_oRight ? 20 : 40);
     vSetColumns(g);
     if (!g.m_bFocus) g.vSetFocus(true);
     g.vDraw();
@@ -353,6 +354,8 @@ int32_t C_BrkHotScreen::iOneStock() {
     if (!m_pNav || (!m_oLeft.m_bFocus && !m_oRight.m_bFocus)) return 0;
     const std::string sCode = sCursorStock(m_oLeft.m_bFocus ? m_oLeft : m_oRight);
     if (sCode.empty() || !bSetCurrentStock(sCode)) return 0;
+    vBroadcastLink();
+    bSetChartStockList();
     // The nested ranking runs on this thread with its own screen; the range
     // it may reset is this screen's only while it runs.
     const int aiKept[2] = {m_pNav->aiSelect[0], m_pNav->aiSelect[1]};
@@ -362,6 +365,7 @@ int32_t C_BrkHotScreen::iOneStock() {
     if (n != 101) return n;
     vPlaceCursorOn(rScreenShuttle().m_CurStock.sGetCode());
     vLayout();
+    vBroadcastLink();
     return 0;
 }
 
@@ -372,6 +376,7 @@ int32_t C_BrkHotScreen::iChart(bool bMinute) {
         if (!sCode.empty()) bSetCurrentStock(sCode);
     }
     sh.m_iChartBrokerId = -1;
+    bSetChartStockList();
     // The charts read the condition once per run: the file for the next
     // run and the program-wide one for this.
     N_BRKFILTER::bWriteBrkFilter(m_tFilter, sTaskFile("FILTERF8.DAT"));
@@ -380,6 +385,7 @@ int32_t C_BrkHotScreen::iChart(bool bMinute) {
     if (bLeaveAfterChart(n, true)) return n;
     vPlaceCursorOn(sh.m_CurStock.sGetCode());
     vLayout();
+    vBroadcastLink();
     return 0;
 }
 

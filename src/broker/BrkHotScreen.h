@@ -102,6 +102,7 @@ private:
     void vNewRange() override;
     void vPrint() override;
     int32_t iOnOtherKey(int32_t c) override;
+    void vAfterMove() override { vBroadcastLink(); }
     void vHeaderTexts();
     int32_t iOneStock();
 };

@@ -7,14 +7,18 @@
 #include "display/InputQueue.h"
 #include "foundation/BugOut.h"
 #include "foundation/KeyCode.h"
+#include "foundation/StockInfoKeys.h"
+#include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
 #include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace N_BRKBRK {
 
@@ -197,6 +201,45 @@ std::string C_BrkRankingScreen::sCursorStock(C_GridView& g) {
     C_GridView::I_Data* d = &g == &m_oRight ? m_pRightRows : m_pLeftRows;
     const char* p = d ? static_cast<const char*>(d->pGetRow(i)) : nullptr;
     return p ? std::string(p) : std::string();
+}
+
+void C_BrkRankingScreen::vBroadcastLink() {
+    if (!g_tConfig.bQuoControl) return;
+    if (!m_oLeft.m_bFocus && !m_oRight.m_bFocus) return;
+    const std::string sCode = sCursorStock(m_oLeft.m_bFocus ? m_oLeft : m_oRight);
+    T_CommodityLocator t;
+    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
+        !t.bIsValid())
+        return;
+    N_Frame::vSendQuoteLinkage(145, T_StockInfoKeys::sKeyText(t.tKey));
+}
+
+bool C_BrkRankingScreen::bSetChartStockList() {
+    const long lTotal = iGetOldKindCount(m_iMarketKind);
+    const long lRows = m_pRanked ? m_pRanked->iGetRowCount() : 0;
+    if (lTotal != lRows) {
+        iBugOut(0, "stock_total[%ld],iDataSize[%ld]", lTotal, lRows);
+        return false;
+    }
+    C_GridView::I_Data* d = bRightFocused() ? m_pRightRows : m_pLeftRows;
+    if (!d) return false;
+    std::vector<T_StockInfoKeys> vKeys;
+    const std::string sCur = rScreenShuttle().m_CurStock.sGetCode();
+    int32_t iAt = 0;
+    for (int32_t i = 0; i < lRows; ++i) {
+        const char* p = static_cast<const char*>(d->pGetRow(i));
+        T_CommodityLocator t;
+        if (!p || lFindCommodityByCode(p, static_cast<int32_t>(std::strlen(p)), t) < 0 || !t.bIsValid()) continue;
+        if (sCur == p) iAt = static_cast<int32_t>(vKeys.size());
+        vKeys.push_back(t.tKey);
+    }
+    C_SHUTTLE& nav = rScreenShuttle();
+    const T_CommodityLocator tCurrent = nav.m_CurStock;
+    nav.iSetListType(7);
+    nav.iSetListKeys(vKeys);
+    nav.rActive().m_iCurIndex = iAt;
+    if (tCurrent.bIsValid()) nav.iSetCurStockKey(tCurrent);
+    return true;
 }
 
 bool C_BrkRankingScreen::bPutCursorOn(const std::string& sCode) {

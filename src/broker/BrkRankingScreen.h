@@ -48,6 +48,13 @@ public:
     N_GUI::N_Controls::C_GridView& rOther() { return bRightFocused() ? m_oLeft : m_oRight; }
     // The row id at a grid's cursor as that grid shows it, "" without one.
     std::string sCursorStock(N_GUI::N_Controls::C_GridView& g);
+    // With IS_QuoControl on, the focused grid's cursor stock to the linked
+    // tick screen and chart; nothing without a focused grid or a row.
+    void vBroadcastLink();
+    // The rows as the focused grid shows them become the navigator's list
+    // (type 7), the charts then page in ranking order; false, traced, when
+    // the rows are not one per commodity of the market.
+    bool bSetChartStockList();
 
     T_Shuttle* m_pNav = nullptr;
     N_GUI::N_Controls::T_LabelTriple m_tHeader;

@@ -365,44 +365,6 @@ void C_BrkStkScreen::iSortBy(const std::string& sColumn) {
 
 void C_BrkStkScreen::vOnOtherShown(C_GridView& o) { o.m_pEntity->vSetOption("關閉游標"); }
 
-void C_BrkStkScreen::vBroadcastLink() {
-    if (!g_tConfig.bQuoControl) return;
-    if (!m_oLeft.m_bFocus && !m_oRight.m_bFocus) return;
-    const std::string sCode = sCursorStock(m_oLeft.m_bFocus ? m_oLeft : m_oRight);
-    T_CommodityLocator t;
-    if (sCode.empty() || lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t) < 0 ||
-        !t.bIsValid())
-        return;
-    N_Frame::vSendQuoteLinkage(145, T_StockInfoKeys::sKeyText(t.tKey));
-}
-
-bool C_BrkStkScreen::bSetChartStockList() {
-    const long lTotal = iGetOldKindCount(m_iMarketKind);
-    const long lRows = m_tData.iGetRowCount();
-    if (lTotal != lRows) {
-        iBugOut(0, "stock_total[%ld],iDataSize[%ld]", lTotal, lRows);
-        return false;
-    }
-    C_GridView::I_Data* d = bRightFocused() ? static_cast<C_GridView::I_Data*>(&m_tRightRows) : &m_tLeftRows;
-    std::vector<T_StockInfoKeys> vKeys;
-    const std::string sCur = rScreenShuttle().m_CurStock.sGetCode();
-    int32_t iAt = 0;
-    for (int32_t i = 0; i < lRows; ++i) {
-        const char* p = static_cast<const char*>(d->pGetRow(i));
-        T_CommodityLocator t;
-        if (!p || lFindCommodityByCode(p, static_cast<int32_t>(std::strlen(p)), t) < 0 || !t.bIsValid()) continue;
-        if (sCur == p) iAt = static_cast<int32_t>(vKeys.size());
-        vKeys.push_back(t.tKey);
-    }
-    C_SHUTTLE& nav = rScreenShuttle();
-    const T_CommodityLocator tCurrent = nav.m_CurStock;
-    nav.iSetListType(7);
-    nav.iSetListKeys(vKeys);
-    nav.rActive().m_iCurIndex = iAt;
-    if (tCurrent.bIsValid()) nav.iSetCurStockKey(tCurrent);
-    return true;
-}
-
 void C_BrkStkScreen::vPlaceCursorOn(const std::string& sCode) {
     if (!bPutCursorOn(sCode)) return;
     m_oLeft.vDraw();

@@ -82,8 +82,6 @@ public:
     void vLayout() override;
     void iSortBy(const std::string& sColumn) override;
     std::string sMenuText() const override;
-    bool bSetChartStockList();
-    void vBroadcastLink();
     void vPlaceCursorOn(const std::string& sCode);
 
     N_GUI::N_Controls::C_Lable m_tFoot;

@@ -850,7 +850,7 @@ bool CData::bRangeByBars(int32_t iFrom, int32_t iTo, bool bMark) {
             if (i < vp.size()) {
                 f = vp[i].iFunIndex;
             } else {
-                iBugOut(0, "iCount >= m_vPriorityTable.size()");
+                iBugOut(0, "iCount >= m_vectPriorityTable.size()");
             }
             if (f < 0 || static_cast<size_t>(f) >= nFun) {
                 if (bSpans) bRunSolo(b - 1, b, i);

@@ -1,7 +1,9 @@
 #include "formula/FmaSetFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -293,10 +295,13 @@ bool C_FmaSetFile::bReadSetBytes(const std::string& s) {
         if (s.size() - p < 2) return false;
         const int iHeader = N_LittleEndian::i16(b + p);
         p += 2;
-        if (iHeader < kSfHeaderBytes || s.size() - p < static_cast<size_t>(iHeader)) return false;
+        if (iHeader < 0 || s.size() - p < static_cast<size_t>(iHeader)) return false;
+        // Another writer's shorter header: the fields it lacks are 0; a wider one's rest is skipped.
+        unsigned char aHeader[kSfHeaderBytes] = {};
+        std::memcpy(aHeader, b + p, static_cast<size_t>(std::min(iHeader, kSfHeaderBytes)));
         int32_t h[7];
-        for (int i = 0; i < 7; ++i) h[i] = N_LittleEndian::i32(b + p + 4 * i);
-        p += iHeader;
+        for (int i = 0; i < 7; ++i) h[i] = N_LittleEndian::i32(aHeader + 4 * i);
+        p += static_cast<size_t>(iHeader);
         const int32_t nTokens = h[1], nItems = h[2], iTokenSize = h[3], iItemSize = h[4];
         if (nTokens < 0 || nItems < 0 || iTokenSize < 9 || iItemSize < 138) return false;
         if (nTokens > 0 && static_cast<uint64_t>(nTokens) * iTokenSize > s.size() - p) return false;

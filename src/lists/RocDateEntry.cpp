@@ -40,7 +40,7 @@ int32_t iKeyInRocDate(int32_t x, int32_t y, int32_t iFirstKey) {
     bool bDash = false;
     if (iFirstKey >= '0' && iFirstKey <= '9') s.push_back(static_cast<char>(iFirstKey));
     auto vShow = [&] {
-        N_Frame::vFillBox(x, y, x + 8 * (kFont / 2) - 1, y + kFont - 1, 0);
+        N_Frame::vFillBox(x, y, x + 8 * (kFont / 2) - 1, y + kFont - 1, 4);
         bDash = bDash && s.size() >= 3;
         std::string t = s.size() > 3 || bDash ? s.substr(0, 3) + "-" + s.substr(3) : s;
         vTextOutSize(x, y, t, 15, kFont);

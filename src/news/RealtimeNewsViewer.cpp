@@ -80,6 +80,8 @@ bool bAskNewsSource(uint16_t& wSource, std::string& sLabel) {
     return true;
 }
 
+}  // namespace
+
 // The type menu of the sources 1000-1999: a list box of its own at (3, 3).
 bool bAskNewsType(uint16_t wSource, std::string& sCode, std::string& sLabel) {
     if (wSource < 1000 || wSource > 1999) return false;
@@ -114,6 +116,13 @@ bool bAskNewsType(uint16_t wSource, std::string& sCode, std::string& sLabel) {
                 bDone = true;
                 continue;
             }
+        } else if (ev.iKind == N_GUI::GUI_EVENT_MOUSE && ev.iCode == MOUSE_LBUTTON_DBLCLK) {
+            // A double-click on a line takes it.
+            if (const int32_t i = list.iItemAt(ev.iX, ev.iY); i >= 0 && i < int32_t(vTypes.size())) {
+                iChosen = i;
+                bDone = true;
+                continue;
+            }
         }
         app.bDispatchEvent(&ev);
     }
@@ -124,8 +133,6 @@ bool bAskNewsType(uint16_t wSource, std::string& sCode, std::string& sLabel) {
     sLabel = vTypes[size_t(iChosen)].pszLabel;
     return true;
 }
-
-}  // namespace
 
 bool bAskNewsKeyword(std::string& sOut) {
     N_GUI::N_Controls::C_EditBox edit;

@@ -73,5 +73,8 @@ private:
 void vShowRealtimeNewsViewer();
 // The keyword dialog: true with the text on ENTER, false on ESC.
 bool bAskNewsKeyword(std::string& sOut);
+// The type menu of the sources 1000-1999: true with the type's code and
+// label on ENTER or a double-click on its line, false on ESC.
+bool bAskNewsType(uint16_t wSource, std::string& sCode, std::string& sLabel);
 
 }  // namespace N_RealtimeNews

@@ -345,8 +345,9 @@ bool bWriteQueryRequest(const T_TdQueryKey& key, int16_t nCode) {
         explicit_bzero(a, sizeof a);
         return false;
     }
+    // The answer comes in the node's own folder of the working folder.
     const std::string sFolder = sTdQueryFolder();
-    if (!bTdMakeOwnerFolder(sFolder) || !bTdMakeOwnerFolder(sFolder + "/" + sNode)) {
+    if (!bTdMakeOwnerFolder(sFolder) || !bTdMakeOwnerFolder(N_Platform::sNativePath(sNode))) {
         explicit_bzero(a, sizeof a);
         return false;
     }
@@ -383,7 +384,7 @@ int16_t iWaitQueryResult(int16_t nCode) {
     if (!bIsTdNodeId(sNode)) return -1;
     char szName[16];
     std::snprintf(szName, sizeof szName, "%d.RST", int(nCode));
-    const std::string sFile = N_Platform::sNativePath("DEALQRY\\" + sNode + "\\" + szName);
+    const std::string sFile = N_Platform::sNativePath(sNode + "\\" + szName);
     const uint32_t dwStart = N_Platform::dwGetTickCount();
     uint32_t dwTry = dwStart;
     for (;;) {

@@ -125,8 +125,8 @@ int iTdEventKey(const T_InputEvent& ev);
 int iEditKeyField(std::string& sText, int iField, int iFirstKey);
 
 // The request exchange. The request is appended to DEALQRY\<node>.QRY; the
-// answer is DEALQRY\<node>\<code>.RST, counted only when it is not older
-// than the request just written.
+// answer is <node>\<code>.RST in the working folder (the node's folder),
+// counted only when it is not older than the request just written.
 constexpr int kTdRequestSize = 29;
 bool bMakeTdRequest(const T_TdQueryKey& key, int16_t nCode, const std::string& sNodeId, uint8_t aOut[kTdRequestSize]);
 bool bWriteQueryRequest(const T_TdQueryKey& key, int16_t nCode);

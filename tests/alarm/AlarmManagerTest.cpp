@@ -276,6 +276,51 @@ TEST_F(AlarmManager, StampsOnlyRealChangesOfArgumentsButEveryMessage) {
     EXPECT_EQ(s->vGroups()[0].Conditions[0].ModifyTime.Condition, 9 * 3600 + 6 * 60);
 }
 
+// The mode, the text and the switch stamp nothing; the message stamps Action.
+TEST_F(AlarmManager, TheAlarmModeStampsNothing) {
+    T_AlarmManagerSession s(nullptr, &m_strategies);
+    s->iAlarmManAddGroup("g", 0);
+    ASSERT_EQ(s->iAlarmManAddCondition(0, "", "成交價高於"), 0);
+    const T_ModifyTime tBefore = s->vGroups()[0].Conditions[0].ModifyTime;
+    vAt(10, 7, 0);
+    s->vAlarmManSetAlarmMode(0, 0, "連續警示");
+    s->vAlarmManSetAlarmMode(0, 0, "只警示一次");
+    s->vAlarmManSetText(0, 0, "新的文字");
+    s->vAlarmManSetSwitch(0, 0, false);
+    const T_ModifyTime tAfter = s->vGroups()[0].Conditions[0].ModifyTime;
+    EXPECT_EQ(tAfter.Action, tBefore.Action);
+    EXPECT_EQ(tAfter.Condition, tBefore.Condition);
+    EXPECT_EQ(tAfter.StockID, tBefore.StockID);
+    EXPECT_EQ(s->vGroups()[0].Conditions[0].ActionMode, 0);
+}
+
+// Authority: added to, never emptied by an add, read in set order, and
+// written to ALARM.SET and read back by the session's own save and load.
+TEST_F(AlarmManager, AuthorityIsAddedToReadBackAndSaved) {
+    std::vector<std::string> v{"kept"};
+    {
+        T_AlarmManagerSession s(nullptr, &m_strategies);
+        s->vAlarmManSetFolder(".\\UserAlam\\");
+        s->iAlarmManAddGroup("g", 0);
+        ASSERT_EQ(s->iAlarmManAddCondition(0, "", "成交價高於"), 0);
+        s->vAlarmManAddAuthority(0, 0, {"S2", "A1"});
+        s->vAlarmManAddAuthority(0, 0, {"B3", "A1"});
+        s->vAlarmManAddAuthority(0, 1, {"Z9"});   // no such condition
+        s->vAlarmManAddAuthority(1, 0, {"Z9"});
+        s->vAlarmManGetAuthority(0, 1, v);
+        EXPECT_EQ(v, std::vector<std::string>{"kept"}) << "a bad position leaves the list alone";
+        s->vAlarmManGetAuthority(0, 0, v);
+        EXPECT_EQ(v, (std::vector<std::string>{"A1", "B3", "S2"}));
+        ASSERT_TRUE(s.bSaveSequence());
+    }
+    T_AlarmManagerSession s(nullptr, &m_strategies);
+    s->vAlarmManSetFolder(".\\UserAlam\\");
+    ASSERT_TRUE(s->bAlarmManLoadSettings());
+    v = {"old"};
+    s->vAlarmManGetAuthority(0, 0, v);
+    EXPECT_EQ(v, (std::vector<std::string>{"A1", "B3", "S2"}));
+}
+
 TEST_F(AlarmManager, AlarmModeTexts) {
     T_AlarmManagerSession s(nullptr, &m_strategies);
     s->iAlarmManAddGroup("g", 0);

@@ -247,6 +247,41 @@ TEST_F(AlarmSetupDialog, DisplayTime) {
     }
 }
 
+// The wheel over the group list moves its cursor as Ctrl+UP and Ctrl+DOWN
+// do; over the condition list it leaves the group list alone.
+TEST_F(AlarmSetupDialog, TheWheelOverTheGroupListScrollsIt) {
+    N_Alarm::T_AlarmGroupList v;
+    for (int i = 0; i < 40; ++i) v.push_back(tSetupGroup(("g" + std::to_string(i)).c_str(), 3));
+    vStore(v);
+    auto d = pDialog();
+    vScript({{KEY_ESC}});
+    ASSERT_TRUE(d->bDoModal());   // lays the dialog out on the screen
+    const C_SelectListBox& g = d->m_oGroups;
+    const int gx = g.m_iX + g.m_iWidth / 2, gy = g.m_iY + g.m_iHeight / 2;
+    const int cx = d->m_oConditions.m_iX + d->m_oConditions.m_iWidth / 2,
+              cy = d->m_oConditions.m_iY + d->m_oConditions.m_iHeight / 2;
+    ASSERT_EQ(g.iGetCurSel(), 0);
+    vScript({{MOUSE_WHEEL_DOWN, 0, gx, gy}, {KEY_ESC}});
+    ASSERT_TRUE(d->bDoModal());
+    const int iAfterOne = g.iGetCurSel();
+    EXPECT_GT(iAfterOne, 0);
+    vScript({{MOUSE_WHEEL_DOWN, 0, cx, cy}, {KEY_ESC}});
+    ASSERT_TRUE(d->bDoModal());
+    EXPECT_EQ(g.iGetCurSel(), iAfterOne) << "the wheel over the conditions";
+    vScript({{MOUSE_WHEEL_DOWN, 0, gx, gy}, {MOUSE_WHEEL_UP, 0, gx, gy}, {KEY_ESC}});
+    ASSERT_TRUE(d->bDoModal());
+    EXPECT_EQ(g.iGetCurSel(), iAfterOne);
+    // Ctrl+DOWN moves it the same way.
+    N_GUI::T_GuiEvent k;
+    k.iKind = N_GUI::GUI_EVENT_KEY;
+    k.iCode = KEY_CTRL | KEY_DOWN;
+    d->m_oGroups.vOnKey(&k);
+    const int iByKey = g.iGetCurSel();
+    vScript({{MOUSE_WHEEL_UP, 0, gx, gy}, {MOUSE_WHEEL_DOWN, 0, gx, gy}, {KEY_ESC}});
+    ASSERT_TRUE(d->bDoModal());
+    EXPECT_EQ(g.iGetCurSel(), iByKey);
+}
+
 TEST_F(AlarmSetupDialog, DisplayTimeDialogTakesOneTo999Seconds) {
     struct T_Case {
         const char* pszText;  // null: ESC

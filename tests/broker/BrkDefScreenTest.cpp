@@ -141,6 +141,35 @@ TEST_F(BrkDefScreenTest, LeavingWithDAndNoKeepsTheFileAndOpens215) {
     EXPECT_EQ(sFile(), sBefore);
 }
 
+// A click on the mode label " OVR " at the top right switches to insert mode
+// as INS does: ENTER then inserts the broker before the cursor's instead of
+// writing over it; a click beside the label changes nothing.
+TEST_F(BrkDefScreenTest, AClickOnTheModeLabelSwitchesInsertAsInsDoes) {
+    const int F = iGetFontSize(), W = iGetScreenWidth();
+    struct T_Case {
+        const char* pszWhat;
+        std::vector<std::vector<int>> vBefore;   // events before TAB TAB ENTER ESC
+        std::vector<int32_t> vWant;
+    };
+    const T_Case kCases[] = {
+        {"overwrite at first", {}, {0x1020}},
+        {"a click on the label", {{MOUSE_LBUTTON_DOWN, 0, W - 4 * F + F, F + F / 2}}, {0x1020, 0x9A00}},
+        {"INS", {{KEY_INS}}, {0x1020, 0x9A00}},
+        {"two clicks on the label", {{MOUSE_LBUTTON_DOWN, 0, W - 4 * F + F, F + F / 2}, {MOUSE_LBUTTON_DOWN, 0, W - 4 * F + F, F + F / 2}}, {0x1020}},
+        {"a click left of the label", {{MOUSE_LBUTTON_DOWN, 0, W - 4 * F - 4, F + F / 2}}, {0x1020}},
+    };
+    for (const T_Case& c : kCases) {
+        T_BrokerGroups g;
+        g[0] = {0x9A00};
+        ASSERT_TRUE(bSaveBrokerGroups(g));
+        for (const auto& e : c.vBefore) m_pHost->vPost(e[0], e.size() > 1 ? e[1] : 0, e.size() > 2 ? e[2] : 0, e.size() > 3 ? e[3] : 0);
+        vKeys({KEY_TAB, KEY_TAB, KEY_ENTER, KEY_ESC});
+        EXPECT_EQ(N_BRKDEF::iBrkDefMain(), 101) << c.pszWhat;
+        ASSERT_TRUE(bLoadBrokerGroupsForEdit(g));
+        EXPECT_EQ(g[0], c.vWant) << c.pszWhat;
+    }
+}
+
 TEST_F(BrkDefScreenTest, EnterAddsTheBrokerAndLettersEToJShowGroupsFourToNine) {
     // Group 0 gets 1020, F shows group 5, which gets 9A00 (END, the last broker); ESC saves on yes.
     vKeys({KEY_TAB, KEY_TAB, KEY_ENTER, 'F', KEY_END, KEY_ENTER, KEY_ESC});

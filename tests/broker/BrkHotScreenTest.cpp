@@ -18,11 +18,14 @@
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
 #include "platform/WinPath.h"
+#include "shell/LinkTexts.h"
 #include "shell/ScreenEntries.h"
+#include "shell/SystemConfig.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 using namespace N_BRKHOT;
 
@@ -221,6 +224,88 @@ TEST_F(BrkHotScreenTest, F8WritesTheConditionForTheCharts) {
     ASSERT_TRUE(N_BRKFILTER::bReadBrkFilter(sTaskFile("FILTERF8.DAT"), t));
     EXPECT_EQ(t.nKind, 1);
     EXPECT_EQ(t.nValue, 3);
+}
+
+// With IS_QuoControl on, the cursor's stock goes to the linked tick screen and
+// chart on the cursor keys, ENTER, F8 and F9, and the screens opened from
+// the ranking page through its stocks in the order shown.
+TEST_F(BrkHotScreenTest, CursorEnterAndChartsLinkTheStockAndHandTheRankingToTheCharts) {
+    const bool bKept = g_tConfig.bQuoControl;
+    g_tConfig.bQuoControl = true;
+    ASSERT_TRUE(rScreenShuttle().bInit());   // lists of the program's size
+    auto p = pOpen();
+    C_BrkHotScreen& s = *p;
+    vStart(s);
+    auto keyText = [](const std::string& sCode) {
+        T_CommodityLocator t;
+        EXPECT_GE(lFindCommodityByCode(sCode.c_str(), static_cast<int32_t>(sCode.size()), t), 0) << sCode;
+        return T_StockInfoKeys::sKeyText(t.tKey);
+    };
+    std::vector<std::string> vRankedKeys;
+    for (const std::string& sCode : s.m_tData.m_vRows) vRankedKeys.push_back(keyText(sCode));
+    // What a screen opened from the ranking finds in the navigator.
+    std::vector<std::string> vSeen;
+    auto seen = [&vSeen](const std::string& sWhat) {
+        C_SHUTTLE& nav = rScreenShuttle();
+        std::string s = sWhat + " list " + std::to_string(nav.rActive().m_iListType) + ":";
+        for (int32_t i = 0; i < nav.rActive().m_iCount; ++i)
+            if (const T_CommodityLocator* e = nav.rActive().pEntry(i)) s += " " + T_StockInfoKeys::sKeyText(e->tKey);
+        vSeen.push_back(s);
+    };
+    N_BRKBRK::rBrkScreenEnv().fnScreen = [&](const char* psz, int) {
+        seen(psz);
+        return 101;
+    };
+    rHotEnv().fnOneStock = [&](T_Shuttle&, int) {
+        seen("212");
+        return 101;
+    };
+    std::string sRanked;
+    for (const std::string& k : vRankedKeys) sRanked += " " + k;
+    struct T_Case {
+        int32_t iKey;
+        int iRow;               // the row linked, in ranking order
+        const char* pszScreen;  // the screen opened, with the ranking as its list
+    };
+    for (const T_Case& c : {T_Case{KEY_DOWN, 1, nullptr}, T_Case{KEY_ENTER, 1, "212"},
+                            T_Case{KEY_DOWN, 2, nullptr}, T_Case{KEY_F8, 2, "iTekDayMain"},
+                            T_Case{KEY_UP, 1, nullptr}, T_Case{KEY_F9, 1, "iTekMin5Main"}}) {
+        N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, "none");
+        N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, "none");
+        vSeen.clear();
+        EXPECT_EQ(s.iOnKey(c.iKey), 0) << c.iKey;
+        const std::string& k = vRankedKeys[static_cast<size_t>(c.iRow)];
+        EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "走勢畫面,145," + k) << c.iKey;
+        EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkChart, 0), "技術分析," + k) << c.iKey;
+        if (c.pszScreen) EXPECT_EQ(vSeen, std::vector<std::string>{std::string(c.pszScreen) + " list 7:" + sRanked}) << c.iKey;
+        else EXPECT_TRUE(vSeen.empty()) << c.iKey;
+    }
+    // Off, nothing is linked.
+    g_tConfig.bQuoControl = false;
+    N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, "none");
+    s.iOnKey(KEY_DOWN);
+    EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "none");
+    g_tConfig.bQuoControl = bKept;
+    rScreenShuttle().vFreeAndReset();
+}
+
+// The full width: the right grid, focused, at the frame's gap of 20; the
+// left grid at 40 in every layout.
+TEST_F(BrkHotScreenTest, FullScreenGapsOfEachGrid) {
+    auto p = pOpen();
+    C_BrkHotScreen& s = *p;
+    vStart(s);
+    EXPECT_EQ(s.iOnKey(KEY_TAB), 0);
+    ASSERT_FALSE(s.m_bHalfScreen);
+    EXPECT_EQ(s.m_oLeft.m_pEntity->iGetAttribute("欄位間隔比例(%)"), 40);
+    EXPECT_EQ(s.iOnKey(KEY_TAB), 0);
+    s.m_oRight.vSetFocus(true);
+    EXPECT_EQ(s.m_oRight.m_pEntity->iGetAttribute("欄位間隔比例(%)"), 40) << "half screen";
+    EXPECT_EQ(s.iOnKey(KEY_TAB), 0);
+    ASSERT_FALSE(s.m_bHalfScreen);
+    ASSERT_TRUE(s.bRightFocused());
+    EXPECT_EQ(s.m_oRight.m_pEntity->iGetAttribute("欄位間隔比例(%)"), 20);
+    EXPECT_EQ(s.m_oLeft.m_pEntity->iGetAttribute("欄位間隔比例(%)"), 40);
 }
 
 TEST_F(BrkHotScreenTest, DateResetSortsByInventoryAgainAndACancelKeepsTheRange) {

@@ -325,7 +325,8 @@ TEST(FmaSetBytes, DamagedSetFilesAreRefusedAndWiderRecordsReadInTheirFirstBytes)
         {wide, true, 1},
         {"\x01", false, 0},
         {good.substr(0, good.size() - 1), false, 0},
-        {sSfLE16(1) + head(27, 1, 1, 9, 138), false, 0},
+        // A header of 12 bytes has no token size: its tokens cannot be read.
+        {sSfLE16(1) + sSfLE16(12) + sSfLE32(7) + sSfLE32(1) + sSfLE32(1) + sSfRaw(&tok, 9) + sSfRaw(&it, 138), false, 0},
         {sSfLE16(1) + head(28, 1, 1, 8, 138) + sSfRaw(&tok, 8) + sSfRaw(&it, 138), false, 0},
         {sSfLE16(1) + head(28, 1, 1, 9, 137) + sSfRaw(&tok, 9) + sSfRaw(&it, 137), false, 0},
         {sSfLE16(1) + head(28, -1, 0, 9, 138), false, 0},
@@ -344,6 +345,27 @@ TEST(FmaSetBytes, DamagedSetFilesAreRefusedAndWiderRecordsReadInTheirFirstBytes)
         EXPECT_EQ(f->tToken(0).dNumber(), 4.0);
         EXPECT_STREQ(f->tItem(0).szName, "ma");
         EXPECT_EQ(s.sGroupSource(), "#public:\r\n[day1,\"公式\"]_7=4;\r\n");
+    }
+    // Another writer's shorter header, of 20 or 27 bytes: what it has is read,
+    // the fields it lacks stay 0 (27 bytes: the period count's top byte).
+    struct {
+        int iHeader;
+        int32_t iKind, iCount;
+    } const shortHeaders[] = {{20, 0, 0}, {24, 2, 0}, {27, 2, 0x010203}};
+    for (const auto& c : shortHeaders) {
+        const std::string sHeader = (sSfLE32(7) + sSfLE32(1) + sSfLE32(1) + sSfLE32(9) + sSfLE32(138) + sSfLE32(2) +
+                                     sSfLE32(0x7F010203))
+                                        .substr(0, size_t(c.iHeader));
+        C_FmaSetFile s;
+        ASSERT_TRUE(s.bReadSetBytes(sSfLE16(1) + sSfLE16(int16_t(c.iHeader)) + sHeader + sSfRaw(&tok, 9) + sSfRaw(&it, 138)))
+            << c.iHeader;
+        std::vector<int> v;
+        ASSERT_EQ(s.iListNumbers(v), 1) << c.iHeader;
+        T_ConvertedFormula* f = s.pFormula(7);
+        EXPECT_EQ(f->iPeriodKind, c.iKind) << c.iHeader;
+        EXPECT_EQ(f->iPeriodCount, c.iCount) << c.iHeader;
+        EXPECT_EQ(f->tToken(0).dNumber(), 4.0) << c.iHeader;
+        EXPECT_STREQ(f->tItem(0).szName, "ma") << c.iHeader;
     }
 }
 

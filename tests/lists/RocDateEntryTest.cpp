@@ -48,6 +48,16 @@ TEST_F(RocDateField, KeysGiveTheDayOrNone) {
     for (const T_Case& c : kaCases) EXPECT_EQ(iRun(c.iFirst, c.pszKeys, c.iLast), c.iWant) << c.pszKeys;
 }
 
+// The field is 64 x 16 pixels of colour 4 at (x, y); the digits in colour 15 on it.
+TEST_F(RocDateField, TheFieldIsFilledWithColourFour) {
+    iRun(0, "", KEY_ESC);
+    EXPECT_EQ(iCount(100, 100, 163, 115, 4), 64 * 16);
+    iRun('1', "130229", KEY_ESC);
+    const int iDigits = iCount(100, 100, 163, 115, 15);
+    EXPECT_GT(iDigits, 0);
+    EXPECT_EQ(iCount(100, 100, 163, 115, 4) + iDigits, 64 * 16);
+}
+
 TEST_F(RocDateField, DashAfterTheYearOnAnyKey) {
     // The dash cell is the fourth, 8 pixels a cell from x = 100.
     iRun('1', "13", KEY_ESC);

@@ -22,6 +22,7 @@ struct T_NewsViewerScreen : guitest::C_GuiScreenTest {
     void TestBody() override {}
     void vUp() { SetUp(); }
     void vDown() { TearDown(); }
+    void vPost(const std::vector<int>& e) { m_pHost->vPost(e[0], e.size() > 1 ? e[1] : 0, e.size() > 2 ? e[2] : 0, e.size() > 3 ? e[3] : 0); }
 };
 
 class RealtimeNewsViewerMouse : public C_NewsFixture {
@@ -139,6 +140,38 @@ TEST_F(RealtimeNewsViewerMouse, TheMenuOpensWhereTheMouseAsksAndItsChoiceComesBa
         EXPECT_EQ(m_vPlacements, c.vPlacements) << c.pszWhat;
         EXPECT_EQ(vPosted(), c.vKeys) << c.pszWhat;
     }
+}
+
+// The type menu at (3, 3), a line a font height: a double-click on a line
+// takes that type; ESC none. ESC follows each script, so
+// that a menu that ignored the double-click ends without a type.
+TEST_F(RealtimeNewsViewerMouse, ADoubleClickOnATypeTakesIt) {
+    const auto& vTypes = N_RealtimeNews::vNewsTypes();
+    ASSERT_GE(vTypes.size(), 4u);
+    const int a = iGetFontSize();
+    struct T_Case {
+        const char* pszWhat;
+        std::vector<std::vector<int>> vEvents;
+        int iType;   // -1 none
+    };
+    const T_Case aCases[] = {
+        {"a double-click on line 2", {{MOUSE_LBUTTON_DBLCLK, 0, 10, 3 + 2 * a + a / 2}, {KEY_ESC}}, 2},
+        {"a double-click on line 0", {{MOUSE_LBUTTON_DBLCLK, 0, 10, 3 + a / 2}, {KEY_ESC}}, 0},
+        {"ESC", {{KEY_ESC}}, -1},
+    };
+    for (const T_Case& c : aCases) {
+        vPosted();
+        for (const auto& e : c.vEvents) m_screen.vPost(e);
+        std::string sCode, sLabel;
+        EXPECT_EQ(N_RealtimeNews::bAskNewsType(1020, sCode, sLabel), c.iType >= 0) << c.pszWhat;
+        if (c.iType >= 0) {
+            EXPECT_EQ(sCode, vTypes[size_t(c.iType)].pszCode) << c.pszWhat;
+            EXPECT_EQ(sLabel, vTypes[size_t(c.iType)].pszLabel) << c.pszWhat;
+        }
+    }
+    std::string sCode, sLabel;
+    EXPECT_FALSE(N_RealtimeNews::bAskNewsType(30, sCode, sLabel)) << "a source without types";
+    vPosted();
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ protected:
         return k;
     }
     std::string sAnswerFile(int iCode) const {
-        return m_sRoot + "/DEALQRY/0A1B2C3D/" + std::to_string(iCode) + ".RST";
+        return m_sRoot + "/0A1B2C3D/" + std::to_string(iCode) + ".RST";
     }
     C_TdResponderHost* m_pResponder = nullptr;
     std::string m_sSavedNode;
@@ -276,7 +276,7 @@ TEST_F(TdQueryFramework, RequestRecordsAreAppendedOwnerOnly) {
     struct stat st;
     ASSERT_EQ(0, ::stat((m_sRoot + "/DEALQRY").c_str(), &st));
     EXPECT_EQ(0700u, st.st_mode & 0777);
-    ASSERT_EQ(0, ::stat((m_sRoot + "/DEALQRY/0A1B2C3D").c_str(), &st));
+    ASSERT_EQ(0, ::stat((m_sRoot + "/0A1B2C3D").c_str(), &st)) << "the answers' folder";
     EXPECT_EQ(0700u, st.st_mode & 0777);
     ASSERT_EQ(0, ::stat((m_sRoot + "/DEALQRY/0A1B2C3D.QRY").c_str(), &st));
     EXPECT_EQ(0600u, st.st_mode & 0777);
@@ -319,8 +319,9 @@ TEST_F(TdQueryFramework, WaitingForTheAnswer) {
     };
     for (const T_Case& c : cases) {
         std::filesystem::remove_all(m_sRoot + "/DEALQRY");
+        std::filesystem::remove_all(m_sRoot + "/0A1B2C3D");
         if (c.e == kOlder) {
-            std::filesystem::create_directories(m_sRoot + "/DEALQRY/0A1B2C3D");
+            std::filesystem::create_directories(m_sRoot + "/0A1B2C3D");
             std::ofstream(sAnswerFile(5), std::ios::binary) << c.sAnswer;
             std::filesystem::last_write_time(sAnswerFile(5),
                                              std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));

@@ -438,7 +438,7 @@ public:
             const auto it = m_mAnswers.find(iCode);
             if (it == m_mAnswers.end()) continue;
             const char a[2] = {char(it->second.first & 0xFF), char(it->second.first >> 8)};
-            m_sPendingFile = N_Platform::sNativePath("DEALQRY\\0A1B2C3D\\" + std::to_string(iCode) + ".RST");
+            m_sPendingFile = N_Platform::sNativePath("0A1B2C3D\\" + std::to_string(iCode) + ".RST");
             m_sPendingKeys = it->second.second;
             std::ofstream(m_sPendingFile, std::ios::binary).write(a, 2);
         }

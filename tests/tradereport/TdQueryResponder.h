@@ -2,7 +2,8 @@
 // The back-office program's side of the request exchange for the tests: a
 // scripted input host whose sleeps move the clock and, once the request
 // file holds a record and the answer's time has come, write the answer file
-// DEALQRY\<node>\<code>.RST with the bytes chosen (none: silence).
+// <node>\<code>.RST of the working folder with the bytes chosen (none:
+// silence), where the back office answers.
 #include "support/GuiTestScreen.h"
 
 #include "platform/WinPath.h"
@@ -22,7 +23,7 @@ public:
         const std::filesystem::path q = N_Platform::sNativePath("DEALQRY\\" + m_sNode + ".QRY");
         std::error_code ec;
         if (std::filesystem::file_size(q, ec) < 29 || ec) return;
-        const std::filesystem::path a = std::filesystem::path(N_Platform::sNativePath("DEALQRY\\" + m_sNode)) /
+        const std::filesystem::path a = std::filesystem::path(N_Platform::sNativePath(m_sNode)) /
                                         (std::to_string(m_iCode) + ".RST");
         std::ofstream(a, std::ios::binary).write(m_osAnswer->data(), std::streamsize(m_osAnswer->size()));
         m_osAnswer.reset();

@@ -73,8 +73,7 @@ void C_LINE_INI_NODE::vDrawLines(C_TEKCHART_BOX& rBase) {
                 if (p.x > maxX) break;
                 const std::string t = std::to_string(s.iNumber);
                 vOutTextXY8x8(p.x - 4 * static_cast<int>(t.size()), 1, t);
-                // The line starts under the number (rows 1-8), not through it.
-                vDrawLine(p.x, 9, p.x, maxY);
+                vDrawLine(p.x, 5, p.x, maxY);
                 break;
             }
             case SHAPE_TEXT_MARK: vTextOutSize(p.x, p.y, s.sText, s.iColour, 16); break;

@@ -479,10 +479,14 @@ void C_FS2TickChart::vBackFill(bool bForced) {
     }
 }
 
+bool C_FS2TickChart::bMenuAtMouse(E_Menu eMenu, int32_t iCode) {
+    if (eMenu == kDetailMenu) return iCode == KEY_F1 || iCode == kTickRightButton;
+    return eMenu == kStockMenu && iCode == kTickRightButton;
+}
+
 void C_FS2TickChart::vRunMenu(E_Menu eMenu, N_GUI::T_GuiEvent* pEvent) {
     N_PopMenu::T_PopMenuCall call(sMenuText(eMenu));
-    const bool bAtMouse = pEvent->iCode == kTickRightButton && eMenu != kFuturesMenu;
-    if (call.bRun(bAtMouse ? 1 : 0, 0, nullptr) && call.m_iKeyCode > 0) {
+    if (call.bRun(bMenuAtMouse(eMenu, pEvent->iCode) ? 1 : 0, 0, nullptr) && call.m_iKeyCode > 0) {
         pEvent->iCode = call.m_iKeyCode;
         bPostKey(call.m_iKeyCode, 0);
     }

@@ -67,6 +67,10 @@ public:
     static constexpr uint32_t kFirstBackFillMs = 1000;
     static constexpr uint32_t kBackFillMs = 60000;
     enum E_Menu { kDetailMenu, kFuturesMenu, kStockMenu };
+    // Where a menu opens for the key that asked: at the mouse (true) for
+    // the detail menu on F1 or the right button and the stock menu on the
+    // right button, else at the menu's default place.
+    static bool bMenuAtMouse(E_Menu eMenu, int32_t iCode);
 
     // pBackFill null: the program's requests.
     explicit C_FS2TickChart(I_FS2TickBackFill* pBackFill = nullptr);

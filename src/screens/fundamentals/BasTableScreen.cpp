@@ -3,6 +3,7 @@
 #include "display/DrawApi.h"
 #include "display/FontSizeDialog.h"
 #include "display/InputQueue.h"
+#include "display/KeyFilter.h"
 #include "foundation/KeyCode.h"
 #include "display/MessageBoxes.h"
 #include "display/TextOut.h"
@@ -119,11 +120,30 @@ C_TableBAS::~C_TableBAS() {
     m_oTitleApp.vRemoveControl(m_pTitle->m_pMarquee.get());
 }
 
+void C_TableBAS::vNoRowsNotice() {
+    // A text row at the left edge, centred vertically, over the area it keeps;
+    // the box is filled in colour 1, the colour of the program's notice boxes.
+    static const std::string kText = "資料庫中沒有資料可以顯示";
+    const int f = iGetFontSize() > 0 ? iGetFontSize() : 16;
+    const int x1 = 0, y1 = (iGetScreenHeight() - f) / 2;
+    const int x2 = x1 + f * static_cast<int>(kText.size()) / 2 - 1, y2 = y1 + f - 1;
+    std::vector<uint8_t> vSaved(static_cast<size_t>(std::max<int32_t>(0, lImageSize(x1, y1, x2, y2))));
+    if (!vSaved.empty()) vGetImage(x1, y1, x2, y2, vSaved.data());
+    N_Frame::vFillBox(x1, y1, x2, y2, 1);
+    vTextOut(x1, y1, kText, 15);
+    vFlushScreen();
+    N_Frame::vBeep(1000, 200);
+    N_Platform::vSleep(50);
+    iWaitKey();
+    if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
+    vFlushScreen();
+}
+
 bool C_TableBAS::bStart() {
     if (!m_pData || !m_pLayout) return false;
     iBugOut(0, "[基本面分析表]%s 筆數%d", m_pLayout->pszCentre, static_cast<int>(m_pData->iGetRowCount()));
     if (m_pData->iGetRowCount() == 0) {
-        vShowErrorMessage(0, "資料庫中沒有資料可以顯示", 3);
+        vNoRowsNotice();
         return false;
     }
     N_Frame::vClearToTVModeArea();
@@ -194,7 +214,7 @@ void C_TableBAS::vSetTitle() {
             sLeft = "      " + sCode;
             sMarquee = sName;
         } else {
-            sLeft = sName + " " + sCode;
+            sLeft = sName + sCode;
         }
     }
     m_pTitle->vSetTexts(sLeft, sMarquee, m_pLayout->pszCentre, m_pLayout->pszUnit);

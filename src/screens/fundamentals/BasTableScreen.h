@@ -28,6 +28,8 @@ public:
 
     // False (after the "no data" box) when the table has no rows.
     bool bStart();
+    // The empty-table notice: shown until a key, the area under it put back.
+    void vNoRowsNotice();
     // 1 leave, 2 a chart chose a main screen, 3 a function key chose one
     // (m_iNextCode), 4 a layout scenario; 97-102 the tables A-F.
     int32_t iRun();

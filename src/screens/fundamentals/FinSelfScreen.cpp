@@ -551,8 +551,7 @@ int32_t C_TableFinSelf::iOnKey(int32_t c) {
         vSendLinkage();
         return 0;
     }
-    case 'U':
-    case 'u': {
+    case 'U': {
         const int iSize = iRunFontSizeDialogFor(m_iGridFontSize);
         if (iSize > 0) {
             m_iGridFontSize = iSize;

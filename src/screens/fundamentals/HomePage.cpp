@@ -48,6 +48,14 @@
 
 namespace {
 
+// The window's task state: the screen code only, or the shuttle as well.
+void vHomeRememberScreen(C_SHUTTLE& s) { N_Frame::vRememberCurrentScreen(C_ShuttleKeyinNavigator(s)); }
+void vHomeRecordTask(C_SHUTTLE& s) {
+    const C_ShuttleKeyinNavigator nav(s);
+    N_Frame::vSaveCurrentTaskState(nav);
+    N_Frame::vRememberCurrentScreen(nav);
+}
+
 // One home-page load at a time over every screen.
 std::mutex g_mHomePageLoad;
 
@@ -317,6 +325,7 @@ int16_t C_BAS_HOMEPAGE::iStepList(int iKey, C_SHUTTLE& rShuttle) {
         if (bLoadStock(&tNext, m_iPage)) {
             vDrawPage();
             m_bLocalChange = true;
+            vSaveCurrentTaskState(C_ShuttleKeyinNavigator(rShuttle));
             return 1;
         }
     }
@@ -471,15 +480,18 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
             m_iPage = static_cast<int16_t>(m_iPage >= m_iPageCount - 1 ? 0 : m_iPage + 1);
             vDrawPage();
             return 1;
-        case KEY_F2: s.m_iScreenCode = 142; return 1;
+        case KEY_F2: s.m_iScreenCode = 142; vHomeRememberScreen(s); return 1;
         case KEY_F3:
-        case KEY_F4: s.m_iScreenCode = 144; return 1;
-        case KEY_F5: s.m_iScreenCode = 147; return 1;
-        case KEY_F6: s.m_iScreenCode = 148; return 1;
-        case KEY_F7: s.m_iScreenCode = 150; return 1;
-        case KEY_F8: s.m_iScreenCode = 172; return 1;
+        case KEY_F4: s.m_iScreenCode = 144; vHomeRememberScreen(s); return 1;
+        case KEY_F5: s.m_iScreenCode = 147; vHomeRememberScreen(s); return 1;
+        case KEY_F6: s.m_iScreenCode = 148; vHomeRememberScreen(s); return 1;
+        case KEY_F7: s.m_iScreenCode = 150; vHomeRememberScreen(s); return 1;
+        case KEY_F8: s.m_iScreenCode = 172; vHomeRememberScreen(s); return 1;
         case KEY_F9:
-            if (m_tStock.iGetKind() != 112) s.m_iScreenCode = 173;
+            if (m_tStock.iGetKind() != 112) {
+                s.m_iScreenCode = 173;
+                vHomeRememberScreen(s);
+            }
             return 1;
         case KEY_CLOSING: bFollowHold = false; return 3;
         default: break;
@@ -492,6 +504,7 @@ int16_t C_BAS_HOMEPAGE::iOnKey(int& iKey, C_SHUTTLE* pShuttle, bool& bFollowHold
     }
     if (N_Frame::bSwitchLayoutScenario(iKey)) {
         s.m_iScreenCode = 116;
+        vHomeRememberScreen(s);
         return 1;
     }
     if (iKey >= '0' && iKey <= '9') return iTypedCode(iKey, s);
@@ -574,6 +587,7 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
             const int iReturn = iHomeReturnCode(s);
             if (iReturn == 144 && s.m_iScreenCode != 144) bWarrantReturnReplaced = true;
             s.m_iScreenCode = 283;
+            vHomeRecordTask(s);
             bool bSwitch = false;
             while (!bSwitch) {
                 const int iKey = iNextHomeKey();
@@ -592,9 +606,13 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
                     s.m_iScreenCode = iReturn;
                     return 2;
                 } else if (r == C_BAS_SUB_HOMEPAGE::kClosing) {
+                    s.m_iScreenCode = 144;
+                    vHomeRecordTask(s);
                     s.m_iScreenCode = 101;
                     return 2;
                 } else if (r == C_BAS_SUB_HOMEPAGE::kLayout) {
+                    s.m_iScreenCode = 144;
+                    vHomeRecordTask(s);
                     s.m_iScreenCode = 116;
                     return 2;
                 } else {
@@ -616,6 +634,7 @@ int16_t iRunFundamentalsHomePage(C_SHUTTLE* pShuttle, int iChooseFirst) {
         vHomeListen(listener, iChannel);
         const int iReturn = iHomeReturnCode(s);
         s.m_iScreenCode = 283;
+        vHomeRecordTask(s);
         int16_t iResult = 1;
         int iKey = 0;
         bool bWarrant = false;

@@ -674,6 +674,28 @@ TEST_F(LineIniDrawing, AFibonacciZoneRightOfThePlotIsSkipped) {
     EXPECT_GE(vRows.back(), m_rcPlot.bottom - 2) << "the line reaches the bottom";
 }
 
+// The time zone's line runs from row 5 of the plot to its bottom, through the
+// lower half of its number (rows 1-8).
+TEST_F(LineIniDrawing, AFibonacciZoneLineStartsAtRowFive) {
+    const std::vector<uint32_t> vNone = vDrawn([](C_LINEMAN_NODE&) {}, 40);
+    const std::vector<uint32_t> vZone = vDrawn([&](C_LINEMAN_NODE& n) { n.addVerticalLine(pt(10, 0), 21, 13); }, 40);
+    const int w = m_pScreen->m_nWidth;
+    auto drawn = [&](int x, int y) { return vZone[size_t(y * w + x)] != vNone[size_t(y * w + x)]; };
+    // The line's column: the one drawn half-way down the plot.
+    const int yMid = (m_rcPlot.top + m_rcPlot.bottom) / 2;
+    int xLine = -1;
+    for (int x = m_rcPlot.left; x <= m_rcPlot.right; ++x)
+        if (drawn(x, yMid)) {
+            ASSERT_EQ(xLine, -1) << "one column";
+            xLine = x;
+        }
+    ASSERT_GE(xLine, 0);
+    const int y0 = m_rcPlot.top + 1;   // the plot's row 0
+    for (int y = y0 + 5; y <= y0 + 12; ++y) EXPECT_TRUE(drawn(xLine, y)) << "row " << y - y0;
+    for (int y = y0; y < y0 + 5; ++y)
+        EXPECT_EQ(vZone[size_t(y * w + xLine)] == dwPal(13), false) << "no line above row 5: row " << y - y0;
+}
+
 // In the TV display mode at 640x480 the plot and its lines lie 40 pixels
 // lower, and so does what is drawn after the boxes.
 TEST_F(LineIniDrawing, TheTvModeMovesTheLinesAndTheScreenAfterThem40PixelsDown) {

@@ -260,6 +260,21 @@ TEST_F(FS2TickChartTest, SettingsAreReadAtConstructionAndWrittenAtDestruction) {
     EXPECT_EQ(q.m_iBest5Mode, 1) << "the best-five mode is not kept";
 }
 
+TEST(FS2TickChartMenus, WhereEachMenuOpensForItsKeys) {
+    struct T_Case {
+        C_FS2TickChart::E_Menu eMenu;
+        int32_t iCode;
+        bool bAtMouse;
+    };
+    const T_Case kCases[] = {
+        {C_FS2TickChart::kDetailMenu, KEY_F1, true},    {C_FS2TickChart::kDetailMenu, 65503, true},
+        {C_FS2TickChart::kFuturesMenu, KEY_F1, false},  {C_FS2TickChart::kFuturesMenu, 65503, false},
+        {C_FS2TickChart::kStockMenu, KEY_F1, false},    {C_FS2TickChart::kStockMenu, 65503, true},
+    };
+    for (const T_Case& c : kCases)
+        EXPECT_EQ(C_FS2TickChart::bMenuAtMouse(c.eMenu, c.iCode), c.bAtMouse) << c.eMenu << " " << c.iCode;
+}
+
 TEST_F(FS2TickChartTest, TheThreeMenus) {
     auto item = [](const char* k, const char* t) { return std::string("<Item Return='") + k + "' HotKey='" + k + "'>" + t + "</Item>"; };
     const std::string sHead = item("C_TAB", "切換主操作視窗");

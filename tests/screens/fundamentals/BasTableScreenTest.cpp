@@ -161,11 +161,41 @@ TEST_F(BasTableScreenTest, KeysEndTheTableWithTheirResults) {
     }
 }
 
+// The notice of a table without rows: at the left edge, centred vertically,
+// a beep of 1000 Hz for 200 ms, then it waits for a key and puts the screen
+// under it back.
+TEST_F(BasTableScreenTest, AnEmptyTableShowsItsNoticeUntilAKey) {
+    struct C_Beeps : N_Frame::I_Beeper {
+        std::vector<std::pair<int, int>> v;
+        void vBeep(int iHz, int iMs) override { v.emplace_back(iHz, iMs); }
+    } beeps;
+    N_Frame::vSetBeeper(&beeps);
+    C_TableBAS t(285);
+    const int f = iGetFontSize(), y = (iGetScreenHeight() - f) / 2;
+    N_Frame::vFillBox(0, 0, 12 * f + 8, iGetScreenHeight() - 1, 3);   // what the notice covers
+    m_pHost->vPost('X');
+    m_pHost->vPost(KEY_ESC);
+    t.vNoRowsNotice();   // what bStart shows when the data source has no rows
+    N_Frame::vSetBeeper(nullptr);
+    EXPECT_EQ(beeps.v, (std::vector<std::pair<int, int>>{{1000, 200}}));
+    T_InputEvent ev;
+    std::vector<int> vLeft;
+    while (pInputQueue(0)->bPop(ev)) vLeft.push_back(ev.wCode);
+    EXPECT_EQ(vLeft, std::vector<int>{KEY_ESC}) << "one key ends the notice";
+    EXPECT_EQ(iCount(0, y, 12 * f - 1, y + f - 1, 3), 12 * f * f) << "the area is put back";
+}
+
 TEST_F(BasTableScreenTest, FirstRunShowsTheDefaultColumnsAndTheTitle) {
     C_TableBAS t(285);
     ASSERT_TRUE(t.bStart());
     EXPECT_EQ("除權日期 除息日期 盈餘增資股票股利 資本公積股票股利 現金股利 備註 股東大會時間", sBindings(t));
     EXPECT_EQ("1101", t.sCursorCode());
+    // A name of at most six bytes and the code, with nothing between them.
+    T_CommodityLocator tLoc;
+    ASSERT_GE(lFindCommodityByCode("1101", 4, tLoc), 0);
+    const std::string sName = tLoc.sGetName();
+    ASSERT_LE(sName.size(), 6u);
+    EXPECT_EQ(t.rTitle().m_pLeft->m_sText, sName + "1101");
     C_TableBAS m(289);
     ASSERT_TRUE(m.bStart());
     EXPECT_EQ("", m.sCursorCode()) << "the money supply has no stocks";

@@ -461,6 +461,28 @@ TEST_F(FinSelfScreenTest, JumpsRunTheScreensTheyLeadTo) {
     for (const char* psz : apszEntries) vRegisterEntry(psz, nullptr);
 }
 
+// U opens the font dialog (ESC cancels it and is taken); u is no key of the
+// screen and leaves the ESC queued.
+TEST_F(FinSelfScreenTest, CapitalUOpensTheFontDialog) {
+    C_TableFinSelf s(rScreenShuttle());
+    s.rData().m_iMarket = 2;
+    ASSERT_TRUE(s.bInitial());
+    struct T_Case {
+        int iKey;
+        bool bDialog;
+    };
+    for (const T_Case& c : {T_Case{'U', true}, T_Case{'u', false}}) {
+        T_InputEvent ev;
+        while (pInputQueue(0)->bPop(ev)) {
+        }
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(0, s.iOnKey(c.iKey)) << c.iKey;
+        bool bEscLeft = false;
+        while (pInputQueue(0)->bPop(ev)) bEscLeft = bEscLeft || ev.wCode == KEY_ESC;
+        EXPECT_EQ(bEscLeft, !c.bDialog) << c.iKey;
+    }
+}
+
 TEST_F(FinSelfScreenTest, NoRowPassingLeavesAUsableGrid) {
     C_TableFinSelf s(rScreenShuttle());
     s.rData().m_iMarket = 2;

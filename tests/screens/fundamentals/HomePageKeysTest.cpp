@@ -14,6 +14,7 @@
 #include "decode/StockNameTable.h"
 #include "foundation/KeyCode.h"
 #include "frame/ScreenHelpers.h"
+#include "frame/TaskState.h"
 #include "lists/KindCounts.h"
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
@@ -241,6 +242,43 @@ TEST_F(HomePageKeysTest, ATypedCodeChangesTheStockOrBeeps) {
         EXPECT_EQ(c.pszShown, rScreenShuttle().m_CurStock.sGetCode().substr(0, 4)) << c.pszRest;
         vQueuedKeys();
     }
+}
+
+// The window's task state follows the visit: the entry records the shuttle
+// and 283, every key that names another screen records that screen, and a
+// step through the list records the stock reached, so that a layout scenario
+// saved on the page holds what it shows.
+TEST_F(HomePageKeysTest, TheEntryScreenKeysAndSteppingRecordTheTaskState) {
+    ASSERT_TRUE(N_Frame::bInitTaskStates(true));
+    N_Frame::T_TaskState* p = N_Frame::pTaskState(0);
+    ASSERT_NE(p, nullptr);
+    C_SHUTTLE& s = rScreenShuttle();
+    s.m_iScreenCode = 145;
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(2, iRunFundamentalsHomePage(&s, 0));
+    EXPECT_EQ(p->FuncStatus, 283) << "recorded at entry";
+    EXPECT_EQ(p->StockInfoKey, tStock("2330").tKey);
+
+    struct T_Case {
+        int iKey, iCode;
+    };
+    for (const T_Case& c : {T_Case{KEY_F2, 142}, T_Case{KEY_F3, 144}, T_Case{KEY_F4, 144}, T_Case{KEY_F5, 147},
+                            T_Case{KEY_F6, 148}, T_Case{KEY_F7, 150}, T_Case{KEY_F8, 172}, T_Case{KEY_F9, 173}}) {
+        p->FuncStatus = 283;
+        s.m_iScreenCode = 283;
+        EXPECT_EQ(1, iKey(c.iKey)) << c.iKey;
+        EXPECT_EQ(p->FuncStatus, c.iCode) << c.iKey;
+    }
+
+    s.m_iScreenCode = 283;
+    const T_StockInfoKeys kBefore = s.m_CurStock.tKey;
+    EXPECT_EQ(1, iKey(KEY_PGDN));
+    ASSERT_FALSE(s.m_CurStock.tKey == kBefore) << "the list has another stock to step to";
+    EXPECT_EQ(p->StockInfoKey, s.m_CurStock.tKey) << "the stock stepped to";
+    EXPECT_EQ(sShown(), s.m_CurStock.sGetCode().substr(0, sShown().size()));
+    EXPECT_EQ(1, iKey(KEY_PGUP));
+    EXPECT_EQ(p->StockInfoKey, kBefore);
+    N_Frame::vFreeTaskStates();
 }
 
 TEST_F(HomePageKeysTest, AltF10AddsThePagesStockToAGroupTheUserPicks) {
