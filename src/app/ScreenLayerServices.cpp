@@ -21,6 +21,7 @@
 #include "lists/KeyInBox.h"
 #include "lists/KindCounts.h"
 #include "platform/Clock.h"
+#include "shell/MappingTable.h"
 #include "shell/AppCycle.h"
 #include "shell/Bulletin.h"
 #include "shell/CommandLine.h"
@@ -127,17 +128,22 @@ std::string C_AppKeyFilterHooks::sDrawConnectionStatus() {
 
 void C_AppKeyFilterHooks::vRedrawConnectionStatus() { vDrawConnectionStatus(nullptr); }
 void C_AppKeyFilterHooks::vRestoreStatusScreen() { ::vRestoreStatusScreen(); }
-// A LAN data server's status screen also lists its clients.
-void C_AppKeyFilterHooks::vAppendServerNodeList(std::string& sText) {
-    if (bIsNetServer()) sText += rNetwareManager().sNodeListText();
-}
+// The data server's client nodes; elsewhere only the trace says why none.
+void C_AppKeyFilterHooks::vAppendServerNodeList(std::string& sText) { sText += rNetwareManager().sNodeListText(); }
 
 std::string C_AppDisplayFacts::sVersionText() { return "TWQ V6.37"; }
 bool C_AppDisplayFacts::bLanEdition() { return g_tLan.bNetware; }
 bool C_AppDisplayFacts::bLanClientNode() { return bIsNetClient(); }
 bool C_AppDisplayFacts::bLanDataServer() { return bIsNetServer(); }
 std::string C_AppDisplayFacts::sNodeId() { return g_tLan.sNodeId; }
-std::string C_AppDisplayFacts::sSupportPhone() { return std::string(); }
+// The mapping table's 客服電話 row first; without it the configured PHONE
+// (which falls back on the 洽詢電話 row), then the screen's built-in text.
+std::string C_AppDisplayFacts::sSupportPhone() {
+    C_MappingTable tTable;
+    std::string s;
+    if (tTable.bLoad() && tTable.bGetMainScreenParameter("客服電話", s) && !s.empty()) return s;
+    return g_tConfig.sPhone;
+}
 int C_AppDisplayFacts::iBoxPattern() { return g_iBoxPattern; }
 
 void C_AppDisplayFacts::vReadConnectionFacts(T_ConnectionFacts& t) {

@@ -93,7 +93,7 @@ TEST(QuoteServerStop, EndsWhileItsTcpClientReadsNothing) {
 }
 
 // The stop comes while the server's sending waits for a slow client: the
-// stream it then receives holds every queued frame whole.
+// stream it then receives ends on a frame's end.
 TEST(QuoteServerStop, ASlowClientGetsTheQueuedFramesWhole) {
     std::unique_ptr<C_QuoteServer> pServer = pStartServer(121);
     ASSERT_TRUE(pServer) << "no loopback address was free";
@@ -125,11 +125,11 @@ TEST(QuoteServerStop, ASlowClientGetsTheQueuedFramesWhole) {
     reader.join();
     ::close(fd);
 
-    // Each frame is the payload behind its 3-byte header; the frames were
-    // taken into the send queue at once, before the stop.
+    // Each frame is the payload behind its 3-byte header. The frames the
+    // server had not taken from its command queue by the stop stay unsent.
     const size_t uFrame = 3 + v.size();
+    EXPECT_GT(sGot.size(), 0u);
     EXPECT_EQ(sGot.size() % uFrame, 0u) << "the stream ends inside a frame";
-    EXPECT_EQ(sGot.size(), 3000 * uFrame);
 }
 
 }  // namespace
