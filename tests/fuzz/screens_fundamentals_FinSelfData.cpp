@@ -7,7 +7,8 @@
 // back. No crash; no row past the table's rows, each a stock of the market.
 // The market's three stocks are on a board (a stand-in of the quote hub
 // that knows them and no figure), so that the rows the filter admits are
-// kept and shown. BASIC.DB is in memory (FuzzMemDb.h), anew every input.
+// kept and shown. BASIC.DB is in memory (FuzzMemDb.h), anew every input
+// from its schema's image, made once.
 #include "screens/fundamentals/FinSelfData.h"
 
 #include "foundation/CppSQLite3Exception.h"
@@ -89,17 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
             v.push_back(k);
         }
     });
+    static const std::string s_sSchema = C_FuzzMemDbs::sImageOf("HIS\\BASIC\\BASIC.DB", [](sqlite3*) {
+        C_BRIEFLY_RESULT_SQL t;
+        vFuzzRequire(t.bOpen(), "BASIC.DB's schema");
+    });
     C_FuzzMemDbs dbs;
     sqlite3* db = dbs.pKeep("HIS\\BASIC\\BASIC.DB");
     if (byMode & 0x80) {
         const std::string s = in.sRest();
         C_FuzzMemDbs::vSetBytes(db, s.data(), s.size());
     } else {
-        try {
-            C_BRIEFLY_RESULT_SQL t;
-            t.bOpen();
-        } catch (const CppSQLite3Exception&) {
-        }
+        C_FuzzMemDbs::vSetBytes(db, s_sSchema.data(), s_sSchema.size());
         sqlite3_stmt* p = nullptr;
         if (db && sqlite3_prepare_v2(db,
                                      "INSERT INTO FINHEALTH(basID, basYQTR, basLastMSALES_R, basLastYSALES_R) "
