@@ -7,8 +7,8 @@
 // screen, drawn, moved with up to twelve keys the rest gives and drawn
 // again. No crash, and what the grid saves then loads back to the same
 // settings. (Each key draws the grid again, pixel by pixel under the
-// sanitizers: a small grid and a few keys keep it at a thousand inputs a
-// second, and a wide splitter or many columns still overflow it.)
+// sanitizers: a small grid and a few keys keep it at several hundred
+// inputs a second, and a wide splitter or many columns still overflow it.)
 #include "display/HeadlessBackend.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
