@@ -50,10 +50,13 @@ uint8_t* C_DDrawScreen::pLockPixel(int x, int y, uint8_t** ppAddress, int* pPitc
 }
 
 void C_DDrawScreen::vFillRectPixel(const T_Rect& rc, uint32_t dwPixel) {
-    for (int y = rc.top; y < rc.bottom; ++y) {
-        uint8_t* p = pAt(rc.left, y);
-        for (int x = rc.left; x < rc.right; ++x, p += m_nBytesPerPixel) m_pfnPutPixelCopy(p, dwPixel);
-    }
+    if (rc.bEmpty()) return;
+    // The first row pixel by pixel, the others copies of it.
+    uint8_t* const pFirst = pAt(rc.left, rc.top);
+    uint8_t* p = pFirst;
+    for (int x = rc.left; x < rc.right; ++x, p += m_nBytesPerPixel) m_pfnPutPixelCopy(p, dwPixel);
+    const size_t uRow = size_t(rc.right - rc.left) * size_t(m_nBytesPerPixel);
+    for (int y = rc.top + 1; y < rc.bottom; ++y) std::memcpy(pAt(rc.left, y), pFirst, uRow);
 }
 
 void C_DDrawScreen::vHLine(int x1, int y, int x2) {

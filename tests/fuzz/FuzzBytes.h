@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class C_FuzzBytes {
@@ -97,20 +98,24 @@ inline void vFuzzFillTables(const std::string& sPath, C_FuzzBytes& in, const std
             if (s.find(p) != std::string::npos) return true;
         return false;
     };
-    std::vector<std::string> vTables;
+    // Every table's columns in one statement; a table that gets no row has
+    // no insert made (each statement made costs as much as its rows).
+    std::vector<std::pair<std::string, std::vector<std::string>>> vTables;
     sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and name not like 'sqlite%' order by name",
+    if (sqlite3_prepare_v2(db,
+                           "select m.name, c.name from sqlite_master m, pragma_table_info(m.name) c "
+                           "where m.type='table' and m.name not like 'sqlite%' order by m.name, c.cid",
                            -1, &p, nullptr) == SQLITE_OK)
-        while (sqlite3_step(p) == SQLITE_ROW) vTables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 0)));
+        while (sqlite3_step(p) == SQLITE_ROW) {
+            const std::string sTable = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+            if (vTables.empty() || vTables.back().first != sTable) vTables.emplace_back(sTable, std::vector<std::string>());
+            vTables.back().second.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 1)));
+        }
     sqlite3_finalize(p);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (const std::string& sTable : vTables) {
-        std::vector<std::string> vColumns;
-        p = nullptr;
-        if (sqlite3_prepare_v2(db, ("pragma table_info([" + sTable + "])").c_str(), -1, &p, nullptr) == SQLITE_OK)
-            while (sqlite3_step(p) == SQLITE_ROW) vColumns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 1)));
-        sqlite3_finalize(p);
-        if (vColumns.empty()) continue;
+    for (const auto& [sTable, vColumns] : vTables) {
+        const size_t n = in.u8() % (uMaxRows + 1);
+        if (n == 0 || in.bEmpty()) continue;
         std::string sSql = "insert or replace into [" + sTable + "] values(?";
         for (size_t i = 1; i < vColumns.size(); ++i) sSql += ",?";
         sSql += ")";
@@ -119,7 +124,6 @@ inline void vFuzzFillTables(const std::string& sPath, C_FuzzBytes& in, const std
             sqlite3_finalize(p);
             continue;
         }
-        const size_t n = in.u8() % (uMaxRows + 1);
         for (size_t r = 0; r < n && !in.bEmpty(); ++r) {
             for (size_t c = 0; c < vColumns.size(); ++c) {
                 const std::string& s = vColumns[c];

@@ -1,7 +1,8 @@
 #pragma once
 // The statistics tables' fuzz targets share one market: three listed
 // stocks, code words 1 to 3, in the name directory, the old-kind counts and
-// an installed name table, with the reads' 10 ms yields passing at once.
+// an installed name table, with the reads' 10 ms yields passing at once
+// and the sector index map loaded.
 // Included by one target's source each (its own program).
 #include "display/InputQueue.h"
 #include "decode/NameTableWriter.h"
@@ -10,6 +11,7 @@
 #include "foundation/StockInfoKeys.h"
 #include "kernel/StockNameDirectory.h"
 
+#include "FuzzKindIndex.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>
@@ -77,6 +79,7 @@ bool bSetUp() {
     N_ApKernel::vSetStockNameDirectory(&names);
     vSetOldKindCounter(&names);
     vSetInputHost(&host);
+    vFuzzLoadKindIndexOnce();
     C_NameTableWriter w;
     w.vAddHeader({0, 0, 1, 0, -1, -1, 0, 0});
     std::vector<T_StockNameRecord> v;

@@ -44,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         const std::string s = in.sRest();
         C_FuzzMemDbs::vSetBytes(db, s.data(), s.size());
     } else if (db) {
-        sqlite3_exec(db, kFuOpJPCreateFutures, nullptr, nullptr, nullptr);
-        sqlite3_exec(db, kFuOpJPCreateOptions, nullptr, nullptr, nullptr);
+        // The two tables made once; each input starts from their image.
+        static const std::string s_sSchema = C_FuzzMemDbs::sImageOf(pszStore, [](sqlite3* p) {
+            sqlite3_exec(p, kFuOpJPCreateFutures, nullptr, nullptr, nullptr);
+            sqlite3_exec(p, kFuOpJPCreateOptions, nullptr, nullptr, nullptr);
+        });
+        C_FuzzMemDbs::vSetBytes(db, s_sSchema.data(), s_sSchema.size());
         vFuzzFillTables(N_Platform::sNativePath(pszStore), in, {}, {19787, 19786, 0, -1},
                         {{"商品名稱", kFuOpProducts}, {"身份別", kFuOpGroups}});
     }
@@ -61,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
             std::set<std::string> setNames;
             store.vGetProductNames(iDay, setNames);
             setNames.insert(kFuOpProducts[byMode % kFuOpProducts.size()]);
+            // Each name with two of the groups (the mode byte picks them).
             for (const std::string& sProduct : setNames)
-                for (const std::string& sGroup : kFuOpGroups) {
+                for (const std::string& sGroup : {kFuOpGroups[byMode % 5], kFuOpGroups[(byMode / 5 + 1) % 5]}) {
                     T_FuOpJPRow r;
                     r.iDay = iDay;
                     r.sProduct = sProduct;
@@ -70,8 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
                     store.bGetRow(r);
                 }
         }
-        for (const std::string& sProduct : kFuOpProducts)
-            for (const std::string& sGroup : kFuOpGroups) {
+        // Four product and group pairs of the 25 an input (its mode byte)
+        // picks, so that every pair is met over the inputs at a few
+        // queries an input.
+        for (size_t k = 0; k < 4; ++k) {
+            const size_t uPair = (byMode * 7u + k * 6u) % 25u;
+            const std::string& sProduct = kFuOpProducts[uPair / 5];
+            const std::string& sGroup = kFuOpGroups[uPair % 5];
+            {
                 C_DataSetTable t;
                 if (!store.bQueryProductIdentity(sProduct, sGroup, &t)) continue;
                 for (C_DataSetRow row = t.tBegin(); row.bIsValid(); ++row) {
@@ -79,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
                     (void)row.tGetCell("多方交易口數").sGetString();
                 }
             }
+        }
     }
     return 0;
 }

@@ -7,7 +7,8 @@
 // lending and day-trade tables, the per-code sums over a range, the newest
 // periods of the shareholding with their days, one code's rows and all rows
 // of a range (with and without a code list). No crash; the two newest
-// periods in order.
+// periods in order. The stores are in memory (FuzzMemDb.h), each one's
+// tables made once.
 #include "download/GHRTransManger.h"
 #include "download/OIBroDB.h"
 
@@ -16,6 +17,7 @@
 #include "platform/WinPath.h"
 
 #include "FuzzBytes.h"
+#include "FuzzMemDb.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>
@@ -30,26 +32,19 @@ namespace {
 const std::vector<std::string> kStoreCodes = {"2330", "1101", "2330 ", "", "12345678901234567890123"};
 const std::vector<int64_t> kDays = {19723, 19727, 19728, 0, -1, 2147483647, 20240105, 202401, 202312, 11301};
 
-void vPutRaw(const char* pszProgramPath, const std::string& s) {
-    const std::string sPath = N_Platform::sNativePath(pszProgramPath);
-    std::error_code ec;
-    std::filesystem::remove(sPath, ec);
-    vPutFuzzFile(std::filesystem::relative(sPath, sFuzzRoot()).string(), reinterpret_cast<const uint8_t*>(s.data()),
-                 s.size());
-}
-
-void vLending(C_FuzzBytes& in, bool bRaw) {
+void vLending(C_FuzzMemDbs& dbs, C_FuzzBytes& in, bool bRaw) {
     const std::string sProgram = std::string(kOIBroFolder) + "OIBro.DB";
+    static const std::string s_sTables = C_FuzzMemDbs::sImageOf(sProgram, [](sqlite3*) {
+        C_OIBroDB db;
+        vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's tables");
+        db.vCommitAndClose();
+    });
+    sqlite3* pKeep = dbs.pKeep(sProgram);
     if (bRaw) {
-        std::error_code ec;
-        std::filesystem::create_directories(N_Platform::sNativePath(kOIBroFolder), ec);
-        vPutRaw(sProgram.c_str(), in.sRest());
+        const std::string s = in.sRest();
+        C_FuzzMemDbs::vSetBytes(pKeep, s.data(), s.size());
     } else {
-        {
-            C_OIBroDB db;
-            db.bOpen();
-            db.vCommitAndClose();
-        }
+        C_FuzzMemDbs::vSetBytes(pKeep, s_sTables.data(), s_sTables.size());
         vFuzzFillTables(N_Platform::sNativePath(sProgram), in, kStoreCodes, kDays);
     }
     vFuzzReached();
@@ -75,16 +70,14 @@ void vLending(C_FuzzBytes& in, bool bRaw) {
     db.vCommitAndClose();
 }
 
-void vShareholding(C_FuzzBytes& in, bool bRaw) {
+void vShareholding(C_FuzzMemDbs& dbs, C_FuzzBytes& in, bool bRaw) {
+    static const std::string s_sTables = C_FuzzMemDbs::sImageOf(kGhrStoreFile, [](sqlite3*) { GHRTransManger m; });
+    sqlite3* pKeep = dbs.pKeep(kGhrStoreFile);
     if (bRaw) {
-        {
-            GHRTransManger m;
-        }
-        vPutRaw(kGhrStoreFile, in.sRest());
+        const std::string s = in.sRest();
+        C_FuzzMemDbs::vSetBytes(pKeep, s.data(), s.size());
     } else {
-        {
-            GHRTransManger m;
-        }
+        C_FuzzMemDbs::vSetBytes(pKeep, s_sTables.data(), s_sTables.size());
         vFuzzFillTables(N_Platform::sNativePath(kGhrStoreFile), in, kStoreCodes, kDays,
                         {{"UnitRating", {"1-999", "1000-5000", "", "1-999 "}}});
     }
@@ -107,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     const uint8_t byMode = in.u8();
-    if (byMode & 1) vShareholding(in, (byMode & 2) != 0);
-    else vLending(in, (byMode & 2) != 0);
+    C_FuzzMemDbs dbs;
+    if (byMode & 1) vShareholding(dbs, in, (byMode & 2) != 0);
+    else vLending(dbs, in, (byMode & 2) != 0);
     return 0;
 }

@@ -4,9 +4,15 @@
 // any value), imported as the download list loads it when TELE.SET does
 // not exist yet: every kind row takes its choice and dates, the list's
 // lines show them, and what the list then saves reads back as it was.
+// The stores are in memory: TELE.ST, and the lending store
+// HIS\OOW\OIBro.DB the margin kind reads its last day from, empty, its
+// schema made once.
+#include "download/OIBroDB.h"
 #include "download/TeleHistory.h"
 
 #include "FuzzBytes.h"
+#include "FuzzKindIndex.h"
+#include "FuzzMemDb.h"
 #include "FuzzSupport.h"
 
 #include <sqlite3.h>
@@ -21,7 +27,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize == 0 || uSize > 16384) return 0;
     sFuzzRoot();
+    vFuzzLoadKindIndexOnce();
+    static const std::string s_sLending = C_FuzzMemDbs::sImageOf("HIS\\OOW\\OIBro.DB", [](sqlite3*) {
+        C_OIBroDB db;
+        vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's schema");
+        db.vCommitAndClose();
+    });
     vClearFuzzRoot();
+    C_FuzzMemDbs dbs;
+    C_FuzzMemDbs::vSetBytes(dbs.pKeep("HIS\\OOW\\OIBro.DB"), s_sLending.data(), s_sLending.size());
     std::error_code ec;
     std::filesystem::create_directories(sFuzzNative("SYSTEM/01"), ec);
     C_FuzzBytes in(pData, uSize);
@@ -32,12 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         "create table tele(Key text, IsChoice text)",
     };
     const std::string sPath = sFuzzNative("SYSTEM/TELE.ST");
-    {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(sPath.c_str(), &db) == SQLITE_OK)
-            sqlite3_exec(db, kSchemas[in.u8() % 4], nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    sqlite3_exec(dbs.pKeep("SYSTEM\\TELE.ST"), kSchemas[in.u8() % 4], nullptr, nullptr, nullptr);
     const std::map<std::string, std::vector<std::string>> mTexts{
         {"Key", {"DM", "OI", "TWF", "GHR", "TFEINDEX", "SUBS", "USER_TICK", ""}},
         {"key", {"DM", "PQ", "JP", "BAS", "RESERVE"}},

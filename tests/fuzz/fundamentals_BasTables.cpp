@@ -4,7 +4,8 @@
 // table's rows are shown as the grid shows them: every column's cell, value
 // and text of every row, a sort by every column and the timed re-sort. No
 // crash, no row past the table; a file that is no database leaves as
-// CppSQLite3Exception.
+// CppSQLite3Exception. The file is in memory (FuzzMemDb.h), byte for byte
+// the input after its first byte.
 #include "fundamentals/BasTableData.h"
 #include "fundamentals/BrieflyResultSql.h"
 
@@ -12,6 +13,7 @@
 #include "foundation/CppSQLite3Table.h"
 #include "gui/GridView.h"
 
+#include "FuzzMemDb.h"
 #include "StatTableFuzzMarket.h"
 
 #include <cstdint>
@@ -55,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     (void)s_bReady;
     if (uSize < 1 || uSize > 1 << 17) return 0;
     vClearFuzzRoot();
-    vPutFuzzFile("HIS/BASIC/BASIC.DB", pData + 1, uSize - 1);
+    C_FuzzMemDbs dbs;
+    C_FuzzMemDbs::vSetBytes(dbs.pKeep("HIS\\BASIC\\BASIC.DB"), pData + 1, uSize - 1);
     N_TableBAS::vSetBasNoteTitleSource([](const T_StockInfoKeys&, std::string& s) {
         s = "note";
         return true;

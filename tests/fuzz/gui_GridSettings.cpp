@@ -3,9 +3,12 @@
 // them, each value the input's: flags, cursor and page, font size,
 // splitter, block count, gap divisor, column names, widths, styles,
 // colours, limits), loaded as a screen loads them, then the settings file
-// written and read back, then the grid laid out on 320x240 pixels of a
-// screen, drawn, moved with keys the rest gives and drawn again. No crash,
-// and what the grid saves then loads back to the same settings.
+// written and read back, then the grid laid out on 160x120 pixels of a
+// screen, drawn, moved with up to twelve keys the rest gives and drawn
+// again. No crash, and what the grid saves then loads back to the same
+// settings. (Each key draws the grid again, pixel by pixel under the
+// sanitizers: a small grid and a few keys keep it at several hundred
+// inputs a second, and a wide splitter or many columns still overflow it.)
 #include "display/HeadlessBackend.h"
 #include "display/ScreenBackend.h"
 #include "display/ScreenManager.h"
@@ -124,11 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     C_GridViewEntity b;
     b.vSetDataSource(&rows);
     b.bLoadSettings(loaded);
-    b.vSetRect(0, 0, 320, 240);
+    b.vSetRect(0, 0, 160, 120);
     b.vDraw();
     static const int kKeys[] = {KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_HOME, KEY_END, KEY_LEFT, KEY_RIGHT,
                                 KEY_CTRL | KEY_LEFT, KEY_CTRL | KEY_RIGHT, KEY_SHIFT | KEY_LEFT, KEY_SHIFT | KEY_RIGHT};
-    for (int i = 0; i < 32 && !in.bEmpty(); ++i) {
+    for (int i = 0; i < 12 && !in.bEmpty(); ++i) {
         N_GUI::T_GuiEvent e;
         e.iCode = kKeys[in.u8() % 12];
         b.vOnKey(&e);

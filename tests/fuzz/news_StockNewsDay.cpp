@@ -6,6 +6,7 @@
 #include "news/StockNewsImport.h"
 
 #include "FuzzSupport.h"
+#include "history/HisFileSys.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 200000) return 0;
     sFuzzRoot();
+    // The conversion's deletes pause between tries (for a file another
+    // program holds a moment): none holds one here.
+    KIV::vSetHisSleep([](uint32_t) {});
     vClearFuzzRoot();
     vPutFuzzFile("cvstrans/20260102.BNS", pData, uSize);
     vFuzzReached();

@@ -3,11 +3,12 @@
 // (codes of the market and others, any value in any column), or the input
 // itself as the file; then bounds on the columns (also NaN, infinite and
 // crossed ones), the market and the list. The screening runs its filter as
-// the screen does, shows every cell of every row, sorts by every column and
-// back. No crash; no row past the table's rows, each a stock of the market.
+// the screen does, shows every cell of every row, sorts by a quarter of the
+// columns (the second byte choosing which) and back. No crash; no row past the table's rows, each a stock of the market.
 // The market's three stocks are on a board (a stand-in of the quote hub
 // that knows them and no figure), so that the rows the filter admits are
-// kept and shown. BASIC.DB is in memory (FuzzMemDb.h), anew every input.
+// kept and shown. BASIC.DB is in memory (FuzzMemDb.h), anew every input
+// from its schema's image, made once.
 #include "screens/fundamentals/FinSelfData.h"
 
 #include "foundation/CppSQLite3Exception.h"
@@ -82,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     const uint8_t byMode = in.u8();
+    const uint8_t bySorts = in.u8();
+    // Each sort shows every cell again: a quarter of the columns an input.
+    auto bSorted = [bySorts](int k) { return (k + bySorts) % 4 == 0; };
     N_TableFinSelf::vSetFinSelfKernelKeys([](const char*, std::vector<T_StockInfoKeys>& v) {
         for (uint16_t w = 1; w <= 3; ++w) {
             T_StockInfoKeys k;
@@ -89,17 +93,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
             v.push_back(k);
         }
     });
+    static const std::string s_sSchema = C_FuzzMemDbs::sImageOf("HIS\\BASIC\\BASIC.DB", [](sqlite3*) {
+        C_BRIEFLY_RESULT_SQL t;
+        vFuzzRequire(t.bOpen(), "BASIC.DB's schema");
+    });
     C_FuzzMemDbs dbs;
     sqlite3* db = dbs.pKeep("HIS\\BASIC\\BASIC.DB");
     if (byMode & 0x80) {
         const std::string s = in.sRest();
         C_FuzzMemDbs::vSetBytes(db, s.data(), s.size());
     } else {
-        try {
-            C_BRIEFLY_RESULT_SQL t;
-            t.bOpen();
-        } catch (const CppSQLite3Exception&) {
-        }
+        C_FuzzMemDbs::vSetBytes(db, s_sSchema.data(), s_sSchema.size());
         sqlite3_stmt* p = nullptr;
         if (db && sqlite3_prepare_v2(db,
                                      "INSERT INTO FINHEALTH(basID, basYQTR, basLastMSALES_R, basLastYSALES_R) "
@@ -154,10 +158,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     };
     showAll();
     for (int k = 0; k < kRankingColumnCount; ++k) {
+        if (!bSorted(k)) continue;
         d.bToggleSortColumn(kRankingColumns[k].pszTitle);
         showAll();
     }
-    for (int k = 0; k < kRankingColumnCount; ++k) d.bToggleSortColumn(kRankingColumns[k].pszTitle);
+    for (int k = 0; k < kRankingColumnCount; ++k)
+        if (bSorted(k)) d.bToggleSortColumn(kRankingColumns[k].pszTitle);
     showAll();
     N_TableFinSelf::vSetFinSelfKernelKeys(nullptr);
     return 0;

@@ -4,9 +4,13 @@
 // sum of its marks, never above 6, the main force 0), as the filters
 // SYSTEM\FILTER.DAT and CHOOSE\CFILTER.DAT beside a cached result file
 // (a file that reads holds stocks the name table knows), and as 2330's
-// institutional file whose days bound the date dialog.
+// institutional file whose days bound the date dialog. The lending store
+// HIS\OOW\OIBro.DB the computation opens is an empty store in memory, its
+// schema made once.
+#include "download/OIBroDB.h"
 #include "screens/statistics/TableChoose.h"
 
+#include "FuzzMemDb.h"
 #include "StatTableFuzzMarket.h"
 
 #include <cstdint>
@@ -19,6 +23,20 @@
 namespace {
 
 int32_t lFuzzJpDay() { return 19005; }
+
+const char* const kLendingStore = "HIS\\OOW\\OIBro.DB";
+
+// The data root emptied, with an empty lending store (in memory, kept by
+// dbs) as the program's first open makes it.
+void vFreshRoot(C_FuzzMemDbs& dbs) {
+    static const std::string s_sSchema = C_FuzzMemDbs::sImageOf(kLendingStore, [](sqlite3*) {
+        C_OIBroDB db;
+        vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's schema");
+        db.vCommitAndClose();
+    });
+    vClearFuzzRoot();
+    C_FuzzMemDbs::vSetBytes(dbs.pKeep(kLendingStore), s_sSchema.data(), s_sSchema.size());
+}
 
 bool bFuzzDates(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
     iStart = iFirst;
@@ -55,9 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<T_ChooseTableRecord> v(3);
     T_ResultArray a = T_ResultArray::tOf(v);
 
-    // The stock's own files, one at a time and all together.
-    for (const char* pszRel : {"JP/1101.JP", "YLOAN/1101.TOI", "HIS/DAY/1/1/1101"}) {
-        vClearFuzzRoot();
+    // One of the stock's own files, the sum of the bytes choosing which (a
+    // computation a file: each one's reading of the store and the buffers
+    // costs as much as the file's).
+    {
+        static const char* const kFiles[] = {"JP/1101.JP", "YLOAN/1101.TOI", "HIS/DAY/1/1/1101"};
+        unsigned uSum = 0;
+        for (size_t i = 0; i < size; ++i) uSum += data[i];
+        const char* const pszRel = kFiles[uSum % 3];
+        C_FuzzMemDbs dbs;
+        vFreshRoot(dbs);
         vPutFuzzFile(pszRel, data, size);
         v.assign(3, T_ChooseTableRecord{});
         C_TABLE_FILE_CHOOSE t(0);
@@ -65,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The filters and a cached file of days 19000 to 19005.
-    vClearFuzzRoot();
+    C_FuzzMemDbs dbs;
+    vFreshRoot(dbs);
     vPutFuzzFile("SYSTEM/FILTER.DAT", data, size);
     vPutFuzzFile("CHOOSE/CFILTER.DAT", data, size);
     vPutFuzzFile("CHOOSE/4A384A3D.TBX", data, size);

@@ -52,6 +52,20 @@ bool bChooseReserve(std::vector<T>& v, size_t n) {
     return true;
 }
 
+// Room for n records, within the test limit, the records themselves made as
+// each file needs them; false when it cannot be had.
+template <class T>
+bool bChooseRoom(std::vector<T>& v, size_t n) {
+    if (v.capacity() >= n) return true;
+    if (g_uChooseBufferLimit != 0 && n * sizeof(T) > g_uChooseBufferLimit) return false;
+    try {
+        v.reserve(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // The day the history download recorded for the institutional kind.
 int32_t lChooseTeleJpDay() {
     static const N_TeleHistory::T_TeleKindSpec kSpec{"JP", 0, N_TeleHistory::T_TeleKindSpec::NO_SECOND, 0, "", "",
@@ -199,8 +213,8 @@ int C_TABLE_FILE_CHOOSE::iGetResults(int32_t iStartDay, int32_t iEndDay, T_Resul
 int C_TABLE_FILE_CHOOSE::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
     std::vector<T_JP_DATA> vJp;
     std::vector<T_OIRecord> vOi;
-    if (!bChooseReserve(vJp, static_cast<size_t>(KIV::iRingCapacity("JP_HIS"))) ||
-        !bChooseReserve(vOi, static_cast<size_t>(KIV::iRingCapacity("OI_HIS")))) {
+    if (!bChooseRoom(vJp, static_cast<size_t>(KIV::iRingCapacity("JP_HIS"))) ||
+        !bChooseRoom(vOi, static_cast<size_t>(KIV::iRingCapacity("OI_HIS")))) {
         rDisplayServices().vShowStatusBox("資料有誤");
         return 0;
     }
