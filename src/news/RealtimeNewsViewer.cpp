@@ -59,14 +59,7 @@ void vSendKeyTo(N_GUI::C_Control& c, int iCode) {
 }
 
 bool bAskNewsSource(uint16_t& wSource, std::string& sLabel) {
-    std::string sText = "<Menu>";
-    for (size_t i = 0; i < std::size(kNewsSources); ++i) {
-        char sz[160];
-        std::snprintf(sz, sizeof sz, "<Item Return='%d'\tHotKey='%d'>%s</Item>", int(i), int(i), kNewsSources[i].pszLabel);
-        sText += sz;
-    }
-    sText += "</Menu>";
-    N_PopMenu::T_PopMenuCall call(sText);
+    N_PopMenu::T_PopMenuCall call(sNewsSourceMenuText());
     call.m_iPreselected = 0;
     const bool bChosen = call.bRun(3, 0, nullptr);
     iBugOut(0, "[C_RealtimeNewsViewer] 選擇來源 [%s] %d", call.m_sReturn.c_str(), int(bChosen));
@@ -81,6 +74,16 @@ bool bAskNewsSource(uint16_t& wSource, std::string& sLabel) {
 }
 
 }  // namespace
+
+std::string sNewsSourceMenuText() {
+    std::string sText = "<Menu>";
+    for (size_t i = 0; i < std::size(kNewsSources); ++i) {
+        char sz[160];
+        std::snprintf(sz, sizeof sz, "<Item Return='%d'\tHotKey=''>%s</Item>", int(i), kNewsSources[i].pszLabel);
+        sText += sz;
+    }
+    return sText + "</Menu>";
+}
 
 // The type menu of the sources 1000-1999: a list box of its own at (3, 3).
 bool bAskNewsType(uint16_t wSource, std::string& sCode, std::string& sLabel) {

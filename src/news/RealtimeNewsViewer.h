@@ -71,6 +71,8 @@ private:
 
 // The entry of the screens: the source menu, then the viewer until ESC.
 void vShowRealtimeNewsViewer();
+// The source menu: an item per source, Return its index from 0, no hot key.
+std::string sNewsSourceMenuText();
 // The keyword dialog: true with the text on ENTER, false on ESC.
 bool bAskNewsKeyword(std::string& sOut);
 // The type menu of the sources 1000-1999: true with the type's code and

@@ -160,7 +160,7 @@ int iFsChoose(int iKind) {
 void vDrawDispItemSlot(int r, bool bHighlight) {
     static const char* const apszSlots[6] = {"項目一", "項目二", "項目三", "項目四", "項目五", "項目六"};
     const int f = iFsSmartFont();
-    const int x = 3 * f / 4, y = r * f + 3 * f / 2 + 10 + f;
+    const int x = 3 * f / 4, y = r * f + 3 * f / 2 + 10;
     vSetFillStyle(1, bHighlight ? 1 : 0);
     vDrawBar(x, y, x + 7 * f, y + f - 1);
     vTextOut(x, y, apszSlots[r], 14);
@@ -698,6 +698,8 @@ int iSmartSelectionScreen(T_Shuttle& rShellNav) {
     if (!bLoadDispItemCfg(true)) iBugOut(0, "[智慧選股] DISPITEM.CFG 無法讀取, 使用預設組別");
     return iSmartMenuLoop();
 }
+
+void vDrawFSDispItemSlot(int r, bool bHighlight) { vDrawDispItemSlot(r, bHighlight); }
 
 void vRegisterSmartSelectionScreens() {
     static C_FsSecondResults s_tSecondResults;

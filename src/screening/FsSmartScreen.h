@@ -54,5 +54,7 @@ bool bFSLinkedScreenCode(int iCode);
 // The navigator's list before a linked screen: the result stocks in list
 // order, without index commodities (renumbered) before 144, 145, 146 and 351.
 std::vector<T_StockInfoKeys> aFSLinkedList(const std::vector<T_FSResultEntry>& a, int iCode);
+// The display-item editor's slot r (0-5), highlighted or plain.
+void vDrawFSDispItemSlot(int r, bool bHighlight);
 // Registers "iSmartSelection1".
 void vRegisterSmartSelectionScreens();

@@ -142,6 +142,12 @@ TEST_F(RealtimeNewsViewerMouse, TheMenuOpensWhereTheMouseAsksAndItsChoiceComesBa
     }
 }
 
+// The source menu byte for byte: its items carry no hot key.
+TEST(RealtimeNewsMenus, TheSourceMenuText) {
+    EXPECT_EQ(N_RealtimeNews::sNewsSourceMenuText(),
+              "<Menu><Item Return='0'\tHotKey=''> 新聞中心 即時新聞 </Item><Item Return='1'\tHotKey=''> 緊急公告 </Item></Menu>");
+}
+
 // The type menu at (3, 3), a line a font height: a double-click on a line
 // takes that type; ESC none. ESC follows each script, so
 // that a menu that ignored the double-click ends without a type.

@@ -163,6 +163,22 @@ protected:
     std::vector<std::string> m_vRefused;
 };
 
+// Slot r of the display-item editor: a bar one row high from x = 3f/4 over
+// 7f at y = r f + 3f/2 + 10, fill colour 1 when highlighted, 0 otherwise.
+TEST_F(FsSmartScreen, DisplayItemSlotsSitAtTheirRows) {
+    const int f = iGetFontSize();
+    const int x = 3 * f / 4 + 7 * f - 1;   // the bar's right end, clear of its label
+    for (int r : {0, 3, 5}) {
+        vSetFillStyle(1, 4);
+        vDrawBar(0, 0, m_pScreen->m_nWidth - 1, m_pScreen->m_nHeight - 1);
+        vDrawFSDispItemSlot(r, true);
+        const int y = r * f + 3 * f / 2 + 10;
+        EXPECT_EQ(iCount(x, y, x + 1, y + f, 1), f) << "slot " << r;
+        EXPECT_EQ(iPixel(x, y - 1), 4) << "slot " << r << " starts at its row";
+        EXPECT_EQ(iPixel(x, y + f), 4) << "slot " << r << " is one row high";
+    }
+}
+
 TEST_F(FsSmartScreen, MenuWaysOutAndTheGroupsOverTab) {
     struct T_Case {
         const char* pszName;
