@@ -88,7 +88,7 @@ constexpr T_CatalogueRow kPage2[] = {
 constexpr const char* kH1 = "設定是否開啟報價畫面連動機制，若設為開啟，\n則走勢圖及技術分析畫面會隨報價畫面選擇的商\n品變動";
 constexpr const char* kH2 = "設定是否開啟分類股連動機制，若設為開啟，\n則類股報價畫面會隨分類股報價畫面選擇的商\n品變動";
 constexpr const char* kH3 =
-    "請設定主螢幕的位於哪一個顯示器，預設值為第一個顯示器，\n可透過Ctrl+A確認顯示器編號，並將編號填入";
+    "請設定主螢幕的位於哪一個顯示器，預設值為第一個顯示器，\n可透過Crtl+A確認顯示器編號，並將編號填入";
 constexpr const char* kH4 = "設定各螢幕分割畫面方式，所有螢幕共用同一設\n定。\nY：自動分割\nN：不分割\nF：自動分割且補滿螢幕";
 constexpr const char* kH5 =
     "分別設定各螢幕分割畫面方式，一個字代表一顆\n螢幕的設定，若螢幕數超過設定字數，則剩餘螢\n幕沿用最後一個設定。\n"
