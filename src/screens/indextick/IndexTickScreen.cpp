@@ -329,26 +329,7 @@ void C_TickScreenBase::vBroadcast() {
 
 int32_t C_TickScreenBase::iFollowLinkMessage(const std::string& sText) {
     m_vLinkFields = vSplitLinkFields(sText);
-    const std::vector<std::string>& v = m_vLinkFields;
-    if (!m_pNavigator || v.size() < 3 || v[0] != "走勢畫面" || !bLinkDigits(v[1])) return 0;
-    const int32_t iCode = std::atoi(v[1].c_str());
-    if (v.size() == 3) {
-        C_Commodity c(v[2].c_str());
-        if (!c.bIsValid() || c.rLocator() == m_pNavigator->m_CurStock) return 0;
-        m_pNavigator->iSetCurStockKey(c.rLocator());
-        return iCode;
-    }
-    if (v.size() == 4 && bLinkDigits(v[2])) {
-        T_NameID id;
-        id.iID = std::atoi(v[2].c_str());
-        id.sName = v[3];
-        C_Commodity c(id);
-        const T_IdText t(id.iID, id.sName);
-        if (!c.bIsValid() || t == m_pNavigator->GetCurId()) return 0;
-        m_pNavigator->vSetCurId(t);
-        return iCode;
-    }
-    return 0;
+    return m_pNavigator ? iFollowTrendLink(m_vLinkFields, *m_pNavigator) : 0;
 }
 
 // ---- keys ------------------------------------------------------------------------------

@@ -1,9 +1,12 @@
 #include "screens/indextick/TickScreenChannels.h"
 
 #include "foundation/BugOut.h"
+#include "kernel/Commodity.h"
+#include "lists/Shuttle.h"
 #include "shell/SystemConfig.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 C_TickScreenChannels::C_TickScreenChannels() { m_tReload.iOpenListener("需要重新Reload的Kernel"); }
 
@@ -34,6 +37,29 @@ bool bLinkDigits(const std::string& s) {
     for (char c : s)
         if (c < '0' || c > '9') return false;
     return true;
+}
+
+int32_t iFollowTrendLink(const std::vector<std::string>& v, C_SHUTTLE& rNavigator) {
+    if (v.size() < 3 || v[0] != "走勢畫面" || !bLinkDigits(v[1])) return 0;
+    const int32_t iCode = std::atoi(v[1].c_str());
+    if (v.size() == 3) {
+        C_Commodity c(v[2].c_str());
+        if (!c.bIsValid() || c.rLocator() == rNavigator.m_CurStock) return 0;
+        rNavigator.iSetCurStockKey(c.rLocator());
+        return iCode;
+    }
+    // A commodity announced by its identifier and name.
+    if (v.size() == 4 && bLinkDigits(v[2])) {
+        T_NameID id;
+        id.iID = std::atoi(v[2].c_str());
+        id.sName = v[3];
+        C_Commodity c(id);
+        const T_IdText t(id.iID, id.sName);
+        if (!c.bIsValid() || t == rNavigator.GetCurId()) return 0;
+        rNavigator.vSetCurId(t);
+        return iCode;
+    }
+    return 0;
 }
 
 const N_Frame::T_HelpMenuRow kIndexTickCursorMenu[4] = {

@@ -50,6 +50,11 @@ private:
 // A number field of a linkage message: one to nine digits.
 bool bLinkDigits(const std::string& s);
 
+// A "走勢畫面" linkage message's fields (code, then the commodity's text or
+// its identifier and name) followed on the navigator: the screen code the
+// message names, or 0 when it names none or the commodity shown already.
+int32_t iFollowTrendLink(const std::vector<std::string>& v, C_SHUTTLE& rNavigator);
+
 // A mouse event of the loop's key (the wheel counts as keys).
 inline bool bTickScreenMouseKey(int32_t k) {
     return k >= 0xFFD0 && k <= 0xFFDF && k != MOUSE_WHEEL_UP && k != MOUSE_WHEEL_DOWN;
