@@ -37,6 +37,7 @@ group_config() {
 
 # start KEYS: the program with its cell dumps in $work/cells.*.
 start() {
+  keep_trace
   rm -f "$work/trace" "$work/log" "$work"/cells.*
   local sized=()
   # The window fills the monitor: the monitor a frame larger than the window.
