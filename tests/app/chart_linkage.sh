@@ -23,6 +23,7 @@ program_data "IS_QuoControl=Y"
 . "$(dirname "$0")/headless_program.sh"
 # Both screens; a key "N:NAME" waits for screen N.
 start2() {
+  keep_trace
   rm -f "$work/trace" "$work/log" "$work/frames/screen0.png" "$work/frames/screen1.png"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" \
     "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &

@@ -23,6 +23,7 @@ program_data
 
 # run KEYS TEXT: the program until it traces TEXT, then ended.
 run() {
+  keep_trace
   rm -f "$work/trace"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
     "$bin" --headless --data "$data" --keys "$1" >"$work/out" 2>&1 &
@@ -52,6 +53,7 @@ again=$(columns)
 [ "$again" = "$first" ] || fail "after a restart the columns are \"$again\""
 
 keys="U,ESC,S_F1,ESC,G,ESC,C_F8,F4,ESC,Q,Y"
+keep_trace
 rm -f "$work/trace"
 rc=0
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \

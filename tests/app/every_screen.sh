@@ -60,6 +60,7 @@ group_config() {
 
 # start KEYS: the program with its cell dumps in $work/cells.*.
 start() {
+  keep_trace
   rm -f "$work/trace" "$work/log" "$work"/cells.*
   local sized=()
   # A window fills the monitor: the monitor a frame larger than the window;

@@ -26,6 +26,7 @@ snap() {
 }
 # start at another screen size.
 start_sized() {
+  keep_trace
   rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
     "$bin" --headless --monitors "$1" --data "$data" --frame-dump "$work/frames" --keys "$2" >"$work/out" 2>&1 &

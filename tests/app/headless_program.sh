@@ -6,6 +6,7 @@
 # defined; $monitors, when set, is the headless screen's size (WxH).
 fresh() { [ -e "$work/frames/screen0.png" ] && [ "$(stat -c %Y "$work/frames/screen0.png")" -gt "$1" ]; }
 start() {
+  keep_trace
   rm -f "$work/trace" "$work/log" "$work/frames/screen0.png"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
     "$bin" --headless ${monitors:+--monitors "$monitors"} --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &

@@ -12,8 +12,10 @@ cleanup() {
     kill "$p" 2>/dev/null || true
     ended_within 120 "$p" || true
   done
-  # A sanitizer's report fails the run, whatever its checks found.
+  # A sanitizer's report fails the run, whatever its checks found; so does
+  # a stand-in the program traced.
   sanitizer_check || rc=1
+  standin_check || rc=1
   # What the run's programs left of their shared objects.
   [ -z "${TWQUOTE_SHARED_SCOPE:-}" ] || rm -f /dev/shm/"$TWQUOTE_SHARED_SCOPE"*
   # The work folder is deleted by a process of its own, apart from the run's

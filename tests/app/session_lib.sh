@@ -92,6 +92,37 @@ exec {pause_fd}<> <(:)
 pause() { read -r -t "$1" -u "$pause_fd" _ || true; }
 # wait_for SECONDS COMMAND...: polls the command every 0.2 s, for SECONDS
 # times the factor.
+# The stand-ins a run's program traces: every trace is kept aside before the
+# next start removes it (keep_trace, called by the starts) and the run's end
+# (the cleanup of loopback_server.sh) looks through all of them. A trace line
+# that names a stand-in (standin_pattern) fails the run unless
+# tests/app/standins.allow lets it: a line there is the run's name or "*",
+# a tab, and the text the trace line holds. What the test server or mkhistory
+# wrote before the program's first line is not the program's.
+standin_pattern='not (built|attached|wired|installed|sent)|stand-in|尚未|no .* in this program'
+keep_trace() {
+  [ -s "$work/trace" ] || return 0
+  iconv -f CP950 -t UTF-8 -c "$work/trace" 2>/dev/null | tr -d '\r' |
+    awk '/\[程式初始化\] data root / { on = 1 } on' >>"$work/standin.traces" || true
+}
+standin_check() {
+  [ -n "${work:-}" ] && [ -d "$work" ] || return 0
+  keep_trace
+  [ -s "$work/standin.traces" ] || return 0
+  local run allow found
+  run=$(basename "$0" .sh)
+  allow=$(dirname "${BASH_SOURCE[0]}")/standins.allow
+  found=$(grep -aE -- "$standin_pattern" "$work/standin.traces" | sed -E 's/^<[^>]*> //' | LC_ALL=C sort -u |
+    awk -F'\t' -v run="$run" -v allow="$allow" '
+      BEGIN { while ((getline l < allow) > 0) { if (l ~ /^(#|$)/) continue; split(l, f, "\t")
+                                               if (f[1] == run || f[1] == "*") texts[++n] = f[2] } }
+      { for (i = 1; i <= n; i++) if (index($0, texts[i])) next; print }')
+  [ -z "$found" ] && return 0
+  echo "$(basename "$0" .sh | tr _ ' '): the program traced stand-ins that tests/app/standins.allow does not let:"
+  printf '%s\n' "$found" | head -n 40 | sed 's/^/  /'
+  return 1
+}
+
 wait_for() {
   local limit=$(( $1 * wait_factor * 5 )) i
   shift

@@ -107,6 +107,7 @@ state=$(find "$data" -iname RT_TICK.DAT | head -n 1)
 stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for Z"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
+keep_trace
 rm -f "$work/trace" "$work"/cells.*
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
   TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --frame-dump "$work/frames" \
@@ -224,6 +225,7 @@ start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test s
 # 2330's tick screen, then the cursor of screen 0's quote main screen moves
 # to 鴻海, 台積電 and 長榮, and screen 1's tick screen follows each.
 program_data "IS_QuoControl=Y"
+keep_trace
 rm -f "$work/trace" "$work/log"
 TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
   "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" \

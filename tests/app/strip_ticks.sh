@@ -26,6 +26,7 @@ program_data
 # start KEYS: as headless_program.sh's, but the program with two windows (the
 # second one's frame is screen1.png).
 start() {
+  keep_trace
   rm -f "$work/trace" "$work/log" "$work/frames/screen1.png"
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
     "$bin" --headless --monitors 800x600,800x600 --data "$data" --frame-dump "$work/frames" --keys "$1" >"$work/out" 2>&1 &

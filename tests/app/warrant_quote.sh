@@ -20,6 +20,7 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 
 start_with_cells() {
+  keep_trace
   rm -f "$work/trace" "$work/log" "$work/frames/screen0.png" "$work"/cells.*
   TWQUOTE_TRACE_FILE="$work/trace" TWQUOTE_BUGOUT="$work/nobody" TWQUOTE_DDE="$work/dde.sock" \
     TWQUOTE_CELL_DUMP="$work/cells" "$bin" --headless --data "$data" --frame-dump "$work/frames" \

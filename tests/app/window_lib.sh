@@ -24,6 +24,7 @@ export TWQUOTE_BUGOUT=$work/nobody TWQUOTE_DDE=$work/dde.sock
 # start MODE: the program on the backend MODE (window or headless), its
 # trace in $work/trace.
 start() {
+  keep_trace
   rm -f "$work/trace" "$work/log"
   TWQUOTE_TRACE_FILE="$work/trace" "$bin" --display "$1" --data "$data" >"$work/out" 2>&1 &
   program_pid=$!
