@@ -152,7 +152,8 @@ TEST_F(C_CatalogueTest, HelpTextsOwnSharedEmptyAndMissing) {
     EXPECT_EQ(t.sHelpOf("自動電傳"), "設定是否開啟自動電傳");
     EXPECT_EQ(t.sHelpOf("指示操控螢幕"), "");  // an empty entry is not a missing one
     EXPECT_EQ(t.sHelpOf("沒有這一列"), "無選項說明");
-    EXPECT_NE(t.sHelpOf("主螢幕設定").find("Ctrl+A"), std::string::npos);
+    // The system writes the key as "Crtl+A" here.
+    EXPECT_NE(t.sHelpOf("主螢幕設定").find("可透過Crtl+A確認顯示器編號"), std::string::npos);
     EXPECT_EQ(t.sHelpOf("使用傳輸方式"),
               "設定LAN版DS與Client間使用的通訊協定\n若LAN上有舊版用戶端必須使用IPX\n若有新版系統則需使用UDP");
     EXPECT_EQ(t.sHelpOf("券資比顯示位數"), t.sHelpOf("漲幅顯示位數"));
