@@ -140,9 +140,13 @@ bool bScreeningResultIsStale(const std::string& sResult) {
     return false;
 }
 
+// Only the conversion's marker outdates the result here: a newer name table
+// is the second-generation reuse's own question, asked when it runs.
 bool bDropStaleScreeningResult() {
+    struct stat tMarker {}, tResult {};
     const std::string sResult = sTaskFile("fs2resit.dat");
-    if (!bPathExists(sResult) || !bScreeningResultIsStale(sResult)) return false;
+    if (!bFileStat(sSystemFile("TELTRANS.TIM"), tMarker) || !bFileStat(sResult, tResult)) return false;
+    if (!bLaterThan(tMarker.st_mtim, tResult.st_mtim)) return false;
     return bRemoveTeleFile(sResult);
 }
 

@@ -37,8 +37,8 @@ void vTouchTelTransTim();
 // A stored screening result (program path) is stale when SYSTEM\TELTRANS.TIM
 // or the stock name table is newer than it; a missing result is stale.
 bool bScreeningResultIsStale(const std::string& sResult);
-// Deletes the calling window's screening result fs2resit.dat when it is
-// stale; true when it did.
+// Deletes the calling window's screening result fs2resit.dat when both it and
+// SYSTEM\TELTRANS.TIM exist and the result is older; true when it did.
 bool bDropStaleScreeningResult();
 
 // Raises the news conversion day of His\NEWS\hisnews.log (the older copy

@@ -196,13 +196,20 @@ TEST_F(TeleFiles, TheMarkerOutdatesAnOlderScreeningResult) {
     EXPECT_FALSE(fs::exists(sResult));
     fs::remove(sAt("SYSTEM/TELTRANS.TIM"));
     EXPECT_FALSE(bDropStaleScreeningResult());
-    // A name table newer than the result outdates it too; an older one does not.
+    // A newer name table is no question of the conversion: without the marker,
+    // or with a marker older than the result, the result stays.
     vStamp(sResult, 3600000);
-    vStamp(sAt("XNAME8.STK"), 3600000 - 1);
-    EXPECT_FALSE(bDropStaleScreeningResult());
-    vStamp(sAt("XNAME8.STK"), 3600000 + 1);
-    EXPECT_TRUE(bDropStaleScreeningResult());
-    EXPECT_FALSE(fs::exists(sResult));
+    for (const char* pszTable : {"XNAME8.STK", "XNAME7.STK"}) {
+        SCOPED_TRACE(pszTable);
+        vStamp(sAt(pszTable), 3600000 + 1);
+        EXPECT_FALSE(bDropStaleScreeningResult());
+        EXPECT_TRUE(fs::exists(sResult));
+        vStamp(sAt("SYSTEM/TELTRANS.TIM"), 3600000 - 1);
+        EXPECT_FALSE(bDropStaleScreeningResult());
+        EXPECT_TRUE(fs::exists(sResult));
+        fs::remove(sAt("SYSTEM/TELTRANS.TIM"));
+        fs::remove(sAt(pszTable));
+    }
 }
 
 TEST_F(TeleFiles, ALanClientWritesNoMarker) {

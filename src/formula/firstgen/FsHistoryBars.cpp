@@ -4,6 +4,7 @@
 #include "foundation/AppFolders.h"
 #include "history/HisKinds.h"
 #include "kernel/DivTranslate.h"
+#include "kernel/TEKDivTranslate.h"
 #include "platform/Clock.h"
 #include "shell/AppAccessors.h"
 #include "shell/SystemConfig.h"
@@ -325,10 +326,12 @@ int T_FSHistoryContext::iLoad() {
         N_GUI::C_DivTranslate tDiv;
         m_rServices.vLoadDividends(m_rServices.sCode(m_tLocator), tDiv);
         const T_FSBar& rFirst = (*m_pBars)[static_cast<size_t>(m_iStart)];
-        tDiv.m_uReferenceDate = static_cast<uint32_t>(rFirst.iDay) * 86400u + 18000u;
+        // The store dates its events yyyymmdd: the bars' days are compared
+        // in that form.
+        tDiv.m_uReferenceDate = N_ApKernel::C_TEK_DivTranslate::uDateOfDay(rFirst.iDay);
         for (int i = m_iStart; i < m_iStart + m_iCount; ++i) {
             const T_FSBar& b = (*m_pBars)[static_cast<size_t>(i)];
-            uint32_t uTime = static_cast<uint32_t>(b.iDay) * 86400u + 18000u;
+            const uint32_t uTime = N_ApKernel::C_TEK_DivTranslate::uDateOfDay(b.iDay);
             T_FSBar& a = m_aAdjusted[static_cast<size_t>(i)];
             a.iDay = b.iDay;
             a.fVolume = b.fVolume;

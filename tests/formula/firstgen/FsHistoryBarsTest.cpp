@@ -7,7 +7,9 @@
 
 #include "formula/firstgen/FsHistoryBars.h"
 #include "history/HisKinds.h"
+#include "convert/DivTrans.h"
 #include "kernel/DivTranslate.h"
+#include "quoteserver/DivArchives.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
 #include "foundation/AppFolders.h"
@@ -43,15 +45,16 @@ public:
     std::vector<T_FSTick> aTicks(const T_CommodityLocator&) override { return m_aTicks; }
     int iFiveMinuteBars() override { return 54; }
     int iFiveMinuteCount() override { return 54; }
-    void vLoadDividends(const std::string&, N_GUI::C_DivTranslate& r) override {
+    void vLoadDividends(const std::string& sStock, N_GUI::C_DivTranslate& r) override {
         ++m_iDividendLoads;
+        if (m_bRealStore) return I_FSBarServices::vLoadDividends(sStock, r);
         r.m_vEvents = m_aEvents;
         r.m_iCount = static_cast<int32_t>(m_aEvents.size());
     }
 
     std::string m_sCode = "9901";
     int m_iToday = 20000;
-    bool m_bAddLive = true, m_bDivUse = false, m_bHasLive = false;
+    bool m_bAddLive = true, m_bDivUse = false, m_bHasLive = false, m_bRealStore = false;
     T_FSLiveRecord m_tLive;
     std::vector<T_FSTick> m_aTicks;
     int m_iDividendLoads = 0;
@@ -352,7 +355,7 @@ TEST_F(FsHistoryBars, AdjustedBarsOnTheOldestBarsBasis) {
     m_tServices.m_iToday = 19992;
     m_tServices.m_bDivUse = true;
     N_GUI::T_DivEvent e;
-    e.lDate = 19991 * 86400 + 18000; // ex-rights on the second day
+    e.lDate = 20240925;              // ex-rights on the second day (day 19991)
     e.fEXR = 1.0f;                   // one share per ten
     e.fDIV = 2.0f;
     m_tServices.m_aEvents = {e};
@@ -364,6 +367,41 @@ TEST_F(FsHistoryBars, AdjustedBarsOnTheOldestBarsBasis) {
     EXPECT_FLOAT_EQ(+t.pAdjusted(2)->fHigh, 54.0f * 1.1f + 2.0f);
     EXPECT_FLOAT_EQ(+t.pAdjusted(2)->fVolume, 30.0f);
     EXPECT_FLOAT_EQ(+t.pBar(2)->fHigh, 54.0f) << "the plain bars stay";
+}
+
+// The store as the program builds it from the server's archives: the bars
+// from the ex-rights day on go back to the first bar's basis, those before
+// stay, whatever day of the bars the event falls on.
+TEST_F(FsHistoryBars, TheDividendStoresEventsAdjustTheBarsFromTheirExDay) {
+    vWriteDays("9901", {tDay(19990, 5000, 10), tDay(19991, 5100, 20), tDay(19992, 5200, 30), tDay(19995, 5300, 40)});
+    m_tServices.m_iToday = 19995;
+    m_tServices.m_bDivUse = true;
+    m_tServices.m_bRealStore = true;
+    struct T_Case {
+        int32_t iExDate;      // yyyymmdd
+        int iFirstAdjusted;   // the first bar moved; 4 for none
+    };
+    // Days 19990-19992 are 24-26 September 2024, day 19995 the 29th.
+    for (const T_Case& c : std::vector<T_Case>{{20240925, 1}, {20240926, 2}, {20240928, 3}, {20240929, 3},
+                                                {20240924, 4}, {20241001, 4}}) {
+        SCOPED_TRACE(c.iExDate);
+        N_QuoteServer::T_DividendEvent e;
+        e.iDate = c.iExDate;
+        e.dStock = 1.0;  // one share per ten
+        e.dCash = 2.0;
+        std::string sError;
+        std::filesystem::remove(sAt("HIS/MISC/DIV/DIV_FILE"));
+        ASSERT_TRUE(N_QuoteServer::bWriteDivArchives({{"9901", e}, {"9902", e}}, sError)) << sError;
+        C_DivTrans tConvert;
+        ASSERT_TRUE(tConvert.bConvertArchives(true));
+        T_FSHistoryContext& t = rLoad(0);
+        ASSERT_EQ(t.m_iCount, 4);
+        ASSERT_EQ(t.m_aAdjusted.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            const float fPlain = t.pBar(i)->fClose;
+            EXPECT_FLOAT_EQ(+t.pAdjusted(i)->fClose, i >= c.iFirstAdjusted ? fPlain * 1.1f + 2.0f : fPlain) << i;
+        }
+    }
 }
 
 class C_FsWindows : public I_FolderEnvironment {
