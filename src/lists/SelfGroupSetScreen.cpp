@@ -413,7 +413,7 @@ void C_SelfGroupSetScreen::vTypedCode(int iKey) {
     T_CommodityLocator t;
     int32_t iLength = 0, iCategory = -1;
     const int32_t r = iKeyInStockOrSector(iClass, iKey, t, &iLength, &iCategory);
-    if (r <= 0 && iCategory < 0) return;
+    if (r < 0 && iCategory < 0) return;   // 0 is a row: the first stock of its kind
     if (iLength >= 4 && t.tKey.wKind() == 112 && !t.tKey.bIsNewForm()) {
         m_iMarket = 112;
         m_byMode = kEmergingMode;

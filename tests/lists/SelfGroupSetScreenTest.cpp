@@ -2,11 +2,14 @@
 // loads from USERPOP2.DAT, adding in overwrite and insert modes, the moved
 // duplicate, the class change it asks about, the item limit, deleting, the
 // market step and what leaving saves.
+#include "RecordingScreen.h"
 #include "support/GuiTestScreen.h"
+#include "support/ListFixture.h"
 #include "UserListFakes.h"
 
 #include "display/KeyFilter.h"
 #include "foundation/KeyCode.h"
+#include "lists/KindCounts.h"
 #include "lists/SelfGroupSetScreen.h"
 #include "lists/StockList.h"
 #include "platform/WinPath.h"
@@ -297,4 +300,27 @@ TEST_F(SelfGroupSetScreenTest, LeavingSavesTheRecordsAndRefreshesAlarms) {
         const bool bAlarm = !m_prompts.vCalls.empty() && m_prompts.vCalls.back() == "alarm 自選股重整中...";
         EXPECT_EQ(c.bAlarm, bAlarm) << c.iAdd;
     }
+}
+
+// A typed code is added whatever its row in the key-in's code table: the
+// first stock of a kind answers row 0.
+TEST_F(SelfGroupSetScreenTest, ATypedCodeIsAddedWhateverItsRow) {
+    C_ListFixture fix;
+    C_NoListServices services;
+    vSetStockListServices(&services);
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    struct {
+        const char* pszTyped;
+        std::vector<int> vSelected;   // rows of the editor's sources
+    } cases[] = {{"1101", {0}}, {"2330", {1}}, {"6488", {3}}};
+    for (const auto& c : cases) {
+        vWrite("");
+        C_SelfGroupSetScreen& s = rStart();
+        C_RecordingScreen screen;
+        screen.vType(std::string(c.pszTyped + 1) + "\r");
+        s.bOnKey(static_cast<unsigned char>(c.pszTyped[0]));
+        EXPECT_EQ(c.vSelected, s.m_vSelected) << c.pszTyped;
+    }
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+    vSetStockListServices(nullptr);
 }
