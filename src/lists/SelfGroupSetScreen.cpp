@@ -450,6 +450,23 @@ void C_SelfGroupSetScreen::vTypedCode(int iKey) {
             if (iLength > 3) vAddItem(iRow);
         }
     } else if (iCategory >= 0 && m_byMode != kEmergingMode) {
+        // The category's market is that of its first stock.
+        const int iKind = t.tKey.bIsNewForm() ? -1 : t.tKey.wKind();
+        if (iKind >= 0 && iKind != m_iMarket) {
+            m_iMarket = iKind;
+            m_byMode = 0;
+            vCollectKinds();
+            m_aViews[1].vReset();
+            m_aViews[1].vRedraw();
+        }
+        if (iKind == 3 || iKind == 4) {
+            // A futures market shows its own contracts, not the category.
+            vFillStocks(-1);
+            m_aViews[2].vReset();
+            m_aViews[2].vRedraw();
+            vDrawLabels();
+            return;
+        }
         vFillStocks(iCategory);
         m_aViews[2].vReset();
         m_aViews[2].vRedraw();

@@ -324,3 +324,25 @@ TEST_F(SelfGroupSetScreenTest, ATypedCodeIsAddedWhateverItsRow) {
     if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
     vSetStockListServices(nullptr);
 }
+
+// A typed category code switches to the market of the category's first
+// stock, shows the category and puts the kind cursor on it.
+TEST_F(SelfGroupSetScreenTest, ATypedCategorySwitchesToItsMarket) {
+    C_ListFixture fix;   // category 0, code "24", begins with a listed stock
+    C_NoListServices services;
+    vSetStockListServices(&services);
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    m_src.mCategoryRows[0] = {0, 1};
+    C_SelfGroupSetScreen& s = rStart();
+    s.bOnKey(145);   // F2: the OTC market
+    ASSERT_EQ(1, s.m_iMarket);
+    C_RecordingScreen screen;
+    screen.vType("4\r");
+    s.bOnKey('2');
+    EXPECT_EQ(0, s.m_iMarket);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), s.m_vKinds);
+    EXPECT_EQ((std::vector<int>{0, 1}), s.m_vStocks);
+    EXPECT_TRUE(s.m_vSelected.empty()) << "a category adds nothing";
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+    vSetStockListServices(nullptr);
+}
