@@ -1,5 +1,7 @@
 #include "lists/SelfGroupSetScreen.h"
 
+#include <cstdlib>
+
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
@@ -472,6 +474,23 @@ void C_SelfGroupSetScreen::vTypedCode(int iKey) {
         m_aViews[2].vRedraw();
         const auto it = std::find(m_vKinds.begin(), m_vKinds.end(), iCategory);
         if (it != m_vKinds.end()) m_aViews[1].pView->vGotoItem(static_cast<int>(it - m_vKinds.begin()));
+    } else if (iLength < 4 && m_byMode != kEmergingMode) {
+        // A code prefix: the stocks whose codes begin with the chosen
+        // commodity's first two characters, under the one group "NN類股".
+        const std::string sCode = t.sGetCode();
+        if (sCode.size() >= 2) {
+            const std::string sPrefix = sCode.substr(0, 2);
+            std::vector<int32_t> v;
+            m_rSources.vCodePrefixRows(sPrefix, v);
+            m_vStocks.assign(v.begin(), v.end());
+            const int n = std::atoi(sPrefix.c_str());
+            m_vKinds.assign(1, n > 0 ? -n : kPrefixGroupZero);
+            m_aViews[1].vReset();
+            m_aViews[2].vReset();
+            m_aViews[1].vRedraw();
+            m_aViews[2].vRedraw();
+            m_aViews[m_iActive].pView->vSetActive(true);   // the table that was active stays so
+        }
     }
     vDrawLabels();
 }

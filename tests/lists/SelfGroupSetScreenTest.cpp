@@ -346,3 +346,23 @@ TEST_F(SelfGroupSetScreenTest, ATypedCategorySwitchesToItsMarket) {
     if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
     vSetStockListServices(nullptr);
 }
+
+// Two typed characters that name no category show the stocks whose codes
+// begin with them, under the one group "NN類股".
+TEST_F(SelfGroupSetScreenTest, ATypedCodePrefixShowsItsStocksUnderOneGroup) {
+    C_ListFixture fix;
+    C_NoListServices services;
+    vSetStockListServices(&services);
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    C_SelfGroupSetScreen& s = rStart();
+    const int iActive = s.iActive();
+    C_RecordingScreen screen;
+    screen.vType("3\r");
+    s.bOnKey('2');
+    EXPECT_EQ((std::vector<int>{1, 2}), s.m_vStocks) << "2330 and 23301";
+    EXPECT_EQ((std::vector<int>{-23}), s.m_vKinds);
+    EXPECT_EQ(iActive, s.iActive());
+    EXPECT_TRUE(s.m_vSelected.empty()) << "a prefix adds nothing";
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+    vSetStockListServices(nullptr);
+}
