@@ -411,7 +411,7 @@ void C_FullSelfEditor::vTypedCode(int iKey) {
     const int iClass = m_iMarket >= 1 && m_iMarket <= 6 ? m_iMarket : 0;
     T_CommodityLocator t;
     int32_t iLength = 0;
-    if (iKeyInStockCode(iClass, iKey, t, 1, 0, &iLength) <= 0) {
+    if (iKeyInStockCode(iClass, iKey, t, 1, 0, &iLength) < 0) {   // 0 is a row: the kind's first stock
         vDrawAll();
         return;
     }

@@ -1,5 +1,7 @@
 #include "lists/SelfGroupSetScreen.h"
 
+#include <cstdlib>
+
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
@@ -413,7 +415,7 @@ void C_SelfGroupSetScreen::vTypedCode(int iKey) {
     T_CommodityLocator t;
     int32_t iLength = 0, iCategory = -1;
     const int32_t r = iKeyInStockOrSector(iClass, iKey, t, &iLength, &iCategory);
-    if (r <= 0 && iCategory < 0) return;
+    if (r < 0 && iCategory < 0) return;   // 0 is a row: the first stock of its kind
     if (iLength >= 4 && t.tKey.wKind() == 112 && !t.tKey.bIsNewForm()) {
         m_iMarket = 112;
         m_byMode = kEmergingMode;
@@ -450,11 +452,45 @@ void C_SelfGroupSetScreen::vTypedCode(int iKey) {
             if (iLength > 3) vAddItem(iRow);
         }
     } else if (iCategory >= 0 && m_byMode != kEmergingMode) {
+        // The category's market is that of its first stock.
+        const int iKind = t.tKey.bIsNewForm() ? -1 : t.tKey.wKind();
+        if (iKind >= 0 && iKind != m_iMarket) {
+            m_iMarket = iKind;
+            m_byMode = 0;
+            vCollectKinds();
+            m_aViews[1].vReset();
+            m_aViews[1].vRedraw();
+        }
+        if (iKind == 3 || iKind == 4) {
+            // A futures market shows its own contracts, not the category.
+            vFillStocks(-1);
+            m_aViews[2].vReset();
+            m_aViews[2].vRedraw();
+            vDrawLabels();
+            return;
+        }
         vFillStocks(iCategory);
         m_aViews[2].vReset();
         m_aViews[2].vRedraw();
         const auto it = std::find(m_vKinds.begin(), m_vKinds.end(), iCategory);
         if (it != m_vKinds.end()) m_aViews[1].pView->vGotoItem(static_cast<int>(it - m_vKinds.begin()));
+    } else if (iLength < 4 && m_byMode != kEmergingMode) {
+        // A code prefix: the stocks whose codes begin with the chosen
+        // commodity's first two characters, under the one group "NN類股".
+        const std::string sCode = t.sGetCode();
+        if (sCode.size() >= 2) {
+            const std::string sPrefix = sCode.substr(0, 2);
+            std::vector<int32_t> v;
+            m_rSources.vCodePrefixRows(sPrefix, v);
+            m_vStocks.assign(v.begin(), v.end());
+            const int n = std::atoi(sPrefix.c_str());
+            m_vKinds.assign(1, n > 0 ? -n : kPrefixGroupZero);
+            m_aViews[1].vReset();
+            m_aViews[2].vReset();
+            m_aViews[1].vRedraw();
+            m_aViews[2].vRedraw();
+            m_aViews[m_iActive].pView->vSetActive(true);   // the table that was active stays so
+        }
     }
     vDrawLabels();
 }

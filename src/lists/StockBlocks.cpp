@@ -141,7 +141,7 @@ void C_KindBlock::vDrawTexts(int iItem, int x, int y) {
     const int v = iGetItem(iItem);
     if (v < 0) {
         char sz[32];
-        std::snprintf(sz, sizeof sz, "%d類股", -v);
+        std::snprintf(sz, sizeof sz, "%d類股", v == kPrefixGroupZero ? 0 : -v);
         vText(x, y, sz, 10);
         return;
     }

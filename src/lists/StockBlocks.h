@@ -82,6 +82,10 @@ protected:
     void vDrawTexts(int iItem, int x, int y) override;
 };
 
+// A kind item below 0 is the code-prefix group "-item類股"; the group of
+// prefix 00 is this one.
+constexpr int kPrefixGroupZero = -0x7FFFFFFF;
+
 class C_KindBlock : public R_DataBlock {
 public:
     using R_DataBlock::R_DataBlock;

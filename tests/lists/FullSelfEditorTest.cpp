@@ -3,10 +3,12 @@
 // insert modes with the cursor's step, the moved duplicate, the class
 // question, the list window's scrolling, the stock window over a market
 // without kinds, the market step and what leaving writes.
+#include "RecordingScreen.h"
 #include "support/GuiTestScreen.h"
 #include "support/ListFixture.h"
 
 #include "lists/FullSelfEditor.h"
+#include "lists/KindCounts.h"
 #include "lists/SelfGroupSetScreen.h"
 #include "lists/StockList.h"
 #include "platform/WinPath.h"
@@ -326,4 +328,26 @@ TEST_F(FullSelfEditorTest, LeavingWritesOnlyAChangedList) {
     EXPECT_TRUE(e.m_bSaved);
     EXPECT_EQ(sBefore + sRecords({{0, 1101}}), sFile()) << "the 4-byte records the popup-alarm screens read";
     EXPECT_EQ((std::vector<std::string>{"alarm 自選股重整中..."}), m_prompts.vCalls);
+}
+
+TEST_F(FullSelfEditorTest, ATypedCodeIsAddedWhateverItsRow) {
+    struct {
+        const char* pszTyped;
+        std::vector<uint16_t> vAdded;
+    } cases[] = {
+        {"1101", {1101}},   // the first stock of its kind: the key-in answers row 0
+        {"2330", {2330}},
+        {"6488", {6488}},   // an OTC stock: the market steps to it first
+        {"110", {}},        // three characters move the cursor only
+    };
+    ASSERT_EQ(bRebuildStockTable(), 1);   // the key-in's code table
+    for (const auto& c : cases) {
+        m_list.m_iCount = 0;
+        C_FullSelfEditor& e = rStart();
+        C_RecordingScreen screen;
+        screen.vType(std::string(c.pszTyped + 1) + "\r");
+        e.bOnKey(static_cast<unsigned char>(c.pszTyped[0]));
+        EXPECT_EQ(c.vAdded, vCodes()) << c.pszTyped;
+    }
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
 }

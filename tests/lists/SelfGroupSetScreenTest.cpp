@@ -2,11 +2,14 @@
 // loads from USERPOP2.DAT, adding in overwrite and insert modes, the moved
 // duplicate, the class change it asks about, the item limit, deleting, the
 // market step and what leaving saves.
+#include "RecordingScreen.h"
 #include "support/GuiTestScreen.h"
+#include "support/ListFixture.h"
 #include "UserListFakes.h"
 
 #include "display/KeyFilter.h"
 #include "foundation/KeyCode.h"
+#include "lists/KindCounts.h"
 #include "lists/SelfGroupSetScreen.h"
 #include "lists/StockList.h"
 #include "platform/WinPath.h"
@@ -297,4 +300,69 @@ TEST_F(SelfGroupSetScreenTest, LeavingSavesTheRecordsAndRefreshesAlarms) {
         const bool bAlarm = !m_prompts.vCalls.empty() && m_prompts.vCalls.back() == "alarm 自選股重整中...";
         EXPECT_EQ(c.bAlarm, bAlarm) << c.iAdd;
     }
+}
+
+// A typed code is added whatever its row in the key-in's code table: the
+// first stock of a kind answers row 0.
+TEST_F(SelfGroupSetScreenTest, ATypedCodeIsAddedWhateverItsRow) {
+    C_ListFixture fix;
+    C_NoListServices services;
+    vSetStockListServices(&services);
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    struct {
+        const char* pszTyped;
+        std::vector<int> vSelected;   // rows of the editor's sources
+    } cases[] = {{"1101", {0}}, {"2330", {1}}, {"6488", {3}}};
+    for (const auto& c : cases) {
+        vWrite("");
+        C_SelfGroupSetScreen& s = rStart();
+        C_RecordingScreen screen;
+        screen.vType(std::string(c.pszTyped + 1) + "\r");
+        s.bOnKey(static_cast<unsigned char>(c.pszTyped[0]));
+        EXPECT_EQ(c.vSelected, s.m_vSelected) << c.pszTyped;
+    }
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+    vSetStockListServices(nullptr);
+}
+
+// A typed category code switches to the market of the category's first
+// stock, shows the category and puts the kind cursor on it.
+TEST_F(SelfGroupSetScreenTest, ATypedCategorySwitchesToItsMarket) {
+    C_ListFixture fix;   // category 0, code "24", begins with a listed stock
+    C_NoListServices services;
+    vSetStockListServices(&services);
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    m_src.mCategoryRows[0] = {0, 1};
+    C_SelfGroupSetScreen& s = rStart();
+    s.bOnKey(145);   // F2: the OTC market
+    ASSERT_EQ(1, s.m_iMarket);
+    C_RecordingScreen screen;
+    screen.vType("4\r");
+    s.bOnKey('2');
+    EXPECT_EQ(0, s.m_iMarket);
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), s.m_vKinds);
+    EXPECT_EQ((std::vector<int>{0, 1}), s.m_vStocks);
+    EXPECT_TRUE(s.m_vSelected.empty()) << "a category adds nothing";
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+    vSetStockListServices(nullptr);
+}
+
+// Two typed characters that name no category show the stocks whose codes
+// begin with them, under the one group "NN類股".
+TEST_F(SelfGroupSetScreenTest, ATypedCodePrefixShowsItsStocksUnderOneGroup) {
+    C_ListFixture fix;
+    C_NoListServices services;
+    vSetStockListServices(&services);
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    C_SelfGroupSetScreen& s = rStart();
+    const int iActive = s.iActive();
+    C_RecordingScreen screen;
+    screen.vType("3\r");
+    s.bOnKey('2');
+    EXPECT_EQ((std::vector<int>{1, 2}), s.m_vStocks) << "2330 and 23301";
+    EXPECT_EQ((std::vector<int>{-23}), s.m_vKinds);
+    EXPECT_EQ(iActive, s.iActive());
+    EXPECT_TRUE(s.m_vSelected.empty()) << "a prefix adds nothing";
+    if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+    vSetStockListServices(nullptr);
 }

@@ -8,6 +8,8 @@
 #include "frame/LayoutScenario.h"
 #include "shell/IniRef.h"
 #include "display/DrawApi.h"
+#include "display/InputQueue.h"
+#include "display/KeyNameTable.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "frame/ScreenFrame.h"
@@ -219,6 +221,12 @@ int32_t C_QuotationManagerOption::iRun() {
 
 int32_t iOptionQuotationScreen(C_SHUTTLE* pNavigator) {
     if (!pNavigator) return SCREEN_QUOTE_MAIN;
+    if (pNavigator->m_bySettingsReload) {
+        // Handed over by the charts: the strike list's saved font comes
+        // back as the screen's first key.
+        int32_t iFont = -1, iMode = -1;
+        if (bLoadOptionFontSetting(iFont, iMode)) bPostKey(iKeyNameToCodeSafe("HIDE_KEY_LOADFONTSETTING"), 0);
+    }
     const int32_t W = iGetScreenWidth() - 1, H = iGetScreenHeight() - 1;
     if (g_iRememberedSecondFont.load() == 0) g_iRememberedSecondFont.store(iGetSecondFontSize());
     int32_t iResult = 144;

@@ -738,6 +738,14 @@ private:
             vRedraw();
             return 0;
         case KEY_REDRAW: vRedraw(); return 0;
+        case KEY_TAB:
+            // One block of rows or two side by side.
+            if (auto* g = m_oDialog.m_oGrid.m_pEntity.get()) {
+                g->vSetAttribute("區塊數量", g->iGetAttribute("區塊數量") == 2 ? 1 : 2);
+                g->bNeedLayout = 1;
+            }
+            vRedraw();
+            return 0;
         case KEY_ALT | 'N':
             if (bChangePicksSource()) return SCREEN_ADVISOR_PICKS;
             vRedraw();

@@ -10,6 +10,7 @@
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
+#include "frame/ScreenHelpers.h"
 #include "foundation/BugOut.h"
 #include "gui/FixedPointText.h"
 #include "lists/SectorChooser.h"
@@ -191,7 +192,7 @@ void vRunNewTradeSettings() {
                 const int32_t v = i == 0 ? N_GUI::lKeyInInteger(g.iFieldX(), g.iFieldY(0), 5, k)
                                          : N_GUI::lKeyInNumber(g.iFieldY(1), g.iFieldX(), 5, k, 2);
                 if (!(i == 0 ? s.bSetVolume(v) : s.bSetRise(v))) {
-                    // The beep is the platform's; the pause stays.
+                    N_Frame::vBeep(1000, 200);
                     iBugOut(0, "[C_NewTradeRegistry] 成交股設定值超出範圍[%d]", static_cast<int>(v));
                     N_Platform::vSleep(300);
                 }

@@ -38,7 +38,13 @@ void C_Quote_Classified::vLoadListRows(const C_StockList& list, bool bShowSpecia
         if (!p->tKey.bIsDynamic() && p->tKey.wKind() == 2) m_bWarrant = true;
         v.push_back(p->tKey);
     }
-    vLoadRows(*this, v);
+    // The underline hints come with the listed and OTC columns only.
+    if (m_bWarrant) {
+        m_oRows.vSetMarkSwitches(false, false);
+        m_oRows.vInitial(v);
+    } else {
+        vLoadRows(*this, v);
+    }
     if (m_bWarrant) iBugOut(0, "[%s]有權證商品[%d]", pszClass, m_iBlock);
 }
 

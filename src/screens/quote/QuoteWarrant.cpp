@@ -34,7 +34,9 @@ void C_Quote_Warrant::vSetBounds(int32_t x, int32_t y, int32_t iWidth, int32_t i
 void C_Quote_Warrant::vInitialQuoteData() {
     std::vector<T_StockInfoKeys> v;
     bKernelKeysOrTrace("C_Quote_Warrant", "權證", v);
-    vLoadRows(*this, v);
+    // The warrant rows take no new-high or new-low underline.
+    m_oRows.vSetMarkSwitches(false, false);
+    m_oRows.vInitial(v);
 }
 
 void C_Quote_Warrant::vBuildWarrantItems(C_Quote_Base& b) { vRebuildOfferedColumns(b.m_oRows, kQuoteWarrantOffered); }

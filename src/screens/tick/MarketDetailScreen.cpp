@@ -405,8 +405,10 @@ int32_t C_MarketDetailScreen::iOnScreenKey(int32_t k) {
     case KEY_F5: return SCREEN_SECTOR_TREND;
     case KEY_F6: return N_Frame::bIsTVModeScreen() ? -1 : SCREEN_MARKET_ORDER_STATISTICS;  // F6
     case KEY_F7: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F8: return SCREEN_DAY_CHART;
-    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F8:
+    case KEY_F9:
+        if (n) n->m_bIdCurrent = 1;   // the charts take the navigator's named entry
+        return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;

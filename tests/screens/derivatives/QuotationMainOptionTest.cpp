@@ -6,6 +6,7 @@
 #include "support/TraceCapture.h"
 #include "kernel/KernelLookup.h"
 
+#include "display/InputQueue.h"
 #include "display/KeyNameTable.h"
 #include "kernel/Commodity.h"
 #include "foundation/Channel.h"
@@ -27,6 +28,7 @@
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
 
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -453,6 +455,33 @@ TEST_F(QuotationMainOption, TheEntryFailsWithASecondSubScreenAndForgetsTheFontOn
     EXPECT_EQ(iRememberedOptionSecondFont(), 0);  // forgotten on 144
     EXPECT_EQ(iGetSecondFontSize(), 16);
     EXPECT_EQ(iOptionQuotationScreen(nullptr), 144);
+}
+
+// Handed over by the charts (the settings-reload mark), the entry queues
+// the font reload as the screen's first key, and only when a font is saved.
+TEST_F(QuotationMainOption, TheEntryFromTheChartsQueuesTheFontReload) {
+    {
+        std::ofstream f(sNative("SetupKIV.DAT"), std::ios::binary);
+        f << "[OPTION_QUOTATION_MAIN]\r\nScreenNumber=1\r\n";   // the manager stops at once
+    }
+    vDestroyIniKeeper();
+    const int iReload = iKeyNameToCodeSafe("HIDE_KEY_LOADFONTSETTING");
+    ASSERT_GT(iReload, 0);
+    struct {
+        bool bSaved;
+        uint8_t byMark;
+        bool bQueued;
+    } cases[] = {{false, 1, false}, {true, 1, true}, {true, 0, false}};   // nothing saved before the first
+    for (const auto& c : cases) {
+        if (c.bSaved) ASSERT_TRUE(bSaveOptionFontSetting(20, OPTION_LOWER_LOWER));
+        m_nav.m_bySettingsReload = c.byMark;
+        EXPECT_EQ(iOptionQuotationScreen(&m_nav), 144);
+        std::vector<int> vKeys;
+        T_InputEvent ev;
+        while (iReadInputEvent(ev) && ev.wCode != 0) vKeys.push_back(ev.wCode);
+        EXPECT_EQ(c.bQueued ? std::vector<int>{iReload} : std::vector<int>{}, vKeys)
+            << c.bSaved << " " << int(c.byMark);
+    }
 }
 
 TEST_F(QuotationMainOption, TheManagerDoesNotSaveTheRecordWhileFrozen) {

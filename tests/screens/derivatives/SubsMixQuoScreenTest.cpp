@@ -36,6 +36,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -601,3 +602,37 @@ TEST_F(MixQuo, F10RunsTheSelectionDialog) {
 }
 
 }  // namespace
+
+namespace {
+// A host that reads the screen each time a modal loop flushes it.
+class C_PeekingHost : public guitest::C_ScriptedHost {
+public:
+    std::function<void()> fnOnFlush;
+    void vFlushScreen() override {
+        if (fnOnFlush) fnOnFlush();
+    }
+};
+}  // namespace
+
+// C_T asks for the automatic re-sort time in seconds, and says so.
+TEST_F(MixQuo, TheSortTimeDialogAsksForSeconds) {
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m_pHost.reset();
+    auto pHost = std::make_unique<C_PeekingHost>();
+    C_PeekingHost* p = pHost.get();
+    m_pHost = std::move(pHost);
+    std::string sCaption;
+    p->fnOnFlush = [&] {
+        const int F = iGetFontSize();
+        const int x = (iGetScreenWidth() - 15 * F - 6) / 2 + 3;
+        const int y = (iGetScreenHeight() - 2 * F - 6) / 2 + 3;
+        for (int dy = 0; dy < F && sCaption.empty(); ++dy) sCaption = sReadText(x, y + dy, 16, F, 15);
+    };
+    for (int i = 0; i < 3; ++i) p->vPost(8);   // the shown 30 rubbed out
+    for (char c : std::string("12")) p->vPost(0xFF70, 1, static_cast<unsigned char>(c), 0);
+    p->vPost(KEY_ENTER);
+    m.vSetSortTime();
+    // The caption's last character lies under the edit box's left edge.
+    EXPECT_EQ("自動排序時間(秒)", sCaption.substr(0, 16));
+    EXPECT_EQ(12000, m.m_iSortInterval);
+}

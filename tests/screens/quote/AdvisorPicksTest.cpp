@@ -340,3 +340,24 @@ TEST_F(AdvisorPicksTest, AltNOnTheQuoteMainScreenChoosesTheAdvisorListAndGoesTo4
     EXPECT_EQ(101, iQuoteMain(&m_shuttle));
     EXPECT_EQ(0x0123, tSavedPickSource().wId);
 }
+
+// TAB shows the rows in two blocks side by side, and again in one: a
+// separator runs down the middle of the grid while there are two.
+TEST_F(AdvisorPicksTest, TabSwitchesBetweenOneBlockAndTwo) {
+    vWriteProgramFile(sPicksFileName(0), sEncodePicks(tPicks({{"1101", "", "", "", ""}, {"6488", "", "", "", ""}})));
+    auto bSplit = [&] {
+        const int W = iGetScreenWidth(), H = iGetScreenHeight(), F = iGetFontSize();
+        int n = 0;
+        for (int y = 3 * F; y < H; ++y)
+            for (int x = W / 2 - 4; x <= W / 2 + 4; ++x) n += dwAt(x, y) != dwPal(0);
+        return n > (H - 3 * F) / 2;
+    };
+    std::vector<bool> vSplit;
+    for (int iStep : {5, 15, 25})
+        m_pStep->m_mSteps[iStep] = [&, iStep] {
+            vSplit.push_back(bSplit());
+            m_pHost->vPost(iStep == 25 ? 27 : 9);
+        };
+    EXPECT_EQ(101, iAdvisorPicksScreen(&m_shuttle));
+    EXPECT_EQ((std::vector<bool>{false, true, false}), vSplit);
+}

@@ -7,6 +7,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
+#include "frame/ScreenHelpers.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/WinPath.h"
@@ -302,3 +303,41 @@ TEST_F(QuoteBigTradeTest, TheSettingsTogglesFollowTheirItems) {
 }
 
 }  // namespace
+
+namespace {
+class C_NewTradeBeeper : public N_Frame::I_Beeper {
+public:
+    void vBeep(int iHz, int iMs) override { m_s += std::to_string(iHz) + "/" + std::to_string(iMs) + ";"; }
+    std::string m_s;
+};
+}  // namespace
+
+// A typed threshold out of range beeps and leaves the threshold; one in
+// range is taken without a beep.
+TEST_F(QuoteBigTradeTest, TheSettingsDialogBeepsAtAThresholdOutOfRange) {
+    ASSERT_TRUE(bStartNewTrade(1));
+    C_NewTradeBeeper beeper;
+    N_Frame::vSetBeeper(&beeper);
+    struct {
+        const char* pszTyped;
+        const char* pszBeeps;
+        int32_t iVolume;
+    } cases[] = {{"0", "1000/200;", 200}, {"20000", "1000/200;", 200}, {"350", "", 350}};
+    for (const auto& c : cases) {
+        T_NewTradeSettings s;
+        ASSERT_TRUE(bTakeNewTradeSettings(s));
+        s.nVolume = 200;
+        s.nCondition = 0;   // the cursor starts on the volume item
+        vGiveNewTradeSettings(s);
+        beeper.m_s.clear();
+        for (const char* p = c.pszTyped; *p; ++p) m_pHost->vPost(static_cast<unsigned char>(*p));
+        m_pHost->vPost(13);
+        m_pHost->vPost(27);
+        vRunNewTradeSettings();
+        EXPECT_EQ(c.pszBeeps, beeper.m_s) << c.pszTyped;
+        ASSERT_TRUE(bTakeNewTradeSettings(s));
+        EXPECT_EQ(c.iVolume, s.nVolume) << c.pszTyped;
+    }
+    N_Frame::vSetBeeper(nullptr);
+    vEndNewTrade();
+}

@@ -351,3 +351,26 @@ TEST_F(QuoteMarketBlocksTest, IndexBlockUsesOnlyItsOwnTableWithElevenDefaultColu
 }
 
 }  // namespace
+
+// With HigherHint and LowerHint on, the new-high and new-low underline
+// comes with the listed and OTC rows only: not on the warrant block, nor on
+// a sector block that holds a warrant.
+TEST_F(QuoteMarketBlocksTest, TheUnderlineHintsStayOffOverWarrants) {
+    m_tConfig.bHigherHint = m_tConfig.bLowerHint = true;
+    vStock("權證", 2, 3001, "030001", {}, 4);
+    auto w = pBlock<C_Quote_Warrant>(0);
+    EXPECT_FALSE(w->m_oRows.m_bHigherHint);
+    EXPECT_FALSE(w->m_oRows.m_bLowerHint);
+    struct {
+        std::vector<T_StockInfoKeys> vList;
+        bool bHints;
+    } cases[] = {{{tStockKey(0, 1101)}, true}, {{tStockKey(0, 1101), tStockKey(2, 3001)}, false}};
+    for (const auto& c : cases) {
+        auto p = std::make_unique<C_ListSector>();
+        p->vList = c.vList;
+        ASSERT_TRUE(p->bInitBlock(&m_shuttle, &m_record, 0));
+        p->vReadQuoteSettingFile(false);
+        EXPECT_EQ(c.bHints, p->m_oRows.m_bHigherHint) << c.vList.size();
+        EXPECT_EQ(c.bHints, p->m_oRows.m_bLowerHint) << c.vList.size();
+    }
+}

@@ -340,6 +340,20 @@ TEST_F(MarketDetailTest, KeysTabLayoutAndTheOtcIndex) {
     EXPECT_EQ(0, s.m_pFrame->m_iMode);
 }
 
+TEST_F(MarketDetailTest, F8AndF9MarkTheNamedEntryForTheCharts) {
+    vTicks(3);
+    vWriteState({5, 15});
+    struct {
+        int iKey, iScreen;
+    } cases[] = {{KEY_F1 + 7, 172}, {KEY_F1 + 8, 173}};
+    for (const auto& c : cases) {
+        auto p = pOpened();
+        m_nav.m_bIdCurrent = 0;
+        EXPECT_EQ(c.iScreen, p->iOnKey(c.iKey));
+        EXPECT_EQ(1, m_nav.m_bIdCurrent) << c.iKey;
+    }
+}
+
 // Each pass runs the trade-report notice step and shows the tracking
 // systems' queued popups; a jump the popup window asks for comes before the
 // key (ESC here).
