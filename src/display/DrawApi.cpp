@@ -279,11 +279,14 @@ void T_SavedImage::vFree() {
 }
 
 std::string sShortenedText(std::string_view sText, size_t uBytes) {
-    std::string s(sText.substr(0, N_Platform::uBig5CutPos(sText, uBytes)));
-    if (s.size() == sText.size() || !C_InkCheck::bEnabled()) return s;
+    return sShortenedText(sText, std::string(sText.substr(0, N_Platform::uBig5CutPos(sText, uBytes))));
+}
+
+std::string sShortenedText(std::string_view sGiven, std::string sDrawn) {
+    if (sDrawn == sGiven || !C_InkCheck::bEnabled()) return sDrawn;
     C_DDrawScreen* p = pCurrentScreen();
-    if (!p) return s;
+    if (!p) return sDrawn;
     T_ScreenLock lock(p->m_csLock);
-    if (p->m_pInk) p->m_pInk->vShortened(sText, s);
-    return s;
+    if (p->m_pInk) p->m_pInk->vShortened(sGiven, sDrawn);
+    return sDrawn;
 }

@@ -109,3 +109,6 @@ extern int g_iStatusTextY;
 // legend, a news line). Under the drawn-text check the current screen is
 // told what it was given and what is drawn.
 std::string sShortenedText(std::string_view sText, size_t uBytes);
+// The same for a text a screen shortened by a rule of its own (a row number
+// keeping its last digits): sDrawn is what is left of sGiven.
+std::string sShortenedText(std::string_view sGiven, std::string sDrawn);

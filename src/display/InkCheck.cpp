@@ -55,7 +55,14 @@ void vTrace(int iScreen, const C_InkCheck::T_Finding& f) {
 
 void C_InkCheck::vSetCodeOf(T_CodeOf pfn) { g_pfnCodeOf.store(pfn ? pfn : &iRunningScreenCode); }
 
+namespace {
+std::atomic<int> g_iInkForced{-1};
+}
+
+void C_InkCheck::vSetEnabled(bool bOn) { g_iInkForced.store(bOn ? 1 : 0); }
+
 bool C_InkCheck::bEnabled() {
+    if (const int i = g_iInkForced.load(); i >= 0) return i != 0;
     static const bool s_b = [] {
         const char* p = std::getenv("TWQUOTE_INK_CHECK");
         return p && *p && std::strcmp(p, "0") != 0;

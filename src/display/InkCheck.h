@@ -56,6 +56,8 @@ public:
 
     // The switch of the program's screens.
     static bool bEnabled();
+    // A test turns the switch on or off whatever the environment says.
+    static void vSetEnabled(bool bOn);
     void vSetSink(T_Sink pfn) { m_pfnSink = pfn; }
     // A finding is told when it is still there this long after it was
     // first seen (a screen redrawing in steps shows none).

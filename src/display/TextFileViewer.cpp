@@ -1,5 +1,6 @@
 #include "display/TextFileViewer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
@@ -364,7 +365,7 @@ int C_TextFileViewer::iRun(int iTimeoutSeconds) {
     if (m_bHasTitle) {
         vBoxFill(m_iTitleLeft, m_iTitleTop, m_iTitleRight, m_iTitleBottom, 4);
         const int iFit = (m_iTitleRight - m_iTitleLeft + 1) / (f / 2);
-        const std::string s = m_sTitle.substr(0, N_Platform::uBig5CutPos(m_sTitle, static_cast<size_t>(iFit)));
+        const std::string s = sShortenedText(m_sTitle, static_cast<size_t>(std::max(0, iFit)));
         vTextOut(m_iTitleLeft + (m_iTitleRight - m_iTitleLeft + 1 - static_cast<int>(s.size()) * (f / 2)) / 2,
                  m_iTitleTop, s, 15);
     }

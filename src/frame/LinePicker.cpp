@@ -144,7 +144,7 @@ void C_LinePicker::vDrawLine(int iLine, bool bHighlight) {
     const int y = (iLine - m_iTop) * F + m_iUpper;
     vLinePickerFill(m_iLeft, y, m_iRight, y + F - 1, 0);
     const std::string& s = m_vLines[static_cast<size_t>(iLine)];
-    vTextOut(m_iLeft, y, s.substr(0, N_Platform::uBig5CutPos(s, static_cast<size_t>(m_iWidth))), bHighlight ? 12 : 14);
+    vTextOut(m_iLeft, y, sShortenedText(s, static_cast<size_t>(std::max<int>(0, m_iWidth))), bHighlight ? 12 : 14);
 }
 
 void C_LinePicker::vScroll(int iKey) {

@@ -50,7 +50,7 @@ std::atomic<int> g_iQuoteBackground{0};
 
 bool bQuoBar() { return g_tConfig.bQuoBar; }
 
-std::string sCut(std::string_view s, size_t n) { return std::string(s.substr(0, N_Platform::uBig5CutPos(s, n))); }
+std::string sCut(std::string_view s, size_t n) { return sShortenedText(s, n); }
 
 void vQuoteCellPainterFill(int x1, int y1, int x2, int y2, int iColor) {
     vSetFillStyle(1, static_cast<uint32_t>(iColor), 0, 0);

@@ -1,10 +1,12 @@
 // The line picker over small files with scripted keys on a headless screen.
 #include "frame/LinePicker.h"
+#include "display/InkCheck.h"
 #include "support/GuiTestScreen.h"
 #include "foundation/KeyCode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +45,31 @@ TEST_F(LinePickerTest, TwelveLinesShowTenRowsAndScroll) {
         const int y = (p.m_iCursor - p.m_iTop) * F + p.m_iUpper;
         EXPECT_EQ(sReadText(p.m_iLeft, y, 16, F, 12), c.want.substr(0, 10));
     }
+}
+
+std::vector<std::string> g_vPickerTold;
+void vPickerInkCollect(int, const C_InkCheck::T_Finding& f) {
+    if (f.sKind == "shortened") g_vPickerTold.push_back(f.sOther + ">" + f.sText);
+}
+
+// A line longer than the picker's width is told to the drawn-text check as
+// given and as drawn.
+TEST_F(LinePickerTest, ALineCutToTheWidthIsToldToTheDrawnTextCheck) {
+    C_InkCheck::vSetEnabled(true);
+    m_pScreen->m_pInk = std::make_unique<C_InkCheck>(0, m_pScreen->m_nWidth, m_pScreen->m_nHeight);
+    m_pScreen->m_pInk->vSetSink(&vPickerInkCollect);
+    g_vPickerTold.clear();
+    {
+        C_LinePicker p;
+        m_pHost->vPost(KEY_ENTER);
+        std::string s;
+        ASSERT_TRUE(p.bPickLine(kData + "/picker_12.txt", s));
+        m_pScreen->m_pInk->vCheck(1000, true);
+    }
+    EXPECT_NE(std::find(g_vPickerTold.begin(), g_vPickerTold.end(), "file01.his extra>file01.his"),
+              g_vPickerTold.end());
+    m_pScreen->m_pInk.reset();
+    C_InkCheck::vSetEnabled(false);
 }
 
 TEST_F(LinePickerTest, SkippedLinesEmptyFilesAndTheSavedArea) {
