@@ -121,6 +121,7 @@ void C_IniFile::vRead() {
     if (m_eRead != E_FileRead::kRead) return;
     std::string section;
     bool bInSection = false;
+    bool bDamagedSection = false;
     size_t pos = 0;
     while (pos < text.size()) {
         // One piece: up to and including the line feed, at most kMaxLinePiece bytes.
@@ -151,12 +152,19 @@ void C_IniFile::vRead() {
             bInSection = true;
             // A control byte in a header (a line end flipped into another
             // byte): the save would write another section name than the
-            // user's, so the file is kept aside before that save.
+            // user's, so the file is kept aside before that save; the keys of
+            // a section whose name holds one are not taken (under that name a
+            // save would write a file that does not read whole).
             size_t uEnd = line.size();
             while (uEnd > i && line[uEnd - 1] == '\r') --uEnd;
+            bDamagedSection = std::any_of(section.begin(), section.end(), [](char c) { return bControl(c); });
             if (std::any_of(line.begin() + static_cast<std::ptrdiff_t>(i), line.begin() + static_cast<std::ptrdiff_t>(uEnd),
                             [](char c) { return bControl(c); }))
                 ++m_iUnreadLines;
+            continue;
+        }
+        if (bDamagedSection) {
+            ++m_iUnreadLines;
             continue;
         }
         size_t eq = line.find('=', i);

@@ -189,10 +189,11 @@ TEST_F(IniFileTest, AFileWithUnreadableLinesIsKeptAsideBeforeItsFirstSave) {
         {"a line without '='", "[S]\r\nk=1\r\ngarbage here\r\n", 1},
         {"a key of control bytes", std::string("[S]\r\nAU\x01\x02TO=Y\r\nk=1\r\n"), 1},
         // A line end flipped into ESC: in a header's name, after its bracket,
-        // in a header without one.
-        {"a section name holding ESC", "[S]\r\nk=1\r\n[T\x1bU]\r\nm=2\r\n", 1},
+        // in a header without one. The keys of a section whose name holds it
+        // are not taken either (the save could not write that name back).
+        {"a section name holding ESC", "[S]\r\nk=1\r\n[T\x1bU]\r\nm=2\r\n", 2},
         {"ESC after a header's bracket", "[S]\x1b\nk=1\r\n", 1},
-        {"a header without bracket ending in ESC", "[S]\r\nk=1\r\n[T\x1b\nm=2\r\n", 1},
+        {"a header without bracket ending in ESC", "[S]\r\nk=1\r\n[T\x1b\nm=2\r\n", 2},
         {"no key", "[S]\r\n=Y\r\nk=1\r\nxx\r\n", 2},
         // A NUL ends the line: the value is cut there and trimmed as saved,
         // and what followed it is kept in the copy.
