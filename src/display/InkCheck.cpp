@@ -166,16 +166,18 @@ void C_InkCheck::vLine(const T_Rect& rc, bool bToggle, bool bSolid) {
     if (!bToggle && bSolid)
         std::erase_if(m_vItems,
                       [&](const T_Item& o) { return !o.bLine && bInside(o.bCut ? rcMeet(o.rc, o.rcClip) : o.rc, rc); });
-    if (bToggle) {
-        auto it = std::find_if(m_vItems.begin(), m_vItems.end(),
-                               [&](const T_Item& o) { return o.bLine && o.bToggle && o.rc == rc; });
-        if (it != m_vItems.end()) {
-            m_vItems.erase(it);
-            m_bChanged = true;
-            return;
-        }
-    }
+    if (bToggle && bCancelToggle(rc)) return;
     vAddLine(rc, bToggle, false, ++m_qSeq);
+}
+
+// An XOR line drawn again over the same run takes the first one away.
+bool C_InkCheck::bCancelToggle(const T_Rect& rc) {
+    auto it = std::find_if(m_vItems.begin(), m_vItems.end(),
+                           [&](const T_Item& o) { return o.bLine && o.bToggle && o.rc == rc; });
+    if (it == m_vItems.end()) return false;
+    m_vItems.erase(it);
+    m_bChanged = true;
+    return true;
 }
 
 void C_InkCheck::vAddLine(const T_Rect& rc, bool bToggle, bool bOver, uint64_t qSeq) {
@@ -196,16 +198,7 @@ void C_InkCheck::vSpans(const std::vector<T_Rect>& vRuns, bool bToggle, bool bOv
     for (const T_Rect& rcIn : vRuns) {
         const T_Rect rc = rcMeet(rcIn, m_rcSurface);
         if (rc.bEmpty()) continue;
-        if (bToggle) {
-            // An XOR figure drawn again takes the first away.
-            auto it = std::find_if(m_vItems.begin(), m_vItems.end(),
-                                   [&](const T_Item& o) { return o.bLine && o.bToggle && o.rc == rc; });
-            if (it != m_vItems.end()) {
-                m_vItems.erase(it);
-                m_bChanged = true;
-                continue;
-            }
-        }
+        if (bToggle && bCancelToggle(rc)) continue;
         vAddLine(rc, bToggle, bOver, qSeq);
     }
 }

@@ -120,6 +120,7 @@ private:
         std::string sText;
         std::string sGiven;  // a shortened text's bytes before it was cut
     };
+    bool bCancelToggle(const T_Rect& rc);
     void vAddLine(const T_Rect& rc, bool bToggle, bool bOver, uint64_t qSeq);
     struct T_Fill {
         T_Rect rc;
