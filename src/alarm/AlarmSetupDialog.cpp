@@ -5,6 +5,7 @@
 #include "alarm/AlarmSettings.h"
 #include "alarm/AlarmStockStore.h"
 #include "alarm/CommodityDialogs.h"
+#include "alarm/ConditionInfoDialog.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
@@ -529,12 +530,7 @@ void C_AlarmSetupDialog::vEditCondition() {
     T_ConditionInfo t;
     if (!bAdd && static_cast<size_t>(r) < m_vCache.size()) t = m_vCache[static_cast<size_t>(r)];
     const T_ConditionInfo tBefore = t;
-    if (!g_fnEditAlarmCondition) {
-        iBugOut(0, "[Alarm] not built yet: the condition dialog: the condition is left as it is");
-        vDraw();
-        return;
-    }
-    if (g_fnEditAlarmCondition(t)) {
+    if (g_fnEditAlarmCondition ? g_fnEditAlarmCondition(t) : bEditConditionInDialog(t)) {
         N_Alarm::C_AlarmManager& m = m_pSession->rManager();
         const uint32_t uG = static_cast<uint32_t>(g);
         int32_t c = bAdd ? -1 : m_oConditions.iGetCurValue();

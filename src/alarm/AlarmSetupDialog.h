@@ -51,7 +51,7 @@ void vSetAlarmManagerSaver(PFN_AlarmManagerSave fn);
 // The installed save, else the session's save sequence.
 bool bRunAlarmManagerSave(N_Alarm::T_AlarmManagerSession& r);
 // The condition editor (item, period, parameters, mode, commodities);
-// without one installed ENTER on a condition is traced and changes nothing.
+// null: the condition info dialog itself.
 using PFN_EditAlarmCondition = std::function<bool(T_ConditionInfo&)>;
 void vSetAlarmConditionEditor(PFN_EditAlarmCondition fn);
 

@@ -538,20 +538,20 @@ void C_ConditionInfoDialog::vRunConditionDialog(N_GUI::C_Application& app) {
     }
 }
 
-void vInstallConditionInfoDialog() {
-    vSetAlarmConditionEditor([](T_ConditionInfo& t) {
-        C_ConditionInfoDialog dlg;
-        dlg.vSetCondition(t);
-        if (!dlg.bDoModal()) {
-            iBugOut(0, "[Alarm] condition dialog: %s: left as it was", dlg.m_oItem.m_sText.c_str());
-            return false;
-        }
-        dlg.vGetCondition(t);
-        std::string sArgs;
-        for (const auto& p : dlg.m_vArgEdits) sArgs += (sArgs.empty() ? "" : ",") + p->sGetText();
-        iBugOut(0, "[Alarm] condition dialog: %s: kept, parameters [%s]", dlg.m_oItem.m_sText.c_str(), sArgs.c_str());
-        return true;
-    });
+bool bEditConditionInDialog(T_ConditionInfo& t) {
+    C_ConditionInfoDialog dlg;
+    dlg.vSetCondition(t);
+    if (!dlg.bDoModal()) {
+        iBugOut(0, "[Alarm] condition dialog: %s: left as it was", dlg.m_oItem.m_sText.c_str());
+        return false;
+    }
+    dlg.vGetCondition(t);
+    std::string sArgs;
+    for (const auto& p : dlg.m_vArgEdits) sArgs += (sArgs.empty() ? "" : ",") + p->sGetText();
+    iBugOut(0, "[Alarm] condition dialog: %s: kept, parameters [%s]", dlg.m_oItem.m_sText.c_str(), sArgs.c_str());
+    return true;
 }
+
+void vInstallConditionInfoDialog() { vSetAlarmConditionEditor(&bEditConditionInDialog); }
 
 }  // namespace N_TarnAlarm

@@ -89,6 +89,9 @@ private:
 std::string sConditionPeriodName(int32_t iKind, int32_t iCount);
 // The commodity list's row of a selector text.
 std::string sConditionStockRow(const std::string& sSelector, int32_t* piColor = nullptr);
+// Runs the dialog over the record; true, with the record changed, when it
+// ended with ENTER. The alarm manager's editor unless another is installed.
+bool bEditConditionInDialog(T_ConditionInfo& t);
 // Installs the dialog as the alarm manager's condition editor.
 void vInstallConditionInfoDialog();
 

@@ -34,6 +34,12 @@ public:
         if (std::strcmp(pszKey, "HIS_DAYMAX") == 0) iValue = g_tConfig.iHisDayMax;
         else if (std::strcmp(pszKey, "HIS_MINMAX") == 0) iValue = g_tConfig.iHisMinMax;
         else if (std::strcmp(pszKey, "HIS_TFEMIN1COUNT") == 0) iValue = g_tConfig.iHisTfeMin1Count;
+        // The ring files' capacities.
+        else if (std::strcmp(pszKey, "OI_HIS") == 0) iValue = g_tConfig.iOiHis;
+        else if (std::strcmp(pszKey, "TWF_HIS") == 0) iValue = g_tConfig.iTwfHis;
+        else if (std::strcmp(pszKey, "GHR_HIS") == 0) iValue = g_tConfig.iGhrHis;
+        else if (std::strcmp(pszKey, "OTH_HIS") == 0) iValue = g_tConfig.iOthHis;
+        else if (std::strcmp(pszKey, "JP_HIS") == 0) iValue = g_tConfig.nJpHis;
         else return false;
         return true;
     }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -407,4 +408,25 @@ TEST(AlarmDisplayTimeText, ReadsLikeADecimalInteger) {
     } const kaCases[] = {{"25", 25}, {"  7s", 7}, {"-3", -3}, {"+4", 4}, {"", 0}, {"abc", 0}, {"999", 999}, {"1000", 1000}};
     for (const T_Case& c : kaCases) EXPECT_EQ(N_TarnAlarm::iDisplayTimeText(c.psz), c.i) << c.psz;
 }
+}  // namespace
+
+namespace {
+
+// With no editor installed, ENTER on a condition runs the condition info
+// dialog itself: a typed parameter ended with Y lands in the manager.
+TEST_F(AlarmSetupDialog, EnterOnAConditionRunsTheConditionDialogWhenNoEditorIsInstalled) {
+    vStore({tSetupGroup("均線", 0, {tSetupCondition("總量大於", {5, 20}, {})})});
+    auto d = pDialog();
+    ASSERT_EQ(vTexts(d->m_oConditions), (std::vector<std::string>{"----  總量大於(5,20)", "<< 新增警示條件 >>"}));
+    d->bOnDialogKey(KEY_RIGHT);
+    ASSERT_EQ(d->m_iFocusList, 2);
+    const int r = 0;
+    d->m_oConditions.m_oTexts.iSetCurSel(r);
+    vScript({{KEY_DOWN}, {KEY_DOWN}, tChar("2"), tChar("Y"), {'Y'}});
+    d->bOnDialogKey(KEY_ENTER);
+    EXPECT_TRUE(bEndedByScript());
+    ASSERT_GT(d->m_vCache.size(), static_cast<size_t>(r));
+    EXPECT_EQ(d->m_vCache[static_cast<size_t>(r)].m_vArguments, (std::vector<double>{2, 20}));
+}
+
 }  // namespace

@@ -184,4 +184,15 @@ TEST_F(ConfigCopies, HistoryLimitsComeFromTheRead) {
     EXPECT_EQ(KIV::iHisTfeMin1Count(), 32767);
 }
 
+// The ring files (margin, foreign-investor, institutional, chip) size
+// themselves by the values read, not by the built-in 32767.
+TEST_F(ConfigCopies, RingCapacitiesComeFromTheRead) {
+    vRead("OI_HIS=120\r\nTWF_HIS=240\r\nGHR_HIS=0\r\nJP_HIS=500\r\n");
+    const struct {
+        const char* pszKey;
+        int iCapacity;
+    } aCases[] = {{"OI_HIS", 120}, {"TWF_HIS", 240}, {"GHR_HIS", 32767}, {"JP_HIS", 500}, {"OTH_HIS", 32767}};
+    for (const auto& c : aCases) EXPECT_EQ(KIV::iRingCapacity(c.pszKey), c.iCapacity) << c.pszKey;
+}
+
 }  // namespace

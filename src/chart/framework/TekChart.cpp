@@ -1,5 +1,6 @@
 #include "chart/framework/TekChart.h"
 
+#include "chart/framework/ChartSetup.h"
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
 #include "decode/StockNameLookup.h"
@@ -19,19 +20,8 @@
 namespace {
 constexpr int kDefaultColours[7] = {14, 10, 11, 9, 6, 12, 4};
 
-class C_SetupStandIn : public I_ChartSetupPanel {
-public:
-    bool bRunChartSetup(C_CHART_ARGS&, const T_Rect&, const std::string& sName, const T_IniSectionRef&, int, int,
-                        bool, int) override {
-        iBugOut(0, "[Tek] parameter panel not installed: the parameters of %s stay as they are", sName.c_str());
-        return false;
-    }
-    int iRunPanel(FO_CHART_SETUP&) override {
-        iBugOut(0, "[Tek] parameter panel not installed: a chart's own panel is not shown");
-        return 0;
-    }
-};
-C_SetupStandIn g_oSetupStandIn;
+// The panel the charts run unless another is installed.
+C_ChartSetupPanel g_oSetupPanel;
 I_ChartSetupPanel* g_pSetupPanel = nullptr;
 
 int iTextSizeForResolution() {
@@ -199,12 +189,12 @@ bool C_TEKCHART::bOpenSetup(const T_Rect& rRect) { return bRunSetupPanel(rRect, 
 
 bool C_TEKCHART::bRunSetupPanel(const T_Rect& rRect, int iMaxLines, int iMinLines, bool bEditable, int iVariant) {
     if (!m_pArgs) return false;
-    I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupStandIn;
+    I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupPanel;
     return p->bRunChartSetup(*m_pArgs, rRect, m_sName, m_tSection, iMaxLines, iMinLines, bEditable, iVariant);
 }
 
 int C_TEKCHART::iRunSetupPanel(FO_CHART_SETUP& rPanel) {
-    I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupStandIn;
+    I_ChartSetupPanel* p = g_pSetupPanel ? g_pSetupPanel : &g_oSetupPanel;
     return p->iRunPanel(rPanel);
 }
 

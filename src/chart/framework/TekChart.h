@@ -51,7 +51,7 @@ public:
     // Runs a panel a chart built itself (its own keys and rows); its iRun result.
     virtual int iRunPanel(FO_CHART_SETUP& rPanel) = 0;
 };
-// Null gives the stand-in, which traces once and answers "no change".
+// Null: the program's own panel (C_ChartSetupPanel).
 void vSetChartSetupPanel(I_ChartSetupPanel* p);
 
 // Display flags.

@@ -256,18 +256,10 @@ void C_BAS_HOMEPAGE::vDrawPageNumber(int iNumber) {
 }
 
 void C_BAS_HOMEPAGE::vDrawPageBody() {
-    // The bodies come with their builders; until then the title and a
-    // notice (traced once per page).
-    static bool abTraced[kPages] = {};
-    if (m_iPage == 2) return vDrawChartPage();
-    if (m_iPage == 7) return vDrawIncomeStatementPage();
-    const int F = iHomeFont();
-    vTextOut(0, iRowY(1) < 0 ? F + 3 : iRowY(1), kHomeTitles[m_iPage], 14);
-    vTextOut(2 * F, iRowY(3) < 0 ? 3 * F : iRowY(3), "無資料", 15);
-    if (!abTraced[m_iPage]) {
-        abTraced[m_iPage] = true;
-        iBugOut(0, "[基本分析] page %d: body not built yet", m_iPage + 1);
-    }
+    // The two pages drawn over the shared header: the chart page and the
+    // income statement (vDrawPage draws every other page whole).
+    if (m_iPage == 2) vDrawChartPage();
+    else vDrawIncomeStatementPage();
 }
 
 void C_BAS_HOMEPAGE::vDrawPage() {

@@ -145,11 +145,13 @@ TEST_F(PriceChartSetup, TheChartWritesTheModeAfterEveryRun) {
     C_FakeTekDoc oDoc{oTestCommodity(1)};
     C_SetupPriceChart oChart(&oDoc, tSection);
     const T_Rect r{0, 0, 800, 500};
-    // No panel installed: nothing changes, the mode read is kept.
-    EXPECT_FALSE(oChart.bOpenSetup(r));
-    EXPECT_EQ(oChart.iCursorMode(), 2);
+    // No panel installed: the program's own panel runs, and its ENTER keeps the mode.
+    vKeys({'-', KEY_ENTER});
+    EXPECT_TRUE(oChart.bOpenSetup(r));
+    EXPECT_EQ(oChart.iCursorMode(), 3);
+    EXPECT_EQ(lIniGetInt(C_IniKey(C_IniSection(oRef, "通用/一般"), "游標位置"), 10, 0), 3);
     vSetChartSetupPanel(&oPanel);
-    vKeys({'-', '-', KEY_ENTER});
+    vKeys({'-', KEY_ENTER});
     EXPECT_TRUE(oChart.bOpenSetup(r));
     EXPECT_EQ(oChart.iCursorMode(), 4);
     EXPECT_EQ(lIniGetInt(C_IniKey(C_IniSection(oRef, "通用/一般"), "游標位置"), 10, 0), 4);
