@@ -10,10 +10,13 @@
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainFunctionList.h"
+#include "frame/WebPages.h"
 #include "display/MessageBoxes.h"
 #include "settings/SettingsScreen.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
+
+#include <string>
 
 namespace {
 
@@ -30,6 +33,12 @@ int iTraced(const char* pszMenu, int iResult) {
 }  // namespace
 
 void vRegisterMenuEntries() {
+    // A menu's web page (the broker menu's F): the page's name, and the
+    // commodity code its address takes.
+    vRegisterEntry("vOpenWebPage", [](T_EntryCall& c) {
+        N_Frame::vOpenWebPage(c.sText.c_str(), std::to_string(c.iArg1).c_str());
+        return 0;
+    });
     // Kind 1 on the first screen, 2 on the others and on LAN clients (the
     // loop passes the kind); the key of the choice, 0xFC18 when cancelled.
     vRegisterEntry("iMainFunctionMenu", [](T_EntryCall& c) {

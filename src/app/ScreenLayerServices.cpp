@@ -250,6 +250,18 @@ C_ScreenLayerServices::C_ScreenLayerServices() {
     // The stock table's notice while the share capitals are computed.
     vSetStockTableStatusBox([](const char* psz) { ::vShowStatusBox(psz ? psz : ""); });
     if (!bHasEntry("vShowBulletinList")) vRegisterEntry("vShowBulletinList", [](T_EntryCall&) { return iShowBulletins(); });
+    // The connect step's bulletin NEWS00.DOC, under its title for its display
+    // time (seconds); true once the viewer was set up.
+    if (!bHasEntry("bShowTextFile"))
+        vRegisterEntry("bShowTextFile", [](T_EntryCall& c) {
+            const int X = iGetMaxX(), Y = iGetMaxY();
+            C_TextFileViewer tViewer;
+            if (!tViewer.bSetup("NEWS00.DOC", c.sText.c_str(), X / 64, Y / 64, X * 63 / 64, Y * 63 / 64, 0, false))
+                return 0;
+            iBugOut(0, "[box] %s (NEWS00.DOC, %d s)", c.sText.c_str(), c.iArg1);
+            tViewer.iRun(c.iArg1);
+            return 1;
+        });
 }
 
 C_ScreenLayerServices::~C_ScreenLayerServices() {

@@ -2,6 +2,7 @@
 
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "feed/RequestPackets.h"
 #include "foundation/BugOut.h"
 #include "platform/Clock.h"
 #include "shell/CycleServices.h"
@@ -89,6 +90,11 @@ void vRegisterSessionEntries(I_SessionLink& rLink, I_CycleSystem& rSystem, bool 
     });
     vFill("vSetConnectMode", [p](T_EntryCall& c) {
         p->vSetConnectMode(c.sText);
+        return 0;
+    });
+    // The relogin step's "RE_LOGIN" and the other named commands of the screens.
+    vFill("vSendNamedCommand", [](T_EntryCall& c) {
+        N_Feed::vSendNamedCommand(c.sText);
         return 0;
     });
     vFill("bCheckServerAddress", [](T_EntryCall& c) {

@@ -4,16 +4,21 @@
 #include "app/SessionEntries.h"
 
 #include "display/InputQueue.h"
+#include "feed/RequestPackets.h"
+#include "foundation/Channel.h"
 #include "foundation/KeyCode.h"
 #include "platform/Clock.h"
 #include "shell/MissingServices.h"
+#include "shell/ScreenCodes.h"
 #include "shell/ScreenDispatch.h"
+#include "shell/ShellState.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -132,6 +137,25 @@ TEST_F(SessionEntriesTest, WithoutARealSessionNoLinkOpensAndTheSessionsOwnNamesS
     m_link.vSetTSState(6);
     EXPECT_EQ(iCallService("bLoginAndWait", 0), 1);
     EXPECT_EQ(m_link.m_iLogins, 1);
+}
+
+// A restart asked on screen 0: the relogin step's "RE_LOGIN" leaves on the
+// send channel of market 0, as the quote server's session reads it.
+TEST_F(SessionEntriesTest, TheReloginStepSendsItsNamedCommand) {
+    vRegisterSessionEntries(m_link, m_system, true);
+    N_System::N_Channel::C_Channel ch;
+    ch.iOpenListener(N_Feed::sSendChannelName(0));
+    // The login is answered while the step waits for it.
+    m_host.m_fnOnSleep = [this](uint32_t) { m_link.vSetTSState(6); };
+    g_tCycle.wRestartRequested = 1;
+    T_Shuttle nav;
+    EXPECT_TRUE(bCheckRelogin(nav));
+    ASSERT_TRUE(ch.bHasMessage());
+    const std::vector<uint8_t> v(ch.pFrontData(), ch.pFrontData() + ch.iFrontSize());
+    EXPECT_EQ(v, N_Feed::oNamedCommand("RE_LOGIN"));
+    EXPECT_EQ(nav.iNextCode, SCREEN_AUTO_LOGIN);
+    ch.vClose();
+    m_host.m_fnOnSleep = nullptr;
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ start2() {
 start2 ""
 wait_for 90 opened 2 || fail "the quote main screens did not open"
 stop "the first run"
-# The menu run starts from this state too (the linked run leaves its chart in the task state).
+# The menu run and the week run start from this state too (the linked run
+# leaves its chart in the task state).
 cp -r "$data" "$work/data_menu"
+cp -r "$data" "$work/data_week"
 
 # RIGHT goes to the chart's own loop: its listener is open before screen 0 moves.
 start2 "1:DOWN,1:DOWN,1:F8,1:RIGHT,0:DOWN,0:DOWN,0:UP"
@@ -60,4 +62,19 @@ labels=0
 wait_for 60 menu || fail "no screen menu on screen 1 ($frame frame and $labels label pixels)"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/menu.png" "$TQ_SNAPSHOT_DIR/chart_screen_menu.png" || true
 stop "the menu run"
-echo "chart linkage: the chart followed $sent cursor moves of the other screen; the screen menu shows $frame frame and $labels label pixels"
+
+# A_2 on screen 1's day chart: the week period goes into screen 1's own
+# TEK.INI (TASK\02\), and screen 0's task keeps its own.
+data=$work/data_week
+start2 "1:DOWN,1:DOWN,1:F8,1:A_2"
+week_passes() { log; [ "$(grep -cF "[Tek] 日線 2330 K線數[" "$work/log" || true)" -ge 2 ]; }
+wait_for 90 week_passes || fail "F8 then A_2 on screen 1 did not show 2330's day chart twice"
+stop "the week run"
+tek2=$(find "$data" -ipath "$data/task/02/tek.ini" | head -n 1)
+[ -n "$tek2" ] || fail "no TEK.INI in TASK\\02 after A_2 on screen 1: $(cd "$data" && find . -iname tek.ini | tr '\n' ' ')"
+iconv -f CP950 -t UTF-8 -c "$tek2" | tr -d '\r' | grep -x "日線類別=1" >/dev/null || fail "TASK\\02\\TEK.INI does not hold 日線類別=1"
+tek1=$(find "$data" -ipath "$data/task/01/tek.ini" | head -n 1)
+if [ -n "$tek1" ] && iconv -f CP950 -t UTF-8 -c "$tek1" | tr -d '\r' | grep -qx "日線類別=1"; then
+  fail "screen 0's TASK\\01\\TEK.INI took screen 1's week period"
+fi
+echo "chart linkage: the chart followed $sent cursor moves of the other screen; the screen menu shows $frame frame and $labels label pixels; screen 1's week period is kept in TASK\\02\\TEK.INI"
