@@ -42,8 +42,8 @@ public:
 };
 
 I_HisCheckMarket& rHisCheckMarket();
-// Installs the market side (tests, the program); null restores the default,
-// which has no kernel manager and resolves nothing.
+// Installs the market side (tests); null restores the program's, over the
+// running kernel manager.
 void vSetHisCheckMarket(I_HisCheckMarket* pMarket);
 
 // Upper case by Big5 character (a trail byte is never changed).

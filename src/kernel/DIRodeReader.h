@@ -96,7 +96,7 @@ public:
     virtual bool bRegisterCommodityPush(const T_StockInfoKeys& key) = 0;
 };
 
-// The installed hub, else the stand-in that knows no commodity.
+// The installed hub, else the reader over the process's update hub.
 I_DIRodeReader& rDIRodeReader();
-// Null restores the stand-in.
+// Null restores the reader over the update hub.
 void vSetDIRodeReader(I_DIRodeReader* pReader);

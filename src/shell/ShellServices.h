@@ -80,7 +80,7 @@ constexpr int kListMenuCancel = 65456;
 // Installs a service (null restores the stand-in). The caller keeps it alive.
 void vSetShellScreens(I_ShellScreens* p);
 void vSetDownloadSchedule(I_DownloadSchedule* p);
-void vSetLanRole(I_LanRole* p);
+void vSetLanRole(I_LanRole* p);  // null: the role the settings give (stand-alone, client or data server)
 void vSetBackgroundKernels(I_BackgroundKernels* p);
 void vSetShellDialogs(I_ShellDialogs* p);
 
