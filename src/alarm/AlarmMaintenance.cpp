@@ -85,12 +85,6 @@ void vRefreshAlarmSettings(int iRecomputeAll, const char* pszMessage) {
     }
     p->vAlarmManSetRecomputeAll(iRecomputeAll == 1 ? 1 : 0);
     p->vAlarmManResolveAllStocks();
-    // The refresh runs after every name-table check of a start: the file
-    // is written again only when a list resolved to other commodities.
-    if (iRecomputeAll != 1 && !p->bAlarmManStocksChanged()) {
-        iBugOut(0, "[Alarm] %s: no condition's commodities changed, ALARM.SET is kept", pszMessage ? pszMessage : "");
-        return;
-    }
     vRunSaveDialog(*p, pszMessage);
 }
 

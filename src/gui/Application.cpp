@@ -67,6 +67,14 @@ T_GuiTimer* C_Application::pSetTimer(C_Control* pControl, PFN_GuiTimer pfnCallba
     return &m_lTimers.back();
 }
 
+void C_Application::vRestartTimer(C_Control* pControl, PFN_GuiTimer pfnCallback) {
+    for (T_GuiTimer& t : m_lTimers) {
+        if (t.pControl != pControl || t.pfnCallback != pfnCallback || t.iPeriod == 0) continue;
+        t.dwLast = N_Platform::dwGetTickCount();
+        t.dwDue = t.dwLast + static_cast<uint32_t>(t.iPeriod);
+    }
+}
+
 bool bTimerDue(uint32_t dwNow, uint32_t dwLast, uint32_t dwDue) {
     if (dwDue >= dwLast) return dwNow < dwLast || dwNow > dwDue;
     return dwDue < dwNow && dwNow < dwLast;

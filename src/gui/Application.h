@@ -33,6 +33,8 @@ public:
     void vRemoveControl(C_Control* pControl);
     // Null when a period of 0 was asked for a timer that does not exist.
     T_GuiTimer* pSetTimer(C_Control* pControl, PFN_GuiTimer pfnCallback, int32_t iPeriod);
+    // A running timer counts its period again from now.
+    void vRestartTimer(C_Control* pControl, PFN_GuiTimer pfnCallback);
     void vRunTimers();
     bool bDispatchEvent(T_GuiEvent* pEvent);
 

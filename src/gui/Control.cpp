@@ -222,6 +222,10 @@ void C_Control::vSetTimer(PFN_GuiTimer pfnCallback, int32_t iPeriod) {
     if (m_pApplication) m_pApplication->pSetTimer(this, pfnCallback, iPeriod > 0 ? iPeriod : 0);
 }
 
+void C_Control::vRestartTimer(PFN_GuiTimer pfnCallback) {
+    if (m_pApplication) m_pApplication->vRestartTimer(this, pfnCallback);
+}
+
 void C_Control::vSendKey(int32_t iCode) {
     if (iCode == GUI_CODE_CHAR) return;
     T_GuiEvent ev;

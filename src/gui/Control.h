@@ -69,6 +69,7 @@ public:
     bool bFireEvent(T_GuiEvent* pEvent);
     void vNotify(int32_t iCode, T_GuiEvent* pRecord);
     void vSetTimer(PFN_GuiTimer pfnCallback, int32_t iPeriod);
+    void vRestartTimer(PFN_GuiTimer pfnCallback);
     void vSendKey(int32_t iCode);
 
     void vSetFocus(bool bOn);

@@ -97,4 +97,24 @@ int32_t C_TickRow::iGetInt32ByName(const std::string& sName) const {
     return iGetInt32ByIndex(iField);
 }
 
+namespace {
+
+T_TickStructItem* pTickItemByName(const C_Tick* pTick, const std::string& sName) {
+    if (!pTick || !pTick->bIsUsable() || !pTick->bIsOpen()) return nullptr;
+    C_TickStructInfo* pInfo = pTick->pGetKernel()->pGetTickStructInfo();
+    return pInfo ? pInfo->pGetItem(pInfo->iGetIndexByName(sName)) : nullptr;
+}
+
+}  // namespace
+
+int64_t C_TickRow::llGetInt64ByName(const std::string& sName) const {
+    T_TickStructItem* p = pTickItemByName(m_pTick, sName);
+    return p ? p->llGetInt64(m_pTick->pGetData(), m_iRow) : 0;
+}
+
+double C_TickRow::dGetDoubleByName(const std::string& sName) const {
+    T_TickStructItem* p = pTickItemByName(m_pTick, sName);
+    return p ? p->dGetDouble(m_pTick->pGetData(), m_iRow) : 0.0;
+}
+
 }  // namespace N_ApKernel

@@ -20,6 +20,8 @@ public:
     C_TickRow(const C_Tick* pTick, int32_t iRow) : m_pTick(pTick), m_iRow(iRow) {}
     int32_t iGetInt32ByIndex(int iField) const;
     int32_t iGetInt32ByName(const std::string& sName) const;
+    int64_t llGetInt64ByName(const std::string& sName) const;
+    double dGetDoubleByName(const std::string& sName) const;
     int32_t iGetRow() const { return m_iRow; }
     const C_Tick* pGetTick() const { return m_pTick; }
 

@@ -359,12 +359,16 @@ void C_RealtimeNewsViewer::vRefreshSelected() {
     const int iSel = m_list.iGetCurSel();
     if (iSel < 0 || iSel >= int(m_model.vLines().size())) return;
     if (C_NewsKernel::bLanClient()) {
+        // The day's file is read again; the next timer pass finds the new counters.
         C_NewsKernel::vReloadDb();
-    } else if (C_NewsKernel::bIsReady()) {
+        return;
+    }
+    if (C_NewsKernel::bIsReady()) {
         C_NewsKernel::bRequestGapsNow(m_model.wSource());
         C_NewsKernel::bRequestOne(m_model.wSource(), m_model.vLines()[size_t(iSel)].wSerial);
     }
     vOnTimer();
+    vRestartTimer(&C_RealtimeNewsViewer::vTimer);
 }
 
 void C_RealtimeNewsViewer::vOnKey(T_GuiEvent* e) {

@@ -111,23 +111,25 @@ std::string sApplyEditLimit(const std::string& sKey, const std::string& sOld, co
     const long lNew = lSettingInt(sTyped);
     const long lOld = lSettingInt(sOld);
     switch (p->eRule) {
+        // An integer is written back as the number read ("0100" as 100):
+        // the configuration reader takes a leading 0 for an octal figure.
         case RULE_MINMAX:
             if (lNew < 1) return sIntText(lOld);
-            return lNew > 546 ? sIntText(546) : sTyped;
+            return sIntText(lNew > 546 ? 546 : lNew);
         case RULE_DAYMAX:
             if (lNew < 1) return sIntText(lOld);
-            return lNew > 32767 ? sIntText(32767) : sTyped;
+            return sIntText(lNew > 32767 ? 32767 : lNew);
         case RULE_BROKER_DAYS:
             if (lNew < 1) return sIntText(365);
-            return lNew > 999 ? sIntText(999) : sTyped;
+            return sIntText(lNew > 999 ? 999 : lNew);
         case RULE_WIDTH:
             if (lNew < 0) return sIntText(-1);
             if (lNew > 9) return sIntText(9);
             // A 0 counts only as the one character "0".
             if (lNew == 0 && sTyped.size() != 1) return sIntText(lOld);
-            return sTyped;
-        case RULE_REFRESH: return lNew < 1 || lNew > 999 ? sIntText(lOld) : sTyped;
-        case RULE_TRADE_VOL: return lNew < 1 || lNew > 32767 ? sIntText(lOld) : sTyped;
+            return sIntText(lNew);
+        case RULE_REFRESH: return sIntText(lNew < 1 || lNew > 999 ? lOld : lNew);
+        case RULE_TRADE_VOL: return sIntText(lNew < 1 || lNew > 32767 ? lOld : lNew);
         case RULE_UPDOWN_RATE: {
             const float f = fSettingFloat(sTyped);
             return sFloatText(std::isfinite(f) ? f : fSettingFloat(sOld));

@@ -50,7 +50,8 @@ protected:
         m_pSnap->m_uMaxShots = 0;
         // The save dialog's message row, centred in the dialog's 320 pixels.
         m_pSnap->m_fnOnFlush = [this](size_t) {
-            for (const char* psz : {"即時警示設定檔更新中...", "即時警示重整中...", "自選股重整中...", "資料重整中..."}) {
+            for (const char* psz : {"即時警示設定檔更新中...", "即時警示重整中...", "自選股重整中...", "資料重整中...",
+                                    "股名表異動重整中..."}) {
                 const int n = static_cast<int>(std::string(psz).size());
                 if (sReadText(352 + (320 - n * 8) / 2, 368, n, 16, 15) == psz &&
                     (m_vMessages.empty() || m_vMessages.back() != psz))
@@ -161,13 +162,14 @@ TEST_F(AlarmMaintenance, TheRefreshResolvesTheListsAndSavesWithItsFlagAndMessage
     }
 }
 
-TEST_F(AlarmMaintenance, ARefreshThatChangesNoCommoditySavesOnlyWhenAllIsRecomputed) {
+// The save dialog runs whether or not a list resolved to other commodities.
+TEST_F(AlarmMaintenance, ARefreshSavesAlsoWhenNoCommodityChanged) {
     struct {
         int iAll;
         bool bChanges;
         std::vector<std::string> vLog;
     } const aCases[] = {
-        {0, false, {"load", "recompute-all 0", "resolve"}},
+        {0, false, {"load", "recompute-all 0", "resolve", "rally count", "save"}},
         {0, true, {"load", "recompute-all 0", "resolve", "rally count", "save"}},
         {1, false, {"load", "recompute-all 1", "resolve", "rally count all", "save"}},
     };
@@ -175,10 +177,11 @@ TEST_F(AlarmMaintenance, ARefreshThatChangesNoCommoditySavesOnlyWhenAllIsRecompu
         m_pSession = std::make_shared<C_FakeAlarmSession>();
         m_pSession->m_vStored = {tGroup("我的群組", 0)};
         m_pSession->m_bResolveChanges = c.bChanges;
+        m_vMessages.clear();
         vRefreshAlarmSettings(c.iAll, "股名表異動重整中...");
         EXPECT_EQ(c.vLog, m_pSession->vLogCopy()) << c.iAll << " " << c.bChanges;
+        EXPECT_TRUE(bLogged(m_vMessages, "股名表異動重整中...")) << c.iAll << " " << c.bChanges;
     }
-    EXPECT_TRUE(bTraced("[Alarm] 股名表異動重整中...: no condition's commodities changed, ALARM.SET is kept"));
 }
 
 TEST_F(AlarmMaintenance, TheHistoryCheckAnswersTheStampAndNeverThrows) {

@@ -147,16 +147,18 @@ TEST_F(AlarmSessionWiring, AFirstStartWritesTheThreeSystemGroupsOnceAndTheNextSt
     EXPECT_EQ(1, m_kernel.m_iRestarts);
     EXPECT_TRUE(bTraced("[Alarm] settings saved [即時警示設定檔更新中...]: ok"));
 
-    // The next start: the groups are there, nothing is written or restarted,
-    // and the name-table refresh of the connection finds no list changed.
+    // The next start: the groups are there and not saved again; the
+    // name-table refresh of the connection, which finds no list changed,
+    // saves the same bytes and has the kernel reload them.
     const std::string sBefore = sStoredBytes();
     N_TarnAlarm::vCheckSystemAlarmGroups();
+    EXPECT_EQ(1, m_kernel.m_iRestarts);
     N_TarnAlarm::vRefreshAlarmSettings(0, "股名表異動重整中...");
     EXPECT_EQ(sBefore, sStoredBytes());
-    EXPECT_EQ(1, m_kernel.m_iRestarts);
+    EXPECT_EQ(2, m_kernel.m_iRestarts);
 }
 
-TEST_F(AlarmSessionWiring, ARefreshSavesOnlyWhenAListResolvesToOtherCommodities) {
+TEST_F(AlarmSessionWiring, EveryRefreshSavesTheCommoditiesItsListsResolveTo) {
     m_mLists["USERST1.DAT"] = {tKey(1101)};
     T_AlarmGroup g;
     g.Index = sAlarmIdentifier(1, 7200);
@@ -176,7 +178,7 @@ TEST_F(AlarmSessionWiring, ARefreshSavesOnlyWhenAListResolvesToOtherCommodities)
 
     struct {
         std::vector<T_StockInfoKeys> vList;
-        bool bSaved;
+        bool bChanged;
     } const aSteps[] = {
         {{tKey(1101)}, false},
         {{tKey(1101), tKey(2330)}, true},
@@ -188,15 +190,14 @@ TEST_F(AlarmSessionWiring, ARefreshSavesOnlyWhenAListResolvesToOtherCommodities)
         m_mLists["USERST1.DAT"] = s.vList;
         const std::string sBefore = sStoredBytes();
         N_TarnAlarm::vRefreshAlarmSettings(0, "自選股重整中...");
-        iRestarts += s.bSaved ? 1 : 0;
+        ++iRestarts;
         EXPECT_EQ(iRestarts, m_kernel.m_iRestarts) << s.vList.size();
-        EXPECT_EQ(!s.bSaved, sBefore == sStoredBytes()) << s.vList.size();
+        EXPECT_EQ(!s.bChanged, sBefore == sStoredBytes()) << s.vList.size();
         T_TextSet sWant;
         for (const T_StockInfoKeys& k : s.vList) sWant.insert(std::to_string(k.wCode()));
         EXPECT_EQ(sWant, vStored()[0].Conditions[0].KeyID);
     }
     EXPECT_TRUE(bTraced("[Alarm] settings saved [自選股重整中...]: ok"));
-    // Recomputing everything saves even when no list changed.
     N_TarnAlarm::vRefreshAlarmSettings(1, "即時警示重整中...");
     EXPECT_EQ(iRestarts + 1, m_kernel.m_iRestarts);
 }

@@ -3,9 +3,10 @@
 # the test quote server adds the three system groups the settings lack
 # ("黃金股設定", "瀾湧指標設定", "機器人黃金即時") and keeps every group the
 # user had; a second start that shows live quotes and ends leaves
-# UserAlam\ALARM.SET byte for byte as the first left it (no save at every
-# start, even when the name table comes anew), and the alarm folder gains
-# nothing but the day's message log, LOG\<date>.AM.
+# UserAlam\ALARM.SET byte for byte as the first left it (the name-table
+# refresh of every start saves through its dialog what it read, even when
+# the name table comes anew), and the alarm folder gains nothing but the
+# day's message log, LOG\<date>.AM.
 set -euo pipefail
 bin=$1
 server=$2
@@ -61,6 +62,6 @@ rm "$data/XNAME8.STK"
 run_until_live "the second start"
 cmp "$work/ALARM.SET.first" "$data/UserAlam/ALARM.SET" || fail "the second start wrote ALARM.SET again"
 [ "$before" = "$(folder)" ] || fail "the alarm folder gained files: $(folder)"
-traced "股名表異動重整中...: no condition's commodities changed, ALARM.SET is kept" ||
-  fail "the second start's name-table refresh did not keep the settings"
+traced "[Alarm] settings saved [股名表異動重整中...]" ||
+  fail "the second start's name-table refresh did not save the settings"
 echo "alarm settings kept: the first start added the system groups and kept the user's, the second left ALARM.SET unchanged"

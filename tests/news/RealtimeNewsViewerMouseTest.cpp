@@ -22,6 +22,7 @@ struct T_NewsViewerScreen : guitest::C_GuiScreenTest {
     void TestBody() override {}
     void vUp() { SetUp(); }
     void vDown() { TearDown(); }
+    N_Platform::C_ManualClock& rClock() { return m_pHost->m_clock; }
     void vPost(const std::vector<int>& e) { m_pHost->vPost(e[0], e.size() > 1 ? e[1] : 0, e.size() > 2 ? e[2] : 0, e.size() > 3 ? e[3] : 0); }
 };
 
@@ -178,6 +179,24 @@ TEST_F(RealtimeNewsViewerMouse, ADoubleClickOnATypeTakesIt) {
     std::string sCode, sLabel;
     EXPECT_FALSE(N_RealtimeNews::bAskNewsType(30, sCode, sLabel)) << "a source without types";
     vPosted();
+}
+
+// Ctrl+B runs the timer's pass at once and counts the second again from
+// there: an item that comes in between shows a full second after Ctrl+B.
+TEST_F(RealtimeNewsViewerMouse, CtrlBRestartsTheOneSecondTimer) {
+    N_Platform::C_ManualClock& clock = m_screen.rClock();
+    clock.m_dwTick += 900;
+    N_GUI::T_GuiEvent e;
+    e.iKind = N_GUI::GUI_EVENT_KEY;
+    e.iCode = KEY_CTRL | 'B';
+    m_pViewer->vOnKey(&e);
+    vFeedItem(1020, 4, "headline 4", "story 4");
+    clock.m_dwTick += 500;
+    m_app.vRunTimers();
+    EXPECT_EQ(m_pViewer->rModel().vLines().size(), 3u) << "half a second after Ctrl+B";
+    clock.m_dwTick += 600;
+    m_app.vRunTimers();
+    EXPECT_EQ(m_pViewer->rModel().vLines().size(), 4u) << "a second after Ctrl+B";
 }
 
 }  // namespace

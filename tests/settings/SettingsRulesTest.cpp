@@ -19,7 +19,11 @@ TEST(SettingsRules, TypedValuesKeepToTheirKeysLimits) {
     };
     const Case cases[] = {
         {"HIS_MINMAX", "100", "0", "100"},        {"HIS_MINMAX", "100", "9999", "546"},
-        {"HIS_MINMAX", "100", "0100", "0100"},    {"HIS_MINMAX", "100", "abc", "100"},
+        {"HIS_MINMAX", "100", "0100", "100"},     {"HIS_MINMAX", "100", "abc", "100"},
+        // Each integer is written back as the number read.
+        {"HIS_DAYMAX", "500", "+0730", "730"},    {"BRK_SQL_LEN", "200", "0730", "730"},
+        {"GuessRate", "4", "07", "7"},            {"TVWALLRefreshTime", "30", "060", "60"},
+        {"HigherTradeVol", "100", "050", "50"},
         {"HIS_DAYMAX", "500", "-3", "500"},       {"HIS_DAYMAX", "500", "40000", "32767"},
         {"HIS_TFEMIN1COUNT", "19000", "0", "19000"},
         {"BRK_SQL_LEN", "200", "0", "365"},       {"BRK_SQL_LEN", "200", "1200", "999"},

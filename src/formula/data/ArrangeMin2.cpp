@@ -79,7 +79,7 @@ bool C_ArrangeMin2::bTakeTick(int i, bool& bSessionChange) {
     if (static_cast<size_t>(i) >= m_vTicks.size()) m_vTicks.resize(static_cast<size_t>(i) + 1);
     T_TickEntry& e = m_vTicks[i];
     e.fPrice = static_cast<float>(t.dPrice / m_dScale);
-    e.fVolume = static_cast<float>(t.dVolume);
+    e.fVolume = static_cast<float>(m_tFlags.bInternational && !m_tFlags.bIntlTakesVolume ? t.dAmount : t.dVolume);
     e.fExtra1 = e.fExtra2 = 0;
     e.iTime = t.iTime;
     e.bHeld = true;

@@ -37,7 +37,8 @@ struct T_RangeEntry {
 struct T_ArrangeTick {
     int32_t iTime = 0;     // seconds count
     double dPrice = 0;     // unscaled (times 10^decimals)
-    double dVolume = 0;    // the volume, or the turnover of international symbols
+    double dVolume = 0;    // 成交量 (64-bit for international symbols)
+    double dAmount = 0;    // 成交金額, read for international symbols only
 };
 
 // Which kernel the commodity belongs to, as the bar times need it.
@@ -47,6 +48,9 @@ struct T_ArrangeFlags {
     bool bExtendedKind = false;
     bool bInternational = false;  // an international index or exchange rate
     bool bIntlFinance = false;    // "國際金融"
+    // International symbols: the bars' volume is 成交量 when Mapping.TBL
+    // says so, else the turnover 成交金額.
+    bool bIntlTakesVolume = false;
 };
 
 // What the arrangement reads of a commodity: its current status, its

@@ -8,6 +8,7 @@
 #include "kernel/CurStatus.h"
 #include "kernel/Tick.h"
 #include "kernel/TickData.h"
+#include "shell/MappingTable.h"
 
 namespace N_FormulaData {
 
@@ -25,6 +26,10 @@ public:
         m_tFlags.bExtendedKind = tServedCommodity(c).bExtendedKind;
         m_tFlags.bInternational = c.bIsInternational();
         m_tFlags.bIntlFinance = c.bIsIntlFinance();
+        if (m_tFlags.bInternational) {
+            C_MappingTable& t = rMappingTable();
+            m_tFlags.bIntlTakesVolume = (t.bLoaded() || t.bLoad()) && t.bIntlIndexShowsVolume(c.sGetCode().c_str());
+        }
     }
     T_ArrangeFlags tFlags() override { return m_tFlags; }
     int32_t iTradeDay() override { return m_oStatus.iGetInt32ByName("交易日"); }
@@ -57,7 +62,12 @@ public:
         const N_ApKernel::C_TickRow r = m_oTick.oGetRow(i);
         t.iTime = r.iGetInt32ByName("時間");
         t.dPrice = r.iGetInt32ByName("成交價");
-        t.dVolume = r.iGetInt32ByName("成交量");
+        if (m_tFlags.bInternational) {
+            t.dVolume = static_cast<double>(r.llGetInt64ByName("成交量"));
+            t.dAmount = r.dGetDoubleByName("成交金額");
+        } else {
+            t.dVolume = r.iGetInt32ByName("成交量");
+        }
         return true;
     }
 

@@ -446,10 +446,11 @@ int32_t C_TableFinSelf::iJumpTo(int32_t iKey) {
         }
         iCode = iNext;
         if (iCode == 142 || iCode == 144 || iCode == 147 || iCode == 148 || iCode == 150 || iCode == 101) {
+            // A main screen or the start screen chosen on the way ends the jumps:
+            // the ranking stays, and ESC then leaves for the start screen.
             m_pNav->m_iScreenCode = iCode;
             m_pNav->rFundamentalsReturn() = 0;
-            // The start screen ends the screening as ESC does; the main screens are left for.
-            return iCode == 101 ? 1 : 2;
+            return 0;
         }
         if (iCode != 145 && iCode != 146 && iCode != 172 && iCode != 173 && iCode != 174 && iCode != 283 &&
             iCode != 351)
@@ -524,7 +525,7 @@ int32_t C_TableFinSelf::iOnKey(int32_t c) {
     case KEY_F9:
     case KEY_F11:
     case KEY_SHIFT | KEY_F11:
-        if (const int32_t r = iJumpTo(c); r != 0) return r;
+        iJumpTo(c);
         vRelayout();
         vMakeStatusText();
         return 0;
@@ -655,17 +656,11 @@ int32_t iFinSelfScreenMain(C_SHUTTLE& rNav) {
         }
     }
     rNav.m_iScreenCode = 272;
-    int32_t iResult = 1;
     {
         C_TableFinSelf s(rNav);
         s.m_oData.m_iMarket = iMarket;
         s.m_oData.m_iList = iList;
-        if (s.bInitial()) iResult = s.iRun();
-    }
-    // A jump that chose a main screen leaves for it; every other end is the start screen.
-    if (iResult == 2) {
-        rNav.iSetListType(1);
-        return rNav.m_iScreenCode;
+        if (s.bInitial()) s.iRun();
     }
     return leave();
 }

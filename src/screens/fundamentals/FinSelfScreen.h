@@ -59,7 +59,7 @@ public:
     // The pending notices of "需要重新Reload的Kernel": a cleared market drops
     // the rows' cached quote values and lays the screen out again (true).
     bool bHandleReloadNotices(N_System::N_Channel::C_Channel& rListener);
-    // 0 back on the screening, 1 the start screen, 2 a main screen chosen.
+    // The jumps from the cursor row; the screening goes on after them (0).
     int32_t iJumpTo(int32_t iKey);
     // The typed-code box from its first digit: the cursor goes to the row of the stock typed.
     void vTypedCode(int32_t iFirst);

@@ -159,6 +159,34 @@ TEST(ArrangeMin2, LateTickBecomesTheOpenAndKeepsTheClose) {
     EXPECT_EQ(3, v.back().fVolume);
 }
 
+// The bars' volume: 成交量, except for an international symbol whose
+// Mapping.TBL choice is the turnover, which sums 成交金額.
+TEST(ArrangeMin2, InternationalSymbolsSumTheirChosenVolume) {
+    struct Case {
+        bool bInternational, bTakesVolume;
+        float fVolume;
+    } const cases[] = {
+        {false, false, 5},
+        {false, true, 5},
+        {true, true, 5},
+        {true, false, 450.75f},
+    };
+    for (const Case& c : cases) {
+        C_FakeSource s;
+        s.m_tFlags.bInternational = c.bInternational;
+        s.m_tFlags.bIntlTakesVolume = c.bTakesVolume;
+        s.vAdd(tArrAt(9, 0, 10), 100, 2);
+        s.vAdd(tArrAt(9, 0, 20), 101, 3);
+        s.m_vTicks[0].t.dAmount = 150.5;
+        s.m_vTicks[1].t.dAmount = 300.25;
+        C_ArrangeMin2 a;
+        a.vInitFromSource(s);
+        const std::vector<T_MinuteBar> v = vArrBars(a);
+        ASSERT_FALSE(v.empty());
+        EXPECT_EQ(c.fVolume, v.back().fVolume) << c.bInternational << c.bTakesVolume;
+    }
+}
+
 TEST(ArrangeMin2, PendingTickPastTheLastHeldIsReadOnce) {
     C_FakeSource s;
     s.vAdd(tArrAt(9, 0, 10), 100);

@@ -344,9 +344,10 @@ TEST_F(FinSelfScreenTest, HomePageAndBackKeepTheRows) {
     bool bEnter = false;
     while (pInputQueue(0)->bPop(ev)) bEnter = bEnter || ev.wCode == KEY_ENTER;
     EXPECT_TRUE(bEnter);
-    EXPECT_EQ(2, s.iOnKey(KEY_ENTER)) << "the trend screen chose the quote screen";
+    EXPECT_EQ(0, s.iOnKey(KEY_ENTER)) << "the trend screen chose the quote screen: the screening goes on";
     EXPECT_EQ(1, iTicks);
     EXPECT_EQ(144, rScreenShuttle().m_iScreenCode);
+    EXPECT_EQ(sBefore, sCodes(s.rData()));
 }
 
 // The typed-code box's lookups over the name table only.
@@ -438,9 +439,11 @@ TEST_F(FinSelfScreenTest, JumpsRunTheScreensTheyLeadTo) {
          {"iTekDayMain", "iMultiTekMain", "iPriceVolumeDetailScreen"},
          0,
          272},
-        {KEY_F9, {{"iTekMin5Main", 148}}, {"iTekMin5Main"}, 2, 148},
-        {KEY_ENTER, {{"RT_Tick", 351}, {"iPQScreenMain", 101}}, {"RT_Tick", "iPQScreenMain"}, 1, 101},
-        {KEY_ENTER, {{"RT_Tick", 173}, {"iTekMin5Main", 142}}, {"RT_Tick", "iTekMin5Main"}, 2, 142},
+        // A main screen or the start screen chosen on the way ends the jumps
+        // with its code kept, and the screening goes on.
+        {KEY_F9, {{"iTekMin5Main", 148}}, {"iTekMin5Main"}, 0, 148},
+        {KEY_ENTER, {{"RT_Tick", 351}, {"iPQScreenMain", 101}}, {"RT_Tick", "iPQScreenMain"}, 0, 101},
+        {KEY_ENTER, {{"RT_Tick", 173}, {"iTekMin5Main", 142}}, {"RT_Tick", "iTekMin5Main"}, 0, 142},
     };
     const char* const apszEntries[] = {"RT_Tick", "iTekDayMain", "iTekMin5Main", "iMultiTekMain",
                                        "iPriceVolumeDetailScreen", "iPQScreenMain"};
@@ -459,6 +462,25 @@ TEST_F(FinSelfScreenTest, JumpsRunTheScreensTheyLeadTo) {
         EXPECT_EQ(0, rScreenShuttle().rFundamentalsReturn());
     }
     for (const char* psz : apszEntries) vRegisterEntry(psz, nullptr);
+}
+
+// Through the entry: the quote screen chosen in the trend screen brings the
+// user back to the screening, and its ESC then leaves for the start screen.
+TEST_F(FinSelfScreenTest, AMainScreenChosenOnAJumpReturnsToTheScreening) {
+    int iTicks = 0;
+    vRegisterEntry("RT_Tick", [&iTicks](T_EntryCall&) {
+        ++iTicks;
+        rScreenShuttle().m_iScreenCode = 144;
+        return 144;
+    });
+    m_menus.m_dKeys = {'A'};
+    m_pHost->vPost(KEY_ENTER);
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(101, iFinSelfScreenMain(rScreenShuttle()));
+    EXPECT_EQ(1, iTicks);
+    EXPECT_EQ(101, rScreenShuttle().m_iScreenCode);
+    EXPECT_EQ(1, rScreenShuttle().rActive().m_iListType);
+    vRegisterEntry("RT_Tick", nullptr);
 }
 
 // U opens the font dialog (ESC cancels it and is taken); u is no key of the
