@@ -210,7 +210,7 @@ TEST_F(TFEKernelTest, TickDataAreTheViewsOwnForNoKindAndNoneForOtherKinds) {
     EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "當日TICK"), nullptr);
     std::unique_ptr<N_ApKernel::T_TickData> pOrders(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "期貨委買賣量"));
     EXPECT_NE(dynamic_cast<T_TFEOrdBuySellTickData*>(pOrders.get()), nullptr);
-    EXPECT_EQ(m_pView->pNewTickData(tKey(0x64, 0, 0x94), nullptr), nullptr);
+    EXPECT_EQ(m_pView->pNewTickData(tKey(0x64, 0, 0x94), "當日TICK"), nullptr);
 }
 
 // The store's thread applies trades, books and market states while a
@@ -773,6 +773,21 @@ protected:
     }
     std::vector<std::unique_ptr<N_ApKernel::T_TickData>> m_vOpen;
 };
+
+TEST_F(TFESameDayTicks, ATickDataAskedForBeforeItsContractReadsTheTicksOnceTheyCome) {
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
+    ASSERT_NE(dynamic_cast<T_TFETickData*>(p.get()), nullptr);
+    p->vLock();
+    EXPECT_EQ(p->iGetCount(), 0);
+    p->vUnlock();
+    vMarch(iAt(0, 36000));
+    auto t = pTicks("當日TICK");  // the lists are asked for
+    vTick(16, iAt(0, 36000), 201, 0);
+    vTick(16, iAt(0, 36060), 202, 1);
+    vFlush();
+    EXPECT_TRUE(p->bHasChanged());
+    EXPECT_EQ(vPrices(*p), (std::vector<int32_t>{201, 202}));
+}
 
 TEST_F(TFESameDayTicks, WithoutASameDayPeriodTheSameDayIsToday) {
     vMarch(iAt(0, 36000));
