@@ -5,6 +5,8 @@
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "display/InputQueue.h"
+#include "display/MessageBoxes.h"
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
@@ -612,6 +614,30 @@ TEST(StockInfoText, BlanksAreNeverNegative) {
     EXPECT_EQ("ab", s);
     vPadBlanks(s, 2);
     EXPECT_EQ("ab  ", s);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen whose price-volume arrays cannot be had.
+class C_NoMemoryTickScreen : public C_StockTickScreen {
+protected:
+    bool bAllocPriceVolumeMemory() override { return false; }
+};
+
+TEST_F(StockTickKeyTest, WithoutThePriceVolumeMemoryTheSetUpShowsTheBoxAndWaitsForAKey) {
+    m_nav.m_CurStock = m_tStock;
+    C_NoMemoryTickScreen s;
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(s.vInitPV_Mem(&m_nav), 0);
+    T_InputEvent ev;
+    EXPECT_FALSE(pInputQueue(0)->bPop(ev)) << "the key was waited for";
+    // The error box in the middle of the screen, its text in colour 14.
+    const std::string sText = sErrorMessageText(1, "vInitPV_Mem() ");
+    const int F = 16, n = static_cast<int>(sText.size());
+    const int x0 = m_pScreen->m_nWidth / 2 - (n * (F / 2)) / 2 - F, y0 = m_pScreen->m_nHeight / 2 - 3 * F;
+    EXPECT_EQ(sReadText(x0 + F, y0 + F, n, F, 14), sText);
 }
 
 }  // namespace
