@@ -6,6 +6,7 @@
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
 #include "frame/WebPages.h"
+#include "lists/MultiListNames.h"
 #include "lists/Shuttle.h"
 #include "lists/UserGroupEdit.h"
 #include "lists/UserSetDialog.h"
@@ -34,7 +35,8 @@ public:
         // At the pointer for the right button, at the menu's place for F1.
         return call.bRun(bMouse ? 1 : 2, 0, nullptr) ? call.m_sReturn : std::string();
     }
-    int iChooseUserList() override { return N_Frame::iMenuUserListTen(); }
+    // The user's own names of the ten lists, which may be renamed there.
+    int iChooseUserList() override { return iChooseMultiList(); }
     void vRunSelfSelectDialog(C_SHUTTLE* pNavigator, int n) override {
         N_GridViewSetSelf::iRunSelfSelectDialog(pNavigator, n);
     }

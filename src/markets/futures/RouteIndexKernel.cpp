@@ -37,7 +37,9 @@ N_ApKernel::T_Data* C_RouteIndexKernel::pNewCurStatusData(const T_StockInfoKeys&
 N_ApKernel::T_TickData* C_RouteIndexKernel::pNewTickData(const T_StockInfoKeys& tKey, const char*) {
     {
         Hold h(m_csKernel);
-        if (!m_pEntity || !m_pEntity->pGetTickManager() || !m_pEntity->pGetCurStatus(tKey)) return nullptr;
+        // A contract whose row has not come yet gets its ticks once they
+        // arrive: the tick data reads the trade dates afresh.
+        if (!m_pEntity || !m_pEntity->pGetTickManager()) return nullptr;
     }
     return new T_RouteIndexTickData(this, tKey);
 }

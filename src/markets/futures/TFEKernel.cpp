@@ -34,8 +34,10 @@ const uint8_t* C_TFEKernel::pViewRow(const T_StockInfoKeys& tKey) {
 
 N_ApKernel::T_TickData* C_TFEKernel::pNewTickData(const T_StockInfoKeys& tKey, const char* pszKind) {
     if (!pStore()) return nullptr;
-    if (pszKind && std::strcmp(pszKind, kszOrderBuySellTicks) == 0) return new T_TFEOrdBuySellTickData(pStore(), tKey);
-    if ((pszKind && *pszKind) || !m_oEntity.pGetCurStatus(tKey)) return nullptr;
+    if (pszKind && std::strcmp(pszKind, kszOrderBuySellTicks) == 0) return new T_TFEOrdBuySellTickData(pStore(), tKey, this, &m_oEntity);
+    if (pszKind && *pszKind) return nullptr;
+    // A contract whose row has not come yet (or is cleared) gets its ticks
+    // when they arrive: the tick data reads the trade dates afresh.
     return new T_TFETickData(this, tKey);
 }
 

@@ -1,23 +1,18 @@
 #include "markets/futures/TFEOrdBuySellTickData.h"
 
-#include "decode/FutOpenCloseTable.h"
-#include "kernel/FutureRow.h"
-#include "decode/SecondsCount.h"
-#include "kernel/MisQuoteRecord.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
+#include "markets/futures/RouteIndexCurStatusStructInfo.h"
+#include "markets/futures/TFEKernelEntity.h"
 #include "markets/stock/StockKernelATickData.h"
 
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace N_ApKernel::N_Kernel {
 
 namespace {
-
-using Hold = std::lock_guard<std::recursive_mutex>;
 
 
 T_TFEOrdBuySellTickData::T_TickKey tListKey(const T_StockInfoKeys& k, int32_t iMonth, int32_t iDay) {
@@ -43,6 +38,7 @@ void T_TFEOrdBuySellTickData::C_TickDataBase::vAttach(C_RouteIndexKernel* pKerne
     m_pKernel = pKernel;
     m_tKey = tKey;
     vReadKeys(0);
+    vAttached();
 }
 
 void T_TFEOrdBuySellTickData::C_TickDataBase::vReadKeys(int iReason) {
@@ -112,54 +108,211 @@ T_TFEOrdBuySellTickData::C_TickDataBase* T_TFEOrdBuySellTickData::C_TickC::pClon
     return p;
 }
 T_TFEOrdBuySellTickData::C_TickDataBase* T_TFEOrdBuySellTickData::C_TickD::pClone() const {
-    auto* p = new C_TickD;
+    auto* p = new C_TickD(m_pView, m_pEntity);
     p->vAttach(m_pKernel, m_tKey);
     return p;
 }
 
+// ---- 同日TICK ----------------------------------------------------------------------
+
+void T_TFEOrdBuySellTickData::C_TickD::vAttached() {
+    if (m_pEntity) m_pEntity->bClearCountChanged(m_wClear);
+    vComputeWindow(0);
+}
+
+T_StockInfoKeys T_TFEOrdBuySellTickData::C_TickD::tHoursKey() const {
+    // The near pseudo key of today's contract (a month-0 key itself).
+    if (m_tDays.tToday.abyKey[0] == 0) return m_tDays.tToday;
+    T_StockInfoKeys k{};
+    std::memcpy(k.abyKey, m_tDays.tToday.abyKey, 4);
+    k.abyKey[0] = kNearPseudoMonth;
+    return k;
+}
+
+T_TFEOrdBuySellTickData::T_List T_TFEOrdBuySellTickData::C_TickD::tListOf(bool bToday) const {
+    T_List l;
+    l.tKey = m_aLists[bToday ? 1 : 0].tKey;
+    l.bKey = m_aLists[bToday ? 1 : 0].bKey;
+    return l;
+}
+
+void T_TFEOrdBuySellTickData::C_TickD::vComputeWindow(int iReason) {
+    if (iReason > 0) {
+        vRelease();
+        vReadKeys(iReason);
+    }
+    const T_StockInfoKeys tHours = tHoursKey();
+    m_vHours = T_TFETickData::vReadHours(m_pView, tHours);
+    m_iPeriods = m_vHours.empty() ? 0 : m_vHours.front().iCount;
+    if (m_iPeriods != 0) {
+        T_TFETickData::bMarkedPeriodsWindow(
+            m_vHours, [&] { return T_TFETickData::iReadInt(m_pView, tHours, "最後成交時間"); }, m_iWindowStart,
+            m_iWindowEnd);
+    } else {
+        // The calendar day of the last trade.
+        const int32_t v = T_TFETickData::iReadInt(m_pView, tHours, "最後成交時間");
+        m_iLastSeen = v;
+        const int32_t d = v / 86400 * 86400;
+        m_iWindowStart = d - 28800;
+        m_iWindowEnd = d + 57599;
+    }
+    vFindStart();
+    // The readers' change marks from here on.
+    vRelease();
+    m_aLists[1].vOpen(m_pManager);
+    m_aLists[0].vOpen(m_pManager);
+    m_iBeforeCount = m_aLists[0].iCount();
+    vRelease();
+}
+
+void T_TFEOrdBuySellTickData::C_TickD::vFindStart() {
+    m_bSettled = false;
+    m_iStart = -1;
+    m_bStartInBefore = false;
+    // The first tick in the window; an earlier tick outside it (a gap in
+    // between forgets it) means the list's start is known.
+    auto iScan = [this](const T_List& l, bool& bOutside) {
+        bOutside = false;
+        for (int i = 0; i < l.iCount(); ++i) {
+            const int32_t t = l.pAt(i)->lTime;
+            if (t == 0) {
+                bOutside = false;
+                continue;
+            }
+            if (t - 46800 >= m_iWindowStart && t - 46800 <= m_iWindowEnd) return i;
+            bOutside = true;
+        }
+        return -1;
+    };
+    bool bOutside = false;
+    T_List l = tListOf(true);
+    l.vOpen(m_pManager);
+    const int iToday = iScan(l, bOutside);
+    if (iToday >= 0) {
+        m_iStart = iToday;
+        if (bOutside) m_bSettled = true;
+    }
+    l.vClose(m_pManager);
+    T_List b = tListOf(false);
+    b.vOpen(m_pManager);
+    const int iBefore = iScan(b, bOutside);
+    m_bGapAtSearch = false;
+    for (int i = 0; i < b.iCount() && !m_bGapAtSearch; ++i) m_bGapAtSearch = b.pAt(i)->lTime == 0;
+    if (iBefore >= 0) {
+        m_iStart = iBefore;
+        m_bStartInBefore = true;
+        if (bOutside || iBefore == 0) m_bSettled = true;
+    }
+    if (b.iCount() == 0) m_bSettled = true;
+    b.vClose(m_pManager);
+}
+
+bool T_TFEOrdBuySellTickData::C_TickD::bBeforeChanged() {
+    if (m_bSettled) return false;
+    T_List l = tListOf(false);
+    l.vOpen(m_pManager);
+    // A search that saw a gap is repeated once more after the gap filled:
+    // the filled tick may be the start.
+    bool b = m_bGapAtSearch;
+    if (l.iCount() != m_iBeforeCount) {
+        m_iBeforeCount = l.iCount();
+        b = true;
+    }
+    for (int i = 0; i < l.iCount() && !b; ++i) b = l.pAt(i)->lTime == 0;
+    l.vClose(m_pManager);
+    return b;
+}
+
 void T_TFEOrdBuySellTickData::C_TickD::vReload() {
-    C_TickDataBase::vReload();
-    m_vIn.clear();
-    int32_t iLast = 0;
-    if (m_pKernel) {
-        uint8_t a[kFutureRowSize];
-        if (m_pKernel->bCopyCurStatus(m_tDays.tToday, a)) std::memcpy(&iLast, a + 10 + 4 * MF_LAST_TIME, 4);
-    }
-    // The calendar day of the last trade, 00:00:00 to 23:59:59, as the
-    // contract ticks' same-day kind reads it.
-    T_PacketDate d{};
-    T_PacketTime t{};
-    vSecondsToDateTime(iLast, d, t);
-    const int32_t iStart = static_cast<int32_t>(lDateTimeToSeconds(d, T_PacketTime{})), iEnd = iStart + 86399;
-    for (int i = 0; i < C_TickDataBase::iCount(); ++i) {
-        const T_Tick& k = C_TickDataBase::rTickAt(i);
-        if (k.lTime >= iStart && k.lTime <= iEnd) m_vIn.push_back(&k);
-    }
+    vRelease();
+    // No start yet (asked for before the contract's first tick of the
+    // day): look again.
+    if (bBeforeChanged() || m_iStart < 0) vFindStart();
+    if (m_bStartInBefore) m_aLists[0].vOpen(m_pManager);
+    m_aLists[1].vOpen(m_pManager);
+}
+
+int T_TFEOrdBuySellTickData::C_TickD::iCount() {
+    if (m_iStart < 0) return 0;
+    const int n = m_bStartInBefore ? m_aLists[0].iCount() + m_aLists[1].iCount() - m_iStart
+                                   : m_aLists[1].iCount() - m_iStart;
+    return n > 0 ? n : 0;
 }
 
 const T_TFEOrdBuySellTickData::T_Tick& T_TFEOrdBuySellTickData::C_TickD::rTickAt(int i) {
-    return i >= 0 && i < iCount() ? *m_vIn[static_cast<size_t>(i)] : rZero();
+    if (m_iStart < 0 || i < 0 || i >= iCount()) return rZero();
+    const int k = m_iStart + i;
+    const T_Tick* p = nullptr;
+    if (!m_bStartInBefore) p = m_aLists[1].pAt(k);
+    else if (k < m_aLists[0].iCount()) p = m_aLists[0].pAt(k);
+    else p = m_aLists[1].pAt(k - m_aLists[0].iCount());
+    return p ? *p : rZero();
+}
+
+bool T_TFEOrdBuySellTickData::C_TickD::bRefresh() {
+    // a. A manual clear of the store.
+    if (m_pEntity && m_pEntity->bClearCountChanged(m_wClear)) {
+        vFindStart();
+        return true;
+    }
+    const int iReason = iReloadReason();
+    // b. A new trade date.
+    if (iReason == 1) {
+        vComputeWindow(1);
+        return true;
+    }
+    // c. A stale window: new period lists, or a last trade outside the
+    // calendar day.
+    bool bStale = false;
+    if (m_iPeriods == 1 || m_iPeriods == 2) {
+        bStale = T_TFETickData::vReadHours(m_pView, tHoursKey()) != m_vHours;
+    } else if (m_iPeriods == 0) {
+        const int32_t v = T_TFETickData::iReadInt(m_pView, tHoursKey(), "最後成交時間");
+        if (v != m_iLastSeen) {
+            m_iLastSeen = v;
+            bStale = v < m_iWindowStart || v > m_iWindowEnd;
+        }
+    }
+    if (bStale) {
+        vComputeWindow(0);
+        return true;
+    }
+    // d. A new mapping of the pseudo key.
+    if (iReason == 2) {
+        vComputeWindow(2);
+        return true;
+    }
+    // e. The lists themselves.
+    if (m_iStart < 0 || !m_bStartInBefore) return m_aLists[1].bChanged(m_pManager);
+    const bool b = m_aLists[0].bChanged(m_pManager);
+    return m_aLists[1].bChanged(m_pManager) || b;
 }
 
 // ---- the tick data -------------------------------------------------------------
 
-T_TFEOrdBuySellTickData::T_TFEOrdBuySellTickData(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey)
-    : T_TickData(kszOrderBuySellTicks, kszRangeToday), m_pKernel(pKernel), m_tKey(tKey), m_pView(std::make_unique<C_TickA>()) {
+T_TFEOrdBuySellTickData::T_TFEOrdBuySellTickData(C_RouteIndexKernel* pKernel, const T_StockInfoKeys& tKey,
+                                                 N_ApKernel::C_Kernel* pView, C_TFEKernelEntity* pEntity)
+    : T_TickData(kszOrderBuySellTicks, kszRangeToday),
+      m_pKernel(pKernel),
+      m_tKey(tKey),
+      m_pLayoutView(pView),
+      m_pEntity(pEntity),
+      m_pView(std::make_unique<C_TickA>()) {
     m_pView->vAttach(m_pKernel, m_tKey);
 }
 
 T_TFEOrdBuySellTickData::T_TFEOrdBuySellTickData(const T_TFEOrdBuySellTickData& o)
-    : T_TickData(o), m_pKernel(o.m_pKernel), m_tKey(o.m_tKey), m_pView(o.m_pView->pClone()) {}
+    : T_TickData(o),
+      m_pKernel(o.m_pKernel),
+      m_tKey(o.m_tKey),
+      m_pLayoutView(o.m_pLayoutView),
+      m_pEntity(o.m_pEntity),
+      m_pView(o.m_pView->pClone()) {}
 
 bool T_TFEOrdBuySellTickData::bHasSameDaySessions() const {
-    if (!m_pKernel) return false;
-    Hold h(m_pKernel->rLock());
-    L_FutOpenCloseTable* t = m_pKernel->pGetEntity() ? m_pKernel->pGetEntity()->pOpenCloseTable() : nullptr;
-    uint8_t a[kOpenCloseRecordMax];
-    uint32_t dwKey;
-    std::memcpy(&dwKey, m_tKey.abyKey, 4);
-    const int32_t n = t ? t->iFind(dwKey, a) : 0;
-    return bTradesPastMidnight(a, n);
+    for (const T_TFETickData::T_HoursRow& r : T_TFETickData::vReadHours(m_pLayoutView, m_tKey))
+        if (r.iSameDay == 1) return true;
+    return false;
 }
 
 void T_TFEOrdBuySellTickData::vSetRange(const char* pszRange) {
@@ -169,7 +322,7 @@ void T_TFEOrdBuySellTickData::vSetRange(const char* pszRange) {
     m_pView.reset();
     if (s == kszRangePrevious) m_pView = std::make_unique<C_TickB>();
     else if (s == kszRangeTwoDays) m_pView = std::make_unique<C_TickC>();
-    else if (s == kszRangeSameDay) m_pView = std::make_unique<C_TickD>();
+    else if (s == kszRangeSameDay) m_pView = std::make_unique<C_TickD>(m_pLayoutView, m_pEntity);
     else m_pView = std::make_unique<C_TickA>();
     m_pView->vAttach(m_pKernel, m_tKey);
 }

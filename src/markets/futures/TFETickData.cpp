@@ -108,6 +108,38 @@ T_StockInfoKeys T_TFETickData::C_TickDataD::tHoursKey() const {
 
 int32_t T_TFETickData::C_TickDataD::iLastTradeTime() { return iLayoutInt(m_pView, tHoursKey(), "最後成交時間"); }
 
+int32_t T_TFETickData::iReadInt(N_ApKernel::C_Kernel* pView, const T_StockInfoKeys& tKey, const char* pszItem) {
+    return iLayoutInt(pView, tKey, pszItem);
+}
+
+bool T_TFETickData::bMarkedPeriodsWindow(const std::vector<T_HoursRow>& v, const std::function<int32_t()>& fnLastTrade,
+                                         int32_t& iWindowStart, int32_t& iWindowEnd) {
+    // The same-day periods: the first one's open to the last one's close.
+    bool bAny = false;
+    int32_t iStart = iWindowStart, iEnd = iWindowEnd;
+    for (const T_HoursRow& r : v) {
+        if (r.iSameDay != 1) continue;
+        if (!bAny) iStart = r.iOpen;
+        iEnd = r.iClose;
+        bAny = true;
+    }
+    if (!bAny) return false;
+    if (iStart < kTimeOfDayLimit && iEnd < kTimeOfDayLimit && v.front().iDay != 0) {
+        // Times of day: a first period that opens after the last one
+        // closes is the previous evening's; the day is the table's
+        // 交易日, or the next one when the last trade came after its
+        // close (an evening or a night trade opens the next day).
+        int32_t iBase = v.front().iDay - 28800;
+        if (iStart > iEnd) iStart -= kDay;
+        if (fnLastTrade() > iEnd + iBase) iBase += kDay;
+        iStart += iBase;
+        iEnd += iBase;
+    }
+    iWindowStart = iStart;
+    iWindowEnd = iEnd;
+    return true;
+}
+
 void T_TFETickData::C_TickDataD::vComputeWindow(int iReason) {
     if (iReason > 0) {
         vRelease();
@@ -116,28 +148,7 @@ void T_TFETickData::C_TickDataD::vComputeWindow(int iReason) {
     m_vHours = vReadHours(m_pView, tHoursKey());
     m_iPeriods = m_vHours.empty() || !m_tRules.bSessionMarks ? 0 : m_vHours.front().iCount;
     if (m_iPeriods != 0) {
-        // The same-day periods: the first one's open to the last one's close.
-        bool bAny = false;
-        int32_t iStart = m_iWindowStart, iEnd = m_iWindowEnd;
-        for (const T_HoursRow& r : m_vHours) {
-            if (r.iSameDay != 1) continue;
-            if (!bAny) iStart = r.iOpen;
-            iEnd = r.iClose;
-            bAny = true;
-        }
-        if (bAny && iStart < kTimeOfDayLimit && iEnd < kTimeOfDayLimit && m_vHours.front().iDay != 0) {
-            // Times of day: a first period that opens after the last one
-            // closes is the previous evening's; the day is the table's
-            // 交易日, or the next one when the last trade came after its
-            // close (an evening or a night trade opens the next day).
-            int32_t iBase = m_vHours.front().iDay - 28800;
-            if (iStart > iEnd) iStart -= kDay;
-            if (iLastTradeTime() > iEnd + iBase) iBase += kDay;
-            iStart += iBase;
-            iEnd += iBase;
-        }
-        m_iWindowStart = iStart;
-        m_iWindowEnd = iEnd;
+        bMarkedPeriodsWindow(m_vHours, [this] { return iLastTradeTime(); }, m_iWindowStart, m_iWindowEnd);
         m_bSpanWindow = false;
     } else {
         const int32_t v = iLastTradeTime();

@@ -10,6 +10,7 @@
 #include "markets/futures/RouteIndexTickData.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,15 @@ public:
     // 開收盤時間 of a key through the view's layout (empty when it cannot
     // be read).
     static std::vector<T_HoursRow> vReadHours(N_ApKernel::C_Kernel* pView, const T_StockInfoKeys& tKey);
+    // An int32 item of a key's row through the view's layout (0 when it
+    // cannot be read).
+    static int32_t iReadInt(N_ApKernel::C_Kernel* pView, const T_StockInfoKeys& tKey, const char* pszItem);
+    // The window of the periods marked 同日範圍 (the first one's open to the
+    // last one's close) in the ticks' "time − 46800" scale; fnLastTrade
+    // gives 最後成交時間 when times of day need their day. False, the
+    // bounds untouched, without a marked period.
+    static bool bMarkedPeriodsWindow(const std::vector<T_HoursRow>& v, const std::function<int32_t()>& fnLastTrade,
+                                     int32_t& iStart, int32_t& iEnd);
 
 protected:
     N_ApKernel::C_Kernel* m_pView;

@@ -204,9 +204,11 @@ C_DyCurStatusPtr C_GlobalKernelEntityBase::oFindCurStatus(const T_NameID& tNameI
 
 template <typename Traits>
 T_GlobalKernelEntity<Traits>::~T_GlobalKernelEntity() {
-    // Teardown writes the status file in mode 1 only: a read-only node
-    // leaves the file to the installation that owns it.
+    // Teardown writes the status file in every mode: a read-only node, which
+    // saves nothing while it runs, still starts next time from what it
+    // last showed.
     m_opTickManager.reset();
+    if (!m_oDy.bSaveFile(m_sStatusFile)) iBugOut(0, "%s", m_rTexts.pszSaveFail);
     vSaveCurStatus();
 }
 

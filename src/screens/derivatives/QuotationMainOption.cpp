@@ -22,7 +22,10 @@
 #include "frame/WebPages.h"
 #include "gui/Application.h"
 #include "gui/HelpWindow.h"
+#include "kernel/ApKernel.h"
 #include "kernel/Commodity.h"
+#include "kernel/Kernel.h"
+#include "kernel/KernelLookup.h"
 #include "kernel/CurValueReader.h"
 #include "lists/OptionProductCode.h"
 #include "lists/Shuttle.h"
@@ -548,13 +551,38 @@ C_Commodity* C_QuotationMainOption::pSelectedContract(bool bCall) {
 }
 
 bool C_QuotationMainOption::bPrepareChart() {
-    // The charts open on the navigator's current commodity: the selected row's call.
-    C_Commodity* p = pSelectedContract(true);
+    // The charts open on the navigator's current commodity, the selected
+    // row's call, and page through the strikes of its series.
     C_SHUTTLE* pNav = m_pNavigator;
-    if (!p || !p->pGetKey() || !pNav) return false;
+    if (!m_pData || !pNav) {
+        iBugOut(0, " _opCommodity == NULL || m_opShuttle == NULL ");
+        return false;
+    }
+    if (m_iSelectedRow < 0 || m_iSelectedRow >= m_pData->iGetRowCount()) {
+        iBugOut(0, "該畫面無任何的 Strike");
+        return false;
+    }
+    C_Commodity* p = pSelectedContract(true);
+    if (!p || !p->pGetKey()) {
+        iBugOut(0, "_opCommodity->isOptionIndex()==false");
+        return false;
+    }
+    const T_StockInfoKeys tKey = *p->pGetKey();
     T_CommodityLocator loc;
-    loc.vSetKey(*p->pGetKey());
+    loc.vSetKey(tKey);
     pNav->iSetCurStockKey(loc);
+    std::vector<T_StockInfoKeys> vSeries;
+    I_KernelRecordLink* pLink = pKernelRecordLink();
+    if (pLink && pLink->bGetOptionKeys(vSeries, tKey.abyKey[0], tKey.wIndex(), tKey.abyKey[3])) {
+        std::vector<T_CommodityLocator> v;
+        for (const T_StockInfoKeys& k : vSeries) {
+            if (k.dwValue4() == 0) continue;
+            T_CommodityLocator l;
+            l.vSetKey(k);
+            v.push_back(l);
+        }
+        if (!v.empty()) pNav->rActive().vSetLocators(v);
+    }
     return true;
 }
 
@@ -754,6 +782,11 @@ int32_t C_QuotationMainOption::iHandleKey(int32_t iKey, int32_t iX, int32_t iY) 
             return SCREEN_QUOTE_MAIN;
         case KEY_CLOSING: return SCREEN_START;
         case KEY_REDRAW: return SCREEN_OPTION_QUOTATION;
+        case KEY_CTRL | 'E':
+            // The options kernel's statuses into the trace, for support.
+            if (N_ApKernel::C_ApKernel* m = N_ApKernel::pGetLookupManager())
+                if (N_ApKernel::C_Kernel* k = m->pFindKernel("選擇權")) k->vShowAll();
+            return -1;
         case MOUSE_WHEEL_UP: iKey = iKeyOf("S_UP"); break;
         case MOUSE_WHEEL_DOWN: iKey = iKeyOf("S_DOWN"); break;
         case MOUSE_LBUTTON_DOWN:

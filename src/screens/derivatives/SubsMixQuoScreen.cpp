@@ -546,13 +546,15 @@ void C_SubsMixQuoManager::vShowWarrantCategory(const std::string& sCode) {
 }
 
 bool C_SubsMixQuoManager::bShowWarrantsOfStock(const std::string& sCode) {
-    // The stock's warrants come from the warrant list (its order), for an
-    // interface stock and any other alike.
+    const C_StockNameTable* pTable = pGetStockNameTable();
+    if (!pTable) return false;
     C_Commodity c(sCode.c_str());
     if (!c.bIsValid()) return false;
-    std::vector<std::string> vCodes;
-    N_TRANS_SUBS::bGetSubsOfStock(sCode, vCodes);
     if (!c.oGetCurStatusPtr().bEmpty()) {
+        // A commodity served through its own interface: the warrant list
+        // knows its warrants.
+        std::vector<std::string> vCodes;
+        N_TRANS_SUBS::bGetSubsOfStock(sCode, vCodes);
         std::vector<C_Commodity> v{c};
         for (const std::string& s : vCodes) {
             C_Commodity w(sSubsMixQuoScreenCut(s, 29).c_str());
@@ -561,15 +563,20 @@ bool C_SubsMixQuoManager::bShowWarrantsOfStock(const std::string& sCode) {
         vSelectTail(0, sCode, nullptr, &v, true);
         return true;
     }
-    // The stock's key first, then its warrants in the warrant list's order.
-    std::vector<T_StockInfoKeys> v;
-    if (const T_StockInfoKeys* p = c.pGetKey()) v.push_back(*p);
-    else v.push_back(c.rLocator().tKey);
-    for (const std::string& s : vCodes) {
-        C_Commodity w(sSubsMixQuoScreenCut(s, 29).c_str());
-        if (!w.bIsValid()) continue;
-        if (const T_StockInfoKeys* p = w.pGetKey()) v.push_back(*p);
-        else v.push_back(w.rLocator().tKey);
+    // A stock of the name table: the stock's key, then the warrants the name
+    // table groups under it, in the table's order.
+    const T_StockInfoKeys tStock = c.pGetKey() ? *c.pGetKey() : c.rLocator().tKey;
+    std::vector<T_StockInfoKeys> v{tStock};
+    std::vector<int32_t> vRows;
+    const int32_t iRow = iFindStockRowByKindCode(tStock.abyKey[2], tStock.wCode());
+    if (iRow >= 0) iCollectGroupA(iRow, vRows);
+    for (int32_t r : vRows) {
+        const T_StockNameRecord* p = pTable->pGetRecord(r);
+        if (!p) continue;
+        T_StockInfoKeys k = tStock;
+        k.vSetCode(p->wCode);
+        k.vSetKind(p->byKind);
+        v.push_back(k);
     }
     vSelectTail(0, sCode, &v, nullptr, true);
     return true;

@@ -310,9 +310,11 @@ void C_NewTradeRegistry::vRegisterScreen(int32_t iScreen, bool bOn) {
         s.bySend = bOn ? 1 : 0;
         // The screen's list is read again at its next trade.
         m_vListRead[static_cast<size_t>(iScreen)] = 0;
-        if (m_nUniverse == 1)
+        // The self-selected or the potential-stock list of the window: its
+        // warrants are pushed while the screen shows the list.
+        if (m_nUniverse == 1 || m_nUniverse == 4)
             if (T_KindCounts* p = pGetKindCounts()) {
-                p->vLoadListMarks("USERSTK.DAT", iScreen);
+                p->vLoadListMarks(m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT", iScreen);
                 vPushListMarks(iScreen, bOn);
             }
     }

@@ -224,6 +224,8 @@ C_ClassQuo::C_ClassQuo(C_SHUTTLE* pShuttle, I_ClassMembers* pMembers, int32_t iK
       m_pClassData(pClassSource(m_iKind, pMembers)),
       m_pKindData(pKindSource(m_iKind, m_pClassData.get(), pMembers)),
       m_pSubKindData(pKindSource(m_iKind, m_pClassData.get(), pMembers)) {
+    m_pKindData->m_pNavigator = pShuttle;
+    m_pSubKindData->m_pNavigator = pShuttle;
     m_pSubKindData->m_bySecondGrid = 1;
     m_pSubKindData->m_pGridView = &m_oSubKindGrid;
     m_pSubKindData->m_psSortTitle = &m_sSubKindSortTitle;

@@ -1,10 +1,12 @@
 #include "screens/sector/SystemKindQuoData.h"
 
 #include "kernel/DIRodeReader.h"
+#include "lists/Shuttle.h"
 #include "screens/sector/KindQuoColumns.h"
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -63,6 +65,11 @@ void C_SystemKindQuoData::vLoadKindRows(int32_t iPosition) {
             iSector = m_iSectorId;
             const int32_t p = iShownPosition(*m_pClass, iSector);
             if (p >= 0) m_iSectorPosition = p;
+        }
+        if (iSector >= 0 && m_pNavigator) {
+            // The navigator steps through the sector shown.
+            m_pNavigator->rActive().iListKindCode() = iSector;
+            m_pNavigator->iSetListType(6);
         }
         std::vector<T_StockInfoKeys> vMembers;
         if (iSector >= 0) m_pMembers->vCollectMembers(iSector, vMembers);
@@ -128,6 +135,15 @@ void C_UserKindQuoData::vLoadKindRows(int32_t iPosition) {
     m_iSectorId = m_iGroup;
     std::vector<T_StockInfoKeys> vMembers;
     if (m_iGroup >= 0) m_pMembers->vCollectMembers(m_iGroup, vMembers);
+    if (m_iGroup >= 0 && m_pNavigator) {
+        // The navigator steps through the group shown.
+        C_StockList& l = m_pNavigator->rActive();
+        l.vClear();
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "KINDST%d.DAT", static_cast<int>(m_iGroup));
+        l.bLoadFile(sz, true);
+        l.m_iCurIndex = 0;
+    }
     // An emptied group leaves the rows shown.
     if (vMembers.empty()) return;
     vMakeRows(vMembers);

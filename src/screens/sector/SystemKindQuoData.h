@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class C_SHUTTLE;
+
 namespace N_ClassQuo {
 
 class C_SystemKindQuoData : public C_KindQuoData {
@@ -26,6 +28,10 @@ public:
     // (visited from the last; a leader at rate 0 gives way to the next that
     // traded). False when none traded.
     static bool bFindSectorLeader(const std::vector<T_StockInfoKeys>& vMembers, T_StockInfoKeys& tLeader);
+
+    // The screen's navigator, whose current list becomes the loaded sector
+    // (null: none is touched).
+    C_SHUTTLE* m_pNavigator = nullptr;
 
 protected:
     // Makes the visible and all rows of the members.

@@ -88,9 +88,11 @@ void C_StockTickScreen::vDrawQuoteValues() {
     const int iKind = m_tStock.iGetKind();
     const bool bMarks = !m_tStock.bIsDynamicKey() && (iKind == 0 || iKind == 1 || iKind == 2 || iKind == 5);
     const int32_t iHalt = bMarks && m_bStatusBound ? m_tStatus.iHalt : 0;
-    // The kernels' trend state: 1 rising, 2 falling (3, both, marks nothing).
+    // The kernels' trend state: 1 rising, 2 falling, 3 both, which outside
+    // the trial matching puts a star in the deal cell.
     const int32_t iTrend = bMarks && m_bStatusBound ? m_tStatus.iTrend : 0;
     const int32_t iMark = iTrend == 1 || iTrend == 2 ? iTrend : 0;
+    const bool bStar = iTrend == 3 && m_tStatus.iTrial == 0;
 
     // 買進: a halt mark, the trend marks, 市價 or the bid.
     if (bQuoteCellChanged(kCellBid, {r->lBid, iHalt, iMark, iPriceSize})) {
@@ -118,13 +120,14 @@ void C_StockTickScreen::vDrawQuoteValues() {
     // 成交 and 漲跌, with the change percentage beside the "漲幅" label.
     const int32_t iDeal = iDealPrice();
     const int32_t iRef = r->lRefPrice;
-    if (bQuoteCellChanged(kCellDeal, {iDeal, iRef, iPriceSize})) {
+    if (bQuoteCellChanged(kCellDeal, {iDeal, iRef, iPriceSize, bStar ? 1 : 0})) {
         vClear(2, 0, 2 * F);
         vClear(3, 0, 2 * F);
         const int xRise = m_nRiseLabelX + (5 * S) / 2;
         const int yRise = (F - S) / 2;
         vStockTickQuoteClearArea(xRise, yRise, xRise + (S / 2) * 6 - 1, yRise + S - 1);
-        if (iDeal > 0) N_GUI::vDrawPriceCellSized(xOf(2), yOf(0), iDeal, m_tStock, -1, iPriceSize);
+        if (bStar) vTextOut(xOf(2), yOf(0), " ★ ", 10);
+        else if (iDeal > 0) N_GUI::vDrawPriceCellSized(xOf(2), yOf(0), iDeal, m_tStock, -1, iPriceSize);
         if (iDeal > 0) {
             const int32_t iChange = iRef > 0 ? iDeal - iRef : 0;
             N_GUI::vDrawChangeCell(xOf(3), yOf(0), iChange, m_iDecimals);

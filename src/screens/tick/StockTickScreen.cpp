@@ -5,6 +5,7 @@
 #include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
+#include "display/MessageBoxes.h"
 #include "display/KeyScript.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -236,6 +237,8 @@ int C_StockTickScreen::vInitPV_Mem(C_SHUTTLE* pShuttle) {
     vLayoutPanels();
     if (!bAllocPriceVolumeMemory()) {
         iBugOut(0, "vInitPV_Mem() out of memory");
+        vShowErrorMessage(1, "vInitPV_Mem() ", 0);
+        iWaitKey();
         return 0;
     }
     if (pShuttle) m_tStock = pShuttle->m_CurStock;

@@ -58,7 +58,7 @@ struct T_StockTickState {
 class C_StockTickScreen {
 public:
     C_StockTickScreen();
-    ~C_StockTickScreen();
+    virtual ~C_StockTickScreen();
     C_StockTickScreen(const C_StockTickScreen&) = delete;
     C_StockTickScreen& operator=(const C_StockTickScreen&) = delete;
 
@@ -94,7 +94,8 @@ public:
     void vUpdateTickScreenTimed();
 
     // ---- state file
-    bool bAllocPriceVolumeMemory();
+    // The price-volume arrays; false when they cannot be had.
+    virtual bool bAllocPriceVolumeMemory();
     void vReleaseScreenState();
     int iSetPriceScaleMode(int32_t iKey);
     void vWriteState();

@@ -171,7 +171,18 @@ TEST_F(RouteIndexTickDataTest, TheLayoutReadsTheTicksFields) {
     std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tRouteIndexTickDataKey(0x63), ""));
     ASSERT_NE(p, nullptr);
     EXPECT_NE(m_pKernel->pGetTickStructInfo(), nullptr);
-    EXPECT_EQ(m_pKernel->pNewTickData(tRouteIndexTickDataKey(0x65), ""), nullptr);
+    // A contract whose row has not come yet: its ticks once it trades.
+    std::unique_ptr<N_ApKernel::T_TickData> q(m_pKernel->pNewTickData(tRouteIndexTickDataKey(0x64), ""));
+    ASSERT_NE(q, nullptr);
+    q->vLock();
+    EXPECT_EQ(q->iGetCount(), 0);
+    q->vUnlock();
+    vDay(kRouteIndexTickDataApril, 13, 16, iDay(3, 16) + 50000, "TXFD6");
+    auto tApril = pView(tRouteIndexTickDataKey(0x64), "當日TICK");  // the list is asked for
+    vTick(kRouteIndexTickDataApril, 16, iDay(3, 16) + 30000, 201, 0);
+    vFlushTicks();
+    EXPECT_TRUE(q->bHasChanged());
+    EXPECT_EQ(vPrices(static_cast<T_RouteIndexTickData&>(*q)), (std::vector<int32_t>{201}));
 }
 
 }  // namespace

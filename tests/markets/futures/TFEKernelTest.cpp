@@ -210,7 +210,7 @@ TEST_F(TFEKernelTest, TickDataAreTheViewsOwnForNoKindAndNoneForOtherKinds) {
     EXPECT_EQ(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "當日TICK"), nullptr);
     std::unique_ptr<N_ApKernel::T_TickData> pOrders(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "期貨委買賣量"));
     EXPECT_NE(dynamic_cast<T_TFEOrdBuySellTickData*>(pOrders.get()), nullptr);
-    EXPECT_EQ(m_pView->pNewTickData(tKey(0x64, 0, 0x94), nullptr), nullptr);
+    EXPECT_EQ(m_pView->pNewTickData(tKey(0x64, 0, 0x94), "當日TICK"), nullptr);
 }
 
 // The store's thread applies trades, books and market states while a
@@ -774,6 +774,21 @@ protected:
     std::vector<std::unique_ptr<N_ApKernel::T_TickData>> m_vOpen;
 };
 
+TEST_F(TFESameDayTicks, ATickDataAskedForBeforeItsContractReadsTheTicksOnceTheyCome) {
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pView->pNewTickData(tKey(0x63, 0, 0x94), nullptr));
+    ASSERT_NE(dynamic_cast<T_TFETickData*>(p.get()), nullptr);
+    p->vLock();
+    EXPECT_EQ(p->iGetCount(), 0);
+    p->vUnlock();
+    vMarch(iAt(0, 36000));
+    auto t = pTicks("當日TICK");  // the lists are asked for
+    vTick(16, iAt(0, 36000), 201, 0);
+    vTick(16, iAt(0, 36060), 202, 1);
+    vFlush();
+    EXPECT_TRUE(p->bHasChanged());
+    EXPECT_EQ(vPrices(*p), (std::vector<int32_t>{201, 202}));
+}
+
 TEST_F(TFESameDayTicks, WithoutASameDayPeriodTheSameDayIsToday) {
     vMarch(iAt(0, 36000));
     vSend(vOpenClose(0xFF, {{525, 825}}));
@@ -817,6 +832,94 @@ TEST_F(TFESameDayTicks, TheNightBeforeStartsTheTradingDayInThePreviousList) {
     EXPECT_EQ(m_pView->pGetTickStructInfo()->pGetItem(3)->iGetInt32(t.get(), 0), 102);
     EXPECT_EQ(m_pView->pGetTickStructInfo()->pGetItem(3)->iGetInt32(t.get(), 9), 0);
     t->vUnlock();
+}
+
+// The order buy/sell ticks of "同日TICK" start where the trade ticks do.
+class TFESameDayOrderTicks : public TFESameDayTicks {
+protected:
+    void vOrder(int iTradeDay, uint32_t dwNumber, int32_t iTime) {
+        T_TFEOrdBuySellTickData::T_TickKey k{};
+        std::memcpy(k.abyKey, &kTfeMarch, 4);
+        k.byMonth = 3;
+        k.byDay = static_cast<uint8_t>(iTradeDay);
+        auto* m = m_pStore->pGetEntity()->pGetBuySellTickManager();
+        // The memory-only store keeps the ticks of lists a reader opened.
+        m->pAcquireTicks(k);
+        m->vReleaseTicks(k);
+        m->vAddTickA(k, dwNumber, {iTime, 1, 2, 3, 4, 5});
+        m->vFlush();
+    }
+    std::unique_ptr<T_TFEOrdBuySellTickData> pOrders() {
+        auto* p = dynamic_cast<T_TFEOrdBuySellTickData*>(m_pView->pNewTickData(tKey(0x63, 0, 0x94), "期貨委買賣量"));
+        if (p) p->vSetRange("同日TICK");
+        return std::unique_ptr<T_TFEOrdBuySellTickData>(p);
+    }
+    static std::vector<int32_t> vTimes(N_ApKernel::T_TickData& t) {
+        auto& d = static_cast<T_TFEOrdBuySellTickData&>(t);
+        std::vector<int32_t> v;
+        d.vLock();
+        for (int i = 0; i < d.iGetCount(); ++i) v.push_back(d.rTickAt(i).lTime);
+        d.vUnlock();
+        return v;
+    }
+    static T_TFEOrdBuySellTickData::C_TickD* pSameDayOrders(T_TFEOrdBuySellTickData& t) {
+        return dynamic_cast<T_TFEOrdBuySellTickData::C_TickD*>(&t.rView());
+    }
+};
+
+TEST_F(TFESameDayOrderTicks, TheNightBeforeStartsTheTradingDayAsForTheTrades) {
+    vMarch(iAt(0, 36000));
+    vMapping();  // the trading hours are the near pseudo key's
+    vNightAndDayLists();
+    for (int iDay : {13, 16}) vOrder(iDay, 0, 0);  // the lists exist before the reader
+    auto p = pOrders();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->sGetRange(), "同日TICK");
+    auto* d = pSameDayOrders(*p);
+    ASSERT_NE(d, nullptr);
+    auto t = pTicks("同日TICK");
+    EXPECT_EQ(d->iWindowStart(), pSameDay(*t)->iWindowStart());
+    EXPECT_EQ(d->iWindowEnd(), pSameDay(*t)->iWindowEnd());
+    vOrder(13, 0, iAt(-3, 36000));
+    vOrder(13, 1, iAt(-1, 54000 + 1800));
+    vOrder(13, 2, iAt(0, 3600));
+    vOrder(16, 0, iAt(0, 32400));
+    vOrder(16, 1, iAt(0, 36000));
+    EXPECT_TRUE(p->bHasChanged());
+    const std::vector<int32_t> vWant{iAt(-1, 54000 + 1800), iAt(0, 3600), iAt(0, 32400), iAt(0, 36000)};
+    EXPECT_EQ(vTimes(*p), vWant);
+    EXPECT_TRUE(d->bStartInBefore());
+    EXPECT_EQ(d->iStart(), 1);
+    EXPECT_TRUE(d->bSettled());
+    std::unique_ptr<N_ApKernel::T_TickData> c(p->pClone());
+    EXPECT_EQ(vTimes(*c), vWant);
+}
+
+TEST_F(TFESameDayOrderTicks, WithoutPeriodListsTheWindowIsTheCalendarDayOfTheLastTrade) {
+    // The open/close table crosses midnight (a same-day row) and gives no
+    // period count: the day of the last trade, later ticks not cut.
+    vMarch(iAt(0, 36000));
+    vMapping();
+    vSend(vOpenClose(0xFF, {{525, 825}, {900, 300}}));
+    for (int iDay : {13, 16}) vOrder(iDay, 0, 0);
+    auto p = pOrders();
+    ASSERT_NE(p, nullptr);
+    auto* d = pSameDayOrders(*p);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->iWindowStart(), iAt(0, 0) - 46800);
+    EXPECT_EQ(d->iWindowEnd(), iAt(0, 86399) - 46800);
+    vOrder(13, 0, iAt(-1, 72000));
+    vOrder(16, 0, iAt(-1, 86399));
+    vOrder(16, 1, iAt(0, 32400));
+    vOrder(16, 2, iAt(1, 100));
+    EXPECT_TRUE(p->bHasChanged());
+    EXPECT_EQ(vTimes(*p), (std::vector<int32_t>{iAt(0, 32400), iAt(1, 100)}));
+    EXPECT_FALSE(d->bStartInBefore());
+    // A last trade the next day moves the window.
+    vSend(P(2319, kTfeMarch).d(0).d(0).d(iAt(1, 36000)).d(0).d(0).d(16800).b(3).b(13).w(0).b(3).b(16).v);
+    EXPECT_TRUE(p->bHasChanged());
+    EXPECT_EQ(d->iWindowStart(), iAt(1, 0) - 46800);
+    EXPECT_EQ(vTimes(*p), (std::vector<int32_t>{iAt(1, 100)}));
 }
 
 TEST_F(TFESameDayTicks, AnEveningTradeOpensTheNextTradingDay) {

@@ -146,20 +146,22 @@ TEST_F(OrdBuySellTicks, TheKindsReadTodaysThePreviousDaysOrBothLists) {
     EXPECT_EQ(p->iGetBackFillBatch(), 600);
 }
 
-TEST_F(OrdBuySellTicks, TheSameDayKindOfANightSessionReadsTheCalendarDayOfTheLastTrade) {
+TEST_F(OrdBuySellTicks, TheSameDayKindOfANightSessionStartsInTheCalendarDayOfTheLastTrade) {
     vStart(true);
+    // The near pseudo key, whose trading hours the window takes, is mapped.
+    m_oClock.m_dwTick += 10001;
+    m_pStore->vRoutine();
     auto p = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94), "同日TICK");
     EXPECT_EQ(p->sGetRange(), "同日TICK");
-    // The last trade's time is 60300: its calendar day from both lists.
-    T_PacketDate d{};
-    T_PacketTime t{};
-    vSecondsToDateTime(60300, d, t);
-    const int32_t iDay = static_cast<int32_t>(lDateTimeToSeconds(d, T_PacketTime{}));
-    vAdd(3, 4, 0, iDay - 1);
-    vAdd(3, 4, 1, iDay);
-    vAdd(3, 5, 0, iDay + 86399);
-    vAdd(3, 5, 1, iDay + 86400);
-    EXPECT_EQ(vTimes(*p), (std::vector<int32_t>{iDay, iDay + 86399}));
+    // The last trade's time is 60300: the day from 0, in the ticks' "time
+    // less 46800" scale [-28800, 57599], found across both lists; the
+    // ticks after it are not cut.
+    vAdd(3, 4, 0, 18000 - 1);
+    vAdd(3, 4, 1, 18000);
+    vAdd(3, 5, 0, 104399);
+    vAdd(3, 5, 1, 104400);
+    EXPECT_TRUE(p->bHasChanged());
+    EXPECT_EQ(vTimes(*p), (std::vector<int32_t>{18000, 104399, 104400}));
 }
 
 TEST_F(OrdBuySellTicks, TheBackFillRequestNamesTheContractTheRangeAndTheTradeDate) {

@@ -266,6 +266,21 @@ protected:
     }
 };
 
+TEST_F(GlobalForeignExchangeKernel, TeardownWritesTheStatusFileInEveryMode) {
+    for (const char* pszMode : {"唯讀", "其他"}) {
+        SCOPED_TRACE(pszMode);
+        m_pKernel.reset();
+        std::filesystem::remove(sAt("GFE_Cur.dat"));
+        vStart(pszMode);
+        vSend(oMessage(1, 0x400, "USD", {tInt(7, 3050)}));
+        vPass();
+        m_pKernel.reset();
+        ASSERT_TRUE(bExists("GFE_Cur.dat"));
+        vStart("唯讀");
+        EXPECT_EQ(iValue("USD", 7), 3050);
+    }
+}
+
 TEST_F(GlobalForeignExchangeKernel, AnyTableNamesARecordAndTheListKeepsStoreOrderWhateverMappingSays) {
     C_DataSet tSet;
     vAddStringTable(tSet, "國際指數畫面順序表", {"SYMBOL_ID"}, {{"USD"}});
@@ -346,9 +361,9 @@ TEST_F(InternationalKernel, DamagedStatusFileIsLoggedAndTheKernelStartsEmpty) {
     EXPECT_EQ(rEntity().rDy().iSize(), 0);
 }
 
-// A node that only reads the status file never writes it, not even when
-// it goes; the installation that writes it owns it.
-TEST_F(InternationalKernel, OnlyTheReadWriteModeWritesTheStatusFile) {
+// A node that saves nothing while it runs still writes the status file
+// when it goes: the next start shows what it last received.
+TEST_F(InternationalKernel, TeardownWritesTheStatusFileInEveryMode) {
     for (const char* pszMode : {"唯讀", "其他", "讀寫"}) {
         SCOPED_TRACE(pszMode);
         m_pKernel.reset();
@@ -356,8 +371,13 @@ TEST_F(InternationalKernel, OnlyTheReadWriteModeWritesTheStatusFile) {
         vStart(pszMode);
         vSend(oMessage(1, 0x630, "DJI", {tInt(7, 1)}));
         vPass();
+        EXPECT_EQ(bExists("GBF_Cur.dat"), false) << "nothing is saved while the kernel runs";
+        vSend(oMessage(1, 0x630, "DJI", {tInt(7, 456)}));
+        vPass();
         m_pKernel.reset();
-        EXPECT_EQ(bExists("GBF_Cur.dat"), std::string(pszMode) == "讀寫");
+        ASSERT_TRUE(bExists("GBF_Cur.dat"));
+        vStart("唯讀");
+        EXPECT_EQ(iValue("DJI", 7), 456);
     }
 }
 

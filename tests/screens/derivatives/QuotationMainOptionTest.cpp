@@ -5,6 +5,8 @@
 #include "support/OptionTableFixture.h"
 #include "support/TraceCapture.h"
 #include "kernel/KernelLookup.h"
+#include "kernel/ApKernel.h"
+#include "support/FakeKernels.h"
 
 #include "display/InputQueue.h"
 #include "display/KeyNameTable.h"
@@ -368,7 +370,54 @@ TEST_F(QuotationMainOption, F8AndF9OpenTheChartsOnTheSelectedCallOrTraceAndStay)
     EXPECT_EQ(q->iHandleKey(iKey("F8")), -1);
     EXPECT_TRUE(trace.bHasLineStarting("選擇權報價畫面按下 F8 按鈕, file[RealTime\\OptMain], line[3686]"));
     EXPECT_TRUE(trace.bHasLineStarting("bSetOptionTek==false, file[RealTime\\OptMain], line[3693]"));
+    EXPECT_TRUE(trace.bHasLineStarting("該畫面無任何的 Strike"));
     EXPECT_EQ(q->iHandleKey(iKey("F9")), -1);
+}
+
+TEST_F(QuotationMainOption, TheChartsPageThroughTheStrikesOfTheSeries) {
+    // The navigator came with another list; the chart's PGUP/PGDN walk the
+    // series' calls and puts.
+    ASSERT_TRUE(m_nav.bInit());
+    m_nav.rActive().m_iListType = 4;
+    T_CommodityLocator other;
+    other.vSetKey(tNearFutures());
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    for (const char* pszKey : {"F8", "F9"}) {
+        m_nav.rActive().vSetLocators({other});
+        EXPECT_EQ(p->iHandleKey(iKey(pszKey)), std::string(pszKey) == "F8" ? 172 : 173);
+        const C_StockList& l = m_nav.rActive();
+        // The list keeps what its slots hold, in the kernel's order.
+        ASSERT_EQ(l.m_iCount, std::min<int32_t>(l.m_iCapacity, static_cast<int32_t>(m_kernel.m_vKeys.size())))
+            << pszKey;
+        ASSERT_GT(l.m_iCount, 1);
+        for (int32_t i = 0; i < l.m_iCount; ++i) EXPECT_EQ(l.pEntry(i)->tKey, m_kernel.m_vKeys[size_t(i)]) << i;
+    }
+}
+
+class C_OptionKernelDumpCounter : public C_FakeKernel {
+public:
+    C_OptionKernelDumpCounter() : C_FakeKernel("選擇權") {}
+    void vShowAll() override { ++m_iShown; }
+    int m_iShown = 0;
+};
+
+class C_OptionScreenKernels : public N_ApKernel::C_ApKernel {
+public:
+    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
+};
+
+TEST_F(QuotationMainOption, CtrlEWritesTheOptionsKernelsStatusesToTheTraceAndStays) {
+    C_OptionKernelDumpCounter kernel;
+    C_OptionScreenKernels manager;
+    manager.vAdd(&kernel);
+    N_ApKernel::vSetLookupManager(&manager);
+    auto p = pMain();
+    ASSERT_TRUE(p->bBuild());
+    EXPECT_EQ(p->iHandleKey(iKey("C_E")), -1);
+    EXPECT_EQ(kernel.m_iShown, 1);
+    N_ApKernel::vSetLookupManager(nullptr);
+    EXPECT_EQ(p->iHandleKey(iKey("C_E")), -1);
 }
 
 TEST_F(QuotationMainOption, OnlyTheManualClearingNoticeEndsTheScreen) {

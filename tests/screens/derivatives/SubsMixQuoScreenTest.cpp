@@ -22,6 +22,9 @@
 #include "foundation/ScreenSetting.h"
 #include "gui/GridViewEntity.h"
 #include "gui/TextSearchDialog.h"
+#include "decode/NameTableWriter.h"
+#include "decode/StockNameLookup.h"
+#include "decode/StockNameTable.h"
 #include "kernel/Commodity.h"
 #include "kernel/KernelLookup.h"
 #include "lists/ListNameTable.h"
@@ -114,6 +117,9 @@ protected:
         vWarrant(30002, "030002", "台積電購02", 160, 900);
         vWarrant(30003, "030003", "鴻海購03", 170, 100);
         vWarrant(30004, "03004P", "台積電售04", 140, 300);
+        // The name table groups the warrants under their stocks as the
+        // warrant list does.
+        vInstallNameTable({{3, 1}, {4, 1}, {6, 1}, {5, 0}});
         m_manager.vAdd(&m_kernel);
         N_ApKernel::vSetLookupManager(&m_manager);
         m_shuttle.bInit();
@@ -124,6 +130,7 @@ protected:
         vSetSubsBackFillHook([](int, const C_Commodity&, bool) {});
     }
     void TearDown() override {
+        vFreeNameTables();
         C_SubsMixQuoManager::s_pfnBeep = nullptr;
         C_SubsMixQuoManager::s_pfnTSState = nullptr;
         vSetSubsBackFillHook(nullptr);
@@ -136,6 +143,22 @@ protected:
         T_Rec& r = m_kernel.m_mRecs[tSubsMixQuoScreenKey(0, w)];
         r.sCode = pszCode, r.sName = pszName;
         r.m = {{"小數位數", 2}, {"參考價", 10000}, {"成交價", 10100}, {"總成交量", iVolume}};
+    }
+    // The stock name table of the directory's records, written by the
+    // table's writer, with (warrant row, underlying row) pairs.
+    void vInstallNameTable(const std::vector<std::pair<int32_t, int32_t>>& vPairs) {
+        C_NameTableWriter w;
+        w.vAddHeader({0, 1, 0, 0, 0, 0, 0, 0});
+        std::vector<T_StockNameRecord> vRecords;
+        N_ApKernel::T_NameEntry e;
+        for (int32_t i = 0; m_dir.bGetRecord(i, e); ++i)
+            vRecords.push_back(C_NameTableWriter::tStock(e.byKind, e.wCode, e.sCode.c_str(), e.sName.c_str()));
+        w.vAddStocks(vRecords);
+        w.vAddWarrantPairs(vPairs);
+        const std::vector<uint8_t> v = w.aImage();
+        auto pTable = std::make_unique<C_StockNameTable>();
+        ASSERT_TRUE(pTable->bLoadImage(v.data(), static_cast<int64_t>(v.size()), 8));
+        vInstallStockNameTable(pTable.release());
     }
     // Warrants are added after the stocks: the name table keeps kinds together.
     void vWarrant(uint16_t w, const char* pszCode, const char* pszName, int32_t iTrade, int32_t iVolume) {
@@ -583,6 +606,24 @@ TEST_F(MixQuo, SelectionDialogAnswersAndThePushRegistrationAroundThem) {
     EXPECT_EQ(m.m_iShowMode, 0);
     m.vApplySelection(1, "畫面顯示設定 A_D", "綜合報價畫面");
     EXPECT_EQ(m.m_iShowMode, 1);
+}
+
+TEST_F(MixQuo, AStocksWarrantsComeFromTheNameTable) {
+    // The warrant list not loaded (or without the stock): the name table's
+    // group, in its order; without a name table nothing is shown.
+    fs::remove(m_root / "SUBS" / "SUBS.XML");
+    N_TRANS_SUBS::vReloadSubsInfo();
+    while (N_TRANS_SUBS::rSubsInfoList().bIsLoading()) N_Platform::vSleep(1);
+    vInstallNameTable({{6, 1}, {3, 1}, {5, 0}});
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    ASSERT_TRUE(m.bShowWarrantsOfStock("2330"));
+    EXPECT_EQ(vShownCodes(m), (std::vector<std::string>{"2330", "03004P", "030001"}));
+    EXPECT_EQ(m.m_oData.m_vPushKeys.size(), 2u);
+    ASSERT_TRUE(m.bShowWarrantsOfStock("2317"));
+    EXPECT_EQ(vShownCodes(m), (std::vector<std::string>{"2317", "030003"}));
+    vFreeNameTables();
+    EXPECT_FALSE(m.bShowWarrantsOfStock("2330"));
+    EXPECT_EQ(vShownCodes(m), (std::vector<std::string>{"2317", "030003"}));
 }
 
 TEST_F(MixQuo, F10RunsTheSelectionDialog) {

@@ -7,6 +7,11 @@
 #include "platform/WinPath.h"
 #include "screens/quote/NewTradeRegistry.h"
 #include "support/TempRootFolder.h"
+#include "support/FakeFolderEnvironment.h"
+#include "support/ListFileWriter.h"
+#include "support/ListFixture.h"
+#include "lists/KindCounts.h"
+#include "lists/StockListServices.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +219,89 @@ TEST_F(NewTradeRegistryTest, ABrokenTradesFileIsSetAsideAndLongOnesLoad80) {
     T_NewTradeRecord r;
     t.vGetRecord(79, 0, r);
     EXPECT_EQ(79, r.iAt(T_NewTradeRecord::kVolume));
+}
+
+}  // namespace
+
+namespace {
+
+class C_RecordedPushes : public I_StockListServices {
+public:
+    bool bFindPresentKey(const std::string&, T_StockInfoKeys&) override { return false; }
+    int32_t iCollectCommodities(std::vector<T_ListCommodity>& v) override {
+        v.clear();
+        return 0;
+    }
+    void vKernelKeys(const char*, std::vector<T_StockInfoKeys>& v) override { v.clear(); }
+    bool bIsIndexFutures(const T_StockInfoKeys&) override { return false; }
+    void vRegisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { vRegistered.push_back(v); }
+    void vUnregisterCommodityList(const std::vector<T_StockInfoKeys>& v) override { vUnregistered.push_back(v); }
+    bool bCollectCommodities(uint8_t, int32_t, std::vector<T_StockInfoKeys>& v) override {
+        v.clear();
+        return false;
+    }
+    int32_t iFsStockItemOf(int32_t) override { return -1; }
+    std::vector<std::vector<T_StockInfoKeys>> vRegistered, vUnregistered;
+};
+
+T_StockInfoKeys tListKey(uint16_t wKind, uint16_t wCode) {
+    T_StockInfoKeys k;
+    vSetCommodityKey(k, wKind, wCode);
+    return k;
+}
+
+bool bKeepCapital() { return true; }
+
+class NewTradePushTest : public C_TempDataRoot {
+protected:
+    void SetUp() override {
+        C_TempDataRoot::SetUp();
+        m_env.m_iScreens = 1;
+        vSetFolderEnvironment(&m_env);
+        C_FakeFolderEnvironment::s_iScreen = 0;
+        vSetStockListServices(&m_push);
+        vSetShareCapitalEmptyTest(&bKeepCapital);
+    }
+    void TearDown() override {
+        vSetShareCapitalEmptyTest(nullptr);
+        if (T_KindCounts* p = pGetKindCounts()) p->vDelete();
+        vSetStockListServices(nullptr);
+        vSetFolderEnvironment(nullptr);
+        C_TempDataRoot::TearDown();
+    }
+    C_ListFixture m_fix;
+    C_FakeFolderEnvironment m_env;
+    C_RecordedPushes m_push;
+};
+
+// A screen that shows the list registers the push of its list's warrants,
+// for the self-selected and the potential-stock universes alike.
+TEST_F(NewTradePushTest, RegisteringAScreenPushesTheWarrantsOfItsList) {
+    ASSERT_TRUE(bWriteListFile(sAt("SYSTEM/01/USERID.DAT"), {{"USERSTK.DAT", {tListKey(2, 3001), tListKey(0, 1101)}}}));
+    ASSERT_TRUE(bWriteListFile(sAt("SYSTEM/01/FS_ID.DAT"), {{"FS_STK.DAT", {tListKey(2, 3002), tListKey(0, 2330)}}}));
+    ASSERT_EQ(bRebuildStockTable(), 1);
+    const struct {
+        int16_t nUniverse;
+        std::vector<T_StockInfoKeys> vPushed;
+    } aCases[] = {{1, {tListKey(2, 3001)}}, {4, {tListKey(2, 3002)}}, {0, {}}, {3, {}}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nUniverse);
+        m_push.vRegistered.clear();
+        m_push.vUnregistered.clear();
+        C_NewTradeRegistry s;
+        ASSERT_TRUE(s.bInit(1));
+        s.m_nUniverse = c.nUniverse;
+        s.vRegisterScreen(0, true);
+        s.vRegisterScreen(0, false);
+        if (c.vPushed.empty()) {
+            EXPECT_TRUE(m_push.vRegistered.empty());
+            continue;
+        }
+        ASSERT_EQ(m_push.vRegistered.size(), 1u);
+        EXPECT_EQ(m_push.vRegistered[0], c.vPushed);
+        ASSERT_EQ(m_push.vUnregistered.size(), 1u);
+        EXPECT_EQ(m_push.vUnregistered[0], c.vPushed);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "foundation/Channel.h"
 #include "frame/KeyinID.h"
 #include "gui/GridViewEntity.h"
+#include "foundation/AppFolders.h"
 #include "lists/Shuttle.h"
+#include "support/FakeNameDirectory.h"
+#include "support/ListFileWriter.h"
 #include "platform/WinPath.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/SystemConfig.h"
@@ -387,6 +390,40 @@ TEST_F(ClassQuoScreenTest, WithoutANavigatorTheScreenIsNotInitialisedAndTheEntry
     C_UserClassQuo screen(&m_shuttle, &user);
     EXPECT_EQ(screen.m_iKind, C_ClassQuo::kUserKind);
     EXPECT_EQ(system.m_iKind, C_ClassQuo::kSystemKind);
+}
+
+TEST_F(ClassQuoScreenTest, TheNavigatorStepsThroughTheSectorShown) {
+    ASSERT_TRUE(m_shuttle.bInit());
+    // A market sector: the navigator's list is that sector.
+    {
+        C_ClassQuo screen(&m_shuttle, &m_members);
+        EXPECT_TRUE(screen.bInitClassQuo());
+        screen.rClassData().vLoadClassRows();
+        screen.rKindData().vLoadKindRows(1);
+        ASSERT_EQ(screen.rKindData().m_iSectorId, 7);
+        EXPECT_EQ(m_shuttle.rActive().m_iListType, 6);
+        EXPECT_EQ(m_shuttle.rActive().iListKindCode(), 7);
+    }
+    // A user group: its list file of the user sectors.
+    C_FakeNameDirectory names;
+    names.vAdd(0, 1101, "1101", "台泥");
+    names.vAdd(0, 1102, "1102", "亞泥");
+    names.vAdd(0, 1216, "1216", "統一");
+    ASSERT_TRUE(bWriteListFile(N_Platform::sNativePath(sFirstWindowFile("USERKIND.DAT", true)),
+                               {{"KINDST4.DAT", {tStockKey(0, 1101), tStockKey(0, 1102)}},
+                                {"KINDST7.DAT", {tStockKey(0, 1216)}}}));
+    C_TwoSectors user;
+    C_ClassQuo screen(&m_shuttle, &user, C_ClassQuo::kUserKind);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    for (const auto& [iPosition, vWant] :
+         {std::pair<int32_t, std::vector<uint16_t>>{0, {1101, 1102}}, {1, {1216}}}) {
+        screen.rKindData().vLoadKindRows(iPosition);
+        const C_StockList& l = m_shuttle.rActive();
+        std::vector<uint16_t> vCodes;
+        for (int32_t i = 0; i < l.m_iCount; ++i) vCodes.push_back(l.pEntry(i)->tKey.wCode());
+        EXPECT_EQ(vCodes, vWant) << iPosition;
+    }
 }
 
 TEST_F(ClassQuoScreenTest, EnterOnACategoryShowsTheSectorOnTheQuoteMainScreen) {

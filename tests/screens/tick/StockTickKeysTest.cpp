@@ -5,6 +5,8 @@
 #include "decode/NameTableWriter.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "display/InputQueue.h"
+#include "display/MessageBoxes.h"
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
@@ -356,27 +358,31 @@ TEST_F(StockTickKeyTest, TheBroadcastIsKeptAsTheLastChartLinkText) {
 
 // ---- quote block and name -------------------------------------------------------------
 
-TEST_F(StockTickKeyTest, StatusMarksTakeTheBidAndAskCells) {
+TEST_F(StockTickKeyTest, StatusMarksTakeTheBidAskAndDealCells) {
     m_svc.m_bStatus = true;
     m_svc.m_tRecord.lBid = 49900;
     m_svc.m_tRecord.lAsk = 50000;
+    m_svc.m_tStatus.iPrice = 50000;
     // The colour of the mark in each cell, 0 for an empty cell, -1 for the price.
     struct T_Case {
         const char* pszName;
-        int32_t iHalt, iTrend;
-        int iBid, iAsk;
+        int32_t iHalt, iTrend, iTrial;
+        int iBid, iAsk, iDeal;
     };
     const T_Case aCases[] = {
-        {"halted", 1, 0, 10, -1},
-        {"resumed", 2, 0, 10, -1},
-        {"rising", 0, 1, 12, 0},
-        {"falling", 0, 2, 0, 11},
-        {"plain", 0, 0, -1, -1},
+        {"halted", 1, 0, 0, 10, -1, -1},
+        {"resumed", 2, 0, 0, 10, -1, -1},
+        {"rising", 0, 1, 0, 12, 0, -1},
+        {"falling", 0, 2, 0, 0, 11, -1},
+        {"both", 0, 3, 0, -1, -1, 10},
+        {"both while trial matching", 0, 3, 1, -1, -1, -1},
+        {"plain", 0, 0, 0, -1, -1, -1},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
         m_svc.m_tStatus.iHalt = c.iHalt;
         m_svc.m_tStatus.iTrend = c.iTrend;
+        m_svc.m_tStatus.iTrial = c.iTrial;
         auto p = pDrawn();
         const int F = p->m_iF;
         const int x0 = p->m_iQuoteLeft + 2 * F, y0 = p->m_iQuoteRowY;
@@ -386,7 +392,7 @@ TEST_F(StockTickKeyTest, StatusMarksTakeTheBidAndAskCells) {
             return n;
         };
         int iCell = 0;
-        for (int iWant : {c.iBid, c.iAsk}) {
+        for (int iWant : {c.iBid, c.iAsk, c.iDeal}) {
             const int x = x0 + p->m_iQuotePitch * iCell++;
             if (iWant == 0) {
                 EXPECT_EQ(0, iAll(x)) << iCell;
@@ -395,6 +401,8 @@ TEST_F(StockTickKeyTest, StatusMarksTakeTheBidAndAskCells) {
             EXPECT_GT(iAll(x), 0) << iCell;
             if (iWant > 0) {
                 EXPECT_EQ(iAll(x), iCount(x, y0, x + 2 * F - 1, y0 + F - 1, iWant)) << iCell;
+            } else {
+                EXPECT_NE(iAll(x), iCount(x, y0, x + 2 * F - 1, y0 + F - 1, 10)) << iCell << ": a price, not a mark";
             }
         }
     }
@@ -606,6 +614,30 @@ TEST(StockInfoText, BlanksAreNeverNegative) {
     EXPECT_EQ("ab", s);
     vPadBlanks(s, 2);
     EXPECT_EQ("ab  ", s);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen whose price-volume arrays cannot be had.
+class C_NoMemoryTickScreen : public C_StockTickScreen {
+protected:
+    bool bAllocPriceVolumeMemory() override { return false; }
+};
+
+TEST_F(StockTickKeyTest, WithoutThePriceVolumeMemoryTheSetUpShowsTheBoxAndWaitsForAKey) {
+    m_nav.m_CurStock = m_tStock;
+    C_NoMemoryTickScreen s;
+    m_pHost->vPost(KEY_ESC);
+    EXPECT_EQ(s.vInitPV_Mem(&m_nav), 0);
+    T_InputEvent ev;
+    EXPECT_FALSE(pInputQueue(0)->bPop(ev)) << "the key was waited for";
+    // The error box in the middle of the screen, its text in colour 14.
+    const std::string sText = sErrorMessageText(1, "vInitPV_Mem() ");
+    const int F = 16, n = static_cast<int>(sText.size());
+    const int x0 = m_pScreen->m_nWidth / 2 - (n * (F / 2)) / 2 - F, y0 = m_pScreen->m_nHeight / 2 - 3 * F;
+    EXPECT_EQ(sReadText(x0 + F, y0 + F, n, F, 14), sText);
 }
 
 }  // namespace
