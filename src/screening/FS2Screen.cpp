@@ -304,7 +304,10 @@ void C_FS2Screen::vInitialise() {
     if (m_sUserFolder.empty()) m_sUserFolder = sUserFmaFolder(-1);
     if (bReadConfig()) vRefreshCurrentTexts();
     if (!m_sDamagedCopy.empty()) vShowErrorMessage(0, sDamagedFileMessage(kFS2DisplayFile, m_sDamagedCopy), 2.0f);
-    else if (!m_sUnreadMessage.empty()) vShowErrorMessage(0, m_sUnreadMessage, 2.0f);
+    else if (!m_sUnreadMessage.empty()) {
+        iBugOut(0, "[智慧選股二代] %s", m_sUnreadMessage.c_str());
+        vShowErrorMessage(0, m_sUnreadMessage, 2.0f);
+    }
 }
 
 void C_FS2Screen::vRefreshCurrentTexts() {

@@ -17,9 +17,11 @@
 # A_F10 and the potential-stock lists FS_ID.DAT on A_F4) in turn a folder, a
 # file without read rights and a file cut in half. For each the program runs
 # on and ends cleanly, the file is as it was (or its .bad is what was on
-# disk), and a trace line names it; as a folder (or unreadable) ALARM.SET is
-# named on the alarm manager and NQUOSCRN.SET on the quote main screen. Run
-# as root every file reads, so the unreadable column says skipped.
+# disk), and a trace line names it; as a folder (or unreadable) each file is
+# named once on the screen where the user changes what it holds (the alarm
+# manager, the quote main screen, the selection screen, the chart, the list
+# names), and the robot's screen is not entered over items it cannot read.
+# Run as root every file reads, so the unreadable column says skipped.
 set -euo pipefail
 bin=$1
 server=$2
@@ -195,6 +197,20 @@ named() {
       esac ;;
   esac
 }
+# The screen (its trace mark) where the user changes what the file holds,
+# as the keys of its row reach it; false for a file no screen of the row
+# changes (CONFIG.DAT, the formula source, the trade accounts) and for the
+# robot's items, whose screen is not entered when they cannot be read.
+screen_of() {
+  case $1 in
+    "$alarm") echo "[Alarm]" ;;
+    "$screen") echo "[iQuoteMain]" ;;
+    "$fs2") echo "[智慧選股二代]" ;;
+    "$line" | "$tek") echo "[Tek]" ;;
+    "$userid" | "$fsid") echo "[C_UserPortfolioMeun]" ;;
+    *) return 1 ;;
+  esac
+}
 report="file          folder      unreadable  cut"
 for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$line" "$tek" "$userid" "$fsid"; do
   name=$(basename "$f")
@@ -230,16 +246,18 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$lin
     esac
     start "$keys"
     wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
-    # The screen where the user changes what the file holds says it: the
-    # alarm manager for ALARM.SET, the quote main screen for NQUOSCRN.SET.
-    case $damage in folder) said="不是檔案" ;; *) said="無法讀取" ;; esac
-    if [ "$f" = "$alarm" ] && [ "$damage" != cut ]; then
-      wait_for 60 traced "[Alarm] ALARM.SET $said, 不寫入" ||
-        fail "$name $damage: the alarm manager did not say the file cannot be read"
+    # The screen where the user changes what the file holds says it once.
+    if [ "$damage" != cut ] && shown=$(screen_of "$f"); then
+      case $damage in folder) said="不是檔案" ;; *) said="無法讀取" ;; esac
+      wait_for 60 traced "$shown $name $said, 不寫入" ||
+        fail "$name $damage: the screen where it is changed ($shown) did not say it cannot be read"
+      [ "$(grep -acF "$shown $name $said, 不寫入" "$work/log")" = 1 ] ||
+        fail "$name $damage: $shown said it more than once"
     fi
-    if [ "$f" = "$screen" ] && [ "$damage" != cut ]; then
-      wait_for 60 traced "[iQuoteMain] NQUOSCRN.SET $said, 不寫入" ||
-        fail "$name $damage: the quote main screen did not say the file cannot be read"
+    # The robot's items of a window unreadable: its screen is not entered.
+    if [ "$f" = "$robot" ] && [ "$damage" != cut ]; then
+      wait_for 60 traced "[ROBOT] ROBOT.DAT 無法讀取, 回到首頁" ||
+        fail "$name $damage: the robot screen was entered over items it cannot read"
     fi
     settle 3
     kill -0 "$program_pid" 2>/dev/null || fail "$name $damage: the program did not run on"
