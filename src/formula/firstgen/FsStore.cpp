@@ -375,6 +375,8 @@ bool bReadFormulaLine(int iIndex, std::string& sLine, int iIsFormula) {
     return bIsFSFormulaLine(sLine);
 }
 
+std::string sFormulaStoreFile(int iIsFormula) { return sFsStoreFile(sFsItemFile(iIsFormula)); }
+
 bool bWriteFormulaLine(std::string_view sText, int iIndex, int iIsFormula) {
     if (iIndex < 0 || iIndex >= kFsItemCount) return false;
     std::string sPath = sFsStoreFile(sFsItemFile(iIsFormula));
