@@ -214,9 +214,12 @@ bool bSaveUserDataSetFile(const char* pszPath, const C_DataSet& rSet) {
     if (!pszPath || !*pszPath) return false;
     C_DataSet probe;
     E_FileRead e = E_FileRead::kMissing;
-    if (!bReadUserSet(pszPath, probe, e) && e != E_FileRead::kMissing &&
-        (bThereButUnread(e) || !bDamagedFileSetAside(pszPath, "讀取不完整")))
+    const bool bWhole = bReadUserSet(pszPath, probe, e);
+    if (bThereButUnread(e)) {
+        vTellRefusedUnreadSave(pszPath);
         return false;
+    }
+    if (!bWhole && e == E_FileRead::kRead && !bDamagedFileSetAside(pszPath, "讀取不完整")) return false;
     return bSaveDataSetFile(pszPath, rSet, "");
 }
 

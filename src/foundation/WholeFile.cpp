@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -112,6 +113,16 @@ std::string sUnreadFileMessageOnce(const std::string& sPath) {
         e = it->second;
     }
     return sUnreadFileMessage(sPath, e);
+}
+
+namespace {
+std::atomic<PFN_UnreadFileTeller> g_pfnUnreadTeller{nullptr};
+}  // namespace
+
+void vSetUnreadFileTeller(PFN_UnreadFileTeller pfn) { g_pfnUnreadTeller.store(pfn); }
+
+void vTellRefusedUnreadSave(const std::string& sPath) {
+    if (PFN_UnreadFileTeller pfn = g_pfnUnreadTeller.load()) pfn(sPath);
 }
 
 bool bOpenWholeNative(const std::string& sNative, std::istringstream& in, E_FileRead* pRead) {

@@ -39,3 +39,11 @@ std::string sUnreadFileMessage(const std::string& sPath, E_FileRead e);
 // the user changes what it holds says it when it opens, since what is
 // changed there is not saved. "" when the file read, or was said before.
 std::string sUnreadFileMessageOnce(const std::string& sPath);
+// A save refused since the file (program or native path) is there but
+// unreadable: the teller installed here is given the path, and says
+// sUnreadFileMessageOnce's text where the user changed the file (the
+// program's: on the screen of the thread that saves, none for a thread
+// without one). Without a teller the refusal is only traced.
+using PFN_UnreadFileTeller = void (*)(const std::string& sPath);
+void vSetUnreadFileTeller(PFN_UnreadFileTeller pfn);
+void vTellRefusedUnreadSave(const std::string& sPath);

@@ -281,6 +281,8 @@ bool C_FS2Screen::bReadConfig() {
     const E_FileRead e = eReadWholeFile(sPath, s);
     // There but unreadable: left as it is, and the user is told.
     m_sUnreadMessage = bThereButUnread(e) ? sUnreadFileMessage(kFS2DisplayFile, e) : "";
+    // Said at every visit: a refused save of it then says nothing more.
+    if (!m_sUnreadMessage.empty()) (void)sUnreadFileMessageOnce(sPath);
     if (e == E_FileRead::kRead && !bFS2ConfigWhole(s)) {
         m_sDamagedCopy = sKeepDamagedCopy(sPath, "讀取不完整");
         if (m_sDamagedCopy.empty()) m_sDamagedCopy = "-";
