@@ -165,8 +165,11 @@ C_AlarmSetupDialog::~C_AlarmSetupDialog() = default;
 bool C_AlarmSetupDialog::bHasModel() const { return m_pSession && m_pSession->bValid(); }
 
 std::string C_AlarmSetupDialog::sDamagedMessage() const {
-    if (bHasModel() && bThereButUnread((*m_pSession)->eAlarmManFileRead()))
+    if (bHasModel() && bThereButUnread((*m_pSession)->eAlarmManFileRead())) {
+        // Said here at every open: a refused save of it then says nothing more.
+        (void)sUnreadFileMessageOnce((*m_pSession)->sAlarmManFolder() + "ALARM.SET");
         return sUnreadFileMessage("ALARM.SET", (*m_pSession)->eAlarmManFileRead());
+    }
     if (!bHasModel() || !(*m_pSession)->bAlarmManDamaged()) return "";
     const std::string& sCopy = (*m_pSession)->sAlarmManDamagedCopy();
     return sDamagedFileMessage("ALARM.SET", sCopy);

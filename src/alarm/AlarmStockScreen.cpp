@@ -13,6 +13,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/ScreenHelpers.h"
@@ -250,6 +251,11 @@ void C_AlarmStockScreen::vStart() {
     m_iColumn = 0;
     vDrawFrame();
     vDrawPage();
+    // A store there but unreadable keeps none of the changes made here.
+    if (const std::string sSaid = sUnreadFileMessageOnce(m_rServices.sStoreFile()); !sSaid.empty()) {
+        iBugOut(0, "[Alarm] %s", sSaid.c_str());
+        m_rServices.vTellUser(sSaid);
+    }
 }
 
 void C_AlarmStockScreen::vFinish() {
@@ -592,6 +598,7 @@ public:
     I_AlarmStockCommodities& rCommodities() override { return rProgramAlarmStockCommodities(); }
     bool bSaveSettings(N_Alarm::T_AlarmManagerSession& r) override { return N_TarnAlarm::bRunAlarmManagerSave(r); }
     std::string sStoreFile() override { return sAlarmStockFilePath(); }
+    void vTellUser(const std::string& sText) override { vShowErrorMessage(0, sText, 2.0f); }
     int32_t iScreenIndex() override { return rInputHost().iCurrentScreenIndex(); }
 };
 

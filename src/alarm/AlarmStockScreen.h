@@ -44,6 +44,8 @@ public:
     virtual I_AlarmStockCommodities& rCommodities() = 0;
     virtual bool bSaveSettings(N_Alarm::T_AlarmManagerSession& r) = 0;
     virtual std::string sStoreFile() = 0;
+    // A message over the grid (the program's box waits 2 s or a key).
+    virtual void vTellUser(const std::string& sText) = 0;
     // The screen the grid runs on (0 is the first).
     virtual int32_t iScreenIndex() = 0;
 };

@@ -12,6 +12,8 @@
 #include "display/ScreenManager.h"
 #include "display/StartScreen.h"
 #include "display/TextOut.h"
+#include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 #include "platform/Big5.h"
 #include "shell/CommandLine.h"
@@ -72,6 +74,7 @@ int C_DisplayServices::iScreenCount() { return g_nScreenCount; }
 
 void C_DisplayServices::vDestroyScreens() {
     vSetStartupLineSink(nullptr);
+    vSetUnreadFileTeller(nullptr);
     if (g_pScreenManager != nullptr) ::vDestroyScreens();
     g_nScreenCount = 0;
 }
@@ -91,6 +94,15 @@ void C_DisplayServices::vInstallCallbacks() {
     if (g_pScreenManager != nullptr) g_pScreenManager->m_pfnMessageCallback = &uShellMessage;
     vSetAllScreensCallback(&vShellNotice);
     vSetTvModeQuery([] { return g_tSwitches.bTvMode.load(); });
+    // A save refused over a user file there but unreadable is said once on
+    // the screen whose thread saves it: the one where the user changed it.
+    vSetUnreadFileTeller([](const std::string& sPath) {
+        if (pCurrentScreen() == nullptr) return;
+        const std::string sSaid = sUnreadFileMessageOnce(sPath);
+        if (sSaid.empty()) return;
+        iBugOut(0, "[存檔] %s", sSaid.c_str());
+        vShowErrorMessage(0, sSaid, 2.0f);
+    });
 }
 
 void C_DisplayServices::vStartScreenTimer(bool bOn) {

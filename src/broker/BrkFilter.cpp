@@ -4,6 +4,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/LittleEndian.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 
 #include <algorithm>
@@ -17,13 +18,11 @@ const char* const kFilterKindNames[3] = {"以比例過濾", "以張數過濾", "
 
 namespace {
 
+// At most uMax bytes of the file. One there but unreadable (a folder, no
+// read right) reads as missing and is left to the writers as it is.
 bool bReadFilterBytes(const std::string& sPath, std::string& s, size_t uMax) {
-    FILE* p = N_Platform::pOpenFile(sPath, "rb");
-    if (!p) return false;
-    s.assign(uMax, '\0');
-    const size_t n = std::fread(s.data(), 1, uMax, p);
-    std::fclose(p);
-    s.resize(n);
+    if (eReadWholeFile(sPath, s) != E_FileRead::kRead) return false;
+    if (s.size() > uMax) s.resize(uMax);
     return true;
 }
 

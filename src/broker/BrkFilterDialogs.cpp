@@ -6,10 +6,13 @@
 #include "broker/BrkStkScreen.h"
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/MessageBoxes.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyFilter.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 
 #include <cstdlib>
@@ -53,6 +56,15 @@ void vFilterHLine(int x1, int x2, int y, int iColor) {
 
 bool bFilterMouse(int& x, int& y) { return bGetMousePos(x, y); }
 
+// A filter file there but unreadable (a folder, no read right) keeps no
+// condition chosen here: said once a run for each file, before the choice.
+void vSayUnreadFilterFile(const std::string& sPath) {
+    const std::string sSaid = sUnreadFileMessageOnce(sPath);
+    if (sSaid.empty()) return;
+    iBugOut(0, "[券商過濾] %s", sSaid.c_str());
+    vShowErrorMessage(0, sSaid, 2.0f);
+}
+
 // ---- the kind chooser -------------------------------------------------------------------
 
 class C_FilterKindBox {
@@ -61,6 +73,7 @@ public:
         m_F = iGetFontSize();
         const T_FilterDefaults a = tLoadFilterDefaults(sDefaults);
         for (size_t i = 0; i < 3; ++i) m_asText[i] = std::to_string(a[i]).substr(0, 5);
+        vSayUnreadFilterFile(sDefaults);
     }
 
     int iRun(int iStart) {
@@ -339,6 +352,7 @@ int iChooseBrkFilter(T_BrokerFilter& t) {
     const int F = iGetFontSize();
     const int x0 = iGetScreenWidth() / 2 - (10 * F) / 2, y0 = 9 * F;
     std::vector<T_BrkFilterEntry> v = vLoadFilterList(sSystemFile("FILTER.GRP"));
+    vSayUnreadFilterFile(sSystemFile("FILTER.GRP"));
     if (!v.empty()) {
         int iSel = 0;
         for (size_t i = 0; i < v.size(); ++i)
@@ -358,6 +372,7 @@ int iChooseBrkFilter(T_BrokerFilter& t) {
 bool bChooseChartFilter(const std::string& sDefaults, const std::string& sCondition) {
     T_BrokerFilter t;   // {0, 200} when the file is missing or short
     if (!bReadBrkFilter(sCondition, t)) t = T_BrokerFilter{};
+    vSayUnreadFilterFile(sCondition);
     const int F = iGetFontSize();
     const int x0 = iGetScreenWidth() / 2 - (10 * F) / 2, y0 = 3 * iGetScreenHeight() / 4 - 3 * F;
     T_BrokerFilter c;

@@ -8,6 +8,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "gui/GridViewEntity.h"
 #include "platform/WinPath.h"
 
@@ -27,13 +28,11 @@ constexpr const char* kSubtotalCfg = "subtotal.cfg";
 constexpr size_t kSubtotalLineMax = 12;
 
 bool bReadSubtotalBytes(const std::string& sPath, std::string& s) {
-    FILE* p = N_Platform::pOpenFile(sPath, "rb");
-    if (!p) return false;
-    char a[256];
-    size_t n = 0;
+    // One there but unreadable (a folder, no read right) reads as missing,
+    // and no save replaces it.
+    if (eReadWholeFile(sPath, s) != E_FileRead::kRead) return false;
     // A real file has two short lines; more than a few hundred bytes is not one.
-    while ((n = std::fread(a, 1, sizeof a, p)) > 0 && s.size() < 4096) s.append(a, n);
-    std::fclose(p);
+    if (s.size() > 4096) s.resize(4096);
     return true;
 }
 
@@ -143,6 +142,8 @@ bool bLoadSubtotalCfg() {
     }
     vSetSlot(g_aSubtotalValue, 0, "10");
     vSetSlot(g_aSubtotalValue, 1, "1000");
+    // One there but unreadable stays as it is: the defaults hold in memory only.
+    if (bUnreadThisRun(N_Platform::sNativePath(sPath))) return true;
     if (!bWriteSubtotalBytes(sPath, sSubtotalCfgBytes(g_aSubtotalValue))) {
         g_aSubtotalValue[0][0] = g_aSubtotalValue[1][0] = 0;
         return false;

@@ -153,6 +153,12 @@ bool bSfItemText(const T_FmaItem& t, std::string& s, std::string& sError) {
 }
 
 bool bSfWriteFile(const std::string& sPath, const std::string& sBytes) {
+    // A set, names or text file there that could not be read stays as it is.
+    if (bUnreadThisRun(N_Platform::sNativePath(sPath))) {
+        iBugOut(0, "[FmaSetFile] %s 讀不到, 不寫入", sPath.c_str());
+        vTellRefusedUnreadSave(sPath);
+        return false;
+    }
     FILE* f = N_Platform::pOpenFile(sPath, "wb");
     if (!f) return false;
     const bool bOk = std::fwrite(sBytes.data(), 1, sBytes.size(), f) == sBytes.size();

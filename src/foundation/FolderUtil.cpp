@@ -296,6 +296,7 @@ bool bWriteFileAtomic(const std::string& sPath, const std::string& sBytes, int i
     // A file there that could not be read is never replaced while the program runs.
     if (bUnreadThisRun(target)) {
         iBugOut(0, "檔案[%s]讀不到, 不寫入", target.c_str());
+        vTellRefusedUnreadSave(target);
         return false;
     }
     size_t slash = target.rfind('/');

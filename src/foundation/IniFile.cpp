@@ -282,6 +282,7 @@ bool C_IniFile::bSave() {
     // A file there that could not be read stays as it is.
     if (bThereButUnread(m_eRead)) {
         iBugOut(0, "檔案[%s]讀不到, 不寫入", m_sPath.c_str());
+        vTellRefusedUnreadSave(m_sPath);
         return false;
     }
     if (!bKeepDamagedCopy()) return false;

@@ -185,10 +185,9 @@ namespace {
 // The user's file read whole: its bytes are there, the stream ended clean
 // and nothing follows the set's end mark (the program writes a list file
 // whole, so bytes after it are damage the next save would drop unseen).
-bool bReadUserSet(const std::string& sPath, C_DataSet& rSet, bool& bPresent) {
+bool bReadUserSet(const std::string& sPath, C_DataSet& rSet, E_FileRead& e) {
     std::string bytes;
-    const E_FileRead e = eReadWholeFile(sPath, bytes);
-    bPresent = e != E_FileRead::kMissing;
+    e = eReadWholeFile(sPath, bytes);
     if (e != E_FileRead::kRead || bytes.empty()) return false;
     std::istringstream mem(bytes, std::ios::binary);
     return bReadSet(mem, E_Packing::Plain, rSet, false) &&
@@ -200,9 +199,11 @@ bool bReadUserSet(const std::string& sPath, C_DataSet& rSet, bool& bPresent) {
 bool bLoadUserDataSetFile(const char* pszPath, C_DataSet& rSet, std::string* psCopy) {
     if (psCopy) psCopy->clear();
     if (!pszPath || !*pszPath) return false;
-    bool bPresent = false;
-    if (bReadUserSet(pszPath, rSet, bPresent)) return true;
-    if (bPresent) {
+    E_FileRead e = E_FileRead::kMissing;
+    if (bReadUserSet(pszPath, rSet, e)) return true;
+    // One there but unreadable is no damage to keep a copy of: the writers
+    // leave it as it is, and its screen says so.
+    if (e == E_FileRead::kRead) {
         const std::string sCopy = sKeepDamagedCopy(pszPath, "讀取不完整");
         if (psCopy) *psCopy = sCopy.empty() ? "-" : sCopy;
     }
@@ -212,8 +213,13 @@ bool bLoadUserDataSetFile(const char* pszPath, C_DataSet& rSet, std::string* psC
 bool bSaveUserDataSetFile(const char* pszPath, const C_DataSet& rSet) {
     if (!pszPath || !*pszPath) return false;
     C_DataSet probe;
-    bool bPresent = false;
-    if (!bReadUserSet(pszPath, probe, bPresent) && bPresent && !bDamagedFileSetAside(pszPath, "讀取不完整")) return false;
+    E_FileRead e = E_FileRead::kMissing;
+    const bool bWhole = bReadUserSet(pszPath, probe, e);
+    if (bThereButUnread(e)) {
+        vTellRefusedUnreadSave(pszPath);
+        return false;
+    }
+    if (!bWhole && e == E_FileRead::kRead && !bDamagedFileSetAside(pszPath, "讀取不完整")) return false;
     return bSaveDataSetFile(pszPath, rSet, "");
 }
 

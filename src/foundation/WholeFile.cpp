@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -17,12 +19,23 @@
 namespace {
 
 std::mutex g_unreadLock;
-std::set<std::string> g_setUnread;
+// The files found there but unreadable by their last read, with how.
+std::map<std::string, E_FileRead> g_mapUnread;
+// Those the user was told of on a screen (sUnreadFileMessageOnce).
+std::set<std::string> g_setSaid;
 
-void vMarkUnread(const std::string& sNative, bool bUnread) {
+// True when the file was not found so by its last read (a reader that reads
+// it again and again traces it once, not at every read).
+bool bMarkUnread(const std::string& sNative, E_FileRead e) {
     std::lock_guard<std::mutex> hold(g_unreadLock);
-    if (bUnread) g_setUnread.insert(sNative);
-    else if (!g_setUnread.empty()) g_setUnread.erase(sNative);
+    if (!bThereButUnread(e)) {
+        if (!g_mapUnread.empty()) g_mapUnread.erase(sNative);
+        return false;
+    }
+    const auto it = g_mapUnread.find(sNative);
+    if (it != g_mapUnread.end() && it->second == e) return false;
+    g_mapUnread[sNative] = e;
+    return true;
 }
 
 const char* pszWhy(E_FileRead e, int iErr) {
@@ -31,8 +44,7 @@ const char* pszWhy(E_FileRead e, int iErr) {
 }
 
 E_FileRead eTraced(const std::string& sNative, E_FileRead e, int iErr) {
-    vMarkUnread(sNative, true);
-    iBugOut(0, "檔案[%s]%s, 不讀也不寫入", sNative.c_str(), pszWhy(e, iErr));
+    if (bMarkUnread(sNative, e)) iBugOut(0, "檔案[%s]%s, 不讀也不寫入", sNative.c_str(), pszWhy(e, iErr));
     return e;
 }
 
@@ -44,7 +56,7 @@ E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
     if (::stat(sNative.c_str(), &st) != 0) {
         const int iErr = errno;
         if (iErr == ENOENT || iErr == ENOTDIR) {
-            vMarkUnread(sNative, false);
+            bMarkUnread(sNative, E_FileRead::kRead);
             return E_FileRead::kMissing;
         }
         return eTraced(sNative, E_FileRead::kNotReadable, iErr);
@@ -69,13 +81,13 @@ E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
         return eTraced(sNative, E_FileRead::kNotReadable, iErr);
     }
     ::close(fd);
-    vMarkUnread(sNative, false);
+    bMarkUnread(sNative, E_FileRead::kRead);
     return E_FileRead::kRead;
 }
 
 bool bUnreadThisRun(const std::string& sNative) {
     std::lock_guard<std::mutex> hold(g_unreadLock);
-    return !g_setUnread.empty() && g_setUnread.count(sNative) != 0;
+    return !g_mapUnread.empty() && g_mapUnread.count(sNative) != 0;
 }
 
 E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes) {
@@ -88,6 +100,29 @@ E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes) {
 
 std::string sUnreadFileMessage(const std::string& sPath, E_FileRead e) {
     return sDamagedFileName(sPath) + (e == E_FileRead::kNotRegular ? " 不是檔案" : " 無法讀取") + ", 不寫入";
+}
+
+std::string sUnreadFileMessageOnce(const std::string& sPath) {
+    if (sPath.empty()) return "";
+    const std::string sNative = N_Platform::sNativePath(sPath);
+    E_FileRead e;
+    {
+        std::lock_guard<std::mutex> hold(g_unreadLock);
+        const auto it = g_mapUnread.find(sNative);
+        if (it == g_mapUnread.end() || !g_setSaid.insert(sNative).second) return "";
+        e = it->second;
+    }
+    return sUnreadFileMessage(sPath, e);
+}
+
+namespace {
+std::atomic<PFN_UnreadFileTeller> g_pfnUnreadTeller{nullptr};
+}  // namespace
+
+void vSetUnreadFileTeller(PFN_UnreadFileTeller pfn) { g_pfnUnreadTeller.store(pfn); }
+
+void vTellRefusedUnreadSave(const std::string& sPath) {
+    if (PFN_UnreadFileTeller pfn = g_pfnUnreadTeller.load()) pfn(sPath);
 }
 
 bool bOpenWholeNative(const std::string& sNative, std::istringstream& in, E_FileRead* pRead) {

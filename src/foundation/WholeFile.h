@@ -16,7 +16,8 @@ enum class E_FileRead {
 
 // The whole file at a program path ("SYSTEM\01\NQUOSCRN.SET"; an absolute
 // native path passes through). A file there that cannot be read is traced
-// once with its name and why; sBytes is then empty.
+// with its name and why when a read first finds it so (not again at every
+// read while it stays so); sBytes is then empty.
 E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes);
 // The same for a native path.
 E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes);
@@ -33,3 +34,16 @@ bool bOpenWholeNative(const std::string& sNative, std::istringstream& in, E_File
 inline bool bThereButUnread(E_FileRead e) { return e == E_FileRead::kNotRegular || e == E_FileRead::kNotReadable; }
 // What the user is told of such a file: "NQUOSCRN.SET 無法讀取, 不寫入".
 std::string sUnreadFileMessage(const std::string& sPath, E_FileRead e);
+// The same for a file (program path) whose last read in this run found it
+// there but unreadable, answered once a run for each file: the screen where
+// the user changes what it holds says it when it opens, since what is
+// changed there is not saved. "" when the file read, or was said before.
+std::string sUnreadFileMessageOnce(const std::string& sPath);
+// A save refused since the file (program or native path) is there but
+// unreadable: the teller installed here is given the path, and says
+// sUnreadFileMessageOnce's text where the user changed the file (the
+// program's: on the screen of the thread that saves, none for a thread
+// without one). Without a teller the refusal is only traced.
+using PFN_UnreadFileTeller = void (*)(const std::string& sPath);
+void vSetUnreadFileTeller(PFN_UnreadFileTeller pfn);
+void vTellRefusedUnreadSave(const std::string& sPath);

@@ -2,6 +2,7 @@
 
 #include "display/DrawApi.h"
 #include "display/InputQueue.h"
+#include "display/MessageBoxes.h"
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/AppFolders.h"
@@ -12,6 +13,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 #include "gui/EditBox.h"
 #include "gui/YesNoDialog.h"
 #include "platform/Big5.h"
@@ -196,6 +198,10 @@ bool C_UserPortfolioMeun::bWindowFile() const {
     return m_iMode == 5 || m_iMode == 6 || m_iMode == 9 || m_iMode == 11 || m_iMode == 12;
 }
 
+std::string C_UserPortfolioMeun::sFilePath() const {
+    return m_iMode == 10 ? sFirstWindowFile(m_szFile, true) : sWindowSystemFile(m_szFile);
+}
+
 bool C_UserPortfolioMeun::bLoad(C_DataSet& ds) const {
     ds.vClear();
     if (m_iMode == 10) return C_ScreenSetting::bLoadSharedSetting(ds, m_szFile);
@@ -361,6 +367,13 @@ int C_UserPortfolioMeun::iOnMenuKey(int c) {
 int C_UserPortfolioMeun::iDoModal() {
     vSaveBackground();
     vDraw();
+    // The names and the lists of a file there but unreadable are not saved:
+    // said before anything is chosen or renamed.
+    if (const std::string sSaid = sUnreadFileMessageOnce(sFilePath()); !sSaid.empty()) {
+        iBugOut(0, "[C_UserPortfolioMeun] %s", sSaid.c_str());
+        vShowErrorMessage(0, sSaid, 2.0f);
+        vDraw();
+    }
     m_oList.vSetFocus(true);
     for (;;) {
         N_GUI::T_GuiEvent ev = N_GUI::C_Application::vGetEvent();

@@ -61,6 +61,8 @@ private:
     int iOnMenuKey(int iCode);
     void vRename();
     void vRebuildList();
+    // The file the names are kept in (the program's path).
+    std::string sFilePath() const;
     bool bLoad(C_DataSet& ds) const;
     bool bSave(const C_DataSet& ds) const;
     bool bPlain() const;

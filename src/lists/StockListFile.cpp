@@ -223,7 +223,9 @@ bool C_StockListFile::bLoad(int32_t iWindow, const std::string& sName) {
     m_vKeys.clear();
     m_tDataSet.vClear();
     // A file that does not read whole gives the lists read before the damage.
-    if (!bLoadUserDataSetFile(sPath.c_str(), m_tDataSet, &m_sDamagedCopy) && m_sDamagedCopy == "-") return false;
+    if (!bLoadUserDataSetFile(sPath.c_str(), m_tDataSet, &m_sDamagedCopy) &&
+        (m_sDamagedCopy == "-" || bUnreadThisRun(N_Platform::sNativePath(sPath))))
+        return false;
     m_sLoadedPath = sPath;
     std::string sTable = sName;
     if (bStarts(sName, "FS") && iWindow != -1) {
@@ -320,7 +322,9 @@ void C_StockListFile::vSetGroupKeysAt(const std::vector<T_StockInfoKeys>& vKeys,
         // The rewrite starts from the file's other lists: those read before
         // any damage (the file itself is kept aside by then).
         C_DataSet set;
-        if (bLoadUserDataSetFile(sPath.c_str(), set, &m_sDamagedCopy) || m_sDamagedCopy != "-") m_tDataSet = set;
+        if (bLoadUserDataSetFile(sPath.c_str(), set, &m_sDamagedCopy) ||
+            (m_sDamagedCopy != "-" && !bUnreadThisRun(N_Platform::sNativePath(sPath))))
+            m_tDataSet = set;
     }
     // The keys hold only what could be read; the rows that could not be are
     // the user's entries all the same and must survive the rewrite.

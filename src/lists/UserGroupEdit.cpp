@@ -3,6 +3,7 @@
 #include "display/MessageBoxes.h"
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
+#include "foundation/WholeFile.h"
 #include "gui/UserPortfolioMeun.h"
 #include "shell/ShellServices.h"
 #include "shell/SystemConfig.h"
@@ -42,7 +43,11 @@ bool bWriteGroup(C_StockListFile& f, const std::string& sListName, const std::ve
     // The file did not read whole: the user is told before it is replaced.
     if (!f.m_sDamagedCopy.empty()) rUi().vShowLimitMessage(sDamagedFileMessage(f.m_sPath, f.m_sDamagedCopy));
     const bool bSaved = f.bSave(sListName);
-    if (!bSaved) iBugOut(0, "[自選股] %s 寫入失敗", sListName.c_str());
+    if (!bSaved) {
+        // One there but unreadable is left as it is: the user is told the change is not kept.
+        if (const std::string sSaid = sUnreadFileMessageOnce(f.m_sPath); !sSaid.empty()) rUi().vShowLimitMessage(sSaid);
+        iBugOut(0, "[自選股] %s 寫入失敗", sListName.c_str());
+    }
     rBackgroundKernels().vRefreshAlarmSettings(pszProgress);
     return bSaved;
 }

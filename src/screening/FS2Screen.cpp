@@ -281,6 +281,8 @@ bool C_FS2Screen::bReadConfig() {
     const E_FileRead e = eReadWholeFile(sPath, s);
     // There but unreadable: left as it is, and the user is told.
     m_sUnreadMessage = bThereButUnread(e) ? sUnreadFileMessage(kFS2DisplayFile, e) : "";
+    // Said at every visit: a refused save of it then says nothing more.
+    if (!m_sUnreadMessage.empty()) (void)sUnreadFileMessageOnce(sPath);
     if (e == E_FileRead::kRead && !bFS2ConfigWhole(s)) {
         m_sDamagedCopy = sKeepDamagedCopy(sPath, "讀取不完整");
         if (m_sDamagedCopy.empty()) m_sDamagedCopy = "-";
@@ -304,7 +306,10 @@ void C_FS2Screen::vInitialise() {
     if (m_sUserFolder.empty()) m_sUserFolder = sUserFmaFolder(-1);
     if (bReadConfig()) vRefreshCurrentTexts();
     if (!m_sDamagedCopy.empty()) vShowErrorMessage(0, sDamagedFileMessage(kFS2DisplayFile, m_sDamagedCopy), 2.0f);
-    else if (!m_sUnreadMessage.empty()) vShowErrorMessage(0, m_sUnreadMessage, 2.0f);
+    else if (!m_sUnreadMessage.empty()) {
+        iBugOut(0, "[智慧選股二代] %s", m_sUnreadMessage.c_str());
+        vShowErrorMessage(0, m_sUnreadMessage, 2.0f);
+    }
 }
 
 void C_FS2Screen::vRefreshCurrentTexts() {

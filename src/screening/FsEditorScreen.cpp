@@ -10,6 +10,8 @@
 #include "formula/firstgen/FsKeywords.h"
 #include "formula/firstgen/FsStore.h"
 #include "foundation/AppFolders.h"
+#include "foundation/BugOut.h"
+#include "foundation/WholeFile.h"
 #include "frame/MenuEngine.h"
 #include "gui/FixedPointText.h"
 #include "platform/Clock.h"
@@ -307,8 +309,13 @@ void vEditFormula(int iIndex, int iKind) {
     std::string sLine, sPeriod;
     C_FsEditText tText;
     bool bStored = bReadFormulaLine(iIndex, sLine, iKind) && bFsValidPeriod(sLine);
-    for (;;) {
+    for (bool bFirst = true;; bFirst = false) {
         tScreen.vDrawEditorScreen();
+        // A store there but unreadable keeps no line edited here.
+        if (const std::string sSaid = bFirst ? sUnreadFileMessageOnce(sFormulaStoreFile(iKind)) : ""; !sSaid.empty()) {
+            iBugOut(0, "[智慧選股] %s", sSaid.c_str());
+            vShowErrorMessage(0, sSaid, 2.0f);
+        }
         if (bStored) {
             sPeriod = sLine.substr(0, 4);
             tText.vSetText(sLine.substr(4));

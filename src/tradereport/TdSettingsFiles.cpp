@@ -249,12 +249,19 @@ void T_TdColumnFormat::vParseFeeLine(const std::string& sLineIn) {
 }
 
 bool T_TdColumnFormat::bReadFees(const std::string& sFile) {
-    FILE* f = N_Platform::pOpenFile(sFile, "rb");
-    if (!f) return false;
+    // One there but unreadable (a folder, no read right) reads as missing,
+    // and no default or save replaces it.
+    std::string s;
+    if (eReadWholeFile(sFile, s) != E_FileRead::kRead) return false;
     m_bFeeLineUnread = false;
-    char sz[80];
-    while (std::fgets(sz, sizeof sz, f)) vParseFeeLine(sz);
-    std::fclose(f);
+    // Lines as a line reader of 80 bytes takes them: at most 79 bytes each.
+    for (size_t i = 0; i < s.size();) {
+        size_t n = std::min<size_t>(79, s.size() - i);
+        const size_t uEnd = s.find('\n', i);
+        if (uEnd != std::string::npos && uEnd - i < n) n = uEnd - i + 1;
+        vParseFeeLine(s.substr(i, n).c_str());
+        i += n;
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -99,6 +100,7 @@ public:
         return r->bAlarmManSave();
     }
     std::string sStoreFile() override { return ".\\UserAlam\\1G_ALARM.DAT"; }
+    void vTellUser(const std::string& s) override { m_vLog.push_back("tell " + s); }
     int32_t iScreenIndex() override { return m_iScreen; }
 
     std::map<uint16_t, T_AlarmGridCommodity> m_mCommodities;
@@ -357,6 +359,29 @@ TEST_F(AlarmStockScreen, RunSavesWhateverEndsItAndFlagsTheFirstScreen) {
     m_tServices.m_iScreen = 1;
     C_AlarmStockScreen g2(m_tServices);
     EXPECT_FALSE(N_Alarm::g_bAlarmStockScreenOpen.load());
+}
+
+// The store there but unreadable: the grid says once, when it opens, that
+// nothing changed on it is saved, and the folder in its place stays as it is.
+TEST_F(AlarmStockScreen, AnUnreadableStoreIsSaidOnceAndNotSavedOver) {
+    const std::string sStore = m_sRoot + "/UserAlam/1G_ALARM.DAT";
+    std::filesystem::create_directory(sStore);
+    m_tServices.m_dKeys = {'G', KEY_ESC};
+    {
+        C_AlarmStockScreen g(m_tServices);
+        g.vRun();
+    }
+    m_tServices.m_dKeys = {KEY_ESC};
+    {
+        C_AlarmStockScreen g(m_tServices);
+        g.vRun();
+    }
+    const auto itTold = std::find(m_tServices.m_vLog.begin(), m_tServices.m_vLog.end(), "tell 1G_ALARM.DAT 不是檔案, 不寫入");
+    EXPECT_NE(itTold, m_tServices.m_vLog.end());
+    EXPECT_EQ(1, std::count_if(m_tServices.m_vLog.begin(), m_tServices.m_vLog.end(),
+                               [](const std::string& s) { return s.rfind("tell ", 0) == 0; }));
+    EXPECT_TRUE(std::filesystem::is_directory(sStore));
+    EXPECT_TRUE(std::filesystem::is_empty(sStore));
 }
 
 TEST_F(AlarmStockScreen, TheMenuAnswerActsAsTyped) {

@@ -14,12 +14,16 @@
 # screens (CONFIG.DAT, NQUOSCRN.SET, ALARM.SET, FORMULA.TXT, FS2DISP.CFG on
 # ESC,A,Z, ROBOT.DAT on C_F9,ESC,A,I, the watched accounts ACCOUNT.SAV, the
 # chart's LINE.INI and TEK.INI on F8, the self-select lists USERID.DAT on
-# A_F10 and the potential-stock lists FS_ID.DAT on A_F4) in turn a folder, a
+# A_F10, the potential-stock lists FS_ID.DAT on A_F4 and the window's screen
+# settings SETTING.DAT on C_F10 and ESC) in turn a folder, a
 # file without read rights and a file cut in half. For each the program runs
 # on and ends cleanly, the file is as it was (or its .bad is what was on
-# disk), and a trace line names it; as a folder (or unreadable) ALARM.SET is
-# named on the alarm manager and NQUOSCRN.SET on the quote main screen. Run
-# as root every file reads, so the unreadable column says skipped.
+# disk), and a trace line names it; as a folder (or unreadable) each file is
+# named once on the screen where the user changes what it holds (the alarm
+# manager, the quote main screen, the selection screen, the chart, the list
+# names, and for SETTING.DAT the list whose save is refused), and the
+# robot's screen is not entered over items it cannot read.
+# Run as root every file reads, so the unreadable column says skipped.
 set -euo pipefail
 bin=$1
 server=$2
@@ -66,6 +70,14 @@ wait_for 120 test -s "$fsid" || fail "A_F4 wrote no FS_ID.DAT"
 wait_for 120 holds USERST0.DAT "$userid" || fail "A_F10 and ENTER wrote no self-select group to USERID.DAT"
 stop "the start that adds a stock to a self-select group"
 cp "$userid" "$fsid" "$work/kept/"
+# The window's screen settings, written when the international index list
+# (C_F10) is left with ESC.
+setting=$data/SYSTEM/01/SETTING.DAT
+start "C_F10,ESC"
+wait_for 120 traced "[國際指數報價列表] 指數[" || fail "C_F10 did not open the international index list"
+wait_for 60 test -s "$setting" || fail "leaving the international index list wrote no SETTING.DAT"
+stop "the start that leaves the international index list"
+cp "$setting" "$work/kept/"
 
 # flip FILE: two bytes in the middle of the file changed.
 flip() {
@@ -171,7 +183,7 @@ cp "${sets[@]/#/$data/USERFMA/}" "$work/kept/"
 
 restore() {
   local f
-  for f in "$alarm" "$screen" "$source" "$fs2" "$config" "$robot" "$account" "$line" "$tek" "$userid" "$fsid"; do
+  for f in "$alarm" "$screen" "$source" "$fs2" "$config" "$robot" "$account" "$line" "$tek" "$userid" "$fsid" "$setting"; do
     chmod -R u+rwx "$f" 2>/dev/null || true
     rm -rf "$f" "$f".bad*
     cp "$work/kept/$(basename "$f")" "$f"
@@ -195,8 +207,24 @@ named() {
       esac ;;
   esac
 }
+# The screen (its trace mark) where the user changes what the file holds,
+# as the keys of its row reach it; false for a file no screen of the row
+# changes (CONFIG.DAT, the formula source, the trade accounts) and for the
+# robot's items, whose screen is not entered when they cannot be read.
+screen_of() {
+  case $1 in
+    "$alarm") echo "[Alarm]" ;;
+    "$screen") echo "[iQuoteMain]" ;;
+    "$fs2") echo "[智慧選股二代]" ;;
+    "$line" | "$tek") echo "[Tek]" ;;
+    "$userid" | "$fsid") echo "[C_UserPortfolioMeun]" ;;
+    # Said by its save, refused as the list is left.
+    "$setting") echo "[存檔]" ;;
+    *) return 1 ;;
+  esac
+}
 report="file          folder      unreadable  cut"
-for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$line" "$tek" "$userid" "$fsid"; do
+for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$line" "$tek" "$userid" "$fsid" "$setting"; do
   name=$(basename "$f")
   row=$(printf '%-13s' "$name")
   for damage in folder unreadable cut; do
@@ -226,20 +254,23 @@ for f in "$config" "$screen" "$alarm" "$source" "$fs2" "$robot" "$account" "$lin
       # The user adds the cursor stock again: the group file read and saved.
       "$userid") keys="A_F10,ENTER" ;;
       "$fsid") keys="A_F4,ESC" ;;
+      "$setting") keys="C_F10,ESC" ;;
       *) keys="G,ESC" ;;
     esac
     start "$keys"
     wait_for 120 named "$f" "$damage" || fail "$name $damage: no trace line names it"
-    # The screen where the user changes what the file holds says it: the
-    # alarm manager for ALARM.SET, the quote main screen for NQUOSCRN.SET.
-    case $damage in folder) said="不是檔案" ;; *) said="無法讀取" ;; esac
-    if [ "$f" = "$alarm" ] && [ "$damage" != cut ]; then
-      wait_for 60 traced "[Alarm] ALARM.SET $said, 不寫入" ||
-        fail "$name $damage: the alarm manager did not say the file cannot be read"
+    # The screen where the user changes what the file holds says it once.
+    if [ "$damage" != cut ] && shown=$(screen_of "$f"); then
+      case $damage in folder) said="不是檔案" ;; *) said="無法讀取" ;; esac
+      wait_for 60 traced "$shown $name $said, 不寫入" ||
+        fail "$name $damage: the screen where it is changed ($shown) did not say it cannot be read"
+      [ "$(grep -acF "] $name $said, 不寫入" "$work/log")" = 1 ] ||
+        fail "$name $damage: it was said more than once"
     fi
-    if [ "$f" = "$screen" ] && [ "$damage" != cut ]; then
-      wait_for 60 traced "[iQuoteMain] NQUOSCRN.SET $said, 不寫入" ||
-        fail "$name $damage: the quote main screen did not say the file cannot be read"
+    # The robot's items of a window unreadable: its screen is not entered.
+    if [ "$f" = "$robot" ] && [ "$damage" != cut ]; then
+      wait_for 60 traced "[ROBOT] ROBOT.DAT 無法讀取, 回到首頁" ||
+        fail "$name $damage: the robot screen was entered over items it cannot read"
     fi
     settle 3
     kill -0 "$program_pid" 2>/dev/null || fail "$name $damage: the program did not run on"

@@ -12,6 +12,7 @@
 #include "frame/ScreenHelpers.h"
 #include "platform/WinPath.h"
 #include "shell/ScreenEntries.h"
+#include "support/TraceCapture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -256,6 +257,28 @@ TEST_F(BrkFilterDialogTest, WithoutAListTheRatioRowIsChosenAndBothFilesWritten) 
     EXPECT_EQ(+t.nValue, 200);
     EXPECT_EQ(sReadAll(sGrp()), sInt16s({0, 200, 0}));
     EXPECT_EQ(sReadAll(sCfg()), sInt16s({200, 200, 100}));
+    EXPECT_EQ(vSurface(), m_before) << "the screen comes back";
+}
+
+// The list there but unreadable (a folder in its place): the chooser says so
+// once, over the choice, and the condition chosen is not written over it.
+TEST_F(BrkFilterDialogTest, AnUnreadableListIsSaidOnceAndNotWrittenOver) {
+    const std::string sNative = N_Platform::sNativePath(sGrp());
+    std::filesystem::create_directories(sNative);
+    for (int i = 0; i < 2; ++i) {
+        C_TraceCapture trace;
+        // The first key takes the message away (the second run has none).
+        if (i == 0) vKeys({KEY_ESC, KEY_ENTER});
+        else vKeys({KEY_ENTER});
+        T_BrokerFilter t{0, 0};
+        EXPECT_EQ(iChooseBrkFilter(t), 0);
+        EXPECT_EQ(+t.nValue, 200);
+        bool bSaid = false;
+        for (const std::string& s : trace.vLines()) bSaid |= s.find("[券商過濾] FILTER.GRP 不是檔案, 不寫入") != std::string::npos;
+        EXPECT_EQ(bSaid, i == 0) << "run " << i;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(sNative));
+    EXPECT_TRUE(std::filesystem::is_empty(sNative));
     EXPECT_EQ(vSurface(), m_before) << "the screen comes back";
 }
 

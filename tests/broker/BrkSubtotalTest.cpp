@@ -93,6 +93,24 @@ TEST_F(BrkSubtotalTest, MissingFileGivesTheDefaultsAndIsWritten) {
     EXPECT_EQ(sCfg(), "NO=10\r\nSHEET=1000\r\n");
 }
 
+// A file the user may not read: the defaults hold for the run, and neither
+// the load nor a save writes them over the user's lines.
+TEST_F(BrkSubtotalTest, AnUnreadableFileIsNotWrittenOver) {
+    vWriteCfg("NO=25\r\nSHEET=500\r\n");
+    const std::filesystem::path p(N_Platform::sNativePath(sTaskFile("subtotal.cfg")));
+    std::filesystem::permissions(p, std::filesystem::perms::owner_write | std::filesystem::perms::others_write);
+    for (std::filesystem::path d = p.parent_path(); d.string().size() >= m_sRoot.size(); d = d.parent_path())
+        std::filesystem::permissions(d, std::filesystem::perms::all);
+    const int iFailed = iRunUnprivileged([] {
+        if (!bLoadSubtotalCfg()) return 1;
+        vSaveSubtotalCfg();
+        return 0;
+    });
+    EXPECT_EQ(iFailed, 0);
+    std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+    EXPECT_EQ(sCfg(), "NO=25\r\nSHEET=500\r\n");
+}
+
 TEST_F(BrkSubtotalTest, EntryKeysAndClicks) {
     struct T_Case {
         const char* pszWhat;

@@ -142,6 +142,33 @@ TEST_F(FmaSetFile, SavingFewerFormulasLeavesNoTraceOfTheRemovedOnes) {
     EXPECT_EQ(sRead("USERFMA/C.dat"), sSfLE16(0));
 }
 
+// A names file the user may write but not read: the set opens without the
+// names, and its save leaves the names file as it was instead of writing it
+// without them.
+TEST_F(FmaSetFile, ANamesFileThatCannotBeReadIsNotSavedOver) {
+    {
+        C_FmaSetFile s;
+        ASSERT_TRUE(s.bOpen(C_FmaSetFile::kConditions, "USERFMA\\B.dat"));
+        s.pFormula(1)->vAddNumber(1);
+        s.pFormula(1)->vSetName("名1");
+        ASSERT_TRUE(s.bSave());
+    }
+    const std::string sNames = sRead("USERFMA/B.nam");
+    fs::permissions(m_sRoot + "/USERFMA/B.nam", fs::perms::owner_write | fs::perms::others_write);
+    fs::permissions(m_sRoot + "/USERFMA/B.dat", fs::perms::all);
+    fs::permissions(m_sRoot + "/USERFMA", fs::perms::all);
+    fs::permissions(m_sRoot, fs::perms::all);
+    const int iFailed = iRunUnprivileged([] {
+        C_FmaSetFile s;
+        if (!s.bOpen(C_FmaSetFile::kConditions, "USERFMA\\B.dat")) return 1;
+        s.pFormula(2)->vAddNumber(2);
+        return s.bSave() ? 2 : 0;
+    });
+    EXPECT_EQ(iFailed, 0);
+    fs::permissions(m_sRoot + "/USERFMA/B.nam", fs::perms::owner_all);
+    EXPECT_EQ(sRead("USERFMA/B.nam"), sNames);
+}
+
 TEST_F(FmaSetFile, AFailedCompileKeepsTheOldGroupFileAndTracesTheError) {
     C_FmaSetFile s;
     ASSERT_TRUE(s.bOpen(C_FmaSetFile::kFormulas, "USERFMA\\A.dat"));

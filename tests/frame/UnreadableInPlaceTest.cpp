@@ -5,6 +5,7 @@
 // the writers as a file not to be replaced.
 #include "foundation/AppFolders.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/IniFile.h"
 #include "foundation/SmallHelpers.h"
 #include "foundation/WholeFile.h"
 #include "frame/BackupLists.h"
@@ -114,6 +115,30 @@ TEST_F(UnreadableInPlaceTest, AFileWithoutReadRightsIsLeftToTheWritersAsItIs) {
         std::filesystem::permissions(sNative, std::filesystem::perms::owner_all);
         EXPECT_EQ(sRead(std::filesystem::relative(sNative, m_sRoot).string()), r.sBytes);
     }
+}
+
+// What the teller is given by the refused saves of one test.
+std::vector<std::string> g_vTold;
+
+// A save refused over a file there but unreadable, by the settings writer
+// and by the whole-file writer: the teller hears of each refusal, and the
+// message it says comes once a run for each file.
+TEST_F(UnreadableInPlaceTest, ARefusedSaveIsToldAndItsMessageSaidOnce) {
+    g_vTold.clear();
+    vSetUnreadFileTeller([](const std::string& sPath) { g_vTold.push_back(sUnreadFileMessageOnce(sPath)); });
+    const std::string sIni = "SYSTEM\\TEK.INI", sDat = "SYSTEM\\01\\USERID.DAT";
+    for (const std::string& s : {sIni, sDat}) std::filesystem::create_directories(N_Platform::sNativePath(s));
+    C_IniFile ini(sIni.c_str());
+    ini.bSetValue("KEY", "1", "SECTION");
+    EXPECT_FALSE(ini.bSave());
+    EXPECT_FALSE(ini.bSave());
+    std::string sBytes;
+    EXPECT_EQ(eReadWholeFile(sDat, sBytes), E_FileRead::kNotRegular);
+    EXPECT_FALSE(bWriteFileAtomic(sDat, "lists"));
+    EXPECT_FALSE(bWriteFileAtomic(sDat, "lists"));
+    vSetUnreadFileTeller(nullptr);
+    EXPECT_EQ(g_vTold, (std::vector<std::string>{"TEK.INI 不是檔案, 不寫入", "", "USERID.DAT 不是檔案, 不寫入", ""}));
+    for (const std::string& s : {sIni, sDat}) EXPECT_TRUE(std::filesystem::is_empty(N_Platform::sNativePath(s)));
 }
 
 }  // namespace

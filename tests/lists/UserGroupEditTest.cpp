@@ -152,6 +152,44 @@ TEST_F(UserGroupEditTest, AddingToADamagedListFileNamesTheFileAndItsCopyFirst) {
     EXPECT_TRUE(m_ui.m_vMessages.empty());
 }
 
+// The list file there but unreadable (a file without read rights, a folder
+// in its place): the add is not saved over it, and the user is told so once.
+TEST_F(UserGroupEditTest, AddingToAnUnreadableListFileSaysOnceThatNothingIsSaved) {
+    vStoreGroup("USERST1.DAT", {tUserGroupEditStock(1101)});
+    const std::string sGood = sListFile();
+    C_StockListFile f;
+    const std::string sPath = N_Platform::sNativePath(f.sGetPath(-1, false, "USERST0.DAT"));
+    // No read rights, in a process of its own (what it is told stays there).
+    std::filesystem::permissions(sPath, std::filesystem::perms::none);
+    for (auto it = std::filesystem::recursive_directory_iterator(m_sRoot); it != std::filesystem::recursive_directory_iterator(); ++it)
+        if (it->is_directory()) std::filesystem::permissions(it->path(), std::filesystem::perms::all);
+    std::filesystem::permissions(m_sRoot, std::filesystem::perms::all);
+    const int iFailed = iRunUnprivileged([&] {
+        C_UserGroupEdit e;
+        int iBad = bAddToUserStockGroup(e, tUserGroupEditStock(2330), 1);
+        iBad += bAddToUserStockGroup(e, tUserGroupEditStock(2317), 1);
+        iBad += m_ui.m_vMessages != std::vector<std::string>{"USERID.DAT 無法讀取, 不寫入"};
+        return iBad;
+    });
+    EXPECT_EQ(iFailed, 0);
+    std::filesystem::permissions(sPath, std::filesystem::perms::owner_all);
+    EXPECT_EQ(sGood, sListFile());
+    // A folder in place of the second window's file stays as it is.
+    m_env.m_iScreens = 2;
+    C_FakeFolderEnvironment::s_iScreen = 1;
+    const std::string sSecond = N_Platform::sNativePath(f.sGetPath(-1, false, "USERST0.DAT"));
+    ASSERT_NE(sSecond, sPath);
+    std::filesystem::create_directories(sSecond);
+    m_ui.m_vMessages.clear();
+    C_UserGroupEdit e;
+    EXPECT_FALSE(bAddToUserStockGroup(e, tUserGroupEditStock(2330), 1));
+    EXPECT_FALSE(bAddToUserStockGroup(e, tUserGroupEditStock(2317), 1));
+    EXPECT_EQ((std::vector<std::string>{"USERID.DAT 不是檔案, 不寫入"}), m_ui.m_vMessages);
+    EXPECT_TRUE(std::filesystem::is_directory(sSecond));
+    EXPECT_TRUE(std::filesystem::is_empty(sSecond));
+    C_FakeFolderEnvironment::s_iScreen = 0;
+}
+
 TEST_F(UserGroupEditTest, KeyAlreadyThereWritesAndRefreshesNothing) {
     vStoreGroup("USERST2.DAT", {tUserGroupEditStock(1101), tUserGroupEditStock(2330)});
     const std::string sBefore = sListFile();

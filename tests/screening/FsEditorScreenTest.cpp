@@ -10,6 +10,7 @@
 
 #include "support/ScreenFixture.h"
 #include "support/TestOutput.h"
+#include "support/TraceCapture.h"
 
 #include <fstream>
 #include <string>
@@ -81,6 +82,26 @@ TEST_F(FsEditorScreen, F1ShowsTheHelpFileThenStartsOver) {
     EXPECT_GT(iBoxSeen, 0) << "the help file is shown over the palette";
     EXPECT_EQ(iPollKey(), 0) << "the help took one ESC and the period question the other";
     EXPECT_EQ(sLine(0, 0), "D 1 C > O");
+}
+
+// The store there but unreadable (a folder in its place): the editor says
+// so once, before anything is typed, and leaves the folder as it is.
+TEST_F(FsEditorScreen, AnUnreadableStoreIsSaidOnceBeforeTheEdit) {
+    std::filesystem::remove(m_root / "SYSTEM/CONDITIO.TXT");
+    std::filesystem::create_directory(m_root / "SYSTEM/CONDITIO.TXT");
+    for (int i = 0; i < 2; ++i) {
+        C_TraceCapture trace;
+        // The message takes the first ESC (the second visit has none), the period question the next.
+        if (i == 0) vKey(KEY_ESC);
+        vKey(KEY_ESC);
+        vEditFormula(0, 0);
+        int iSaid = 0;
+        for (const std::string& s : trace.vLines()) iSaid += s.find("[智慧選股] CONDITIO.TXT 不是檔案, 不寫入") != std::string::npos;
+        EXPECT_EQ(iSaid, i == 0 ? 1 : 0) << "visit " << i;
+        EXPECT_EQ(iPollKey(), 0);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(m_root / "SYSTEM/CONDITIO.TXT"));
+    EXPECT_TRUE(std::filesystem::is_empty(m_root / "SYSTEM/CONDITIO.TXT"));
 }
 
 TEST_F(FsEditorScreen, NewFormulaWithoutAPeriodIsNotSaved) {

@@ -153,6 +153,28 @@ TEST_F(TdSettingsFiles, FeeRates) {
     }
 }
 
+// DEAL.INF the user may not read: the default rates hold for the run, and
+// neither the load nor a save of the rates writes over the user's file.
+TEST_F(TdSettingsFiles, AnUnreadableFeeFileIsNotWrittenOver) {
+    const std::string sFees = "BrokerFee = 0.0015\r\nTaxFee = 0.002\r\n";
+    vPutBackOfficeFile("DEALSYS/DEAL.INF", sFees);
+    const std::filesystem::path p(N_Platform::sNativePath("DEALSYS\\DEAL.INF"));
+    std::filesystem::permissions(p, std::filesystem::perms::owner_write | std::filesystem::perms::others_write);
+    for (std::filesystem::path d = p.parent_path(); d.string().size() >= m_sRoot.size(); d = d.parent_path())
+        std::filesystem::permissions(d, std::filesystem::perms::all);
+    const int iFailed = iRunUnprivileged([] {
+        T_TdColumnFormat f;
+        f.vLoadFees();
+        int iBad = f.fBrokerFee != 0.001425f;
+        f.fBrokerFee = 0.001f;
+        f.vSaveFees();
+        return iBad;
+    });
+    EXPECT_EQ(iFailed, 0);
+    std::filesystem::permissions(p, std::filesystem::perms::owner_all);
+    EXPECT_EQ(sFees, sReadRootFile("DEALSYS\\DEAL.INF"));
+}
+
 // The settings files that do not read whole (bytes flipped, cut, emptied)
 // are kept as NAME.bad, byte for byte, before a write replaces them; the
 // copy outlives the write.

@@ -16,7 +16,9 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
+#include "foundation/AppFolders.h"
 #include "foundation/IniFile.h"
+#include "foundation/WholeFile.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenHelpers.h"
@@ -213,10 +215,25 @@ int32_t iFuturesValue() {
     I_KernelRecordLink* p = pKernelRecordLink();
     return p ? p->iGetFuturesValue() : 0;
 }
+
+// The charts' settings and user lines of the window: one there but
+// unreadable (a folder, no read right) keeps nothing the user changes on
+// the chart, which is said once a run for each file.
+void vSayUnreadChartFiles() {
+    static const char* const k[] = {"TEK.INI", "TEKBRK.INI", "LINE.INI", "multitek.ini", "mtek0.ini", "mtek1.ini",
+                                    "mtek2.ini", "mline0.ini", "mline1.ini", "mline2.ini"};
+    for (const char* psz : k) {
+        const std::string sSaid = sUnreadFileMessageOnce(sTaskFile(psz));
+        if (sSaid.empty()) continue;
+        iBugOut(0, "[Tek] %s", sSaid.c_str());
+        vShowErrorMessage(0, sSaid, 2.0f);
+    }
+}
 }  // namespace
 
 int FO_TEK_SCREEN::iRun(C_SHUTTLE& rNavigator) {
     if (!bPrepare()) return SCREEN_QUOTE_MAIN;
+    vSayUnreadChartFiles();
     const int32_t iFutures = iFuturesValue();
     int iNext = iDefaultNextScreen();
     m_iLinkChannel = N_Frame::iLoadLinkChannel();

@@ -7,6 +7,7 @@
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
+#include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
 #include "shell/AppAccessors.h"
 
@@ -23,15 +24,12 @@ constexpr size_t kFsPublishedTextBytes = 529;
 constexpr int kFsItemCount = 100;
 
 // The file's lines, whole, without their CR LF or LF; false without a file.
+// One there but unreadable (a folder, no read right) reads as none and is
+// left to the writers as it is: a save never replaces its lines with one.
 bool bReadFsLines(const std::string& sPath, std::vector<std::string>& vLines) {
     vLines.clear();
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
-    if (!f) return false;
     std::string sAll;
-    char aBuffer[4096];
-    size_t n;
-    while ((n = std::fread(aBuffer, 1, sizeof aBuffer, f)) > 0) sAll.append(aBuffer, n);
-    std::fclose(f);
+    if (eReadWholeFile(sPath, sAll) != E_FileRead::kRead) return false;
     size_t uStart = 0;
     while (uStart < sAll.size()) {
         size_t uEnd = sAll.find('\n', uStart);
@@ -376,6 +374,8 @@ bool bReadFormulaLine(int iIndex, std::string& sLine, int iIsFormula) {
     sLine = sFSTrimLine(vLines[static_cast<size_t>(iIndex)]);
     return bIsFSFormulaLine(sLine);
 }
+
+std::string sFormulaStoreFile(int iIsFormula) { return sFsStoreFile(sFsItemFile(iIsFormula)); }
 
 bool bWriteFormulaLine(std::string_view sText, int iIndex, int iIsFormula) {
     if (iIndex < 0 || iIndex >= kFsItemCount) return false;

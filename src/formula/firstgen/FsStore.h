@@ -115,6 +115,8 @@ bool bReadFormulaLine(int iIndex, std::string& sLine, int iIsFormula);
 // Replaces that line (old lines 1-100 kept, empty lines filling a gap);
 // false when the file cannot be written, the old file then staying whole.
 bool bWriteFormulaLine(std::string_view sText, int iIndex, int iIsFormula);
+// The program path of the store's FORMULA.TXT (1) or CONDITIO.TXT (0).
+std::string sFormulaStoreFile(int iIsFormula);
 // The publication copy: the names (six bytes each) and the formula lines.
 void vCopyToPublished(C_FS_PublishedMap& rPublished, const C_FS_NameMap& rNames, int iIsFormula);
 // Label of an own formula, straight from the calling window's "formula.map":

@@ -1,5 +1,6 @@
 #include "screening/board/FS2QuoSettings.h"
 
+#include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetCell.h"
@@ -10,6 +11,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/DataSetTypeInfo.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 #include "frame/LayoutScenario.h"
 #include "gui/GridView.h"
 #include "gui/GridViewEntity.h"
@@ -65,6 +67,9 @@ bool bLoadFS2QuoFile(C_DataSet& ds) { return C_ScreenSetting::bLoadSetting(ds, k
 
 bool bSaveFS2QuoFile(const C_DataSet& ds) {
     if (bFS2QuoWritesBlocked()) return false;
+    // The board tells no failed save of its file: one there but unreadable
+    // counts as said, and the refusal is only traced.
+    (void)sUnreadFileMessageOnce(sWindowSystemFile(kFS2QuoFile));
     return C_ScreenSetting::bSaveSetting(ds, kFS2QuoFile);
 }
 

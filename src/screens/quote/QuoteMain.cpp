@@ -884,20 +884,10 @@ namespace {
 // right): what the user changes on this screen is not saved over it, which
 // is said once a run for each window's file.
 bool bSayUnreadQuoteSettings() {
-    static std::mutex mxSaid;
-    static std::vector<std::string> vSaid;
-    const std::string sPath = sWindowSystemFile(C_ReadWrite_SCREEN::kFileName);
-    if (!bUnreadThisRun(N_Platform::sNativePath(sPath))) return false;
-    std::string sBytes;
-    const E_FileRead e = eReadWholeFile(sPath, sBytes);
-    if (!bThereButUnread(e)) return false;
-    {
-        std::lock_guard<std::mutex> hold(mxSaid);
-        if (std::find(vSaid.begin(), vSaid.end(), sPath) != vSaid.end()) return false;
-        vSaid.push_back(sPath);
-    }
-    iBugOut(0, "[iQuoteMain] %s", sUnreadFileMessage(sPath, e).c_str());
-    vShowErrorMessage(0, sUnreadFileMessage(sPath, e), 2.0f);
+    const std::string sSaid = sUnreadFileMessageOnce(sWindowSystemFile(C_ReadWrite_SCREEN::kFileName));
+    if (sSaid.empty()) return false;
+    iBugOut(0, "[iQuoteMain] %s", sSaid.c_str());
+    vShowErrorMessage(0, sSaid, 2.0f);
     return true;
 }
 

@@ -191,6 +191,30 @@ TEST_F(FsStore, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(iFiles, 1);
 }
 
+// The store there but unreadable (no read right, a folder in its place): a
+// line written is refused, and the other lines are never replaced by it.
+TEST_F(FsStore, AnUnreadableStoreIsNotReplacedByTheLineWritten) {
+    std::string sOld;
+    for (int i = 1; i <= 10; ++i) sOld += "D 1 C > " + std::to_string(i) + "\r\n";
+    vPut("SYSTEM/FORMULA.TXT", sOld);
+    ASSERT_TRUE(bLoadFormulaStoreOf(0));
+    fs::permissions(sNative("SYSTEM/FORMULA.TXT"), fs::perms::owner_write);
+    fs::permissions(m_sRoot, fs::perms::all);
+    fs::permissions(sNative("SYSTEM"), fs::perms::all);
+    const int iFailed = iRunUnprivileged([] {
+        std::string s;
+        return int(bReadFormulaLine(0, s, 1)) + int(bWriteFormulaLine("D 1 NEW", 4, 1));
+    });
+    EXPECT_EQ(iFailed, 0);
+    fs::permissions(sNative("SYSTEM/FORMULA.TXT"), fs::perms::owner_all);
+    EXPECT_EQ(sGet("SYSTEM/FORMULA.TXT"), sOld);
+    fs::remove(sNative("SYSTEM/FORMULA.TXT"));
+    fs::create_directory(sNative("SYSTEM/FORMULA.TXT"));
+    EXPECT_FALSE(bWriteFormulaLine("D 1 NEW", 4, 1));
+    EXPECT_TRUE(fs::is_directory(sNative("SYSTEM/FORMULA.TXT")));
+    EXPECT_TRUE(fs::is_empty(sNative("SYSTEM/FORMULA.TXT")));
+}
+
 TEST(FsLines, FormulaLines) {
     const std::pair<const char*, bool> aCases[] = {
         {"D 1 ", false}, {"D 1 C", true}, {"M < C", true}, {"X 1 C", false},
