@@ -6,7 +6,7 @@
 // lines show them, and what the list then saves reads back as it was.
 // The stores are in memory: TELE.ST, and the lending store
 // HIS\OOW\OIBro.DB the margin kind reads its last day from, empty, its
-// schema made once.
+// schema made once. The kinds' days file TELEDATE.SET is made once too.
 #include "download/OIBroDB.h"
 #include "download/TeleHistory.h"
 
