@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 const char* const kFuOpJPValueColumns[12] = {
@@ -104,6 +105,10 @@ C_FuOpJPDB::~C_FuOpJPDB() { vClose(); }
 
 void C_FuOpJPDB::vClose() {
     m_bOpen = false;
+    for (sqlite3_stmt*& p : m_apRowQuery) {
+        sqlite3_finalize(p);
+        p = nullptr;
+    }
     m_db.vClose();
 }
 
@@ -196,14 +201,28 @@ void C_FuOpJPDB::vGetProductNames(int32_t iDay, std::set<std::string>& setNames)
 bool C_FuOpJPDB::bGetRow(T_FuOpJPRow& r) {
     const char* pszT = pszTable();
     if (!m_bOpen || !pszT) return false;
-    C_FuOpStmt q(m_db.pHandle(),
-                 std::string("select * from ") + pszT + " where [日期] = ? and [商品名稱] = ? and [身份別] = ?");
-    if (!q.bind(r.iDay).bind(r.sProduct).bind(r.sIdentity).bRow()) return false;
-    for (int k = 0; k < 12; ++k) {
-        const int i = q.iColumn(kFuOpJPValueColumns[k]);
-        r.alValue[k] = i < 0 ? 0 : sqlite3_column_int(q.p(), i);
-    }
-    return true;
+    sqlite3_stmt*& p = m_apRowQuery[m_iTable];
+    if (!p)
+        sqlite3_prepare_v2(m_db.pHandle(),
+                           (std::string("select * from ") + pszT + " where [日期] = ? and [商品名稱] = ? and [身份別] = ?").c_str(),
+                           -1, &p, nullptr);
+    if (!p) return false;
+    sqlite3_reset(p);
+    sqlite3_clear_bindings(p);
+    sqlite3_bind_int(p, 1, r.iDay);
+    sqlite3_bind_text(p, 2, r.sProduct.c_str(), static_cast<int>(r.sProduct.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(p, 3, r.sIdentity.c_str(), static_cast<int>(r.sIdentity.size()), SQLITE_TRANSIENT);
+    const bool bRow = sqlite3_step(p) == SQLITE_ROW;
+    if (bRow)
+        for (int k = 0; k < 12; ++k) {
+            int i = -1;
+            for (int c = 0; i < 0 && c < sqlite3_column_count(p); ++c)
+                if (const char* psz = sqlite3_column_name(p, c); psz && std::strcmp(psz, kFuOpJPValueColumns[k]) == 0) i = c;
+            r.alValue[k] = i < 0 ? 0 : sqlite3_column_int(p, i);
+        }
+    // Let go of the table between calls, as a finalized statement would.
+    sqlite3_reset(p);
+    return bRow;
 }
 
 bool C_FuOpJPDB::bQueryProductIdentity(const std::string& sProduct, const std::string& sIdentity,

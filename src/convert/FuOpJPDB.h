@@ -64,4 +64,7 @@ private:
     // Null for a selector other than 0 or 1.
     const char* pszTable() const;
     C_SQLiteDb m_db;
+    // The row query of each table, prepared at its first use (a screen asks
+    // for a row per product and group), finalized when the store closes.
+    sqlite3_stmt* m_apRowQuery[2] = {nullptr, nullptr};
 };

@@ -110,7 +110,8 @@ int32_t C_HisData::lGetTeleDate(const std::string& sKey) const {
 void C_HisData::vSetTeleDate(const std::string& sKey, int32_t lDay) { m_mapTeleDate[sKey] = lDay; }
 
 bool C_HisData::bInitTeleDate() {
-    if (bLoadTeleDate() && lGetTeleDate(m_sKey) != 0) return bSaveTeleDate();
+    // A file that has the kind's day already stays as it is.
+    if (bLoadTeleDate() && lGetTeleDate(m_sKey) != 0) return true;
     // An unreadable file counts as absent: it is written anew with this row.
     int32_t d = lLastConvertedDay();
     if (d == 0) d = lTeleToday() - 1;

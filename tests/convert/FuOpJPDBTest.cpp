@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <ctime>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +170,50 @@ TEST_F(FuOpJPDB, AnswersTheDaysNamesAndRowsOfTheChosenTable) {
     r.alValue[0] = -5;
     EXPECT_FALSE(db.bGetRow(r));
     EXPECT_EQ(r.alValue[0], -5);  // untouched
+}
+
+// The row query is prepared once and asked again: each answer is the store's
+// row at that moment, of the table chosen then, and the store stays free for
+// another writer between the questions.
+TEST_F(FuOpJPDB, AsksForRowsAgainAndAgainAsTheStoreChanges) {
+    C_FuOpJPDB db;
+    ASSERT_TRUE(db.bOpen());
+    auto lFirst = [&](int iTable, int32_t iDay, const char* pszIdentity) {
+        db.m_iTable = iTable;
+        T_FuOpJPRow r = tRow(iDay, "臺股期貨", pszIdentity, -1);
+        return db.bGetRow(r) ? r.alValue[0] : -1;
+    };
+    struct T_Step {
+        const char* pszName;
+        std::function<void()> fnChange;
+        int iTable;
+        int32_t iDay;
+        const char* pszIdentity;
+        int32_t lExpected;
+    };
+    const std::vector<T_Step> vSteps = {
+        {"nothing stored yet", [] {}, 0, 400, "外資", -1},
+        {"a row saved after the first question", [&] { db.m_iTable = 0; db.bSaveRow(tRow(400, "臺股期貨", "外資", 5)); }, 0, 400, "外資", 5},
+        {"the row replaced", [&] { db.m_iTable = 0; db.bSaveRow(tRow(400, "臺股期貨", "外資", 8)); }, 0, 400, "外資", 8},
+        {"another identity of the day", [] {}, 0, 400, "投信", -1},
+        {"the options table has no such row", [] {}, 1, 400, "外資", -1},
+        {"a row of the options table", [&] { db.m_iTable = 1; db.bSaveRow(tRow(400, "臺股期貨", "外資", 30)); }, 1, 400, "外資", 30},
+        {"the futures table again", [] {}, 0, 400, "外資", 8},
+        {"written by another connection meanwhile",
+         [&] {
+             sqlite3* p = nullptr;
+             ASSERT_EQ(sqlite3_open_v2(sAt("HIS/MISC/FOQ/FuOpJP.JP").c_str(), &p, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(p, "update FutContract_Table set [多方交易口數]=77", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(p);
+         },
+         0, 400, "外資", 77},
+        {"closed and opened again", [&] { db.vClose(); ASSERT_TRUE(db.bOpen()); }, 0, 400, "外資", 77},
+    };
+    for (const T_Step& t : vSteps) {
+        SCOPED_TRACE(t.pszName);
+        t.fnChange();
+        EXPECT_EQ(lFirst(t.iTable, t.iDay, t.pszIdentity), t.lExpected);
+    }
 }
 
 TEST_F(FuOpJPDB, QueriesAProductAndIdentityOnlyWithBothTexts) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,12 +139,17 @@ TEST_F(TeleKinds, ANewKindIsStoredAtYesterdayAndOffersTodayToToday) {
 
 TEST_F(TeleKinds, AStoredDayStaysAndTheDefaultRangeStartsTheDayAfter) {
     vWriteTeleDateFile({{"DM", 19725}, {"ZZ", 7}});
+    // The file is not written again (the list opens it for every kind).
+    const std::filesystem::path path(sAt("SYSTEM/01/TELEDATE.SET"));
+    const auto tOld = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(path, tOld);
     C_AllHisData all;
     int32_t lFirst = 0, lLast = 0;
     all.vFileLastDate("DM", lFirst, lLast);
     EXPECT_EQ(lFirst, 19726);
     EXPECT_EQ(lLast, kToday);
     EXPECT_EQ(mapTeleDateFile(), (std::map<std::string, int32_t>{{"DM", 19725}, {"ZZ", 7}}));
+    EXPECT_EQ(std::filesystem::last_write_time(path), tOld);
     // A stored day after today: the range is that day alone.
     vWriteTeleDateFile({{"DM", kToday + 3}});
     all.vFileLastDate("DM", lFirst, lLast);

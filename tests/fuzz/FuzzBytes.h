@@ -99,19 +99,42 @@ inline void vFuzzFillTables(const std::string& sPath, C_FuzzBytes& in, const std
         return false;
     };
     // Every table's columns in one statement; a table that gets no row has
-    // no insert made (each statement made costs as much as its rows).
-    std::vector<std::pair<std::string, std::vector<std::string>>> vTables;
+    // no insert made (each statement made costs as much as its rows). The
+    // columns of a schema met before are known by its text (a target's
+    // stores mostly share a few schemas; the look-up costs more than a
+    // table's rows).
+    using T_Tables = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    static std::map<std::string, T_Tables> s_mKnown;
+    std::string sSchema;
+    bool bSchema = false;
     sqlite3_stmt* p = nullptr;
     if (sqlite3_prepare_v2(db,
-                           "select m.name, c.name from sqlite_master m, pragma_table_info(m.name) c "
-                           "where m.type='table' and m.name not like 'sqlite%' order by m.name, c.cid",
-                           -1, &p, nullptr) == SQLITE_OK)
-        while (sqlite3_step(p) == SQLITE_ROW) {
-            const std::string sTable = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
-            if (vTables.empty() || vTables.back().first != sTable) vTables.emplace_back(sTable, std::vector<std::string>());
-            vTables.back().second.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 1)));
-        }
+                           "select group_concat(type || char(1) || name || char(1) || ifnull(sql, ''), char(2)) "
+                           "from sqlite_master",
+                           -1, &p, nullptr) == SQLITE_OK &&
+        sqlite3_step(p) == SQLITE_ROW) {
+        bSchema = true;
+        if (const unsigned char* psz = sqlite3_column_text(p, 0)) sSchema = reinterpret_cast<const char*>(psz);
+    }
     sqlite3_finalize(p);
+    p = nullptr;
+    T_Tables vTables;
+    if (auto it = bSchema ? s_mKnown.find(sSchema) : s_mKnown.end(); it != s_mKnown.end()) {
+        vTables = it->second;
+    } else {
+        if (sqlite3_prepare_v2(db,
+                               "select m.name, c.name from sqlite_master m, pragma_table_info(m.name) c "
+                               "where m.type='table' and m.name not like 'sqlite%' order by m.name, c.cid",
+                               -1, &p, nullptr) == SQLITE_OK)
+            while (sqlite3_step(p) == SQLITE_ROW) {
+                const std::string sTable = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+                if (vTables.empty() || vTables.back().first != sTable) vTables.emplace_back(sTable, std::vector<std::string>());
+                vTables.back().second.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(p, 1)));
+            }
+        const bool bWhole = sqlite3_errcode(db) == SQLITE_DONE || sqlite3_errcode(db) == SQLITE_OK;
+        sqlite3_finalize(p);
+        if (bSchema && bWhole && s_mKnown.size() < 64) s_mKnown.emplace(sSchema, vTables);
+    }
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     for (const auto& [sTable, vColumns] : vTables) {
         const size_t n = in.u8() % (uMaxRows + 1);

@@ -44,15 +44,37 @@ inline void vInstall() {
     (void)s_bDone;
 }
 
+// Whether the stores opened from now on share one cache a path: the
+// schema is then read once for all the connections of a store, not once a
+// connection. Safe for stores set only before anything reads them; not for
+// a store whose bytes vSetBytes replaces after a read (the cache and the
+// schema read before would be kept).
+inline bool& rbSharing() {
+    static bool s_b = false;
+    return s_b;
+}
+
+inline void vShareCaches(bool b) {
+    if (rbSharing() == b) return;
+    sqlite3_enable_shared_cache(b ? 1 : 0);
+    rbSharing() = b;
+}
+
 }  // namespace N_FuzzMemDb
 
 // The stores of one input: each one's keeping connection, closed (and the
 // store freed) at the end of the input.
 class C_FuzzMemDbs {
 public:
-    C_FuzzMemDbs() { N_FuzzMemDb::vInstall(); }
+    // bShareCaches: the stores opened while this lives share a cache a path
+    // (N_FuzzMemDb::vShareCaches); the setting before is back at its end.
+    explicit C_FuzzMemDbs(bool bShareCaches = false) : m_bWasSharing(N_FuzzMemDb::rbSharing()) {
+        N_FuzzMemDb::vInstall();
+        N_FuzzMemDb::vShareCaches(bShareCaches);
+    }
     ~C_FuzzMemDbs() {
         for (sqlite3* p : m_v) sqlite3_close_v2(p);
+        N_FuzzMemDb::vShareCaches(m_bWasSharing);
     }
     C_FuzzMemDbs(const C_FuzzMemDbs&) = delete;
     C_FuzzMemDbs& operator=(const C_FuzzMemDbs&) = delete;
@@ -117,4 +139,5 @@ public:
 
 private:
     std::vector<sqlite3*> m_v;
+    bool m_bWasSharing;
 };

@@ -119,8 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         r.lTime = (19786 + i - 2) * 86400 + (tShape.iKind >= 3 ? 33000 : 0);
         tShape.vBars.push_back(r);
     }
-    C_FuzzMemDbs dbs;
     const int iRaw = byMode & 0x80 ? byMode % 4 : -1;
+    // A store of the input's bytes is set after its rows were written: its
+    // connections keep caches of their own.
+    C_FuzzMemDbs dbs(iRaw < 0);
     vBuildBrokerStores(dbs, in, byMode & 1, iRaw, true);
     if (iRaw < 0)
         if (sqlite3* db = dbs.pKeep(kBrkStoreFiles[2]))

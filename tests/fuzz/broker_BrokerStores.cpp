@@ -83,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     const int32_t lFloat = in.i32();
     const T_BrokerFilter tFilter{static_cast<int16_t>(in.u8() % 4), static_cast<int16_t>(in.u16())};
     const std::string sStart = in.sPick(kBrkDates), sEnd = in.sPick(kBrkDates);
-    C_FuzzMemDbs dbs;
+    // A store of the input's bytes is set after its rows were written: its
+    // connections keep caches of their own.
+    C_FuzzMemDbs dbs(!(byMode & 0x80));
     // With the top bit the rest of the input is one of the files itself.
     vBuildBrokerStores(dbs, in, !(byMode & 0x80) && (byMode & 1), byMode & 0x80 ? byMode % 3 : -1);
     vFuzzReached();

@@ -6,7 +6,7 @@
 // lines show them, and what the list then saves reads back as it was.
 // The stores are in memory: TELE.ST, and the lending store
 // HIS\OOW\OIBro.DB the margin kind reads its last day from, empty, its
-// schema made once.
+// schema made once. The kinds' days file TELEDATE.SET is made once too.
 #include "download/OIBroDB.h"
 #include "download/TeleHistory.h"
 
@@ -20,24 +20,55 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
-    if (uSize == 0 || uSize > 16384) return 0;
-    sFuzzRoot();
-    vFuzzLoadKindIndexOnce();
+namespace {
+
+// An input's start: an empty root but for the lending store, empty (kept
+// by dbs), and the user's settings folder.
+void vStartTeleHistoryInput(C_FuzzMemDbs& dbs) {
     static const std::string s_sLending = C_FuzzMemDbs::sImageOf("HIS\\OOW\\OIBro.DB", [](sqlite3*) {
         C_OIBroDB db;
         vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's schema");
         db.vCommitAndClose();
     });
     vClearFuzzRoot();
-    C_FuzzMemDbs dbs;
     C_FuzzMemDbs::vSetBytes(dbs.pKeep("HIS\\OOW\\OIBro.DB"), s_sLending.data(), s_sLending.size());
     std::error_code ec;
     std::filesystem::create_directories(sFuzzNative("SYSTEM/01"), ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
+    if (uSize == 0 || uSize > 16384) return 0;
+    sFuzzRoot();
+    vFuzzLoadKindIndexOnce();
+    // The kinds' days file TELEDATE.SET, as the kinds' first load writes it
+    // over the same stores (made once: the input does not reach it).
+    static const std::pair<std::string, std::string> s_tDays = [] {
+        C_FuzzMemDbs dbs;
+        vStartTeleHistoryInput(dbs);
+        N_TeleHistory::C_AllHisData h;
+        h.vLoadChoices();
+        for (const auto& e : std::filesystem::recursive_directory_iterator(sFuzzRoot()))
+            if (e.path().filename() == "TELEDATE.SET") {
+                std::ifstream f(e.path(), std::ios::binary);
+                std::ostringstream o;
+                o << f.rdbuf();
+                return std::make_pair(std::filesystem::relative(e.path(), sFuzzRoot()).string(), o.str());
+            }
+        vFuzzRequire(false, "TELEDATE.SET");
+        return std::pair<std::string, std::string>();
+    }();
+    C_FuzzMemDbs dbs;
+    vStartTeleHistoryInput(dbs);
+    vPutFuzzFile(s_tDays.first, reinterpret_cast<const uint8_t*>(s_tDays.second.data()), s_tDays.second.size());
     C_FuzzBytes in(pData, uSize);
     static const char* const kSchemas[] = {
         "create table tele(Key text, IsChoice text, StartDate int, EndDate int)",

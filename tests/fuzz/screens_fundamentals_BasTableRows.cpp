@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     const int iScreen = kBasScreens[in.u8() % 5];
-    C_FuzzMemDbs dbs;
+    C_FuzzMemDbs dbs(true);
     sqlite3* db = dbs.pKeep(C_BAS_SQL::kPath);
     C_FuzzMemDbs::vSetBytes(db, sSchema.data(), sSchema.size());
     vFuzzFillTables(N_Platform::sNativePath(C_BAS_SQL::kPath), in, {"1101", "1102", "1103", "2330", "1101 ", ""},

@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         C_BRIEFLY_RESULT_SQL t;
         vFuzzRequire(t.bOpen(), "BASIC.DB's schema");
     });
-    C_FuzzMemDbs dbs;
+    C_FuzzMemDbs dbs(true);
     sqlite3* db = dbs.pKeep("HIS\\BASIC\\BASIC.DB");
     if (byMode & 0x80) {
         const std::string s = in.sRest();
