@@ -133,9 +133,12 @@ void vInstallProgramData() {
 // tears down and saves as on any other end.
 // The end request outlives the cycle: a cycle that restarts (a pushed name
 // table, a layout reload) clears the exit flag and would forget the signal.
+// A settings file being read as the signal comes stops being read (and is
+// not saved), however long it is.
 void vOnSignal(int) {
     g_bEndRequested = true;
     g_bExitAll = true;
+    vEndIniReads();
 }
 // SIGUSR1 traces how many blocks each channel's listener holds unread (a
 // listener nobody reads grows without bound).

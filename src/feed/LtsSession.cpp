@@ -96,10 +96,10 @@ const char* C_LtsSession::pszStateName(int i) {
     }
 }
 
-int C_LtsSession::iState() {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    return m_byState.load();
-}
+// The state is read without the session's lock: the file client asks it while
+// it holds its own lock, and the session's thread takes the file client's
+// (through the link's restart) while it holds the session's.
+int C_LtsSession::iState() { return m_byState.load(); }
 
 int C_LtsSession::iConnectMode() { return m_byConnectMode.load(); }
 

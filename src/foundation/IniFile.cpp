@@ -8,6 +8,7 @@
 #include "platform/WinPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -101,6 +102,16 @@ std::ptrdiff_t iIniFindKey(const T_IniSection& s, const char* pszKey) {
     }
 }
 
+namespace {
+// Lock-free, so that the signal handler may set it.
+std::atomic<bool> g_bIniReadsEnding{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+// Lines read between two looks at the flag.
+constexpr unsigned kLinesBetweenEndChecks = 4096;
+}  // namespace
+
+void vEndIniReads(bool bEnding) { g_bIniReadsEnding.store(bEnding, std::memory_order_relaxed); }
+
 std::string sIniFolded(const char* psz) {
     std::string s(psz ? psz : "");
     for (char& c : s) c = static_cast<char>(cFold(static_cast<unsigned char>(c)));
@@ -123,7 +134,14 @@ void C_IniFile::vRead() {
     bool bInSection = false;
     bool bDamagedSection = false;
     size_t pos = 0;
+    unsigned uLines = 0;
     while (pos < text.size()) {
+        // A long file read as the program ends holds the end back no longer.
+        if (++uLines % kLinesBetweenEndChecks == 0 && g_bIniReadsEnding.load(std::memory_order_relaxed)) {
+            m_bCutByTheEnd = true;
+            iBugOut(0, "檔案[%s]讀取中止: 程式結束", m_sPath.c_str());
+            return;
+        }
         // One piece: up to and including the line feed, at most kMaxLinePiece bytes.
         size_t nl = text.find('\n', pos);
         size_t end = (nl == std::string::npos) ? text.size() : nl + 1;
@@ -283,6 +301,11 @@ bool C_IniFile::bSave() {
     if (bThereButUnread(m_eRead)) {
         iBugOut(0, "檔案[%s]讀不到, 不寫入", m_sPath.c_str());
         vTellRefusedUnreadSave(m_sPath);
+        return false;
+    }
+    // Read only in part: a save would lose the rest.
+    if (m_bCutByTheEnd) {
+        iBugOut(0, "檔案[%s]未讀完, 不寫入", m_sPath.c_str());
         return false;
     }
     if (!bKeepDamagedCopy()) return false;

@@ -27,6 +27,11 @@ struct T_IniSection {
     std::vector<uint64_t> vKeySlots;
 };
 
+// The program is ending (a signal asked it): a read in progress stops within a
+// few thousand lines, and a file so read is never saved. Safe in a signal
+// handler; false again only for tests.
+void vEndIniReads(bool bEnding = true);
+
 // Byte-wise comparison folding only ASCII letters, as the C library's
 // case-insensitive compare does (so Big5 trail bytes in A-Z/a-z fold too).
 int iIniCompareNoCase(const std::string& a, const std::string& b);
@@ -76,6 +81,8 @@ public:
     // How the file read: kRead, kMissing, or one of the two that leave the
     // file as it is.
     E_FileRead eRead() const { return m_eRead; }
+    // The read stopped before the file's end because the program ends.
+    bool bCutByTheEnd() const { return m_bCutByTheEnd; }
     // A value its reader could not read whole (the text of a user line cut
     // short): counted with the unread lines, so the next save keeps the file
     // as it is now as "<path>.bad" first.
@@ -96,5 +103,6 @@ private:
     bool m_bDirty = false;
     bool m_bSaveOnRelease = false;
     int m_iUnreadLines = 0;
+    bool m_bCutByTheEnd = false;  // the read stopped as the program ends
     E_FileRead m_eRead = E_FileRead::kMissing;
 };

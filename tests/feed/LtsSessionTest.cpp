@@ -3,6 +3,9 @@
 #include "support/TraceCapture.h"
 
 #include <algorithm>
+#include <future>
+#include <thread>
+#include <mutex>
 
 namespace {
 
@@ -253,6 +256,28 @@ TEST_F(C_SessionTest, LogoutAtTeardownOnlyWhenConnected) {
     EXPECT_FALSE(bIsTSConnected());
     vLogoutFromServerSession();  // closed: nothing more
     EXPECT_EQ(m_pTransport->m_vUdp.size(), 1u);
+}
+
+// A refused push is noted on the file client's thread under the file client's
+// lock, and asks the session's state; the session's thread restarts the link
+// under the session's lock, which takes the file client's. The state must
+// answer while another thread holds the session's lock, or the two wait on
+// each other.
+TEST_F(C_SessionTest, TheStateAnswersWhileAnotherThreadHoldsTheSession) {
+    vSetTSState(N_Feed::AP_STATUS_DUMB);
+    std::promise<void> held, done;
+    std::thread holder([&] {
+        std::lock_guard<std::recursive_mutex> hold(rSession().rLock());
+        held.set_value();
+        done.get_future().wait_for(std::chrono::seconds(10));
+    });
+    held.get_future().wait();
+    auto answer = std::async(std::launch::async, [] { return iGetTSState(); });
+    const bool bAnswered = answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    done.set_value();
+    holder.join();
+    ASSERT_TRUE(bAnswered);
+    EXPECT_EQ(answer.get(), N_Feed::AP_STATUS_DUMB);
 }
 
 }  // namespace

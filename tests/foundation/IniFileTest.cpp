@@ -172,6 +172,29 @@ TEST_F(IniFileTest, AFileThereButUnreadableIsNeverSavedOver) {
     EXPECT_TRUE(std::filesystem::is_directory(sAt("DIR.INI")));
 }
 
+// As the program ends (a signal), a long file being read stops being read,
+// and what was read in part is never saved over the whole.
+TEST_F(IniFileTest, AReadAsTheProgramEndsStopsAndIsNeverSaved) {
+    std::string sText = "[S]\r\n";
+    for (int i = 0; i < 100000; ++i) sText += "K" + std::to_string(i) + "=V\r\n";
+    vWrite("BIG.INI", sText);
+    vEndIniReads();
+    C_IniFile f("BIG.INI");
+    vEndIniReads(false);
+    EXPECT_TRUE(f.bCutByTheEnd());
+    ASSERT_EQ(f.vSections().size(), 1u);
+    EXPECT_LT(f.vSections()[0].vEntries.size(), 10000u);
+    f.bSetValue("K1", "2", "S");
+    EXPECT_FALSE(f.bSave());
+    f.vRelease();
+    EXPECT_EQ(sRead("BIG.INI"), sText);
+    // Read again, the whole file.
+    C_IniFile g("BIG.INI");
+    EXPECT_FALSE(g.bCutByTheEnd());
+    ASSERT_EQ(g.vSections().size(), 1u);
+    EXPECT_EQ(g.vSections()[0].vEntries.size(), 100000u);
+}
+
 TEST_F(IniFileTest, ReleaseRewritesReadFileWithoutComments) {
     vWrite("T.INI", "; header comment\r\n[S]\r\nk=1\r\n");
     C_IniFile f("T.INI");
