@@ -32,11 +32,13 @@ bool L_FutOpenCloseTable::bLoad(const std::string& sPath) {
     m_mRecords.clear();
     W_DataLink list;
     if (!W_DyTableDataFileIO::bRead(sPath, list, "Fut_OCT.dat")) return false;
-    int32_t iBad = 0;
+    int32_t iBad = 0, iRead = 0;
     for (W_DataNode* n = list.pHead(); n; n = n->pNext)
         if (n->iLength < 5 || !bPut(n->pBlock, n->iLength)) ++iBad;
+        else ++iRead;
     if (iBad) iBugOut(0, "[FutOpenCloseTable] %s: %d short records skipped", sPath.c_str(), iBad);
-    return true;
+    // A file that gives no record is no table: the caller falls back to the older file.
+    return iRead > 0;
 }
 
 int32_t L_FutOpenCloseTable::iFind(uint32_t dwKey, uint8_t* pOut) const {

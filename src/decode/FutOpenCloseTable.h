@@ -17,7 +17,7 @@ public:
     // the length must be n × 4 + 7. n 0 removes the key.
     bool bApply(const uint8_t* pPacket, int32_t iLength);
     // Empties the table and reads the file; false when it cannot be read
-    // (the table then stays empty).
+    // or gives no record (the table then stays empty).
     bool bLoad(const std::string& sPath);
     // The record of the key, else of the key widened step by step (month,
     // then code, then market made wild); its length, 0 when none.

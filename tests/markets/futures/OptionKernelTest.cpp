@@ -636,6 +636,26 @@ TEST_F(OptionKernelTest, OpenCloseFileOfAnotherTagFallsBackAndAnEmptyTableGivesT
     EXPECT_EQ(v[0].iClose, 49500);
 }
 
+TEST_F(OptionKernelTest, AnOpenCloseFileThatGivesNoRecordFallsBackToTheOlderFile) {
+    // FUT_OCT2.DAT of the right tag, but without a record the table can take.
+    const std::vector<std::vector<Bytes>> vCases = {{}, {Bytes{0xFF, 0xFF, 0xFF, 0xFF}}};
+    for (const std::vector<Bytes>& vRecords : vCases) {
+        SCOPED_TRACE(vRecords.size());
+        vWrite("FUT_OCT2.DAT", W_DyTableDataFileIO::vImage(vRecords, "Fut_OCT.dat"));
+        vWrite("FUT_OCT.DAT", W_DyTableDataFileIO::vImage({vHoursRecord(0xFF, 0xFFFF, 0xFF, {{500, 800}})}, "Fut_OCT.dat"));
+        vStart();
+        vSeries();
+        const std::vector<T_Row> v = vHours(tOptionKey(kMarch, 23000, 'C'));
+        ASSERT_EQ(v.size(), 1u);
+        EXPECT_EQ(v[0].iOpen, 500 * 60);
+        EXPECT_EQ(v[0].iClose, 800 * 60);
+        // Neither file gives a record: the reload fails.
+        vWrite("FUT_OCT.DAT", W_DyTableDataFileIO::vImage({}, "Fut_OCT.dat"));
+        EXPECT_FALSE(m_pKernel->bReloadOpenCloseTable());
+        m_pKernel.reset();
+    }
+}
+
 // The product's session row (month 0xF2): lists 0 (day), 1 (night), 2 (both)
 // and the session count of code 327.
 std::vector<Bytes> vSessionRow(int32_t iDayOpen, int32_t iNightOpen, uint8_t byCount) {
