@@ -12,8 +12,8 @@
 namespace N_GUI {
 
 // The store dates an event by the seconds of its ex-date at 00:00 in the
-// program's count (the local wall clock taken as universal time, plus
-// 18000, as the day histories count): lDate / 86400 is the day number. A
+// program's one count of dates and times (the local wall clock taken as
+// universal time, plus 18000): lDate / 86400 is the day number. A
 // store written before kept the day as yyyymmdd; every such value lies
 // below 100000000, which the seconds of any ex-date after 3 March 1973
 // exceed, so the reader takes a value below it as yyyymmdd.
