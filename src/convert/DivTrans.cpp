@@ -157,10 +157,9 @@ bool C_DivTrans::bParseDivLine(const char* pszLine, int32_t iFileYear, T_DivReco
     r.ID = sId;
     const int32_t iMonth = iDivColumnInt(a + 6, 2);
     const int32_t iDay = iDivColumnInt(a + 8, 2);
-    // The ex-date as yyyymmdd, the date form the store's readers compare
-    // (the charts' ex-rights adjustment): the year from the file's name.
-    r.lDate = static_cast<int32_t>(static_cast<uint32_t>(iFileYear) * 10000u + static_cast<uint32_t>(iMonth) * 100u +
-                                   static_cast<uint32_t>(iDay));
+    // The ex-date as the seconds of that day at 00:00 in the program's count
+    // (the year from the file's name); a day past the month's end runs on.
+    r.lDate = N_GUI::lDivDateOfDay(llDaysFromEpoch(iFileYear, iMonth, iDay));
     r.fEXR = fDivColumnFloat(a + 10, 10);
     r.fDIV = fDivColumnFloat(a + 20, 10);
     r.lYear = iDivColumnInt(a + 30, 4);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 
 #include "foundation/SQLiteDb.h"
@@ -10,6 +11,25 @@
 #include "platform/WinPath.h"
 
 namespace N_GUI {
+
+int32_t lDivDateOfDay(int64_t llDay) {
+    const int64_t ll = llDay * 86400 + kDivDayStart;
+    return ll > 0 && ll <= INT32_MAX ? static_cast<int32_t>(ll) : 0;
+}
+
+int32_t lDivDateOfStored(int64_t llStored) {
+    if (llStored <= 0 || llStored > INT32_MAX) return 0;
+    if (llStored >= kDivOldFormLimit) return static_cast<int32_t>(llStored);
+    // yyyymmdd; a value that is no calendar day is no date.
+    const int64_t y = llStored / 10000, m = llStored / 100 % 100, d = llStored % 100;
+    auto bLeap = [](int64_t i) { return (i % 4 == 0 && i % 100 != 0) || i % 400 == 0; };
+    static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1970 || m < 1 || m > 12 || d < 1 || d > kMonthDays[m - 1] + (m == 2 && bLeap(y) ? 1 : 0)) return 0;
+    int64_t llDay = 0;
+    for (int64_t i = 1970; i < y; ++i) llDay += bLeap(i) ? 366 : 365;
+    for (int64_t i = 1; i < m; ++i) llDay += kMonthDays[i - 1] + (i == 2 && bLeap(y) ? 1 : 0);
+    return lDivDateOfDay(llDay + d - 1);
+}
 
 struct C_DivDB::T_Impl {
     C_SQLiteDb tDb;
@@ -44,7 +64,7 @@ bool C_DivDB::iReadDividends(std::vector<T_DivEvent>& vOut, const std::string& s
         T_DivEvent e;
         e.ID = sCode;
         e.lYear = sqlite3_column_int(st.pHandle(), 0);
-        e.lDate = sqlite3_column_int(st.pHandle(), 1);
+        e.lDate = lDivDateOfStored(sqlite3_column_int64(st.pHandle(), 1));
         e.fEXR = static_cast<float>(sqlite3_column_double(st.pHandle(), 2));
         e.fDIV = static_cast<float>(sqlite3_column_double(st.pHandle(), 3));
         e.fZero = sqlite3_column_int(st.pHandle(), 4);
@@ -65,7 +85,7 @@ bool C_DivTranslate::vLoad(const std::string& sCode) {
         return false;
     }
     std::stable_sort(v.begin(), v.end(), [](const T_DivEvent& a, const T_DivEvent& b) {
-        return static_cast<uint32_t>(a.lDate) < static_cast<uint32_t>(b.lDate);
+        return iDivDayOfDate(a.lDate) < iDivDayOfDate(b.lDate);
     });
     m_vEvents = std::move(v);
     m_iCount = static_cast<int32_t>(m_vEvents.size());
@@ -75,11 +95,12 @@ bool C_DivTranslate::vLoad(const std::string& sCode) {
 int C_DivTranslate::iFindEvents(uint32_t t, int& iFirst, int& iLast) const {
     iFirst = -1;
     iLast = -1;
-    const uint32_t R = m_uReferenceDate;
+    t /= 86400;
+    const uint32_t R = m_uReferenceDate / 86400;
     const int n = static_cast<int>(m_vEvents.size());
     if (t < R) {
         for (int i = n - 1; i >= 0; --i) {
-            const uint32_t d = static_cast<uint32_t>(m_vEvents[static_cast<size_t>(i)].lDate);
+            const uint32_t d = static_cast<uint32_t>(iDivDayOfDate(m_vEvents[static_cast<size_t>(i)].lDate));
             if (t < d && d <= R) {
                 if (iFirst < 0) iFirst = i;
                 iLast = i;
@@ -89,7 +110,7 @@ int C_DivTranslate::iFindEvents(uint32_t t, int& iFirst, int& iLast) const {
     }
     if (t > R) {
         for (int i = 0; i < n; ++i) {
-            const uint32_t d = static_cast<uint32_t>(m_vEvents[static_cast<size_t>(i)].lDate);
+            const uint32_t d = static_cast<uint32_t>(iDivDayOfDate(m_vEvents[static_cast<size_t>(i)].lDate));
             if (R < d && d <= t) {
                 if (iFirst < 0) iFirst = i;
                 iLast = i;

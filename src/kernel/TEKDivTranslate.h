@@ -22,7 +22,7 @@ public:
     // fnDay gives of its time to the reference date.
     bool bTranslateRecord(const T_KRecord& tSource, T_KRecord& tTarget, T_DayKey fnDay) const;
 
-    // The store's dates are yyyymmdd; day numbers count from 1970-01-01.
+    // A day number (from 1970-01-01) in the store's form: its seconds at 00:00.
     static uint32_t uDateOfDay(int32_t iDay);
 };
 

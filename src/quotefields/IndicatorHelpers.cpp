@@ -176,8 +176,8 @@ N_ApKernel::C_TEK_DivTranslate tDivTranslateOf(const T_DivTranslateRecord& r) {
     t.m_uReferenceDate = static_cast<uint32_t>(v[0]);
     for (size_t i = 1; i + 3 <= v.size(); i += 3) {
         N_GUI::T_DivEvent ev;
+        // The date in the store's form; the adjuster needs no year.
         ev.lDate = static_cast<int32_t>(v[i]);
-        ev.lYear = ev.lDate / 10000;
         ev.fEXR = static_cast<float>(v[i + 1]);
         ev.fDIV = static_cast<float>(v[i + 2]);
         t.m_vEvents.push_back(ev);

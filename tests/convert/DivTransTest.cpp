@@ -3,7 +3,9 @@
 // hostile archives that leave the old store and check file as they were.
 #include "convert/DivTrans.h"
 
+#include "chart/view/ChartDivTranslate.h"
 #include "kernel/DivTranslate.h"
+#include "kernel/TEKDivTranslate.h"
 #include "foundation/SQLiteDb.h"
 #include "quoteserver/HistoryMaker.h"
 #include "quoteserver/Universe.h"
@@ -31,6 +33,21 @@ namespace {
 namespace fs = std::filesystem;
 
 using T_Entries = std::vector<std::pair<std::string, std::string>>;
+
+// Days from 1970-01-01 of a calendar day (proleptic Gregorian, years from 1970).
+int64_t llCivilDays(int y, unsigned m, unsigned d) {
+    y -= m <= 2 ? 1 : 0;
+    const int era = y / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<int64_t>(era) * 146097 + doe - 719468;
+}
+int32_t iDayOf(int y, unsigned m, unsigned d) { return static_cast<int32_t>(llCivilDays(y, m, d)); }
+// The store's ex-date: the seconds of the day at 00:00 in the program's
+// count (the local wall clock as universal time, plus 18000).
+int32_t lSecondsOf(int y, unsigned m, unsigned d) { return iDayOf(y, m, d) * 86400 + 18000; }
+std::string sSecondsOf(int y, unsigned m, unsigned d) { return std::to_string(lSecondsOf(y, m, d)); }
 
 // One event line: code (6), month (2), day (2), stock and cash figures (10
 // each), distribution year (4).
@@ -101,11 +118,12 @@ TEST_F(DivTransTest, TheArchivesYearlyFilesBecomeExactlyTheirRows) {
     ASSERT_TRUE(t.bConvertArchives(false));
     EXPECT_EQ((std::vector<std::string>{"2023.DIV", "2024.DIV"}), t.vDivFiles());
     // Ex-dates from the file's year whatever the distribution year says.
+    // Each ex-date is kept as the seconds of that day at 00:00, decimal text.
     EXPECT_EQ((std::vector<std::string>{
-                  "2330|2022|20230615|0.0000|2.7500|0.0000|text",
-                  "1101|2022|20230720|0.5000|1.2000|0.0000|text",
-                  "2330|2023|20240314|0.0000|3.5000|0.0000|text",
-                  "6548|2024|20241105|1.2500|0.0000|0.0000|text",
+                  "2330|2022|" + sSecondsOf(2023, 6, 15) + "|0.0000|2.7500|0.0000|text",
+                  "1101|2022|" + sSecondsOf(2023, 7, 20) + "|0.5000|1.2000|0.0000|text",
+                  "2330|2023|" + sSecondsOf(2024, 3, 14) + "|0.0000|3.5000|0.0000|text",
+                  "6548|2024|" + sSecondsOf(2024, 11, 5) + "|1.2500|0.0000|0.0000|text",
               }),
               vRows());
 
@@ -121,7 +139,7 @@ TEST_F(DivTransTest, TheArchivesYearlyFilesBecomeExactlyTheirRows) {
     // The landed reader finds the blank-padded code by its bare text only.
     const std::vector<N_GUI::T_DivEvent> v = vEvents("2330");
     ASSERT_EQ(2u, v.size());
-    EXPECT_EQ(20240314, v[1].lDate);
+    EXPECT_EQ(lSecondsOf(2024, 3, 14), v[1].lDate);
     EXPECT_FLOAT_EQ(3.5f, v[1].fDIV);
     EXPECT_TRUE(vEvents("2330  ").empty());
     EXPECT_FALSE(bExists("HIS/MISC/DIV/DIVTMP"));
@@ -302,6 +320,77 @@ TEST_F(DivTransTest, TheTestServersArchivesRebuildItsOwnStore) {
     EXPECT_EQ(static_cast<size_t>(t.iEvents), n);
 }
 
+// Every reader of the store built by the converter takes its ex-dates as the
+// days they are, and so does a store kept from before in the yyyymmdd form
+// (the same store with each date put back in that form). 2330's events: a
+// cash dividend of 2.75 from 15 June 2023, of 3.5 from 14 March 2024.
+TEST_F(DivTransTest, EveryReaderTakesTheStoresExDaysInEitherForm) {
+    vUsualArchives();
+    ASSERT_TRUE(C_DivTrans().bConvertArchives(false));
+    // The price 100 of a bar of the given day on the basis of 31 December 2024.
+    struct T_Reader {
+        const char* pszName;
+        std::function<float(int32_t iDay)> fnAdjust;
+    };
+    const int32_t iReference = iDayOf(2024, 12, 31);
+    const T_Reader aReaders[] = {
+        {"the adjuster",
+         [&](int32_t iDay) {
+             N_GUI::C_DivTranslate t;
+             if (!t.vLoad("2330")) return -1.0f;
+             t.m_uReferenceDate = static_cast<uint32_t>(iReference) * 86400 + 18000;
+             return t.fAdjustPrice(100.0f, static_cast<uint32_t>(iDay) * 86400 + 18000);
+         }},
+        {"the kernels' adjuster of K records",
+         [&](int32_t iDay) {
+             N_ApKernel::C_TEK_DivTranslate t;
+             if (!t.vLoad("2330")) return -1.0f;
+             t.vSetReferenceTime(iReference * 86400 + 48600);
+             T_KRecord k, a;
+             k.fClose = k.fOpen = k.fHigh = k.fLow = 100.0f;
+             k.iTime = iDay * 86400 + 48600;  // 13:30 of the day
+             t.bTranslateRecord(k, a, N_ApKernel::iDayKeyOfSeconds);
+             return a.fClose;
+         }},
+        {"the charts",
+         [&](int32_t iDay) {
+             C_ChartDivTranslate t;
+             if (!t.bLoad("2330")) return -1.0f;
+             t.m_lRefTime = iReference * 86400 + 43200;
+             T_GRID_REC b, a;
+             b.lTime = iDay * 86400 + 43200;
+             b.fClose = b.fOpen = b.fHigh = b.fLow = 100.0f;
+             t.bTranslateRecord(b, a, &iDayKey);
+             return a.fClose;
+         }},
+    };
+    const struct {
+        int32_t iDay;
+        float fAdjusted;
+    } aBars[] = {
+        {iDayOf(2023, 6, 14), 100.0f - 3.5f - 2.75f},
+        {iDayOf(2023, 6, 15), 100.0f - 3.5f},
+        {iDayOf(2024, 3, 13), 100.0f - 3.5f},
+        {iDayOf(2024, 3, 14), 100.0f},
+        {iDayOf(2024, 12, 31), 100.0f},
+    };
+    for (const char* pszForm : {"seconds", "yyyymmdd"}) {
+        if (std::string(pszForm) == "yyyymmdd") {
+            C_SQLiteDb db;
+            ASSERT_TRUE(db.bOpen(sAt("HIS/MISC/DIV/DIV_FILE").c_str(), false));
+            ASSERT_EQ(4, db.iExec("UPDATE DivTable SET lDate=strftime('%Y%m%d', lDate - 18000, 'unixepoch');"));
+        }
+        SCOPED_TRACE(pszForm);
+        const std::vector<N_GUI::T_DivEvent> v = vEvents("2330");
+        ASSERT_EQ(2u, v.size());
+        EXPECT_EQ(lSecondsOf(2023, 6, 15), v[0].lDate);
+        EXPECT_EQ(iDayOf(2024, 3, 14), v[1].lDate / 86400);
+        for (const T_Reader& r : aReaders)
+            for (const auto& b : aBars)
+                EXPECT_NEAR(b.fAdjusted, r.fnAdjust(b.iDay), 1e-4) << r.pszName << ", day " << b.iDay;
+    }
+}
+
 TEST(DivLine, ColumnsAreReadLikeAtoiAndAtof) {
     struct T_Case {
         const char* pszName;
@@ -314,12 +403,12 @@ TEST(DivLine, ColumnsAreReadLikeAtoiAndAtof) {
         int32_t lYear;
     };
     const T_Case aCases[] = {
-        {"full line", std::string("2330  ") + "0615" + "      0.50" + "      2.75" + "2023\n", true, "2330", 20240615, 0.5f, 2.75f, 2023},
-        {"six-character code", "00632R0101         1         0\n", true, "00632R", 20240101, 1, 0, 0},
+        {"full line", std::string("2330  ") + "0615" + "      0.50" + "      2.75" + "2023\n", true, "2330", lSecondsOf(2024, 6, 15), 0.5f, 2.75f, 2023},
+        {"six-character code", "00632R0101         1         0\n", true, "00632R", lSecondsOf(2024, 1, 1), 1, 0, 0},
         {"numbers stop at the first unusable character",
          std::string("1101  ") + "07x9" + "   1.5abc " + "    -2.0x " + "20y3", true, "1101",
-         20240700, 1.5f, -2, 20},
-        {"short line: missing columns are 0", "2002  03", true, "2002", 20240300, 0, 0, 0},
+         lSecondsOf(2024, 6, 30), 1.5f, -2, 20},  // day 0 of July: the day before the 1st
+        {"short line: missing columns are 0", "2002  03", true, "2002", lSecondsOf(2024, 2, 29), 0, 0, 0},
         {"blank code: no event", std::string("      ") + "0615" + "      0.50" + "      2.75" + "2023\n", false, "", 0, 0, 0, 0},
         {"empty line", "\n", false, "", 0, 0, 0, 0},
     };

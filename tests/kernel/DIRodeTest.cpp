@@ -879,14 +879,17 @@ TEST_F(DIRodeTest, ConditionSetsFollowEveryFlipOfSeveralConditions) {
 namespace {
 
 TEST(TEKDivTranslate, DaysAndWholeRecords) {
-    const std::pair<int32_t, uint32_t> aDays[] = {{0, 19700101u}, {19723, 20240101u}, {19782, 20240229u}, {-1, 19691231u}};
+    // A day in the dividend store's form: its seconds at 00:00 in the
+    // program's count; none before 1970.
+    const std::pair<int32_t, uint32_t> aDays[] = {
+        {0, 18000u}, {19723, 19723u * 86400 + 18000}, {19782, 19782u * 86400 + 18000}, {-1, 0u}};
     for (const auto& [iDay, uDate] : aDays) EXPECT_EQ(N_ApKernel::C_TEK_DivTranslate::uDateOfDay(iDay), uDate) << iDay;
     // A cash dividend of 1 after the reference date moves every price of a
     // later record, and nothing else of it.
     N_ApKernel::C_TEK_DivTranslate t;
-    t.m_vEvents.push_back({"2330", 2024, 20240201, 0.0f, 1.0f, 0});
+    t.m_vEvents.push_back({"2330", 2024, 19754 * 86400 + 18000, 0.0f, 1.0f, 0});  // 2024-02-01
     t.vSetReferenceTime(19723 * 86400 + 43200);
-    EXPECT_EQ(t.m_uReferenceDate, 20240101u);
+    EXPECT_EQ(t.m_uReferenceDate, 19723u * 86400 + 18000);
     T_KRecord k, a;
     k.fClose = 10;
     k.fOpen = 11;

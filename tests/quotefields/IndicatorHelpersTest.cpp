@@ -143,7 +143,7 @@ TEST(IndicatorHelpersTest, SmoothStep) {
 
 TEST(IndicatorHelpersTest, ExRightsMoveOfABarUsesTheDayBeforeAMidnightTime) {
     N_ApKernel::C_TEK_DivTranslate t;
-    t.m_vEvents.push_back({"2330", 2024, 20240201, 0.0f, 1.0f, 0});
+    t.m_vEvents.push_back({"2330", 2024, 19754 * 86400 + 18000, 0.0f, 1.0f, 0});  // 2024-02-01
     t.vSetReferenceTime(19723 * 86400 + 43200);   // 2024-01-01
     float c = 10, o = 11, h = 12, l = 9;
     vEvalDivTranslate(t, 19782 * 86400 + 43200, c, o, h, l);   // 2024-02-29

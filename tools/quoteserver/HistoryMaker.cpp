@@ -1103,7 +1103,10 @@ bool C_HistoryMaker::bWriteAll(T_Counts& t, const std::function<void(const std::
         }
         tInsert.bBindText(1, sCode);
         tInsert.bBindInt(2, e.iDate / 10000);
-        tInsert.bBindInt(3, e.iDate);
+        // The ex-date as the seconds of that day at 00:00, as the program's
+        // converter stores it.
+        const T_PacketDate tDay{e.iDate / 10000, static_cast<uint8_t>(e.iDate % 100), static_cast<uint8_t>(e.iDate / 100 % 100)};
+        tInsert.bBindInt(3, static_cast<int32_t>(lDateTimeToSeconds(tDay, T_PacketTime{})));
         tInsert.bBindDouble(4, e.dStock);
         tInsert.bBindDouble(5, e.dCash);
         if (tInsert.iExecute() != 1) return bFail(sPath + ": " + tInsert.sLastErrorText());

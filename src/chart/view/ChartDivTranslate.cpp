@@ -6,11 +6,11 @@
 #include <algorithm>
 
 namespace {
-// The store's yyyymmdd date as noon of that day in seconds; 0 when it is no date.
+// Noon of the store's ex-date (seconds of the day at 00:00) in seconds; 0 when it is no date.
 int32_t lNoonOfDate(int32_t lDate) {
-    const int y = lDate / 10000, m = lDate / 100 % 100, d = lDate % 100;
-    if (y < 1970 || y > 2037 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
-    return static_cast<int32_t>(N_Tek::llDaysFromCivil(y, m, d) * 86400 + 43200);
+    if (lDate <= 0) return 0;
+    const int64_t ll = static_cast<int64_t>(N_GUI::iDivDayOfDate(lDate)) * 86400 + 43200;
+    return ll <= INT32_MAX ? static_cast<int32_t>(ll) : 0;
 }
 }  // namespace
 

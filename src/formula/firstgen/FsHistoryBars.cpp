@@ -326,8 +326,7 @@ int T_FSHistoryContext::iLoad() {
         N_GUI::C_DivTranslate tDiv;
         m_rServices.vLoadDividends(m_rServices.sCode(m_tLocator), tDiv);
         const T_FSBar& rFirst = (*m_pBars)[static_cast<size_t>(m_iStart)];
-        // The store dates its events yyyymmdd: the bars' days are compared
-        // in that form.
+        // The bars' days are given to the adjuster in the store's form.
         tDiv.m_uReferenceDate = N_ApKernel::C_TEK_DivTranslate::uDateOfDay(rFirst.iDay);
         for (int i = m_iStart; i < m_iStart + m_iCount; ++i) {
             const T_FSBar& b = (*m_pBars)[static_cast<size_t>(i)];

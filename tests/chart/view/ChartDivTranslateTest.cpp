@@ -184,7 +184,9 @@ TEST_F(ChartDivStore, StoreDatesBecomeNoonOfTheirDay) {
     ASSERT_EQ(sqlite3_exec(db,
                            "CREATE TABLE DivTable(ID TEXT, lYear INT, lDate INT, fEXR REAL, fDIV REAL, fZero INT);"
                            "INSERT INTO DivTable VALUES('2330',2023,20230801,0,1.0,0);"
-                           "INSERT INTO DivTable VALUES('2330',2023,20230601,2.0,0,0);"
+                           // the seconds of 2023-06-01 at 00:00 beside two days of
+                           // the older yyyymmdd form, one of them no calendar day
+                           "INSERT INTO DivTable VALUES('2330',2023,1685595600,2.0,0,0);"
                            "INSERT INTO DivTable VALUES('2330',2023,20231399,1.0,0,0);"
                            "INSERT INTO DivTable VALUES('2317',2023,20230701,0,5.0,0);",
                            nullptr, nullptr, nullptr),
@@ -194,7 +196,7 @@ TEST_F(ChartDivStore, StoreDatesBecomeNoonOfTheirDay) {
     C_ChartDivTranslate a;
     ASSERT_TRUE(a.bLoad("2330"));
     ASSERT_EQ(a.m_iEventCount, 2) << "the row without a date is left out";
-    EXPECT_TRUE(oTrace.bHasLineStarting("[Tek] dividend row of 2330 with the date 20231399 left out"));
+    EXPECT_TRUE(oTrace.bHasLineStarting("[Tek] dividend row of 2330 with the date 0 left out"));
     EXPECT_EQ(a.m_vEvents[0].lTime, lNoon(2023, 6, 1));
     EXPECT_EQ((a.m_vEvents[0].lTime - 1) / 86400, N_Tek::llDaysFromCivil(2023, 6, 1));
     EXPECT_FLOAT_EQ(a.m_vEvents[0].fStock, 2);

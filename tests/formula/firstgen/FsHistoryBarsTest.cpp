@@ -355,7 +355,7 @@ TEST_F(FsHistoryBars, AdjustedBarsOnTheOldestBarsBasis) {
     m_tServices.m_iToday = 19992;
     m_tServices.m_bDivUse = true;
     N_GUI::T_DivEvent e;
-    e.lDate = 20240925;              // ex-rights on the second day (day 19991)
+    e.lDate = 19991 * 86400 + 18000;  // ex-rights on the second day, 2024-09-25
     e.fEXR = 1.0f;                   // one share per ten
     e.fDIV = 2.0f;
     m_tServices.m_aEvents = {e};

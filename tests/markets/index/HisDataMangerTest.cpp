@@ -491,7 +491,8 @@ TEST_F(ExtendedPassTest, DayBarsAreExRightsAdjustedAndTheSumsAreNot) {
                              "INSERT INTO DivTable VALUES('2330',2023,20231217,0,5.0,0);";
     ASSERT_EQ(sqlite3_exec(db, sSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    ASSERT_EQ(N_ApKernel::C_TEK_DivTranslate::uDateOfDay(kD0 + 8), 20231217u);
+    // A store of the older yyyymmdd form, read as the seconds of its day.
+    ASSERT_EQ(static_cast<uint32_t>(N_GUI::lDivDateOfStored(20231217)), N_ApKernel::C_TEK_DivTranslate::uDateOfDay(kD0 + 8));
     vWriteDays("2330", vTenDays(kD0));
     g_lTradeDate = iTradeDateOf(kD0 + 10);
     g_tConfig.tDayM1 = {true, 3};

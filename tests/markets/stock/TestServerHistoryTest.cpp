@@ -37,6 +37,20 @@ using namespace N_QuoteServer;
 
 namespace {
 
+// Days from 1970-01-01 of a calendar day (proleptic Gregorian, years from 1970).
+int64_t llCivilDays(int y, unsigned m, unsigned d) {
+    y -= m <= 2 ? 1 : 0;
+    const int era = y / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return static_cast<int64_t>(era) * 146097 + doe - 719468;
+}
+
+}  // namespace
+
+namespace {
+
 const int kTradeDay = C_HistoryMaker::iDayOf(2026, 12, 17);  // a Thursday
 
 template <class File>
@@ -193,7 +207,9 @@ TEST_F(TestServerHistoryFiles, WrittenFilesReadBackThroughTheHistoryClasses) {
         db.iReadDividends(vRead, s.sCode);
         ASSERT_EQ(vRead.size(), h.vEvents.size());
         for (size_t k = 0; k < vRead.size(); ++k) {
-            EXPECT_EQ(vRead[k].lDate, h.vEvents[k].iDate);
+            // The ex-day as the seconds of that day at 00:00 in the program's count.
+            const int32_t d = h.vEvents[k].iDate;
+            EXPECT_EQ(vRead[k].lDate, llCivilDays(d / 10000, unsigned(d / 100 % 100), unsigned(d % 100)) * 86400 + 18000) << d;
             EXPECT_FLOAT_EQ(vRead[k].fDIV, float(h.vEvents[k].dCash));
         }
         iEvents += static_cast<int>(vRead.size());
