@@ -33,6 +33,16 @@ constexpr uint32_t kRetryWindowMs = 5000;
 N_Feed::T_Timer g_tLoginWindow;
 N_Feed::T_Timer g_tRetryWindow;
 
+// The login's resend period. TWQUOTE_LOGIN_RESEND_MS (500-5000) shortens it
+// for the scripted runs: over TCP the first login goes before the link is
+// made and is lost, so each of their hundreds of starts waited a whole period
+// for the resend. Read at each send, so that a test can set it.
+uint32_t dwRetryWindowMs() {
+    const char* psz = std::getenv("TWQUOTE_LOGIN_RESEND_MS");
+    const long l = psz ? std::strtol(psz, nullptr, 10) : 0;
+    return l >= 500 && l <= long{kRetryWindowMs} ? static_cast<uint32_t>(l) : kRetryWindowMs;
+}
+
 struct T_NoticeEndpoints {
     C_Channel oMessages;
     C_Channel oChangedFiles;
@@ -187,7 +197,7 @@ int iHandleLoginAnswer(const uint8_t* p, int iLength) {
         if (N_Feed::bTimerDue(g_tRetryWindow, dwNow)) {
             if (!N_Feed::bHookLanClient()) N_Feed::vHookShowStatusBox("登錄中...");
             N_Feed::vReqLogin();
-            g_tRetryWindow = {dwNow, dwNow + kRetryWindowMs};
+            g_tRetryWindow = {dwNow, dwNow + dwRetryWindowMs()};
         }
         return 0;
     case 1:

@@ -21,6 +21,12 @@ needs awk iconv timeout
 # their time limits), and every wait below scales by it.
 wait_factor=${TQ_WAIT_FACTOR:-1}
 [[ "$wait_factor" =~ ^[1-9][0-9]*$ ]] || wait_factor=1
+# The program sends its login again every 5 s until it is answered; over TCP
+# the first goes before the link is made and is lost, so that every start of
+# a run waited a whole period for the second. The runs' programs send it
+# again after 2 s (the link is made within a second, the answer comes within
+# the next), times the factor.
+export TWQUOTE_LOGIN_RESEND_MS=$((2000 * wait_factor < 5000 ? 2000 * wait_factor : 5000))
 # scaled SECONDS: SECONDS times the factor.
 scaled() { echo $(( $1 * wait_factor )); }
 # settle SECONDS: the pause a screen is given to settle, scaled.

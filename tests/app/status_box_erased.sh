@@ -7,9 +7,34 @@
 # after more than a minute on that screen the check finds no status message
 # still standing ('left'). Each screen in a start of its own: the quote main
 # screen, the robot's settings and the second screening's groups.
+#
+# The check's minute is the run's length: the three screens go at once, each
+# in a run of its own (`status_box_erased.sh BIN SERVER 'CODE|KEYS|ENTRY'`,
+# its own test server, data root and program), instead of three minutes one
+# after the other.
 set -euo pipefail
 bin=$1
 server=$2
+if [ $# -lt 3 ]; then
+  outs=$(mktemp -d)
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$outs"' EXIT
+  while IFS= read -r row; do
+    bash "$0" "$bin" "$server" "$row" >"$outs/${#pids[@]}" 2>&1 &
+    pids+=($!)
+  done <<'ROWS'
+144||[iQuoteMain] IN
+326|ESC,A,I|[iRobotSettings] IN
+322|ESC,A,Z|[智慧選股二代] 組    別
+ROWS
+  rc=0
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || rc=1
+    cat "$outs/$i"
+  done
+  pids=()
+  exit "$rc"
+fi
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 server_args=(--scenario tcp-realtime)
@@ -54,8 +79,4 @@ while IFS='|' read -r code keys entry; do
   grep -qF "$entry" "$work/log" || fail "$code: left its screen"
   stop "$code"
   echo "status box erased: $code"
-done <<'ROWS'
-144||[iQuoteMain] IN
-326|ESC,A,I|[iRobotSettings] IN
-322|ESC,A,Z|[智慧選股二代] 組    別
-ROWS
+done <<<"$3"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A trader's afternoon in a real window: the program on the window backend on
 # a private X server, every key typed by xdotool as a keyboard gives it,
-# against the test quote server's full universe started at 13:20 at ten
+# against the test quote server's full universe started at 13:10 at twenty
 # times the pace. The server plays the morning in memory as it starts, so
 # the login's snapshot holds the whole day from 09:00; the run then goes
 # through the close, the after-hours session (14:00-14:30, fixed-price
@@ -42,15 +42,20 @@ needs import iconv
 say() { echo "trader afternoon: $*"; }
 
 history_root --universe full --days 150 --minute-days 2
-# The speed of the server's clock: simulated seconds a second.
-speed=10
-start_server "$server" --scenario full-day --universe full --rate 0.1 --speed "$speed" --start 13:20 \
+# The speed of the server's clock: simulated seconds a second. What the run
+# compares is the day the server played (its summary), whatever the pace; the
+# start leaves the login a minute of the live market before the close, as at
+# ten times the pace from 13:20, and the hour from 13:31 to the after-hours
+# session's end, in which the run only waits for the clock, takes half as long.
+speed=20
+begin=$((13 * 3600 + 10 * 60))
+start_server "$server" --scenario full-day --universe full --rate 0.1 --speed "$speed" --start 13:10 \
   --day-end 14:31 --hold-after-day --day-summary "$work/day.sum" || fail "the test server did not start"
 started=$(date +%s)
 # The automatic download: its first time the next whole minute at least a
 # minute after the server's 14:31 (in the program's own clock, which is the
 # machine's); the other three never.
-at=$((started + (14 * 3600 + 31 * 60 - (13 * 3600 + 20 * 60)) / speed + 60))
+at=$((started + (14 * 3600 + 31 * 60 - begin) / speed + 60))
 at=$(((at + 59) / 60 * 60))
 download_at=$(date -d "@$at" +%H:%M)
 program_data AUTOTELE=Y
@@ -64,7 +69,7 @@ export TWQUOTE_INK_CHECK=1
 . "$(dirname "$0")/trader_lib.sh"
 
 # sim HHMM: the server's clock is past HH:MM.
-sim_past() { [ "$(date +%s)" -ge $((started + (${1:0:2} * 3600 + ${1:2:2} * 60 - 48000) / speed)) ]; }
+sim_past() { [ "$(date +%s)" -ge $((started + (${1:0:2} * 3600 + ${1:2:2} * 60 - begin) / speed)) ]; }
 # The logins of the day: a broken link shows as another real-time state.
 logins() { count "=>[AP_STATUS_REAL_TIME]"; }
 
@@ -76,7 +81,7 @@ logins_at_start=$(logins)
 say "logged in at $(grep -F -- "clock from" "$work/server.log" | head -n 1); the download set for $download_at"
 
 # 13:31: the quote main screen's first page, every row's close and volume.
-wait_for $((600 / speed + 120)) sim_past 1331 || fail "the clock did not reach 13:31"
+wait_for $(((13 * 3600 + 31 * 60 - begin) / speed + 120)) sim_past 1331 || fail "the clock did not reach 13:31"
 wait_for 120 kernels_drained || fail "the program did not decode the packets to 13:31"
 wait_for 60 dump_settled 0 || fail "the quote main screen's grid did not settle after the close"
 cp "$work/cells.0" "$work/cells.1331"

@@ -35,6 +35,33 @@ TEST_F(C_SessionTest, NoAnswerLogsInEveryFiveSecondsThenTimesOut) {
     EXPECT_EQ(m_pTransport->m_vCalls.back(), "stop udp");
 }
 
+TEST_F(C_SessionTest, TheResendPeriodOfTheScriptedRunsIsTakenWithinItsBounds) {
+    // TWQUOTE_LOGIN_RESEND_MS shortens the period to no less than half a
+    // second; outside 500-5000 (or not a number) the period is five seconds.
+    const struct {
+        const char* pszValue;
+        uint32_t dwPeriod;
+    } cases[] = {{"2000", 2000}, {"500", 500}, {"499", 5000}, {"6000", 5000}, {"fast", 5000}, {"", 5000}};
+    struct T_Unset {
+        ~T_Unset() { ::unsetenv("TWQUOTE_LOGIN_RESEND_MS"); }
+    } unset;
+    for (const auto& c : cases) {
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        ::setenv("TWQUOTE_LOGIN_RESEND_MS", c.pszValue, 1);
+        const std::vector<uint32_t> v = vLoginTimes(*this, *m_pTransport, m_clock, 30200);
+        ASSERT_GE(v.size(), 6u) << c.pszValue;
+        EXPECT_LE(v[0], 100u) << c.pszValue;
+        for (size_t i = 1; i < v.size(); ++i) {
+            EXPECT_GE(v[i] - v[i - 1], c.dwPeriod) << c.pszValue << " " << i;
+            EXPECT_LE(v[i] - v[i - 1], c.dwPeriod + 100) << c.pszValue << " " << i;
+        }
+        EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_TIMEOUT_LOGIN) << c.pszValue;
+    }
+}
+
 TEST_F(C_SessionTest, LoginAnswers) {
     struct {
         uint8_t byResult;
