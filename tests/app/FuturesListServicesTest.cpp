@@ -11,6 +11,7 @@
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLookup.h"
 #include "kernel/TARNKernel.h"
+#include "lists/KeyInBox.h"
 #include "lists/Shuttle.h"
 #include "lists/StockList.h"
 #include "markets/futures/RouteIndexKernel.h"
@@ -52,6 +53,12 @@ private:
         return e == N_ApKernel::KR_FUTURES_STORE || e == N_ApKernel::KR_TFE || e == N_ApKernel::KR_TWI;
     }
 };
+
+T_StockInfoKeys tKeyOf(uint32_t dw) {
+    T_StockInfoKeys k;
+    std::memcpy(k.abyKey, &dw, 4);
+    return k;
+}
 
 class FuturesListServices : public ::testing::Test, protected C_FuturesTestRoot {
 protected:
@@ -152,6 +159,38 @@ TEST_F(FuturesListServices, FuturesListsHoldTheKernelsContracts) {
         // Each entry is the commodity of its key: its code the contract's.
         ASSERT_GT(l.m_iCount, 0);
         EXPECT_STRNE(l.pEntry(0)->szCode, "");
+    }
+}
+
+// A futures code typed with its leading ".": the contract whose shown code
+// it is, at the month its record trades (near and far name a month).
+TEST_F(FuturesListServices, ADotCodeFindsItsContract) {
+    vLogin(400);
+    // The products' codes the server's name rows give: "7000" the TAIEX
+    // futures, "7001" the mini, "9000" the MSCI Taiwan; months by letter.
+    struct {
+        const char* pszTyped;
+        uint32_t dwKey;  // 0: nothing found
+    } const kCases[] = {
+        {".7000H", 0x94000063}, {".7000J", 0x94000064}, {".7001J", 0x94000164}, {".9000H", 0x8A000F63},
+        {".7000A", 0x94000063},  // the near month: March
+        {".7000B", 0x94000064},  // the far one
+        {".7000Z", 0},           // no December contract
+        {"7000H", 0},            // without its "." a code of no stock
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszTyped);
+        ASSERT_LE(std::strlen(c.pszTyped), 6u) << "the key-in box takes six characters";
+        T_CommodityLocator o;
+        int32_t iCategory = 0;
+        const int32_t r = iLookUpStockCode(c.pszTyped, 0, o, &iCategory);
+        if (!c.dwKey) {
+            EXPECT_EQ(r, -1);
+            continue;
+        }
+        ASSERT_EQ(r, 1);
+        EXPECT_EQ(o.tKey, tKeyOf(c.dwKey)) << T_StockInfoKeys::sKeyText(o.tKey);
+        EXPECT_EQ(sKernelOf(o.tKey), (c.dwKey >> 24) == 0x8A ? "摩根" : "台指");
     }
 }
 
