@@ -11,7 +11,13 @@
 #include "kernel/KernelFactory.h"
 #include "kernel/KernelLookup.h"
 #include "kernel/TARNKernel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/ScreenSetting.h"
 #include "lists/KeyInBox.h"
+#include "lists/StockIDKey.h"
+#include "lists/StockListFile.h"
 #include "lists/Shuttle.h"
 #include "lists/StockList.h"
 #include "markets/futures/RouteIndexKernel.h"
@@ -192,6 +198,44 @@ TEST_F(FuturesListServices, ADotCodeFindsItsContract) {
         EXPECT_EQ(o.tKey, tKeyOf(c.dwKey)) << T_StockInfoKeys::sKeyText(o.tKey);
         EXPECT_EQ(sKernelOf(o.tKey), (c.dwKey >> 24) == 0x8A ? "摩根" : "台指");
     }
+}
+
+// A self-select list read before the futures kernels hold its contracts:
+// their rows wait, and the list's next expansion once the kernels have them
+// takes them after the rows read at once; a contract no kernel holds goes on
+// waiting, and the file keeps every row.
+TEST_F(FuturesListServices, ListRowsWaitForTheirContractsTillTheKernelsHoldThem) {
+    T_StockInfoKeys tStock;
+    vSetCommodityKey(tStock, 0, 2330);
+    const T_StockInfoKeys tMarch = tKeyOf(0x94000063), tMsci = tKeyOf(0x8A000F63), tDecember = tKeyOf(0x9400006C);
+    const std::vector<T_StockInfoKeys> vStored = {tMarch, tStock, tDecember, tMsci};
+    {
+        C_StockListFile w;
+        ASSERT_FALSE(w.bLoad(-1, "USERSTK.DAT"));  // no file yet: the name alone
+        w.vSetGroupKeys(vStored);
+        ASSERT_TRUE(w.bSave("USERSTK.DAT"));
+    }
+    auto vTexts = [](const std::vector<T_StockInfoKeys>& v) {
+        std::vector<std::string> vOut;
+        for (const T_StockInfoKeys& k : v) vOut.push_back(T_StockInfoKeys::sKeyText(k));
+        return vOut;
+    };
+    C_StockListFile f;
+    ASSERT_TRUE(f.bLoad(-1, "USERSTK.DAT"));
+    EXPECT_EQ(vTexts(f.m_vKeys), vTexts({tStock}));
+    EXPECT_EQ(f.m_vPending, vTexts({tMarch, tDecember, tMsci}));
+
+    vLogin(400);
+    std::vector<T_StockInfoKeys> vShown;
+    ASSERT_TRUE(f.bExpandKeys(vShown));
+    EXPECT_EQ(vTexts(vShown), vTexts({tStock, tMarch, tMsci}));
+    EXPECT_EQ(f.m_vPending, vTexts({tDecember}));
+    C_DataSet set;
+    const std::string sPath = f.sGetPath(-1, false, "USERSTK.DAT");
+    ASSERT_TRUE(bLoadDataSetFile(sPath.c_str(), set, ""));
+    std::vector<std::string> vRows;
+    for (C_DataSetRow r(set.pFindTable("USERSTK.DAT")); r.bIsValid(); ++r) vRows.push_back(r.tGetCell("ID").sGetString());
+    EXPECT_EQ(vRows, vTexts(vStored));
 }
 
 }  // namespace
