@@ -355,9 +355,14 @@ bool C_StockListFile::bResolvePending() {
     bool bResolved = false;
     for (auto it = m_vPending.begin(); it != m_vPending.end();) {
         bool bDone = false;
+        // A pending text is a contract's key text: the commodity of that key
+        // resolves it, as one whose code is that text does.
+        C_StockIDKey pending;
+        const bool bKeyText = pending.bParse(*it);
         for (const T_ListCommodity& c : vAll) {
             C_StockIDKey id;
-            if (c.sCode != *it || bEmptyKey(c.tKey) || !id.bMakeIDText(c.tKey)) continue;
+            const bool bSame = c.sCode == *it || (bKeyText && bStockListFileKeysEqual(c.tKey, pending.m_tKey));
+            if (!bSame || bEmptyKey(c.tKey) || !id.bMakeIDText(c.tKey)) continue;
             for (int i : vLiveRows(p)) {
                 C_DataSetRow row(p);
                 row.vSeek(i);

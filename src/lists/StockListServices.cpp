@@ -11,6 +11,7 @@
 #include "kernel/CommodityPush.h"
 #include "kernel/CommoditySet.h"
 #include "kernel/CurStatus.h"
+#include "kernel/Data.h"
 #include "kernel/Kernel.h"
 #include "kernel/KernelLookup.h"
 
@@ -22,9 +23,15 @@ namespace {
 // window's quote-screen settings.
 class C_KernelListServices : public I_StockListServices {
 public:
+    // A contract is present once a kernel of the manager holds its record;
+    // till then its list row waits to be resolved.
     bool bFindPresentKey(const std::string& sKeyText, T_StockInfoKeys& tOut) override {
         C_Commodity c(sKeyText.c_str());
         if (!c.bIsValid() || !c.pGetKey()) return false;
+        if (c.pGetKey()->bIsDynamic()) {
+            const N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusByKey(*c.pGetKey());
+            if (!h.pGetData() || !h.pGetData()->bIsValid()) return false;
+        }
         tOut = *c.pGetKey();
         return true;
     }

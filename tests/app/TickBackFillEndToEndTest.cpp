@@ -279,6 +279,8 @@ protected:
         m_pContractTicks.reset();
         m_pStore.reset();
         m_pListed.reset();
+        // The tests after it in this program start without a name table.
+        vFreeNameTables();
         N_Platform::vSetClock(nullptr);
         vRestoreDefaultTestDataRoot();
         std::error_code ec;

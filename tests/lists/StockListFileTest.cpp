@@ -208,6 +208,22 @@ TEST_F(StockListFileTest, PendingTextsGoBackToTheFileTheyCameFrom) {
     EXPECT_FALSE(g.bExpandKeys(out));
 }
 
+// A pending row is a contract's key text: the collected commodity of that
+// key resolves it, whatever its code (a contract's code is its shown one).
+TEST_F(StockListFileTest, APendingContractIsResolvedByItsKey) {
+    const T_StockInfoKeys gone = tFuture(1, 0x30, 5), absent = tFuture(1, 0x31, 5);
+    vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {sText(gone), sText(absent)}}});
+    m_svc.vCommodities = {{"7000H", tFuture(1, 0x32, 5)}, {"7001H", gone}};
+    C_StockListFile f;
+    ASSERT_TRUE(f.bLoad(-1, "USERSTK.DAT"));
+    ASSERT_EQ(f.m_vPending.size(), 2u);
+    ASSERT_TRUE(f.bResolvePending());
+    ASSERT_EQ(f.m_vKeys.size(), 1u);
+    EXPECT_TRUE(bSame(f.m_vKeys[0], gone));
+    EXPECT_EQ(f.m_vPending, (std::vector<std::string>{sText(absent)}));
+    EXPECT_EQ(vIds("SYSTEM/01/USERID.DAT", "USERSTK.DAT"), (std::vector<std::string>{sText(gone), sText(absent)}));
+}
+
 TEST_F(StockListFileTest, PotentialListOfAnotherWindowFollowsItsQuoteBlockPage) {
     vWriteList("SYSTEM/02/FS_ID.DAT", {{"FS_STK.DAT", {sText(tStockListFileStock(0, 1))}}, {"FS_STK03.dat", {sText(tStockListFileStock(0, 3))}}});
     m_svc.iFsItem = 3;
