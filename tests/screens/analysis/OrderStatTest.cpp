@@ -4,6 +4,7 @@
 #include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
+#include "kernel/UpdateCounters.h"
 #include "screens/analysis/OrderStatScreen.h"
 
 using namespace analysistest;
@@ -205,6 +206,57 @@ TEST_F(OrderStatTest, WindowsAndTheKeysThatStepThem) {
     EXPECT_EQ(-2, s.iOnKey('Q'));
     EXPECT_EQ(142, s.iOnKey(KEY_F1 + 1));
     EXPECT_EQ(149, s.iOnKey(KEY_REDRAW));
+}
+
+// A window past the newest one (the day's ticks started again while the
+// user had paged back) is drawn again when the market's fixed-price record
+// changes, once per change; on the newest window the ticks alone lead.
+TEST_F(OrderStatTest, AWindowPastTheNewestFollowsTheFixedPriceRecord) {
+    struct T_Counters {
+        T_Counters() { bCreateUpdateCounters(); }
+        ~T_Counters() { vDestroyUpdateCounters(); }
+    } counters;
+    ASSERT_NE(nullptr, g_pUpdateCounters);
+    T_FakeCommodityData& m = m_feed.rAdd("1000");
+    m_feed.rAdd("1000G");
+    auto rows = [&](int n) { vField(m, "委買張數", n, [](int i) { return i + 1; }); };
+    rows(17);  // 4 windows
+    C_MarketOrderStatScreen s;
+    s.vNewData();
+    ASSERT_EQ(4, s.m_n);
+    s.iOnKey(KEY_PGUP);
+    ASSERT_EQ(3, s.m_n);
+    struct {
+        const char* pszStep;
+        int iRows;         // the market's rows before the step
+        bool bRecordMoves; // the counter's writer runs first
+        bool bRedraw;
+    } const kSteps[] = {
+        {"new day, record unchanged", 6, false, false},
+        {"record changed, no new ticks", 6, true, true},
+        {"the same change again", 6, false, false},
+        {"new ticks and a changed record", 8, true, true},
+        {"new ticks only", 9, false, false},
+    };
+    for (const auto& t : kSteps) {
+        SCOPED_TRACE(t.pszStep);
+        rows(t.iRows);
+        if (t.bRecordMoves) vBumpAllUpdateCounters();
+        s.m_bRedraw = false;
+        s.vNewData();
+        EXPECT_EQ(t.bRedraw, s.m_bRedraw);
+        EXPECT_EQ(3, s.m_n);
+        EXPECT_EQ(t.iRows > 6 ? 2 : 1, s.m_iAvailable);
+    }
+    // On the newest window a changed record alone draws nothing new.
+    rows(17);
+    s.vNewData();
+    s.iOnKey(KEY_END);
+    ASSERT_EQ(s.m_iAvailable, s.m_n);
+    vBumpAllUpdateCounters();
+    s.m_bRedraw = false;
+    s.vNewData();
+    EXPECT_FALSE(s.m_bRedraw);
 }
 
 // The loop runs the trade-report notice step on each pass that a key did
