@@ -306,8 +306,10 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
     m_pShuttle = pShuttle;
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
+    // The OTC kernel announces its clearing as "台灣上櫃".
     static const std::vector<T_ReloadAction> kReloads = {
-        {"新大盤類股", kOrderStatScreenOwnCode}, {"台灣櫃檯", kOrderStatScreenOwnCode}, {"台灣上市", kOrderStatScreenOwnCode}, {"台灣權證", kOrderStatScreenOwnCode}};
+        {"新大盤類股", kOrderStatScreenOwnCode}, {"台灣櫃檯", kOrderStatScreenOwnCode}, {"台灣上市", kOrderStatScreenOwnCode},
+        {"台灣權證", kOrderStatScreenOwnCode}, {"台灣上櫃", kOrderStatScreenOwnCode}};
     m_n = m_iAvailable = iWindows();
     m_iSeenMarketRows = m_pMarket ? m_pMarket->iRowCount() : 0;
     m_iSeenFundsRows = m_pFunds ? m_pFunds->iRowCount() : 0;

@@ -3,6 +3,7 @@
 #include "AnalysisTestFixture.h"
 #include "support/ScreenLoopFakes.h"
 
+#include "foundation/Channel.h"
 #include "foundation/KeyCode.h"
 #include "kernel/UpdateCounters.h"
 #include "screens/analysis/OrderStatScreen.h"
@@ -273,6 +274,33 @@ TEST_F(OrderStatTest, TheLoopRunsTheTradeReportNotices) {
         EXPECT_EQ(144, s.iRun(&m_nav));
         EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iPostponed);
         EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iRoutines);
+    }
+}
+
+// A kernel's clearing notice that reaches the open screen: the market
+// kernels' (the OTC kernel's own "台灣上櫃" among them) enter it again with
+// fresh data, any other leaves for the quote screen.
+TEST_F(OrderStatTest, AClearingNoticeEntersTheScreenAgain) {
+    m_feed.rAdd("1000");
+    m_feed.rAdd("1000G");
+    // The notice goes out once the screen listens (as it opens).
+    struct C_Sender : C_FakeScreenLoop {
+        C_Sender() : C_FakeScreenLoop(true) { m_out.iOpenBroadcaster("需要重新Reload的Kernel"); }
+        ~C_Sender() override { m_out.vClose(); }
+        void vPostponeNoticeCheck() override { m_out.iSend(m_sText.c_str(), static_cast<int>(m_sText.size() + 1)); }
+        N_System::N_Channel::C_Channel m_out;
+        std::string m_sText;
+    };
+    const struct {
+        const char* pszText;
+        int iCode;
+    } kCases[] = {{"台灣上櫃", 149}, {"台灣上市", 149}, {"台灣權證", 149}, {"新大盤類股", 149}, {"國際指數", 144}};
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(t.pszText);
+        C_Sender sender;
+        sender.m_sText = t.pszText;
+        C_MarketOrderStatScreen s;
+        EXPECT_EQ(t.iCode, s.iRun(&m_nav));
     }
 }
 
