@@ -10,6 +10,7 @@
 #include "kernel/TickBackFillLink.h"
 #include "kernel/TickData.h"
 #include "kernel/TickInterface.h"
+#include "kernel/UpdateCounters.h"
 
 #include <atomic>
 #include <vector>
@@ -144,6 +145,11 @@ C_KernelFeed g_kernelFeed;
 std::atomic<I_LeadIndicatorFeed*> g_pFeed{nullptr};
 
 }  // namespace
+
+uint8_t I_LeadIndicatorFeed::byFixedPriceCounter() {
+    C_UpdateCounters* p = g_pUpdateCounters;
+    return p ? byReadCounter(p->m_byFixw) : 0;
+}
 
 I_LeadIndicatorFeed& rLeadIndicatorFeed() {
     I_LeadIndicatorFeed* p = g_pFeed.load();

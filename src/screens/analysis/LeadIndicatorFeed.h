@@ -54,6 +54,9 @@ public:
     virtual std::unique_ptr<I_TrendStream> pOpenStatsStream(const char* pszKind) = 0;
     // Asks the server to send the market statistics rows again.
     virtual void vReqMarketStatsResend(int iFirst, int iLast) = 0;
+    // The update counter of the listed market's fixed-price trading record,
+    // advanced whenever that record changes; 0 without the counters.
+    virtual uint8_t byFixedPriceCounter();
 };
 
 // The installed feed, else the program's kernels.

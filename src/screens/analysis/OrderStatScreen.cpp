@@ -86,6 +86,8 @@ C_MarketOrderStatScreen::C_MarketOrderStatScreen() : m_pFrame(std::make_unique<N
     m_dwLastBackFill = dwNow;
     m_dwNextBackFill = dwNow + 990;
     m_bFrame = g_bFrameShown.load();
+    // The counter as the screen opens: only a later change asks for a redraw.
+    m_byMarketMarker = feed.byFixedPriceCounter();
     N_Frame::vFillBox(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 0);
     vLayout();
 }
@@ -199,13 +201,26 @@ void C_MarketOrderStatScreen::vRedraw() {
     }
 }
 
+bool C_MarketOrderStatScreen::bTakeMarketMarker() {
+    const uint8_t b = rLeadIndicatorFeed().byFixedPriceCounter();
+    if (b == m_byMarketMarker) return false;
+    m_byMarketMarker = b;
+    return true;
+}
+
 void C_MarketOrderStatScreen::vNewData() {
     const int nm = m_pMarket ? m_pMarket->iRowCount() : 0, nf = m_pFunds ? m_pFunds->iRowCount() : 0;
-    if (nm == m_iSeenMarketRows && nf == m_iSeenFundsRows) return;
+    if (nm == m_iSeenMarketRows && nf == m_iSeenFundsRows) {
+        // No new ticks: a window past the newest one follows the record.
+        if (m_iAvailable < m_n && bTakeMarketMarker()) m_bRedraw = true;
+        return;
+    }
     m_iSeenMarketRows = nm, m_iSeenFundsRows = nf;
     const int w = iWindows();
     if (m_n == m_iAvailable) {
         m_n = w;
+        m_bRedraw = true;
+    } else if (w < m_n && bTakeMarketMarker()) {
         m_bRedraw = true;
     }
     m_iAvailable = w;
@@ -291,8 +306,10 @@ int C_MarketOrderStatScreen::iRun(C_SHUTTLE* pShuttle) {
     m_pShuttle = pShuttle;
     N_System::N_Channel::C_Channel reload;
     reload.iOpenListener("需要重新Reload的Kernel");
+    // The OTC kernel announces its clearing as "台灣上櫃".
     static const std::vector<T_ReloadAction> kReloads = {
-        {"新大盤類股", kOrderStatScreenOwnCode}, {"台灣櫃檯", kOrderStatScreenOwnCode}, {"台灣上市", kOrderStatScreenOwnCode}, {"台灣權證", kOrderStatScreenOwnCode}};
+        {"新大盤類股", kOrderStatScreenOwnCode}, {"台灣櫃檯", kOrderStatScreenOwnCode}, {"台灣上市", kOrderStatScreenOwnCode},
+        {"台灣權證", kOrderStatScreenOwnCode}, {"台灣上櫃", kOrderStatScreenOwnCode}};
     m_n = m_iAvailable = iWindows();
     m_iSeenMarketRows = m_pMarket ? m_pMarket->iRowCount() : 0;
     m_iSeenFundsRows = m_pFunds ? m_pFunds->iRowCount() : 0;

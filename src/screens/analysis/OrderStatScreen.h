@@ -96,8 +96,12 @@ public:
     // One key; the next screen code, -1 to stay, -2 when the key is not one
     // of the screen's.
     int iOnKey(int iKey);
-    // The new-data step: n follows the newest window while it stands on it.
+    // The new-data step: n follows the newest window while it stands on it;
+    // a window past the newest one is drawn again when the market's
+    // fixed-price record changed.
     void vNewData();
+    // True (and the marker taken) when the fixed-price counter moved.
+    bool bTakeMarketMarker();
     int iRun(C_SHUTTLE* pShuttle);
     void vBuildMenuText(std::string* pText) const;
 
@@ -111,6 +115,7 @@ public:
     bool m_bRedraw = true;
     int m_iLastDrawn = -1;  // 0 a window table, 1 the final table
     int m_iSeenMarketRows = -1, m_iSeenFundsRows = -1;
+    uint8_t m_byMarketMarker = 0;  // the fixed-price counter last seen
     C_SHUTTLE* m_pShuttle = nullptr;
     int m_iMouseX = 0, m_iMouseY = 0;
 };

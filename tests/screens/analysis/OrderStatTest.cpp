@@ -3,7 +3,9 @@
 #include "AnalysisTestFixture.h"
 #include "support/ScreenLoopFakes.h"
 
+#include "foundation/Channel.h"
 #include "foundation/KeyCode.h"
+#include "kernel/UpdateCounters.h"
 #include "screens/analysis/OrderStatScreen.h"
 
 using namespace analysistest;
@@ -207,6 +209,57 @@ TEST_F(OrderStatTest, WindowsAndTheKeysThatStepThem) {
     EXPECT_EQ(149, s.iOnKey(KEY_REDRAW));
 }
 
+// A window past the newest one (the day's ticks started again while the
+// user had paged back) is drawn again when the market's fixed-price record
+// changes, once per change; on the newest window the ticks alone lead.
+TEST_F(OrderStatTest, AWindowPastTheNewestFollowsTheFixedPriceRecord) {
+    struct T_Counters {
+        T_Counters() { bCreateUpdateCounters(); }
+        ~T_Counters() { vDestroyUpdateCounters(); }
+    } counters;
+    ASSERT_NE(nullptr, g_pUpdateCounters);
+    T_FakeCommodityData& m = m_feed.rAdd("1000");
+    m_feed.rAdd("1000G");
+    auto rows = [&](int n) { vField(m, "委買張數", n, [](int i) { return i + 1; }); };
+    rows(17);  // 4 windows
+    C_MarketOrderStatScreen s;
+    s.vNewData();
+    ASSERT_EQ(4, s.m_n);
+    s.iOnKey(KEY_PGUP);
+    ASSERT_EQ(3, s.m_n);
+    struct {
+        const char* pszStep;
+        int iRows;         // the market's rows before the step
+        bool bRecordMoves; // the counter's writer runs first
+        bool bRedraw;
+    } const kSteps[] = {
+        {"new day, record unchanged", 6, false, false},
+        {"record changed, no new ticks", 6, true, true},
+        {"the same change again", 6, false, false},
+        {"new ticks and a changed record", 8, true, true},
+        {"new ticks only", 9, false, false},
+    };
+    for (const auto& t : kSteps) {
+        SCOPED_TRACE(t.pszStep);
+        rows(t.iRows);
+        if (t.bRecordMoves) vBumpAllUpdateCounters();
+        s.m_bRedraw = false;
+        s.vNewData();
+        EXPECT_EQ(t.bRedraw, s.m_bRedraw);
+        EXPECT_EQ(3, s.m_n);
+        EXPECT_EQ(t.iRows > 6 ? 2 : 1, s.m_iAvailable);
+    }
+    // On the newest window a changed record alone draws nothing new.
+    rows(17);
+    s.vNewData();
+    s.iOnKey(KEY_END);
+    ASSERT_EQ(s.m_iAvailable, s.m_n);
+    vBumpAllUpdateCounters();
+    s.m_bRedraw = false;
+    s.vNewData();
+    EXPECT_FALSE(s.m_bRedraw);
+}
+
 // The loop runs the trade-report notice step on each pass that a key did
 // not end (ESC leaves at once), with the check postponed when it opens.
 TEST_F(OrderStatTest, TheLoopRunsTheTradeReportNotices) {
@@ -221,6 +274,33 @@ TEST_F(OrderStatTest, TheLoopRunsTheTradeReportNotices) {
         EXPECT_EQ(144, s.iRun(&m_nav));
         EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iPostponed);
         EXPECT_EQ(bTradeReports ? 1 : 0, loop.m_iRoutines);
+    }
+}
+
+// A kernel's clearing notice that reaches the open screen: the market
+// kernels' (the OTC kernel's own "台灣上櫃" among them) enter it again with
+// fresh data, any other leaves for the quote screen.
+TEST_F(OrderStatTest, AClearingNoticeEntersTheScreenAgain) {
+    m_feed.rAdd("1000");
+    m_feed.rAdd("1000G");
+    // The notice goes out once the screen listens (as it opens).
+    struct C_Sender : C_FakeScreenLoop {
+        C_Sender() : C_FakeScreenLoop(true) { m_out.iOpenBroadcaster("需要重新Reload的Kernel"); }
+        ~C_Sender() override { m_out.vClose(); }
+        void vPostponeNoticeCheck() override { m_out.iSend(m_sText.c_str(), static_cast<int>(m_sText.size() + 1)); }
+        N_System::N_Channel::C_Channel m_out;
+        std::string m_sText;
+    };
+    const struct {
+        const char* pszText;
+        int iCode;
+    } kCases[] = {{"台灣上櫃", 149}, {"台灣上市", 149}, {"台灣權證", 149}, {"新大盤類股", 149}, {"國際指數", 144}};
+    for (const auto& t : kCases) {
+        SCOPED_TRACE(t.pszText);
+        C_Sender sender;
+        sender.m_sText = t.pszText;
+        C_MarketOrderStatScreen s;
+        EXPECT_EQ(t.iCode, s.iRun(&m_nav));
     }
 }
 
