@@ -2,8 +2,11 @@
 
 #include <pthread.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <mutex>
 
 #include "formula/FmaBuilder.h"
 #include "platform/Big5.h"
@@ -573,6 +576,65 @@ void* pFcRunLoop(void* p) {
     return nullptr;
 }
 
+// The thread the compile loop runs on, with a stack large enough for the
+// deepest nesting allowed. A thread's compiles share one, made at its first
+// compile, instead of mapping, faulting in and freeing such a stack for
+// each; what it keeps of the stack is what the deepest nesting allowed
+// takes (about 2 MB).
+class C_FcWorker {
+public:
+    C_FcWorker() {
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstacksize(&attr, size_t(256) << 20);
+        m_bStarted = pthread_create(&m_thread, &attr, pLoop, this) == 0;
+        pthread_attr_destroy(&attr);
+    }
+    ~C_FcWorker() {
+        if (!m_bStarted) return;
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_bQuit = true;
+        }
+        m_cv.notify_all();
+        pthread_join(m_thread, nullptr);
+    }
+    C_FcWorker(const C_FcWorker&) = delete;
+    C_FcWorker& operator=(const C_FcWorker&) = delete;
+
+    bool bStarted() const { return m_bStarted; }
+    // The loop of RUN on the worker, back when it ends.
+    void vRun(SFcRun* pRun) {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_pJob = pRun;
+        m_cv.notify_all();
+        m_cv.wait(l, [this] { return m_pJob == nullptr; });
+    }
+
+private:
+    static void* pLoop(void* p) {
+        auto* w = static_cast<C_FcWorker*>(p);
+        std::unique_lock<std::mutex> l(w->m_mutex);
+        for (;;) {
+            w->m_cv.wait(l, [w] { return w->m_bQuit || w->m_pJob; });
+            if (!w->m_pJob) return nullptr;
+            SFcRun* pRun = w->m_pJob;
+            l.unlock();
+            pFcRunLoop(pRun);
+            l.lock();
+            w->m_pJob = nullptr;
+            w->m_cv.notify_all();
+        }
+    }
+
+    pthread_t m_thread{};
+    bool m_bStarted = false;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    SFcRun* m_pJob = nullptr;
+    bool m_bQuit = false;
+};
+
 }  // namespace
 
 bool MyCompiler::bRun() {
@@ -589,16 +651,13 @@ bool MyCompiler::bRun() {
     SFcRun run{this, &parser, &m_bRunning, nullptr};
     // Nesting up to the stack limit recurses deeply: the loop runs on a
     // thread of its own with a stack large enough for it.
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, size_t(256) << 20);
-    pthread_t th;
-    if (pthread_create(&th, &attr, pFcRunLoop, &run) != 0) {
-        pthread_attr_destroy(&attr);
-        pFcRunLoop(&run);
+    thread_local std::unique_ptr<C_FcWorker> t_pWorker;
+    if (!t_pWorker) t_pWorker = std::make_unique<C_FcWorker>();
+    if (t_pWorker->bStarted()) {
+        t_pWorker->vRun(&run);
     } else {
-        pthread_attr_destroy(&attr);
-        pthread_join(th, nullptr);
+        t_pWorker.reset();
+        pFcRunLoop(&run);
     }
     if (run.error) std::rethrow_exception(run.error);
     return !m_bFailed;

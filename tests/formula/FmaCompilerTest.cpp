@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formula/FmaBuilder.h"
@@ -203,6 +205,66 @@ TEST(FmaCompiler, NestingStopsAtTheStackLimitWithASyntaxError) {
     NPlatform::MyCompiler d(std::make_unique<CFcRecordingBuilder>(&log));
     d.vOpenText("a=" + std::string(20000, '-') + "1;");
     EXPECT_FALSE(d.bRun());
+}
+
+// A builder that compiles another text inside its first item, and one that
+// throws there.
+class CFcNestingBuilder : public CFmaBuilder {
+public:
+    explicit CFcNestingBuilder(std::string* pInner) : m_pInner(pInner) {}
+    bool bAction(int, const std::string&) override {
+        if (m_pInner->empty()) *m_pInner = tFcCompile("b=c(1);").sLog;
+        return true;
+    }
+
+private:
+    std::string* m_pInner;
+};
+
+class CFcThrowingBuilder : public CFmaBuilder {
+public:
+    bool bAction(int, const std::string&) override { throw std::runtime_error("builder"); }
+};
+
+// Compiles in a row, on several threads at once, a compile inside a compile,
+// a deep nesting between ordinary texts and an exception from the builder:
+// each answers as a compile alone does.
+TEST(FmaCompiler, CompilesInARowOnThreadsAndInsideACompileAnswerAsOneAlone) {
+    const std::vector<std::string> vSources = {"a=1;", "a=(1+", "a=" + std::string(5000, '(') + "1" + std::string(5000, ')') + ";",
+                                               "b=c(1);", "a=" + std::string(NPlatform::MyCompiler::kMaxDepth + 1, '(') + "1;"};
+    std::vector<FcResult> vAlone;
+    for (const std::string& s : vSources) vAlone.push_back(tFcCompile(s));
+    ASSERT_TRUE(vAlone[0].bOk);
+    ASSERT_FALSE(vAlone[1].bOk);
+    ASSERT_TRUE(vAlone[2].bOk);
+    ASSERT_FALSE(vAlone[4].bOk);
+    const auto check = [&](std::vector<int>* pBad) {
+        for (int round = 0; round < 3; ++round)
+            for (size_t i = 0; i < vSources.size(); ++i) {
+                const FcResult r = tFcCompile(vSources[i]);
+                if (r.bOk != vAlone[i].bOk || r.sLog != vAlone[i].sLog || r.error.iFilled() != vAlone[i].error.iFilled())
+                    pBad->push_back(static_cast<int>(i));
+            }
+    };
+    std::vector<int> vBad;
+    check(&vBad);
+    EXPECT_TRUE(vBad.empty());
+    std::vector<std::vector<int>> vThreadBad(4);
+    std::vector<std::thread> vThreads;
+    for (auto& v : vThreadBad) vThreads.emplace_back(check, &v);
+    for (auto& t : vThreads) t.join();
+    for (const auto& v : vThreadBad) EXPECT_TRUE(v.empty());
+
+    std::string sInner;
+    NPlatform::MyCompiler outer(std::make_unique<CFcNestingBuilder>(&sInner));
+    outer.vOpenText("a=1;");
+    EXPECT_TRUE(outer.bRun());
+    EXPECT_EQ(sInner, vAlone[3].sLog);
+
+    NPlatform::MyCompiler throwing(std::make_unique<CFcThrowingBuilder>());
+    throwing.vOpenText("a=1;");
+    EXPECT_THROW(throwing.bRun(), std::runtime_error);
+    EXPECT_EQ(tFcCompile(vSources[0]).sLog, vAlone[0].sLog);
 }
 
 TEST(FmaCompiler, SourceFilesAndTheHolder) {
