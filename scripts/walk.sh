@@ -27,6 +27,8 @@
 #   TQ_WALK_FIRST_HOLD   seconds the first start stays on 144 (default 0)
 #   TQ_WALK_START_AFTER  seconds the market runs between the first start
 #                    and the walk's (default 0)
+#   TQ_WALK_SCREEN   the private X screen (default 1024x768x24: an 800 x 600
+#                    window; 1280x1024x24 gives a 1024 x 768 one)
 #   TQ_WALK_SERVER_ARGS  the server's clock and more switches (default
 #                    "--start 10:00": a market clock apart from the
 #                    machine's; "" plays the day's clock)
@@ -103,7 +105,7 @@ config() {
 }
 
 # Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${TQ_WALK_SCREEN:-1024x768x24}" -br -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break

@@ -278,8 +278,94 @@ void T_SavedImage::vFree() {
     m_pBuffer = nullptr;
 }
 
+namespace {
+
+// A digit of a figure: an ASCII digit or a compact (small) digit of the
+// bitmap font.
+bool bDigit(char c) { return (c >= '0' && c <= '9') || (c >= 0x10 && c <= 0x19); }
+bool bCompactDigit(char c) { return c >= 0x10 && c <= 0x19; }
+constexpr char kCompactZero = 0x10;
+// A byte that stands inside a figure: a digit or its separators (thousands,
+// decimal point, the colon of a time, the slash of a date). None of them is
+// a Big5 trail byte.
+bool bFigureByte(char c) { return bDigit(c) || c == ',' || c == '.' || c == ':' || c == '/'; }
+
+std::string_view svTrimmedBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return s;
+}
+
+// The whole text is one figure: a sign, its digits and separators, a "%".
+bool bIsFigure(std::string_view s) {
+    if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+    if (!s.empty() && s.back() == '%') s.remove_suffix(1);
+    bool bAnyDigit = false;
+    for (char c : s) {
+        if (!bFigureByte(c)) return false;
+        bAnyDigit = bAnyDigit || bDigit(c);
+    }
+    return bAnyDigit;
+}
+
+// A figure that is a whole text, in uBytes: sDrawn, and whether it says the
+// same value.
+std::string sFittedFigure(std::string_view sFigure, size_t uBytes, bool& bSame) {
+    bSame = true;
+    std::string s(sFigure);
+    if (s.size() <= uBytes) return s;
+    std::string sPercent;
+    if (s.back() == '%') {
+        sPercent = "%";
+        s.pop_back();
+    }
+    const auto fits = [&] { return s.size() + sPercent.size() <= uBytes; };
+    // Trailing zero decimals say nothing: small ones, or ASCII ones after a point.
+    while (!fits() && s.size() > 1 && s.back() == kCompactZero) s.pop_back();
+    if (const size_t p = s.find('.'); p != std::string::npos) {
+        while (!fits() && s.size() > p + 1 && s.back() == '0') s.pop_back();
+        if (s.size() == p + 1) s.pop_back();
+    }
+    if (fits()) return s + sPercent;
+    std::erase(s, ',');
+    if (fits()) return s + sPercent;
+    // Then its decimals go (the whole part stays whole) ...
+    bSame = false;
+    if (const size_t p = s.find('.'); p != std::string::npos) s.resize(p);
+    while (!s.empty() && bCompactDigit(s.back())) s.pop_back();
+    const bool bWholePart = std::any_of(s.begin(), s.end(), [](char c) { return c >= '1' && c <= '9'; });
+    if (bWholePart && fits()) return s + sPercent;
+    // ... and a figure whose whole part has no room is a mark across the room.
+    return std::string(uBytes, '*');
+}
+
+}  // namespace
+
 std::string sShortenedText(std::string_view sText, size_t uBytes) {
-    return sShortenedText(sText, std::string(sText.substr(0, N_Platform::uBig5CutPos(sText, uBytes))));
+    return sShortenedText(sText, N_Platform::uBig5CutPos(sText, uBytes), uBytes);
+}
+
+std::string sShortenedText(std::string_view sText, size_t uCut, size_t uBytes) {
+    uCut = std::min({uCut, uBytes, sText.size()});
+    if (uCut == sText.size()) return std::string(sText);
+    const std::string_view svTail = sText.substr(uCut);
+    const bool bLosesADigit = std::any_of(svTail.begin(), svTail.end(), bDigit);
+    const std::string_view svFigure = svTrimmedBlanks(sText);
+    if (bLosesADigit && bIsFigure(svFigure)) {
+        bool bSame = true;
+        std::string s = sFittedFigure(svFigure, uBytes, bSame);
+        return bSame ? s : sShortenedText(sText, std::move(s));
+    }
+    // A figure inside a text that the cut would split goes whole, with a
+    // sign before it and the blanks before that.
+    size_t i = uCut;
+    const auto sign = [](char c) { return c == '+' || c == '-'; };
+    if (i > 0 && bFigureByte(sText[i]) && (bFigureByte(sText[i - 1]) || (sign(sText[i - 1]) && bDigit(sText[i])))) {
+        while (i > 0 && bFigureByte(sText[i - 1])) --i;
+        if (i > 0 && sign(sText[i - 1])) --i;
+        while (i > 0 && sText[i - 1] == ' ') --i;
+    }
+    return sShortenedText(sText, std::string(sText.substr(0, i)));
 }
 
 std::string sShortenedText(std::string_view sGiven, std::string sDrawn) {

@@ -106,9 +106,17 @@ extern int g_iStatusTextY;
 
 // Shortens sText to at most uBytes bytes on a Big5 character boundary: the
 // one way a screen cuts a text to its room (a cell, a title, a list row, a
-// legend, a news line). Under the drawn-text check the current screen is
-// told what it was given and what is drawn.
+// legend, a news line). A figure is never cut into a different value: a
+// figure that is the whole text first loses what does not change it (its
+// blanks, trailing small zeros, thousands separators), then its decimals,
+// and when even its whole part has no room it becomes a row of "*"; a
+// figure inside a text goes whole with the rest. Under the drawn-text check
+// the current screen is told what it was given and what is drawn, whenever
+// the drawn text says less than the given one.
 std::string sShortenedText(std::string_view sText, size_t uBytes);
+// The same where the caller found the cut itself (uCut bytes, on a character
+// boundary, at most uBytes): a grid cell's own walk over its text.
+std::string sShortenedText(std::string_view sText, size_t uCut, size_t uBytes);
 // The same for a text a screen shortened by a rule of its own (a row number
 // keeping its last digits): sDrawn is what is left of sGiven.
 std::string sShortenedText(std::string_view sGiven, std::string sDrawn);

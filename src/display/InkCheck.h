@@ -17,7 +17,9 @@
 //   touch    two texts of different drawing calls on one text line whose
 //            ink boxes have no blank column between them (they read as one);
 //   shortened a text a screen cut to its room before drawing it (through
-//            sShortenedText): the text drawn and the one it was given.
+//            sShortenedText) so that it says less than it was given (a
+//            figure without its separators or trailing small zeros says
+//            the same): the text drawn and the one it was given.
 // Lines are straight lines and rectangle edges, and the pixels of every
 // other figure (slanted lines, curves, ellipses, polygons, single pixels):
 // a filled figure covers only what was drawn before it.

@@ -84,11 +84,13 @@ std::string sQuoNumberText(int32_t v, int d, int iMode, int iWidth) {
         char& c = s[s.size() - 1 - static_cast<size_t>(i)];
         c = N_GUI::cCompactDigit(c);
     }
+    // Cut to the width, a figure never into another value (its decimals go
+    // together, a whole part without room is a mark).
     if (iMode == 2) {
-        if (iWidth - 1 >= 0 && static_cast<int>(s.size()) > iWidth - 1) s.resize(static_cast<size_t>(iWidth - 1));
+        if (iWidth - 1 >= 0) s = sShortenedText(s, static_cast<size_t>(iWidth - 1));
         s += "%";
-    } else if (iWidth >= 0 && static_cast<int>(s.size()) > iWidth) {
-        s.resize(static_cast<size_t>(iWidth));
+    } else if (iWidth >= 0) {
+        s = sShortenedText(s, static_cast<size_t>(iWidth));
     }
     return s;
 }
@@ -123,7 +125,7 @@ void C_DisplayBlock::vDraw() {
     switch (item.iType) {
         case 0:
             vColours(row.iColumnValue(item.iId, sText, lValue));
-            sText = sText.substr(0, N_Platform::uBig5CutPos(sText, static_cast<size_t>(std::max(0, item.iWidth))));
+            sText = sShortenedText(sText, static_cast<size_t>(std::max(0, item.iWidth)));
             break;
         case 1:
         case 4:
@@ -142,9 +144,8 @@ void C_DisplayBlock::vDraw() {
             vColours(row.iColumnValue(item.iId, sText, lValue));
             char ac[24];
             std::snprintf(ac, sizeof ac, "%ld", static_cast<long>(lValue));
-            sText = ac;
-            if (static_cast<int>(sText.size()) > item.iWidth && item.iWidth >= 0)
-                sText.resize(static_cast<size_t>(item.iWidth));
+            // A count wider than the cell is a mark, never its first digits.
+            sText = item.iWidth >= 0 ? sShortenedText(ac, static_cast<size_t>(item.iWidth)) : std::string(ac);
             break;
         }
         default: vSetLineStyle(0, 0xFFFF, 1); return;

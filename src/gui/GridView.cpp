@@ -1,6 +1,7 @@
 #include "gui/GridView.h"
 
 #include "display/BitmapFont.h"
+#include "display/DrawApi.h"
 #include "foundation/BugOut.h"
 #include "gui/GridViewEntity.h"
 
@@ -112,10 +113,10 @@ void C_GridView::I_Item::vDrawCell(void* pRow, T_GridCell* pCell, bool bSelected
     std::string sText = info.strData;
     if (sText.size() > static_cast<size_t>(n)) {
         const size_t uCut = uFitCellText(*this, sText, n);
-        if (m_sName == "項次")
-            sText = sText.substr(sText.size() - static_cast<size_t>(n));  // a row number keeps its last digits
+        if (m_sName == "項次")  // a row number keeps its last digits
+            sText = sShortenedText(info.strData, sText.substr(sText.size() - static_cast<size_t>(n)));
         else
-            sText.resize(uCut);
+            sText = sShortenedText(info.strData, uCut, static_cast<size_t>(n));
     }
     const int32_t iTextWidth = static_cast<int32_t>(sText.size()) * iHalf;
     int32_t x = 0;

@@ -19,7 +19,6 @@
 #include "foundation/LittleEndian.h"
 #include "frame/MenuEngine.h"
 #include "lists/SectorChooser.h"
-#include "platform/Big5.h"
 #include "platform/WinPath.h"
 #include "screening/FS2Searcher.h"
 #include "screening/ScreeningFlags.h"
@@ -59,10 +58,7 @@ void vFS2TerminateRef(T_FS2FormulaRef& r) {
 }
 
 // A text cut to at most n bytes, never inside a double-byte character.
-std::string sFS2Cut(const std::string& s, size_t n) {
-    if (s.size() <= n) return s;
-    return s.substr(0, N_Platform::uBig5CutPos(s, n));
-}
+std::string sFS2Cut(const std::string& s, size_t n) { return sShortenedText(s, n); }
 
 std::string sFS2Title(const T_FS2FormulaRef& r) { return std::string(r.szTitle, strnlen(r.szTitle, 33)); }
 

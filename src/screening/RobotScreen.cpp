@@ -19,7 +19,6 @@
 #include "gui/UserPortfolioMeun.h"
 #include "gui/YesNoDialog.h"
 #include "lists/Shuttle.h"
-#include "platform/Big5.h"
 #include "platform/Clock.h"
 #include "screening/FsSmartScreen.h"
 #include "screening/RobotItems.h"
@@ -84,7 +83,7 @@ void vRobotScrElapsed(int iFromH, int iFromM, int iFromS, int iNowH, int iNowM, 
 // A text cut to what a column of iWidth pixels shows in a font of iFont, never inside a character.
 std::string sRobotScrFit(const std::string& s, int iWidth, int iFont) {
     const size_t n = static_cast<size_t>(std::max(0, iWidth / std::max(1, iFont / 2)));
-    return s.size() <= n ? s : s.substr(0, N_Platform::uBig5CutPos(s, n));
+    return sShortenedText(s, n);
 }
 
 }  // namespace

@@ -284,7 +284,8 @@ TEST(InkCheck, AFindingNamesTheScreenOnTopWhenItsTextWasDrawn) {
     C_InkCheck::vSetCodeOf(nullptr);
 }
 
-// The one helper that shortens a text to its room cuts on a whole character.
+// The one helper that shortens a text to its room cuts on a whole character,
+// and never into a figure.
 TEST(InkCheck, AShortenedTextEndsOnAWholeCharacter) {
     const struct {
         const char* pszText;
@@ -297,6 +298,13 @@ TEST(InkCheck, AShortenedTextEndsOnAWholeCharacter) {
         {"AB台積", 4, "AB台"},
         {"2330", 6, "2330"},
         {"台", 1, ""},
+        // A figure never reads as another value.
+        {"122,470,364", 10, "122470364"},
+        {"  1234567", 7, "1234567"},
+        {"1234567", 5, "*****"},
+        {"12\x13\x14", 3, "12"},
+        {"益綠台購10", 9, "益綠台購"},
+        {"暫停交易 9:30:00", 10, "暫停交易"},
     };
     for (const auto& c : aCases) EXPECT_EQ(sShortenedText(c.pszText, c.uBytes), c.pszDrawn) << c.pszText << " " << c.uBytes;
 }

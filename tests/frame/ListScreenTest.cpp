@@ -12,6 +12,7 @@
 #include "foundation/IniFile.h"
 #include "foundation/IniKeeper.h"
 #include "display/SurfacePng.h"
+#include "display/InkCheck.h"
 #include "gui/FixedPointText.h"
 #include "shell/SystemConfig.h"
 
@@ -197,10 +198,16 @@ TEST(ListNumberTextTest, Modes) {
                                            {0, 2, 1, 10, "00" + c('0') + c('0')},
                                            {1234, 2, 0, 10, "12" + c('3') + c('4')},
                                            {5, 2, 0, 10, "0" + c('0') + c('5')},
-                                           {1234, 2, 2, 4, "12" + c('3') + "%"},
+                                           {1234, 2, 2, 5, "12" + c('3') + c('4') + "%"},
+                                           // Too wide: the decimals go together, never one of them.
+                                           {1234, 2, 2, 4, "12%"},
+                                           {1230, 2, 0, 3, "12" + c('3')},
+                                           {1200, 2, 0, 2, "12"},
                                            {1234, 0, 1, 10, "+1234"},
                                            {-7, 0, 1, 10, "-7"},
-                                           {123456, 0, 0, 4, "1234"}})
+                                           // A whole part without room is a mark, never its first digits.
+                                           {123456, 0, 0, 4, "****"},
+                                           {-12345, 2, 1, 2, "**"}})
         EXPECT_EQ(sQuoNumberText(k.v, k.d, k.iMode, k.iWidth), k.sWant) << k.v << " d" << k.d << " m" << k.iMode;
 }
 
@@ -313,6 +320,52 @@ TEST_F(ListScreenTest, ChangeHighlightAndPolledChanges) {
     g_tConfig.bBlink = true;
     d.m_iChanged = 1;
     EXPECT_EQ(s->iOnKey(0), 2);
+}
+
+std::vector<std::string> g_vCellTold;
+void vCellInkCollect(int, const C_InkCheck::T_Finding& f) {
+    if (f.sKind == "shortened") g_vCellTold.push_back(f.sOther + ">" + f.sText);
+}
+
+// A cell narrower than its text draws no figure that reads as another value,
+// and tells the drawn-text check what it was given.
+TEST_F(ListScreenTest, ACellTooNarrowForItsValueDrawsAMarkOrAWholeText) {
+    struct Case {
+        int iType, iWidth, iIndex;
+        std::string sTime, sTold;
+    };
+    const Case cases[] = {
+        {2, 4, 12345, "", "123450>****"},       // a count: a mark, never "1234"
+        {2, 6, 12345, "", ""},                  // it fits
+        {0, 9, 0, "益綠台購10", "益綠台購10>益綠台購"},  // a number ending a name goes whole
+        {0, 5, 0, "台積電", "台積電>台積"},              // a text cut on a whole character
+    };
+    C_InkCheck::vSetEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iType * 100 + c.iWidth);
+        m_pScreen->m_pInk = std::make_unique<C_InkCheck>(0, m_pScreen->m_nWidth, m_pScreen->m_nHeight);
+        m_pScreen->m_pInk->vSetSink(&vCellInkCollect);
+        g_vCellTold.clear();
+        T_TitleItem item;
+        item.iType = c.iType;
+        item.iWidth = c.iWidth;
+        C_TitleBlock title;
+        title.m_pItem = &item;
+        C_Row row;
+        row.m_iIndex = c.iIndex;
+        row.m_sTime = c.sTime;
+        C_QuoViewStock rowBlock;
+        rowBlock.m_pRow = &row;
+        C_DisplayBlock cell;
+        cell.m_pTitle = &title;
+        cell.m_pRow = &rowBlock;
+        cell.vSetRect(0, 0, 8 * 12 - 1, 15);
+        cell.vDraw();
+        m_pScreen->m_pInk->vCheck(1000, true);
+        EXPECT_EQ(g_vCellTold, c.sTold.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.sTold});
+    }
+    m_pScreen->m_pInk.reset();
+    C_InkCheck::vSetEnabled(false);
 }
 
 TEST_F(ListScreenTest, TimeSeparators) {

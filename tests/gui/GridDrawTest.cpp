@@ -7,6 +7,7 @@
 #include "gui/GridCursorControl.h"
 #include "gui/GridView.h"
 #include "gui/GridViewEntity.h"
+#include "display/InkCheck.h"
 #include "platform/WinPath.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ TEST_F(GridDrawTest, CellTextsAreCutFittedAndPlaced) {
         {"no half of a double-byte character", "a", 1, 1, "台", 0, ""},
         {"cut before a character that does not fit", "a", 3, 0, "台股", 0, "台"},
         {"a byte pair that is no character ends the text", "a", 4, 0, "ab\x81\x30zz", 0, "ab"},
-        {"compact digits count one column", "a", 3, 0, "12\x13\x14", 0, "12\x13"},
+        {"compact digits count one column", "a", 3, 0, "12\x13\x10", 0, "12\x13"},
         {"left", "a", 10, 0, "ab", 0, "ab"},
         {"centred", "a", 10, 2, "ab", 32, "ab"},
         {"right", "a", 10, 1, "ab", 64, "ab"},
@@ -208,6 +209,66 @@ TEST_F(GridDrawTest, CellTextsAreCutFittedAndPlaced) {
         EXPECT_EQ(sReadText(c.x, 0, 12, 16, 15), c.shown);
         EXPECT_EQ(iCount(c.width * 8, 0, 399, 16, 15), 0) << "nothing right of the cell";
     }
+}
+
+std::vector<std::string> g_vGridTold;
+void vGridInkCollect(int, const C_InkCheck::T_Finding& f) {
+    if (f.sKind == "shortened") g_vGridTold.push_back(f.sOther + ">" + f.sText);
+}
+
+// A cell too narrow for its text shows no figure that reads as another
+// value, and the drawn-text check hears of every cell that says less than
+// its text.
+TEST_F(GridDrawTest, ACellTooNarrowForItsFigureNeverShowsAnotherValue) {
+    struct Case {
+        const char* pszName;
+        int width;
+        std::string text, shown;
+        bool bTold;
+    };
+    const Case cases[] = {
+        {"a text that fits", 4, "2330", "2330", false},
+        {"thousands separators go before a digit", 10, "122,470,364", "122470364", false},
+        {"small zeros say nothing", 4, "1050\x10\x10", "1050", false},
+        {"one small zero of two", 4, "182\x15\x10", "182\x15", false},
+        {"the blanks of a right-aligned figure", 7, "  1234567", "1234567", false},
+        {"only the small zeros that have no room", 4, "102\x10\x10", "102\x10", false},
+        {"ASCII zero decimals", 4, "12.50", "12.5", false},
+        {"ASCII zero decimals and their point", 3, "12.00", "12", false},
+        {"small digits go all together, never one", 3, "12\x13\x14", "12", true},
+        {"a sign stays with its whole part", 3, "+5\x14\x15", "+5", true},
+        {"ASCII decimals go all together", 5, "122.47", "122", true},
+        {"no room for the whole part: a mark", 5, "1234567", "*****", true},
+        {"a zero whole part says nothing: a mark", 2, "-0\x11\x15", "**", true},
+        {"a time inside a text goes whole", 10, "暫停交易 9:30:00", "暫停交易", true},
+        {"a number ending a name goes whole", 9, "益綠台購10", "益綠台購", true},
+        {"a cut inside a double-byte character", 5, "台積電", "台積", true},
+        {"a percent mark after its digits", 4, "0.44%", "0.44", true},
+    };
+    C_InkCheck::vSetEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pScreen->m_pInk = std::make_unique<C_InkCheck>(0, m_pScreen->m_nWidth, m_pScreen->m_nHeight);
+        m_pScreen->m_pInk->vSetSink(&vGridInkCollect);
+        g_vGridTold.clear();
+        vClear(0);
+        C_TableSource src({"a"});
+        src.m_vRows = {{c.text}};
+        C_GridViewEntity g;
+        vSetUpGrid(g, src, 0, 0, 400, 40, 16);
+        g.m_tState.bShowHeader = 0;
+        g.m_tState.bShowCursor = 0;
+        *g.pGetColumns() = {tColumn("", "a", c.width, 0)};
+        g.vDraw();
+        EXPECT_EQ(sReadText(0, 0, 12, 16, 15), c.shown);
+        EXPECT_EQ(iCount(c.width * 8, 0, 399, 16, 15), 0) << "nothing right of the cell";
+        m_pScreen->m_pInk->vCheck(1000, true);
+        const std::vector<std::string> vTold =
+            c.bTold ? std::vector<std::string>{c.text + ">" + c.shown} : std::vector<std::string>{};
+        EXPECT_EQ(g_vGridTold, vTold);
+    }
+    m_pScreen->m_pInk.reset();
+    C_InkCheck::vSetEnabled(false);
 }
 
 TEST_F(GridDrawTest, ACellWithoutItsOwnBackgroundTakesTheRows) {

@@ -517,7 +517,7 @@ void C_TEKCHART::iDrawCaptionRow(int iRecord, int iMode, int iWidth, int iLines,
             } else {
                 s = m_sLineSuffix;
             }
-            s = sCut(s, std::max(n, 0));
+            s = sShortenedText(s, static_cast<size_t>(std::max(n, 0)));
             vChartText(right(s), iRow, s, iGetLineColour(i), m_iCharHeight);
         } else if (iMode == 1 && i < m_iSeriesCount && m_pSeries) {
             vFormatCaptionValue(m_pSeries[i], iRecord, iWidth, iRow, iGetLineColour(i), false, true);
@@ -574,7 +574,7 @@ void C_TEKCHART::vFormatCaptionValue(const std::vector<float>& v, int iRecord, i
         char sz[80];
         if (bWhole(d)) std::snprintf(sz, sizeof sz, "%*.f", w, d + 0.0005);
         else std::snprintf(sz, sizeof sz, "%*.2f", w, d + 0.0005);
-        s = sCut(sz, n - 1);
+        s = sShortenedText(sz, static_cast<size_t>(std::max(n - 1, 0)));
     }
     s = sCut(s, 40);
     vChartText(0, iRow, s, std::clamp(iColour, 0, 15), m_iCharHeight);
@@ -593,7 +593,7 @@ void C_TEKCHART::vDrawAxisLabel(int iWidth, float fValue, int iRow) {
     const int w = std::clamp(n - 1, 0, 29);
     char sz[80];
     std::snprintf(sz, sizeof sz, bWhole(fValue) ? "%*.f" : "%*.2f", w, static_cast<double>(fValue));
-    vChartText(0, iRow, sCut(sz, w), 15, m_iCharHeight);
+    vChartText(0, iRow, sShortenedText(sz, static_cast<size_t>(w)), 15, m_iCharHeight);
     if (fValue == 0) return;
     vSetColor(fValue > 0 ? 12 : 11);
     vOutTextXY8x8((n - 1) * m_iCharWidth, iRow, std::string(1, fValue > 0 ? '\x18' : '\x19'));

@@ -40,7 +40,7 @@ void vDotted(int x1, int y1, int x2, int y2, int iColor) {
 }
 
 // A name's first six bytes, never half a double-byte character.
-std::string sShortName(const std::string& s) { return s.substr(0, N_Platform::uBig5CutPos(s, 6)); }
+std::string sShortName(const std::string& s) { return sShortenedText(s, 6); }
 
 // Characters one below the other from (x, y), F apart, in one colour.
 void vVerticalText(int x, int y, const std::string& s, int iColor) {

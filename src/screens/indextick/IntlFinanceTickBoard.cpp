@@ -268,7 +268,7 @@ void C_IntlFinanceTickBoard::vDrawStatic() {
     N_Frame::vDrawLogoBox(m_tLogo, 0, 0, 0);
     std::string sName = m_pCur && m_aiField[0] >= 0 ? m_pCur->sGetTextByIndex(m_pCur->iGetIndexByName("名稱"), "") : "";
     if (sName.empty() && m_pCommodity) sName = m_pCommodity->sGetName();
-    sName = sName.substr(0, N_Platform::uBig5CutPos(sName, 36));
+    sName = sShortenedText(sName, 36);
     vPut("名稱", fs * 7 / 2, 1, sName, 14, 0);
     static const char* const kRows[2][5] = {{"買進", "賣出", "成交", "漲跌", "成交量"},
                                             {"開盤", "最高", "最低", "昨收", "未平倉"}};

@@ -156,7 +156,7 @@ int C_IndexesInfo::iColumnValue(int iId, std::string& sText, int32_t& lValue) {
         const int i = iIndex(iId);
         std::string s = i < 0 ? std::string() : m_pCur->sGetTextByIndex(i, "");
         s.resize(std::min(s.size(), std::strlen(s.c_str())));
-        sText = s.substr(0, N_Platform::uBig5CutPos(s, 11));
+        sText = sShortenedText(s, 11);
         return uColour(iId == 0 ? 14 : 7);
     }
     case 2: case 3: case 4: case 6: case 7: case 8:

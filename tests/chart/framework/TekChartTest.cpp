@@ -381,6 +381,38 @@ TEST_F(TekChartDraw, CaptionValuesByCommodity) {
     }
 }
 
+// A caption value or an axis label wider than its room reads as no other
+// value: its decimals go together, a whole part without room is a mark.
+TEST_F(TekChartDraw, AFigureWiderThanItsCaptionNeverShowsItsFirstDigits) {
+    struct {
+        int iWidth;
+        float fValue;
+        const char* pszCaption;
+        const char* pszAxis;
+    } cases[] = {
+        {79, 12345678.0f, " 12345678", " 12345678"},  // room for it
+        {39, 12345678.0f, "****", "****"},            // "1234" would read as another value
+        {55, 1234.5f, "1234.5", "1234.5"},            // its last zero says nothing
+        {55, 1234.56f, "1234", "1234"},               // "1234.5" would not be it: its whole part
+    };
+    C_IniRef oRef(nullptr);
+    C_FakeTekDoc oStock(C_Commodity(""));
+    vFillDays(oStock, 2);
+    for (const auto& c : cases) {
+        C_TestChart oChart(&oStock, T_IniSectionRef(oRef, "s"), nullptr, 1);
+        oChart.vSetCharSize(16, 8);
+        oChart.rSeries(0) = {c.fValue, c.fValue};
+        vClear(0);
+        vSetViewPort(kAreaX, kAreaY, kAreaX + kAreaW - 1, kAreaY + kAreaH - 1, 1);
+        oChart.vFormatCaptionValue(oChart.rSeries(0), 1, c.iWidth, 0, 14, false, false);
+        EXPECT_EQ(sReadText(kAreaX, kAreaY, 10, 16, 14), c.pszCaption) << c.iWidth << " " << c.fValue;
+        vClear(0);
+        vSetViewPort(kAreaX, kAreaY, kAreaX + kAreaW - 1, kAreaY + kAreaH - 1, 1);
+        oChart.vDrawAxisLabel(c.iWidth, c.fValue, 0);
+        EXPECT_EQ(sReadText(kAreaX, kAreaY, 10, 16, 15), c.pszAxis) << c.iWidth << " " << c.fValue;
+    }
+}
+
 TEST_F(TekChartDraw, CaptionLabelsFromThePeriods) {
     C_FakeTekDoc oDoc(oTestCommodity(1));
     vFillDays(oDoc, 2);
