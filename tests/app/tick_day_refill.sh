@@ -52,7 +52,10 @@ stop "the first run"
 # minute later, and ends a minute after it started.
 truncate -s $(( $(stat -c %s "$file") / 2 )) "$file"
 cp "$file" "$work/cut"
-start "2,3,3,0,ENTER,WAIT:$(scaled 30)000,0,3,0,0,0,1,ENTER"
+# Half a minute scaled, as pauses of 30 s each (the key script skips one
+# over 65 s, which the sanitizer builds' factor would make).
+pauses=$(for ((i = 0; i < wait_factor; ++i)); do printf 'WAIT:30000,'; done)
+start "2,3,3,0,ENTER,${pauses}0,3,0,0,0,1,ENTER"
 started=$(date +%s)
 wait_for 90 traced "[RT_Tick] 2330 走勢筆數[" || fail "2330's tick screen did not open and move on to 030001"
 settle 28
