@@ -180,7 +180,12 @@ int C_DisplayServices::iZoomState(int iScreen) {
 void C_DisplayServices::vTogglePartScreenZoom(int iScreen) { ::vTogglePartScreenZoom(iScreen); }
 void C_DisplayServices::vActivateScreens() { ::vActivateScreens(!::bScreensActive()); }
 bool C_DisplayServices::bScreensActive() { return ::bScreensActive(); }
-void C_DisplayServices::vSetFullViewport() { vSetViewPort(0, 0, iGetScreenWidth() - 1, iGetScreenHeight() - 1, 1); }
+// The whole screen; in TV mode a 640 x 480 screen draws 40 pixels down,
+// below the TV title strip.
+void C_DisplayServices::vSetFullViewport() {
+    const int d = bTvModeScreen() ? 40 : 0;
+    vSetViewPort(0, d, iGetScreenWidth() - 1, iGetScreenHeight() - 1 + d, 1);
+}
 int C_DisplayServices::iScreenHeight() { return iGetScreenHeight(); }
 
 void C_DisplayServices::vDrawStatusText(int iRow, const std::string& sText) {

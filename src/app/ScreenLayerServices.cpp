@@ -26,6 +26,7 @@
 #include "shell/Bulletin.h"
 #include "shell/CommandLine.h"
 #include "shell/CycleServices.h"
+#include "shell/DataFeedBlock.h"
 #include "shell/ExitCheck.h"
 #include "shell/ScreenDispatch.h"
 #include "news/RealtimeMessage.h"
@@ -131,7 +132,7 @@ void C_AppKeyFilterHooks::vRestoreStatusScreen() { ::vRestoreStatusScreen(); }
 // The data server's client nodes; elsewhere only the trace says why none.
 void C_AppKeyFilterHooks::vAppendServerNodeList(std::string& sText) { sText += rNetwareManager().sNodeListText(); }
 
-std::string C_AppDisplayFacts::sVersionText() { return "TWQ V6.37"; }
+std::string C_AppDisplayFacts::sVersionText() { return kProgramVersionText; }
 bool C_AppDisplayFacts::bLanEdition() { return g_tLan.bNetware; }
 bool C_AppDisplayFacts::bLanClientNode() { return bIsNetClient(); }
 bool C_AppDisplayFacts::bLanDataServer() { return bIsNetServer(); }

@@ -8,7 +8,7 @@ namespace {
 
 class C_BuiltinDisplayServices : public I_DisplayServices {
 public:
-    std::string sVersionText() override { return "TWQ V6.37"; }
+    std::string sVersionText() override { return "TARN V6.37"; }
     bool bLanEdition() override { return vMissing(0, "edition settings"), false; }
     bool bLanClientNode() override { return vMissing(0, "edition settings"), false; }
     bool bLanDataServer() override { return vMissing(0, "edition settings"), false; }

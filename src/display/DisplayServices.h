@@ -30,7 +30,7 @@ struct T_ConnectionFacts {
 class I_DisplayServices {
 public:
     virtual ~I_DisplayServices() = default;
-    // The program's version string, e.g. "TWQ V6.37".
+    // The program's version string, e.g. "TARN V6.37".
     virtual std::string sVersionText() = 0;
     virtual bool bLanEdition() = 0;
     // LAN edition and not the data server.

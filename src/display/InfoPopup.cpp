@@ -70,8 +70,16 @@ bool C_InfoPopup::bGetLine(int iLine) {
     return true;
 }
 
-void C_InfoPopup::vTextViewport() { vSetViewPort(m_iLeft, m_iTop, m_iRight, m_iBottom, 1); }
-void C_InfoPopup::vScreenViewport() { vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1); }
+// In TV mode on 640 x 480 the popup, like every drawing, lies 40 pixels
+// down, below the TV title strip.
+void C_InfoPopup::vTextViewport() {
+    const int d = bTvModeScreen() ? 40 : 0;
+    vSetViewPort(m_iLeft, m_iTop + d, m_iRight, m_iBottom + d, 1);
+}
+void C_InfoPopup::vScreenViewport() {
+    const int d = bTvModeScreen() ? 40 : 0;
+    vSetViewPort(0, d, iGetMaxX(), iGetMaxY() + d, 1);
+}
 
 int C_InfoPopup::iOpen(int iTimeoutSeconds) {
     if (!m_vBands.empty() || !m_bHaveLineBuffer) return 0;

@@ -44,7 +44,7 @@ constexpr double kPointsPerPixel = 72.0 / 300.0;
 C_PdfPrintBackend::C_PdfPrintBackend() : m_p(std::make_unique<T_Cairo>()) {}
 C_PdfPrintBackend::~C_PdfPrintBackend() { vEndJob(); }
 
-bool C_PdfPrintBackend::bStartJob(const std::string&) {
+bool C_PdfPrintBackend::bStartJob(const std::string& sDocument) {
     vEndJob();
     const std::string sFolder = sDataRootFolder() + "PRINT\\";
     bMakeDirectoryTree(sFolder);
@@ -61,6 +61,8 @@ bool C_PdfPrintBackend::bStartJob(const std::string&) {
         m_p->pSurface = nullptr;
         return false;
     }
+    // The document's name is the file's title, as a print queue lists it.
+    cairo_pdf_surface_set_metadata(m_p->pSurface, CAIRO_PDF_METADATA_TITLE, N_Platform::sBig5ToUtf8(sDocument).c_str());
     m_p->pCr = cairo_create(m_p->pSurface);
     cairo_scale(m_p->pCr, kPointsPerPixel, kPointsPerPixel);
     cairo_select_font_face(m_p->pCr, "AR PL UKai TW", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -121,7 +123,7 @@ void vStartPrintJob() {
     if (g_bJob) return;
     vInitPrinterSettings();
     I_PrintBackend& b = rPrintBackend();
-    if (!b.bStartJob("列印")) return;
+    if (!b.bStartJob("雲梭星列印")) return;
     b.vStartPage();
     g_bJob = true;
     g_x = kLeftMargin;

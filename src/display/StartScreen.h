@@ -4,7 +4,7 @@
 // It only draws; presenting and waiting for a key are the caller's.
 #include <string>
 
-// "TWQ V6.37" gives "T6.37": the first character, then the text from its
+// "TARN V6.37" gives "T6.37": the first character, then the text from its
 // first digit on.
 std::string sStartScreenVersion(const std::string& sVersion);
 // Draws on the calling thread's screen.

@@ -217,6 +217,11 @@ void C_TextPen::vTextOut(int x, int y, std::string_view sText) {
 
 void vSetTvModeQuery(T_TvModeQuery pfn) { g_pfnTvMode.store(pfn); }
 
+bool bTvModeScreen() {
+    const T_TvModeQuery tv = g_pfnTvMode.load();
+    return tv && iGetResolutionClass() == 2 && tv();
+}
+
 namespace {
 
 constexpr int kTitleGlyphBytes = 512;  // 64 x 64 pixels, 1 bit each

@@ -64,6 +64,9 @@ void vLoadTitleFont();
 // The TV mode of the command line moves the title column down on 640 x 480.
 using T_TvModeQuery = bool (*)();
 void vSetTvModeQuery(T_TvModeQuery pfn);
+// True while the calling thread's screen is a 640 x 480 one in TV mode: its
+// drawing area then starts 40 pixels down, below the TV title strip.
+bool bTvModeScreen();
 
 struct T_TextCell {
     uint8_t cByte = 0;

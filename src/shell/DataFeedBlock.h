@@ -11,7 +11,7 @@ constexpr uint32_t kDataFeedTextSize = 1024;
 constexpr size_t kDataFeedBlockSize = 4 + kDataFeedTextSize;
 
 // The program's version text, as outside programs read it.
-constexpr const char* kProgramVersionText = "TWQ V6.37";
+constexpr const char* kProgramVersionText = "TARN V6.37";
 // Its number, the digits after the "V": 637.
 uint32_t uProgramVersionNumber();
 

@@ -2,6 +2,7 @@
 // configured PHONE, or (empty) the screen's own text.
 #include "app/ScreenLayerServices.h"
 #include "feed/NetwareManager.h"
+#include "shell/DataFeedBlock.h"
 #include "shell/SystemConfig.h"
 
 #include "support/MappingFixture.h"
@@ -70,6 +71,14 @@ TEST(ConnectionStatusText, TheDataServerAppendsItsNodeList) {
     EXPECT_NE(s.find("\nMaxClientNo=<"), std::string::npos) << s;
     EXPECT_NE(s.find("\nCurClientNo=<0>\n"), std::string::npos) << s;
     fnDataServer = fnSaved;
+}
+
+// The version the connection panel and the start screen show is the one
+// outside programs read from the data-feed block: "TARN V6.37".
+TEST(ProgramVersionText, TheScreensAndTheDataFeedShowTheSameText) {
+    C_AppDisplayFacts facts;
+    EXPECT_EQ(facts.sVersionText(), "TARN V6.37");
+    EXPECT_EQ(sDataFeedText().rfind(std::string("KivVer=") + facts.sVersionText() + "\n", 0), 0u) << sDataFeedText();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(ConnectionStatusTest, LinesDependOnTheInstallationKind) {
         std::vector<std::string> present, absent;
     };
     const Case cases[] = {
-        {"stand-alone", false, false, {"本機ＩＰ:", "使用人數: 1/1", "版本號碼: TWQ V6.37 即時\n"},
+        {"stand-alone", false, false, {"本機ＩＰ:", "使用人數: 1/1", "版本號碼: TARN V6.37 即時\n"},
          {"網路編號", "待發包數", "丟包速度"}},
         {"LAN client", true, false, {"網路編號:   FFFFFFFF\n", "使用人數: 1/1"},
          {"本機ＩＰ", "即時", "待發包數", "丟包速度"}},
@@ -63,7 +63,7 @@ TEST_F(ConnectionStatusTest, SessionKindAndPacketsSinceTheLastDrawing) {
     m_svc.m_facts.dwPacketsReceived = 100;
     std::string text;
     vDrawConnectionStatus(&text);
-    EXPECT_TRUE(bHas(text, "版本號碼: TWQ V6.37 盤後\n")) << text;
+    EXPECT_TRUE(bHas(text, "版本號碼: TARN V6.37 盤後\n")) << text;
     m_svc.m_facts.dwPacketsReceived = 130;
     text.clear();
     vDrawConnectionStatus(&text);
@@ -128,7 +128,7 @@ TEST_F(ConnectionStatusTest, CtrlAOpensThePanelAndItsFileAMouseMoveDoesNotCloseI
     EXPECT_EQ(vScreen(), before);
     std::ifstream in(m_root / "CntSta.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(text.rfind("版本號碼: TWQ V6.37 \r\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("版本號碼: TARN V6.37 \r\n", 0), 0u) << text;
     EXPECT_TRUE(bHas(text, "接收模式: 寬頻 L\r\n"));
 }
 

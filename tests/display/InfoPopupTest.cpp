@@ -1,4 +1,5 @@
 #include "display/InfoPopup.h"
+#include "display/TextOut.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,29 @@ TEST_F(InfoPopupTest, TimeOutClosesAndEnterDoesNot) {
     const uint32_t dwSpent = m_pHost->m_clock.m_dwTick - dwStart;
     EXPECT_GT(dwSpent, 5000u);
     EXPECT_LT(dwSpent, 5100u);
+}
+
+// In TV mode a 640 x 480 screen draws 40 pixels down, below the TV title
+// strip: the popup lies there too and leaves the screen's viewport there.
+TEST_F(InfoPopupTest, TvModeOnAVgaScreenDrawsBelowTheTitleStrip) {
+    vDropScreen();
+    vMakeScreen("640x480", true);
+    ASSERT_EQ(iGetResolutionClass(), 2);
+    vSetTvModeQuery([] { return true; });
+    vClear(9);
+    const std::vector<uint8_t> vBefore = vSurface();
+    C_InfoPopup p;
+    vShow(p, "FIRST\r\nSECOND", 14, {kEsc});
+    EXPECT_EQ(sReadText(p.iLeft(), p.iTop() + 40, 60, F(), 14), "FIRST");
+    EXPECT_EQ(sReadText(p.iLeft(), p.iTop() + 40 + F(), 60, F(), 14), "SECOND");
+    EXPECT_EQ(dwAt(p.iLeft() - 1, p.iTop() + 45), dwPal(11));
+    p.vClose();
+    T_ViewSettings v;
+    vGetViewSettings(&v);
+    EXPECT_EQ(v.top, 40);
+    EXPECT_EQ(v.bottom, 479 + 40);
+    EXPECT_EQ(vSurface(), vBefore);
+    vSetTvModeQuery(nullptr);
 }
 
 }  // namespace

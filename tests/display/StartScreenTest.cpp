@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 TEST(StartScreenVersionTest, FirstCharacterThenTheTextFromItsFirstDigit) {
     struct Case { const char* in; const char* out; };
-    for (Case c : {Case{"TWQ V6.37", "T6.37"}, Case{"A1", "A1"}, Case{"ABC", "A"}, Case{"", ""}})
+    for (Case c : {Case{"TARN V6.37", "T6.37"}, Case{"A1", "A1"}, Case{"ABC", "A"}, Case{"", ""}})
         EXPECT_EQ(sStartScreenVersion(c.in), c.out) << c.in;
 }
 

@@ -175,8 +175,8 @@ TEST_F(TextFileViewerTest, CtrlPPrintsEveryLine) {
     vKeys({kCtrlP, 'x', 'x', 'x', kCtrlP, kTextFileViewerEsc, kTextFileViewerEsc});
     v.iShowFile(0, 0, 400, 400, "A.TXT", 0, 0, nullptr, false, false);
     // The second job stops at the ESC polled after its first line.
-    EXPECT_THAT(m_printer.v, ElementsAre("job 列印", "page", "80,80 ABC", "80,160 DEF", "end page", "end job",
-                                         "job 列印", "page", "80,80 ABC", "end page", "end job"));
+    EXPECT_THAT(m_printer.v, ElementsAre("job 雲梭星列印", "page", "80,80 ABC", "80,160 DEF", "end page", "end job",
+                                         "job 雲梭星列印", "page", "80,80 ABC", "end page", "end job"));
 }
 
 TEST_F(TextFileViewerTest, LinePrinterPositionsAndPages) {
@@ -188,7 +188,7 @@ TEST_F(TextFileViewerTest, LinePrinterPositionsAndPages) {
     vPrinterTextOut("F\n\n\n\n");  // past the page height of 400 less the margin
     EXPECT_EQ(tPrintPosition().y, 80);
     vEndPrintJob();
-    EXPECT_THAT(m_printer.v, ElementsAre("job 列印", "page", "80,80 ABC", "80,160 DE", "120,160 F", "end page",
+    EXPECT_THAT(m_printer.v, ElementsAre("job 雲梭星列印", "page", "80,80 ABC", "80,160 DE", "120,160 F", "end page",
                                          "page", "end page", "end job"));
     m_printer.v.clear();
     m_printer.m_bAvailable = false;
@@ -290,7 +290,7 @@ std::string sInflatedStreams(const std::string& sPdf) {
 TEST_F(PdfPrintTest, AJobBecomesAPdfFile) {
     const C_ScopedDataRoot root;
     C_PdfPrintBackend b;
-    ASSERT_TRUE(b.bStartJob("doc"));
+    ASSERT_TRUE(b.bStartJob("雲梭星列印"));
     b.vStartPage();
     b.vTextOut(80, 80, "ABC 測試");
     b.vEndPage();
@@ -299,6 +299,12 @@ TEST_F(PdfPrintTest, AJobBecomesAPdfFile) {
     const std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(s.rfind("%PDF-", 0), 0u);
     EXPECT_NE(s.find("/Type /Page"), std::string::npos);
+    // The job's name is the document's title, in UTF-16: 雲 梭 星 列 印.
+    const size_t uTitle = s.find("/Title");
+    ASSERT_NE(uTitle, std::string::npos);
+    std::string sTitle = s.substr(uTitle, s.find('\n', uTitle) - uTitle);
+    for (char& c : sTitle) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NE(sTitle.find("96F268AD661F52175370"), std::string::npos) << sTitle;
     // The text's characters are in the PDF's Unicode map: A B C 測 試.
     std::string sMaps = sInflatedStreams(s);
     for (char& c : sMaps) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -44,11 +44,11 @@ TEST_F(DataFeedBlockTest, TheBlockHoldsVersionStationAndServerLines) {
     ASSERT_TRUE(m.bOpen(kDataFeedBlockName, kDataFeedBlockSize));
     EXPECT_EQ(m.uSize(), 1028u);
     EXPECT_EQ(uCapacity(m), 1024u);
-    EXPECT_EQ(sText(m), "KivVer=TWQ V6.37\nStation=-1\nTsIP=10.1.2.3\n") << "no user id file: station -1";
+    EXPECT_EQ(sText(m), "KivVer=TARN V6.37\nStation=-1\nTsIP=10.1.2.3\n") << "no user id file: station -1";
     vSetStationNumbers(T_StationNumbers{1, 2, 33});
     vSetServerIpSource([] { return std::string("192.168.0.9"); });
     vWriteDataFeedInfo();
-    EXPECT_EQ(sText(m), "KivVer=TWQ V6.37\nStation=33\nTsIP=192.168.0.9\n");
+    EXPECT_EQ(sText(m), "KivVer=TARN V6.37\nStation=33\nTsIP=192.168.0.9\n");
     EXPECT_EQ(uProgramVersionNumber(), 637u);
 }
 
@@ -63,8 +63,8 @@ TEST_F(DataFeedBlockTest, TheCreatorsCapacityWordHoldsButNeverBeyondTheTextArea)
         vWriteDataFeedInfo();
         EXPECT_EQ(uCapacity(m), uWord);
         const std::string s = sText(m);
-        if (uWord == 12) EXPECT_EQ(s, "KivVer=TWQ V");
-        else EXPECT_EQ(s, "KivVer=TWQ V6.37\nStation=-1\nTsIP=10.1.2.3\n");
+        if (uWord == 12) EXPECT_EQ(s, "KivVer=TARN ");
+        else EXPECT_EQ(s, "KivVer=TARN V6.37\nStation=-1\nTsIP=10.1.2.3\n");
         EXPECT_EQ(static_cast<const char*>(m.pView())[4 + 1024], 'Q') << "nothing written beyond the text area";
         vCloseDataFeedBlock();
         m.vClose();

@@ -328,7 +328,7 @@ TEST_F(TarnDllServiceTest, AnOutsideProcessGetsItsAnswersThroughTheRing) {
         // The data-feed block first: the version line.
         N_Platform::C_SharedMemory feed;
         if (!feed.bOpen(kDataFeedBlockName, kDataFeedBlockSize) || feed.uSize() < kDataFeedBlockSize) ::_exit(3);
-        if (std::strncmp(static_cast<const char*>(feed.pView()) + 4, "KivVer=TWQ V6.37\nStation=-1\n", 28) != 0) ::_exit(4);
+        if (std::strncmp(static_cast<const char*>(feed.pView()) + 4, "KivVer=TARN V6.37\nStation=-1\n", 29) != 0) ::_exit(4);
         C_MemoryMapChannel c;
         c.vSetName(kTarnDllServiceName);
         if (!c.bOpenMutex() || !c.bOpen()) ::_exit(2);

@@ -25,7 +25,7 @@ class C_FakeDisplayServices : public I_DisplayServices {
 public:
     C_FakeDisplayServices() { vSetDisplayServices(this); }
     ~C_FakeDisplayServices() override { vSetDisplayServices(nullptr); }
-    std::string sVersionText() override { return "TWQ V6.37"; }
+    std::string sVersionText() override { return "TARN V6.37"; }
     bool bLanEdition() override { return m_bLan; }
     bool bLanClientNode() override { return m_bLan && !m_bServer; }
     bool bLanDataServer() override { return m_bLan && m_bServer; }

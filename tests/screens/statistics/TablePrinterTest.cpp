@@ -175,7 +175,7 @@ TEST_F(TablePrinterTest, RanksFiveToTwentyPrintTheHeaderSixteenPairedLinesAndThe
     EXPECT_EQ(vBody[15].substr(0, 7), "   20  ");
     EXPECT_NE(vBody[15].find("│  281  S1019"), std::string::npos);
     EXPECT_EQ(t.back(), "────────────────────────┴────────────────────────");
-    EXPECT_EQ(m_printer.m_vLog.front(), "job 列印");
+    EXPECT_EQ(m_printer.m_vLog.front(), "job 雲梭星列印");
     EXPECT_EQ(m_printer.m_vLog.back(), "end job");
     for (const std::string& s : t) EXPECT_EQ(s.find("雲梭星"), std::string::npos) << s;
     // Lines from the left margin down, 40 units apart at 300 dpi.
