@@ -60,7 +60,8 @@ std::string sChooseCommodity(int iKind) {
 
 int iChooseUserList() {
     if (rHooks().fnChooseUserList) return rHooks().fnChooseUserList();
-    N_DialogBoxes::C_UserPortfolioMeun d(1, "多重自選股", "多重自選股名稱", "自選股設定");
+    // Title, table, then the default name: the name the other list menus store.
+    N_DialogBoxes::C_UserPortfolioMeun d(1, "自選股設定", "多重自選股名稱", "多重自選股");
     return d.iDoModal();
 }
 

@@ -231,7 +231,7 @@ bool C_UserPortfolioMeun::bEnsureNameTable() {
         vRows = vCategoryDefaults(m_sDefaultName);
     } else {
         vRows.assign(10, m_sDefaultName);
-        const bool bListMode = m_iMode == 0 || m_iMode == 1 || m_iMode == 3 || m_iMode == 4 || m_iMode == 7 || m_iMode == 8;
+        const bool bListMode = m_iMode == 1 || m_iMode == 3 || m_iMode == 4 || m_iMode == 7 || m_iMode == 8;
         if (bListMode && N_Platform::bPathExists(sTaskFileOf("MutiUser.txt", -1))) {
             if (I_MultiUserNames* p = g_pMultiUser.load()) {
                 for (int i = 0; i < 10; ++i) {

@@ -5,6 +5,14 @@
 
 #include "convert/TextExportEntry.h"
 
+#include "support/DialogTestHost.h"
+#include "foundation/AppFolders.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/ScreenSetting.h"
+
 #include "display/InputQueue.h"
 #include "foundation/StockInfoKeys.h"
 #include "frame/FunctionMenus.h"
@@ -160,3 +168,54 @@ TEST_F(UserListPathTest, MinutesAreRefusedWhenTheFirstCommodityIsEmerging) {
 }
 
 }  // namespace userlistpath
+
+namespace userlistmenu {
+
+using namespace N_TextExport;
+
+class C_KeyMenus : public N_Frame::I_PopMenuRunner {
+public:
+    bool bRunPopMenu(const std::string&, const std::string&, int, int, int& iKey) override {
+        if (m_dKeys.empty()) return false;
+        iKey = m_dKeys.front();
+        m_dKeys.pop_front();
+        return iKey != 0;
+    }
+    std::deque<int> m_dKeys;
+};
+
+// The export's own list menu, run on a fresh user folder: the names it
+// leaves in USERID.DAT are those every other list menu writes and reads.
+class UserListMenuTest : public guitest::C_DialogTest {
+protected:
+    void SetUp() override {
+        guitest::C_DialogTest::SetUp();
+        N_Frame::vSetPopMenuRunner(&m_menus);
+        T_TextExportHooks t;
+        t.fnError = [](const std::string&) {};
+        t.fnStatus = [](const std::string&) {};
+        vSetTextExportHooks(t);
+    }
+    void TearDown() override {
+        vSetTextExportHooks({});
+        N_Frame::vSetPopMenuRunner(nullptr);
+        guitest::C_DialogTest::TearDown();
+    }
+    C_KeyMenus m_menus;
+};
+
+TEST_F(UserListMenuTest, ALeftListMenuStoresTheSelfSelectedDefaultNames) {
+    m_menus.m_dKeys = {'1', 'E', '8'};
+    vScript({{27}});
+    EXPECT_EQ(27, iRunTextExport());
+    EXPECT_TRUE(bEndedByScript());
+    C_DataSet ds;
+    ASSERT_TRUE(bLoadDataSetFile(sWindowSystemFile("USERID.DAT").c_str(), ds, ""));
+    C_DataSetTable* t = ds.pFindTable("多重自選股名稱");
+    ASSERT_NE(nullptr, t);
+    std::vector<std::string> v;
+    for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) v.push_back(r.tGetCell("名稱").sGetString());
+    EXPECT_EQ(std::vector<std::string>(10, "多重自選股"), v);
+}
+
+}  // namespace userlistmenu

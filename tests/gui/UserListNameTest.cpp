@@ -114,13 +114,19 @@ TEST_F(UserListNameTest, NamesFromTheOlderFileOnFirstUse) {
     const std::filesystem::path file(N_Platform::sNativePath(sTaskFileOf("MutiUser.txt", -1)));
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << "x";
-    auto p = pSelfSelected();
+    // The modes of the self-selected lists take the names; mode 0 shares
+    // their file but not the older names.
+    for (const auto& [iMode, bTakes] : std::vector<std::pair<int, bool>>{{1, true}, {3, true}, {4, true}, {7, true},
+                                                                         {8, true}, {0, false}}) {
+        std::filesystem::remove(N_Platform::sNativePath(sWindowSystemFile("USERID.DAT")));
+        C_UserPortfolioMeun m(iMode, "自選股設定", "多重自選股名稱", "多重自選股");
+        const auto v = vStored("USERID.DAT", "多重自選股名稱");
+        ASSERT_EQ(v.size(), 10u) << iMode;
+        EXPECT_EQ(v[0], bTakes ? "舊名0" : "多重自選股") << iMode;
+        EXPECT_EQ(v[2], bTakes ? "舊名2" : "多重自選股") << iMode;
+        EXPECT_EQ(v[3], "多重自選股") << iMode;
+    }
     vSetMultiUserNames(nullptr);
-    const auto v = vStored("USERID.DAT", "多重自選股名稱");
-    ASSERT_EQ(v.size(), 10u);
-    EXPECT_EQ(v[0], "舊名0");
-    EXPECT_EQ(v[2], "舊名2");
-    EXPECT_EQ(v[3], "多重自選股");
 }
 
 TEST_F(UserListNameTest, ModeDifferences) {

@@ -176,7 +176,8 @@ public:
     }
     int32_t iChooseSector(int32_t& iCategory) override { return iChooseKind(iCategory); }
     int32_t iChooseUserGroup() override {
-        N_DialogBoxes::C_UserPortfolioMeun m(10, "自設分類股", "自設類股名稱", "自設類股設定");
+        // Title, table, then the default name the category list also writes.
+        N_DialogBoxes::C_UserPortfolioMeun m(10, "自設類股設定", "自設類股名稱", "自設分類股");
         return m.iDoModal();
     }
     int32_t iRunUserKindEditor(C_SHUTTLE* pShuttle, int32_t iGroup) override {

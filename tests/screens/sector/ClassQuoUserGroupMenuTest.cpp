@@ -1,0 +1,46 @@
+// The sector screen's own category menu, run on a fresh user folder: the
+// category names it leaves in KINDNAME.DAT are those the category list
+// writes and reads.
+#include "screens/sector/ClassQuoScreen.h"
+
+#include "support/DialogTestHost.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/ScreenSetting.h"
+#include "gui/UserPortfolioMeun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ClassQuoUserGroupMenuTest : public guitest::C_DialogTest {};
+
+std::vector<std::string> vCategoryNames() {
+    C_DataSet ds;
+    EXPECT_TRUE(C_ScreenSetting::bLoadSharedSetting(ds, "KINDNAME.DAT"));
+    std::vector<std::string> v;
+    if (C_DataSetTable* t = ds.pFindTable("自設類股名稱"))
+        for (C_DataSetRow r = t->tBegin(); r.bIsValid(); ++r) v.push_back(r.tGetCell("名稱").sGetString());
+    return v;
+}
+
+TEST_F(ClassQuoUserGroupMenuTest, ALeftMenuStoresTheCategoriesDefaultNames) {
+    N_ClassQuo::vSetClassQuoDialogs(nullptr);
+    vScript({{27}});
+    EXPECT_EQ(-1, N_ClassQuo::rClassQuoDialogs().iChooseUserGroup());
+    EXPECT_TRUE(bEndedByScript());
+    const std::vector<std::string> v = vCategoryNames();
+    ASSERT_EQ(100u, v.size());
+    EXPECT_EQ("301 自設分類股", v[0]);
+    EXPECT_EQ("400 自設分類股", v[99]);
+    // The category list finds the same names.
+    N_DialogBoxes::C_UserClassName names;
+    EXPECT_EQ(v, names.m_vNames);
+}
+
+}  // namespace
