@@ -58,8 +58,9 @@ price=$(awk '{for (i = 1; i < NF; ++i) if ($i == "TRADE") print $(i + 1)}' <<<"$
 # pass after the tick store's next merge (each kernel pass, at most 200 ms
 # apart when the market is still), and says its bars only when it closes: a
 # second gives it those passes, as a trader watching the chart would wait.
-# (The server's stop lets its queued frames go out whole, so the last price
-# never comes without the volume packet that makes its tick.)
+# (The server's stop sends the rest of the round under way and lets its
+# queued frames go out whole, so the last price never comes without the
+# volume packet that makes its tick.)
 settle 1
 
 stop

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <future>
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -453,6 +454,71 @@ TEST_F(C_EndToEnd, SentStreamIsRecordedAndReplays) {
         return !vGot.empty();
     }));
     EXPECT_EQ(vGot.front(), std::string(itFirst->begin(), itFirst->end()));
+}
+
+// A stock trade goes out as its round of packets: the book, the last price
+// ('D' 't'), then the volume ('V'/'v') that makes the trade's tick. A server
+// stopped between the price and the volume left the day's stream ending on
+// a last price that no tick holds: the client showed that price, and its
+// tick charts the trade before it. The stop comes here just after a price
+// has gone out; the stream then still holds the trade's volume.
+TEST_F(C_EndToEnd, AStopInsideATradeStillSendsTheTradesVolume) {
+    const std::string sFile = (m_root / "stopped.dat").string();
+    T_ServerOptions t = tScenario("tcp-realtime");
+    t.sRecordFile = sFile;
+    // A packet every 200 ms: the stop lands between two packets of a round.
+    t.iPushIntervalMs = 200;
+    C_QuoteServer& server = rStartServer(t);
+    auto f = fConnect(server.rOptions().sAddress);
+    ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+    ASSERT_TRUE(f.get());
+    // A stock's packet: its type byte ('O' an OTC stock, 'S' a warrant)
+    // taken off; the stock is its type byte and code word.
+    struct T_StockPacket {
+        uint8_t byType = 0;
+        const uint8_t* p = nullptr;
+        size_t n = 0;
+    };
+    auto tStock = [](const N_QuoteServer::T_Packet& v) {
+        T_StockPacket s;
+        const bool bTyped = !v.empty() && (v[0] == 'O' || v[0] == 'S');
+        s.byType = bTyped ? v[0] : 0;
+        s.p = v.data() + (bTyped ? 1 : 0);
+        s.n = v.size() - (bTyped ? 1 : 0);
+        return s;
+    };
+    auto bPrice = [](const T_StockPacket& s) { return s.n == 10 && s.p[0] == 'D' && s.p[1] == 't'; };
+    auto bVolume = [](const T_StockPacket& s) { return s.n == 10 && (s.p[0] == 'V' || s.p[0] == 'v'); };
+    // The stop comes as soon as the stream's last packet is a last price.
+    std::vector<N_QuoteServer::T_Packet> v;
+    ASSERT_TRUE(bDrive(
+        [&] {
+            v.clear();
+            return N_QuoteServer::bReadRecords(sFile, v) && !v.empty() && bPrice(tStock(v.back())) &&
+                   server.iFindLog("TCP <- named command AP_REAL_TIME") >= 0;
+        },
+        200000));
+    server.vStop();
+    const size_t uAt = v.size();
+    const T_StockPacket tLast = tStock(v.back());
+    const std::pair<uint8_t, uint16_t> kAt{tLast.byType, uint16_t(tLast.p[3] | tLast.p[4] << 8)};
+    v.clear();
+    ASSERT_TRUE(N_QuoteServer::bReadRecords(sFile, v));
+    // Of every stock that traded, the last price sent came before its last
+    // volume: the stream's last price of it is a trade's.
+    std::map<std::pair<uint8_t, uint16_t>, std::pair<size_t, size_t>> mLast;  // last price, last volume
+    for (size_t i = 0; i < v.size(); ++i) {
+        const T_StockPacket s = tStock(v[i]);
+        if (bPrice(s)) mLast[{s.byType, uint16_t(s.p[3] | s.p[4] << 8)}].first = i + 1;
+        if (bVolume(s)) mLast[{s.byType, uint16_t(s.p[1] | s.p[2] << 8)}].second = i + 1;
+    }
+    EXPECT_GT(mLast[kAt].second, uAt) << "the stop after the last price of stock " << kAt.second
+                                      << " ended the stream without the volume of its trade";
+    for (const auto& [k, at] : mLast) {
+        if (at.second == 0) continue;  // a price of the snapshot, no trade yet
+        EXPECT_LT(at.first, at.second) << "the stream ends on a last price of stock " << k.second
+                                       << " without the volume of its trade";
+    }
 }
 
 }  // namespace

@@ -313,6 +313,7 @@ void C_QuoteServer::vRun() {
             vTradeReportStep();
         if (!m_vTcpOut.empty()) bFlushTcp();
     }
+    vSendRoundOnStop();
     // A stop between two frames of a client that reads nothing leaves the
     // rest of its frames queued: the connection closes with that reason.
     if (m_iConn >= 0) {
@@ -323,6 +324,29 @@ void C_QuoteServer::vRun() {
         }
         vCloseTcp(bQueued && m_bSendHeldLogged ? "stopped while the client read nothing" : "stopped");
     }
+}
+
+// The market's packets go out one at a time at the pace, so a stop comes
+// inside a round as a rule: between a trade's last price ('D' 't') and its
+// volume ('V'/'v', which makes the tick), the client would keep that price
+// with no tick of it, as no exchange's stream ends. The round under way goes
+// out whole first (the frames then at most a second more, as the queued
+// ones). A stream held to a count of packets, a replay or a finished day
+// ends where it is.
+void C_QuoteServer::vSendRoundOnStop() {
+    if (m_eStep != REAL_TIME || m_bQuiet || !m_vReplay.empty() || (m_bFinished && m_tOptions.bHoldAfterDay)) return;
+    if (m_tOptions.iPushCount >= 0) return;
+    if (m_bTcpPath ? m_iConn < 0 : !m_bHaveClient) return;
+    const std::vector<T_Packet> vMade = m_market.vTakeMade();
+    if (vMade.empty()) return;
+    vLog("-> %zu packets of the last round at the stop", vMade.size());
+    for (const T_Packet& p : vMade) {
+        m_ticks.vObserve(p);
+        m_orderCounts.vObserve(p, m_market.iMonthDay());
+        m_futuresTicks.vObserve(p);
+        vSendMarket(p);
+    }
+    if (!m_vTcpOut.empty()) bFlushTcp();
 }
 
 void C_QuoteServer::vDrainCommands() {
