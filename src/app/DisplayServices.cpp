@@ -47,6 +47,11 @@ void vTellUser(const std::string& sTitle, const std::string& sText) {
     std::fprintf(stderr, "%s: %s\n", N_Platform::sBig5ToUtf8(sTitle).c_str(), N_Platform::sBig5ToUtf8(sText).c_str());
 }
 
+// The scripted keys wait for the event pump, which delivers them on the main thread.
+void vWakeForScriptedKey() {
+    if (I_ScreenBackend* p = pScreenBackend()) p->vWake();
+}
+
 bool bHaveScreens() { return g_pScreenManager != nullptr && pFindScreenByIndex(0) != nullptr; }
 
 }  // namespace
@@ -63,6 +68,7 @@ bool C_DisplayServices::bCreateScreens() {
     const T_BackendOptions& options = m_tOptions;
     vSetKeyScript(options.sKeyScript);
     vSetScreenBackend(pCreateScreenBackend(options));
+    vSetScriptedKeyWake(&vWakeForScriptedKey);
     vShellTrace("[程式初始化] display backend %s", pScreenBackend()->pszName());
     if (!::bCreateScreens()) return false;
     g_nScreenCount = g_pScreenManager != nullptr ? g_pScreenManager->m_nScreenCount : 0;

@@ -3,6 +3,7 @@
 #include "display/HeadlessBackend.h"
 
 #include "display/DDrawScreen.h"
+#include "display/KeyScript.h"
 #include "display/ScreenManager.h"
 #include "display/SurfacePng.h"
 #include "foundation/BugOut.h"
@@ -216,6 +217,8 @@ bool C_HeadlessBackend::bPumpEvents(C_ScreenManager&, int iWaitMs) {
         if (e.uMsg == WM_QUIT_HEADLESS) return false;
         iScreenWindowProc(e.hWnd, e.uMsg, e.wParam, e.lParam);
     }
+    // The scripted keys, as a keyboard's would come.
+    vDeliverScriptedKeys();
     vRunScreenTimers(N_Platform::dwGetTickCount());
     return true;
 }

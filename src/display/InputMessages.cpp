@@ -188,6 +188,20 @@ int iSdlModToKeyBits(uint16_t mod) {
     return bits;
 }
 
+T_WindowMessage tSdlKeyMessage(int32_t iSdlSym, uint16_t wSdlMod, int iScancode, bool bRepeat, bool bUp) {
+    T_WindowMessage m;
+    const int vk = iSdlKeyToVirtualKey(iSdlSym);
+    if (vk == 0) return m;
+    const bool bAlt = (wSdlMod & 0x0300) != 0;  // KMOD_LALT | KMOD_RALT
+    m.uMsg = bAlt || vk == VK_MENU ? (bUp ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (bUp ? WM_KEYUP : WM_KEYDOWN);
+    m.wParam = static_cast<uint64_t>(vk);
+    m.lParam = 1 | (int64_t(iScancode & 0xFF) << 16);
+    if (bAlt) m.lParam |= KEY_ALT_CONTEXT;
+    if (bRepeat || bUp) m.lParam |= 1LL << 30;
+    if (bUp) m.lParam |= 1LL << 31;
+    return m;
+}
+
 int iSdlKeyToVirtualKey(int32_t sym) {
 #ifdef TQ_HAVE_SDL2
     if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);

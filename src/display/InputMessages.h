@@ -42,6 +42,11 @@ struct T_WindowMessage {
 int iSdlKeyToVirtualKey(int32_t iSdlSym);
 // SDL modifier state to modifier bits.
 int iSdlModToKeyBits(uint16_t wSdlMod);
+// One SDL key press or release as the key message a window would get: the
+// virtual key, the system form while Alt is held (and for Alt itself), the
+// scan code, Alt context, repeat and release bits in lParam. uMsg 0 for a
+// key the program has no code for.
+T_WindowMessage tSdlKeyMessage(int32_t iSdlSym, uint16_t wSdlMod, int iScancode, bool bRepeat, bool bUp);
 // Typed text (UTF-8) as the character messages a window would get: ASCII
 // as character messages, anything else converted to Big5 as input-method
 // characters followed by the byte messages those bring. Nothing while Ctrl

@@ -13,6 +13,7 @@ std::unique_ptr<I_ScreenBackend> pCreateWindowBackend() { return nullptr; }
 #include "display/DisplayLoss.h"
 #include "display/InputMessages.h"
 #include "display/ScreenManager.h"
+#include "display/KeyScript.h"
 #include "display/WinMsg.h"
 #include "foundation/BugOut.h"
 #include "platform/Big5.h"
@@ -255,6 +256,7 @@ public:
         SDL_Event e;
         bool bRun = true;
         while (!m_bLost && SDL_PollEvent(&e)) bRun &= bHandle(e);
+        vDeliverScriptedKeys();
         vRunQueued();
         vRunScreenTimers(N_Platform::dwGetTickCount());
         vUpload();
@@ -441,14 +443,6 @@ private:
         }
     }
 
-    int64_t llKeyParam(const SDL_KeyboardEvent& k, bool bUp) const {
-        int64_t l = 1 | (int64_t(k.keysym.scancode & 0xFF) << 16);
-        if (k.keysym.mod & KMOD_ALT) l |= KEY_ALT_CONTEXT;
-        if (k.repeat || bUp) l |= 1LL << 30;
-        if (bUp) l |= 1LL << 31;
-        return l;
-    }
-
     // Feeds one SDL event to the screen window procedure; false on quit.
     bool bHandle(const SDL_Event& e) {
         switch (e.type) {
@@ -510,11 +504,8 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool bUp = e.type == SDL_KEYUP;
-            const int vk = iSdlKeyToVirtualKey(e.key.keysym.sym);
-            if (!vk) break;
-            const bool bAlt = e.key.keysym.mod & KMOD_ALT;
-            const uint32_t uMsg = bAlt || vk == 0x12 ? (bUp ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (bUp ? WM_KEYUP : WM_KEYDOWN);
-            iScreenWindowProc(e.key.windowID, uMsg, uint64_t(vk), llKeyParam(e.key, bUp));
+            const T_WindowMessage m = tSdlKeyMessage(e.key.keysym.sym, e.key.keysym.mod, e.key.keysym.scancode, e.key.repeat != 0, bUp);
+            if (m.uMsg) iScreenWindowProc(e.key.windowID, m.uMsg, m.wParam, m.lParam);
             break;
         }
         case SDL_TEXTINPUT: {

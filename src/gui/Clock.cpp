@@ -78,13 +78,15 @@ C_KivMark::C_KivMark() : m_pPen(pMainPen(14)) {
 }
 
 void C_KivMark::vDraw() {
-    vFillScreenRect(m_iX, m_iY, m_iX + m_iWidth, m_iY + m_iHeight, 0, 0);
+    // The frame runs one column and two rows past the name's cells and the
+    // name stands one pixel in, as in the logo box of the screen frame: a
+    // glyph with ink in its first row or column stays off the frame.
+    vFillScreenRect(m_iX, m_iY, m_iX + m_iWidth + 1, m_iY + m_iHeight + 2, 0, 0);
     T_ViewSettings v;
     vGetViewSettings(&v);
     ::vSetViewPort(0, 0, iGetMaxX(), iGetMaxY(), 1);
-    vDrawRectangleColor(m_iX, m_iY, m_iX + m_iWidth, m_iY + m_iHeight, 4);
-    // The product name, as the logo box of the screen frame writes it.
-    m_pPen->vTextOut(m_iX, m_iY, "雲梭星");
+    vDrawRectangleColor(m_iX, m_iY, m_iX + m_iWidth + 1, m_iY + m_iHeight + 2, 4);
+    m_pPen->vTextOut(m_iX + 1, m_iY + 1, "雲梭星");
     vRestoreViewSettings(v);
 }
 

@@ -525,7 +525,7 @@ TEST(AlarmPopup, KeysTypedWhileItIsUpReachTheScreenAfterIt) {
         int iScriptLeft;
     };
     const Case aCases[] = {
-        {"F8,[,ENTER", 200, "F8 '[' [ ENTER", 0},  // a character key comes as its character and key
+        {"F8,[,ENTER", 200, "F8 [ '[' ENTER", 0},  // a punctuation key comes as its key, then its character
         {"TEXT:ab,ENTER", 200, "'a' A 'b' B ENTER", 0},
         {"1,ESC,2", 1500, "'1' 1", 1},
         {"G,2", 1500, "'g'", 1},  // the G key closes it; its character, come first, is the screen's

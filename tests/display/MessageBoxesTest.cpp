@@ -649,35 +649,44 @@ TEST_F(MessageBoxesTest, ScriptedTextTypesCharactersAsTheKeyboardDoes) {
 }
 
 // A character key by its name goes in as TEXT: does, so that no script
-// types a character the short way; other keys stay one key each.
+// types a character the short way; other keys stay one key each. As on a
+// keyboard, a letter or digit comes as its character (which brings its
+// key); the space bar and '.' give their key first, then the character.
 TEST_F(MessageBoxesTest, ScriptedCharacterKeyNamesTypeAsTheKeyboardDoes) {
     struct Case {
         const char* pszName;
         int iChar;  // 0: no character event
         int iKey;
+        bool bKeyFirst;
     };
     const Case cases[] = {
-        {"A", 'a', 'A'},  // the unshifted key types the small letter
-        {"7", '7', '7'},
-        {"SPACE", ' ', KEY_SPACE},
-        {".", '.', '.'},
-        {"ENTER", 0, KEY_ENTER},
-        {"C_A", 0, KEY_CTRL_A},
-        {"F8", 0, KEY_F1 + 7},
+        {"A", 'a', 'A', false},  // the unshifted key types the small letter
+        {"7", '7', '7', false},
+        {"SPACE", ' ', KEY_SPACE, true},
+        {".", '.', '.', true},
+        {"ENTER", 0, KEY_ENTER, true},
+        {"C_A", 0, KEY_CTRL_A, true},
+        {"F8", 0, KEY_F1 + 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         vSetKeyScript(c.pszName);
         ASSERT_TRUE(bOfferScriptedKey());
         T_InputEvent ev;
+        if (c.bKeyFirst) {
+            iReadInputEvent(ev);
+            EXPECT_EQ(ev.wCode, c.iKey);
+        }
         if (c.iChar) {
             iReadInputEvent(ev);
             EXPECT_EQ(ev.wCode, KEY_CHAR_EVENT);
             EXPECT_EQ(ev.cFlags, 1);
             EXPECT_EQ(ev.nX, c.iChar);
         }
-        iReadInputEvent(ev);
-        EXPECT_EQ(ev.wCode, c.iKey);
+        if (!c.bKeyFirst) {
+            iReadInputEvent(ev);
+            EXPECT_EQ(ev.wCode, c.iKey);
+        }
         EXPECT_EQ(iReadInputEvent(ev), 0) << "one keypress, one key";
     }
     vSetKeyScript("");

@@ -74,9 +74,15 @@ TEST_F(DisplayControlsTest, ProductMarkIsFramedInRed) {
     EXPECT_EQ(m.m_iHeight, F);
     m.vSetRect(10, 10, 3 * F, F);
     m.vDraw();
+    // The frame as the screen frame's logo box draws it: one column and two
+    // rows past the name's cells, the name one pixel in, so that no glyph's
+    // ink stands on the frame.
     EXPECT_EQ(dwAt(10, 10 + F / 2), dwPal(4));
-    EXPECT_EQ(dwAt(10 + 3 * F, 10 + F / 2), dwPal(4));
-    EXPECT_EQ(sReadText(10, 10, 6, F, 14), "雲梭星") << "three full-width characters in yellow";
+    EXPECT_EQ(dwAt(10 + 3 * F + 1, 10 + F / 2), dwPal(4));
+    EXPECT_EQ(dwAt(10 + F / 2, 10), dwPal(4));
+    EXPECT_EQ(dwAt(10 + F / 2, 10 + F + 2), dwPal(4));
+    EXPECT_EQ(iCount(11, 11, 10 + 3 * F, 10 + F, 4), 0) << "no frame colour among the name's cells";
+    EXPECT_EQ(sReadText(11, 11, 6, F, 14), "雲梭星") << "three full-width characters in yellow";
 }
 
 TEST_F(DisplayControlsTest, ProgressBarFillsItsShare) {

@@ -388,16 +388,24 @@ void C_TickListScreen::vDrawPages() {
     vTextOut(x, 0, sPageText(), 15);
 }
 
+int iTickCodeBoxLeft(int iRight, int iFont, size_t nChars) {
+    const int h = iFont / 2;
+    // The text's last column stays left of the right border at iRight - 2.
+    const int iFit = iRight - 3 - static_cast<int>(nChars) * h;
+    return std::min(iRight - 7 * h - 1, iFit);
+}
+
 void C_TickListScreen::vDrawCodeBox() {
     const int s = m_iFont;
-    const int x1 = m_iRight - 7 * (s / 2) - 1, y1 = m_iBottom - s - 1, x2 = m_iRight - 2, y2 = m_iBottom - 2;
-    vSetFillStyle(1, 0);
-    vDrawBar(x1, y1, x2, y2);
-    vDrawRectangleColor(x1, y1, x2, y2, 1);
     std::string sCodeText = sCode();
     char sz[16] = {};
     std::snprintf(sz, sizeof sz, "%s", sCodeText.c_str());
     if (!bToDisplayCode(sz, sizeof sz, 1)) bConvertLetterCode(sz, 1);
+    const int x1 = iTickCodeBoxLeft(m_iRight, s, std::strlen(sz)), y1 = m_iBottom - s - 1, x2 = m_iRight - 2,
+              y2 = m_iBottom - 2;
+    vSetFillStyle(1, 0);
+    vDrawBar(x1, y1, x2, y2);
+    vDrawRectangleColor(x1, y1, x2, y2, 1);
     vTextOut(x1 + 1, y1, sz, 15);
     m_bBoxDue = false;
 }

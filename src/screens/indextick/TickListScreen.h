@@ -43,6 +43,11 @@ class C_Marquee;
 int32_t iTickListFrameMode(uint8_t byFlags);
 // The L key's cycle: all four bits → 4, else bit 2 → 2, else bit 1 → 0, else 15.
 uint8_t byNextTickListLower(uint8_t byFlags);
+// The left edge of the code box in the lower right corner (right edge
+// iRight - 2, text one pixel in from the left edge): seven half-widths
+// including its borders, wider when a code of nChars half-width
+// characters of font iFont would run onto its right border.
+int iTickCodeBoxLeft(int iRight, int iFont, size_t nChars);
 // Screen 478's words of the flags in "Lower_Status": LOWER_NONE 8,
 // LOWER_LOWER 10, LOWER_NEWS 12, anything else (or none) 15; written as
 // LOWER_ALL (all four bits), LOWER_NEWS (bit 2), LOWER_LOWER (bit 1),

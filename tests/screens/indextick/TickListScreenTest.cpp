@@ -108,6 +108,23 @@ TEST(SpreadTickListTexts, PricesAreSignedWithDecimalGlyphsAndColouredBySign) {
     }
 }
 
+// The code box in the lower right corner keeps its seven half-widths for
+// short codes; a longer code (a spread's "TXS0304") widens it leftward so
+// that the text's last column stays left of the right border at right - 2.
+TEST(TickListCodeBox, CodesNeverRunOntoTheRightBorder) {
+    struct Case { int iRight, iFont; size_t n; };
+    for (const Case c : {Case{800, 24, 7}, Case{800, 24, 4}, Case{1024, 16, 7}, Case{1280, 32, 8}, Case{800, 24, 6},
+                         Case{1024, 20, 0}}) {
+        SCOPED_TRACE(c.iRight * 1000 + c.iFont * 10 + static_cast<int>(c.n));
+        const int h = c.iFont / 2;
+        const int x1 = iTickCodeBoxLeft(c.iRight, c.iFont, c.n);
+        EXPECT_LE(x1, c.iRight - 7 * h - 1);
+        // The text starts at x1 + 1; its last column is x1 + n * h.
+        EXPECT_LT(x1 + static_cast<int>(c.n) * h, c.iRight - 2);
+        if (c.n <= 6) EXPECT_EQ(x1, c.iRight - 7 * h - 1);
+    }
+}
+
 TEST(SpreadTickListTexts, TickTimesAreTimesOfDay) {
     struct T_Case {
         int32_t iTime;
