@@ -36,10 +36,13 @@ wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server'
 # values behind its cells).
 # The session has closed at the server, but its last trades may still be on
 # their way through a loaded program (a busy machine can hold it up for more
-# than a second): read until three reads over six seconds agree.
+# than a second, a kernel's pass for several with packets queued): read until
+# three reads over six seconds agree, each with every kernel's queue empty.
 cells_settled() {
   "$ddeclient" --socket "$work/dde.sock" --count 2 2330 TRADE VOLUME >"$work/dde.out" 2>&1 || return 1
-  if cmp -s "$work/dde.out" "$work/dde.prev"; then
+  if ! kernels_drained; then
+    agreed=0
+  elif cmp -s "$work/dde.out" "$work/dde.prev"; then
     agreed=$((agreed + 1))
     [ "$agreed" -ge 2 ] && return 0
   else
