@@ -264,7 +264,9 @@ T_IndicatorSeries C_LeadIndicatorScreen::tAverageDifferenceSeries() {
     std::vector<int>& v = t.vFirst;
     auto iDiff = [](const T_Flow& f) { return iThousandths(f.B(), f.Bn()) - iThousandths(f.S(), f.Sn()); };
     auto bComplete = [](const T_Flow& f) { return f.B() && f.Bn() && f.S() && f.Sn(); };
-    v[0] = iDiff(src.tAt(0));
+    // The first minute is a bar like the others: without all four totals it
+    // has no difference, and the line starts mid-range.
+    if (const T_Flow f0 = src.tAt(0); bComplete(f0)) v[0] = iDiff(f0);
     t.iMax = t.iMin = v[0];
     auto vSet = [&](int i, const T_Flow& f) {
         v[static_cast<size_t>(i)] = iDiff(f);

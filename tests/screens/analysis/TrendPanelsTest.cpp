@@ -108,6 +108,17 @@ TEST_F(PanelTest, TheTotalAverageDifferenceTruncatesEachTermFirst) {
     EXPECT_EQ((std::pair{500, 500}), (std::pair{t.iMax, t.iMin}));
 }
 
+TEST_F(PanelTest, AFirstMinuteWithoutAsksGivesTheDifferenceNoStartValue) {
+    // Row 0 has bids only: no difference there, so neither the line's start
+    // nor the range takes the bid average alone; minute 1 is complete.
+    rFlow(2, {{"委買張數", {10000, 12000}}, {"委買筆數", {4000, 4800}}, {"委賣張數", {0, 9000}}, {"委賣筆數", {0, 4500}}});
+    auto p = pWhole(5);
+    const T_IndicatorSeries t = p->tAverageDifferenceSeries();
+    EXPECT_EQ(0, t.vFirst[0]);
+    EXPECT_EQ(500, t.vFirst[1]);
+    EXPECT_EQ((std::pair{500, 500}), (std::pair{t.iMax, t.iMin}));
+}
+
 TEST_F(PanelTest, AdvanceDeclineSamplesWidenTheRangeToEveryCount) {
     rFlow(2, {});
     m_feed.rStream("漲跌平家數").m["上漲家數"] = {200};
