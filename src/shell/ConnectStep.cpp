@@ -95,6 +95,8 @@ void vShowBulletin() {
 bool bParseServerAddress(const std::string& sAddress, uint32_t& dwAddress) {
     in_addr a{};
     if (sAddress.empty() || inet_pton(AF_INET, sAddress.c_str(), &a) != 1) return false;
+    // The broadcast address is the parser's error value: no server answers there.
+    if (a.s_addr == INADDR_NONE) return false;
     dwAddress = ntohl(a.s_addr);
     return true;
 }

@@ -135,7 +135,8 @@ void C_TD_KEEP::vShowPage(T_TdQueryKey*, int16_t nFirstRow) {
                 std::string s;
                 if (bStart) {
                     s = m_fnStockName ? m_fnStockName(sTdKeepUpToBlank(r->sCode)) : std::string();
-                    if (s.empty()) s = sTdKeepUpToBlank(r->sCode);
+                    // Not known: the code up to its blank; a code that fills its six places shows nothing.
+                    if (s.empty() && r->sCode.find(' ') != std::string::npos) s = sTdKeepUpToBlank(r->sCode);
                 }
                 vPutCell(iLine, n, s, bTdKeepIsTrade(*r) ? 15 : 14);
                 break;

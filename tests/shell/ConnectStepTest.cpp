@@ -60,6 +60,7 @@ TEST_F(ConnectStepTest, InvalidOrEmptyAddressShowsTheBoxAndGoesToTheMenu) {
         {"", false, "IP地址不合法,請至系統設定內修改!"},
         {"300.1.1.1", false, "IP地址不合法,請至系統設定內修改!"},
         {"quote.example", false, "IP地址不合法,請至系統設定內修改!"},
+        {"255.255.255.255", false, "IP地址不合法,請至系統設定內修改!"},
         {"1.2.3", true, "輸入IP地址不合法,請重新輸入!"},
     };
     for (const auto& c : cases) {
@@ -231,7 +232,7 @@ TEST_F(ConnectStepTest, CycleAddressCheckOpensTheSettingsForAnUnusableAddress) {
     struct T_Case {
         const char* pszAddress;
         bool bUsable;
-    } cases[] = {{"bad", false}, {"", false}, {"10.0.0.1", true}};
+    } cases[] = {{"bad", false}, {"", false}, {"255.255.255.255", false}, {"10.0.0.1", true}};
     for (const T_Case& c : cases) {
         g_tCycle.byRunAnotherCycle = false;
         m_vCalls.clear();

@@ -109,6 +109,17 @@ TEST_F(TdKeep, AGroupCutByThePageEndKeepsItsSumOnEveryDrawing) {
     tChecks("after paging forward and back");
 }
 
+TEST_F(TdKeep, AStockWithoutANameShowsItsCodeUpToTheBlank) {
+    vPutBackOfficeFile("BKOFFICE/CNTLDPST.DAT", sDepositLine("006208", "0001234", "150102", "00001000") +
+                                                    sDepositLine("2303  ", "0001234", "150102", "00002000") +
+                                                    sDepositLine("2330  ", "0001234", "150102", "00003000"));
+    ASSERT_EQ(1, m_pQuery->bQuery(&m_tKey, 0, 0));
+    const auto vLines = m_probe.vCells(*m_pQuery);
+    ASSERT_EQ(3u, vLines.size());
+    const char* const aNames[] = {"", "2303", "台積電"};  // sorted by code
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(aNames[i], vLines[i].at(12).first) << i;
+}
+
 TEST_F(TdKeep, MissingFilesAndDamagedLines) {
     // No depository file and no trades: nothing.
     EXPECT_EQ(0, m_pQuery->bQuery(&m_tKey, 0, 0));
