@@ -524,17 +524,21 @@ int32_t C_AlarmPVQuoManager::iOnGridKey(int32_t k) {
                                                                std::string());
         C_GridViewEntity* e = m_oGrid.m_pEntity.get();
         if (r == 1) vReadSettings();
+        // New columns (ENTER, or the defaults of 'R') are shown from the first
+        // one; a cancel keeps the place the settings file restored.
         if ((r == 0 || r == 1) && e) {
             m_iTitleWidth = e->m_tLeaderColumn.WidthByAsciiNumber;
             m_iTitleStyle = e->m_tLeaderColumn.HorizontalStyle;
             vSetLeaderColumn(m_iCurrentTab, m_iTitleWidth, m_iTitleStyle);
             vSetGridOptions();
+            if (r == 0) m_oGrid.pResetCursorState();
         } else if (r == 2) {
             m_iTitleWidth = 9;
             m_iTitleStyle = 2;
             vSetLeaderColumn(m_iCurrentTab, 9, 2);
             vBuildColumns(0);
             vSetGridOptions();
+            m_oGrid.pResetCursorState();
         }
         vSaveSettings();
         vLayout();

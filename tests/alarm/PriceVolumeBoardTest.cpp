@@ -118,6 +118,24 @@ TEST_F(PriceVolumeBoard, FontKeyRebuildsTheBoardEvenWhenCancelled) {
     EXPECT_EQ(b.m_iFontSize, 20);
 }
 
+TEST_F(PriceVolumeBoard, TheColumnDialogStartsTheGridAtItsFirstColumnAfterEnterAndDefaults) {
+    struct T_Case {
+        int32_t iKey;      // how the dialog ends: ENTER 0, 'R' 2, ESC 1
+        int32_t iBegin;    // the grid's first shown column afterwards
+    };
+    const T_Case aCases[] = {{KEY_ENTER, 0}, {'R', 0}, {KEY_ESC, 2}};
+    for (const T_Case& c : aCases) {
+        C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+        vReady(b);
+        N_GUI::N_Controls::C_GridViewEntity& e = *b.m_oGrid.m_pEntity;
+        e.vSetAttribute("標題起始欄位", 2);
+        ASSERT_EQ(e.iGetAttribute("標題起始欄位"), 2);
+        bPostKey(c.iKey, 0);
+        EXPECT_EQ(b.iOnKey('-'), 0);
+        EXPECT_EQ(e.iGetAttribute("標題起始欄位"), c.iBegin) << c.iKey;
+    }
+}
+
 TEST_F(PriceVolumeBoard, CursorMovesSendBothLinksWithTheirNul) {
     g_tConfig.bQuoControl = true;
     N_System::N_Channel::C_Channel links;
