@@ -202,8 +202,9 @@ TEST_F(EditKBarRun, ADamagedStoredValueIsNotOpenedAndStaysAsItWas) {
         ref.pFile()->bSetValue("Sim_KChart<日  線>2330", sDamaged.c_str(), "模擬K線");
         ASSERT_TRUE(ref.pFile()->bSave());
     }
-    // The day chart screen's error handling takes the error (and ends the screen).
-    EXPECT_THROW(N_EditKBar::iRunSimKBarEditor("日  線", "台積電", "2330"), std::runtime_error);
+    // The editor is never built, so never run: the day chart screen's error
+    // handling takes the error and ends the screen.
+    EXPECT_THROW(C_EditKBarApplication("日  線", "台積電", "2330"), std::runtime_error);
     EXPECT_EQ(sStored(), sDamaged);
 }
 
