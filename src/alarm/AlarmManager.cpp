@@ -171,6 +171,12 @@ void C_AlarmManager::vAlarmManSwapGroups(uint32_t a, uint32_t b) {
     if (a != b) std::swap(m_vGroups[a], m_vGroups[b]);
 }
 
+void C_AlarmManager::vAlarmManSwapConditions(uint32_t uGroup, uint32_t a, uint32_t b) {
+    if (uGroup >= m_vGroups.size()) return;
+    std::vector<T_AlarmCondition>& v = m_vGroups[uGroup].Conditions;
+    if (a < v.size() && b < v.size() && a != b) std::swap(v[a], v[b]);
+}
+
 int C_AlarmManager::iAlarmManGroupType(uint32_t uGroup) const {
     if (uGroup >= m_vGroups.size()) return kNoGroupType;
     for (int i = 0; i < 5; ++i)

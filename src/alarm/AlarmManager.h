@@ -131,6 +131,8 @@ public:
     int iAlarmManAddCondition(uint32_t uGroup, const char* pszFile, const char* pszName);
     void vAlarmManRemoveCondition(uint32_t uGroup, uint32_t uCondition);
     void vAlarmManRemoveConditionsByName(uint32_t uGroup, const std::string& sName);
+    // Exchanges two conditions of a group when both exist and differ.
+    void vAlarmManSwapConditions(uint32_t uGroup, uint32_t a, uint32_t b);
     int iAlarmManFindCondition(uint32_t uGroup, const std::string& sName) const;
     std::string sAlarmManText(uint32_t uGroup, uint32_t uCondition) const;
     std::string sAlarmManDecFile(uint32_t uGroup, uint32_t uCondition) const;

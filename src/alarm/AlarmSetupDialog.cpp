@@ -383,12 +383,10 @@ void C_AlarmSetupDialog::vOnConditionNotice(void* p, N_GUI::T_GuiEvent* e) {
             m.vAlarmManSetSwitch(static_cast<uint32_t>(g), static_cast<uint32_t>(n->aiData[1]),
                                           n->aiData[2] != 0);
     } else if (e->iCode == SELECT_LIST_SWAP) {
-        if (n->aiData[1] >= 0 && n->aiData[3] >= 0) {
-            // Swapped by their positions in the group: the rows' values.
-            auto& v = m.vGroupsForEdit()[static_cast<size_t>(g)].Conditions;
-            const size_t a = static_cast<size_t>(n->aiData[1]), b = static_cast<size_t>(n->aiData[3]);
-            if (a < v.size() && b < v.size()) std::swap(v[a], v[b]);
-        }
+        // Swapped by their positions in the group: the rows' values.
+        if (n->aiData[1] >= 0 && n->aiData[3] >= 0)
+            m.vAlarmManSwapConditions(static_cast<uint32_t>(g), static_cast<uint32_t>(n->aiData[1]),
+                                      static_cast<uint32_t>(n->aiData[3]));
         d->vFillConditionList();
         d->vDraw();
     }

@@ -22,6 +22,7 @@
 #include "platform/Clock.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/QuoteMain.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -463,9 +464,18 @@ int32_t C_AlarmPVQuoManager::iOnMouse(const T_GuiEvent& ev) {
 // A typed code: a stock, or a user sector's list for the quote main screen.
 int32_t C_AlarmPVQuoManager::iOnTypedKey(int32_t k) {
     if ((k >= '0' && k <= '9') || k == '.') {
-        if (!m_pShuttle || !pCursorAlert()) return 0;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pShuttle, iKind);
+        const T_AlertRecord* pRow = pCursorAlert();
+        if (!m_pShuttle || !pRow) return 0;
+        int32_t r = 0;
+        {
+            // The code is read beside the alert's commodity, not the one the
+            // navigator last stood on.
+            C_ShuttleKeyinNavigator nav(*m_pShuttle);
+            N_Frame::C_KeyinID box;
+            T_StockInfoKeys tFound;
+            int iLength = 0;
+            r = N_Frame::iKeyInCommodity(box, k, &nav, tFound, iLength, pRow->tKey);
+        }
         if (r >= 301 && r <= 400) {
             const int32_t n = r - 301;
             C_StockList& l = m_pShuttle->rActive();
@@ -524,17 +534,21 @@ int32_t C_AlarmPVQuoManager::iOnGridKey(int32_t k) {
                                                                std::string());
         C_GridViewEntity* e = m_oGrid.m_pEntity.get();
         if (r == 1) vReadSettings();
+        // New columns (ENTER, or the defaults of 'R') are shown from the first
+        // one; a cancel keeps the place the settings file restored.
         if ((r == 0 || r == 1) && e) {
             m_iTitleWidth = e->m_tLeaderColumn.WidthByAsciiNumber;
             m_iTitleStyle = e->m_tLeaderColumn.HorizontalStyle;
             vSetLeaderColumn(m_iCurrentTab, m_iTitleWidth, m_iTitleStyle);
             vSetGridOptions();
+            if (r == 0) m_oGrid.pResetCursorState();
         } else if (r == 2) {
             m_iTitleWidth = 9;
             m_iTitleStyle = 2;
             vSetLeaderColumn(m_iCurrentTab, 9, 2);
             vBuildColumns(0);
             vSetGridOptions();
+            m_oGrid.pResetCursorState();
         }
         vSaveSettings();
         vLayout();

@@ -224,6 +224,28 @@ TEST_F(AlarmManager, SwapReplacesAPositionPastTheEndByTheLast) {
     EXPECT_EQ(s->sAlarmManGroupName(2), "a");
 }
 
+TEST_F(AlarmManager, ConditionSwapExchangesOnlyTwoExistingConditions) {
+    struct T_Case {
+        uint32_t uGroup, a, b;
+        const char* pszOrder;  // the DecCondIDs of group 0 afterwards
+    };
+    const T_Case aCases[] = {{0, 0, 2, "cba"}, {0, 2, 1, "acb"}, {0, 1, 1, "abc"},
+                             {0, 0, 3, "abc"}, {0, 99, 0, "abc"}, {1, 0, 1, "abc"}};
+    for (const T_Case& c : aCases) {
+        T_AlarmManagerSession s(nullptr, &m_strategies);
+        s->iAlarmManAddGroup("g", 0);
+        auto& v = s->vGroupsForEdit()[0].Conditions;
+        for (const char* p : {"a", "b", "c"}) {
+            v.emplace_back();
+            v.back().DecCondID = p;
+        }
+        s->vAlarmManSwapConditions(c.uGroup, c.a, c.b);
+        std::string sOrder;
+        for (int i = 0; i < s->iAlarmManConditionCount(0); ++i) sOrder += s->sAlarmManDecCondID(0, static_cast<uint32_t>(i));
+        EXPECT_EQ(sOrder, c.pszOrder) << c.uGroup << " " << c.a << " " << c.b;
+    }
+}
+
 TEST_F(AlarmManager, RemovingByNameRemovesEveryMatchInOrder) {
     T_AlarmManagerSession s(nullptr, &m_strategies);
     s->iAlarmManAddGroup("g", 0);

@@ -8,6 +8,7 @@
 #include "foundation/KeyCode.h"
 #include "foundation/Channel.h"
 #include "foundation/DataSet.h"
+#include "frame/KeyinID.h"
 #include "foundation/ScreenSetting.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
@@ -116,6 +117,67 @@ TEST_F(PriceVolumeBoard, FontKeyRebuildsTheBoardEvenWhenCancelled) {
     bPostKey(KEY_ESC, 0);
     EXPECT_EQ(b.iOnKey('U'), 325);
     EXPECT_EQ(b.m_iFontSize, 20);
+}
+
+TEST_F(PriceVolumeBoard, TheColumnDialogStartsTheGridAtItsFirstColumnAfterEnterAndDefaults) {
+    struct T_Case {
+        int32_t iKey;      // how the dialog ends: ENTER 0, 'R' 2, ESC 1
+        int32_t iBegin;    // the grid's first shown column afterwards
+    };
+    const T_Case aCases[] = {{KEY_ENTER, 0}, {'R', 0}, {KEY_ESC, 2}};
+    for (const T_Case& c : aCases) {
+        C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+        vReady(b);
+        N_GUI::N_Controls::C_GridViewEntity& e = *b.m_oGrid.m_pEntity;
+        e.vSetAttribute("標題起始欄位", 2);
+        ASSERT_EQ(e.iGetAttribute("標題起始欄位"), 2);
+        bPostKey(c.iKey, 0);
+        EXPECT_EQ(b.iOnKey('-'), 0);
+        EXPECT_EQ(e.iGetAttribute("標題起始欄位"), c.iBegin) << c.iKey;
+    }
+}
+
+// The typed-code resolver, noting the commodity each code is read beside.
+class C_ContextKeyinServices : public N_Frame::I_KeyinServices {
+public:
+    N_Frame::T_TypedCommodity tCommodityFromText(const std::string& s, const T_StockInfoKeys& tContext) override {
+        m_vAsked.emplace_back(s, tContext.wCode());
+        return {};
+    }
+    bool bMappingHasSymbol(const std::string&, const std::string&) override { return false; }
+    bool bFindIdentifier(const std::string&, const std::string&, int32_t&) override { return false; }
+    void vBuildBrokerIndexes() override {}
+    void vRestartSession() override {}
+    bool bNameTablesLoaded() override { return true; }
+    int iFindCategoryByCode(const std::string&) override { return -1; }
+    bool bFirstStockOfCategory(int, T_CommodityLocator&) override { return false; }
+    bool bFirstStockByCodePrefix(const std::string&, T_CommodityLocator&) override { return false; }
+    std::string sStoredCode(const std::string& s) override { return s; }
+    bool bIsPublicIndexCode(const std::string&) override { return false; }
+    bool bIsFuture(const T_CommodityLocator&) override { return false; }
+    std::string sCodeOf(const T_StockInfoKeys&) override { return std::string(); }
+    bool bIndexOfCode(const std::string&, T_CommodityLocator&) override { return false; }
+    std::vector<std::pair<std::string, uint16_t>> m_vAsked;
+};
+
+TEST_F(PriceVolumeBoard, ATypedCodeIsReadBesideTheAlertUnderTheCursor) {
+    ASSERT_TRUE(m_shuttle.bInit());
+    C_ContextKeyinServices svc;
+    N_Frame::vSetKeyinServices(&svc);
+    C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+    vReady(b);
+    // The navigator stands on another stock than the alert's.
+    T_CommodityLocator loc;
+    vSetCommodityKey(loc.tKey, 0, 1101);
+    m_shuttle.iSetCurStockKey(loc);
+    EXPECT_EQ(b.iOnKey('9'), 0);  // no alert under the cursor: no box
+    vAppendPVRing(b.m_vKinds[0].tRing, tAlert(2330));
+    for (int k : {int{'4'}, int{'5'}, int{'6'}, int{KEY_ENTER}}) bPostKey(k, 0);
+    b.iOnKey('3');
+    N_Frame::vSetKeyinServices(nullptr);
+    ASSERT_EQ(svc.m_vAsked.size(), 1u);
+    EXPECT_EQ(svc.m_vAsked[0].first, "3456");
+    EXPECT_EQ(svc.m_vAsked[0].second, 2330);
 }
 
 TEST_F(PriceVolumeBoard, CursorMovesSendBothLinksWithTheirNul) {

@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace N_EditKBar {
 
@@ -108,8 +109,14 @@ std::string sSecondsDate(int32_t lSeconds) {
 C_SimKBarRows::C_SimKBarRows() { m_vRows.push_back(T_SimKBarRow{kInvalid, kPlaceholder, "", "", "", "", 1}); }
 
 void C_SimKBarRows::vLoad(const std::string& sValue, const std::string& sCode) {
+    // A stored value that does not read whole is not opened: the editor's
+    // save would write back only the rows before the damage. The caller's
+    // screen ends on the error and the value stays as it is.
+    bool bDamaged = false;
+    const std::vector<N_Tek::T_SimStoredRow> vStored = N_Tek::vReadSimulatedRows(sValue, sCode, &bDamaged);
+    if (bDamaged) throw std::runtime_error("模擬K線 of " + sCode + " cannot be read");
     m_vRows.clear();
-    for (const N_Tek::T_SimStoredRow& r : N_Tek::vReadSimulatedRows(sValue, sCode))
+    for (const N_Tek::T_SimStoredRow& r : vStored)
         m_vRows.push_back(T_SimKBarRow{r.sMarker, sSecondsDate(r.lSeconds), r.asPrice[0], r.asPrice[1], r.asPrice[2],
                                        r.asPrice[3], 1});
     m_vRows.push_back(T_SimKBarRow{kInvalid, kPlaceholder, "", "", "", "", 1});
@@ -315,11 +322,12 @@ C_EditKBarApplication::C_EditKBarApplication(const std::string& sSection, const 
     char sz[256];
     std::snprintf(sz, sizeof sz, "編輯模擬K線<%s>     %s      %s", sSection.c_str(), sName.c_str(), sCode.c_str());
     m_sTitle = sz;
+    // Read first, so that a damaged value leaves before anything is shown.
+    m_oRows.vLoad(N_Tek::sReadSimulatedValue(sSection, sCode), sCode);
     m_oTitle.vSetText(m_sTitle);
     m_oHeader.vSetText("     時間        收盤      開盤      最高     最低                   ");
     m_oHeader.m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
     for (auto& c : m_aoColumns) vAddControl(&c);
-    m_oRows.vLoad(N_Tek::sReadSimulatedValue(sSection, sCode), sCode);
     vLayout();
     vFill();
     vSelect(0);

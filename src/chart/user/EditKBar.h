@@ -49,7 +49,8 @@ std::string sSecondsDate(int32_t lSeconds);
 class C_SimKBarRows {
 public:
     C_SimKBarRows();
-    // From a stored value (code for the trace of a damaged one).
+    // From a stored value (code for the trace); a value that does not read
+    // whole throws std::runtime_error and leaves the rows as they were.
     void vLoad(const std::string& sValue, const std::string& sCode);
     // The stored value of every row but the placeholder; "0 " for none.
     std::string sValue() const;

@@ -121,16 +121,31 @@ TEST(EditKBarRows, TheSavedValueReadsBackThroughTheDayChartsReader) {
     EXPECT_EQ(back.sValue(), s);
 }
 
-TEST(EditKBarRows, ADamagedValueOpensOnItsGoodRows) {
-    // Five said, three there; then a row cut after its seconds.
-    C_SimKBarRows r;
-    r.vLoad("5 ｏ 1709740800 1 1 1 1 X 1709827200 2 2 2 2 ｏ 1709913600 3 3 3 3 ", "2330");
-    EXPECT_EQ(r.iCount(), 4);
-    C_SimKBarRows c;
-    c.vLoad("2 ｏ 1709740800 1 1 1 1 X 1709827200 ", "2330");
-    ASSERT_EQ(c.iCount(), 3);
-    EXPECT_EQ(c.m_vRows[1].sClose, "");
-    EXPECT_EQ(c.m_vRows[1].sDate, sSecondsDate(1709827200));
+TEST(EditKBarRows, OnlyAValueThatReadsWholeOpens) {
+    // Rows run out before the count, or a row's seconds are not a number:
+    // not opened. A row cut after its seconds is taken, its prices empty.
+    struct T_Case { const char* pszValue; bool bOpens; int iRows; };
+    for (const T_Case& c : std::vector<T_Case>{
+             {"5 ｏ 1709740800 1 1 1 1 X 1709827200 2 2 2 2 ｏ 1709913600 3 3 3 3 ", false, 0},
+             {"3 ｏ 1709740800 1 1 1 1 X abc 2 2 2 2 ｏ 1709913600 3 3 3 3 ", false, 0},
+             {"2 ｏ 1709740800 1 1 1 1 ｏ ", false, 0},
+             {"2 ｏ 1709740800 1 1 1 1 X 99999999999 2 2 2 2 ", false, 0},
+             {"2 ｏ 1709740800 1 1 1 1 X 1709827200 ", true, 2},
+             {"x ｏ 1709740800 1 1 1 1 ", true, 0},
+             {"", true, 0}}) {
+        C_SimKBarRows r;
+        if (!c.bOpens) {
+            EXPECT_THROW(r.vLoad(c.pszValue, "2330"), std::runtime_error) << c.pszValue;
+            EXPECT_EQ(r.iCount(), 1) << c.pszValue;
+            continue;
+        }
+        r.vLoad(c.pszValue, "2330");
+        ASSERT_EQ(r.iCount(), c.iRows + 1) << c.pszValue;
+        if (c.iRows == 2) {
+            EXPECT_EQ(r.m_vRows[1].sClose, "");
+            EXPECT_EQ(r.m_vRows[1].sDate, sSecondsDate(1709827200));
+        }
+    }
 }
 
 // ---------------------------------------------------------------- a run
@@ -177,6 +192,20 @@ TEST_F(EditKBarRun, EscapeAsksAndOnlyYesStores) {
     C_EditKBarApplication again("日  線", "台積電", "2330");
     ASSERT_EQ(again.m_oRows.iCount(), 2);
     EXPECT_EQ(again.m_oRows.m_vRows[0].sClose, "101");
+}
+
+TEST_F(EditKBarRun, ADamagedStoredValueIsNotOpenedAndStaysAsItWas) {
+    const std::string sDamaged = "3 ｏ 1709740800 1 1 1 1 X abc 2 2 2 2 ｏ 1709913600 3 3 3 3 ";
+    {
+        C_IniRef ref(sTaskFile("LINE.INI").c_str(), true);
+        ASSERT_TRUE(ref.pFile());
+        ref.pFile()->bSetValue("Sim_KChart<日  線>2330", sDamaged.c_str(), "模擬K線");
+        ASSERT_TRUE(ref.pFile()->bSave());
+    }
+    // The editor is never built, so never run: the day chart screen's error
+    // handling takes the error and ends the screen.
+    EXPECT_THROW(C_EditKBarApplication("日  線", "台積電", "2330"), std::runtime_error);
+    EXPECT_EQ(sStored(), sDamaged);
 }
 
 TEST_F(EditKBarRun, AClickSelectsTheRowInEveryColumnAndADoubleClickEditsIt) {
