@@ -102,6 +102,13 @@ TEST_F(Riptide, AnUnchangedDayCandleKeepsThePreviousColour) {
     EXPECT_TRUE(bIs(w + 6, c.iValueToYRounded(10), 12)) << "bar 1";
     EXPECT_TRUE(bIs(2 * w + 6, c.iValueToYRounded(10.5f), 12)) << "bar 2: no cross in grey";
     EXPECT_EQ(c.iTopMargin(), 10) << "no marks: the price chart's margins";
+    // Scrolled so that bar 2 is the first in view: the candle before it is
+    // off the screen, and bar 2 is red all the same.
+    vClearArea();
+    c.vRecalcRange(2, 1);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
+    c.vDrawLines();
+    EXPECT_TRUE(bIs(6, c.iValueToYRounded(10.5f), 12)) << "bar 2 first in view";
 }
 
 TEST_F(Riptide, DayCandleCaptions) {
