@@ -606,7 +606,9 @@ bool C_TekBrkDataPro::bLoadWindow(const std::string& sStartText, const std::stri
              "Date >= ? and Date <= ? order by Date",
              {m_sStock, sStart, sEnd},
              [&](const C_Columns& c) { vDealers.push_back({c.sText("Date"), c.dValue("BuyStock"), c.dValue("SellStock")}); });
-    if (vTop.empty() || vDealers.empty()) return false;
+    // The branch rows make the window; a stock the dealers did not trade
+    // in it has no dealer rows and its branches count all the same.
+    if (vTop.empty()) return false;
     if (m_tFilter.nKind == 0 && m_mVolumes.empty()) vLoadStockVolumes(m_sStock);
     m_fThreshold = fFilterThreshold(m_tFilter);
     m_bStopRules.store(bStopFlag(), std::memory_order_release);

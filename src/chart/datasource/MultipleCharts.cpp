@@ -240,8 +240,9 @@ bool C_MULTIPLE_BANDS::bOpenSetup(const T_Rect& rRect) {
 void C_MULTIPLE_BANDS::vDrawLines() {
     vDrawCandles();
     if (!m_pSeries) return;
-    for (int k = 0; k < iBands(); ++k)
-        iDrawPriceSeries(m_pSeries[k], m_pArgs->iGetColour(k), m_pArgs->iGetKind(k), m_pArgs->iGetWidth(k));
+    // A band is a multiple of the stock's figure, no price of one basis:
+    // one line across the ex-right bars.
+    for (int k = 0; k < iBands(); ++k) iDrawStyledSeries(k);
 }
 
 void C_MULTIPLE_BANDS::vDrawCaptions(int iRecord, int iMode, int iWidth) {

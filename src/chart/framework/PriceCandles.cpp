@@ -132,8 +132,15 @@ void C_PRICE_INDEXED_CHART::vDrawAveragedCandles() {
     vAveragedValues(vO, vC, vH, vL);
     vSetLineStyle(0, 0, iPen);
     const bool bFill = g_tConfig.bFillRedKBar;
+    // An unchanged candle takes the colour of the candle before it, also
+    // when that one lies left of the view: the colour runs from record 0.
     int iColour = 3;
     const int n = static_cast<int>(vO.size());
+    for (int i = 0; i < std::min(m_iViewFirst, n); ++i) {
+        const size_t u = static_cast<size_t>(i);
+        if (vC[u] > vO[u]) iColour = 12;
+        else if (vC[u] < vO[u]) iColour = 3;
+    }
     for (int i = std::max(m_iViewFirst, 0); i < std::min(m_iViewEnd, n); ++i) {
         const size_t u = static_cast<size_t>(i);
         const int s = (i - m_iViewFirst) * p;

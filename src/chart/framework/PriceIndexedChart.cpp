@@ -338,6 +338,15 @@ int C_PRICE_INDEXED_CHART::iDrawPriceSeries(const std::vector<float>& v, int iCo
     return iDrawLine(v.data() + iFirst, v.data() + iEnd, -1, iColour, iKind, iWidth);
 }
 
+int C_PRICE_INDEXED_CHART::iDrawStyledSeries(int n) {
+    if (!m_pSeries || n < 0 || n >= m_iSeriesCount) return -1;
+    const std::vector<float>& v = m_pSeries[n];
+    const int iFirst = std::max(m_iViewFirst, 0);
+    const int iEnd = std::min(m_iViewEnd, static_cast<int>(v.size()));
+    if (iFirst >= iEnd) return bCheckDrawable() ? 0 : -1;
+    return iDrawLine(v.data() + iFirst, v.data() + iEnd, -1, iGetLineColour(n), iGetLineKind(n), iGetLineWidth(n));
+}
+
 void C_PRICE_INDEXED_CHART::vAverageOfFour(std::vector<float>& vOut, int a, int b, int c, int d) {
     vOut.clear();
     if (!m_pDoc) return;

@@ -45,6 +45,10 @@ public:
     // the adjustment events on unadjusted day, week and month documents,
     // else one polyline. The drawer's end x, or -1.
     int iDrawPriceSeries(const std::vector<float>& v, int iColour, int iKind, int iWidth);
+    // Series n as one polyline over the visible bars in line n's colour,
+    // kind and width, whatever the document: for lines that are no prices
+    // of one basis. The drawer's end x, or -1.
+    int iDrawStyledSeries(int n);
     // The mean of four simple averages of the close over all records.
     void vAverageOfFour(std::vector<float>& vOut, int a, int b, int c, int d);
 

@@ -3,6 +3,7 @@
 #include "chart/framework/SeriesAverages.h"
 #include "chart/framework/TekDoc.h"
 #include "foundation/BugOut.h"
+#include "kernel/Commodity.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,8 +42,10 @@ void C_QE_HL::C_ARGS::vRowText(int iRow, char* psz, size_t uSize) {
 }
 
 int C_QE_HL::iDataKind(const C_TEK_DOC& d, int iChartId) {
-    // A document linked with others is a composite one.
-    return iDataKindOf(d.m_oCommodity.iGetOldKind(), d.pNextDoc() != nullptr || d.pHeadDoc() != nullptr, iChartId);
+    // A composite document is one of the two dynamic kinds (world index,
+    // exchange rate); a chain of linked documents is no such thing: the range
+    // statistics and the boxes of another commodity make one on any document.
+    return iDataKindOf(d.m_oCommodity.iGetOldKind(), bIsDynamicCommodity(d.m_oCommodity), iChartId);
 }
 
 int C_QE_HL::iDataKindOf(int iMarket, bool bComposite, int iChartId) {

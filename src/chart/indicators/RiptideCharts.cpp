@@ -277,10 +277,11 @@ void C_DOUBLEFLYINGDRAGON::vDrawLines() {
         return;
     }
     vDrawCandles();
+    // A lone line is drawn whole as the bands are: no break at the ex-right bars.
     const int L = std::min(m_pArgs->iGetLineCount(), 4);
-    if (L == 1) iDrawPriceSeries(m_pSeries[0], iGetLineColour(0), iGetLineKind(0), iGetLineWidth(0));
+    if (L == 1) iDrawStyledSeries(0);
     if (L >= 2) iDrawBand(0, 1, iGetLineColour(0), iGetLineColour(1));
-    if (L == 3) iDrawPriceSeries(m_pSeries[2], iGetLineColour(2), iGetLineKind(2), iGetLineWidth(2));
+    if (L == 3) iDrawStyledSeries(2);
     if (L == 4) iDrawBand(2, 3, iGetLineColour(2), iGetLineColour(3));
     if (m_pMarks && m_iViewFirst < m_iViewEnd) m_pMarks->vDraw(*this);
 }
@@ -379,7 +380,7 @@ void C_GOLDFINGURE::vDrawLines() {
         return;
     }
     const int L = std::min(m_pArgs->iGetLineCount(), 3);
-    if (L == 1) iDrawPriceSeries(m_pSeries[0], iGetLineColour(0), iGetLineKind(0), iGetLineWidth(0));
+    if (L == 1) iDrawStyledSeries(0);
     if (L >= 2) iDrawBand(0, 1, iGetLineColour(0), iGetLineColour(1));
-    if (L == 3) iDrawPriceSeries(m_pSeries[2], iGetLineColour(2), iGetLineKind(2), iGetLineWidth(2));
+    if (L == 3) iDrawStyledSeries(2);
 }

@@ -82,6 +82,27 @@ TEST_F(BrokerDataTest, AWindowWithoutRowsEndsTheMainForceWalk) {
     EXPECT_EQ(2, a.vSnapshot()[static_cast<size_t>(iBarOf(N - 95))].fBuy);
 }
 
+// The dealers are one more participant of the branch rows: a window whose
+// stock the dealers did not trade still loads its branches, and the walk
+// goes on to the older windows.
+TEST_F(BrokerDataTest, AWindowWithoutDealerRowsStillLoadsItsBranches) {
+    const int N = iDay(2024, 6, 28);
+    {
+        C_BrokerStores st;
+        st.vRange(N - 300, N);
+        for (int d = N - 200; d <= N; ++d) st.vTop(d, "1A2B", 3000, 1000);
+        for (int d = N - 200; d <= N - 150; ++d) st.vDealer(d, 4000, 0);
+    }
+    vSetBrokerFilter({1, 1});
+    C_DAY_TEK_DOC& rD = rDays(N - 300, N);
+    C_BRK_AUTO_ARRAY& a = rLoaded(rD, -1);
+    EXPECT_EQ(4u, a.rLoader().vWindows().size()) << "the fourth (N-300 .. N-270) has no branch rows";
+    const std::vector<T_FLOAT_BRKDATA> v = a.vSnapshot();
+    ASSERT_EQ(static_cast<size_t>(rD.iGetRecordCount()), v.size()) << "handed over";
+    EXPECT_EQ(2, v[static_cast<size_t>(iBarOf(N - 5))].fBuy) << "no dealers that day";
+    EXPECT_EQ(2 + 4, v[static_cast<size_t>(iBarOf(N - 160))].fBuy) << "the branch and the dealers";
+}
+
 TEST_F(BrokerDataTest, EachBrokerCodeModeLoadsItsOwnRows) {
     const int N = iDay(2024, 6, 28);
     {

@@ -1,6 +1,7 @@
 // F10 on the price-multiple bands: 本益流 opens the price panel for 2 to 8
 // bands, 淨值流 for up to 9 under the name "淨值流(PB/100)"; the confirmed
-// cursor position is stored in "游標位置".
+// cursor position is stored in "游標位置"; and the bands drawn whole across
+// an ex-rights day.
 #include "chart/datasource/FundamentalCharts.h"
 
 #include "support/ChartTestScreen.h"
@@ -8,12 +9,14 @@
 #include "chart/framework/ChartSetup.h"
 #include "chart/framework/PriceChartSetup.h"
 #include "foundation/AppFolders.h"
+#include "history/RingFile.h"
 #include "shell/IniRef.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,4 +78,38 @@ TEST_F(PriceBandsSetup, ThePriceMultipleBandsOpenThePricePanel) {
         EXPECT_EQ(m_oPanel.m_iMin, 0);
         EXPECT_EQ(m_oPanel.m_sName, "淨值流(PB/100)");
     }
+}
+
+// The bands of 本益流 over an unadjusted day chart with an ex-rights day at
+// bar 20: each band is one line across it (the other-data file written by
+// its own writer, a PE of 10.00 on every day).
+TEST_F(PriceBandsSetup, TheBandsAreNotBrokenAtTheExRightBar) {
+    C_FakeTekDoc oDoc(oTestStock("2330"));
+    std::vector<T_OTHER> vOther;
+    for (int i = 0; i < 40; ++i) {
+        oDoc.m_vRecords.push_back(tBar(86400 * (20000 + i) + 43200, 100, 100, 200, 1, 100));
+        T_OTHER r;
+        r.sDay = static_cast<int16_t>(20000 + i);
+        r.uPE = 1000;
+        vOther.push_back(r);
+    }
+    C_FILE_OTHER f;
+    ASSERT_EQ(40, f.iWriteFile("2330", 40, vOther.data()));
+    oDoc.m_iKind = 0;
+    oDoc.m_iEventBar = 20;
+    C_IniRef oRef(sTaskFile("TEK.INI").c_str(), true);
+    const T_IniSectionRef tSection(oRef, "日  線~圖0");
+    C_PEC c(&oDoc, tSection);
+    ASSERT_FLOAT_EQ(c.rSeries(0)[25], 50) << "5 x PE 10.00";
+    vClearArea();
+    c.vRecalcRange(0, 40);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
+    c.vDrawLines();
+    const int iColour = c.iGetLineColour(0);
+    ASSERT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, iColour), 100) << "band 0";
+    const int iPitch = c.iPitch();
+    ASSERT_GT(iPitch, 2);
+    const int xLeft = 3 + 19 * iPitch, xRight = 3 + 20 * iPitch;
+    const int y = c.iValueToYRounded(50);
+    EXPECT_GT(iCountArea(xLeft + 1, y - 2, xRight - 1, y + 2, iColour), 0) << "band 0 across the ex-right bar";
 }

@@ -88,6 +88,35 @@ TEST_F(NewHighLow, TheDataKindAndTheTracesOfAnUnknownId) {
     }
 }
 
+// The listed market keeps its counts once the document has linked another
+// one (range statistics, a box of another commodity); a world index has none.
+TEST_F(NewHighLow, TheKindOfTheDocumentsOwnCommodity) {
+    struct Case {
+        const char* pszWhat;
+        C_Commodity oCommodity;
+        bool bLinkOther;
+        int iKind;
+    };
+    const Case cases[] = {
+        {"listed stock", oTestStock("2330"), false, 0},
+        {"listed stock with a linked document", oTestStock("2330"), true, 0},
+        {"world index", oTestWorld("DJI", 1584), false, 6},
+        {"world index with a linked document", oTestWorld("DJI", 1584), true, 6},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pszWhat);
+        C_FakeTekDoc oDoc(k.oCommodity);
+        oDoc.m_vRecords.push_back(tBar(86400 * 20000 + 43200, 10));
+        if (k.bLinkOther) {
+            ASSERT_NE(oDoc.pGetLinkedDoc(oTestStock("1101")), &oDoc);
+            ASSERT_NE(oDoc.pNextDoc(), nullptr);
+        }
+        C_QE_HL c(&oDoc, m_tSection, "創新高", 223);
+        EXPECT_EQ(c.iKind(), k.iKind);
+        if (k.iKind == 0) EXPECT_EQ(c.rCounts(), (std::vector<float>{40})) << "the listed 60-day count";
+    }
+}
+
 TEST_F(NewHighLow, WithoutTheReaderEveryCountIsZeroAndEmaIsSimple) {
     vSetHlyReader(nullptr);
     C_FakeTekDoc oDoc(oTestCommodity(1));

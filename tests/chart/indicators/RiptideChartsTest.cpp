@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,13 @@ TEST_F(Riptide, AnUnchangedDayCandleKeepsThePreviousColour) {
     EXPECT_TRUE(bIs(w + 6, c.iValueToYRounded(10), 12)) << "bar 1";
     EXPECT_TRUE(bIs(2 * w + 6, c.iValueToYRounded(10.5f), 12)) << "bar 2: no cross in grey";
     EXPECT_EQ(c.iTopMargin(), 10) << "no marks: the price chart's margins";
+    // Scrolled so that bar 2 is the first in view: the candle before it is
+    // off the screen, and bar 2 is red all the same.
+    vClearArea();
+    c.vRecalcRange(2, 1);
+    c.vCalcScale(kAreaW - 2, kAreaH - 2);
+    c.vDrawLines();
+    EXPECT_TRUE(bIs(6, c.iValueToYRounded(10.5f), 12)) << "bar 2 first in view";
 }
 
 TEST_F(Riptide, DayCandleCaptions) {
@@ -270,6 +278,43 @@ TEST_F(Dragons, TheDoubleDragonsCursorValueIsTheHigh) {
             c.vGetCursorValue(iRecord, iMode, v);
             EXPECT_FLOAT_EQ(v.fValue, fHigh);
         }
+    }
+}
+
+// A dragon or golden-finger line drawn alone (one line, or the third of
+// three) is one polyline as the bands are, also across an ex-rights day of
+// an unadjusted day chart: no break between the bars on either side.
+TEST_F(Dragons, ALoneLineIsNotBrokenAtTheExRightBar) {
+    const struct {
+        const char* pszChart;
+        const char* pszArgs;
+    } cases[] = {
+        {"雙遊龍", "$ 1 -1 9 0 1"},
+        {"雙遊龍", "$ 3 -1 12 0 1 -2 10 0 1 -3 9 0 1"},
+        {"金手指", "$ 1 -3 9 0 1"},
+        {"金手指", "$ 3 -3 12 0 1 -4 10 0 1 -5 9 0 1"},
+    };
+    for (int i = 0; i < 40; ++i) {
+        const float f = i < 20 ? 100.0f : 50.0f;
+        m_oDoc.m_vRecords.push_back(tBar(86400 * (20000 + i) + 43200, f, f, f, f, 100));
+    }
+    m_oDoc.m_iKind = 0;
+    m_oDoc.m_iEventBar = 20;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.pszChart << " " << k.pszArgs);
+        const std::string sKey = std::string("參數 ") + k.pszChart;
+        bIniSetValue(C_IniKey(m_tSection, sKey.c_str()), k.pszArgs);
+        std::unique_ptr<C_PRICE_INDEXED_CHART> p;
+        if (std::string(k.pszChart) == "雙遊龍") p = std::make_unique<C_DOUBLEFLYINGDRAGON>(&m_oDoc, m_tSection);
+        else p = std::make_unique<C_GOLDFINGURE>(&m_oDoc, m_tSection);
+        bIniSetValue(C_IniKey(m_tSection, sKey.c_str()), nullptr);
+        vDraw(*p, 0, 40);
+        ASSERT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, 9), 50) << "the line";
+        const int iPitch = p->iPitch();
+        ASSERT_GT(iPitch, 2);
+        // Between the centres of bars 19 and 20.
+        const int xLeft = 3 + 19 * iPitch, xRight = 3 + 20 * iPitch;
+        EXPECT_GT(iCountArea(xLeft + 1, 0, xRight - 1, kAreaH - 1, 9), 0) << "the segment across the ex-right bar";
     }
 }
 
