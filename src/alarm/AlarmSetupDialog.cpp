@@ -400,50 +400,50 @@ void C_AlarmSetupDialog::vMarkAll(C_SelectListBox& l, bool bOn) {
     vDraw();
 }
 
-bool C_AlarmSetupDialog::bOnDialogKey(int32_t iKey) {
+int32_t C_AlarmSetupDialog::iOnDialogKey(int32_t iKey) {
     if (iKey == KEY_TAB) {
         m_bLeaveToAlarmStocks = true;
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'G')) {
         vTestConditions();
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'H')) {
         vShowHistory();
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'R')) {
         vRecomputeCurrent();
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'T')) {
         vSetDisplayTime();
-        return true;
+        return 1;
     }
     if (iKey == (KEY_CTRL | 'E')) {
         m_bShowHidden = !m_bShowHidden;
         vFillGroupList();
         vFillConditionList();
         vDraw();
-        return true;
+        return 1;
     }
     if (iKey == KEY_REDRAW) {
         vSetRect(0, 0, iGetScreenWidth(), iGetScreenHeight());
         vDraw();
-        return true;
+        return 1;
     }
-    if (m_iFocusList == 1) return bOnGroupKey(iKey);
-    if (m_iFocusList == 2) return bOnConditionKey(iKey);
-    return false;
+    if (m_iFocusList == 1) return iOnGroupKey(iKey);
+    if (m_iFocusList == 2) return iOnConditionKey(iKey);
+    return 0;
 }
 
-bool C_AlarmSetupDialog::bOnGroupKey(int32_t iKey) {
+int32_t C_AlarmSetupDialog::iOnGroupKey(int32_t iKey) {
     const int32_t g = iCurrentGroup();
     const int32_t iType = iCurrentGroupType();
     if (g >= 0) {
-        if ((iKey == KEY_ENTER || iKey == KEY_DEL) && iType != 0) return true;
-        if (iKey == KEY_RIGHT && (iType == 2 || iType == 4)) return true;
+        if ((iKey == KEY_ENTER || iKey == KEY_DEL) && iType != 0) return 1;
+        if (iKey == KEY_RIGHT && (iType == 2 || iType == 4)) return 1;
     }
     switch (iKey) {
     case KEY_ENTER: {
@@ -464,17 +464,17 @@ bool C_AlarmSetupDialog::bOnGroupKey(int32_t iKey) {
             vFillConditionList();
         }
         vDraw();
-        return true;
+        return 1;
     }
     case 'A':
     case 'a':
     case 'C':
     case 'c':
         vMarkAll(m_oGroups, iKey == 'A' || iKey == 'a');
-        return true;
+        return 1;
     case KEY_RIGHT:
         if (!m_bAddGroupCurrent && m_oConditions.iGetCount() > 0) vFocusConditions();
-        return true;
+        return 1;
     case KEY_DEL:
         if (g >= 0 && bHasModel()) {
             (*m_pSession)->bAlarmManRemoveGroup(static_cast<uint32_t>(g));
@@ -482,32 +482,32 @@ bool C_AlarmSetupDialog::bOnGroupKey(int32_t iKey) {
             vFillConditionList();
             vDraw();
         }
-        return true;
+        return 1;
     default:
         break;
     }
-    return false;  // the arrows and SPACE reach the list through the dispatch
+    return 0;  // the arrows and SPACE reach the list through the dispatch
 }
 
-bool C_AlarmSetupDialog::bOnConditionKey(int32_t iKey) {
+int32_t C_AlarmSetupDialog::iOnConditionKey(int32_t iKey) {
     const int32_t iType = iCurrentGroupType();
     if (iCurrentGroup() >= 0) {
-        if (iKey == KEY_ENTER && (iType == 1 || iType == 4)) return true;
-        if (iKey == KEY_DEL && iType == 4) return true;
+        if (iKey == KEY_ENTER && (iType == 1 || iType == 4)) return 1;
+        if (iKey == KEY_DEL && iType == 4) return 1;
     }
     switch (iKey) {
     case KEY_ENTER:
         vEditCondition();
-        return true;
+        return 1;
     case 'A':
     case 'a':
     case 'C':
     case 'c':
         vMarkAll(m_oConditions, iKey == 'A' || iKey == 'a');
-        return true;
+        return 1;
     case KEY_LEFT:
         vFocusGroups();
-        return true;
+        return 1;
     case KEY_DEL: {
         const int r = m_oConditions.iGetCurSel();
         const int32_t g = iCurrentGroup();
@@ -517,12 +517,12 @@ bool C_AlarmSetupDialog::bOnConditionKey(int32_t iKey) {
             vFillConditionList();
             vDraw();
         }
-        return true;
+        return 1;
     }
     default:
         break;
     }
-    return false;
+    return 0;
 }
 
 void C_AlarmSetupDialog::vEditCondition() {
@@ -642,7 +642,7 @@ void C_AlarmSetupDialog::vShowHistory() {
 
 void C_AlarmSetupDialog::vOnKey(N_GUI::T_GuiEvent* pEvent) {
     if (!pEvent || pEvent->iKind != N_GUI::GUI_EVENT_KEY) return;
-    if (bOnDialogKey(pEvent->iCode)) pEvent->bHandled = 1;
+    if (iOnDialogKey(pEvent->iCode)) pEvent->bHandled = 1;
 }
 
 bool C_AlarmSetupDialog::bOnMenuAnswer(const std::string& sReturn) {
@@ -653,7 +653,7 @@ bool C_AlarmSetupDialog::bOnMenuAnswer(const std::string& sReturn) {
         iBugOut(0, "從警示股離開雲梭星[%d][%d]", iScreenIndexForTrace(), 4562);
         return false;
     }
-    if (iCode != 0) bOnDialogKey(iCode);
+    if (iCode != 0) iOnDialogKey(iCode);
     return false;
 }
 
@@ -716,7 +716,7 @@ bool C_AlarmSetupDialog::bDoModal() {
             }
             if (ev.iCode == MOUSE_LBUTTON_DBLCLK &&
                 (m_oGroups.bHitTest(ev.iX, ev.iY) || m_oConditions.bHitTest(ev.iX, ev.iY))) {
-                bOnDialogKey(KEY_ENTER);
+                iOnDialogKey(KEY_ENTER);
                 continue;
             }
             if (ev.iCode == MOUSE_LBUTTON_DOWN) {

@@ -67,8 +67,8 @@ public:
     // The save's result; false at once when the program closes.
     bool bDoModal() override;
 
-    // True when the key was taken.
-    bool bOnDialogKey(int32_t iKey);
+    // 1 when the key was taken, 0 when it goes on to the list of the focus.
+    int32_t iOnDialogKey(int32_t iKey);
     void vFillGroupList();
     void vFillConditionList();
     void vFocusGroups();
@@ -110,8 +110,8 @@ public:
     int32_t m_aConditionPanel[4] = {0, 0, 0, 0};
 
 private:
-    bool bOnGroupKey(int32_t iKey);
-    bool bOnConditionKey(int32_t iKey);
+    int32_t iOnGroupKey(int32_t iKey);
+    int32_t iOnConditionKey(int32_t iKey);
     void vMarkAll(C_SelectListBox& l, bool bOn);
     void vEditCondition();
     void vSetDisplayTime();
