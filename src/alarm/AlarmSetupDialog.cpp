@@ -20,6 +20,9 @@
 #include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "gui/Application.h"
+#include "gui/KeyInDialog.h"
+#include "gui/TextBase.h"
+#include "gui/YesNoDialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,18 +76,65 @@ int32_t iDisplayTimeText(const std::string& s) {
 // ---- the display time ----------------------------------------------------------------
 
 C_SetDisplayTimeDialog::C_SetDisplayTimeDialog() {
+    const int32_t h = iSetupFont();
+    m_oCaption.vSetFontSize(h);
+    m_oCaption.vSetTextColor(15, 0);
+    m_oCaption.vSetBkColor(0, 0);
+    m_oCaption.m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
     m_oCaption.vSetText("訊息停留時間  : ");
+    N_DialogBoxes::vSetTextStyle(m_oEdit, 15, 8);
+    m_oEdit.vSetFontSize(h);
+    vAddChild(&m_oCaption);
+    vAddChild(&m_oEdit);
+    m_oEdit.vSetFocus(true);
     vSetValue(3);
 }
+
+C_SetDisplayTimeDialog::~C_SetDisplayTimeDialog() = default;
 
 void C_SetDisplayTimeDialog::vSetValue(int32_t iSeconds) {
     m_iValue = iSeconds > 0 ? iSeconds : 3;
     m_oEdit.vSetTextOfEdit(std::to_string(m_iValue));
 }
 
+std::string C_SetDisplayTimeDialog::sGetInputText() const { return m_oEdit.sGetText(); }
+
+// The caption as wide as its text at half a font height per byte, the edit
+// box beside it to the frame, both on the middle row.
+void C_SetDisplayTimeDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
+    C_Control::vSetRect(x, y, iWidth, iHeight);
+    const int32_t h = iSetupFont();
+    const int32_t w = static_cast<int32_t>(m_oCaption.m_sText.size()) * (h / 2);
+    const int32_t yRow = y + (iHeight - h) / 2;
+    m_oCaption.vSetRect(x + 3, yRow, w, h);
+    m_oEdit.vSetRect(x + 3 + w, yRow, std::max(0, iWidth - 6 - w), h);
+}
+
+void C_SetDisplayTimeDialog::vDraw() {
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
+    N_GUI::vFrameScreenRect(m_iX, m_iY, iRight(), iBottom(), kiSetupFrame);
+    m_oCaption.vDraw();
+    m_oEdit.vDraw();
+}
+
 bool C_SetDisplayTimeDialog::bDoModal() {
-    if (!C_KeyInDialog::bDoModal()) return false;
-    const int32_t i = iDisplayTimeText(sGetInputText());
+    N_GUI::C_Application app;
+    app.vAddControl(this);
+    m_oEdit.vSetFocus(true);
+    // The value it opens with is selected: typing replaces it.
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->vSelectAll();
+    const int32_t h = iSetupFont();
+    const int32_t W = 10 * h + 6, H = 2 * h + 6;
+    vSetRect((iGetScreenWidth() - W) / 2, (iGetScreenHeight() - H) / 2, W, H);
+    vSaveBackground();
+    vDraw();
+    const int iNoButton = 0;
+    const bool bConfirmed = N_DialogBoxes::bRunOkCancelLoop(app, iNoButton);
+    const std::string sText = sGetInputText();
+    vRestoreBackground();
+    app.vRemoveControl(this);
+    if (!bConfirmed) return false;
+    const int32_t i = iDisplayTimeText(sText);
     // The first-generation file and the kernel keep milliseconds: the
     // entry is held to what both store.
     if (i < 1 || i > 999) {

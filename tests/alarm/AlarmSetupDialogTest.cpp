@@ -305,6 +305,37 @@ TEST_F(AlarmSetupDialog, DisplayTimeDialogTakesOneTo999Seconds) {
     }
 }
 
+// The box of 'T': 10 by 2 font heights and 6 pixels, centred, black in a
+// frame of colour 14, the caption and the value on its middle row; the
+// screen under it comes back when it closes, confirmed or not.
+TEST_F(AlarmSetupDialog, TheDisplayTimeBoxAndTheScreenUnderIt) {
+    for (const int iKey : {KEY_ENTER, KEY_ESC}) {
+        SCOPED_TRACE(iKey);
+        N_GUI::vFillScreenRect(0, 0, 1023, 767, 3);
+        const std::vector<uint8_t> vBefore = vSurface();
+        C_SetDisplayTimeDialog dlg;
+        dlg.vSetValue(25);
+        vScript({{iKey}});
+        EXPECT_EQ(dlg.bDoModal(), iKey == KEY_ENTER);
+        EXPECT_EQ(dlg.m_iWidth, 10 * 16 + 6);
+        EXPECT_EQ(dlg.m_iHeight, 2 * 16 + 6);
+        EXPECT_EQ(dlg.m_iX, (1024 - 166) / 2);
+        EXPECT_EQ(dlg.m_iY, (768 - 38) / 2);
+        // The caption as wide as its 16 bytes, the edit box to the frame.
+        EXPECT_EQ(dlg.m_oCaption.m_iWidth, 16 * 8);
+        EXPECT_EQ(dlg.m_oEdit.m_iX, dlg.m_iX + 3 + 128);
+        EXPECT_EQ(dlg.m_oEdit.m_iX + dlg.m_oEdit.m_iWidth, dlg.m_iX + 166 - 3);
+        ASSERT_FALSE(m_pSnap->m_vShots.empty());
+        const size_t n = 0;
+        EXPECT_EQ(dwShotAt(n, dlg.m_iX, dlg.m_iY + 19), dwPal(14));
+        EXPECT_EQ(dwShotAt(n, dlg.m_iX + 165, dlg.m_iY + 19), dwPal(14));
+        EXPECT_EQ(dwShotAt(n, dlg.m_iX + 2, dlg.m_iY + 2), dwPal(0));
+        EXPECT_EQ(sShotText(n, dlg.m_oCaption.m_iX, dlg.m_oCaption.m_iY, 16, 15), "訊息停留時間  : ");
+        EXPECT_EQ(vSurface(), vBefore) << "the screen under the box is put back";
+        EXPECT_EQ(dlg.iGetValue(), 25);
+    }
+}
+
 TEST_F(AlarmSetupDialog, ConditionRows) {
     vStore({tSetupGroup("a", 0,
                         {tSetupCondition("三陽線翻紅", {}, {"2所有上市股"}),
