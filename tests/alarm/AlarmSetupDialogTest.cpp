@@ -7,6 +7,7 @@
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSetupDialog.h"
 #include "alarm/AlarmStockStore.h"
+#include "foundation/AppFolders.h"
 #include "foundation/KeyCode.h"
 #include "gui/TextBase.h"
 #include "foundation/DataSet.h"
@@ -195,6 +196,24 @@ TEST_F(AlarmSetupDialog, BasicGroupKeepsTheFocusAndItsSwitchReachesTheAlarmStock
     // A condition's check toggle is undone at once.
     d->m_oConditions.vSetMark(0, false);
     EXPECT_TRUE(d->m_oConditions.bIsMarked(0));
+}
+
+// On a node of the LAN edition the basic group's switch and the display
+// time go into the node's own 1G_ALARM.DAT, the one the alarm-stock grid
+// reads and writes, not into the shared folder's.
+TEST_F(AlarmSetupDialog, ALanNodeWritesItsOwnAlarmStockFile) {
+    class C_Node : public I_FolderEnvironment {
+    public:
+        bool bNetworkMode() const override { return true; }
+        std::string sNodeFolder() const override { return "AB12\\"; }
+        int iScreenCount() const override { return 1; }
+        int iCurrentScreenIndex() const override { return 0; }
+    } tNode;
+    vSetFolderEnvironment(&tNode);
+    auto s = std::make_unique<N_Alarm::T_AlarmManagerSession>(nullptr);
+    C_AlarmSetupDialog d(std::move(s));
+    vSetFolderEnvironment(nullptr);
+    EXPECT_EQ(d.m_sAlarmStockFile, "AB12\\UserAlam\\1G_ALARM.DAT");
 }
 
 TEST_F(AlarmSetupDialog, TrendLineGroupHasNoAddItemRefusesEnterAndDeletes) {
