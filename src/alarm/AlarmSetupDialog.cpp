@@ -20,6 +20,9 @@
 #include "frame/HelpMenus.h"
 #include "frame/PopMenuWindow.h"
 #include "gui/Application.h"
+#include "gui/KeyInDialog.h"
+#include "gui/TextBase.h"
+#include "gui/YesNoDialog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,18 +76,65 @@ int32_t iDisplayTimeText(const std::string& s) {
 // ---- the display time ----------------------------------------------------------------
 
 C_SetDisplayTimeDialog::C_SetDisplayTimeDialog() {
+    const int32_t h = iSetupFont();
+    m_oCaption.vSetFontSize(h);
+    m_oCaption.vSetTextColor(15, 0);
+    m_oCaption.vSetBkColor(0, 0);
+    m_oCaption.m_iHAlign = N_GUI::N_Controls::ALIGN_LEFT;
     m_oCaption.vSetText("訊息停留時間  : ");
+    N_DialogBoxes::vSetTextStyle(m_oEdit, 15, 8);
+    m_oEdit.vSetFontSize(h);
+    vAddChild(&m_oCaption);
+    vAddChild(&m_oEdit);
+    m_oEdit.vSetFocus(true);
     vSetValue(3);
 }
+
+C_SetDisplayTimeDialog::~C_SetDisplayTimeDialog() = default;
 
 void C_SetDisplayTimeDialog::vSetValue(int32_t iSeconds) {
     m_iValue = iSeconds > 0 ? iSeconds : 3;
     m_oEdit.vSetTextOfEdit(std::to_string(m_iValue));
 }
 
+std::string C_SetDisplayTimeDialog::sGetInputText() const { return m_oEdit.sGetText(); }
+
+// The caption as wide as its text at half a font height per byte, the edit
+// box beside it to the frame, both on the middle row.
+void C_SetDisplayTimeDialog::vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) {
+    C_Control::vSetRect(x, y, iWidth, iHeight);
+    const int32_t h = iSetupFont();
+    const int32_t w = static_cast<int32_t>(m_oCaption.m_sText.size()) * (h / 2);
+    const int32_t yRow = y + (iHeight - h) / 2;
+    m_oCaption.vSetRect(x + 3, yRow, w, h);
+    m_oEdit.vSetRect(x + 3 + w, yRow, std::max(0, iWidth - 6 - w), h);
+}
+
+void C_SetDisplayTimeDialog::vDraw() {
+    N_GUI::vFillScreenRect(m_iX, m_iY, iRight(), iBottom(), 0);
+    N_GUI::vFrameScreenRect(m_iX, m_iY, iRight(), iBottom(), kiSetupFrame);
+    m_oCaption.vDraw();
+    m_oEdit.vDraw();
+}
+
 bool C_SetDisplayTimeDialog::bDoModal() {
-    if (!C_KeyInDialog::bDoModal()) return false;
-    const int32_t i = iDisplayTimeText(sGetInputText());
+    N_GUI::C_Application app;
+    app.vAddControl(this);
+    m_oEdit.vSetFocus(true);
+    // The value it opens with is selected: typing replaces it.
+    if (N_GUI::N_Controls::C_TextBase* t = m_oEdit.pText()) t->vSelectAll();
+    const int32_t h = iSetupFont();
+    const int32_t W = 10 * h + 6, H = 2 * h + 6;
+    vSetRect((iGetScreenWidth() - W) / 2, (iGetScreenHeight() - H) / 2, W, H);
+    vSaveBackground();
+    vDraw();
+    const int iNoButton = 0;
+    const bool bConfirmed = N_DialogBoxes::bRunOkCancelLoop(app, iNoButton);
+    const std::string sText = sGetInputText();
+    vRestoreBackground();
+    app.vRemoveControl(this);
+    if (!bConfirmed) return false;
+    const int32_t i = iDisplayTimeText(sText);
     // The first-generation file and the kernel keep milliseconds: the
     // entry is held to what both store.
     if (i < 1 || i > 999) {
@@ -398,50 +448,50 @@ void C_AlarmSetupDialog::vMarkAll(C_SelectListBox& l, bool bOn) {
     vDraw();
 }
 
-bool C_AlarmSetupDialog::bOnDialogKey(int32_t iKey) {
+int32_t C_AlarmSetupDialog::iOnDialogKey(int32_t iKey) {
     if (iKey == KEY_TAB) {
         m_bLeaveToAlarmStocks = true;
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'G')) {
         vTestConditions();
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'H')) {
         vShowHistory();
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'R')) {
         vRecomputeCurrent();
-        return true;
+        return 1;
     }
     if (bSetupKeyIs(iKey, 'T')) {
         vSetDisplayTime();
-        return true;
+        return 1;
     }
     if (iKey == (KEY_CTRL | 'E')) {
         m_bShowHidden = !m_bShowHidden;
         vFillGroupList();
         vFillConditionList();
         vDraw();
-        return true;
+        return 1;
     }
     if (iKey == KEY_REDRAW) {
         vSetRect(0, 0, iGetScreenWidth(), iGetScreenHeight());
         vDraw();
-        return true;
+        return 1;
     }
-    if (m_iFocusList == 1) return bOnGroupKey(iKey);
-    if (m_iFocusList == 2) return bOnConditionKey(iKey);
-    return false;
+    if (m_iFocusList == 1) return iOnGroupKey(iKey);
+    if (m_iFocusList == 2) return iOnConditionKey(iKey);
+    return 0;
 }
 
-bool C_AlarmSetupDialog::bOnGroupKey(int32_t iKey) {
+int32_t C_AlarmSetupDialog::iOnGroupKey(int32_t iKey) {
     const int32_t g = iCurrentGroup();
     const int32_t iType = iCurrentGroupType();
     if (g >= 0) {
-        if ((iKey == KEY_ENTER || iKey == KEY_DEL) && iType != 0) return true;
-        if (iKey == KEY_RIGHT && (iType == 2 || iType == 4)) return true;
+        if ((iKey == KEY_ENTER || iKey == KEY_DEL) && iType != 0) return 1;
+        if (iKey == KEY_RIGHT && (iType == 2 || iType == 4)) return 1;
     }
     switch (iKey) {
     case KEY_ENTER: {
@@ -462,17 +512,17 @@ bool C_AlarmSetupDialog::bOnGroupKey(int32_t iKey) {
             vFillConditionList();
         }
         vDraw();
-        return true;
+        return 1;
     }
     case 'A':
     case 'a':
     case 'C':
     case 'c':
         vMarkAll(m_oGroups, iKey == 'A' || iKey == 'a');
-        return true;
+        return 1;
     case KEY_RIGHT:
         if (!m_bAddGroupCurrent && m_oConditions.iGetCount() > 0) vFocusConditions();
-        return true;
+        return 1;
     case KEY_DEL:
         if (g >= 0 && bHasModel()) {
             (*m_pSession)->bAlarmManRemoveGroup(static_cast<uint32_t>(g));
@@ -480,32 +530,32 @@ bool C_AlarmSetupDialog::bOnGroupKey(int32_t iKey) {
             vFillConditionList();
             vDraw();
         }
-        return true;
+        return 1;
     default:
         break;
     }
-    return false;  // the arrows and SPACE reach the list through the dispatch
+    return 0;  // the arrows and SPACE reach the list through the dispatch
 }
 
-bool C_AlarmSetupDialog::bOnConditionKey(int32_t iKey) {
+int32_t C_AlarmSetupDialog::iOnConditionKey(int32_t iKey) {
     const int32_t iType = iCurrentGroupType();
     if (iCurrentGroup() >= 0) {
-        if (iKey == KEY_ENTER && (iType == 1 || iType == 4)) return true;
-        if (iKey == KEY_DEL && iType == 4) return true;
+        if (iKey == KEY_ENTER && (iType == 1 || iType == 4)) return 1;
+        if (iKey == KEY_DEL && iType == 4) return 1;
     }
     switch (iKey) {
     case KEY_ENTER:
         vEditCondition();
-        return true;
+        return 1;
     case 'A':
     case 'a':
     case 'C':
     case 'c':
         vMarkAll(m_oConditions, iKey == 'A' || iKey == 'a');
-        return true;
+        return 1;
     case KEY_LEFT:
         vFocusGroups();
-        return true;
+        return 1;
     case KEY_DEL: {
         const int r = m_oConditions.iGetCurSel();
         const int32_t g = iCurrentGroup();
@@ -515,12 +565,12 @@ bool C_AlarmSetupDialog::bOnConditionKey(int32_t iKey) {
             vFillConditionList();
             vDraw();
         }
-        return true;
+        return 1;
     }
     default:
         break;
     }
-    return false;
+    return 0;
 }
 
 void C_AlarmSetupDialog::vEditCondition() {
@@ -640,7 +690,7 @@ void C_AlarmSetupDialog::vShowHistory() {
 
 void C_AlarmSetupDialog::vOnKey(N_GUI::T_GuiEvent* pEvent) {
     if (!pEvent || pEvent->iKind != N_GUI::GUI_EVENT_KEY) return;
-    if (bOnDialogKey(pEvent->iCode)) pEvent->bHandled = 1;
+    if (iOnDialogKey(pEvent->iCode)) pEvent->bHandled = 1;
 }
 
 bool C_AlarmSetupDialog::bOnMenuAnswer(const std::string& sReturn) {
@@ -651,7 +701,7 @@ bool C_AlarmSetupDialog::bOnMenuAnswer(const std::string& sReturn) {
         iBugOut(0, "從警示股離開雲梭星[%d][%d]", iScreenIndexForTrace(), 4562);
         return false;
     }
-    if (iCode != 0) bOnDialogKey(iCode);
+    if (iCode != 0) iOnDialogKey(iCode);
     return false;
 }
 
@@ -714,7 +764,7 @@ bool C_AlarmSetupDialog::bDoModal() {
             }
             if (ev.iCode == MOUSE_LBUTTON_DBLCLK &&
                 (m_oGroups.bHitTest(ev.iX, ev.iY) || m_oConditions.bHitTest(ev.iX, ev.iY))) {
-                bOnDialogKey(KEY_ENTER);
+                iOnDialogKey(KEY_ENTER);
                 continue;
             }
             if (ev.iCode == MOUSE_LBUTTON_DOWN) {

@@ -7,7 +7,7 @@
 #include "alarm/ConditionInfo.h"
 #include "gui/Clock.h"
 #include "gui/Control.h"
-#include "gui/KeyInDialog.h"
+#include "gui/EditBox.h"
 #include "gui/Lable.h"
 
 #include <cstdint>
@@ -27,16 +27,27 @@ namespace N_TarnAlarm {
 inline constexpr const char* kszAddGroupItem = "<< 新增群組 >>";
 inline constexpr const char* kszAddConditionItem = "<< 新增警示條件 >>";
 
-// The message display time: accepted from 1 to 999 seconds.
-class C_SetDisplayTimeDialog : public N_DialogBoxes::C_KeyInDialog {
+// The message display time: a caption and an edit box in a box 10 by 2
+// font heights (and 6 pixels), centred; ENTER confirms, ESC cancels, and the
+// screen under it is put back. Accepted from 1 to 999 seconds.
+class C_SetDisplayTimeDialog : public N_GUI::C_Dialog {
 public:
     C_SetDisplayTimeDialog();
-    // A value not above 0 presets 3.
-    void vSetValue(int32_t iSeconds);
-    int32_t iGetValue() const { return m_iValue; }
+    ~C_SetDisplayTimeDialog() override;
+
+    void vSetRect(int32_t x, int32_t y, int32_t iWidth, int32_t iHeight) override;
+    void vOnKey(N_GUI::T_GuiEvent*) override {}
+    void vDraw() override;
     // True when a value of 1-999 was entered and confirmed.
     bool bDoModal() override;
 
+    // A value not above 0 presets 3.
+    void vSetValue(int32_t iSeconds);
+    int32_t iGetValue() const { return m_iValue; }
+    std::string sGetInputText() const;
+
+    N_GUI::N_Controls::C_Lable m_oCaption;
+    N_GUI::N_Controls::C_EditBox m_oEdit;
     int32_t m_iValue = 3;
 };
 // The edit text as a decimal integer: leading blanks skipped, an optional
@@ -67,8 +78,8 @@ public:
     // The save's result; false at once when the program closes.
     bool bDoModal() override;
 
-    // True when the key was taken.
-    bool bOnDialogKey(int32_t iKey);
+    // 1 when the key was taken, 0 when it goes on to the list of the focus.
+    int32_t iOnDialogKey(int32_t iKey);
     void vFillGroupList();
     void vFillConditionList();
     void vFocusGroups();
@@ -110,8 +121,8 @@ public:
     int32_t m_aConditionPanel[4] = {0, 0, 0, 0};
 
 private:
-    bool bOnGroupKey(int32_t iKey);
-    bool bOnConditionKey(int32_t iKey);
+    int32_t iOnGroupKey(int32_t iKey);
+    int32_t iOnConditionKey(int32_t iKey);
     void vMarkAll(C_SelectListBox& l, bool bOn);
     void vEditCondition();
     void vSetDisplayTime();

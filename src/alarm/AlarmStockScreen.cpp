@@ -394,9 +394,12 @@ std::string C_AlarmStockScreen::sMakeAlarmStockMenuText() const {
     return N_Frame::sHelpMenuText(kRows, false);
 }
 
-int32_t C_AlarmStockScreen::iRunAlarmStockMenu(int32_t x, int32_t y) {
-    const int32_t k = m_rServices.iRunMenu(sMakeAlarmStockMenuText(), x, y);
-    return k == MOUSE_RBUTTON_DOWN ? 0 : k;
+std::string C_AlarmStockScreen::sRunAlarmStockMenu(int32_t x, int32_t y) {
+    std::string s;
+    do {
+        s = m_rServices.sRunMenu(sMakeAlarmStockMenuText(), x, y);
+    } while (s == "重新顯示選單");
+    return s;
 }
 
 bool C_AlarmStockScreen::bOnKey(int32_t iKey) {
@@ -411,8 +414,9 @@ bool C_AlarmStockScreen::bOnKey(int32_t iKey) {
     case MOUSE_RBUTTON_DOWN: {
         int x = 0, y = 0;
         bGetMousePos(x, y);
-        const int32_t k = iRunAlarmStockMenu(x, y);
-        return k != 0 && bOnKey(k);
+        const std::string sReturn = sRunAlarmStockMenu(x, y);
+        const int32_t k = sReturn.empty() ? 0 : iKeyNameToCodeSafe(sReturn.c_str());
+        return k != 0 && k != MOUSE_RBUTTON_DOWN && bOnKey(k);
     }
     case KEY_CTRL | KEY_HOME: vFindUnresolved(false); return false;
     case KEY_CTRL | KEY_END: vFindUnresolved(true); return false;
@@ -575,14 +579,9 @@ public:
     int32_t iKeyInInteger(int32_t x, int32_t y, int32_t iWidth, int32_t iFirstKey) override {
         return N_GUI::lKeyInInteger(x, y, iWidth, iFirstKey);
     }
-    int32_t iRunMenu(const std::string& sMenu, int32_t x, int32_t y) override {
-        // Shown again while it answers "重新顯示選單"; the chosen Return text as a key.
-        std::string s;
-        do {
-            N_PopMenu::T_PopMenuHolder h;
-            s = N_PopMenu::sShowPopupMenu(h, x, y, sMenu);
-        } while (s == "重新顯示選單");
-        return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
+    std::string sRunMenu(const std::string& sMenu, int32_t x, int32_t y) override {
+        N_PopMenu::T_PopMenuHolder h;
+        return N_PopMenu::sShowPopupMenu(h, x, y, sMenu);
     }
     int32_t iReadKey() override {
         int32_t k = iPollKey();

@@ -35,8 +35,9 @@ public:
     // The one-row entry fields; -1 on ESC.
     virtual int32_t iKeyInNumber(int32_t y, int32_t x, int32_t iWidth, int32_t iFirstKey, int32_t iDecimals) = 0;
     virtual int32_t iKeyInInteger(int32_t x, int32_t y, int32_t iWidth, int32_t iFirstKey) = 0;
-    // The right-click menu's chosen key code, 0 for none.
-    virtual int32_t iRunMenu(const std::string& sMenu, int32_t x, int32_t y) = 0;
+    // The popup menu shown once at (x, y): the chosen item's Return text,
+    // "" when cancelled, "重新顯示選單" when it is to be shown again.
+    virtual std::string sRunMenu(const std::string& sMenu, int32_t x, int32_t y) = 0;
     // The next key of the screen (blocking).
     virtual int32_t iReadKey() = 0;
     // The store's load and save.
@@ -83,8 +84,9 @@ public:
     void vDrawPage();
     void vDrawRow(int32_t iRow, int32_t iColumn, bool bHighlight);
     std::string sMakeAlarmStockMenuText() const;
-    // The chosen item's key, 0 when none was chosen.
-    int32_t iRunAlarmStockMenu(int32_t x, int32_t y);
+    // The right-click menu, shown again while it asks for that: the chosen
+    // item's Return text, "" when none was chosen.
+    std::string sRunAlarmStockMenu(int32_t x, int32_t y);
 
     int32_t iSlot() const { return m_iPage + m_iRow / 2; }
     bool bUpperRow() const { return m_iRow % 2 == 0; }

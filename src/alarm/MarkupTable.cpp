@@ -13,7 +13,7 @@
 
 namespace N_Alarm {
 
-int vSplitStringToList(std::string_view s, const char* pszSeparators, std::vector<std::string>& rOut) {
+int iSplitCells(std::string_view s, const char* pszSeparators, std::vector<std::string>& rOut) {
     int n = 0;
     size_t i = 0;
     while (i < s.size()) {
@@ -41,7 +41,7 @@ int32_t iMarkupLeadingNumber(const std::string& s) {
 
 }  // namespace
 
-int iListHistoryFiles(std::vector<int32_t>& rOut, const std::string& sPattern) {
+int iListPopFiles(std::vector<int32_t>& rOut, const std::string& sPattern) {
     int n = 0;
     C_FindFile ff;
     for (bool b = ff.bFindFirst(sPattern); b; b = ff.bFindNext()) {
@@ -136,7 +136,7 @@ void C_MarkupTable::vLoadLine(std::string_view sLine) {
     const char c0 = sLine[0];
     if (c0 == '\r' || c0 == '\n' || c0 == 0x1A) return;
     std::vector<std::string> vCells;
-    vSplitStringToList(sLine, ",\r\n", vCells);
+    iSplitCells(sLine, ",\r\n", vCells);
     if (vCells.empty()) return;
 
     std::vector<T_MarkupCell> vRow;
@@ -216,7 +216,7 @@ bool C_MarkupTable::bLoadFile(bool bReset, FILE* f) {
 
 bool C_MarkupTable::bLoadAllPopFiles(const std::string& sFolder) {
     m_vFileNumbers.clear();
-    iListHistoryFiles(m_vFileNumbers, sFolder + "*.POP");
+    iListPopFiles(m_vFileNumbers, sFolder + "*.POP");
     bool bFirst = true;
     for (auto it = m_vFileNumbers.rbegin(); it != m_vFileNumbers.rend(); ++it) {
         FILE* f = N_Platform::pOpenFile(sFolder + std::to_string(*it) + ".POP", "rb");

@@ -15,13 +15,13 @@ namespace N_Alarm {
 
 // Splits s at any character of pszSeparators, dropping empty pieces; the
 // pieces are appended to rOut in order. The number of pieces appended.
-int vSplitStringToList(std::string_view s, const char* pszSeparators, std::vector<std::string>& rOut);
+int iSplitCells(std::string_view s, const char* pszSeparators, std::vector<std::string>& rOut);
 
 // Lists the files matching sPattern (a folder followed by a name pattern,
 // e.g. "POPUPHIS\*.POP"); each name up to its first "." is read as a decimal
 // number (0 when it is none) and appended to rOut, which is then sorted
 // largest first. The number of files found.
-int iListHistoryFiles(std::vector<int32_t>& rOut, const std::string& sPattern);
+int iListPopFiles(std::vector<int32_t>& rOut, const std::string& sPattern);
 
 enum E_MarkupTag : int32_t { kTagUnknown = 0, kTagTitle = 1, kTagTextColor = 2, kTagBackColor = 3 };
 

@@ -50,7 +50,7 @@ void C_Pop2Screen::vSetupPop2Screen() {
     m_sTitle = !m_sExplicitFile.empty() ? "自  選  股" : m_iKind == 0 ? "鐵衛主力追蹤系統" : "雪鴞追擊系統";
     m_sFolder = m_rServices.sHistoryFolder(m_iKind);
     m_vDays.clear();
-    iListHistoryFiles(m_vDays, m_sFolder + "*.POP");
+    iListPopFiles(m_vDays, m_sFolder + "*.POP");
     m_sViewFile = m_sFolder + "POP.POP";
     for (int32_t i : m_vDays)
         if (i >= 10000101 && i <= 99991231) {
@@ -364,8 +364,10 @@ int32_t C_Pop2Screen::iRun() {
 
 void C_Pop2Screen::vShowUserPop2List() {
     bWriteUserPop2Text();
-    C_Pop2Screen v(m_rManager, m_rServices, m_rServices.sSystemFile("USERPOP2.TXT"));
-    v.vRunViewer();
+    std::unique_ptr<C_Pop2Screen> p =
+        pInitPop2ScreenFile(m_rManager, m_rServices, m_rServices.sSystemFile("USERPOP2.TXT"));
+    p->vRunViewer();
+    vFreePop2Screen(p);
 }
 
 void C_Pop2Screen::vRunViewer() {
@@ -402,6 +404,11 @@ int32_t iPop2Main(int32_t iKind, I_Pop2ScreenServices& rServices) {
 std::unique_ptr<C_Pop2Screen> pInitPop2Screen(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& rServices,
                                               int32_t iKind) {
     return std::make_unique<C_Pop2Screen>(rManager, rServices, iKind);
+}
+
+std::unique_ptr<C_Pop2Screen> pInitPop2ScreenFile(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& rServices,
+                                                  const std::string& sFile) {
+    return std::make_unique<C_Pop2Screen>(rManager, rServices, sFile);
 }
 
 void vFreePop2Screen(std::unique_ptr<C_Pop2Screen>& pScreen) { pScreen.reset(); }

@@ -110,6 +110,9 @@ private:
 // the pop-up manager, and freed again.
 std::unique_ptr<C_Pop2Screen> pInitPop2Screen(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& rServices,
                                               int32_t iKind);
+// The viewer of a table file (the 雪鴞 own-stock list), of kind 1.
+std::unique_ptr<C_Pop2Screen> pInitPop2ScreenFile(I_PopupAlarmManager& rManager, I_Pop2ScreenServices& rServices,
+                                                  const std::string& sFile);
 void vFreePop2Screen(std::unique_ptr<C_Pop2Screen>& pScreen);
 
 // The monitor's entry: 1 at once without a pop-up manager.

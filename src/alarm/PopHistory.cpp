@@ -47,7 +47,7 @@ bool bWriteHistoryIndex(const std::string& sFolder) {
     ::flock(fd, LOCK_EX);
     bool bOk = ::ftruncate(fd, 0) == 0;
     std::vector<int32_t> vDays;
-    iListHistoryFiles(vDays, sFolder + "*.POP");
+    iListPopFiles(vDays, sFolder + "*.POP");
     std::string sText;
     int n = 0;
     for (int32_t i : vDays) {

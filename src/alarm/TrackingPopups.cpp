@@ -415,7 +415,7 @@ void vLoadTrackedTable(C_Tracking& t) {
         if (sz[0] == '\r' || sz[0] == '\n' || sz[0] == 0x1A) continue;
         if (g_pfnUnscramble) g_pfnUnscramble(sz);
         std::vector<std::string> vField;
-        vSplitStringToList(sz, ",\r\n", vField);
+        iSplitCells(sz, ",\r\n", vField);
         std::string sCode = vField.empty() ? std::string() : vField[0];
         if (vField.size() < 2 || sCode.size() > 6 || std::atol(sCode.substr(0, 5).c_str()) <= 0) {
             // A plain or damaged line unscrambles into no code: named once, then counted.

@@ -7,6 +7,7 @@
 #include "alarm/AlarmSettingFile.h"
 #include "alarm/AlarmSetupDialog.h"
 #include "alarm/AlarmStockStore.h"
+#include "foundation/AppFolders.h"
 #include "foundation/KeyCode.h"
 #include "gui/TextBase.h"
 #include "foundation/DataSet.h"
@@ -129,7 +130,7 @@ TEST_F(AlarmSetupDialog, WithoutGroupsOnlyTheAddItemAndNothingToTestOrRecompute)
     EXPECT_EQ(d->m_oConditions.iGetCount(), 0);
     EXPECT_TRUE(d->m_bAddGroupCurrent);
     for (int32_t k : {int32_t(KEY_RIGHT), int32_t('G'), int32_t('H'), int32_t('R')}) {
-        EXPECT_TRUE(d->bOnDialogKey(k)) << k;
+        EXPECT_TRUE(d->iOnDialogKey(k)) << k;
         EXPECT_EQ(d->m_iFocusList, 1);
     }
     EXPECT_TRUE(m_vLog.empty()) << m_vLog.front();
@@ -140,25 +141,25 @@ TEST_F(AlarmSetupDialog, EnterOnTheAddItemAppendsAUserGroupOnlyThere) {
     auto d = pDialog();
     m_sName = "我的";
     vSelect(*d, 2);
-    d->bOnDialogKey(KEY_ENTER);
+    d->iOnDialogKey(KEY_ENTER);
     ASSERT_EQ(vTexts(d->m_oGroups), (std::vector<std::string>{"預設", "趨勢", "我的", "<< 新增群組 >>"}));
     EXPECT_EQ(d->m_oGroups.m_vValues[2], 2);
     // ENTER and DEL on the other types change nothing.
     for (int r : {0, 1}) {
         vSelect(*d, r);
         m_vLog.clear();
-        d->bOnDialogKey(KEY_ENTER);
-        d->bOnDialogKey(KEY_DEL);
+        d->iOnDialogKey(KEY_ENTER);
+        d->iOnDialogKey(KEY_DEL);
         EXPECT_TRUE(m_vLog.empty()) << r;
         EXPECT_EQ(d->m_oGroups.iGetCount(), 4);
     }
     // On the user group: renamed, then deleted.
     vSelect(*d, 2);
     m_sName = "改名";
-    d->bOnDialogKey(KEY_ENTER);
+    d->iOnDialogKey(KEY_ENTER);
     EXPECT_EQ(m_vLog.back(), "name [我的]");
     EXPECT_EQ(d->m_oGroups.sGetText(2), "改名");
-    d->bOnDialogKey(KEY_DEL);
+    d->iOnDialogKey(KEY_DEL);
     EXPECT_EQ(vTexts(d->m_oGroups), (std::vector<std::string>{"預設", "趨勢", "<< 新增群組 >>"}));
     d.reset();
     EXPECT_EQ(vStored().size(), 2u) << "nothing saved without leaving";
@@ -169,9 +170,9 @@ TEST_F(AlarmSetupDialog, HiddenGroupsOnlyWhileCtrlE) {
     auto d = pDialog();
     const std::vector<std::string> vShown{"a", "b", "<< 新增群組 >>"};
     EXPECT_EQ(vTexts(d->m_oGroups), vShown);
-    d->bOnDialogKey(KEY_CTRL | 'E');
+    d->iOnDialogKey(KEY_CTRL | 'E');
     EXPECT_EQ(vTexts(d->m_oGroups), (std::vector<std::string>{"a", "hidden", "b", "<< 新增群組 >>"}));
-    d->bOnDialogKey(KEY_CTRL | 'E');
+    d->iOnDialogKey(KEY_CTRL | 'E');
     EXPECT_EQ(vTexts(d->m_oGroups), vShown);
 }
 
@@ -182,7 +183,7 @@ TEST_F(AlarmSetupDialog, BasicGroupKeepsTheFocusAndItsSwitchReachesTheAlarmStock
     t.vFillSet(ds);
     ASSERT_TRUE(N_OldAlarmUserInterface::bSaveAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", ds));
     auto d = pDialog();
-    d->bOnDialogKey(KEY_RIGHT);
+    d->iOnDialogKey(KEY_RIGHT);
     EXPECT_EQ(d->m_iFocusList, 1);
     d->vFocusConditions();  // a click
     EXPECT_EQ(d->m_iFocusList, 1);
@@ -197,6 +198,24 @@ TEST_F(AlarmSetupDialog, BasicGroupKeepsTheFocusAndItsSwitchReachesTheAlarmStock
     EXPECT_TRUE(d->m_oConditions.bIsMarked(0));
 }
 
+// On a node of the LAN edition the basic group's switch and the display
+// time go into the node's own 1G_ALARM.DAT, the one the alarm-stock grid
+// reads and writes, not into the shared folder's.
+TEST_F(AlarmSetupDialog, ALanNodeWritesItsOwnAlarmStockFile) {
+    class C_Node : public I_FolderEnvironment {
+    public:
+        bool bNetworkMode() const override { return true; }
+        std::string sNodeFolder() const override { return "AB12\\"; }
+        int iScreenCount() const override { return 1; }
+        int iCurrentScreenIndex() const override { return 0; }
+    } tNode;
+    vSetFolderEnvironment(&tNode);
+    auto s = std::make_unique<N_Alarm::T_AlarmManagerSession>(nullptr);
+    C_AlarmSetupDialog d(std::move(s));
+    vSetFolderEnvironment(nullptr);
+    EXPECT_EQ(d.m_sAlarmStockFile, "AB12\\UserAlam\\1G_ALARM.DAT");
+}
+
 TEST_F(AlarmSetupDialog, TrendLineGroupHasNoAddItemRefusesEnterAndDeletes) {
     N_Alarm::T_AlarmCondition c = tSetupCondition("趨勢線一", {1, 2}, {"02330"});
     c.DecFile = N_Alarm::kszTrendLineFile;
@@ -207,11 +226,11 @@ TEST_F(AlarmSetupDialog, TrendLineGroupHasNoAddItemRefusesEnterAndDeletes) {
     });
     auto d = pDialog();
     EXPECT_EQ(vTexts(d->m_oConditions), (std::vector<std::string>{"趨勢線一", "趨勢線二"}));
-    d->bOnDialogKey(KEY_RIGHT);
+    d->iOnDialogKey(KEY_RIGHT);
     ASSERT_EQ(d->m_iFocusList, 2);
-    d->bOnDialogKey(KEY_ENTER);
+    d->iOnDialogKey(KEY_ENTER);
     EXPECT_TRUE(m_vLog.empty());
-    d->bOnDialogKey(KEY_DEL);
+    d->iOnDialogKey(KEY_DEL);
     EXPECT_EQ(vTexts(d->m_oConditions), std::vector<std::string>{"趨勢線二"});
 }
 
@@ -223,10 +242,10 @@ TEST_F(AlarmSetupDialog, DisplayTime) {
     ASSERT_TRUE(N_OldAlarmUserInterface::bSaveAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", ds));
     auto d = pDialog();
     EXPECT_EQ(d->m_aButtons[0].m_sText, "顯示(T)");
-    d->bOnDialogKey('T');
+    d->iOnDialogKey('T');
     EXPECT_EQ(m_vLog, std::vector<std::string>{"time 3"});
     m_iSeconds = 25;
-    d->bOnDialogKey('T');
+    d->iOnDialogKey('T');
     EXPECT_EQ(d->m_aButtons[0].m_sText, "顯示25秒(T)");
     C_DataSet back;
     ASSERT_TRUE(N_OldAlarmUserInterface::bLoadAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", back));
@@ -305,6 +324,37 @@ TEST_F(AlarmSetupDialog, DisplayTimeDialogTakesOneTo999Seconds) {
     }
 }
 
+// The box of 'T': 10 by 2 font heights and 6 pixels, centred, black in a
+// frame of colour 14, the caption and the value on its middle row; the
+// screen under it comes back when it closes, confirmed or not.
+TEST_F(AlarmSetupDialog, TheDisplayTimeBoxAndTheScreenUnderIt) {
+    for (const int iKey : {KEY_ENTER, KEY_ESC}) {
+        SCOPED_TRACE(iKey);
+        N_GUI::vFillScreenRect(0, 0, 1023, 767, 3);
+        const std::vector<uint8_t> vBefore = vSurface();
+        C_SetDisplayTimeDialog dlg;
+        dlg.vSetValue(25);
+        vScript({{iKey}});
+        EXPECT_EQ(dlg.bDoModal(), iKey == KEY_ENTER);
+        EXPECT_EQ(dlg.m_iWidth, 10 * 16 + 6);
+        EXPECT_EQ(dlg.m_iHeight, 2 * 16 + 6);
+        EXPECT_EQ(dlg.m_iX, (1024 - 166) / 2);
+        EXPECT_EQ(dlg.m_iY, (768 - 38) / 2);
+        // The caption as wide as its 16 bytes, the edit box to the frame.
+        EXPECT_EQ(dlg.m_oCaption.m_iWidth, 16 * 8);
+        EXPECT_EQ(dlg.m_oEdit.m_iX, dlg.m_iX + 3 + 128);
+        EXPECT_EQ(dlg.m_oEdit.m_iX + dlg.m_oEdit.m_iWidth, dlg.m_iX + 166 - 3);
+        ASSERT_FALSE(m_pSnap->m_vShots.empty());
+        const size_t n = 0;
+        EXPECT_EQ(dwShotAt(n, dlg.m_iX, dlg.m_iY + 19), dwPal(14));
+        EXPECT_EQ(dwShotAt(n, dlg.m_iX + 165, dlg.m_iY + 19), dwPal(14));
+        EXPECT_EQ(dwShotAt(n, dlg.m_iX + 2, dlg.m_iY + 2), dwPal(0));
+        EXPECT_EQ(sShotText(n, dlg.m_oCaption.m_iX, dlg.m_oCaption.m_iY, 16, 15), "訊息停留時間  : ");
+        EXPECT_EQ(vSurface(), vBefore) << "the screen under the box is put back";
+        EXPECT_EQ(dlg.iGetValue(), 25);
+    }
+}
+
 TEST_F(AlarmSetupDialog, ConditionRows) {
     vStore({tSetupGroup("a", 0,
                         {tSetupCondition("三陽線翻紅", {}, {"2所有上市股"}),
@@ -319,24 +369,24 @@ TEST_F(AlarmSetupDialog, ConditionRows) {
     ASSERT_EQ(d->m_vCache.size(), 5u);
     EXPECT_EQ(d->m_vCache[1].m_vArguments, (std::vector<double>{5, 2.5}));
     // 'H' on the add item does nothing; on a condition it queries that one.
-    d->bOnDialogKey(KEY_RIGHT);
+    d->iOnDialogKey(KEY_RIGHT);
     d->m_oConditions.m_oTexts.iSetCurSel(5);
-    d->bOnDialogKey('H');
+    d->iOnDialogKey('H');
     EXPECT_TRUE(m_vLog.empty());
     d->m_oConditions.m_oTexts.iSetCurSel(1);
-    d->bOnDialogKey('H');
+    d->iOnDialogKey('H');
     EXPECT_EQ(m_vLog, std::vector<std::string>{"history"});
 }
 
 TEST_F(AlarmSetupDialog, TestAndRecomputeSaveFirst) {
     vStore({tSetupGroup("a", 0, {tSetupCondition("c0", {}, {}), tSetupCondition("c1", {}, {})})});
     auto d = pDialog();
-    d->bOnDialogKey('G');
-    d->bOnDialogKey('R');
-    d->bOnDialogKey(KEY_RIGHT);
+    d->iOnDialogKey('G');
+    d->iOnDialogKey('R');
+    d->iOnDialogKey(KEY_RIGHT);
     d->m_oConditions.m_oTexts.iSetCurSel(1);
-    d->bOnDialogKey('R');
-    d->bOnDialogKey('G');
+    d->iOnDialogKey('R');
+    d->iOnDialogKey('G');
     EXPECT_EQ(m_vLog, (std::vector<std::string>{"save direct=0 marks=-1,-1", "test", "save direct=1 marks=0,-1",
                                                 "save direct=1 marks=0,1", "save direct=0 marks=-1,-1", "test"}));
 }
@@ -418,12 +468,12 @@ TEST_F(AlarmSetupDialog, EnterOnAConditionRunsTheConditionDialogWhenNoEditorIsIn
     vStore({tSetupGroup("均線", 0, {tSetupCondition("總量大於", {5, 20}, {})})});
     auto d = pDialog();
     ASSERT_EQ(vTexts(d->m_oConditions), (std::vector<std::string>{"----  總量大於(5,20)", "<< 新增警示條件 >>"}));
-    d->bOnDialogKey(KEY_RIGHT);
+    d->iOnDialogKey(KEY_RIGHT);
     ASSERT_EQ(d->m_iFocusList, 2);
     const int r = 0;
     d->m_oConditions.m_oTexts.iSetCurSel(r);
     vScript({{KEY_DOWN}, {KEY_DOWN}, tChar("2"), tChar("Y"), {'Y'}});
-    d->bOnDialogKey(KEY_ENTER);
+    d->iOnDialogKey(KEY_ENTER);
     EXPECT_TRUE(bEndedByScript());
     ASSERT_GT(d->m_vCache.size(), static_cast<size_t>(r));
     EXPECT_EQ(d->m_vCache[static_cast<size_t>(r)].m_vArguments, (std::vector<double>{2, 20}));

@@ -19,6 +19,8 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 #include <stdlib.h>
 
 using namespace N_OldAlarmUserInterface;
@@ -82,7 +84,13 @@ public:
         m_vLog.push_back("integer " + std::to_string(w) + "," + std::to_string(k));
         return m_iEntry;
     }
-    int32_t iRunMenu(const std::string&, int32_t, int32_t) override { return m_iMenuKey; }
+    std::string sRunMenu(const std::string&, int32_t, int32_t) override {
+        ++m_iMenuShown;
+        if (m_vMenuAnswers.empty()) return "";
+        std::string s = m_vMenuAnswers.front();
+        m_vMenuAnswers.erase(m_vMenuAnswers.begin());
+        return s;
+    }
     int32_t iReadKey() override {
         if (m_dKeys.empty()) return KEY_CLOSING;
         const int32_t k = m_dKeys.front();
@@ -110,7 +118,8 @@ public:
     T_StockInfoKeys m_tChosen = tGridKey(0, 2330);
     bool m_bYes = true;
     int32_t m_iEntry = -1;
-    int32_t m_iMenuKey = 0;
+    std::vector<std::string> m_vMenuAnswers;  // one Return text each time the menu is shown
+    int m_iMenuShown = 0;
     int32_t m_iScreen = 0;
 };
 
@@ -385,15 +394,25 @@ TEST_F(AlarmStockScreen, AnUnreadableStoreIsSaidOnceAndNotSavedOver) {
 }
 
 TEST_F(AlarmStockScreen, TheMenuAnswerActsAsTyped) {
-    m_tServices.m_iMenuKey = KEY_TAB;
-    EXPECT_TRUE(rGrid().bOnKey(MOUSE_RBUTTON_DOWN));
-    EXPECT_TRUE(rGrid().m_bAdvanced);
-    m_pGrid.reset();
-    m_tServices.m_iMenuKey = 0;
-    EXPECT_FALSE(rGrid().bOnKey(MOUSE_RBUTTON_DOWN));
-    m_tServices.m_iMenuKey = KEY_ESC;
-    EXPECT_TRUE(rGrid().bOnKey(MOUSE_RBUTTON_DOWN));
-    EXPECT_FALSE(rGrid().m_bAdvanced);
+    struct T_Case {
+        std::vector<std::string> vAnswers;
+        bool bLeaves, bAdvanced;
+        int iShown;
+    } const k[] = {
+        {{"TAB"}, true, true, 1},
+        {{""}, false, false, 1},
+        {{"ESC"}, true, false, 1},
+        {{"重新顯示選單", "重新顯示選單", "TAB"}, true, true, 3},  // shown again until an item is taken
+        {{"重新顯示選單", ""}, false, false, 2},
+    };
+    for (const T_Case& c : k) {
+        m_pGrid.reset();
+        m_tServices.m_vMenuAnswers = c.vAnswers;
+        m_tServices.m_iMenuShown = 0;
+        EXPECT_EQ(rGrid().bOnKey(MOUSE_RBUTTON_DOWN), c.bLeaves) << c.vAnswers.back();
+        EXPECT_EQ(rGrid().m_bAdvanced, c.bAdvanced) << c.vAnswers.back();
+        EXPECT_EQ(m_tServices.m_iMenuShown, c.iShown) << c.vAnswers.back();
+    }
 }
 
 // The first page as drawn, read back from the surface as a golden table of

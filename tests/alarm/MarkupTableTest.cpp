@@ -29,7 +29,7 @@ TEST(MarkupSplit, DropsEmptyPiecesAtEverySeparator) {
     };
     for (const T_Case& c : kaCases) {
         std::vector<std::string> v{"kept"};
-        EXPECT_EQ(vSplitStringToList(c.psz, ",\r\n", v), static_cast<int>(c.vWant.size())) << c.psz;
+        EXPECT_EQ(iSplitCells(c.psz, ",\r\n", v), static_cast<int>(c.vWant.size())) << c.psz;
         std::vector<std::string> vWant{"kept"};
         vWant.insert(vWant.end(), c.vWant.begin(), c.vWant.end());
         EXPECT_EQ(v, vWant) << c.psz;
@@ -169,7 +169,7 @@ TEST_F(MarkupFiles, DayFilesListNewestFirst) {
     vWrite("notes.POP", "");
     vWrite("20260106.TXT", "");
     std::vector<int32_t> v;
-    EXPECT_EQ(iListHistoryFiles(v, "POPUPHIS\\*.POP"), 4);
+    EXPECT_EQ(iListPopFiles(v, "POPUPHIS\\*.POP"), 4);
     EXPECT_EQ(v, (std::vector<int32_t>{20260105, 20260104, 20260103, 0}));
 }
 

@@ -311,7 +311,9 @@ TEST_F(Pop2Screen, OwnStockEditingReloadsTheManagersList) {
 
 TEST_F(Pop2Screen, TheOwnStockViewerShowsTheListFileAndGivesTheHistoryBack) {
     vWrite("SYSTEM/USERPOP2.DAT", std::string{'\0', '\0', '\x16', '\x09', '\0', '\0', '\xEA', '\x03'});
-    C_Pop2Screen v(m_tManager, m_tServices, "SYSTEM\\USERPOP2.TXT");
+    std::unique_ptr<C_Pop2Screen> p = pInitPop2ScreenFile(m_tManager, m_tServices, "SYSTEM\\USERPOP2.TXT");
+    C_Pop2Screen& v = *p;
+    EXPECT_EQ(v.m_iKind, 1);  // the own stocks are 雪鴞's
     ASSERT_TRUE(v.bWriteUserPop2Text());
     v.vSetupPop2Screen();
     v.vLoadView();

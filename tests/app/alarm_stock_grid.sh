@@ -7,7 +7,9 @@
 # ALARM.SET) and writes MODE 0. The next start's G opens the grid again,
 # with the one commodity, on a narrow screen whose columns take three pages
 # and on a wide one (whose larger font splits them too)
-# (frames kept as PNG, copied to $TQ_SNAPSHOT_DIR when set).
+# (frames kept as PNG, copied to $TQ_SNAPSHOT_DIR when set). A last start
+# opens the grid's right-button menu and takes 即時警示設定 (TAB): the grid
+# saves and the alarm manager opens, and is recorded as the last editor.
 set -euo pipefail
 bin=$1
 server=$2
@@ -57,4 +59,13 @@ start "G"
 wait_for 120 traced "[Alarm] 警  示  股  設  定 1 檔, 欄頁 " || fail "G did not open the grid on the wide screen"
 grid_frame "$now" alarm-stock-grid-wide
 stop "the third run"
-echo "alarm stock grid: G, 2330 with 成交價高於 600 saved; the next G opened the grid, on three column pages at 800 px"
+
+# The right mouse button's menu: its TAB item (即時警示設定) leaves the grid,
+# saved, for the alarm manager, which ESC leaves as the last editor.
+monitors=800x600
+start "G,CODE:65503,TAB,ESC"
+wait_for 120 traced "[Alarm] 即 時 警 示 群組[" || fail "the grid menu's 即時警示設定 did not open the alarm manager"
+wait_for 60 traced "[Alarm] ALARMUI.SET MODE 1" || fail "leaving the alarm manager did not record it as the last editor"
+traced "[Alarm] 警示股設定 1 檔存檔" || fail "the grid left by its menu did not save its one commodity"
+stop "the fourth run"
+echo "alarm stock grid: G, 2330 with 成交價高於 600 saved; the next G opened the grid, on three column pages at 800 px; its menu's 即時警示設定 went on to the alarm manager"

@@ -110,9 +110,13 @@ bool bGetCommodityInfoRecord(const C_Commodity& c, std::array<uint8_t, 30>& aRec
 
 I_ServiceRecords& C_PLOV_STOCK_SERVICE::rRecords() { return m_pRecords ? *m_pRecords : rProgramServiceRecords(); }
 
+bool bTickListOnCommodity(I_ServiceTickList* pList, const C_Commodity& rCommodity) {
+    return pList && pList->tFollowed() == rCommodity.rLocator().tKey;
+}
+
 I_ServiceTickList* C_PLOV_STOCK_SERVICE::pListOn(const C_Commodity& c) {
     I_ServiceTickList* p = (m_pTickLists ? *m_pTickLists : rProgramTickLists()).pCallingList();
-    return p && p->tFollowed() == c.rLocator().tKey ? p : nullptr;
+    return bTickListOnCommodity(p, c) ? p : nullptr;
 }
 
 bool C_PLOV_STOCK_SERVICE::bWatchTicks(const C_Commodity& c) {

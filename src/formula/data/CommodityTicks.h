@@ -54,6 +54,8 @@ private:
 };
 // The program's: the screens' tick lists, one list of its own per other thread.
 C_ThreadTickLists& rProgramTickLists();
+// The list follows the commodity: its 11-byte key is the commodity's.
+bool bTickListOnCommodity(I_ServiceTickList* pList, const C_Commodity& rCommodity);
 
 // The old current records and update counters the service reads.
 class I_ServiceRecords {
