@@ -81,9 +81,11 @@ public:
     R_BrkDataBlock(const std::map<int32_t, std::string>* pNames, int iFont) : m_pNames(pNames), m_iFont(iFont) {}
     virtual ~R_BrkDataBlock() = default;
     int iGetRowHeight(int) override { return m_iFont; }
-    void vDrawCursorItem(int i, int x, int y, int, int) override { vItem(i, x, y, 7); }
+    // The cursor of the list that has the keys on blue, the others' on grey,
+    // as in the self-select group editor.
+    void vDrawCursorItem(int i, int x, int y, int, int) override { vItem(i, x, y, 1); }
     void vDrawNormalItem(int i, int x, int y, int, int) override { vItem(i, x, y, 0); }
-    void vDrawInactiveItem(int i, int x, int y, int, int) override { vItem(i, x, y, 1); }
+    void vDrawInactiveItem(int i, int x, int y, int, int) override { vItem(i, x, y, 7); }
     virtual std::string sText(int i, int& iColor) = 0;
 
 protected:
@@ -203,8 +205,10 @@ int iBrkDefMain() {
         vKinds.vGotoItem(tEdit.m_iGroup);
         for (int i = 0; i < 3; ++i) {
             C_TableView* v = apViews[i];
-            v->vSetActive(i == iFocus);
+            // Drawn first, then made active or not: a list without the keys
+            // keeps its cursor in the grey form.
             v->vDraw();
+            v->vSetActive(i == iFocus);
             vDrawRectangleColor(v->iLeft(), v->iTop(), v->iRight(), v->iBottom(), 15);
         }
     };
