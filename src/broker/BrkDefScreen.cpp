@@ -198,7 +198,9 @@ int iBrkDefMain() {
 
     auto draw = [&] {
         N_Frame::vClearToTVModeArea();
-        vTextOut(W / 2 - 4 * F, 0, "自  定  券  商", 15);
+        // The title in its box, as the other settings screens have it.
+        N_Frame::vDrawBoxWithFill(W / 2 - 4 * F - F / 2, 0, W / 2 + 3 * F + F / 2, F + 4, 1, true);
+        vTextOut(W / 2 - 4 * F, 2, "自  定  券  商", 15);
         N_Frame::vDrawLogoFrame();
         vTextOut(W - 4 * F, F, tEdit.pszModeLabel(), 14);
         vCurrent.vGotoItem(tEdit.m_iCursor);

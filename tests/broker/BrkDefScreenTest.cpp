@@ -214,4 +214,16 @@ TEST_F(BrkDefScreenTest, TheFocusedListsCursorIsBlueTheOthersGrey) {
     }
 }
 
+// The title "自  定  券  商" stands in a blue box at the top.
+TEST_F(BrkDefScreenTest, TheTitleStandsInItsBox) {
+    const int F = iGetFontSize(), W = iGetScreenWidth();
+    vKeys({KEY_ESC});
+    EXPECT_EQ(N_BRKDEF::iBrkDefMain(), 101);
+    EXPECT_EQ(sReadText(W / 2 - 4 * F, 2, 14, F, 15), "自  定  券  商");
+    // Blue all round the title: before it, after it and below its glyph row.
+    EXPECT_GT(iCount(W / 2 - 4 * F - F / 2 + 2, 1, W / 2 - 4 * F - 1, F + 3, 1), 0);
+    EXPECT_GT(iCount(W / 2 + 3 * F + 1, 1, W / 2 + 3 * F + F / 2 - 2, F + 3, 1), 0);
+    EXPECT_GT(iCount(W / 2 - 4 * F, F + 2, W / 2 + 3 * F, F + 3, 1), 0);
+}
+
 }  // namespace
