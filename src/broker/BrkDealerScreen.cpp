@@ -11,8 +11,6 @@
 #include "lists/StockChooser.h"
 #include "shell/ScreenEntries.h"
 
-#include <cmath>
-
 namespace N_BRKDEALER {
 
 using N_GUI::N_Controls::C_GridView;
@@ -43,22 +41,12 @@ N_BRKBRK::C_BrkStkScreen::T_BrkRows tDealerRows() {
 C_DataLith::C_DataLith(C_BrkDEALERData* p) : N_BRKBRK::C_DataLith(p) { vUseDealerItems(m_vItems, p); }
 C_DataRight::C_DataRight(C_BrkDEALERData* p) : N_BRKBRK::C_DataRight(p) { vUseDealerItems(m_vItems, p); }
 
-// The base keeps a pointer to m_mPrinted, which is filled before any print.
 C_BrkDLRPrn::C_BrkDLRPrn(const std::vector<std::string>* pRows,
                          const std::map<std::string, T_BrkStkRecord>* pStocks,
                          const std::map<std::string, std::string>* pNames)
-    : C_BrkStkPrn(pRows, &m_mPrinted, pNames) {
+    : C_BrkStkPrn(pRows, pStocks, pNames) {
     m_pszNetFormat = "%7.0f";
     m_iRightRule = 26;
-    if (!pStocks) return;
-    // Whole lots as the screen shows them (cut toward zero), not rounded.
-    for (const auto& [sId, r] : *pStocks) {
-        T_BrkStkRecord t = r;
-        t.dBuyLots = std::trunc(r.dBuyLots) + 0.0;
-        t.dSellLots = std::trunc(r.dSellLots) + 0.0;
-        t.dNetLots = std::trunc(r.dNetLots) + 0.0;
-        m_mPrinted[sId] = t;
-    }
 }
 
 C_BrkDealerScreen::C_BrkDealerScreen()

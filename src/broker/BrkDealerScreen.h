@@ -31,15 +31,13 @@ public:
     explicit C_DataRight(C_BrkDEALERData* p);
 };
 
-// The printout: the frame's lines with the lots cut toward zero as on the
-// screen, "差額" as "%7.0f" and 26 "─" after the half-screen rules' junction.
+// The printout: the frame's lines, the lots as "%7.0f" of the dealers' lots
+// (the screen cuts them, the paper rounds them: 2.7 lots print as 3),
+// "差額" as "%7.0f" and 26 "─" after the half-screen rules' junction.
 class C_BrkDLRPrn : public N_BRKBRK::C_BrkStkPrn {
 public:
     C_BrkDLRPrn(const std::vector<std::string>* pRows, const std::map<std::string, T_BrkStkRecord>* pStocks,
                 const std::map<std::string, std::string>* pNames);
-
-private:
-    std::map<std::string, T_BrkStkRecord> m_mPrinted;   // the records with whole lots
 };
 
 class C_BrkDealerScreen : public N_BRKBRK::C_BrkStkScreen {

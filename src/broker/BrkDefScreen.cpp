@@ -81,9 +81,11 @@ public:
     R_BrkDataBlock(const std::map<int32_t, std::string>* pNames, int iFont) : m_pNames(pNames), m_iFont(iFont) {}
     virtual ~R_BrkDataBlock() = default;
     int iGetRowHeight(int) override { return m_iFont; }
-    void vDrawCursorItem(int i, int x, int y, int, int) override { vItem(i, x, y, 7); }
+    // The cursor of the list that has the keys on blue, the others' on grey,
+    // as in the self-select group editor.
+    void vDrawCursorItem(int i, int x, int y, int, int) override { vItem(i, x, y, 1); }
     void vDrawNormalItem(int i, int x, int y, int, int) override { vItem(i, x, y, 0); }
-    void vDrawInactiveItem(int i, int x, int y, int, int) override { vItem(i, x, y, 1); }
+    void vDrawInactiveItem(int i, int x, int y, int, int) override { vItem(i, x, y, 7); }
     virtual std::string sText(int i, int& iColor) = 0;
 
 protected:
@@ -196,15 +198,19 @@ int iBrkDefMain() {
 
     auto draw = [&] {
         N_Frame::vClearToTVModeArea();
-        vTextOut(W / 2 - 4 * F, 0, "自  定  券  商", 15);
+        // The title in its box, as the other settings screens have it.
+        N_Frame::vDrawBoxWithFill(W / 2 - 4 * F - F / 2, 0, W / 2 + 3 * F + F / 2, F + 4, 1, true);
+        vTextOut(W / 2 - 4 * F, 2, "自  定  券  商", 15);
         N_Frame::vDrawLogoFrame();
         vTextOut(W - 4 * F, F, tEdit.pszModeLabel(), 14);
         vCurrent.vGotoItem(tEdit.m_iCursor);
         vKinds.vGotoItem(tEdit.m_iGroup);
         for (int i = 0; i < 3; ++i) {
             C_TableView* v = apViews[i];
-            v->vSetActive(i == iFocus);
+            // Drawn first, then made active or not: a list without the keys
+            // keeps its cursor in the grey form.
             v->vDraw();
+            v->vSetActive(i == iFocus);
             vDrawRectangleColor(v->iLeft(), v->iTop(), v->iRight(), v->iBottom(), 15);
         }
     };

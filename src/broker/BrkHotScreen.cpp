@@ -416,6 +416,7 @@ int32_t C_BrkHotScreen::iOnOtherKey(int32_t c) {
         rScreenShuttle().m_iChartBrokerId = -1;
         N_BRKBRK::rBrkScreenEnv().fnScreen("iPQScreenMain", 351);
         vLayout();
+        vBroadcastLink();
         return 0;
     }
     case '/':

@@ -249,10 +249,8 @@ int iRunSubtotalLoop(int x, int y) {
             }
             break;
         default:
-            if (k >= '0' && k <= '9') {
-                bEditSubtotalValue(iRow, x + 10 * f, y + iRow * f, k);
-                vDrawSubtotalRow(x, y, iRow, 12);
-            }
+            // The entry field stays as typed until the row is drawn again.
+            if (k >= '0' && k <= '9') bEditSubtotalValue(iRow, x + 10 * f, y + iRow * f, k);
             break;
         }
     }

@@ -355,7 +355,7 @@ TEST_F(BrkDealerScreenTest, PageKeysSendNoLinkageAndADateResetKeepsTheDealerHead
     EXPECT_EQ(s.m_tData.m_vRows.size(), 4u);
 }
 
-TEST_F(BrkDealerScreenTest, PrintCutsLotsAsTheScreenAndRulesHaveTwentySixAfterTheJunction) {
+TEST_F(BrkDealerScreenTest, PrintRoundsLotsTheScreenCutsAndRulesHaveTwentySixAfterTheJunction) {
     auto p = pOpen();
     C_BrkDealerScreen& s = *p;
     vStart(s);
@@ -374,12 +374,12 @@ TEST_F(BrkDealerScreenTest, PrintCutsLotsAsTheScreenAndRulesHaveTwentySixAfterTh
         if (bHalf) {
             EXPECT_EQ(v[0], " " + r25 + "┬" + r26);
             EXPECT_EQ(v[2], " " + r25 + "┼" + r26);
-            EXPECT_EQ(v[4], "  2      2      2 │  3      0     -1");
+            EXPECT_EQ(v[4], "  2      3      3 │  3      0     -2");
             EXPECT_EQ(v[7], " " + r25 + "┴" + r26);
         } else {
             EXPECT_EQ(v[3], "  1      5      4");
-            EXPECT_EQ(v[4], "  2      2      2");   // 2.7 bought prints 2, not 3
-            EXPECT_EQ(v[5], "  3      0     -1");   // -1.5 prints -1
+            EXPECT_EQ(v[4], "  2      3      3");   // 2.7 bought shows 2 and prints 3
+            EXPECT_EQ(v[5], "  3      0     -2");   // -1.5 shows -1 and prints -2
             EXPECT_EQ(v[6], "  4      0      0");
         }
     }
@@ -388,7 +388,7 @@ TEST_F(BrkDealerScreenTest, PrintCutsLotsAsTheScreenAndRulesHaveTwentySixAfterTh
     C_DealerPrintRecorder rec;
     N_BRKDEALER::C_BrkDLRPrn prn(&s.m_tData.m_vRows, &s.m_tData.m_mStocks, &s.m_tStocks.mNames);
     prn.vAddTitle("差額");
-    EXPECT_EQ(prn.sRowPieces("1101", 1), "-123456");
+    EXPECT_EQ(prn.sRowPieces("1101", 1), "-123457");
 }
 
 }  // namespace

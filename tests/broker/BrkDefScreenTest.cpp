@@ -183,4 +183,47 @@ TEST_F(BrkDefScreenTest, EnterAddsTheBrokerAndLettersEToJShowGroupsFourToNine) {
     EXPECT_EQ(v, (std::vector<std::string>{"9A00"}));
 }
 
+// The cursor of the list that has the keys stands on blue (colour 1), the
+// cursors of the other two lists on grey (colour 7); TAB moves the keys
+// from the group's brokers to the groups and to all brokers.
+TEST_F(BrkDefScreenTest, TheFocusedListsCursorIsBlueTheOthersGrey) {
+    T_BrokerGroups g;
+    g[0] = {0x1020};
+    ASSERT_TRUE(bSaveBrokerGroups(g));
+    const int F = iGetFontSize(), W = iGetScreenWidth(), H = iGetScreenHeight();
+    // Inside each list's frame: the group's brokers, the groups, all brokers.
+    const int aRect[3][4] = {{12, 2 * F + 2, W - 12, 6 * F + 38},
+                             {12, 6 * F + 42, 8 * F + 16, H - 12},
+                             {8 * F + 20, 6 * F + 42, W - 12, H - 12}};
+    for (int iFocus = 0; iFocus < 3; ++iFocus) {
+        vClear(0);
+        for (int i = 0; i < iFocus; ++i) vKeys({KEY_TAB});
+        vKeys({KEY_ESC});
+        EXPECT_EQ(N_BRKDEF::iBrkDefMain(), 101);
+        for (int v = 0; v < 3; ++v) {
+            const auto& r = aRect[v];
+            const int iBlue = iCount(r[0], r[1], r[2], r[3], 1), iGrey = iCount(r[0], r[1], r[2], r[3], 7);
+            if (v == iFocus) {
+                EXPECT_GT(iBlue, 0) << "focus " << iFocus << " list " << v;
+                EXPECT_EQ(iGrey, 0) << "focus " << iFocus << " list " << v;
+            } else {
+                EXPECT_EQ(iBlue, 0) << "focus " << iFocus << " list " << v;
+                EXPECT_GT(iGrey, 0) << "focus " << iFocus << " list " << v;
+            }
+        }
+    }
+}
+
+// The title "自  定  券  商" stands in a blue box at the top.
+TEST_F(BrkDefScreenTest, TheTitleStandsInItsBox) {
+    const int F = iGetFontSize(), W = iGetScreenWidth();
+    vKeys({KEY_ESC});
+    EXPECT_EQ(N_BRKDEF::iBrkDefMain(), 101);
+    EXPECT_EQ(sReadText(W / 2 - 4 * F, 2, 14, F, 15), "自  定  券  商");
+    // Blue all round the title: before it, after it and below its glyph row.
+    EXPECT_GT(iCount(W / 2 - 4 * F - F / 2 + 2, 1, W / 2 - 4 * F - 1, F + 3, 1), 0);
+    EXPECT_GT(iCount(W / 2 + 3 * F + 1, 1, W / 2 + 3 * F + F / 2 - 2, F + 3, 1), 0);
+    EXPECT_GT(iCount(W / 2 - 4 * F, F + 2, W / 2 + 3 * F, F + 3, 1), 0);
+}
+
 }  // namespace

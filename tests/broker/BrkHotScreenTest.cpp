@@ -280,6 +280,15 @@ TEST_F(BrkHotScreenTest, CursorEnterAndChartsLinkTheStockAndHandTheRankingToTheC
         if (c.pszScreen) EXPECT_EQ(vSeen, std::vector<std::string>{std::string(c.pszScreen) + " list 7:" + sRanked}) << c.iKey;
         else EXPECT_TRUE(vSeen.empty()) << c.iKey;
     }
+    // Back from the price-volume table the stock at the left cursor is linked again.
+    N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, "none");
+    N_Shell::vSetLastLinkText(N_Shell::kLinkChart, 0, "none");
+    vSeen.clear();
+    EXPECT_EQ(s.iOnKey(KEY_CTRL | KEY_F5), 0);
+    ASSERT_EQ(vSeen.size(), 1u);
+    EXPECT_EQ(vSeen[0].rfind("iPQScreenMain", 0), 0u) << vSeen[0];
+    EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "走勢畫面,145," + vRankedKeys[1]);
+    EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkChart, 0), "技術分析," + vRankedKeys[1]);
     // Off, nothing is linked.
     g_tConfig.bQuoControl = false;
     N_Shell::vSetLastLinkText(N_Shell::kLinkTick, 0, "none");

@@ -163,6 +163,34 @@ TEST_F(BrkSubtotalTest, EntryKeysAndClicks) {
     EXPECT_EQ(t.nMode, 0);
 }
 
+// After a value is typed, the entry field stays as the entry left it (its
+// colour 1 and the digits in 15) until the row is drawn again: moving to the
+// other row draws the old row plain.
+TEST_F(BrkSubtotalTest, TheEntryFieldStaysUntilTheRowIsDrawnAgain) {
+    vWriteCfg("NO=20\nSHEET=300\n");
+    ASSERT_TRUE(bLoadSubtotalCfg());
+    int x = 0, y = 0;
+    vSubtotalPopupOrigin(x, y);
+    const int f = iGetFontSize(), w = f / 2;
+    struct T_Case {
+        const char* pszWhat;
+        std::vector<int> vKeys;
+        bool bField;   // the field still in colour 1 at the end
+    };
+    for (const T_Case& c : {T_Case{"typed, then ENTER", {'5', '6', KEY_ENTER, KEY_ENTER}, true},
+                            T_Case{"typed, then DOWN and ENTER", {'5', '6', KEY_ENTER, KEY_DOWN, KEY_ENTER}, false}}) {
+        vDrawSubtotalFrame(x, y);
+        vDrawSubtotalRow(x, y, 1, 14);
+        vDrawSubtotalRow(x, y, 0, 12);
+        for (int k : c.vKeys) m_pHost->vPost(k);
+        iRunSubtotalLoop(x, y);
+        const int iBlue = iCount(x + 10 * f, y, x + 10 * f + 4 * w - 1, y + f - 1, 1);
+        if (c.bField) EXPECT_GT(iBlue, 0) << c.pszWhat;
+        else EXPECT_EQ(iBlue, 0) << c.pszWhat;
+        EXPECT_EQ(sReadText(x + 10 * f, y, 4, f, 15), c.bField ? "56" : "") << c.pszWhat;
+    }
+}
+
 TEST_F(BrkSubtotalTest, BarTitlesShowTheTotals) {
     C_BrkSubtotalBar bar;
     bar.vSetup();
