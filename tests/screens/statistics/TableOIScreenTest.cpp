@@ -283,6 +283,17 @@ TEST_F(TableOIScreenTest, NotesLeftRightAndAltPTouchOnlyWhatTheySay) {
     EXPECT_EQ(g_iBoxPattern, 1);
 }
 
+// The margin table has one grid: TAB splits nothing, the second grid
+// stays out of the screen and every row stays in the one grid.
+TEST_F(TableOIScreenTest, TabKeepsTheOneGridAtFullWidth) {
+    vShow(0, {tRow(1, 5), tRow(2, 7), tRow(3, 9)});
+    const int32_t iWidth = m_p->m_aGrid[0].m_iWidth;
+    EXPECT_EQ(iKey(9), STAT_STAY);
+    EXPECT_FALSE(m_p->m_bHalfScreen);
+    for (const N_GUI::C_Control* c : m_p->m_oApp.m_vControls) EXPECT_NE(c, &m_p->m_aGrid[1]) << "the second grid shown";
+    EXPECT_EQ(m_p->m_aGrid[0].m_iWidth, iWidth);
+}
+
 TEST_F(TableOIScreenTest, RecomputeDeletesTheRangesResultFileOnly) {
     vShow(0, {tRow(1, 5)});
     const std::string sKeep = m_sRoot + "/YLOAN/other.OIC";
