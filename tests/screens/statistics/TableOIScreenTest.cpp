@@ -593,6 +593,30 @@ TEST_F(TableOIScreenTest, PrintingRanksFiveToTwentyOfTheBorrowingViewInDisplayOr
     EXPECT_EQ(q.sRowLine(v[2], 2).substr(0, 31), "    3 ABCDEFGHIJKLMNOPQ       0");
 }
 
+// The borrowing view prints 借券增減 as its screen column shows it: the two
+// balances each cut to whole lots, then their difference.
+TEST(MarginPrinting, TheBorrowingChangePrintsAsTheScreenShowsIt) {
+    const struct {
+        double dPrev, dRemain;
+        long lShown;
+    } kCases[] = {{10.9, 15.1, 5}, {3.5, 1.2, -2}, {7.0, 7.0, 0}, {0.4, 2.6, 2}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.dRemain);
+        T_OIRow r;
+        T_OIRow::vPut(r.abPrevBalance, c.dPrev);
+        T_OIRow::vPut(r.abBorrowRemain, c.dRemain);
+        N_TableOI::C_DataOI d;
+        d.vSetData(&r, 1, 0);
+        T_CellInfo cell;
+        d.pFindItem("借券增減")->vGetCellInfo(d.pGetRow(0), &cell, false);
+        ASSERT_EQ(cell.strData, std::to_string(c.lShown));
+        C_CPRN_OI p7("x", &r, 7, 1, 0, 0, 0, {});
+        const std::string s = p7.sRowLine(r, 0).substr(23);
+        ASSERT_GE(s.size(), 50u);
+        EXPECT_EQ(std::stol(s.substr(40, 10)), c.lShown) << s;
+    }
+}
+
 TEST(MarginPrinting, ViewZeroPrintsTheDaysTotalAndViewSixTheOffsets) {
     T_OIRow r;
     r.dwTotalVolume = 2000;
