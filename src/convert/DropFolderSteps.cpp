@@ -8,6 +8,7 @@
 #include "convert/DropMaintainSql.h"
 #include "convert/TransIMD.h"
 #include "convert/TransJP.h"
+#include "convert/TransJPDownload.h"
 #include "convert/TransNationalIndex.h"
 #include "display/TeleChannel.h"
 #include "download/BigVolConvert.h"
@@ -127,14 +128,14 @@ public:
             return t.bConvertDay(lDay, maps, f);
         }
         case E_DropStep::INSTITUTIONAL_QSD: {
-            C_TransJP t;
+            C_TransJP t(pInstitutionalTeleEnv());
             const bool b = t.bConvertQSD(lDay, f);
             t.vPruneMII();
             t.vUpdateDBInfo();
             return b;
         }
         case E_DropStep::INSTITUTIONAL_QS1: {
-            C_TransJP t;
+            C_TransJP t(pInstitutionalTeleEnv());
             return t.bConvertQS1(lDay, f);
         }
         case E_DropStep::OTHER_ITEMS: return rInstitutionalConversion().bConvertOtherDay(lDay, iArg, f);

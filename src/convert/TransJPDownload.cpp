@@ -44,19 +44,19 @@ private:
     static I_TeleConvertEnv& r() { return rProgramTeleConvertEnv(); }
 };
 
-I_TeleConvertEnv* pInstitutionalEnv() {
+}  // namespace
+
+I_TeleConvertEnv* pInstitutionalTeleEnv() {
     static C_InstitutionalEnv s;
     return &s;
 }
 
-}  // namespace
-
 int C_TransJPDownload::iConvertQsdDay(int32_t lDay, const std::string& sFolder) {
-    return bConvertJPDay(lDay, sFolder, pInstitutionalEnv()) ? 1 : 0;
+    return bConvertJPDay(lDay, sFolder, pInstitutionalTeleEnv()) ? 1 : 0;
 }
 
 int C_TransJPDownload::iConvertQs1Day(int32_t lDay, const std::string& sFolder) {
-    C_TransJP o(pInstitutionalEnv());
+    C_TransJP o(pInstitutionalTeleEnv());
     const bool bOk = o.bConvertQS1(lDay, sFolder);
     o.vPruneMII();
     o.vUpdateDBInfo();
@@ -68,11 +68,11 @@ bool C_TransJPDownload::bConvertOtherDay(int32_t lDay, int iType, const std::str
 }
 // The kind deletes the day's files after a conversion that succeeded.
 bool C_TransJPDownload::bConvertFuturesJPDay(int32_t lDay, const std::string& sFolder) {
-    return vConvertFutureJPDay(lDay, false, sFolder, pInstitutionalEnv());
+    return vConvertFutureJPDay(lDay, false, sFolder, pInstitutionalTeleEnv());
 }
 
 int C_TransJPDownload::iConvertLargeTradeDay(int32_t lDay, const std::string& sFolder) {
-    return bConvertLargeTradeDay(lDay, "TLD", "TL_", false, sFolder, pInstitutionalEnv()) ? 1 : 0;
+    return bConvertLargeTradeDay(lDay, "TLD", "TL_", false, sFolder, pInstitutionalTeleEnv()) ? 1 : 0;
 }
 
 void C_TransJPDownload::vDeleteOldLargeTrade() {

@@ -8,6 +8,12 @@
 // ".OTT", ".OTI") into the other-data rings.
 #include "download/TeleServices.h"
 
+class I_TeleConvertEnv;
+
+// The download screen's lines as the institutional converters use them,
+// wherever they run (the download's days or the drop folder's files).
+I_TeleConvertEnv* pInstitutionalTeleEnv();
+
 class C_TransJPDownload : public I_InstitutionalConversion {
 public:
     int iConvertQsdDay(int32_t lDay, const std::string& sFolder) override;

@@ -3,6 +3,7 @@
 // and JP\CONVDATE, their files go, the other institutional files stay and
 // the missing converters are traced once.
 #include "convert/TransJPDownload.h"
+#include "convert/DropFolder.h"
 #include "convert/FuOpJPDB.h"
 #include "history/TopJPDB.h"
 
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -238,6 +240,7 @@ TEST_F(TransJPDownload, TheDownloadScreenShowsEachConvertersProgress) {
         std::function<bool()> fnRun;
         std::vector<std::string> vTitles;
         std::function<bool(const std::string&)> fnStock;
+        bool bTypeStands = true;  // the drop folder's walk clears its category's type itself
     } aSteps[] = {
         {"institutional indicators", [&] { return m_tConversion.iConvertQsdDay(lDay, "") == 1; },
          {"讀取中間檔...", "三大法人資料庫", "三大法人指標"}, [](const std::string& s) { return s == "2330"; }},
@@ -249,6 +252,14 @@ TEST_F(TransJPDownload, TheDownloadScreenShowsEachConvertersProgress) {
              char d = 0;
              return s.size() == 12 && std::sscanf(s.c_str(), "%2X-%4X-%2X-%c", &a, &b, &c, &d) == 4;
          }},
+        {"institutional indicators from the drop folder",
+         [&] {
+             std::filesystem::create_directories(N_Platform::sNativePath("cvstrans"));
+             vWriteFile("cvstrans\\" + sTeleDayText(lDay) + ".QSD", h.vQsdFile(lDay, false));
+             vConvertDropFolder(rProgramDropSteps());
+             return !N_Platform::bPathExists("cvstrans\\" + sTeleDayText(lDay) + ".QSD");
+         },
+         {"讀取中間檔...", "三大法人資料庫", "三大法人指標"}, [](const std::string& s) { return s == "2330"; }, false},
     };
     for (const auto& t : aSteps) {
         SCOPED_TRACE(t.pszStep);
@@ -267,7 +278,8 @@ TEST_F(TransJPDownload, TheDownloadScreenShowsEachConvertersProgress) {
         })) << "a stock line of the step";
         ASSERT_FALSE(v.empty());
         EXPECT_TRUE(std::find(v.begin(), v.end(), "stock -") != v.end()) << "the stock line cleared";
-        EXPECT_TRUE(std::find(v.begin(), v.end(), "type -") == v.end()) << "the transfer type stands";
+        if (t.bTypeStands)
+            EXPECT_TRUE(std::find(v.begin(), v.end(), "type -") == v.end()) << "the transfer type stands";
     }
 }
 

@@ -42,6 +42,7 @@ C_ChooseTableScreen::C_ChooseTableScreen() {
     m_bOneGridFrame = true;
     m_bLinkAfterFind = false;
     m_bLinkAfterUserGroup = false;
+    m_bColumnGap = false;
 }
 
 C_ChooseTableScreen::~C_ChooseTableScreen() {

@@ -101,7 +101,10 @@ bool bAskJpDateRange(int32_t& iStartDay, int32_t& iEndDay) {
     return bAskStatDates(g_pfnJpDates, iFirst, iLast, iStartDay, iEndDay);
 }
 
-C_JpTableScreen::C_JpTableScreen() { m_bHalfScreen = false; }
+C_JpTableScreen::C_JpTableScreen() {
+    m_bHalfScreen = false;
+    m_bColumnGap = false;
+}
 
 bool C_JpTableScreen::bSetData(const std::vector<T_JpTableRecord>& vRows, int iKind) {
     m_sSortColumn.clear();

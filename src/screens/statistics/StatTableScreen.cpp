@@ -189,7 +189,7 @@ void C_StatTableScreen::vOnDateLabelHover(bool bOver) {
 void C_StatTableScreen::vSetGridOptions(int g) {
     C_GridViewEntity* e = m_aGrid[g].m_pEntity.get();
     e->vSetAttribute("字型大小", m_iFontSize);
-    e->vSetAttribute("欄位間隔比例(%)", 20);
+    if (m_bColumnGap) e->vSetAttribute("欄位間隔比例(%)", 20);
     e->vSetOption("顯示標題游標");
     e->vSetOption("游標資料移動");
     e->vSetOption(g == 0 ? "顯示游標" : "關閉游標");
@@ -256,7 +256,7 @@ void C_StatTableScreen::vRedraw() {
         vPlaceGrids();
         vSetColumnTitles(0);
         vSetGridAttribute(1, "字型大小", m_iFontSize);
-        vSetGridAttribute(1, "欄位間隔比例(%)", 20);
+        if (m_bColumnGap) vSetGridAttribute(1, "欄位間隔比例(%)", 20);
         vSetColumnTitles(1);
         if (f == 0) vSetGridAttribute(1, "游標位置", iGridAttribute(0, "游標位置"));
         m_aGrid[0].vDraw();
@@ -265,7 +265,7 @@ void C_StatTableScreen::vRedraw() {
         vPlaceGrids();
         if (f == 1) {
             vSetGridAttribute(1, "字型大小", m_iFontSize);
-            vSetGridAttribute(1, "欄位間隔比例(%)", 20);
+            if (m_bColumnGap) vSetGridAttribute(1, "欄位間隔比例(%)", 20);
         }
         vSetColumnTitles(f);
         m_aGrid[f].vDraw();

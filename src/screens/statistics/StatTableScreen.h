@@ -151,6 +151,10 @@ public:
     // Whether finding a stock ('/', '?', a typed code) and Alt+F10 end by
     // broadcasting the link.
     bool m_bLinkAfterFind = true;
+    // Whether the grids are given the column gap of 20 % ("欄位間隔比例(%)");
+    // the chip ranking, the foreign investor and the three institutional
+    // investors tables leave their grids the engine's own gap.
+    bool m_bColumnGap = true;
     bool m_bLinkAfterUserGroup = true;
     int m_iKind = 0;
     std::string m_sSortColumn;

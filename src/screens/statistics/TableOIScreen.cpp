@@ -352,6 +352,7 @@ int32_t C_TableOIScreen::iHandleKey(T_GuiEvent& ev) {
     switch (c) {
     case KEY_ESC: return STAT_LEAVE;
     case KEY_CLOSING: return OI_CLOSE;
+    case KEY_TAB: return STAT_STAY;  // one grid at full width: no half screen to switch to
     case 'G':
     case 'g': return view(6);
     case 'H':

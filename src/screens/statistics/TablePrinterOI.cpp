@@ -149,11 +149,14 @@ std::string C_CPRN_OI::sRowLine(const T_OIRow& r, int32_t p) const {
                       UL(r.dwTotalVolume));
         break;
     case 7: {
-        const double dPrev = T_OIRow::dGet(r.abPrevBalance), dRemain = T_OIRow::dGet(r.abBorrowRemain);
-        std::snprintf(q, m, "%10lu%10lu%10lu%10lu%10ld%10ld%10lu%10ld%10lu%10ld\n", UL(dPrev),
-                      UL(T_OIRow::dGet(r.abBorrowSold)), UL(T_OIRow::dGet(r.abBorrowReturn)), UL(dRemain),
-                      static_cast<long>(dRemain - dPrev), long(T_OIRow::dGet(r.abBorrowLimit)),
-                      UL(r.dwStockRemain), long(r.llStockIncrease()), UL(r.dwMoneyRemain), long(r.llMoneyIncrease()));
+        // Each borrowing figure truncated to whole lots first, as the screen's
+        // columns take them, so that 借券增減 prints what the table shows.
+        auto lots = [](const uint8_t (&a)[8]) { return static_cast<int32_t>(T_OIRow::dGet(a)); };
+        const int32_t lPrev = lots(r.abPrevBalance), lRemain = lots(r.abBorrowRemain);
+        std::snprintf(q, m, "%10lu%10lu%10lu%10lu%10ld%10ld%10lu%10ld%10lu%10ld\n", UL(uint32_t(lPrev)),
+                      UL(uint32_t(lots(r.abBorrowSold))), UL(uint32_t(lots(r.abBorrowReturn))), UL(uint32_t(lRemain)),
+                      long(int64_t(lRemain) - lPrev), long(lots(r.abBorrowLimit)), UL(r.dwStockRemain),
+                      long(r.llStockIncrease()), UL(r.dwMoneyRemain), long(r.llMoneyIncrease()));
         break;
     }
     default: std::snprintf(q, m, "\n"); break;

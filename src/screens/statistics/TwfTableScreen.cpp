@@ -72,6 +72,7 @@ C_TwfTableScreen::C_TwfTableScreen()
     : C_RecordTableScreen({"外資分析表", "外資分析報價格式", "[外資分析]", -1, &bAskTwfDateRange},
                           N_TableTWF::vBuildTwfColumns) {
     m_bHalfScreen = false;
+    m_bColumnGap = false;
 }
 
 void C_TwfTableScreen::vSetColumnTitles(int iGrid) {

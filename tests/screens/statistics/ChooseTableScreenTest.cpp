@@ -134,6 +134,17 @@ TEST_F(ChooseTableScreenTest, TheFilterLabelShowsTheFilterInForce) {
     EXPECT_EQ(m_p->m_tDate.m_sText, "113-1001 至 113-1014");
 }
 
+// The chip ranking's grid keeps the grid engine's own column gap; the
+// framework's 20 % is for the other tables.
+TEST_F(ChooseTableScreenTest, TheGridKeepsTheEnginesColumnGap) {
+    N_GUI::N_Controls::C_GridView tFresh;
+    const int32_t iEngineGap = tFresh.m_pEntity->iGetAttribute("欄位間隔比例(%)");
+    ASSERT_NE(iEngineGap, 20);
+    EXPECT_EQ(m_p->iGridAttribute(0, "欄位間隔比例(%)"), iEngineGap);
+    m_p->vRedraw();
+    EXPECT_EQ(m_p->iGridAttribute(0, "欄位間隔比例(%)"), iEngineGap);
+}
+
 TEST_F(ChooseTableScreenTest, TheFramesSubtotalPrintFillAndRecomputeKeysDoNothing) {
     m_p->vSortByTitle("總分");
     const std::vector<int32_t> vOrder = m_p->m_tData.m_vSortIndex;

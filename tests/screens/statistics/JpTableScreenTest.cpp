@@ -232,6 +232,16 @@ TEST_F(JpTableScreenTest, TheFirstDisplayRanksByTotalAndSpaceOnAColumnReRanks) {
     EXPECT_EQ("   8.00%", sCell(0, "漲跌幅"));
 }
 
+// The table's grid keeps the grid engine's own column gap, not the other
+// tables' 20 %.
+TEST_F(JpTableScreenTest, TheGridKeepsTheEnginesColumnGap) {
+    N_GUI::N_Controls::C_GridView tFresh;
+    const int32_t iEngineGap = tFresh.m_pEntity->iGetAttribute("欄位間隔比例(%)");
+    ASSERT_NE(iEngineGap, 20);
+    vShow();
+    EXPECT_EQ(m_p->iGridAttribute(0, "欄位間隔比例(%)"), iEngineGap);
+}
+
 TEST_F(JpTableScreenTest, AFoundStockTakesTheCursorInTheOneGridShown) {
     vShow();
     // Ranked 2, 4, 1, 3, 5: stock 3 is fourth, stock 5 last.

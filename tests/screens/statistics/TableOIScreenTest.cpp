@@ -283,6 +283,17 @@ TEST_F(TableOIScreenTest, NotesLeftRightAndAltPTouchOnlyWhatTheySay) {
     EXPECT_EQ(g_iBoxPattern, 1);
 }
 
+// The margin table has one grid: TAB splits nothing, the second grid
+// stays out of the screen and every row stays in the one grid.
+TEST_F(TableOIScreenTest, TabKeepsTheOneGridAtFullWidth) {
+    vShow(0, {tRow(1, 5), tRow(2, 7), tRow(3, 9)});
+    const int32_t iWidth = m_p->m_aGrid[0].m_iWidth;
+    EXPECT_EQ(iKey(9), STAT_STAY);
+    EXPECT_FALSE(m_p->m_bHalfScreen);
+    for (const N_GUI::C_Control* c : m_p->m_oApp.m_vControls) EXPECT_NE(c, &m_p->m_aGrid[1]) << "the second grid shown";
+    EXPECT_EQ(m_p->m_aGrid[0].m_iWidth, iWidth);
+}
+
 TEST_F(TableOIScreenTest, RecomputeDeletesTheRangesResultFileOnly) {
     vShow(0, {tRow(1, 5)});
     const std::string sKeep = m_sRoot + "/YLOAN/other.OIC";
@@ -580,6 +591,30 @@ TEST_F(TableOIScreenTest, PrintingRanksFiveToTwentyOfTheBorrowingViewInDisplayOr
     EXPECT_EQ(q.sRowLine(v[0], 0).substr(0, 31), "    1  ABCDEFGH               0");
     EXPECT_EQ(q.sRowLine(v[1], 1).substr(0, 31), "    2  ABCDEFGHIJKLMNOP       0");
     EXPECT_EQ(q.sRowLine(v[2], 2).substr(0, 31), "    3 ABCDEFGHIJKLMNOPQ       0");
+}
+
+// The borrowing view prints 借券增減 as its screen column shows it: the two
+// balances each cut to whole lots, then their difference.
+TEST(MarginPrinting, TheBorrowingChangePrintsAsTheScreenShowsIt) {
+    const struct {
+        double dPrev, dRemain;
+        long lShown;
+    } kCases[] = {{10.9, 15.1, 5}, {3.5, 1.2, -2}, {7.0, 7.0, 0}, {0.4, 2.6, 2}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.dRemain);
+        T_OIRow r;
+        T_OIRow::vPut(r.abPrevBalance, c.dPrev);
+        T_OIRow::vPut(r.abBorrowRemain, c.dRemain);
+        N_TableOI::C_DataOI d;
+        d.vSetData(&r, 1, 0);
+        T_CellInfo cell;
+        d.pFindItem("借券增減")->vGetCellInfo(d.pGetRow(0), &cell, false);
+        ASSERT_EQ(cell.strData, std::to_string(c.lShown));
+        C_CPRN_OI p7("x", &r, 7, 1, 0, 0, 0, {});
+        const std::string s = p7.sRowLine(r, 0).substr(23);
+        ASSERT_GE(s.size(), 50u);
+        EXPECT_EQ(std::stol(s.substr(40, 10)), c.lShown) << s;
+    }
 }
 
 TEST(MarginPrinting, ViewZeroPrintsTheDaysTotalAndViewSixTheOffsets) {

@@ -102,6 +102,28 @@ TEST_F(TwfTableScreenTest, TheGridSortedByTheChangeMatchesItsGolden) {
     EXPECT_EQ(N_Platform::sBig5ToUtf8(sDump), N_Platform::sBig5ToUtf8(sGolden));
 }
 
+// The foreign investor table's grids keep the grid engine's own column gap,
+// whichever of them has the focus at full width.
+TEST_F(TwfTableScreenTest, TheGridsKeepTheEnginesColumnGap) {
+    stattest::vInstallNames({{0, 1, "1101", "台泥"}});
+    m_nav.bInit();
+    std::vector<T_TwfTableRecord> v = {tTwfRow(1, 10000, 3000, 5000, -120, 0)};
+    N_GUI::N_Controls::C_GridView tFresh;
+    const int32_t iEngineGap = tFresh.m_pEntity->iGetAttribute("欄位間隔比例(%)");
+    ASSERT_NE(iEngineGap, 20);
+    for (int g : {0, 1}) {
+        SCOPED_TRACE(g);
+        m_p = std::make_unique<C_TwfTableScreen>();
+        ASSERT_TRUE(m_p->bSetData(1, v.data(), 0));
+        ASSERT_TRUE(m_p->bShow(&m_ctx, "113-0101", "113-0108"));
+        m_p->m_oApp.vAddControl(&m_p->m_aGrid[g]);
+        m_p->m_aGrid[g].vSetFocus(true);
+        m_p->vRedraw();
+        EXPECT_EQ(m_p->iGridAttribute(0, "欄位間隔比例(%)"), iEngineGap);
+        EXPECT_EQ(m_p->iGridAttribute(1, "欄位間隔比例(%)"), iEngineGap);
+    }
+}
+
 // The hint label at the bottom right lights up (colours 1 on 7) under the
 // mouse, goes back when the pointer leaves it without a subtotal mark, and a
 // click on it asks for the reason text (C_F1).
