@@ -388,4 +388,50 @@ TEST_F(FsResultLinks, TheChooserAndTypedCodesMoveTheCursorToAListedStock) {
     }
 }
 
+
+// While the results show, the third font is 16 pixels and the row numbers
+// stand in it, so a three-digit number ends before the code at x = 40 (the
+// main font of 24 pixels ran it 4 pixels into the code); leaving gives the
+// third font back.
+TEST_F(FsResultLinks, RowNumbersStandInTheSixteenPixelFont) {
+    ASSERT_TRUE(bSetThirdFontSize(24));
+    std::vector<T_FSResultEntry> a;
+    for (int i = 0; i < 120; ++i) {
+        T_FSResultEntry e;
+        vSetCommodityKey(e.tKey, 0, static_cast<uint16_t>(1101 + i));
+        e.iNumber = static_cast<int16_t>(i + 1);
+        e.sCode = std::to_string(1101 + i);
+        a.push_back(e);
+    }
+    int iPhase = 0;
+    m_host.m_fnOnSleep = [&] {
+        const int f = iGetFontSize();
+        const int P = (iGetScreenHeight() - 3 * f - 31) / (f + 2);
+        auto y = [f](int r) { return 3 * f + 30 + r * (f + 2); };
+        if (iPhase == 0) {
+            iPhase = 1;
+            EXPECT_EQ(iGetThirdFontSize(), 16);
+            ASSERT_EQ(f, 24);
+            // Row 0 (the cursor, colour 15) and row 1 (colour 7): glyphs 16 rows high.
+            for (int r : {0, 1}) {
+                const int iColour = r == 0 ? 15 : 7;
+                EXPECT_GT(iCount(8, y(r), 40, y(r) + 16, iColour), 0) << "row " << r;
+                EXPECT_EQ(iCount(8, y(r) + 16, 40, y(r) + f + 2, iColour), 0) << "row " << r;
+            }
+            vKey(KEY_END);
+        } else if (iPhase == 1) {
+            iPhase = 2;
+            // The cursor on 120 in the last row; the row above it shows 119.
+            const int r = P - 2;
+            EXPECT_GT(iCount(8, y(r), 40, y(r) + f, 7), 0) << "the number 119";
+            EXPECT_EQ(iCount(40, y(r), 12 * f + 56, y(r) + f + 2, 7), 0) << "no digit reaches the code";
+            vKey(KEY_ESC);
+        }
+    };
+    EXPECT_EQ(iFSResultScreenOf(a), 120);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_EQ(iPhase, 2);
+    EXPECT_EQ(iGetThirdFontSize(), 24) << "the third font comes back";
+}
+
 } // namespace
