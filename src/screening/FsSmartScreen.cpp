@@ -274,8 +274,11 @@ struct T_FsResultView : T_FSResultCursor {
 void vDrawValueCell(int x, int y, float fValue, int iMark, int iDecimals) {
     const int f = iFsSmartFont();
     vTextOut(x, y, sFSValueCellText(fValue, iDecimals), 15);
-    if (iMark > 0) vTextOut(x + 8 * (f / 2), y, "\x18", 12);
-    else if (iMark < 0) vTextOut(x + 8 * (f / 2), y, "\x19", 11);
+    // The arrows of the 8 x 8 character set: the bitmap fonts hold compact
+    // digits at 0x18 and 0x19.
+    if (iMark == 0) return;
+    vSetColor(iMark > 0 ? 12 : 11);
+    vOutTextXY8x8(x + 8 * (f / 2), y + f / 2 - 8, iMark > 0 ? "\x18" : "\x19");
 }
 
 void vDrawResultHeader(const T_FsResultView& v) {

@@ -1,6 +1,7 @@
 // Screen 321 on a headless screen with a fake search: the menu's ways out,
 // the six groups kept apart over TAB, the one-screen flag (refusals, two
 // threads at once, an exception from the search) and the result value cells.
+#include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
 #include "formula/firstgen/FsCompiler.h"
 #include "formula/firstgen/FsResultCache.h"
@@ -432,6 +433,54 @@ TEST_F(FsResultLinks, RowNumbersStandInTheSixteenPixelFont) {
     m_host.m_fnOnSleep = nullptr;
     EXPECT_EQ(iPhase, 2);
     EXPECT_EQ(iGetThirdFontSize(), 24) << "the third font comes back";
+}
+
+
+// A value that rose since yesterday is marked with the up arrow of the 8 x 8
+// character set in colour 12, one that fell with the down arrow in colour
+// 11, right of the value and f/2 - 8 below the row's top (the bitmap fonts
+// draw 0x18 and 0x19 as the compact digits 8 and 9).
+TEST_F(FsResultLinks, ChangeMarksAreTheArrowsOfTheSmallCharacterSet) {
+    rFSCurrentGroup() = T_FSDispGroup{};
+    rFSCurrentGroup().aiDisplay[0] = 0;
+    std::vector<T_FSResultEntry> a = aResults();
+    a[0].aiMark[0] = 1;
+    a[1].aiMark[0] = -1;
+    a[1].tKey = a[2].tKey; // no index in the rows drawn
+    bool bSeen = false;
+    m_host.m_fnOnSleep = [&] {
+        if (bSeen) return;
+        bSeen = true;
+        const int f = iGetFontSize(), H = iGetScreenHeight();
+        const std::vector<uint32_t> v = vScreen();
+        const int W = iGetScreenWidth();
+        for (int r : {0, 1}) {
+            const char* psz = r == 0 ? "\x18" : "\x19";
+            const int iColour = r == 0 ? 12 : 11;
+            // The glyph as the 8 x 8 set draws it, on a cleared corner.
+            vSetFillStyle(1, 0);
+            vDrawBar(0, H - 8, 7, H - 1);
+            vSetColor(iColour);
+            vOutTextXY8x8(0, H - 8, psz);
+            const int x = 12 * f + 56 + 8 * (f / 2), y = 3 * f + 30 + r * (f + 2) + f / 2 - 8;
+            int iInk = 0, iWrong = 0;
+            for (int dy = 0; dy < 8; ++dy)
+                for (int dx = 0; dx < 8; ++dx) {
+                    const bool bInk = iPixel(dx, H - 8 + dy) == iColour;
+                    const bool bShown = v[static_cast<size_t>(y + dy) * static_cast<size_t>(W) + static_cast<size_t>(x + dx)] ==
+                                        m_pScreen->m_adwPalettePixel[iColour];
+                    iInk += bInk;
+                    iWrong += bInk != bShown;
+                }
+            EXPECT_GT(iInk, 0) << "row " << r;
+            EXPECT_EQ(iWrong, 0) << "row " << r;
+        }
+        vKey(KEY_ESC);
+    };
+    iFSResultScreenOf(a);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_TRUE(bSeen);
+    rFSCurrentGroup() = T_FSDispGroup{};
 }
 
 } // namespace
