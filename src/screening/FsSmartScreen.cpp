@@ -630,7 +630,10 @@ int iResultScreen(T_FsResultView& v) {
         }
         int iListType = 0;
         if (const int iCode = iFSLinkedScreenOfKey(k, iListType)) {
+            // The screens opened from here draw with the user's third font.
+            if (tThirdFont.iKept > 0) bSetThirdFontSize(tThirdFont.iKept);
             iRunLinkedScreens(v, iCode, iListType);
+            bSetThirdFontSize(16);
             vSetFsShuttleList(v.a);
             vDrawResultScreen(v);
             sLinked.clear();

@@ -253,6 +253,7 @@ protected:
         std::string sCurrent;
         std::vector<uint16_t> aList; // the navigator's active list, code words
         int iListType;
+        int iThirdFont = 0;          // the third font the screen was run with
     };
     static constexpr const char* kNames[] = {"iQuoteMain", "RT_Tick",     "iSectorTrend", "iMarketDetail",
                                              "iWaveAnalysis", "iTekDayMain", "iTekMin5Main", "iPQScreenMain",
@@ -262,7 +263,8 @@ protected:
         for (const char* psz : kNames) {
             vRegisterEntry(psz, [this](T_EntryCall& c) {
                 C_SHUTTLE& nav = rScreenShuttle();
-                T_Visit t{c.iCode, std::to_string(nav.m_CurStock.tKey.wCode()), {}, nav.rActive().m_iListType};
+                T_Visit t{c.iCode, std::to_string(nav.m_CurStock.tKey.wCode()), {}, nav.rActive().m_iListType,
+                          iGetThirdFontSize()};
                 for (int32_t i = 0; i < nav.rActive().m_iCount; ++i) t.aList.push_back(nav.rActive().pEntry(i)->tKey.wCode());
                 m_vVisits.push_back(t);
                 auto it = m_mNext.find(c.iCode);
@@ -432,6 +434,22 @@ TEST_F(FsResultLinks, RowNumbersStandInTheSixteenPixelFont) {
     EXPECT_EQ(iFSResultScreenOf(a), 120);
     m_host.m_fnOnSleep = nullptr;
     EXPECT_EQ(iPhase, 2);
+    EXPECT_EQ(iGetThirdFontSize(), 24) << "the third font comes back";
+    // A screen opened from the results runs with the user's third font, and
+    // the results take 16 again after it.
+    iPhase = 0;
+    m_host.m_fnOnSleep = [&] {
+        if (iPhase == 0 && m_vVisits.size() == 1) {
+            iPhase = 1;
+            EXPECT_EQ(iGetThirdFontSize(), 16) << "back on the results";
+            vKey(KEY_ESC);
+        }
+    };
+    vKey(KEY_ENTER);
+    iFSResultScreenOf(aResults());
+    m_host.m_fnOnSleep = nullptr;
+    ASSERT_EQ(m_vVisits.size(), 1u);
+    EXPECT_EQ(m_vVisits[0].iThirdFont, 24) << "the day chart's third font";
     EXPECT_EQ(iGetThirdFontSize(), 24) << "the third font comes back";
 }
 
