@@ -75,7 +75,9 @@ void vFS2PanelRow(int x, int y, int iWidth, int iFont, bool bCurrent, const std:
     vDrawRectangleColor(x, y, x + iWidth - 1, y + iFont - 1, bCurrent ? 1 : 0);
     vTextOut(x, y, sLabel, 14);
     if (xValue > 0) {
-        vTextOut(x + 2 * iFont, y, "=", 14);
+        // The "=" one full width before the value: at 2F before the scope
+        // and the condition, at 3F after the display items' three-character labels.
+        vTextOut(x + xValue - iFont, y, "=", 14);
         vTextOut(x + xValue, y, sValue, 15);
     }
 }
