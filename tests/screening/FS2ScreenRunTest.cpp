@@ -241,4 +241,39 @@ TEST_F(FS2ScreenRun, EachPanelRowsEqualsSignStandsAfterItsLabel) {
     }
 }
 
+
+// The scope chooser (ENTER on "範圍"): six rows in colour 15 over the panel
+// area, right of the menu.
+TEST_F(FS2ScreenRun, TheScopeChooserRowsStandInColourFifteen) {
+    vWriteGroups();
+    std::vector<uint32_t> v;
+    vStepKey('B');
+    vStepKey(KEY_ENTER);
+    m_dSteps.push_back([&] {
+        v = vScreen();
+        vKey(KEY_ESC);
+    });
+    EXPECT_EQ(iRun({KEY_ESC, 'D'}), 323);
+    ASSERT_FALSE(v.empty());
+    const int f = m_iFont, W = m_pScreen->m_nWidth, H = m_pScreen->m_nHeight;
+    const int x = 10 * f + 14 + f / 2, y0 = f + 8 + f / 2 + 2, sy = H - f;
+    static const char* const apsz[] = {"所有上市上櫃", "搜尋自選股", "搜尋潛力股", "搜尋特定類股", "所有上市股票", "所有上櫃股票"};
+    for (int r = 1; r < 6; ++r) {
+        SCOPED_TRACE(apsz[r]);
+        vSetFillStyle(1, 0);
+        vDrawBar(0, sy, 7 * f, H - 1);
+        vTextOut(0, sy, apsz[r], 15);
+        int iInk = 0, iWrong = 0;
+        for (int dy = 0; dy < f; ++dy)
+            for (int dx = 0; dx < 7 * f; ++dx) {
+                const bool bWant = iPixel(dx, sy + dy) == 15;
+                const size_t u = static_cast<size_t>(y0 + r * f + dy) * static_cast<size_t>(W) + static_cast<size_t>(x + dx);
+                iInk += bWant;
+                iWrong += bWant != (v[u] == m_pScreen->m_adwPalettePixel[15]);
+            }
+        EXPECT_GT(iInk, 0);
+        EXPECT_EQ(iWrong, 0);
+    }
+}
+
 }  // namespace
