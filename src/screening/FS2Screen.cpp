@@ -70,12 +70,14 @@ std::string sFS2ParamText(double d) {
 
 // Row text and frame of the panels: the current row in palette colour 1.
 void vFS2PanelRow(int x, int y, int iWidth, int iFont, bool bCurrent, const std::string& sLabel, int xValue,
-                  const std::string& sValue) {
+                  const std::string& sValue, uint32_t dwLabelColour = 14) {
     vFS2Fill(x, y, x + iWidth - 1, y + iFont - 1, bCurrent ? 1 : 0);
     vDrawRectangleColor(x, y, x + iWidth - 1, y + iFont - 1, bCurrent ? 1 : 0);
-    vTextOut(x, y, sLabel, 14);
+    vTextOut(x, y, sLabel, dwLabelColour);
     if (xValue > 0) {
-        vTextOut(x + 2 * iFont, y, "=", 14);
+        // The "=" one full width before the value: at 2F before the scope
+        // and the condition, at 3F after the display items' three-character labels.
+        vTextOut(x + xValue - iFont, y, "=", 14);
         vTextOut(x + xValue, y, sValue, 15);
     }
 }
@@ -545,7 +547,8 @@ void C_FS2Screen::vChooseScope() {
     const int f = m_iFont, x = 10 * f + 14 + f / 2, y0 = f + 8 + f / 2 + 2;
     int iRow = 0;
     for (;;) {
-        for (int i = 0; i < 6; ++i) vFS2PanelRow(x, y0 + i * f, 9 * f, f, i == iRow, apszRows[i], 0, "");
+        // The scopes are drawn in colour 15, the panels' labels in 14.
+        for (int i = 0; i < 6; ++i) vFS2PanelRow(x, y0 + i * f, 9 * f, f, i == iRow, apszRows[i], 0, "", 15);
         vFlushScreen();
         const int k = iFS2PanelMouse(iWaitKey(), x, y0, 9 * f, f, 6, iRow);
         if (k == KEY_ESC || k == KEY_CLOSING) break;

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -31,6 +32,39 @@ const char* const g_apFsPeriodLabels[11] = {"< 日線 >", "< 週線 >", "< 月�
                                             "<20分線>", "<30分線>", "<45分線>", "<60分線>", "<90分線>"};
 const char g_acFsPeriodChars[11] = {'1', '2', '3', '1', '2', '3', '4', '6', '9', '<', 'B'};
 int g_iFsLastPeriod = 0;
+
+// "確定要放棄設定嗎 ?" in a strip over the menu of its two answers; true for
+// Y (and when the program closes meanwhile), false for N and ESC.
+bool bFsAskAbandon() {
+    const int f = iGetFontSize() > 0 ? iGetFontSize() : 16;
+    const char* const pszQuestion = "確定要放棄設定嗎 ?";
+    const int w = 12 * f, iStrip = f + 8, iMenu = 2 * f + 20;
+    const int x1 = (iGetScreenWidth() - w) / 2, y1 = (iGetScreenHeight() - iStrip - iMenu) / 2;
+    const int x2 = x1 + w - 1, y2 = y1 + iStrip - 1;
+    std::vector<unsigned char> vSaved;
+    const int32_t lSize = lImageSize(x1, y1, x2, y2);
+    if (lSize > 0) {
+        try {
+            vSaved.resize(static_cast<size_t>(lSize));
+            vGetImage(x1, y1, x2, y2, vSaved.data());
+        } catch (const std::bad_alloc&) {
+            vSaved.clear();
+        }
+    }
+    vSetFillStyle(1, 1);
+    vDrawBar(x1, y1, x2, y2);
+    vDrawRectangleColor(x1, y1, x2, y2, 15);
+    vTextOut(x1 + (w - static_cast<int>(std::strlen(pszQuestion)) * f / 2) / 2, y1 + 4, pszQuestion, 14);
+    char aszItems[2][16] = {"N   不離開", "Y  放棄設定"};
+    char* apItems[2] = {aszItems[0], aszItems[1]};
+    int32_t aiHot[2] = {'N', 'Y'};
+    int16_t iChanges = 0;
+    const int r = N_Frame::iRunMenuEngine(x1, y2 + 1, x2, y2 + iMenu, apItems, aiHot, 2, 1, &iChanges, false, false, 0,
+                                          N_Frame::RENAME_NONE, 0);
+    if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
+    if (r == 1) return true;
+    return r < 0 && rKeyFilterHooks().bCheckExitRequest();
+}
 
 bool bFsValidPeriod(const std::string& sLine) {
     if (sLine.size() < 4) return false;
@@ -218,11 +252,7 @@ public:
     bool bAskYesNo(const std::string& s) override { return rKeyFilterHooks().iAskYesNo(0, s) == 1; }
     bool bAskAbandon() override {
         if (rKeyFilterHooks().bCheckExitRequest()) return true;
-        for (;;) {
-            int k = iShowMessageBox("確定要放棄設定嗎 ?  N 不離開  Y 放棄設定", 0);
-            if (k == 'Y' || k == 'y' || k == KEY_CLOSING) return true;
-            if (k == 'N' || k == 'n' || k == KEY_ESC) return false;
-        }
+        return bFsAskAbandon();
     }
     void vShowHelp() override {
         C_TextFileViewer v;

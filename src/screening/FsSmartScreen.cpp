@@ -274,8 +274,11 @@ struct T_FsResultView : T_FSResultCursor {
 void vDrawValueCell(int x, int y, float fValue, int iMark, int iDecimals) {
     const int f = iFsSmartFont();
     vTextOut(x, y, sFSValueCellText(fValue, iDecimals), 15);
-    if (iMark > 0) vTextOut(x + 8 * (f / 2), y, "\x18", 12);
-    else if (iMark < 0) vTextOut(x + 8 * (f / 2), y, "\x19", 11);
+    // The arrows of the 8 x 8 character set: the bitmap fonts hold compact
+    // digits at 0x18 and 0x19.
+    if (iMark == 0) return;
+    vSetColor(iMark > 0 ? 12 : 11);
+    vOutTextXY8x8(x + 8 * (f / 2), y + f / 2 - 8, iMark > 0 ? "\x18" : "\x19");
 }
 
 void vDrawResultHeader(const T_FsResultView& v) {
@@ -332,11 +335,19 @@ void vDrawResultRow(const T_FsResultView& v, int r, bool bCursor) {
     const int f = v.f, w = iGetScreenWidth();
     const int y = 3 * f + 30 + r * (f + 2);
     const T_FSResultEntry& e = v.a[static_cast<size_t>(v.iEntry(r))];
-    vSetFillStyle(1, bCursor ? 1 : 0);
+    vSetFillStyle(1, 0);
     vDrawBar(4, y, w - 5, y + f + 1);
+    // The cursor's bar lies behind the number, the code and the name; the
+    // value columns get the underline only.
+    if (bCursor) {
+        vSetFillStyle(1, 1);
+        vDrawBar(4, y, 12 * f + 55, y + f + 1);
+    }
     char sz[64];
+    // The number in the 16-pixel font (the screen's third font while the
+    // results are shown): three digits stay clear of the code at x = 40.
     std::snprintf(sz, sizeof sz, "%3d", v.iEntry(r) + 1);
-    vTextOut(8, y, sz, bCursor ? 15 : 7);
+    vTextOutThirdFont(8, y, sz, bCursor ? 15 : 7);
     std::snprintf(sz, sizeof sz, "%6s %s", e.sCode.c_str(), e.sName.c_str());
     vTextOut(40, y, sz, bCursor ? 15u : e.iKind == 1 ? 10u : 14u);
     for (int k = 0; k < 6; ++k) {
@@ -346,7 +357,9 @@ void vDrawResultRow(const T_FsResultView& v, int r, bool bCursor) {
     }
     if (bCursor) {
         vSetColor(3);
+        vSetWriteMode(1);
         vDrawLine(12 * f + 56, y + f + 1, w - 4, y + f + 1);
+        vSetWriteMode(0);
     }
 }
 
@@ -548,7 +561,19 @@ void vSaveTopAsPotential(const T_FsResultView& v, int& iBatch) {
     vSavePotentialRange(v, 0, static_cast<size_t>(iBatch), true);
 }
 
+// The third font is 16 pixels while the results are shown, as it was afterwards.
+struct T_FsThirdFontHold {
+    int iKept = iGetThirdFontSize();
+    T_FsThirdFontHold() { bSetThirdFontSize(16); }
+    ~T_FsThirdFontHold() {
+        if (iKept > 0) bSetThirdFontSize(iKept);
+    }
+    T_FsThirdFontHold(const T_FsThirdFontHold&) = delete;
+    T_FsThirdFontHold& operator=(const T_FsThirdFontHold&) = delete;
+};
+
 int iResultScreen(T_FsResultView& v) {
+    T_FsThirdFontHold tThirdFont;
     v.f = iFsSmartFont();
     v.iPage = std::max(1, (iGetScreenHeight() - 3 * v.f - 31) / (v.f + 2));
     iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), v.bFs2 ? 1 : 0);
@@ -605,7 +630,10 @@ int iResultScreen(T_FsResultView& v) {
         }
         int iListType = 0;
         if (const int iCode = iFSLinkedScreenOfKey(k, iListType)) {
+            // The screens opened from here draw with the user's third font.
+            if (tThirdFont.iKept > 0) bSetThirdFontSize(tThirdFont.iKept);
             iRunLinkedScreens(v, iCode, iListType);
+            bSetThirdFontSize(16);
             vSetFsShuttleList(v.a);
             vDrawResultScreen(v);
             sLinked.clear();

@@ -1,6 +1,8 @@
 // Screen 322 run headless by keys and the mouse: the entry's refusals while
 // another screening screen is open or the robot runs, the boxed menu and
 // the panels chosen with the pointer, and what reaches FS2DISP.CFG.
+#include "display/DrawApi.h"
+#include "display/TextOut.h"
 #include "foundation/KeyCode.h"
 #include "screening/FS2Screen.h"
 #include "screening/ScreeningFlags.h"
@@ -192,6 +194,86 @@ TEST_F(FS2ScreenRun, PanelRowsByThePointer) {
     ASSERT_TRUE(s.bReadConfig());
     EXPECT_FALSE(s.rGroup(0).tSearch.bIsSet());
     EXPECT_TRUE(s.rGroup(0).atDisplay[0].bIsSet());
+}
+
+
+// The panels' rows: "範圍" and "條件" with "=" at 2F and the value at 3F,
+// "項目一" … "項目六" with "=" at 3F (after the three characters) and the
+// title at 4F. Compared with the texts drawn so on a cleared stretch.
+TEST_F(FS2ScreenRun, EachPanelRowsEqualsSignStandsAfterItsLabel) {
+    vWriteGroups();
+    struct T_Case {
+        const char* pszName;
+        int iPanelKey;
+        int iRow;            // a row that is not the current one
+        const char* pszLabel;
+        int iEquals;         // in units of F
+    };
+    const T_Case a[] = {{"condition panel", 'B', 1, "條件", 2}, {"item panel", 'C', 1, "項目二", 3},
+                        {"item panel, last row", 'C', 5, "項目六", 3}};
+    for (const T_Case& c : a) {
+        SCOPED_TRACE(c.pszName);
+        std::vector<uint32_t> v;
+        vStepKey(c.iPanelKey);
+        m_dSteps.push_back([&] {
+            v = vScreen();
+            vKey(KEY_ESC);
+        });
+        EXPECT_EQ(iRun({'D'}), 323);
+        ASSERT_FALSE(v.empty());
+        const int f = m_iFont, W = m_pScreen->m_nWidth, H = m_pScreen->m_nHeight;
+        const int x = 4 + f / 2, y = m_iFont + 8 + m_iFont / 2 + 2 + c.iRow * f, sy = H - f;
+        vSetFillStyle(1, 0);
+        vDrawBar(0, sy, 4 * f, H - 1);
+        vTextOut(0, sy, c.pszLabel, 14);
+        vTextOut(c.iEquals * f, sy, "=", 14);
+        int iInk = 0, iWrong = 0;
+        for (int dy = 0; dy < f; ++dy)
+            for (int dx = 0; dx < 4 * f; ++dx) {
+                const bool bWant = iPixel(dx, sy + dy) == 14;
+                const bool bShown = v[static_cast<size_t>(y + dy) * static_cast<size_t>(W) + static_cast<size_t>(x + dx)] ==
+                                    m_pScreen->m_adwPalettePixel[14];
+                iInk += bWant;
+                iWrong += bWant != bShown;
+            }
+        EXPECT_GT(iInk, 0);
+        EXPECT_EQ(iWrong, 0);
+    }
+}
+
+
+// The scope chooser (ENTER on "範圍"): six rows in colour 15 over the panel
+// area, right of the menu.
+TEST_F(FS2ScreenRun, TheScopeChooserRowsStandInColourFifteen) {
+    vWriteGroups();
+    std::vector<uint32_t> v;
+    vStepKey('B');
+    vStepKey(KEY_ENTER);
+    m_dSteps.push_back([&] {
+        v = vScreen();
+        vKey(KEY_ESC);
+    });
+    EXPECT_EQ(iRun({KEY_ESC, 'D'}), 323);
+    ASSERT_FALSE(v.empty());
+    const int f = m_iFont, W = m_pScreen->m_nWidth, H = m_pScreen->m_nHeight;
+    const int x = 10 * f + 14 + f / 2, y0 = f + 8 + f / 2 + 2, sy = H - f;
+    static const char* const apsz[] = {"所有上市上櫃", "搜尋自選股", "搜尋潛力股", "搜尋特定類股", "所有上市股票", "所有上櫃股票"};
+    for (int r = 1; r < 6; ++r) {
+        SCOPED_TRACE(apsz[r]);
+        vSetFillStyle(1, 0);
+        vDrawBar(0, sy, 7 * f, H - 1);
+        vTextOut(0, sy, apsz[r], 15);
+        int iInk = 0, iWrong = 0;
+        for (int dy = 0; dy < f; ++dy)
+            for (int dx = 0; dx < 7 * f; ++dx) {
+                const bool bWant = iPixel(dx, sy + dy) == 15;
+                const size_t u = static_cast<size_t>(y0 + r * f + dy) * static_cast<size_t>(W) + static_cast<size_t>(x + dx);
+                iInk += bWant;
+                iWrong += bWant != (v[u] == m_pScreen->m_adwPalettePixel[15]);
+            }
+        EXPECT_GT(iInk, 0);
+        EXPECT_EQ(iWrong, 0);
+    }
 }
 
 }  // namespace

@@ -111,4 +111,84 @@ TEST_F(FsEditorScreen, NewFormulaWithoutAPeriodIsNotSaved) {
     vEditFormula(100, 1); // outside the numbers: returns at once
 }
 
+
+// The abandon question: "確定要放棄設定嗎 ?" over the menu of its answers
+// "N   不離開" and "Y  放棄設定" (hot keys N and Y). N and ESC go on with the
+// edit, Y leaves it unsaved.
+class FsEditorAbandon : public FsEditorScreen {
+protected:
+    // Whether the screen holds sText as vTextOut draws it: every pixel of
+    // its glyphs in one colour and no other pixel of its box in that colour.
+    bool bShows(const std::vector<uint32_t>& vShown, const std::string& sText) {
+        const int f = iGetFontSize(), W = m_pScreen->m_nWidth, H = m_pScreen->m_nHeight;
+        const int w = static_cast<int>(sText.size()) * f / 2, y0 = H - f;
+        vSetFillStyle(1, 0);
+        vDrawBar(0, y0, w - 1, H - 1);
+        vTextOut(0, y0, sText, 15);
+        std::vector<std::pair<int, int>> vInk, vBlank;
+        for (int y = 0; y < f; ++y)
+            for (int x = 0; x < w; ++x) (iPixel(x, y0 + y) == 15 ? vInk : vBlank).push_back({x, y});
+        if (vInk.empty()) return false;
+        auto at = [&](int x, int y) { return vShown[static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)]; };
+        const std::pair<int, int> tBlank = vBlank.empty() ? vInk[0] : vBlank[0];
+        for (int y = 0; y + f <= H - f; ++y) {
+            for (int x = 0; x + w <= W; ++x) {
+                const uint32_t c = at(x + vInk[0].first, y + vInk[0].second);
+                if (!vBlank.empty() && at(x + tBlank.first, y + tBlank.second) == c) continue;
+                bool bMatch = true;
+                for (const auto& p : vInk)
+                    if (at(x + p.first, y + p.second) != c) { bMatch = false; break; }
+                for (size_t i = 0; bMatch && i < vBlank.size(); ++i)
+                    if (at(x + vBlank[i].first, y + vBlank[i].second) == c) bMatch = false;
+                if (bMatch) return true;
+            }
+        }
+        return false;
+    }
+    std::vector<uint32_t> m_vLast;
+};
+
+TEST_F(FsEditorAbandon, TheQuestionAndItsTwoAnswers) {
+    struct T_Case {
+        const char* pszName;
+        int iAnswer;
+        bool bLeft; // left unsaved at the answer; else the edit goes on to the finish entry
+    };
+    const T_Case a[] = {{"Y", 'Y', true}, {"N", 'N', false}, {"ESC", KEY_ESC, false}};
+    for (const T_Case& c : a) {
+        SCOPED_TRACE(c.pszName);
+        vSetFsPaletteCursor(FS_ROW_FINISH);
+        bool bAsked = false, bTexts[3] = {false, false, false};
+        int iSleeps = 0;
+        m_vLast.clear();
+        m_host.m_fnOnSleep = [&] {
+            if (iSleeps++ == 0) {
+                for (int k : {int(KEY_HOME), int('H'), int(KEY_ESC)}) vKey(k);
+                return;
+            }
+            if (bAsked) return;
+            // The question is up once the keys are taken and the screen stops changing.
+            const std::vector<uint32_t> v = vScreen();
+            if (v != m_vLast || iSleeps < 20) {
+                m_vLast = v;
+                return;
+            }
+            bAsked = true;
+            bTexts[0] = bShows(v, "確定要放棄設定嗎 ?");
+            bTexts[1] = bShows(v, "N   不離開");
+            bTexts[2] = bShows(v, "Y  放棄設定");
+            vKey(c.iAnswer);
+            if (!c.bLeft) vKey(KEY_ENTER); // the finish entry under the palette cursor
+        };
+        vEditFormula(0, 0);
+        m_host.m_fnOnSleep = nullptr;
+        EXPECT_TRUE(bAsked);
+        EXPECT_TRUE(bTexts[0]) << "the question";
+        EXPECT_TRUE(bTexts[1]) << "the answer N";
+        EXPECT_TRUE(bTexts[2]) << "the answer Y";
+        EXPECT_EQ(sLine(0, 0), c.bLeft ? "D 1 C > O" : "D 1 H > O");
+        ASSERT_TRUE(bWriteFormulaLine("D 1 C > O", 0, 0));
+    }
+}
+
 } // namespace

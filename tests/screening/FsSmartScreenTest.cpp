@@ -1,6 +1,7 @@
 // Screen 321 on a headless screen with a fake search: the menu's ways out,
 // the six groups kept apart over TAB, the one-screen flag (refusals, two
 // threads at once, an exception from the search) and the result value cells.
+#include "display/DrawApi.h"
 #include "foundation/KeyCode.h"
 #include "formula/firstgen/FsCompiler.h"
 #include "formula/firstgen/FsResultCache.h"
@@ -252,6 +253,7 @@ protected:
         std::string sCurrent;
         std::vector<uint16_t> aList; // the navigator's active list, code words
         int iListType;
+        int iThirdFont = 0;          // the third font the screen was run with
     };
     static constexpr const char* kNames[] = {"iQuoteMain", "RT_Tick",     "iSectorTrend", "iMarketDetail",
                                              "iWaveAnalysis", "iTekDayMain", "iTekMin5Main", "iPQScreenMain",
@@ -261,7 +263,8 @@ protected:
         for (const char* psz : kNames) {
             vRegisterEntry(psz, [this](T_EntryCall& c) {
                 C_SHUTTLE& nav = rScreenShuttle();
-                T_Visit t{c.iCode, std::to_string(nav.m_CurStock.tKey.wCode()), {}, nav.rActive().m_iListType};
+                T_Visit t{c.iCode, std::to_string(nav.m_CurStock.tKey.wCode()), {}, nav.rActive().m_iListType,
+                          iGetThirdFontSize()};
                 for (int32_t i = 0; i < nav.rActive().m_iCount; ++i) t.aList.push_back(nav.rActive().pEntry(i)->tKey.wCode());
                 m_vVisits.push_back(t);
                 auto it = m_mNext.find(c.iCode);
@@ -386,6 +389,116 @@ TEST_F(FsResultLinks, TheChooserAndTypedCodesMoveTheCursorToAListedStock) {
         EXPECT_EQ(m_vVisits[0].sCurrent, c.sAfter);
         EXPECT_EQ(m_vTyped, c.bTyped ? std::vector<int>{c.iKey} : std::vector<int>{}) << "the box starts with the digit";
     }
+}
+
+
+// While the results show, the third font is 16 pixels and the row numbers
+// stand in it, so a three-digit number ends before the code at x = 40 (the
+// main font of 24 pixels ran it 4 pixels into the code); leaving gives the
+// third font back.
+TEST_F(FsResultLinks, RowNumbersStandInTheSixteenPixelFont) {
+    ASSERT_TRUE(bSetThirdFontSize(24));
+    std::vector<T_FSResultEntry> a;
+    for (int i = 0; i < 120; ++i) {
+        T_FSResultEntry e;
+        vSetCommodityKey(e.tKey, 0, static_cast<uint16_t>(1101 + i));
+        e.iNumber = static_cast<int16_t>(i + 1);
+        e.sCode = std::to_string(1101 + i);
+        a.push_back(e);
+    }
+    int iPhase = 0;
+    m_host.m_fnOnSleep = [&] {
+        const int f = iGetFontSize();
+        const int P = (iGetScreenHeight() - 3 * f - 31) / (f + 2);
+        auto y = [f](int r) { return 3 * f + 30 + r * (f + 2); };
+        if (iPhase == 0) {
+            iPhase = 1;
+            EXPECT_EQ(iGetThirdFontSize(), 16);
+            ASSERT_EQ(f, 24);
+            // Row 0 (the cursor, colour 15) and row 1 (colour 7): glyphs 16 rows high.
+            for (int r : {0, 1}) {
+                const int iColour = r == 0 ? 15 : 7;
+                EXPECT_GT(iCount(8, y(r), 40, y(r) + 16, iColour), 0) << "row " << r;
+                EXPECT_EQ(iCount(8, y(r) + 16, 40, y(r) + f + 2, iColour), 0) << "row " << r;
+            }
+            vKey(KEY_END);
+        } else if (iPhase == 1) {
+            iPhase = 2;
+            // The cursor on 120 in the last row; the row above it shows 119.
+            const int r = P - 2;
+            EXPECT_GT(iCount(8, y(r), 40, y(r) + f, 7), 0) << "the number 119";
+            EXPECT_EQ(iCount(40, y(r), 12 * f + 56, y(r) + f + 2, 7), 0) << "no digit reaches the code";
+            vKey(KEY_ESC);
+        }
+    };
+    EXPECT_EQ(iFSResultScreenOf(a), 120);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_EQ(iPhase, 2);
+    EXPECT_EQ(iGetThirdFontSize(), 24) << "the third font comes back";
+    // A screen opened from the results runs with the user's third font, and
+    // the results take 16 again after it.
+    iPhase = 0;
+    m_host.m_fnOnSleep = [&] {
+        if (iPhase == 0 && m_vVisits.size() == 1) {
+            iPhase = 1;
+            EXPECT_EQ(iGetThirdFontSize(), 16) << "back on the results";
+            vKey(KEY_ESC);
+        }
+    };
+    vKey(KEY_ENTER);
+    iFSResultScreenOf(aResults());
+    m_host.m_fnOnSleep = nullptr;
+    ASSERT_EQ(m_vVisits.size(), 1u);
+    EXPECT_EQ(m_vVisits[0].iThirdFont, 24) << "the day chart's third font";
+    EXPECT_EQ(iGetThirdFontSize(), 24) << "the third font comes back";
+}
+
+
+// A value that rose since yesterday is marked with the up arrow of the 8 x 8
+// character set in colour 12, one that fell with the down arrow in colour
+// 11, right of the value and f/2 - 8 below the row's top (the bitmap fonts
+// draw 0x18 and 0x19 as the compact digits 8 and 9).
+TEST_F(FsResultLinks, ChangeMarksAreTheArrowsOfTheSmallCharacterSet) {
+    rFSCurrentGroup() = T_FSDispGroup{};
+    rFSCurrentGroup().aiDisplay[0] = 0;
+    std::vector<T_FSResultEntry> a = aResults();
+    a[0].aiMark[0] = 1;
+    a[1].aiMark[0] = -1;
+    a[1].tKey = a[2].tKey; // no index in the rows drawn
+    bool bSeen = false;
+    m_host.m_fnOnSleep = [&] {
+        if (bSeen) return;
+        bSeen = true;
+        const int f = iGetFontSize(), H = iGetScreenHeight();
+        const std::vector<uint32_t> v = vScreen();
+        const int W = iGetScreenWidth();
+        for (int r : {0, 1}) {
+            const char* psz = r == 0 ? "\x18" : "\x19";
+            const int iColour = r == 0 ? 12 : 11;
+            // The glyph as the 8 x 8 set draws it, on a cleared corner.
+            vSetFillStyle(1, 0);
+            vDrawBar(0, H - 8, 7, H - 1);
+            vSetColor(iColour);
+            vOutTextXY8x8(0, H - 8, psz);
+            const int x = 12 * f + 56 + 8 * (f / 2), y = 3 * f + 30 + r * (f + 2) + f / 2 - 8;
+            int iInk = 0, iWrong = 0;
+            for (int dy = 0; dy < 8; ++dy)
+                for (int dx = 0; dx < 8; ++dx) {
+                    const bool bInk = iPixel(dx, H - 8 + dy) == iColour;
+                    const bool bShown = v[static_cast<size_t>(y + dy) * static_cast<size_t>(W) + static_cast<size_t>(x + dx)] ==
+                                        m_pScreen->m_adwPalettePixel[iColour];
+                    iInk += bInk;
+                    iWrong += bInk != bShown;
+                }
+            EXPECT_GT(iInk, 0) << "row " << r;
+            EXPECT_EQ(iWrong, 0) << "row " << r;
+        }
+        vKey(KEY_ESC);
+    };
+    iFSResultScreenOf(a);
+    m_host.m_fnOnSleep = nullptr;
+    EXPECT_TRUE(bSeen);
+    rFSCurrentGroup() = T_FSDispGroup{};
 }
 
 } // namespace

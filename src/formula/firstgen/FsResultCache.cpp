@@ -7,8 +7,10 @@
 #include "formula/firstgen/FsStore.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FileTime.h"
 #include "foundation/StockInfoKeys.h"
+#include "foundation/WholeFile.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 
@@ -84,23 +86,28 @@ void vSetFSCurrentGroupNumber(int iGroup) { rFsCacheState().iGroup = iGroup >= 0
 bool bLoadDispItemCfg(bool bReadGroupNumber) {
     T_FsCacheState& r = rFsCacheState();
     bool bOk = false;
-    if (std::FILE* f = N_Platform::pOpenFile(sFsCacheFile("DISPITEM.CFG"), "rb")) {
-        T_FSDispItemFile tFile;
-        if (lFsFileSize(f) == static_cast<long>(sizeof tFile) && std::fread(&tFile, sizeof tFile, 1, f) == 1) {
-            if (bReadGroupNumber) {
-                int16_t iGroup = tFile.iGroup;
-                r.iGroup = iGroup >= 0 && iGroup < kFsGroups ? iGroup : 0;
-            }
-            T_FSDispGroupRecord tRec;
-            std::memcpy(&tRec, &tFile.aGroups[r.iGroup], sizeof tRec);
-            r.tGroup.iSearchCode = tRec.iSearchCode > 99 ? int16_t(-1) : tRec.iSearchCode;
-            for (int i = 0; i < 6; ++i) {
-                int16_t iValue = tRec.aiDisplay[i];
-                r.tGroup.aiDisplay[i] = iValue > 99 ? int16_t(-1) : iValue;
-            }
-            bOk = true;
+    const std::string sPath = sFsCacheFile("DISPITEM.CFG");
+    std::string sBytes;
+    const E_FileRead e = eReadWholeFile(sPath, sBytes);
+    T_FSDispItemFile tFile;
+    if (e == E_FileRead::kRead && sBytes.size() == sizeof tFile) {
+        std::memcpy(&tFile, sBytes.data(), sizeof tFile);
+        if (bReadGroupNumber) {
+            int16_t iGroup = tFile.iGroup;
+            r.iGroup = iGroup >= 0 && iGroup < kFsGroups ? iGroup : 0;
         }
-        std::fclose(f);
+        T_FSDispGroupRecord tRec;
+        std::memcpy(&tRec, &tFile.aGroups[r.iGroup], sizeof tRec);
+        r.tGroup.iSearchCode = tRec.iSearchCode > 99 ? int16_t(-1) : tRec.iSearchCode;
+        for (int i = 0; i < 6; ++i) {
+            int16_t iValue = tRec.aiDisplay[i];
+            r.tGroup.aiDisplay[i] = iValue > 99 ? int16_t(-1) : iValue;
+        }
+        bOk = true;
+    } else if (e == E_FileRead::kRead) {
+        // The six groups of a file of another length are not read; its bytes
+        // are kept as DISPITEM.CFG.bad before the next save writes it anew.
+        sKeepDamagedBytes(sPath, sBytes, "長度不是 86");
     }
     if (!bOk) {
         vFsEmptyGroup(r.tGroup);
@@ -116,13 +123,29 @@ bool bSaveDispItemCfg() {
     tRec.iSearchCode = r.tGroup.iSearchCode;
     std::memcpy(tRec.aiDisplay, r.tGroup.aiDisplay, sizeof tRec.aiDisplay);
     int16_t iGroup = static_cast<int16_t>(r.iGroup);
+    // A file there that could not be read (a folder in its place, no read
+    // right) is neither written nor deleted.
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(N_Platform::sNativePath(sPath), ec);
+    const bool bNotAFile = !ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st);
+    if (bNotAFile || bUnreadThisRun(N_Platform::sNativePath(sPath))) {
+        iBugOut(0, "DISPITEM.CFG 讀不到, 不寫入 %s", sPath.c_str());
+        return false;
+    }
+    bool bWrongLength = false;
     if (std::FILE* f = N_Platform::pOpenFile(sPath, "r+b")) {
-        bool bOk = lFsFileSize(f) == static_cast<long>(sizeof(T_FSDispItemFile)) &&
-                   std::fwrite(&iGroup, sizeof iGroup, 1, f) == 1 &&
+        const long lSize = lFsFileSize(f);
+        bWrongLength = lSize != static_cast<long>(sizeof(T_FSDispItemFile));
+        bool bOk = !bWrongLength && std::fwrite(&iGroup, sizeof iGroup, 1, f) == 1 &&
                    std::fseek(f, static_cast<long>(2 + sizeof tRec * static_cast<size_t>(r.iGroup)), SEEK_SET) == 0 &&
                    std::fwrite(&tRec, sizeof tRec, 1, f) == 1;
         bOk = std::fclose(f) == 0 && bOk;
         if (bOk) return true;
+    }
+    // A file of another length is written anew only once its bytes are kept aside.
+    if (bWrongLength && !bDamagedFileSetAside(sPath, "長度不是 86")) {
+        iBugOut(0, "DISPITEM.CFG 無法另存, 不寫入 %s", sPath.c_str());
+        return false;
     }
     T_FSDispItemFile tFile;
     tFile.iGroup = iGroup;

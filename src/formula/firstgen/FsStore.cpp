@@ -6,6 +6,7 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "foundation/FolderUtil.h"
 #include "foundation/WholeFile.h"
 #include "platform/WinPath.h"
@@ -133,19 +134,33 @@ C_FS_NameMap::C_FS_NameMap(std::string sPath, int iKind) : m_sPath(std::move(sPa
 
 void C_FS_NameMap::vLoad() {
     m_vEntries.clear();
+    m_bSaveRefused = false;
     std::vector<std::string> vLines;
     if (!bReadFsLines(m_sPath, vLines)) return;
+    bool bLost = false;
     for (const std::string& sLine : vLines) {
+        if (sFSTrimLine(sLine).empty()) continue;
         size_t i = 0;
         int iNumber = 0;
-        if (!bFsReadNumber(sLine, i, iNumber) || i >= sLine.size() || sLine[i] != ',') continue;
-        std::string sName = sFsReadWord(sLine, i + 1);
-        if (sName.empty()) continue;
+        std::string sName;
+        if (bFsReadNumber(sLine, i, iNumber) && i < sLine.size() && sLine[i] == ',') sName = sFsReadWord(sLine, i + 1);
+        if (sName.empty()) {
+            bLost = true;
+            continue;
+        }
+        if (sName.size() > kFsOwnNameBytes) bLost = true;
         m_vEntries.push_back({static_cast<int16_t>(iNumber), sFsCut(sName, kFsOwnNameBytes)});
     }
+    // The release writes the entries alone: what they leave out is kept first.
+    if (bLost) m_bSaveRefused = sKeepDamagedCopy(m_sPath, "有無法讀取的名稱").empty();
 }
 
 void C_FS_NameMap::vSaveAndFree() {
+    if (m_bSaveRefused) {
+        iBugOut(0, "C_FS_NameMap %s 無法另存, 不寫入", m_sPath.c_str());
+        m_vEntries.clear();
+        return;
+    }
     std::string sAll;
     for (const T_FSNameEntry& e : m_vEntries) {
         char szNumber[16];

@@ -23,9 +23,12 @@ class C_FS_NameMap {
 public:
     C_FS_NameMap(std::string sPath, int iKind);
     // Reads the file; a missing file gives an empty map. Lines without
-    // "number,name" are skipped.
+    // "number,name" are skipped; a file that had such a line (or a name
+    // longer than 11 bytes) is kept as "<name>.bad" first, since the next
+    // save writes the entries alone.
     void vLoad();
     // Writes every entry as "%2d,%-7s" and frees them; the map stays usable.
+    // Nothing is written over a file whose lost lines could not be kept aside.
     void vSaveAndFree();
     // "%-7s" of the name cut to 7 bytes, or "公式%-3d"/"條件%-3d" without an
     // entry. Valid until the next call of the same operation.
@@ -45,6 +48,7 @@ private:
     int m_iKind;
     std::vector<T_FSNameEntry> m_vEntries;
     std::string m_sPadded, m_sLabel;
+    bool m_bSaveRefused = false;
 };
 
 struct T_FSPublishedEntry {

@@ -108,6 +108,48 @@ TEST_F(FsResultCache, SavingTheGroup) {
     EXPECT_EQ(rFSCurrentGroup().aiDisplay[1], 9);
 }
 
+// A group file that does not read whole (another length than 86) loads as
+// empty groups and is written anew at the next save, but only after its
+// bytes are kept as DISPITEM.CFG.bad; a folder in its place is neither
+// written nor removed.
+TEST_F(FsResultCache, ADamagedGroupFileIsKeptAsideBeforeItIsWrittenAnew) {
+    vSetFSCurrentGroupNumber(2);
+    rFSCurrentGroup() = T_FSDispGroup{};
+    rFSCurrentGroup().iSearchCode = 4;
+    ASSERT_TRUE(bSaveDispItemCfg());
+    const std::string sGood = sGet("SYSTEM/DISPITEM.CFG");
+    ASSERT_EQ(sGood.size(), 86u);
+    struct T_Case {
+        const char* pszName;
+        std::string sFile; // empty: a folder in the file's place
+    };
+    const T_Case a[] = {{"85 bytes", sGood.substr(0, 85)}, {"87 bytes", sGood + "x"}, {"40 bytes", sGood.substr(0, 40)},
+                        {"a folder", ""}};
+    for (const T_Case& c : a) {
+        SCOPED_TRACE(c.pszName);
+        std::error_code ec;
+        for (const char* psz : {"SYSTEM/DISPITEM.CFG", "SYSTEM/DISPITEM.CFG.bad"}) std::filesystem::remove_all(sNative(psz), ec);
+        if (c.sFile.empty()) std::filesystem::create_directory(sNative("SYSTEM/DISPITEM.CFG"));
+        else vPut("SYSTEM/DISPITEM.CFG", c.sFile);
+        EXPECT_FALSE(bLoadDispItemCfg(true));
+        rFSCurrentGroup().aiDisplay[0] = 7;
+        if (c.sFile.empty()) {
+            EXPECT_FALSE(bSaveDispItemCfg());
+            EXPECT_TRUE(std::filesystem::is_directory(sNative("SYSTEM/DISPITEM.CFG"))) << "the folder stays";
+            EXPECT_FALSE(bExists("SYSTEM/DISPITEM.CFG.bad"));
+            continue;
+        }
+        ASSERT_TRUE(bExists("SYSTEM/DISPITEM.CFG.bad"));
+        EXPECT_EQ(sGet("SYSTEM/DISPITEM.CFG.bad"), c.sFile) << "kept byte for byte";
+        ASSERT_TRUE(bSaveDispItemCfg());
+        EXPECT_EQ(sGet("SYSTEM/DISPITEM.CFG").size(), 86u);
+        EXPECT_EQ(sGet("SYSTEM/DISPITEM.CFG.bad"), c.sFile) << "the copy is not written over";
+        EXPECT_FALSE(bExists("SYSTEM/DISPITEM.CFG.bad2"));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(sNative("SYSTEM/DISPITEM.CFG"), ec);
+}
+
 TEST_F(FsResultCache, RegFreshness) {
     struct T_Case {
         const char* pszName;

@@ -110,6 +110,44 @@ TEST_F(FsStore, DamagedNameFilesReadWithoutOverrun) {
     EXPECT_TRUE(pFormulaNames()->vEntries().empty());
 }
 
+// A name file with a line the reader cannot take (or a name cut at 11
+// bytes) would lose it at the release, which writes the entries alone: the
+// file is kept as formula.map.bad byte for byte first. A file that reads
+// whole gets no copy.
+TEST_F(FsStore, NameFileLinesNotReadAreKeptAside) {
+    ASSERT_TRUE(bLoadFormulaStoreOf(0));
+    pFormulaNames()->bSetName(5, "ABC");
+    pFormulaNames()->bSetName(12, "XYZ12");
+    vReleaseFormulaStore();
+    const std::string sWritten = sGet("SYSTEM/formula.map");
+    struct T_Case {
+        const char* pszName;
+        std::string sAdded; // after the writer's lines
+        bool bKept;
+    };
+    const T_Case a[] = {
+        {"read whole", "", false},
+        {"an empty line", "\r\n", false},
+        {"a word alone", "garbage\r\n", true},
+        {"a blank before the comma", " 4 , NO\r\n", true},
+        {"a number without a name", " 7,\r\n", true},
+        {"a name of 13 bytes", " 9,LONGNAME12345\r\n", true},
+    };
+    for (const T_Case& c : a) {
+        SCOPED_TRACE(c.pszName);
+        std::error_code ec;
+        fs::remove(sNative("SYSTEM/formula.map.bad"), ec);
+        const std::string sFile = sWritten + c.sAdded;
+        vPut("SYSTEM/formula.map", sFile);
+        ASSERT_TRUE(bLoadFormulaStoreOf(0));
+        EXPECT_EQ(pFormulaNames()->szLabel(12), "XYZ12  =");
+        vReleaseFormulaStore();
+        EXPECT_EQ(bExists("SYSTEM/formula.map.bad"), c.bKept);
+        if (c.bKept) EXPECT_EQ(sGet("SYSTEM/formula.map.bad"), sFile) << "kept byte for byte";
+        EXPECT_EQ(sGet("SYSTEM/formula.map").substr(0, sWritten.size()), sWritten) << "the names read are written back";
+    }
+}
+
 struct T_WriteCase {
     const char* pszName;
     bool bOldFile;
