@@ -813,4 +813,37 @@ TEST_F(TekScreenCases, TheMinuteEntryOpensTheNavigatorsWorldIndex) {
     N_ApKernel::vSetLookupManager(nullptr);  // the kernel goes first
 }
 
+// The index screens leave the navigator in typed-code list mode on the code
+// they show: both chart entries open that code, not the locator's stock.
+TEST_F(TekScreenCases, BothChartEntriesOpenTheTypedListsCurrentCode) {
+    struct T_Case {
+        const char* pszEntry;
+        int (*pfn)(C_SHUTTLE&, bool);
+        const char* pszWanted;
+        const char* pszLocator;
+    };
+    const T_Case aCases[] = {
+        {"day", &iTekDayMain, "[Tek] 日線 IN 2317", "[Tek] 日線 IN 2330"},
+        {"minute", &iTekMin5Main, "[Tek] 分線 IN 2317", "[Tek] 分線 IN 2330"},
+    };
+    for (const T_Case& c : aCases) {
+        m_oNavigator = C_SHUTTLE();
+        m_oNavigator.m_CurStock.tKey = tStockKey(2330);
+        m_oNavigator.m_vSectorKinds.resize(2);
+        std::strcpy(m_oNavigator.m_vSectorKinds[0].szText, "2330");
+        std::strcpy(m_oNavigator.m_vSectorKinds[1].szText, "2317");
+        m_oNavigator.m_iSectorIndex = 1;
+        m_oNavigator.m_iSectorMode = 1;
+        C_TraceCapture oTrace;
+        m_pHost->vPost(KEY_ESC);
+        c.pfn(m_oNavigator, false);
+        int n = 0;
+        for (const std::string& l : oTrace.vLines()) {
+            n += l.find(c.pszWanted) != std::string::npos;
+            EXPECT_EQ(l.find(c.pszLocator), std::string::npos) << c.pszEntry << ": " << l;
+        }
+        EXPECT_EQ(n, 1) << c.pszEntry;
+    }
+}
+
 }  // namespace
