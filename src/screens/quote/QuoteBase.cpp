@@ -241,6 +241,7 @@ void C_Quote_Base::vReadQuoteSettingFile(bool bUser) {
     T_QuoteKindRow row;
     row.iNameWidth = m_iNameWidth;
     row.iNamePos = m_iNameStyle;
+    row.iSortMode = m_oRows.m_iSortState;
     T_QuoteSharedRow shared;
     shared.iAutoSortTime = m_iAutoSortTime;
     const bool bRow = bReadQuoteKindTable(names, bUser, m_iBlock, row, shared);
@@ -259,6 +260,9 @@ void C_Quote_Base::vReadQuoteSettingFile(bool bUser) {
         }
     }
     if (bRow) {
+        // The sort mode is the row source's sort state: a three-state column
+        // ("代碼", "次高", the signal groups) sorts again in its direction.
+        m_oRows.m_iSortState = row.iSortMode;
         if (!bUser) {
             if (!row.sAutoSortItem.empty()) m_sAutoSortItem = row.sAutoSortItem;
             std::string sSort = row.sSortItem.empty() ? std::string("名稱") : row.sSortItem;
@@ -267,7 +271,6 @@ void C_Quote_Base::vReadQuoteSettingFile(bool bUser) {
         m_iNameWidth = row.iNameWidth;
         m_iNameStyle = row.iNamePos;
         m_bLinked = row.iLinked != 0;
-        m_iSortMode = row.iSortMode;
     }
     if (!bUser) {
         m_iAutoSortTime = shared.iAutoSortTime;
@@ -299,7 +302,7 @@ void C_Quote_Base::vSaveQuoteSettingFile(bool bUser) {
     row.iNameWidth = m_iNameWidth;
     row.iNamePos = m_iNameStyle;
     row.iLinked = m_bLinked;
-    row.iSortMode = m_iSortMode;
+    row.iSortMode = m_oRows.m_iSortState;
     T_QuoteSharedRow shared;
     shared.iAutoSortTime = m_iAutoSortTime;
     shared.iTabMode = m_bTabMode;

@@ -197,7 +197,6 @@ public:
     std::string m_sAutoSortItem = "總量";
     T_PageCycle m_tPageCycle;
     std::vector<std::string> m_vTableNames;
-    int32_t m_iSortMode = 0;
 
     struct T_Handler {
         void* pObject = nullptr;

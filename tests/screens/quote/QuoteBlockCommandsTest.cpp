@@ -241,6 +241,26 @@ TEST_F(QuoteBlockCommandsTest, HeaderSortTogglesAndIsSaved) {
     EXPECT_EQ("名稱", pBlock()->m_oRows.m_sSortName);
 }
 
+// A three-state column ("代碼": text falling, text rising, natural order)
+// comes back in the direction it was left in: the block keeps the row
+// source's sort state as its sort mode.
+TEST_F(QuoteBlockCommandsTest, ThreeStateHeaderSortComesBackInItsDirection) {
+    auto p = pBlock();
+    p->vSortByColumn("代碼");
+    EXPECT_EQ((V{"2801", "123456", "1101"}), vCodes(*p));
+    auto q = pBlock();
+    EXPECT_EQ("代碼", q->m_oRows.m_sSortName);
+    EXPECT_EQ((V{"2801", "123456", "1101"}), vCodes(*q));
+    p->vSortByColumn("代碼");
+    EXPECT_EQ((V{"1101", "123456", "2801"}), vCodes(*p));
+    q = pBlock();
+    EXPECT_EQ((V{"1101", "123456", "2801"}), vCodes(*q));
+    // The third press returns to natural order, and so does the next block.
+    q->vSortByColumn("代碼");
+    EXPECT_EQ("名稱", q->m_oRows.m_sSortName);
+    EXPECT_EQ((V{"1101", "2801", "123456"}), vCodes(*pBlock()));
+}
+
 TEST_F(QuoteBlockCommandsTest, PageTurnKeyTogglesTheCycleAndItsRecordFlag) {
     auto p = pBlock();
     vBlockKey(*p, 142);  // DEL
