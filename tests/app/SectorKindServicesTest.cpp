@@ -248,8 +248,8 @@ TEST_F(SectorKindServices, KindTicksThroughTheLinksTickTable) {
 // interface, one tick per tick of the sector index, each at the row's
 // values when it was played.
 TEST_F(SectorKindServices, ListedSectorSeriesThroughTheKindsTicks) {
-    const C_SectorKindRows::T_Row* pSeries = rRows().pSectorRow("A_010301");
-    const C_SectorKindRows::T_Row* pPrice = rRows().pSectorRow("M_010301");
+    const C_SectorKindRows::T_Row* pSeries = rRows().pSectorRow("A_010303");
+    const C_SectorKindRows::T_Row* pPrice = rRows().pSectorRow("M_010303");
     ASSERT_NE(pSeries, nullptr);
     ASSERT_NE(pPrice, nullptr);
     EXPECT_NE(rRows().pSectorRow("M_020301"), nullptr) << "an OTC sector has its row";
@@ -258,7 +258,7 @@ TEST_F(SectorKindServices, ListedSectorSeriesThroughTheKindsTicks) {
     for (int i = 0; i < 200 && pSeries->wTicks < 3; ++i) vPlay(50);
     ASSERT_GE(pSeries->wTicks, 3);
     m_pKinds->vRoutine();  // the routine flushes the kernel's ticks
-    C_Commodity o("M_010301");
+    C_Commodity o("M_010303");
     ASSERT_TRUE(o.bIsValid());
     ASSERT_TRUE(o.bIsWeightSector());
     EXPECT_EQ(iGetInt32ByName(o.oGetCurStatusPtr(), "參考價"), pPrice->iReference);

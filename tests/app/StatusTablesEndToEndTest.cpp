@@ -278,7 +278,7 @@ TEST_F(StatusTablesEndToEnd, RowInfoOf2330IsItsNameTableRowAndTheBoxShowsIt) {
 TEST_F(StatusTablesEndToEnd, IndexMembersListTheStocksOfTheMarketAndOfASector) {
     std::vector<T_IndexMember> v;
     ASSERT_TRUE(bStartServerAndLogIn());
-    ASSERT_TRUE(bDrive([&] { return rLegacyStatusTables().bListIndexMembers("M_010301", v); }));
+    ASSERT_TRUE(bDrive([&] { return rLegacyStatusTables().bListIndexMembers("M_010303", v); }));
     auto keys = [](const std::vector<T_IndexMember>& vMembers) {
         std::vector<T_StockInfoKeys> vKeys;
         for (const T_IndexMember& m : vMembers) {
@@ -293,12 +293,12 @@ TEST_F(StatusTablesEndToEnd, IndexMembersListTheStocksOfTheMarketAndOfASector) {
         std::vector<T_StockInfoKeys> vMembers;
     } const cases[] = {
         // 水泥類: the stocks of the listed category 水泥.
-        {"M_010301", {tStockKey(0, 1101)}},
+        {"M_010303", {tStockKey(0, 1101)}},
         {"1000", {tStockKey(0, 1101), tStockKey(0, 2317), tStockKey(0, 2330), tStockKey(0, 2603)}},
         {"M_010300", {tStockKey(0, 1101), tStockKey(0, 2317), tStockKey(0, 2330), tStockKey(0, 2603)}},
         {"4000", {tStockKey(1, 5347), tStockKey(1, 6488)}},
         // 食品類 has no category of that name in the small universe.
-        {"M_010302", {}},
+        {"M_010304", {}},
     };
     for (const T_Case& c : cases) {
         SCOPED_TRACE(c.pszCode);

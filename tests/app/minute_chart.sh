@@ -4,7 +4,7 @@
 # the cursor goes to 2330 and F9 opens its five-minute chart; then the index
 # block (Alt+F5) and F9 on its first row open the TAIEX's (1000), whose
 # today's bars come from the index kernel's minute stream; then those of the
-# sector index 水泥類 (M_010301), F9 on its row of the index block, the last
+# sector index 水泥類 (M_010303), F9 on its row of the index block, the last
 # bar following the sector's ticks after the chart's first poll. Once the
 # commodity has traded a while (the simulated clock from 09:00 at 120 times
 # its pace) the server is stopped; when the program ends, the screen says it
@@ -84,4 +84,4 @@ chart DOWN,DOWN,F9 2330 minute_chart
 # The index block's first row is the TAIEX.
 chart "WAIT:$(scaled 3000),A_F5,F9" 1000 index_minute_chart
 # The index block's second row is the first listed sector, 水泥類.
-chart "WAIT:$(scaled 3000),A_F5,DOWN,F9" M_010301 sector_minute_chart
+chart "WAIT:$(scaled 3000),A_F5,DOWN,F9" M_010303 sector_minute_chart

@@ -147,7 +147,7 @@ TEST_F(ServedDayConvertTest, TheServedDayFileLeavesTheHistoryOf2330AndTheWeighte
     // stock's and a sector's files: as mkhistory wrote them too.
     const char* const apszAlso[] = {"HIS/WEEK/2/3/2330",  "HIS/MONTH/2/3/2330", "HIS/WEEK/Index/M_010300",
                                     "HIS/MONTH/Index/M_010300", "HIS/DAY/5/3/5347", "HIS/WEEK/5/3/5347",
-                                    "HIS/DAY/Index/M_010301"};
+                                    "HIS/DAY/Index/M_010303"};
     std::vector<std::pair<std::string, std::string>> vAlso;
     for (const char* psz : apszAlso)
         if (std::filesystem::exists(sAt(psz))) vAlso.emplace_back(psz, sBytes(psz));

@@ -59,7 +59,14 @@ void vText(T_Packet& v, const std::string& s) {
 C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
     : m_dwState(dwSeed ? dwSeed ^ 0x5F3u : 0x5F3u) {
     // The market indexes by their ids; the sectors of each market take the
-    // ids of its sector range in order, as many as the range holds.
+    // ids of its sector range in order, as many as the range holds. A
+    // sector's input code is its id. The listed range's first two ids are,
+    // by the kind words' public codes (1001 and 1010), the market without
+    // finance and without electronics, and M_010333 is the market without
+    // both: this market serves those under ids of their own (below), so its
+    // listed sectors skip them, and the quote screens, which find a sector's
+    // kind-list entry by the public code of its kind word, find the first
+    // sectors' (M_010303 and M_010304 are their own codes).
     int iListed = 0, iOtc = 0;
     const std::vector<T_IndexCommodity>& v = rUniverse.vIndexes();
     for (size_t i = 0; i < v.size(); ++i) {
@@ -75,7 +82,10 @@ C_IndexMarket::C_IndexMarket(const C_Universe& rUniverse, uint32_t dwSeed)
             t.sCode = bOtc ? "4000" : "1000";
         } else {
             int& n = bOtc ? iOtc : iListed;
-            if (++n > (bOtc ? 25 : 42)) continue;
+            ++n;
+            if (!bOtc) n = std::max(n, 3);
+            if (!bOtc && n == 33) ++n;
+            if (n > (bOtc ? 25 : 42)) continue;
             char sz[32];
             std::snprintf(sz, sizeof sz, "M_0%d03%02d", bOtc ? 2 : 1, n);
             t.sID = t.sCode = sz;

@@ -19,7 +19,7 @@
 // low. A series row carries the amount as its last and the volume as its
 // high (成交金額 and 成交量 of the kind's "M" series).
 //
-// Every sector index has a row of its own under its id ("M_010301",
+// Every sector index has a row of its own under its id ("M_010303",
 // "M_020301"; code words after the market rows, in the sectors' order):
 // with every tick of the sector index its 'D' 'c' (its value) and 'V' (its
 // lots so far as the total). A listed sector also has its series row
@@ -67,7 +67,7 @@ public:
 
     C_SectorKindRows();
 
-    // A sector index by its id ("M_010301"), at its reference (hundredths),
+    // A sector index by its id ("M_010303"), at its reference (hundredths),
     // with its series row "A_" and the id's rest when bSeries; made once.
     void vAddSector(const std::string& sSectorId, const std::string& sName, int32_t iReference, bool bSeries);
     static std::string sSeriesCode(const std::string& sSectorId) { return "A_" + sSectorId.substr(2); }

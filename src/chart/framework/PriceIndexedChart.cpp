@@ -331,7 +331,7 @@ bool C_PRICE_INDEXED_CHART::bDrawsTrendLines() const {
 
 int C_PRICE_INDEXED_CHART::iDrawPriceSeries(const std::vector<float>& v, int iColour, int iKind, int iWidth) {
     if (m_pDoc && !m_pDoc->m_bShowAdjusted && m_pDoc->m_iKind >= 0 && m_pDoc->m_iKind <= 2)
-        return iDrawSeriesByExRight(v, iColour, iKind, iWidth);
+        return iDrawSegmentedLine(v, iColour, iKind, iWidth);
     const int iFirst = std::max(m_iViewFirst, 0);
     const int iEnd = std::min(m_iViewEnd, static_cast<int>(v.size()));
     if (iFirst >= iEnd) return bCheckDrawable() ? 0 : -1;

@@ -132,7 +132,7 @@ public:
     void vDrawOneLine(int n);
     void vDrawSeries(int n, int iColour);
     int iDrawNonZeroLine(int n, int iColour);
-    int iDrawSeriesByExRight(const std::vector<float>& v, int iColour, int iKind, int iWidth);
+    int iDrawSegmentedLine(const std::vector<float>& v, int iColour, int iKind, int iWidth);
     int iDrawLineToLast(const float* pFirst, const float* pLast, int x, int iColour);
     void vDrawBars(const float* pFirst, const float* pEnd, bool bRawBase);
     void vDrawSeriesBars(int n);

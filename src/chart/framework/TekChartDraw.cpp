@@ -217,7 +217,7 @@ int C_TEKCHART::iDrawLineToLast(const float* pFirst, const float* pLast, int x, 
     return x + k * p - p / 2;
 }
 
-int C_TEKCHART::iDrawSeriesByExRight(const std::vector<float>& v, int iColour, int iKind, int iWidth) {
+int C_TEKCHART::iDrawSegmentedLine(const std::vector<float>& v, int iColour, int iKind, int iWidth) {
     if (!m_pDoc) return -1;
     const int iEnd = std::min(m_iViewEnd, static_cast<int>(v.size()));
     int i = std::max(m_iViewFirst, 0);

@@ -62,7 +62,7 @@ void C_PRICE_OVERLAY::vDrawLinesByExRight(bool bLastFirst) {
             if (iFirst < iEnd)
                 iDrawLine(v.data() + iFirst, v.data() + iEnd, -1, iGetLineColour(k), iGetLineKind(k), iGetLineWidth(k));
         } else {
-            iDrawSeriesByExRight(v, iGetLineColour(k), iGetLineKind(k), iGetLineWidth(k));
+            iDrawSegmentedLine(v, iGetLineColour(k), iGetLineKind(k), iGetLineWidth(k));
         }
     }
 }

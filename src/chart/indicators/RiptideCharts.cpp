@@ -80,7 +80,7 @@ void C_TOWER2::vDrawLines() {
     for (int k = iLines - 1; k >= 0; --k) {
         const std::vector<float>& v = m_pSeries[k];
         if (bSplit) {
-            iDrawSeriesByExRight(v, iGetLineColour(k), iGetLineKind(k), iGetLineWidth(k));
+            iDrawSegmentedLine(v, iGetLineColour(k), iGetLineKind(k), iGetLineWidth(k));
             continue;
         }
         const int iFirst = std::max(m_iViewFirst, 0), iEnd = std::min(m_iViewEnd, static_cast<int>(v.size()));

@@ -266,16 +266,18 @@ int FO_TEK_SCREEN::iProductMenu(std::string& sOut, C_SHUTTLE& rNavigator, int iM
         if (!o.bIsValid()) return 0;
         sOut = sKey;
         if (iMode == 1) {
-            int iPos = 0, iFound = -1;
-            for (const T_SectorKind& s : rNavigator.m_vSectorKinds) {
-                if (sSectorName(s).empty()) continue;
-                if (sSectorCode(s) == sKey) {
-                    iFound = iPos;
+            // The chosen code's entry of the sector-index list (the menu
+            // lists only the named ones; the entry is the list's own place).
+            int iFound = -1;
+            for (size_t i = 0; i < rNavigator.m_vSectorKinds.size(); ++i) {
+                const T_SectorKind& s = rNavigator.m_vSectorKinds[i];
+                if (!sSectorName(s).empty() && sSectorCode(s) == sKey) {
+                    iFound = static_cast<int>(i);
                     break;
                 }
-                ++iPos;
             }
-            rNavigator.m_iLastWord = iFound;
+            if (iFound >= 0) vSetPendingSectorEntry(rNavigator, iFound);
+            else vClearPendingSectorEntry(rNavigator);
             if (const T_StockInfoKeys* p = o.pGetKey()) rNavigator.iSetCurStock(p->wKind(), p->wCode());
             return 45;
         }
@@ -339,12 +341,12 @@ int FO_TEK_SCREEN::iOnProductMenuKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         const bool bMinute = m_pDoc && bCommodityMenusMinuteSection(m_pDoc->sGetIniSection());
         if ((r == 24 || r == 29 || r == 30) && !(bMinute && r != 24)) {
             const C_Commodity o(s.c_str());
-            rNavigator.m_iLastWord = -1;
+            vClearPendingSectorEntry(rNavigator);
             rNavigator.iSetListType(r);
             rNavigator.vSetCurId(T_IdText(o.rNameID().iID, o.rNameID().sName));
         } else if (r == 16 || (r >= 1 && r <= 4)) {
             const C_Commodity o(s.c_str());
-            rNavigator.m_iLastWord = -1;
+            vClearPendingSectorEntry(rNavigator);
             rNavigator.iSetListType(r);
             rNavigator.iSetCurStockKey(o.rLocator());
         }
@@ -405,7 +407,7 @@ int FO_TEK_SCREEN::iOnCommodityListKey(int k, int* pNext, C_SHUTTLE& rNavigator)
             v.vSetBoxCommodityByCode(sSectorCode(rNavigator.m_vSectorKinds[static_cast<size_t>(i)]).c_str());
             return 0;
         }
-        rNavigator.m_iLastWord = i;
+        vSetPendingSectorEntry(rNavigator, i);
         rNavigator.iSetCurStock(rNavigator.m_CurStock.tKey.wKind(), rNavigator.m_CurStock.tKey.wCode());
         *pNext = m_iScreenCode;
         save();
@@ -428,7 +430,7 @@ int FO_TEK_SCREEN::iOnCommodityListKey(int k, int* pNext, C_SHUTTLE& rNavigator)
             v.vSetBoxCommodityByKey(vKeys[static_cast<size_t>(i)]);
             return 0;
         }
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         rNavigator.iSetListType(16);
         T_CommodityLocator l;
         l.tKey = vKeys[static_cast<size_t>(i)];

@@ -38,11 +38,16 @@ void C_DAY_DOC_MILD::vEnsureLive() {
     auto inputs = [this](bool bPrevious) {
         return m_fnLiveInputs ? m_fnLiveInputs(bPrevious) : pNewKernelDayBarInputs(m_oCommodity, bPrevious);
     };
-    // The stock and futures kernels keep the day volumes as 32-bit integers.
+    // The stock and futures kernels keep the day volumes as 32-bit integers,
+    // the Hong Kong market's kernel (the market word of the commodity's own
+    // key) as doubles.
+    const bool bDoubles =
+        !m_oCommodity.rLocator().bIsDynamicKey() && m_oCommodity.rOwnKey().wMarket() == kDayDocLiveHongKongMarket;
+    const std::string sType = bDoubles ? "Double," : "Int32,";
     m_pYesterday = std::make_unique<C_ArrangeDay>();
-    m_pYesterday->bSetup(m_oCommodity, "Int32,前日日線", inputs(true));
+    m_pYesterday->bSetup(m_oCommodity, sType + "前日日線", inputs(true));
     m_pToday = std::make_unique<C_ArrangeDay>();
-    m_pToday->bSetup(m_oCommodity, "Int32,當日日線", inputs(false));
+    m_pToday->bSetup(m_oCommodity, sType + "當日日線", inputs(false));
 }
 
 bool C_DAY_DOC_MILD::bPollLive(bool bForce) {

@@ -207,6 +207,15 @@ int FO_MIN5_TEK_SCREEN::iOnKey(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
 
 namespace {
 C_Commodity oNavigatorCommodity(C_SHUTTLE& rNavigator, bool& bByCode) {
+    bByCode = false;
+    // A typed-code list (the sector indexes the index screens page through)
+    // gives its current code, as the day chart takes it.
+    if (rNavigator.m_iSectorMode == 1 && rNavigator.m_iSectorIndex >= 0 &&
+        rNavigator.m_iSectorIndex < static_cast<int>(rNavigator.m_vSectorKinds.size()))
+    {
+        const T_SectorKind& t = rNavigator.m_vSectorKinds[static_cast<size_t>(rNavigator.m_iSectorIndex)];
+        return C_Commodity(std::string(t.szText, ::strnlen(t.szText, sizeof t.szText)).c_str());
+    }
     // World indexes and exchange rates (a typed .DJI, the international
     // lists) are the navigator's current identifier.
     const int iType = rNavigator.rActive().m_iListType;
@@ -258,11 +267,13 @@ int iTekMin5Main(C_SHUTTLE& rNavigator, bool bNested) {
         }
     } catch (const std::exception& e) {
         vSetViewPort(0, 0, SW - 1, SH - 1, 1);
+        rNavigator.m_iSectorMode = 0;
         rNavigator.m_iCurStockIndex = 0;
         iBugOut(0, "分線 Exception1[%d][%s][%d] %s", 0, "Tek\\TEKMIN5", iStep, e.what());
         return SCREEN_STOCK_TICK;
     } catch (...) {
         vSetViewPort(0, 0, SW - 1, SH - 1, 1);
+        rNavigator.m_iSectorMode = 0;
         rNavigator.m_iCurStockIndex = 0;
         iBugOut(0, "分線 Exception1[%d][%s][%d]", 0, "Tek\\TEKMIN5", iStep);
         return SCREEN_STOCK_TICK;

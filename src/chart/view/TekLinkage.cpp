@@ -98,7 +98,7 @@ int FO_TEK_SCREEN::iIndexListPosition(C_SHUTTLE& rNavigator) {
         const T_SectorKind& t = rNavigator.m_vSectorKinds[i];
         if (std::string(t.szText, ::strnlen(t.szText, sizeof t.szText)) == sCode) return static_cast<int>(i);
     }
-    return 0;
+    return -1;
 }
 
 void FO_TEK_SCREEN::vOpenListeners() {
@@ -165,7 +165,12 @@ int FO_TEK_SCREEN::iTakeLinkMessage(C_SHUTTLE& rNavigator) {
         }
         rNavigator.iSetListType(0);
         rNavigator.iSetCurStockKey(o.rLocator());
-        rNavigator.m_iLastWord = o.iGetOldKind() == 95 ? iIndexListPosition(rNavigator) : -1;
+        // An index the sector list holds is opened by its entry; any other
+        // commodity (an index it does not hold too) by its own key.
+        if (const int i = o.iGetOldKind() == 95 ? iIndexListPosition(rNavigator) : -1; i >= 0)
+            vSetPendingSectorEntry(rNavigator, i);
+        else
+            vClearPendingSectorEntry(rNavigator);
         return m_iScreenCode;
     }
     if (m_vLinkParts.size() == 3) {
@@ -176,7 +181,7 @@ int FO_TEK_SCREEN::iTakeLinkMessage(C_SHUTTLE& rNavigator) {
         if (!o.bIsValid()) return 0;
         if (bMinute && o.bIsKind112()) return 0;
         if (o.bSameCommodity(m_pDoc->m_oCommodity) && !o.bIsOption()) return 0;
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         rNavigator.iSetListType(24);
         rNavigator.vSetCurId(T_IdText(n.iID, n.sName));
         return m_iScreenCode;

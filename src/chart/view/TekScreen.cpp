@@ -84,6 +84,17 @@ I_TekScreenServices& rTekScreenServices() {
 }
 void vSetTekScreenServices(I_TekScreenServices* p) { g_pServices = p; }
 
+void vSetPendingSectorEntry(C_SHUTTLE& rNavigator, int i) {
+    rNavigator.m_iLastWord = i;
+    rNavigator.m_iSectorMode = 1;
+    rNavigator.m_iSectorIndex = i;
+}
+
+void vClearPendingSectorEntry(C_SHUTTLE& rNavigator) {
+    rNavigator.m_iLastWord = -1;
+    rNavigator.vSetSectorMode(0);
+}
+
 void vSaveChartSettings(C_TEK_VIEW& rView, C_SHUTTLE& rNavigator) {
     if (bProgramLeaving()) return;
     rView.vSaveSettings();
@@ -401,7 +412,7 @@ int FO_TEK_SCREEN::iOnMouse(int* pKey, int* pNext, C_SHUTTLE& rNavigator) {
             *pNext = 272;
             return 2;
         }
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         *pNext = 144;
         return 2;
     }
@@ -475,7 +486,7 @@ int FO_TEK_SCREEN::iOnViewKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
     };
     switch (k) {
     case KEY_ESC:
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         if (v.m_iEditMode != 0) {
             v.vSetEditMode(0);
             return 0;
@@ -554,12 +565,12 @@ int FO_TEK_SCREEN::iOnWindowKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
     };
     const int n = m_pDoc ? m_pDoc->iGetRecordCount() : 0;
     if (k == KEY_F2) {  // F2
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         *pNext = 142;
         return 2;
     }
     if (k == KEY_F5 || k == KEY_F6 || k == KEY_F7) {  // F5, F6, F7
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         *pNext = k == KEY_F5 ? SCREEN_SECTOR_TREND : k == KEY_F6 ? SCREEN_MARKET_DETAIL : SCREEN_WAVE_ANALYSIS;
         return 2;
     }

@@ -71,6 +71,12 @@ void vSaveChartSettings(C_TEK_VIEW& rView, C_SHUTTLE& rNavigator);
 // The program is leaving: chart settings are not written.
 bool bProgramLeaving();
 
+// The navigator's pending entry of its sector-index list, which the chart
+// entries open before the current commodity on the next build: set names
+// entry i (switching the typed-code list on), clear switches it off.
+void vSetPendingSectorEntry(C_SHUTTLE& rNavigator, int i);
+void vClearPendingSectorEntry(C_SHUTTLE& rNavigator);
+
 class FO_TEK_SCREEN;
 // The trace line of what a chart screen showed when it ended: its bars, the
 // last one's date text and close.
@@ -157,7 +163,7 @@ public:
     // identifier) on the screen's channel after the user moved the chart to
     // another commodity; nothing with the channel off or linkage switched off.
     void vSendLinkage(C_SHUTTLE& rNavigator);
-    // The position of an index commodity in the navigator's sector-index list; 0 when absent.
+    // The position of an index commodity in the navigator's sector-index list; -1 when absent.
     int iIndexListPosition(C_SHUTTLE& rNavigator);
     // The run loop's listeners of the linkage channel and the kernel-reload channel.
     void vOpenListeners();

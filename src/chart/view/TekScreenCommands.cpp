@@ -118,7 +118,7 @@ int FO_TEK_SCREEN::iOnPageKey(int k, int* pNext, C_SHUTTLE& rNavigator) {
         return 2;
     }
     if (k == KEY_F4) {  // F4
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         rTekScreenServices().vQuoteScreenOnListed(rNavigator);
         *pNext = 144;
         return 2;
@@ -210,7 +210,7 @@ int FO_TEK_SCREEN::iOnChartCommandKey(int k, int* pNext, C_SHUTTLE& rNavigator) 
         T_CommodityLocator t;
         if (iChooseOneStock(t, true) != 1) return 0;
         rNavigator.iSetCurStockKey(t);
-        rNavigator.m_iLastWord = -1;
+        vClearPendingSectorEntry(rNavigator);
         *pNext = m_iScreenCode;
         save();
         return 2;

@@ -399,13 +399,19 @@ void C_TickScreenBase::vPlaceSectorIndex() {
     std::string s = std::to_string(N_Quote::rQuoteBlockServices().iSectorKindToCode(m_pNavigator->m_CurStock.tKey.wCode()));
     if (s.size() > 4) s = "M_0" + s;
     // The navigator's sector-index list, as the quote blocks place it for F8.
-    int iPos = 0;
+    // A sector the list does not hold is opened by its own key, not by the
+    // list's first entry.
+    int iPos = -1;
     const std::vector<T_SectorKind>& v = m_pNavigator->m_vSectorKinds;
     for (size_t i = 0; i < v.size(); ++i)
         if (s == v[i].szText) {
             iPos = static_cast<int>(i);
             break;
         }
+    if (iPos < 0) {
+        m_pNavigator->vSetSectorMode(0);
+        return;
+    }
     m_pNavigator->m_iSectorIndex = iPos;
     m_pNavigator->m_iSectorMode = 1;
 }

@@ -7,6 +7,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/DataSet.h"
 #include "foundation/WholeFile.h"
+#include "frame/StockPageHelpers.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
@@ -241,6 +242,7 @@ void C_Quote_Base::vReadQuoteSettingFile(bool bUser) {
     T_QuoteKindRow row;
     row.iNameWidth = m_iNameWidth;
     row.iNamePos = m_iNameStyle;
+    row.iSortMode = m_oRows.m_iSortState;
     T_QuoteSharedRow shared;
     shared.iAutoSortTime = m_iAutoSortTime;
     const bool bRow = bReadQuoteKindTable(names, bUser, m_iBlock, row, shared);
@@ -259,6 +261,9 @@ void C_Quote_Base::vReadQuoteSettingFile(bool bUser) {
         }
     }
     if (bRow) {
+        // The sort mode is the row source's sort state: a three-state column
+        // ("代碼", "次高", the signal groups) sorts again in its direction.
+        m_oRows.m_iSortState = row.iSortMode;
         if (!bUser) {
             if (!row.sAutoSortItem.empty()) m_sAutoSortItem = row.sAutoSortItem;
             std::string sSort = row.sSortItem.empty() ? std::string("名稱") : row.sSortItem;
@@ -267,7 +272,6 @@ void C_Quote_Base::vReadQuoteSettingFile(bool bUser) {
         m_iNameWidth = row.iNameWidth;
         m_iNameStyle = row.iNamePos;
         m_bLinked = row.iLinked != 0;
-        m_iSortMode = row.iSortMode;
     }
     if (!bUser) {
         m_iAutoSortTime = shared.iAutoSortTime;
@@ -299,7 +303,7 @@ void C_Quote_Base::vSaveQuoteSettingFile(bool bUser) {
     row.iNameWidth = m_iNameWidth;
     row.iNamePos = m_iNameStyle;
     row.iLinked = m_bLinked;
-    row.iSortMode = m_iSortMode;
+    row.iSortMode = m_oRows.m_iSortState;
     T_QuoteSharedRow shared;
     shared.iAutoSortTime = m_iAutoSortTime;
     shared.iTabMode = m_bTabMode;
@@ -366,10 +370,22 @@ void C_Quote_Base::vSwapVolumeColumns() {
 
 void C_Quote_Base::vSetColumnsFromTitles(const int16_t* pList, int32_t iCount, int32_t, int32_t iQuoteType) {
     vSetNameColumn();
-    // The old title table of the list screens is not attached to the quote
-    // blocks: numbered columns keep the block's default set.
-    if (pList && iCount > 0)
-        iBugOut(0, "[C_Quote_Base]vSetColumnsFromTitles(%d) 舊欄位表未連結,使用預設欄位", iQuoteType);
+    // The old title table of the list screens: entry v of the quote type is
+    // title number v (entry 0 has no column); its longest list is asked for.
+    std::vector<N_Frame::T_QuoteColumn> vTitles;
+    for (int c = 30; c >= 1 && N_Frame::iFillQuoteColumns(vTitles, c, iQuoteType) == 0; --c) {}
+    std::vector<T_GridColumn>* p = m_oGrid.pGetColumns();
+    p->clear();
+    for (int32_t i = 0; pList && i < iCount; ++i) {
+        const int32_t v = pList[i];
+        if (v < 1 || v > 30 || v >= static_cast<int32_t>(vTitles.size())) continue;
+        const N_Frame::T_QuoteColumn& q = vTitles[static_cast<size_t>(v)];
+        if (q.sName.empty()) continue;
+        T_GridColumn c;
+        c.vSet(q.sTitle.empty() ? q.sName : q.sTitle, q.sName, q.iWidth, 1);
+        p->push_back(c);
+    }
+    if (m_oGrid.m_pEntity) m_oGrid.m_pEntity->bNeedLayout = 1;
 }
 
 int32_t C_Quote_Base::iReadTitleFile(int16_t* pBuffer, int32_t n, int32_t iQuoteType) {

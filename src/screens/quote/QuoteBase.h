@@ -142,7 +142,7 @@ public:
     void vRestartSortCountdown();
     // The navigator's list from the rows, then the commodity made current.
     bool bMakeCurrent(const T_QuoteRow& row, bool bWithList);
-    // The navigator's sector entry of the current stock's code, 0 when none.
+    // The navigator's sector entry of the current stock's code, -1 when none.
     int32_t iIndexOfSectorCode();
 
     bool bInitBlock(C_SHUTTLE* pShuttle, C_ReadWrite_SCREEN* pRecord, int32_t iBlock);
@@ -197,7 +197,6 @@ public:
     std::string m_sAutoSortItem = "總量";
     T_PageCycle m_tPageCycle;
     std::vector<std::string> m_vTableNames;
-    int32_t m_iSortMode = 0;
 
     struct T_Handler {
         void* pObject = nullptr;

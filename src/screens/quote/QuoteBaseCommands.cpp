@@ -274,7 +274,7 @@ int32_t C_Quote_Base::iIndexOfSectorCode() {
     if (s.size() > 4) s = "M_0" + s;
     for (size_t i = 0; i < m_pShuttle->m_vSectorKinds.size(); ++i)
         if (s == m_pShuttle->m_vSectorKinds[i].szText) return static_cast<int32_t>(i);
-    return 0;
+    return -1;
 }
 
 int32_t C_Quote_Base::iJumpWithCursor(int32_t iKey) {
@@ -296,9 +296,12 @@ int32_t C_Quote_Base::iJumpWithCursor(int32_t iKey) {
     case KEY_CTRL | KEY_F5: return rQuoteBlockServices().bOpenPriceVolumeTable(*m_pShuttle) ? SCREEN_PRICE_VOLUME_TABLE : 0;
     default: return 0;
     }
-    if (wKind == 95) {
+    // A sector index the navigator's sector list holds is opened by its
+    // entry there, which the charts page through; one it does not hold by its
+    // own key (the list's first entry is another index).
+    if (const int32_t i = wKind == 95 ? iIndexOfSectorCode() : -1; i >= 0) {
         m_pShuttle->m_iSectorMode = 1;
-        m_pShuttle->m_iSectorIndex = iIndexOfSectorCode();
+        m_pShuttle->m_iSectorIndex = i;
     }
     return r;
 }

@@ -215,7 +215,7 @@ void C_Quote_Investors::vOnChangedTimer(N_GUI::C_Control* pControl, N_GUI::T_Gui
     static_cast<C_Quote_Investors*>(pControl)->vCheckChangedFiles();
 }
 
-void vWriteTagFlag(const C_Quote_Base& b, int32_t v) {
+void vWriteTagFlag(const C_Quote_Base& b, int32_t v, const char* pszAlso) {
     C_DataSet set;
     if (!C_ScreenSetting::bLoadSetting(set, C_ReadWrite_SCREEN::kFileName)) return;
     bool bPresent = false;
@@ -223,6 +223,7 @@ void vWriteTagFlag(const C_Quote_Base& b, int32_t v) {
     C_DataSetTable* p = bPresent ? set.pFindTable(sTable) : nullptr;
     if (!p) return;
     if (!p->pBody() || p->pBody()->iFindColumn("TagFlag") < 0) C_DataSetTableRef(p).bAddInt32Column("TagFlag");
+    if (pszAlso && (!p->pBody() || p->pBody()->iFindColumn(pszAlso) < 0)) C_DataSetTableRef(p).bAddInt32Column(pszAlso);
     C_DataSetRow r(p);
     if (!bSeekLive(p, b.m_iBlock, r)) return;
     r.tGetCell("TagFlag").vSetInt32(v);

@@ -15,7 +15,8 @@ namespace N_Quote {
 // The block's INT32 "TagFlag" in its settings table of NQUOSCRN.SET (the
 // column is added on the first write); false without table, row or column.
 bool bReadTagFlag(const C_Quote_Base& b, int32_t& v);
-void vWriteTagFlag(const C_Quote_Base& b, int32_t v);
+// pszAlso: a further INT32 column the table carries, added (0) when missing.
+void vWriteTagFlag(const C_Quote_Base& b, int32_t v, const char* pszAlso = nullptr);
 // Asks for a potential-stock group and saves the keys into its file
 // ("FS_STK.DAT", "FS_STK02.dat" …), then re-applies the alarm settings;
 // the chosen group, or negative when cancelled.

@@ -455,11 +455,16 @@ std::string C_Quote_Main::sPopMenuText(int32_t t, bool bMouse, bool bLinked, int
     return s;
 }
 
+int32_t C_Quote_Main::iPopMenuRows(int32_t iQuoteType, bool bMouse) {
+    if (!bMouse) return 0;
+    return iQuoteType == 4 || iQuoteType == 46 ? 20 : 22;
+}
+
 void C_Quote_Main::vShowPopMenu(int32_t iQuoteType, bool bMouse) {
     const int32_t a = m_oSettings.active == 1 && m_apBlocks[1] ? 1 : 0;
     const bool bLinked = m_apBlocks[a] && m_apBlocks[a]->m_bLinked;
     N_PopMenu::T_PopMenuCall call(sPopMenuText(iQuoteType, bMouse, bLinked, rInputHost().iCurrentScreenIndex()));
-    if (call.bRun(2, 0, nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
+    if (call.bRun(2, iPopMenuRows(iQuoteType, bMouse), nullptr) && call.m_iKeyCode != 0) bPostKey(call.m_iKeyCode, 0);
 }
 
 int32_t C_Quote_Main::iOnMouse(const N_GUI::T_GuiEvent& ev) {
@@ -534,7 +539,7 @@ int32_t C_Quote_Main::iOnListKey(int32_t k) {
             m_pShuttle->rActive().vClear();
             m_pShuttle->iSetListType(16);
         }
-        m_oSettings.bSetQuoType(16);
+        vSetActiveQuoteType(16);
         return SCREEN_INTL_FINANCE_BOARD;
     default: break;
     }

@@ -61,6 +61,8 @@ public:
     void vShowPopMenu(int32_t iQuoteType, bool bMouse);
     // The menu text vShowPopMenu runs.
     static std::string sPopMenuText(int32_t iQuoteType, bool bMouse, bool bLinked, int32_t iScreen);
+    // The rows a column of that menu holds (0: as many as the screen has).
+    static int32_t iPopMenuRows(int32_t iQuoteType, bool bMouse);
     // Saves the record and the blocks' settings (not during a layout switch).
     void vSaveAll();
     // The kernel-reload texts that restart the screen.

@@ -8,6 +8,7 @@
 #include "lists/Shuttle.h"
 #include "quotefields/QuoteFieldRegistry.h"
 #include "screens/quote/QuoteColumnSet.h"
+#include "screens/quote/QuoteInvestors.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenCodes.h"
@@ -273,6 +274,14 @@ void C_PortfolioTabs::vSetUserList(int32_t iList) {
 void C_PortfolioTabs::vSetPotentialGroup(int32_t iList) {
     if (C_SHUTTLE* s = m_rBlock.m_pShuttle) s->m_iFsGroup = iList;
     if (T_StkScreen* p = m_rBlock.pBlockRecord()) p->vSetFsStockItem(iList);
+}
+
+void C_PortfolioTabs::vSaveListNumber(const C_Quote_Base& b) const { vWriteTagFlag(b, m_tSet.iList, "頁籤模式"); }
+
+void C_PortfolioTabs::vLoadListNumber(const C_Quote_Base& b) {
+    int32_t v = 0;
+    // Only a list the families have: anything else keeps the current one.
+    if (bReadTagFlag(b, v) && v >= 0 && v <= 9) m_tSet.iList = v;
 }
 
 void C_PortfolioTabs::vOnPageChanged(int32_t iTab) {

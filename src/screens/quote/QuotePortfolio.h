@@ -92,6 +92,10 @@ public:
     void vLoadCurrentPage();
     // The record's quote type of this block's entry.
     void vSetBlockQuoteType(int32_t iType);
+    // The block's table in NQUOSCRN.SET carries "TagFlag" (the current list
+    // number) and "頁籤模式"; only the first is written and read.
+    void vSaveListNumber(const C_Quote_Base& b) const;
+    void vLoadListNumber(const C_Quote_Base& b);
     bool bTwoBlocks() const;
 
     virtual void vReloadPage() = 0;
@@ -135,6 +139,9 @@ public:
     void vNextQuoteTab() override { vNextTab(); }
     void vAlternateColumns() override;
     void vReloadPage() override;
+    // "TagFlag", the current list number, in the block's row of its table.
+    void vSaveSettingValues() override { vSaveListNumber(*this); }
+    void vLoadSettingValues() override { vLoadListNumber(*this); }
     virtual void vCheckNearFarFlag();
 
     int32_t m_iNearFar = 0;
@@ -182,6 +189,8 @@ public:
     void vNextQuoteTab() override { vNextTab(); }
     bool bCheckFutures() override;
     void vReloadPage() override;
+    void vSaveSettingValues() override { vSaveListNumber(*this); }
+    void vLoadSettingValues() override { vLoadListNumber(*this); }
     // The list's rows checked against the file; with bReload page n is read
     // again and shown. Page n's key count.
     int32_t iLoadCurrentList(bool bReload);

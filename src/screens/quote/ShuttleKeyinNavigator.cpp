@@ -66,3 +66,7 @@ bool C_ShuttleKeyinNavigator::bSetMarketCode(const T_CommodityLocator& tLocator)
 }
 
 void C_ShuttleKeyinNavigator::vClearHotKeyWord() { m_r.m_iLastWord = -1; }
+bool C_ShuttleKeyinNavigator::bShowWeight() const { return m_r.m_iSectorMode == 1; }
+void C_ShuttleKeyinNavigator::vSetShowWeight(bool bOn) { m_r.m_iSectorMode = bOn ? 1 : 0; }
+int C_ShuttleKeyinNavigator::iWeightPos() const { return m_r.m_iSectorIndex; }
+void C_ShuttleKeyinNavigator::vSetWeightPos(int iPos) { m_r.m_iSectorIndex = iPos; }

@@ -21,10 +21,13 @@ public:
     T_CommodityLocator tCurrentStock() const override;
     void GetCurId(int32_t& iNumber, std::string& sText) const override;
     void vSetCurId(int32_t iNumber, const std::string& sText) override;
-    bool bShowWeight() const override { return m_bShowWeight; }
-    void vSetShowWeight(bool bOn) override { m_bShowWeight = bOn; }
-    int iWeightPos() const override { return m_iWeightPos; }
-    void vSetWeightPos(int iPos) override { m_iWeightPos = iPos; }
+    // The weighted-index flag and position are the navigator's sector-index
+    // list mode and entry, which the chart entries open first: a typed index
+    // code switches it on at its entry, any other typed code off.
+    bool bShowWeight() const override;
+    void vSetShowWeight(bool bOn) override;
+    int iWeightPos() const override;
+    void vSetWeightPos(int iPos) override;
     int iSetCurStock(int iKind, uint16_t wCode) override;
     void vSetLinkId(int32_t iNumber, const std::string& sText) override;
     std::string sCurrentListName() const override;
@@ -35,6 +38,4 @@ public:
 
 private:
     C_SHUTTLE& m_r;
-    bool m_bShowWeight = false;
-    int m_iWeightPos = 0;
 };

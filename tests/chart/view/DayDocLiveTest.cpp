@@ -67,12 +67,17 @@ public:
         auto it = m_mValues.find(s);
         return it == m_mValues.end() ? 0 : it->second;
     }
-    double dValue(const std::string& s) override { return static_cast<double>(llValue(s)); }
+    double dValue(const std::string& s) override {
+        auto it = m_mDoubles.find(s);
+        return it != m_mDoubles.end() ? it->second : static_cast<double>(llValue(s));
+    }
     bool bColumnChanged(const std::string& s) override { return m_mValues.count(s) != 0; }
     std::vector<T_DayTick> vTicks() override { return m_vTicks; }
     bool bTicksChanged() override { return std::exchange(m_bChanged, false); }
     void vRequestStreamBackfill(const char*) override {}
     std::map<std::string, int64_t> m_mValues;
+    // Columns a kernel keeps as doubles (their integer reading in m_mValues).
+    std::map<std::string, double> m_mDoubles;
     std::vector<T_DayTick> m_vTicks;
     bool m_bChanged = false;
 };
@@ -102,8 +107,8 @@ protected:
         C_IniKeeperFixture::TearDown();
     }
     // A stock document whose kernel gives today's (and the previous day's) values.
-    std::unique_ptr<C_DAY_DOC_MILD> pDoc(int iKind, int iGroup) {
-        auto p = std::make_unique<C_DAY_DOC_MILD>(C_Commodity(tStockKey(2330)), iKind, iGroup, &m_oSource);
+    std::unique_ptr<C_DAY_DOC_MILD> pDoc(int iKind, int iGroup, const T_StockInfoKeys& tKey = tStockKey(2330)) {
+        auto p = std::make_unique<C_DAY_DOC_MILD>(C_Commodity(tKey), iKind, iGroup, &m_oSource);
         p->m_fnLiveInputs = [this](bool bPrevious) {
             auto in = std::make_unique<C_Inputs>();
             *in = bPrevious ? m_oPrevious : m_oToday;
@@ -587,6 +592,29 @@ TEST(DayDocIndexVolume, TheIndexKernelsTotalStandsForTheVolumeItLacks) {
     b.m = {{"總成交量", 9}};
     EXPECT_STREQ(pszIndexVolumeColumn(a), "成交量");
     EXPECT_STREQ(pszIndexVolumeColumn(b), "總成交量");
+}
+
+// A Hong Kong stock's kernel keeps its day volumes as doubles: today's bar
+// takes them whole, a Taiwan stock's kernel its integers.
+TEST_F(DayDocLive, AHongKongStocksVolumeIsReadAsADouble) {
+    C_FakeRecordKernel oHongKong{"港股", 278, "HK"};
+    T_StockInfoKeys tHk = tStockKey(5);
+    tHk.vSetMarket(278);
+    oHongKong.m_mRecords[tHk] = {"00005", "匯豐", 0, 0, 0, 0.0, true};
+    m_oManager.vAdd(&oHongKong);
+    const std::pair<T_StockInfoKeys, float> aCases[] = {{tHk, 1234.5f}, {tStockKey(2330), 1234.0f}};
+    for (const auto& [tKey, fWant] : aCases) {
+        SCOPED_TRACE(tKey.wMarket());
+        m_oSource.m_vDays.clear();
+        m_oSource.vDays(iLiveDay(2024, 3, 4), iLiveDay(2024, 3, 7));
+        vToday(iLiveDay(2024, 3, 8), 10550, 10600, 10400, 1234);
+        m_oToday.m_mDoubles["總成交量"] = 1234.5;
+        auto d = pDoc(0, 1, tKey);
+        ASSERT_TRUE(d->bPollLive(false));
+        ASSERT_TRUE(d->bRefreshLastBars());
+        ASSERT_EQ(d->iGetRecordCount(), 5);
+        EXPECT_FLOAT_EQ(d->m_vRecords[4].fVolume, fWant);
+    }
 }
 
 }  // namespace

@@ -813,4 +813,108 @@ TEST_F(TekScreenCases, TheMinuteEntryOpensTheNavigatorsWorldIndex) {
     N_ApKernel::vSetLookupManager(nullptr);  // the kernel goes first
 }
 
+// The index screens leave the navigator in typed-code list mode on the code
+// they show: both chart entries open that code, not the locator's stock.
+TEST_F(TekScreenCases, BothChartEntriesOpenTheTypedListsCurrentCode) {
+    struct T_Case {
+        const char* pszEntry;
+        int (*pfn)(C_SHUTTLE&, bool);
+        const char* pszWanted;
+        const char* pszLocator;
+    };
+    const T_Case aCases[] = {
+        {"day", &iTekDayMain, "[Tek] 日線 IN 2317", "[Tek] 日線 IN 2330"},
+        {"minute", &iTekMin5Main, "[Tek] 分線 IN 2317", "[Tek] 分線 IN 2330"},
+    };
+    for (const T_Case& c : aCases) {
+        m_oNavigator = C_SHUTTLE();
+        m_oNavigator.m_CurStock.tKey = tStockKey(2330);
+        m_oNavigator.m_vSectorKinds.resize(2);
+        std::strcpy(m_oNavigator.m_vSectorKinds[0].szText, "2330");
+        std::strcpy(m_oNavigator.m_vSectorKinds[1].szText, "2317");
+        m_oNavigator.m_iSectorIndex = 1;
+        m_oNavigator.m_iSectorMode = 1;
+        C_TraceCapture oTrace;
+        m_pHost->vPost(KEY_ESC);
+        c.pfn(m_oNavigator, false);
+        int n = 0;
+        for (const std::string& l : oTrace.vLines()) {
+            n += l.find(c.pszWanted) != std::string::npos;
+            EXPECT_EQ(l.find(c.pszLocator), std::string::npos) << c.pszEntry << ": " << l;
+        }
+        EXPECT_EQ(n, 1) << c.pszEntry;
+    }
+}
+
 }  // namespace
+
+namespace {
+
+// A navigator on 2330 whose sector list holds three index codes, the second
+// one pending for the next build.
+void vPendingSecond(C_SHUTTLE& n) {
+    n = C_SHUTTLE();
+    n.m_CurStock.tKey = tStockKey(2330);
+    n.m_vSectorKinds.resize(3);
+    std::strcpy(n.m_vSectorKinds[0].szText, "1000");
+    std::strcpy(n.m_vSectorKinds[1].szText, "M_010303");
+    std::strcpy(n.m_vSectorKinds[2].szText, "M_010304");
+    n.m_iSectorMode = 1;
+    n.m_iSectorIndex = 1;
+}
+
+}  // namespace
+
+// The keys that leave the chart for another screen drop the pending entry of
+// the sector list, so the next chart opens the navigator's commodity; paging
+// keeps it (the list is what PGUP and PGDN step through).
+TEST_F(TekScreenCases, LeavingKeysDropThePendingSectorEntry) {
+    struct T_Case {
+        int iKey;
+        int iWantNext;  // -1: the next code is left as it was
+    };
+    const T_Case aCases[] = {{KEY_ESC, -1}, {KEY_F2, 142}, {KEY_F5, 147}, {KEY_F6, 148}, {KEY_F7, 150}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.iKey);
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)));
+        ASSERT_TRUE(s.bPrepare());
+        vPendingSecond(m_oNavigator);
+        int iNext = -1;
+        EXPECT_EQ(iPress(s, c.iKey, &iNext), 2);
+        EXPECT_EQ(iNext, c.iWantNext);
+        EXPECT_EQ(m_oNavigator.m_iSectorMode, 0);
+        EXPECT_EQ(m_oNavigator.m_iSectorIndex, 0);
+    }
+}
+
+// Linkage to an index the sector list holds makes its entry the pending one;
+// to a stock, or to an index the list does not hold, the chart is built on
+// the message's commodity itself.
+TEST_F(TekScreenCases, LinkageToAListedIndexOpensItsSectorEntry) {
+    vAddStock(tStockKey(0x1003, 95), 95, 0x1003, "塑膠類");
+    vAddStock(tStockKey(0x1005, 95), 95, 0x1005, "水泥類");
+    g_tConfig.bQuoControl = true;
+    N_Frame::vSaveLinkChannel(3);
+    struct T_Case {
+        T_StockInfoKeys tKey;
+        int iWantMode, iWantIndex;
+    };
+    // 0x1003 is the public index 10303 ("M_010303", the list's second
+    // entry); 0x1005 is 1002, which the list does not hold.
+    const T_Case aCases[] = {{tStockKey(0x1003, 95), 1, 1}, {tStockKey(2317), 0, 0}, {tStockKey(0x1005, 95), 0, 0}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.tKey.wCode());
+        FO_DAY_TEK_SCREEN& s = rDay(C_Commodity(tStockKey(2330)));
+        vPendingSecond(m_oNavigator);
+        m_oNavigator.m_iSectorMode = 0;
+        m_oNavigator.m_iSectorIndex = 0;
+        if (c.iWantMode == 0) m_oNavigator.m_iSectorMode = 1;  // whatever was pending goes
+        s.vOpenListeners();
+        vSendOn("連動機制#03", "技術分析," + T_StockInfoKeys::sKeyText(c.tKey));
+        ASSERT_EQ(s.iTakeLinkMessage(m_oNavigator), 172);
+        EXPECT_EQ(m_oNavigator.m_CurStock.tKey.wCode(), c.tKey.wCode());
+        EXPECT_EQ(m_oNavigator.m_iSectorMode, c.iWantMode);
+        EXPECT_EQ(m_oNavigator.m_iSectorIndex, c.iWantIndex);
+        s.vCloseListeners();
+    }
+}

@@ -19,6 +19,7 @@
 #include "screens/quote/QuoteMain.h"
 #include "screens/quote/QuoteTSEOTC.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 
 #include <cstring>
 #include <memory>
@@ -241,6 +242,26 @@ TEST_F(QuoteBlockCommandsTest, HeaderSortTogglesAndIsSaved) {
     EXPECT_EQ("名稱", pBlock()->m_oRows.m_sSortName);
 }
 
+// A three-state column ("代碼": text falling, text rising, natural order)
+// comes back in the direction it was left in: the block keeps the row
+// source's sort state as its sort mode.
+TEST_F(QuoteBlockCommandsTest, ThreeStateHeaderSortComesBackInItsDirection) {
+    auto p = pBlock();
+    p->vSortByColumn("代碼");
+    EXPECT_EQ((V{"2801", "123456", "1101"}), vCodes(*p));
+    auto q = pBlock();
+    EXPECT_EQ("代碼", q->m_oRows.m_sSortName);
+    EXPECT_EQ((V{"2801", "123456", "1101"}), vCodes(*q));
+    p->vSortByColumn("代碼");
+    EXPECT_EQ((V{"1101", "123456", "2801"}), vCodes(*p));
+    q = pBlock();
+    EXPECT_EQ((V{"1101", "123456", "2801"}), vCodes(*q));
+    // The third press returns to natural order, and so does the next block.
+    q->vSortByColumn("代碼");
+    EXPECT_EQ("名稱", q->m_oRows.m_sSortName);
+    EXPECT_EQ((V{"1101", "2801", "123456"}), vCodes(*pBlock()));
+}
+
 TEST_F(QuoteBlockCommandsTest, PageTurnKeyTogglesTheCycleAndItsRecordFlag) {
     auto p = pBlock();
     vBlockKey(*p, 142);  // DEL
@@ -379,6 +400,18 @@ TEST_F(QuoteBlockCommandsTest, JumpKeysMakeTheCursorStockCurrentAndAnswerTheirSc
         EXPECT_EQ(c.iSectorMode, m_shuttle.m_iSectorMode) << c.iKey;
         EXPECT_EQ(c.iSectorIndex, m_shuttle.m_iSectorIndex) << c.iKey;
         EXPECT_EQ(2, m_shuttle.rActive().m_iCount) << c.iKey;
+    }
+    // A sector index the list does not hold is opened by its own key, not by
+    // the list's first entry (another index).
+    m_services.iSectorCode = 1002;
+    for (const int32_t iKey : {151, 152, 661}) {
+        p->m_oRows.vInitial({tStockKey(0, 2801), kSector});
+        p->vSetCursorPosition(1);
+        m_shuttle.m_iSectorMode = 9;
+        EXPECT_NE(0, iScreenKey(*p, iKey)) << iKey;
+        EXPECT_TRUE(m_shuttle.m_CurStock.tKey == kSector) << iKey;
+        EXPECT_EQ(0, m_shuttle.m_iSectorMode) << iKey;
+        EXPECT_EQ(0, m_shuttle.m_iSectorIndex) << iKey;
     }
     // No row under the cursor: nothing happens.
     p->m_oRows.vInitial({});
@@ -833,3 +866,27 @@ TEST_F(QuoteBlockCommandsTest, EveryBlockKeyRunsItsCommand) {
 }
 
 }  // namespace
+
+// The typed-code entry's weighted-index flag and position are the
+// navigator's sector-list mode and entry, which the charts open first: a
+// typed index code leaves its entry pending, any other code drops it.
+TEST(ShuttleKeyinNavigator, TheWeightedIndexFlagIsTheSectorListMode) {
+    C_SHUTTLE s;
+    s.m_vSectorKinds.resize(3);
+    std::strcpy(s.m_vSectorKinds[1].szText, "M_010303");
+    s.m_iSectorMode = 1;
+    s.m_iSectorIndex = 2;
+    C_ShuttleKeyinNavigator nav(s);
+    EXPECT_TRUE(nav.bShowWeight());
+    EXPECT_EQ(nav.iWeightPos(), 2);
+    // Any other typed code.
+    nav.vSetShowWeight(false);
+    nav.vSetWeightPos(0);
+    EXPECT_EQ(s.m_iSectorMode, 0);
+    EXPECT_EQ(s.m_iSectorIndex, 0);
+    // A typed index code: its entry by name, then the flag.
+    nav.vSelectNamedList("m_010303");
+    nav.vSetShowWeight(true);
+    EXPECT_EQ(s.m_iSectorMode, 1);
+    EXPECT_EQ(s.m_iSectorIndex, 1);
+}

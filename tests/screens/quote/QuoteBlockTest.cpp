@@ -158,6 +158,36 @@ TEST_F(QuoteBlockTest, TitleFileKeepsNumbersOneToNInOrder) {
     EXPECT_EQ(0, C_Quote_Base::iReadTitleFile(a, 30, 9));  // missing
 }
 
+// Title numbers give the columns of the list screens' old title table for
+// the quote type, after the name column; numbers outside 1-30, or without an
+// entry for the type, give none.
+TEST_F(QuoteBlockTest, TitleNumbersGiveTheOldTitleTablesColumns) {
+    struct Case {
+        int32_t iQuoteType;
+        std::vector<int16_t> vList;
+        std::vector<std::string> vColumns;
+    };
+    const Case cases[] = {
+        {5, {3, 7, 31, 0, -2, 17}, {"成交", "現量", "代碼"}},
+        {11, {13, 14, 20, 1}, {"代碼", "未平倉", "買進"}},
+        {1, {3, 7}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iQuoteType);
+        auto p = pBlock<C_Quote_TSE>();
+        p->vSetColumnsFromTitles(c.vList.data(), static_cast<int32_t>(c.vList.size()), 30, c.iQuoteType);
+        std::vector<std::string> v;
+        for (const auto& col : *p->m_oGrid.pGetColumns()) {
+            v.push_back(col.DataBinding);
+            EXPECT_EQ(col.DataBinding, col.HeaderText);
+            EXPECT_EQ(1, col.HorizontalStyle);
+            EXPECT_GT(col.WidthByAsciiNumber, 0);
+        }
+        EXPECT_EQ(c.vColumns, v);
+        EXPECT_EQ("名稱", p->m_oGrid.m_pEntity->m_tLeaderColumn.DataBinding);
+    }
+}
+
 TEST_F(QuoteBlockTest, FilterBoundsGivenTheWrongWayRoundAreSwapped) {
     auto p = pBlock<C_Quote_TSE>();
     auto& c = (*p->m_oGrid.pGetColumns())[2];

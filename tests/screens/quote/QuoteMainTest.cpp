@@ -107,6 +107,15 @@ TEST_F(QuoteMainTest, QuoteTypeKeysChangeTheActiveBlockOfTheVisit) {
         EXPECT_EQ(2, m.m_oSettings.blocks[1].user_type);
         EXPECT_EQ(1, m.m_oSettings.blocks[0].user_type);
         EXPECT_EQ(10, m.m_oSettings.lower_flag);
+        // C_F8 leaves for the international board with its type in block 1,
+        // the visit's layout kept.
+        vRegisterEntry("iInternationalQuoteBoard", [](T_EntryCall&) { return 144; });
+        EXPECT_EQ(471, m.iOnKey(663));
+        vRegisterEntry("iInternationalQuoteBoard", nullptr);
+        EXPECT_EQ(1, m.m_oSettings.active);
+        EXPECT_EQ(16, m.m_oSettings.blocks[1].user_type);
+        EXPECT_EQ(1, m.m_oSettings.blocks[0].user_type);
+        EXPECT_EQ(10, m.m_oSettings.lower_flag);
     }
     C_ReadWrite_SCREEN r = tRecord();
     r.quo_no = 1;
@@ -356,6 +365,38 @@ TEST_F(QuoteMainTest, StockQuoteRightButtonMenuListsItsRowsInOrder) {
     EXPECT_EQ("關閉連動視窗", v6[21].sText);
     EXPECT_EQ("HIDE_KEY_LF", v6[21].sReturn);
     EXPECT_TRUE(vMenuRows(C_Quote_Main::sPopMenuText(99, true, false, 0)).empty());
+}
+
+// The right-button menu's 43 rows stand in columns of 22 (of 20 on the
+// futures blocks), not in one column down the screen.
+TEST_F(QuoteMainTest, RightButtonMenuHoldsTwentyTwoRowsAColumn) {
+    C_Quote_Main m(&m_shuttle);
+    ASSERT_EQ(144, m.iPrepare());
+    ASSERT_TRUE(m.bInitQuoteMain());
+    m.vDrawQuote();
+    const int F = iGetFontSize();
+    auto line = [this, F](int y) {
+        std::vector<uint32_t> v;
+        for (int x = F; x < 9 * F; ++x) v.push_back(m_pScreen->dwGetPixel(x, y));
+        return v;
+    };
+    // The menu's rows start near (F, F/2): row 3 is inside it, row 26 below
+    // a column of 22 rows.
+    const int yIn = F / 2 + 3 * F + F / 2, yBelow = F / 2 + 26 * F + F / 2;
+    const std::vector<uint32_t> vIn0 = line(yIn), vBelow0 = line(yBelow);
+    std::vector<uint32_t> vIn1, vBelow1;
+    m_pStep->m_mSteps[m_pStep->m_iSleeps + 1] = [&] {
+        vIn1 = line(yIn);
+        vBelow1 = line(yBelow);
+        m_pHost->vPost(27);
+    };
+    m.vShowPopMenu(1, true);
+    ASSERT_FALSE(vIn1.empty()) << "the menu waited for a key";
+    EXPECT_NE(vIn0, vIn1) << "the menu is drawn";
+    EXPECT_EQ(vBelow0, vBelow1) << "its column ends after 22 rows";
+    EXPECT_EQ(22, C_Quote_Main::iPopMenuRows(1, true));
+    EXPECT_EQ(20, C_Quote_Main::iPopMenuRows(46, true));
+    EXPECT_EQ(0, C_Quote_Main::iPopMenuRows(1, false));
 }
 
 TEST_F(QuoteMainTest, ChosenMenuRowIsTypedIntoTheScreen) {

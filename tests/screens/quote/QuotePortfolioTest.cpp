@@ -10,6 +10,11 @@
 
 #include "foundation/AppFolders.h"
 #include "foundation/Channel.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
+#include "foundation/ScreenSetting.h"
 #include "gui/GridViewEntity.h"
 #include "lists/Shuttle.h"
 #include "lists/StockIDKey.h"
@@ -286,6 +291,38 @@ TEST_F(QuotePortfolioTest, TheFuturesListIsCheckedAgainstItsOwnList) {
     EXPECT_FALSE(trace.bHasLineStarting("[C_Quote_PortfolioFutures]"));
     // The near/far key does nothing here.
     EXPECT_EQ(0, p->iToggleNearFar());
+}
+
+// The self-select and futures list blocks keep their current list number as
+// "TagFlag" in their table of NQUOSCRN.SET, beside a "頁籤模式" column.
+TEST_F(QuotePortfolioTest, TheListNumberIsKeptAsTagFlagInTheBlocksTable) {
+    C_FuturesListServices services;
+    vWriteLists("USERID.DAT", {{"USERST3.DAT", {m_k1101}}, {"USERST4.DAT", {tContract(1, 5)}}});
+    struct Case {
+        const char* pszTable;
+        int32_t iList;
+        std::unique_ptr<C_Quote_Base> p;
+    };
+    Case cases[] = {{"綜合自選設定(R629R00)", 3, pBlock<C_Quote_Portfolio>(3, false)},
+                    {"自選期(390R01)", 4, pBlock<C_Quote_PortfolioFutures>(4, false)}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.pszTable);
+        c.p->vSaveQuoteSettingFile(false);
+        C_DataSet set;
+        ASSERT_TRUE(C_ScreenSetting::bLoadSetting(set, "NQUOSCRN.SET"));
+        C_DataSetTable* t = set.pFindTable(c.pszTable);
+        ASSERT_NE(nullptr, t);
+        EXPECT_GE(t->pBody()->iFindColumn("頁籤模式"), 0);
+        ASSERT_GE(t->pBody()->iFindColumn("TagFlag"), 0);
+        C_DataSetRow r(t);
+        r.vSeek(t->pBody()->iFirstRow());
+        EXPECT_EQ(c.iList, r.tGetCell("TagFlag").lGetInt32());
+    }
+    // Read back: a block of the window takes the stored number as its current list.
+    auto q = pBlock<C_Quote_Portfolio>(3, false);
+    q->m_tSet.iList = 0;
+    q->vReadQuoteSettingFile(false);
+    EXPECT_EQ(3, q->m_tSet.iList);
 }
 
 TEST_F(QuotePortfolioTest, ANearFarChangeReloadsOnce) {
