@@ -14,6 +14,7 @@
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
 #include "frame/HelpMenus.h"
+#include "frame/CommonScreenKeys.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -28,6 +29,7 @@
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/PriceVolumeDetail.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/tick/StockTickServices.h"
@@ -470,15 +472,12 @@ int32_t C_MarketDetailScreen::iOnServiceKey(int32_t k) {
 int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     for (const auto pfn : {&C_MarketDetailScreen::iOnViewKey, &C_MarketDetailScreen::iOnScreenKey, &C_MarketDetailScreen::iOnServiceKey})
         if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
-    C_SHUTTLE* n = m_pShuttle;
-    if (k == '.' || (k >= '0' && k <= '9')) {
-        if (!n) return -1;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
-        return r > 0 ? r : -1;
-    }
-    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
-    return -1;
+    // The keys the list screens share: typed codes open the tick screen of
+    // what they name, the layout keys switch the scenario.
+    if (!m_pShuttle) return -1;
+    C_ShuttleKeyinNavigator nav(*m_pShuttle);
+    int iNext = 0;
+    return N_Frame::bHandleCommonScreenKey(k, iNext, nav, nullptr) && iNext > 0 ? iNext : -1;
 }
 
 int32_t C_MarketDetailScreen::iRun() {

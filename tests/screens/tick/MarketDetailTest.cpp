@@ -3,6 +3,7 @@
 // and the keys.
 #include "support/TickTestFixture.h"
 #include "support/ScreenLoopFakes.h"
+#include "support/TypedCodeFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/DataSet.h"
@@ -338,6 +339,26 @@ TEST_F(MarketDetailTest, KeysTabLayoutAndTheOtcIndex) {
     s.m_abyState[1] = 8;
     s.vLayout();
     EXPECT_EQ(0, s.m_pFrame->m_iMode);
+}
+
+// Keys the table has no use for are the list screens' shared keys: a typed
+// stock opens its tick screen, a number that names no stock (a user-sector
+// number among them) opens nothing, and the product pages open.
+TEST_F(MarketDetailTest, TypedCodesAndProductPagesAreTheSharedKeys) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    typedtest::C_PageOpenings pages;
+    vTicks(3);
+    auto p = pOpened();
+    const std::pair<const char*, int32_t> aCases[] = {{"2317", 145}, {"326", -1}};
+    for (const auto& [pszTyped, iResult] : aCases) {
+        SCOPED_TRACE(pszTyped);
+        for (const char* c = pszTyped + 1; *c; ++c) m_pHost->vPost(*c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(iResult, p->iOnKey(pszTyped[0]));
+    }
+    EXPECT_EQ(2317, m_nav.m_CurStock.tKey.wCode());
+    for (int32_t k : {54017, 54018}) EXPECT_EQ(-1, p->iOnKey(k)) << k;
+    EXPECT_EQ(pages.m_vCalls, (std::vector<std::string>{"shell https://home.example/", "shell https://social.example/"}));
 }
 
 TEST_F(MarketDetailTest, F8AndF9MarkTheNamedEntryForTheCharts) {
