@@ -2,6 +2,7 @@
 // the keys the screen handles, the rebuild codes, linkage and the menus.
 #include "support/FutureTickKernel.h"
 #include "support/TickTestFixture.h"
+#include "support/TypedCodeFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"
@@ -147,6 +148,27 @@ TEST_F(FutureScreenTest, ScreenKeys) {
     a.m_iMouseY = 300;
     EXPECT_EQ(a.iDispatchKey(MOUSE_LBUTTON_DBLCLK), 172) << "outside the hot areas";
     EXPECT_EQ(a.iDispatchKey(KEY_ESC), 144);
+}
+
+// A typed number that names no commodity (a user-sector number among them)
+// ends neither the tick trend nor a list: the typed-code entry of a tick
+// screen knows no sectors; a typed stock opens its tick screen.
+TEST_F(FutureScreenTest, TypedNumbersThatNameNothingKeepEveryAreaKind) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    for (int32_t iKind : {0, 1, 2, 3}) {
+        SCOPED_TRACE(iKind);
+        T_TTickSetting s;
+        s.aiFunctionType[0] = iKind;
+        m_nav.m_CurStock.tKey = m_tTx;
+        C_FutureTickScreen& a = rBuild(s);
+        for (int32_t c : {'2', '6'}) m_pHost->vPost(c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(a.iDispatchKey('3'), -1);
+        for (int32_t c : {'3', '1', '7'}) m_pHost->vPost(c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(a.iDispatchKey('2'), 145);
+        EXPECT_EQ(m_nav.m_CurStock.tKey.wCode(), 2317);
+    }
 }
 
 TEST_F(FutureScreenTest, LinkageMessageOfAnotherContractEndsWithItsCode) {
