@@ -336,12 +336,26 @@ std::string C_MarketDetailScreen::sMenuText() const {
 }
 
 // The modes, the layout, the pages, the menu, the statistics scope and the mouse.
+bool C_MarketDetailScreen::bMouseInTitle(int x, int y) const {
+    const int fs = m_iF;
+    return x >= 1 && x < 1 + fs * 29 / 2 && y >= fs && y < 2 * fs;
+}
+
+bool C_MarketDetailScreen::bFollowTitleHover() {
+    // Moves do not queue: the pointer is where the last one left it.
+    int x = 0, y = 0;
+    if (!bGetMousePos(x, y)) return false;
+    const bool bIn = bMouseInTitle(x, y);
+    if (bIn == m_bTitleHover) return false;
+    m_bTitleHover = bIn;
+    m_pTitle->vSetTextColor(bIn ? 15 : 7);
+    m_pTitle->vDraw();
+    return true;
+}
+
 int32_t C_MarketDetailScreen::iOnViewKey(int32_t k) {
     I_StockTickServices& svc = rStockTickServices();
-    const auto bInTitle = [&] {
-        const int fs = m_iF;
-        return m_iMouseX >= 1 && m_iMouseX < 1 + fs * 29 / 2 && m_iMouseY >= fs && m_iMouseY < 2 * fs;
-    };
+    const auto bInTitle = [&] { return bMouseInTitle(m_iMouseX, m_iMouseY); };
     switch (k) {
     case 0: return -1;
     case KEY_TAB:
@@ -494,6 +508,8 @@ int32_t C_MarketDetailScreen::iRun() {
         // A jump the popup window asked for comes before the next key.
         const int32_t iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
         int32_t r = iJump >= 0 ? iJump : iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A mouse move only moves the pointer: the title label follows it.
+        bFollowTitleHover();
         if (g_tConfig.bTvWall && r < 0 && bTvWallDue(N_Platform::dwGetTickCount())) {
             // The TV wall alternates the listed and the OTC table.
             m_iMode = iOtherMarketDetailMode(m_iMode);

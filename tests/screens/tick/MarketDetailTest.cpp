@@ -391,6 +391,29 @@ TEST_F(MarketDetailTest, TheLoopRunsNoticesAndPopupsAndTakesThePopupJump) {
     EXPECT_EQ(1, loop.m_iShown);
 }
 
+// The title label lights up while the mouse is over it and goes back to
+// grey when the mouse leaves; mouse moves elsewhere leave it alone.
+TEST_F(MarketDetailTest, TheTitleLabelFollowsTheMouse) {
+    vTicks(3);
+    auto p = pOpened();
+    const int fs = p->m_iF, xIn = 2 * fs, yIn = fs + fs / 2, xOut = 20 * fs, yOut = 5 * fs;
+    auto iLit = [&] { return iCount(1, fs, fs * 29 / 2, 2 * fs - 1, 15); };
+    ASSERT_EQ(0, iLit()) << "grey at first";
+    struct T_Step {
+        int x, y;
+        int iColour;
+    };
+    const T_Step aSteps[] = {{xOut, yOut, 7}, {xIn, yIn, 15}, {xIn + 4, yIn, 15}, {xOut, yOut, 7}};
+    for (const T_Step& t : aSteps) {
+        SCOPED_TRACE(t.x);
+        m_pHost->vPost(MOUSE_MOVE, 0, t.x, t.y);
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(144, p->iRun());
+        EXPECT_EQ(t.iColour, p->m_pTitle->m_iTextColor);
+        EXPECT_EQ(t.iColour == 15, iLit() > 0);
+    }
+}
+
 TEST_F(MarketDetailTest, EntryWritesTheStateWhenAByteChangedAndFailsWithoutTheIndex) {
     m_m.bBuild = false;
     EXPECT_EQ(144, iMarketDetailScreen(&m_nav));
