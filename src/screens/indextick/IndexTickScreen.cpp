@@ -533,9 +533,15 @@ int32_t C_TickScreenBase::iOnServiceKey(int32_t k) {
                 asctime_r(&tm, szTime);
             }
             szTime[std::strcspn(szTime, "\n")] = 0;
-            iBugOut(0, "[%d]%s 成【%d】量【%d】金【%d】", i, szTime, int(iGetTickFieldInt(r, f[T_TickSource::T_PRICE])),
-                    int(iGetTickFieldInt(r, f[T_TickSource::T_VOLUME])),
-                    int(iGetTickFieldInt(r, f[T_TickSource::T_AMOUNT])));
+            auto iField = [&](int e) { return int(iGetTickFieldInt(r, f[e])); };
+            // The world indexes' ticks carry the best bid and ask as well.
+            if (bNational)
+                iBugOut(0, "[%d]%s 買【%d】賣【%d】成【%d】量【%d】金【%d】", i, szTime, iField(T_TickSource::T_BID),
+                        iField(T_TickSource::T_ASK), iField(T_TickSource::T_PRICE), iField(T_TickSource::T_VOLUME),
+                        iField(T_TickSource::T_AMOUNT));
+            else
+                iBugOut(0, "[%d]%s 成【%d】量【%d】金【%d】", i, szTime, iField(T_TickSource::T_PRICE),
+                        iField(T_TickSource::T_VOLUME), iField(T_TickSource::T_AMOUNT));
         }
         return 0;
     }
