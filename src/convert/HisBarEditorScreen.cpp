@@ -466,10 +466,12 @@ int iShowHistoryEditorMenu() {
 }
 
 namespace {
-// The commodity the menu's entries edit; false when the choice was cancelled.
+// The commodity the menu's entries edit, from the list of the listed stocks
+// (paged, scrolled, a digit keys a code in of any market); false when the
+// choice was cancelled.
 bool bHisEditChooseFromList(T_CommodityLocator& t) {
     t.vClear();
-    return iChooseOneStock(t, true) == 1;
+    return iPickStock(0, t) >= 0;
 }
 }  // namespace
 

@@ -45,6 +45,7 @@ C_AutoTeleSchedule::C_AutoTeleSchedule(std::function<uint32_t()> fnSeed, std::fu
     : m_fnSeed(std::move(fnSeed)), m_fnMarketState(std::move(fnMarketState)) {}
 
 bool C_AutoTeleSchedule::bLoadAutoTeleTim() {
+    g_iShutdownLineTime = -1;
     FILE* pFile = N_Platform::pOpenFile("SYSTEM\\AUTOTELE.TIM", "r");
     if (!pFile) return false;
     char sz[80];
@@ -53,6 +54,9 @@ bool C_AutoTeleSchedule::bLoadAutoTeleTim() {
         int32_t lTime = lAutoTeleLineTime(sz);
         if (std::strchr(sz, '*')) {
             g_tConfig.iAutoShutdownTime = lTime;
+            // Kept for the write-back: written as 99:00 the line would give
+            // no shutdown time at the next start.
+            if (lTime >= 0 && lTime < 86400) g_iShutdownLineTime = lTime;
             lTime = kNeverDue;
         }
         m_aEntry[n].lTime = lTime;

@@ -504,7 +504,9 @@ bool bHistoryDownloadScreen(bool bResume, C_TeleData& rData, I_TeleRunEnv& rEnv,
     if (!bExit) {
         d.vDraw();
         if (bConverting) {
-            rTeleScreen().vStatusBox("歷史資料轉檔中！(可按ESC離開)");
+            // A box of its own: the status box holds 20 bytes and the tele
+            // lines below take it over, which would cut the way out.
+            rEnv.vInfoBox("歷史資料轉檔中！(可按ESC離開)", 0);
             vOnTeleChannelText("Message," + (sCurrentTeleMessage().empty() ? "Clear" : sCurrentTeleMessage()));
             if (!sCurrentTeleTransType().empty()) vOnTeleChannelText("TransTypeMessage," + sCurrentTeleTransType());
             if (!sCurrentTeleStockMsg().empty()) vOnTeleChannelText("StockMsg," + sCurrentTeleStockMsg());

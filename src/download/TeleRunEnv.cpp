@@ -7,6 +7,7 @@
 #include "download/TeleFiles.h"
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
+#include "download/UnfinishedReport.h"
 #include "download/UserTickBackFill.h"
 #include "display/ConnectionStatus.h"
 #include "display/KeyFilter.h"
@@ -84,12 +85,8 @@ public:
     void vClearKernelMarkets(const char* pszReason) override {
         if (g_pTARNKernel) g_pTARNKernel->vClearMarkets(pszReason);
     }
-    void vShowReport(const std::vector<std::string>& vLines) override {
-        std::string s;
-        for (const std::string& sLine : vLines) s += (s.empty() ? "" : "\n") + sLine;
-        vShowErrorMessage(0, s, 0);
-    }
-    void vHideReport() override { vClearStatusBox(); }
+    void vShowReport(const std::vector<std::string>& vLines) override { m_tReport.vShow(vLines); }
+    void vHideReport() override { m_tReport.vClose(); }
     void vInfoBox(const std::string& sText, int iSeconds) override {
         vShowErrorMessage(0, sText, static_cast<float>(iSeconds));
     }
@@ -104,6 +101,7 @@ public:
 
 private:
     std::unique_ptr<C_TsEvent> m_pEvents;
+    C_UnfinishedReport m_tReport;
 };
 
 class C_ProgramTeleConvertEnv : public I_TeleConvertEnv {

@@ -356,7 +356,9 @@ bool bReadTimesFile() {
         if (!std::fgets(szLine, sizeof szLine, f)) break;
         szLine[std::strcspn(szLine, "\r\n")] = '\0';
         const int64_t l = N_Frame::iParseHhMmToSeconds(szLine);
-        vSetSlot(i, l == kNeverDue || (l >= 0 && l < 86400) ? static_cast<int32_t>(l) : kNeverDue);
+        // The shutdown line ("hh:mm*") is no download time: its slot stays never due.
+        const bool bShutdown = std::strchr(szLine, '*') != nullptr;
+        vSetSlot(i, !bShutdown && (l == kNeverDue || (l >= 0 && l < 86400)) ? static_cast<int32_t>(l) : kNeverDue);
     }
     std::fclose(f);
     return true;

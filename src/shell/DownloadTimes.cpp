@@ -8,6 +8,7 @@
 #include <utility>
 
 int32_t g_aiDownloadTimes[kDownloadTimeCount] = {kNeverDue, kNeverDue, kNeverDue, kNeverDue};
+int32_t g_iShutdownLineTime = -1;
 
 std::string sDownloadTimeLine(int32_t iSeconds) {
     char buf[48];
@@ -17,7 +18,15 @@ std::string sDownloadTimeLine(int32_t iSeconds) {
 
 bool bWriteAutoDownloadTimes() {
     std::string text;
-    for (int32_t t : g_aiDownloadTimes) text += sDownloadTimeLine(t);
+    bool bShutdownLine = g_iShutdownLineTime >= 0 && g_iShutdownLineTime < 86400;
+    for (int32_t t : g_aiDownloadTimes) {
+        std::string sLine = sDownloadTimeLine(bShutdownLine && t == kNeverDue ? g_iShutdownLineTime : t);
+        if (bShutdownLine && t == kNeverDue) {
+            sLine.insert(sLine.size() - 2, "*");
+            bShutdownLine = false;
+        }
+        text += sLine;
+    }
     // Written whole, so a reader never meets half a file; a file that cannot
     // be written leaves the schedule in memory as it is.
     std::string path = sSystemFile("AUTOTELE.TIM");

@@ -11,6 +11,10 @@ constexpr int32_t kNeverDue = 356400;
 
 // The schedule: seconds since midnight.
 extern int32_t g_aiDownloadTimes[kDownloadTimeCount];
+// The shutdown time of the file's '*' line (its slot holds kNeverDue), -1
+// when it had none: the first never-due slot is written back as that line,
+// "hh:mm:00*", so that the next start reads the shutdown time again.
+extern int32_t g_iShutdownLineTime;
 
 // One line of the file: hours and minutes, the seconds written as 00.
 std::string sDownloadTimeLine(int32_t iSeconds);

@@ -10,7 +10,9 @@
 # futures' day chart (A_F2, 台指近, F8) and its editor, whose first value
 # column is the settlement: RIGHT, RIGHT and 2345 change the newest day's close.
 # A fourth opens the Dow's day chart (.DJI, F8) and the float editor: 123.5
-# becomes the newest day's close, a float in that record only. With
+# becomes the newest day's close, a float in that record only. A fifth
+# reaches the editor from the utilities menu (ESC, S, C): the list of the
+# listed stocks gives its third stock, whose newest close becomes 77. With
 # ImageMagick a last run keeps the day page with its close cell picked as
 # PNG (copied to $TQ_SNAPSHOT_DIR when set): grey value cells and the one
 # green highlighted cell.
@@ -108,6 +110,25 @@ dlast=$((dsize - 46))
 dclose=$(od -An -t f4 -j $((dlast + 2)) -N 4 "$dji" | tr -d ' ')
 [ "$dclose" = 123.5 ] || fail "DJI's newest record closes at $dclose"
 only_changed "$work/dji_before" "$dji" $((dlast + 2)) $((dlast + 5)) || fail "the float save changed bytes outside the newest close"
+# The utilities menu's editor: ESC, S (系統服務), C, ENTER on 編修日線資料
+# open the list of the listed stocks (not the choose-one-stock window) on
+# its first row; DOWN, DOWN and ENTER take its third stock and edit its day
+# bars; RIGHT, 7, 7, ENTER and ESC store and save its newest close, ESC
+# leaves the menu.
+start ESC,S,C,ENTER,DOWN,DOWN,ENTER,RIGHT,7,7,ENTER,ESC,ESC
+wait_for 150 traced "[HisEdit] IN " || { log; tail -n 30 "$work/log"; fail "the utilities menu's day editor opened no stock"; }
+listed_code=$(grep -F "[HisEdit] IN " "$work/log" | tail -n 1 | sed 's/.*\[HisEdit\] IN \([^ ]*\) day bars.*/\1/')
+wait_for 60 traced "[HisEdit] $listed_code saved 1 bars, 0 dropped" || fail "the utilities menu's editor did not save $listed_code's changed bar"
+log
+stop "the utilities menu's editor"
+! grep -qF "[iChooseOneStock]" "$work/log" || fail "the utilities menu's editor chose in the choose-one-stock window, not in the list of the listed stocks"
+[ "$listed_code" != 1101 ] || fail "DOWN did not move in the list of the listed stocks: its first stock, 1101, was edited"
+listed_decimals=$(grep -F "[HisEdit] IN $listed_code day bars" "$work/log" | tail -n 1 | sed 's/.*decimals \([0-9]*\).*/\1/')
+listed=$(find "$data" -ipath "*his/day/${listed_code:0:1}/${listed_code:1:1}/$listed_code" -type f | head -n 1)
+[ -n "$listed" ] || fail "no day file of $listed_code"
+lsize=$(stat -c %s "$listed")
+lclose=$(u32 "$listed" $((lsize - 46 + 2)))
+[ "$lclose" = $((77 * 10 ** listed_decimals)) ] || fail "$listed_code's newest record closes at $lclose"
 start "TEXT:2330,ENTER,F8,C_F9,RIGHT"
 wait_for 150 traced "[HisEdit] IN 2330 day bars" || fail "the snapshot run did not open the editor"
 # The page waits for a key: its last frame is the one to keep.
@@ -123,4 +144,4 @@ stop "the snapshot of the day page"
 # 5 cells of each line of a full page, and one cell of 4F by F.
 [ "$grey" -ge 20000 ] && [ "$green" -ge 500 ] || fail "the day page shows $grey grey and $green green pixels"
 page="the page with $grey grey and $green green pixels"
-echo "history edit: the newest of $day_bars bars of 2330 now closes at $close, its newest day's first five-minute bar at $((567 * 10 ** decimals)), 7000A's newest day at $fclose, DJI's at $dclose; $page"
+echo "history edit: the newest of $day_bars bars of 2330 now closes at $close, its newest day's first five-minute bar at $((567 * 10 ** decimals)), 7000A's newest day at $fclose, DJI's at $dclose, $listed_code's (from the utilities menu's list) at $lclose; $page"

@@ -127,12 +127,13 @@ wait_for 150 traced "[RT_Tick] IN" || fail "ENTER on the related-warrants screen
 stop
 traced "[RT_Tick] 030001 走勢筆數" || fail "ENTER on the related-warrants screen did not open 030001's tick screen"
 # SPACE on 2330's tick screen opens its price-volume detail table (146);
-# ESC there leads back to the tick screen, and the table says its rows. The
-# menu key of the securities-borrowing list opens 165, ESC leads back again.
+# the typed code 2317 there opens 2317's table, ESC leads back to the tick
+# screen, and each table says its rows. The menu key of the
+# securities-borrowing list opens 165, ESC leads back again.
 stop_server
 start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test server did not start for 146"
 printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address" >"$data/CONFIG.DAT"
-start 2,3,3,0,ENTER,SPACE,ESC,HIDE_KEY_SBLTICKLIST,ESC
+start 2,3,3,0,ENTER,SPACE,2,3,1,7,ENTER,ESC,HIDE_KEY_SBLTICKLIST,ESC
 wait_for 150 at_least "[RT_Tick] IN" 2 || fail "SPACE on 145 and ESC on 146 did not lead back to the tick screen"
 wait_for 60 at_least "[RT_Tick] IN" 3 || fail "the securities-borrowing list (165) did not lead back to the tick screen"
 stop
@@ -142,6 +143,7 @@ detail=$(grep -F "[分時明細] 2330 筆數[" "$work/log" | tail -n 1)
 [ -n "$detail" ] || fail "SPACE on 2330's tick screen did not open its price-volume detail table"
 rows=$(sed 's/.*筆數\[\([0-9]*\)\].*/\1/' <<<"$detail")
 [ "$rows" -gt 0 ] || fail "the price-volume detail table of 2330 had no rows"
+grep -F "[分時明細] 2317 筆數[" "$work/log" >/dev/null || fail "the typed code 2317 on 2330's price-volume table did not open 2317's table"
 
 # 165 on 2330 stays while the server trades: it shows the balance ticks the
 # server sent, as many as the program stored in the day's STKSSB file and

@@ -118,18 +118,47 @@ TEST_F(AutoTeleSchedule, TheTimesAndWhenTheyFallDue) {
     g_tConfig.iAutoShutdownTime = kNeverDue;
 }
 
+// The file as the program writes it back; the shutdown line keeps its '*',
+// so the next start (and a sort of the times) still reads the shutdown time.
 TEST_F(AutoTeleSchedule, TheFileIsWrittenBackAfterReading) {
-    std::ofstream(sAt("SYSTEM/AUTOTELE.TIM")) << "  7:05:59\n\t16:40\n23:30*\n19:00\n20:00\n";
+    struct T_WriteBackCase {
+        const char* pszName;
+        const char* pszFile;
+        const char* pszWritten;
+        int32_t lShutdown;  // after a restart over the written file
+    };
+    const std::vector<T_WriteBackCase> vCases = {
+        {"a shutdown line among the times", "  7:05:59\n\t16:40\n23:30*\n19:00\n20:00\n",
+         "07:05:00\r\n16:40:00\r\n23:30:00*\r\n19:00:00\r\n", 84600},
+        {"no shutdown line", "08:30\n", "08:30:00\r\n99:00:00\r\n99:00:00\r\n99:00:00\r\n", kNeverDue},
+        {"a shutdown line first", "6:15*\n12:00\n", "06:15:00*\r\n12:00:00\r\n99:00:00\r\n99:00:00\r\n", 22500},
+    };
+    auto sFile = [&] {
+        std::ifstream in(sAt("SYSTEM/AUTOTELE.TIM"));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
     g_tConfig.bAutoTele = true;
-    C_AutoTeleSchedule s([] { return kSeed754; }, [] { return uint8_t(0); });
-    ASSERT_TRUE(s.bInitDownloadSchedule());
-    std::ifstream in(sAt("SYSTEM/AUTOTELE.TIM"));
-    std::stringstream ss;
-    ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "07:05:00\r\n16:40:00\r\n99:00:00\r\n19:00:00\r\n");
-    EXPECT_EQ(g_tConfig.iAutoShutdownTime, 84600);
+    for (const T_WriteBackCase& c : vCases) {
+        SCOPED_TRACE(c.pszName);
+        std::fill(std::begin(g_aiDownloadTimes), std::end(g_aiDownloadTimes), kNeverDue);
+        std::ofstream(sAt("SYSTEM/AUTOTELE.TIM")) << c.pszFile;
+        g_tConfig.iAutoShutdownTime = kNeverDue;
+        C_AutoTeleSchedule s([] { return kSeed754; }, [] { return uint8_t(0); });
+        ASSERT_TRUE(s.bInitDownloadSchedule());
+        EXPECT_EQ(c.pszWritten, sFile());
+        // The restart: the file read again, its times sorted and written.
+        g_tConfig.iAutoShutdownTime = kNeverDue;
+        C_AutoTeleSchedule again([] { return kSeed754; }, [] { return uint8_t(0); });
+        ASSERT_TRUE(again.bInitDownloadSchedule());
+        vWriteDownloadTimes();
+        EXPECT_EQ(c.lShutdown, g_tConfig.iAutoShutdownTime);
+        EXPECT_EQ(c.lShutdown != kNeverDue, sFile().find('*') != std::string::npos) << sFile();
+    }
     g_tConfig.bAutoTele = false;
     g_tConfig.iAutoShutdownTime = kNeverDue;
+    g_iShutdownLineTime = -1;
 }
 
 TEST_F(AutoTeleSchedule, OffMeansNoSchedule) {

@@ -8,6 +8,7 @@
 #include "download/TeleServices.h"
 #include "download/TeleSystem.h"
 #include "foundation/KeyCode.h"
+#include "display/MessageBoxes.h"
 #include "display/SurfacePng.h"
 #include "display/TeleChannel.h"
 #include "shell/ExitCheck.h"
@@ -318,7 +319,11 @@ public:
     void vClearKernelMarkets(const char*) override {}
     void vShowReport(const std::vector<std::string>&) override {}
     void vHideReport() override {}
-    void vInfoBox(const std::string&, int) override {}
+    // Drawn as the program draws it (no time limit: shown, no wait), and recorded.
+    void vInfoBox(const std::string& s, int iSeconds) override {
+        vInfoBoxes.push_back(s + ":" + std::to_string(iSeconds));
+        if (iSeconds == 0) vShowErrorMessage(0, s, 0);
+    }
     bool bDownloadNewVersion() override { return false; }
     bool bConversionRunning() override { return m_bRunning; }
     bool bStartConversionThread() override {
@@ -332,6 +337,7 @@ public:
 
     std::atomic<bool> m_bRunning{true};
     std::vector<std::string> vCalls;
+    std::vector<std::string> vInfoBoxes;  // text and seconds
 };
 
 // The boxes drawn as the program draws them, and recorded.
@@ -465,6 +471,7 @@ TEST_F(TeleScreenTest, EnteringDuringAConversionShowsTheStoredRangesAndOnlyEscLe
         m_pBoxes->vEvents.clear();
         m_tLines.vLines.clear();
         m_tEnv.vCalls.clear();
+        m_tEnv.vInfoBoxes.clear();
         m_tSchedule.iMarked = 0;
         vTeleMessage("轉檔中 20240105");
         vTeleTransType("日線");
@@ -491,7 +498,10 @@ TEST_F(TeleScreenTest, EnteringDuringAConversionShowsTheStoredRangesAndOnlyEscLe
         EXPECT_TRUE(pInputQueue(0)->events.empty()) << "every key read";
         EXPECT_EQ(19720, tData.m_AllHisData.pFindKind("DM")->lStartDay);
         EXPECT_EQ(tData.m_AllHisData.sKindLine(0), sDmLine);
-        EXPECT_TRUE(bBoxShown("status:歷史資料轉檔中！(可按ESC離開)"));
+        // The whole text in a box of its own, shown without a wait: the
+        // status box keeps 20 bytes and the tele lines write over it.
+        EXPECT_EQ(std::vector<std::string>{"歷史資料轉檔中！(可按ESC離開):0"}, m_tEnv.vInfoBoxes);
+        EXPECT_FALSE(bBoxShown("status:歷史資料轉檔中！(可按ESC離開)"));
         EXPECT_NE(m_tLines.vLines.end(), std::find(m_tLines.vLines.begin(), m_tLines.vLines.end(), "message:轉檔中 20240105"));
         EXPECT_NE(m_tLines.vLines.end(), std::find(m_tLines.vLines.begin(), m_tLines.vLines.end(), "type:日線"));
         // Nothing started, nothing stored, the pending mark set on leaving.

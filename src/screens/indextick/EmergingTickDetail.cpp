@@ -37,6 +37,8 @@
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
+#include "frame/KeyinID.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 
 #include <cstdio>
 #include <ctime>
@@ -302,8 +304,9 @@ int32_t C_OCS_TickDetail::iOnKey(int32_t k) {
     if (bSharedKey(k, r)) return r;
     // Every other key opens the typed-code entry on this screen, ENTER too.
     if (!m_pNavigator || k <= 0 || k > 0xFF) return 0;
-    int32_t iKind = 0;
-    r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
+    C_ShuttleKeyinNavigator nav(*m_pNavigator);
+    N_Frame::C_KeyinID box;
+    r = box.iKeyInText(k, nav, T_StockInfoKeys(), "Tick分時明細");
     return r > 0 ? r : 0;
 }
 

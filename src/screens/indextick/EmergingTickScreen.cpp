@@ -40,6 +40,8 @@
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
 #include "frame/ServiceKeys.h"
+#include "frame/KeyinID.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -554,8 +556,12 @@ int32_t C_OCS_TickManager::iOnKey(int32_t k) {
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
     const int32_t c = k & 0xFF;
     if (k < 0x100 && m_pNavigator && (c == '.' || (c >= '0' && c <= '9'))) {
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(c, *m_pNavigator, iKind);
+        C_ShuttleKeyinNavigator nav(*m_pNavigator);
+        int32_t r;
+        {
+            N_Frame::C_KeyinID box;
+            r = box.iKeyIn(c, nav);
+        }
         if (r >= 1) {
             vBroadcast();
             return r;

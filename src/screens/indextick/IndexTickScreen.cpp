@@ -15,6 +15,7 @@
 #include "foundation/ScreenSetting.h"
 #include "foundation/SharedSettingRows.h"
 #include "foundation/StockInfoKeys.h"
+#include "frame/CommonScreenKeys.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
@@ -32,6 +33,7 @@
 #include "screens/indextick/TickScreenChannels.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickChart.h"
 #include "screens/tick/TickScreenCommon.h"
@@ -483,8 +485,8 @@ int32_t C_TickScreenBase::iOnScreenKey(int32_t k) {
         }
         return SCREEN_DAY_CHART;
     }
-    if (k == iKey("F9")) {
-        if (bNational && m_pNavigator) m_pNavigator->iSetListType(24);
+    if (k == iKey("F9") && bNational) {
+        if (m_pNavigator) m_pNavigator->iSetListType(24);
         return SCREEN_MINUTE_CHART;
     }
     if (k == iKey("S_F11") || k == iKey("C_I")) {
@@ -537,9 +539,15 @@ int32_t C_TickScreenBase::iOnServiceKey(int32_t k) {
                 asctime_r(&tm, szTime);
             }
             szTime[std::strcspn(szTime, "\n")] = 0;
-            iBugOut(0, "[%d]%s 成【%d】量【%d】金【%d】", i, szTime, int(iGetTickFieldInt(r, f[T_TickSource::T_PRICE])),
-                    int(iGetTickFieldInt(r, f[T_TickSource::T_VOLUME])),
-                    int(iGetTickFieldInt(r, f[T_TickSource::T_AMOUNT])));
+            auto iField = [&](int e) { return int(iGetTickFieldInt(r, f[e])); };
+            // The world indexes' ticks carry the best bid and ask as well.
+            if (bNational)
+                iBugOut(0, "[%d]%s 買【%d】賣【%d】成【%d】量【%d】金【%d】", i, szTime, iField(T_TickSource::T_BID),
+                        iField(T_TickSource::T_ASK), iField(T_TickSource::T_PRICE), iField(T_TickSource::T_VOLUME),
+                        iField(T_TickSource::T_AMOUNT));
+            else
+                iBugOut(0, "[%d]%s 成【%d】量【%d】金【%d】", i, szTime, iField(T_TickSource::T_PRICE),
+                        iField(T_TickSource::T_VOLUME), iField(T_TickSource::T_AMOUNT));
         }
         return 0;
     }
@@ -558,27 +566,14 @@ int32_t C_TickScreenBase::iOnKey(int32_t k) {
         vSaveSettings();
         return 0;
     }
-    if (k == '.' || (k >= '0' && k <= '9')) {
-        if (!m_pNavigator) return 0;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
-        if (r > 0) vBroadcast();
-        return r > 0 ? r : 0;
-    }
-    static const struct {
-        int32_t iKey, iScreen;
-    } kJumps[] = {{151, 172}, {152, 173}, {1174, 153}};
-    for (const auto& j : kJumps)
-        if (k == j.iKey) {
-            vBroadcast();
-            return j.iScreen;
-        }
-    if (k == (KEY_CTRL | KEY_ALT | KEY_F10)) {
-        N_Frame::bSaveLayoutScenario();
-        return 0;
-    }
-    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
-    return 0;
+    // The keys the screens share: typed codes (named for this chart), the
+    // scenario keys, the product pages; a screen they give is announced.
+    if (!m_pNavigator) return 0;
+    C_ShuttleKeyinNavigator nav(*m_pNavigator);
+    int iNext = 0;
+    if (!N_Frame::bHandleCommonScreenKey(k, iNext, nav, "Tick走勢") || iNext <= 0) return 0;
+    vBroadcast();
+    return iNext;
 }
 
 int32_t C_TickScreenBase::iOnMouse(int32_t k, int32_t x, int32_t y) {

@@ -29,6 +29,8 @@
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/ScreenCodes.h"
 #include "shell/ScreenEntries.h"
+#include "frame/KeyinID.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 
 #include <cstdio>
 #include <cstring>
@@ -228,8 +230,12 @@ public:
         };
         if ((k >= '0' && k <= '9') || k == '.') {
             if (!m_pNavigator) return false;
-            int32_t iKind = 0;
-            int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
+            C_ShuttleKeyinNavigator nav(*m_pNavigator);
+            int32_t r;
+            {
+                N_Frame::C_KeyinID box;
+                r = box.iKeyIn(k, nav);
+            }
             k = 0;
             if (r <= 0) return false;
             // A futures commodity keeps this screen and the area its kind.

@@ -484,14 +484,16 @@ void C_FutureTickTrendArea::vDrawInfoValues() {
 
 bool C_FutureTickTrendArea::bFindSecondPrice(int n, int32_t& iPrice) {
     int32_t T = 0;
+    bool bTick = false;
     {
         N_ApKernel::C_Tick& d = m_tMain.m_oTick;
         N_ChartGUI::C_TickPass pass(&d);
-        if (n < 0 || n >= d.iGetCount()) return false;
-        T = d.oGetRow(n).iGetInt32ByIndex(m_tMain.m_aiTick[B::T_TIME]);
+        bTick = n >= 0 && n < d.iGetCount();
+        if (bTick) T = d.oGetRow(n).iGetInt32ByIndex(m_tMain.m_aiTick[B::T_TIME]);
     }
     bool bFound = false;
-    {
+    // A tick number past the list finds nothing: the comparison's reference.
+    if (bTick) {
         N_ApKernel::C_Tick& s = m_tSecond.m_oTick;
         N_ChartGUI::C_TickPass pass(&s);
         const int* f = m_tSecond.m_aiTick;

@@ -1,6 +1,7 @@
 #include "screens/tick/FutureTickScreen.h"
 
 #include "display/DrawApi.h"
+#include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
@@ -307,7 +308,8 @@ int32_t C_FutureTickScreen::iDispatchKey(int32_t k) {
         const int h = m_pFrame->iHitTest(m_iMouseX, m_iMouseY);
         if (h > 0) return h;
         if (h == 0) {
-            N_Frame::bRunServiceKey(KEY_CTRL | 'N');
+            // A LAN client opens the news viewer from its first screen only.
+            if (!bIsNetClient() || rInputHost().iCurrentScreenIndex() == 0) N_Frame::bRunServiceKey(KEY_CTRL | 'N');
             return iRebuildCode();
         }
         return SCREEN_DAY_CHART;

@@ -33,6 +33,7 @@
 #include "screens/tick/TickFieldAccess.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/ScreenEntries.h"
+#include "frame/KeyinID.h"
 
 #include <atomic>
 #include <cstdio>
@@ -801,8 +802,11 @@ bool C_FutureTickTrendArea::bOnKey(int32_t& iResult, int32_t& k, int iMouseX, in
         if (k == j.iKey) r = j.iScreen;
     if ((k >= '0' && k <= '9') || k == '.') {
         if (!m_pNavigator) return false;
-        int32_t iKind = 0;
-        r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *m_pNavigator, iKind);
+        C_ShuttleKeyinNavigator nav(*m_pNavigator);
+        {
+            N_Frame::C_KeyinID box;
+            r = box.iKeyIn(k, nav);
+        }
         if (r <= 0) {
             k = 0;
             return false;

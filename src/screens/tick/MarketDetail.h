@@ -112,6 +112,11 @@ public:
     int32_t iOnKey(int32_t k);
     // Its groups; each answers kKeyNotTaken for a key not its own.
     int32_t iOnViewKey(int32_t k);
+    // The mouse over the title label (a click there is TAB).
+    bool bMouseInTitle(int x, int y) const;
+    // The label lights up (15) while the mouse is over it and goes back to 7
+    // when it leaves; true when it was drawn again.
+    bool bFollowTitleHover();
     int32_t iOnScreenKey(int32_t k);
     int32_t iOnServiceKey(int32_t k);
     int32_t iRun();

@@ -14,6 +14,7 @@
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
 #include "frame/HelpMenus.h"
+#include "frame/CommonScreenKeys.h"
 #include "frame/FunctionMenus.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
@@ -28,6 +29,7 @@
 #include "lists/Shuttle.h"
 #include "platform/Clock.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/PriceVolumeDetail.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/tick/StockTickServices.h"
@@ -334,12 +336,26 @@ std::string C_MarketDetailScreen::sMenuText() const {
 }
 
 // The modes, the layout, the pages, the menu, the statistics scope and the mouse.
+bool C_MarketDetailScreen::bMouseInTitle(int x, int y) const {
+    const int fs = m_iF;
+    return x >= 1 && x < 1 + fs * 29 / 2 && y >= fs && y < 2 * fs;
+}
+
+bool C_MarketDetailScreen::bFollowTitleHover() {
+    // Moves do not queue: the pointer is where the last one left it.
+    int x = 0, y = 0;
+    if (!bGetMousePos(x, y)) return false;
+    const bool bIn = bMouseInTitle(x, y);
+    if (bIn == m_bTitleHover) return false;
+    m_bTitleHover = bIn;
+    m_pTitle->vSetTextColor(bIn ? 15 : 7);
+    m_pTitle->vDraw();
+    return true;
+}
+
 int32_t C_MarketDetailScreen::iOnViewKey(int32_t k) {
     I_StockTickServices& svc = rStockTickServices();
-    const auto bInTitle = [&] {
-        const int fs = m_iF;
-        return m_iMouseX >= 1 && m_iMouseX < 1 + fs * 29 / 2 && m_iMouseY >= fs && m_iMouseY < 2 * fs;
-    };
+    const auto bInTitle = [&] { return bMouseInTitle(m_iMouseX, m_iMouseY); };
     switch (k) {
     case 0: return -1;
     case KEY_TAB:
@@ -470,15 +486,12 @@ int32_t C_MarketDetailScreen::iOnServiceKey(int32_t k) {
 int32_t C_MarketDetailScreen::iOnKey(int32_t k) {
     for (const auto pfn : {&C_MarketDetailScreen::iOnViewKey, &C_MarketDetailScreen::iOnScreenKey, &C_MarketDetailScreen::iOnServiceKey})
         if (const int32_t r = (this->*pfn)(k); r != kKeyNotTaken) return r;
-    C_SHUTTLE* n = m_pShuttle;
-    if (k == '.' || (k >= '0' && k <= '9')) {
-        if (!n) return -1;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
-        return r > 0 ? r : -1;
-    }
-    if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;
-    return -1;
+    // The keys the list screens share: typed codes open the tick screen of
+    // what they name, the layout keys switch the scenario.
+    if (!m_pShuttle) return -1;
+    C_ShuttleKeyinNavigator nav(*m_pShuttle);
+    int iNext = 0;
+    return N_Frame::bHandleCommonScreenKey(k, iNext, nav, nullptr) && iNext > 0 ? iNext : -1;
 }
 
 int32_t C_MarketDetailScreen::iRun() {
@@ -495,6 +508,8 @@ int32_t C_MarketDetailScreen::iRun() {
         // A jump the popup window asked for comes before the next key.
         const int32_t iJump = N_Frame::rPopupAlarmWindow().iTakePopupJump(m_pShuttle);
         int32_t r = iJump >= 0 ? iJump : iOnKey(iNextTickScreenKey(m_iMouseX, m_iMouseY));
+        // A mouse move only moves the pointer: the title label follows it.
+        bFollowTitleHover();
         if (g_tConfig.bTvWall && r < 0 && bTvWallDue(N_Platform::dwGetTickCount())) {
             // The TV wall alternates the listed and the OTC table.
             m_iMode = iOtherMarketDetailMode(m_iMode);

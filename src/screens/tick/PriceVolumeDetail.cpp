@@ -13,6 +13,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -29,6 +30,7 @@
 #include "platform/Clock.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/StockTickScreen.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
@@ -510,8 +512,14 @@ int32_t C_PriceVolumeDetailScreen::iOnKey(int32_t k) {
     C_SHUTTLE* n = m_pShuttle;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
+        // The entry named for this table: a typed stock opens its own table
+        // (146), an international symbol its detail grid (493).
+        C_ShuttleKeyinNavigator nav(*n);
+        int r;
+        {
+            N_Frame::C_KeyinID box;
+            r = box.iKeyInText(k, nav, T_StockInfoKeys(), "Tick分時明細");
+        }
         return r > 0 ? r : -1;
     }
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;

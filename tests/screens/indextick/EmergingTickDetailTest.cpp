@@ -15,6 +15,7 @@
 #include "lists/Shuttle.h"
 #include "screens/indextick/EmergingTickDetail.h"
 #include "screens/indextick/EmergingTickScreen.h"
+#include "support/TypedCodeFakes.h"
 
 using emergingtest::sCompact;
 using EmergingDetailTest = emergingtest::C_EmergingTest;
@@ -95,6 +96,37 @@ TEST_F(EmergingDetailTest, DetailTitleMarkHitAndTotal) {
     EXPECT_EQ(t.m_apLabel[N_OCS_Detail::C_OCS_DetailTitle::L_CAPTION]->m_sText, "總量：");
     t.vSetName(nullptr);
     EXPECT_EQ(t.m_apLabel[N_OCS_Detail::C_OCS_DetailTitle::L_NAME]->m_sText, "");
+}
+
+// The typed-code entry of the detail grid is named for the time-sharing
+// tables (a typed stock opens its table, 146) and knows no sector numbers;
+// that of 422 opens the typed stock's tick screen.
+TEST_F(EmergingDetailTest, TypedCodesOfTheDetailGridAndOfTheTickScreen) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    struct T_Case {
+        bool bDetail;
+        const char* pszTyped;
+        int32_t iResult;
+    };
+    const T_Case aCases[] = {
+        {true, "2317", 146}, {true, "326", 0}, {false, "2317", 145}, {false, "326", 0},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(std::string(c.bDetail ? "423 " : "422 ") + c.pszTyped);
+        C_SHUTTLE nav;
+        nav.m_CurStock.vSetKey(m_tKey);
+        for (const char* p = c.pszTyped + 1; *p; ++p) m_pHost->vPost(*p);
+        m_pHost->vPost(KEY_ENTER);
+        if (c.bDetail) {
+            N_OCS_Detail::C_OCS_TickDetail d(&nav);
+            EXPECT_EQ(d.iOnKey(c.pszTyped[0]), c.iResult);
+        } else {
+            C_OCS_TickManager s(&nav);
+            ASSERT_TRUE(s.bStart());
+            EXPECT_EQ(s.iOnKey(c.pszTyped[0]), c.iResult);
+        }
+        EXPECT_EQ(nav.m_CurStock.tKey.wCode(), c.iResult > 0 ? 2317 : m_tKey.wCode());
+    }
 }
 
 TEST_F(EmergingDetailTest, DetailKeysAndItsLowerPanelBesideTheTableOf422) {

@@ -2,7 +2,9 @@
 // broadcast text, menus, data items), their settings in SETTING.DAT, the L
 // cycle and the refresh deadline across the counter's wrap.
 #include "support/DialogTestHost.h"
+#include "support/TypedCodeFakes.h"
 
+#include "foundation/Channel.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "foundation/DataSet.h"
@@ -14,6 +16,8 @@
 #include "screens/indextick/IndexTickScreen.h"
 #include "screens/tick/TickChart.h"
 #include "shell/ShellState.h"
+#include "shell/SystemConfig.h"
+#include "screens/tick/TickScreenCommon.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(T_Difference{N_IndexTick::S_NATIONAL, "國際指數Tick走勢圖", "成交價", 493, 0, 173, true},
                       T_Difference{N_IndexTick::S_TAIWAN, "台盤指數Tick走勢圖", "新大盤類股成交價", 543, 0, 173,
                                    false}));
+
+// Keys the chart has no use for are the screens' shared keys: a typed stock
+// opens its tick screen and is announced to the chart screens, a number that
+// names no stock opens nothing, the product pages of the menu open; F9 on
+// the Taiwan index chart is a shared key too and is announced.
+TEST_F(IndexScreenTest, SharedKeysTypeCodesOpenProductPagesAndAnnounce) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    typedtest::C_PageOpenings pages;
+    const bool bLinked = g_tConfig.bQuoControl;
+    g_tConfig.bQuoControl = true;
+    N_System::N_Channel::C_Channel link;
+    link.iOpenListener("連動機制#00");
+    for (N_IndexTick::E_Screen e : {N_IndexTick::S_NATIONAL, N_IndexTick::S_TAIWAN}) {
+        SCOPED_TRACE(e);
+        C_SHUTTLE nav;
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, 95, 1);
+        nav.m_CurStock.vSetKey(k);
+        auto s = pScreen(e);
+        s->m_pNavigator = &nav;
+        while (link.bHasMessage()) link.vPopFront();
+        for (int32_t c : {'2', '6'}) m_pHost->vPost(c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(s->iOnKey('3'), 0) << "326 names no stock";
+        EXPECT_FALSE(link.bHasMessage());
+        for (int32_t c : {'3', '1', '7'}) m_pHost->vPost(c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(s->iOnKey('2'), 145);
+        EXPECT_EQ(nav.m_CurStock.tKey.wCode(), 2317);
+        ASSERT_TRUE(link.bHasMessage());
+        EXPECT_EQ(sChannelFrontText(link), s->sBroadcastText());
+        link.vPopFront();
+        EXPECT_EQ(s->iOnKey(iKeyNameToCodeSafe("F9")), 173);
+        EXPECT_EQ(link.bHasMessage(), e == N_IndexTick::S_TAIWAN) << "only the Taiwan chart's F9 is a shared key";
+        EXPECT_EQ(s->iOnKey(54017), 0);
+    }
+    g_tConfig.bQuoControl = bLinked;
+    EXPECT_EQ(pages.m_vCalls, (std::vector<std::string>(2, "shell https://home.example/"))) << "線上教學 on each screen";
+}
 
 TEST_F(IndexScreenTest, LowerPanelWalksAllSixAndReentersEachTime) {
     auto s = pScreen(N_IndexTick::S_TAIWAN);

@@ -20,6 +20,9 @@
 #include "gui/GridView.h"
 #include "screens/indextick/IndexTickDetail.h"
 #include "screens/indextick/IndexTickPanels.h"
+#include "screens/indextick/IndexTickScreen.h"
+#include "display/KeyNameTable.h"
+#include "platform/TraceSink.h"
 #include "screens/tick/TickCalculate.h"
 #include "screens/tick/TickCalculateVolume.h"
 #include "screens/tick/TickChartData.h"
@@ -187,4 +190,23 @@ TEST_F(IntlIndexTickTime, TheTickTimeReadsAsTheMarketsWallClock) {
     N_GUI::N_Controls::T_CellInfo c;
     p->vGetCellInfo(d.pGetRow(0), &c, false);
     EXPECT_EQ(c.strData, "09:05:30");
+}
+
+// Ctrl+X on the international index chart writes each tick of the index to
+// the trace with its bid and ask before the trade, volume and amount.
+TEST_F(IntlIndexTickTime, CtrlXTracesEachTickWithItsBidAndAsk) {
+    vOneTickEachAt({kOpen + 330, kOpen + 335});
+    NationalTick::C_TickScreen s;
+    s.m_tSource.vBind(T_NameID{C_GlobalMarket::kIndexTable, "DJI"});
+    ASSERT_TRUE(s.m_tSource.m_oTick.bIsUsable());
+    std::vector<std::string> vLines;
+    N_Platform::vSetTraceTap(
+        [](void* p, const N_Platform::T_TraceMessage& m) { static_cast<std::vector<std::string>*>(p)->push_back(m.sData); },
+        &vLines);
+    EXPECT_EQ(s.iOnKey(iKeyNameToCodeSafe("C_X")), 0);
+    N_Platform::vSetTraceTap(nullptr, nullptr);
+    int n = 0;
+    for (const std::string& l : vLines)
+        if (l.find("買【") != std::string::npos && l.find("賣【") != std::string::npos) ++n;
+    EXPECT_EQ(n, 2) << "one line with 買【 per tick";
 }

@@ -2,6 +2,7 @@
 // the keys the screen handles, the rebuild codes, linkage and the menus.
 #include "support/FutureTickKernel.h"
 #include "support/TickTestFixture.h"
+#include "support/TypedCodeFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"
@@ -13,6 +14,8 @@
 #include "screens/tick/FutureTickSetting.h"
 #include "screens/tick/FutureTickTrend.h"
 #include "screens/tick/TickChart.h"
+#include "shell/SystemConfig.h"
+#include "shell/ScreenEntries.h"
 
 #include <fstream>
 
@@ -147,6 +150,59 @@ TEST_F(FutureScreenTest, ScreenKeys) {
     a.m_iMouseY = 300;
     EXPECT_EQ(a.iDispatchKey(MOUSE_LBUTTON_DBLCLK), 172) << "outside the hot areas";
     EXPECT_EQ(a.iDispatchKey(KEY_ESC), 144);
+}
+
+// A typed number that names no commodity (a user-sector number among them)
+// ends neither the tick trend nor a list: the typed-code entry of a tick
+// screen knows no sectors; a typed stock opens its tick screen.
+TEST_F(FutureScreenTest, TypedNumbersThatNameNothingKeepEveryAreaKind) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    for (int32_t iKind : {0, 1, 2, 3}) {
+        SCOPED_TRACE(iKind);
+        T_TTickSetting s;
+        s.aiFunctionType[0] = iKind;
+        m_nav.m_CurStock.tKey = m_tTx;
+        C_FutureTickScreen& a = rBuild(s);
+        for (int32_t c : {'2', '6'}) m_pHost->vPost(c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(a.iDispatchKey('3'), -1);
+        for (int32_t c : {'3', '1', '7'}) m_pHost->vPost(c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(a.iDispatchKey('2'), 145);
+        EXPECT_EQ(m_nav.m_CurStock.tKey.wCode(), 2317);
+    }
+}
+
+// A double click on the news line opens the news viewer and rebuilds the
+// screen; on a LAN client only the first screen opens the viewer.
+TEST_F(FutureScreenTest, TheNewsLineOpensTheViewerOnALanClientOnlyOnTheFirstScreen) {
+    T_TTickSetting s;
+    C_FutureTickScreen& a = rBuild(s);
+    ASSERT_EQ(a.m_pFrame->m_iMode, 5);
+    const N_Frame::T_FrameRect& r = a.m_pFrame->m_rcMarquee;
+    a.m_iMouseX = (r.left + r.right) / 2;
+    a.m_iMouseY = (r.top + r.bottom) / 2;
+    ASSERT_EQ(0, a.m_pFrame->iHitTest(a.m_iMouseX, a.m_iMouseY));
+    int nNews = 0;
+    vRegisterEntry("vShowRealtimeNewsViewer", [&nNews](T_EntryCall&) { return ++nNews, 0; });
+    const T_LanSettings tLan = g_tLan;
+    struct T_Case {
+        bool bLan, bClient;
+        int iScreen, nViewers;
+    };
+    const T_Case aCases[] = {{false, false, 1, 1}, {true, false, 1, 1}, {true, true, 0, 1}, {true, true, 1, 0}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.iScreen);
+        g_tLan.bNetware = c.bLan;
+        g_tLan.bDataServer = c.bLan && !c.bClient;
+        m_pHost->m_iScreen = c.iScreen;
+        nNews = 0;
+        EXPECT_EQ(a.iDispatchKey(MOUSE_LBUTTON_DBLCLK), 145);
+        EXPECT_EQ(nNews, c.nViewers);
+    }
+    m_pHost->m_iScreen = 0;
+    g_tLan = tLan;
+    vRegisterEntry("vShowRealtimeNewsViewer", {});
 }
 
 TEST_F(FutureScreenTest, LinkageMessageOfAnotherContractEndsWithItsCode) {

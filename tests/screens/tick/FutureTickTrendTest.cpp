@@ -491,6 +491,9 @@ TEST_F(FutureTrendTest, ReadOutLineBlankWithoutCursorAndSpreadFromTheComparisonR
     int32_t iPrice = 0;
     ASSERT_TRUE(a.bFindSecondPrice(0, iPrice));
     EXPECT_EQ(iPrice, 17000) << "before the comparison's first tick: its reference";
+    iPrice = 0;
+    ASSERT_TRUE(a.bFindSecondPrice(5, iPrice));
+    EXPECT_EQ(iPrice, 17000) << "a tick number past the list finds nothing: the comparison's reference";
     vClear(7);
     a.m_pChart->rDataControl().m_iCursor = -1;
     a.m_iCursorTick = 3;

@@ -3,6 +3,7 @@
 // and the keys.
 #include "support/TickTestFixture.h"
 #include "support/ScreenLoopFakes.h"
+#include "support/TypedCodeFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "foundation/DataSet.h"
@@ -340,6 +341,26 @@ TEST_F(MarketDetailTest, KeysTabLayoutAndTheOtcIndex) {
     EXPECT_EQ(0, s.m_pFrame->m_iMode);
 }
 
+// Keys the table has no use for are the list screens' shared keys: a typed
+// stock opens its tick screen, a number that names no stock (a user-sector
+// number among them) opens nothing, and the product pages open.
+TEST_F(MarketDetailTest, TypedCodesAndProductPagesAreTheSharedKeys) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    typedtest::C_PageOpenings pages;
+    vTicks(3);
+    auto p = pOpened();
+    const std::pair<const char*, int32_t> aCases[] = {{"2317", 145}, {"326", -1}};
+    for (const auto& [pszTyped, iResult] : aCases) {
+        SCOPED_TRACE(pszTyped);
+        for (const char* c = pszTyped + 1; *c; ++c) m_pHost->vPost(*c);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(iResult, p->iOnKey(pszTyped[0]));
+    }
+    EXPECT_EQ(2317, m_nav.m_CurStock.tKey.wCode());
+    for (int32_t k : {54017, 54018}) EXPECT_EQ(-1, p->iOnKey(k)) << k;
+    EXPECT_EQ(pages.m_vCalls, (std::vector<std::string>{"shell https://home.example/", "shell https://social.example/"}));
+}
+
 TEST_F(MarketDetailTest, F8AndF9MarkTheNamedEntryForTheCharts) {
     vTicks(3);
     vWriteState({5, 15});
@@ -368,6 +389,29 @@ TEST_F(MarketDetailTest, TheLoopRunsNoticesAndPopupsAndTakesThePopupJump) {
     EXPECT_EQ(1, loop.m_iPostponed);
     EXPECT_EQ(1, loop.m_iRoutines);
     EXPECT_EQ(1, loop.m_iShown);
+}
+
+// The title label lights up while the mouse is over it and goes back to
+// grey when the mouse leaves; mouse moves elsewhere leave it alone.
+TEST_F(MarketDetailTest, TheTitleLabelFollowsTheMouse) {
+    vTicks(3);
+    auto p = pOpened();
+    const int fs = p->m_iF, xIn = 2 * fs, yIn = fs + fs / 2, xOut = 20 * fs, yOut = 5 * fs;
+    auto iLit = [&] { return iCount(1, fs, fs * 29 / 2, 2 * fs - 1, 15); };
+    ASSERT_EQ(0, iLit()) << "grey at first";
+    struct T_Step {
+        int x, y;
+        int iColour;
+    };
+    const T_Step aSteps[] = {{xOut, yOut, 7}, {xIn, yIn, 15}, {xIn + 4, yIn, 15}, {xOut, yOut, 7}};
+    for (const T_Step& t : aSteps) {
+        SCOPED_TRACE(t.x);
+        m_pHost->vPost(MOUSE_MOVE, 0, t.x, t.y);
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(144, p->iRun());
+        EXPECT_EQ(t.iColour, p->m_pTitle->m_iTextColor);
+        EXPECT_EQ(t.iColour == 15, iLit() > 0);
+    }
 }
 
 TEST_F(MarketDetailTest, EntryWritesTheStateWhenAByteChangedAndFailsWithoutTheIndex) {

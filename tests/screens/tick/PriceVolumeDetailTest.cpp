@@ -2,6 +2,7 @@
 // layout byte and keys.
 #include "support/TickTestFixture.h"
 #include "support/ScreenLoopFakes.h"
+#include "support/TypedCodeFakes.h"
 
 #include "foundation/KeyCode.h"
 #include "frame/MainMenu.h"
@@ -288,6 +289,33 @@ TEST_F(PriceVolumeDetailTest, KeysLeadWhereTheTableSays) {
     ASSERT_EQ(1u, m_svc.m_vMenus.size());
     EXPECT_EQ(0u, m_svc.m_vMenus[0].find("<Menu>\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>"));
     EXPECT_NE(std::string::npos, m_svc.m_vMenus[0].find("<Item Return='F3'\tHotKey='F3/F4'>報價畫面</Item>"));
+}
+
+// A typed code on either table opens the typed stock's price-volume table
+// (the entry is named for it); a number that names no stock, such as a
+// user-sector number, leaves the table where it is.
+TEST_F(PriceVolumeDetailTest, TypedCodesOpenTheTypedStocksTableAndNothingElse) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    struct T_Case {
+        bool bLending;
+        const char* pszTyped;
+        int32_t iResult;
+        uint16_t wStockAfter;
+    };
+    const T_Case aCases[] = {
+        {false, "2317", 146, 2317}, {true, "2317", 146, 2317},
+        {false, "326", -1, 0},      {true, "326", -1, 0},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(std::string(c.bLending ? "165 " : "146 ") + c.pszTyped);
+        m_nav.m_CurStock = m_tStock;
+        C_PriceVolumeDetailScreen s(&m_nav, c.bLending);
+        ASSERT_TRUE(s.bInit());
+        for (const char* p = c.pszTyped + 1; *p; ++p) m_pHost->vPost(*p);
+        m_pHost->vPost(KEY_ENTER);
+        EXPECT_EQ(c.iResult, s.iOnKey(c.pszTyped[0]));
+        EXPECT_EQ(c.wStockAfter ? c.wStockAfter : m_tStock.tKey.wCode(), m_nav.m_CurStock.tKey.wCode());
+    }
 }
 
 TEST_F(PriceVolumeDetailTest, DoubleClicksOpenTheMenuTheNewsOrTheDayChart) {
