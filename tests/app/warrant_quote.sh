@@ -54,6 +54,10 @@ answered() { grep -A1 -- "<- request 53 43 " "$work/server.log" | grep -q -- "->
 wait_for 60 answered || fail "the test server answered no current-status request of 162's rows"
 want="權  證	買進	賣出	成交	漲跌	漲幅	現量	總量	昨收	開盤	最高	最低	隱含波動率	歷史波動率	價內外程度	代 碼	"
 [ "$(header)" = "$want" ] || fail "162's columns are not the leader column and the 14 defaults: [$(header)]"
+# Each warrant is priced: 價內外程度 (the 15th field) names its side and its
+# degree, not the bare "價平" of a warrant without a pricing module.
+priced() { [ "$(cells | awk -F'\t' 'NR > 1 && $15 ~ /^(價內|價外)/ { n++ } END { print n + 0 }')" = 2 ]; }
+wait_for 60 priced || { cells; fail "162 shows no moneyness for the server's warrants 030001 and 03002P"; }
 wait_for 30 kept || fail "the frame of 162 does not read"
 [ -n "${TQ_SNAPSHOT_DIR:-}" ] && cp "$work/warrant_quote.png" "$TQ_SNAPSHOT_DIR/" || true
 stop "162"

@@ -559,7 +559,11 @@ int32_t C_SUBSQuoScreen::iOnMouse(int32_t iCode, int32_t x, int32_t y) {
     case MOUSE_LBUTTON_DBLCLK: {
         const int r = m_oFrame.iHitTest(x, y);
         if (r > 0) return r;
-        if (m_iLastClickRow == -1 || !pCursorRow()) return 0;
+        // The frame's clock and news line opens the news overview, as C_N.
+        if (r == 0) return iOnKey(KEY_CTRL | 'N');
+        // In the grid only a click on a row (not below the last) opens it.
+        if (m_oGrid.bHitTest(x, y) && m_iLastClickRow == -1) return 0;
+        if (!pCursorRow()) return 0;
         vMakeCurrent();
         return SCREEN_STOCK_TICK;
     }

@@ -72,6 +72,7 @@ public:
 
     C_SUBSQuoData& rData() { return m_oData; }
     N_GUI::N_Controls::C_GridView& rGrid() { return m_oGrid; }
+    const N_Frame::C_ScreenFrame& rFrame() const { return m_oFrame; }
     const std::vector<T_StockInfoKeys>& vKeys() const { return m_vKeys; }
     // The cursor row, null when none.
     T_SUBSQuoRow* pCursorRow();

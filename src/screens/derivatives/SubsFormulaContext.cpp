@@ -33,7 +33,9 @@ C_SubsFormulaContext::C_SubsFormulaContext() = default;
 C_SubsFormulaContext::~C_SubsFormulaContext() = default;
 
 std::string C_SubsFormulaContext::sLookupCode(const std::string& sCode) {
-    if (sCode.compare(0, 2, "H-") != 0) return {};
+    // The warrant list keys a warrant by its shown code: a letter form
+    // ("H-0003") is looked up by its digits, a code in digits as it is.
+    if (sCode.compare(0, 2, "H-") != 0) return sCode;
     char sz[100] = {};
     std::strncpy(sz, sCode.c_str(), sizeof sz - 1);
     bMakeDisplayCode(sz, static_cast<int32_t>(sizeof sz));

@@ -43,7 +43,7 @@ public:
     // (0) the reference price, over 10^decimals in single precision.
     static float fScaledPrice(int32_t iTrade, int32_t iReference, int32_t iDecimals);
     // The code under which the warrant list knows a warrant: the shown form
-    // of an "H-" code, empty for any other code (those are not priced).
+    // of an "H-" code, any other code as it is.
     static std::string sLookupCode(const std::string& sCode);
     // Days from the trade day to the expiry text "year/month/day"; false
     // without three pieces or with a month or day out of range.

@@ -764,6 +764,17 @@ void C_SubsMixQuoManager::vOnHeaderDoubleClick(const std::string& sBinding) {
     vUpdateCodeLabel();
 }
 
+void C_SubsMixQuoManager::vRestoreHandSort() {
+    // SPACE to the grid: its column event sorts by the column under the
+    // column cursor, whose place came back with the grid's settings.
+    C_GridViewEntity* e = pEntity();
+    if (!e) return;
+    N_GUI::T_GuiEvent ev;
+    ev.iKind = N_GUI::GUI_EVENT_KEY;
+    ev.iCode = KEY_SPACE;
+    e->vOnKey(&ev);
+}
+
 void C_SubsMixQuoManager::vSwitchAutoSort() {
     if (m_bAutoSort) {
         m_bAutoSort = m_bSorted = false;
@@ -1282,12 +1293,8 @@ int32_t C_SubsMixQuoManager::iRun() {
     m_uPendingLast = dwStart;
     m_uPendingDue = dwStart + 1000;
     m_oReload.iOpenListener("需要重新Reload的Kernel");
-    if (m_bSorted && !m_bAutoSort && m_strSortItem != "名稱") {
-        // The saved hand sort again (the column the grid's cursor stood on).
-        m_oData.bSortByColumn(m_strSortItem);
-        vSyncShuttleList();
-        vSetTitleColumn();
-        m_oGrid.vDraw();
+    if (m_bSorted && !m_bAutoSort) {
+        vRestoreHandSort();
     } else if (m_bAutoSort) {
         m_oData.bSortByColumn(m_strSortItem);
         m_uSortLast = dwStart;

@@ -111,6 +111,8 @@ public:
     void vToggleSort(const std::string& sName);
     void vResort();
     void vOnHeaderDoubleClick(const std::string& sBinding);
+    // On entry, a saved hand sort again: SPACE to the grid.
+    void vRestoreHandSort();
     void vSwitchAutoSort();
     void vSyncShuttleList();
     void vAutoSortStep();

@@ -563,4 +563,47 @@ TEST_F(SUBSQuo, EnterOnAnIndexRow) {
     EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 0xFFE1) << "the weighted index is charted";
 }
 
+
+// A left double click: the frame's strips open their screens, its clock and
+// news line the news overview (as C_N), a click in the grid opens the
+// clicked row's tick screen only when it hit a row, and a click elsewhere
+// opens the cursor row's.
+TEST_F(SUBSQuo, DoubleClicksOpenTheNewsOnTheClockLineAndARowOnlyWhenOneWasHit) {
+    int iNews = 0;
+    vRegisterEntry("vShowRealtimeNewsViewer", [&iNews](T_EntryCall&) {
+        ++iNews;
+        return 0;
+    });
+    vStoreKeys(vWarrants(3));
+    C_SUBSQuoScreen s;
+    ASSERT_TRUE(s.bInit(&m_shuttle));
+    s.vRedraw();
+    ASSERT_EQ(s.rFrame().m_iMode, 5) << "first use: every strip, the news line among them";
+    const N_Frame::T_FrameRect n = s.rFrame().m_rcMarquee;
+    ASSERT_LT(n.left, n.right);
+    const N_GUI::N_Controls::C_GridView& g = s.rGrid();
+    ASSERT_NE(s.pCursorRow(), nullptr);
+    struct T_Case {
+        const char* pszWhat;
+        int32_t iLastClickRow, iX, iY;
+        int32_t iResult;
+        int iNews;
+    } const kCases[] = {
+        {"the news line", -1, n.left + 2, (n.top + n.bottom) / 2, 0, 1},
+        {"the news line after a row was clicked", 0, n.left + 2, (n.top + n.bottom) / 2, 0, 1},
+        {"the grid below its last row", -1, g.m_iX + g.m_iWidth / 2, g.m_iY + g.m_iHeight - 2, 0, 0},
+        {"a row of the grid", 0, g.m_iX + g.m_iWidth / 2, g.m_iY + g.m_iHeight / 2, 145, 0},
+        {"outside the grid and the strips", -1, 0, 0, 145, 0},
+    };
+    for (const T_Case& c : kCases) {
+        iNews = 0;
+        m_shuttle.m_CurStock = T_CommodityLocator();
+        s.m_iLastClickRow = c.iLastClickRow;
+        EXPECT_EQ(s.iOnMouse(MOUSE_LBUTTON_DBLCLK, c.iX, c.iY), c.iResult) << c.pszWhat;
+        EXPECT_EQ(iNews, c.iNews) << c.pszWhat;
+        if (c.iResult == 145) EXPECT_EQ(m_shuttle.m_CurStock.tKey.wCode(), 10001) << c.pszWhat;
+    }
+    vRegisterEntry("vShowRealtimeNewsViewer", nullptr);
+}
+
 }  // namespace

@@ -82,10 +82,10 @@ TEST(SubsFormulaContext, ThirtyDaysAfterTheTradeDayGiveThirty) {
     EXPECT_DOUBLE_EQ(ctx.m_pModule->m_dRate, 0.016);
 }
 
-TEST(SubsFormulaContext, OnlyLetterFormCodesAreLookedUp) {
+TEST(SubsFormulaContext, LetterFormCodesAreLookedUpByTheirDigits) {
     EXPECT_EQ(C_SubsFormulaContext::sLookupCode("H-0003"), "700003");
     EXPECT_EQ(C_SubsFormulaContext::sLookupCode("H-004P"), "70004P");
-    EXPECT_EQ(C_SubsFormulaContext::sLookupCode("030001"), "");
+    EXPECT_EQ(C_SubsFormulaContext::sLookupCode("030001"), "030001");
     EXPECT_EQ(C_SubsFormulaContext::sLookupCode(""), "");
 }
 

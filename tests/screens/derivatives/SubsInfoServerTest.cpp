@@ -8,7 +8,11 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "quoteserver/MarketData.h"
+#include "support/FakeNameDirectory.h"
 #include "support/TempRootFolder.h"
+#include "FakeWarrantKernel.h"
+#include "kernel/Commodity.h"
+#include "kernel/KernelLookup.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -82,6 +86,65 @@ TEST_F(SubsInfoServer, EveryServerWarrantIsPriceable) {
         ASSERT_TRUE(ctx.bCreateModule(t, iTradeDay));
         EXPECT_DOUBLE_EQ(ctx.m_pModule->m_dYears, vWarrants[i].iDaysLeft / 365.0);
         EXPECT_EQ(ctx.m_pModule->m_dBarrier, vWarrants[i].iLimit / 100.0);
+    }
+}
+
+
+// The warrant rows' pricing context finds each of the server's warrants in
+// the server's list by the code the name table gives it, and is ready, so
+// 162 shows their implied volatility and moneyness: a code in digits is
+// looked up as it is, a letter-form code by its digits.
+class SubsInfoServerPricing : public ::testing::Test, protected C_TempRootFolder {
+protected:
+    void SetUp() override { vMakeRoot(); }
+    void TearDown() override {
+        N_ApKernel::vSetLookupManager(nullptr);
+        vRemoveRoot();
+    }
+};
+
+TEST_F(SubsInfoServerPricing, EveryServerWarrantGetsAReadyContextFromItsCode) {
+    const fs::path dir = m_sRoot;
+    fs::create_directories(dir / "SUBS");
+    N_QuoteServer::C_MarketData market{7};
+    market.vSetTradeDate(2026, 3, 16);
+    std::ofstream(dir / "SUBS" / "SUBS.XML", std::ios::binary) << market.sSubsXml();
+    N_TRANS_SUBS::vReloadSubsInfo();
+    while (N_TRANS_SUBS::rSubsInfoList().bIsLoading()) N_Platform::vSleep(1);
+    ASSERT_TRUE(N_TRANS_SUBS::rSubsInfoList().bIsLoaded());
+    C_FakeNameDirectory names;
+    C_WarrantKernel kernel;
+    C_Manager manager;
+    manager.vAdd(&kernel);
+    N_ApKernel::vSetLookupManager(&manager);
+    const auto& vStocks = market.rUniverse().vStocks();
+    auto key = [](uint16_t wKind, uint16_t wCode) {
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, wKind, wCode);
+        return k;
+    };
+    const auto& vWarrants = market.rUniverse().vWarrants();
+    ASSERT_FALSE(vWarrants.empty());
+    for (const auto& w : vWarrants) {
+        const auto& u = vStocks[static_cast<size_t>(w.iUnderlying)];
+        names.vAdd(0, u.wCode, u.sCode.c_str(), u.sName.c_str(), 2);
+        T_Rec& us = kernel.m_mRecs[key(0, u.wCode)];
+        us.sCode = u.sCode, us.sName = u.sName;
+        us.m = {{"小數位數", 2}, {"參考價", u.iReference}};
+        names.vAdd(2, w.wCode, w.sCode.c_str(), w.sName.c_str(), 2);
+        T_Rec& r = kernel.m_mRecs[key(2, w.wCode)];
+        r.sCode = w.sCode, r.sName = w.sName;
+        r.m = {{"小數位數", 2}, {"參考價", 150}};
+        r.mText["標的股代碼"] = u.sCode;
+    }
+    for (const auto& w : vWarrants) {
+        SCOPED_TRACE(w.sCode);
+        C_Commodity c(key(2, w.wCode));
+        ASSERT_TRUE(c.bIsValid());
+        ASSERT_EQ(c.iGetOldKind(), 2);
+        C_SubsFormulaContext ctx;
+        ctx.vInitial(c);
+        EXPECT_TRUE(ctx.m_bReady);
     }
 }
 

@@ -653,6 +653,47 @@ public:
         if (fnOnFlush) fnOnFlush();
     }
 };
+
+// Entering with a saved hand sort gives the grid SPACE: the grid's column
+// event sorts by the column under its column cursor, which came back with
+// the grid's settings, with the three beeps of a sort by hand; a cursor
+// moved off the sorted column before leaving sorts by its own column.
+TEST_F(MixQuo, TheEntrySortsAgainByTheColumnUnderTheColumnCursor) {
+    struct T_Case {
+        const char* pszCursorOn;
+        std::vector<std::string> vOrder;
+    } const kCases[] = {
+        {"總量", {"030002", "030001", "03004P", "030003"}},
+        {"成交", {"030003", "030002", "030001", "03004P"}},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszCursorOn);
+        {
+            C_SubsMixQuoManager m(&m_shuttle, 32);
+            m.vLayout();
+            m.m_oGrid.vDraw();
+            m.vOnHeaderDoubleClick("總量");
+            ASSERT_TRUE(m.m_bSorted);
+            N_GUI::N_Controls::C_GridViewEntity& e = *m.m_oGrid.m_pEntity;
+            int32_t iCell = -1;
+            for (int32_t i = 0; i < 40 && iCell < 0; ++i)
+                if (const T_GridColumn* p = e.pHeaderColumn(i); p && p->DataBinding == c.pszCursorOn) iCell = i;
+            ASSERT_GE(iCell, 0);
+            e.m_tState.iColumnCursor = iCell;
+            m.vSaveSettings();
+        }
+        C_SubsMixQuoManager m(&m_shuttle, 32);
+        g_iBeeps = 0;
+        m_pHost->vPost(KEY_ESC);
+        EXPECT_EQ(m.iRun(), 101);
+        EXPECT_TRUE(m.m_bSorted);
+        EXPECT_EQ(m.m_strSortItem, c.pszCursorOn);
+        EXPECT_EQ(g_iBeeps, 3);
+        EXPECT_EQ(m.m_oGrid.m_pEntity->m_tLeaderColumn.HeaderText, c.pszCursorOn);
+        EXPECT_EQ(vNavigatorCodes(), c.vOrder) << "the next screen steps in the shown order";
+    }
+}
+
 }  // namespace
 
 // C_T asks for the automatic re-sort time in seconds, and says so.
