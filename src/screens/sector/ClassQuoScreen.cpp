@@ -738,6 +738,13 @@ const T_KindQuoRow* C_ClassQuo::pCursorStock() {
     return static_cast<const T_KindQuoRow*>(k.pData->pGetRow(iCursor(*k.pGrid)));
 }
 
+const T_KindQuoRow* C_ClassQuo::pGroupStock() {
+    if (const T_KindQuoRow* p = pCursorStock()) return p;
+    // The category grid has the focus: the stock at stock grid 1's cursor.
+    if (!(m_bKindView || m_bLeaderView) || !m_pKindData) return nullptr;
+    return static_cast<const T_KindQuoRow*>(m_pKindData->pGetRow(iCursor(m_oKindGrid)));
+}
+
 void C_ClassQuo::vEditNote(int32_t iNote) {
     T_KindQuoRow* p = const_cast<T_KindQuoRow*>(pCursorStock());
     if (!p) return;
@@ -1202,7 +1209,7 @@ int32_t C_ClassQuo::iOnServiceKey(int32_t iCode) {
         vLayoutClassQuo();
         return 0;
     case KEY_ALT | KEY_F10:   // A_F10: the stock at the stock cursor to a group the user picks
-        if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, -1);
+        if (const T_KindQuoRow* p = pGroupStock()) dlg.vAddToUserGroup(p->tKey, -1);
         return 0;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(iCode); return 0;   // CA_F10
     default: break;
@@ -1215,7 +1222,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         if (const int32_t r = (this->*pfn)(iCode); r != kKeyNotTaken) return r;
     I_ClassQuoDialogs& dlg = rClassQuoDialogs();
     if (iCode >= 50576 && iCode <= 50585) {   // HIDE_KEY_A_F10_SELF1..10
-        if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
+        if (const T_KindQuoRow* p = pGroupStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
         return 0;
     }
     // In the dual view a typed sector code puts that sector into the focused

@@ -264,6 +264,8 @@ private:
     void vEditNote(int32_t iNote);
     // The stock at the focused stock grid's cursor, null when none.
     const T_KindQuoRow* pCursorStock();
+    // The stock of the user-group keys: the focused stock grid's, else stock grid 1's.
+    const T_KindQuoRow* pGroupStock();
     // ENTER on a stock: it becomes the navigator's current stock for the tick screen.
     int32_t iHandStockOn(int32_t iScreen);
     void vHandOnPosition();

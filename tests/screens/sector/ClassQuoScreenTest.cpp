@@ -793,6 +793,27 @@ TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
 }
 
 
+// A_F10 and the group keys take the stock at stock grid 1's cursor, also
+// while the category grid beside it has the focus; the stock grid with the
+// focus gives its own.
+TEST_F(ClassQuoScreenTest, UserGroupKeysAddTheStockAtTheStockCursor) {
+    C_FakeDialogs dlg;
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(1177);   // A_F10, no stock grid shown: nothing
+    EXPECT_TRUE(dlg.m_vLog.empty());
+    screen.iOnClassQuoKey(KEY_INS);   // split view, the category grid keeps the focus
+    ASSERT_EQ(screen.m_iRightMode, 1);
+    screen.iOnClassQuoKey(1177);
+    screen.iOnClassQuoKey(50578);   // HIDE_KEY_A_F10_SELF3: group 2
+    screen.iOnClassQuoKey(KEY_TAB);
+    screen.iOnClassQuoKey(1177);
+    EXPECT_EQ(dlg.m_vLog, (std::vector<std::string>{"add 1101 -1", "add 1101 2", "add 1101 -1"}));
+}
+
 TEST_F(ClassQuoScreenTest, ShiftTabAndControlTabToggleTheDualViewOfTwoSectors) {
     C_FakeDialogs dlg;
     C_ClassQuo screen(&m_shuttle, &m_members);
