@@ -426,6 +426,30 @@ TEST_F(ClassQuoScreenTest, TheNavigatorStepsThroughTheSectorShown) {
     }
 }
 
+// The user's sectors follow USERKIND.DAT on every refresh: a group whose
+// stock was replaced elsewhere counts the new one; a group emptied elsewhere
+// keeps its row.
+TEST_F(ClassQuoScreenTest, AUserSectorRefreshReadsItsGroupAgain) {
+    C_FakeNameDirectory names;
+    names.vAdd(0, 1101, "1101", "台泥");
+    names.vAdd(0, 1102, "1102", "亞泥");
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}, {22, 300}};
+    m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 4900}, {12, 5000}, {22, 70}};
+    const std::string sPath = N_Platform::sNativePath(sFirstWindowFile("USERKIND.DAT", true));
+    ASSERT_TRUE(bWriteListFile(sPath, {{"KINDST4.DAT", {tStockKey(0, 1101)}}, {"KINDST7.DAT", {tStockKey(0, 1102)}}}));
+    C_UserClassQuoData d(0, T_ClassQuoSettings{});
+    d.vLoadClassRows();
+    ASSERT_EQ(d.m_aRows.size(), 2u);
+    EXPECT_EQ(std::string(d.m_aRows[0].code), "305");
+    EXPECT_EQ(d.m_aRows[0].volume, 300);
+    EXPECT_EQ(d.m_aRows[1].volume, 70);
+    ASSERT_TRUE(bWriteListFile(sPath, {{"KINDST4.DAT", {tStockKey(0, 1102)}}, {"KINDST7.DAT", {}}}));
+    d.vRefreshClassRows();
+    EXPECT_EQ(d.m_aRows[0].volume, 70);
+    EXPECT_EQ(d.m_aRows[0].change, -100);
+    EXPECT_EQ(d.m_aRows[1].volume, 70);
+}
+
 TEST_F(ClassQuoScreenTest, EnterOnACategoryShowsTheSectorOnTheQuoteMainScreen) {
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
