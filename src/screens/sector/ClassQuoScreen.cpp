@@ -175,10 +175,12 @@ public:
         return N_GridViewSet::iRunGridViewSetDialog(g, d, bFilter, 0, std::string());
     }
     int32_t iChooseSector(int32_t& iCategory) override { return iChooseKind(iCategory); }
-    int32_t iChooseUserGroup() override {
+    int32_t iChooseUserGroup(std::string& sResult) override {
         // Title, table, then the default name the category list also writes.
         N_DialogBoxes::C_UserPortfolioMeun m(10, "自設類股設定", "自設類股名稱", "自設分類股");
-        return m.iDoModal();
+        const int32_t g = m.iDoModal();
+        sResult = m.m_sResult;
+        return g;
     }
     int32_t iRunUserKindEditor(C_SHUTTLE* pShuttle, int32_t iGroup) override {
         return N_GridViewSetSelf::iRunUserKindDialog(pShuttle, iGroup);
@@ -963,8 +965,9 @@ int32_t C_ClassQuo::iOnScreenKey(int32_t iCode) {
     case KEY_F8: return pCursorStock() ? iHandStockOn(172) : 0;   // F8
     case KEY_F9: return pCursorStock() ? iHandStockOn(173) : 0;   // F9
     case KEY_F10: {                                                // F10: the user's sectors
-        const int32_t g = dlg.iChooseUserGroup();
+        // A renamed sector is announced too, to this screen's own listener as well.
         std::string m;
+        const int32_t g = dlg.iChooseUserGroup(m);
         if (g >= 0) {
             if (m_pShuttle) m_pShuttle->iClassQuoReturnKind() = 2;
             if (dlg.iRunUserKindEditor(m_pShuttle, g) == 1) {

@@ -584,7 +584,10 @@ public:
         iCategory = m_iCategory;
         return m_iChosen;
     }
-    int32_t iChooseUserGroup() override { return m_iGroup; }
+    int32_t iChooseUserGroup(std::string& s) override {
+        s = m_sResult;
+        return m_iGroup;
+    }
     int32_t iRunUserKindEditor(C_SHUTTLE*, int32_t g) override {
         m_vLog.push_back("editor " + std::to_string(g));
         return 1;
@@ -596,7 +599,7 @@ public:
     bool bChangeFontSize() override { return false; }
 
     int32_t m_iSeconds = 0, m_iColumnResult = 1, m_iGroup = -1, m_iChosen = 0, m_iCategory = 0;
-    std::string m_sText, m_sChoice, m_sMenu;
+    std::string m_sText, m_sChoice, m_sMenu, m_sResult;
     std::vector<std::string> m_vLog;
 };
 
@@ -790,6 +793,15 @@ TEST_F(ClassQuoScreenTest, F10EditsAUserSectorAndAnnouncesTheSavedGroup) {
     EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 2);
     EXPECT_EQ(dlg.m_vLog, (std::vector<std::string>{"editor 3"}));
     EXPECT_EQ(vDrain(in), (std::vector<std::string>{" ,3"}));
+    // A sector renamed in the list and the list left: the name goes out.
+    dlg.m_iGroup = -1;
+    dlg.m_sResult = "302 科技";
+    EXPECT_EQ(screen.iOnClassQuoKey(153), 0);
+    EXPECT_EQ(vDrain(in), (std::vector<std::string>{"302 科技"}));
+    // Renamed, then a group chosen and saved: the name and the group.
+    dlg.m_iGroup = 1;
+    EXPECT_EQ(screen.iOnClassQuoKey(153), 157);
+    EXPECT_EQ(vDrain(in), (std::vector<std::string>{"302 科技,1"}));
 }
 
 TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
