@@ -23,8 +23,10 @@ void vFormatMillis(char* pBuf, int32_t v);
 void vFormatSignedChange(char* pBuf, int32_t v, int iDecimals);
 void vFormatSignedChangeWide(char* pBuf, int iSize, int32_t v, int iDecimals);
 
+// 2 for an outer trade (at or above the middle of bid and ask, a market
+// bid, no ask; without bid and ask at or above the reference), else 0.
 // 999999 stands for a market price.
-int iPriceMarkKind(int32_t iReference, int32_t a, int32_t b, int32_t c);
+int iPriceMarkKind(int32_t iPrice, int32_t iBid, int32_t iAsk, int32_t iReference);
 
 // Text-export printers.
 void vPrintScaledValue(FILE* pFile, int32_t v, int iDecimals);

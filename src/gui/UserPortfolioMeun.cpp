@@ -329,7 +329,9 @@ void C_UserPortfolioMeun::vRename() {
     if (bRunInPlaceEdit(x, y, w, h, sText, 16)) {
         vSetFillStyle(1, 0);
         vDrawBar(x, y, x + w - 1, y + h - 1);
-        m_vNames[static_cast<size_t>(i)] = sOld.substr(0, 4) + (sText.empty() ? m_sDefaultName : sText);
+        const std::string sNew = sOld.substr(0, 4) + (sText.empty() ? m_sDefaultName : sText);
+        if (sNew != sOld) m_sResult = sNew;
+        m_vNames[static_cast<size_t>(i)] = sNew;
         vRebuildList();
     } else if (iGetBytesPerPixel() == iBytesPerPixel) {
         vPutImage(x, y, vSaved.data());

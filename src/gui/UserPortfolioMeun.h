@@ -49,6 +49,8 @@ public:
     char m_szFile[50] = {};
     std::string m_sTableName, m_sDefaultName, m_sTitle;
     std::vector<std::string> m_vNames;
+    // The new text of the entry last renamed in this run; empty when none was.
+    std::string m_sResult;
     N_GUI::C_Application m_oApplication;
     N_GUI::N_Controls::C_Lable m_oEdit;
     N_GUI::N_Controls::C_Lable m_oQuit;

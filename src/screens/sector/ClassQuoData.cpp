@@ -649,8 +649,20 @@ private:
 }  // namespace
 
 I_ClassMembers& rUserSectorMembers() {
-    static C_FileUserSectors s;
+    // One per screen thread: each window's screen reads the file into its own.
+    static thread_local C_FileUserSectors s;
     return s;
+}
+
+void C_UserClassQuoData::vRefreshClassRows() {
+    std::vector<int32_t> vGroups;
+    m_pMembers->vCollectSectors(vGroups);
+    std::vector<T_StockInfoKeys> members;
+    for (size_t i = 0; i < m_aSectors.size() && i < m_aRows.size(); ++i) {
+        m_pMembers->vCollectMembers(m_aSectors[i], members);
+        // A group that has become empty keeps its row as it was.
+        if (!members.empty()) vAggregateClassRow(members, m_aRows[i]);
+    }
 }
 
 }  // namespace N_ClassQuo

@@ -162,6 +162,8 @@ public:
                        I_ClassMembers* pMembers = nullptr)
         : C_SystemClassQuoData(iScreenIndex, tSettings, std::move(sFolder), pMembers ? pMembers : &rUserSectorMembers(),
                                kUserFilePrefix) {}
+    // The groups are read again first: another window may have changed them.
+    void vRefreshClassRows() override;
 };
 
 }  // namespace N_ClassQuo

@@ -175,10 +175,12 @@ public:
         return N_GridViewSet::iRunGridViewSetDialog(g, d, bFilter, 0, std::string());
     }
     int32_t iChooseSector(int32_t& iCategory) override { return iChooseKind(iCategory); }
-    int32_t iChooseUserGroup() override {
+    int32_t iChooseUserGroup(std::string& sResult) override {
         // Title, table, then the default name the category list also writes.
         N_DialogBoxes::C_UserPortfolioMeun m(10, "自設類股設定", "自設類股名稱", "自設分類股");
-        return m.iDoModal();
+        const int32_t g = m.iDoModal();
+        sResult = m.m_sResult;
+        return g;
     }
     int32_t iRunUserKindEditor(C_SHUTTLE* pShuttle, int32_t iGroup) override {
         return N_GridViewSetSelf::iRunUserKindDialog(pShuttle, iGroup);
@@ -738,6 +740,13 @@ const T_KindQuoRow* C_ClassQuo::pCursorStock() {
     return static_cast<const T_KindQuoRow*>(k.pData->pGetRow(iCursor(*k.pGrid)));
 }
 
+const T_KindQuoRow* C_ClassQuo::pGroupStock() {
+    if (const T_KindQuoRow* p = pCursorStock()) return p;
+    // The category grid has the focus: the stock at stock grid 1's cursor.
+    if (!(m_bKindView || m_bLeaderView) || !m_pKindData) return nullptr;
+    return static_cast<const T_KindQuoRow*>(m_pKindData->pGetRow(iCursor(m_oKindGrid)));
+}
+
 void C_ClassQuo::vEditNote(int32_t iNote) {
     T_KindQuoRow* p = const_cast<T_KindQuoRow*>(pCursorStock());
     if (!p) return;
@@ -956,8 +965,9 @@ int32_t C_ClassQuo::iOnScreenKey(int32_t iCode) {
     case KEY_F8: return pCursorStock() ? iHandStockOn(172) : 0;   // F8
     case KEY_F9: return pCursorStock() ? iHandStockOn(173) : 0;   // F9
     case KEY_F10: {                                                // F10: the user's sectors
-        const int32_t g = dlg.iChooseUserGroup();
+        // A renamed sector is announced too, to this screen's own listener as well.
         std::string m;
+        const int32_t g = dlg.iChooseUserGroup(m);
         if (g >= 0) {
             if (m_pShuttle) m_pShuttle->iClassQuoReturnKind() = 2;
             if (dlg.iRunUserKindEditor(m_pShuttle, g) == 1) {
@@ -1202,7 +1212,7 @@ int32_t C_ClassQuo::iOnServiceKey(int32_t iCode) {
         vLayoutClassQuo();
         return 0;
     case KEY_ALT | KEY_F10:   // A_F10: the stock at the stock cursor to a group the user picks
-        if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, -1);
+        if (const T_KindQuoRow* p = pGroupStock()) dlg.vAddToUserGroup(p->tKey, -1);
         return 0;
     case KEY_CTRL | KEY_ALT | KEY_F10: N_Frame::bRunServiceKey(iCode); return 0;   // CA_F10
     default: break;
@@ -1215,7 +1225,7 @@ int32_t C_ClassQuo::iHandleKey(int32_t iCode) {
         if (const int32_t r = (this->*pfn)(iCode); r != kKeyNotTaken) return r;
     I_ClassQuoDialogs& dlg = rClassQuoDialogs();
     if (iCode >= 50576 && iCode <= 50585) {   // HIDE_KEY_A_F10_SELF1..10
-        if (const T_KindQuoRow* p = pCursorStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
+        if (const T_KindQuoRow* p = pGroupStock()) dlg.vAddToUserGroup(p->tKey, iCode - 50576);
         return 0;
     }
     // In the dual view a typed sector code puts that sector into the focused

@@ -52,8 +52,9 @@ public:
                                      bool bFilter) = 0;
     // The sector chooser: 0 nothing, 301 + n user sector n, else a category (its number in iCategory).
     virtual int32_t iChooseSector(int32_t& iCategory) = 0;
-    // The user sector list: the chosen group, negative when left.
-    virtual int32_t iChooseUserGroup() = 0;
+    // The user sector list: the chosen group, negative when left; sResult
+    // the list's result text (a renamed entry, empty when none).
+    virtual int32_t iChooseUserGroup(std::string& sResult) = 0;
     // The member editor of user sector g: 1 when saved.
     virtual int32_t iRunUserKindEditor(C_SHUTTLE* pShuttle, int32_t iGroup) = 0;
     // Adds a stock to self-select group n (n < 0: the user picks it).
@@ -264,6 +265,8 @@ private:
     void vEditNote(int32_t iNote);
     // The stock at the focused stock grid's cursor, null when none.
     const T_KindQuoRow* pCursorStock();
+    // The stock of the user-group keys: the focused stock grid's, else stock grid 1's.
+    const T_KindQuoRow* pGroupStock();
     // ENTER on a stock: it becomes the navigator's current stock for the tick screen.
     int32_t iHandStockOn(int32_t iScreen);
     void vHandOnPosition();

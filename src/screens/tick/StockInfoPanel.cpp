@@ -253,7 +253,14 @@ int32_t vDrawStockInfoPanel(uint16_t wCode, int32_t iKind, T_CommodityLocator& t
     {
         N_GUI::C_HelpWindow w(v.data(), static_cast<int32_t>(v.size()));
         w.vSetUnnumbered();
-        r = w.iRun();
+        for (bool bFirst = true;; bFirst = false) {
+            r = w.iRun(!bFirst);
+            if (r < 1 || r > static_cast<int32_t>(t.vLines.size())) break;
+            // A line that leads nowhere (the title, the unit and currency
+            // lines, a heading or a category without a code) keeps the list open.
+            const T_StockInfoLine& l = t.vLines[static_cast<size_t>(r) - 1];
+            if (l.byType != T_StockInfoLine::kPlain || !l.sReturn.empty()) break;
+        }
     }
     if (r == 0xFC18) return 64536;
     if (r < 1 || r > static_cast<int32_t>(t.vLines.size())) return -1;

@@ -784,7 +784,7 @@ void C_StockTickScreen::vDrawCursorInfo() {
     vTextOutSize(x, y, sz, 15, S);
     N_GUI::vDrawPriceCellSized(x + (S / 2) * 9, y, t.lDeal, m_tStock, -1, S);
     std::snprintf(sz, sizeof sz, "%6ld", static_cast<long>(t.lVolume));
-    const int iColor = N_GUI::iPriceMarkKind(m_pOldCur ? m_pOldCur->lRefPrice : 0, t.lDeal, t.lBid, t.lAsk) ? 12 : 11;
+    const int iColor = N_GUI::iPriceMarkKind(t.lDeal, t.lBid, t.lAsk, m_pOldCur ? m_pOldCur->lRefPrice : 0) ? 12 : 11;
     vTextOutSize(x + (S / 2) * 9 + (S / 2) * 5, y, sz, iColor, S);
     if (m_abState[T_StockTickState::kOverlay] != 2) return;
     double dAverage = 0;

@@ -7,11 +7,13 @@
 #include "decode/CurStatus.h"
 #include "display/DrawApi.h"
 #include "display/TextOut.h"
+#include "display/ValueDrawing.h"
 #include "gui/Application.h"
 #include "gui/Clock.h"
 #include "gui/QuoteCellPainter.h"
 #include "screens/tick/StockTickServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -167,6 +169,19 @@ void C_StockTickScreen::vDrawQuoteValues() {
     }
     if (bQuoteCellChanged(kCellAverageVolume, {m_iAverageVolume})) vNumber(4, 2, m_iAverageVolume, 15);
     if (bQuoteCellChanged(kCellYesterdayVolume, {r->lYestVolume})) vNumber(4, 1, r->lYestVolume, 15);
+}
+
+void C_StockTickScreen::vDrawInOutBar() {
+    // The bar takes the estimate row right of its cell (RL + 5F to the
+    // column's right edge); its percentages go in the row below it.
+    const int F = m_iF;
+    const int iLeft = m_aiAuxColumns[0], iTop = m_iEstimateY;
+    const int iRight = m_iRightRight, iBottom = m_iEstimateY + F - 1;
+    if (iRight - iLeft < 48) return;
+    vStockTickQuoteClearArea(iLeft, iBottom + 1, iRight, std::min(iBottom + 12, m_iContentBottom));
+    const T_CUR_STATUS* r = m_pOldCur;
+    vDrawPercentBar(iLeft, iTop, r ? static_cast<float>(r->lInnerVolume) : 0.0f,
+                    r ? static_cast<float>(r->lOuterVolume) : 0.0f, iRight, iBottom);
 }
 
 void C_StockTickScreen::vDrawStockName() {

@@ -394,6 +394,7 @@ void C_StockTickScreen::vUpdateTickScreen(bool bForce, bool bReload) {
         if (byShown) vDrawCursorLine();
         if (bFull || m_iCursor != iCursorBefore) vDrawCursorInfo();
         vDrawLowerPanel();
+        vDrawInOutBar();
         vDrawQuoteValues();
     } else {
         // A new book or best level changes the order book and the ladder

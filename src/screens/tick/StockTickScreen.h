@@ -141,6 +141,8 @@ public:
     // ---- the stock's values
     void vDrawStockName();
     void vDrawQuoteValues();
+    // The inner/outer volume split of the day, right of the estimate.
+    void vDrawInOutBar();
     void vDrawTrialMatchState();
     void vDrawTrialNotice();
     // The quote block's cells redraw only when what they show changed.

@@ -426,6 +426,30 @@ TEST_F(ClassQuoScreenTest, TheNavigatorStepsThroughTheSectorShown) {
     }
 }
 
+// The user's sectors follow USERKIND.DAT on every refresh: a group whose
+// stock was replaced elsewhere counts the new one; a group emptied elsewhere
+// keeps its row.
+TEST_F(ClassQuoScreenTest, AUserSectorRefreshReadsItsGroupAgain) {
+    C_FakeNameDirectory names;
+    names.vAdd(0, 1101, "1101", "台泥");
+    names.vAdd(0, 1102, "1102", "亞泥");
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}, {22, 300}};
+    m_hub.rAdd(0, tStockKey(0, 1102)).mInt = {{6, 4900}, {12, 5000}, {22, 70}};
+    const std::string sPath = N_Platform::sNativePath(sFirstWindowFile("USERKIND.DAT", true));
+    ASSERT_TRUE(bWriteListFile(sPath, {{"KINDST4.DAT", {tStockKey(0, 1101)}}, {"KINDST7.DAT", {tStockKey(0, 1102)}}}));
+    C_UserClassQuoData d(0, T_ClassQuoSettings{});
+    d.vLoadClassRows();
+    ASSERT_EQ(d.m_aRows.size(), 2u);
+    EXPECT_EQ(std::string(d.m_aRows[0].code), "305");
+    EXPECT_EQ(d.m_aRows[0].volume, 300);
+    EXPECT_EQ(d.m_aRows[1].volume, 70);
+    ASSERT_TRUE(bWriteListFile(sPath, {{"KINDST4.DAT", {tStockKey(0, 1102)}}, {"KINDST7.DAT", {}}}));
+    d.vRefreshClassRows();
+    EXPECT_EQ(d.m_aRows[0].volume, 70);
+    EXPECT_EQ(d.m_aRows[0].change, -100);
+    EXPECT_EQ(d.m_aRows[1].volume, 70);
+}
+
 TEST_F(ClassQuoScreenTest, EnterOnACategoryShowsTheSectorOnTheQuoteMainScreen) {
     C_ClassQuo screen(&m_shuttle, &m_members);
     EXPECT_TRUE(screen.bInitClassQuo());
@@ -560,7 +584,10 @@ public:
         iCategory = m_iCategory;
         return m_iChosen;
     }
-    int32_t iChooseUserGroup() override { return m_iGroup; }
+    int32_t iChooseUserGroup(std::string& s) override {
+        s = m_sResult;
+        return m_iGroup;
+    }
     int32_t iRunUserKindEditor(C_SHUTTLE*, int32_t g) override {
         m_vLog.push_back("editor " + std::to_string(g));
         return 1;
@@ -572,7 +599,7 @@ public:
     bool bChangeFontSize() override { return false; }
 
     int32_t m_iSeconds = 0, m_iColumnResult = 1, m_iGroup = -1, m_iChosen = 0, m_iCategory = 0;
-    std::string m_sText, m_sChoice, m_sMenu;
+    std::string m_sText, m_sChoice, m_sMenu, m_sResult;
     std::vector<std::string> m_vLog;
 };
 
@@ -766,6 +793,15 @@ TEST_F(ClassQuoScreenTest, F10EditsAUserSectorAndAnnouncesTheSavedGroup) {
     EXPECT_EQ(m_shuttle.iClassQuoReturnKind(), 2);
     EXPECT_EQ(dlg.m_vLog, (std::vector<std::string>{"editor 3"}));
     EXPECT_EQ(vDrain(in), (std::vector<std::string>{" ,3"}));
+    // A sector renamed in the list and the list left: the name goes out.
+    dlg.m_iGroup = -1;
+    dlg.m_sResult = "302 科技";
+    EXPECT_EQ(screen.iOnClassQuoKey(153), 0);
+    EXPECT_EQ(vDrain(in), (std::vector<std::string>{"302 科技"}));
+    // Renamed, then a group chosen and saved: the name and the group.
+    dlg.m_iGroup = 1;
+    EXPECT_EQ(screen.iOnClassQuoKey(153), 157);
+    EXPECT_EQ(vDrain(in), (std::vector<std::string>{"302 科技,1"}));
 }
 
 TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
@@ -792,6 +828,27 @@ TEST_F(ClassQuoScreenTest, NoteKeysEditTheNoteOfTheStockAtTheCursor) {
     EXPECT_EQ(vWritten, (std::vector<std::string>{"1101 3 watch"}));
 }
 
+
+// A_F10 and the group keys take the stock at stock grid 1's cursor, also
+// while the category grid beside it has the focus; the stock grid with the
+// focus gives its own.
+TEST_F(ClassQuoScreenTest, UserGroupKeysAddTheStockAtTheStockCursor) {
+    C_FakeDialogs dlg;
+    m_hub.rAdd(0, tStockKey(0, 1101)).mInt = {{6, 5100}, {12, 5000}};
+    C_ClassQuo screen(&m_shuttle, &m_members);
+    EXPECT_TRUE(screen.bInitClassQuo());
+    screen.rClassData().vLoadClassRows();
+    screen.vSetBounds();
+    screen.iOnClassQuoKey(1177);   // A_F10, no stock grid shown: nothing
+    EXPECT_TRUE(dlg.m_vLog.empty());
+    screen.iOnClassQuoKey(KEY_INS);   // split view, the category grid keeps the focus
+    ASSERT_EQ(screen.m_iRightMode, 1);
+    screen.iOnClassQuoKey(1177);
+    screen.iOnClassQuoKey(50578);   // HIDE_KEY_A_F10_SELF3: group 2
+    screen.iOnClassQuoKey(KEY_TAB);
+    screen.iOnClassQuoKey(1177);
+    EXPECT_EQ(dlg.m_vLog, (std::vector<std::string>{"add 1101 -1", "add 1101 2", "add 1101 -1"}));
+}
 
 TEST_F(ClassQuoScreenTest, ShiftTabAndControlTabToggleTheDualViewOfTwoSectors) {
     C_FakeDialogs dlg;

@@ -32,7 +32,9 @@ std::vector<std::string> vCategoryNames() {
 TEST_F(ClassQuoUserGroupMenuTest, ALeftMenuStoresTheCategoriesDefaultNames) {
     N_ClassQuo::vSetClassQuoDialogs(nullptr);
     vScript({{27}});
-    EXPECT_EQ(-1, N_ClassQuo::rClassQuoDialogs().iChooseUserGroup());
+    std::string sResult;
+    EXPECT_EQ(-1, N_ClassQuo::rClassQuoDialogs().iChooseUserGroup(sResult));
+    EXPECT_EQ("", sResult);
     EXPECT_TRUE(bEndedByScript());
     const std::vector<std::string> v = vCategoryNames();
     ASSERT_EQ(100u, v.size());
@@ -41,6 +43,18 @@ TEST_F(ClassQuoUserGroupMenuTest, ALeftMenuStoresTheCategoriesDefaultNames) {
     // The category list finds the same names.
     N_DialogBoxes::C_UserClassName names;
     EXPECT_EQ(v, names.m_vNames);
+}
+
+// A rename in the list comes back as its result text, also when the list
+// is then left without a choice.
+TEST_F(ClassQuoUserGroupMenuTest, ARenameIsTheListsResultText) {
+    N_ClassQuo::vSetClassQuoDialogs(nullptr);
+    vScript({{136}, {'E'}, tChar("科"), tChar("技"), {13}, {27}});
+    std::string sResult;
+    EXPECT_EQ(-1, N_ClassQuo::rClassQuoDialogs().iChooseUserGroup(sResult));
+    EXPECT_TRUE(bEndedByScript());
+    EXPECT_EQ("302 科技", sResult);
+    EXPECT_EQ("302 科技", vCategoryNames()[1]);
 }
 
 }  // namespace

@@ -332,6 +332,38 @@ TEST_F(C_TickScreenTest, TheOverlaidIndexLineFollowsTheIndexWhileTheStockDoesNot
     EXPECT_EQ(4, p->m_iLast);
 }
 
+// The cursor's tick volume on the top line: red for an outer trade, cyan
+// for an inner one, by the tick's own price, bid and ask (reference 500.00).
+TEST_F(C_TickScreenTest, TheCursorVolumeIsColouredByItsTradesSide) {
+    struct T_Case {
+        const char* pszName;
+        int32_t iDeal, iBid, iAsk;
+        int iColour;
+    };
+    const T_Case aCases[] = {
+        {"above the reference at the ask", 50500, 50400, 50500, 12},
+        {"above the reference at the bid", 50400, 50400, 50500, 11},
+        {"below the reference at the ask", 49500, 49400, 49500, 12},
+        {"below the reference at the bid", 49400, 49400, 49500, 11},
+        {"a market bid", 50000, 999999, 50100, 12},
+        {"no ask", 50000, 49900, 0, 12},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        m_svc.m_vTicks = {C_FakeTickServices::tAt(9, 5, 0, c.iDeal, 123, c.iBid, c.iAsk)};
+        auto p = pScreen();
+        p->vDrawScreenFrame();
+        p->vUpdateTickScreen(true, false);
+        p->m_iCursor = 0;
+        p->vDrawCursorInfo();
+        const int F = p->m_iF, S = p->m_iS;
+        const int x = (F / 2) * 16 + (S / 2) * 14, y = (F - S) / 2;
+        const int iOther = c.iColour == 12 ? 11 : 12;
+        EXPECT_GT(iCount(x, y, x + (S / 2) * 6 - 1, y + S - 1, c.iColour), 0);
+        EXPECT_EQ(iCount(x, y, x + (S / 2) * 6 - 1, y + S - 1, iOther), 0);
+    }
+}
+
 TEST_F(C_TickScreenTest, EndOnAnEmptyListStaysAtZero) {
     m_svc.m_vTicks.clear();
     auto p = pScreen();

@@ -571,6 +571,16 @@ TEST_F(StockInfoListTest, AStockListsItsSectorsAndTheHeadingToItsWarrants) {
     EXPECT_EQ(-1, iStockInfoChoice(t.vLines[0], tChosen, iCategory));  // the title line
 }
 
+// ENTER on a line that leads nowhere (the title) leaves the list open; the
+// sector's line below it then opens the sector.
+TEST_F(StockInfoListTest, EnterOnTheTitleKeepsTheListOpen) {
+    for (int k : {KEY_ENTER, KEY_DOWN, KEY_ENTER}) m_pHost->vPost(k);
+    T_CommodityLocator tChosen;
+    int32_t iCategory = -1;
+    EXPECT_EQ(144, vDrawStockInfoPanel(2330, 0, tChosen, iCategory));
+    EXPECT_EQ(1, iCategory);
+}
+
 TEST_F(StockInfoListTest, AWarrantListsItsStockGroup) {
     T_StockInfoList t;
     ASSERT_TRUE(bBuildStockInfoLines(30001, 2, t));

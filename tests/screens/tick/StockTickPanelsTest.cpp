@@ -227,4 +227,45 @@ TEST_F(StockTickPanelTest, TheLadderTotalsItsLevels) {
     p->vWriteState();
 }
 
+// The day's inner (left, 11) and outer (right, 12) volumes split the bar
+// right of the estimate, and it follows them on the next trade.
+TEST_F(StockTickPanelTest, TheInnerOuterBarSplitsByTheDaysVolumes) {
+    struct T_Case {
+        const char* pszName;
+        int32_t iInner, iOuter;
+        int iInnerPercent;  // -1: no fill at all
+    };
+    const T_Case aCases[] = {
+        {"three quarters inner", 300, 100, 75},
+        {"all outer", 0, 500, 0},
+        {"all inner", 40, 0, 100},
+        {"no volume yet", 0, 0, -1},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        m_svc.m_tRecord.lInnerVolume = c.iInner;
+        m_svc.m_tRecord.lOuterVolume = c.iOuter;
+        auto p = pDrawn();
+        const int F = p->m_iF;
+        const int x1 = p->m_iRightLeft + 5 * F, x2 = p->m_iRightRight, y = p->m_iEstimateY + F / 2;
+        const int n11 = iCount(x1, y, x2, y, 11), n12 = iCount(x1, y, x2, y, 12);
+        if (c.iInnerPercent < 0) {
+            EXPECT_EQ(0, n11 + n12);
+            continue;
+        }
+        ASSERT_GT(n11 + n12, 20);
+        EXPECT_NEAR(c.iInnerPercent, 100 * n11 / (n11 + n12), 3);
+        // A trade turns the split round.
+        m_svc.m_tRecord.lInnerVolume = c.iOuter;
+        m_svc.m_tRecord.lOuterVolume = c.iInner;
+        m_svc.m_vTicks.push_back(C_FakeTickServices::tAt(10, 45, 0, 50000, 1));
+        m_svc.m_bChanged = true;
+        p->vUpdateTickScreen(false, false);
+        const int m11 = iCount(x1, y, x2, y, 11), m12 = iCount(x1, y, x2, y, 12);
+        ASSERT_GT(m11 + m12, 20);
+        EXPECT_NEAR(100 - c.iInnerPercent, 100 * m11 / (m11 + m12), 3);
+        m_svc.m_vTicks.pop_back();
+    }
+}
+
 }  // namespace
