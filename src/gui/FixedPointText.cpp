@@ -173,12 +173,12 @@ void vFormatSignedChangeWide(char* pBuf, int iSize, int32_t v, int iDecimals) {
     std::snprintf(pBuf, static_cast<size_t>(iSize), "%s", s);
 }
 
-int iPriceMarkKind(int32_t iReference, int32_t a, int32_t b, int32_t c) {
-    if (iReference <= 0) return 0;
-    const int64_t lSum = static_cast<int64_t>(a) + b;
-    if (a != 0 && (b == 0 || a == 999999 || (b != 999999 && lSum <= 2 * static_cast<int64_t>(iReference))))
+int iPriceMarkKind(int32_t iPrice, int32_t iBid, int32_t iAsk, int32_t iReference) {
+    if (iPrice <= 0) return 0;
+    const int64_t lSum = static_cast<int64_t>(iBid) + iAsk;
+    if (iBid != 0 && (iAsk == 0 || iBid == 999999 || (iAsk != 999999 && lSum <= 2 * static_cast<int64_t>(iPrice))))
         return 2;
-    if (a == 0 && b == 0 && iReference >= c) return 2;
+    if (iBid == 0 && iAsk == 0 && iPrice >= iReference) return 2;
     return 0;
 }
 

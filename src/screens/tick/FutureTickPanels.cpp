@@ -265,7 +265,7 @@ void C_FutureTickTrendArea::vDrawStatValues() {
             N_ApKernel::C_TickRow row = d.oGetRow(i);
             const int32_t p = row.iGetInt32ByIndex(f[B::T_PRICE]);
             const int32_t v = row.iGetInt32ByIndex(f[B::T_VOLUME]);
-            if (N_GUI::iPriceMarkKind(m_iReference, p, row.iGetInt32ByIndex(f[B::T_BID]), row.iGetInt32ByIndex(f[B::T_ASK])) == 2)
+            if (N_GUI::iPriceMarkKind(p, row.iGetInt32ByIndex(f[B::T_BID]), row.iGetInt32ByIndex(f[B::T_ASK]), m_iReference) == 2)
                 m_llOuter += v;
             else
                 m_llInner += v;

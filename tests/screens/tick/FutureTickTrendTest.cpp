@@ -480,6 +480,24 @@ TEST_F(FutureTrendTest, OuterAndInnerZeroShowZeroRatios) {
     EXPECT_EQ(sReadText(x, y0 + t + 1, 6, t, 15), "     0");
 }
 
+TEST_F(FutureTrendTest, EachTickGoesToTheOuterOrInnerVolumeByItsPriceAgainstItsBidAndAsk) {
+    rContract(m_tTaiex, m_tTx);
+    // time, bid, ask, price, volume; the reference is 17000.
+    auto& ticks = m_tTaiex.m_mSeries[m_tTx];
+    ticks.vAdd(9 * 3600, 17010, 17050, 17050, 3);       // at the ask: outer
+    ticks.vAdd(9 * 3600 + 5, 17010, 17050, 17010, 5);   // at the bid: inner
+    ticks.vAdd(9 * 3600 + 9, 17010, 17050, 17030, 7);   // at the middle: outer
+    ticks.vAdd(9 * 3600 + 12, 0, 0, 16990, 11);         // no book, below the reference: inner
+    ticks.vAdd(9 * 3600 + 15, 999999, 17050, 17040, 13);  // a market bid: outer
+    C_FutureTickTrendArea& a = rBind(m_tTx);
+    a.m_iReference = 17000;
+    vClear(0);
+    a.m_bFullRedraw = true;
+    a.vDrawStatValues();
+    EXPECT_EQ(a.m_llOuter, 3 + 7 + 13);
+    EXPECT_EQ(a.m_llInner, 5 + 11);
+}
+
 TEST_F(FutureTrendTest, ReadOutLineBlankWithoutCursorAndSpreadFromTheComparisonReference) {
     T_Record& r = rContract(m_tTaiex, m_tTx);
     r.mValues["參考價"] = 17000;
