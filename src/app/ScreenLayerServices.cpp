@@ -187,7 +187,11 @@ T_ScreenRect C_AppShellScreens::tCurrentMonitorRect() {
 }
 
 bool C_AppShellScreens::bFullScreen() { return ::bScreensActive(); }
-void C_AppShellScreens::vActivateScreens(bool bFullScreen) { ::vActivateScreens(bFullScreen); }
+void C_AppShellScreens::vActivateScreens(bool bFullScreen) {
+    ::vActivateScreens(bFullScreen);
+    // Screen 0 has the size of its new mode now; its text follows, as after Alt+Enter.
+    if (C_DDrawScreen* p = pFindScreenByIndex(0)) ::bInitScreenFontSizes(p);
+}
 void C_AppShellScreens::vInvalidateAllScreens() { ::vInvalidateAllScreens(); }
 
 void C_AppShellDialogs::vBeepAndWait(uint32_t dwMilliseconds) { rBoxServices().vBeepAndWait(dwMilliseconds); }
