@@ -530,8 +530,9 @@ int32_t C_AlarmPVQuoManager::iOnGridKey(int32_t k) {
     switch (k) {
     case '-': {
         vSaveSettings();
+        // The board's own name chooses the columns that take a range.
         const int32_t r = N_GridViewSet::iRunGridViewSetDialog(m_oGrid, m_oRows, g_tConfig.tSelectSwitch.bOn, 0,
-                                                               std::string());
+                                                               "盤中即時價量提示");
         C_GridViewEntity* e = m_oGrid.m_pEntity.get();
         if (r == 1) vReadSettings();
         // New columns (ENTER, or the defaults of 'R') are shown from the first

@@ -5,6 +5,7 @@
 #include "lists/StockLedger.h"
 
 #include "display/DrawApi.h"
+#include "display/InputQueue.h"
 #include "foundation/KeyCode.h"
 #include "foundation/KeyGroup.h"
 #include "display/KeyFilter.h"
@@ -633,7 +634,11 @@ int32_t C_StockLedger::iOnPageKey(int32_t k) {
         return 0;
     }
     case KEY_F1:
-    case MOUSE_RBUTTON_DOWN: {
+    case MOUSE_RBUTTON_DOWN:
+    case MOUSE_LBUTTON_DBLCLK: {
+        // A double click opens the page menu from the title and header rows only.
+        int mx = 0, my = 0;
+        if (k == MOUSE_LBUTTON_DBLCLK && (!bGetMousePos(mx, my) || my < 0 || my >= iTextRowY(4))) return 0;
         const int32_t c = iChooseLedgerPage();
         if (c == 11) return 1;
         if (c >= 0 && c <= 10) {

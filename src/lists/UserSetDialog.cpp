@@ -277,6 +277,12 @@ void C_UserSetDialog::vSetButton(C_Lable& l, bool bActive) {
     else m_App.vRemoveControl(&l);
 }
 
+void C_UserSetDialog::vShowPressed(C_Lable& l) {
+    l.vSetBkColor(8);
+    l.vDraw();
+    l.vSetBkColor(0);
+}
+
 void C_UserSetDialog::vLookStocks() {
     vSetButton(m_btnAdd, true);
     for (C_Lable* l : {&m_btnDelete, &m_btnUp, &m_btnDown}) vSetButton(*l, false);
@@ -393,9 +399,7 @@ bool C_UserSetDialog::bOnKey(T_GuiEvent& ev) {
         m_iKeyInLen = 0;
         vRefreshPanes();
         vDraw();
-        m_btnAdd.vSetBkColor(8);
-        m_btnAdd.vDraw();
-        m_btnAdd.vSetBkColor(0);
+        vShowPressed(m_btnAdd);
         return true;
     }
     case KEY_DEL:
@@ -407,6 +411,7 @@ bool C_UserSetDialog::bOnKey(T_GuiEvent& ev) {
             vFillListBox();
         }
         vDraw();
+        vShowPressed(m_btnDelete);
         return true;
     case kKeyF2:
         vNextBoard();
@@ -425,6 +430,7 @@ bool C_UserSetDialog::bOnKey(T_GuiEvent& ev) {
             vFillListBox();
         }
         vDraw();
+        vShowPressed(ev.iCode == kKeySUp ? m_btnUp : m_btnDown);
         return true;
     case kDoubleClick:
         if (bKeyIn) return false;

@@ -104,6 +104,8 @@ private:
     void vFillListBox();
     void vRefreshPanes();
     void vSetButton(N_GUI::N_Controls::C_Lable& l, bool bActive);
+    // The button of a key just used, drawn pressed (background 8) until the next redraw.
+    static void vShowPressed(N_GUI::N_Controls::C_Lable& l);
     void vLookStocks();
     void vLookCategories();
     void vLookChosen();

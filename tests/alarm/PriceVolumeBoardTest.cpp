@@ -220,6 +220,41 @@ TEST_F(PriceVolumeBoard, AVisitsSettingsAndAlertsComeBack) {
     EXPECT_EQ(vPVRingOldestFirst(c.m_vKinds[4].tRing)[0].tKey.wCode(), 1101);
 }
 
+// '-' opens the column settings under the board's own name, whose lists let
+// a maximum be set on 漲跌 (the lists of an unnamed grid do not).
+TEST_F(PriceVolumeBoard, TheColumnSettingsTakeARangeOnTheChangeColumn) {
+    g_tConfig.tSelectSwitch.bOn = true;
+    C_AlarmPVQuoManager b(&m_shuttle, &m_src);
+    vReady(b);
+    const std::string sLeader = b.m_oGrid.m_pEntity->m_tLeaderColumn.DataBinding;
+    int iRow = sLeader.empty() ? 0 : 1;   // the settings list the leader column first
+    bool bFound = false;
+    for (const N_GUI::N_Controls::T_GridColumn& c : *b.m_oGrid.pGetColumns()) {
+        if (c.DataBinding == "漲跌") {
+            bFound = true;
+            break;
+        }
+        if (c.DataBinding != sLeader) ++iRow;
+    }
+    ASSERT_TRUE(bFound);
+    // To the rows, down to 漲跌, its parameters: TAB twice to the maximum,
+    // "5", ENTER; ENTER keeps the columns.
+    m_pHost->vPost(KEY_TAB);
+    for (int i = 0; i < iRow; ++i) m_pHost->vPost(KEY_DOWN);
+    m_pHost->vPost('S');
+    m_pHost->vPost(KEY_TAB);
+    m_pHost->vPost(KEY_TAB);
+    m_pHost->vPost(0xFF70, 1, '5');
+    m_pHost->vPost('5');
+    m_pHost->vPost(KEY_ENTER);
+    m_pHost->vPost(KEY_ENTER);
+    EXPECT_EQ(b.iOnKey('-'), 0);
+    std::string sMax = "-";
+    for (const N_GUI::N_Controls::T_GridColumn& c : *b.m_oGrid.pGetColumns())
+        if (c.DataBinding == "漲跌") sMax = c.strMax;
+    EXPECT_EQ(sMax, "5");
+}
+
 TEST_F(PriceVolumeBoard, TheMenuTextKeepsItsSpacing) {
     const std::string s = C_AlarmPVQuoManager::sPopupMenuText();
     EXPECT_EQ(s.find("<Menu><Item SubMenu='主畫面'\tHotKey=''>\t<Item Return='ESC'\t\tHotKey='ESC'>返回</Item>"), 0u);

@@ -185,6 +185,26 @@ TEST_F(LedgerScreenTest, APageClearsWhatTheQuoteScreenLeftDownToTheFrame) {
     }
 }
 
+TEST_F(LedgerScreenTest, ADoubleClickOnTheTitleRowsOpensThePageMenu) {
+    C_StockLedger& l = *m_pLedger;
+    struct T_Case {
+        int y;
+        int iPage;  // the page after the double click and the menu's key J
+    };
+    // The title line, the two header lines, then the first and a later trade row.
+    for (const T_Case& c : {T_Case{6, 9}, T_Case{2 * 16 + 6, 9}, T_Case{4 * 16 + 5, 9}, T_Case{4 * 16 + 6, 0},
+                            T_Case{7 * 16 + 6, 0}}) {
+        vPage(0);
+        m_pHost->vPost(MOUSE_MOVE, 0, 300, c.y);
+        vKeys({'J'});
+        EXPECT_EQ(l.iOnKey(MOUSE_LBUTTON_DBLCLK), 0);
+        EXPECT_EQ(l.m_iPage, c.iPage) << "y " << c.y;
+        T_InputEvent ev;
+        while (pInputQueue(0)->bPop(ev)) {
+        }
+    }
+}
+
 TEST_F(LedgerScreenTest, EscapeInTheAccountChooserSelectsTheFirstAccount) {
     C_StockLedger& l = *m_pLedger;
     l.m_iCurrentAccount = 4;

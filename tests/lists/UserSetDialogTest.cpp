@@ -18,7 +18,7 @@ using namespace userlisttest;
 
 namespace {
 
-enum : int { kKeyTab = 9, kKeyEnter = 13, kKeyEsc = 27, kKeyDel = 142, kKeyF2 = 145, kKeyShiftDown = 392 };
+enum : int { kKeyTab = 9, kKeyEnter = 13, kKeyEsc = 27, kKeyDel = 142, kKeyF2 = 145, kKeyShiftUp = 390, kKeyShiftDown = 392 };
 
 // The self-select editor's parts over the test sources.
 class C_TestDialog : public C_UserSetDialog {
@@ -145,6 +145,34 @@ TEST_F(UserSetDialogTest, DeleteRemovesTheItemUnderTheCursorAndF2ChangesTheBoard
     EXPECT_EQ(vChosen(d), (std::vector<std::string>{"環球晶", "<<新增商品>>"}));
     EXPECT_EQ(d.m_tModel.m_iBoard, 1);
     EXPECT_EQ(d.m_lblCategory.m_sText, "上櫃股票(F2)");
+}
+
+// A key of the chosen list shows its button pressed: the button's cell on
+// background 8 in what the screen presents next.
+TEST_F(UserSetDialogTest, DeleteAndTheMovesShowTheirButtonPressed) {
+    struct T_Case {
+        int iKey;
+        const char* pszButton;
+        N_GUI::N_Controls::C_Lable C_TestDialog::*pButton;
+    };
+    const T_Case kCases[] = {{kKeyDel, "<< 刪除(DEL)", &C_TestDialog::m_btnDelete},
+                             {kKeyShiftUp, "上移 (S+↑)", &C_TestDialog::m_btnUp},
+                             {kKeyShiftDown, "下移 (S+↓)", &C_TestDialog::m_btnDown}};
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszButton);
+        store.vFile = {tOldLocator(0, 1101), tOldLocator(1, 6488)};
+        C_TestDialog d(src);
+        d.vOpen(&store, 0);
+        const N_GUI::N_Controls::C_Lable& b = d.*c.pButton;
+        ASSERT_EQ(b.m_sText, c.pszButton);
+        // Below the text line, inside the cell.
+        const int x = b.m_iX + 1, y = b.m_iY + b.m_iHeight - 2;
+        vKeys({c.iKey, kKeyEsc});
+        EXPECT_EQ(d.iDoModal(), 1);
+        bool bPressed = false;
+        for (size_t i = 0; i < m_pSnap->m_vShots.size(); ++i) bPressed = bPressed || dwShotAt(i, x, y) == dwPal(8);
+        EXPECT_TRUE(bPressed);
+    }
 }
 
 TEST_F(UserSetDialogTest, EscOverTheLimitAsksAndNoLeavesWithoutSaving) {
