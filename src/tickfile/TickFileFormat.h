@@ -73,14 +73,15 @@ struct T_ComboTick {
     int32_t lVolume;
 };
 static_assert(sizeof(T_ComboTick) == 20);
-// Order-book buy/sell volume tick of the index futures.
+// Order-book buy/sell tick of the index futures, in the order the futures
+// kernel fills it from a "TFE委買賣量" record.
 struct T_FutOrdBuySellTick {
-    int32_t lTime;
-    int32_t lBuyVolume;   // volume of all bids in the book
-    int32_t lSellVolume;  // volume of all asks in the book
-    int32_t lBuyCount;
-    int32_t lSellCount;
-    int32_t lDealVolume;
+    int32_t lTime;        // 成交時間
+    int32_t lTrades;      // 成交筆數
+    int32_t lBuyOrders;   // 買進累計委託筆數
+    int32_t lSellOrders;  // 賣出累計委託筆數
+    int32_t lBuyLots;     // 買進累計委託合約數
+    int32_t lSellLots;    // 賣出累計委託合約數
 };
 static_assert(sizeof(T_FutOrdBuySellTick) == 24);
 #pragma pack(pop)

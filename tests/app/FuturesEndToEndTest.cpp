@@ -14,6 +14,7 @@
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/CurValueReader.h"
 #include "kernel/Data.h"
+#include "kernel/TickStructInfo.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
 #include "markets/futures/RouteIndexTickData.h"
@@ -30,6 +31,7 @@
 #include "foundation/DataSetTable.h"
 #include "quoteserver/MarketData.h"
 #include "quoteserver/QuoteServer.h"
+#include "quoteserver/Universe.h"
 #include "support/LoopbackTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,8 @@
 #include <memory>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -496,6 +500,30 @@ TEST_F(FuturesRollEndToEnd, TheNearKeyRollsToTheNextContractAndItsTicksAreFiled)
             return iOrders > 0;
         },
         30000));
+    // The newest order tick holds the totals the server sent with the day's
+    // last trade (2313, then its 50001 record), each under its own name.
+    const N_QuoteServer::T_FuturesOrderTotals tWant =
+        N_QuoteServer::tFuturesOrderTotals(pNear->iBuyTrades, pNear->iSellTrades, pNear->iVolume);
+    N_ApKernel::C_TickStructInfo& rLayout = *m_pView->pGetTickStructInfo();
+    const std::pair<const char*, int32_t> aWant[] = {{"累計委買筆數", tWant.iBuyOrders},
+                                                     {"累計委賣筆數", tWant.iSellOrders},
+                                                     {"累計委買口數", tWant.iBuyLots},
+                                                     {"累計委賣口數", tWant.iSellLots}};
+    std::vector<int32_t> vGot;
+    EXPECT_TRUE(bDrive(
+        [&] {
+            o->vLock();
+            vGot.clear();
+            const int n = o->iGetCount();
+            for (const auto& w : aWant)
+                vGot.push_back(n > 0 ? rLayout.pGetItem(rLayout.iGetIndexByName(w.first))->iGetInt32(o, n - 1) : -1);
+            o->vUnlock();
+            for (size_t i = 0; i < vGot.size(); ++i)
+                if (vGot[i] != aWant[i].second) return false;
+            return true;
+        },
+        30000));
+    for (size_t i = 0; i < vGot.size(); ++i) EXPECT_EQ(vGot[i], aWant[i].second) << aWant[i].first;
 }
 
 // "futures-hours-table": no trading periods; the view's hours come from the

@@ -25,10 +25,10 @@ struct T_TFETickItem : N_ApKernel::T_TickStructItem {
             const NTick::NKernel::T_FutOrdBuySellTick& t = d->rOrderTickAt(iRow);
             switch (m_eField) {
             case TF_TIME: return iTime(t.lTime);
-            case TF_BUY_ORDERS: return t.lBuyCount;
-            case TF_SELL_ORDERS: return t.lSellCount;
-            case TF_BUY_VOLUME: return t.lBuyVolume;
-            case TF_SELL_VOLUME: return t.lSellVolume;
+            case TF_BUY_ORDERS: return t.lBuyOrders;
+            case TF_SELL_ORDERS: return t.lSellOrders;
+            case TF_BUY_VOLUME: return t.lBuyLots;
+            case TF_SELL_VOLUME: return t.lSellLots;
             default: return 0;
             }
         }

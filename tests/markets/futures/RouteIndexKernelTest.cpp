@@ -586,7 +586,7 @@ TEST_F(RouteIndexNotices, OrderBuySellRecordsAreStoredByTheirTickCount) {
     EXPECT_EQ((*p)[2].lTime, 30300);
     EXPECT_EQ((*p)[3].lTime, 30100);
     EXPECT_EQ((*p)[4].lTime, 30200);
-    EXPECT_EQ((*p)[3].lSellVolume, 11);  // the third field: buy orders
+    EXPECT_EQ((*p)[3].lBuyOrders, 11);
     m->vReleaseTicks(k);
     oSend.vClose();
 }

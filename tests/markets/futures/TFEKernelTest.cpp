@@ -692,7 +692,8 @@ TEST_F(TFEKernelTest, TheNineTickItemsReadPlainAndOrderBuySellTicks) {
     p->vUnlock();
     // An order buy/sell tick: its time and the four totals, nothing else.
     T_FakeOrderTicks o;
-    o.v.push_back({46800 + 100, 7, 8, 5, 6, 9});
+    // Time, trades 9, buy orders 5, sell orders 6, buy contracts 7, sell contracts 8.
+    o.v.push_back({46800 + 100, 9, 5, 6, 7, 8});
     o.v.push_back({46799, 1, 1, 1, 1, 1});
     const int32_t aiOrders[9] = {100, 0, 0, 0, 0, 5, 6, 7, 8};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(pInfo->pGetItem(i)->iGetInt32(&o, 0), aiOrders[i]) << kNames[i];

@@ -10,6 +10,9 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DyTableDataFileIO.h"
+#include "kernel/DyFieldNames.h"
+#include "kernel/DyPacketRecord.h"
+#include "kernel/DyValue.h"
 #include "kernel/TickStructInfo.h"
 #include "markets/futures/RouteIndexKernel.h"
 #include "markets/futures/RouteIndexKernelEntity.h"
@@ -22,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace N_ApKernel::N_Kernel;
@@ -136,14 +140,54 @@ TEST_F(OrdBuySellTicks, TheKindsReadTodaysThePreviousDaysOrBothLists) {
     p->vLock();
     EXPECT_EQ(p->iGetCount(), 2);
     // 台指's tick layout reads them as order ticks: time less 46800, then
-    // buy orders (the fourth field) ..
+    // buy orders (the third field) ..
     N_ApKernel::C_TickStructInfo& rLayout = *m_pView->pGetTickStructInfo();
     EXPECT_EQ(rLayout.pGetItem(rLayout.iGetIndexByName("時間"))->iGetInt32(p.get(), 1), 40100 - 46800 < 0 ? 0 : 40100 - 46800);
-    EXPECT_EQ(rLayout.pGetItem(rLayout.iGetIndexByName("累計委買筆數"))->iGetInt32(p.get(), 1), 3);
+    EXPECT_EQ(rLayout.pGetItem(rLayout.iGetIndexByName("累計委買筆數"))->iGetInt32(p.get(), 1), 2);
     EXPECT_FALSE(p->bHasTickAt(5));
     EXPECT_TRUE(p->bHasTickAt(0));
     p->vUnlock();
     EXPECT_EQ(p->iGetBackFillBatch(), 600);
+}
+
+TEST_F(OrdBuySellTicks, TheLayoutShowsTheOrderTotalsTheServerSentUnderTheirOwnNames) {
+    vStart();
+    T_TFEOrdBuySellTickData::T_TickKey k{};
+    std::memcpy(k.abyKey, &kTFEOrdBuySellTickDataMarch, 4);
+    k.byMonth = 3;
+    k.byDay = 5;
+    auto* m = m_pStore->pGetEntity()->pGetBuySellTickManager();
+    m->pAcquireTicks(k);
+    m->vReleaseTicks(k);
+    // The contract's order totals: 總委買筆 11, 總委買量 22, 總委賣筆 33,
+    // 總委賣量 44 (and 總成交量 55) ..
+    vSend(P(2313, kTFEOrdBuySellTickDataMarch).d(11).d(22).d(33).d(44).d(55).v);
+    // .. then the server's order count record of 09:00:00 (a "|" packet of
+    // code 50001 holding a 0x941 record of kind 5), which the packet shell
+    // completes with the totals and the kernel files as an order tick.
+    Bytes v{'|', 0x51, 0xC3, 0x85, 0x41, 0x09, 0x63, 0x00, 0x00, 0x94, 2};
+    for (auto [pszName, iValue] : {std::pair<const char*, int32_t>{"成交時間", 32400 + 46800}, {"成交筆數", 0}}) {
+        uint8_t id[4], a[5];
+        const int32_t n = iEncodeFieldId(iDyFieldId(pszName), id), j = iEncodeDyInt32(iValue, a);
+        v.insert(v.end(), id, id + n);
+        v.insert(v.end(), a, a + j);
+    }
+    vSend(v);
+    auto p = pTicks(tTFEOrdBuySellTickDataKey(0x63, 0, 0x94));
+    p->vLock();
+    ASSERT_EQ(p->iGetCount(), 1);
+    N_ApKernel::C_TickStructInfo& rLayout = *m_pView->pGetTickStructInfo();
+    const struct {
+        const char* pszItem;
+        int32_t iWant;
+    } kCases[] = {{"時間", 32400},      {"累計委買筆數", 11}, {"累計委賣筆數", 33}, {"累計委買口數", 22},
+                  {"累計委賣口數", 44}, {"委買價", 0},        {"成交量", 0}};
+    for (const auto& c : kCases) {
+        const int i = rLayout.iGetIndexByName(c.pszItem);
+        ASSERT_GE(i, 0) << c.pszItem;
+        EXPECT_EQ(rLayout.pGetItem(i)->iGetInt32(p.get(), 0), c.iWant) << c.pszItem;
+    }
+    p->vUnlock();
 }
 
 TEST_F(OrdBuySellTicks, TheSameDayKindOfANightSessionStartsInTheCalendarDayOfTheLastTrade) {
