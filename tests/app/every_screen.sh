@@ -263,7 +263,7 @@ allowed() {
   local code=${1%%$'\t'*}
   while IFS=$'\t' read -r acode asizes are _; do
     [[ -z $acode || $acode == \#* ]] && continue
-    [ "$acode" = "$code" ] || [ "$acode" = "*" ] || continue
+    [ "$acode" = "$code" ] || [ "$acode" = "*" ] || [[ ",$acode," == *",$code,"* ]] || continue
     [ "$asizes" = "*" ] || [[ ",$asizes," == *",$size,"* ]] || continue
     # GNU grep's extended expressions take back-references (\1): a pattern
     # can ask for the line to end where the text's ink ends.
