@@ -744,6 +744,7 @@ bool C_AlarmSetupDialog::bDoModal() {
                 for (;;) {
                     std::string s = m_fnShowMenu ? m_fnShowMenu(ev.iX, ev.iY, sSetupMenu()) : [&] {
                         N_PopMenu::T_PopMenuHolder h;
+                        h.m_pWindow->m_tReader.bParse(sSetupMenu());
                         return N_PopMenu::sShowPopupMenu(h, ev.iX, ev.iY, sSetupMenu());
                     }();
                     if (s == "重新顯示選單") continue;

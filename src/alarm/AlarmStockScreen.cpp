@@ -581,6 +581,7 @@ public:
     }
     std::string sRunMenu(const std::string& sMenu, int32_t x, int32_t y) override {
         N_PopMenu::T_PopMenuHolder h;
+        h.m_pWindow->m_tReader.bParse(sMenu);
         return N_PopMenu::sShowPopupMenu(h, x, y, sMenu);
     }
     int32_t iReadKey() override {

@@ -431,6 +431,7 @@ public:
         std::string s;
         do {
             N_PopMenu::T_PopMenuHolder h;
+            h.m_pWindow->m_tReader.bParse(sMenu);
             s = N_PopMenu::sShowPopupMenu(h, x, y, sMenu);
         } while (s == "重新顯示選單");
         return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());

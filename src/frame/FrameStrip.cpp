@@ -351,15 +351,16 @@ void C_UserIndexStrip::vArmReload(uint32_t dwMs) {
 void C_UserIndexStrip::vLoadItems() {
     const std::string sPath = sWindowSystemFile("RT_INDEX.DAT");
     std::vector<T_NameID> vKeys(10);
-    if (!N_Platform::bPathExists(sPath)) {
+    C_DataSet ds;
+    // A file that is missing, or there and not readable whole (kept aside by
+    // the loader), gives the built-in list.
+    if (!N_Platform::bPathExists(sPath) || !C_ScreenSetting::bLoadDataSet(ds, sPath)) {
         static const char* const apszFx[] = {"JPY", "EUR", "TWD"};
         static const char* const apszIdx[] = {"SHI", "KOR", "NAS", "DJI", "SP5", "NKI", "HSI"};
         int k = 0;
         for (const char* s : apszFx) vKeys[k++] = T_NameID{1024, s};
         for (const char* s : apszIdx) vKeys[k++] = T_NameID{1584, s};
     } else {
-        C_DataSet ds;
-        C_ScreenSetting::bLoadDataSet(ds, sPath);
         if (C_DataSetTable* t = ds.pFindTable("自定國際指數商品")) {
             int k = 0;
             for (C_DataSetRow row = t->tBegin(); row.bIsValid() && k < 10; ++row, ++k) {

@@ -773,6 +773,7 @@ int iRunScreenMenu(const std::string& sText, bool bMouse, int x, int y) {
         return call.bRun(2, 0, nullptr) ? call.m_iKeyCode : 0;
     }
     T_PopMenuHolder h;
+    h.m_pWindow->m_tReader.bParse(sText);
     const std::string s = sShowPopupMenu(h, x, y, sText);
     return s.empty() ? 0 : iKeyNameToCodeSafe(s.c_str());
 }

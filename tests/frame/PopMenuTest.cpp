@@ -50,6 +50,19 @@ protected:
     static int iRowY(int iRow) { return 5 + 17 * iRow + 8; }
 };
 
+// A screen menu opened at the pointer shows the text it was given.
+TEST_F(PopMenuTest, ScreenMenuAtThePointerShowsItsText) {
+    struct Case {
+        std::vector<std::vector<int>> vKeys;
+        int iWant;
+    } const kCases[] = {{{{iKey("F4")}}, iKey("F4")}, {{{iKey("F3")}, {iKey("A_2")}}, iKey("A_2")}, {{{27}}, 0}};
+    for (const Case& c : kCases) {
+        vScript(c.vKeys);
+        EXPECT_EQ(iRunScreenMenu(kText, true, 40, 40), c.iWant);
+        EXPECT_TRUE(bEndedByScript());
+    }
+}
+
 TEST_F(PopMenuTest, KeysThroughTheLevels) {
     struct Case {
         std::vector<std::vector<int>> vKeys;

@@ -23,6 +23,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -503,6 +505,42 @@ TEST_F(ScreenFrameTest, WorldListBuiltInOrFromTheFileFirstTen) {
                                                              "1584:S6", "1584:S7", "1584:S8", "1584:S9"}));
     EXPECT_FALSE(s.m_vSlots[2].m_pCommodity);
     ASSERT_EQ(s.m_vSlots.size(), 10u);
+}
+
+// A list file that does not read whole is kept aside and the built-in list shows.
+TEST_F(ScreenFrameTest, WorldListFromADamagedFileIsTheBuiltInOne) {
+    C_DataSet ds;
+    C_DataSetTableRef ref(ds.pTable("自定國際指數商品"));
+    ref.bAddStringColumn("ServiceId", "");
+    ref.bAddStringColumn("SymbolId", "");
+    C_DataSetRow row = ds.pTable("自定國際指數商品")->tBegin();
+    for (int i = 0; i < 3; ++i) {
+        row.vAppendRow();
+        row.tGetCell("ServiceId").vSetString("1584");
+        row.tGetCell("SymbolId").vSetString("S" + std::to_string(i));
+    }
+    const std::string sPath = sWindowSystemFile("RT_INDEX.DAT");
+    ASSERT_TRUE(C_ScreenSetting::bSaveDataSet(ds, sPath));
+    const std::string sFile = N_Platform::sNativePath(sPath);
+    std::string sBytes;
+    {
+        std::ifstream in(sFile, std::ios::binary);
+        sBytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(sBytes.size(), 8u);
+    sBytes.resize(sBytes.size() / 2);
+    {
+        std::ofstream out(sFile, std::ios::binary | std::ios::trunc);
+        out.write(sBytes.data(), static_cast<std::streamsize>(sBytes.size()));
+    }
+    m_svc.m_vWorldKeys.clear();
+    C_UserIndexStrip s;
+    EXPECT_EQ(m_svc.m_vWorldKeys, (std::vector<std::string>{"1024:JPY", "1024:EUR", "1024:TWD", "1584:SHI",
+                                                             "1584:KOR", "1584:NAS", "1584:DJI", "1584:SP5",
+                                                             "1584:NKI", "1584:HSI"}));
+    std::ifstream bad(sFile + ".bad", std::ios::binary);
+    ASSERT_TRUE(bad.good());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bad), {}), sBytes);
 }
 
 // The value follows the name; a name ending in a digit keeps a blank between.

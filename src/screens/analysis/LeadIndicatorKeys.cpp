@@ -34,6 +34,7 @@ public:
     }
     std::string sRunContextMenu(const std::string& sText, int x, int y) override {
         N_PopMenu::T_PopMenuHolder h;
+        h.m_pWindow->m_tReader.bParse(sText);
         return N_PopMenu::sShowPopupMenu(h, x, y, sText);
     }
     void vRunSourceMenu(int& iValue) override {

@@ -70,6 +70,7 @@ std::string sShowOptionMenu(const std::string& sText, bool bMouse, int32_t x, in
         return call.bRun(2, 0, nullptr) ? call.m_sReturn : std::string();
     }
     N_PopMenu::T_PopMenuHolder holder;
+    holder.m_pWindow->m_tReader.bParse(sText);
     return N_PopMenu::sShowPopupMenu(holder, x, y, sText);
 }
 

@@ -66,6 +66,7 @@ std::string sRunMenu(const std::string& sText, bool bFull, int32_t x, int32_t y)
             s = call.bRun(2, 0, nullptr) ? call.m_sReturn : std::string();
         } else {
             N_PopMenu::T_PopMenuHolder holder;
+            holder.m_pWindow->m_tReader.bParse(sText);
             s = N_PopMenu::sShowPopupMenu(holder, x, y, sText);
         }
         if (s != "重新顯示選單") return s;

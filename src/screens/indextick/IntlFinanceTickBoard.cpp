@@ -72,6 +72,7 @@ std::string sShowMenu(const std::string& sText, bool bFull, int32_t x, int32_t y
         return call.bRun(2, 0, nullptr) ? call.m_sReturn : std::string();
     }
     N_PopMenu::T_PopMenuHolder holder;
+    holder.m_pWindow->m_tReader.bParse(sText);
     return N_PopMenu::sShowPopupMenu(holder, x, y, sText);
 }
 

@@ -360,7 +360,9 @@ int32_t C_TickDetailScreen::iOnMouse(int32_t k, int32_t x, int32_t y) {
     if (k == MOUSE_RBUTTON_DOWN) {
         for (;;) {
             N_PopMenu::T_PopMenuHolder holder;
-            const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sBuildMenuText());
+            const std::string sMenu = sBuildMenuText();
+            holder.m_pWindow->m_tReader.bParse(sMenu);
+            const std::string s = N_PopMenu::sShowPopupMenu(holder, x, y, sMenu);
             if (s == "重新顯示選單") continue;
             if (s.empty()) return 0;
             const int32_t c = iKey(s.c_str());

@@ -32,6 +32,7 @@ public:
     }
     std::string sRunContextMenu(const std::string& sText, int x, int y) override {
         N_PopMenu::T_PopMenuHolder h;
+        h.m_pWindow->m_tReader.bParse(sText);
         return N_PopMenu::sShowPopupMenu(h, x, y, sText);
     }
     std::string sRunChooser(const std::string& sText) override {
