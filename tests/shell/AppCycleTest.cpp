@@ -236,7 +236,8 @@ TEST_F(AppCycle, LanTransportFailuresShowTheirBoxAndEndTheCycle) {
         int iLan;
         const char* pszBox;
     };
-    const Case cases[] = {{0, "Error:IPX and UDP Init Failed !!"}, {1, "Error:IPX Init Failed !!"}, {2, "Error:UDP Init Failed !!"}};
+    const Case cases[] = {{0, "Error:IPX and UDP Init Failed !!"}, {1, "Error:IPX Init Failed !!"}, {2, "Error:UDP Init Failed !!"},
+                          {-1, "Error:There are ERRORs in Lan_Init!!"}, {7, "Error:There are ERRORs in Lan_Init!!"}};
     for (const Case& c : cases) {
         m_fake.m_vLog.clear();
         m_fake.m_vBoxes.clear();
