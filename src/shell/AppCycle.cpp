@@ -212,8 +212,12 @@ bool bInitEnvironment() {
     if (!rSet().bNetware()) {
         rLink().vCloseTSConnection();
         if (!rLink().bIsTSConnected()) bOk = rLink().bReconnect("");
+    } else if (!rLink().bStartLanReceiver()) {
+        // Without its reception thread the LAN node would hear nothing.
+        vShellTrace("[網路版連線] 接收執行緒無法啟動");
+        rLink().vCloseLanLink();
+        bOk = false;
     } else {
-        rLink().vStartLanReceiver();
         const bool bServer = rLink().bIsDataServer();
         if (bServer) rLink().vCloseTSConnection();
         const int iLan = rLink().iInitLanTransports();

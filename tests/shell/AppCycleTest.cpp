@@ -255,6 +255,21 @@ TEST_F(AppCycle, LanTransportFailuresShowTheirBoxAndEndTheCycle) {
     }
 }
 
+// A LAN node whose reception thread does not start stops its start-up
+// before it sets up its transports.
+TEST_F(AppCycle, LanStartUpStopsWhenTheReceptionThreadDoesNotStart) {
+    m_fake.m_bNetware = true;
+    m_fake.m_setFail.insert("LanReceiver");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    const std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sOut.find("\nInit Environment Failed !!"), std::string::npos);
+    EXPECT_EQ(iCount("ScreenLoop0"), 0);
+    EXPECT_EQ(iCount("LoadTablesWriter"), 0);
+    EXPECT_EQ(iCount("LanTransports"), 0);
+    EXPECT_GE(iCount("CloseLan"), 1);
+}
+
 TEST_F(AppCycle, LanClientLogsInAfterItsTransportAndStopsWhenNotLetIn) {
     struct Case {
         int iLogin;
