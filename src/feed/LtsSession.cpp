@@ -374,7 +374,8 @@ bool C_LtsSession::bOnDumbText(const uint8_t* p, int iLength) {
         aby[12] = static_cast<uint8_t>(m_wLoginId);
         aby[13] = static_cast<uint8_t>(m_wLoginId >> 8);
         vSendToServer(aby, sizeof aby);
-        iBugOut(0, "[LTS]Receive[REQ_LOGIN]Send[AP_LOGIN_ID][%X]", m_wLoginId);
+        // A station without an id answers 0: that is worth a line.
+        if (m_wLoginId == 0) iBugOut(0, "[LTS]Receive[REQ_LOGIN]Send[AP_LOGIN_ID][%X]", m_wLoginId);
         return false;
     }
     return false;

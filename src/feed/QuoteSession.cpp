@@ -124,7 +124,7 @@ bool C_QuoteSessionLink::bIsLanClient() { return bIsNetClient(); }
 bool C_QuoteSessionLink::bInitEventBuffer() { return bOpenKivQueues(); }
 void C_QuoteSessionLink::vDestroyPacketRings() { vCloseKivQueues(); }
 bool C_QuoteSessionLink::bIsDataServer() { return bIsNetServer(); }
-void C_QuoteSessionLink::vStartLanReceiver() { bStartRW_UDP(); }
+bool C_QuoteSessionLink::bStartLanReceiver() { return bStartRW_UDP(); }
 int C_QuoteSessionLink::iInitLanTransports() { return ::iInitLanTransports(); }
 void C_QuoteSessionLink::vCloseLanLink() { ::vCloseLanLink(); }
 int C_QuoteSessionLink::iClientLogin() { return iLanClientLogin(); }

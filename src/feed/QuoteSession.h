@@ -31,7 +31,7 @@ public:
     bool bRealTimeUser() override;
     bool bIsLanClient() override;
     bool bIsDataServer() override;
-    void vStartLanReceiver() override;
+    bool bStartLanReceiver() override;
     int iInitLanTransports() override;
     void vSelectNetworkAdapter() override {}
     int iClientLogin() override;

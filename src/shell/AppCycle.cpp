@@ -212,15 +212,21 @@ bool bInitEnvironment() {
     if (!rSet().bNetware()) {
         rLink().vCloseTSConnection();
         if (!rLink().bIsTSConnected()) bOk = rLink().bReconnect("");
+    } else if (!rLink().bStartLanReceiver()) {
+        // Without its reception thread the LAN node would hear nothing.
+        vShellTrace("[網路版連線] 接收執行緒無法啟動");
+        rLink().vCloseLanLink();
+        bOk = false;
     } else {
-        rLink().vStartLanReceiver();
         const bool bServer = rLink().bIsDataServer();
         if (bServer) rLink().vCloseTSConnection();
         const int iLan = rLink().iInitLanTransports();
         int iLogin = 1;
         if (iLan != 3) {
-            static const char* const kBoxes[] = {"IPX and UDP Init Failed !!", "IPX Init Failed !!", "UDP Init Failed !!"};
-            rScr().vSystemMessageBox("Error", kBoxes[iLan >= 0 && iLan < 3 ? iLan : 0]);
+            // 0 to 2 name the transport that failed; any other answer but 3 is none of them.
+            static const char* const kBoxes[] = {"IPX and UDP Init Failed !!", "IPX Init Failed !!", "UDP Init Failed !!",
+                                                 "There are ERRORs in Lan_Init!!"};
+            rScr().vSystemMessageBox("Error", kBoxes[iLan >= 0 && iLan < 3 ? iLan : 3]);
             rLink().vCloseLanLink();
             bOk = false;
         } else if (!bServer && (iLogin = rLink().iClientLogin()) != 1) {

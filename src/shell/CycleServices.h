@@ -112,7 +112,7 @@ public:
     virtual bool bRealTimeUser() = 0;
     virtual bool bIsLanClient() = 0;
     virtual bool bIsDataServer() = 0;
-    virtual void vStartLanReceiver() = 0;
+    virtual bool bStartLanReceiver() = 0;  // false: the reception thread did not start
     virtual int iInitLanTransports() = 0;  // 3 ok, 2 UDP failed, 1 IPX failed, 0 both
     virtual void vSelectNetworkAdapter() = 0;
     // A LAN client's login at its data server: 1 in, 0 full, -1 no answer.

@@ -92,7 +92,7 @@ public:
     bool bRealTimeUser() override { return false; }
     bool bIsLanClient() override { return false; }
     bool bIsDataServer() override { return false; }
-    void vStartLanReceiver() override {}
+    bool bStartLanReceiver() override { return true; }
     int iInitLanTransports() override { return 3; }
     int iClientLogin() override { return -1; }
     void vSelectNetworkAdapter() override {}

@@ -153,6 +153,28 @@ TEST_F(C_SessionTest, RequestForLoginIdIsAnsweredAndStillSeenByTheHandler) {
               (T_Packet{'$', 'A', 'P', '_', 'L', 'O', 'G', 'I', 'N', '_', 'I', 'D', 0x34, 0x12, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// The answer's id is traced only when the station has none (id 0).
+TEST_F(C_SessionTest, RequestForLoginIdIsTracedOnlyWithoutAnId) {
+    struct T_Case {
+        uint16_t wId;
+        bool bTraced;
+    } const aCases[] = {{0x1234, false}, {0, true}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.wId);
+        C_TraceCapture trace;
+        ASSERT_TRUE(trace.bListening());
+        rSession().vSetLoginIdentity(c.wId, 0x0506);
+        vSetTSState(N_Feed::AP_STATUS_DUMB);
+        const T_Packet v = oText("REQ_LOGIN");
+        EXPECT_FALSE(rSession().bOnServerEvent(v.data(), 21));
+        vSetTSState(99);  // the marker: every line before it has arrived
+        ASSERT_TRUE(trace.bWaitForLine("[LTS] 連線狀態轉換[AP_STATUS_DUMB]=>[]"));
+        EXPECT_EQ(trace.bHasLineStarting("[LTS]Receive[REQ_LOGIN]Send[AP_LOGIN_ID][0]"), c.bTraced);
+        EXPECT_FALSE(trace.bHasLineStarting("[LTS]Receive[REQ_LOGIN]Send[AP_LOGIN_ID][1234]"));
+        vSetTSState(N_Feed::AP_STATUS_LOGIN);
+    }
+}
+
 TEST_F(C_SessionTest, WaitEndsOnlyForStatesThatLeaveTheLogin) {
     int iPass = 0;
     N_Feed::rSessionHooks().fnReadKey = [&] {

@@ -236,7 +236,8 @@ TEST_F(AppCycle, LanTransportFailuresShowTheirBoxAndEndTheCycle) {
         int iLan;
         const char* pszBox;
     };
-    const Case cases[] = {{0, "Error:IPX and UDP Init Failed !!"}, {1, "Error:IPX Init Failed !!"}, {2, "Error:UDP Init Failed !!"}};
+    const Case cases[] = {{0, "Error:IPX and UDP Init Failed !!"}, {1, "Error:IPX Init Failed !!"}, {2, "Error:UDP Init Failed !!"},
+                          {-1, "Error:There are ERRORs in Lan_Init!!"}, {7, "Error:There are ERRORs in Lan_Init!!"}};
     for (const Case& c : cases) {
         m_fake.m_vLog.clear();
         m_fake.m_vBoxes.clear();
@@ -252,6 +253,21 @@ TEST_F(AppCycle, LanTransportFailuresShowTheirBoxAndEndTheCycle) {
         EXPECT_EQ(iCount("LoadTablesWriter"), 0);
         EXPECT_GE(iCount("CloseLan"), 1);
     }
+}
+
+// A LAN node whose reception thread does not start stops its start-up
+// before it sets up its transports.
+TEST_F(AppCycle, LanStartUpStopsWhenTheReceptionThreadDoesNotStart) {
+    m_fake.m_bNetware = true;
+    m_fake.m_setFail.insert("LanReceiver");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(iRunApplicationCycles(), kExitNormal);
+    const std::string sOut = testing::internal::GetCapturedStdout();
+    EXPECT_NE(sOut.find("\nInit Environment Failed !!"), std::string::npos);
+    EXPECT_EQ(iCount("ScreenLoop0"), 0);
+    EXPECT_EQ(iCount("LoadTablesWriter"), 0);
+    EXPECT_EQ(iCount("LanTransports"), 0);
+    EXPECT_GE(iCount("CloseLan"), 1);
 }
 
 TEST_F(AppCycle, LanClientLogsInAfterItsTransportAndStopsWhenNotLetIn) {

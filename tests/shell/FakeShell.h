@@ -164,7 +164,7 @@ public:
     bool bRealTimeUser() override { return true; }
     bool bIsLanClient() override { return m_bClient; }
     bool bIsDataServer() override { return m_bServer; }
-    void vStartLanReceiver() override { bStep("LanReceiver"); }
+    bool bStartLanReceiver() override { return bStep("LanReceiver"); }
     int iInitLanTransports() override {
         bStep("LanTransports");
         return m_iLan;

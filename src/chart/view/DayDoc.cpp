@@ -292,6 +292,7 @@ bool C_DAY_DOC_MILD::bIsNewStyle() const { return m_oCommodity.bIsDynamicLocator
 int C_DAY_DOC_MILD::iSettleDecimals() {
     const std::string s = m_oCommodity.sGetCode();
     const bool b7005 = s.rfind("7005", 0) == 0 || s.rfind("7006", 0) == 0;
+    if (bIsNewStyle() && m_oCommodity.pGetKey()) m_oEventPush.vRegister(*m_oCommodity.pGetKey());
     if (bIsNewStyle() || m_oCommodity.iGetOldKind() == 4) {
         // The kernel's status column, as the live bars read it.
         const std::unique_ptr<I_DayBarInputs> p =

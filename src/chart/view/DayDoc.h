@@ -8,6 +8,7 @@
 #include "chart/framework/TekDoc.h"
 #include "chart/view/ArrangeDay.h"
 #include "chart/view/ChartDivTranslate.h"
+#include "chart/view/DocEventPush.h"
 #include "history/HisRecord.h"
 
 #include <cstdint>
@@ -259,4 +260,9 @@ private:
     int m_iLiveFirst = 0;
 
     I_DayHistorySource* m_pSource;
+
+public:
+    // A new-style commodity's real-time push, registered while the decimals
+    // are settled and removed with the document.
+    C_DocEventPush m_oEventPush;
 };

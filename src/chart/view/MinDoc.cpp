@@ -365,7 +365,10 @@ void C_MIN5_TEK_DOC::vAppendRuns(const std::vector<T_GRID_REC>& v, const std::ve
 void C_MIN5_TEK_DOC::vLoadHistory(const C_MIN5_TEK_DOC* pMain) {
     const std::string sId = m_oCommodity.sGetCode();
     m_iDecimals = iDecimalsOf(pMain != nullptr);
-    if (!pMain && bDaySessionRuleApplies() && m_pSource->iElectronicTrading() == 0) m_bDaySessionOnly = 1;
+    if (!pMain && bDaySessionRuleApplies() && m_pSource->iElectronicTrading() == 0) {
+        m_bDaySessionOnly = 1;
+        if (m_tFlags.bOption) m_oEventPush.vRegister(m_oCommodity.rOwnKey());
+    }
     const bool bFive = m_iKind != 4;
     using S = I_MinHistorySource;
     const bool bFuture = (m_tFlags.bMsciFutures || m_tFlags.bIndexFutures) && m_oCommodity.rOwnKey().abyKey[3] != 0;

@@ -5,6 +5,7 @@
 // minute streams merged over the trading periods).
 #include "chart/framework/TekDoc.h"
 #include "chart/view/ArrangeMinTick.h"
+#include "chart/view/DocEventPush.h"
 #include "history/HisRecord.h"
 #include "kernel/TradingSessions.h"
 
@@ -130,6 +131,9 @@ public:
     void vRequestBackFill();
 
     C_ArrangeMinTick m_oArranger;
+    // An option shown for the day session alone is registered for real-time
+    // push until the document goes.
+    C_DocEventPush m_oEventPush;
     uint8_t m_bDaySessionOnly = 0;
     uint8_t m_bLoaded = 0;
     uint8_t m_bFirstPoll = 1;

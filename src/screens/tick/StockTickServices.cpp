@@ -295,7 +295,8 @@ void I_StockTickServices::vRegisterStock(const T_CommodityLocator& t, bool bOn) 
     // A LAN client gets its quotes through the data server: nothing to register.
     if (bIsNetClient()) return;
     const uint16_t wKind = static_cast<uint16_t>(t.iGetKind());
-    if (C_TSEventBuffer* p = pTSEventBuffer()) p->bRegisterSlotKey(0, wKind, t.tKey.wCode(), bOn ? 1 : 0);
+    // List 1 of the event buffer is this screen's (list 0 is the option screens').
+    if (C_TSEventBuffer* p = pTSEventBuffer()) p->bRegisterSlotKey(1, wKind, t.tKey.wCode(), bOn ? 1 : 0);
     if (t.bIsDynamicKey() || wKind != 2) return;
     T_StockInfoKeys k;
     std::memcpy(k.abyKey, t.tKey.abyKey, 4);

@@ -424,3 +424,55 @@ TEST_F(FuturesDayFile, TheSettlementSettingMakesTheSettlementTheClose) {
 }
 
 }  // namespace
+
+#include "feed/TSEventBuffer.h"
+#include "shell/SystemConfig.h"
+
+namespace {
+
+// A new-style commodity's day document registers it for real-time push in
+// the quote server's event buffer under its key's first four bytes and
+// removes it when it goes; a stock, or a LAN installation, registers nothing.
+TEST_F(FuturesDayFile, ANewStyleCommodityIsRegisteredForPushUntilTheDocumentGoes) {
+    ASSERT_TRUE(bCreateTSEventBuffer());
+    const bool bSavedLan = g_tLan.bNetware;
+    struct T_Restore {
+        bool bLan;
+        ~T_Restore() {
+            g_tLan.bNetware = bLan;
+            vFreeTSEventBuffer();
+        }
+    } tRestore{bSavedLan};
+    T_StockInfoKeys kStock;
+    vSetCommodityKey(kStock, 0, 2330);
+    struct T_Case {
+        const char* pszWhat;
+        C_Commodity oCommodity;
+        bool bLan;
+        C_TSEventBuffer::T_Key aPushId;
+        bool bRegistered;
+    } const aCases[] = {
+        {"a contract", oContract(), false, {0x61, 1, 0, 0x94}, true},
+        {"a contract on a LAN installation", oContract(), true, {0x61, 1, 0, 0x94}, false},
+        {"a stock", C_Commodity(kStock), false, {0x1A, 0x09, 0, 0}, false},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        g_tLan.bNetware = c.bLan;
+        C_FuturesSource s;
+        s.m_vFutures = {chartview::C_DaySource::tDay(iDay(2024, 3, 5), 103, 101, 104, 100, 900)};
+        C_TSEventBuffer* pBuffer = pTSEventBuffer();
+        const size_t uDelayed = pBuffer->uDelayed();
+        // A removal not yet carried out still holds its element.
+        const int32_t iBefore = pBuffer->iCount(c.aPushId);
+        {
+            C_DAY_DOC_MILD d(c.oCommodity, 0, 1, &s);
+            EXPECT_EQ(d.m_oEventPush.bRegistered(), c.bRegistered);
+            EXPECT_EQ(pBuffer->iCount(c.aPushId), iBefore + (c.bRegistered ? 1 : 0));
+        }
+        // The last user's removal waits its second in the buffer's queue.
+        EXPECT_EQ(pBuffer->uDelayed(), uDelayed + (c.bRegistered ? 1 : 0));
+    }
+}
+
+}  // namespace

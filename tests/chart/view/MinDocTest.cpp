@@ -13,6 +13,7 @@
 #include "support/FakeRecordKernel.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
+#include "feed/TSEventBuffer.h"
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
@@ -836,6 +837,49 @@ TEST_F(MinDoc, DaySessionWindowOfTheRows) {
     EXPECT_EQ(o, 31500);
     EXPECT_EQ(c, 49500);
     EXPECT_FALSE(C_MIN5_TEK_DOC::bDaySessionWindow({{0, 54000, 80000}}, o, c));
+}
+
+}  // namespace
+
+namespace {
+
+// An option shown for the day session alone is registered for real-time push
+// in the quote server's event buffer, under its key's first four bytes, and
+// removed with the document; with the night session, or for a stock, nothing.
+TEST_F(MinDoc, AnOptionOfTheDaySessionIsRegisteredForPushUntilTheDocumentGoes) {
+    ASSERT_TRUE(bCreateTSEventBuffer());
+    struct T_FreeBuffer {
+        ~T_FreeBuffer() { vFreeTSEventBuffer(); }
+    } tFree;
+    T_StockInfoKeys kOption;
+    kOption.vSet(0x94, 0x0102, 0x0C, 9000, 'C');
+    const C_TSEventBuffer::T_Key aId{0x0C, 0x02, 0x01, 0x94};
+    struct T_Case {
+        const char* pszWhat;
+        T_StockInfoKeys tKey;
+        int iElectronic;
+        C_TSEventBuffer::T_Key aPushId;
+        bool bRegistered;
+    } const aCases[] = {
+        {"an option, day session only", kOption, 0, aId, true},
+        {"an option with the night session", kOption, 1, aId, false},
+        {"a stock", tMinDocStockKey(2330), 0, {0x1A, 0x09, 0, 0}, false},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_oSource.m_iElectronic = c.iElectronic;
+        C_TSEventBuffer* pBuffer = pTSEventBuffer();
+        const size_t uDelayed = pBuffer->uDelayed();
+        // A removal not yet carried out still holds its element.
+        const int32_t iBefore = pBuffer->iCount(c.aPushId);
+        {
+            C_MIN5_TEK_DOC d(C_Commodity(c.tKey), 3, 1, &iDayKey, &m_oSource, std::make_unique<C_TickInputs>());
+            EXPECT_EQ(d.m_oEventPush.bRegistered(), c.bRegistered);
+            EXPECT_EQ(pBuffer->iCount(c.aPushId), iBefore + (c.bRegistered ? 1 : 0));
+        }
+        // The last user's removal waits its second in the buffer's queue.
+        EXPECT_EQ(pBuffer->uDelayed(), uDelayed + (c.bRegistered ? 1 : 0));
+    }
 }
 
 }  // namespace
