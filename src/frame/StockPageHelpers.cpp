@@ -10,6 +10,7 @@
 #include "display/MessageBoxes.h"
 #include "foundation/BugOut.h"
 #include "platform/WinPath.h"
+#include "shell/ScreenDispatch.h"
 
 namespace N_Frame {
 
@@ -187,6 +188,8 @@ int iShowStockDocPage(int iPage) {
 bool bRunStockDocViewer(int iPage) {
     I_StockPageServices& s = r();
     const int iType = s.iActiveListType();
+    // The pages show over the screen that opened them, which they do not leave.
+    const C_ScreenOnTop top(SCREEN_STOCK_DOC_PAGES);
     while (iShowStockDocPage(iPage) == 3) {
     }
     s.vSetActiveListType(iType > 48 ? 0 : iType);

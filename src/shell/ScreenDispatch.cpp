@@ -191,6 +191,8 @@ int iLayoutScenario(T_Shuttle& nav) {
 }
 
 int iBrokerScreen(const char* pszEntry, T_Shuttle& nav, int iCode, int iMarketKind = 0) {
+    // The ranking runs over the launcher without leaving it: it is on top.
+    const C_ScreenOnTop top(iCode);
     return iRunOwner(T_Owner{iCode, iCode, pszEntry, iMarketKind, 0}, nav, iCode);
 }
 

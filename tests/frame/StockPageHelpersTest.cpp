@@ -7,8 +7,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/WinPath.h"
+#include "shell/ScreenDispatch.h"
 #include "support/TempRootFolder.h"
 
 using namespace N_Frame;
@@ -45,6 +47,7 @@ public:
     bool bHasOldCurRecord(const T_CommodityLocator&) override { return m_bRecord; }
     int iRunFundamentalsPage(int i) override {
         v.push_back("page " + std::to_string(i));
+        m_vOnTop.push_back(iRunningScreenCode(0));
         const int r = m_dPages.empty() ? 2 : m_dPages.front();
         if (!m_dPages.empty()) m_dPages.pop_front();
         return r;
@@ -84,6 +87,7 @@ public:
     T_CommodityLocator m_tCur;
     std::string m_sCode = "2330", m_sChosen;
     std::deque<int> m_dPages, m_dNews;
+    std::vector<int> m_vOnTop;  // the screen on top while each page ran
     bool m_bLan = true, m_bNetCalc = false;
     int m_iDay = 4, m_iSec = 9 * 3600;  // a Monday at 09:00
     uint8_t m_byStatus = 0;
@@ -221,6 +225,19 @@ TEST_F(StockPagesTest, StockDocPages) {
     EXPECT_TRUE(bRunStockDocViewer(7));
     EXPECT_THAT(f.v, ElementsAre("page 7", "page 7", "page 7"));
     EXPECT_EQ(f.m_iType, 0);
+}
+
+// The pages a screen opens with F11 (the tick screen, the sector trend) run
+// over it without leaving it: while they show, 283 is the screen on top, and
+// the screen that opened them is on top again after.
+TEST_F(StockPagesTest, TheDocumentPagesAreTheScreenOnTopWhileTheyShow) {
+    const int iBefore = iRunningScreenCode(0);
+    ASSERT_NE(iBefore, SCREEN_STOCK_DOC_PAGES);
+    f.m_dPages = {3, 2};
+    f.m_vOnTop.clear();
+    EXPECT_TRUE(bRunStockDocViewer(0));
+    EXPECT_THAT(f.m_vOnTop, ElementsAre(SCREEN_STOCK_DOC_PAGES, SCREEN_STOCK_DOC_PAGES));
+    EXPECT_EQ(iRunningScreenCode(0), iBefore);
 }
 
 TEST_F(StockPagesTest, StockNews) {

@@ -671,6 +671,35 @@ TEST_F(BrokerScreensTest, MenuKeysChooseTheRankingAfterTheMarket) {
     }
 }
 
+// A ranking runs over the broker menu's launcher (211) without leaving it:
+// while it runs it is the screen on top, so what it draws is said to be its
+// own, and the launcher is on top again after it.
+TEST_F(BrokerScreensTest, EachRankingIsTheScreenOnTopWhileItRuns) {
+    struct T_Case {
+        int iKey;
+        const char* pszEntry;
+        int iCode;
+    } const cases[] = {{'A', "iSingleStockBrokerRanking", 212},
+                       {'B', "iMainForceRanking", 213},
+                       {'C', "iDealerRanking", 214},
+                       {'D', "iBrokerStockRanking", 215}};
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszEntry);
+        vScript("iMenuBroker", {c.iKey, 'Z'});
+        vScript("iMenuListedOtcWarrant", {0});
+        int iOnTop = 0;
+        vRegisterEntry(c.pszEntry, [&](T_EntryCall&) {
+            iOnTop = iRunningScreenCode(0);
+            return 101;
+        });
+        T_Shuttle nav;
+        iDispatch(211, nav);
+        EXPECT_EQ(iOnTop, c.iCode);
+        EXPECT_NE(iRunningScreenCode(0), c.iCode);
+        vRegisterEntry(c.pszEntry, {});
+    }
+}
+
 TEST_F(BrokerScreensTest, TheBrokerPicksRankingGetsTheChosenMarketKind) {
     for (int iMarket : {0, 1, 2}) {
         vScript("iMenuBroker", {'D', 'Z'});

@@ -250,28 +250,31 @@ void vInfoPanelFrame(int x1, int y1, int x2, int y2, int iRows, const char* pszC
     vTextOutThirdFont(x1 + 6, y1 + 4, pszCaption, 14, static_cast<C_DDrawScreen*>(nullptr));
 }
 
-// A cell of the row of height h at (x, y), cleared inside its lines first,
-// written in the screen's third font (the page sets its size).
-// Right-aligned in 9 characters; where the cell holds fewer (a column of
-// the panels is 59 pixels wide at 16 pixels a character from 1024x768 on,
-// and 9 characters ran over its lines) the leading blanks that do not fit
-// are dropped.
-void vDrawInfoLabel(int x, int y, int w, int h, const std::string& s, int iColor) {
+// A cell of the row of height h from x (the pixel after its left line) to
+// the line at xRight, cleared inside its lines first, written in the screen's
+// third font (the page sets its size). Right-aligned in 9 characters, its
+// last character ends one blank column short of the right line; where the
+// cell holds fewer (a column of the panels is 59 pixels wide at 16 pixels a
+// character from 1024x768 on, and the right half's columns lose two pixels
+// to the double line) the leading blanks that do not fit are dropped.
+void vDrawInfoLabel(int x, int y, int xRight, int h, const std::string& s, int iColor) {
     char sz[64];
     std::snprintf(sz, sizeof sz, "%*s", 9, s.substr(0, 19).c_str());
-    const size_t uRoom = static_cast<size_t>(std::max(1, (w - 1) / std::max(1, iGetThirdFontSize() / 2)));
+    const int iChar = std::max(1, iGetThirdFontSize() / 2);
+    const size_t uRoom = static_cast<size_t>(std::max(1, (xRight - 1 - x) / iChar));
     size_t uFrom = 0;
     while (std::strlen(sz + uFrom) > uRoom && sz[uFrom] == ' ') ++uFrom;
     std::memmove(sz, sz + uFrom, std::strlen(sz + uFrom) + 1);
     vSetFillStyle(1, kInfoBackground);
-    vDrawBar(x + 1, y + 1, x + w - 3, y + h - 3);
-    vTextOutThirdFont(x + 2, y + 2, sz, static_cast<uint32_t>(iColor), static_cast<C_DDrawScreen*>(nullptr));
+    vDrawBar(x, y + 1, xRight - 1, y + h - 3);
+    const int xText = xRight - 1 - static_cast<int>(std::strlen(sz)) * iChar;
+    vTextOutThirdFont(xText, y + 2, sz, static_cast<uint32_t>(iColor), static_cast<C_DDrawScreen*>(nullptr));
 }
 
-void vDrawInfoNumber(int x, int y, int w, int h, int64_t l) {
+void vDrawInfoNumber(int x, int y, int xRight, int h, int64_t l) {
     char sz[32];
     std::snprintf(sz, sizeof sz, "%*lld", 9, static_cast<long long>(l));
-    vDrawInfoLabel(x, y, w, h, sz, l > 0 ? 12 : l == 0 ? 10 : 11);
+    vDrawInfoLabel(x, y, xRight, h, sz, l > 0 ? 12 : l == 0 ? 10 : 11);
 }
 
 struct T_InfoGeometry {
@@ -305,8 +308,8 @@ void C_StockInfoPage::vDrawGhrPanel() {
     const T_InfoGeometry g = tInfoGeometry();
     vInfoPanelFrame(g.gx1, g.gy1, g.gx2, g.gy2, 2, "集  保  庫  存");
     const int gc = (g.gx2 - g.gx1 - 4) / 4, gh = (g.gy2 - g.gy1 - 4) / 2;
-    vDrawInfoLabel(g.gx1 + 3, g.gy1 + 3 + gh, gc, gh, "庫  存", 3);
-    vDrawInfoLabel(g.gx1 + 3 + 2 * gc + 2, g.gy1 + 3 + gh, gc, gh, "比  率", 3);
+    vDrawInfoLabel(g.gx1 + 3, g.gy1 + 3 + gh, g.gx1 + 2 + gc, gh, "庫  存", 3);
+    vDrawInfoLabel(g.gx1 + 3 + 2 * gc + 2, g.gy1 + 3 + gh, g.gx1 + 2 + 3 * gc, gh, "比  率", 3);
 }
 
 void C_StockInfoPage::vDrawTwfPanel() {
@@ -314,18 +317,18 @@ void C_StockInfoPage::vDrawTwfPanel() {
     vInfoPanelFrame(g.tx1, g.ty1, g.tx2, g.ty2, 5, "  外      資");
     const int th = (g.ty2 - g.ty1 - 4) / 5, tc = (g.tx2 - g.tx1 - 4) / 4;
     const char* const kTwf[] = {"尚可投資張數", "持有張數    ", "持股率    ", "與前日異動原因"};
-    for (int r = 0; r < 4; ++r) vDrawInfoLabel(g.tx1 + 3, g.ty1 + 3 + (r + 1) * th, 2 * tc, th, kTwf[r], 3);
+    for (int r = 0; r < 4; ++r) vDrawInfoLabel(g.tx1 + 3, g.ty1 + 3 + (r + 1) * th, g.tx1 + 2 + 2 * tc, th, kTwf[r], 3);
 }
 
 void C_StockInfoPage::vDrawOiPanel() {
     const T_InfoGeometry g = tInfoGeometry();
     vInfoPanelFrame(g.ox1, g.oy1, g.ox2, g.oy2, 10, "融  資  融  券");
     const int oc = (g.ox2 - g.ox1 - 4) / 4, oh = (g.oy2 - g.oy1 - 4) / 10;
-    vDrawInfoLabel(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3, oc, oh, "成交量", 3);
+    vDrawInfoLabel(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3, g.ox1 + 2 + 3 * oc, oh, "成交量", 3);
     const char* const kLeft[] = {"資  買", "資  賣", "資現償", "資  餘", " 昨資餘", "限  額", "狀  態", "狀  態", "狀  態"};
     const char* const kRight[] = {"券  買", "券  賣", "券現償", "券  餘", "昨券餘", "當沖量"};
-    for (int r = 0; r < 9; ++r) vDrawInfoLabel(g.ox1 + 3, g.oy1 + 3 + (r + 1) * oh, oc, oh, kLeft[r], 3);
-    for (int r = 0; r < 6; ++r) vDrawInfoLabel(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3 + (r + 1) * oh, oc, oh, kRight[r], 3);
+    for (int r = 0; r < 9; ++r) vDrawInfoLabel(g.ox1 + 3, g.oy1 + 3 + (r + 1) * oh, g.ox1 + 2 + oc, oh, kLeft[r], 3);
+    for (int r = 0; r < 6; ++r) vDrawInfoLabel(g.ox1 + 3 + 2 * oc + 2, g.oy1 + 3 + (r + 1) * oh, g.ox1 + 2 + 3 * oc, oh, kRight[r], 3);
 }
 
 void C_StockInfoPage::vDrawPage() {
@@ -373,33 +376,34 @@ void C_StockInfoPage::vShowOiValues() {
     const T_InfoGeometry g = tInfoGeometry();
     const int oc = (g.ox2 - g.ox1 - 4) / 4, oh = (g.oy2 - g.oy1 - 4) / 10;
     const int xl = g.ox1 + 3 + oc, xr = g.ox1 + 3 + 3 * oc + 2;
+    const int xlEnd = g.ox1 + 2 + 2 * oc, xrEnd = g.ox2 - 2;
     auto y = [&](int r) { return g.oy1 + 3 + r * oh; };
     const int64_t* a = m_tValues.alOi;
-    vDrawInfoNumber(xr, y(0), oc, oh, a[0]);
+    vDrawInfoNumber(xr, y(0), xrEnd, oh, a[0]);
     const int kLeftRows[] = {1, 3, 5, 7, 9, 11};  // 資買 資賣 資現償 資餘 昨資餘 限額
     const int kRightRows[] = {2, 4, 6, 8, 10, 12};
     for (int r = 0; r < 6; ++r) {
-        vDrawInfoNumber(xl, y(r + 1), oc, oh, a[kLeftRows[r]]);
-        vDrawInfoNumber(xr, y(r + 1), oc, oh, a[kRightRows[r]]);
+        vDrawInfoNumber(xl, y(r + 1), xlEnd, oh, a[kLeftRows[r]]);
+        vDrawInfoNumber(xr, y(r + 1), xrEnd, oh, a[kRightRows[r]]);
     }
-    for (int r = 0; r < 3; ++r) vDrawInfoLabel(xl, y(7 + r), 3 * oc, oh, m_tValues.asStatus[r].empty() ? "" : std::string(18 - std::min<size_t>(18, m_tValues.asStatus[r].size()), ' ') + m_tValues.asStatus[r], 3);
+    for (int r = 0; r < 3; ++r) vDrawInfoLabel(xl, y(7 + r), xrEnd, oh, m_tValues.asStatus[r].empty() ? "" : std::string(18 - std::min<size_t>(18, m_tValues.asStatus[r].size()), ' ') + m_tValues.asStatus[r], 3);
 }
 
 void C_StockInfoPage::vShowGhrValues() {
     const T_InfoGeometry g = tInfoGeometry();
     const int gc = (g.gx2 - g.gx1 - 4) / 4, gh = (g.gy2 - g.gy1 - 4) / 2;
-    vDrawInfoNumber(g.gx1 + 3 + gc, g.gy1 + 3 + gh, gc, gh, m_tValues.lHoldings);
-    vDrawInfoLabel(g.gx1 + 3 + 3 * gc + 2, g.gy1 + 3 + gh, gc, gh, m_tValues.sGhrRatio, 10);
+    vDrawInfoNumber(g.gx1 + 3 + gc, g.gy1 + 3 + gh, g.gx1 + 2 + 2 * gc, gh, m_tValues.lHoldings);
+    vDrawInfoLabel(g.gx1 + 3 + 3 * gc + 2, g.gy1 + 3 + gh, g.gx2 - 2, gh, m_tValues.sGhrRatio, 10);
 }
 
 void C_StockInfoPage::vShowTwfValues() {
     const T_InfoGeometry g = tInfoGeometry();
     const int tc = (g.tx2 - g.tx1 - 4) / 4, th = (g.ty2 - g.ty1 - 4) / 5;
     const int xt = g.tx1 + 3 + 2 * tc + 2;
-    vDrawInfoNumber(xt, g.ty1 + 3 + th, 2 * tc, th, m_tValues.lRemain);
-    vDrawInfoNumber(xt, g.ty1 + 3 + 2 * th, 2 * tc, th, m_tValues.lHeld);
-    vDrawInfoLabel(xt, g.ty1 + 3 + 3 * th, 2 * tc, th, m_tValues.sTwfRate, 10);
-    vDrawInfoLabel(xt, g.ty1 + 3 + 4 * th, 2 * tc, th, m_tValues.iReason >= 1 ? std::to_string(m_tValues.iReason) : "", 3);
+    vDrawInfoNumber(xt, g.ty1 + 3 + th, g.tx2 - 2, th, m_tValues.lRemain);
+    vDrawInfoNumber(xt, g.ty1 + 3 + 2 * th, g.tx2 - 2, th, m_tValues.lHeld);
+    vDrawInfoLabel(xt, g.ty1 + 3 + 3 * th, g.tx2 - 2, th, m_tValues.sTwfRate, 10);
+    vDrawInfoLabel(xt, g.ty1 + 3 + 4 * th, g.tx2 - 2, th, m_tValues.iReason >= 1 ? std::to_string(m_tValues.iReason) : "", 3);
 }
 
 int C_StockInfoPage::iRun() {

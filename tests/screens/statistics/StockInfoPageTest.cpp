@@ -419,6 +419,40 @@ TEST_F(StockInfoPageTest, TheTitleBoxShowsTheStocksCode) {
     EXPECT_FALSE(boxed("1101"));
 }
 
+// A figure stands inside its cell: its last column is one blank column
+// short of the cell's right line, which it never paints over, at both
+// panel layouts (the wider one of 800x600 and the one of larger screens).
+TEST_F(StockInfoPageTest, FiguresEndShortOfTheirCellsRightLine) {
+    for (const char* pszSize : {"800x600", "1024x768"}) {
+        SCOPED_TRACE(pszSize);
+        vDropScreen();
+        vScreen(pszSize);
+        C_StockInfoPage page(m_host);
+        ASSERT_TRUE(page.bInit(tStock(0, "2330")));
+        m_host.m_qKeys = {KEY_ESC};
+        EXPECT_EQ(145, page.iRun());
+        // The margin panel: its column lines and its inner frame's right edge.
+        const int e = iGetResolutionClass() == 3 ? 40 : 0;
+        const int x1 = 40 + e / 2, y1 = 40, x2 = x1 + 240 + 3 * e / 2, y2 = 254 + 6 * e / 5;
+        const int c = (x2 - x1 - 4) / 4, h = (y2 - y1 - 4) / 10;
+        int iInk = 0;
+        for (int xLine : {x1 + 2 + 2 * c, x1 + 2 + 3 * c, x2 - 2}) {
+            int nPainted = 0, nBeside = 0;
+            for (int y = y1 + 3; y < y1 + 2 + 7 * h; ++y) {
+                if (y == y1 + 2 + h * ((y - y1 - 2) / h)) continue;  // a row line
+                nPainted += dwAt(xLine, y) != dwPal(15);
+                for (int iColour : {10, 11, 12}) {
+                    nBeside += dwAt(xLine - 1, y) == dwPal(iColour);
+                    iInk += iCount(xLine - 2 * 8, y, xLine - 2, y, iColour);
+                }
+            }
+            EXPECT_EQ(0, nPainted) << "pixels of the line at x " << xLine << " painted over";
+            EXPECT_EQ(0, nBeside) << "figure ink right beside the line at x " << xLine;
+        }
+        EXPECT_GT(iInk, 0) << "no figure ends near the lines";
+    }
+}
+
 TEST_F(StockInfoPageTest, SnapshotOfTheLatestDay) {
     C_StockInfoPage page(m_host);
     ASSERT_TRUE(page.bInit(tStock(0, "2330")));
