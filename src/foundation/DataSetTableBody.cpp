@@ -182,6 +182,18 @@ uint8_t* C_DataSetTableBody::pFixedValue(int iColumn, int iRow) {
     return m_vRows[iRow].pData() + c.wOffset;
 }
 
+uint8_t* C_DataSetTableBody::pFirstRowCell(int iColumn, const std::string& sName, int iType, int iType2) {
+    T_Lock l(m_lock);
+    if (m_vRows.empty() || iColumn < 0) return nullptr;
+    // A position past the columns has the empty name.
+    const bool bAlive = iColumn < static_cast<int>(m_vColumns.size());
+    if (bAlive ? m_vColumns[static_cast<size_t>(iColumn)].sName != sName : !sName.empty()) iColumn = iFindColumn(sName);
+    if (iColumn < 0 || iColumn >= static_cast<int>(m_vColumns.size())) return nullptr;
+    const T_DataSetColumn& c = m_vColumns[static_cast<size_t>(iColumn)];
+    if ((c.byType != iType && c.byType != iType2) || !C_DataSetTypeInfo::bIsFixedSize(c.byType)) return nullptr;
+    return m_vRows.front().pData() + c.wOffset;
+}
+
 std::string* C_DataSetTableBody::pText(int iColumn, int iRow) {
     T_Lock l(m_lock);
     if (iColumnTypeAt(iColumn) != DSTYPE_STRING || !bIsRowValid(iRow)) return nullptr;

@@ -75,6 +75,10 @@ public:
     std::vector<uint8_t>* pBinary(int iColumn, int iRow);
     const std::string* pText(int iColumn, int iRow) const;
     const std::vector<uint8_t>* pBinary(int iColumn, int iRow) const;
+    // A fixed-size cell of the first row, by position where the column
+    // there has the name, else by name; null when the column is not of
+    // either type, the position is negative or there is no row.
+    uint8_t* pFirstRowCell(int iColumn, const std::string& sName, int iType, int iType2);
     // The default text of a STRING column; null when it has none.
     std::string* pDefaultText(int iColumn);
 

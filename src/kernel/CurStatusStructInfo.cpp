@@ -62,22 +62,41 @@ int C_CurStatusStructInfo::iIndexOfName(const std::string& sName) const {
     return it == m_mNameIndex.end() ? -1 : it->second;
 }
 
-void C_CurStatusStructInfo::vFillSnapshot(C_DataSetTable* pTable, T_Data* pData) {
-    C_DataSetTableBody* pBody = pTable && pTable->bHasBody() ? pTable->pBody() : nullptr;
-    if (pBody) pBody->vClear();
-    // Items added meanwhile (a dynamic layout growing on another thread)
-    // wait for the next build.
-    const int n = iGetItemCount();
+std::shared_ptr<const C_DataSetTable> C_CurStatusStructInfo::pSnapshotLayout(int n) {
+    {
+        std::lock_guard<std::mutex> hold(m_layoutLock);
+        if (m_pLayout && m_iLayoutItems == n) return m_pLayout;
+    }
+    auto pLayout = std::make_shared<C_DataSetTable>();
+    C_DataSetTableBody* pBody = pLayout->pBody();
     for (int i = 0; i < n; ++i) {
         T_CurStatusStructItem* pItem = pItemAt(i);
         if (!pItem) continue;
-        pItem->vPrepareColumn(pTable);
-        if (pItem->iGetColumn() == -1 && pBody) {
+        pItem->vPrepareColumn(pLayout.get());
+        if (pItem->iGetColumn() == -1) {
             const int iColumn = pBody->iFindColumn(pItem->sGetName());
             if (iColumn >= 0 && iColumn < pBody->iColumnCount()) pItem->vSetColumn(iColumn);
         }
     }
-    if (pBody) pTable->tBegin().vAppendRow();
+    std::lock_guard<std::mutex> hold(m_layoutLock);
+    // Items are only ever added: of two builds racing, the larger stays.
+    if (!m_pLayout || n >= m_iLayoutItems) {
+        m_pLayout = pLayout;
+        m_iLayoutItems = n;
+    }
+    return pLayout;
+}
+
+void C_CurStatusStructInfo::vFillSnapshot(C_DataSetTable* pTable, T_Data* pData) {
+    C_DataSetTableBody* pBody = pTable && pTable->bHasBody() ? pTable->pBody() : nullptr;
+    // Items added meanwhile (a dynamic layout growing on another thread)
+    // wait for the next build.
+    const int n = iGetItemCount();
+    if (pBody) {
+        const std::shared_ptr<const C_DataSetTable> pLayout = pSnapshotLayout(n);
+        pBody->vCopyFrom(*pLayout->pBody());
+        pTable->tBegin().vAppendRow();
+    }
     // The values are read under the record's lock: its kernel writes them
     // from its own thread.
     C_RecordHold hold(pData);

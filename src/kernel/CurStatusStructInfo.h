@@ -44,7 +44,8 @@ public:
 
     // Rebuilds a handle's snapshot table: the columns the items add, one
     // row, each field's value now. Change tests made right after report
-    // only later changes.
+    // only later changes. The columns are a copy of a layout table the
+    // items fill once, again only when the item count has changed.
     void vFillSnapshot(C_DataSetTable* pTable, T_Data* pData);
     void vBuildTable(C_DataSetTable* pTable, T_Data* pData) { vFillSnapshot(pTable, pData); }
 
@@ -56,10 +57,20 @@ protected:
     int iAddItem(std::unique_ptr<T_CurStatusStructItem> pItem);
     T_CurStatusStructItem* pItemAt(int iIndex) const;
     int iIndexOfName(const std::string& sName) const;
+    // The columns of n items, no rows; built again when n differs from
+    // the last build's.
+    std::shared_ptr<const C_DataSetTable> pSnapshotLayout(int n);
 
     mutable std::mutex m_lock;
     std::vector<std::unique_ptr<T_CurStatusStructItem>> m_vItems;
     std::map<std::string, int> m_mNameIndex;
+
+private:
+    // Snapshots are filled on every thread that binds a handle; a layout
+    // once published is never changed, only replaced.
+    std::mutex m_layoutLock;
+    std::shared_ptr<const C_DataSetTable> m_pLayout;
+    int m_iLayoutItems = -1;
 };
 
 }  // namespace N_ApKernel

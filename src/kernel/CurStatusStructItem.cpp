@@ -23,13 +23,7 @@ namespace {
 // position holds for tables built by the layout; a table ordered otherwise
 // is looked up by name so that no other field's cell is overwritten.
 uint8_t* pSnapshotCell(C_DataSetTableBody& rBody, int iColumn, const std::string& sName, int iType, int iType2) {
-    const int iRow = rBody.iFirstRow();
-    if (!rBody.bIsRowValid(iRow) || iColumn < 0) return nullptr;
-    if (rBody.sColumnNameAt(iColumn, "") != sName) iColumn = rBody.iFindColumn(sName);
-    if (iColumn < 0) return nullptr;
-    const int iHas = rBody.iColumnTypeAt(iColumn);
-    if (iHas != iType && iHas != iType2) return nullptr;
-    return rBody.pFixedValue(iColumn, iRow);
+    return rBody.pFirstRowCell(iColumn, sName, iType, iType2);
 }
 
 template <typename T>

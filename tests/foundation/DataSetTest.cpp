@@ -125,6 +125,38 @@ TEST(DataSetTable, DuplicateColumnNameIsRefusedAndChangesNothing) {
     EXPECT_EQ(ref.sColumnName(1, "none"), "none");
 }
 
+TEST(DataSetTable, FirstRowCellIsFoundByPositionThenByName) {
+    C_DataSetTable t;
+    C_DataSetTableRef ref(&t);
+    ASSERT_TRUE(ref.bAddInt32Column("price"));
+    ASSERT_TRUE(ref.bAddDoubleColumn("rate", 0.0));
+    ASSERT_TRUE(ref.bAddStringColumn("name", ""));
+    C_DataSetTableBody& b = *t.pBody();
+    EXPECT_EQ(b.pFirstRowCell(0, "price", DSTYPE_INT32, DSTYPE_UINT32), nullptr);  // no row yet
+    t.tBegin().vAppendRow();
+    uint8_t* pPrice = b.pFixedValue(0, 0);
+    uint8_t* pRate = b.pFixedValue(1, 0);
+    struct {
+        int iColumn;
+        const char* pszName;
+        int iType, iType2;
+        uint8_t* pWanted;
+    } const aCases[] = {
+        {0, "price", DSTYPE_INT32, DSTYPE_UINT32, pPrice},
+        {1, "price", DSTYPE_INT32, DSTYPE_UINT32, pPrice},   // another column there: by name
+        {7, "price", DSTYPE_INT32, DSTYPE_UINT32, pPrice},   // past the columns: by name
+        {-1, "price", DSTYPE_INT32, DSTYPE_UINT32, nullptr},
+        {0, "missing", DSTYPE_INT32, DSTYPE_UINT32, nullptr},
+        {7, "", DSTYPE_INT32, DSTYPE_UINT32, nullptr},
+        {1, "rate", DSTYPE_DOUBLE, DSTYPE_DOUBLE, pRate},
+        {1, "rate", DSTYPE_INT32, DSTYPE_UINT32, nullptr},   // of another type
+        {2, "name", DSTYPE_STRING, DSTYPE_STRING, nullptr},  // no fixed-size cell
+    };
+    for (const auto& c : aCases)
+        EXPECT_EQ(b.pFirstRowCell(c.iColumn, c.pszName, c.iType, c.iType2), c.pWanted) << c.iColumn << " " << c.pszName;
+}
+
+
 // Each setter stores only into its own kind of column; every other getter
 // answers the empty value.
 TEST(DataSetCell, SettersAndGettersMatchOnlyTheirTypes) {

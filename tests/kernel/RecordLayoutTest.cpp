@@ -222,4 +222,39 @@ TEST(DynamicLayout, ItemsAreMadeOnTheFirstLookupUnderTheirFieldNumber) {
     EXPECT_TRUE(oInfo.pGetItem(6)->bUpdateColumn(&d, &t));
 }
 
+TEST(DynamicLayout, ASnapshotAfterTheLayoutGrewHoldsTheNewItemsColumn) {
+    C_FakeDynamicInfo oInfo;
+    EXPECT_EQ(oInfo.iGetIndexByName("成交價"), 6);
+    T_FakeRecord r{"2330", "台積電", 5000, 0, 0, 0.0, true};
+    T_FakeData d(&r);
+    C_DataSetTable tBefore;
+    oInfo.vFillSnapshot(&tBefore, &d);
+    EXPECT_EQ(tBefore.pBody()->iColumnCount(), 1);
+
+    // A lookup from another screen adds an item between two fills.
+    EXPECT_EQ(oInfo.iGetIndexByName("代碼"), 1);
+    C_DataSetTable tAfter;
+    C_DataSetTableRef(&tAfter).bAddInt32Column("舊欄");
+    oInfo.vFillSnapshot(&tAfter, &d);
+    C_DataSetTableBody& rBody = *tAfter.pBody();
+    ASSERT_EQ(rBody.iColumnCount(), 2);
+    EXPECT_EQ(rBody.sColumnNameAt(0, ""), "成交價");
+    EXPECT_EQ(rBody.sColumnNameAt(1, ""), "代碼");
+    EXPECT_EQ(rBody.iRowCount(), 1);
+    EXPECT_EQ(oInfo.pGetItem(6)->iGetColumn(), 0);
+    EXPECT_EQ(oInfo.pGetItem(1)->iGetColumn(), 1);
+    EXPECT_EQ(tAfter.tBegin().tGetCell("代碼").lGetInt32(), 5001);
+    EXPECT_EQ(tAfter.tBegin().tGetCell("成交價").lGetInt32(), 5006);
+    EXPECT_FALSE(oInfo.pGetItem(1)->bUpdateColumn(&d, &tAfter));
+    // The earlier snapshot keeps its own columns.
+    EXPECT_EQ(tBefore.pBody()->iColumnCount(), 1);
+    EXPECT_FALSE(oInfo.pGetItem(1)->bUpdateColumn(&d, &tBefore));
+
+    // Filled again at the same count, a table gets the same layout.
+    C_DataSetTable tAgain;
+    oInfo.vFillSnapshot(&tAgain, &d);
+    EXPECT_EQ(tAgain.pBody()->iColumnCount(), 2);
+    EXPECT_EQ(tAgain.tBegin().tGetCell("代碼").lGetInt32(), 5001);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 namespace N_ApKernel::N_Kernel {
 
@@ -29,6 +30,10 @@ std::string sPdText(const uint8_t* p, size_t uMax) {
 }
 
 const uint8_t* pRowOf(N_ApKernel::T_Data* p) {
+    // The spread kernel's own records are looked at first: a cast down past
+    // one level walks the class tree, and every field of every fill asks.
+    if (p && typeid(*p) == typeid(T_PriceDifferenceCurStatusData))
+        return static_cast<T_PriceDifferenceCurStatusData*>(p)->m_pRow;
     auto* d = dynamic_cast<T_RouteIndexCurStatusData*>(p);
     return d ? d->m_pRow : nullptr;
 }
