@@ -87,12 +87,15 @@ start_server "$server" --scenario tcp-realtime --interval 20 || fail "the test s
 program_data
 # The quote main screen reopens where it was: ENTER opens a listed stock's
 # tick screen, TAB steps its right-hand panel (kept in RT_TICK.DAT), the
-# typed code 6488 moves the screen to the OTC stock 環球晶; ESC leads back.
-start DOWN,DOWN,ENTER,TAB,6,4,8,8,ENTER,ESC
+# typed code 6488 moves the screen to the OTC stock 環球晶, the user-sector
+# number 326 names no stock and opens nothing (326 is also the screening
+# robot's screen code); ESC leads back.
+start DOWN,DOWN,ENTER,TAB,6,4,8,8,ENTER,3,2,6,ENTER,ESC
 wait_for 120 traced "[RT_Tick] IN" || fail "ENTER did not open a tick screen"
 wait_for 60 traced "[RT_Tick] 6488 走勢筆數" || fail "the typed code 6488 did not move the tick screen to 6488"
 wait_for 60 at_least "[iQuoteMain] IN" 2 || fail "ESC did not lead back to the quote main screen"
 stop
+! traced "[iRobotSettings] IN" || fail "the typed number 326 on the tick screen opened the screening robot's screen"
 state=$(find "$data" -iname RT_TICK.DAT | head -n 1)
 [ -n "$state" ] || fail "no RT_TICK.DAT"
 [ "$(od -An -tu1 -j1 -N1 "$state" | tr -d ' ')" = 1 ] || fail "TAB did not keep the panel in $state"
@@ -238,4 +241,4 @@ linked() { [[ "$(shown_codes)" == *"2330 2317 2330 "* ]] && [ "$(grep -cF "[RT_T
 wait_for 150 linked || fail "screen 1's tick screen did not follow screen 0's cursor: $(shown_codes)"
 stop "the linked screens"
 [[ "$(shown_codes)" == *"2330 2317 2330 2603 " ]] || fail "the linked tick screen did not end on 長榮: $(shown_codes)"
-echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last, 本益 $pe, 買進/賣出/總量/五檔 $(field 買進)/$(field 賣出)/$(field 總量)/$(field 五檔) as stored; TAB and the typed code 6488 worked; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 through the related warrants (155) to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back, and showed 2330's $shown_ssb balance ticks as stored; TAB stepped the four panels; a linked tick screen followed another screen's cursor"
+echo "stock tick: ENTER on 2330 showed its $shown ticks, the last at $last, 本益 $pe, 買進/賣出/總量/五檔 $(field 買進)/$(field 賣出)/$(field 總量)/$(field 五檔) as stored; TAB and the typed code 6488 worked, the typed 326 opened nothing; ESC led back to 144; Z on 145 led to 台積電's sector, Z on 144 through the related warrants (155) to its warrant 030001; SPACE opened 2330's price-volume detail table ($rows rows) and ESC led back; 165 opened and led back, and showed 2330's $shown_ssb balance ticks as stored; TAB stepped the four panels; a linked tick screen followed another screen's cursor"

@@ -7,6 +7,7 @@
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
 #include "frame/FunctionMenus.h"
+#include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/PopMenuWindow.h"
 #include "frame/StockPageHelpers.h"
@@ -15,6 +16,7 @@
 #include "lists/Shuttle.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
@@ -59,8 +61,14 @@ public:
         }
         if (k == '.' || (k >= '0' && k <= '9')) {
             if (!n) return -1;
-            int32_t iKind = 0;
-            const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
+            // The shared typed-code entry: a typed stock opens its tick screen,
+            // a number that names no stock (a user-sector number too) nothing.
+            C_ShuttleKeyinNavigator nav(*n);
+            int32_t r;
+            {
+                N_Frame::C_KeyinID box;
+                r = box.iKeyIn(k, nav);
+            }
             return r > 0 ? r : -1;
         }
         if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;

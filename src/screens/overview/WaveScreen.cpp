@@ -11,6 +11,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/KeyinID.h"
 #include "frame/ScreenLoopServices.h"
 #include "frame/HelpMenus.h"
 #include "frame/FunctionMenus.h"
@@ -25,6 +26,7 @@
 #include "platform/Clock.h"
 #include "screens/analysis/LeadIndicatorScreen.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
 #include "shell/TradeReportKeys.h"
@@ -308,8 +310,14 @@ int C_WaveScreen::iHandleKey(int k) {
         if (const int r = (this->*pfn)(k); r != kKeyNotTaken) return r;
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
+        // The shared typed-code entry: a typed stock opens its tick screen, a
+        // number that names no stock (a user-sector number too) opens nothing.
+        C_ShuttleKeyinNavigator nav(*n);
+        int32_t r;
+        {
+            N_Frame::C_KeyinID box;
+            r = box.iKeyIn(k, nav);
+        }
         return r > 0 ? r : -1;
     }
     if (N_Frame::bSwitchLayoutScenario(k)) return SCREEN_LAYOUT_RELOAD;

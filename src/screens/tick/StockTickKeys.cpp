@@ -12,6 +12,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "frame/MainMenu.h"
 #include "frame/ScreenFrame.h"
@@ -23,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
 #include "screens/quote/QuoteBlockServices.h"
+#include "screens/quote/ShuttleKeyinNavigator.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "screens/tick/StockTickServices.h"
 #include "screens/tick/TickScreenCommon.h"
@@ -528,8 +530,14 @@ int32_t C_StockTickScreen::iHandleKey(int32_t k) {
     }
     if (k == '.' || (k >= '0' && k <= '9')) {
         if (!n) return -1;
-        int32_t iKind = 0;
-        const int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(k, *n, iKind);
+        // The tick screen's own entry: a typed stock opens its tick screen, a
+        // number that names no stock opens nothing.
+        C_ShuttleKeyinNavigator nav(*n);
+        int32_t r;
+        {
+            N_Frame::C_KeyinID box;
+            r = box.iKeyIn(k, nav);
+        }
         // 145 is announced to the linked screens when the screen ends.
         if (r > 0 && r != 145 && g_tConfig.bQuoControl) vBroadcastLinkage();
         return r > 0 ? r : -1;

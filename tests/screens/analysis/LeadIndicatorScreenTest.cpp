@@ -2,6 +2,8 @@
 // file RT_WGHT.DAT, the keys and menus, the entry, the geometry and the
 // refresh step (with spy drawers).
 #include "AnalysisTestFixture.h"
+#include "support/TypedCodeFakes.h"
+#include "support/TypedCodeCases.h"
 #include "support/ScreenLoopFakes.h"
 
 #include "foundation/KeyCode.h"
@@ -189,6 +191,21 @@ TEST_P(StateFileTest, InvalidBytesFallBack) {
 
 INSTANTIATE_TEST_SUITE_P(Bytes, StateFileTest, ::testing::ValuesIn(kStates),
                          [](const auto& i) { return std::string(i.param.pszName); });
+
+// The program's shared keys of the market trend and analysis screens: a
+// typed stock opens its tick screen, a user-sector number opens no screen.
+TEST_F(ScreenTest, TypedCodesOpenTheTypedStocksTickScreenAndNothingElse) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    vSetLeadIndicatorKeys(nullptr);  // the program's keys, not the fixture's
+    for (const typedtest::T_TypedCase& c : typedtest::kTickScreenCases) {
+        SCOPED_TRACE(c.pszTyped);
+        const uint16_t wBefore = m_nav.m_CurStock.tKey.wCode();
+        EXPECT_EQ(c.iResult, typedtest::iTypeCode(*m_pHost, c.pszTyped,
+                                                  [&](int32_t k) { return rLeadIndicatorKeys().iCommonKey(k, &m_nav); }));
+        EXPECT_EQ(c.wStockAfter ? c.wStockAfter : wBefore, m_nav.m_CurStock.tKey.wCode());
+    }
+    vSetLeadIndicatorKeys(&m_keys);
+}
 
 TEST_F(ScreenTest, TheSymmetricByteIsWrittenButNotApplied) {
     vStoreState({0, 0, 15, 1, 0, 0, 0});

@@ -2,6 +2,8 @@
 // the shares and their texts, the detail series and cursor window, the
 // three state files, the keys of the overview and of the detail chart, the
 // XOR cursor, the menu and the back-fill timer, over a fake sector feed.
+#include "support/TypedCodeFakes.h"
+#include "support/TypedCodeCases.h"
 #include "support/TickTestFixture.h"
 #include "support/ScreenLoopFakes.h"
 #include "support/TraceCapture.h"
@@ -422,6 +424,19 @@ TEST_F(SectorFlowTest, OverviewKeysLeadToTheirScreens) {
     for (const auto& c : kCases) EXPECT_EQ(c.iResult, p->iHandleKey(c.iKey)) << c.iKey;
     EXPECT_EQ(-1, p->iHandleKey(512 + 'B'));
     for (const T_FakeSector& s : m_m.vSectors) EXPECT_EQ(1, s.iForced);
+}
+
+// A typed stock opens its tick screen; a user-sector number opens no screen.
+TEST_F(SectorFlowTest, TypedCodesOpenTheTypedStocksTickScreenAndNothingElse) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    vSectors(2, 3);
+    auto p = pInit();
+    for (const typedtest::T_TypedCase& c : typedtest::kTickScreenCases) {
+        SCOPED_TRACE(c.pszTyped);
+        const uint16_t wBefore = m_nav.m_CurStock.tKey.wCode();
+        EXPECT_EQ(c.iResult, typedtest::iTypeCode(*m_pHost, c.pszTyped, [&](int32_t k) { return p->iHandleKey(k); }));
+        EXPECT_EQ(c.wStockAfter ? c.wStockAfter : wBefore, m_nav.m_CurStock.tKey.wCode());
+    }
 }
 
 TEST_F(SectorFlowTest, DetailCursorStopsAtTheNewestWindowAndDrawsInXor) {

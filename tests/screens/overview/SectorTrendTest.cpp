@@ -2,6 +2,8 @@
 // kernel's groups, the state file and the TV-mode start, paging, the common
 // range and the cell scale, captions, the points a trend reads, the keys,
 // the refresh marks and the back-fill timer, over a fake feed.
+#include "support/TypedCodeFakes.h"
+#include "support/TypedCodeCases.h"
 #include "support/TickTestFixture.h"
 #include "support/ScreenLoopFakes.h"
 
@@ -333,6 +335,19 @@ TEST_F(SectorTrendTest, KeysChangeModeAndLayoutByReEntering) {
     EXPECT_EQ(0u, sMenu.find("<Menu>\t<Item Return='ESC'\tHotKey='ESC'>返回</Item>"));
     EXPECT_NE(std::string::npos, sMenu.find("\t<Item Return='A_F5'\tHotKey='A_F5'>類股資金分佈圖</Item>"));
     EXPECT_NE(std::string::npos, sMenu.find("\t<Item Set='分隔線' />\t<Item Return='TAB'"));
+}
+
+// A typed stock opens its tick screen; a user-sector number opens no screen.
+TEST_F(SectorTrendTest, TypedCodesOpenTheTypedStocksTickScreenAndNothingElse) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    vGroup(2, 3);
+    auto p = pInit();
+    for (const typedtest::T_TypedCase& c : typedtest::kTickScreenCases) {
+        SCOPED_TRACE(c.pszTyped);
+        const uint16_t wBefore = m_nav.m_CurStock.tKey.wCode();
+        EXPECT_EQ(c.iResult, typedtest::iTypeCode(*m_pHost, c.pszTyped, [&](int32_t k) { return p->iHandleKey(k); }));
+        EXPECT_EQ(c.wStockAfter ? c.wStockAfter : wBefore, m_nav.m_CurStock.tKey.wCode());
+    }
 }
 
 TEST_F(SectorTrendTest, NewTicksOfTheWeightedIndexMarkEveryCell) {

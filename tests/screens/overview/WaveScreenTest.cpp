@@ -1,6 +1,8 @@
 // Screen 150, the wave analysis chart: the series and bars of the market
 // statistics, the derived figures, the layout and texts, the state file,
 // the market choice, keys and the back-fill timer.
+#include "support/TypedCodeFakes.h"
+#include "support/TypedCodeCases.h"
 #include "support/TickTestFixture.h"
 #include "support/ScreenLoopFakes.h"
 
@@ -248,6 +250,21 @@ TEST_F(WaveTest, StateFileTheOtcMarketAndTheKeys) {
     s.m_iMouseX = s.xBar(10);
     s.m_iMouseY = s.m_iUpperTop + 10;
     EXPECT_EQ(150, s.iHandleKey(MOUSE_LBUTTON_DBLCLK));
+}
+
+// Typed codes are the screens' shared entry: a typed stock opens its tick
+// screen, a user-sector number opens no screen.
+TEST_F(WaveTest, TypedCodesOpenTheTypedStocksTickScreenAndNothingElse) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    vRows(10, 5);
+    C_WaveScreen s;
+    ASSERT_TRUE(s.bInit(&m_nav));
+    for (const typedtest::T_TypedCase& c : typedtest::kTickScreenCases) {
+        SCOPED_TRACE(c.pszTyped);
+        const uint16_t wBefore = m_nav.m_CurStock.tKey.wCode();
+        EXPECT_EQ(c.iResult, typedtest::iTypeCode(*m_pHost, c.pszTyped, [&](int32_t k) { return s.iHandleKey(k); }));
+        EXPECT_EQ(c.wStockAfter ? c.wStockAfter : wBefore, m_nav.m_CurStock.tKey.wCode());
+    }
 }
 
 TEST_F(WaveTest, FirstBackFillComesAfterTwentyNineSecondsAndAHalf) {

@@ -1,5 +1,7 @@
 // The stock tick screen's keys, menus and linkage, its quote block and
 // stock name, and the stock information list ('Z').
+#include "support/TypedCodeFakes.h"
+#include "support/TypedCodeCases.h"
 #include "support/TickTestFixture.h"
 
 #include "decode/NameTableWriter.h"
@@ -251,6 +253,19 @@ TEST_F(StockTickKeyTest, ALeftClickCyclesThePanelOnlyInsideIt) {
     p->m_iMouseX = p->m_iRightLeft + 20;
     p->m_iMouseY = p->m_iPanelTop + 20;
     EXPECT_EQ(-1, p->iHandleKey(MOUSE_LBUTTON_DBLCLK));
+}
+
+// A typed stock opens its tick screen; a number that names no stock, such
+// as a user-sector number, opens no screen and leaves the stock as it was.
+TEST_F(StockTickKeyTest, TypedCodesOpenTheTypedStocksTickScreenAndNothingElse) {
+    typedtest::C_OneTypedStock codes("2317", 2317);
+    auto p = pDrawn();
+    for (const typedtest::T_TypedCase& c : typedtest::kTickScreenCases) {
+        SCOPED_TRACE(c.pszTyped);
+        const uint16_t wBefore = m_nav.m_CurStock.tKey.wCode();
+        EXPECT_EQ(c.iResult, typedtest::iTypeCode(*m_pHost, c.pszTyped, [&](int32_t k) { return p->iHandleKey(k); }));
+        EXPECT_EQ(c.wStockAfter ? c.wStockAfter : wBefore, m_nav.m_CurStock.tKey.wCode());
+    }
 }
 
 TEST_F(StockTickKeyTest, ChoosingAStockMakesItCurrent) {
