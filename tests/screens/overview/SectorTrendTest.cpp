@@ -276,6 +276,49 @@ TEST_F(SectorTrendTest, CaptionsShowTheChangeInItsColour) {
     EXPECT_EQ("  123.45 +23.45%", p->sCaptionText(1, nullptr));
 }
 
+// The caption row a 5 x 4 cell shows on the screen, read back pixel by
+// pixel: a wide cell (1024 x 768, cells 200 pixels wide) still shows only
+// the name's first six bytes, never half a character, with the value three
+// glyphs in, just as those texts drawn alone at those places.
+TEST_F(SectorTrendTest, AWideCellShowsTheNamesFirstSixBytesOnTheScreen) {
+    struct {
+        const char* pszName;
+        const char* pszShown;
+    } const kCases[] = {
+        {"電子零組件類", "電子零"},
+        {"A電子零組件", "A電子"},
+        {"水泥類", "水泥類"},
+        {"ABCDEFGHIJ", "ABCDEF"},
+    };
+    vGroup(2, 1);
+    T_FakeIndex& x = m_k.mIndexes["M_010201"];
+    x.mStatus["成交價"] = 10123;
+    auto p = pInit();
+    ASSERT_EQ(5, p->m_iCols);
+    const int fs = iGetFontSize(), L = p->iCellLeft(1), T = p->iCellTop(2), e = fs / 8;
+    ASSERT_GE(p->m_iCellW, 200) << "a cell wide enough for the whole name";
+    auto row = [&] {
+        std::vector<uint32_t> v;
+        for (int y = T; y < T + e + fs; ++y)
+            for (int xx = L; xx < L + p->m_iCellW; ++xx) v.push_back(dwAt(xx, y));
+        return v;
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        x.sName = c.pszName;
+        vSetFillStyle(1, 0);
+        vDrawBar(0, 0, m_pScreen->m_nWidth - 1, m_pScreen->m_nHeight - 1);
+        p->vDrawCellCaption(2, 1, 0);
+        const std::vector<uint32_t> vDrawn = row();
+        int iColor = 0;
+        const std::string sValue = p->sCaptionText(0, &iColor);
+        vDrawBar(0, 0, m_pScreen->m_nWidth - 1, m_pScreen->m_nHeight - 1);
+        vTextOut(L + e, T + e, c.pszShown, 15);
+        vTextOut(L + 3 * (fs + 1), T + e, sValue, static_cast<uint32_t>(iColor));
+        EXPECT_EQ(row(), vDrawn);
+    }
+}
+
 TEST_F(SectorTrendTest, FiveMinuteTrendReadsTheLastMinuteOfEachBar) {
     vGroup(2, 1);
     T_FakeIndex& x = m_k.mIndexes["M_010201"];
