@@ -326,6 +326,14 @@ void C_QuoteServer::vRun() {
     }
 }
 
+// Every packet of the market the server plays goes through the stores that
+// answer the tick, order-count and futures requests, as played.
+void C_QuoteServer::vObserveMarket(const T_Packet& p) {
+    m_ticks.vObserve(p);
+    m_orderCounts.vObserve(p, m_market.iMonthDay());
+    m_futuresTicks.vObserve(p);
+}
+
 // The market's packets go out one at a time at the pace, so a stop comes
 // inside a round as a rule: between a trade's last price ('D' 't') and its
 // volume ('V'/'v', which makes the tick), the client would keep that price
@@ -341,9 +349,7 @@ void C_QuoteServer::vSendRoundOnStop() {
     if (vMade.empty()) return;
     vLog("-> %zu packets of the last round at the stop", vMade.size());
     for (const T_Packet& p : vMade) {
-        m_ticks.vObserve(p);
-        m_orderCounts.vObserve(p, m_market.iMonthDay());
-        m_futuresTicks.vObserve(p);
+        vObserveMarket(p);
         vSendMarket(p);
     }
     if (!m_vTcpOut.empty()) bFlushTcp();
@@ -1023,9 +1029,7 @@ void C_QuoteServer::vSendSnapshotPackets() {
         const std::vector<T_Packet> vMade = m_market.vTakeMade();
         if (!vMade.empty()) vLog("-> %zu packets of the last round before the snapshot", vMade.size());
         for (const T_Packet& p : vMade) {
-            m_ticks.vObserve(p);
-            m_orderCounts.vObserve(p, m_market.iMonthDay());
-            m_futuresTicks.vObserve(p);
+            vObserveMarket(p);
             vSendMarket(p);
         }
     }
@@ -1084,9 +1088,7 @@ bool C_QuoteServer::bPauseStep() {
     // far says) runs ahead of its queued packets.
     const std::vector<T_Packet> vMade = m_market.vTakeMade();
     for (const T_Packet& p : vMade) {
-        m_ticks.vObserve(p);
-        m_orderCounts.vObserve(p, m_market.iMonthDay());
-        m_futuresTicks.vObserve(p);
+        vObserveMarket(p);
         vSendMarket(p);
     }
     m_bPaused = true;
@@ -1188,9 +1190,7 @@ int64_t C_QuoteServer::llPlayDayBefore(double dTo) {
     }
     // The rounds under way whole: the day's state is then all in the stores.
     for (const T_Packet& p : m_market.vTakeMade()) {
-        m_ticks.vObserve(p);
-        m_orderCounts.vObserve(p, m_market.iMonthDay());
-        m_futuresTicks.vObserve(p);
+        vObserveMarket(p);
         ++m_llQuietPackets;
     }
     m_bQuiet = false;
@@ -1241,9 +1241,7 @@ void C_QuoteServer::vPushMarket(int iStream) {
     else if (iStream == 5) v = m_market.oNextOptions();
     else v = m_market.oNext();
     if (v.empty()) return;
-    m_ticks.vObserve(v);
-    m_orderCounts.vObserve(v, m_market.iMonthDay());
-    m_futuresTicks.vObserve(v);
+    vObserveMarket(v);
     if (m_bQuiet) {
         ++m_llQuietPackets;
         return;

@@ -196,6 +196,7 @@ private:
     // time reached.
     void vSessionPackets(double dTo);
     void vSendMarket(const T_Packet& v);
+    void vObserveMarket(const T_Packet& p);
     void vSendSnapshot();
     void vSendSnapshotPackets();
     // The download: a new transfer session, the client's MODE answer, the
