@@ -188,11 +188,8 @@ int iSdlModToKeyBits(uint16_t mod) {
     return bits;
 }
 
-T_WindowMessage tSdlKeyMessage(int32_t iSdlSym, uint16_t wSdlMod, int iScancode, bool bRepeat, bool bUp) {
+T_WindowMessage tKeyMessage(int vk, bool bAlt, int iScancode, bool bRepeat, bool bUp) {
     T_WindowMessage m;
-    const int vk = iSdlKeyToVirtualKey(iSdlSym);
-    if (vk == 0) return m;
-    const bool bAlt = (wSdlMod & 0x0300) != 0;  // KMOD_LALT | KMOD_RALT
     m.uMsg = bAlt || vk == VK_MENU ? (bUp ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (bUp ? WM_KEYUP : WM_KEYDOWN);
     m.wParam = static_cast<uint64_t>(vk);
     m.lParam = 1 | (int64_t(iScancode & 0xFF) << 16);
@@ -200,6 +197,12 @@ T_WindowMessage tSdlKeyMessage(int32_t iSdlSym, uint16_t wSdlMod, int iScancode,
     if (bRepeat || bUp) m.lParam |= 1LL << 30;
     if (bUp) m.lParam |= 1LL << 31;
     return m;
+}
+
+T_WindowMessage tSdlKeyMessage(int32_t iSdlSym, uint16_t wSdlMod, int iScancode, bool bRepeat, bool bUp) {
+    const int vk = iSdlKeyToVirtualKey(iSdlSym);
+    if (vk == 0) return T_WindowMessage();
+    return tKeyMessage(vk, (wSdlMod & 0x0300) != 0, iScancode, bRepeat, bUp);  // KMOD_LALT | KMOD_RALT
 }
 
 int iSdlKeyToVirtualKey(int32_t sym) {

@@ -47,6 +47,11 @@ int iSdlModToKeyBits(uint16_t wSdlMod);
 // scan code, Alt context, repeat and release bits in lParam. uMsg 0 for a
 // key the program has no code for.
 T_WindowMessage tSdlKeyMessage(int32_t iSdlSym, uint16_t wSdlMod, int iScancode, bool bRepeat, bool bUp);
+// The key message of virtual key vk as a window gets it: the system form
+// while Alt is held (and for Alt itself), the scan code's low byte, the Alt
+// context, repeat and release bits in lParam. Every source of key messages
+// (the window backend, the key script) shapes them here.
+T_WindowMessage tKeyMessage(int vk, bool bAlt, int iScancode, bool bRepeat, bool bUp);
 // Typed text (UTF-8) as the character messages a window would get: ASCII
 // as character messages, anything else converted to Big5 as input-method
 // characters followed by the byte messages those bring. Nothing while Ctrl

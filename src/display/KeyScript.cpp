@@ -148,14 +148,7 @@ int iBaseKey(int iBase) {
 }
 
 void vAddKey(std::vector<T_WindowMessage>& out, int vk, int iMods, bool bUp) {
-    const bool bAlt = (iMods & KEYMOD_ALT) != 0;
-    T_WindowMessage m;
-    m.uMsg = bAlt || vk == kVkMenu ? (bUp ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (bUp ? WM_KEYUP : WM_KEYDOWN);
-    m.wParam = static_cast<uint64_t>(vk);
-    m.lParam = 1 | (int64_t(iScanCode(vk)) << 16);
-    if (bAlt) m.lParam |= KEY_ALT_CONTEXT;
-    if (bUp) m.lParam |= 3LL << 30;
-    out.push_back(m);
+    out.push_back(tKeyMessage(vk, (iMods & KEYMOD_ALT) != 0, iScanCode(vk), false, bUp));
 }
 
 // A press of key vk with modifiers iMods, typing cTyped (0: nothing), as a
