@@ -48,18 +48,24 @@ bool bReconnectTo(uint32_t dwAddress) {
     return iCallService("bReconnect", 0) != 0;
 }
 
+// One login and its wait: 1 logged in, 0 failed (the reconnect flag
+// cleared), -1 failed with the session's retry flag cleared: try again.
+int iLoginOnce() {
+    iCallService("vSetConnectMode", 0, 0, "RealTime");
+    T_EntryCall c;
+    c.pszName = "bLoginAndWait";
+    c.iArg1 = 1;  // the retry flag
+    if (iCallService(c, 0)) return 1;
+    if (!c.iArg1) return -1;
+    g_tCycle.byReconnect = false;
+    return 0;
+}
+
 // Logs in and waits; true when the login succeeded.
 bool bLogin() {
     for (;;) {
-        iCallService("vSetConnectMode", 0, 0, "RealTime");
-        T_EntryCall c;
-        c.pszName = "bLoginAndWait";
-        c.iArg1 = 1;  // the retry flag
-        if (iCallService(c, 0)) return true;
-        if (c.iArg1) {
-            g_tCycle.byReconnect = false;
-            return false;
-        }
+        const int iResult = iLoginOnce();
+        if (iResult >= 0) return iResult > 0;
         // The session cleared its retry flag: one more attempt from the link up.
         if (iCallService("bLinkUp", 0)) iCallService("vCloseLink", 0);
         uint32_t dw = 0;
@@ -187,7 +193,9 @@ void vConnectToServer(T_Shuttle& nav) {
         }
         iBugOut(0, "[%s][%d]", __FILE__, __LINE__);
         iCallService("vShowStatusBox", 0, 0, "連線中...");
-        bLogin();
+        // A session that clears its retry flag asks for the whole step
+        // again: its address checked and its link opened as the first time.
+        if (iLoginOnce() < 0) continue;
         break;
     }
     iCallService("vShowDisconnectReason", 0, 0);

@@ -132,6 +132,43 @@ TEST_F(ConnectStepTest, LoginRetriesWhenTheSessionAsksForIt) {
     EXPECT_EQ(n, 2);
 }
 
+// A retry the session asks for runs the whole step again: an address that
+// went bad or a link that no longer opens is handled as on the first try.
+TEST_F(ConnectStepTest, ARetriedLoginChecksTheAddressAndTheLinkAgain) {
+    struct T_Case {
+        const char* pszSecondAddress;
+        int iSecondReconnect;
+        const char* pszBox;
+    } cases[] = {
+        {"", 1, "IP地址不合法,請至系統設定內修改!"},
+        {"300.1.1.1", 1, "IP地址不合法,請至系統設定內修改!"},
+        {"10.1.2.4", 0, "無法正常與LTS連線"},
+    };
+    for (const auto& k : cases) {
+        m_vCalls.clear();
+        m_vArgs.clear();
+        int iAsked = 0, iLogins = 0, iReconnects = 0;
+        vRegisterEntry("bCheckServerAddress", [&iAsked, &k](T_EntryCall& c) {
+            c.sText = ++iAsked == 1 ? "10.1.2.3" : k.pszSecondAddress;
+            return 1;
+        });
+        vRegisterEntry("bReconnect", [&iReconnects, &k](T_EntryCall&) { return ++iReconnects == 1 ? 1 : k.iSecondReconnect; });
+        vRegisterEntry("bLoginAndWait", [&iLogins](T_EntryCall& c) {
+            ++iLogins;
+            c.iArg1 = 0;  // the session cleared the retry flag
+            return 0;
+        });
+        vFake("bLinkUp", 0);
+        g_tCycle.byReconnect = true;
+        EXPECT_EQ(iNext(), 102) << k.pszSecondAddress;
+        EXPECT_TRUE(bCalled(std::string("vShowErrorMessage:") + k.pszBox)) << k.pszSecondAddress;
+        EXPECT_EQ(iLogins, 1) << "no second login without an address and a link";
+        EXPECT_FALSE(g_tCycle.byReconnect.load());
+        ASSERT_TRUE(bCalled("vSetSessionState"));
+        EXPECT_EQ(m_vArgs[std::find(m_vCalls.begin(), m_vCalls.end(), "vSetSessionState") - m_vCalls.begin()], 5);
+    }
+}
+
 TEST_F(ConnectStepTest, BulletinIsShownOncePerFileDate) {
     vFake("bLinkUp", 1);
     vFake("bShowTextFile", 1);
