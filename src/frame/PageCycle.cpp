@@ -152,6 +152,8 @@ std::string sPageCycleDialogText(int32_t iPeriod) {
     return sText;
 }
 
+constexpr int kSolidFill = 1;  // the drawing layer's solid pattern
+
 bool iRunPageCycleDialog(int32_t& iPeriod) {
     for (;;) {
         const int F = iGetFontSize() > 0 ? iGetFontSize() : 16;
@@ -161,8 +163,13 @@ bool iRunPageCycleDialog(int32_t& iPeriod) {
         if (lSize <= 0) return false;
         std::vector<uint8_t> vSaved(static_cast<size_t>(lSize));
         vGetImage(x - 1, y - 1, x + w, y + h, vSaved.data());
-        vSetFillStyle(1, 1);
+        // The box takes the drawing layer's fill pattern as it stands, in
+        // blue; a patterned one gets its outline so the box stays a box.
+        T_FillSettings tFill;
+        vGetFillSettings(&tFill);
+        vSetFillStyle(tFill.pattern, 1);
         vDrawBar(x, y, x + w - 1, y + h - 1);
+        if (tFill.pattern != kSolidFill) vDrawRectangleColor(x, y, x + w - 1, y + h - 1, 1);
         vDrawRectangleColor(x - 1, y - 1, x + w, y + h, 15);
         vTextOut(x, y, sPageCycleDialogText(iPeriod), 15);
         int k = 0;

@@ -5,6 +5,7 @@
 #include "foundation/AppFolders.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
+#include "support/GuiTestScreen.h"
 #include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,59 @@ TEST(PageCycleDialogText, ShowsTheClampedSecondsAndTheWholeRange) {
         {5000000, "自動翻頁時間 :999秒(1~999)"},
     };
     for (const auto& c : kCases) EXPECT_EQ(sPageCycleDialogText(c.iPeriod), c.pszText) << c.iPeriod;
+}
+
+}  // namespace
+
+// The dialog's box is filled with the fill pattern the drawing layer holds
+// when it opens, in blue; a patterned box gets a blue outline. The box is
+// read while the dialog waits for its key.
+namespace {
+
+class C_PeekingHost : public guitest::C_ScriptedHost {
+public:
+    std::function<void()> m_fnWaiting;
+    void vSleep(uint32_t ms) override {
+        if (m_fnWaiting) {
+            m_fnWaiting();
+            m_fnWaiting = nullptr;
+            vPost(27);
+        }
+        guitest::C_ScriptedHost::vSleep(ms);
+    }
+};
+
+class PageCycleDialogTest : public guitest::C_GuiScreenTest {};
+
+TEST_F(PageCycleDialogTest, TheBoxTakesTheCurrentFillPatternInBlue) {
+    struct T_Case {
+        int iPattern;
+        bool bBackgroundInside;  // the pattern leaves pixels of the background inside
+    } cases[] = {{1, false}, {2, true}, {3, true}};
+    for (const auto& c : cases) {
+        m_pHost.reset();
+        auto pHost = std::make_unique<C_PeekingHost>();
+        C_PeekingHost* pPeek = pHost.get();
+        vClear(0);
+        vSetFillStyle(c.iPattern, 4);
+        const int F = iGetFontSize(), w = F / 2 * 26, h = F;
+        const int x = (iGetScreenWidth() - w) / 2, y = iGetScreenHeight() / 4;
+        int iBackground = -1, iOutline = -1, iRed = -1;
+        pPeek->m_fnWaiting = [&] {
+            // Inside the box, below the text's first glyph row (the test font
+            // draws on that row only).
+            iBackground = iCount(x + 1, y + 2, x + w - 2, y + h - 2, 0);
+            iRed = iCount(x, y, x + w - 1, y + h - 1, 4);
+            iOutline = iCount(x, y + h - 1, x + w - 1, y + h - 1, 1);
+        };
+        int32_t iPeriod = 30000;
+        EXPECT_TRUE(iRunPageCycleDialog(iPeriod)) << c.iPattern;
+        EXPECT_EQ(iPeriod, 30000) << "ESC keeps the period";
+        EXPECT_EQ(iBackground > 0, c.bBackgroundInside) << c.iPattern;
+        EXPECT_EQ(iRed, 0) << "the box is blue whatever colour the pattern had";
+        EXPECT_EQ(iOutline, w) << "the bottom edge is blue, by the fill or the outline: pattern " << c.iPattern;
+        m_pHost = std::move(pHost);
+    }
 }
 
 }  // namespace
