@@ -342,9 +342,9 @@ int iRunTextExport() {
             } else if (iItem == 2) {
                 iFailed = iEachDay(iFrom, iTo, [&](int d) { return bExportMinuteBarsAll(d, iKind, vList); });
             } else if (iItem == 3) {
-                iFailed = iExportWeekBarsRange(t, iFrom, iTo, iKind, vList);
+                vExportWeekBarsRange(t, iFrom, iTo, iKind, vList, &iFailed);
             } else {
-                iFailed = iExportMonthBarsRange(t, iFrom, iTo, iKind, vList);
+                vExportMonthBarsRange(t, iFrom, iTo, iKind, vList, &iFailed);
             }
         }
         vShowResult(iFailed);

@@ -98,31 +98,32 @@ bool bExportMonthBarsAll(int iDay, int iKind, const std::vector<T_ExportCommodit
     return bExportWMAll(iDay, iKind, vList, false);
 }
 
-int iExportWeekBarsRange(const T_ExportCommodity& tRep, int iFrom, int iTo, int iKind,
-                         const std::vector<T_ExportCommodity>& vList) {
+void vExportWeekBarsRange(const T_ExportCommodity& tRep, int iFrom, int iTo, int iKind,
+                          const std::vector<T_ExportCommodity>& vList, int* pnFailed) {
     std::vector<KIV::WMRecord> v;
     int nFailed = 0;
-    if (!bReadWM(tRep, true, v)) return 0;
-    for (const KIV::WMRecord& r : v)
-        if (r.m_sFirstDay >= iFrom && r.m_sFirstDay <= iTo && !bExportWeekBarsAll(r.m_sFirstDay, iKind, vList))
-            ++nFailed;
-    return nFailed;
+    if (bReadWM(tRep, true, v))
+        for (const KIV::WMRecord& r : v)
+            if (r.m_sFirstDay >= iFrom && r.m_sFirstDay <= iTo && !bExportWeekBarsAll(r.m_sFirstDay, iKind, vList))
+                ++nFailed;
+    if (pnFailed) *pnFailed = nFailed;
 }
 
-int iExportMonthBarsRange(const T_ExportCommodity& tRep, int iFrom, int iTo, int iKind,
-                          const std::vector<T_ExportCommodity>& vList) {
+void vExportMonthBarsRange(const T_ExportCommodity& tRep, int iFrom, int iTo, int iKind,
+                           const std::vector<T_ExportCommodity>& vList, int* pnFailed) {
     std::vector<KIV::WMRecord> v;
     int nFailed = 0;
-    if (!bReadWM(tRep, false, v)) return 0;
-    for (const KIV::WMRecord& r : v) {
-        if (iFrom == iTo) {
-            if (r.m_sEndDay <= iFrom) continue;
-            return bExportMonthBarsAll(r.m_sEndDay - 1, iKind, vList) ? 0 : 1;
+    if (bReadWM(tRep, false, v))
+        for (const KIV::WMRecord& r : v) {
+            if (iFrom == iTo) {
+                if (r.m_sEndDay <= iFrom) continue;
+                nFailed = bExportMonthBarsAll(r.m_sEndDay - 1, iKind, vList) ? 0 : 1;
+                break;
+            }
+            if (r.m_sFirstDay >= iFrom && r.m_sFirstDay <= iTo && !bExportMonthBarsAll(r.m_sEndDay - 1, iKind, vList))
+                ++nFailed;
         }
-        if (r.m_sFirstDay >= iFrom && r.m_sFirstDay <= iTo && !bExportMonthBarsAll(r.m_sEndDay - 1, iKind, vList))
-            ++nFailed;
-    }
-    return nFailed;
+    if (pnFailed) *pnFailed = nFailed;
 }
 
 }  // namespace N_TextExport

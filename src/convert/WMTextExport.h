@@ -16,11 +16,12 @@ bool bExportWMBarsOne(int iFrom, const T_ExportCommodity& tCommodity, int iTo, b
 bool bExportWeekBarsAll(int iDay, int iKind, const std::vector<T_ExportCommodity>& vList);
 bool bExportMonthBarsAll(int iDay, int iKind, const std::vector<T_ExportCommodity>& vList);
 // The periods come from the representative's own week or month file, one
-// all-commodity file each; the count of files that could not be written.
-int iExportWeekBarsRange(const T_ExportCommodity& tRepresentative, int iFrom, int iTo, int iKind,
-                         const std::vector<T_ExportCommodity>& vList);
-int iExportMonthBarsRange(const T_ExportCommodity& tRepresentative, int iFrom, int iTo, int iKind,
-                          const std::vector<T_ExportCommodity>& vList);
+// all-commodity file each; *pnFailed (when given) counts the files that
+// could not be written, which the export menu reports.
+void vExportWeekBarsRange(const T_ExportCommodity& tRepresentative, int iFrom, int iTo, int iKind,
+                          const std::vector<T_ExportCommodity>& vList, int* pnFailed = nullptr);
+void vExportMonthBarsRange(const T_ExportCommodity& tRepresentative, int iFrom, int iTo, int iKind,
+                           const std::vector<T_ExportCommodity>& vList, int* pnFailed = nullptr);
 // One line of an all-commodity file; nothing without the commodity's file.
 void vWriteWMBarLine(const T_ExportCommodity& tCommodity, std::string& sOut, int iDay, bool bWeek);
 

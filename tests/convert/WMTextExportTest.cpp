@@ -69,7 +69,11 @@ protected:
 
 TEST_F(WMTextExportTest, FourWeeksGiveFourFilesNamedByFirstDays) {
     const std::vector<T_ExportCommodity> v{tListed("1000", "加權指數"), tListed("2330", "台積電")};
-    EXPECT_EQ(0, iExportWeekBarsRange(tListed("1000", "加權指數"), 19724, 19748, 0, v));
+    {
+        int nFailed = -1;
+        vExportWeekBarsRange(tListed("1000", "加權指數"), 19724, 19748, 0, v, &nFailed);
+        EXPECT_EQ(nFailed, 0);
+    }
     for (const char* psz : {"1130102WM.TXT", "1130108WM.TXT", "1130115WM.TXT", "1130122WM.TXT"})
         EXPECT_TRUE(bExistsWM(std::string(".\\TXT\\WEEK\\") + psz)) << psz;
     // 2330 has no week file: no line.
@@ -80,7 +84,11 @@ TEST_F(WMTextExportTest, FourWeeksGiveFourFilesNamedByFirstDays) {
 
 TEST_F(WMTextExportTest, OneDayMonthRangeTakesTheFirstMonthEndingAfterIt) {
     const std::vector<T_ExportCommodity> v{tListed("2330", "台積電")};
-    EXPECT_EQ(0, iExportMonthBarsRange(tListed("1000", "加權指數"), 19740, 19740, 0, v));
+    {
+        int nFailed = -1;
+        vExportMonthBarsRange(tListed("1000", "加權指數"), 19740, 19740, 0, v, &nFailed);
+        EXPECT_EQ(nFailed, 0);
+    }
     // January's last trading day 2024-01-31, in the MIN folder.
     EXPECT_EQ("113-0131\r\n代碼   股            名       收          開          高          低          量\r\n"
               "2330   台積電                593.00      592.00      595.00      590.00        5000  \r\n",
@@ -106,7 +114,11 @@ TEST_F(WMTextExportTest, KindsWithoutWeekFilesAndBadCodesWriteNothing) {
     EXPECT_FALSE(bExportWMBarsOne(19724, tListed("..\\x", "x"), 19790, true));
     EXPECT_FALSE(bExistsWM(".\\TXT\\WEEK"));
     // A representative without a file exports nothing.
-    EXPECT_EQ(0, iExportWeekBarsRange(tListed("4000", "櫃買"), 19724, 19790, 1, {}));
+    {
+        int nFailed = -1;
+        vExportWeekBarsRange(tListed("4000", "櫃買"), 19724, 19790, 1, {}, &nFailed);
+        EXPECT_EQ(nFailed, 0);
+    }
     EXPECT_FALSE(bExistsWM(".\\TXT\\WEEK"));
 }
 
@@ -123,7 +135,11 @@ TEST_F(WMTextExportTest, TheStatusBoxShowsTheFileAndTheCommodities) {
     EXPECT_EQ(vShown, (std::vector<std::string>{"2330_MsD.TXT", "週月線:台積電"}));
     vShown.clear();
     const std::vector<T_ExportCommodity> v{tListed("1000", "加權指數"), tListed("2330", "台積電")};
-    EXPECT_EQ(0, iExportMonthBarsRange(tListed("1000", "加權指數"), 19740, 19740, 0, v));
+    {
+        int nFailed = -1;
+        vExportMonthBarsRange(tListed("1000", "加權指數"), 19740, 19740, 0, v, &nFailed);
+        EXPECT_EQ(nFailed, 0);
+    }
     EXPECT_EQ(vShown, (std::vector<std::string>{"1130131MsM.TXT", "加權指數", "台積電"}));
 }
 
