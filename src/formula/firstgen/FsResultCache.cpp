@@ -401,13 +401,17 @@ std::string sFSExportLine(const T_FSExportLine& r) {
     return sz;
 }
 
-bool bExportResultText(const std::vector<T_FSExportLine>& aLines) {
-    std::FILE* f = N_Platform::pOpenFile(sPlainFile("fsresult.txt"), "wb");
-    if (!f) return false;
+void vExportResultText(const std::vector<T_FSExportLine>& aLines) {
+    const std::string sPath = sPlainFile("fsresult.txt");
+    std::FILE* f = N_Platform::pOpenFile(sPath, "wb");
+    if (!f) {
+        iBugOut(0, "[智慧選股] 無法建立 %s", sPath.c_str());
+        return;
+    }
     bool bOk = true;
     for (const T_FSExportLine& r : aLines) {
         std::string s = sFSExportLine(r);
         bOk = std::fwrite(s.data(), 1, s.size(), f) == s.size() && bOk;
     }
-    return std::fclose(f) == 0 && bOk;
+    if (!(std::fclose(f) == 0 && bOk)) iBugOut(0, "[智慧選股] 無法寫入 %s", sPath.c_str());
 }

@@ -462,7 +462,7 @@ TEST_F(FsResultCache, ExportLines) {
     T_FSExportLine a{"2330", "台積電", {1.0f, 2.345f, -0.5f, 0.0f, 1234567.0f, 0.004f}};
     T_FSExportLine b{"1101", "B", {}};
     EXPECT_EQ(sFSExportLine(a), "2330;台積電;1.00;2.35;-0.50;0.00;1234567.00;0.00;\r\n");
-    ASSERT_TRUE(bExportResultText({a, b}));
+    vExportResultText({a, b});
     EXPECT_EQ(sGet("fsresult.txt"), sFSExportLine(a) + "1101;B;0.00;0.00;0.00;0.00;0.00;0.00;\r\n");
     T_FSExportLine tLong{std::string(300, 'x'), "N", {}};
     EXPECT_EQ(sFSExportLine(tLong).size(), 255u);
