@@ -118,6 +118,9 @@ public:
     void iLoadRowsFromList();
     void vProcessAlarmData();
     void vCalculateAlarmCondition();
+    // The alarm group "黃金股設定" loads from ALARM.SET and is usable (on,
+    // with a condition on); the caller's name goes into the trace lines.
+    bool bIsGoldSettingActive(const char* pszCaller);
 
     int32_t iCursorRow();
     const T_FS2QuoRow* pCursorRow();
