@@ -47,7 +47,7 @@ void vFsSmartRefuse(const char* psz) {
     else vShowErrorMessage(0, psz, 2.0f);
 }
 bool bFsSmartAsk(const char* psz) { return g_tFsSmartHooks.fnAskYesNo ? g_tFsSmartHooks.fnAskYesNo(psz) : N_DialogBoxes::bAskYesNo(psz); }
-int iFsSmartChooseGroup() {
+int iChoosePotentialGroup() {
     if (g_tFsSmartHooks.fnChooseGroup) return g_tFsSmartHooks.fnChooseGroup();
     N_DialogBoxes::C_UserPortfolioMeun dlg(2, "儲存潛力股", "多重潛力股名稱", "多重潛力股");
     const int r = dlg.iDoModal();
@@ -426,13 +426,17 @@ int iShowGroupDefinitions(const T_FsResultView& v) {
     return iWaitKey();
 }
 
+// The linkage message of a stock, for the tick screens and the charts.
+void vSendLinkage(const T_StockInfoKeys& tKey) { N_Frame::vSendQuoteLinkage(145, T_StockInfoKeys::sKeyText(tKey)); }
+
 // The linkage of the cursor's stock when it is another than the last sent.
-void vSendFsLinkage(const T_FsResultView& v, std::string& sLast) {
+void vSendCursorLinkage(const T_FsResultView& v, std::string& sLast) {
     if (v.a.empty()) return;
-    const std::string sKey = T_StockInfoKeys::sKeyText(v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey);
+    const T_StockInfoKeys& tKey = v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey;
+    const std::string sKey = T_StockInfoKeys::sKeyText(tKey);
     if (sKey == sLast) return;
     sLast = sKey;
-    N_Frame::vSendQuoteLinkage(145, sKey);
+    vSendLinkage(tKey);
 }
 
 std::vector<T_StockInfoKeys> aFsKeysOf(const std::vector<T_FSResultEntry>& a, size_t n) {
@@ -441,8 +445,8 @@ std::vector<T_StockInfoKeys> aFsKeysOf(const std::vector<T_FSResultEntry>& a, si
     return v;
 }
 
-// The result stocks as the navigator's active list (vSetShuttleList).
-void vSetFsShuttleList(const std::vector<T_FSResultEntry>& a) {
+// The result stocks as the navigator's active list.
+void vSetShuttleList(const std::vector<T_FSResultEntry>& a) {
     if (!a.empty()) rFsNavigator().iSetListKeys(aFsKeysOf(a, a.size()));
 }
 
@@ -558,7 +562,7 @@ void vAddStockToUserGroup(const T_FsResultView& v) {
 // n entries from iFrom into a potential-stock group the user picks: added
 // to it, or (bReplace) as its whole content.
 void vSavePotentialRange(const T_FsResultView& v, size_t iFrom, size_t n, bool bReplace) {
-    const int iGroup = iFsSmartChooseGroup();
+    const int iGroup = iChoosePotentialGroup();
     if (iGroup < 0) return;
     std::vector<T_FSResultEntry> aPart(v.a.begin() + static_cast<long>(iFrom),
                                        v.a.begin() + static_cast<long>(std::min(v.a.size(), iFrom + n)));
@@ -593,10 +597,10 @@ int iResultScreen(T_FsResultView& v) {
     v.f = iFsSmartFont();
     v.iPage = std::max(1, (iGetScreenHeight() - 3 * v.f - 31) / (v.f + 2));
     iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), v.bFs2 ? 1 : 0);
-    vSetFsShuttleList(v.a);
+    vSetShuttleList(v.a);
     vDrawResultScreen(v);
     std::string sLinked;
-    vSendFsLinkage(v, sLinked);
+    vSendCursorLinkage(v, sLinked);
     static int s_iBatch = 22;
     for (;;) {
         const int k = iWaitKey();
@@ -641,7 +645,7 @@ int iResultScreen(T_FsResultView& v) {
             const bool bChosen = (k == '/' || k == '?') ? bFsSmartChooseStock(t) : bFsSmartKeyInCode(k, t);
             if (bChosen) bFSResultGoTo(v, t.tKey);
             vDrawResultScreen(v);
-            vSendFsLinkage(v, sLinked);
+            vSendCursorLinkage(v, sLinked);
             continue;
         }
         int iListType = 0;
@@ -650,19 +654,19 @@ int iResultScreen(T_FsResultView& v) {
             if (tThirdFont.iKept > 0) bSetThirdFontSize(tThirdFont.iKept);
             iRunLinkedScreens(v, iCode, iListType);
             bSetThirdFontSize(16);
-            vSetFsShuttleList(v.a);
+            vSetShuttleList(v.a);
             vDrawResultScreen(v);
             sLinked.clear();
-            vSendFsLinkage(v, sLinked);
+            vSendCursorLinkage(v, sLinked);
             continue;
         }
         vFSResultKey(v, k);
-        if (k == KEY_SPACE) vSetFsShuttleList(v.a);
+        if (k == KEY_SPACE) vSetShuttleList(v.a);
         vDrawResultScreen(v);
-        vSendFsLinkage(v, sLinked);
+        vSendCursorLinkage(v, sLinked);
     }
     if (!v.a.empty() && bFsSmartAsk("確定要儲存為潛力股嗎?")) {
-        const int iGroup = iFsSmartChooseGroup();
+        const int iGroup = iChoosePotentialGroup();
         if (iGroup >= 0) vSaveFSPotential(iGroup, aFsKeysOf(v.a, v.a.size()), true);
     }
     return static_cast<int>(v.a.size());
