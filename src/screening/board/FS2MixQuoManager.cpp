@@ -489,7 +489,7 @@ void C_FS2MixQuoManager::vLoadGoldListFromShuttle() {
     vSetBoardDefaultColumns(*m_oGrid.m_pEntity, m_tSettings);
 }
 
-void C_FS2MixQuoManager::iLoadRowsFromList() {
+int32_t C_FS2MixQuoManager::iLoadRowsFromList() {
     if (m_tSettings.bGoldMode) {
         if (!pFS2GoldSource()) iBugOut(0, "[FS2MixQuo] no alarm kernel installed: the gold-stock list is empty");
         m_pData->vLoadKeyTexts(pFS2GoldSource() ? m_tSettings.vGoldKeys : std::vector<std::string>{});
@@ -497,6 +497,7 @@ void C_FS2MixQuoManager::iLoadRowsFromList() {
         m_pData->vLoadKeys(m_vListKeys);
     }
     bSortRows();
+    return m_pData->iGetRowCount();
 }
 
 bool C_FS2MixQuoManager::bIsGoldSettingActive(const char* pszCaller) {

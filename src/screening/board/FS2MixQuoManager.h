@@ -115,7 +115,8 @@ public:
 
     // Jobs 2 to 7 (0 and 1 are the settings file).
     void vLoadGoldListFromShuttle();
-    void iLoadRowsFromList();
+    // The rows loaded (gold mode: the gold-stock keys, else the list's); their count.
+    int32_t iLoadRowsFromList();
     void vProcessAlarmData();
     void vCalculateAlarmCondition();
     // The alarm group "黃金股設定" loads from ALARM.SET and is usable (on,
