@@ -432,7 +432,7 @@ bool bInstallNewVersion(const std::string& sText) {
     vRemovePackage(file);
     g_pUi->vStatusText("更版完畢,請重新啟動.");
     char done[160];
-    std::snprintf(done, sizeof done, "新版%s版更版完畢,請重新啟動程式.", package.c_str());
+    std::snprintf(done, sizeof done, "新版雲梭星%s版更版完畢,請重新啟動雲梭星.", package.c_str());
     g_pUi->vTimedBox(done, 3);
     return true;
 }

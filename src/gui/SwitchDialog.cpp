@@ -194,7 +194,6 @@ C_SetTimeDialog::C_SetTimeDialog(int32_t iKind) {
     if (iKind == 0) m_tCaption.vSetText("自動排序時間：");
     if (iKind == 1) m_tCaption.vSetText("自動更新時間：");
     if (iKind == kSortSeconds) m_tCaption.vSetText("自動排序時間(秒)：");
-    if (iKind == kRefreshMinutes) m_tCaption.vSetText("商品重整頻率(分鐘)：");
     m_tCaption.vSetTextColor(15);
     if (N_GUI::N_Controls::C_TextBase* p = m_tEdit.pText()) p->m_iMaxLen = 3;
     vAddChild(&m_tEdit);
@@ -202,14 +201,14 @@ C_SetTimeDialog::C_SetTimeDialog(int32_t iKind) {
 
 C_SetTimeDialog::~C_SetTimeDialog() = default;
 
-void C_SetTimeDialog::vSetSeconds(int32_t iSeconds) {
-    m_iSeconds = iSeconds <= 0 ? 1 : iSeconds;
-    m_tEdit.vSetTextOfEdit(std::to_string(m_iSeconds));
+void C_SetTimeDialog::vSetValue(int32_t iValue) {
+    m_iValue = iValue < 1 ? 1 : iValue;
+    m_tEdit.vSetTextOfEdit(std::to_string(m_iValue));
 }
 
 bool C_SetTimeDialog::bGetMilliseconds(int32_t& iOut) const {
-    if (m_iSeconds < m_iMinSeconds) return false;
-    iOut = m_iSeconds * 1000;
+    if (m_iValue < m_iMinSeconds) return false;
+    iOut = m_iValue * 1000;
     return true;
 }
 
@@ -248,7 +247,7 @@ bool C_SetTimeDialog::bDoModal() {
         T_GuiEvent ev = N_GUI::vGetEvent();
         if (ev.iCode == N_GUI::GUI_CODE_CLOSING || (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode == 27)) break;
         if (ev.iKind == N_GUI::GUI_EVENT_KEY && ev.iCode == 13) {
-            m_iSeconds = static_cast<int32_t>(std::strtol(m_tEdit.sGetText().c_str(), nullptr, 10));
+            m_iValue = static_cast<int32_t>(std::strtol(m_tEdit.sGetText().c_str(), nullptr, 10));
             bResult = true;
             break;
         }

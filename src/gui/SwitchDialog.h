@@ -57,8 +57,8 @@ private:
 class C_SetTimeDialog : public N_GUI::C_Dialog {
 public:
     // Kind 0 "自動排序時間：", 1 "自動更新時間：", 2 "自動排序時間(秒)：",
-    // 3 "商品重整頻率(分鐘)：" (the screened-stock board), other kinds no caption.
-    enum : int32_t { kSortSeconds = 2, kRefreshMinutes = 3 };
+    // other kinds no caption (a dialog of the family sets its own).
+    enum : int32_t { kSortSeconds = 2 };
     explicit C_SetTimeDialog(int32_t iKind);
     ~C_SetTimeDialog() override;
 
@@ -66,13 +66,14 @@ public:
     void vOnKey(N_GUI::T_GuiEvent*) override {}
     void vDraw() override;
     bool bDoModal() override;
-    void vSetSeconds(int32_t iSeconds);
+    // The value in the caller's unit, 1 when below 1, shown as "%d".
+    void vSetValue(int32_t iValue);
     // False below the shortest interval.
     bool bGetMilliseconds(int32_t& iOut) const;
 
     N_GUI::N_Controls::C_Lable m_tCaption;
     N_GUI::N_Controls::C_EditBox m_tEdit;
-    int32_t m_iSeconds = 1;
+    int32_t m_iValue = 1;
     int32_t m_iMinSeconds = 2;
 };
 

@@ -149,7 +149,7 @@ void C_FsEditText::vSetText(const std::string& sText) {
     const char* p = sText.c_str();
     char szToken[FS_TOKEN_BUFFER];
     while ((p = pFSNextToken(p, szToken)) != nullptr) m_vTokens.emplace_back(szToken);
-    m_iCursor = static_cast<int>(m_vTokens.size());
+    m_iCursor = iCountTokens();
 }
 
 std::string C_FsEditText::sText() const {
@@ -168,7 +168,7 @@ bool C_FsEditText::bPlace(const std::string& sToken) {
         // The blank before the token counts, so a stored line stays within 512 bytes.
         if (uText + (m_vTokens.empty() ? 0 : 1) + sToken.size() > MAX_TEXT) return false;
         m_vTokens.push_back(sToken);
-        m_iCursor = static_cast<int>(m_vTokens.size());
+        m_iCursor = iCountTokens();
         return true;
     }
     std::string& rOld = m_vTokens[static_cast<size_t>(m_iCursor)];
@@ -182,7 +182,7 @@ void C_FsEditText::vDeleteBefore() {
     if (m_vTokens.empty()) return;
     if (bAtEnd()) {
         m_vTokens.pop_back();
-        m_iCursor = static_cast<int>(m_vTokens.size());
+        m_iCursor = iCountTokens();
     } else if (m_iCursor == 0) {
         m_vTokens.erase(m_vTokens.begin());
     } else {
@@ -195,9 +195,23 @@ void C_FsEditText::vDeleteAfter() {
     if (m_vTokens.empty()) return;
     if (bAtEnd()) {
         m_vTokens.pop_back();
-        m_iCursor = static_cast<int>(m_vTokens.size());
+        m_iCursor = iCountTokens();
     } else {
         m_vTokens.erase(m_vTokens.begin() + m_iCursor);
+    }
+}
+
+int C_FsEditText::iEditTokens(int iCode, const std::string& sToken) {
+    switch (iCode) {
+    case FS_TOKEN_DELETE_BEFORE: vDeleteBefore(); return 0;
+    case FS_TOKEN_DELETE_AFTER: vDeleteAfter(); return 0;
+    case KEY_HOME: vHome(); return 0;
+    case KEY_END: vEnd(); return 0;
+    case KEY_CTRL | KEY_LEFT: vLeft(); return 0;
+    case KEY_CTRL | KEY_RIGHT: vRight(); return 0;
+    default:
+        bPlace(sToken);
+        return iCode != FS_TOKEN_DONE && iCode != FS_TOKEN_DIALOG ? iCode : 0;
     }
 }
 
@@ -385,16 +399,7 @@ bool bRunFormulaEdit(I_FsEditorUi& rUi, int iIndex, int iKind, const std::string
             return bSaveEditedFormula(iIndex, iKind, sPeriod + rText.sText());
         case FS_TOKEN_ABANDON: return false;
         case FS_TOKEN_RESTART: bRestart = true; return false;
-        case FS_TOKEN_DELETE_BEFORE: rText.vDeleteBefore(); break;
-        case FS_TOKEN_DELETE_AFTER: rText.vDeleteAfter(); break;
-        case KEY_HOME: rText.vHome(); break;
-        case KEY_END: rText.vEnd(); break;
-        case KEY_CTRL | KEY_LEFT: rText.vLeft(); break;
-        case KEY_CTRL | KEY_RIGHT: rText.vRight(); break;
-        default:
-            rText.bPlace(sBuffer);
-            if (iCode != FS_TOKEN_DONE && iCode != FS_TOKEN_DIALOG) iPending = iCode;
-            break;
+        default: iPending = rText.iEditTokens(iCode, sBuffer); break;
         }
         rText.vFeedGuide(tGuide, iKind);
         rUi.vBufferChanged(std::string());

@@ -38,8 +38,10 @@ public:
     void vSetText(const std::string& sText);
     std::string sText() const;
     const std::vector<std::string>& vTokens() const { return m_vTokens; }
-    int iCursor() const { return m_iCursor; }
-    bool bAtEnd() const { return m_iCursor == static_cast<int>(m_vTokens.size()); }
+    int iCountTokens() const { return static_cast<int>(m_vTokens.size()); }
+    // The cursor: the number of tokens before it.
+    int iTokensBefore() const { return m_iCursor; }
+    bool bAtEnd() const { return m_iCursor == iCountTokens(); }
     // At the end the token is appended; in the middle it replaces the token
     // after the cursor, and the cursor moves past it. False (nothing
     // changed) when the text would pass 508 bytes.
@@ -47,9 +49,15 @@ public:
     void vDeleteBefore(); // BACKSPACE
     void vDeleteAfter();  // DEL
     void vHome() { m_iCursor = 0; }
-    void vEnd() { m_iCursor = static_cast<int>(m_vTokens.size()); }
+    void vEnd() { m_iCursor = iCountTokens(); }
     void vLeft() { if (m_iCursor > 0) --m_iCursor; }
     void vRight() { if (!bAtEnd()) ++m_iCursor; }
+    // One completion code of token entry applied to the text: a completed
+    // token (0, 8855, or an operator key that completed a number) placed at
+    // the cursor, a token deleted before (8) or after (142) it, the cursor
+    // moved (HOME, END, Ctrl+LEFT, Ctrl+RIGHT). Answers the operator key that
+    // token entry must take again, else 0.
+    int iEditTokens(int iCode, const std::string& sToken);
     // The guide fed with the tokens before the cursor.
     void vFeedGuide(C_FsSyntaxGuide& rGuide, int iIsFormula) const;
 

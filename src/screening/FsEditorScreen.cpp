@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -127,39 +128,57 @@ public:
         }
         return false;
     }
-    // The text in words from the text area's top; the input position after
-    // the cursor's tokens.
-    void vDrawEditText(const C_FsEditText& t) {
-        vSetFillStyle(1, 0);
-        vDrawBar(8, m_iTextTop, m_iW - 8, m_iH - 2 * m_f - 4);
-        int x = 8, y = m_iTextTop, iRight = m_iW - 7;
-        m_iInputX = x;
-        m_iInputY = y;
-        const auto& v = t.vTokens();
-        for (size_t i = 0; i < v.size(); ++i) {
+    // Each token's display text where it is drawn, in words from the text
+    // area's top, wrapping before the screen width minus 7; the text stops
+    // at a token that has none.
+    struct T_TokenPlace {
+        int x, y;
+        std::string sText;
+    };
+    std::vector<T_TokenPlace> vTokenPlaces(const C_FsEditText& t) const {
+        std::vector<T_TokenPlace> vPlaces;
+        int x = 8, y = m_iTextTop;
+        const int iRight = m_iW - 7;
+        for (const std::string& sToken : t.vTokens()) {
             std::string s;
-            if (v[i].size() == 5 && bIsFSFormulaRef(v[i].c_str()))
-                s = sFsStoreRefName(std::toupper(static_cast<unsigned char>(v[i][0])) == 'F', v[i][4] - '0', false);
-            else if (!bTokenToDisplayText(v[i].c_str(), s))
+            if (sToken.size() == 5 && bIsFSFormulaRef(sToken.c_str()))
+                s = sFsStoreRefName(std::toupper(static_cast<unsigned char>(sToken[0])) == 'F', sToken[4] - '0', false);
+            else if (!bTokenToDisplayText(sToken.c_str(), s))
                 break;
-            int w = static_cast<int>(s.size()) * m_f / 2;
+            const int w = static_cast<int>(s.size()) * m_f / 2;
             if (x + w > iRight && x > 8) {
                 x = 8;
                 y += m_f;
             }
-            vTextOut(x, y, s, 14);
+            vPlaces.push_back({x, y, s});
             x += w + m_f / 2;
-            if (static_cast<int>(i) + 1 == t.iCursor()) {
-                m_iInputX = x;
-                m_iInputY = y;
-            }
         }
+        return vPlaces;
+    }
+    // The input position after the cursor's tokens (the text's start when
+    // they cannot all be shown).
+    void vTokenPosition(const C_FsEditText& t) {
+        const std::vector<T_TokenPlace> vPlaces = vTokenPlaces(t);
+        const int n = t.iTokensBefore();
+        m_iInputX = 8;
+        m_iInputY = m_iTextTop;
+        if (n > 0 && n <= static_cast<int>(vPlaces.size())) {
+            const T_TokenPlace& p = vPlaces[static_cast<size_t>(n - 1)];
+            m_iInputX = p.x + static_cast<int>(p.sText.size()) * m_f / 2 + m_f / 2;
+            m_iInputY = p.y;
+        }
+    }
+    void vDrawEditText(const C_FsEditText& t) {
+        vSetFillStyle(1, 0);
+        vDrawBar(8, m_iTextTop, m_iW - 8, m_iH - 2 * m_f - 4);
+        for (const T_TokenPlace& p : vTokenPlaces(t)) vTextOut(p.x, p.y, p.sText, 14);
+        vTokenPosition(t);
         m_bAtEnd = t.bAtEnd();
         vShowTokenAt(t);
     }
     // The token after the cursor on the bottom line (cleared at the end).
     void vShowTokenAt(const C_FsEditText& t) {
-        vShowBottomLine(t.bAtEnd() ? std::string() : t.vTokens()[static_cast<size_t>(t.iCursor())], false);
+        vShowBottomLine(t.bAtEnd() ? std::string() : t.vTokens()[static_cast<size_t>(t.iTokensBefore())], false);
     }
     // The token being typed in change mode, with the plain-number note.
     void vShowTokenHint(const std::string& sToken) { vShowBottomLine(sToken, true); }

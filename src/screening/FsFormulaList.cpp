@@ -243,13 +243,16 @@ int iShowMessageBox(const std::string& sText, int iMilliseconds) {
     return iKey;
 }
 
-std::string sKeyInName(int x, int y, int iFirstKey) {
+int iKeyInName(int x, int y, int iFirstKey, std::string& s) {
     int f = iFsListFont();
-    std::string s;
+    s.clear();
     int iKey = iFirstKey;
     for (;;) {
-        if (iKey == KEY_ESC || iKey == KEY_CLOSING) return {};
-        if (iKey == KEY_ENTER) return s;
+        if (iKey == KEY_ESC || iKey == KEY_CLOSING) {
+            s.clear();
+            return iKey;
+        }
+        if (iKey == KEY_ENTER) return iKey;
         if (iKey == KEY_BACKSPACE) {
             if (!s.empty()) s.pop_back();
         } else if (((iKey >= 'A' && iKey <= 'Z') || (iKey >= '0' && iKey <= '9')) && s.size() < 6) {
@@ -275,9 +278,10 @@ int iPromptBox(const std::string& sPrompt, int iIndex, int iKind) {
     int iResult = 1000;
     int iKey = iWaitKey();
     if (iKey != KEY_ENTER && iKey != KEY_ESC && iKey != KEY_CLOSING) {
-        std::string s = sKeyInName(x1 + f / 2 + static_cast<int>(sPrompt.size()) * f / 2, y1 + f / 2, iKey);
+        std::string s;
+        const int iEnd = iKeyInName(x1 + f / 2 + static_cast<int>(sPrompt.size()) * f / 2, y1 + f / 2, iKey, s);
         C_FS_NameMap* p = iKind ? pFormulaNames() : pConditionNames();
-        if (!s.empty() && p && p->bSetName(iIndex + 1, s)) iResult = -9;
+        if (iEnd == KEY_ENTER && !s.empty() && p && p->bSetName(iIndex + 1, s)) iResult = -9;
     }
     if (!vSaved.empty()) vPutImage(x1, y1, vSaved.data());
     return iResult;

@@ -72,7 +72,9 @@ int iShowMessageBox(const std::string& sText, int iMilliseconds);
 // The name prompt for an own entry: 1000 when nothing was entered, -9 when
 // the name was set.
 int iPromptBox(const std::string& sPrompt, int iIndex, int iKind);
-// The name field of the prompt: A-Z and 0-9, at most 6; the name or empty.
-std::string sKeyInName(int x, int y, int iFirstKey);
+// The name field of the prompt, started with the first key: A-Z and 0-9, at
+// most 6. Answers the key that ended it: ENTER with the name typed in sName,
+// or ESC or the closing code with sName empty.
+int iKeyInName(int x, int y, int iFirstKey, std::string& sName);
 // The number field opened by a typed digit: the number, or -1.
 int iKeyInListNumber(int iFirstKey);

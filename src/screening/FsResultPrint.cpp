@@ -32,7 +32,7 @@ std::string sFsPeriodText(const std::string& sLine) {
 void vPrintCondition(const T_FSPrintJob& t) {
     const std::string s30(30, ' ');
     t.fnOut(s30 + "┌─────────────────┐\n");
-    t.fnOut(s30 + "│       證券即時行情分析系統       │\n");
+    t.fnOut(s30 + "│    雲梭星證券即時行情分析系統    │\n");
     t.fnOut(s30 + "└─────────────────┘\n");
     t.fnOut("  表列名稱 : 智 慧 選 股\n");
     char szDate[32] = {};

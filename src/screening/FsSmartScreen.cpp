@@ -47,7 +47,7 @@ void vFsSmartRefuse(const char* psz) {
     else vShowErrorMessage(0, psz, 2.0f);
 }
 bool bFsSmartAsk(const char* psz) { return g_tFsSmartHooks.fnAskYesNo ? g_tFsSmartHooks.fnAskYesNo(psz) : N_DialogBoxes::bAskYesNo(psz); }
-int iFsSmartChooseGroup() {
+int iChoosePotentialGroup() {
     if (g_tFsSmartHooks.fnChooseGroup) return g_tFsSmartHooks.fnChooseGroup();
     N_DialogBoxes::C_UserPortfolioMeun dlg(2, "儲存潛力股", "多重潛力股名稱", "多重潛力股");
     const int r = dlg.iDoModal();
@@ -87,8 +87,9 @@ C_SHUTTLE& rFsNavigator() {
 
 int iFsSmartFont() { return iGetFontSize() > 0 ? iGetFontSize() : 16; }
 
-// The cleared, framed screen with the title bar "智 慧 選 股".
-void vDrawFsTitleFrame() {
+// The cleared, framed screen with the title bar "智 慧 選 股": the result
+// screen's frame, which the smart-selection screen divides with its rules.
+void vDrawResultFrame() {
     const int f = iFsSmartFont(), w = iGetScreenWidth(), h = iGetScreenHeight();
     vSetFillStyle(1, 0);
     vDrawBar(0, 0, w - 1, h - 1);
@@ -102,7 +103,7 @@ void vDrawFsTitleFrame() {
 
 void vDrawSmartScreenFrame() {
     const int f = iFsSmartFont(), w = iGetScreenWidth();
-    vDrawFsTitleFrame();
+    vDrawResultFrame();
     vSetColor(11);
     vDrawLine(1, 13 * f + 30, w - 2, 13 * f + 30);
     vDrawLine(10 * f, f + 8, 10 * f, 13 * f + 30);
@@ -174,7 +175,9 @@ void vDrawDispItemSlot(int r, bool bHighlight) {
     }
 }
 
-void vEditDispItems() {
+// The six display items edited in place; 1 when DISPITEM.CFG was saved
+// afterwards, 0 when it could not be.
+int iEditDispItems() {
     for (int r = 0; r < 6; ++r) vDrawDispItemSlot(r, false);
     int r = 0;
     for (;;) {
@@ -195,7 +198,7 @@ void vEditDispItems() {
             rFSCurrentGroup().aiDisplay[r] = -1;
         }
     }
-    bSaveDispItemCfg();
+    return bSaveDispItemCfg() ? 1 : 0;
 }
 
 // The store open for the visit; DISPITEM.CFG saved and the store closed on every way out.
@@ -226,7 +229,7 @@ int iSmartMenuLoop() {
             break;
         }
         case 2:
-            vEditDispItems();
+            iEditDispItems();
             break;
         case 3:
         case 4:
@@ -269,6 +272,7 @@ struct T_FsResultView : T_FSResultCursor {
     int f = 16;
     bool bFs2 = false; // a second-generation result: columns by slot
     std::string sSearchTitle;  // its search formula's title, or its scope
+    int iWindow = -1;          // the window whose second-generation result is shown
 };
 
 void vDrawValueCell(int x, int y, float fValue, int iMark, int iDecimals) {
@@ -331,10 +335,11 @@ void vDrawColumnTitles(const T_FsResultView& v) {
     for (int k = 0; k < 6; ++k) vDrawColumnTitle(v, k, v.iColumn == k ? 0 : -1);
 }
 
-void vDrawResultRow(const T_FsResultView& v, int r, bool bCursor) {
+// Row r of the page showing entry iEntry, as the cursor row or normal.
+void vPaintResultRow(const T_FsResultView& v, int r, int iEntry, bool bCursor) {
     const int f = v.f, w = iGetScreenWidth();
     const int y = 3 * f + 30 + r * (f + 2);
-    const T_FSResultEntry& e = v.a[static_cast<size_t>(v.iEntry(r))];
+    const T_FSResultEntry& e = v.a[static_cast<size_t>(iEntry)];
     vSetFillStyle(1, 0);
     vDrawBar(4, y, w - 5, y + f + 1);
     // The cursor's bar lies behind the number, the code and the name; the
@@ -346,7 +351,7 @@ void vDrawResultRow(const T_FsResultView& v, int r, bool bCursor) {
     char sz[64];
     // The number in the 16-pixel font (the screen's third font while the
     // results are shown): three digits stay clear of the code at x = 40.
-    std::snprintf(sz, sizeof sz, "%3d", v.iEntry(r) + 1);
+    std::snprintf(sz, sizeof sz, "%3d", iEntry + 1);
     vTextOutThirdFont(8, y, sz, bCursor ? 15 : 7);
     std::snprintf(sz, sizeof sz, "%6s %s", e.sCode.c_str(), e.sName.c_str());
     vTextOut(40, y, sz, bCursor ? 15u : e.iKind == 1 ? 10u : 14u);
@@ -363,15 +368,26 @@ void vDrawResultRow(const T_FsResultView& v, int r, bool bCursor) {
     }
 }
 
+void vDrawResultRow(const T_FsResultView& v, int r, int iEntry) { vPaintResultRow(v, r, iEntry, false); }
+
+// Row iRow of the page whose first entry is iTop, highlighted or drawn normal again.
+void vDrawCursorRow(const T_FsResultView& v, int iTop, int iRow, bool bHighlighted) {
+    if (v.a.empty()) return;
+    vPaintResultRow(v, iRow, (iTop + iRow) % v.iW(), bHighlighted);
+}
+
 void vDrawResultPage(const T_FsResultView& v) {
     const int f = v.f, w = iGetScreenWidth(), h = iGetScreenHeight();
     vSetFillStyle(1, 0);
     vDrawBar(4, 3 * f + 30, w - 5, h - 3);
-    for (int r = 0; r < v.iRowsShown(); ++r) vDrawResultRow(v, r, r == v.iRow);
+    for (int r = 0; r < v.iRowsShown(); ++r) {
+        if (r == v.iRow) vDrawCursorRow(v, v.iTop, r, true);
+        else vDrawResultRow(v, r, v.iEntry(r));
+    }
 }
 
 void vDrawResultScreen(const T_FsResultView& v) {
-    vDrawFsTitleFrame();
+    vDrawResultFrame();
     vDrawResultHeader(v);
     vDrawColumnTitles(v);
     if (v.a.empty()) {
@@ -410,13 +426,17 @@ int iShowGroupDefinitions(const T_FsResultView& v) {
     return iWaitKey();
 }
 
+// The linkage message of a stock, for the tick screens and the charts.
+void vSendLinkage(const T_StockInfoKeys& tKey) { N_Frame::vSendQuoteLinkage(145, T_StockInfoKeys::sKeyText(tKey)); }
+
 // The linkage of the cursor's stock when it is another than the last sent.
-void vSendFsLinkage(const T_FsResultView& v, std::string& sLast) {
+void vSendCursorLinkage(const T_FsResultView& v, std::string& sLast) {
     if (v.a.empty()) return;
-    const std::string sKey = T_StockInfoKeys::sKeyText(v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey);
+    const T_StockInfoKeys& tKey = v.a[static_cast<size_t>(v.iEntry(v.iRow))].tKey;
+    const std::string sKey = T_StockInfoKeys::sKeyText(tKey);
     if (sKey == sLast) return;
     sLast = sKey;
-    N_Frame::vSendQuoteLinkage(145, sKey);
+    vSendLinkage(tKey);
 }
 
 std::vector<T_StockInfoKeys> aFsKeysOf(const std::vector<T_FSResultEntry>& a, size_t n) {
@@ -425,8 +445,8 @@ std::vector<T_StockInfoKeys> aFsKeysOf(const std::vector<T_FSResultEntry>& a, si
     return v;
 }
 
-// The result stocks as the navigator's active list (vSetShuttleList).
-void vSetFsShuttleList(const std::vector<T_FSResultEntry>& a) {
+// The result stocks as the navigator's active list.
+void vSetShuttleList(const std::vector<T_FSResultEntry>& a) {
     if (!a.empty()) rFsNavigator().iSetListKeys(aFsKeysOf(a, a.size()));
 }
 
@@ -542,7 +562,7 @@ void vAddStockToUserGroup(const T_FsResultView& v) {
 // n entries from iFrom into a potential-stock group the user picks: added
 // to it, or (bReplace) as its whole content.
 void vSavePotentialRange(const T_FsResultView& v, size_t iFrom, size_t n, bool bReplace) {
-    const int iGroup = iFsSmartChooseGroup();
+    const int iGroup = iChoosePotentialGroup();
     if (iGroup < 0) return;
     std::vector<T_FSResultEntry> aPart(v.a.begin() + static_cast<long>(iFrom),
                                        v.a.begin() + static_cast<long>(std::min(v.a.size(), iFrom + n)));
@@ -577,10 +597,10 @@ int iResultScreen(T_FsResultView& v) {
     v.f = iFsSmartFont();
     v.iPage = std::max(1, (iGetScreenHeight() - 3 * v.f - 31) / (v.f + 2));
     iBugOut(0, "DISP_TOTAL=%d, fs2_flag=%d", static_cast<int>(v.a.size()), v.bFs2 ? 1 : 0);
-    vSetFsShuttleList(v.a);
+    vSetShuttleList(v.a);
     vDrawResultScreen(v);
     std::string sLinked;
-    vSendFsLinkage(v, sLinked);
+    vSendCursorLinkage(v, sLinked);
     static int s_iBatch = 22;
     for (;;) {
         const int k = iWaitKey();
@@ -611,7 +631,7 @@ int iResultScreen(T_FsResultView& v) {
                     if (rFSCurrentGroup().aiDisplay[i] >= 0 && rFSCurrentGroup().aiDisplay[i] < 100) l.afValue[i] = e.afValue[i];
                 aLines.push_back(l);
             }
-            bExportResultText(aLines);
+            vExportResultText(aLines);
             continue;
         }
         if (k == (KEY_ALT | KEY_F6) || k == (KEY_ALT | KEY_F7)) {
@@ -625,7 +645,7 @@ int iResultScreen(T_FsResultView& v) {
             const bool bChosen = (k == '/' || k == '?') ? bFsSmartChooseStock(t) : bFsSmartKeyInCode(k, t);
             if (bChosen) bFSResultGoTo(v, t.tKey);
             vDrawResultScreen(v);
-            vSendFsLinkage(v, sLinked);
+            vSendCursorLinkage(v, sLinked);
             continue;
         }
         int iListType = 0;
@@ -634,22 +654,49 @@ int iResultScreen(T_FsResultView& v) {
             if (tThirdFont.iKept > 0) bSetThirdFontSize(tThirdFont.iKept);
             iRunLinkedScreens(v, iCode, iListType);
             bSetThirdFontSize(16);
-            vSetFsShuttleList(v.a);
+            vSetShuttleList(v.a);
             vDrawResultScreen(v);
             sLinked.clear();
-            vSendFsLinkage(v, sLinked);
+            vSendCursorLinkage(v, sLinked);
             continue;
         }
         vFSResultKey(v, k);
-        if (k == KEY_SPACE) vSetFsShuttleList(v.a);
+        if (k == KEY_SPACE) vSetShuttleList(v.a);
         vDrawResultScreen(v);
-        vSendFsLinkage(v, sLinked);
+        vSendCursorLinkage(v, sLinked);
     }
     if (!v.a.empty() && bFsSmartAsk("確定要儲存為潛力股嗎?")) {
-        const int iGroup = iFsSmartChooseGroup();
+        const int iGroup = iChoosePotentialGroup();
         if (iGroup >= 0) vSaveFSPotential(iGroup, aFsKeysOf(v.a, v.a.size()), true);
     }
     return static_cast<int>(v.a.size());
+}
+
+// The screen's list, built from the result caches over the current group's
+// scope (iFs2Flag 0; the self-selected scope walks the navigator's list type
+// 5) or from the window's stored second-generation result (1, whose columns
+// then become the current group's display slots); the count.
+int iBuildResultList(T_FsResultView& v, int iFs2Flag) {
+    v.bFs2 = iFs2Flag != 0;
+    if (v.bFs2) {
+        T_FSDispGroup tSlots = rFSCurrentGroup();
+        if (!bBuildFS2ResultList(v.iWindow, v.a, tSlots, &v.sSearchTitle)) v.a.clear();
+        rFSCurrentGroup() = tSlots;
+        return v.iW();
+    }
+    std::vector<T_StockInfoKeys> aSelf;
+    const std::vector<T_StockInfoKeys>* pSelf = nullptr;
+    if (rFSCurrentGroup().iSearchCode == FS_SCOPE_SELF_LIST) {
+        // The navigator switches to its self-selected list, whose entries are walked.
+        C_SHUTTLE& nav = rFsNavigator();
+        nav.iSetListType(5);
+        for (int32_t i = 0; i < nav.rActive().m_iCount; ++i)
+            if (const T_CommodityLocator* p = nav.rActive().pEntry(i)) aSelf.push_back(p->tKey);
+        iBugOut(0, "[智慧選股] 自選股 %d檔", static_cast<int>(aSelf.size()));
+        pSelf = &aSelf;
+    }
+    if (!bBuildFSResultList(rFSCurrentGroup(), v.a, pSelf)) v.a.clear();
+    return v.iW();
 }
 
 // The second-generation search hands its result here.
@@ -659,10 +706,8 @@ public:
         // The columns are the stored search's; the first generation's group is given back afterwards.
         const T_FSDispGroup tKept = rFSCurrentGroup();
         T_FsResultView v;
-        v.bFs2 = true;
-        T_FSDispGroup tSlots = tKept;
-        if (!bBuildFS2ResultList(iWindow, v.a, tSlots, &v.sSearchTitle)) v.a.clear();
-        rFSCurrentGroup() = tSlots;
+        v.iWindow = iWindow;
+        iBuildResultList(v, 1);
         iResultScreen(v);
         rFSCurrentGroup() = tKept;
         return true;
@@ -680,18 +725,7 @@ public:
 
 int iFSResultScreen() {
     T_FsResultView v;
-    std::vector<T_StockInfoKeys> aSelf;
-    const std::vector<T_StockInfoKeys>* pSelf = nullptr;
-    if (rFSCurrentGroup().iSearchCode == FS_SCOPE_SELF_LIST) {
-        // The navigator switches to its self-selected list, whose entries are walked.
-        C_SHUTTLE& nav = rFsNavigator();
-        nav.iSetListType(5);
-        for (int32_t i = 0; i < nav.rActive().m_iCount; ++i)
-            if (const T_CommodityLocator* p = nav.rActive().pEntry(i)) aSelf.push_back(p->tKey);
-        iBugOut(0, "[智慧選股] 自選股 %d檔", static_cast<int>(aSelf.size()));
-        pSelf = &aSelf;
-    }
-    if (!bBuildFSResultList(rFSCurrentGroup(), v.a, pSelf)) v.a.clear();
+    iBuildResultList(v, 0);
     return iResultScreen(v);
 }
 

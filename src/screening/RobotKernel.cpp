@@ -10,6 +10,7 @@
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -510,7 +511,15 @@ void C_FS_Robot_Kernel::vRun() {
     iBugOut(0, "C_FS_Robot_Kernel Out Run");
 }
 
-C_FS_Robot_Kernel* pGetRobotKernel() { return &N_System::N_Memory::C_Singleton<C_FS_Robot_Kernel>::rInstance(); }
+C_FS_Robot_Kernel* pGetRobotKernel() {
+    C_FS_Robot_Kernel& r = N_System::N_Memory::C_Singleton<C_FS_Robot_Kernel>::rInstance();
+    // Registered after the singleton's own exit step, so it runs first.
+    static std::once_flag s_tAtExit;
+    std::call_once(s_tAtExit, [] { std::atexit(&vDestroyRobotKernel); });
+    return &r;
+}
+
+void vDestroyRobotKernel() { N_System::N_Memory::C_Singleton<C_FS_Robot_Kernel>::vDestroy(); }
 
 bool bStartRobotKernel(const std::string& sFolder) { return pGetRobotKernel()->bStart(sFolder); }
 

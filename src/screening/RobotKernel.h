@@ -206,6 +206,9 @@ private:
 
 // The process-wide kernel, created on first use.
 C_FS_Robot_Kernel* pGetRobotKernel();
+// The kernel's end, run at exit: the kernel is deleted (its thread stopped)
+// and any later pGetRobotKernel throws instead of making a new one.
+void vDestroyRobotKernel();
 // The kernel started on the data folder (the cycle's construction step).
 bool bStartRobotKernel(const std::string& sFolder);
 // The cycle's teardown.

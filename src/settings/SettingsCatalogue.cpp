@@ -57,13 +57,13 @@ constexpr const char* kTransportCaption = "使用傳輸方式";
 constexpr const char* kBrokerCaption = "券商進出儲存天數";
 
 constexpr const char* kHelpMemory =
-    "本系統顯示記憶體模式切換，Y 表示啟動，N表\n示不啟動。如果切換成Y or N後，發現程式切換\n顯示變慢，表示本模式不"
+    "雲梭星顯示記憶體模式切換，Y 表示啟動，N表\n示不啟動。如果切換成Y or N後，發現程式切換\n顯示變慢，表示本模式不"
     "適用，請改回原預設選\n項。如果有問題，請尋求客服專線求助。";
 
 constexpr T_CatalogueRow kPage0[] = {
     {"IP_ADDR", "主源IP", EDIT_KEYIN, RULE_TEXT, "", 0, 0, "設定自動登錄的連線IP\n格式為xxx.xxx.xxx.xxx"},
     {"IP_ADDRBK", "備源IP", EDIT_KEYIN, RULE_TEXT, "", 0, 0, "設定備源登錄的連線IP\n格式為xxx.xxx.xxx.xxx"},
-    {"AUTO", "自動連線", EDIT_CHOICE, RULE_YN, "", 0, 0, "設定本系統啟動後是否自動連線"},
+    {"AUTO", "自動連線", EDIT_CHOICE, RULE_YN, "", 0, 0, "設定雲梭星啟動後是否自動連線"},
 };
 
 constexpr T_CatalogueRow kPage1[] = {
@@ -103,7 +103,7 @@ constexpr const char* kH8 =
     "Y代表啟動，N代表關閉(預設)。T代表幾秒自動篩\n選一次。參數數值需實測自動篩選報價功能後，\n選定最小啟動的篩選"
     "時間，例如30秒等";
 constexpr const char* kH9 =
-    "報價開關啟動與參數修改後，請關閉並且重新啟\n動本系統後，才會生效執行。另外指標數值計算\n與歷史K線資料及盤中即時"
+    "報價開關啟動與參數修改後，請關閉並且重新啟\n動雲梭星後，才會生效執行。另外指標數值計算\n與歷史K線資料及盤中即時"
     "資料均有關，如果資\n料缺少或異常時，將以黃色顯示指標數值，也請\n留意比對資料及指標正確性";
 constexpr const char* kH10 =
     "可以設定以下參數，分別說明參數意義。\n第1個參數：Y 啟動，N不啟動。\n第(2,3)個數字，第(4,5)個數字，代表兩個區間\n"
@@ -247,7 +247,7 @@ constexpr T_CatalogueRow kPage4[] = {
 constexpr const char* kTransportKey = "USEIPX(Y/N)";
 
 constexpr T_CatalogueRow kPage5[] = {
-    {"NETWARE(Y/N)", "區域網路版機制", EDIT_CHOICE, RULE_YN, "", 0, 0, "設定本機本系統為單機版或LAN版DS"},
+    {"NETWARE(Y/N)", "區域網路版機制", EDIT_CHOICE, RULE_YN, "", 0, 0, "設定本機雲梭星為單機版或LAN版DS"},
     {"NOTSEND_OPTION", "濾掉選擇權封包", EDIT_CHOICE, RULE_YN, "", 0, 0, "設定LAN版DS丟封包給Client時不丟選擇權封包"},
     {"NOTSEND_TFETWI", "濾掉期權封包", EDIT_CHOICE, RULE_YN, "", 0, 0,
      "設定LAN版DS丟封包給Client時不丟期貨及選擇\n權封包"},
@@ -268,11 +268,11 @@ constexpr T_CatalogueRow kPage6[] = {
 };
 
 constexpr T_CatalogueRow kPage7[] = {
-    {"AUTOSHUTDOWNTIME", "本系統關閉時間", EDIT_KEYIN, RULE_TEXT_D, "99:00:00", 0, 0, "設定本系統關閉時間，格式為hh:mm"},
+    {"AUTOSHUTDOWNTIME", "雲梭星關閉時間", EDIT_KEYIN, RULE_TEXT_D, "99:00:00", 0, 0, "設定雲梭星關閉時間，格式為hh:mm"},
     {"DRAW_SYSTEMMEM_NONEXC", "DRAW_SYSTEMMEM_NONEXC", EDIT_CHOICE, RULE_YN, "", 0, 0, kHelpMemory},
     {"DRAW_SYSTEMMEM_EXC", "DRAW_SYSTEMMEM_EXC", EDIT_CHOICE, RULE_YN, "", 0, 0, kHelpMemory},
     {"ROBOT_SEARCH", "選股機器人機制", EDIT_CHOICE, RULE_NY, "", 0, 0,
-     "本系統選股機器人機制，Y 表示啟動，N表\n示不啟動。如果切換成Y or N後，發現程式切換\n顯示變慢，表示本模式不適"
+     "雲梭星選股機器人機制，Y 表示啟動，N表\n示不啟動。如果切換成Y or N後，發現程式切換\n顯示變慢，表示本模式不適"
      "用，請改回原預設選\n項。如果有問題，請尋求客服專線求助。"},
 };
 

@@ -3,7 +3,8 @@
 # test quote server: the session of data kind 8 brings TEST.PKZ and its
 # signature, the server's VER, PRINT, unknown word and DOS commands, and
 # REVER; the signed package unpacks into the data root for the next start
-# ("新版解壓縮中,請稍後.", "更版完畢,請重新啟動."), the DOS line is refused.
+# ("新版解壓縮中,請稍後.", "更版完畢,請重新啟動." and the box that asks for the
+# system's restart), the DOS line is refused.
 # Then a server that signs wrongly: the package is deleted, nothing is
 # installed and the download is reported failed.
 set -euo pipefail
@@ -25,6 +26,7 @@ wait_for 150 traced "新版本下載解壓完成" || fail "the new version was n
 log
 grep -qF "新版解壓縮中,請稍後." "$work/log" || fail "the unpacking was not announced"
 grep -qF "更版完畢,請重新啟動." "$work/log" || fail "the end of the installation was not announced"
+grep -qF "新版雲梭星TEST版更版完畢,請重新啟動雲梭星." "$work/log" || fail "the installation's box did not say the system's restart"
 grep -qF "[EXDB] DOS refused [rm -rf .]" "$work/log" || fail "the server's DOS line was not refused"
 grep -qF "transfer request code=8 first=0 last=0" "$work/server.log" || fail "the server got no MODE answer of kind 8"
 grep -qF "version answer TARN V6.37" "$work/server.log" || fail "the server got no version answer"

@@ -195,6 +195,7 @@ TEST_F(PackagesTest, NewVersionNeedsAValidSignature) {
     // Its signature goes with it: a later package of the name brings its own.
     EXPECT_FALSE(bExists("NEWV.PKZ.SIG"));
     EXPECT_EQ("更版完畢,請重新啟動.", m_ui.vStatus[1]);
+    EXPECT_EQ("新版雲梭星NEWV版更版完畢,請重新啟動雲梭星.", m_ui.vStatus.back());
 }
 
 TEST_F(PackagesTest, PakWithoutHelperSaysSoAndKeepsThePackage) {

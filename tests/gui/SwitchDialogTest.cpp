@@ -103,13 +103,13 @@ TEST_F(SwitchDialogTest, TheIntervalDialog) {
     };
     for (const auto& c : cases) {
         C_SetTimeDialog d(0);
-        if (c.seconds) d.vSetSeconds(c.seconds);
+        if (c.seconds) d.vSetValue(c.seconds);
         vType(c.typed);
         m_pHost->vPost(c.enter ? 13 : 27);
         EXPECT_EQ(d.bDoModal(), c.enter) << c.typed;
         int32_t ms = -1;
         if (!c.enter) {
-            EXPECT_EQ(d.m_iSeconds, 30);
+            EXPECT_EQ(d.m_iValue, 30);
             continue;
         }
         EXPECT_EQ(d.bGetMilliseconds(ms), c.ok) << c.typed;
@@ -118,27 +118,26 @@ TEST_F(SwitchDialogTest, TheIntervalDialog) {
         }
     }
     C_SetTimeDialog one(1);
-    one.vSetSeconds(0);
+    one.vSetValue(0);
     EXPECT_EQ(one.m_tEdit.sGetText(), "1");
     EXPECT_EQ(one.m_tCaption.m_sText, "自動更新時間：");
     C_SetTimeDialog none(7);
     EXPECT_EQ(none.m_tCaption.m_sText, "");
 }
 
-TEST_F(SwitchDialogTest, TheBoardsRefreshAndSortKindsReadWholeNumbersOnACentredBox) {
+TEST_F(SwitchDialogTest, TheSortKindReadsWholeNumbersOnACentredBox) {
     EXPECT_EQ(C_SetTimeDialog(C_SetTimeDialog::kSortSeconds).m_tCaption.m_sText, "自動排序時間(秒)：");
     struct {
         std::string typed;
         int value;
     } cases[] = {{"", 0}, {"5", 5}, {" -2x", -2}};
     for (const auto& c : cases) {
-        C_SetTimeDialog d(C_SetTimeDialog::kRefreshMinutes);
-        EXPECT_EQ(d.m_tCaption.m_sText, "商品重整頻率(分鐘)：");
+        C_SetTimeDialog d(C_SetTimeDialog::kSortSeconds);
         d.m_tEdit.vSetTextOfEdit("");
         vType(c.typed);
         m_pHost->vPost(13);
         ASSERT_TRUE(d.bDoModal()) << c.typed;
-        EXPECT_EQ(d.m_iSeconds, c.value) << c.typed;
+        EXPECT_EQ(d.m_iValue, c.value) << c.typed;
         const int F = d.m_tCaption.iFontSize();
         EXPECT_EQ(d.m_iWidth, 15 * F + 6);
         EXPECT_EQ(d.m_iHeight, 2 * F + 6);

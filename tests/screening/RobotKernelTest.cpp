@@ -22,9 +22,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -784,6 +786,23 @@ TEST(RobotKernelThread, StartsAndClears) {
         k.vRoutine();  // polls the fresh data object without the thread
     }
     r.vRemoveRoot();
+}
+
+// The kernel's end deletes it for good: an access afterwards throws instead
+// of building a second kernel (in a child process, which ends with it).
+TEST(RobotKernelThread, AfterItsEndTheKernelIsNotMadeAgain) {
+    auto iChild = [] {
+        if (!pGetRobotKernel()) return 1;
+        vDestroyRobotKernel();
+        vDestroyRobotKernel();  // the exit step may follow an earlier end
+        try {
+            pGetRobotKernel();
+        } catch (const std::logic_error& e) {
+            return std::string(e.what()) == "C_Singleton<T> is destroyed" ? 0 : 3;
+        }
+        return 2;
+    };
+    EXPECT_EXIT(std::_Exit(iChild()), ::testing::ExitedWithCode(0), "");
 }
 
 // Without a run the robot thread sleeps (a step a millisecond would do

@@ -162,6 +162,41 @@ TEST_F(C_CatalogueTest, HelpTextsOwnSharedEmptyAndMissing) {
         for (const T_SetUpItem& r : page) EXPECT_EQ(t.sHelpOf(r.sCaption).find('\r'), std::string::npos);
 }
 
+// The rows whose caption or help names the system: the caption on its page and
+// the help text word for word.
+TEST_F(C_CatalogueTest, TheRowsThatNameTheSystemWriteItsName) {
+    const C_SetUpCatalogue t = tBuilt();
+    const char* const pszMode =
+        "雲梭星顯示記憶體模式切換，Y 表示啟動，N表\n示不啟動。如果切換成Y or N後，發現程式切換\n顯示變慢，表示本模式不"
+        "適用，請改回原預設選\n項。如果有問題，請尋求客服專線求助。";
+    const char* const pszSwitch =
+        "報價開關啟動與參數修改後，請關閉並且重新啟\n動雲梭星後，才會生效執行。另外指標數值計算\n與歷史K線資料及盤中即時"
+        "資料均有關，如果資\n料缺少或異常時，將以黃色顯示指標數值，也請\n留意比對資料及指標正確性";
+    struct Case {
+        int iPage, iRow;
+        const char* pszCaption;
+        const char* pszHelp;
+    };
+    const Case cases[] = {
+        {0, 2, "自動連線", "設定雲梭星啟動後是否自動連線"},
+        {5, 0, "區域網路版機制", "設定本機雲梭星為單機版或LAN版DS"},
+        {7, 0, "雲梭星關閉時間", "設定雲梭星關閉時間，格式為hh:mm"},
+        {7, 1, "DRAW_SYSTEMMEM_NONEXC", pszMode},
+        {7, 2, "DRAW_SYSTEMMEM_EXC", pszMode},
+        {7, 3, "選股機器人機制",
+         "雲梭星選股機器人機制，Y 表示啟動，N表\n示不啟動。如果切換成Y or N後，發現程式切換\n顯示變慢，表示本模式不適"
+         "用，請改回原預設選\n項。如果有問題，請尋求客服專線求助。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszCaption);
+        const T_SetUpItem& r = t.vPages()[c.iPage][c.iRow];
+        EXPECT_EQ(r.sCaption, c.pszCaption);
+        EXPECT_EQ(t.sHelpOf(r.sCaption), c.pszHelp);
+    }
+    for (const char* pszCaption : {"報價日RSV開關/參數", "報價分DIF,D-M開關/參數", "報價分J2開關/參數"})
+        EXPECT_EQ(t.sHelpOf(pszCaption), pszSwitch) << pszCaption;
+}
+
 // The value shown for a stored text; null: the key is not in the file.
 TEST_F(C_CatalogueTest, StoredTextsShowByTheirRowsRules) {
     struct Case {

@@ -430,7 +430,7 @@ TEST_F(C_SettingsScreenTest, HelpFollowsTheCaptionRow) {
     };
     const std::vector<Case> cases = {
         {"the row's own help", {KEY_ENTER}, "設定自動登錄的連線IP\n格式為xxx.xxx.xxx.xxx"},
-        {"after DOWN", {KEY_ENTER, KEY_DOWN, KEY_DOWN}, "設定本系統啟動後是否自動連線"},
+        {"after DOWN", {KEY_ENTER, KEY_DOWN, KEY_DOWN}, "設定雲梭星啟動後是否自動連線"},
         {"a download row shares 自動電傳時間", {KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN},
          "設定自動電傳的時間，格式為hh:mm"},
         // 畫面顯示, row 10: 指示操控螢幕 has an empty help text.

@@ -9,6 +9,7 @@
 #include "foundation/BugOut.h"
 #include "foundation/DamagedFile.h"
 #include "foundation/FileTime.h"
+#include "foundation/FolderUtil.h"
 #include "foundation/StockInfoKeys.h"
 #include "foundation/WholeFile.h"
 #include "platform/Clock.h"
@@ -132,31 +133,31 @@ bool bSaveDispItemCfg() {
         iBugOut(0, "DISPITEM.CFG 讀不到, 不寫入 %s", sPath.c_str());
         return false;
     }
-    bool bWrongLength = false;
-    if (std::FILE* f = N_Platform::pOpenFile(sPath, "r+b")) {
-        const long lSize = lFsFileSize(f);
-        bWrongLength = lSize != static_cast<long>(sizeof(T_FSDispItemFile));
-        bool bOk = !bWrongLength && std::fwrite(&iGroup, sizeof iGroup, 1, f) == 1 &&
-                   std::fseek(f, static_cast<long>(2 + sizeof tRec * static_cast<size_t>(r.iGroup)), SEEK_SET) == 0 &&
-                   std::fwrite(&tRec, sizeof tRec, 1, f) == 1;
-        bOk = std::fclose(f) == 0 && bOk;
-        if (bOk) return true;
-    }
-    // A file of another length is written anew only once its bytes are kept aside.
-    if (bWrongLength && !bDamagedFileSetAside(sPath, "長度不是 86")) {
-        iBugOut(0, "DISPITEM.CFG 無法另存, 不寫入 %s", sPath.c_str());
+    // The file is written whole beside the old one and renamed over it: a
+    // save that cannot write leaves the old file as it was, never cut short
+    // or removed.
+    T_FSDispItemFile tFile;
+    std::string sOld;
+    const E_FileRead e = eReadWholeFile(sPath, sOld);
+    if (bThereButUnread(e)) {
+        iBugOut(0, "DISPITEM.CFG 讀不到, 不寫入 %s", sPath.c_str());
         return false;
     }
-    T_FSDispItemFile tFile;
-    tFile.iGroup = iGroup;
-    for (T_FSDispGroupRecord& g : tFile.aGroups) std::memcpy(&g, &tRec, sizeof tRec);
-    if (std::FILE* f = N_Platform::pOpenFile(sPath, "wb")) {
-        bool bOk = std::fwrite(&tFile, sizeof tFile, 1, f) == 1;
-        bOk = std::fclose(f) == 0 && bOk;
-        if (bOk) return true;
+    if (e == E_FileRead::kRead && sOld.size() == sizeof tFile) {
+        std::memcpy(&tFile, sOld.data(), sizeof tFile);
+        tFile.iGroup = iGroup;
+        std::memcpy(&tFile.aGroups[r.iGroup], &tRec, sizeof tRec);
+    } else {
+        // A file of another length is written anew only once its bytes are kept aside.
+        if (e == E_FileRead::kRead && !bDamagedFileSetAside(sPath, "長度不是 86")) {
+            iBugOut(0, "DISPITEM.CFG 無法另存, 不寫入 %s", sPath.c_str());
+            return false;
+        }
+        tFile.iGroup = iGroup;
+        for (T_FSDispGroupRecord& g : tFile.aGroups) std::memcpy(&g, &tRec, sizeof tRec);
     }
+    if (bWriteFileAtomic(sPath, std::string(reinterpret_cast<const char*>(&tFile), sizeof tFile))) return true;
     iBugOut(0, "DISPITEM.CFG 無法寫入 %s", sPath.c_str());
-    vFsRemoveWithPause(sPath);
     return false;
 }
 
@@ -400,13 +401,17 @@ std::string sFSExportLine(const T_FSExportLine& r) {
     return sz;
 }
 
-bool bExportResultText(const std::vector<T_FSExportLine>& aLines) {
-    std::FILE* f = N_Platform::pOpenFile(sPlainFile("fsresult.txt"), "wb");
-    if (!f) return false;
+void vExportResultText(const std::vector<T_FSExportLine>& aLines) {
+    const std::string sPath = sPlainFile("fsresult.txt");
+    std::FILE* f = N_Platform::pOpenFile(sPath, "wb");
+    if (!f) {
+        iBugOut(0, "[智慧選股] 無法建立 %s", sPath.c_str());
+        return;
+    }
     bool bOk = true;
     for (const T_FSExportLine& r : aLines) {
         std::string s = sFSExportLine(r);
         bOk = std::fwrite(s.data(), 1, s.size(), f) == s.size() && bOk;
     }
-    return std::fclose(f) == 0 && bOk;
+    if (!(std::fclose(f) == 0 && bOk)) iBugOut(0, "[智慧選股] 無法寫入 %s", sPath.c_str());
 }

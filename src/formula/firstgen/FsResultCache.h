@@ -100,5 +100,6 @@ struct T_FSExportLine {
     float afValue[6] = {0, 0, 0, 0, 0, 0}; // 0 for an empty item
 };
 std::string sFSExportLine(const T_FSExportLine& r);
-// Writes fsresult.txt in the data root; nothing when it cannot be created.
-bool bExportResultText(const std::vector<T_FSExportLine>& aLines);
+// Writes fsresult.txt in the data root; nothing is shown when it cannot be
+// written (the trace says so).
+void vExportResultText(const std::vector<T_FSExportLine>& aLines);

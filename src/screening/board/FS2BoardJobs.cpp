@@ -61,11 +61,16 @@ constexpr T_FS2FieldOfHeader kaFS2SortFields[] = {
 void vSetFS2GoldSource(I_FS2GoldSource* p) { g_pFS2GoldSource.store(p); }
 I_FS2GoldSource* pFS2GoldSource() { return g_pFS2GoldSource.load(); }
 
-const T_FS2GoldGroup* pActiveGoldGroup(const std::vector<T_FS2GoldGroup>& vGroups, const char* pszCaller) {
+const T_FS2GoldGroup* pFindGoldGroup(const std::vector<T_FS2GoldGroup>& vGroups) {
     const size_t n = std::strlen(kGoldGroupName);
     auto it = std::find_if(vGroups.begin(), vGroups.end(),
                            [n](const T_FS2GoldGroup& g) { return g.sName.compare(0, n, kGoldGroupName) == 0; });
-    if (it == vGroups.end()) return nullptr;
+    return it == vGroups.end() ? nullptr : &*it;
+}
+
+const T_FS2GoldGroup* pActiveGoldGroup(const std::vector<T_FS2GoldGroup>& vGroups, const char* pszCaller) {
+    const T_FS2GoldGroup* it = pFindGoldGroup(vGroups);
+    if (!it) return nullptr;
     if (!it->bOn) {
         iBugOut(0, "[黃金股設定][%s] 組別沒有 on 起來，不計算", pszCaller);
         return nullptr;
@@ -78,7 +83,7 @@ const T_FS2GoldGroup* pActiveGoldGroup(const std::vector<T_FS2GoldGroup>& vGroup
         iBugOut(0, "[黃金股設定][%s] 設定裡面全面條件都沒有on起來，不計算", pszCaller);
         return nullptr;
     }
-    return &*it;
+    return it;
 }
 
 T_FS2GoldHitMap tGatherGoldHits(I_FS2GoldSource& src, const T_FS2GoldGroup& group,

@@ -54,8 +54,10 @@ public:
 void vSetFS2GoldSource(I_FS2GoldSource* p);
 I_FS2GoldSource* pFS2GoldSource();
 
-// The first group whose name begins with "黃金股設定" when it is usable (on,
-// with a condition on); null otherwise, with the trace line of the case.
+// The first group whose name begins with "黃金股設定", or null.
+const T_FS2GoldGroup* pFindGoldGroup(const std::vector<T_FS2GoldGroup>& vGroups);
+// That group when it is usable (on, with a condition on); null otherwise,
+// with the trace line of the case.
 const T_FS2GoldGroup* pActiveGoldGroup(const std::vector<T_FS2GoldGroup>& vGroups, const char* pszCaller);
 // The hits of the group's enabled conditions; a row is kept when bValidKey
 // says its key makes a commodity, under the key text fnKeyText gives.

@@ -153,24 +153,38 @@ void C_FuturesBSInfo::vRefreshBestFive(bool bForce) {
         for (int c = 0; c < 4; ++c) {
             if (!bForce && !d.m_oCurStatus.bGetFieldToDataSet(d.m_aiStatus[aiField[c]])) continue;
             const int32_t v = d.iStatus(static_cast<D::E_Status>(aiField[c]));
-            std::string s;
-            int32_t iFore = 15, iBack = 0;
-            if (c == 1 || c == 3) {
-                s = sFuturesInt(v);
-            } else if (v == kMarketOrderPrice) {
-                // Shown as in every other view of a bid or an ask.
-                s = "市價";
-                iFore = c == 0 ? 12 : 11;
-            } else if (v != 0) {
-                d.vPriceCell(v, s, iFore, iBack);
-            }
-            N_GUI::N_Controls::C_Lable& l = *m_vBest[static_cast<size_t>(1 + i)].pLabel(c);
-            l.vSetText(s);
-            l.vSetTextColor(iFore);
-            l.vSetBkColor(iBack);
-            l.vDraw();
+            if (c == 1 || c == 3) vShowBestFiveVolume(1 + i, c, v);
+            else vShowBestFivePrice(1 + i, c, v);
         }
     }
+}
+
+namespace {
+
+void vSetBestFiveCell(N_GUI::N_Controls::C_Lable& l, const std::string& s, int32_t iFore, int32_t iBack) {
+    l.vSetText(s);
+    l.vSetTextColor(iFore);
+    l.vSetBkColor(iBack);
+    l.vDraw();
+}
+
+}  // namespace
+
+void C_FuturesBSInfo::vShowBestFivePrice(int iLevel, int iColumn, int32_t iPrice) {
+    std::string s;
+    int32_t iFore = 15, iBack = 0;
+    if (iPrice == kMarketOrderPrice) {
+        // Shown as in every other view of a bid or an ask.
+        s = "市價";
+        iFore = iColumn == 0 ? 12 : 11;
+    } else if (iPrice != 0 && m_pData) {
+        m_pData->vPriceCell(iPrice, s, iFore, iBack);
+    }
+    vSetBestFiveCell(*m_vBest[static_cast<size_t>(iLevel)].pLabel(iColumn), s, iFore, iBack);
+}
+
+void C_FuturesBSInfo::vShowBestFiveVolume(int iLevel, int iColumn, int32_t iVolume) {
+    vSetBestFiveCell(*m_vBest[static_cast<size_t>(iLevel)].pLabel(iColumn), sFuturesInt(iVolume), 15, 0);
 }
 
 int32_t C_FuturesBSInfo::iFindOrderStatRow() {

@@ -66,6 +66,10 @@ public:
 private:
     void vResetStats();
     void vRefreshBestFive(bool bForce);
+    // Level iLevel's (1-5) price cell (column 0 bid, 2 ask) or volume cell
+    // (1 bid, 3 ask) shows the value and draws itself.
+    void vShowBestFivePrice(int iLevel, int iColumn, int32_t iPrice);
+    void vShowBestFiveVolume(int iLevel, int iColumn, int32_t iVolume);
     void vShowStatistics();
     void vSetStat(int i, const std::string& s, int32_t iColor);
     void vSetRatio(int i, float f, float fMid);

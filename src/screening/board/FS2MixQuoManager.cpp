@@ -17,7 +17,6 @@
 #include "gui/GridViewEntity.h"
 #include "lists/GridViewSetDialog.h"
 #include "gui/Lable.h"
-#include "gui/SwitchDialog.h"
 #include "kernel/Commodity.h"
 #include "lists/Shuttle.h"
 #include "lists/StockListFile.h"
@@ -25,6 +24,7 @@
 #include "screening/board/FS2QuoData.h"
 #include "screening/board/FS2TekAnalysis.h"
 #include "screening/board/FS2TickChart.h"
+#include "screening/board/FS2TimeDialog.h"
 #include "screens/quote/QuoteBlockServices.h"
 #include "screens/quote/ReadWriteScreen.h"
 #include "shell/ScreenEntries.h"
@@ -116,10 +116,10 @@ public:
         return true;
     }
     bool bAskMinutes(int32_t& iMinutes) override {
-        N_DialogBoxes::C_SetTimeDialog dlg(N_DialogBoxes::C_SetTimeDialog::kRefreshMinutes);
-        dlg.vSetSeconds(iMinutes);
+        C_ReSetAlarmDataTimeDialog dlg;
+        dlg.vSetValue(iMinutes);
         if (!dlg.bDoModal()) return false;
-        iMinutes = dlg.m_iSeconds;
+        iMinutes = dlg.m_iValue;
         return true;
     }
     bool bHasVolumeEstimate(N_Frame::C_ScreenFrame& rFrame) override {
@@ -489,7 +489,7 @@ void C_FS2MixQuoManager::vLoadGoldListFromShuttle() {
     vSetBoardDefaultColumns(*m_oGrid.m_pEntity, m_tSettings);
 }
 
-void C_FS2MixQuoManager::iLoadRowsFromList() {
+int32_t C_FS2MixQuoManager::iLoadRowsFromList() {
     if (m_tSettings.bGoldMode) {
         if (!pFS2GoldSource()) iBugOut(0, "[FS2MixQuo] no alarm kernel installed: the gold-stock list is empty");
         m_pData->vLoadKeyTexts(pFS2GoldSource() ? m_tSettings.vGoldKeys : std::vector<std::string>{});
@@ -497,13 +497,18 @@ void C_FS2MixQuoManager::iLoadRowsFromList() {
         m_pData->vLoadKeys(m_vListKeys);
     }
     bSortRows();
+    return m_pData->iGetRowCount();
+}
+
+bool C_FS2MixQuoManager::bIsGoldSettingActive(const char* pszCaller) {
+    I_FS2GoldSource* g = pFS2GoldSource();
+    std::vector<T_FS2GoldGroup> vGroups;
+    return g && g->bLoadGroups(vGroups) && pActiveGoldGroup(vGroups, pszCaller) != nullptr;
 }
 
 void C_FS2MixQuoManager::vProcessAlarmData() {
     I_FS2GoldSource* g = pFS2GoldSource();
-    if (!g) return;
-    std::vector<T_FS2GoldGroup> vGroups;
-    if (!g->bLoadGroups(vGroups) || !pActiveGoldGroup(vGroups, "vProcessAlarmData") || g->iCountGoldHits() < 1) return;
+    if (!g || !bIsGoldSettingActive("vProcessAlarmData") || g->iCountGoldHits() < 1) return;
     m_tGoldHits = g->tCopyGoldHits();
     m_tSettings.vGoldKeys = vGoldKeysOfHits(m_tGoldHits);
     m_pData->vLoadKeyTexts(m_tSettings.vGoldKeys);
@@ -518,12 +523,12 @@ void C_FS2MixQuoManager::vProcessAlarmData() {
 
 void C_FS2MixQuoManager::vCalculateAlarmCondition() {
     I_FS2GoldSource* g = pFS2GoldSource();
-    if (!g) return;
+    if (!g || !bIsGoldSettingActive("vCalculateAlarmCondition")) return;
+    // The hits of the group's conditions that are on, from a session of its own.
     std::vector<T_FS2GoldGroup> vGroups;
-    if (!g->bLoadGroups(vGroups)) return;
-    const T_FS2GoldGroup* pGroup = pActiveGoldGroup(vGroups, "vCalculateAlarmCondition");
-    if (!pGroup) return;
-    g->vReplaceGoldHits(tGatherGoldHits(*g, *pGroup, bFS2ValidKey));
+    T_FS2GoldGroup tNone;
+    const T_FS2GoldGroup* pGroup = g->bLoadGroups(vGroups) ? pFindGoldGroup(vGroups) : nullptr;
+    g->vReplaceGoldHits(tGatherGoldHits(*g, pGroup ? *pGroup : tNone, bFS2ValidKey));
     vProcessAlarmData();
 }
 

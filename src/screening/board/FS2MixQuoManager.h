@@ -115,9 +115,13 @@ public:
 
     // Jobs 2 to 7 (0 and 1 are the settings file).
     void vLoadGoldListFromShuttle();
-    void iLoadRowsFromList();
+    // The rows loaded (gold mode: the gold-stock keys, else the list's); their count.
+    int32_t iLoadRowsFromList();
     void vProcessAlarmData();
     void vCalculateAlarmCondition();
+    // The alarm group "黃金股設定" loads from ALARM.SET and is usable (on,
+    // with a condition on); the caller's name goes into the trace lines.
+    bool bIsGoldSettingActive(const char* pszCaller);
 
     int32_t iCursorRow();
     const T_FS2QuoRow* pCursorRow();

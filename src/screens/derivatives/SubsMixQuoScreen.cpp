@@ -838,7 +838,7 @@ void C_SubsMixQuoManager::vChooseAutoSortColumn() {
 
 void C_SubsMixQuoManager::vSetSortTime() {
     N_DialogBoxes::C_SetTimeDialog d(N_DialogBoxes::C_SetTimeDialog::kSortSeconds);
-    d.vSetSeconds(m_iSortInterval / 1000);
+    d.vSetValue(m_iSortInterval / 1000);
     if (!d.bDoModal()) return;
     // The edit text itself, parsed in 64 bits: a huge number saturates
     // instead of wrapping into some other period.

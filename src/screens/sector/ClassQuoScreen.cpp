@@ -158,7 +158,7 @@ class C_ProgramDialogs : public I_ClassQuoDialogs {
 public:
     bool bAskPeriod(int32_t iKind, int32_t iSeconds, int32_t& iMilliseconds) override {
         N_DialogBoxes::C_SetTimeDialog d(iKind);
-        d.vSetSeconds(iSeconds);
+        d.vSetValue(iSeconds);
         return d.bDoModal() && d.bGetMilliseconds(iMilliseconds);
     }
     bool bEditText(std::string& sText) override { return bInputTitleDialog(sText); }

@@ -129,9 +129,8 @@ int C_CPRN::iSelectPrintRange() {
 }
 
 void C_CPRN::vPrintPageHeader() {
-    // The framed title names the kind of system only, centred in the frame's width.
     vPrinterTextOut("  ┌─────────────────┐\n");
-    vPrinterTextOut("  │       證券即時行情分析系統       │\n");
+    vPrinterTextOut("  │    雲梭星證券即時行情分析系統    │\n");
     vPrinterTextOut("  └─────────────────┘\n");
     vPrinterTextOut(std::string("  表列名稱: ") + (m_pszTitle ? m_pszTitle : "") + "\n");
     std::string s = "  資料日期: " + sPrintRocDate(m_iStartDay);

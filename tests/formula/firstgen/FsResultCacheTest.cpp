@@ -10,9 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <signal.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -148,6 +153,53 @@ TEST_F(FsResultCache, ADamagedGroupFileIsKeptAsideBeforeItIsWrittenAnew) {
     }
     std::error_code ec;
     std::filesystem::remove_all(sNative("SYSTEM/DISPITEM.CFG"), ec);
+}
+
+// A save that cannot write (the disk refuses every byte past the fourth, for
+// root too) answers false and leaves the group file that read whole as it
+// was, byte for byte: neither cut short, nor removed, nor a file left beside it.
+TEST_F(FsResultCache, ASaveThatCannotWriteKeepsTheGroupFile) {
+    for (int g = 0; g < 6; ++g) {
+        vSetFSCurrentGroupNumber(g);
+        rFSCurrentGroup().iSearchCode = static_cast<int16_t>(g);
+        for (int k = 0; k < 6; ++k) rFSCurrentGroup().aiDisplay[k] = static_cast<int16_t>(10 * g + k);
+        ASSERT_TRUE(bSaveDispItemCfg());
+    }
+    const std::string sOld = sGet("SYSTEM/DISPITEM.CFG");
+    ASSERT_EQ(sOld.size(), 86u);
+    auto vNames = [this] {
+        std::vector<std::string> v;
+        for (const auto& e : std::filesystem::directory_iterator(sNative("SYSTEM"))) v.push_back(e.path().filename());
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const std::vector<std::string> vBefore = vNames();
+    for (int iGroup : {0, 4}) {
+        SCOPED_TRACE(iGroup);
+        vSetFSCurrentGroupNumber(iGroup);
+        rFSCurrentGroup().iSearchCode = 50;
+        rFSCurrentGroup().aiDisplay[2] = 99;
+        struct rlimit tOld;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &tOld), 0);
+        struct sigaction tIgnore {}, tOldAction {};
+        tIgnore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &tIgnore, &tOldAction);
+        struct rlimit tSmall = tOld;
+        tSmall.rlim_cur = 4;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tSmall), 0);
+        const bool bSaved = bSaveDispItemCfg();
+        ::setrlimit(RLIMIT_FSIZE, &tOld);
+        ::sigaction(SIGXFSZ, &tOldAction, nullptr);
+        EXPECT_FALSE(bSaved);
+        ASSERT_TRUE(bExists("SYSTEM/DISPITEM.CFG"));
+        EXPECT_EQ(sGet("SYSTEM/DISPITEM.CFG"), sOld);
+        EXPECT_EQ(vNames(), vBefore);
+    }
+    // The groups read back as the last save that wrote left them.
+    ASSERT_TRUE(bLoadDispItemCfg(true));
+    EXPECT_EQ(iFSCurrentGroupNumber(), 5);
+    EXPECT_EQ(rFSCurrentGroup().iSearchCode, 5);
+    EXPECT_EQ(rFSCurrentGroup().aiDisplay[2], 52);
 }
 
 TEST_F(FsResultCache, RegFreshness) {
@@ -410,7 +462,7 @@ TEST_F(FsResultCache, ExportLines) {
     T_FSExportLine a{"2330", "台積電", {1.0f, 2.345f, -0.5f, 0.0f, 1234567.0f, 0.004f}};
     T_FSExportLine b{"1101", "B", {}};
     EXPECT_EQ(sFSExportLine(a), "2330;台積電;1.00;2.35;-0.50;0.00;1234567.00;0.00;\r\n");
-    ASSERT_TRUE(bExportResultText({a, b}));
+    vExportResultText({a, b});
     EXPECT_EQ(sGet("fsresult.txt"), sFSExportLine(a) + "1101;B;0.00;0.00;0.00;0.00;0.00;0.00;\r\n");
     T_FSExportLine tLong{std::string(300, 'x'), "N", {}};
     EXPECT_EQ(sFSExportLine(tLong).size(), 255u);

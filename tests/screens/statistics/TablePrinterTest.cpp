@@ -7,6 +7,7 @@
 #include "display/LinePrinter.h"
 #include "screens/statistics/TablePrinter.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace stattest;
@@ -156,7 +157,7 @@ TEST_F(TablePrinterTest, RanksFiveToTwentyPrintTheHeaderSixteenPairedLinesAndThe
     const std::vector<std::string>& t = m_printer.m_vText;
     ASSERT_GE(t.size(), 9u);
     EXPECT_EQ(t[0], "  ┌─────────────────┐");
-    EXPECT_EQ(t[1], "  │       證券即時行情分析系統       │");
+    EXPECT_EQ(t[1], "  │    雲梭星證券即時行情分析系統    │");
     EXPECT_EQ(t[1].size(), t[0].size());
     EXPECT_EQ(t[2], "  └─────────────────┘");
     EXPECT_EQ(t[3], "  表列名稱: 集保庫存分析表");
@@ -177,7 +178,9 @@ TEST_F(TablePrinterTest, RanksFiveToTwentyPrintTheHeaderSixteenPairedLinesAndThe
     EXPECT_EQ(t.back(), "────────────────────────┴────────────────────────");
     EXPECT_EQ(m_printer.m_vLog.front(), "job 雲梭星列印");
     EXPECT_EQ(m_printer.m_vLog.back(), "end job");
-    for (const std::string& s : t) EXPECT_EQ(s.find("雲梭星"), std::string::npos) << s;
+    // The system's name stands in the framed title and nowhere else on the page.
+    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& s) { return s.find("雲梭星") != std::string::npos; }),
+              1);
     // Lines from the left margin down, 40 units apart at 300 dpi.
     EXPECT_EQ(m_printer.m_vAt[0], std::make_pair(80, 80));
     EXPECT_EQ(m_printer.m_vAt[1], std::make_pair(80, 120));
