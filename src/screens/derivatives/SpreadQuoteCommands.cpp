@@ -158,7 +158,8 @@ int32_t C_SpreadQuoteScreen::iTypedCode(int32_t iKey) {
     T_StockInfoKeys k;
     if (!bCursorKey(k) || !m_pNavigator) return 0;
     int32_t iKind = 0;
-    int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(iKey, *m_pNavigator, iKind);
+    // The code is read beside the row's contract, not the navigator's stock.
+    int32_t r = N_Quote::rQuoteBlockServices().iKeyInCommodity(iKey, *m_pNavigator, iKind, k);
     int32_t iType = 18;
     if (r >= 301 && r <= 400) {
         // A user sector: its file becomes the navigator's list (kind 33).

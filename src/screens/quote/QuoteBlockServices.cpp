@@ -66,14 +66,15 @@ public:
         C_UserGroupEdit edit;
         return ::bAddToUserStockGroup(edit, tKey, iGroup);
     }
-    int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& rNavigator, int32_t& iKind) override {
+    int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& rNavigator, int32_t& iKind,
+                            const T_StockInfoKeys& tContext) override {
         C_ShuttleKeyinNavigator nav(rNavigator);
         T_StockInfoKeys tFound;
         int iLength = 0;
         int r = 0;
         {
             N_Frame::C_KeyinID box;
-            r = N_Frame::iKeyInCommodity(box, iKey, &nav, tFound, iLength, T_StockInfoKeys());
+            r = N_Frame::iKeyInCommodity(box, iKey, &nav, tFound, iLength, tContext);
         }
         // The entry box reads one kind of entry: a code typed at the box.
         iKind = 1;

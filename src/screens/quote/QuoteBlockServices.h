@@ -36,8 +36,10 @@ public:
     // within the SelfStockNO limit; -1 lets the user pick the group.
     virtual bool bAddToUserStockGroup(const T_StockInfoKeys& tKey, int32_t iGroup) = 0;
     // The typed-code entry started by a key; the entry kind it reports
-    // (1-3) in iKind.
-    virtual int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& rNavigator, int32_t& iKind) = 0;
+    // (1-3) in iKind. The code is read beside tContext (a list row's
+    // commodity); an empty key reads it beside the navigator's stock.
+    virtual int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& rNavigator, int32_t& iKind,
+                                    const T_StockInfoKeys& tContext = T_StockInfoKeys()) = 0;
     virtual bool bOpenPriceVolumeTable(C_SHUTTLE& rNavigator) = 0;
     virtual int32_t iRunStockNewsScreen(C_SHUTTLE& rNavigator) = 0;
     // The web page "基本分析" for a code.

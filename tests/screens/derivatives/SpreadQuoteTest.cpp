@@ -24,9 +24,11 @@
 #include "platform/WinPath.h"
 #include "shell/LinkTexts.h"
 #include "shell/SystemConfig.h"
+#include "frame/KeyinID.h"
 #include "frame/LayoutScenario.h"
 #include "shell/ShellState.h"
 #include "support/CompactDigits.h"
+#include "support/TypedCodeCases.h"
 
 #include <gtest/gtest.h>
 
@@ -437,6 +439,88 @@ TEST_F(SpreadQuote, TheLinkageNamesTheTickChartAndTheCursorRowOnGroupZero) {
     EXPECT_EQ(v[1], std::string("技術分析,") + sKey + std::string(1, '\0'));
     EXPECT_EQ(N_Shell::sLastLinkText(N_Shell::kLinkTick, 0), "走勢畫面,477," + sKey);
     in.vClose();
+}
+
+// The typed-code resolver as the program's answers it for a market-0 row
+// and an other-market one: category codes (two or three characters) and
+// kernel input codes such as an emerging stock's belong to market 0. It
+// notes the commodity each text is read beside.
+class C_MarketTypedCodes : public N_Frame::I_KeyinServices {
+public:
+    C_MarketTypedCodes() { N_Frame::vSetKeyinServices(this); }
+    ~C_MarketTypedCodes() override { N_Frame::vSetKeyinServices(nullptr); }
+    N_Frame::T_TypedCommodity tCommodityFromText(const std::string& s, const T_StockInfoKeys& tContext) override {
+        m_vContexts.push_back(tContext);
+        N_Frame::T_TypedCommodity c;
+        if (s != "7777" || tContext.wMarket() != 0) return c;
+        c.bValid = true;
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, 112, 7777);
+        c.tLocator.vSetKey(k);
+        return c;
+    }
+    bool bMappingHasSymbol(const std::string&, const std::string&) override { return false; }
+    bool bFindIdentifier(const std::string&, const std::string&, int32_t&) override { return false; }
+    void vBuildBrokerIndexes() override {}
+    void vRestartSession() override {}
+    bool bNameTablesLoaded() override { return true; }
+    int iFindCategoryByCode(const std::string& s) override { return s == "24" ? 5 : -1; }
+    bool bFirstStockOfCategory(int i, T_CommodityLocator& t) override {
+        if (i != 5) return false;
+        T_StockInfoKeys k;
+        vSetCommodityKey(k, 0, 2402);
+        t.vSetKey(k);
+        return true;
+    }
+    bool bFirstStockByCodePrefix(const std::string&, T_CommodityLocator&) override { return false; }
+    std::string sStoredCode(const std::string& s) override { return s; }
+    bool bIsPublicIndexCode(const std::string&) override { return false; }
+    bool bIsFuture(const T_CommodityLocator&) override { return false; }
+    std::string sCodeOf(const T_StockInfoKeys&) override { return std::string(); }
+    bool bIndexOfCode(const std::string&, T_CommodityLocator&) override { return false; }
+    std::vector<T_StockInfoKeys> m_vContexts;
+};
+
+TEST_F(SpreadQuote, ATypedCodeIsReadBesideTheCursorRowsContractNotTheNavigatorsStock) {
+    vThreeSpreads();
+    // The navigator stands on a commodity of another market (a linked
+    // Hong Kong stock); the cursor is on the second spread.
+    T_CommodityLocator away;
+    vSetCommodityKey(away.tKey, 0, 700);
+    away.tKey.vSetMarket(278);
+    struct T_Case {
+        const char* pszTyped;
+        int32_t iResult;
+        int32_t iListType;   // the navigator's list kind afterwards
+        int32_t iCategory;   // its category afterwards
+        uint16_t wStock;     // the navigator's stock afterwards
+        uint16_t wMarket;    // and its market word
+    } kCases[] = {
+        // A category code makes the category the navigator's list (and its
+        // stock the list's, none in this list).
+        {"24", 0, 6, 5, 0, 0},
+        // An emerging stock's code opens its tick screen.
+        {"7777", 145, 12, -7, 7777, 0},
+        // A code no market knows changes nothing.
+        {"3456", 0, 18, -7, 700, 278},
+    };
+    for (const T_Case& c : kCases) {
+        C_MarketTypedCodes svc;
+        auto p = pScreen();
+        p->vDraw();
+        p->m_pEntity->vSetCursorPosition(1);
+        ASSERT_EQ(p->iCursorRow(), 1);
+        m_nav.iSetCurStockKey(away);
+        m_nav.rActive().m_iListType = 18;
+        m_nav.rActive().m_iCategory = -7;
+        EXPECT_EQ(typedtest::iTypeCode(*m_pHost, c.pszTyped, [&](int32_t k) { return p->iOnKey(tKey(k)); }), c.iResult)
+            << c.pszTyped;
+        EXPECT_EQ(m_nav.rActive().m_iListType, c.iListType) << c.pszTyped;
+        EXPECT_EQ(m_nav.rActive().m_iCategory, c.iCategory) << c.pszTyped;
+        EXPECT_EQ(m_nav.m_CurStock.tKey.wCode(), c.wStock) << c.pszTyped;
+        EXPECT_EQ(m_nav.m_CurStock.tKey.wMarket(), c.wMarket) << c.pszTyped;
+        for (const T_StockInfoKeys& k : svc.m_vContexts) EXPECT_EQ(k, tSpread(0x63, 1)) << c.pszTyped;
+    }
 }
 
 TEST_F(SpreadQuote, ANewSpreadInTheKernelReentersTheScreen) {

@@ -76,7 +76,7 @@ public:
         iAddedGroup = g;
         return true;
     }
-    int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& nav, int32_t& iKind) override {
+    int32_t iKeyInCommodity(int32_t iKey, C_SHUTTLE& nav, int32_t& iKind, const T_StockInfoKeys&) override {
         iTypedKey = iKey;
         if (fnKeyIn) fnKeyIn(nav);
         iKind = iKeyInKind;

@@ -238,7 +238,7 @@ TEST_F(QuoteMarketBlocksTest, EmergingAndFuturesBlocksKeepNoteOne) {
         void vSetUserNote(int32_t, const T_StockInfoKeys&, const std::string&, int32_t) override {}
         int32_t iRunColumnDialog(C_Quote_Base&, bool) override { return 0; }
         bool bAddToUserStockGroup(const T_StockInfoKeys&, int32_t) override { return false; }
-        int32_t iKeyInCommodity(int32_t, C_SHUTTLE&, int32_t&) override { return 0; }
+        int32_t iKeyInCommodity(int32_t, C_SHUTTLE&, int32_t&, const T_StockInfoKeys&) override { return 0; }
         bool bOpenPriceVolumeTable(C_SHUTTLE&) override { return false; }
         int32_t iRunStockNewsScreen(C_SHUTTLE&) override { return 0; }
         void vOpenBasicAnalysis(const std::string&) override {}
