@@ -206,7 +206,7 @@ bool C_DDrawScreen::bCreateSurfaces() {
         vComputePartSize();
     }
     m_nPitch = m_nWidth * m_nBytesPerPixel;
-    m_vOffScreen.assign(size_t(m_nPitch) * size_t(m_nHeight), 0);
+    m_vOffScreen.vZeroed(size_t(m_nPitch) * size_t(m_nHeight));
     m_nResolutionClass = uint16_t(iResolutionClass(m_nWidth, m_nHeight));
     iBugOut(0, "    bCreateSurfaces [%s][%d] Surfaces Create ok", m_sDriverName.c_str(), m_nScreen);
     vPlaceWindow(false);
@@ -214,7 +214,7 @@ bool C_DDrawScreen::bCreateSurfaces() {
     // The front buffer is this screen's area of the display.
     m_nFrontWidth = m_rcPart.iWidth();
     m_nFrontHeight = m_rcPart.iHeight();
-    m_vFront.assign(size_t(m_nFrontWidth) * size_t(m_nFrontHeight) * m_nBytesPerPixel, 0);
+    m_vFront.vZeroed(size_t(m_nFrontWidth) * size_t(m_nFrontHeight) * m_nBytesPerPixel);
     vMarkRows(0, m_nHeight);
     ++m_nFrontSerial;
     vSetupPixelFormat();
@@ -590,7 +590,7 @@ uint32_t C_DDrawScreen::dwGetFrontPixel(int x, int y) const {
 bool C_DDrawScreen::bGetRgbRow(bool bFront, int y, uint8_t* pRgb) const {
     const int w = bFront ? m_nFrontWidth : m_nWidth;
     const int h = bFront ? m_nFrontHeight : m_nHeight;
-    const std::vector<uint8_t>& v = bFront ? m_vFront : m_vOffScreen;
+    const C_SurfaceBytes& v = bFront ? m_vFront : m_vOffScreen;
     if (y < 0 || y >= h || w <= 0 || v.empty()) return false;
     const int bpp = m_nBytesPerPixel;
     const uint8_t* p = v.data() + size_t(y) * (bFront ? size_t(w) * bpp : size_t(m_nPitch));

@@ -4,6 +4,7 @@
 // is done here on the surface memory; a backend (window or headless) shows
 // the front buffer. Callers hold m_csLock around every surface operation.
 #include "display/DisplayTypes.h"
+#include "display/SurfaceBytes.h"
 
 #include <cstdint>
 #include <atomic>
@@ -202,9 +203,9 @@ public:
     I_ScreenBackend* m_pBackend = nullptr;  // null: a screen of its own (tests)
     bool m_bHasDevice = false;              // the device object exists
     bool m_bHasPrimary = false;             // the front buffer exists
-    std::vector<uint8_t> m_vOffScreen;      // m_nWidth x m_nHeight, pitch m_nPitch
+    C_SurfaceBytes m_vOffScreen;            // m_nWidth x m_nHeight, pitch m_nPitch
     int m_nPitch = 0;
-    std::vector<uint8_t> m_vFront;          // the screen's area of the display
+    C_SurfaceBytes m_vFront;                // the screen's area of the display
     int m_nFrontWidth = 0;
     int m_nFrontHeight = 0;
     uint32_t m_nPresentCount = 0;           // copies made into the front buffer

@@ -15,6 +15,7 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "foundation/WholeFile.h"
 #include "frame/ScreenHelpers.h"
 #include "platform/Clock.h"
 #include "platform/WinPath.h"
@@ -24,6 +25,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 std::atomic<bool> g_bTeleSubs{false};
 std::atomic<bool> g_bTeleStockOption{false};
@@ -73,14 +75,62 @@ bool C_HisData::bConvertDays(int32_t, int32_t, bool) {
 
 int32_t C_HisData::lLastConvertedDay() { return 0; }
 
+namespace {
+
+std::map<std::string, int32_t> mTeleDatesOf(C_DataSet& ds) {
+    std::map<std::string, int32_t> m;
+    C_DataSetTable* t = ds.pFindTable(kTeleDateTable);
+    if (!t) return m;
+    for (C_DataSetRow row = t->tBegin(); row.bIsValid(); ++row)
+        m[row.tGetCell("Key").sGetString()] = row.tGetCell("Date").lGetInt32();
+    return m;
+}
+
+// The days file as last read whole, by its path and bytes: every kind of
+// the list reads it at the list's load, and the same bytes give the same
+// days without being unpacked and read into a set again.
+struct T_ReadTeleDates {
+    std::mutex lock;
+    std::string sPath;
+    std::string sBytes;
+    std::map<std::string, int32_t> mDays;
+};
+
+T_ReadTeleDates& rLastTeleDates() {
+    static T_ReadTeleDates s;
+    return s;
+}
+
+}  // namespace
+
 bool C_HisData::bLoadTeleDate() {
     m_mapTeleDate.clear();
+    // The path the settings store reads it from.
+    const std::string sPath = sFirstWindowFile(m_sTeleDateFile, false);
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) == E_FileRead::kRead) {
+        T_ReadTeleDates& r = rLastTeleDates();
+        {
+            std::lock_guard<std::mutex> hold(r.lock);
+            if (!sBytes.empty() && r.sPath == sPath && r.sBytes == sBytes) {
+                m_mapTeleDate = r.mDays;
+                return true;
+            }
+        }
+        C_DataSet ds;
+        if (C_ScreenSetting::bReadDataSetBytes(ds, sBytes)) {
+            m_mapTeleDate = mTeleDatesOf(ds);
+            std::lock_guard<std::mutex> hold(r.lock);
+            r.sPath = sPath;
+            r.sBytes = std::move(sBytes);
+            r.mDays = m_mapTeleDate;
+            return true;
+        }
+    }
+    // Not there, or not whole: the store's own load (a damaged file is kept aside).
     C_DataSet ds;
     if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, m_sTeleDateFile.c_str())) return false;
-    C_DataSetTable* t = ds.pFindTable(kTeleDateTable);
-    if (!t) return true;
-    for (C_DataSetRow row = t->tBegin(); row.bIsValid(); ++row)
-        m_mapTeleDate[row.tGetCell("Key").sGetString()] = row.tGetCell("Date").lGetInt32();
+    m_mapTeleDate = mTeleDatesOf(ds);
     return true;
 }
 

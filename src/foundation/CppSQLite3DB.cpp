@@ -39,12 +39,29 @@ void CppSQLite3DB::vOpenReadOnly(const char* pszFile) {
     }
     N_System::N_Data::vApplySQLiteOpenPragmas(m_pDB);
     vApplyBusyTimeout();
+    m_bReadOnly = true;
 }
 
 void CppSQLite3DB::vClose() {
     if (!m_pDB) return;
+    sqlite3_finalize(m_pDataVersion);
+    m_pDataVersion = nullptr;
     if (sqlite3_close(m_pDB) != SQLITE_OK) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Unable to close database");
     m_pDB = nullptr;
+    m_bReadOnly = false;
+    m_eSchema = E_Schema::Read;
+}
+
+int64_t CppSQLite3DB::llDataVersion() {
+    // Needs no schema: a read transaction reads the file's header only.
+    if (!m_pDataVersion && sqlite3_prepare_v2(m_pDB, "PRAGMA data_version", -1, &m_pDataVersion, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(m_pDataVersion);
+        m_pDataVersion = nullptr;
+    }
+    if (!m_pDataVersion) return -1;
+    const int64_t ll = sqlite3_step(m_pDataVersion) == SQLITE_ROW ? sqlite3_column_int64(m_pDataVersion, 0) : -1;
+    sqlite3_reset(m_pDataVersion);
+    return ll;
 }
 
 void CppSQLite3DB::vSetBusyTimeout(int iMillisecs) {
@@ -71,9 +88,36 @@ int CppSQLite3DB::iExecDML(const char* pszSql) {
 
 sqlite3_stmt* CppSQLite3DB::pCompile(const char* pszSql) {
     vCheckDB();
+    int64_t llBefore = -1;
+    if (m_bReadOnly && m_eSchema != E_Schema::Read) {
+        llBefore = llDataVersion();
+        if (m_eSchema == E_Schema::Failed && llBefore >= 0 && llBefore == m_llFailedVersion)
+            throw CppSQLite3Exception(m_iSchemaError, m_sSchemaError.c_str());
+    }
     sqlite3_stmt* pStmt = nullptr;
     int rc = sqlite3_prepare_v2(m_pDB, pszSql, -1, &pStmt, nullptr);
-    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(m_pDB));
+    if (rc != SQLITE_OK) {
+        const std::string sError = sqlite3_errmsg(m_pDB);
+        if (m_bReadOnly && (rc & 0xFF) == SQLITE_CORRUPT) {
+            // A failure seen twice with no change before, during or after
+            // the second one is what every statement meets until a change.
+            const int64_t llAfter = llDataVersion();
+            if (llAfter < 0) {
+                // Not even the header reads: a failure that costs SQLite
+                // little, left to it.
+                m_eSchema = E_Schema::Read;
+            } else if (m_eSchema != E_Schema::Read && llBefore >= 0 && llAfter == llBefore) {
+                m_eSchema = E_Schema::Failed;
+                m_llFailedVersion = llAfter;
+                m_iSchemaError = rc;
+                m_sSchemaError = sError;
+            } else {
+                m_eSchema = E_Schema::Suspect;
+            }
+        }
+        throw CppSQLite3Exception(rc, sError.c_str());
+    }
+    if (m_bReadOnly) m_eSchema = E_Schema::Read;
     return pStmt;
 }
 

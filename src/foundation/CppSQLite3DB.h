@@ -4,6 +4,9 @@
 #include "foundation/CppSQLite3Query.h"
 #include "foundation/CppSQLite3Table.h"
 
+#include <cstdint>
+#include <string>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -19,7 +22,11 @@ public:
     // until vClose.
     void vOpen(const char* pszFile);
     // Read-only; a missing file stays missing and throws. A failed open
-    // leaves the object closed.
+    // leaves the object closed. A file whose schema does not read (damage)
+    // fails every statement the same way until the database changes, and
+    // SQLite reads the whole schema again for each: once two statements in a
+    // row failed so over one unchanged database (SQLite's data version),
+    // the next ones throw that failure at once while it stays unchanged.
     void vOpenReadOnly(const char* pszFile);
     // Nothing when closed; throws (keeping the handle) when SQLite refuses,
     // e.g. while a query still holds a statement.
@@ -53,7 +60,19 @@ private:
     CppSQLite3Query tFirstStep(sqlite3_stmt* pStmt);
     static int iScalarOf(CppSQLite3Query& q);
 
+    // SQLite's data version of the database, -1 when it cannot be read.
+    int64_t llDataVersion();
+
     sqlite3* m_pDB = nullptr;
     int m_iBusyTimeoutMs = 60000;
     bool m_bOpen = false;
+    // A read-only database's schema: read, seen failing once, or failing
+    // at m_llFailedVersion with this error.
+    enum class E_Schema { Read, Suspect, Failed };
+    bool m_bReadOnly = false;
+    E_Schema m_eSchema = E_Schema::Read;
+    int64_t m_llFailedVersion = -1;
+    int m_iSchemaError = 0;
+    std::string m_sSchemaError;
+    sqlite3_stmt* m_pDataVersion = nullptr;  // "PRAGMA data_version", kept once made
 };

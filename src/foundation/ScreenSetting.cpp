@@ -103,14 +103,17 @@ bool C_ScreenSetting::bLoadDataSet(C_DataSet& rSet, const std::string& sPath) {
     const E_FileRead e = eReadWholeFile(sPath, bytes);
     // Not there, or there and not readable (which no save replaces): no set.
     if (e != E_FileRead::kRead) return false;
-    std::istringstream mem(bytes, std::ios::binary);
-    // A settings file is written whole or not at all: an empty one is damage
-    // too, and so are bytes after the set's last block.
-    if (!bytes.empty() && bReadSet(mem, E_Packing::Zlib, rSet, true) &&
-        mem.peek() == std::istringstream::traits_type::eof())
-        return true;
+    if (bReadDataSetBytes(rSet, bytes)) return true;
     vKeepDamagedSetting(sPath);
     return false;
+}
+
+bool C_ScreenSetting::bReadDataSetBytes(C_DataSet& rSet, const std::string& sBytes) {
+    std::istringstream mem(sBytes, std::ios::binary);
+    // A settings file is written whole or not at all: an empty one is damage
+    // too, and so are bytes after the set's last block.
+    return !sBytes.empty() && bReadSet(mem, E_Packing::Zlib, rSet, true) &&
+           mem.peek() == std::istringstream::traits_type::eof();
 }
 
 bool C_ScreenSetting::bSaveDataSet(const C_DataSet& rSet, const std::string& sPath) {

@@ -18,6 +18,9 @@ public:
     // too) keeps the tables read before the damage and is kept as
     // "<name>.bad", and while no such copy could be made the save refuses it.
     static bool bLoadDataSet(C_DataSet& rSet, const std::string& sPath);
+    // The bytes of such a file read into the set: true only when they are a
+    // whole set (what bLoadDataSet answers for a file of these bytes).
+    static bool bReadDataSetBytes(C_DataSet& rSet, const std::string& sBytes);
     static bool bSaveDataSet(const C_DataSet& rSet, const std::string& sPath);
 
     // Folder wrappers; a null file name means "SETTING.DAT".

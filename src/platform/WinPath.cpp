@@ -41,7 +41,9 @@ bool bExists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-std::string sJoinResolved(std::string base, const std::vector<std::string>& parts) {
+// pbFound, when given, is told whether the resolved path existed at its
+// look-up, so that a caller asking for existence needs no second lstat.
+std::string sJoinResolved(std::string base, const std::vector<std::string>& parts, bool* pbFound = nullptr) {
     // A path that exists as named needs no look-up per folder (one lstat in
     // place of one a component: the file writers open thousands of files).
     std::string sAsNamed = base;
@@ -50,7 +52,10 @@ std::string sJoinResolved(std::string base, const std::vector<std::string>& part
         if (sAsNamed.empty() || sAsNamed.back() != '/') sAsNamed += '/';
         sAsNamed += part;
     }
-    if (bExists(sAsNamed)) return sAsNamed;
+    if (bExists(sAsNamed)) {
+        if (pbFound) *pbFound = true;
+        return sAsNamed;
+    }
     bool bMissing = false;
     for (const auto& part : parts) {
         if (part == ".") continue;
@@ -65,6 +70,8 @@ std::string sJoinResolved(std::string base, const std::vector<std::string>& part
         }
         base = next;
     }
+    // Every component was there (as named or in another case) at its look-up.
+    if (pbFound) *pbFound = !bMissing && bExists(base);
     return base;
 }
 
@@ -89,14 +96,20 @@ std::string sDataRoot() {
     return g_sRoot;
 }
 
-std::string sNativePath(std::string_view sWinPath) {
+namespace {
+
+std::string sResolve(std::string_view sWinPath, bool* pbFound) {
     if (!sWinPath.empty() && sWinPath[0] == '/') {
-        return sJoinResolved("/", vComponents(sWinPath));
+        return sJoinResolved("/", vComponents(sWinPath), pbFound);
     }
     if (bDriveLetter(sWinPath)) sWinPath.remove_prefix(2);
     // A leading '\' on Windows means the root of the drive: here the data root.
-    return sJoinResolved(sDataRoot(), vComponents(sWinPath));
+    return sJoinResolved(sDataRoot(), vComponents(sWinPath), pbFound);
 }
+
+}  // namespace
+
+std::string sNativePath(std::string_view sWinPath) { return sResolve(sWinPath, nullptr); }
 
 bool bOutsidePath(std::string_view sName, std::string& sNative) {
     if (sName.empty() || bDriveLetter(sName)) return false;
@@ -127,7 +140,11 @@ FILE* pOpenFile(std::string_view sWinPath, const char* pszMode) {
     return std::fopen(sNativePath(sWinPath).c_str(), pszMode);
 }
 
-bool bPathExists(std::string_view sWinPath) { return bExists(sNativePath(sWinPath)); }
+bool bPathExists(std::string_view sWinPath) {
+    bool bFound = false;
+    (void)sResolve(sWinPath, &bFound);
+    return bFound;
+}
 
 bool bIsFolder(std::string_view sWinPath) {
     struct stat st;

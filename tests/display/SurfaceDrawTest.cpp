@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -496,6 +497,35 @@ TEST(Polygons, EvenOddFillWithOutlineInFillColour) {
     star->vFillPolygon(5, aStar);
     EXPECT_EQ(star->dwGetPixel(20, 22), 0u);
     EXPECT_NE(star->dwGetPixel(20, 5), 0u);
+}
+
+TEST(Surfaces, AScreenMadeAgainIsBlankWhateverItsLastSurfacesHeld) {
+    struct { int w, h, iBytes; } cases[] = {{4, 4, 4}, {640, 480, 1}, {800, 600, 2}, {1280, 1024, 4}, {1024, 768, 3}};
+    for (auto c : cases) {
+        auto s = pMakeScreen(c.w, c.h, c.iBytes);
+        ASSERT_TRUE(s) << c.w;
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(s->m_vOffScreen.size(), size_t(s->m_nPitch) * size_t(s->m_nHeight)) << c.w;
+            ASSERT_EQ(s->m_vFront.size(), size_t(s->m_nFrontWidth) * size_t(s->m_nFrontHeight) * size_t(c.iBytes));
+            EXPECT_TRUE(std::all_of(s->m_vOffScreen.begin(), s->m_vOffScreen.end(), [](uint8_t b) { return b == 0; }))
+                << c.w << "x" << c.h << " round " << i;
+            EXPECT_TRUE(std::all_of(s->m_vFront.begin(), s->m_vFront.end(), [](uint8_t b) { return b == 0; }))
+                << c.w << "x" << c.h << " round " << i;
+            // What a copy of the surface holds is what the surface holds.
+            const std::vector<uint8_t> vCopy = s->m_vOffScreen;
+            s->vBar(0, 0, s->m_nWidth - 1, s->m_nHeight - 1);
+            EXPECT_NE(s->dwGetPixel(s->m_nWidth - 1, s->m_nHeight - 1), 0u);
+            EXPECT_FALSE(s->m_vOffScreen == vCopy);
+            s->m_vOffScreen = vCopy;
+            EXPECT_EQ(s->dwGetPixel(s->m_nWidth - 1, s->m_nHeight - 1), 0u);
+            std::fill(s->m_vOffScreen.begin(), s->m_vOffScreen.end(), uint8_t(0xA5));
+            std::fill(s->m_vFront.begin(), s->m_vFront.end(), uint8_t(0x5A));
+            s->vReleaseSurfaces();
+            EXPECT_TRUE(s->m_vOffScreen.empty());
+            EXPECT_TRUE(s->m_vFront.empty());
+            ASSERT_TRUE(s->bCreateSurfaces());
+        }
+    }
 }
 
 TEST(Surfaces, NothingIsDrawnWhileNotReady) {

@@ -168,6 +168,36 @@ TEST_F(TeleKinds, AConvertedDayIsStoredAndRaisedButNeverLowered) {
     EXPECT_EQ(mapTeleDateFile().at("OI"), 19720);
 }
 
+TEST_F(TeleKinds, EveryLoadGivesTheDaysTheFileHoldsThen) {
+    C_ConvertedKind k(0);
+    struct { std::map<std::string, int32_t> m; } steps[] = {
+        {{{"DM", 19700}}}, {{{"DM", 19701}}}, {{{"DM", 19700}}}, {{{"DM", 19700}, {"OI", 5}}}, {{{"DM", 19700}}},
+    };
+    for (const auto& st : steps) {
+        vWriteTeleDateFile(st.m);
+        ASSERT_TRUE(k.bLoadTeleDate());
+        EXPECT_EQ(k.lGetTeleDate("DM"), st.m.at("DM"));
+        EXPECT_EQ(k.lGetTeleDate("OI"), st.m.count("OI") ? st.m.at("OI") : 0);
+        // A second kind reading the same file, and the first again.
+        C_ConvertedKind other(0);
+        ASSERT_TRUE(other.bLoadTeleDate());
+        EXPECT_EQ(other.lGetTeleDate("DM"), st.m.at("DM"));
+    }
+    // Damaged after it was read whole: not read, and kept aside as it was.
+    const std::string sWhole = sRead("SYSTEM/01/TELEDATE.SET");
+    vWrite("SYSTEM/01/TELEDATE.SET", sWhole.substr(0, sWhole.size() - 1));
+    EXPECT_FALSE(k.bLoadTeleDate());
+    EXPECT_EQ(k.lGetTeleDate("DM"), 0);
+    EXPECT_EQ(sRead("SYSTEM/01/TELEDATE.SET.bad"), sWhole.substr(0, sWhole.size() - 1));
+    // Whole again, then gone.
+    vWrite("SYSTEM/01/TELEDATE.SET", sWhole);
+    ASSERT_TRUE(k.bLoadTeleDate());
+    EXPECT_EQ(k.lGetTeleDate("DM"), 19700);
+    std::filesystem::remove(sAt("SYSTEM/01/TELEDATE.SET"));
+    EXPECT_FALSE(k.bLoadTeleDate());
+    EXPECT_EQ(k.lGetTeleDate("DM"), 0);
+}
+
 TEST_F(TeleKinds, AnUnreadableTeleDateIsWrittenAnewWithTheCallersRow) {
     vWrite("SYSTEM/01/TELEDATE.SET", "not a data set at all");
     C_ConvertedKind k(0);

@@ -288,3 +288,58 @@ TEST(SqlTextBufferTest, FormatsWithSQLiteQuoting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another connection rewrites the schema entry of a table (a damaged or a
+// mended schema, committed as SQLite commits any change).
+void vSetSchemaText(const std::string& sPath, const char* pszTable, const std::string& sSql) {
+    sqlite3* p = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(sPath.c_str(), &p, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::string s = "PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql='" + sSql + "' WHERE name='" +
+                          pszTable + "'; PRAGMA writable_schema=OFF;";
+    EXPECT_EQ(sqlite3_exec(p, s.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(p);
+    sqlite3_close(p);
+}
+
+}  // namespace
+
+TEST_F(CppSQLite3Test, AReadOnlyFileWhoseSchemaDoesNotReadFailsEveryStatementUntilItChanges) {
+    m_db.iExecDML("create table u(a);");
+    m_db.vClose();
+    const std::string sPath = sAt("t.db");
+    vSetSchemaText(sPath, "t", "CREATE TABLE t(id integer, name text, price float(");
+    CppSQLite3DB ro;
+    ro.vOpenReadOnly(sPath.c_str());
+    // Every statement fails as the first did, whatever it names.
+    int iFirst = 0;
+    const std::string sFirst = sThrown([&] { ro.tExecQuery("select count(*) from t;"); }, &iFirst);
+    ASSERT_NE(sFirst.find("malformed database schema"), std::string::npos) << sFirst;
+    EXPECT_EQ(iFirst & 0xFF, SQLITE_CORRUPT);
+    for (const char* psz : {"select count(*) from t;", "select * from u;", "select 1;", "select count(*) from t;",
+                            "select * from t where id=1;"}) {
+        int iCode = 0;
+        EXPECT_EQ(sThrown([&] { sqlite3_finalize(ro.pCompile(psz)); }, &iCode), sFirst) << psz;
+        EXPECT_EQ(iCode, iFirst) << psz;
+    }
+    // Mended by another connection: the same open connection reads it.
+    vSetSchemaText(sPath, "t", "CREATE TABLE t(id integer, name text, price float)");
+    EXPECT_EQ(ro.iExecScalar("select count(*) from t;"), 3);
+    EXPECT_EQ(ro.iExecScalar("select count(*) from u;"), 0);
+    // Damaged again, another way, and opened again: the new failure, then
+    // read once mended again.
+    vSetSchemaText(sPath, "u", "CREATE TABLE u(a,");
+    ro.vOpenReadOnly(sPath.c_str());
+    const std::string sSecond = sThrown([&] { ro.tExecQuery("select count(*) from t;"); });
+    EXPECT_NE(sSecond.find("malformed database schema (u)"), std::string::npos) << sSecond;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(sThrown([&] { ro.tExecQuery("select count(*) from t;"); }), sSecond);
+    vSetSchemaText(sPath, "u", "CREATE TABLE u(a)");
+    EXPECT_EQ(ro.iExecScalar("select count(*) from t;"), 3);
+    // A read-write connection over a damaged file fails every statement as SQLite does.
+    vSetSchemaText(sPath, "t", "CREATE TABLE t(");
+    CppSQLite3DB rw;
+    rw.vOpen(sPath.c_str());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(sThrown([&] { rw.tExecQuery("select count(*) from u;"); }).find("malformed database schema (t)"),
+                  std::string::npos);
+}

@@ -16,6 +16,8 @@
 
 #include "foundation/KeyCode.h"
 
+#include "FuzzFolders.h"
+#include "FuzzKindIndex.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>
@@ -90,7 +92,8 @@ void vMinuteFile(const uint8_t* pData, size_t uSize);
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 1 << 16) return 0;
     sFuzzRoot();
-    vClearFuzzRoot();
+    vFuzzLoadKindIndexOnce();
+    vClearFuzzFiles();
     vFuzzReached();
     vMinuteFile(pData, uSize);
     {

@@ -5,6 +5,8 @@
 #include "platform/WinPath.h"
 #include "settings/WeekMonthRebuild.h"
 
+#include "FuzzFolders.h"
+#include "FuzzKindIndex.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>
@@ -25,7 +27,8 @@ std::string sRebuildFuzzPath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 65536) return 0;
     sFuzzRoot();
-    vClearFuzzRoot();
+    vFuzzLoadKindIndexOnce();
+    vClearFuzzFiles();
     for (const std::string& sPath : {sRebuildFuzzPath<KIV::DayHisFile>(), sRebuildFuzzPath<KIV::BigVolDayHisFile>()}) {
         if (sPath.empty()) continue;
         FILE* p = N_Platform::pOpenFile(sPath, "wb");

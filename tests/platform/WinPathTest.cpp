@@ -33,6 +33,26 @@ TEST_F(WinPathTest, ResolvesWindowsNamesInAnyCase) {
     EXPECT_EQ((m_root / "system" / "NEW" / "A.DAT").string(), N_Platform::sNativePath("SYSTEM\\NEW\\A.DAT"));
 }
 
+TEST_F(WinPathTest, ExistenceFollowsTheResolvedName) {
+    fs::create_directories(m_root / "His" / "Day");
+    std::ofstream(m_root / "His" / "Day" / "2330") << "x";
+    fs::create_symlink(m_root / "nowhere", m_root / "system" / "dangling");
+    struct { const char* pszName; bool bThere; } cases[] = {
+        {"His\\Day\\2330", true},      {"HIS\\DAY\\2330", true},   {"his\\day\\", true},
+        {".\\HIS\\.\\DAY\\2330", true}, {"HIS\\DAY\\2303", false}, {"HIS\\WEEK\\2330", false},
+        {"HIS\\DAY\\2330\\X", false}, {"SYSTEM\\DANGLING", true},  {"system\\dangling", true},
+        {"", true},                       {"NOPE", false},
+    };
+    for (auto c : cases) EXPECT_EQ(c.bThere, N_Platform::bPathExists(c.pszName)) << c.pszName;
+    // A name found in another case, then gone, is gone; made again in
+    // another case, it is there.
+    fs::remove(m_root / "His" / "Day" / "2330");
+    EXPECT_FALSE(N_Platform::bPathExists("HIS\\DAY\\2330"));
+    std::ofstream(m_root / "His" / "Day" / "2330.a") << "x";
+    fs::rename(m_root / "His" / "Day" / "2330.a", m_root / "His" / "Day" / "2330");
+    EXPECT_TRUE(N_Platform::bPathExists("HIS\\DAY\\2330"));
+}
+
 TEST_F(WinPathTest, Big5TrailBackslashStaysInTheName) {
     std::string name = "\xB3\x5C.DAT";  // "許.DAT"
     EXPECT_EQ((m_root / "system" / name).string(), N_Platform::sNativePath("SYSTEM\\" + name));
