@@ -24,25 +24,35 @@ market=${TQ_EVERY_MARKET:-small}
 work=$(mktemp -d)
 . "$(dirname "$0")/loopback_server.sh"
 
+# The history each size starts from.
+history_args=(--universe "$market" --days 150 --minute-days 1)
+history_root "${history_args[@]}"
 if [ "$market" = full ]; then
   # The full market of the run command with its day played to after the
   # close: the day's longest names and figures, standing still.
-  history_root --universe full --days 150 --minute-days 1
   start_server "$server" --scenario tcp-realtime --universe full --start 13:50 --rate 0.1 \
     --trade-reports 1234,5678 || fail "the test server did not start"
   # The quote main screen's first list is the full market's, not the four of the small one.
   listed="RE:vInitial商品\[[0-9]+\]筆"
 else
-  history_root --universe small --days 150 --minute-days 1
   start_server "$server" --scenario tcp-realtime --universe small --interval 20 --start 10:00 \
     --trade-reports 1234,5678 || fail "the test server did not start"
   listed="vInitial商品[4]筆"
 fi
 
 # TQ_EVERY_SIZE may name several sizes ("800x600 1024x768"): they run one
-# after the other against the one server and history.
+# after the other against the one server, each from the one history.
 every_size() {
 size=$1
+# Each size starts from the history alone: what the screens saved at the
+# size before (a screen's mode, a list, a layout) would change where its
+# keys lead. The used root goes in the background, as the cleanup's does.
+if [ -n "${sized_before:-}" ]; then
+  mv "$data" "$work/used.$size"
+  setsid rm -rf "$work/used.$size" </dev/null >/dev/null 2>&1 &
+  history_root "${history_args[@]}"
+fi
+sized_before=1
 
 # The settings of a group's starts: the trade reports need their switches;
 # every screen fills the whole monitor, never a part of it. A window fits
@@ -106,6 +116,10 @@ rows=()
 while IFS=$'\t' read -r code group keys entry text out back_to back pending; do
   [[ -z $code || $code == \#* ]] && continue
   [ "$text" != "vInitial商品[4]筆" ] || text=$listed
+  # "SMALL||FULL": the text each market shows.
+  if [[ $text == *"||"* ]]; then
+    if [ "$market" = full ]; then text=${text#*||}; else text=${text%%||*}; fi
+  fi
   rows+=("$code"$'\t'"$group"$'\t'"$keys"$'\t'"$entry"$'\t'"$text"$'\t'"$out"$'\t'"$back_to"$'\t'"$back"$'\t'"$pending")
   [ "$pending" != "-" ] || [ -n "${mark[$code]:-}" ] || mark[$code]=$entry
 done <"$table"
@@ -257,7 +271,11 @@ for g in "${groups[@]}"; do
 done
 
 printf '%s' "$results"
-[ "$bad" = 0 ] || fail "a screen did not open, show its text or return"
+# A size that fails is told and the next still runs: the run fails at the end.
+if [ "$bad" != 0 ]; then
+  echo "every screen at ${size:-the default size}: a screen did not open, show its text or return"
+  failed+=("${size:-default}: a screen did not open, show its text or return")
+fi
 # allowed FINDING: the allow list lets it at this size.
 allowed() {
   local code=${1%%$'\t'*}
@@ -291,14 +309,16 @@ if [ -n "$size" ]; then
   if [ "$ink_bad" != 0 ] && [ -n "${TQ_SANITIZER:-}" ]; then
     echo "every screen: under the $TQ_SANITIZER sanitizer the findings above are said, not failed"
   elif [ "$ink_bad" != 0 ]; then
-    fail "a screen drew text over text, a line or its edge at $size"
+    failed+=("$size: a screen drew text over text, a line or its edge")
   fi
 fi
 }
 
+failed=()
 if [ -z "$sizes" ]; then
   every_size ""
 else
   for s in $sizes; do every_size "$s"; done
 fi
+[ "${#failed[@]}" = 0 ] || fail "$(printf '%s; ' "${failed[@]}")"
 echo "every screen: ok"
