@@ -510,6 +510,24 @@ void C_TextBase::vRedrawRow(int iRow) {
     vEndPaint();
 }
 
+// A line is not wrapped at the view's right edge: its row ends with the
+// first character past that edge, which the viewport clips, and the rest is
+// seen by scrolling right. The row says less than its line, as any text cut
+// to its room: it is told so (sDrawn, the cells before iEnd; more of the
+// line from iEnd), whether or not the ink of its last character shows
+// the cut at the edge.
+void C_TextBase::vTellRowCut(const T_TextLine& v, int32_t iEnd, std::string& sDrawn) const {
+    const int32_t iLen = static_cast<int32_t>(v.size());
+    std::string sLine = sDrawn;
+    bool bMore = false;
+    for (int32_t k = iEnd; k < iLen; ++k) {
+        const char c = m_bMasked ? '*' : static_cast<char>(v[k].cChar);
+        bMore = bMore || c != ' ';
+        sLine.push_back(c);
+    }
+    if (bMore) sDrawn = sShortenedText(sLine, std::move(sDrawn));
+}
+
 void C_TextBase::vDrawRowContent(int iRow) {
     const int f = iFontSize(), h = f / 2;
     if (f <= 0) return;
@@ -570,6 +588,7 @@ void C_TextBase::vDrawRowContent(int iRow) {
             std::string s;
             s.reserve(static_cast<size_t>(i - iStart));
             for (int32_t k = iStart; k < i; ++k) s.push_back(m_bMasked ? '*' : static_cast<char>(v[k].cChar));
+            if ((bStop || x >= W) && i < iLen) vTellRowCut(v, i, s);
             m_tPen.m_dwColor = static_cast<uint32_t>(iText);
             m_tPen.m_iColorKind = iTextKind;
             m_tPen.vTextOut(xStart, y, s);

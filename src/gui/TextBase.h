@@ -124,6 +124,7 @@ private:
     bool bKeepCursorVisible();
     void vRedrawLine(int32_t iLine);
     void vDrawRowContent(int iRow);
+    void vTellRowCut(const T_TextLine& v, int32_t iEnd, std::string& sDrawn) const;
     void vOnChar(T_GuiEvent* pEvent);
     void vPaste();
     void vCut();

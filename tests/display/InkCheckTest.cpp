@@ -270,6 +270,13 @@ TEST(InkCheck, AFindingNamesTheScreenOnTopWhenItsTextWasDrawn) {
              s.vText("AB", 50, 0, 2);
          },
          {212}},
+        {"a row shortened to its room on the screen opened over another",
+         [](T_InkScreen& s) {
+             g_iOnTop = 163;
+             s.pInk->vShortened("ABCD", "AB");
+             s.vText("AB", 0, 0, 2);
+         },
+         {163}},
     };
     C_InkCheck::vSetCodeOf(&iOnTop);
     for (const auto& c : aCases) {

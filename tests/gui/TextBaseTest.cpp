@@ -8,6 +8,7 @@
 #include "gui/Clipboard.h"
 #include "gui/EditBox.h"
 #include "gui/TextBase.h"
+#include "display/InkCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,67 @@ TEST_F(TextBaseTest, MaskedRowsShowOneStarPerCell) {
     vType(*p, "a台");
     p->vDraw();
     EXPECT_EQ(sReadText(100, 100, 3, kTextFont, 15), "***");
+}
+
+std::vector<std::string> g_vTextTold;
+void vTextInkCollect(int, const C_InkCheck::T_Finding& f) {
+    g_vTextTold.push_back(f.sKind == "shortened" ? "shortened " + f.sOther + ">" + f.sText : f.sKind + " " + f.sText);
+}
+
+// A line longer than the view is not wrapped: its row ends with the first
+// character past the view's right edge. The drawn-text check hears of every
+// such row what it was given and what it shows, whether or not the ink of
+// that last character runs over the edge (where the clip also cuts it).
+TEST_F(TextBaseTest, ARowCutAtTheViewsRightEdgeIsToldToTheCheck) {
+    struct Case {
+        const char* pszName;
+        int width;  // pixels, 8 a cell
+        std::string text;
+        int firstCol = 0;
+        bool styled = false;  // its cells 0, 1, 6 and 7 in a style of their own
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"a line that fits", 48, "abcdef", 0, false, {}},
+        {"only blanks past the edge", 48, "abcdef   ", 0, false, {}},
+        {"a letter over the edge", 48, "abcdefgh", 0, false, {"cut abcdefg", "shortened abcdefgh>abcdefg"}},
+        {"a blank over the edge, nothing shows the cut", 48, "abcdef ghij", 0, false, {"shortened abcdef ghij>abcdef"}},
+        {"a full-width blank over the edge", 44, "abcde\xA1\x40gh", 0, false, {"shortened abcde\xA1\x40gh>abcde\xA1\x40"}},
+        {"a run ending on the edge", 48, "abcdefgh", 0, true, {"shortened cdefgh>cdef"}},
+        {"a view scrolled right", 48, "abcdefgh ij", 2, false, {"shortened cdefgh ij>cdefgh"}},
+        {"a second line that fits tells nothing more", 48, "abcdef gh\r\nxy", 0, false, {"shortened abcdef gh>abcdef"}},
+    };
+    // A blank has no ink, as in the screen fonts (the test font spells every
+    // byte, a blank's too).
+    C_BitmapFont* pFont = pGetBitmapFont(kTextFont - 16);
+    ASSERT_NE(pFont, nullptr);
+    std::fill_n(pFont->m_abGlyphs[C_BitmapFont::FILE_HALF].begin() + ' ' * pFont->m_nHalfBytes, pFont->m_nHalfBytes, 0);
+    C_InkCheck::vSetEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pScreen->m_pInk = std::make_unique<C_InkCheck>(0, m_pScreen->m_nWidth, m_pScreen->m_nHeight);
+        m_pScreen->m_pInk->vSetSink(&vTextInkCollect);
+        g_vTextTold.clear();
+        C_TextBase t;
+        t.vSetFontSize(kTextFont);
+        t.vSetRect(100, 100, c.width, 2 * kTextFont);
+        t.m_bCaret = 0;
+        t.vDefineStyle("red", 12, 0, 0, 0);
+        t.vSetText(c.text, 0);
+        if (c.styled) {
+            const uint8_t cRed = static_cast<uint8_t>(t.iFindStyle("red"));
+            t.m_tDoc.pLineForWrite(0)->at(0).cStyle = cRed;
+            t.m_tDoc.pLineForWrite(0)->at(1).cStyle = cRed;
+            t.m_tDoc.pLineForWrite(0)->at(6).cStyle = cRed;
+            t.m_tDoc.pLineForWrite(0)->at(7).cStyle = cRed;
+        }
+        t.m_iFirstCol = c.firstCol;
+        t.vDraw();
+        m_pScreen->m_pInk->vCheck(1000, true);
+        EXPECT_EQ(g_vTextTold, c.told);
+    }
+    m_pScreen->m_pInk.reset();
+    C_InkCheck::vSetEnabled(false);
 }
 
 TEST_F(TextBaseTest, PointerToPosition) {

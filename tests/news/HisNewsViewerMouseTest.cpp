@@ -12,6 +12,9 @@
 #include "frame/TaskState.h"
 #include "lists/Shuttle.h"
 #include "news/HisNewsViewer.h"
+#include "display/InkCheck.h"
+#include "shell/ScreenDispatch.h"
+#include "shell/ScreenEntries.h"
 
 #include <memory>
 
@@ -26,6 +29,8 @@ struct T_HisNewsMouseScreen : guitest::C_GuiScreenTest {
     void TestBody() override {}
     void vUp() { SetUp(); }
     void vDown() { TearDown(); }
+    guitest::C_ScriptedHost& rHost() { return *m_pHost; }
+    C_DDrawScreen& rScreen() { return *m_pScreen; }
 };
 
 N_GUI::T_GuiEvent tHisNewsMouse(int iCode, std::pair<int, int> tAt) {
@@ -238,6 +243,60 @@ TEST_F(HisNewsStockSteps, OnlyADoubleClickOnTheProductMarkIsTheMenusClick) {
     };
     for (const auto& c : aCases)
         EXPECT_EQ(m_hisScreen.bOnProductMark(c.e), c.bMenu) << c.e.iCode << " at " << c.e.iX << "," << c.e.iY;
+}
+
+std::vector<int> g_vHisNewsCodes;
+void vHisNewsInkCollect(int, const C_InkCheck::T_Finding& f) { g_vHisNewsCodes.push_back(f.iCode); }
+
+// The scripted input host whose screen flush is a presentation the
+// drawn-text check looks at, as the program's screens are.
+struct C_HisNewsCheckedHost : guitest::C_ScriptedHost {
+    C_DDrawScreen* pScreen = nullptr;
+    void vFlushScreen() override {
+        guitest::C_ScriptedHost::vFlushScreen();
+        if (pScreen && pScreen->m_pInk) pScreen->m_pInk->vCheck(N_Platform::dwGetTickCount(), true);
+    }
+};
+
+// The history news screen shows over the screen that opened it (the quote
+// main screen's Alt+F11, a tick screen, a stock page) without leaving it:
+// while it shows it is the screen on top, so a finding of the drawn-text
+// check on it (here its text box's row cut at the right by a long story) is
+// said to be its own, and the screen under it is on top again after it.
+TEST_F(HisNewsStockSteps, WhatTheCheckFindsOnTheNewsScreenIsItsOwn) {
+    C_HisNewsWriter w;
+    ASSERT_TRUE(w.bOpen("2330"));
+    w.bBegin();
+    w.bInsertNews("2026-01-09 09:00:00", "long", std::string(400, 'x'), "");
+    w.bCommit();
+    C_SHUTTLE& n = rReadyScreenShuttle();
+    std::vector<T_CommodityLocator> v(1);
+    v[0].vSetKindCode(0, 2330);
+    ASSERT_TRUE(n.rActive().m_iCapacity > 0 || n.rActive().bAlloc(10, 0));
+    n.rActive().vSetLocators(v);
+    n.iSetCurStockKey(v[0]);
+    N_HistoryNews::vRegisterHistoryNewsScreen();
+    const int iUnder = iRunningScreenCode(0);
+    ASSERT_NE(iUnder, 163);
+    C_InkCheck::vSetEnabled(true);
+    C_DDrawScreen& rScreen = m_screen.rScreen();
+    rScreen.m_pInk = std::make_unique<C_InkCheck>(0, rScreen.m_nWidth, rScreen.m_nHeight);
+    rScreen.m_pInk->vSetSink(&vHisNewsInkCollect);
+    g_vHisNewsCodes.clear();
+    {
+        C_HisNewsCheckedHost host;
+        host.pScreen = &rScreen;
+        host.vPost(27);  // ESC in the list leaves
+        EXPECT_EQ(iCallService("iRunStockHistoryNews", 0), 1);
+    }
+    vSetInputHost(&m_screen.rHost());
+    vSetKeyFilterHooks(&m_screen.rHost());
+    N_Platform::vSetClock(&m_clock);
+    rScreen.m_pInk.reset();
+    C_InkCheck::vSetEnabled(false);
+    ASSERT_FALSE(g_vHisNewsCodes.empty()) << "the story's row is cut at the text box's right edge";
+    EXPECT_EQ(g_vHisNewsCodes, std::vector<int>(g_vHisNewsCodes.size(), 163));
+    EXPECT_EQ(iRunningScreenCode(0), iUnder);
 }
 
 }  // namespace
