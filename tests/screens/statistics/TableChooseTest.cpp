@@ -193,6 +193,37 @@ TEST_F(TableChooseTest, AFirstBufferThatCannotBeHadShowsTheDataErrorAndNoRows) {
     EXPECT_EQ(m_status.m_v.back(), "資料有誤");
 }
 
+// The work buffers outlive a computation: the next one on the thread reads
+// only what its own files hold, and a buffer the limit refuses is refused
+// even when an earlier computation already had it.
+TEST_F(TableChooseTest, AComputationAfterAnotherReadsOnlyItsOwnFiles) {
+    auto compute = [](std::vector<T_ChooseTableRecord>& v) {
+        v.assign(5, T_ChooseTableRecord{});
+        T_ResultArray t = T_ResultArray::tOf(v);
+        C_TABLE_FILE_CHOOSE f(0);
+        return f.iComputeRange(kChooseStart, kChooseEnd, t);
+    };
+    std::vector<T_ChooseTableRecord> v;
+    ASSERT_EQ(compute(v), 4);
+    EXPECT_EQ(+v[0].lForeign, 30);
+    EXPECT_EQ(+v[0].lFinance, -50);
+    // Fewer records than before: 1101 has one institutional day and two
+    // margin records left.
+    vWriteChooseJp("1101", {{20005, 3, 2, 1}});
+    vWriteChooseOi("1101", {{20000, 480, 110}, {20010, 470, 115}});
+    ASSERT_EQ(compute(v), 4);
+    EXPECT_EQ(+v[0].lForeign, 3);
+    EXPECT_EQ(+v[0].lTrust, 2);
+    EXPECT_EQ(+v[0].lDealer, 1);
+    EXPECT_EQ(+v[0].lFinance, -10);
+    EXPECT_EQ(+v[0].lMargin, 5);
+    EXPECT_EQ(+v[1].lFinance, 20);  // 1102's own files, unchanged
+    vSetChooseBufferLimit(64);
+    EXPECT_EQ(compute(v), 0);
+    ASSERT_FALSE(m_status.m_v.empty());
+    EXPECT_EQ(m_status.m_v.back(), "資料有誤");
+}
+
 // A cached file is told from a computed one by its content: one record of
 // 1101 with a score of 6.
 void vPlantChooseCache(const std::string& sPath) {
