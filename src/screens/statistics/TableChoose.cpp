@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -269,14 +270,21 @@ int C_TABLE_FILE_CHOOSE::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultAr
             if (n > 0 && bChooseReserve(vJp, static_cast<size_t>(n))) {
                 int m = 0;
                 while (m < n && jp.bReadNext(&vJp[static_cast<size_t>(m)])) ++m;
+                // Summed in 64 bits: a damaged file's nets may pass 32 bits,
+                // the sums then stop at the bounds.
+                int64_t llForeign = 0, llTrust = 0, llDealer = 0;
                 for (int j = m - 1; j >= 0; --j) {
                     const T_JP_DATA& d = vJp[static_cast<size_t>(j)];
                     if (d.sDate > iEndDay) continue;
                     if (d.sDate < iStartDay) break;
-                    r.lForeign += d.lForeign;
-                    r.lTrust += d.lTrust;
-                    r.lDealer += d.lDealer;
+                    llForeign += d.lForeign;
+                    llTrust += d.lTrust;
+                    llDealer += d.lDealer;
                 }
+                auto bounded = [](int64_t ll) { return static_cast<int32_t>(std::clamp<int64_t>(ll, INT32_MIN, INT32_MAX)); };
+                r.lForeign = bounded(llForeign);
+                r.lTrust = bounded(llTrust);
+                r.lDealer = bounded(llDealer);
             }
         }
 

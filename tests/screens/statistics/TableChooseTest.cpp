@@ -13,6 +13,7 @@
 #include "history/RingFileFormat.h"
 #include "screens/statistics/TableChoose.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -191,6 +192,20 @@ TEST_F(TableChooseTest, AFirstBufferThatCannotBeHadShowsTheDataErrorAndNoRows) {
     EXPECT_EQ(n, 0);
     ASSERT_FALSE(m_status.m_v.empty());
     EXPECT_EQ(m_status.m_v.back(), "資料有誤");
+}
+
+// A damaged institutional file's nets past 32 bits: each sum stops at its
+// bound instead of wrapping (or, in the fuzz build, stopping the program).
+TEST_F(TableChooseTest, NetsPastThirtyTwoBitsStopAtTheirBounds) {
+    vWriteChooseJp("1101", {{20001, INT32_MAX, INT32_MIN, INT32_MAX}, {20002, 3, -3, -5}});
+    int n = 0;
+    const std::vector<T_ChooseTableRecord> v = vRun(0, n);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(+v[0].lForeign, INT32_MAX);
+    EXPECT_EQ(+v[0].lTrust, INT32_MIN);
+    EXPECT_EQ(+v[0].lDealer, INT32_MAX - 5);
+    EXPECT_EQ(+v[0].nForeignMark, 1);
+    EXPECT_EQ(+v[0].nTrustMark, 0);
 }
 
 // The work buffers outlive a computation: the next one on the thread reads
