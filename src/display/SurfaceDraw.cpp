@@ -51,12 +51,21 @@ uint8_t* C_DDrawScreen::pLockPixel(int x, int y, uint8_t** ppAddress, int* pPitc
 
 void C_DDrawScreen::vFillRectPixel(const T_Rect& rc, uint32_t dwPixel) {
     if (rc.bEmpty()) return;
-    // The first row pixel by pixel, the others copies of it.
+    // One pixel, the rest of the first row copies of it (doubling), the other
+    // rows copies of the first: set byte by byte when the row is one byte
+    // over and over (a black fill).
     uint8_t* const pFirst = pAt(rc.left, rc.top);
-    uint8_t* p = pFirst;
-    for (int x = rc.left; x < rc.right; ++x, p += m_nBytesPerPixel) m_pfnPutPixelCopy(p, dwPixel);
+    m_pfnPutPixelCopy(pFirst, dwPixel);
     const size_t uRow = size_t(rc.right - rc.left) * size_t(m_nBytesPerPixel);
-    for (int y = rc.top + 1; y < rc.bottom; ++y) std::memcpy(pAt(rc.left, y), pFirst, uRow);
+    const size_t uPixel = size_t(m_nBytesPerPixel);
+    for (size_t uDone = uPixel; uDone < uRow; uDone *= 2) std::memcpy(pFirst + uDone, pFirst, std::min(uDone, uRow - uDone));
+    const bool bOneByte = std::all_of(pFirst, pFirst + uPixel, [pFirst](uint8_t b) { return b == pFirst[0]; });
+    uint8_t* pRow = pFirst;
+    for (int y = rc.top + 1; y < rc.bottom; ++y) {
+        pRow += m_nPitch;
+        if (bOneByte) std::memset(pRow, pFirst[0], uRow);
+        else std::memcpy(pRow, pFirst, uRow);
+    }
 }
 
 void C_DDrawScreen::vHLine(int x1, int y, int x2) {

@@ -93,7 +93,8 @@ bool C_CompoundPacketManager::bPopPacket(uint8_t* pBuffer, int& iLength) {
     return true;
 }
 
-C_RelayRing::C_RelayRing() : m_vSlots(size_t(kSlots) * kRelaySlot, 0), m_vLengths(kSlots, 0), m_vSenders(kSlots) {}
+C_RelayRing::C_RelayRing()
+    : m_pSlots(new uint8_t[size_t(kSlots) * kRelaySlot]), m_vLengths(kSlots, 0), m_vSenders(kSlots) {}
 
 bool C_RelayRing::bPush(const uint8_t* p, int n, const T_RelaySender& tFrom) {
     const int w = m_iWrite.load(std::memory_order_relaxed);
@@ -103,7 +104,7 @@ bool C_RelayRing::bPush(const uint8_t* p, int n, const T_RelaySender& tFrom) {
         return false;
     }
     n = std::min(n, kRelaySlot);
-    std::memcpy(m_vSlots.data() + size_t(w) * kRelaySlot, p, size_t(n));
+    std::memcpy(m_pSlots.get() + size_t(w) * kRelaySlot, p, size_t(n));
     m_vLengths[size_t(w)] = n;
     m_vSenders[size_t(w)] = tFrom;
     m_iWrite.store(next, std::memory_order_release);
@@ -114,7 +115,7 @@ int C_RelayRing::iPopRecord(uint8_t* pBuffer, T_RelaySender* pFrom) {
     const int r = m_iRead.load(std::memory_order_relaxed);
     if (r == m_iWrite.load(std::memory_order_acquire)) return 0;
     const int n = m_vLengths[size_t(r)];
-    std::memcpy(pBuffer, m_vSlots.data() + size_t(r) * kRelaySlot, size_t(n));
+    std::memcpy(pBuffer, m_pSlots.get() + size_t(r) * kRelaySlot, size_t(n));
     if (pFrom) *pFrom = m_vSenders[size_t(r)];
     m_iRead.store((r + 1) % kSlots, std::memory_order_release);
     return n;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 constexpr int kRelayMaxSend = 2078;      // payload a sender accepts
@@ -59,7 +60,9 @@ public:
     int iPopRecord(uint8_t* pBuffer, T_RelaySender* pFrom = nullptr);
 
 private:
-    std::vector<uint8_t> m_vSlots;
+    // 4 MB, left as allocated: a slot is read only up to the length its
+    // push wrote, so the ring's pages are touched only as records arrive.
+    std::unique_ptr<uint8_t[]> m_pSlots;
     std::vector<int> m_vLengths;
     std::vector<T_RelaySender> m_vSenders;
     std::atomic<int> m_iWrite{0};

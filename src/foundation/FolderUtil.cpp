@@ -203,8 +203,8 @@ bool bPathExists(const std::string& sPath) {
 
 bool bMakeDirectoryTree(const std::string& sPath) {
     if (sPath.empty()) return false;
-    // A folder that is there already has every level: one look-up, not one a level.
-    if (bPathExists(sPath)) return true;
+    // A tree that is there already needs no look-up level by level.
+    if (N_Platform::bIsFolder(sPath)) return true;
     C_PathParts parts(sPath);
     for (size_t k = 0; k < parts.uCount(); ++k) {
         std::string level = parts.sJoinFirst(k);

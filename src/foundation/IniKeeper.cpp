@@ -132,9 +132,11 @@ void C_IniKeeper::vRemoveFile(const char* pszPath) {
 bool C_IniKeeper::bHolds(const C_IniFile* pFile) {
     if (!pFile) return false;
     std::lock_guard<std::mutex> lock(m_lock);
-    size_t pos = uLowerBound(pFile->sPath());
-    for (; pos < m_vFiles.size() && iIniCompareNoCase(m_vFiles[pos]->sPath(), pFile->sPath()) == 0; ++pos)
-        if (m_vFiles[pos].get() == pFile) return true;
+    // By the pointer alone: asked at every key a reference reads, and a
+    // file's path never changes, so no path needs comparing (folded, that
+    // cost more than the read itself).
+    for (const auto& p : m_vFiles)
+        if (p.get() == pFile) return true;
     return false;
 }
 

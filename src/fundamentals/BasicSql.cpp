@@ -104,9 +104,40 @@ bool C_BAS_SQL::bOpenDatabase() {
     return m_bOpen;
 }
 
+namespace {
+
+// The table a "CREATE TABLE IF NOT EXISTS <name>(..." statement makes; ""
+// for another statement (an index, say).
+std::string sCreatedTable(const std::string& s) {
+    static const std::string kHead = "CREATE TABLE IF NOT EXISTS ";
+    if (s.compare(0, kHead.size(), kHead) != 0) return std::string();
+    const size_t end = s.find_first_of(" (;[", kHead.size());
+    if (end == std::string::npos || s[end] == '[') return std::string();
+    return s.substr(kHead.size(), end - kHead.size());
+}
+
+}  // namespace
+
+void vRunBasCreateStatements(CppSQLite3DB& db, const std::vector<std::string>& vStatements) {
+    sqlite3* p = db.pHandle();
+    const bool bWritable = p && sqlite3_db_readonly(p, "main") == 0;
+    for (const std::string& s : vStatements) {
+        if (bWritable) {
+            // The store's own table of that name (any case), found in the
+            // schema SQLite holds; a view or anything else runs the statement.
+            const std::string sTable = sCreatedTable(s);
+            if (!sTable.empty() &&
+                sqlite3_table_column_metadata(p, "main", sTable.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              nullptr) == SQLITE_OK)
+                continue;
+        }
+        db.iExecDML(s.c_str());
+    }
+}
+
 void C_BAS_SQL::vCreateTables() {
     if (!m_bOpen) return;
-    for (const std::string& s : N_BasicSchema::vCreateStatements()) m_pDb->iExecDML(s.c_str());
+    vRunBasCreateStatements(*m_pDb, N_BasicSchema::vCreateStatements());
 }
 
 bool C_BAS_SQL::bBeginTransaction() {

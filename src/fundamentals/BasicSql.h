@@ -26,6 +26,14 @@
 
 class CppSQLite3DB;
 
+// Runs the schema's CREATE ... IF NOT EXISTS statements on an open store, as
+// one statement after the other would. On a store that can be written, a
+// table's statement is left out when the table is there already (it would
+// do nothing, and each costs a parse); the others run, and a read-only store
+// runs every one, so that its refusal is the answer it was. Throws as
+// iExecDML throws.
+void vRunBasCreateStatements(CppSQLite3DB& db, const std::vector<std::string>& vStatements);
+
 class C_BAS_SQL : public N_ApKernel::I_ChipFundamentalsDb,
                   public N_Quote::I_ExpertFundamentals,
                   public I_BAS_STOCK_READER {

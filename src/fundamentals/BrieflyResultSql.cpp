@@ -185,8 +185,8 @@ bool C_BRIEFLY_RESULT_SQL::bOpen() {
 
 void C_BRIEFLY_RESULT_SQL::vCreateTables() {
     if (!m_bOpen) return;
-    for (const std::string& s : N_BasicSchema::vSummaryCreateStatements()) m_pDb->iExecDML(s.c_str());
-    for (const std::string& s : N_BasicSchema::vCreateStatements()) m_pDb->iExecDML(s.c_str());
+    vRunBasCreateStatements(*m_pDb, N_BasicSchema::vSummaryCreateStatements());
+    vRunBasCreateStatements(*m_pDb, N_BasicSchema::vCreateStatements());
 }
 
 bool C_BRIEFLY_RESULT_SQL::bBeginTransaction() {

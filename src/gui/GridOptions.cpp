@@ -3,6 +3,8 @@
 // read back from a typed data set ("Master" and "ColumnInfo").
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "gui/GridCursorControl.h"
 #include "gui/GridViewEntity.h"
@@ -104,24 +106,40 @@ const char* const kRenamed[][2] = {{"大戶比增", "大戶增比"}, {"散戶比
 // Columns no longer offered: dropped on load.
 const char* const kRetired[] = {"總金額", "法人買賣超張數"};
 
-void vWriteColumn(C_DataSetRow& row, const T_GridColumn& c) {
+// The column table's cells by name, found once a table instead of at every
+// cell of every row (-1 for a name the table lacks: its cells read empty).
+struct T_ColumnCells {
+    explicit T_ColumnCells(const C_DataSetTable* pTable) {
+        const C_DataSetTableBody* p = pTable ? pTable->pBody() : nullptr;
+        auto find = [p](const char* psz) { return p ? p->iFindColumn(psz) : -1; };
+        iHeaderText = find("HeaderText");
+        iDataBinding = find("DataBinding");
+        for (size_t i = 0; i < std::size(kColumnInts); ++i) aiInts[i] = find(kColumnInts[i].pszName);
+        iStrMax = find("strMax");
+        iStrMin = find("strMin");
+        iSelectState = find("SelectState");
+    }
+    int iHeaderText, iDataBinding, aiInts[std::size(kColumnInts)], iStrMax, iStrMin, iSelectState;
+};
+
+void vWriteColumn(C_DataSetRow& row, const T_ColumnCells& t, const T_GridColumn& c) {
     row.vAppendRow();
-    row.tGetCell("HeaderText").vSetString(c.HeaderText);
-    row.tGetCell("DataBinding").vSetString(c.DataBinding);
-    for (const T_ColumnIntKey& k : kColumnInts) row.tGetCell(k.pszName).vSetInt32(c.*k.pField);
-    row.tGetCell("strMax").vSetString(c.strMax);
-    row.tGetCell("strMin").vSetString(c.strMin);
-    row.tGetCell("SelectState").vSetInt32(c.SelectState);
+    row.tGetCellAt(t.iHeaderText).vSetString(c.HeaderText);
+    row.tGetCellAt(t.iDataBinding).vSetString(c.DataBinding);
+    for (size_t i = 0; i < std::size(kColumnInts); ++i) row.tGetCellAt(t.aiInts[i]).vSetInt32(c.*kColumnInts[i].pField);
+    row.tGetCellAt(t.iStrMax).vSetString(c.strMax);
+    row.tGetCellAt(t.iStrMin).vSetString(c.strMin);
+    row.tGetCellAt(t.iSelectState).vSetInt32(c.SelectState);
 }
 
-T_GridColumn tReadColumn(const C_DataSetRow& row) {
+T_GridColumn tReadColumn(const C_DataSetRow& row, const T_ColumnCells& t) {
     T_GridColumn c;
-    c.HeaderText = row.tGetCell("HeaderText").sGetString();
-    c.DataBinding = row.tGetCell("DataBinding").sGetString();
-    for (const T_ColumnIntKey& k : kColumnInts) c.*k.pField = row.tGetCell(k.pszName).lGetInt32();
-    c.strMax = row.tGetCell("strMax").sGetString();
-    c.strMin = row.tGetCell("strMin").sGetString();
-    c.SelectState = row.tGetCell("SelectState").lGetInt32();
+    c.HeaderText = row.tGetCellAt(t.iHeaderText).sGetString();
+    c.DataBinding = row.tGetCellAt(t.iDataBinding).sGetString();
+    for (size_t i = 0; i < std::size(kColumnInts); ++i) c.*kColumnInts[i].pField = row.tGetCellAt(t.aiInts[i]).lGetInt32();
+    c.strMax = row.tGetCellAt(t.iStrMax).sGetString();
+    c.strMin = row.tGetCellAt(t.iStrMin).sGetString();
+    c.SelectState = row.tGetCellAt(t.iSelectState).lGetInt32();
     return c;
 }
 
@@ -243,8 +261,9 @@ bool C_GridViewEntity::bSaveSettings(C_DataSet& ds) const {
     info.bAddStringColumn("strMin", "");
     info.bAddInt32Column("SelectState");
     C_DataSetRow col = pInfo->tBegin();
-    if (s.bUseLeaderColumn) vWriteColumn(col, m_tLeaderColumn);
-    for (const T_GridColumn& c : s.vColumns) vWriteColumn(col, c);
+    const T_ColumnCells tCells(pInfo);
+    if (s.bUseLeaderColumn) vWriteColumn(col, tCells, m_tLeaderColumn);
+    for (const T_GridColumn& c : s.vColumns) vWriteColumn(col, tCells, c);
     return true;
 }
 
@@ -275,8 +294,10 @@ bool C_GridViewEntity::bLoadSettings(C_DataSet& ds) {
 
     s.vColumns.clear();
     bool bFirst = true;
-    for (C_DataSetRow c = ds.pTable("ColumnInfo")->tBegin(); c.bIsValid(); ++c) {
-        T_GridColumn col = tReadColumn(c);
+    C_DataSetTable* pInfo = ds.pTable("ColumnInfo");
+    const T_ColumnCells tCells(pInfo);
+    for (C_DataSetRow c = pInfo->tBegin(); c.bIsValid(); ++c) {
+        T_GridColumn col = tReadColumn(c, tCells);
         if (bFirst && s.bUseLeaderColumn) {
             bFirst = false;
             m_tLeaderColumn = col;

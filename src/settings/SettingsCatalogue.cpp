@@ -482,7 +482,7 @@ void C_SetUpCatalogue::vLoadNodeValues(const std::string& sNodePath) {
         for (T_SetUpPage& page : m_vPages)
             for (T_SetUpItem& t : page) {
                 const auto it = m_mapCaptionToKey.find(t.sCaption);
-                if (it != m_mapCaptionToKey.end() && it->second == pszKey) return &t;
+                if (it != m_mapCaptionToKey.end() && std::strcmp(it->second, pszKey) == 0) return &t;
             }
         return nullptr;
     };
@@ -539,13 +539,13 @@ bool C_SetUpCatalogue::bCommitPage(int iPage, const std::vector<std::string>& vC
 
 std::string C_SetUpCatalogue::sKeyOf(const std::string& sCaption) const {
     const auto it = m_mapCaptionToKey.find(sCaption);
-    return it == m_mapCaptionToKey.end() ? std::string() : it->second;
+    return it == m_mapCaptionToKey.end() ? std::string() : std::string(it->second);
 }
 
 std::string C_SetUpCatalogue::sHelpOf(const std::string& sCaption) const {
     auto it = m_mapCaptionToHelp.find(sCaption);
     if (it == m_mapCaptionToHelp.end() && bIsDownloadRow(sCaption)) it = m_mapCaptionToHelp.find(kDownloadCaption);
-    return it == m_mapCaptionToHelp.end() ? std::string("無選項說明") : it->second;
+    return it == m_mapCaptionToHelp.end() ? std::string("無選項說明") : std::string(it->second);
 }
 
 bool C_SetUpCatalogue::bSetKeys(C_IniRef& rRef, const std::vector<int>& vPages, bool bTrace, bool& bBrokerOk) {
@@ -560,10 +560,10 @@ bool C_SetUpCatalogue::bSetKeys(C_IniRef& rRef, const std::vector<int>& vPages, 
                 const std::string v = sStoredValue(t);
                 if (c == kBrokerCaption) {
                     if (bTrace && !rBrokerStatistics().bSetHisDefLength(std::atoi(v.c_str()))) bBrokerOk = false;
-                } else if (!bIniSetValue(C_IniKey(section, it->second.c_str()), v.c_str())) {
+                } else if (!bIniSetValue(C_IniKey(section, it->second), v.c_str())) {
                     bOk = false;
                 }
-                if (bTrace) iBugOut(0, "[%s][%s]為[%s]", c.c_str(), it->second.c_str(), v.c_str());
+                if (bTrace) iBugOut(0, "[%s][%s]為[%s]", c.c_str(), it->second, v.c_str());
             } else if (!bTrace) {
                 continue;  // the node pages hold no rows saved by caption
             } else if (bIsDownloadRow(c) && iSlotNo < kDownloadTimeCount) {

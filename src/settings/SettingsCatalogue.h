@@ -72,8 +72,9 @@ private:
     bool bSetKeys(C_IniRef& rRef, const std::vector<int>& vPages, bool bTrace, bool& bBrokerOk);
 
     std::vector<T_SetUpPage> m_vPages;
-    std::map<std::string, std::string> m_mapCaptionToKey;
-    std::map<std::string, std::string> m_mapCaptionToHelp;
+    // The catalogue's own texts (its table's keys and helps), not copies.
+    std::map<std::string, const char*> m_mapCaptionToKey;
+    std::map<std::string, const char*> m_mapCaptionToHelp;
 };
 
 // The value shown for a stored text under the rule of a catalogue key (the

@@ -147,8 +147,7 @@ int C_TD_COMBO::bQuery(T_TdQueryKey* pKey, int16_t nSortEntry, int16_t nFirstRow
     }
     iBugOut(0, "[TdCombo] %s: %d rows, 整戶維持率:%.2f", sAccount.c_str(), int(m_nRowCount), m_dRatio);
     if (bSortBy(nSortEntry) != 1) return 1;
-    vClearListArea();
-    vShowPage(pKey, nFirstRow);
+    vShowPage(pKey, nFirstRow);  // which clears the list area first
     vDrawFooter();
     return 1;
 }

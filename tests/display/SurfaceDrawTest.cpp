@@ -222,6 +222,35 @@ TEST(Bars, CornersInAnyOrderFillTheSameArea) {
     EXPECT_EQ(sPicture(*a, 0xFFFFFF), sRows({"......", ".####.", ".####.", ".####.", "......", "......"}));
 }
 
+// A solid bar in every pixel format, of a colour whose bytes are all alike
+// (black, 8-bit white) or not, as wide as one pixel, an odd number of them
+// or the whole row: every pixel inside holds the colour, every one outside
+// keeps the ground.
+TEST(Bars, SolidBarsOfEveryFormatAndWidthHoldTheirColourAndNoMore) {
+    struct T_Case {
+        int x1, x2;
+    } kCases[] = {{3, 3}, {1, 7}, {0, 10}, {2, 9}};
+    for (const T_TestFormat& f : g_aTestFormats)
+        for (uint32_t dwColour : {0u, 6u, 9u, 15u})
+            for (const T_Case& c : kCases) {
+                SCOPED_TRACE(std::string(f.pszName) + " colour " + std::to_string(dwColour) + " from " +
+                             std::to_string(c.x1) + " to " + std::to_string(c.x2));
+                auto s = pMakeScreen(11, 6, f.iBytes, f.b555);
+                ASSERT_TRUE(s);
+                s->vSetFillPattern(1);
+                s->vSetFillColor(12, COLOR_KIND_INDEX);
+                s->vBar(0, 0, 10, 5);
+                s->vSetFillColor(dwColour, COLOR_KIND_INDEX);
+                s->vBar(c.x1, 1, c.x2, 4);
+                const uint32_t dwGround = s->m_adwPalettePixel[12], dwBar = s->m_adwPalettePixel[dwColour];
+                for (int y = 0; y < 6; ++y)
+                    for (int x = 0; x < 11; ++x) {
+                        const bool bIn = x >= c.x1 && x <= c.x2 && y >= 1 && y <= 4;
+                        ASSERT_EQ(s->dwGetPixel(x, y), bIn ? dwBar : dwGround) << x << "," << y;
+                    }
+            }
+}
+
 TEST(Bars, TwelvePatternsAtAbsolutePositions) {
     static const uint8_t s_abExpected[12][8] = {
         {0, 0, 0, 0, 0, 0, 0, 0},

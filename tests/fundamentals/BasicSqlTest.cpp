@@ -3,7 +3,10 @@
 // with), NULL cells, a missing table or column, a missing file.
 #include "fundamentals/BasicSql.h"
 
+#include "foundation/CppSQLite3DB.h"
+#include "foundation/CppSQLite3Exception.h"
 #include "foundation/SQLiteDb.h"
+#include "fundamentals/BasicSchema.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "platform/WinPath.h"
 #include "quoteserver/CompanyModel.h"
@@ -11,6 +14,7 @@
 #include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -161,6 +165,91 @@ TEST_F(BasicSqlTest, AMissingFileStaysMissingAndReadsNothing) {
     EXPECT_EQ(0, db.iGetFinSold(m));
     EXPECT_EQ(0, db.iGetBalanceSheetIFRS());
     EXPECT_FALSE(std::filesystem::exists(sFile())) << "a read-only open creates nothing";
+}
+
+
+// A store's schema as its master table lists it.
+std::set<std::string> setSchemaOf(const std::string& sPath) {
+    std::set<std::string> s;
+    sqlite3* p = nullptr;
+    if (sqlite3_open_v2(sPath.c_str(), &p, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(p, "SELECT type, name, sql FROM sqlite_master", -1, &q, nullptr) == SQLITE_OK)
+            while (sqlite3_step(q) == SQLITE_ROW) {
+                std::string sRow;
+                for (int i = 0; i < 3; ++i) {
+                    const unsigned char* psz = sqlite3_column_text(q, i);
+                    sRow += std::string(psz ? reinterpret_cast<const char*>(psz) : "") + "|";
+                }
+                s.insert(sRow);
+            }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(p);
+    return s;
+}
+
+// The schema's statements on a store end as running them one after the
+// other ends: whatever table is there already (in any case, with its own
+// columns) stays as it is, what is missing is made, a read-only store
+// answers as the statements themselves answer.
+TEST_F(BasicSqlTest, TheSchemaStatementsEndAsRunningEachOfThemEnds) {
+    const std::vector<std::string> vAll = N_BasicSchema::vCreateStatements();
+    std::string sEvery;
+    for (const std::string& s : vAll) sEvery += s + ";";
+    struct T_Case {
+        const char* pszWhat;
+        std::string sBefore;
+        bool bReadOnly;
+    } kCases[] = {
+        {"an empty store", "", false},
+        {"two tables there, one in lower case with other columns",
+         "CREATE TABLE fin_sold(a, b); CREATE TABLE BAS_INFO(Version INT NOT NULL, MaxDate DATE NOT NULL,PRIMARY KEY (Version));",
+         false},
+        {"the index's table there, the index not", "CREATE TABLE INCOME_STAT_CSIN(id, x);", false},
+        {"a view of a table's name", "CREATE VIEW FIC_CASH AS SELECT 1 AS a;", false},
+        {"every table", sEvery, false},
+        {"every table, read-only", sEvery, true},
+        {"one table, read-only", "CREATE TABLE FIN_SOLD(a);", true},
+    };
+    const std::string sOther = sFile() + ".plain";
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        for (const std::string& sPath : {sFile(), sOther}) {
+            std::filesystem::remove(sPath);
+            sqlite3* p = nullptr;
+            ASSERT_EQ(SQLITE_OK, sqlite3_open(sPath.c_str(), &p));
+            ASSERT_EQ(SQLITE_OK, sqlite3_exec(p, ("CREATE TABLE tq_first(a);" + c.sBefore + "DROP TABLE tq_first;").c_str(),
+                                              nullptr, nullptr, nullptr));
+            sqlite3_close(p);
+        }
+        auto open = [&c](CppSQLite3DB& db, const std::string& sPath) {
+            if (c.bReadOnly) db.vOpenReadOnly(sPath.c_str());
+            else db.vOpen(sPath.c_str());
+        };
+        int iThrown = 0, iPlainThrown = 0;
+        {
+            CppSQLite3DB db;
+            open(db, sFile());
+            try {
+                vRunBasCreateStatements(db, vAll);
+            } catch (const CppSQLite3Exception& e) {
+                iThrown = e.iErrorCode();
+            }
+        }
+        {
+            CppSQLite3DB db;
+            open(db, sOther);
+            try {
+                for (const std::string& s : vAll) db.iExecDML(s.c_str());
+            } catch (const CppSQLite3Exception& e) {
+                iPlainThrown = e.iErrorCode();
+            }
+        }
+        EXPECT_EQ(iThrown, iPlainThrown);
+        EXPECT_EQ(setSchemaOf(sFile()), setSchemaOf(sOther));
+        EXPECT_FALSE(setSchemaOf(sFile()).empty());
+    }
 }
 
 

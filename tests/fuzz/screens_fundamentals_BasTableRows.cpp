@@ -2,7 +2,9 @@
 // every table of its schema (the source tables and the summaries) gets
 // rows of the input (FuzzBytes.h: codes of the market and others in the
 // code columns, dates and edge values, texts where numbers belong), in
-// memory (FuzzMemDb.h), the schema made once. The first byte picks one of
+// memory (FuzzMemDb.h), the schema made once: one store for the process,
+// its rows deleted before every input (made anew from the schema's image
+// when its schema is not the image's any more). The first byte picks one of
 // the five table screens, which reads its summary (an empty one is first
 // rebuilt from the source tables, every column of every stock's queries);
 // its rows are shown as the grid shows them, the cursor row's code taken at
@@ -26,7 +28,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,45 @@ const std::string& sBasEmptySchema() {
         vFuzzRequire(t.bOpen(), "BASIC.DB's schema");
     });
     return s;
+}
+
+int iSchemaVersion(sqlite3* db) {
+    sqlite3_stmt* p = nullptr;
+    int i = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &p, nullptr) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
+        i = sqlite3_column_int(p, 0);
+    sqlite3_finalize(p);
+    return i;
+}
+
+// The store of the process with no row, as the image holds it: the rows of
+// the last input deleted, or, when that cannot be done or the schema moved
+// (the schema the connections share would not be the image's), a store
+// made anew. Its empty file on disk is put back after the root was cleared.
+void vEmptyBasStore() {
+    static C_FuzzMemDbs* s_pDbs = nullptr;  // kept for the whole process
+    static sqlite3* s_db = nullptr;
+    static std::string s_sDeletes;
+    static int s_iVersion = -1;
+    const std::string sNative = sFuzzNative("HIS/BASIC/BASIC.DB");
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(sNative).parent_path(), ec);
+    if (FILE* f = std::fopen(sNative.c_str(), "ab")) std::fclose(f);
+    if (s_db && sqlite3_get_autocommit(s_db) && iSchemaVersion(s_db) == s_iVersion &&
+        sqlite3_exec(s_db, s_sDeletes.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    delete s_pDbs;
+    s_pDbs = new C_FuzzMemDbs(true);
+    s_db = s_pDbs->pKeep(C_BAS_SQL::kPath);
+    C_FuzzMemDbs::vSetBytes(s_db, sBasEmptySchema().data(), sBasEmptySchema().size());
+    s_iVersion = iSchemaVersion(s_db);
+    s_sDeletes = "BEGIN;";
+    sqlite3_stmt* p = nullptr;
+    if (sqlite3_prepare_v2(s_db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &p, nullptr) == SQLITE_OK)
+        while (sqlite3_step(p) == SQLITE_ROW)
+            s_sDeletes += std::string("DELETE FROM [") + reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) + "];";
+    sqlite3_finalize(p);
+    s_sDeletes += "COMMIT;";
 }
 
 void vShowBasRows(N_TableBAS::C_GridViewData& d) {
@@ -64,14 +107,12 @@ void vShowBasRows(N_TableBAS::C_GridViewData& d) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     static const bool s_bReady = bSetUp();
     (void)s_bReady;
-    const std::string& sSchema = sBasEmptySchema();
+    (void)sBasEmptySchema();
     if (uSize < 1 || uSize > 1 << 16) return 0;
     vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     const int iScreen = kBasScreens[in.u8() % 5];
-    C_FuzzMemDbs dbs(true);
-    sqlite3* db = dbs.pKeep(C_BAS_SQL::kPath);
-    C_FuzzMemDbs::vSetBytes(db, sSchema.data(), sSchema.size());
+    vEmptyBasStore();
     vFuzzFillTables(N_Platform::sNativePath(C_BAS_SQL::kPath), in, {"1101", "1102", "1103", "2330", "1101 ", ""},
                     {202403, 202312, 11302, 2024, 20240305, 0, -1, 11312, 202413});
     N_TableBAS::vSetBasNoteTitleSource([](const T_StockInfoKeys&, std::string& s) {

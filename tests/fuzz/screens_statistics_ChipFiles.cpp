@@ -6,7 +6,8 @@
 // (a file that reads holds stocks the name table knows), and as 2330's
 // institutional file whose days bound the date dialog. The lending store
 // HIS\OOW\OIBro.DB the computation opens is an empty store in memory, its
-// schema made once.
+// schema made once: one store for the process, its rows deleted for every
+// computation (made anew from the image when its schema moved).
 #include "download/OIBroDB.h"
 #include "screens/statistics/TableChoose.h"
 
@@ -14,10 +15,12 @@
 #include "StatTableFuzzMarket.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,16 +29,49 @@ int32_t lFuzzJpDay() { return 19005; }
 
 const char* const kLendingStore = "HIS\\OOW\\OIBro.DB";
 
-// The data root emptied, with an empty lending store (in memory, kept by
-// dbs) as the program's first open makes it.
-void vFreshRoot(C_FuzzMemDbs& dbs) {
+int iSchemaVersion(sqlite3* db) {
+    sqlite3_stmt* p = nullptr;
+    int i = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &p, nullptr) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
+        i = sqlite3_column_int(p, 0);
+    sqlite3_finalize(p);
+    return i;
+}
+
+// The data root emptied, with an empty lending store as the program's first
+// open makes it: the process's store (in memory) with the rows of the last
+// computation deleted, or made anew when that cannot be done or its schema
+// moved; its empty file on disk put back.
+void vFreshRoot() {
     static const std::string s_sSchema = C_FuzzMemDbs::sImageOf(kLendingStore, [](sqlite3*) {
         C_OIBroDB db;
         vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's schema");
         db.vCommitAndClose();
     });
+    static C_FuzzMemDbs* s_pDbs = nullptr;  // kept for the whole process
+    static sqlite3* s_db = nullptr;
+    static std::string s_sDeletes;
+    static int s_iVersion = -1;
     vClearFuzzRoot();
-    C_FuzzMemDbs::vSetBytes(dbs.pKeep(kLendingStore), s_sSchema.data(), s_sSchema.size());
+    const std::string sNative = sFuzzNative("HIS/OOW/OIBro.DB");
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(sNative).parent_path(), ec);
+    if (FILE* f = std::fopen(sNative.c_str(), "ab")) std::fclose(f);
+    if (s_db && sqlite3_get_autocommit(s_db) && iSchemaVersion(s_db) == s_iVersion &&
+        sqlite3_exec(s_db, s_sDeletes.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    delete s_pDbs;
+    s_pDbs = new C_FuzzMemDbs(true);
+    s_db = s_pDbs->pKeep(kLendingStore);
+    C_FuzzMemDbs::vSetBytes(s_db, s_sSchema.data(), s_sSchema.size());
+    s_iVersion = iSchemaVersion(s_db);
+    s_sDeletes = "BEGIN;";
+    sqlite3_stmt* p = nullptr;
+    if (sqlite3_prepare_v2(s_db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &p, nullptr) == SQLITE_OK)
+        while (sqlite3_step(p) == SQLITE_ROW)
+            s_sDeletes += std::string("DELETE FROM [") + reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) + "];";
+    sqlite3_finalize(p);
+    s_sDeletes += "COMMIT;";
 }
 
 bool bFuzzDates(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
@@ -81,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         unsigned uSum = 0;
         for (size_t i = 0; i < size; ++i) uSum += data[i];
         const char* const pszRel = kFiles[uSum % 3];
-        C_FuzzMemDbs dbs;
-        vFreshRoot(dbs);
+        vFreshRoot();
         vPutFuzzFile(pszRel, data, size);
         v.assign(3, T_ChooseTableRecord{});
         C_TABLE_FILE_CHOOSE t(0);
@@ -90,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The filters and a cached file of days 19000 to 19005.
-    C_FuzzMemDbs dbs;
-    vFreshRoot(dbs);
+    vFreshRoot();
     vPutFuzzFile("SYSTEM/FILTER.DAT", data, size);
     vPutFuzzFile("CHOOSE/CFILTER.DAT", data, size);
     vPutFuzzFile("CHOOSE/4A384A3D.TBX", data, size);

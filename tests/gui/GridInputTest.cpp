@@ -6,6 +6,7 @@
 #include "display/SurfacePng.h"
 #include "foundation/DataSet.h"
 #include "foundation/DataSetRow.h"
+#include "foundation/DataSetTableRef.h"
 #include "gui/GridCursorControl.h"
 #include "gui/GridView.h"
 #include "gui/GridViewEntity.h"
@@ -722,6 +723,43 @@ TEST_F(GridInputTest, LoadRenamesOldColumnsAndDropsRetiredOnes) {
         if (bLeader) {
             EXPECT_EQ(b.m_tLeaderColumn.HeaderText, "總金額");
         }
+    }
+}
+
+// A column table of another writer (its columns in another order, some
+// missing, one unknown): every row is read by the names, a missing column
+// reading empty.
+TEST_F(GridInputTest, ColumnRowsAreReadByNameWhateverTheTablesColumns) {
+    C_DataSet ds;
+    C_DataSetTable* p = ds.pTable("ColumnInfo");
+    C_DataSetTableRef t(p);
+    t.bAddInt32Column("SelectState");
+    t.bAddStringColumn("Other", "");
+    t.bAddInt32Column("ColorBack2");
+    t.bAddStringColumn("DataBinding", "");
+    t.bAddStringColumn("HeaderText", "");
+    C_DataSetRow r = p->tBegin();
+    for (int i = 0; i < 3; ++i) {
+        r.vAppendRow();
+        r.tGetCell("SelectState").vSetInt32(i + 1);
+        r.tGetCell("Other").vSetString("x");
+        r.tGetCell("ColorBack2").vSetInt32(10 * i);
+        r.tGetCell("DataBinding").vSetString("B" + std::to_string(i));
+        r.tGetCell("HeaderText").vSetString("H" + std::to_string(i));
+    }
+    C_GridViewEntity g;
+    ASSERT_TRUE(g.bLoadSettings(ds));
+    ASSERT_EQ(g.m_tState.vColumns.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const T_GridColumn& c = g.m_tState.vColumns[static_cast<size_t>(i)];
+        EXPECT_EQ(c.HeaderText, "H" + std::to_string(i));
+        EXPECT_EQ(c.DataBinding, "B" + std::to_string(i));
+        EXPECT_EQ(c.SelectState, i + 1);
+        EXPECT_EQ(c.ColorBack2, 10 * i);
+        EXPECT_EQ(c.ColorFront1, 0);
+        EXPECT_EQ(c.WidthByAsciiNumber, 0);
+        EXPECT_EQ(c.strMax, "");
     }
 }
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,8 +43,8 @@ const char* const kChooseStampFile = "CHOOSE\\CFILTER.DAT";
 // A work buffer of n records, within the test limit; false when it cannot be had.
 template <class T>
 bool bChooseReserve(std::vector<T>& v, size_t n) {
-    if (v.size() >= n) return true;
     if (g_uChooseBufferLimit != 0 && n * sizeof(T) > g_uChooseBufferLimit) return false;
+    if (v.size() >= n) return true;
     try {
         v.resize(n);
     } catch (const std::bad_alloc&) {
@@ -56,8 +57,8 @@ bool bChooseReserve(std::vector<T>& v, size_t n) {
 // each file needs them; false when it cannot be had.
 template <class T>
 bool bChooseRoom(std::vector<T>& v, size_t n) {
-    if (v.capacity() >= n) return true;
     if (g_uChooseBufferLimit != 0 && n * sizeof(T) > g_uChooseBufferLimit) return false;
+    if (v.capacity() >= n) return true;
     try {
         v.reserve(n);
     } catch (const std::bad_alloc&) {
@@ -211,8 +212,24 @@ int C_TABLE_FILE_CHOOSE::iGetResults(int32_t iStartDay, int32_t iEndDay, T_Resul
 }
 
 int C_TABLE_FILE_CHOOSE::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultArray& tArray) {
-    std::vector<T_JP_DATA> vJp;
-    std::vector<T_OIRecord> vOi;
+    // The work buffers (room for a ring's whole capacity, about 2.5 MB) are
+    // kept for the thread's next computation instead of being had and given
+    // back each time; a computation started inside one has buffers of its own.
+    thread_local std::vector<T_JP_DATA> t_vJp;
+    thread_local std::vector<T_OIRecord> t_vOi;
+    thread_local bool t_bInUse = false;
+    std::vector<T_JP_DATA> vOwnJp;
+    std::vector<T_OIRecord> vOwnOi;
+    const bool bShared = !t_bInUse;
+    std::vector<T_JP_DATA>& vJp = bShared ? t_vJp : vOwnJp;
+    std::vector<T_OIRecord>& vOi = bShared ? t_vOi : vOwnOi;
+    struct T_Hold {
+        bool bHeld;
+        ~T_Hold() {
+            if (bHeld) t_bInUse = false;
+        }
+    } tHold{bShared};
+    t_bInUse = true;
     if (!bChooseRoom(vJp, static_cast<size_t>(KIV::iRingCapacity("JP_HIS"))) ||
         !bChooseRoom(vOi, static_cast<size_t>(KIV::iRingCapacity("OI_HIS")))) {
         rDisplayServices().vShowStatusBox("資料有誤");
@@ -253,14 +270,21 @@ int C_TABLE_FILE_CHOOSE::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultAr
             if (n > 0 && bChooseReserve(vJp, static_cast<size_t>(n))) {
                 int m = 0;
                 while (m < n && jp.bReadNext(&vJp[static_cast<size_t>(m)])) ++m;
+                // Summed in 64 bits: a damaged file's nets may pass 32 bits,
+                // the sums then stop at the bounds.
+                int64_t llForeign = 0, llTrust = 0, llDealer = 0;
                 for (int j = m - 1; j >= 0; --j) {
                     const T_JP_DATA& d = vJp[static_cast<size_t>(j)];
                     if (d.sDate > iEndDay) continue;
                     if (d.sDate < iStartDay) break;
-                    r.lForeign += d.lForeign;
-                    r.lTrust += d.lTrust;
-                    r.lDealer += d.lDealer;
+                    llForeign += d.lForeign;
+                    llTrust += d.lTrust;
+                    llDealer += d.lDealer;
                 }
+                auto bounded = [](int64_t ll) { return static_cast<int32_t>(std::clamp<int64_t>(ll, INT32_MIN, INT32_MAX)); };
+                r.lForeign = bounded(llForeign);
+                r.lTrust = bounded(llTrust);
+                r.lDealer = bounded(llDealer);
             }
         }
 

@@ -13,6 +13,7 @@
 #include "history/RingFileFormat.h"
 #include "screens/statistics/TableChoose.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -189,6 +190,51 @@ TEST_F(TableChooseTest, AFirstBufferThatCannotBeHadShowsTheDataErrorAndNoRows) {
     int n = -1;
     vRun(0, n);
     EXPECT_EQ(n, 0);
+    ASSERT_FALSE(m_status.m_v.empty());
+    EXPECT_EQ(m_status.m_v.back(), "資料有誤");
+}
+
+// A damaged institutional file's nets past 32 bits: each sum stops at its
+// bound instead of wrapping (or, in the fuzz build, stopping the program).
+TEST_F(TableChooseTest, NetsPastThirtyTwoBitsStopAtTheirBounds) {
+    vWriteChooseJp("1101", {{20001, INT32_MAX, INT32_MIN, INT32_MAX}, {20002, 3, -3, -5}});
+    int n = 0;
+    const std::vector<T_ChooseTableRecord> v = vRun(0, n);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(+v[0].lForeign, INT32_MAX);
+    EXPECT_EQ(+v[0].lTrust, INT32_MIN);
+    EXPECT_EQ(+v[0].lDealer, INT32_MAX - 5);
+    EXPECT_EQ(+v[0].nForeignMark, 1);
+    EXPECT_EQ(+v[0].nTrustMark, 0);
+}
+
+// The work buffers outlive a computation: the next one on the thread reads
+// only what its own files hold, and a buffer the limit refuses is refused
+// even when an earlier computation already had it.
+TEST_F(TableChooseTest, AComputationAfterAnotherReadsOnlyItsOwnFiles) {
+    auto compute = [](std::vector<T_ChooseTableRecord>& v) {
+        v.assign(5, T_ChooseTableRecord{});
+        T_ResultArray t = T_ResultArray::tOf(v);
+        C_TABLE_FILE_CHOOSE f(0);
+        return f.iComputeRange(kChooseStart, kChooseEnd, t);
+    };
+    std::vector<T_ChooseTableRecord> v;
+    ASSERT_EQ(compute(v), 4);
+    EXPECT_EQ(+v[0].lForeign, 30);
+    EXPECT_EQ(+v[0].lFinance, -50);
+    // Fewer records than before: 1101 has one institutional day and two
+    // margin records left.
+    vWriteChooseJp("1101", {{20005, 3, 2, 1}});
+    vWriteChooseOi("1101", {{20000, 480, 110}, {20010, 470, 115}});
+    ASSERT_EQ(compute(v), 4);
+    EXPECT_EQ(+v[0].lForeign, 3);
+    EXPECT_EQ(+v[0].lTrust, 2);
+    EXPECT_EQ(+v[0].lDealer, 1);
+    EXPECT_EQ(+v[0].lFinance, -10);
+    EXPECT_EQ(+v[0].lMargin, 5);
+    EXPECT_EQ(+v[1].lFinance, 20);  // 1102's own files, unchanged
+    vSetChooseBufferLimit(64);
+    EXPECT_EQ(compute(v), 0);
     ASSERT_FALSE(m_status.m_v.empty());
     EXPECT_EQ(m_status.m_v.back(), "資料有誤");
 }
