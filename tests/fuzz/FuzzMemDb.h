@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -140,4 +141,51 @@ public:
 private:
     std::vector<sqlite3*> m_v;
     bool m_bWasSharing;
+};
+
+// One store of the process kept empty between inputs, as the program's
+// first open makes it: the rows of the last input deleted, or, when that
+// cannot be done or the schema moved (the schema its connections share
+// would not be the image's), a store made anew from the image. Its empty
+// file on disk (sNativeFile) is put back each time, after a cleared root.
+class C_FuzzEmptyStore {
+public:
+    void vEmpty(const std::string& sProgramPath, const std::string& sNativeFile, const std::string& sImage) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(sNativeFile).parent_path(), ec);
+        if (FILE* f = std::fopen(sNativeFile.c_str(), "ab")) std::fclose(f);
+        if (m_db && sqlite3_get_autocommit(m_db) && iSchemaVersion(m_db) == m_iVersion &&
+            sqlite3_exec(m_db, m_sDeletes.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return;
+        m_pDbs.reset();  // the old store's sharing setting is back before the new one's
+        m_pDbs = std::make_unique<C_FuzzMemDbs>(true);
+        m_db = m_pDbs->pKeep(sProgramPath);
+        C_FuzzMemDbs::vSetBytes(m_db, sImage.data(), sImage.size());
+        m_iVersion = iSchemaVersion(m_db);
+        m_sDeletes = "BEGIN;";
+        sqlite3_stmt* p = nullptr;
+        if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &p, nullptr) ==
+            SQLITE_OK)
+            while (sqlite3_step(p) == SQLITE_ROW)
+                m_sDeletes += std::string("DELETE FROM [") + reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) +
+                              "];";
+        sqlite3_finalize(p);
+        m_sDeletes += "COMMIT;";
+    }
+
+private:
+    static int iSchemaVersion(sqlite3* db) {
+        sqlite3_stmt* p = nullptr;
+        int i = -1;
+        if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &p, nullptr) == SQLITE_OK &&
+            sqlite3_step(p) == SQLITE_ROW)
+            i = sqlite3_column_int(p, 0);
+        sqlite3_finalize(p);
+        return i;
+    }
+
+    std::unique_ptr<C_FuzzMemDbs> m_pDbs;
+    sqlite3* m_db = nullptr;
+    std::string m_sDeletes;
+    int m_iVersion = -1;
 };

@@ -47,43 +47,13 @@ const std::string& sBasEmptySchema() {
     return s;
 }
 
-int iSchemaVersion(sqlite3* db) {
-    sqlite3_stmt* p = nullptr;
-    int i = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &p, nullptr) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
-        i = sqlite3_column_int(p, 0);
-    sqlite3_finalize(p);
-    return i;
-}
-
 // The store of the process with no row, as the image holds it: the rows of
 // the last input deleted, or, when that cannot be done or the schema moved
 // (the schema the connections share would not be the image's), a store
 // made anew. Its empty file on disk is put back after the root was cleared.
 void vEmptyBasStore() {
-    static C_FuzzMemDbs* s_pDbs = nullptr;  // kept for the whole process
-    static sqlite3* s_db = nullptr;
-    static std::string s_sDeletes;
-    static int s_iVersion = -1;
-    const std::string sNative = sFuzzNative("HIS/BASIC/BASIC.DB");
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(sNative).parent_path(), ec);
-    if (FILE* f = std::fopen(sNative.c_str(), "ab")) std::fclose(f);
-    if (s_db && sqlite3_get_autocommit(s_db) && iSchemaVersion(s_db) == s_iVersion &&
-        sqlite3_exec(s_db, s_sDeletes.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
-        return;
-    delete s_pDbs;
-    s_pDbs = new C_FuzzMemDbs(true);
-    s_db = s_pDbs->pKeep(C_BAS_SQL::kPath);
-    C_FuzzMemDbs::vSetBytes(s_db, sBasEmptySchema().data(), sBasEmptySchema().size());
-    s_iVersion = iSchemaVersion(s_db);
-    s_sDeletes = "BEGIN;";
-    sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(s_db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &p, nullptr) == SQLITE_OK)
-        while (sqlite3_step(p) == SQLITE_ROW)
-            s_sDeletes += std::string("DELETE FROM [") + reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) + "];";
-    sqlite3_finalize(p);
-    s_sDeletes += "COMMIT;";
+    static C_FuzzEmptyStore& s_store = *new C_FuzzEmptyStore;  // kept for the whole process
+    s_store.vEmpty(C_BAS_SQL::kPath, sFuzzNative("HIS/BASIC/BASIC.DB"), sBasEmptySchema());
 }
 
 void vShowBasRows(N_TableBAS::C_GridViewData& d) {

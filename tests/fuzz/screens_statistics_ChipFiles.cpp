@@ -29,15 +29,6 @@ int32_t lFuzzJpDay() { return 19005; }
 
 const char* const kLendingStore = "HIS\\OOW\\OIBro.DB";
 
-int iSchemaVersion(sqlite3* db) {
-    sqlite3_stmt* p = nullptr;
-    int i = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &p, nullptr) == SQLITE_OK && sqlite3_step(p) == SQLITE_ROW)
-        i = sqlite3_column_int(p, 0);
-    sqlite3_finalize(p);
-    return i;
-}
-
 // The data root emptied, with an empty lending store as the program's first
 // open makes it: the process's store (in memory) with the rows of the last
 // computation deleted, or made anew when that cannot be done or its schema
@@ -48,30 +39,9 @@ void vFreshRoot() {
         vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's schema");
         db.vCommitAndClose();
     });
-    static C_FuzzMemDbs* s_pDbs = nullptr;  // kept for the whole process
-    static sqlite3* s_db = nullptr;
-    static std::string s_sDeletes;
-    static int s_iVersion = -1;
+    static C_FuzzEmptyStore& s_store = *new C_FuzzEmptyStore;  // kept for the whole process
     vClearFuzzRoot();
-    const std::string sNative = sFuzzNative("HIS/OOW/OIBro.DB");
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(sNative).parent_path(), ec);
-    if (FILE* f = std::fopen(sNative.c_str(), "ab")) std::fclose(f);
-    if (s_db && sqlite3_get_autocommit(s_db) && iSchemaVersion(s_db) == s_iVersion &&
-        sqlite3_exec(s_db, s_sDeletes.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
-        return;
-    delete s_pDbs;
-    s_pDbs = new C_FuzzMemDbs(true);
-    s_db = s_pDbs->pKeep(kLendingStore);
-    C_FuzzMemDbs::vSetBytes(s_db, s_sSchema.data(), s_sSchema.size());
-    s_iVersion = iSchemaVersion(s_db);
-    s_sDeletes = "BEGIN;";
-    sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(s_db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &p, nullptr) == SQLITE_OK)
-        while (sqlite3_step(p) == SQLITE_ROW)
-            s_sDeletes += std::string("DELETE FROM [") + reinterpret_cast<const char*>(sqlite3_column_text(p, 0)) + "];";
-    sqlite3_finalize(p);
-    s_sDeletes += "COMMIT;";
+    s_store.vEmpty(kLendingStore, sFuzzNative("HIS/OOW/OIBro.DB"), s_sSchema);
 }
 
 bool bFuzzDates(int32_t iFirst, int32_t iLast, int32_t& iStart, int32_t& iEnd) {
