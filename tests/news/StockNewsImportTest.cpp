@@ -227,6 +227,12 @@ TEST_F(StockNewsImport, HostileArchivesWriteNothingOutsideTheDataRoot) {
             std::filesystem::remove_all(s, e);
         }
     } tRemove{sOutside};
+    // The root's parent folder is shared with other runs: a climbing entry
+    // aims at a name of this run's own there, and the climbing code's "y" is
+    // looked for only when no one else's was there before.
+    const std::filesystem::path parent = std::filesystem::path(m_sRoot).parent_path();
+    const std::string sClimbX = std::filesystem::path(m_sRoot).filename().string() + "-x";
+    const bool bOthersY = std::filesystem::exists(parent / "y");
     const std::string sGood = sRss("2026/01/02", {{"..\\x ../y a/b .. 2330 a\\b", "", "good", "115/1/2 上午 09:00:00", ""},
                                                   {"2317", "", std::string(1 << 20, 'T'), "115/1/2 上午 09:01:00", ""}});
     struct T_Case {
@@ -234,7 +240,7 @@ TEST_F(StockNewsImport, HostileArchivesWriteNothingOutsideTheDataRoot) {
         std::vector<std::pair<std::string, std::string>> vEntries;
     };
     const T_Case kCases[] = {
-        {"a climbing entry", {{"..\\..\\x", "x"}, {"../../x", "x"}, {sName + ".XML", sGood}}},
+        {"a climbing entry", {{"..\\..\\" + sClimbX, "x"}, {"../../" + sClimbX, "x"}, {sName + ".XML", sGood}}},
         {"an absolute entry", {{sOutside + "/abs", "x"}, {sName + ".XML", sGood}}},
         {"hostile stock codes", {{sName + ".XML", sGood}}},
     };
@@ -249,8 +255,8 @@ TEST_F(StockNewsImport, HostileArchivesWriteNothingOutsideTheDataRoot) {
     }
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_empty(sOutside, ec));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_sRoot).parent_path() / "x"));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_sRoot).parent_path() / "y"));
+    EXPECT_FALSE(std::filesystem::exists(parent / sClimbX));
+    EXPECT_TRUE(bOthersY || !std::filesystem::exists(parent / "y"));
     // Only the two valid stores exist under HIS\NEWS.
     std::vector<std::string> vFiles;
     for (const auto& e : std::filesystem::recursive_directory_iterator(sAt("HIS")))
