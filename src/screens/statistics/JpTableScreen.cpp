@@ -122,8 +122,13 @@ void C_JpTableScreen::vFirstRanking() {
     m_tData.vApplyFilters();
 }
 
+// The net-buy titles are two lines joined by a comma: the header is two rows
+// high whether the columns are the defaults or the user's saved ones (the
+// saved settings do not hold the header's height).
+constexpr int32_t kJpHeaderRows = 2;
+
 void C_JpTableScreen::vSetDefaultColumns(int iGrid) {
-    m_aGrid[iGrid].m_pEntity->vSetAttribute("抬頭行數", 2);
+    m_aGrid[iGrid].m_pEntity->vSetAttribute("抬頭行數", kJpHeaderRows);
     vSetStatColumns(m_aGrid[iGrid], tStatNameLead(4), kJpColumns);
     m_bColumnsSet[iGrid] = true;
 }
@@ -142,7 +147,7 @@ void C_JpTableScreen::vCopyColumnsToSecond() {
     T_GridColumn lead = a->m_tLeaderColumn;
     lead.pItem = nullptr;
     b->vSetLeaderColumn(lead);
-    b->vSetAttribute("抬頭行數", a->iGetAttribute("抬頭行數"));
+    b->vSetAttribute("抬頭行數", kJpHeaderRows);
     b->bNeedLayout = 1;
     m_bColumnsSet[1] = true;
 }
@@ -191,8 +196,12 @@ bool C_JpTableScreen::bLoadSettings(int32_t& iFontSize) {
             C_ScreenSetting::bSaveSetting(set);
         }
     }
-    if (bGrid) m_bColumnsSet[0] = true;
-    else vSetDefaultColumns(0);
+    if (bGrid) {
+        m_bColumnsSet[0] = true;
+        m_aGrid[0].m_pEntity->vSetAttribute("抬頭行數", kJpHeaderRows);
+    } else {
+        vSetDefaultColumns(0);
+    }
     vCopyColumnsToSecond();
     vCollectFilters();
     return true;

@@ -439,6 +439,42 @@ TEST_F(JpTableScreenTest, TheEntryReadsBothMarketsIntoOneTable) {
     EXPECT_TRUE(bTraced("[三大法人分析] 顯示5筆 依總量 第1名0004"));
 }
 
+// The net-buy titles are two lines joined by a comma: on the first visit
+// (the default columns) and on every visit after ESC saved the user's
+// columns, the header reads each line on its own text row of the cell.
+TEST_F(JpTableScreenTest, TheTwoLineTitlesStandOnTwoRowsAlsoWithSavedColumns) {
+    for (const char* pszVisit : {"the default columns", "the columns ESC saved"}) {
+        SCOPED_TRACE(pszVisit);
+        vShow();
+        const N_GUI::N_Controls::C_GridViewEntity& g = *m_p->m_aGrid[0].m_pEntity;
+        const int32_t fs = g.iGetAttribute("字型大小");
+        ASSERT_GT(fs, 0);
+        ASSERT_FALSE(g.m_tCursor.vBlocks.empty());
+        const auto& vCells = g.m_tCursor.vBlocks[0].tHeader.vCells;
+        const std::pair<const char*, std::pair<const char*, const char*>> titles[] = {
+            {"投信", {"   投  信", "   買賣超"}},
+            {"自營商", {"   自營商", "   買賣超"}},
+            {"總量", {"   法  人", "   買賣超"}},
+            {"外資", {"   外  資", "   買賣超"}},
+        };
+        for (const auto& [pszBinding, lines] : titles) {
+            SCOPED_TRACE(pszBinding);
+            const N_GUI::N_Controls::T_GridCell* pCell = nullptr;
+            for (const auto& c : vCells)
+                if (c.pColumn && c.pColumn->DataBinding == pszBinding) pCell = &c;
+            ASSERT_NE(pCell, nullptr) << "the column is shown";
+            EXPECT_EQ(pCell->tRect.h, 2 * fs) << "the header is two text rows high";
+            ASSERT_EQ(pCell->pColumn->ColorFront2, 0);
+            const int iInk = pCell->pColumn->ColorFront1;
+            const int n = pCell->tRect.w / (fs / 2);
+            EXPECT_EQ(sReadText(pCell->tRect.x, pCell->tRect.y, n, fs, iInk), lines.first);
+            EXPECT_EQ(sReadText(pCell->tRect.x, pCell->tRect.y + fs, n, fs, iInk), lines.second);
+        }
+        // ESC leaves the screen and saves its columns for the next visit.
+        EXPECT_EQ(iKey(KEY_ESC), STAT_LEAVE);
+    }
+}
+
 // What the grid shows after the first ranking, as text: the header and
 // every row with its cells' colours, against the checked-in golden
 // (tests/screens/statistics/data/jp_table_grid.txt); the frame is kept as
