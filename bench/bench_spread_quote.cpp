@@ -3,16 +3,14 @@
 // visible cell of its 40 rows for its text and colours (the signed price
 // and volume cells read their rows' records).
 #include "BenchDataRoot.h"
+#include "BenchSpreadKernel.h"
 #include "BenchSupport.h"
 
-#include "support/MisPacketBuilder.h"
 #include "display/TextOut.h"
-#include "foundation/Channel.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
 #include "lists/Shuttle.h"
-#include "markets/futures/PriceDifferenceKernel.h"
 #include "screens/derivatives/SpreadQuoteData.h"
 #include "screens/derivatives/SpreadQuoteScreen.h"
 
@@ -24,10 +22,7 @@
 
 namespace {
 
-class C_OneKernelManager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
+using C_OneKernelManager = C_BenchSpreadKernel::C_OneKernelManager;
 
 void BM_SpreadQuotePass(benchmark::State& state) {
     using N_MisTest::P;
@@ -35,32 +30,23 @@ void BM_SpreadQuotePass(benchmark::State& state) {
     C_BenchScreen screen(state);
     if (!screen.bOpen()) return;
     bInitScreenFontSizes();
-    N_ApKernel::N_Kernel::C_PriceDifferenceKernel kernel("讀寫", "讀寫");
-    if (!kernel.bInitial("CUR_PD.DAT", ".\\TICK")) {
-        state.SkipWithError("the spread kernel did not start");
-        return;
-    }
-    N_System::N_Channel::C_Channel send;
-    send.iOpenBroadcaster("RIKernelPacket");
-    auto vSend = [&](const std::vector<uint8_t>& v) {
-        send.iSend(v.data(), static_cast<int>(v.size()));
-        kernel.vRoutine();
-    };
-    constexpr int32_t kOffset = 100000000;
+    C_BenchSpreadKernel market;
+    if (!market.bStart(state)) return;
+    auto vSend = [&](const std::vector<uint8_t>& v) { market.vSend(v); };
+    constexpr int32_t kOffset = C_BenchSpreadKernel::kOffset;
     for (uint32_t i = 0; i < 40; ++i) {
         const uint32_t k = 0x63u | (i + 1) << 8 | 0x96u << 24;
         char szCode[16], szName[24];
         std::snprintf(szCode, sizeof szCode, "S%02uS0304", i);
         std::snprintf(szName, sizeof szName, "價差%02u", i);
-        vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(kOffset).b(3).b(12).w(0).b(3).b(16).v);
-        vSend(P(322, k).b(0x09).b(0).b(0).b(0).b(0).z(szCode).z(szName).v);
+        market.vOpenSpread(k, szCode, szName);
         const int32_t iPrice = static_cast<int32_t>(i * 7) - 120;
         vSend(P(2311, k).d(kOffset + iPrice - 5).d(0).d(0).d(0).d(0).d(5).d(0).d(0).d(0).d(0).v);
         vSend(P(2312, k).d(kOffset + iPrice + 5).d(0).d(0).d(0).d(0).d(7).d(0).d(0).d(0).d(0).v);
         vSend(P(2319, k).d(kOffset + iPrice).d(2).d(60300).d(10).d(1).d(0).d(0).b(3).b(16).v);
     }
     C_OneKernelManager manager;
-    manager.vAdd(&kernel);
+    manager.vAdd(&market.rKernel());
     N_ApKernel::vSetLookupManager(&manager);
     C_ReadWrite_SCREEN rec;
     rec.bSaveSetting();
@@ -82,7 +68,6 @@ void BM_SpreadQuotePass(benchmark::State& state) {
         s.m_pEntity->vSetDataSource(nullptr);
     }
     N_ApKernel::vSetLookupManager(nullptr);
-    send.vClose();
 }
 BENCHMARK(BM_SpreadQuotePass)->Unit(benchmark::kMicrosecond);
 

@@ -3,14 +3,12 @@
 // changed cells of the title, the best five, the current values and the
 // order statistics, whose outer/inner ratio walks the day's 400 ticks.
 #include "BenchDataRoot.h"
+#include "BenchSpreadKernel.h"
 #include "BenchSupport.h"
 
-#include "support/MisPacketBuilder.h"
 #include "display/TextOut.h"
-#include "foundation/Channel.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
-#include "markets/futures/PriceDifferenceKernel.h"
 #include "screens/derivatives/SpreadTickPanels.h"
 
 #include <benchmark/benchmark.h>
@@ -21,10 +19,7 @@
 
 namespace {
 
-class C_OneKernelManager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
+using C_OneKernelManager = C_BenchSpreadKernel::C_OneKernelManager;
 
 void BM_SpreadTickPanelsAfterATick(benchmark::State& state) {
     using N_MisTest::P;
@@ -32,21 +27,12 @@ void BM_SpreadTickPanelsAfterATick(benchmark::State& state) {
     C_BenchScreen screen(state);
     if (!screen.bOpen()) return;
     bInitScreenFontSizes();
-    N_ApKernel::N_Kernel::C_PriceDifferenceKernel kernel("讀寫", "讀寫");
-    if (!kernel.bInitial("CUR_PD.DAT", ".\\TICK")) {
-        state.SkipWithError("the spread kernel did not start");
-        return;
-    }
-    N_System::N_Channel::C_Channel send;
-    send.iOpenBroadcaster("RIKernelPacket");
-    auto vSend = [&](const std::vector<uint8_t>& v) {
-        send.iSend(v.data(), static_cast<int>(v.size()));
-        kernel.vRoutine();
-    };
-    constexpr int32_t kOffset = 100000000;
+    C_BenchSpreadKernel market;
+    if (!market.bStart(state)) return;
+    auto vSend = [&](const std::vector<uint8_t>& v) { market.vSend(v); };
+    constexpr int32_t kOffset = C_BenchSpreadKernel::kOffset;
     const uint32_t k = 0x63u | 0x96u << 24;
-    vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(kOffset).b(3).b(12).w(0).b(3).b(16).v);
-    vSend(P(322, k).b(0x09).b(0).b(0).b(0).b(0).z("TXS0304").z("台指03/04").v);
+    market.vOpenSpread(k, "TXS0304", "台指03/04");
     int32_t iSequence = 0;
     auto vTick = [&](int32_t iPrice) {
         vSend(P(2311, k).d(kOffset + iPrice - 5).d(0).d(0).d(0).d(0).d(5 + iSequence % 3).d(0).d(0).d(0).d(0).v);
@@ -57,7 +43,7 @@ void BM_SpreadTickPanelsAfterATick(benchmark::State& state) {
     };
     for (int i = 0; i < 400; ++i) vTick(i % 40 - 20);
     C_OneKernelManager manager;
-    manager.vAdd(&kernel);
+    manager.vAdd(&market.rKernel());
     N_ApKernel::vSetLookupManager(&manager);
     T_StockInfoKeys key;
     std::memcpy(key.abyKey, &k, 4);
@@ -96,7 +82,6 @@ void BM_SpreadTickPanelsAfterATick(benchmark::State& state) {
         if (other.m_iTickWalks < 2) state.SkipWithError("the new ticks were not walked");
     }
     N_ApKernel::vSetLookupManager(nullptr);
-    send.vClose();
 }
 BENCHMARK(BM_SpreadTickPanelsAfterATick)->Unit(benchmark::kMicrosecond);
 

@@ -3,12 +3,10 @@
 // snapshot of the spread's status record, the back-fill asked and the
 // day's 400 ticks taken as rows.
 #include "BenchDataRoot.h"
+#include "BenchSpreadKernel.h"
 
-#include "support/MisPacketBuilder.h"
-#include "foundation/Channel.h"
 #include "kernel/ApKernel.h"
 #include "kernel/KernelLookup.h"
-#include "markets/futures/PriceDifferenceKernel.h"
 #include "screens/indextick/TickListScreen.h"
 
 #include <benchmark/benchmark.h>
@@ -18,35 +16,23 @@
 
 namespace {
 
-class C_OneKernelManager : public N_ApKernel::C_ApKernel {
-public:
-    void vAdd(N_ApKernel::C_Kernel* p) { m_vKernels.push_back(p); }
-};
+using C_OneKernelManager = C_BenchSpreadKernel::C_OneKernelManager;
 
 void BM_SpreadTickListBind(benchmark::State& state) {
     using N_MisTest::P;
     C_BenchDataRoot root("/tmp/tq-bench-tick-list-bind-XXXXXX");
-    N_ApKernel::N_Kernel::C_PriceDifferenceKernel kernel("讀寫", "讀寫");
-    if (!kernel.bInitial("CUR_PD.DAT", ".\\TICK")) {
-        state.SkipWithError("the spread kernel did not start");
-        return;
-    }
-    N_System::N_Channel::C_Channel send;
-    send.iOpenBroadcaster("RIKernelPacket");
-    auto vSend = [&](const std::vector<uint8_t>& v) {
-        send.iSend(v.data(), static_cast<int>(v.size()));
-        kernel.vRoutine();
-    };
-    constexpr int32_t kOffset = 100000000;
+    C_BenchSpreadKernel market;
+    if (!market.bStart(state)) return;
+    auto vSend = [&](const std::vector<uint8_t>& v) { market.vSend(v); };
+    constexpr int32_t kOffset = C_BenchSpreadKernel::kOffset;
     const uint32_t k = 0x63u | 0x96u << 24;
-    vSend(P(2319, k).d(0).d(0).d(30000).d(0).d(0).d(kOffset).b(3).b(12).w(0).b(3).b(16).v);
-    vSend(P(322, k).b(0x09).b(0).b(0).b(0).b(0).z("TXS0304").z("台指03/04").v);
+    market.vOpenSpread(k, "TXS0304", "台指03/04");
     for (int i = 0; i < 400; ++i) {
         const int32_t iPrice = i % 40 - 20;
         vSend(P(2319, k).d(kOffset + iPrice).d(2).d(34200 + i).d(10 + i).d(1).d(0).d(i).b(3).b(16).v);
     }
     C_OneKernelManager manager;
-    manager.vAdd(&kernel);
+    manager.vAdd(&market.rKernel());
     N_ApKernel::vSetLookupManager(&manager);
     T_StockInfoKeys key;
     std::memcpy(key.abyKey, &k, 4);
@@ -59,7 +45,6 @@ void BM_SpreadTickListBind(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     if (iRows == 0) state.SkipWithError("the list took no rows");
     N_ApKernel::vSetLookupManager(nullptr);
-    send.vClose();
 }
 BENCHMARK(BM_SpreadTickListBind)->Unit(benchmark::kMicrosecond);
 
