@@ -1,5 +1,0 @@
-#!/usr/bin/env bash
-# every_screen.sh over the full market of the run command, its day played to
-# after the close, at the three sizes one after the other against one server
-# and one history (1280x1024 a full-screen start), with the drawn-text check.
-TQ_EVERY_MARKET=full TQ_EVERY_SIZE="800x600 1024x768 1280x1024" exec bash "$(dirname "$0")/every_screen.sh" "$@"
