@@ -179,9 +179,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         tShape.vBars.push_back(r);
     }
     const int iRaw = byMode & 0x80 ? byMode % 4 : -1;
-    // A store of the input's bytes is set after its rows were written: its
-    // connections keep caches of their own.
-    C_FuzzMemDbs dbs(iRaw < 0);
+    // The stores' connections share a cache a store; a store of the input's
+    // bytes is set on a connection of its own after the one that wrote its
+    // rows has gone.
+    C_FuzzMemDbs dbs(true);
     vBuildBrokerStores(dbs, in, byMode & 1, iRaw, true);
     if (iRaw < 0)
         if (sqlite3* db = dbs.pKeep(kBrkStoreFiles[2]))
