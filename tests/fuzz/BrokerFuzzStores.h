@@ -130,7 +130,10 @@ void vBuildBrokerStores(C_FuzzMemDbs& dbs, C_FuzzBytes& in, bool bMonths, int iR
             vBrkExec(db, "COMMIT");
         }
     if (iRawStore >= 0 && iRawStore < 4) {
-        // A second connection of the same store, which has read nothing.
+        // A second connection of the same store, which has read nothing;
+        // with shared caches the first one goes first, so that no cache
+        // keeps the pages of its rows.
+        if (N_FuzzMemDb::rbSharing()) dbs.vForget(kBrkStoreFiles[iRawStore]);
         sqlite3* db = dbs.pKeep(kBrkStoreFiles[iRawStore]);
         const std::string s = in.sRest();
         C_FuzzMemDbs::vSetBytes(db, s.data(), s.size());

@@ -103,6 +103,21 @@ public:
         return db;
     }
 
+    // Closes the kept connections of a program path: its store goes with
+    // the last connection that holds it.
+    void vForget(const std::string& sProgramPath) {
+        const std::string sName = N_Platform::sNativePath(sProgramPath);
+        for (auto it = m_v.begin(); it != m_v.end();) {
+            const char* psz = sqlite3_db_filename(*it, "main");
+            if (psz && sName == psz) {
+                sqlite3_close_v2(*it);
+                it = m_v.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     // The bytes as the whole store of a kept connection (which has read
     // nothing yet): the file the code opens holds them byte for byte.
     static void vSetBytes(sqlite3* db, const void* p, size_t n) {

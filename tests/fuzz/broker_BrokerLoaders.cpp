@@ -17,13 +17,17 @@
 #include "platform/Clock.h"
 
 #include "BrokerFuzzStores.h"
+#include "FuzzFolders.h"
 #include "StatTableFuzzMarket.h"
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -79,6 +83,58 @@ void vIndexDayFiles() {
     }
 }
 
+// The files a start after the first finds under the data root: the history
+// length's first-run defaults and the weighted index's day files, made once
+// by their own writers and put back byte for byte at every input (a step may
+// change them), instead of being written anew through the settings store
+// and the day-file writer each time.
+struct T_StartFile {
+    std::filesystem::path path;
+    std::string sBytes;
+};
+
+std::vector<T_StartFile> vFilesUnderRoot() {
+    std::vector<T_StartFile> v;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(sFuzzRoot(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        T_StartFile f{it->path(), {}};
+        if (FILE* p = std::fopen(f.path.c_str(), "rb")) {
+            char ab[4096];
+            size_t k;
+            while ((k = std::fread(ab, 1, sizeof ab, p)) > 0) f.sBytes.append(ab, k);
+            std::fclose(p);
+        }
+        v.push_back(std::move(f));
+    }
+    return v;
+}
+
+const std::vector<T_StartFile>& vStartFiles() {
+    static const std::vector<T_StartFile> s_v = [] {
+        vClearFuzzRoot();
+        (void)::iGetHisDefLength();  // writes the first run's defaults
+        vIndexDayFiles();
+        std::vector<T_StartFile> v = vFilesUnderRoot();
+        vFuzzRequire(v.size() >= 3, "the history length and the index's day files");
+        vClearFuzzRoot();
+        return v;
+    }();
+    return s_v;
+}
+
+void vPutBackStartFiles() {
+    std::error_code ec;
+    for (const T_StartFile& f : vStartFiles()) {
+        std::filesystem::create_directories(f.path.parent_path(), ec);
+        if (FILE* p = std::fopen(f.path.c_str(), "wb")) {
+            std::fwrite(f.sBytes.data(), 1, f.sBytes.size(), p);
+            std::fclose(p);
+        }
+    }
+}
+
 C_LoaderStatistics& rLoaderStatistics() {
     static C_LoaderStatistics* s_p = [] {
         auto* p = new C_LoaderStatistics();
@@ -93,6 +149,7 @@ bool bSetUpBrokerLoaders() {
     static C_LoaderClock clock;
     N_Platform::vSetClock(&clock);
     rLoaderStatistics();
+    (void)vStartFiles();
     return true;
 }
 
@@ -104,7 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     static const bool s_bReady = bSetUpBrokerLoaders();
     (void)s_bReady;
     if (uSize > 1 << 15) return 0;
-    vClearFuzzRoot();
+    // The folders stay, as after a first run; the files go but the start's.
+    vClearFuzzFiles();
+    vPutBackStartFiles();
     C_FuzzBytes in(pData, uSize);
     const uint8_t byMode = in.u8();
     const T_BrokerFilter tFilter{static_cast<int16_t>(in.u8() % 4), static_cast<int16_t>(in.u16())};
@@ -120,15 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         tShape.vBars.push_back(r);
     }
     const int iRaw = byMode & 0x80 ? byMode % 4 : -1;
-    // A store of the input's bytes is set after its rows were written: its
-    // connections keep caches of their own.
-    C_FuzzMemDbs dbs(iRaw < 0);
+    // The stores' connections share a cache a store; a store of the input's
+    // bytes is set on a connection of its own after the one that wrote its
+    // rows has gone.
+    C_FuzzMemDbs dbs(true);
     vBuildBrokerStores(dbs, in, byMode & 1, iRaw, true);
     if (iRaw < 0)
         if (sqlite3* db = dbs.pKeep(kBrkStoreFiles[2]))
             vBrkRows(db, in, "insert or replace into StkVol values(?,?,?)", 3, 4, {kBrkDates, kReferenceStocks},
                   {std::size(kBrkDates), std::size(kReferenceStocks)});
-    vIndexDayFiles();
     vSetBrokerFilter(tFilter);
     vFuzzReached();
 
