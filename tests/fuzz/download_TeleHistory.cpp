@@ -7,10 +7,13 @@
 // The stores are in memory: TELE.ST, and the lending store
 // HIS\OOW\OIBro.DB the margin kind reads its last day from, empty, its
 // schema made once. The kinds' days file TELEDATE.SET is made once too.
+// The folders stay between inputs, as after a first run (the first input
+// makes them); the files go.
 #include "download/OIBroDB.h"
 #include "download/TeleHistory.h"
 
 #include "FuzzBytes.h"
+#include "FuzzFolders.h"
 #include "FuzzKindIndex.h"
 #include "FuzzMemDb.h"
 #include "FuzzSupport.h"
@@ -29,15 +32,15 @@
 
 namespace {
 
-// An input's start: an empty root but for the lending store, empty (kept
-// by dbs), and the user's settings folder.
+// An input's start: no file but the lending store, empty (kept by dbs),
+// and the user's settings folder.
 void vStartTeleHistoryInput(C_FuzzMemDbs& dbs) {
     static const std::string s_sLending = C_FuzzMemDbs::sImageOf("HIS\\OOW\\OIBro.DB", [](sqlite3*) {
         C_OIBroDB db;
         vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's schema");
         db.vCommitAndClose();
     });
-    vClearFuzzRoot();
+    vClearFuzzFiles();
     C_FuzzMemDbs::vSetBytes(dbs.pKeep("HIS\\OOW\\OIBro.DB"), s_sLending.data(), s_sLending.size());
     std::error_code ec;
     std::filesystem::create_directories(sFuzzNative("SYSTEM/01"), ec);
@@ -95,9 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     }
     h.vSaveChoices();
     h.vSaveDates();
-    N_TeleHistory::C_AllHisData back;
-    back.vLoadDates();
-    for (int i = 0; i < h.iCount(); ++i)
-        if (back.rRow(i).lStartDay != h.rRow(i).lStartDay || back.rRow(i).lEndDay != h.rRow(i).lEndDay) std::abort();
+    // Read back as a fresh list's vLoadDates reads each row's dates.
+    const N_TeleHistory::C_TeleSetting back;
+    for (int i = 0; i < h.iCount(); ++i) {
+        int32_t lFirst = 0, lLast = 0;
+        back.bGetDates(h.rRow(i).sKey, lFirst, lLast);
+        if (lFirst != h.rRow(i).lStartDay || lLast != h.rRow(i).lEndDay) std::abort();
+    }
     return 0;
 }
