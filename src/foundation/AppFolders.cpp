@@ -33,6 +33,9 @@ std::string sScreenNumber(int iScreen) {
 // Creates the folder when missing; answers whether it is a folder
 // afterwards (a file of that name counts as a failure).
 bool bEnsureFolder(const std::string& sFolder) {
+    // The folder that is there (the settings paths ask at every file) is
+    // answered by one look-up.
+    if (N_Platform::bIsFolder(sFolder)) return true;
     if (!bPathExists(sFolder)) bMakeDirectoryTree(sFolder);
     return N_Platform::bIsFolder(sFolder);
 }

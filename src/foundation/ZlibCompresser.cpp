@@ -6,13 +6,41 @@
 
 namespace N_System::N_Compress {
 
+namespace {
+
+// A thread's deflate state, reset for each block: the stream compress()
+// makes, without having and giving back the state's quarter megabyte of
+// tables at every block of every settings file written.
+struct T_Deflater {
+    z_stream s{};
+    bool bReady = false;
+    T_Deflater() { bReady = deflateInit(&s, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~T_Deflater() {
+        if (bReady) deflateEnd(&s);
+    }
+    T_Deflater(const T_Deflater&) = delete;
+    T_Deflater& operator=(const T_Deflater&) = delete;
+};
+
+}  // namespace
+
 int C_ZlibCompressEntity::iCompress(const void* pData, int iLength) {
     m_bResult = false;
     if (!pData || iLength <= 0) return 0;
     m_vOutput.resize(compressBound(static_cast<uLong>(iLength)));
     uLongf uOut = m_vOutput.size();
-    if (compress(m_vOutput.data(), &uOut, static_cast<const Bytef*>(pData), static_cast<uLong>(iLength)) != Z_OK)
+    thread_local T_Deflater t;
+    if (t.bReady && deflateReset(&t.s) == Z_OK) {
+        t.s.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(pData));
+        t.s.avail_in = static_cast<uInt>(iLength);
+        t.s.next_out = m_vOutput.data();
+        t.s.avail_out = static_cast<uInt>(uOut);
+        if (deflate(&t.s, Z_FINISH) != Z_STREAM_END) return 0;
+        uOut = t.s.total_out;
+    } else if (compress(m_vOutput.data(), &uOut, static_cast<const Bytef*>(pData), static_cast<uLong>(iLength)) !=
+               Z_OK) {
         return 0;
+    }
     m_vOutput.resize(uOut);
     m_bResult = true;
     return static_cast<int>(uOut);

@@ -4,7 +4,12 @@
 #include "support/TempRootFolder.h"
 #include "platform/WinPath.h"
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -96,6 +101,60 @@ TEST_F(AppFoldersTest, RootAppliesOnlyWhereNamed) {
     EXPECT_EQ(sWindowSystemFile("SETTING.DAT"), ".\\SYSTEM\\01\\SETTING.DAT");
     EXPECT_EQ(sTaskFolderPath(), ".\\TASK\\");
     EXPECT_TRUE(fs::is_directory(sAt("TASK")));
+}
+
+// The first screen's folder as each start finds it: made when missing,
+// taken as it is in another case, and a file or a link in its place kept
+// as it was, with the same path answered each time.
+TEST_F(AppFoldersTest, FirstScreenFolderIsMadeOnlyWhereNothingStands) {
+    struct T_Case {
+        const char* pszWhat;
+        std::function<void(const std::string&)> fnPut;  // under the root's SYSTEM
+        const char* pszFolder;                           // the folder after, "" none
+        const char* pszKept;                             // a name kept as it was, "" none
+    };
+    const std::vector<T_Case> vCases = {
+        {"nothing", [](const std::string&) {}, "SYSTEM/01", ""},
+        {"the folder", [](const std::string& s) { fs::create_directories(s + "/01"); }, "SYSTEM/01", ""},
+        {"the folder in another case", [](const std::string& s) { fs::create_directories(s + "/01"); }, "system/01",
+         ""},
+        {"a file", [](const std::string& s) { std::ofstream(s + "/01") << "not a folder"; }, "", "SYSTEM/01"},
+        {"a dangling link", [](const std::string& s) { fs::create_symlink(s + "/gone", s + "/01"); }, "",
+         "SYSTEM/01"},
+        {"a link to a folder",
+         [](const std::string& s) {
+             fs::create_directories(s + "/elsewhere");
+             fs::create_directory_symlink(s + "/elsewhere", s + "/01");
+         },
+         "SYSTEM/elsewhere", "SYSTEM/01"},
+    };
+    vMode(1, 0, false, "");
+    for (const T_Case& c : vCases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(sAt(""), ec)) fs::remove_all(e.path(), ec);
+        const bool bOtherCase = std::string(c.pszFolder) == "system/01";
+        fs::create_directories(sAt(bOtherCase ? "system" : "SYSTEM"));
+        c.fnPut(sAt(bOtherCase ? "system" : "SYSTEM"));
+        const fs::file_status tKeptBefore = fs::symlink_status(*c.pszKept ? sAt(c.pszKept) : sAt("none"));
+        for (int iCall = 0; iCall < 2; ++iCall) {
+            EXPECT_EQ(sFirstWindowFile("TELE.SET", false), ".\\SYSTEM\\01\\TELE.SET");
+            EXPECT_EQ(sFirstWindowFolder(false), ".\\SYSTEM\\01\\");
+        }
+        if (*c.pszFolder) EXPECT_TRUE(fs::is_directory(sAt(c.pszFolder)));
+        // No second folder beside one in another case.
+        size_t uEntries = 0;
+        for (const auto& e : fs::directory_iterator(sAt(""), ec)) (void)e, ++uEntries;
+        EXPECT_EQ(uEntries, 1u);
+        if (*c.pszKept) {
+            EXPECT_EQ(fs::symlink_status(sAt(c.pszKept)).type(), tKeptBefore.type());
+            if (fs::is_regular_file(fs::symlink_status(sAt(c.pszKept)))) {
+                std::ifstream f(sAt(c.pszKept));
+                std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+                EXPECT_EQ(s, "not a folder");
+            }
+        }
+    }
 }
 
 TEST_F(AppFoldersTest, FailedCreationIsReportedButPathAnswered) {

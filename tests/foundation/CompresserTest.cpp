@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
+#include <zlib.h>
 
 #include "foundation/LzoCompresser.h"
 #include "foundation/ZlibCompresser.h"
@@ -89,6 +91,45 @@ TEST(ZlibCompresser, RoundTripAndCappedDoubling) {
     const auto vJunk = vRandom(100, 3);
     EXPECT_EQ(e.iUncompress(vJunk.data(), 100), 0);
     EXPECT_FALSE(e.bResult());
+}
+
+// Every block packs to the bytes zlib's own compress() gives it, whatever
+// blocks the thread packed before (a short one after a long one, one after
+// a failure) and whatever another thread packs meanwhile.
+TEST(ZlibCompresser, EachBlockPacksAsZlibPacksItAlone) {
+    std::vector<std::vector<uint8_t>> vBlocks = {
+        std::vector<uint8_t>(4095, 0), vRandom(4095, 1), std::vector<uint8_t>(1, 'A'), vRandom(17, 2),
+        std::vector<uint8_t>(65536, 'x'), vRandom(300000, 4), std::vector<uint8_t>(2, 0)};
+    std::vector<uint8_t> vText;
+    for (int i = 0; i < 400; ++i)
+        for (char c : std::string("TeleSet Key IsChoice StartDate EndDate ")) vText.push_back(static_cast<uint8_t>(c + i % 3));
+    vBlocks.push_back(vText);
+    auto vZlib = [](const std::vector<uint8_t>& v) {
+        std::vector<uint8_t> vOut(compressBound(v.size()));
+        uLongf n = vOut.size();
+        EXPECT_EQ(compress(vOut.data(), &n, v.data(), v.size()), Z_OK);
+        vOut.resize(n);
+        return vOut;
+    };
+    auto vRun = [&](unsigned uRounds) {
+        C_ZlibCompresser z;
+        auto& e = *z.pEntity();
+        for (unsigned r = 0; r < uRounds; ++r)
+            for (size_t i = 0; i < vBlocks.size(); ++i) {
+                const auto& v = vBlocks[(i + r) % vBlocks.size()];
+                SCOPED_TRACE(v.size());
+                const int n = e.iCompress(v.data(), static_cast<int>(v.size()));
+                ASSERT_TRUE(e.bResult());
+                ASSERT_EQ(e.rOutput(), vZlib(v));
+                ASSERT_EQ(n, static_cast<int>(e.rOutput().size()));
+                EXPECT_EQ(e.iCompress(v.data(), 0), 0);
+                EXPECT_FALSE(e.bResult());
+            }
+    };
+    vRun(2);
+    std::thread other([&] { vRun(3); });
+    vRun(3);
+    other.join();
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 // any value), imported as the download list loads it when TELE.SET does
 // not exist yet: every kind row takes its choice and dates, the list's
 // lines show them, and what the list then saves reads back as it was.
-// The stores are in memory: TELE.ST, and the lending store
+// The stores are in memory: TELE.ST (its table made once for each of the
+// four layouts), and the lending store
 // HIS\OOW\OIBro.DB the margin kind reads its last day from, empty, its
 // schema made once. The kinds' days file TELEDATE.SET is made once too.
+// The folders stay between inputs, as after a first run (the first input
+// makes them); the files go.
 #include "download/OIBroDB.h"
 #include "download/TeleHistory.h"
 
 #include "FuzzBytes.h"
+#include "FuzzFolders.h"
 #include "FuzzKindIndex.h"
 #include "FuzzMemDb.h"
 #include "FuzzSupport.h"
@@ -29,15 +33,15 @@
 
 namespace {
 
-// An input's start: an empty root but for the lending store, empty (kept
-// by dbs), and the user's settings folder.
+// An input's start: no file but the lending store, empty (kept by dbs),
+// and the user's settings folder.
 void vStartTeleHistoryInput(C_FuzzMemDbs& dbs) {
     static const std::string s_sLending = C_FuzzMemDbs::sImageOf("HIS\\OOW\\OIBro.DB", [](sqlite3*) {
         C_OIBroDB db;
         vFuzzRequire(db.bOpen() && db.m_bOpen, "OIBro.DB's schema");
         db.vCommitAndClose();
     });
-    vClearFuzzRoot();
+    vClearFuzzFiles();
     C_FuzzMemDbs::vSetBytes(dbs.pKeep("HIS\\OOW\\OIBro.DB"), s_sLending.data(), s_sLending.size());
     std::error_code ec;
     std::filesystem::create_directories(sFuzzNative("SYSTEM/01"), ec);
@@ -66,18 +70,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         vFuzzRequire(false, "TELEDATE.SET");
         return std::pair<std::string, std::string>();
     }();
-    C_FuzzMemDbs dbs;
-    vStartTeleHistoryInput(dbs);
-    vPutFuzzFile(s_tDays.first, reinterpret_cast<const uint8_t*>(s_tDays.second.data()), s_tDays.second.size());
-    C_FuzzBytes in(pData, uSize);
     static const char* const kSchemas[] = {
         "create table tele(Key text, IsChoice text, StartDate int, EndDate int)",
         "create table tele(EndDate int, StartDate int, IsChoice text, Key text)",
         "create table TELE(key text primary key, ischoice text, startdate int, enddate int, note text)",
         "create table tele(Key text, IsChoice text)",
     };
+    // The old store with each table and no row, made once.
+    static const std::vector<std::string> s_vOld = [] {
+        std::vector<std::string> v;
+        for (const char* pszSchema : kSchemas)
+            v.push_back(C_FuzzMemDbs::sImageOf("SYSTEM\\TELE.ST", [pszSchema](sqlite3* db) {
+                vFuzzRequire(sqlite3_exec(db, pszSchema, nullptr, nullptr, nullptr) == SQLITE_OK, "TELE.ST's table");
+            }));
+        return v;
+    }();
+    C_FuzzMemDbs dbs;
+    vStartTeleHistoryInput(dbs);
+    vPutFuzzFile(s_tDays.first, reinterpret_cast<const uint8_t*>(s_tDays.second.data()), s_tDays.second.size());
+    C_FuzzBytes in(pData, uSize);
     const std::string sPath = sFuzzNative("SYSTEM/TELE.ST");
-    sqlite3_exec(dbs.pKeep("SYSTEM\\TELE.ST"), kSchemas[in.u8() % 4], nullptr, nullptr, nullptr);
+    const std::string& sOld = s_vOld[in.u8() % 4];
+    C_FuzzMemDbs::vSetBytes(dbs.pKeep("SYSTEM\\TELE.ST"), sOld.data(), sOld.size());
     const std::map<std::string, std::vector<std::string>> mTexts{
         {"Key", {"DM", "OI", "TWF", "GHR", "TFEINDEX", "SUBS", "USER_TICK", ""}},
         {"key", {"DM", "PQ", "JP", "BAS", "RESERVE"}},
@@ -95,9 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     }
     h.vSaveChoices();
     h.vSaveDates();
-    N_TeleHistory::C_AllHisData back;
-    back.vLoadDates();
-    for (int i = 0; i < h.iCount(); ++i)
-        if (back.rRow(i).lStartDay != h.rRow(i).lStartDay || back.rRow(i).lEndDay != h.rRow(i).lEndDay) std::abort();
+    // Read back as a fresh list's vLoadDates reads each row's dates.
+    const N_TeleHistory::C_TeleSetting back;
+    for (int i = 0; i < h.iCount(); ++i) {
+        int32_t lFirst = 0, lLast = 0;
+        back.bGetDates(h.rRow(i).sKey, lFirst, lLast);
+        if (lFirst != h.rRow(i).lStartDay || lLast != h.rRow(i).lEndDay) std::abort();
+    }
     return 0;
 }

@@ -4,8 +4,13 @@
 // whatever tables and columns the damaged file holds; then the creating
 // open over the same file with its date mark. No crash, no row past the
 // caller's buffer; a file that is no database leaves as CppSQLite3Exception.
+// The file is a store in memory (FuzzMemDb.h) holding the input byte for
+// byte, with its empty namesake on disk: the connections read the same
+// bytes without a file lock, a journal look-up and a read from disk at
+// every statement.
 #include "fundamentals/BasicSql.h"
 
+#include "FuzzMemDb.h"
 #include "FuzzSupport.h"
 #include "foundation/CppSQLite3Exception.h"
 
@@ -99,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 262144) return 0;
     sFuzzRoot();
     vClearFuzzRoot();
-    vPutFuzzFile("HIS/BASIC/BASIC.DB", data, size);
+    C_FuzzMemDbs dbs;
+    sqlite3* pStore = dbs.pKeep("HIS\\BASIC\\BASIC.DB");
+    vFuzzRequire(pStore != nullptr, "BASIC.DB in memory");
+    C_FuzzMemDbs::vSetBytes(pStore, data, size);
     vReadAll();
     try {
         C_BAS_SQL db;
