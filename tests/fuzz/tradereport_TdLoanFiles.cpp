@@ -14,6 +14,7 @@
 #include "tradereport/TD_KEEP.h"
 #include "tradereport/TD_LOAN.h"
 
+#include "FuzzFolders.h"
 #include "FuzzSupport.h"
 
 #include <cstdint>
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     static const bool s_bReady = (vSetUp(), true);
     (void)s_bReady;
     if (uSize > 100000) return 0;
-    vClearFuzzRoot();
+    vClearFuzzFiles();
     const std::vector<std::string> v = vParts(pData, uSize);
     std::string sAccount = v[5].substr(0, 8);
     for (char& c : sAccount)
