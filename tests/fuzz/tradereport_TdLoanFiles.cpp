@@ -54,14 +54,14 @@ std::vector<std::string> vParts(const uint8_t* p, size_t n) {
     return v;
 }
 
-std::string sFileBytes(const std::filesystem::path& path) {
+std::string sLoanFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The fee file the first query of the process wrote with its defaults.
-const char* const kFees = "DEALSYS/DEAL.INF";
-std::string& rKeptFees() {
+const char* const kLoanFeesFile = "DEALSYS/DEAL.INF";
+std::string& rLoanKeptFees() {
     static std::string s;
     return s;
 }
@@ -70,9 +70,9 @@ std::string& rKeptFees() {
 // user's machine after the first run: the four back-office files, which
 // every input writes anew whole, and the fee file while it holds the bytes
 // the first query wrote (one changed in any way goes, and is written again).
-void vClearBetweenInputs() {
+void vClearLoanFilesBetweenInputs() {
     std::error_code ec;
-    const std::filesystem::path fees(sFuzzNative(kFees)), bk(sFuzzNative("BKOFFICE"));
+    const std::filesystem::path fees(sFuzzNative(kLoanFeesFile)), bk(sFuzzNative("BKOFFICE"));
     std::vector<std::filesystem::path> vFiles;
     for (auto it = std::filesystem::recursive_directory_iterator(sFuzzRoot(), ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -82,7 +82,7 @@ void vClearBetweenInputs() {
             const std::string n = p.filename().string();
             if (n == "MRGNBUY.DAT" || n == "SHRTSALE.DAT" || n == "CUSTRATE.DAT" || n == "CNTLDPST.DAT") continue;
         }
-        if (p == fees && !it->is_symlink(ec) && !rKeptFees().empty() && sFileBytes(p) == rKeptFees()) continue;
+        if (p == fees && !it->is_symlink(ec) && !rLoanKeptFees().empty() && sLoanFileBytes(p) == rLoanKeptFees()) continue;
         vFiles.push_back(p);
     }
     for (const auto& p : vFiles) std::filesystem::remove_all(p, ec);
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     static const bool s_bReady = (vSetUp(), true);
     (void)s_bReady;
     if (uSize > 100000) return 0;
-    vClearBetweenInputs();
+    vClearLoanFilesBetweenInputs();
     const std::vector<std::string> v = vParts(pData, uSize);
     std::string sAccount = v[5].substr(0, 8);
     for (char& c : sAccount)
@@ -144,6 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         q.m_fnUnit = [](const std::string& s) { return s.empty() ? 0 : 1000; };
         vRun(q, k);
     }
-    if (rKeptFees().empty()) rKeptFees() = sFileBytes(sFuzzNative(kFees));
+    if (rLoanKeptFees().empty()) rLoanKeptFees() = sLoanFileBytes(sFuzzNative(kLoanFeesFile));
     return 0;
 }
