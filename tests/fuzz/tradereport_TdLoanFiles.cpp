@@ -18,8 +18,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -49,6 +54,40 @@ std::vector<std::string> vParts(const uint8_t* p, size_t n) {
     return v;
 }
 
+std::string sLoanFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The fee file the first query of the process wrote with its defaults.
+const char* const kLoanFeesFile = "DEALSYS/DEAL.INF";
+std::string& rLoanKeptFees() {
+    static std::string s;
+    return s;
+}
+
+// Between inputs the folders stay and every file goes but two kinds, as on a
+// user's machine after the first run: the four back-office files, which
+// every input writes anew whole, and the fee file while it holds the bytes
+// the first query wrote (one changed in any way goes, and is written again).
+void vClearLoanFilesBetweenInputs() {
+    std::error_code ec;
+    const std::filesystem::path fees(sFuzzNative(kLoanFeesFile)), bk(sFuzzNative("BKOFFICE"));
+    std::vector<std::filesystem::path> vFiles;
+    for (auto it = std::filesystem::recursive_directory_iterator(sFuzzRoot(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_directory(ec) && !it->is_symlink(ec)) continue;
+        const std::filesystem::path& p = it->path();
+        if (p.parent_path() == bk && !it->is_symlink(ec)) {
+            const std::string n = p.filename().string();
+            if (n == "MRGNBUY.DAT" || n == "SHRTSALE.DAT" || n == "CUSTRATE.DAT" || n == "CNTLDPST.DAT") continue;
+        }
+        if (p == fees && !it->is_symlink(ec) && !rLoanKeptFees().empty() && sLoanFileBytes(p) == rLoanKeptFees()) continue;
+        vFiles.push_back(p);
+    }
+    for (const auto& p : vFiles) std::filesystem::remove_all(p, ec);
+}
+
 void vPut(const char* pszRel, const std::string& s) {
     vPutFuzzFile(pszRel, reinterpret_cast<const uint8_t*>(s.data()), s.size());
 }
@@ -68,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     static const bool s_bReady = (vSetUp(), true);
     (void)s_bReady;
     if (uSize > 100000) return 0;
-    vClearFuzzRoot();
+    vClearLoanFilesBetweenInputs();
     const std::vector<std::string> v = vParts(pData, uSize);
     std::string sAccount = v[5].substr(0, 8);
     for (char& c : sAccount)
@@ -105,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
         q.m_fnUnit = [](const std::string& s) { return s.empty() ? 0 : 1000; };
         vRun(q, k);
     }
+    if (rLoanKeptFees().empty()) rLoanKeptFees() = sLoanFileBytes(sFuzzNative(kLoanFeesFile));
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "tradereport/TdQuoMixingPanes.h"
 #include "tradereport/TdQuoMixingScreen.h"
 
+#include "FuzzFolders.h"
 #include "FuzzSupport.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 200000) return 0;
-    vClearFuzzRoot();
+    vClearFuzzFiles();
     vPutFuzzFile("SYSTEM/01/TDQSCRN.DAT", data, size);
     vFuzzReached();
     {
