@@ -276,7 +276,7 @@ void C_Commodity::vInitialOld(const T_StockInfoKeys& tKey) {
     if (tKey.wCode() == 0) return;
     if (tKey.wMarket() == 0) m_oLocator.vSetKey(tKey);
     if (pGetLookupManager()) {
-        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusByKey(tKey);
+        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusFieldsByKey(tKey);
         vSetCode(h.sGetTextByName("輸入碼", ""));
         vSetName(h.sGetTextByName("名稱", ""));
         m_bFutureA = m_bFutureB = m_oLocator.bIsFuture();
@@ -308,7 +308,7 @@ void C_Commodity::vInitial(const T_StockInfoKeys& tKey) {
     }
     m_oLocator.vSetKey(tKey);
     if (pGetLookupManager()) {
-        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusByKey(tKey);
+        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusFieldsByKey(tKey);
         std::string sCode = h.sGetTextByName("輸入碼", "");
         if (tKey.bIsDynamic()) {
             if (!sCode.empty() && sCode[0] == '.') sCode.erase(0, 1);
