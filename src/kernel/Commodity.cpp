@@ -517,7 +517,7 @@ void C_Commodity::oGetTick(N_ApKernel::C_Tick& rOut, const char* pszKind, const 
     }
     N_ApKernel::C_Tick t = N_ApKernel::oGetTickByKey(m_tKey, pszKind, pszKernel);
     if (!t.pGetKernel()) t = N_ApKernel::oGetTickByNameID(m_tNameID);
-    rOut = t;
+    rOut.vTakeFrom(t);
 }
 
 bool C_Commodity::bResolverLoaded() {
