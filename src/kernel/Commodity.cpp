@@ -276,7 +276,7 @@ void C_Commodity::vInitialOld(const T_StockInfoKeys& tKey) {
     if (tKey.wCode() == 0) return;
     if (tKey.wMarket() == 0) m_oLocator.vSetKey(tKey);
     if (pGetLookupManager()) {
-        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusByKey(tKey);
+        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusFieldsByKey(tKey);
         vSetCode(h.sGetTextByName("輸入碼", ""));
         vSetName(h.sGetTextByName("名稱", ""));
         m_bFutureA = m_bFutureB = m_oLocator.bIsFuture();
@@ -308,7 +308,7 @@ void C_Commodity::vInitial(const T_StockInfoKeys& tKey) {
     }
     m_oLocator.vSetKey(tKey);
     if (pGetLookupManager()) {
-        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusByKey(tKey);
+        N_ApKernel::C_CurStatus h = N_ApKernel::oGetCurStatusFieldsByKey(tKey);
         std::string sCode = h.sGetTextByName("輸入碼", "");
         if (tKey.bIsDynamic()) {
             if (!sCode.empty() && sCode[0] == '.') sCode.erase(0, 1);
@@ -517,7 +517,7 @@ void C_Commodity::oGetTick(N_ApKernel::C_Tick& rOut, const char* pszKind, const 
     }
     N_ApKernel::C_Tick t = N_ApKernel::oGetTickByKey(m_tKey, pszKind, pszKernel);
     if (!t.pGetKernel()) t = N_ApKernel::oGetTickByNameID(m_tNameID);
-    rOut = t;
+    rOut.vTakeFrom(t);
 }
 
 bool C_Commodity::bResolverLoaded() {

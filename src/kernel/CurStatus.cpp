@@ -63,6 +63,13 @@ void C_CurStatus::vAttach(C_Kernel* pKernel, const T_StockInfoKeys& tKey) {
     vRebuild();
 }
 
+void C_CurStatus::vAttachFields(C_Kernel* pKernel, const T_StockInfoKeys& tKey) {
+    m_pData.reset();
+    m_pKernel = pKernel;
+    m_tKey = tKey;
+    if (pKernel) m_pData.reset(pKernel->pNewCurStatusData(tKey));
+}
+
 void C_CurStatus::vAttachNameID(C_Kernel* pKernel, const T_NameID& tNameID) {
     m_pData.reset();
     m_pKernel = pKernel;

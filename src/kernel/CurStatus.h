@@ -30,6 +30,11 @@ public:
     // rebuild the snapshot from it. A null kernel leaves the handle empty.
     void vAttach(C_Kernel* pKernel, const T_StockInfoKeys& tKey);
     void vAttachNameID(C_Kernel* pKernel, const T_NameID& tNameID);
+    // The data object alone, for a handle that only reads fields (by index
+    // or name: the same values as an attached one); its snapshot stays
+    // empty, so that bGetFieldToDataSet, bIsFieldChanged and rSnapshot are
+    // of no use on it.
+    void vAttachFields(C_Kernel* pKernel, const T_StockInfoKeys& tKey);
     // The binders under their snapshot-table names.
     void vBindByKey(C_Kernel* pKernel, const T_StockInfoKeys& tKey) { vAttach(pKernel, tKey); }
     void vBindByIdName(C_Kernel* pKernel, const T_NameID& tNameID) { vAttachNameID(pKernel, tNameID); }

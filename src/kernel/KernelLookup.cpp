@@ -114,6 +114,12 @@ C_CurStatus oGetCurStatusByKey(const T_StockInfoKeys& tKey, const char* pszKerne
     return h;
 }
 
+C_CurStatus oGetCurStatusFieldsByKey(const T_StockInfoKeys& tKey, const char* pszKernel) {
+    C_CurStatus h;
+    if (C_Kernel* p = pKernelFor(tKey, pszKernel)) h.vAttachFields(p, tKey);
+    return h;
+}
+
 C_Tick oGetTickByKey(const T_StockInfoKeys& tKey, const char* pszKind, const char* pszKernel) {
     C_Tick h;
     if (C_Kernel* p = pKernelFor(tKey, pszKernel)) h.vAttach(p, tKey, pszKind);

@@ -32,6 +32,9 @@ T_StockInfoKeys oParseKeyText(const char* pszText);
 // the commodity; a handle without kernel when there is none.
 C_CurStatus oGetCurStatusByKey(const T_StockInfoKeys& tKey, const char* pszKernel = nullptr);
 C_Tick oGetTickByKey(const T_StockInfoKeys& tKey, const char* pszKind, const char* pszKernel = nullptr);
+// The same for reading fields only: no snapshot table is filled (see
+// C_CurStatus::vAttachFields).
+C_CurStatus oGetCurStatusFieldsByKey(const T_StockInfoKeys& tKey, const char* pszKernel = nullptr);
 C_CurStatus oGetCurStatusByNameID(const T_NameID& tNameID);
 // The handle keeps the id and the name.
 C_Tick oGetTickByNameID(const T_NameID& tNameID);

@@ -28,6 +28,19 @@ C_Tick::C_Tick(C_Tick&& o) noexcept
 
 C_Tick::~C_Tick() { vRelease(); }
 
+void C_Tick::vTakeFrom(C_Tick& o) {
+    if (this == &o) return;
+    vRelease();
+    if (o.m_pData && o.m_bOpen) o.m_pData->vUnlock();
+    o.m_bOpen = false;
+    m_pKernel = o.m_pKernel;
+    m_tKey = o.m_tKey;
+    m_pData = std::move(o.m_pData);
+    m_bUsable = m_pKernel && m_pData && m_pKernel->pGetTickStructInfo();
+    m_bOpen = false;
+    o.m_bUsable = false;
+}
+
 void C_Tick::vRelease() {
     if (m_pData && m_bOpen) m_pData->vUnlock();
     m_pData.reset();

@@ -40,6 +40,9 @@ public:
     // identity record and the open state too.
     C_Tick(C_Tick&& o) noexcept;
     virtual ~C_Tick();
+    // What assigning o gives (the identity record kept, the handle not
+    // open), o's data object handed on instead of cloned; o is left empty.
+    void vTakeFrom(C_Tick& o);
 
     // Asks the kernel for the series of that tick kind (null: the ordinary one).
     void vAttach(C_Kernel* pKernel, const T_StockInfoKeys& tKey, const char* pszKind);

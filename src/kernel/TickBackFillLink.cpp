@@ -156,8 +156,10 @@ void vReqTickBackFillByName(const T_StockInfoKeys& tKey, bool bForced, bool bPre
     }
     C_Commodity c(tKey);
     if (!c.bIsValid()) return;
-    N_ApKernel::C_CurStatus cur;
-    c.oGetCurStatus(cur);
+    // Two fields are read: the key's own handle without its snapshot, the
+    // commodity's (by its name id) when no kernel holds the key.
+    N_ApKernel::C_CurStatus cur = N_ApKernel::oGetCurStatusFieldsByKey(tKey);
+    if (!cur.pGetKernel()) c.oGetCurStatus(cur);
     if (!cur.pGetKernel()) return;
     const char* pszMonth = bPreviousDay ? "前交易日月份" : "交易日月份";
     const char* pszDay = bPreviousDay ? "前交易日日期" : "交易日日期";

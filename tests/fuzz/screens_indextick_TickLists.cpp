@@ -6,9 +6,12 @@
 // (time, bid, ask, trade and volume, signed and coloured), the store read
 // again after more packets. No crash, no row past the store, no cell text
 // longer than a column.
+#include "feed/TickReqManger.h"
 #include "kernel/ApKernel.h"
+#include "kernel/CommodityPush.h"
 #include "kernel/KernelLookup.h"
 #include "markets/futures/PriceDifferenceKernel.h"
+#include "platform/FolderNames.h"
 #include "screens/indextick/TickListScreen.h"
 
 #include "FuzzBytes.h"
@@ -56,7 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     if (uSize > 1 << 15) return 0;
     vFuzzKernelSetUp();
     static C_OneKernelManager s_manager;
-    vClearFuzzRoot();
     C_FuzzBytes in(pData, uSize);
     std::vector<std::string> vPackets;
     // The spread of month 0x63, and what the packets' key fields name.
@@ -94,5 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     pKernel->vRoutine();
     for (const T_StockInfoKeys& k : vKeys) vShowRows<C_IndexSrdTickListData>(k);
     N_ApKernel::vSetLookupManager(nullptr);
+    // The next input meets what a start does: no commodity registered for
+    // pushes, no back-fill waiting (the lists' binds left both behind), an
+    // empty root. The root is emptied here, and the folder-name cache told
+    // of it at once, so that what this input made is freed by this input:
+    // libFuzzer runs every input whose allocations outnumber its frees a
+    // second time to look for a leak.
+    pKernel.reset();
+    vClearCommodityPush();
+    rTickReqManger().vClear();
+    vClearFuzzRoot();
+    std::string sFound;
+    (void)N_Platform::bFindFolderEntryNoCase(sFuzzRoot(), "CUR_PD.DAT", sFound);
     return 0;
 }

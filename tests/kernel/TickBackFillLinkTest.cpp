@@ -292,4 +292,42 @@ TEST_F(TickBackFillEntries, AllQueuesEveryReaderOfTheCommoditysTicks) {
     EXPECT_TRUE(rTickReqManger().vFirstList().empty());
 }
 
+// The back-fill and the commodity's code and name read their fields through
+// a handle without a snapshot: every field reads as through an attached one.
+TEST_F(TickBackFillEntries, AFieldsOnlyHandleReadsWhatAnAttachedOneReads) {
+    C_DayKernel k;
+    k.m_mRecords[tOld(0, 2330)] = {"2330", "台積電", 5000, 0, 0, 0.0, true};
+    C_TickBackFillLinkKernels m;
+    m.vAdd(&k);
+    N_ApKernel::vSetLookupManager(&m);
+    struct T_Case {
+        T_StockInfoKeys tKey;
+        const char* pszKernel;
+        bool bKernel;
+    };
+    const T_Case aCases[] = {
+        {tOld(0, 2330), nullptr, true},
+        {tOld(0, 2330), "上市", true},
+        {tOld(0, 2330), "上櫃", false},  // no such kernel
+    };
+    const char* const apszFields[] = {"代碼", "交易日月份", "交易日日期", "前交易日月份", "前交易日日期", "名稱"};
+    for (const T_Case& c : aCases) {
+        N_ApKernel::C_CurStatus full = N_ApKernel::oGetCurStatusByKey(c.tKey, c.pszKernel);
+        N_ApKernel::C_CurStatus fields = N_ApKernel::oGetCurStatusFieldsByKey(c.tKey, c.pszKernel);
+        EXPECT_EQ(fields.pGetKernel(), full.pGetKernel());
+        EXPECT_EQ(fields.pGetKernel() != nullptr, c.bKernel);
+        EXPECT_EQ(fields.bIsReady(), full.bIsReady());
+        EXPECT_EQ(fields.oGetKey().wCode(), c.bKernel ? 2330 : 0);
+        for (const char* pszField : apszFields) {
+            SCOPED_TRACE(pszField);
+            EXPECT_EQ(fields.iGetIndexByName(pszField), full.iGetIndexByName(pszField));
+            EXPECT_EQ(fields.iGetInt32ByName(pszField), full.iGetInt32ByName(pszField));
+            EXPECT_EQ(fields.sGetTextByName(pszField, "-"), full.sGetTextByName(pszField, "-"));
+        }
+    }
+    EXPECT_EQ(N_ApKernel::oGetCurStatusFieldsByKey(tOld(0, 2330)).iGetInt32ByName("交易日月份"), 0x103);
+    EXPECT_EQ(N_ApKernel::oGetCurStatusFieldsByKey(tOld(0, 2330)).sGetTextByName("代碼", ""), "2330");
+    N_ApKernel::vSetLookupManager(nullptr);
+}
+
 }  // namespace

@@ -106,6 +106,61 @@ TEST_F(TickHandle, CopiesCloneTheSeriesButNotTheIdentityRecord) {
     EXPECT_EQ(oCopy.pGetData(), pData);
 }
 
+// Taking a handle over gives what assigning it gives (kernel, key, series,
+// closed, the identity record kept), with the source's own series object.
+TEST_F(TickHandle, TakingOverGivesWhatAssigningGivesWithTheSameSeries) {
+    T_FakeSeries& s = m_oKernel.m_mSeries[tTickHandleKey(2330)];
+    struct T_Case {
+        const char* pszName;
+        bool bOpenSource, bOpenTarget, bAttached;
+    };
+    const T_Case aCases[] = {
+        {"closed", false, false, true},
+        {"open source", true, false, true},
+        {"open target", false, true, true},
+        {"both open", true, true, true},
+        {"empty source", false, true, false},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszName);
+        C_Tick hAssigned, hTaken, hSource, hSource2;
+        hAssigned.vAttachNameID(&m_oKernel, T_NameID{7, "N225"});
+        hTaken.vAttachNameID(&m_oKernel, T_NameID{7, "N225"});
+        if (c.bAttached) {
+            hSource.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
+            hSource2.vAttach(&m_oKernel, tTickHandleKey(2330), nullptr);
+        }
+        if (c.bOpenTarget) {
+            hAssigned.vLock();
+            hTaken.vLock();
+        }
+        if (c.bOpenSource) {
+            hSource.vLock();
+            hSource2.vLock();
+        }
+        const int iLocks = s.iLocks, iUnlocks = s.iUnlocks;
+        hAssigned = hSource;
+        { C_Tick hGone(std::move(hSource)); }  // the assigned source ends
+        const int iAssignUnlocks = s.iUnlocks - iUnlocks;
+        N_ApKernel::T_TickData* pData = hSource2.pGetData();
+        hTaken.vTakeFrom(hSource2);
+        EXPECT_EQ(s.iUnlocks - iUnlocks - iAssignUnlocks, iAssignUnlocks);
+        EXPECT_EQ(s.iLocks, iLocks);
+        EXPECT_EQ(hTaken.pGetData(), pData);
+        EXPECT_EQ(hTaken.bIsUsable(), hAssigned.bIsUsable());
+        EXPECT_EQ(hTaken.bIsOpen(), hAssigned.bIsOpen());
+        EXPECT_EQ(hTaken.pGetKernel(), hAssigned.pGetKernel());
+        EXPECT_EQ(hTaken.rNameID().iID, hAssigned.rNameID().iID);
+        EXPECT_EQ(hTaken.rNameID().iID, 7);
+        hTaken.vLock();
+        hAssigned.vLock();
+        EXPECT_EQ(hTaken.iGetCount(), hAssigned.iGetCount());
+        EXPECT_EQ(hTaken.iGetCount(), c.bAttached ? 3 : 0);
+        EXPECT_FALSE(hSource2.bIsUsable());
+        EXPECT_EQ(hSource2.pGetData(), nullptr);
+    }
+}
+
 TEST(TickRange, EachRangeNameGivesItsParts) {
     T_FakeSeries s;
     struct T_Case {
