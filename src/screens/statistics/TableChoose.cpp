@@ -38,6 +38,15 @@ PFN_ChooseJpDay g_pfnChooseJpDay = nullptr;
 PFN_RunChooseDates g_pfnChooseDates = nullptr;
 
 const char* const kChooseFilterFile = "SYSTEM\\FILTER.DAT";
+
+// The lending balance's change over the range, whole shares: a damaged
+// store's balances past 32 bits (or a change past them) stop at the bounds.
+int32_t lBorrowChange(double dPrev, double dBalance) {
+    auto whole = [](double d) {
+        return std::isnan(d) ? 0.0 : std::clamp(std::trunc(d), double(INT32_MIN) * 2, double(INT32_MAX) * 2);
+    };
+    return static_cast<int32_t>(std::clamp(whole(dBalance) - whole(dPrev), double(INT32_MIN), double(INT32_MAX)));
+}
 const char* const kChooseStampFile = "CHOOSE\\CFILTER.DAT";
 
 // A work buffer of n records, within the test limit; false when it cannot be had.
@@ -315,8 +324,7 @@ int C_TABLE_FILE_CHOOSE::iCompute(int32_t iStartDay, int32_t iEndDay, T_ResultAr
 
         r.lMainForce = 0;
         if (auto it = mBorrow.find(sCode); it != mBorrow.end())
-            r.lBorrow = static_cast<int32_t>(std::trunc(it->second.dBalance)) -
-                        static_cast<int32_t>(std::trunc(it->second.dPrevBalance));
+            r.lBorrow = lBorrowChange(it->second.dPrevBalance, it->second.dBalance);
 
         r.fUpDownRate = fHighOverLowRise(sCode, iStartDay, iEndDay);
 

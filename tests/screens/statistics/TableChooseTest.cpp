@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,35 @@ TEST_F(TableChooseTest, NetsPastThirtyTwoBitsStopAtTheirBounds) {
     EXPECT_EQ(+v[0].nForeignMark, 1);
     EXPECT_EQ(+v[0].nTrustMark, 0);
 }
+
+// The lending balances of a damaged store past 32 bits (or a change past
+// them): the change stops at its bound, with the sign the balances give.
+struct T_LendingCase {
+    double dPrev, dBalance;
+    int32_t lBorrow;
+};
+class TableChooseLendingTest : public TableChooseTest, public testing::WithParamInterface<T_LendingCase> {};
+
+TEST_P(TableChooseLendingTest, BalancesPastThirtyTwoBitsStopAtTheirBounds) {
+    const T_LendingCase& c = GetParam();
+    vWriteChooseBorrow("1101", 20000, c.dPrev, 0);
+    vWriteChooseBorrow("1101", 20010, 0, c.dBalance);
+    int n = 0;
+    const std::vector<T_ChooseTableRecord> v = vRun(0, n);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(+v[0].lBorrow, c.lBorrow);
+    EXPECT_EQ(+v[0].nBorrowMark, c.lBorrow < 0 ? 1 : 0);
+}
+
+constexpr double kHugeBalance = 1e300, kInfiniteBalance = std::numeric_limits<double>::infinity();
+INSTANTIATE_TEST_SUITE_P(Balances, TableChooseLendingTest,
+                         testing::Values(T_LendingCase{1000.7, 900.9, -100}, T_LendingCase{-3e9, 3e9, INT32_MAX},
+                                         T_LendingCase{3e9, -3e9, INT32_MIN}, T_LendingCase{0, kHugeBalance, INT32_MAX},
+                                         T_LendingCase{0, -kHugeBalance, INT32_MIN},
+                                         T_LendingCase{-kInfiniteBalance, 5, INT32_MAX},
+                                         T_LendingCase{2147483647.9, -2147483648.5, INT32_MIN},
+                                         T_LendingCase{-2147483648.0, 2147483647.0, INT32_MAX},
+                                         T_LendingCase{-2147483648.0, -1.0, INT32_MAX}));
 
 // The work buffers outlive a computation: the next one on the thread reads
 // only what its own files hold, and a buffer the limit refuses is refused
