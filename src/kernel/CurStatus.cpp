@@ -56,10 +56,7 @@ void C_CurStatus::vRebuild() {
 }
 
 void C_CurStatus::vAttach(C_Kernel* pKernel, const T_StockInfoKeys& tKey) {
-    m_pData.reset();
-    m_pKernel = pKernel;
-    m_tKey = tKey;
-    if (pKernel) m_pData.reset(pKernel->pNewCurStatusData(tKey));
+    vAttachFields(pKernel, tKey);
     vRebuild();
 }
 
