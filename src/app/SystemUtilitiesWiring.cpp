@@ -200,9 +200,11 @@ void vRegisterSystemUtilities() {
     // reconnects and logs in again on true.
     vRegisterEntry("bLoginDialog", [](T_EntryCall&) {
         if (!N_Settings::bManualDial(rManualDialAddress(), g_tConfig.sServerAddress())) return 0;
+        // Traced before it is set: a session retrying a lost server reads the
+        // address on its own thread and may dial it at once.
+        iBugOut(0, "[手動撥號] 連線位置[%s]", rManualDialAddress().c_str());
         C_ConfigSettings().vSetServerAddress(rManualDialAddress());
         g_tLoopFlags.bTypedAddress = true;
-        iBugOut(0, "[手動撥號] 連線位置[%s]", rManualDialAddress().c_str());
         return 1;
     });
 }

@@ -52,6 +52,10 @@ std::vector<T_PendingKey> g_vPending;
 // Keys offered whose messages the pump has not delivered whole yet: the
 // next key waits for them, as it waits for a queue that is not empty.
 int g_iInFlight = 0;
+// The script had keys and a screen has since waited with all of them taken:
+// "[keys-end]" is traced once, so a run can tell the last key's work is done.
+bool g_bHadKeys = false;
+bool g_bToldEnd = false;
 
 constexpr int kVkShift = 16, kVkControl = 17, kVkMenu = 18;
 
@@ -262,6 +266,8 @@ void vSetKeyScript(const std::string& sNames) {
     }
     std::lock_guard<std::mutex> lock(g_mx);
     g_dqKeys.swap(dq);
+    g_bHadKeys = !g_dqKeys.empty();
+    g_bToldEnd = false;
     g_bPausing = false;
     g_vPending.clear();
     g_iInFlight = 0;
@@ -271,6 +277,16 @@ namespace {
 
 bool bOfferScriptedKeyTo(bool bPopup) {
     std::unique_lock<std::mutex> lock(g_mx);
+    if (g_dqKeys.empty() && g_iInFlight == 0 && g_bHadKeys && !g_bToldEnd) {
+        T_InputQueue* q = pInputQueue(rInputHost().iCurrentScreenIndex());
+        if (q != nullptr) {
+            std::lock_guard<std::mutex> hold(q->lock);
+            if (q->events.empty()) {
+                g_bToldEnd = true;
+                iBugOut(0, "[keys-end] all the script's keys taken, a screen waits for one");
+            }
+        }
+    }
     if (g_dqKeys.empty() || g_iInFlight > 0) return false;
     // A pause starts when it reaches the front, the screens running on meanwhile.
     if (g_dqKeys.front() & kPause) {

@@ -23,6 +23,8 @@
 // codes, which no keyboard gives); so do the names of codes no key gives.
 // "POPUP:NAME" gives the key only to a popup window waiting for its answer
 // (bOfferScriptedPopupKey); screens pass it by, and the keys after it wait.
+// Once every key is taken and a screen waits for one more with its queue
+// empty, "[keys-end]" is traced (once a script): the last key's work is done.
 // "WAIT:3000" holds the keys after it for 3000 ms (at most 65535) from the
 // moment it comes first, the screens running on: data time to arrive.
 #include <string>

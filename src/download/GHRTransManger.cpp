@@ -24,6 +24,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -263,9 +265,13 @@ void GHRTransManger::vQueryRange(const std::string& sTable, int32_t lFrom, int32
     std::snprintf(sz, sizeof sz, "select * from %s where ym >= %ld and ym <= %ld order by ym, rowid;",
                   sTable.c_str(), long(lFrom), long(lTo));
     C_GhrStmt st(m_db, sz);
+    // The codes asked for looked up by hash: the whole market's list against
+    // every row of every level was most of the chip analysis's start.
+    std::unordered_set<std::string_view> setCodes;
+    if (pCodes) setCodes.insert(pCodes->begin(), pCodes->end());
     while (st.bStep()) {
         T_EquityData r = tGhrRow(st.p());
-        if (pCodes && std::find(pCodes->begin(), pCodes->end(), std::string(r.id)) == pCodes->end()) continue;
+        if (pCodes && setCodes.count(std::string_view(r.id)) == 0) continue;
         v.push_back(r);
     }
 }

@@ -198,6 +198,11 @@ for g in "${groups[@]}"; do
   start "${keys%,}"
   taken() { log; [ "$(grep -cF "[keys]" "$work/log")" -ge "$n" ]; }
   wait_for 600 taken || { log; fail "group $g: the program took $(grep -cF "[keys]" "$work/log") of its $n keys"; }
+  # The last key's screen opens after the key is taken, which on a loaded
+  # machine can take longer than the settling: the program tells when a
+  # screen waits for a key again with the script done. A group whose last
+  # screen never waits again is told by its rows.
+  wait_for 120 traced "[keys-end]" || true
   settle 3
   stop "the group $g"
   log

@@ -11,6 +11,7 @@
 #include "display/WinMsg.h"
 #include "foundation/KeyCode.h"
 #include "support/FakeInput.h"
+#include "support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <SDL_keyboard.h>
 #endif
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,39 @@ TEST_F(KeyScriptTest, AKeyOnItsWayHoldsTheNextBack) {
     ASSERT_TRUE(bOfferScriptedKey());
     EXPECT_EQ(sDrain(), "65503/0/0 ") << "a mouse code needs no pump";
     EXPECT_EQ(iScriptedKeysLeft(), 0);
+}
+
+// The script's end is told once, when a screen waits for a key after the
+// last one has been delivered and read: a run waits for it instead of for a
+// fixed time, however long the last key's screen takes to open.
+TEST_F(KeyScriptTest, TheEndIsToldOnceTheLastKeyIsReadAndAScreenWaits) {
+    C_TraceCapture trace;
+    const auto iEnds = [&trace] {
+        const auto v = trace.vLines();
+        return std::count_if(v.begin(), v.end(), [](const std::string& s) { return s.rfind("[keys-end]", 0) == 0; });
+    };
+    EXPECT_FALSE(bOfferScriptedKey());
+    EXPECT_EQ(iEnds(), 0) << "no script, no end to tell";
+    vSetKeyScript("1,2");
+    ASSERT_TRUE(bOfferScriptedKey());
+    vPump();
+    sDrain();
+    ASSERT_TRUE(bOfferScriptedKey());
+    EXPECT_FALSE(bOfferScriptedKey());
+    EXPECT_EQ(iEnds(), 0) << "the last key is still on its way";
+    vPump();
+    EXPECT_FALSE(bOfferScriptedKey());
+    EXPECT_EQ(iEnds(), 0) << "the last key waits in the screen's queue, unread";
+    sDrain();
+    EXPECT_FALSE(bOfferScriptedKey());
+    EXPECT_FALSE(bOfferScriptedKey());
+    EXPECT_EQ(iEnds(), 1) << "read, and a screen waits: told, once";
+    vSetKeyScript("3");
+    ASSERT_TRUE(bOfferScriptedKey());
+    vPump();
+    sDrain();
+    EXPECT_FALSE(bOfferScriptedKey());
+    EXPECT_EQ(iEnds(), 2) << "a new script is told again";
 }
 
 }  // namespace
