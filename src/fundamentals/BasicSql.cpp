@@ -212,9 +212,9 @@ int C_BAS_SQL::iReadRows(const char* pszReader, const char* pszTable, const char
     char szSql[128];
     std::snprintf(szSql, sizeof szSql, "select * from %s order by %s;", pszTable, pszOrder);
     sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(m_pDb->pHandle(), szSql, -1, &p, nullptr) != SQLITE_OK) {
-        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!! [%s]", pszReader, sqlite3_errmsg(m_pDb->pHandle()));
-        sqlite3_finalize(p);
+    std::string sError;
+    if (m_pDb->iPrepare(szSql, &p, sError) != SQLITE_OK) {
+        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!! [%s]", pszReader, sError.c_str());
         return 0;
     }
     const int nCells = sqlite3_column_count(p);
