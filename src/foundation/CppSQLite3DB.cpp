@@ -65,15 +65,26 @@ void CppSQLite3DB::vApplyOpenPragmas() {
         if (m_bReadOnly) {
             m_eSchema = E_Schema::Failed;
             m_llFailedVersion = llBefore;
-            m_iSchemaError = rc;
-            m_sSchemaError = sError;
         }
+        m_llOpenFailedVersion = llBefore;
+        m_iSchemaError = rc;
+        m_sSchemaError = sError;
         return;
     }
 }
 
+void CppSQLite3DB::vThrowOpenSchemaFailure() {
+    if (!m_pDB || m_llOpenFailedVersion < 0) return;
+    if (llDataVersion() != m_llOpenFailedVersion) {
+        m_llOpenFailedVersion = -1;
+        return;
+    }
+    throw CppSQLite3Exception(m_iSchemaError, m_sSchemaError.c_str());
+}
+
 void CppSQLite3DB::vClose() {
     if (!m_pDB) return;
+    m_llOpenFailedVersion = -1;
     sqlite3_finalize(m_pDataVersion);
     m_pDataVersion = nullptr;
     if (sqlite3_close(m_pDB) != SQLITE_OK) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Unable to close database");
@@ -106,6 +117,7 @@ void CppSQLite3DB::vApplyBusyTimeout() {
 
 int CppSQLite3DB::iExecDML(const char* pszSql) {
     vCheckDB();
+    m_llOpenFailedVersion = -1;
     char* pszError = nullptr;
     int rc = sqlite3_exec(m_pDB, pszSql, nullptr, nullptr, &pszError);
     if (rc != SQLITE_OK) {
@@ -132,6 +144,7 @@ int CppSQLite3DB::iPrepare(const char* pszSql, sqlite3_stmt** ppStmt, std::strin
         sError = "Database not open";
         return CPPSQLITE_ERROR;
     }
+    m_llOpenFailedVersion = -1;
     int64_t llBefore = -1;
     if (m_bReadOnly && m_eSchema != E_Schema::Read) {
         llBefore = llDataVersion();
@@ -197,6 +210,7 @@ int CppSQLite3DB::iExecScalar(const char* pszSql) {
 
 CppSQLite3Table CppSQLite3DB::tGetTable(const char* pszSql) {
     vCheckDB();
+    m_llOpenFailedVersion = -1;
     char** ppResults = nullptr;
     char* pszError = nullptr;
     int iRows = 0, iCols = 0;

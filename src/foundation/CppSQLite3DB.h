@@ -33,6 +33,11 @@ public:
     // e.g. while a query still holds a statement.
     void vClose();
 
+    // Throws the failure the open's PRAGMAs met on a schema that does not
+    // read, as long as the file is unchanged and the connection ran nothing
+    // since the open: what its first statement would throw. Else nothing.
+    void vThrowOpenSchemaFailure();
+
     // Runs one or several statements; the rows changed by the last one.
     int iExecDML(const char* pszSql);
     sqlite3_stmt* pCompile(const char* pszSql);
@@ -80,4 +85,7 @@ private:
     int m_iSchemaError = 0;
     std::string m_sSchemaError;
     sqlite3_stmt* m_pDataVersion = nullptr;  // "PRAGMA data_version", kept once made
+    // The data version at which the open's PRAGMAs met the schema failing
+    // (m_iSchemaError, m_sSchemaError), until the first statement; -1 for none.
+    int64_t m_llOpenFailedVersion = -1;
 };

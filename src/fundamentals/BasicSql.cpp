@@ -119,6 +119,9 @@ std::string sCreatedTable(const std::string& s) {
 }  // namespace
 
 void vRunBasCreateStatements(CppSQLite3DB& db, const std::vector<std::string>& vStatements) {
+    // A schema the open found damaged fails the first statement as it would
+    // fail the table look-up and the statement after it.
+    if (!vStatements.empty()) db.vThrowOpenSchemaFailure();
     sqlite3* p = db.pHandle();
     const bool bWritable = p && sqlite3_db_readonly(p, "main") == 0;
     for (const std::string& s : vStatements) {

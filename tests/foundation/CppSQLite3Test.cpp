@@ -370,6 +370,9 @@ TEST_F(CppSQLite3Test, AnOpenOverADamagedSchemaKeepsItsFailureOnlyWhileTheFileIs
         else
             db.vOpen(sPath.c_str());
         if (!c.bMendBeforeFirst) {
+            // What the first statement meets, thrown before it, once.
+            const std::string sOpen = sThrown([&] { db.vThrowOpenSchemaFailure(); });
+            EXPECT_EQ(sOpen, "SQLITE_CORRUPT[11]: malformed database schema (t) - incomplete input");
             int iCode = 0;
             const std::string s = sThrown([&] { db.tExecQuery("select count(*) from t;"); }, &iCode);
             EXPECT_EQ(s, "SQLITE_CORRUPT[11]: malformed database schema (t) - incomplete input");
@@ -382,6 +385,10 @@ TEST_F(CppSQLite3Test, AnOpenOverADamagedSchemaKeepsItsFailureOnlyWhileTheFileIs
             EXPECT_EQ(db.iPrepare("select id from t;", &p, sError), SQLITE_CORRUPT);
             EXPECT_EQ(p, nullptr);
             EXPECT_EQ(sError, "malformed database schema (t) - incomplete input");
+            EXPECT_EQ(sThrown([&] { db.vThrowOpenSchemaFailure(); }), "") << "a statement ran since the open";
+        } else {
+            vSetSchemaText(sPath, "t", sMended);
+            EXPECT_EQ(sThrown([&] { db.vThrowOpenSchemaFailure(); }), "") << "mended since the open";
         }
         vSetSchemaText(sPath, "t", sMended);
         EXPECT_EQ(db.iExecScalar("select count(*) from t;"), 3);

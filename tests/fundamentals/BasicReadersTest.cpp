@@ -6,6 +6,7 @@
 #include "fundamentals/BasicRecords.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "foundation/BugOut.h"
+#include "foundation/CppSQLite3Exception.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"
@@ -394,7 +395,18 @@ TEST_F(BasicReadersTest, ADamagedSchemaFailsEveryAllStockReaderWithSQLitesWordsU
         EXPECT_TRUE(bTraced(std::string("C_BAS_SQL::") + psz + " 資料庫內容異常!!! [malformed database schema (FIC_MET) - incomplete input]"))
             << psz;
     EXPECT_TRUE(mAnalysis.empty());
+    // The creating open lets the failure go to its caller, as the first
+    // table it would make meets it.
+    std::string sThrown;
+    try {
+        C_BAS_SQL rw;
+    } catch (const CppSQLite3Exception& e) {
+        sThrown = e.szErrorMessage();
+    }
+    EXPECT_EQ(sThrown, "SQLITE_CORRUPT[11]: malformed database schema (FIC_MET) - incomplete input");
     vSetSql(sTable);
     EXPECT_EQ(1, pDb->iGetFinAnalysis(mAnalysis));
     EXPECT_EQ(1u, mAnalysis["2330"].size());
+    C_BAS_SQL rw;
+    EXPECT_TRUE(rw.bIsOpen());
 }
