@@ -23,7 +23,7 @@ void CppSQLite3DB::vOpen(const char* pszFile) {
     std::string sPath = N_System::N_Data::sSQLiteNativePath(pszFile);
     int rc = sqlite3_open_v2(sPath.c_str(), &m_pDB, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sqlite3_errmsg(m_pDB));
-    N_System::N_Data::vApplySQLiteOpenPragmas(m_pDB);
+    vApplyOpenPragmas();
     vApplyBusyTimeout();
 }
 
@@ -37,13 +37,54 @@ void CppSQLite3DB::vOpenReadOnly(const char* pszFile) {
         m_pDB = nullptr;
         throw e;
     }
-    N_System::N_Data::vApplySQLiteOpenPragmas(m_pDB);
-    vApplyBusyTimeout();
     m_bReadOnly = true;
+    vApplyOpenPragmas();
+    vApplyBusyTimeout();
+}
+
+void CppSQLite3DB::vApplyOpenPragmas() {
+    // Each PRAGMA reads the schema first. One that fails there as damaged,
+    // over a file no connection changed before or during it, stands for the
+    // others, which would fail the same way (SQLite reading the damaged
+    // schema again for each); a read-only database then keeps that failure
+    // for its statements as long as the file stays unchanged.
+    const int64_t llBefore = llDataVersion();
+    for (int i = 0; const char* psz = N_System::N_Data::pszSQLiteOpenPragma(i); ++i) {
+        sqlite3_stmt* p = nullptr;
+        const int rc = sqlite3_prepare_v2(m_pDB, psz, -1, &p, nullptr);
+        if (rc == SQLITE_OK) {
+            while (p && sqlite3_step(p) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(p);
+            continue;
+        }
+        sqlite3_finalize(p);
+        if ((rc & 0xFF) != SQLITE_CORRUPT || llBefore < 0) continue;
+        const std::string sError = sqlite3_errmsg(m_pDB);
+        if (llDataVersion() != llBefore) continue;
+        if (m_bReadOnly) {
+            m_eSchema = E_Schema::Failed;
+            m_llFailedVersion = llBefore;
+        }
+        m_llOpenFailedVersion = llBefore;
+        m_iSchemaError = rc;
+        m_sSchemaError = sError;
+        return;
+    }
+}
+
+void CppSQLite3DB::vThrowOpenSchemaFailure() {
+    if (!m_pDB || m_llOpenFailedVersion < 0) return;
+    if (llDataVersion() != m_llOpenFailedVersion) {
+        m_llOpenFailedVersion = -1;
+        return;
+    }
+    throw CppSQLite3Exception(m_iSchemaError, m_sSchemaError.c_str());
 }
 
 void CppSQLite3DB::vClose() {
     if (!m_pDB) return;
+    m_llOpenFailedVersion = -1;
     sqlite3_finalize(m_pDataVersion);
     m_pDataVersion = nullptr;
     if (sqlite3_close(m_pDB) != SQLITE_OK) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Unable to close database");
@@ -76,6 +117,7 @@ void CppSQLite3DB::vApplyBusyTimeout() {
 
 int CppSQLite3DB::iExecDML(const char* pszSql) {
     vCheckDB();
+    m_llOpenFailedVersion = -1;
     char* pszError = nullptr;
     int rc = sqlite3_exec(m_pDB, pszSql, nullptr, nullptr, &pszError);
     if (rc != SQLITE_OK) {
@@ -88,16 +130,34 @@ int CppSQLite3DB::iExecDML(const char* pszSql) {
 
 sqlite3_stmt* CppSQLite3DB::pCompile(const char* pszSql) {
     vCheckDB();
+    sqlite3_stmt* pStmt = nullptr;
+    std::string sError;
+    const int rc = iPrepare(pszSql, &pStmt, sError);
+    if (rc != SQLITE_OK) throw CppSQLite3Exception(rc, sError.c_str());
+    return pStmt;
+}
+
+int CppSQLite3DB::iPrepare(const char* pszSql, sqlite3_stmt** ppStmt, std::string& sError) {
+    *ppStmt = nullptr;
+    sError.clear();
+    if (!m_pDB) {
+        sError = "Database not open";
+        return CPPSQLITE_ERROR;
+    }
+    m_llOpenFailedVersion = -1;
     int64_t llBefore = -1;
     if (m_bReadOnly && m_eSchema != E_Schema::Read) {
         llBefore = llDataVersion();
-        if (m_eSchema == E_Schema::Failed && llBefore >= 0 && llBefore == m_llFailedVersion)
-            throw CppSQLite3Exception(m_iSchemaError, m_sSchemaError.c_str());
+        if (m_eSchema == E_Schema::Failed && llBefore >= 0 && llBefore == m_llFailedVersion) {
+            sError = m_sSchemaError;
+            return m_iSchemaError;
+        }
     }
     sqlite3_stmt* pStmt = nullptr;
     int rc = sqlite3_prepare_v2(m_pDB, pszSql, -1, &pStmt, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string sError = sqlite3_errmsg(m_pDB);
+        sError = sqlite3_errmsg(m_pDB);
+        sqlite3_finalize(pStmt);
         if (m_bReadOnly && (rc & 0xFF) == SQLITE_CORRUPT) {
             // A failure seen twice with no change before, during or after
             // the second one is what every statement meets until a change.
@@ -115,10 +175,11 @@ sqlite3_stmt* CppSQLite3DB::pCompile(const char* pszSql) {
                 m_eSchema = E_Schema::Suspect;
             }
         }
-        throw CppSQLite3Exception(rc, sError.c_str());
+        return rc;
     }
     if (m_bReadOnly) m_eSchema = E_Schema::Read;
-    return pStmt;
+    *ppStmt = pStmt;
+    return SQLITE_OK;
 }
 
 CppSQLite3Query CppSQLite3DB::tFirstStep(sqlite3_stmt* pStmt) {
@@ -149,6 +210,7 @@ int CppSQLite3DB::iExecScalar(const char* pszSql) {
 
 CppSQLite3Table CppSQLite3DB::tGetTable(const char* pszSql) {
     vCheckDB();
+    m_llOpenFailedVersion = -1;
     char** ppResults = nullptr;
     char* pszError = nullptr;
     int iRows = 0, iCols = 0;

@@ -24,17 +24,26 @@ public:
     // Read-only; a missing file stays missing and throws. A failed open
     // leaves the object closed. A file whose schema does not read (damage)
     // fails every statement the same way until the database changes, and
-    // SQLite reads the whole schema again for each: once two statements in a
-    // row failed so over one unchanged database (SQLite's data version),
-    // the next ones throw that failure at once while it stays unchanged.
+    // SQLite reads the whole schema again for each: once the open's PRAGMAs,
+    // or two statements in a row, failed so over one unchanged database
+    // (SQLite's data version), the next ones throw that failure at once
+    // while it stays unchanged.
     void vOpenReadOnly(const char* pszFile);
     // Nothing when closed; throws (keeping the handle) when SQLite refuses,
     // e.g. while a query still holds a statement.
     void vClose();
 
+    // Throws the failure the open's PRAGMAs met on a schema that does not
+    // read, as long as the file is unchanged and the connection ran nothing
+    // since the open: what its first statement would throw. Else nothing.
+    void vThrowOpenSchemaFailure();
+
     // Runs one or several statements; the rows changed by the last one.
     int iExecDML(const char* pszSql);
     sqlite3_stmt* pCompile(const char* pszSql);
+    // pCompile without the throw: SQLite's code (SQLITE_OK with the
+    // statement, null for only white space), its message in sError.
+    int iPrepare(const char* pszSql, sqlite3_stmt** ppStmt, std::string& sError);
     CppSQLite3Query tExecQuery(const char* pszSql);
     // First column of the first row as an int, 0 for NULL; throws
     // "Invalid scalar query" when there is no row or no column.
@@ -57,6 +66,7 @@ public:
 private:
     void vCheckDB() const;
     void vApplyBusyTimeout();
+    void vApplyOpenPragmas();
     CppSQLite3Query tFirstStep(sqlite3_stmt* pStmt);
     static int iScalarOf(CppSQLite3Query& q);
 
@@ -75,4 +85,7 @@ private:
     int m_iSchemaError = 0;
     std::string m_sSchemaError;
     sqlite3_stmt* m_pDataVersion = nullptr;  // "PRAGMA data_version", kept once made
+    // The data version at which the open's PRAGMAs met the schema failing
+    // (m_iSchemaError, m_sSchemaError), until the first statement; -1 for none.
+    int64_t m_llOpenFailedVersion = -1;
 };

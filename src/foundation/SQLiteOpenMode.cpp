@@ -16,15 +16,16 @@ std::atomic<bool> g_bFastWrites{false};
 void vSetSQLiteFastWrites(bool bFast) { g_bFastWrites.store(bFast); }
 bool bSQLiteFastWrites() { return g_bFastWrites.load(); }
 
+const char* pszSQLiteOpenPragma(int i) {
+    static const char* const kFast[] = {"PRAGMA journal_mode = OFF ;", "PRAGMA synchronous=OFF;"};
+    static const char* const kSafe[] = {"PRAGMA journal_mode = DELETE ;", "PRAGMA synchronous=NORMAL;"};
+    if (i < 0 || i >= 2) return nullptr;
+    return bSQLiteFastWrites() ? kFast[i] : kSafe[i];
+}
+
 void vApplySQLiteOpenPragmas(sqlite3* pDb) {
     if (!pDb) return;
-    if (bSQLiteFastWrites()) {
-        sqlite3_exec(pDb, "PRAGMA journal_mode = OFF ;", nullptr, nullptr, nullptr);
-        sqlite3_exec(pDb, "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
-    } else {
-        sqlite3_exec(pDb, "PRAGMA journal_mode = DELETE ;", nullptr, nullptr, nullptr);
-        sqlite3_exec(pDb, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-    }
+    for (int i = 0; const char* psz = pszSQLiteOpenPragma(i); ++i) sqlite3_exec(pDb, psz, nullptr, nullptr, nullptr);
 }
 
 std::string sSQLiteNativePath(const char* pszPath) {

@@ -20,6 +20,8 @@ bool bSQLiteFastWrites();
 // Runs the journal and sync PRAGMAs for the current setting; their results
 // are ignored, as a failed PRAGMA leaves the open usable.
 void vApplySQLiteOpenPragmas(sqlite3* pDb);
+// Those PRAGMAs one by one, in their order; null past the last.
+const char* pszSQLiteOpenPragma(int i);
 
 // A program path ("BASIC.DB", "SYSTEM\x.db") as the native path SQLite opens;
 // ":memory:" and "" pass unchanged.

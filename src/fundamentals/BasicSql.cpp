@@ -119,6 +119,9 @@ std::string sCreatedTable(const std::string& s) {
 }  // namespace
 
 void vRunBasCreateStatements(CppSQLite3DB& db, const std::vector<std::string>& vStatements) {
+    // A schema the open found damaged fails the first statement as it would
+    // fail the table look-up and the statement after it.
+    if (!vStatements.empty()) db.vThrowOpenSchemaFailure();
     sqlite3* p = db.pHandle();
     const bool bWritable = p && sqlite3_db_readonly(p, "main") == 0;
     for (const std::string& s : vStatements) {
@@ -212,9 +215,9 @@ int C_BAS_SQL::iReadRows(const char* pszReader, const char* pszTable, const char
     char szSql[128];
     std::snprintf(szSql, sizeof szSql, "select * from %s order by %s;", pszTable, pszOrder);
     sqlite3_stmt* p = nullptr;
-    if (sqlite3_prepare_v2(m_pDb->pHandle(), szSql, -1, &p, nullptr) != SQLITE_OK) {
-        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!! [%s]", pszReader, sqlite3_errmsg(m_pDb->pHandle()));
-        sqlite3_finalize(p);
+    std::string sError;
+    if (m_pDb->iPrepare(szSql, &p, sError) != SQLITE_OK) {
+        iBugOut(0, "C_BAS_SQL::%s 資料庫內容異常!!! [%s]", pszReader, sError.c_str());
         return 0;
     }
     const int nCells = sqlite3_column_count(p);

@@ -343,3 +343,59 @@ TEST_F(CppSQLite3Test, AReadOnlyFileWhoseSchemaDoesNotReadFailsEveryStatementUnt
         EXPECT_NE(sThrown([&] { rw.tExecQuery("select count(*) from u;"); }).find("malformed database schema (t)"),
                   std::string::npos);
 }
+
+// The open's PRAGMAs meet a damaged schema first. Read-only, the open keeps
+// that failure: every statement, one that names no table too, fails as a
+// later statement would, and a file mended after the open, even before the
+// first statement, reads. Read-write, the open stands and statements fail
+// as SQLite fails them; once mended, the open's journal and sync settings
+// hold.
+TEST_F(CppSQLite3Test, AnOpenOverADamagedSchemaKeepsItsFailureOnlyWhileTheFileIsUnchanged) {
+    m_db.vClose();
+    const std::string sPath = sAt("t.db");
+    const std::string sDamaged = "CREATE TABLE t(id integer, name text, price float(";
+    const std::string sMended = "CREATE TABLE t(id integer, name text, price float)";
+    struct T_Case {
+        const char* pszName;
+        bool bReadOnly;
+        bool bMendBeforeFirst;
+    };
+    for (const T_Case& c : {T_Case{"read-only", true, false}, T_Case{"read-only, mended at once", true, true},
+                            T_Case{"read-write", false, false}, T_Case{"read-write, mended at once", false, true}}) {
+        SCOPED_TRACE(c.pszName);
+        vSetSchemaText(sPath, "t", sDamaged);
+        CppSQLite3DB db;
+        if (c.bReadOnly)
+            db.vOpenReadOnly(sPath.c_str());
+        else
+            db.vOpen(sPath.c_str());
+        if (!c.bMendBeforeFirst) {
+            // What the first statement meets, thrown before it, once.
+            const std::string sOpen = sThrown([&] { db.vThrowOpenSchemaFailure(); });
+            EXPECT_EQ(sOpen, "SQLITE_CORRUPT[11]: malformed database schema (t) - incomplete input");
+            int iCode = 0;
+            const std::string s = sThrown([&] { db.tExecQuery("select count(*) from t;"); }, &iCode);
+            EXPECT_EQ(s, "SQLITE_CORRUPT[11]: malformed database schema (t) - incomplete input");
+            EXPECT_EQ(iCode, SQLITE_CORRUPT);
+            for (const char* psz : {"select * from t;", "select count(*) from t;"})
+                EXPECT_EQ(sThrown([&] { sqlite3_finalize(db.pCompile(psz)); }), s) << psz;
+            if (c.bReadOnly) EXPECT_EQ(sThrown([&] { db.iExecScalar("select 1;"); }), s);
+            std::string sError;
+            sqlite3_stmt* p = nullptr;
+            EXPECT_EQ(db.iPrepare("select id from t;", &p, sError), SQLITE_CORRUPT);
+            EXPECT_EQ(p, nullptr);
+            EXPECT_EQ(sError, "malformed database schema (t) - incomplete input");
+            EXPECT_EQ(sThrown([&] { db.vThrowOpenSchemaFailure(); }), "") << "a statement ran since the open";
+        } else {
+            vSetSchemaText(sPath, "t", sMended);
+            EXPECT_EQ(sThrown([&] { db.vThrowOpenSchemaFailure(); }), "") << "mended since the open";
+        }
+        vSetSchemaText(sPath, "t", sMended);
+        EXPECT_EQ(db.iExecScalar("select count(*) from t;"), 3);
+        if (!c.bReadOnly) {
+            EXPECT_EQ(std::string(db.tExecQuery("PRAGMA journal_mode").szFieldValue(0)), "delete");
+            EXPECT_EQ(db.iExecScalar("PRAGMA synchronous"), 2) << "FULL: the open's NORMAL failed with the schema";
+        }
+        db.vClose();
+    }
+}

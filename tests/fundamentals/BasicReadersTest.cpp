@@ -6,6 +6,7 @@
 #include "fundamentals/BasicRecords.h"
 #include "fundamentals/StockCapitalTable.h"
 #include "foundation/BugOut.h"
+#include "foundation/CppSQLite3Exception.h"
 #include "platform/TraceSink.h"
 #include "platform/WinPath.h"
 #include "support/TempRootFolder.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -355,3 +357,56 @@ TEST_F(BasicReadersTest, AClosedObjectReadsNothing) {
 }
 
 }  // namespace
+
+// A file whose schema does not read: the read-only open answers every
+// all-stock reader with no rows and a trace line holding SQLite's own
+// words, each reader as the first one; mended by another connection, the
+// same open object reads the rows.
+TEST_F(BasicReadersTest, ADamagedSchemaFailsEveryAllStockReaderWithSQLitesWordsUntilMended) {
+    vQuarter("FIN_ANALYSIS_CNSOD", "2330", 20241, 17, 1.0);
+    // The table's own text, put back to mend it.
+    sqlite3_stmt* p = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(m_pRaw, "SELECT sql FROM sqlite_master WHERE name='FIC_MET'", -1, &p, nullptr));
+    ASSERT_EQ(SQLITE_ROW, sqlite3_step(p));
+    const std::string sTable = reinterpret_cast<const char*>(sqlite3_column_text(p, 0));
+    sqlite3_finalize(p);
+    const auto vSetSql = [&](const std::string& sSql) {
+        sqlite3_stmt* pSet = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(m_pRaw, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr));
+        ASSERT_EQ(SQLITE_OK, sqlite3_prepare_v2(m_pRaw, "UPDATE sqlite_master SET sql=? WHERE name='FIC_MET'", -1, &pSet,
+                                                nullptr));
+        sqlite3_bind_text(pSet, 1, sSql.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(SQLITE_DONE, sqlite3_step(pSet)) << sqlite3_errmsg(m_pRaw);
+        sqlite3_finalize(pSet);
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(m_pRaw, "PRAGMA writable_schema=OFF", nullptr, nullptr, nullptr));
+    };
+    vSetSql("CREATE TABLE FIC_MET(");
+    const std::unique_ptr<C_BAS_SQL> pDb = C_BAS_SQL::pOpenExisting();
+    ASSERT_TRUE(pDb->bIsOpen());
+    std::map<std::string, std::vector<N_ApKernel::T_FinAnalysisRow>> mAnalysis;
+    std::map<std::string, std::vector<N_ApKernel::T_FinSoldRow>> mSold;
+    std::map<std::string, std::vector<N_ApKernel::T_CashFlowRow>> mFlow;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(0, pDb->iGetFinAnalysis(mAnalysis));
+        EXPECT_EQ(0, pDb->iGetFinSold(mSold));
+        EXPECT_EQ(0, pDb->iGetvectCashFlowIFRS(mFlow));
+    }
+    for (const char* psz : {"iGetFinAnalysis", "iGetFinSold", "iGetvectCashFlowIFRS"})
+        EXPECT_TRUE(bTraced(std::string("C_BAS_SQL::") + psz + " 資料庫內容異常!!! [malformed database schema (FIC_MET) - incomplete input]"))
+            << psz;
+    EXPECT_TRUE(mAnalysis.empty());
+    // The creating open lets the failure go to its caller, as the first
+    // table it would make meets it.
+    std::string sThrown;
+    try {
+        C_BAS_SQL rw;
+    } catch (const CppSQLite3Exception& e) {
+        sThrown = e.szErrorMessage();
+    }
+    EXPECT_EQ(sThrown, "SQLITE_CORRUPT[11]: malformed database schema (FIC_MET) - incomplete input");
+    vSetSql(sTable);
+    EXPECT_EQ(1, pDb->iGetFinAnalysis(mAnalysis));
+    EXPECT_EQ(1u, mAnalysis["2330"].size());
+    C_BAS_SQL rw;
+    EXPECT_TRUE(rw.bIsOpen());
+}

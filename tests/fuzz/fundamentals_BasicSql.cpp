@@ -7,9 +7,10 @@
 // The file is a store in memory (FuzzMemDb.h) holding the input byte for
 // byte, with its empty namesake on disk: the connections read the same
 // bytes without a file lock, a journal look-up and a read from disk at
-// every statement.
+// every statement. The store and the folders are kept between inputs.
 #include "fundamentals/BasicSql.h"
 
+#include "FuzzFolders.h"
 #include "FuzzMemDb.h"
 #include "FuzzSupport.h"
 #include "foundation/CppSQLite3Exception.h"
@@ -103,11 +104,15 @@ void vReadAll() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 262144) return 0;
     sFuzzRoot();
-    vClearFuzzRoot();
-    C_FuzzMemDbs dbs;
-    sqlite3* pStore = dbs.pKeep("HIS\\BASIC\\BASIC.DB");
-    vFuzzRequire(pStore != nullptr, "BASIC.DB in memory");
-    C_FuzzMemDbs::vSetBytes(pStore, data, size);
+    // The last input's files go, its folders stay, as a start after the
+    // first one finds them; the store in memory stays for the process, set
+    // to the input whole, and its empty namesake is put back on disk.
+    vClearFuzzFiles();
+    static C_FuzzMemDbs& s_dbs = *new C_FuzzMemDbs;  // kept for the whole process
+    static sqlite3* const s_pStore = s_dbs.pKeep("HIS\\BASIC\\BASIC.DB");
+    vFuzzRequire(s_pStore != nullptr, "BASIC.DB in memory");
+    vPutFuzzFile("HIS/BASIC/BASIC.DB", nullptr, 0);
+    C_FuzzMemDbs::vSetBytes(s_pStore, data, size);
     vReadAll();
     try {
         C_BAS_SQL db;
