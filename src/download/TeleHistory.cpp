@@ -93,7 +93,7 @@ struct T_ReadTeleDates {
     std::mutex lock;
     std::string sPath;
     std::string sBytes;
-    std::map<std::string, int32_t> mDays;
+    std::shared_ptr<const std::map<std::string, int32_t>> pDays;
 };
 
 T_ReadTeleDates& rLastTeleDates() {
@@ -104,7 +104,7 @@ T_ReadTeleDates& rLastTeleDates() {
 }  // namespace
 
 bool C_HisData::bLoadTeleDate() {
-    m_mapTeleDate.clear();
+    m_pTeleDate.reset();
     // The path the settings store reads it from.
     const std::string sPath = sFirstWindowFile(m_sTeleDateFile, false);
     std::string sBytes;
@@ -113,24 +113,24 @@ bool C_HisData::bLoadTeleDate() {
         {
             std::lock_guard<std::mutex> hold(r.lock);
             if (!sBytes.empty() && r.sPath == sPath && r.sBytes == sBytes) {
-                m_mapTeleDate = r.mDays;
+                m_pTeleDate = r.pDays;
                 return true;
             }
         }
         C_DataSet ds;
         if (C_ScreenSetting::bReadDataSetBytes(ds, sBytes)) {
-            m_mapTeleDate = mTeleDatesOf(ds);
+            m_pTeleDate = std::make_shared<const std::map<std::string, int32_t>>(mTeleDatesOf(ds));
             std::lock_guard<std::mutex> hold(r.lock);
             r.sPath = sPath;
             r.sBytes = std::move(sBytes);
-            r.mDays = m_mapTeleDate;
+            r.pDays = m_pTeleDate;
             return true;
         }
     }
     // Not there, or not whole: the store's own load (a damaged file is kept aside).
     C_DataSet ds;
     if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, m_sTeleDateFile.c_str())) return false;
-    m_mapTeleDate = mTeleDatesOf(ds);
+    m_pTeleDate = std::make_shared<const std::map<std::string, int32_t>>(mTeleDatesOf(ds));
     return true;
 }
 
@@ -138,8 +138,9 @@ void C_HisData::vWriteTeleDateTable(C_DataSetTable& tTable) const {
     C_DataSetTableRef ref(&tTable);
     ref.bAddStringColumn("Key", "");
     ref.bAddInt32Column("Date");
+    if (!m_pTeleDate) return;
     C_DataSetRow row = tTable.tBegin();
-    for (const auto& [sKey, lDay] : m_mapTeleDate) {
+    for (const auto& [sKey, lDay] : *m_pTeleDate) {
         row.vAppendRow();
         row.tGetCell("Key").vSetString(sKey);
         row.tGetCell("Date").vSetInt32(lDay);
@@ -153,11 +154,17 @@ bool C_HisData::bSaveTeleDate() {
 }
 
 int32_t C_HisData::lGetTeleDate(const std::string& sKey) const {
-    auto it = m_mapTeleDate.find(sKey);
-    return it == m_mapTeleDate.end() ? 0 : it->second;
+    if (!m_pTeleDate) return 0;
+    auto it = m_pTeleDate->find(sKey);
+    return it == m_pTeleDate->end() ? 0 : it->second;
 }
 
-void C_HisData::vSetTeleDate(const std::string& sKey, int32_t lDay) { m_mapTeleDate[sKey] = lDay; }
+void C_HisData::vSetTeleDate(const std::string& sKey, int32_t lDay) {
+    auto p = m_pTeleDate ? std::make_shared<std::map<std::string, int32_t>>(*m_pTeleDate)
+                         : std::make_shared<std::map<std::string, int32_t>>();
+    (*p)[sKey] = lDay;
+    m_pTeleDate = std::move(p);
+}
 
 bool C_HisData::bInitTeleDate() {
     // A file that has the kind's day already stays as it is.

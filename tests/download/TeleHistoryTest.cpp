@@ -198,6 +198,36 @@ TEST_F(TeleKinds, EveryLoadGivesTheDaysTheFileHoldsThen) {
     EXPECT_EQ(k.lGetTeleDate("DM"), 0);
 }
 
+TEST_F(TeleKinds, AKindsUnsavedDayIsItsOwnUntilSaved) {
+    vWriteTeleDateFile({{"DM", 19700}, {"OI", 19701}});
+    C_ConvertedKind a(0), b(0);
+    ASSERT_TRUE(a.bLoadTeleDate());
+    ASSERT_TRUE(b.bLoadTeleDate());
+    a.vSetTeleDate("DM", 5);
+    a.vSetTeleDate("NEW", 6);
+    EXPECT_EQ(a.lGetTeleDate("DM"), 5);
+    EXPECT_EQ(b.lGetTeleDate("DM"), 19700);
+    EXPECT_EQ(b.lGetTeleDate("NEW"), 0);
+    // A kind reading the file now reads the file, not the other's change.
+    C_ConvertedKind c(0);
+    ASSERT_TRUE(c.bLoadTeleDate());
+    EXPECT_EQ(c.lGetTeleDate("DM"), 19700);
+    b.vSetTeleDate("OI", 7);
+    EXPECT_EQ(a.lGetTeleDate("OI"), 19701);
+    EXPECT_EQ(c.lGetTeleDate("OI"), 19701);
+    // Saved, every later load reads it.
+    ASSERT_TRUE(a.bSaveTeleDate());
+    EXPECT_EQ(mapTeleDateFile(), (std::map<std::string, int32_t>{{"DM", 5}, {"NEW", 6}, {"OI", 19701}}));
+    ASSERT_TRUE(c.bLoadTeleDate());
+    EXPECT_EQ(c.lGetTeleDate("DM"), 5);
+    EXPECT_EQ(b.lGetTeleDate("DM"), 19700);
+    // A kind that never read the file starts from no day.
+    C_ConvertedKind d(0);
+    EXPECT_EQ(d.lGetTeleDate("DM"), 0);
+    d.vSetTeleDate("DM", 1);
+    EXPECT_EQ(d.lGetTeleDate("DM"), 1);
+}
+
 TEST_F(TeleKinds, AnUnreadableTeleDateIsWrittenAnewWithTheCallersRow) {
     vWrite("SYSTEM/01/TELEDATE.SET", "not a data set at all");
     C_ConvertedKind k(0);
