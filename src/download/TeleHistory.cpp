@@ -93,7 +93,7 @@ struct T_ReadTeleDates {
     std::mutex lock;
     std::string sPath;
     std::string sBytes;
-    std::map<std::string, int32_t> mDays;
+    std::shared_ptr<const std::map<std::string, int32_t>> pDays;
 };
 
 T_ReadTeleDates& rLastTeleDates() {
@@ -104,7 +104,7 @@ T_ReadTeleDates& rLastTeleDates() {
 }  // namespace
 
 bool C_HisData::bLoadTeleDate() {
-    m_mapTeleDate.clear();
+    m_pTeleDate.reset();
     // The path the settings store reads it from.
     const std::string sPath = sFirstWindowFile(m_sTeleDateFile, false);
     std::string sBytes;
@@ -113,24 +113,24 @@ bool C_HisData::bLoadTeleDate() {
         {
             std::lock_guard<std::mutex> hold(r.lock);
             if (!sBytes.empty() && r.sPath == sPath && r.sBytes == sBytes) {
-                m_mapTeleDate = r.mDays;
+                m_pTeleDate = r.pDays;
                 return true;
             }
         }
         C_DataSet ds;
         if (C_ScreenSetting::bReadDataSetBytes(ds, sBytes)) {
-            m_mapTeleDate = mTeleDatesOf(ds);
+            m_pTeleDate = std::make_shared<const std::map<std::string, int32_t>>(mTeleDatesOf(ds));
             std::lock_guard<std::mutex> hold(r.lock);
             r.sPath = sPath;
             r.sBytes = std::move(sBytes);
-            r.mDays = m_mapTeleDate;
+            r.pDays = m_pTeleDate;
             return true;
         }
     }
     // Not there, or not whole: the store's own load (a damaged file is kept aside).
     C_DataSet ds;
     if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, m_sTeleDateFile.c_str())) return false;
-    m_mapTeleDate = mTeleDatesOf(ds);
+    m_pTeleDate = std::make_shared<const std::map<std::string, int32_t>>(mTeleDatesOf(ds));
     return true;
 }
 
@@ -138,8 +138,9 @@ void C_HisData::vWriteTeleDateTable(C_DataSetTable& tTable) const {
     C_DataSetTableRef ref(&tTable);
     ref.bAddStringColumn("Key", "");
     ref.bAddInt32Column("Date");
+    if (!m_pTeleDate) return;
     C_DataSetRow row = tTable.tBegin();
-    for (const auto& [sKey, lDay] : m_mapTeleDate) {
+    for (const auto& [sKey, lDay] : *m_pTeleDate) {
         row.vAppendRow();
         row.tGetCell("Key").vSetString(sKey);
         row.tGetCell("Date").vSetInt32(lDay);
@@ -153,11 +154,17 @@ bool C_HisData::bSaveTeleDate() {
 }
 
 int32_t C_HisData::lGetTeleDate(const std::string& sKey) const {
-    auto it = m_mapTeleDate.find(sKey);
-    return it == m_mapTeleDate.end() ? 0 : it->second;
+    if (!m_pTeleDate) return 0;
+    auto it = m_pTeleDate->find(sKey);
+    return it == m_pTeleDate->end() ? 0 : it->second;
 }
 
-void C_HisData::vSetTeleDate(const std::string& sKey, int32_t lDay) { m_mapTeleDate[sKey] = lDay; }
+void C_HisData::vSetTeleDate(const std::string& sKey, int32_t lDay) {
+    auto p = m_pTeleDate ? std::make_shared<std::map<std::string, int32_t>>(*m_pTeleDate)
+                         : std::make_shared<std::map<std::string, int32_t>>();
+    (*p)[sKey] = lDay;
+    m_pTeleDate = std::move(p);
+}
 
 bool C_HisData::bInitTeleDate() {
     // A file that has the kind's day already stays as it is.
@@ -335,18 +342,65 @@ C_TeleSetting::C_TeleSetting() {
         bLoad();
 }
 
-bool C_TeleSetting::bLoad() {
-    m_map.clear();
-    C_DataSet ds;
-    if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, m_sFile.c_str())) return false;
+namespace {
+
+std::map<std::string, C_TeleSetting::T_Choice> mChoicesOf(C_DataSet& ds) {
+    std::map<std::string, C_TeleSetting::T_Choice> m;
     if (C_DataSetTable* t = ds.pFindTable(kTeleSetTable)) {
         for (C_DataSetRow row = t->tBegin(); row.bIsValid(); ++row) {
-            T_Choice& c = m_map[row.tGetCell("Key").sGetString()];
+            C_TeleSetting::T_Choice& c = m[row.tGetCell("Key").sGetString()];
             c.bChosen = row.tGetCell("IsChoice").sGetString().rfind('Y', 0) == 0;
             c.lFirst = row.tGetCell("StartDate").lGetInt32();
             c.lLast = row.tGetCell("EndDate").lGetInt32();
         }
     }
+    return m;
+}
+
+// The settings file as last read whole, by its path and bytes: the list
+// reads it at its load and at each save, and the same bytes give the same
+// choices without being unpacked and read into a set again.
+struct T_ReadTeleSet {
+    std::mutex lock;
+    std::string sPath;
+    std::string sBytes;
+    std::map<std::string, C_TeleSetting::T_Choice> mChoices;
+};
+
+T_ReadTeleSet& rLastTeleSet() {
+    static T_ReadTeleSet s;
+    return s;
+}
+
+}  // namespace
+
+bool C_TeleSetting::bLoad() {
+    m_map.clear();
+    const std::string sPath = sTeleSettingPath(m_sFile);
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) == E_FileRead::kRead) {
+        T_ReadTeleSet& r = rLastTeleSet();
+        {
+            std::lock_guard<std::mutex> hold(r.lock);
+            if (!sBytes.empty() && r.sPath == sPath && r.sBytes == sBytes) {
+                m_map = r.mChoices;
+                return true;
+            }
+        }
+        C_DataSet ds;
+        if (C_ScreenSetting::bReadDataSetBytes(ds, sBytes)) {
+            m_map = mChoicesOf(ds);
+            std::lock_guard<std::mutex> hold(r.lock);
+            r.sPath = sPath;
+            r.sBytes = std::move(sBytes);
+            r.mChoices = m_map;
+            return true;
+        }
+    }
+    // Not there, or not whole: the store's own load (a damaged file is kept aside).
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, m_sFile.c_str())) return false;
+    m_map = mChoicesOf(ds);
     return true;
 }
 
@@ -366,7 +420,16 @@ bool C_TeleSetting::bSave() {
         row.tGetCell("StartDate").vSetInt32(c.lFirst);
         row.tGetCell("EndDate").vSetInt32(c.lLast);
     }
-    return C_ScreenSetting::bSaveSharedSettingNoRoot(ds, m_sFile.c_str());
+    // What was written is what the next load of these bytes reads.
+    const std::string sPath = sTeleSettingPath(m_sFile);
+    std::string sBytes;
+    if (!bDataSetFileBytes(ds, "ZIP", sBytes) || !C_ScreenSetting::bSaveDataSetBytes(sBytes, sPath)) return false;
+    T_ReadTeleSet& r = rLastTeleSet();
+    std::lock_guard<std::mutex> hold(r.lock);
+    r.sPath = sPath;
+    r.sBytes = std::move(sBytes);
+    r.mChoices = m_map;
+    return true;
 }
 
 bool C_TeleSetting::bImportOldTeleSet() {

@@ -85,7 +85,9 @@ protected:
     bool bRequestDay(int32_t lDay);
 
     std::string m_sTeleDateFile = "TELEDATE.SET";
-    std::map<std::string, int32_t> m_mapTeleDate;
+    // The days as last read, shared with the other kinds that read the same
+    // bytes; a change makes the kind its own copy.
+    std::shared_ptr<const std::map<std::string, int32_t>> m_pTeleDate;
     std::string m_sKey;
     char m_szDate[11] = {};
     int32_t m_iErrorCode = 0;

@@ -117,12 +117,16 @@ bool C_ScreenSetting::bReadDataSetBytes(C_DataSet& rSet, const std::string& sByt
 }
 
 bool C_ScreenSetting::bSaveDataSet(const C_DataSet& rSet, const std::string& sPath) {
+    std::string bytes;
+    if (!bFrameSet(rSet, E_Packing::Zlib, bytes)) return false;
+    return bSaveDataSetBytes(bytes, sPath);
+}
+
+bool C_ScreenSetting::bSaveDataSetBytes(const std::string& bytes, const std::string& sPath) {
     if (bDamagedWithoutCopy(sPath)) {
         iBugOut(0, "C_ScreenSetting::bSaveDataSet %s 讀取不完整且無法另存, 不寫入", sPath.c_str());
         return false;
     }
-    std::string bytes;
-    if (!bFrameSet(rSet, E_Packing::Zlib, bytes)) return false;
     if (!bWriteFileAtomic(sPath, bytes)) {
         iBugOut(0, "C_ScreenSetting::bSaveDataSet ERROR!!!!");
         return false;

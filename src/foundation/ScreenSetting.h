@@ -22,6 +22,9 @@ public:
     // whole set (what bLoadDataSet answers for a file of these bytes).
     static bool bReadDataSetBytes(C_DataSet& rSet, const std::string& sBytes);
     static bool bSaveDataSet(const C_DataSet& rSet, const std::string& sPath);
+    // The same save of a set already framed (bDataSetFileBytes with "ZIP"),
+    // for a caller that keeps the bytes it wrote.
+    static bool bSaveDataSetBytes(const std::string& sBytes, const std::string& sPath);
 
     // Folder wrappers; a null file name means "SETTING.DAT".
     // The calling screen's SYSTEM\NN\ (with the data root).

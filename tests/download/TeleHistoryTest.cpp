@@ -198,6 +198,36 @@ TEST_F(TeleKinds, EveryLoadGivesTheDaysTheFileHoldsThen) {
     EXPECT_EQ(k.lGetTeleDate("DM"), 0);
 }
 
+TEST_F(TeleKinds, AKindsUnsavedDayIsItsOwnUntilSaved) {
+    vWriteTeleDateFile({{"DM", 19700}, {"OI", 19701}});
+    C_ConvertedKind a(0), b(0);
+    ASSERT_TRUE(a.bLoadTeleDate());
+    ASSERT_TRUE(b.bLoadTeleDate());
+    a.vSetTeleDate("DM", 5);
+    a.vSetTeleDate("NEW", 6);
+    EXPECT_EQ(a.lGetTeleDate("DM"), 5);
+    EXPECT_EQ(b.lGetTeleDate("DM"), 19700);
+    EXPECT_EQ(b.lGetTeleDate("NEW"), 0);
+    // A kind reading the file now reads the file, not the other's change.
+    C_ConvertedKind c(0);
+    ASSERT_TRUE(c.bLoadTeleDate());
+    EXPECT_EQ(c.lGetTeleDate("DM"), 19700);
+    b.vSetTeleDate("OI", 7);
+    EXPECT_EQ(a.lGetTeleDate("OI"), 19701);
+    EXPECT_EQ(c.lGetTeleDate("OI"), 19701);
+    // Saved, every later load reads it.
+    ASSERT_TRUE(a.bSaveTeleDate());
+    EXPECT_EQ(mapTeleDateFile(), (std::map<std::string, int32_t>{{"DM", 5}, {"NEW", 6}, {"OI", 19701}}));
+    ASSERT_TRUE(c.bLoadTeleDate());
+    EXPECT_EQ(c.lGetTeleDate("DM"), 5);
+    EXPECT_EQ(b.lGetTeleDate("DM"), 19700);
+    // A kind that never read the file starts from no day.
+    C_ConvertedKind d(0);
+    EXPECT_EQ(d.lGetTeleDate("DM"), 0);
+    d.vSetTeleDate("DM", 1);
+    EXPECT_EQ(d.lGetTeleDate("DM"), 1);
+}
+
 TEST_F(TeleKinds, AnUnreadableTeleDateIsWrittenAnewWithTheCallersRow) {
     vWrite("SYSTEM/01/TELEDATE.SET", "not a data set at all");
     C_ConvertedKind k(0);
@@ -387,6 +417,104 @@ TEST_F(TeleSetting, AMissingOrDamagedOldStoreGivesAnEmptySettingWithOneTrace) {
     bool b = true;
     ASSERT_TRUE(cols.bGetChoice("", b));
     EXPECT_FALSE(b);
+}
+
+// TELE.SET as another writer (or the next start) sees it: its rows read
+// with the data set alone, and written so.
+using T_SetRows = std::map<std::string, C_TeleSetting::T_Choice>;
+
+T_SetRows mapTeleSetFile() {
+    T_SetRows m;
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, "TELE.SET")) return m;
+    C_DataSetTable* t = ds.pFindTable("TeleSet");
+    if (!t) return m;
+    for (C_DataSetRow row = t->tBegin(); row.bIsValid(); ++row)
+        m[row.tGetCell("Key").sGetString()] = {row.tGetCell("IsChoice").sGetString() == "Y",
+                                               row.tGetCell("StartDate").lGetInt32(),
+                                               row.tGetCell("EndDate").lGetInt32()};
+    return m;
+}
+
+void vWriteTeleSetFile(const T_SetRows& m) {
+    C_DataSet ds;
+    C_DataSetTable* t = ds.pTable("TeleSet");
+    C_DataSetTableRef(t).bAddStringColumn("Key", "");
+    C_DataSetTableRef(t).bAddStringColumn("IsChoice", "");
+    C_DataSetTableRef(t).bAddInt32Column("StartDate");
+    C_DataSetTableRef(t).bAddInt32Column("EndDate");
+    C_DataSetRow row = t->tBegin();
+    for (const auto& [k, c] : m) {
+        row.vAppendRow();
+        row.tGetCell("Key").vSetString(k);
+        row.tGetCell("IsChoice").vSetString(c.bChosen ? "Y" : "N");
+        row.tGetCell("StartDate").vSetInt32(c.lFirst);
+        row.tGetCell("EndDate").vSetInt32(c.lLast);
+    }
+    ASSERT_TRUE(C_ScreenSetting::bSaveSharedSettingNoRoot(ds, "TELE.SET"));
+}
+
+bool operator==(const C_TeleSetting::T_Choice& a, const C_TeleSetting::T_Choice& b) {
+    return a.bChosen == b.bChosen && a.lFirst == b.lFirst && a.lLast == b.lLast;
+}
+
+TEST_F(TeleSetting, EveryLoadGivesTheRowsTheFileHoldsThen) {
+    // Each step: the list saves these rows, or another writer writes them
+    // over the list's last save (the same sizes: only a day or a choice
+    // differs), and a load then reads what the file holds.
+    const std::string sLong(3000, 'k');
+    struct Step {
+        bool bOtherWriter;
+        T_SetRows m;
+    } steps[] = {
+        {false, {{"DM", {true, 19700, 19710}}, {"OI", {false, 1, 2}}}},
+        {true, {{"DM", {true, 19701, 19710}}, {"OI", {false, 1, 2}}}},
+        {true, {{"DM", {false, 19701, 19710}}, {"OI", {false, 1, 2}}}},
+        {false, {{"DM", {true, 19700, 19710}}, {"OI", {false, 1, 2}}}},
+        {true, {{"DM", {true, 19700, 19710}}, {"OI", {false, 1, 2}}}},
+        {false, {{"", {true, 0, 0}}, {"\xa5\x78\xab\xfc", {false, -1, 2147483647}}, {sLong, {true, 3, 4}}, {"a\nb", {false, 5, 6}}}},
+        {false, {{"DM", {true, 19700, 19710}}}},
+    };
+    { C_TeleSetting first; }  // no TELE.SET: imported (nothing) and saved
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.m.begin()->first.substr(0, 8) + (st.bOtherWriter ? " by another writer" : ""));
+        if (st.bOtherWriter) {
+            vWriteTeleSetFile(st.m);
+        } else {
+            C_TeleSetting s;
+            for (const auto& [k, c] : st.m) {
+                s.vSetChoice(k, c.bChosen);
+                s.vSetDates(k, c.lFirst, c.lLast);
+            }
+            ASSERT_TRUE(s.bSave());
+        }
+        ASSERT_EQ(mapTeleSetFile().count(st.m.begin()->first), 1u);
+        C_TeleSetting s;
+        for (const auto& [k, c] : st.m) {
+            SCOPED_TRACE(k.substr(0, 8));
+            ASSERT_EQ(s.mapChoices().count(k), 1u);
+            EXPECT_TRUE(s.mapChoices().at(k) == c);
+        }
+        // What the list reads is what the file's bytes read as.
+        const T_SetRows mFile = mapTeleSetFile();
+        ASSERT_EQ(s.mapChoices().size(), mFile.size());
+        for (const auto& [k, c] : mFile) EXPECT_TRUE(s.mapChoices().at(k) == c);
+    }
+    // Damaged after it was read whole: not read, and kept aside as it was.
+    const std::string sWhole = sRead("SYSTEM/01/TELE.SET");
+    vWrite("SYSTEM/01/TELE.SET", sWhole.substr(0, sWhole.size() - 1));
+    C_TeleSetting damaged;
+    EXPECT_TRUE(damaged.mapChoices().empty());
+    EXPECT_EQ(sRead("SYSTEM/01/TELE.SET.bad"), sWhole.substr(0, sWhole.size() - 1));
+    // Whole again: read again.
+    vWrite("SYSTEM/01/TELE.SET", sWhole);
+    C_TeleSetting whole;
+    EXPECT_TRUE(whole.mapChoices().at("DM") == (C_TeleSetting::T_Choice{true, 19700, 19710}));
+    EXPECT_TRUE(whole.bLoad());
+    // Gone: a load reads nothing.
+    std::filesystem::remove(sAt("SYSTEM/01/TELE.SET"));
+    EXPECT_FALSE(whole.bLoad());
+    EXPECT_TRUE(whole.mapChoices().empty());
 }
 
 TEST_F(TeleSetting, ChoicesAndRangesRoundTripThroughTheTable) {

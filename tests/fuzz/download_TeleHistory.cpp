@@ -3,7 +3,8 @@
 // filled with the kinds' keys or any text, Y/N or any text, any dates or
 // any value), imported as the download list loads it when TELE.SET does
 // not exist yet: every kind row takes its choice and dates, the list's
-// lines show them, and what the list then saves reads back as it was.
+// lines show them, and what the list then saves reads back from the file
+// as it was.
 // The stores are in memory: TELE.ST (its table made once for each of the
 // four layouts), and the lending store
 // HIS\OOW\OIBro.DB the margin kind reads its last day from, empty, its
@@ -12,6 +13,11 @@
 // makes them); the files go.
 #include "download/OIBroDB.h"
 #include "download/TeleHistory.h"
+#include "foundation/DataSet.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/ScreenSetting.h"
 
 #include "FuzzBytes.h"
 #include "FuzzFolders.h"
@@ -109,12 +115,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
     }
     h.vSaveChoices();
     h.vSaveDates();
-    // Read back as a fresh list's vLoadDates reads each row's dates.
-    const N_TeleHistory::C_TeleSetting back;
+    // Read back from the file's bytes, as the next start reads them (this
+    // process's list would take its own last save's rows): each row's
+    // choice and dates.
+    C_DataSet back;
+    if (!C_ScreenSetting::bLoadSharedSettingNoRoot(back, "TELE.SET")) std::abort();
+    std::map<std::string, std::pair<bool, std::pair<int32_t, int32_t>>> mBack;
+    if (C_DataSetTable* t = back.pFindTable("TeleSet"))
+        for (C_DataSetRow row = t->tBegin(); row.bIsValid(); ++row)
+            mBack[row.tGetCell("Key").sGetString()] = {row.tGetCell("IsChoice").sGetString() == "Y",
+                                                       {row.tGetCell("StartDate").lGetInt32(),
+                                                        row.tGetCell("EndDate").lGetInt32()}};
     for (int i = 0; i < h.iCount(); ++i) {
-        int32_t lFirst = 0, lLast = 0;
-        back.bGetDates(h.rRow(i).sKey, lFirst, lLast);
-        if (lFirst != h.rRow(i).lStartDay || lLast != h.rRow(i).lEndDay) std::abort();
+        const N_TeleHistory::T_TeleKindItem& r = h.rRow(i);
+        auto it = mBack.find(r.sKey);
+        if (it == mBack.end() || it->second.first != r.bChosen ||
+            it->second.second != std::make_pair(r.lStartDay, r.lEndDay))
+            std::abort();
     }
     return 0;
 }
