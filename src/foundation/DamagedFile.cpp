@@ -41,15 +41,20 @@ std::string sKeepDamagedCopy(const std::string& sPath, const std::string& sWhy) 
 }
 
 std::string sKeepDamagedBytes(const std::string& sPath, const std::string& sRaw, const std::string& sWhy) {
-    std::string sCopy = sPath + ".bad";
-    for (int i = 2; i < 100 && N_Platform::bPathExists(sCopy); ++i) {
-        std::string sOld;
-        if (bReadRaw(sCopy, sOld) && sOld == sRaw) break;
-        sCopy = sPath + ".bad" + std::to_string(i);
+    // The first of ".bad", ".bad2" ... ".bad99" that is free or already holds
+    // these bytes; each name is looked up once.
+    std::string sCopy;
+    bool bFree = false, bHeld = false;
+    for (int i = 1; i < 100 && !bFree && !bHeld; ++i) {
+        sCopy = sPath + ".bad" + (i == 1 ? std::string() : std::to_string(i));
+        if (!N_Platform::bPathExists(sCopy)) {
+            bFree = true;
+        } else {
+            std::string sOld;
+            bHeld = bReadRaw(sCopy, sOld) && sOld == sRaw;
+        }
     }
-    std::string sOld;
-    const bool bHeld = N_Platform::bPathExists(sCopy) && bReadRaw(sCopy, sOld) && sOld == sRaw;
-    if (!bHeld && (N_Platform::bPathExists(sCopy) || !bWriteFileAtomic(sCopy, sRaw))) {
+    if (!bHeld && (!bFree || !bWriteFileAtomic(sCopy, sRaw))) {
         // Without the copy a save would be the loss: the file stays as it is.
         iBugOut(0, "檔案[%s]%s，無法存成[%s]，不寫入", sPath.c_str(), sWhy.c_str(), sCopy.c_str());
         return "";

@@ -17,6 +17,13 @@ using T_Lock = std::lock_guard<std::recursive_mutex>;
 
 const T_DataSetColumn kDataSetTableBodyEmptyColumn{};
 
+// A position inside the columns or rows, for the accessors that hold the
+// lock already (no second look-up under it).
+template <class T_Vector>
+bool bDataSetAt(const T_Vector& v, int i) {
+    return i >= 0 && static_cast<size_t>(i) < v.size();
+}
+
 // Row counts above this are checked against what the input still holds.
 constexpr int64_t kRowsWithoutCheck = 4096;
 // A damaged stream that cannot tell its size (a compressed one) or a table
@@ -61,23 +68,23 @@ int C_DataSetTableBody::iFindColumn(const std::string& sName) const {
 
 const T_DataSetColumn* C_DataSetTableBody::pColumn(int iIndex) const {
     T_Lock l(m_lock);
-    if (!bColumnAlive(iIndex)) return &kDataSetTableBodyEmptyColumn;
+    if (!bDataSetAt(m_vColumns, iIndex)) return &kDataSetTableBodyEmptyColumn;
     return &m_vColumns[iIndex];
 }
 
 int C_DataSetTableBody::iColumnTypeAt(int iIndex) const {
     T_Lock l(m_lock);
-    return bColumnAlive(iIndex) ? int(m_vColumns[iIndex].byType) : int(DSTYPE_NONE);
+    return bDataSetAt(m_vColumns, iIndex) ? int(m_vColumns[iIndex].byType) : int(DSTYPE_NONE);
 }
 
 std::string C_DataSetTableBody::sColumnNameAt(int iIndex, const std::string& sDefault) const {
     T_Lock l(m_lock);
-    return bColumnAlive(iIndex) ? m_vColumns[iIndex].sName : sDefault;
+    return bDataSetAt(m_vColumns, iIndex) ? m_vColumns[iIndex].sName : sDefault;
 }
 
 bool C_DataSetTableBody::bColumnAlive(int iIndex) const {
     T_Lock l(m_lock);
-    return iIndex >= 0 && iIndex < static_cast<int>(m_vColumns.size());
+    return bDataSetAt(m_vColumns, iIndex);
 }
 
 int C_DataSetTableBody::iColumnCount() const {
@@ -101,7 +108,10 @@ int C_DataSetTableBody::iFirstRow() const { return iRowCount() > 0 ? 0 : -1; }
 
 int C_DataSetTableBody::iNextRow(int i) const { return (i >= 0 && i + 1 < iRowCount()) ? i + 1 : -1; }
 
-bool C_DataSetTableBody::bIsRowValid(int i) const { return i >= 0 && i < iRowCount(); }
+bool C_DataSetTableBody::bIsRowValid(int i) const {
+    T_Lock l(m_lock);
+    return bDataSetAt(m_vRows, i);
+}
 
 bool C_DataSetTableBody::bAddColumn(const std::string& sName, int iType) {
     T_Lock l(m_lock);
@@ -174,11 +184,11 @@ const uint8_t* C_DataSetTableBody::pFixedValue(int iColumn, int iRow) const {
 
 uint8_t* C_DataSetTableBody::pFixedValue(int iColumn, int iRow) {
     T_Lock l(m_lock);
-    if (!bColumnAlive(iColumn)) return nullptr;
+    if (!bDataSetAt(m_vColumns, iColumn)) return nullptr;
     const T_DataSetColumn& c = m_vColumns[iColumn];
     if (!C_DataSetTypeInfo::bIsFixedSize(c.byType)) return nullptr;
     if (iRow == -1) return m_tDefaultRow.pData() + c.wOffset;
-    if (!bIsRowValid(iRow)) return nullptr;
+    if (!bDataSetAt(m_vRows, iRow)) return nullptr;
     return m_vRows[iRow].pData() + c.wOffset;
 }
 
@@ -196,7 +206,8 @@ uint8_t* C_DataSetTableBody::pFirstRowCell(int iColumn, const std::string& sName
 
 std::string* C_DataSetTableBody::pText(int iColumn, int iRow) {
     T_Lock l(m_lock);
-    if (iColumnTypeAt(iColumn) != DSTYPE_STRING || !bIsRowValid(iRow)) return nullptr;
+    if (!bDataSetAt(m_vColumns, iColumn) || m_vColumns[iColumn].byType != DSTYPE_STRING || !bDataSetAt(m_vRows, iRow))
+        return nullptr;
     auto it = m_mTextStores.find(m_vColumns[iColumn].wStoreKey);
     if (it == m_mTextStores.end() || iRow >= static_cast<int>(it->second.size())) return nullptr;
     return &it->second[iRow];
@@ -208,7 +219,8 @@ const std::string* C_DataSetTableBody::pText(int iColumn, int iRow) const {
 
 std::vector<uint8_t>* C_DataSetTableBody::pBinary(int iColumn, int iRow) {
     T_Lock l(m_lock);
-    if (iColumnTypeAt(iColumn) != DSTYPE_BINARY || !bIsRowValid(iRow)) return nullptr;
+    if (!bDataSetAt(m_vColumns, iColumn) || m_vColumns[iColumn].byType != DSTYPE_BINARY || !bDataSetAt(m_vRows, iRow))
+        return nullptr;
     auto it = m_mBinaryStores.find(m_vColumns[iColumn].wStoreKey);
     if (it == m_mBinaryStores.end() || iRow >= static_cast<int>(it->second.size())) return nullptr;
     return &it->second[iRow];

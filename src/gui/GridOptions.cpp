@@ -7,6 +7,7 @@
 #include "foundation/DataSetTableBody.h"
 #include "foundation/DataSetTableRef.h"
 #include "gui/GridCursorControl.h"
+#include "gui/GridSavedColumns.h"
 #include "gui/GridViewEntity.h"
 
 #include <algorithm>
@@ -105,6 +106,16 @@ const T_ColumnIntKey kColumnInts[] = {
 const char* const kRenamed[][2] = {{"大戶比增", "大戶增比"}, {"散戶比增", "散戶增比"}};
 // Columns no longer offered: dropped on load.
 const char* const kRetired[] = {"總金額", "法人買賣超張數"};
+
+bool bRetiredColumn(const std::string& sHeader) {
+    for (const char* p : kRetired)
+        if (sHeader == p) return true;
+    return false;
+}
+
+bool bLeaderInSettings(C_DataSet& ds) {
+    return ds.pTable("Master")->tBegin().tGetCell("IsUseLeaderColumn").iGetInt8() != 0;
+}
 
 // The column table's cells by name, found once a table instead of at every
 // cell of every row (-1 for a name the table lacks: its cells read empty).
@@ -304,9 +315,7 @@ bool C_GridViewEntity::bLoadSettings(C_DataSet& ds) {
             continue;
         }
         bFirst = false;
-        bool bRetired = false;
-        for (const char* p : kRetired) bRetired = bRetired || col.HeaderText == p;
-        if (bRetired) continue;
+        if (bRetiredColumn(col.HeaderText)) continue;
         for (const auto& r : kRenamed)
             if (col.HeaderText == r[0]) {
                 col.HeaderText = r[1];
@@ -321,6 +330,23 @@ bool C_GridViewEntity::bLoadSettings(C_DataSet& ds) {
     s.iCursorControl = iLoadedControl;   // kept even when outside 0-3
     bNeedLayout = 1;
     return true;
+}
+
+// The same walk as the load's, the header texts alone.
+bool bSavedSettingsHaveColumns(C_DataSet& ds) {
+    const bool bLeader = bLeaderInSettings(ds);
+    C_DataSetTable* pInfo = ds.pTable("ColumnInfo");
+    const T_ColumnCells tCells(pInfo);
+    bool bFirst = true;
+    for (C_DataSetRow c = pInfo->tBegin(); c.bIsValid(); ++c) {
+        if (bFirst && bLeader) {
+            bFirst = false;
+            continue;
+        }
+        bFirst = false;
+        if (!bRetiredColumn(c.tGetCellAt(tCells.iHeaderText).sGetString())) return true;
+    }
+    return false;
 }
 
 }  // namespace N_GUI::N_Controls

@@ -27,10 +27,15 @@ constexpr T_TdBalanceColumn kTdLoanColumns[] = {
     {11, "代碼", 5, false},     {7, "帳號", 7, false},
 };
 
+// The text without the characters of pszDrop, and without NUL bytes.
 std::string sTdLoanWithout(const std::string& s, const char* pszDrop) {
+    bool abDrop[256] = {};
+    abDrop[0] = true;
+    for (const char* p = pszDrop; *p; ++p) abDrop[static_cast<unsigned char>(*p)] = true;
     std::string t;
+    t.reserve(s.size());
     for (char c : s)
-        if (!std::strchr(pszDrop, c)) t += c;
+        if (!abDrop[static_cast<unsigned char>(c)]) t += c;
     return t;
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/ScreenSetting.h"
 #include "frame/HelpMenus.h"
 #include "frame/WebPages.h"
+#include "gui/GridSavedColumns.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/IntlQuoteCurId.h"
 #include "lists/Shuttle.h"
@@ -131,10 +132,9 @@ T_TdqSettings tReadTdqSettings(C_DataSet& rSet, C_GridViewEntity* pGrid) {
         int n = 0;
         const uint8_t* p = r.tGetCell("Data").pGetBinary(n);
         C_DataSet grid;
-        C_GridViewEntity probe;
-        // Tried on a spare grid first: a damaged block is no layout.
-        if (p && n > 0 && bLoadDataSetFromBuffer(p, size_t(n), grid) && probe.bLoadSettings(grid) &&
-            !probe.pGetColumns()->empty())
+        // Looked at before the grid loads it: a damaged block, or one that
+        // would leave the grid no column, is no layout.
+        if (p && n > 0 && bLoadDataSetFromBuffer(p, size_t(n), grid) && N_GUI::N_Controls::bSavedSettingsHaveColumns(grid))
             pGrid->bLoadSettings(grid);
         else
             iBugOut(0, "[成交回報綜合畫面] 欄位設定有誤，使用預設欄位");

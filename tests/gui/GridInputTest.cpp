@@ -8,6 +8,7 @@
 #include "foundation/DataSetRow.h"
 #include "foundation/DataSetTableRef.h"
 #include "gui/GridCursorControl.h"
+#include "gui/GridSavedColumns.h"
 #include "gui/GridView.h"
 #include "gui/GridViewEntity.h"
 
@@ -724,6 +725,42 @@ TEST_F(GridInputTest, LoadRenamesOldColumnsAndDropsRetiredOnes) {
             EXPECT_EQ(b.m_tLeaderColumn.HeaderText, "總金額");
         }
     }
+}
+
+// The look before a load answers what the load gives: whether a grid ends
+// with any column of its own, the leader and retired columns not counted.
+TEST_F(GridInputTest, SavedSettingsHaveColumnsAsTheLoadGivesThem) {
+    struct T_Case {
+        const char* pszName;
+        const char* pszLeader;   // null: no leader column
+        std::vector<const char*> vColumns;
+        bool bColumns;
+    } const kCases[] = {
+        {"none", nullptr, {}, false},
+        {"one", nullptr, {"成交"}, true},
+        {"the leader alone", "名稱", {}, false},
+        {"the leader and one", "名稱", {"成交"}, true},
+        {"retired ones alone", nullptr, {"總金額", "法人買賣超張數"}, false},
+        {"a retired leader and retired ones", "總金額", {"總金額"}, false},
+        {"a retired leader and one", "總金額", {"成交"}, true},
+        {"a renamed one", nullptr, {"大戶比增"}, true},
+        {"retired ones before one", "名稱", {"總金額", "成交"}, true},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        C_GridViewEntity a;
+        if (c.pszLeader) a.vSetLeaderColumn(tColumn(c.pszLeader, 6));
+        for (const char* p : c.vColumns) a.pGetColumns()->push_back(tColumn(p, 6));
+        C_DataSet ds;
+        a.bSaveSettings(ds);
+        EXPECT_EQ(N_GUI::N_Controls::bSavedSettingsHaveColumns(ds), c.bColumns);
+        C_GridViewEntity b;
+        b.bLoadSettings(ds);
+        EXPECT_EQ(!b.pGetColumns()->empty(), c.bColumns);
+    }
+    // No tables at all: no column.
+    C_DataSet empty;
+    EXPECT_FALSE(N_GUI::N_Controls::bSavedSettingsHaveColumns(empty));
 }
 
 // A column table of another writer (its columns in another order, some

@@ -118,4 +118,21 @@ TEST(TdLoanTexts, PricesAndAmounts) {
     }
 }
 
+// NUL bytes inside a text are left out as the separators are: the digits
+// after one still count.
+TEST(TdLoanTexts, NulBytesInsideATextAreLeftOut) {
+    using namespace std::string_literals;
+    struct T_Case {
+        std::string s;
+        int32_t iPrice, iAmount;
+    } const aCases[] = {
+        {"12\0"s "34", 123400, 1234}, {"\0"s "5.\0"s "25", 525, 5}, {"1,\0"s "0\0"s "0$", 10000, 100},
+        {"\0"s, 0, 0}, {"-\0"s "7+", -700, 7},
+    };
+    for (const T_Case& c : aCases) {
+        EXPECT_EQ(c.iPrice, iTdLoanPriceText(c.s)) << c.s.size();
+        EXPECT_EQ(c.iAmount, iTdLoanAmountText(c.s)) << c.s.size();
+    }
+}
+
 }  // namespace

@@ -249,6 +249,53 @@ TEST_F(TdQuoMixingScreen, AnOldNameTableIsReadItsLeaderResetAndTheNewTableAdded)
     EXPECT_EQ(r.tGetCell("報價畫面狀態").sGetString(), "舊狀態");
 }
 
+// A grid block that would leave the grid no column of its own (the leader
+// alone, retired columns alone), or does not read, is no layout: the
+// defaults show. One with a column shows it.
+TEST_F(TdQuoMixingScreen, AGridBlockWithoutColumnsOrDamagedGivesTheDefaultColumns) {
+    struct T_Case {
+        const char* pszName;
+        bool bLeader;
+        std::vector<const char*> vColumns;
+        bool bDamaged;
+        std::vector<std::string> vShown;
+    } const kCases[] = {
+        {"the leader alone", true, {}, false, kTdqDefaultHeaders},
+        {"retired columns alone", true, {"總金額", "法人買賣超張數"}, false, kTdqDefaultHeaders},
+        {"no column", false, {}, false, kTdqDefaultHeaders},
+        {"a damaged block", true, {"成交"}, true, kTdqDefaultHeaders},
+        {"a retired column and one", true, {"總金額", "成交"}, false, {"成交=成交"}},
+    };
+    for (const T_Case& c : kCases) {
+        SCOPED_TRACE(c.pszName);
+        {
+            C_GridViewEntity g;
+            if (c.bLeader) {
+                T_GridColumn lead;
+                lead.vSet("成交回報綜合畫面", "名稱", 16, 2);
+                g.vSetLeaderColumn(lead);
+            }
+            for (const char* p : c.vColumns) {
+                T_GridColumn col;
+                col.vSet(p, p, 6, 1);
+                g.pGetColumns()->push_back(col);
+            }
+            C_DataSet ds;
+            T_TdqSettings t;
+            t.sSortKey = "名稱";
+            vWriteTdqSettings(ds, &g, t);
+            if (c.bDamaged) {
+                const std::string sJunk = "not a grid block";
+                ds.pFindTable(kTdqTable)->tBegin().tGetCell("Data").vSetBinary(sJunk.data(), int(sJunk.size()));
+            }
+            ASSERT_TRUE(C_ScreenSetting::bSaveDataSet(ds, sTdqScreenFile()));
+        }
+        C_TdQuoMixingManager s;
+        s.vInit(&m_nav);
+        EXPECT_EQ(vHeaders(s), c.vShown);
+    }
+}
+
 TEST_F(TdQuoMixingScreen, ADamagedFileGivesTheDefaultsAndIsRewritten) {
     const std::string sPath = N_Platform::sNativePath(sTdqScreenFile());
     std::filesystem::create_directories(std::filesystem::path(sPath).parent_path());
