@@ -243,7 +243,7 @@ C_TickListRows::C_TickListRows() = default;
 C_TickListRows::~C_TickListRows() = default;
 
 N_Frame::I_Stock_Info* C_TickListRows::pRow(int i) {
-    return i >= 0 && i < m_iTaken && i < static_cast<int>(m_vRows.size()) ? m_vRows[static_cast<size_t>(i)].get() : nullptr;
+    return i >= 0 && i < m_iTaken && i < static_cast<int>(m_vRows.size()) ? m_vRows[static_cast<size_t>(i)] : nullptr;
 }
 
 bool C_TickListRows::bBind(const T_StockInfoKeys& tKey, const char* pszKind) {
@@ -310,7 +310,17 @@ bool C_TickListRows::bTakeRows() {
         if (m_pCur->bGetFieldToDataSet(m_iReferenceField)) m_iReference = m_pCur->iGetInt32ByIndex(m_iReferenceField);
         if (m_pCur->bGetFieldToDataSet(m_iDecimalsField)) m_iDecimals = m_pCur->iGetInt32ByIndex(m_iDecimalsField);
     }
-    for (int i = static_cast<int>(m_vRows.size()); i < n; ++i) m_vRows.push_back(pNewRow());
+    const size_t uRows = static_cast<size_t>(n);
+    if (m_vRows.size() < uRows) m_vRows.reserve(uRows);
+    while (m_vRows.size() < uRows) {
+        if (m_vRowBlocks.empty() || m_uBlockUsed == m_vRowBlocks.back()->m_uSize) {
+            // At least what is missing; else as many as are made, so the blocks double.
+            constexpr size_t kFirstBlock = 64;
+            m_vRowBlocks.push_back(pNewRows(std::max(uRows - m_vRows.size(), std::max(kFirstBlock, m_vRows.size()))));
+            m_uBlockUsed = 0;
+        }
+        m_vRows.push_back(m_vRowBlocks.back()->pRow(m_uBlockUsed++));
+    }
     for (int i = m_iTaken; i < n; ++i) {
         C_TickListInfo& r = *m_vRows[static_cast<size_t>(i)];
         r.m_pSource = this;
