@@ -311,20 +311,26 @@ bool C_TickListRows::bTakeRows() {
         if (m_pCur->bGetFieldToDataSet(m_iDecimalsField)) m_iDecimals = m_pCur->iGetInt32ByIndex(m_iDecimalsField);
     }
     const size_t uRows = static_cast<size_t>(n);
-    if (m_vRows.size() < uRows) m_vRows.reserve(uRows);
-    while (m_vRows.size() < uRows) {
+    size_t uMade = m_vRows.size();
+    if (uMade < uRows) m_vRows.resize(uRows);
+    while (uMade < uRows) {
         if (m_vRowBlocks.empty() || m_uBlockUsed == m_vRowBlocks.back()->m_uSize) {
             // At least what is missing; else as many as are made, so the blocks double.
             constexpr size_t kFirstBlock = 64;
-            m_vRowBlocks.push_back(pNewRows(std::max(uRows - m_vRows.size(), std::max(kFirstBlock, m_vRows.size()))));
+            m_vRowBlocks.push_back(pNewRows(std::max(uRows - uMade, std::max(kFirstBlock, uMade))));
             m_uBlockUsed = 0;
         }
-        m_vRows.push_back(m_vRowBlocks.back()->pRow(m_uBlockUsed++));
+        I_RowBlock& b = *m_vRowBlocks.back();
+        const size_t uTake = std::min(uRows - uMade, b.m_uSize - m_uBlockUsed);
+        b.vPlaces(m_uBlockUsed, m_vRows.data() + uMade, m_vRows.data() + uMade + uTake);
+        m_uBlockUsed += uTake;
+        uMade += uTake;
     }
-    for (int i = m_iTaken; i < n; ++i) {
-        C_TickListInfo& r = *m_vRows[static_cast<size_t>(i)];
+    C_TickListInfo* const* const ppEnd = m_vRows.data() + n;
+    for (C_TickListInfo* const* pp = m_vRows.data() + m_iTaken; pp != ppEnd; ++pp) {
+        C_TickListInfo& r = **pp;
         r.m_pSource = this;
-        r.m_iTick = i;
+        r.m_iTick = static_cast<int>(pp - m_vRows.data());
         r.m_iReference = m_iReference;
         r.m_iDecimals = m_iDecimals;
     }

@@ -189,13 +189,16 @@ public:
 protected:
     struct I_RowBlock {
         virtual ~I_RowBlock() = default;
-        virtual C_TickListInfo* pRow(size_t i) = 0;
+        // The places of rows uFirst, uFirst + 1 ... into ppTo, as many as ppEnd holds.
+        virtual void vPlaces(size_t uFirst, C_TickListInfo** ppTo, C_TickListInfo** ppEnd) = 0;
         size_t m_uSize = 0;
     };
     template <class Row>
     struct T_RowBlock : I_RowBlock {
         explicit T_RowBlock(size_t n) : m_aRows(new Row[n]) { m_uSize = n; }
-        C_TickListInfo* pRow(size_t i) override { return &m_aRows[i]; }
+        void vPlaces(size_t uFirst, C_TickListInfo** ppTo, C_TickListInfo** ppEnd) override {
+            for (Row* p = &m_aRows[uFirst]; ppTo != ppEnd; ++ppTo, ++p) *ppTo = p;
+        }
         std::unique_ptr<Row[]> m_aRows;
     };
     // A block of n rows of the list's kind.
