@@ -243,7 +243,7 @@ C_TickListRows::C_TickListRows() = default;
 C_TickListRows::~C_TickListRows() = default;
 
 N_Frame::I_Stock_Info* C_TickListRows::pRow(int i) {
-    return i >= 0 && i < m_iTaken && i < static_cast<int>(m_vRows.size()) ? m_vRows[static_cast<size_t>(i)].get() : nullptr;
+    return i >= 0 && i < m_iTaken && i < static_cast<int>(m_vRows.size()) ? m_vRows[static_cast<size_t>(i)] : nullptr;
 }
 
 bool C_TickListRows::bBind(const T_StockInfoKeys& tKey, const char* pszKind) {
@@ -310,11 +310,27 @@ bool C_TickListRows::bTakeRows() {
         if (m_pCur->bGetFieldToDataSet(m_iReferenceField)) m_iReference = m_pCur->iGetInt32ByIndex(m_iReferenceField);
         if (m_pCur->bGetFieldToDataSet(m_iDecimalsField)) m_iDecimals = m_pCur->iGetInt32ByIndex(m_iDecimalsField);
     }
-    for (int i = static_cast<int>(m_vRows.size()); i < n; ++i) m_vRows.push_back(pNewRow());
-    for (int i = m_iTaken; i < n; ++i) {
-        C_TickListInfo& r = *m_vRows[static_cast<size_t>(i)];
+    const size_t uRows = static_cast<size_t>(n);
+    size_t uMade = m_vRows.size();
+    if (uMade < uRows) m_vRows.resize(uRows);
+    while (uMade < uRows) {
+        if (m_vRowBlocks.empty() || m_uBlockUsed == m_vRowBlocks.back()->m_uSize) {
+            // At least what is missing; else as many as are made, so the blocks double.
+            constexpr size_t kFirstBlock = 64;
+            m_vRowBlocks.push_back(pNewRows(std::max(uRows - uMade, std::max(kFirstBlock, uMade))));
+            m_uBlockUsed = 0;
+        }
+        I_RowBlock& b = *m_vRowBlocks.back();
+        const size_t uTake = std::min(uRows - uMade, b.m_uSize - m_uBlockUsed);
+        b.vPlaces(m_uBlockUsed, m_vRows.data() + uMade, m_vRows.data() + uMade + uTake);
+        m_uBlockUsed += uTake;
+        uMade += uTake;
+    }
+    C_TickListInfo* const* const ppEnd = m_vRows.data() + n;
+    for (C_TickListInfo* const* pp = m_vRows.data() + m_iTaken; pp != ppEnd; ++pp) {
+        C_TickListInfo& r = **pp;
         r.m_pSource = this;
-        r.m_iTick = i;
+        r.m_iTick = static_cast<int>(pp - m_vRows.data());
         r.m_iReference = m_iReference;
         r.m_iDecimals = m_iDecimals;
     }

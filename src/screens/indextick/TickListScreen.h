@@ -179,13 +179,34 @@ public:
     int m_iReferenceField = -1, m_iDecimalsField = -1, m_iNameField = -1;
     int32_t m_iReference = 0, m_iDecimals = 0;
     std::string m_sName;
-    std::vector<std::unique_ptr<C_TickListInfo>> m_vRows;
+    // The rows made, by tick number. They live in blocks (a list of a day's
+    // ticks makes thousands), so that a row keeps its place as more come.
+    std::vector<C_TickListInfo*> m_vRows;
     int m_iTaken = 0;
     uint32_t m_dwPolled = 0;
     int m_iForcedBackFills = 0, m_iBackFills = 0;
 
 protected:
-    virtual std::unique_ptr<C_TickListInfo> pNewRow() const = 0;
+    struct I_RowBlock {
+        virtual ~I_RowBlock() = default;
+        // The places of rows uFirst, uFirst + 1 ... into ppTo, as many as ppEnd holds.
+        virtual void vPlaces(size_t uFirst, C_TickListInfo** ppTo, C_TickListInfo** ppEnd) = 0;
+        size_t m_uSize = 0;
+    };
+    template <class Row>
+    struct T_RowBlock : I_RowBlock {
+        explicit T_RowBlock(size_t n) : m_aRows(new Row[n]) { m_uSize = n; }
+        void vPlaces(size_t uFirst, C_TickListInfo** ppTo, C_TickListInfo** ppEnd) override {
+            for (Row* p = &m_aRows[uFirst]; ppTo != ppEnd; ++ppTo, ++p) *ppTo = p;
+        }
+        std::unique_ptr<Row[]> m_aRows;
+    };
+    // A block of n rows of the list's kind.
+    virtual std::unique_ptr<I_RowBlock> pNewRows(size_t n) const = 0;
+
+private:
+    std::vector<std::unique_ptr<I_RowBlock>> m_vRowBlocks;
+    size_t m_uBlockUsed = 0;  // rows of the last block handed out
 };
 
 // Screen 472's rows: the tick handle of "同日TICK".
@@ -194,7 +215,7 @@ public:
     bool bBind(const T_StockInfoKeys& tKey) { return C_TickListRows::bBind(tKey, "同日TICK"); }
 
 protected:
-    std::unique_ptr<C_TickListInfo> pNewRow() const override { return std::make_unique<C_IndexTickListInfo>(); }
+    std::unique_ptr<I_RowBlock> pNewRows(size_t n) const override { return std::make_unique<T_RowBlock<C_IndexTickListInfo>>(n); }
 };
 // Screen 478's rows: the handle's own kind.
 class C_IndexSrdTickListData : public C_TickListRows {
@@ -202,7 +223,7 @@ public:
     bool bBind(const T_StockInfoKeys& tKey) { return C_TickListRows::bBind(tKey, nullptr); }
 
 protected:
-    std::unique_ptr<C_TickListInfo> pNewRow() const override { return std::make_unique<C_IndexSrdTickListInfo>(); }
+    std::unique_ptr<I_RowBlock> pNewRows(size_t n) const override { return std::make_unique<T_RowBlock<C_IndexSrdTickListInfo>>(n); }
 };
 
 // The menu runner (the chosen item's Return key name, "" for none; x, y

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -308,6 +309,51 @@ TEST_F(SpreadTickList, NewTicksArePolledEvery990MsAndAShrunkStoreKeepsItsRows) {
     EXPECT_EQ(d.pRow(0), pFirst);
     // No book since the clearing: bid and ask have no value (a blank).
     EXPECT_EQ(sRow(d, 0), "09:30:00@15| @11| @11|-0<8>@11|4@15");
+}
+
+// A day's list takes its ticks a few at a time, over thousands of rows: a
+// row made keeps its place and its tick however many come after it, and
+// after a clearing the same rows show the ticks coming back.
+TEST_F(SpreadTickList, RowsTakenInStepsKeepTheirPlacesAndTheirTicks) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    C_IndexSrdTickListData d;
+    ASSERT_TRUE(d.bBind(tSpread(0x63)));
+    std::vector<N_Frame::I_Stock_Info*> vSeen;
+    auto vCheck = [&](int n) {
+        ASSERT_EQ(d.iRowCount(), n);
+        EXPECT_EQ(d.pRow(n), nullptr);
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            N_Frame::I_Stock_Info* p = d.pRow(i);
+            ASSERT_NE(p, nullptr);
+            if (i < static_cast<int>(vSeen.size())) EXPECT_EQ(p, vSeen[size_t(i)]) << "a row keeps its place";
+            else vSeen.push_back(p);
+            std::string sTime;
+            int32_t l = 0;
+            p->iColumnValue(0, sTime, l);
+            char ac[32];
+            std::snprintf(ac, sizeof ac, "09:%02d:%02d", 30 + i / 60, i % 60);
+            EXPECT_EQ(sCompactShown(sTime), ac);
+            std::string sVolume;
+            p->iColumnValue(4, sVolume, l);
+            EXPECT_EQ(l, i + 1) << "the row shows its own tick";
+        }
+    };
+    int iSent = 0;
+    for (int n : {1, 63, 64, 65, 128, 129, 400}) {
+        for (; iSent < n; ++iSent) vTrade(dwSpread(0x63), iSent % 7 - 3, iSent + 1, iSent);
+        ASSERT_TRUE(d.bTakeRows());
+        vCheck(n);
+    }
+    for (size_t i = 0; i < vSeen.size(); ++i)
+        for (size_t j = i + 1; j < vSeen.size(); ++j) ASSERT_NE(vSeen[i], vSeen[j]) << i << " " << j;
+    m_pKernel->vReceiveClearMessage("手動清盤");
+    EXPECT_TRUE(d.bTakeRows());
+    EXPECT_EQ(d.iRowCount(), 0);
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    for (iSent = 0; iSent < 450; ++iSent) vTrade(dwSpread(0x63), iSent % 7 - 3, iSent + 1, iSent);
+    ASSERT_TRUE(d.bTakeRows());
+    vCheck(450);
 }
 
 TEST_F(SpreadTickList, KeysLeaveToTheChartAndLCyclesAndSavesTheFlags) {
