@@ -5,15 +5,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cores=$(nproc)
 # The scripted runs of the program (app.<name>) mostly wait for the test
 # server's pace (an eighth of a core each on average). They start as soon as
-# the programs they run are built, five to a core; the rest of the build runs
+# the programs they run are built, seven to a core; the rest of the build runs
 # beside them at the lowest priority, on the CPU time the runs leave idle, so
 # the runs keep their pace; then the test programs' own cases (at the normal
 # priority: the thread tests set threads' priorities and read them back), in
 # shares of a program's cases, six to a core: the end-to-end cases wait for
 # the test server, and four to a core left a fifth of the CPU idle.
 # Three runs to a core left the two-core machine idle for its last six
-# minutes, while the last runs waited for their servers' clocks.
-scripts=$((cores * 5 < 16 ? cores * 5 : 16))
+# minutes, while the last runs waited for their servers' clocks; five to a
+# core kept it waiting on the runs' pace, each run there taking hardly longer
+# than alone.
+scripts=$((cores * 7 < 16 ? cores * 7 : 16))
 cases=$((cores * 6))
 # The cases' temporary folders are in memory where the machine has room for
 # them: their data roots are thousands of small files made, synced and
