@@ -465,7 +465,9 @@ void C_SetUpCatalogue::vBuildCatalogue(const std::string& sConfigPath) {
             char szStored[100] = {};
             const C_IniKey key(section, r.pszKey);
             sIniGetValue(key, szStored, sizeof szStored, "");
-            const std::string sValue = sRuleValue(r, szStored);
+            // A row shows, and a save writes, the stored text's first line only:
+            // a damaged value holding a line break is judged by that line.
+            const std::string sValue = sRuleValue(r, sOneLineValue(szStored));
             T_SetUpItem t = r.eEdit == EDIT_LABELS ? T_SetUpItem(r.pszCaption, sValue, "IPX", "UDP")
                                                    : T_SetUpItem(r.pszCaption, sValue, r.eEdit == EDIT_KEYIN);
             vAddRow(std::move(t), r.eEdit == EDIT_LABELS ? nullptr : r.pszKey, r.pszHelp);

@@ -227,6 +227,8 @@ TEST_F(C_CatalogueTest, StoredTextsShowByTheirRowsRules) {
         {"JPSheetWidth", "", "0"},          {"SIcWidth", "", "0"},              {"ClassTotalVol", "", "0"},
         {"OscWidth", "", "-1"},             {"NonOperateWidth", "", "-1"},      {"GuessRate", "5", "5"},
         {"SelectSwitch", "Y,30,x", "Y,30,x"},
+        // A line break inside a damaged value: the row takes its first line.
+        {"HIS_MINMAX", "\r8", "546"},      {"HIS_MINMAX", "12\r8", "12"},     {"AUTOSHUTDOWNTIME", "ab\rcd", "ab"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.pszKey) + "=" + (c.pszStored ? c.pszStored : "(missing)"));
