@@ -89,15 +89,54 @@ std::map<std::string, int32_t> mTeleDatesOf(C_DataSet& ds) {
 // The days file as last read whole, by its path and bytes: every kind of
 // the list reads it at the list's load, and the same bytes give the same
 // days without being unpacked and read into a set again.
-struct T_ReadTeleDates {
+// The last bytes a settings file was read or saved as, with what they gave:
+// a load that finds the very same bytes takes that instead of unpacking them.
+template <class T>
+struct T_LastRead {
     std::mutex lock;
     std::string sPath;
     std::string sBytes;
-    std::shared_ptr<const std::map<std::string, int32_t>> pDays;
+    T value;
+
+    bool bTake(const std::string& sAt, const std::string& sRead, T& out) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (sRead.empty() || sPath != sAt || sBytes != sRead) return false;
+        out = value;
+        return true;
+    }
+    void vKeep(const std::string& sAt, std::string sRead, const T& v) {
+        std::lock_guard<std::mutex> hold(lock);
+        sPath = sAt;
+        sBytes = std::move(sRead);
+        value = v;
+    }
 };
 
-T_ReadTeleDates& rLastTeleDates() {
-    static T_ReadTeleDates s;
+// A settings file at sPath into out (fnOf makes it of a data set): its bytes
+// through r; not there or not whole, the store's own load of sFile (a damaged
+// file is kept aside). out is left alone when nothing loads.
+template <class T, class F>
+bool bLoadThroughLastRead(T_LastRead<T>& r, const std::string& sPath, const std::string& sFile, F fnOf, T& out) {
+    std::string sBytes;
+    if (eReadWholeFile(sPath, sBytes) == E_FileRead::kRead) {
+        if (r.bTake(sPath, sBytes, out)) return true;
+        C_DataSet ds;
+        if (C_ScreenSetting::bReadDataSetBytes(ds, sBytes)) {
+            out = fnOf(ds);
+            r.vKeep(sPath, std::move(sBytes), out);
+            return true;
+        }
+    }
+    C_DataSet ds;
+    if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, sFile.c_str())) return false;
+    out = fnOf(ds);
+    return true;
+}
+
+using T_TeleDays = std::shared_ptr<const std::map<std::string, int32_t>>;
+
+T_LastRead<T_TeleDays>& rLastTeleDates() {
+    static T_LastRead<T_TeleDays> s;
     return s;
 }
 
@@ -106,32 +145,10 @@ T_ReadTeleDates& rLastTeleDates() {
 bool C_HisData::bLoadTeleDate() {
     m_pTeleDate.reset();
     // The path the settings store reads it from.
-    const std::string sPath = sFirstWindowFile(m_sTeleDateFile, false);
-    std::string sBytes;
-    if (eReadWholeFile(sPath, sBytes) == E_FileRead::kRead) {
-        T_ReadTeleDates& r = rLastTeleDates();
-        {
-            std::lock_guard<std::mutex> hold(r.lock);
-            if (!sBytes.empty() && r.sPath == sPath && r.sBytes == sBytes) {
-                m_pTeleDate = r.pDays;
-                return true;
-            }
-        }
-        C_DataSet ds;
-        if (C_ScreenSetting::bReadDataSetBytes(ds, sBytes)) {
-            m_pTeleDate = std::make_shared<const std::map<std::string, int32_t>>(mTeleDatesOf(ds));
-            std::lock_guard<std::mutex> hold(r.lock);
-            r.sPath = sPath;
-            r.sBytes = std::move(sBytes);
-            r.pDays = m_pTeleDate;
-            return true;
-        }
-    }
-    // Not there, or not whole: the store's own load (a damaged file is kept aside).
-    C_DataSet ds;
-    if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, m_sTeleDateFile.c_str())) return false;
-    m_pTeleDate = std::make_shared<const std::map<std::string, int32_t>>(mTeleDatesOf(ds));
-    return true;
+    return bLoadThroughLastRead(
+        rLastTeleDates(), sFirstWindowFile(m_sTeleDateFile, false), m_sTeleDateFile,
+        [](C_DataSet& ds) { return std::make_shared<const std::map<std::string, int32_t>>(mTeleDatesOf(ds)); },
+        m_pTeleDate);
 }
 
 void C_HisData::vWriteTeleDateTable(C_DataSetTable& tTable) const {
@@ -360,15 +377,10 @@ std::map<std::string, C_TeleSetting::T_Choice> mChoicesOf(C_DataSet& ds) {
 // The settings file as last read whole, by its path and bytes: the list
 // reads it at its load and at each save, and the same bytes give the same
 // choices without being unpacked and read into a set again.
-struct T_ReadTeleSet {
-    std::mutex lock;
-    std::string sPath;
-    std::string sBytes;
-    std::map<std::string, C_TeleSetting::T_Choice> mChoices;
-};
+using T_TeleChoices = std::map<std::string, C_TeleSetting::T_Choice>;
 
-T_ReadTeleSet& rLastTeleSet() {
-    static T_ReadTeleSet s;
+T_LastRead<T_TeleChoices>& rLastTeleSet() {
+    static T_LastRead<T_TeleChoices> s;
     return s;
 }
 
@@ -376,32 +388,8 @@ T_ReadTeleSet& rLastTeleSet() {
 
 bool C_TeleSetting::bLoad() {
     m_map.clear();
-    const std::string sPath = sTeleSettingPath(m_sFile);
-    std::string sBytes;
-    if (eReadWholeFile(sPath, sBytes) == E_FileRead::kRead) {
-        T_ReadTeleSet& r = rLastTeleSet();
-        {
-            std::lock_guard<std::mutex> hold(r.lock);
-            if (!sBytes.empty() && r.sPath == sPath && r.sBytes == sBytes) {
-                m_map = r.mChoices;
-                return true;
-            }
-        }
-        C_DataSet ds;
-        if (C_ScreenSetting::bReadDataSetBytes(ds, sBytes)) {
-            m_map = mChoicesOf(ds);
-            std::lock_guard<std::mutex> hold(r.lock);
-            r.sPath = sPath;
-            r.sBytes = std::move(sBytes);
-            r.mChoices = m_map;
-            return true;
-        }
-    }
-    // Not there, or not whole: the store's own load (a damaged file is kept aside).
-    C_DataSet ds;
-    if (!C_ScreenSetting::bLoadSharedSettingNoRoot(ds, m_sFile.c_str())) return false;
-    m_map = mChoicesOf(ds);
-    return true;
+    return bLoadThroughLastRead(rLastTeleSet(), sTeleSettingPath(m_sFile), m_sFile,
+                                [](C_DataSet& ds) { return mChoicesOf(ds); }, m_map);
 }
 
 bool C_TeleSetting::bSave() {
@@ -424,11 +412,7 @@ bool C_TeleSetting::bSave() {
     const std::string sPath = sTeleSettingPath(m_sFile);
     std::string sBytes;
     if (!bDataSetFileBytes(ds, "ZIP", sBytes) || !C_ScreenSetting::bSaveDataSetBytes(sBytes, sPath)) return false;
-    T_ReadTeleSet& r = rLastTeleSet();
-    std::lock_guard<std::mutex> hold(r.lock);
-    r.sPath = sPath;
-    r.sBytes = std::move(sBytes);
-    r.mChoices = m_map;
+    rLastTeleSet().vKeep(sPath, std::move(sBytes), m_map);
     return true;
 }
 
