@@ -510,6 +510,15 @@ void C_Commodity::oGetCurStatus(N_ApKernel::C_CurStatus& rOut, const char* pszKe
     if (!rOut.pGetKernel()) rOut = N_ApKernel::oGetCurStatusByNameID(m_tNameID);
 }
 
+void C_Commodity::oGetCurStatusFields(N_ApKernel::C_CurStatus& rOut, const char* pszKernel) const {
+    if (!pGetLookupManager()) {
+        rOut = N_ApKernel::C_CurStatus();
+        return;
+    }
+    rOut = N_ApKernel::oGetCurStatusFieldsByKey(m_tKey, pszKernel);
+    if (!rOut.pGetKernel()) rOut = N_ApKernel::oGetCurStatusByNameID(m_tNameID);
+}
+
 void C_Commodity::oGetTick(N_ApKernel::C_Tick& rOut, const char* pszKind, const char* pszKernel) const {
     if (!pGetLookupManager()) {
         rOut = N_ApKernel::C_Tick();

@@ -88,6 +88,9 @@ public:
     bool bGetIndexDigit(int& iDigit) const;
     bool bSameCommodity(const C_Commodity& o) const;
     void oGetCurStatus(N_ApKernel::C_CurStatus& rOut, const char* pszKernel = nullptr) const;
+    // The same handle for a reader of fields alone: no snapshot is filled
+    // when the key finds a kernel (see C_CurStatus::vAttachFields).
+    void oGetCurStatusFields(N_ApKernel::C_CurStatus& rOut, const char* pszKernel = nullptr) const;
     void oGetTick(N_ApKernel::C_Tick& rOut, const char* pszKind, const char* pszKernel = nullptr) const;
     N_System::N_Memory::C_SharePtr<N_APKernel::N_Interface::I_CurStatus> oGetCurStatusPtr() const { return m_pCur; }
     N_System::N_Memory::C_SharePtr<N_APKernel::N_Interface::I_Tick> oGetTickPtr() const { return m_pTick; }

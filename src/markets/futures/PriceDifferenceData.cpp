@@ -7,6 +7,7 @@
 #include "foundation/DataSetTableRef.h"
 #include "foundation/LittleEndian.h"
 #include "kernel/CurStatusStructItem.h"
+#include "kernel/Data.h"
 #include "markets/futures/PriceDifferenceKernel.h"
 #include "markets/futures/RouteIndexCurStatusStructInfo.h"
 
@@ -163,9 +164,9 @@ T_PriceDifferenceTickData::C_TickDataA::C_TickDataA(C_PriceDifferenceKernel* pKe
         C_PriceDifferenceKernelEntity* e = m_pKernel->pEntity();
         m_pManager = e ? e->pGetTickManager() : nullptr;
     }
-    m_oHandle.vAttach(m_pKernel, m_tKey);
-    m_iMonthItem = m_oHandle.iGetIndexByName("交易日月份");
-    m_iDayItem = m_oHandle.iGetIndexByName("交易日日期");
+    m_oHandle.vAttachFields(m_pKernel, m_tKey);
+    m_aiDateItem[0] = m_oHandle.iGetIndexByName("交易日月份");
+    m_aiDateItem[1] = m_oHandle.iGetIndexByName("交易日日期");
     uint8_t byMonth = 0, byDay = 0;
     {
         std::lock_guard<std::recursive_mutex> h(m_pKernel->rLock());
@@ -185,6 +186,8 @@ void T_PriceDifferenceTickData::C_TickDataA::vTickKey(uint8_t byMonth, uint8_t b
     m_tTickKey = k;
     m_tList.tKey = k;
     m_tList.bKey = true;
+    m_aiDate[0] = byMonth;
+    m_aiDate[1] = byDay;
 }
 
 void T_PriceDifferenceTickData::C_TickDataA::vOpen() {
@@ -203,12 +206,18 @@ const T_PriceDifferenceTickData::T_Tick& T_PriceDifferenceTickData::C_TickDataA:
 }
 
 bool T_PriceDifferenceTickData::C_TickDataA::bRefresh() {
-    const bool bMonth = m_oHandle.bGetFieldToDataSet(m_iMonthItem);
-    const bool bDay = m_oHandle.bGetFieldToDataSet(m_iDayItem);
-    if (bMonth || bDay) {
+    // Only a row that reads (no reference price, a last price) tells its
+    // date; the two fields are read in one hold of the record.
+    int32_t aiNow[2] = {0, 0};
+    bool bReads = false;
+    {
+        N_ApKernel::C_RecordHold hold(m_oHandle.pGetData());
+        bReads = m_oHandle.bIsReady();
+        if (bReads) m_oHandle.vGetInt32sByIndex(m_aiDateItem, 2, aiNow);
+    }
+    if (bReads && (aiNow[0] != m_aiDate[0] || aiNow[1] != m_aiDate[1])) {
         vClose();
-        vTickKey(static_cast<uint8_t>(m_oHandle.iGetInt32ByIndex(m_iMonthItem)),
-                 static_cast<uint8_t>(m_oHandle.iGetInt32ByIndex(m_iDayItem)));
+        vTickKey(static_cast<uint8_t>(aiNow[0]), static_cast<uint8_t>(aiNow[1]));
         return true;
     }
     return m_tList.bChanged(m_pManager);

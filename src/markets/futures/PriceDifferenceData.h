@@ -67,8 +67,11 @@ public:
         C_PriceDifferenceKernel* m_pKernel;
         T_StockInfoKeys m_tKey;
         T_RouteIndexTickData::C_TickManager* m_pManager = nullptr;
+        // The row's fields alone: the trade date is all it is asked for, and
+        // the date the ticks are keyed by is what a new one is told from.
         N_ApKernel::C_CurStatus m_oHandle;
-        int m_iMonthItem = -1, m_iDayItem = -1;
+        int m_aiDateItem[2] = {-1, -1};
+        int32_t m_aiDate[2] = {0, 0};
         NTick::NKernel::T_OldStockInfoKeysWithNameID m_tTickKey{};
         T_List m_tList;
     };

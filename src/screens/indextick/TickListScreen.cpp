@@ -28,6 +28,7 @@
 #include "kernel/Commodity.h"
 #include "kernel/CommodityPush.h"
 #include "kernel/CurStatus.h"
+#include "kernel/Data.h"
 #include "kernel/Kernel.h"
 #include "kernel/Tick.h"
 #include "kernel/TickBackFillLink.h"
@@ -254,7 +255,8 @@ bool C_TickListRows::bBind(const T_StockInfoKeys& tKey, const char* pszKind) {
     m_pCommodity = std::make_unique<C_Commodity>(m_tKey);
     m_pCur = std::make_unique<N_ApKernel::C_CurStatus>();
     m_pTick = std::make_unique<N_ApKernel::C_Tick>();
-    m_pCommodity->oGetCurStatus(*m_pCur);
+    // The list reads the fields it shows: it keeps no snapshot of them.
+    m_pCommodity->oGetCurStatusFields(*m_pCur);
     m_pCommodity->oGetTick(*m_pTick, pszKind);
     if (N_ApKernel::T_TickData* p = m_pTick->pGetData()) {
         p->vSetRange("同日TICK");
@@ -306,9 +308,17 @@ bool C_TickListRows::bTakeRows() {
         return true;
     }
     if (n == m_iTaken) return false;
-    if (m_pCur && m_pCur->bIsReady()) {
-        if (m_pCur->bGetFieldToDataSet(m_iReferenceField)) m_iReference = m_pCur->iGetInt32ByIndex(m_iReferenceField);
-        if (m_pCur->bGetFieldToDataSet(m_iDecimalsField)) m_iDecimals = m_pCur->iGetInt32ByIndex(m_iDecimalsField);
+    if (m_pCur) {
+        // The new rows' reference and decimals as the record holds them now,
+        // both in one hold; kept as they were while the record does not read.
+        const int aiField[2] = {m_iReferenceField, m_iDecimalsField};
+        int32_t aiNow[2] = {0, 0};
+        N_ApKernel::C_RecordHold hold(m_pCur->pGetData());
+        if (m_pCur->bIsReady()) {
+            m_pCur->vGetInt32sByIndex(aiField, 2, aiNow);
+            if (m_iReferenceField >= 0) m_iReference = aiNow[0];
+            if (m_iDecimalsField >= 0) m_iDecimals = aiNow[1];
+        }
     }
     const size_t uRows = static_cast<size_t>(n);
     size_t uMade = m_vRows.size();

@@ -227,6 +227,60 @@ TEST_F(PriceDifferenceKernelTest, TicksOfTheRowsTradeDateReadWithoutTheOffset) {
     p->vUnlock();
 }
 
+// The ticks follow the row's trade date: a new date is told once, and only
+// while the row reads, the list then opened again empty (-1: the count is
+// not looked at).
+TEST_F(PriceDifferenceKernelTest, TheTicksFollowTheTradeDateTheRowTellsWhileItReads) {
+    vStart();
+    vSendAll(vSpreadDay(kSpread, 3, 16));
+    std::unique_ptr<N_ApKernel::T_TickData> p(m_pKernel->pNewTickData(tKey(0x63, 0, 0x96), nullptr));
+    ASSERT_NE(p, nullptr);
+    p->vLock();
+    p->vUnlock();
+    const Bytes oReference = P(2309, kSpread).d(kOffset + 300).d(kOffset + 200).d(kOffset + 100).v;
+    const Bytes oNoReference = P(2309, kSpread).d(0).d(0).d(0).v;
+    struct T_Step {
+        const char* pszWhat;
+        std::vector<Bytes> vPackets;
+        bool bChanged;
+        int iCount;
+    } aSteps[] = {
+        {"a trade of the day", {oTrade(kSpread, kOffset + 250, 60300, 0)}, true, 1},
+        {"nothing new", {}, false, 1},
+        {"the same date again", vSpreadDay(kSpread, 3, 16), false, 1},
+        {"a second trade", {oTrade(kSpread, kOffset + 260, 60310, 1)}, true, 2},
+        {"a reference, then the next day", {oReference, vSpreadDay(kSpread, 3, 17)[0]}, false, 2},
+        {"still no reading row", {}, false, 2},
+        {"the row reads again: its new day", {oNoReference}, true, 0},
+        {"told once", {}, false, 0},
+        {"a trade of the new day", {oTrade(kSpread, kOffset + 270, 60320, 2, 3, 17)}, true, -1},
+        {"a new month, the same day", vSpreadDay(kSpread, 4, 17), true, 0},
+        {"a new day, the same month", vSpreadDay(kSpread, 4, 18), true, 0},
+        {"a trade of that day", {oTrade(kSpread, kOffset + 280, 60330, 3, 4, 18)}, true, -1},
+        {"nothing after it", {}, false, -1},
+    };
+    for (const T_Step& s : aSteps) {
+        SCOPED_TRACE(s.pszWhat);
+        vSendAll(s.vPackets);
+        EXPECT_EQ(p->bHasChanged(), s.bChanged);
+        if (s.iCount < 0) continue;
+        p->vLock();
+        EXPECT_EQ(p->iGetCount(), s.iCount);
+        p->vUnlock();
+    }
+    // A copy keys its ticks by the date of the moment it is made: nothing
+    // new to tell, a new day told.
+    std::unique_ptr<N_ApKernel::T_TickData> q(p->pClone());
+    q->vLock();
+    q->vUnlock();
+    EXPECT_FALSE(q->bHasChanged());
+    vSendAll(vSpreadDay(kSpread, 4, 19));
+    EXPECT_TRUE(q->bHasChanged());
+    q->vLock();
+    EXPECT_EQ(q->iGetCount(), 0);
+    q->vUnlock();
+}
+
 TEST_F(PriceDifferenceTicks, AQueuedTickIsStoredOrDroppedByItsPriceFlagsAndDate) {
     C_PriceDifferenceKernelEntity e("讀寫", "讀寫");
     ASSERT_TRUE(e.bInitial("", ".\\TICK-PD-TEST"));

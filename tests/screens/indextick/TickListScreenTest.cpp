@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,6 +355,45 @@ TEST_F(SpreadTickList, RowsTakenInStepsKeepTheirPlacesAndTheirTicks) {
     for (iSent = 0; iSent < 450; ++iSent) vTrade(dwSpread(0x63), iSent % 7 - 3, iSent + 1, iSent);
     ASSERT_TRUE(d.bTakeRows());
     vCheck(450);
+}
+
+// New rows take the decimals and the reference the record holds when they
+// are taken; rows made before keep theirs, and while the record does not
+// read (a reference on a spread) the last ones read stay.
+TEST_F(SpreadTickList, NewRowsTakeTheRecordsDecimalsOfTheMomentTheyAreTaken) {
+    vSpreadDay(dwSpread(0x63), 1, "台指03/04");
+    C_IndexSrdTickListData d;
+    ASSERT_TRUE(d.bBind(tSpread(0x63)));
+    auto vDecimals = [&](int i) {
+        vSend(P(322, dwSpread(0x63)).b(static_cast<uint8_t>(0x08 | i)).b(0).b(0).b(0).b(0).z("TXS0304").z("台指03/04").v);
+    };
+    const Bytes oReference = P(2309, dwSpread(0x63)).d(kOffset + 300).d(kOffset + 200).d(kOffset + 100).v;
+    const Bytes oNoReference = P(2309, dwSpread(0x63)).d(0).d(0).d(0).v;
+    struct T_Step {
+        const char* pszWhat;
+        std::function<void()> vBefore;
+        int iDecimals;
+    } aSteps[] = {
+        {"the bound decimals", [] {}, 1},
+        {"new decimals", [&] { vDecimals(2); }, 2},
+        {"the same again", [&] { vDecimals(2); }, 2},
+        {"a record that does not read", [&] { vSend(oReference); vDecimals(3); }, 2},
+        {"the record reads again", [&] { vSend(oNoReference); }, 3},
+        {"fewer decimals", [&] { vDecimals(0); }, 0},
+    };
+    int i = 0;
+    for (const T_Step& st : aSteps) {
+        SCOPED_TRACE(st.pszWhat);
+        st.vBefore();
+        vTrade(dwSpread(0x63), 5 + i, 1, i);
+        ASSERT_TRUE(d.bTakeRows());
+        ASSERT_EQ(d.iRowCount(), i + 1);
+        EXPECT_EQ(d.pRow(i)->iColumnDecimals(3), st.iDecimals);
+        EXPECT_EQ(d.m_vRows[size_t(i)]->m_iReference, -kOffset) << "a spread's no-value reference";
+        ++i;
+    }
+    // Each row kept what it was given.
+    for (int j = 0; j < i; ++j) EXPECT_EQ(d.pRow(j)->iColumnDecimals(3), aSteps[j].iDecimals) << j;
 }
 
 TEST_F(SpreadTickList, KeysLeaveToTheChartAndLCyclesAndSavesTheFlags) {
