@@ -404,6 +404,16 @@ bool C_TeleSetting::bLoad() {
     return true;
 }
 
+void C_TeleSetting::vForgetLastRead() {
+    T_ReadTeleSet& r = rLastTeleSet();
+    std::lock_guard<std::mutex> hold(r.lock);
+    r.sPath.clear();
+    r.sPath.shrink_to_fit();
+    r.sBytes.clear();
+    r.sBytes.shrink_to_fit();
+    r.mChoices.clear();
+}
+
 bool C_TeleSetting::bSave() {
     C_DataSet ds;
     C_DataSetTable* t = ds.pTable(kTeleSetTable);

@@ -161,6 +161,9 @@ public:
     bool bGetChoice(const std::string& sKey, bool& bChosen) const;
     bool bGetDates(const std::string& sKey, int32_t& lFirst, int32_t& lLast) const;
     const std::map<std::string, T_Choice>& mapChoices() const { return m_map; }
+    // Forgets the bytes last read or saved (tests: the next load reads the
+    // file as a fresh process does).
+    static void vForgetLastRead();
 
 private:
     std::string m_sFile = "TELE.SET";
