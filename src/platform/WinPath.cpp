@@ -117,6 +117,10 @@ std::string sResolve(std::string_view sWinPath, bool* pbFound, struct stat* pstA
 
 std::string sNativePath(std::string_view sWinPath) { return sResolve(sWinPath, nullptr); }
 
+std::string sNativePath(std::string_view sWinPath, struct ::stat& stAsNamed) {
+    return sResolve(sWinPath, nullptr, &stAsNamed);
+}
+
 bool bOutsidePath(std::string_view sName, std::string& sNative) {
     if (sName.empty() || bDriveLetter(sName)) return false;
     if (sName[0] == '/' || sName[0] == '\\') return false;
