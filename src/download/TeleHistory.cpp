@@ -336,10 +336,12 @@ void C_AllHisData::vSaveDates() {
 // ---- TELE.SET --------------------------------------------------------------
 
 C_TeleSetting::C_TeleSetting() {
-    if (!N_Platform::bPathExists(sTeleSettingPath(m_sFile)))
+    // The path looked up once for the check and the load.
+    const std::string sPath = sTeleSettingPath(m_sFile);
+    if (!N_Platform::bPathExists(sPath))
         bImportOldTeleSet();
     else
-        bLoad();
+        bLoadAt(sPath);
 }
 
 namespace {
@@ -374,9 +376,10 @@ T_ReadTeleSet& rLastTeleSet() {
 
 }  // namespace
 
-bool C_TeleSetting::bLoad() {
+bool C_TeleSetting::bLoad() { return bLoadAt(sTeleSettingPath(m_sFile)); }
+
+bool C_TeleSetting::bLoadAt(const std::string& sPath) {
     m_map.clear();
-    const std::string sPath = sTeleSettingPath(m_sFile);
     std::string sBytes;
     if (eReadWholeFile(sPath, sBytes) == E_FileRead::kRead) {
         T_ReadTeleSet& r = rLastTeleSet();

@@ -166,6 +166,8 @@ public:
     static void vForgetLastRead();
 
 private:
+    bool bLoadAt(const std::string& sPath);
+
     std::string m_sFile = "TELE.SET";
     std::map<std::string, T_Choice> m_map;
 };
