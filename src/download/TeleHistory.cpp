@@ -110,6 +110,13 @@ struct T_LastRead {
         sBytes = std::move(sRead);
         value = v;
     }
+    // Nothing kept: the next read unpacks the file as a fresh process does.
+    void vForget() {
+        std::lock_guard<std::mutex> hold(lock);
+        std::string().swap(sPath);
+        std::string().swap(sBytes);
+        value = T();
+    }
 };
 
 // A settings file at sPath into out (fnOf makes it of a data set): its bytes
@@ -353,10 +360,12 @@ void C_AllHisData::vSaveDates() {
 // ---- TELE.SET --------------------------------------------------------------
 
 C_TeleSetting::C_TeleSetting() {
-    if (!N_Platform::bPathExists(sTeleSettingPath(m_sFile)))
+    // The path looked up once for the check and the load.
+    const std::string sPath = sTeleSettingPath(m_sFile);
+    if (!N_Platform::bPathExists(sPath))
         bImportOldTeleSet();
     else
-        bLoad();
+        bLoadAt(sPath);
 }
 
 namespace {
@@ -386,10 +395,17 @@ T_LastRead<T_TeleChoices>& rLastTeleSet() {
 
 }  // namespace
 
-bool C_TeleSetting::bLoad() {
+bool C_TeleSetting::bLoad() { return bLoadAt(sTeleSettingPath(m_sFile)); }
+
+bool C_TeleSetting::bLoadAt(const std::string& sPath) {
     m_map.clear();
-    return bLoadThroughLastRead(rLastTeleSet(), sTeleSettingPath(m_sFile), m_sFile,
+    return bLoadThroughLastRead(rLastTeleSet(), sPath, m_sFile,
                                 [](C_DataSet& ds) { return mChoicesOf(ds); }, m_map);
+}
+
+void C_TeleSetting::vForgetLastRead() {
+    rLastTeleSet().vForget();
+    rLastTeleDates().vForget();
 }
 
 bool C_TeleSetting::bSave() {

@@ -161,8 +161,13 @@ public:
     bool bGetChoice(const std::string& sKey, bool& bChosen) const;
     bool bGetDates(const std::string& sKey, int32_t& lFirst, int32_t& lLast) const;
     const std::map<std::string, T_Choice>& mapChoices() const { return m_map; }
+    // Forgets the settings and days files as last read or saved (tests: the
+    // next load reads them as a fresh process does).
+    static void vForgetLastRead();
 
 private:
+    bool bLoadAt(const std::string& sPath);
+
     std::string m_sFile = "TELE.SET";
     std::map<std::string, T_Choice> m_map;
 };

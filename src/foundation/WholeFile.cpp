@@ -50,10 +50,16 @@ E_FileRead eTraced(const std::string& sNative, E_FileRead e, int iErr) {
 
 }  // namespace
 
-E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
+namespace {
+
+// pKnown, when given, is the path's own status (no link in its place), as
+// its look-up found it: it answers for the stat.
+E_FileRead eReadWholeStat(const std::string& sNative, std::string& sBytes, const struct stat* pKnown) {
     sBytes.clear();
     struct stat st;
-    if (::stat(sNative.c_str(), &st) != 0) {
+    if (pKnown)
+        st = *pKnown;
+    else if (::stat(sNative.c_str(), &st) != 0) {
         const int iErr = errno;
         if (iErr == ENOENT || iErr == ENOTDIR) {
             bMarkUnread(sNative, E_FileRead::kRead);
@@ -85,6 +91,12 @@ E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
     return E_FileRead::kRead;
 }
 
+}  // namespace
+
+E_FileRead eReadWholeNative(const std::string& sNative, std::string& sBytes) {
+    return eReadWholeStat(sNative, sBytes, nullptr);
+}
+
 bool bUnreadThisRun(const std::string& sNative) {
     std::lock_guard<std::mutex> hold(g_unreadLock);
     return !g_mapUnread.empty() && g_mapUnread.count(sNative) != 0;
@@ -95,7 +107,9 @@ E_FileRead eReadWholeFile(const std::string& sPath, std::string& sBytes) {
         sBytes.clear();
         return E_FileRead::kMissing;
     }
-    return eReadWholeNative(N_Platform::sNativePath(sPath), sBytes);
+    struct stat st;
+    const std::string sNative = N_Platform::sNativePath(sPath, st);
+    return eReadWholeStat(sNative, sBytes, st.st_mode != 0 && !S_ISLNK(st.st_mode) ? &st : nullptr);
 }
 
 std::string sUnreadFileMessage(const std::string& sPath, E_FileRead e) {

@@ -42,8 +42,11 @@ bool bExists(const std::string& p) {
 }
 
 // pbFound, when given, is told whether the resolved path existed at its
-// look-up, so that a caller asking for existence needs no second lstat.
-std::string sJoinResolved(std::string base, const std::vector<std::string>& parts, bool* pbFound = nullptr) {
+// look-up, so that a caller asking for existence needs no second lstat;
+// pstAsNamed, when given, gets that lstat of a path there as named (its
+// st_mode 0 otherwise).
+std::string sJoinResolved(std::string base, const std::vector<std::string>& parts, bool* pbFound = nullptr,
+                          struct stat* pstAsNamed = nullptr) {
     // A path that exists as named needs no look-up per folder (one lstat in
     // place of one a component: the file writers open thousands of files).
     std::string sAsNamed = base;
@@ -52,10 +55,13 @@ std::string sJoinResolved(std::string base, const std::vector<std::string>& part
         if (sAsNamed.empty() || sAsNamed.back() != '/') sAsNamed += '/';
         sAsNamed += part;
     }
-    if (bExists(sAsNamed)) {
+    struct stat st;
+    if (::lstat(sAsNamed.c_str(), &st) == 0) {
         if (pbFound) *pbFound = true;
+        if (pstAsNamed) *pstAsNamed = st;
         return sAsNamed;
     }
+    if (pstAsNamed) pstAsNamed->st_mode = 0;
     bool bMissing = false;
     for (const auto& part : parts) {
         if (part == ".") continue;
@@ -98,18 +104,22 @@ std::string sDataRoot() {
 
 namespace {
 
-std::string sResolve(std::string_view sWinPath, bool* pbFound) {
+std::string sResolve(std::string_view sWinPath, bool* pbFound, struct stat* pstAsNamed = nullptr) {
     if (!sWinPath.empty() && sWinPath[0] == '/') {
-        return sJoinResolved("/", vComponents(sWinPath), pbFound);
+        return sJoinResolved("/", vComponents(sWinPath), pbFound, pstAsNamed);
     }
     if (bDriveLetter(sWinPath)) sWinPath.remove_prefix(2);
     // A leading '\' on Windows means the root of the drive: here the data root.
-    return sJoinResolved(sDataRoot(), vComponents(sWinPath), pbFound);
+    return sJoinResolved(sDataRoot(), vComponents(sWinPath), pbFound, pstAsNamed);
 }
 
 }  // namespace
 
 std::string sNativePath(std::string_view sWinPath) { return sResolve(sWinPath, nullptr); }
+
+std::string sNativePath(std::string_view sWinPath, struct ::stat& stAsNamed) {
+    return sResolve(sWinPath, nullptr, &stAsNamed);
+}
 
 bool bOutsidePath(std::string_view sName, std::string& sNative) {
     if (sName.empty() || bDriveLetter(sName)) return false;
@@ -147,8 +157,12 @@ bool bPathExists(std::string_view sWinPath) {
 }
 
 bool bIsFolder(std::string_view sWinPath) {
+    // The look-up's lstat of a path there as named answers for all but a
+    // link, which is followed as before (the settings paths ask at every file).
     struct stat st;
-    return ::stat(sNativePath(sWinPath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string sNative = sResolve(sWinPath, nullptr, &st);
+    if (st.st_mode != 0 && !S_ISLNK(st.st_mode)) return S_ISDIR(st.st_mode);
+    return ::stat(sNative.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 void vSplitWinPath(std::string_view sWinPath, std::string& sFolder, std::string& sName) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace N_Platform {
 
 // The data root (absolute, native). Defaults to the working folder.
@@ -18,6 +20,9 @@ std::string sDataRoot();
 // Program's own path (Windows form) to a native path. Absolute native paths
 // ("/...") pass through with case resolution only.
 std::string sNativePath(std::string_view sWinPath);
+// The same, with the look-up's lstat of a path there as named in stAsNamed
+// (its st_mode 0 when it was not there as named).
+std::string sNativePath(std::string_view sWinPath, struct ::stat& stAsNamed);
 
 // A name that came from outside (a packet, a remote command, a file). Fails
 // for absolute names, drive letters, ".." components, names that reach

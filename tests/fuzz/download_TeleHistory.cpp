@@ -133,5 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t uSize) {
             it->second.second != std::make_pair(r.lStartDay, r.lEndDay))
             std::abort();
     }
+    // The next input meets the list as a fresh start does, and the rows
+    // this input left in the list's memory go with it.
+    N_TeleHistory::C_TeleSetting::vForgetLastRead();
     return 0;
 }

@@ -53,6 +53,33 @@ TEST_F(WinPathTest, ExistenceFollowsTheResolvedName) {
     EXPECT_TRUE(N_Platform::bPathExists("HIS\\DAY\\2330"));
 }
 
+TEST_F(WinPathTest, AFolderIsWhatTheNameLeadsToAfterItsLinks) {
+    fs::create_directories(m_root / "His" / "Day");
+    std::ofstream(m_root / "His" / "Day" / "2330") << "x";
+    fs::create_symlink(m_root / "His" / "Day", m_root / "system" / "daylink");
+    fs::create_symlink(m_root / "His" / "Day" / "2330", m_root / "system" / "filelink");
+    fs::create_symlink(m_root / "nowhere", m_root / "system" / "dangling");
+    fs::create_symlink(m_root / "system" / "daylink", m_root / "system" / "linktolink");
+    struct { const char* pszName; bool bFolder; } cases[] = {
+        {"His\\Day", true},          {"HIS\\DAY\\", true},          {".\\his\\.\\day", true},
+        {"", true},                  {"SYSTEM", true},              {"His\\Day\\2330", false},
+        {"HIS\\DAY\\2330", false},   {"system\\daylink", true},     {"SYSTEM\\DAYLINK\\", true},
+        {"system\\linktolink", true}, {"system\\filelink", false},  {"system\\dangling", false},
+        {"SYSTEM\\DANGLING", false}, {"NOPE", false},               {"His\\Day\\2330\\X", false},
+        {"system\\daylink\\2330", false},
+    };
+    for (auto c : cases) EXPECT_EQ(c.bFolder, N_Platform::bIsFolder(c.pszName)) << c.pszName;
+    // The same name as the thing under it changes.
+    fs::remove(m_root / "His" / "Day" / "2330");
+    fs::create_directories(m_root / "His" / "Day" / "2330");
+    EXPECT_TRUE(N_Platform::bIsFolder("HIS\\DAY\\2330"));
+    EXPECT_TRUE(N_Platform::bIsFolder("His\\Day\\2330"));
+    fs::remove(m_root / "system" / "daylink");
+    fs::create_symlink(m_root / "system" / "config.dat", m_root / "system" / "daylink");
+    EXPECT_FALSE(N_Platform::bIsFolder("system\\daylink"));
+    EXPECT_FALSE(N_Platform::bIsFolder("system\\linktolink"));
+}
+
 TEST_F(WinPathTest, Big5TrailBackslashStaysInTheName) {
     std::string name = "\xB3\x5C.DAT";  // "許.DAT"
     EXPECT_EQ((m_root / "system" / name).string(), N_Platform::sNativePath("SYSTEM\\" + name));
