@@ -1,7 +1,7 @@
 // Opening a spread's tick list (the index tick list screens' rows): the
-// commodity, its status handle and its tick handle made, each with a
-// snapshot of the spread's status record, the back-fill asked and the
-// day's 400 ticks taken as rows.
+// commodity, its status handle and its tick handle made (both read the
+// spread's status record in place, with no snapshot of it), the back-fill
+// asked and the day's 400 ticks taken as rows.
 #include "BenchDataRoot.h"
 #include "BenchSpreadKernel.h"
 
