@@ -86,9 +86,6 @@ std::map<std::string, int32_t> mTeleDatesOf(C_DataSet& ds) {
     return m;
 }
 
-// The days file as last read whole, by its path and bytes: every kind of
-// the list reads it at the list's load, and the same bytes give the same
-// days without being unpacked and read into a set again.
 // The last bytes a settings file was read or saved as, with what they gave:
 // a load that finds the very same bytes takes that instead of unpacking them.
 template <class T>
@@ -140,6 +137,9 @@ bool bLoadThroughLastRead(T_LastRead<T>& r, const std::string& sPath, const std:
     return true;
 }
 
+// The days file as last read whole, by its path and bytes: every kind of
+// the list reads it at the list's load, and the same bytes give the same
+// days without being unpacked and read into a set again.
 using T_TeleDays = std::shared_ptr<const std::map<std::string, int32_t>>;
 
 T_LastRead<T_TeleDays>& rLastTeleDates() {

@@ -501,22 +501,29 @@ bool C_Commodity::bSameCommodity(const C_Commodity& o) const {
     return std::strncmp(m_szCode, o.m_szCode, kCodeLimit) == 0 && m_tKey.wMarket() == o.m_tKey.wMarket();
 }
 
-void C_Commodity::oGetCurStatus(N_ApKernel::C_CurStatus& rOut, const char* pszKernel) const {
+namespace {
+
+// The status handle by key (with or without its snapshot), by name when no
+// kernel holds the key; an empty handle while no kernel is looked up.
+void vLookUpCurStatus(N_ApKernel::C_CurStatus& rOut, const T_StockInfoKeys& tKey, const T_NameID& tNameID,
+                      const char* pszKernel, bool bFieldsOnly) {
     if (!pGetLookupManager()) {
         rOut = N_ApKernel::C_CurStatus();
         return;
     }
-    rOut = N_ApKernel::oGetCurStatusByKey(m_tKey, pszKernel);
-    if (!rOut.pGetKernel()) rOut = N_ApKernel::oGetCurStatusByNameID(m_tNameID);
+    rOut = bFieldsOnly ? N_ApKernel::oGetCurStatusFieldsByKey(tKey, pszKernel)
+                       : N_ApKernel::oGetCurStatusByKey(tKey, pszKernel);
+    if (!rOut.pGetKernel()) rOut = N_ApKernel::oGetCurStatusByNameID(tNameID);
+}
+
+}  // namespace
+
+void C_Commodity::oGetCurStatus(N_ApKernel::C_CurStatus& rOut, const char* pszKernel) const {
+    vLookUpCurStatus(rOut, m_tKey, m_tNameID, pszKernel, false);
 }
 
 void C_Commodity::oGetCurStatusFields(N_ApKernel::C_CurStatus& rOut, const char* pszKernel) const {
-    if (!pGetLookupManager()) {
-        rOut = N_ApKernel::C_CurStatus();
-        return;
-    }
-    rOut = N_ApKernel::oGetCurStatusFieldsByKey(m_tKey, pszKernel);
-    if (!rOut.pGetKernel()) rOut = N_ApKernel::oGetCurStatusByNameID(m_tNameID);
+    vLookUpCurStatus(rOut, m_tKey, m_tNameID, pszKernel, true);
 }
 
 void C_Commodity::oGetTick(N_ApKernel::C_Tick& rOut, const char* pszKind, const char* pszKernel) const {
