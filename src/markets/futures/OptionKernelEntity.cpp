@@ -73,8 +73,9 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
 
     m_opCurStatus = std::make_unique<L_FutureCurStatus>();
     if (!m_opCurStatus->InitFirst()) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->InitFirst() == false");
-    // A missing file is no failure.
-    if (!m_sCurStatusFile.empty() && !m_opCurStatus->bLoad(m_sCurStatusFile, false))
+    // A missing file is no failure. A downloaded day may carry withdrawn
+    // products ("------"): they and their series are dropped.
+    if (!m_sCurStatusFile.empty() && !m_opCurStatus->bLoad(m_sCurStatusFile, true))
         iBugOut(0, "[OPKernel] 讀取[%s]失敗或無檔, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
     else if (!m_sCurStatusFile.empty())
         iBugOut(0, "[OPKernel] 讀取[%s], 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
@@ -281,7 +282,7 @@ void C_OptionKernelEntity::vClear(const char* pszText) {
 
 bool C_OptionKernelEntity::bReloadCurStatusTable() {
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opCurStatus) return false;
-    if (!m_opCurStatus->bLoad(m_sCurStatusFile, false)) {
+    if (!m_opCurStatus->bLoad(m_sCurStatusFile, true)) {
         iBugOut(0, "[OPKernel] 重新讀取[%s]失敗, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
         return false;
     }
