@@ -129,7 +129,10 @@ bool bRobotItemValid(const T_RobotItem& t, std::string* psWhy) {
     if (t.byInUse > 1) pszWhy = "in use";
     else if (iEngine < kRobotEngineSmart || iEngine > kRobotEngineGold) pszWhy = "engine";
     else if (iGroup < -1 || iGroup > 9) pszWhy = "group";
-    else if (iCondition < 0 || iCondition > 99) pszWhy = "condition";
+    // The condition list also hands back its scope codes (-2 to -5) and the
+    // published conditions (100-199), and the item keeps them as chosen; the
+    // run refuses them, the item and its schedule stay.
+    else if (iCondition < -5 || iCondition > 199) pszWhy = "condition";
     else if (iGold < -1) pszWhy = "gold index";
     else if (iMode != kRobotModeTimed && iMode != kRobotModeRepeated) pszWhy = "mode";
     else if (!bRobotDayTime(iStart) || !bRobotDayTime(iEnd)) pszWhy = "time";

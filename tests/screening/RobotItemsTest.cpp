@@ -169,8 +169,8 @@ TEST_F(RobotFile, ADamagedItemIsLoadedEmpty) {
         {"engine 7", [](T_RobotItem& t) { t.iEngine = 7; }},
         {"group 42", [](T_RobotItem& t) { t.iGroup = 42; }},
         {"group -2", [](T_RobotItem& t) { t.iGroup = -2; }},
-        {"condition 100", [](T_RobotItem& t) { t.iCondition = 100; }},
-        {"scope code as condition", [](T_RobotItem& t) { t.iCondition = -3; }},
+        {"condition 200", [](T_RobotItem& t) { t.iCondition = 200; }},
+        {"condition -6", [](T_RobotItem& t) { t.iCondition = -6; }},
         {"gold -2", [](T_RobotItem& t) { t.iGoldIndex = -2; }},
         {"mode 2", [](T_RobotItem& t) { t.tSchedule.iMode = 2; }},
         {"start beyond a day", [](T_RobotItem& t) { t.tSchedule.iStart = 86400; }},
@@ -200,6 +200,26 @@ TEST_F(RobotFile, ADamagedItemIsLoadedEmpty) {
             EXPECT_EQ(sRobotRecord(b[i]), sWant.substr(i * 1322, 1322)) << c.pszName;
         // The file itself is left as it was.
         EXPECT_EQ(sRead("SYSTEM/ROBOT.DAT"), sWant) << c.pszName;
+    }
+}
+
+// The condition list's other answers, its scope codes and the published
+// conditions, are stored in the item as chosen: a file holding them reads
+// whole, each item with its schedule and group.
+TEST_F(RobotFile, AnItemHoldingAScopeCodeOrAPublishedConditionReadsWhole) {
+    for (const int iCondition : {-5, -2, 0, 99, 100, 150, 199}) {
+        T_RobotItems a = aRobotSample();
+        a[2].iCondition = iCondition;
+        a[2].tSchedule.vSetRepeatDefaults();
+        const std::string sWant = sRobotItemBytes(a);
+        vWrite("SYSTEM/ROBOT.DAT", sWant);
+        C_TraceCapture tTrace;
+        T_RobotItems b;
+        int iDamaged = -1;
+        ASSERT_TRUE(bReadRobotItems(b, 0, true, &iDamaged)) << iCondition;
+        EXPECT_EQ(iDamaged, 0) << iCondition;
+        EXPECT_EQ(sRobotItemBytes(b), sWant) << iCondition;
+        EXPECT_FALSE(tTrace.bHasLineStarting("[ROBOT] ROBOT.DAT item")) << iCondition;
     }
 }
 
