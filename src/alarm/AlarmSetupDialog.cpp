@@ -26,8 +26,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 namespace N_TarnAlarm {
 
@@ -41,6 +41,7 @@ constexpr int32_t kiSetupFrame = 14;
 // Seconds whose milliseconds a 32-bit timer holds.
 constexpr int64_t kMaxDisplaySeconds = INT32_MAX / 1000;
 bool bDisplaySecondsFit(int64_t ll) { return ll >= -kMaxDisplaySeconds && ll <= kMaxDisplaySeconds; }
+
 std::string sSetupMenu() {
     static const N_Frame::T_HelpMenuRow kRows[] = {
         {"ESC", "ESC", "返回", "\n    ", " "},
