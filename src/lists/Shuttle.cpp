@@ -164,6 +164,11 @@ int32_t C_SHUTTLE::iTakeLocator(const T_CommodityLocator& loc) {
     return m_wMarketWord;
 }
 
+void C_SHUTTLE::vSetListPosition(int32_t iPosition) {
+    C_StockList& l = rActive();
+    if (iPosition >= 0 && iPosition < l.m_iCount) l.m_iCurIndex = iPosition;
+}
+
 int32_t C_SHUTTLE::iSetCurFromList() {
     C_StockList& l = rActive();
     // An empty list gives the empty locator.

@@ -32,6 +32,9 @@ public:
     const char* szGetFsListName() const;
 
     int32_t iSetCurFromList();
+    // The active list's position, when it lies in that list (0 to its count
+    // minus one); any other position leaves it.
+    void vSetListPosition(int32_t iPosition);
     int32_t iSetCurStockKey(const T_CommodityLocator& loc);
     int32_t iSetCurStock(int32_t iKind, int32_t iCode);
     void vSyncKeyListKey();
