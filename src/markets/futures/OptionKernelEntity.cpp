@@ -4,6 +4,7 @@
 #include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
+#include "decode/TradingClockFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "platform/Clock.h"
@@ -58,13 +59,7 @@ C_OptionKernelEntity::~C_OptionKernelEntity() {
 }
 
 bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* pszTickPath) {
-    // The trade date of CVS_TI.DAT: exactly 6 bytes, the first four.
-    if (FILE* f = N_Platform::pOpenFile("CVS_TI.DAT", "rb")) {
-        uint8_t ab[8];
-        const size_t n = std::fread(ab, 1, sizeof ab, f);
-        std::fclose(f);
-        if (n == 6) vSetTradeDate(iOptionKernelEntity32(ab, 0));
-    }
+    if (T_TradingClock t{}; bReadTradingClockFile("CVS_TI.DAT", t)) vSetTradeDate(t.lDate);
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE)
         return bOptionKernelEntityFail("OptionKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
     vLoadDynamicTable(m_oDyTable, kOptionKernelEntityDyFile, "[OPKernel]", "選擇權", kOptionKernelEntitySourceFile);
