@@ -40,6 +40,7 @@ void C_SHUTTLE::vReset() {
     m_aiScreenParams[1] = m_aiScreenParams[2] = 0;
     m_iLastWord = -1;
     m_bySettingsReload = 0;
+    m_iChartEntry = 0;
     m_vSectorKinds.clear();
     for (C_StockList& l : m_aLists) l.vFree();
     // SETTING.DAT is written back only when it could be read: an unreadable

@@ -109,6 +109,9 @@ public:
     int32_t m_iNearFarHandle = 0;
     // The broker branch the broker-branch day chart shows (-1 none).
     int32_t m_iChartBrokerId = -1;
+    // The chart-entry flag: a screen sets it to 1 before it hands over to
+    // the day or minute chart.
+    int32_t m_iChartEntry = 0;
 
 private:
     // The locator copy rule of the current commodity.
