@@ -5,6 +5,7 @@
 #include "app/ProgramSystem.h"
 #include "app/TaskStateWiring.h"
 
+#include "support/BrowserPagesFile.h"
 #include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "support/ListFixture.h"
@@ -255,19 +256,8 @@ public:
 // Screen 0 of a layout reload: the page window the scenario had open opens
 // again, one it had closed stays closed.
 TEST_F(TaskStateWiringTest, TheLayoutReloadOpensTheRecordedPageWindowsAgain) {
-    C_DataSet pages;
-    for (const char* psz : {"基本分析", "大盤分析"}) {
-        C_DataSetTable* t = pages.pTable(psz);
-        C_DataSetTableRef ref(t);
-        ref.bAddInt16Column("模式");
-        ref.bAddStringColumn("連線網址", "");
-        ref.bAddStringColumn("認證網址", "");
-        C_DataSetRow row(t);
-        row.iAppendRow();
-        row.tGetCell("模式").vSetInt16(1);
-        row.tGetCell("連線網址").vSetString("https://a.example/?id=");
-    }
-    ASSERT_TRUE(bSaveDataSetFile(sAt("Browser.DAT").c_str(), pages, "ZIP"));
+    ASSERT_TRUE(bWriteBrowserPages(sAt("Browser.DAT"),
+                                   {{"基本分析", 1, "https://a.example/?id="}, {"大盤分析", 1, "https://a.example/?id="}}));
     C_PageHost host;
     N_Frame::vSetPageWindowHost(&host);
     N_Frame::vOpenWebPage("基本分析", "2330");
