@@ -12,7 +12,9 @@
 # TQ_EVERY_SIZE=WxH runs the screens on a window of that size, with the
 # drawn-text check on (TWQUOTE_INK_CHECK): every "[ink]" finding of the run
 # fails it unless every_screen.allow lets it (code, sizes, a regular
-# expression on the finding, the reason).
+# expression on the finding, the reason). The check judges a screen when a
+# key is taken on it and when it is left: a row whose screen it never
+# judged after its mark fails.
 set -euo pipefail
 bin=$1
 server=$2
@@ -247,6 +249,13 @@ for g in "${groups[@]}"; do
         bad=1
       fi
     done
+    # With the drawn-text check on, it judges what a screen shows when a key
+    # is taken on it or when it is left, whatever its hold: the row's screen
+    # was judged after its mark, or it left before the check could see it.
+    if [ -n "$size" ] && ! first "$at" "$to" "RE:\[ink-judged\] screen [0-9]+ code ${code%%+*}([^0-9]|$)" >/dev/null; then
+      results+="$row: its screen was never judged by the drawn-text check"$'\n'
+      bad=1
+    fi
     if [ "$text" != "-" ] && ! first "$at" "$to" "$text" >/dev/null && ! dumped "$text"; then
       results+="$row: shows no \"$text\""$'\n'
       bad=1
