@@ -85,22 +85,23 @@ C_InkCheck::C_InkCheck(int iScreen, int iWidth, int iHeight)
     : m_iScreen(iScreen), m_rcSurface{0, 0, iWidth, iHeight}, m_pfnSink(&vTrace), m_pfnJudged(&vTraceJudged) {}
 
 // Every drawing first looks at who is on top: when that changed, the
-// screen (or box) before was left, and what it left standing is judged as
-// it stood, before anything is drawn over it.
+// screen (or box) before was left, and what it showed at its last
+// presentation is judged (what it drew on its way out, after the key that
+// left it, was never shown as its own).
 void C_InkCheck::vNoteOnTop() {
     const int iCode = g_pfnCodeOf.load()(m_iScreen);
     if (iCode == m_iOnTop) return;
     const int iLeft = m_iOnTop;
     m_iOnTop = iCode;
     if (iLeft == 0) return;
-    vTell(m_dwLastNow, true);
+    vTell(m_dwLastNow, true, false);
     if (m_pfnJudged) m_pfnJudged(m_iScreen, iLeft);
 }
 
 void C_InkCheck::vJudge(uint32_t dwNow) {
     m_dwLastNow = dwNow;
     vNoteOnTop();
-    vTell(dwNow, true);
+    vTell(dwNow, true, true);
     if (m_pfnJudged) m_pfnJudged(m_iScreen, m_iOnTop);
 }
 
@@ -421,11 +422,12 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
 void C_InkCheck::vCheck(uint32_t dwNow, bool bSettled) {
     m_dwLastNow = dwNow;
     vNoteOnTop();
-    vTell(dwNow, bSettled);
+    vTell(dwNow, bSettled, true);
 }
 
-void C_InkCheck::vTell(uint32_t dwNow, bool bSettled) {
-    if (m_bChanged) {
+// bNow: the findings of the surface as it stands; else those of the last check.
+void C_InkCheck::vTell(uint32_t dwNow, bool bSettled, bool bNow) {
+    if (bNow && m_bChanged) {
         m_bChanged = false;
         vPruneFills();
         m_vLast = vFind();

@@ -25,9 +25,10 @@
 // other figure (slanted lines, curves, ellipses, polygons, single pixels):
 // a filled figure covers only what was drawn before it.
 // A finding names the screen on top when its text was drawn.
-// What stands when the screen on top changes (a screen or a box left) or
-// when a key is taken is judged at once, its findings told without the
-// hold: a screen left early hides nothing. Each judgement is traced
+// What a screen showed when it is left (the screen on top changes: a
+// screen or a box left), and what stands when a key is taken, is judged at
+// once, its findings told without the hold: a screen left early hides
+// nothing. Each judgement is traced
 // "[ink-judged]" with the screen's code, so a run can tell that every
 // screen it opened was judged.
 // A text drawn again in the same place with the same bytes stands for the
@@ -149,7 +150,7 @@ private:
     void vAddText();
     bool bHidden(const T_Rect& rcMeet, uint64_t qAfter, uint64_t qOwn) const;
     void vNoteOnTop();
-    void vTell(uint32_t dwNow, bool bSettled);
+    void vTell(uint32_t dwNow, bool bSettled, bool bNow);
     void vPruneFills();
     std::vector<T_Finding> vFind();
 

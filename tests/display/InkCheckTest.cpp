@@ -328,8 +328,20 @@ TEST(InkCheck, WhatStandsWhenItsScreenIsLeftIsToldAtOnce) {
          [](T_InkScreen& s) { g_iOnTop = 101; s.pInk->vCheck(1010); }, {"overlap A"}, {155}},
         {"a box over the screen closes: the screen under it draws",
          [](T_InkScreen& s) { g_iOnTop = 144; s.vText("C", 40, 20); }, {"overlap A"}, {155}},
-        {"the screen takes it away, then is left",
-         [](T_InkScreen& s) { s.p->vBar(0, 0, 30, 10); g_iOnTop = 101; s.vText("C", 40, 20); }, {}, {155}},
+        {"the screen takes it away and shows that, then is left",
+         [](T_InkScreen& s) {
+             s.p->vBar(0, 0, 30, 10);
+             s.pInk->vCheck(1005);
+             g_iOnTop = 101;
+             s.vText("C", 40, 20);
+         },
+         {}, {155}},
+        // What it draws after the key that leaves it was never shown as its own.
+        {"the screen clears it on its way out",
+         [](T_InkScreen& s) { s.p->vBar(0, 0, 30, 10); g_iOnTop = 101; s.vText("C", 40, 20); }, {"overlap A"}, {155}},
+        {"the screen draws another on its way out",
+         [](T_InkScreen& s) { s.vText("D", 30, 20); s.vText("E", 34, 20); g_iOnTop = 101; s.vText("C", 50, 0); },
+         {"overlap A"}, {155}},
         {"the screen stays and draws on", [](T_InkScreen& s) { s.vText("C", 40, 20); s.pInk->vCheck(1010); }, {}, {}},
     };
     C_InkCheck::vSetCodeOf(&iOnTop);
