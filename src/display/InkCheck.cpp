@@ -152,9 +152,12 @@ void C_InkCheck::vGlyph(int x, int y, const uint8_t* pBits, int iWidth, int iHei
 
 void C_InkCheck::vShortened(std::string_view sGiven, std::string_view sDrawn) {
     vNoteOnTop();
+    // Blanks cut from its ends leave a text saying the same.
+    std::string sWhole = sTrimmed(std::string(sGiven)), sCut = sTrimmed(std::string(sDrawn));
+    if (sWhole == sCut) return;
     // A screen that shortens and then draws nothing leaves no mark.
     if (m_vShortened.size() >= 64) m_vShortened.erase(m_vShortened.begin());
-    m_vShortened.emplace_back(sTrimmed(std::string(sGiven)), sTrimmed(std::string(sDrawn)));
+    m_vShortened.emplace_back(std::move(sWhole), std::move(sCut));
 }
 
 void C_InkCheck::vAddText() {

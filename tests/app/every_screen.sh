@@ -255,7 +255,7 @@ for g in "${groups[@]}"; do
     # opened within another's loop keeps its code), or it left before the
     # check could see it.
     if [ -n "$size" ] && ! first "$at" "$to" "[ink-judged] screen " >/dev/null; then
-      results+="$row: its screen was never judged by the drawn-text check"$'\n'
+      results+="$row: its screen was never judged by the drawn-text check (marked on line $at, the stretch ends on $to;$(sed -n "${from},$((to - 1))p" "$work/log" | grep -nF -e "[ink-judged]" -e "[keys]" | tail -n 6 | cut -c1-90 | tr '\n' ';'))"$'\n'
       bad=1
     fi
     if [ "$text" != "-" ] && ! first "$at" "$to" "$text" >/dev/null && ! dumped "$text"; then

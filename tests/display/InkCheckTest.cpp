@@ -184,6 +184,8 @@ const T_InkCase kInkCases[] = {
      {}},
     {"a text shortened to its room",
      [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("AB", 0, 0, 2); }, {"shortened AB"}},
+    {"a text shortened by its blanks alone",
+     [](T_InkScreen& s) { s.pInk->vShortened("  102 ", "102"); s.vText("102", 0, 0, 2); }, {}},
     {"a shortened text not drawn (another is)",
      [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("XY", 0, 0, 2); }, {}},
     {"a shortened text is told once, the same bytes drawn again elsewhere are whole",
