@@ -152,8 +152,10 @@ void C_InkCheck::vGlyph(int x, int y, const uint8_t* pBits, int iWidth, int iHei
 
 void C_InkCheck::vShortened(std::string_view sGiven, std::string_view sDrawn) {
     vNoteOnTop();
-    // Blanks cut from its ends leave a text saying the same.
-    std::string sWhole = sTrimmed(std::string(sGiven)), sCut = sTrimmed(std::string(sDrawn));
+    // Blanks cut from its ends, or the padding after its end (a cell's
+    // buffer), leave a text saying the same.
+    const auto sText = [](std::string_view sv) { return sTrimmed(std::string(sv.substr(0, sv.find('\0')))); };
+    std::string sWhole = sText(sGiven), sCut = sText(sDrawn);
     if (sWhole == sCut) return;
     // A screen that shortens and then draws nothing leaves no mark.
     if (m_vShortened.size() >= 64) m_vShortened.erase(m_vShortened.begin());

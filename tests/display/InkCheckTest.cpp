@@ -186,6 +186,8 @@ const T_InkCase kInkCases[] = {
      [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("AB", 0, 0, 2); }, {"shortened AB"}},
     {"a text shortened by its blanks alone",
      [](T_InkScreen& s) { s.pInk->vShortened("  102 ", "102"); s.vText("102", 0, 0, 2); }, {}},
+    {"a cell's text shortened by the padding after its end",
+     [](T_InkScreen& s) { s.pInk->vShortened(std::string("102\0\0\0", 6), "102"); s.vText("102", 0, 0, 2); }, {}},
     {"a shortened text not drawn (another is)",
      [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("XY", 0, 0, 2); }, {}},
     {"a shortened text is told once, the same bytes drawn again elsewhere are whole",
