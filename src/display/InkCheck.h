@@ -28,9 +28,8 @@
 // What a screen showed when it is left (the screen on top changes: a
 // screen or a box left), and what stands when a key is taken, is judged at
 // once, its findings told without the hold: a screen left early hides
-// nothing. Each judgement is traced
-// "[ink-judged]" with the screen's code, so a run can tell that every
-// screen it opened was judged.
+// nothing. Each judgement is traced "[ink-judged]" with the screen's code,
+// so a run can tell that every screen it opened was judged.
 // A text drawn again in the same place with the same bytes stands for the
 // first; a fill, an image or a solid line that covers a text whole hides
 // it. A text's words (its glyphs between blanks) have ink boxes of their
