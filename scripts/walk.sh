@@ -20,18 +20,31 @@
 #                    works on a copy of it
 #   TQ_WALK_WORK     the walk's work folder, kept after the walk for the
 #                    sources of the numbers (data/, server.log, trace; the
-#                    next walk replaces it; default build/walk-work)
+#                    next walk of the same OUTDIR replaces it; default
+#                    OUTDIR/work); a walk never shares it with another
+#                    running one
 #   TQ_WALK_CODES    "142 149 144+G": only these rows of the groups
 #   TQ_WALK_HOLD     milliseconds each screen is held (default 9000)
 #   TQ_WALK_SETTLE   seconds after the row's keys before the shot (default 4)
 #   TQ_WALK_FIRST_HOLD   seconds the first start stays on 144 (default 0)
 #   TQ_WALK_START_AFTER  seconds the market runs between the first start
 #                    and the walk's (default 0)
-#   TQ_WALK_SCREEN   the private X screen (default 1024x768x24: an 800 x 600
-#                    window; 1280x1024x24 gives a 1024 x 768 one)
+#   TQ_WALK_SCREEN   the private X screen (default 1024x768x24). The
+#                    program's window is the largest of 1024 x 768, 800 x 600
+#                    and 640 x 480 that fits the screen less 8 x 40 (its
+#                    frame): 1024x768x24 gives an 800 x 600 window,
+#                    1280x1024x24 a 1024 x 768 one, 800x600x24 a 640 x 480 one
+#   TQ_WALK_AUTOSPLIT  CONFIG.DAT's ISAUTOSPLIT (default N: the screen is one
+#                    whole-monitor screen, its window as above); with Y a
+#                    screen of twice 640 x 480 or more each way is cut into
+#                    part screens of 640 x 480 (1280x1024x24 into four) and
+#                    no window is photographed whole
 #   TQ_WALK_SERVER_ARGS  the server's clock and more switches (default
 #                    "--start 10:00": a market clock apart from the
 #                    machine's; "" plays the day's clock)
+# Walks may run at once: each has its own work folder, X server, server
+# address and shared-memory scope (TWQUOTE_SHARED_SCOPE, from
+# tests/app/session_lib.sh), so their programs never join each other.
 # A tool for looking, not a test: it fails only when it cannot run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,7 +57,7 @@ server=$top/build/tools/quoteserver/quoteserver
 mkhistory=$top/build/tools/mkhistory/mkhistory
 table=$top/tests/app/every_screen.tsv
 history=${TQ_WALK_HISTORY:-$top/build/walk-history}
-work=${TQ_WALK_WORK:-$top/build/walk-work}
+work=${TQ_WALK_WORK:-$out/work}
 hold=${TQ_WALK_HOLD:-9000}
 settle_s=${TQ_WALK_SETTLE:-4}
 for f in "$bin" "$server" "$mkhistory"; do
@@ -55,6 +68,10 @@ for c in Xvfb xdotool import convert iconv; do
   command -v "$c" >/dev/null || { echo "walk: $c is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
+# One walk a work folder: a second one on it stops before it touches it.
+mkdir -p "$(dirname "$work")"
+exec {work_lock}>"$work.lock"
+flock -n "$work_lock" || { echo "walk: another walk works in $work (give TQ_WALK_WORK or another OUTDIR)" >&2; exit 1; }
 xvfb_pid=""
 server_pid=""
 program_pid=""
@@ -74,7 +91,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The history: written once, then reused; the walk's data is a copy.
+# The history: written once, then reused; the walk's data is a copy. Walks
+# started at once: the first writes it, the others wait for it.
+mkdir -p "$(dirname "$history")"
+exec {history_lock}>"$history.lock"
+flock "$history_lock"
 if [ ! -e "$history/.complete" ]; then
   echo "walk: writing the full market's history into $history (once)"
   rm -rf "$history"
@@ -83,11 +104,14 @@ if [ ! -e "$history/.complete" ]; then
     fail "mkhistory failed: $(tail -c 600 "$history/.mkhistory.log")"
   touch "$history/.complete"
 fi
+# Shared while the copy is made: no walk rewrites it meanwhile.
+flock -s "$history_lock"
 rm -rf "$work"
 mkdir -p "$work"
 data=$work/data
 cp -a "$history" "$data"
 rm -f "$data/.complete" "$data/.mkhistory.log"
+flock -u "$history_lock"
 [ -e "$data/SCREEN" ] || ln -sfn "$top/build/SCREEN" "$data/SCREEN"
 
 # The server on a loopback address of its own, on the full market's clock.
@@ -97,7 +121,7 @@ start_server "$server" --scenario tcp-realtime --universe full --trade-reports 1
 server_t0=$(date +%s)
 config() {
   {
-    printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\n' "$address"
+    printf '[SYSTEM]\r\nIP_ADDR=%s\r\nAUTO=Y\r\nISAUTOSPLIT=%s\r\n' "$address" "${TQ_WALK_AUTOSPLIT:-N}"
     case $1 in
       trade) printf '%s\r\n' USED_DEAL=Y INQUIRE_DEAL=Y INQUIRE_CASH=Y INQUIRE_GHR=Y NONPASSWORD=Y ;;
     esac

@@ -96,7 +96,9 @@ std::string C_AlarmSettingXml::sDocumentText() const { return m_pXml->sGetText()
 
 namespace {
 // The document text the file's bytes carry; false when the stream or the
-// table is damaged (the text then holds what could still be taken).
+// table is damaged, or bytes follow the set (the program writes the file
+// whole: a save would drop them unseen); the text then holds what could
+// still be taken.
 bool bSettingTextOfBytes(C_DataSet& ds, const std::string& sBytes, std::string& sText) {
     std::istringstream in(sBytes);
     bool bStream = true;
@@ -104,6 +106,12 @@ bool bSettingTextOfBytes(C_DataSet& ds, const std::string& sBytes, std::string& 
         N_System::N_IO::C_ZlibInStream z(in.rdbuf());
         ds.vRead(z);
         bStream = !(z.fail() && !z.eof());
+        // The set ends with the stream's last block: no byte after it, and
+        // no stream data left unread.
+        const auto pos = in.rdbuf()->pubseekoff(0, std::ios::cur, std::ios::in);
+        if (bStream && (pos != std::streampos(std::streamoff(sBytes.size())) ||
+                        z.peek() != std::istream::traits_type::eof()))
+            bStream = false;
     }
     C_DataSetTable* t = ds.pFindTable(kszAlarmSettingTable);
     if (!t) return false;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 namespace N_TarnAlarm {
 
@@ -36,6 +37,11 @@ PFN_AlarmManagerSave g_fnAlarmManagerSave;
 PFN_EditAlarmCondition g_fnEditAlarmCondition;
 
 constexpr int32_t kiSetupFrame = 14;
+
+// Seconds whose milliseconds a 32-bit timer holds.
+constexpr int64_t kMaxDisplaySeconds = INT32_MAX / 1000;
+bool bDisplaySecondsFit(int64_t ll) { return ll >= -kMaxDisplaySeconds && ll <= kMaxDisplaySeconds; }
+
 std::string sSetupMenu() {
     static const N_Frame::T_HelpMenuRow kRows[] = {
         {"ESC", "ESC", "返回", "\n    ", " "},
@@ -135,10 +141,11 @@ bool C_SetDisplayTimeDialog::bDoModal() {
     app.vRemoveControl(this);
     if (!bConfirmed) return false;
     const int32_t i = iDisplayTimeText(sText);
-    // The first-generation file and the kernel keep milliseconds: the
-    // entry is held to what both store.
-    if (i < 1 || i > 999) {
-        iBugOut(0, "[Alarm] 訊息停留時間 %d 秒不在 1-999 之內: 未變更", static_cast<int>(i));
+    // The timer is kept in milliseconds in 32 bits: only seconds whose
+    // milliseconds it holds are taken. 0 and below are taken as typed: the
+    // popups then close at once, and the button shows no seconds.
+    if (!bDisplaySecondsFit(i)) {
+        iBugOut(0, "[Alarm] 訊息停留時間 %d 秒超出範圍: 未變更", static_cast<int>(i));
         return false;
     }
     m_iValue = i;
@@ -611,7 +618,7 @@ void C_AlarmSetupDialog::vSetDisplayTime() {
         i = dlg.iGetValue();
         return true;
     }();
-    if (bOk && i >= 1 && i <= 999) {
+    if (bOk && bDisplaySecondsFit(i)) {
         m_iDisplaySeconds = i;
         if (bHasModel()) (*m_pSession)->vAlarmManSetMessageTimer(i * 1000);
         if (m_iFocusList == 1 || m_iFocusList == 2) vShowButtons();

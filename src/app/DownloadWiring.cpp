@@ -124,6 +124,11 @@ void vInstallDownloadWiring() {
     // at every construction of the cycle.
     static C_AutoTeleSchedule s_tSchedule;
     vSetDownloadSchedule(&s_tSchedule);
+    // Main-menu H with the automatic download on.
+    vRegisterEntry("vMarkDownloadEntriesRequested", [](T_EntryCall&) {
+        rDownloadSchedule().vMarkDueEntriesRequested();
+        return 1;
+    });
     // The server's file transfer of the download runs.
     static C_TeleTransfer s_tTransfer;
     vSetTeleTransfer(&s_tTransfer);

@@ -203,6 +203,13 @@ public:
         if (iTable == kStoredRecords) return pGetTradeRow(iKind, iIndex);
         return iKind == 5 || iKind == 6 ? pGetKindRow(iKind, iIndex) : nullptr;
     }
+    int iRecordExtAt(int iTable, int iKind, int iIndex, const uint8_t*& pExt) override {
+        const C_CUR_STATUS* r = iTable == kStoredRecords ? pGetTradeRow(iKind, iIndex)
+                                : iKind == 5 || iKind == 6 ? pGetKindRow(iKind, iIndex)
+                                                           : nullptr;
+        pExt = r ? r->pExt() : nullptr;
+        return pExt ? r->iExtBytes() : 0;
+    }
     // Only through the live session, past its login; never kept for a later one.
     int iSendPacketToTS(int iLength, const uint8_t* pBytes, int iMarket) override {
         return iMarket < 0 || iMarket > 0xFFFF ? 0 : iSendToLiveSession(pBytes, iLength, static_cast<uint16_t>(iMarket));

@@ -258,6 +258,8 @@ void vInstallSessionProgramHooks() {
     h.fnLoginEnded = [] { vEraseStatusBoxes(vLoginStatusTexts()); };
     h.fnSetAutoReconnect = [](bool b) { g_bAutoReconnect = b; };
     h.fnCheckNewlyTraded = [] { vCheckNewlyTraded(); };
+    // A locator made before a dated code change asks by the new code.
+    h.fnCurStatusCode = [](const T_CommodityLocator& t) { return t.wGetRequestCode(); };
     // A tick held back for a commodity without its current status yet: that
     // status is asked for.
     h.fnRequestMissingStatus = [] {

@@ -4,6 +4,7 @@
 #include "decode/StockNameTable.h"
 #include "display/TextOut.h"
 #include "foundation/SmallHelpers.h"
+#include "frame/WebPages.h"
 #include "kernel/Commodity.h"
 #include "lists/Shuttle.h"
 #include "lists/TypedCodeLookup.h"
@@ -149,6 +150,9 @@ void vRegisterTaskStateEntries() {
         return 1;
     });
     vRegisterEntry("vRestoreScreenFontSettings", [](T_EntryCall&) { return N_Frame::bApplyQuoteFontSize() ? 1 : 0; });
+    // Screen 0 during a layout reload: the task records are rebuilt by the
+    // cycle; the page windows the scenario had open open again.
+    vRegisterEntry("vResetBrowserTaskState", [](T_EntryCall&) { return N_Frame::bRestoreBrowserWindows() ? 1 : 0; });
 }
 
 bool bTaskFileWritesAllowed() { return g_tCycle.byLayoutReload == 0; }

@@ -76,8 +76,9 @@ void vTakeScreenNavigatorState(C_ShuttleTaskNavigator::T_Record& rRecord);
 // the current identifier.
 void vGiveScreenNavigatorState(const C_ShuttleTaskNavigator::T_Record& rRecord, int iListType);
 
-// Registers "vRestoreScreenTask", "vRememberScreen", "vSaveFrom" and
-// "vRestoreScreenFontSettings" for the per-screen loop, and installs the
+// Registers "vRestoreScreenTask", "vRememberScreen", "vSaveFrom",
+// "vRestoreScreenFontSettings" and "vResetBrowserTaskState" (the page
+// windows reopened on a layout reload) for the per-screen loop, and installs the
 // task state's lookups of the name tables, the commodities and the fonts.
 void vRegisterTaskStateEntries();
 // False while the layout-reload flag is up.

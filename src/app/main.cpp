@@ -1,5 +1,6 @@
 // Program entry: the data root, the user-habit record, then start-up and the
 // application cycles of the shell over the services the program has.
+#include "app/ProgramParts.h"
 #include "app/Subsystems.h"
 #include "app/NewsWiring.h"
 #include "app/ScreenedBoardWiring.h"
@@ -168,80 +169,10 @@ int main(int argc, char** argv) {
         }
     }
     iBugOut(0, "[程式初始化] data root %s", N_Platform::sDataRoot().c_str());
-    // The hooks and stores the first reads of the data root need.
-    vInstallStartupReads();
-    // The process-wide objects, in their one order, before anything else.
-    vAddShellProcessObjects(rProcessObjects());
-    rProcessObjects().vAdd(
-        "quote-server session",
-        [] {
-            // The packet channels with the CONFIG.DAT switches, before any kernel.
-            vOpenPacketDistribution(T_DistributeSettings::oRead(C_IniFile("CONFIG.DAT")));
-            vInstallSessionProgramHooks();
-            vInstallQuoteSession();
-        },
-        [] {
-            vRemoveQuoteSession();
-            vRemoveNewsKernel();
-            vClosePacketDistribution();
-        });
-    rProcessObjects().vBuildAll();
+    vBuildProgramProcessObjects();
     vInstallBuildFonts();
     vInstallProgramData();
-
-    // The screen layer and the configuration are real; services whose
-    // subsystems are not in the program yet are stand-ins that trace their
-    // absence here, each to be replaced by the real one.
-    C_DisplayServices tDisplay(tArgs.vSwitches);
-    C_ConfigSettings tSettings;
-    C_QuoteSessionLink tSession;
-    C_QuoteSystem tSystem;
-    vSetShellServices(T_ShellServices{&tSettings, &tDisplay, &tDisplay, &tSession, &tSystem});
-    C_ScreenLayerServices tScreenLayer;
-    // Outside programs (request ring, DDE) read quotes through the kernels.
-    C_KernelQuoteSources tQuoteSources;
-    // The single-stock information page's frame, name-table rows and screen height.
-    C_StockInfoPageServices tPageServices;
-    // The stock-page helpers (self-select lists, price-volume check, pages)
-    // over each screen thread's navigator.
-    C_StockPageServices tStockPages;
-    // The portfolio dialogs read the ten self-select list names ("MutiUser.txt").
-    C_MultiUserNames tMultiUserNames;
-    N_DialogBoxes::vSetMultiUserNames(&tMultiUserNames);
-    // Outside programs see the station as soon as the station file is read.
-    vSetStationFileReadHook(&vWriteDataFeedInfo);
-    vRegisterShellEntries();
-    // The sound device opens on the main thread; beeps keep their time without one.
-    N_Frame::bInstallSdlBeeper();
-    vInstallAlarmSubsystem();
-    // The price-volume history files: their date range in the date dialogs.
-    C_PriceVolumeHistoryWiring tPriceVolumeHistory;
-    // The broker-branch screens and the charts' broker statistics.
-    N_BRKBRK::vRegisterBrokerScreens();
-    vInstallChartSubsystem();
-    // Screens 351-370, the price-volume table (Ctrl+F5 on a stock).
-    vRegisterStatisticsScreens();
-    vInstallFundamentalsSubsystem();
-    vRegisterScreeningSubsystem();
-    // After the alarms: a popup-alarm history screen, once there, keeps S_F7.
-    vRegisterListsSubsystem();
-    vRegisterSessionEntries(tSession, tSystem, true);
-    vRegisterQuoteSubsystem();
-    vRegisterNewsSubsystem();
-    vInstallTradeReportSubsystem();
-    // The sector quotes (Q on the quote main screen).
-    N_ClassQuo::vRegisterClassQuoScreen();
-    vRegisterTickSubsystem();
-    vRegisterIndexTickSubsystem();
-    vRegisterAnalysisSubsystem();
-    vRegisterOverviewSubsystem();
-    vRegisterDerivativesSubsystem();
-    // Screen 324, the screened-stock board.
-    vInstallScreenedBoard();
-    // Typed codes resolve over the name tables and the kernels.
-    vInstallKeyinServices();
-    // Its construction hook runs after the quote screens' newly-traded-stock store is read.
-    vInstallFormulaSubsystem();
+    C_ProgramParts tParts(tArgs.vSwitches);
     static C_ProgramBackgroundKernels tBackground(rBackgroundKernels());
     vSetBackgroundKernels(&tBackground);
     // What is still a stand-in once every subsystem is in.

@@ -6,9 +6,11 @@
 #include "convert/DropFolder.h"
 
 #include "convert/DropMaintainSql.h"
+#include "convert/TransFutureJP.h"
 #include "convert/TransIMD.h"
 #include "convert/TransJP.h"
 #include "convert/TransJPDownload.h"
+#include "convert/TransLargeTrade.h"
 #include "convert/TransNationalIndex.h"
 #include "display/TeleChannel.h"
 #include "download/BigVolConvert.h"
@@ -139,8 +141,11 @@ public:
             return t.bConvertQS1(lDay, f);
         }
         case E_DropStep::OTHER_ITEMS: return rInstitutionalConversion().bConvertOtherDay(lDay, iArg, f);
-        case E_DropStep::LARGE_TRADE: return rInstitutionalConversion().iConvertLargeTradeDay(lDay, f) > 0;
-        case E_DropStep::FUTURES_JP: return rInstitutionalConversion().bConvertFuturesJPDay(lDay, f);
+        // Both delete the day's files they converted: the walk would
+        // otherwise start the category again at each one left.
+        case E_DropStep::LARGE_TRADE:
+            return bConvertLargeTradeDay(lDay, "TLD", "TL_", true, f, pInstitutionalTeleEnv());
+        case E_DropStep::FUTURES_JP: return vConvertFutureJPDay(lDay, true, f, pInstitutionalTeleEnv());
         case E_DropStep::RAW_MATERIALS: {
             C_TransIMD t(true);
             T_ImdDayMap map;

@@ -2,6 +2,7 @@
 
 #include "decode/PacketShell.h"
 #include "decode/SecondsCount.h"
+#include "decode/TradingClockFile.h"
 #include "decode/XnameCurStatus.h"
 #include "kernel/XnameRow.h"
 #include "foundation/BugOut.h"
@@ -110,15 +111,8 @@ void C_TypeUnoKernelEntity::vSetTradeDate(uint32_t dwSeconds) {
 }
 
 void C_TypeUnoKernelEntity::vLoadTradeDate() {
-    FILE* f = N_Platform::pOpenFile(m_sDataFolder + "CVS_TI.DAT", "rb");
-    if (!f) return;
-    uint8_t ab[8];
-    const size_t n = std::fread(ab, 1, sizeof ab, f);
-    std::fclose(f);
-    if (n != 6) return;
-    uint32_t dw;
-    std::memcpy(&dw, ab, 4);
-    vSetTradeDate(dw);
+    T_TradingClock t{};
+    if (bReadTradingClockFile(m_sDataFolder + "CVS_TI.DAT", t)) vSetTradeDate(static_cast<uint32_t>(t.lDate));
 }
 
 bool C_TypeUnoKernelEntity::bInitial(const char* pszCurStatusFile, const char* pszTickFolder) {

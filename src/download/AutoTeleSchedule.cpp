@@ -132,3 +132,13 @@ bool C_AutoTeleSchedule::bIsDownloadDue() {
 void C_AutoTeleSchedule::vMarkFiredDone() {
     if (m_iFired >= 0 && m_iFired < 4) m_aEntry[m_iFired].bDone = 1;
 }
+
+void C_AutoTeleSchedule::vMarkDueEntriesRequested() {
+    if (!m_bLoaded) return;
+    const N_Platform::T_LocalTime t = N_Platform::rClock().tLocalTime();
+    // Another day's entries would be rebuilt by the next check and forget the mark.
+    if (bAutoTeleLater(t, m_iYear, m_chMonth, m_chDay)) vFillEntries();
+    const int32_t d = t.iHour * 3600 + t.iMinute * 60;
+    for (T_Entry& e : m_aEntry)
+        if (e.lTime <= d + 60) e.bDone = 1;
+}

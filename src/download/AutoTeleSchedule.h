@@ -33,6 +33,9 @@ public:
     void vDefaultDownloadTimes();
     // The download screen marks the fired entry when it performs or skips it.
     void vMarkFiredDone() override;
+    // The entries that are past or come due in the current minute are done:
+    // the download the user starts fetches what they would.
+    void vMarkDueEntriesRequested() override;
 
     const T_Entry& rEntry(int n) const { return m_aEntry[n]; }
     int iFired() const { return m_iFired; }

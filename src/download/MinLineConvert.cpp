@@ -2,6 +2,7 @@
 
 #include "decode/StockNameLookup.h"
 #include "display/TeleChannel.h"
+#include "download/TeleDayRecord.h"
 #include "download/TeleDayTable.h"
 #include "download/TeleHistory.h"
 #include "foundation/BugOut.h"
@@ -168,7 +169,8 @@ private:
             return;
         }
         if (b.wCount == 0) return;
-        const int iScaleExp = bBig ? 0 : std::abs(iFlagDecimals(b.byDecimals) - t.iGetDecimals());
+        // Fewer decimals than the stock keeps multiply, as the day lines do.
+        const int iScaleExp = bBig ? 0 : iFlagDecimals(b.byDecimals) - t.iGetDecimals();
         std::vector<KIV::MinRecord32> v(b.wCount);
         for (uint16_t i = 0; i < b.wCount; ++i) {
             const uint8_t* pRec = b.pRecords + static_cast<size_t>(i) * sizeof(T_MinBigRecord);
@@ -218,9 +220,8 @@ KIV::MinRecord32 tMinRecordFromSmall(int32_t lDay, const uint8_t* pRecord, int i
     std::memcpy(&r, pRecord, sizeof r);
     KIV::MinRecord32 m;
     m.m_Key = lMinuteKey(lDay, r.dwSeconds);
-    float fScale = 1.0f;
-    for (int i = 0; i < iScaleExp; ++i) fScale *= 10.0f;
-    for (int i = 0; i < 4; ++i) m.m_aValue[i] = uMinTruncated(static_cast<float>(r.adwPrice[i]) / fScale);
+    for (int i = 0; i < 4; ++i)
+        m.m_aValue[i] = static_cast<uint32_t>(lScaledRowValue(static_cast<int32_t>(r.adwPrice[i]), iScaleExp));
     m.m_aValue[4] = uMinTruncated(r.fVolume);
     return m;
 }

@@ -17,7 +17,8 @@ bool bTransWarrantMinToMemory(int32_t lDay, T_TeleMinStore& tStore);
 bool bTransWarrantMin(int32_t lDay, const std::string& sFolder);
 
 // The minute record of a big (float) or small (integer) 28-byte record.
-// bIndex: an index block's big record; iScaleExp: small records' power of ten.
+// bIndex: an index block's big record; iScaleExp: small records' power of
+// ten, divided by (multiplied by when negative) as lScaledRowValue does.
 KIV::MinRecord32 tMinRecordFromBig(int32_t lDay, const uint8_t* pRecord, bool bIndex);
 KIV::MinRecord32 tMinRecordFromSmall(int32_t lDay, const uint8_t* pRecord, int iScaleExp);
 

@@ -2,6 +2,7 @@
 
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "decode/TradingClockFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/DataSetTable.h"
 #include "foundation/FolderUtil.h"
@@ -61,15 +62,9 @@ std::string sOIBroNote(const char* p) {
 // The cut-off day of the delisted codes from CVS_TI.DAT: its trade date
 // less 90 days; -1 without a 6-byte file.
 int32_t lOIBroCutOffDay() {
-    FILE* f = N_Platform::pOpenFile("CVS_TI.DAT", "rb");
-    if (!f) return -1;
-    uint8_t ab[8];
-    const size_t n = std::fread(ab, 1, sizeof ab, f);
-    std::fclose(f);
-    if (n != 6) return -1;
-    const int32_t lTime = static_cast<int32_t>(uint32_t(ab[0]) | uint32_t(ab[1]) << 8 | uint32_t(ab[2]) << 16 |
-                                               uint32_t(ab[3]) << 24);
-    return lTime / 86400 - 90;
+    T_TradingClock t{};
+    if (!bReadTradingClockFile("CVS_TI.DAT", t)) return -1;
+    return t.lDate / 86400 - 90;
 }
 
 const C_StockNameTable* pOIBroNames() {

@@ -13,9 +13,8 @@ namespace {
 
 uint32_t uDayField(int32_t l) { return static_cast<uint32_t>(l); }
 
-// The row value over 10^exp as a float quotient, truncated toward zero; a
-// negative exp multiplies (a row with fewer decimals than the stock keeps),
-// wrapping as the 32-bit field does.
+}  // namespace
+
 int32_t lScaledRowValue(int32_t lValue, int iExp) {
     if (iExp < 0) {
         int64_t ll = lValue;
@@ -27,8 +26,6 @@ int32_t lScaledRowValue(int32_t lValue, int iExp) {
     for (int i = 0; i < iExp; ++i) fScale *= 10.0f;
     return static_cast<int32_t>(static_cast<float>(lValue) / fScale);
 }
-
-}  // namespace
 
 int iRowScaleExp(const uint8_t* pRow) {
     using namespace N_TeleFormat;

@@ -24,6 +24,11 @@ using T_TeleDayStore = std::map<std::string, std::vector<KIV::DayRecord46>>;
 bool bMakeDayRecord(const uint8_t* pRow, int32_t lDay, bool bIndex, int iScaleExp, KIV::DayRecord46& r);
 // The row's decimals less the name table's decimals of its (type, uno).
 int iRowScaleExp(const uint8_t* pRow);
+// A served price in the stock's decimals: over 10^exp as a float quotient,
+// truncated toward zero; a negative exp multiplies (a row or record with
+// fewer decimals than the stock keeps), wrapping as the 32-bit field does.
+// The day lines and the five-minute lines both scale this way.
+int32_t lScaledRowValue(int32_t lValue, int iExp);
 
 // The record of an emerging stock's row (its own layout: reference 62, high
 // 74, low 78, close 90, turnover 106, volume 110, trades 114, open 135);

@@ -129,7 +129,8 @@ public:
             iBugOut(0, "[Download] %s not run: no verified native program is configured", sName.c_str());
             return false;
         }
-        return bSpawnProgram(sNative, {});
+        // The conversions that follow read the files the helper mends.
+        return bRunProgramToEnd(sNative, {});
     }
     void vConvertDropFolder() override { rDropFolderConversion().bConvertDropFolder(); }
     bool bReloadIdTable() override { return bLoadIDUno("iduno.stk"); }

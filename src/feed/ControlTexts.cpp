@@ -252,15 +252,9 @@ int iHandleControlText(const uint8_t* p, int iLength) {
         vReLoginTS();
         return 4;
     }
-    if (bIsText(p, iLength, "REAL_TIME")) return 6;
-    // A download session's acknowledgement is read by the download run from
-    // "TsEvent"; only a real-time session goes to real time with it. It
-    // answers the download session's login: the login wait ends there.
-    if (bIsText(p, iLength, "TS_ACKNOWLEDGE")) {
-        if (iGetTSConnectMode() != 7) return 6;
-        vEndTSLoginWait();
-        return 4;
-    }
+    // The download session's acknowledgement (read by the download run from
+    // "TsEvent") leads to real time as well, which ends its login wait.
+    if (bIsText(p, iLength, "REAL_TIME") || bIsText(p, iLength, "TS_ACKNOWLEDGE")) return 6;
     if (bIsText(p, iLength, "REAL_USER")) {
         g_tConnectFlags.bRealUser = true;
         return 4;

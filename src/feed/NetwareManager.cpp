@@ -86,11 +86,12 @@ void C_NetwareManager::vSetNodeID() {
             std::fclose(f);
         }
     } else if (FILE* f = N_Platform::pOpenFile(kNodeFile, "rb")) {
-        // A stored id stays in force after the card changes.
+        // A stored id stays in force after the card changes; as many bytes
+        // as the card's id has are read, so without a card the id is empty.
         char sz[9] = {};
-        const size_t n = std::fread(sz, 1, sCard.empty() ? 8 : sCard.size(), f);
+        const size_t n = sCard.empty() ? 0 : std::fread(sz, 1, sCard.size(), f);
         std::fclose(f);
-        if (n == 0) iBugOut(0, "[C_NetwareManager]檔案讀取有誤[%s][%d]", kSourceFile, __LINE__);
+        if (n == 0 && !sCard.empty()) iBugOut(0, "[C_NetwareManager]檔案讀取有誤[%s][%d]", kSourceFile, __LINE__);
         else sId.assign(sz, n);
     } else {
         iBugOut(0, "[C_NetwareManager]檔案開啟有誤[%s][%d]", kSourceFile, __LINE__);
@@ -379,9 +380,9 @@ void C_NetwareManager::vProcessLanPacket(int n, const uint8_t* p, bool bSessionR
             iBugOut(0, "[網路版連線] LAN request %02X %02X not served", p[0], n > 1 ? p[1] : 0);
         return;
     }
-    // Only what a client builds reaches the quote server: push subscriptions.
-    if (bSessionRealTime && n >= 2 && p[0] == '$' && (p[1] == '+' || p[1] == '-'))
-        N_Feed::iSendPacketToTS(p, static_cast<uint16_t>(n), 0);
+    // Everything else a client sends goes on to the quote server: its
+    // subscriptions, status requests and named commands.
+    if (bSessionRealTime) N_Feed::iSendPacketToTS(p, static_cast<uint16_t>(n), 0);
 }
 
 void C_NetwareManager::vPollLanEvents(int iCount) {

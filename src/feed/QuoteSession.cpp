@@ -14,6 +14,7 @@
 #include "foundation/KivQueue.h"
 #include "foundation/ProgramFolders.h"
 #include "platform/WinPath.h"
+#include "shell/CommandLine.h"
 #include "shell/ScreenDispatch.h"
 #include "shell/ScreenEntries.h"
 #include "shell/SystemConfig.h"
@@ -75,6 +76,8 @@ void vInstallQuoteSession() {
     // No station setting defines a login word: it stays 0.
     h.fnLoginWord = [] { return uint16_t{0}; };
     h.fnSendRegisterRequest = [] { rNetwareManager().vSendRegisterRequest(rNetwareManager().sNodeId(), true); };
+    // NET_ID: registers, logs in and out under the given id.
+    vSetNodeIdSink([](const std::string& s) { rNetwareManager().vSetNodeIDFromCommandLine(s); });
     C_LtsSessionHolder::pCreate();
     bCreateTSEventBuffer();
     N_Feed::T_ServerEventLinks& links = N_Feed::rServerEventLinks();
@@ -110,6 +113,7 @@ void vRemoveQuoteSession() {
     if (links.pLan == &rLanNodeLink()) links.pLan = nullptr;
     vRegisterEntry("bLoginAndWait", {});
     vRegisterEntry("bWaitingForLogin", {});
+    vSetNodeIdSink(nullptr);
     C_LtsSessionHolder::vDestroy();
     vCloseConnectNotices();
 }
@@ -117,6 +121,9 @@ void vRemoveQuoteSession() {
 C_QuoteSessionLink::C_QuoteSessionLink() = default;
 bool C_QuoteSessionLink::bInitLanNode() {
     rNetwareManager().vSetNodeID();
+    // A NET_ID: switch already applied overrides the card's id.
+    if (g_tSwitches.bNodeIdGiven && g_tSwitches.sNodeFolder.size() > 1)
+        rNetwareManager().vSetNodeIDFromCommandLine(g_tSwitches.sNodeFolder.substr(0, g_tSwitches.sNodeFolder.size() - 1));
     if (g_tLan.bNetware) g_tLan.sNodeId = rNetwareManager().sNodeId();
     return true;
 }

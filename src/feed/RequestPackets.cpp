@@ -1,5 +1,6 @@
 #include "feed/RequestPackets.h"
 
+#include "feed/SessionHooks.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "platform/Big5.h"
@@ -227,6 +228,11 @@ void vReqCurStatusRefill(const T_NameID& tNameID) {
         return;
     }
     iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);
+}
+
+uint16_t wCurStatusCode(const T_CommodityLocator& t) {
+    const auto& fn = rSessionHooks().fnCurStatusCode;
+    return fn ? fn(t) : t.tKey.wCode();
 }
 
 void vReqCurStatus(const uint8_t* k, uint16_t wKind, uint16_t wCode) {

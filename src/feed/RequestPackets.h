@@ -108,11 +108,12 @@ const char* szGetKindWord(const uint8_t* pbyKey, char* pszBuffer);
 // Trace text of a 43-byte stock tick key.
 const char* szFormat(const uint8_t* pbyTickKey, char* pszBuffer, int iSize);
 
-// The same on the shared key and locator types. The locator's code is its
-// key's code word: following a row that moved needs the name tables, which
-// the caller resolves into the locator first.
+// The same on the shared key and locator types. The code word is the
+// locator's, or, when the name tables moved its commodity to another row
+// (a dated code change), that row's (the session hook follows it).
+uint16_t wCurStatusCode(const T_CommodityLocator& t);
 inline void vReqCurStatus(const T_CommodityLocator& t) {
-    vReqCurStatus(t.tKey.abyKey, static_cast<uint16_t>(t.iGetKind()), t.tKey.wCode());
+    vReqCurStatus(t.tKey.abyKey, static_cast<uint16_t>(t.iGetKind()), wCurStatusCode(t));
 }
 inline void vReqContractRecord(const T_StockInfoKeys& k) { vReqContractRecord(k.abyKey); }
 inline void vReqTicks(const T_StockInfoKeys& k, int32_t iFrom, int32_t iTo) { vReqTicks(k.abyKey, iFrom, iTo); }

@@ -38,6 +38,7 @@ void vTraceMissingSessionHooks() {
         {bool(h.fnLoadIntlDailyData), "international daily data reload"},
         {bool(h.fnWriteDataFeedInfo), "data-feed block"},
         {bool(h.fnBumpUpdateCounters), "update counters"},
+        {bool(h.fnCurStatusCode), "moved rows of current-status requests"},
     };
     for (const auto& [bHave, pszName] : a)
         if (!bHave) vTraceOnce(pszName);

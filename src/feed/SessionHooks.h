@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+struct T_CommodityLocator;
+
 namespace N_Feed {
 
 struct T_SessionHooks {
@@ -51,6 +53,9 @@ struct T_SessionHooks {
     std::function<void()> fnRequestMissingStatus;
     std::function<void()> fnPassUpdatedToAccounts;
     std::function<void()> fnBumpUpdateCounters;
+    // The code word a current-status request of a locator asks by (the
+    // name tables follow a row that moved); empty: the locator's own.
+    std::function<uint16_t(const T_CommodityLocator&)> fnCurStatusCode;
 };
 
 // The hooks in use; set them before the session is created.

@@ -516,7 +516,8 @@ int W_TCP_FileClient::iRunCommand(uint8_t bySub, const std::string& sText) {
             std::string sOld = sText.substr(0, i), sNew = j == std::string::npos ? "" : sText.substr(j), sNewNative;
             if (!fenced(sOld, sNative) || !fenced(sNew, sNewNative)) return refuse("outside the data root");
             if (ePushedFileKind(sOld, sNative) != E_PushedFile::kTake ||
-                ePushedFileKind(sNew, sNewNative) != E_PushedFile::kTake)
+                ePushedFileKind(sNew, sNewNative) != E_PushedFile::kTake ||
+                bRenameBringsNodeCopy(sNative, sNewNative))
                 return refuse("the manifest and CONFIG.DAT are not renamed from the server");
             return std::rename(sNative.c_str(), sNewNative.c_str()) == 0 ? 0 : -1;
         }

@@ -98,6 +98,10 @@ struct T_CommodityLocator {
     // commodities), 1 "4000" of kind 1, any other "1000" of that kind.
     void vSetMarketIndex(int32_t iType);
     int32_t iGetRowInfo() const;
+    // The code word a request asks by: the key's, or, when the name table
+    // now puts the commodity on another row than the locator's (a dated
+    // code change), the code word of the commodity on that row.
+    uint16_t wGetRequestCode() const;
     std::string sGetCode() const;
     std::string sGetName() const;
     // pszBuffer, when given, holds 81 bytes.

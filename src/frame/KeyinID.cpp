@@ -240,8 +240,9 @@ int iResolveTypedCode(const std::string& sText, I_KeyinNavigator& nav, const T_S
     if (sUp == "CTLF3" || sUp == ".CTLF3") return 162;
     I_KeyinServices& s = rKeyinServices();
     // The index command asks its own question (after its check that the
-    // indexes are missing), so it is asked only once.
-    if (sUp == "TUFGOLMA") {
+    // indexes are missing), so it is asked only once. It goes by both its
+    // names: the broker database's and the box's own.
+    if (sUp == "TUFGOLMA" || sUp == "INDEXBRK") {
         s.vBuildBrokerIndexes();
         return -1;
     }

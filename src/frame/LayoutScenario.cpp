@@ -63,7 +63,7 @@ class C_BuiltInChooser : public I_LayoutScenarioChooser {
 public:
     int iMenuSaveLayoutScenario() override {
         const int iCurrent = g_iLayoutGroup;
-        std::vector<std::string> vLines = {"    儲存 自選情境看盤    ", ""};
+        std::vector<std::string> vLines = {"    儲存 自選情境看盤    ", std::string(25, '-')};
         std::vector<int32_t> vHot = {MENU_TITLE_ROW, MENU_TITLE_ROW2};
         for (int i = 0; i < 10; ++i) {
             std::string sName;
@@ -71,12 +71,13 @@ public:
             if (sName.empty()) sName = "自設情境看盤";
             char ac[160];
             std::snprintf(ac, sizeof ac, "%s[%d]%s", i == iCurrent ? "o " : "  ", iShownDigit(i), sName.c_str());
-            vLines.push_back(ac);
+            vLines.push_back(sCut(ac, 39));
             vHot.push_back(i == 9 ? '0' : '1' + i);
         }
         vLines.push_back("  [Q]   離  開   ");
         vHot.push_back('Q');
-        const int r = iListMenu(vLines, vHot, 2, RENAME_LAYOUTS, 40);
+        // The cursor starts on the title: ENTER alone saves into no group.
+        const int r = iListMenu(vLines, vHot, 0, RENAME_LAYOUTS, 20);
         for (int i = 0; i < 10; ++i) {
             const std::string& s = vLines[static_cast<size_t>(i) + 2];
             if (s.size() > 5) vSetLayoutName(i, s.substr(5));

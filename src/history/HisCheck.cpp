@@ -1,5 +1,6 @@
 #include "history/HisCheck.h"
 
+#include "decode/TradingClockFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/FolderUtil.h"
 #include "history/HisFileSys.h"
@@ -76,14 +77,9 @@ std::vector<std::string> vSplitParts(const std::string& s, char c) {
 }
 
 bool bReadTradeTime(int32_t& iTime) {
-    FILE* f = N_Platform::pOpenFile("CVS_TI.DAT", "rb");
-    if (!f) return false;
-    uint8_t ab[8];
-    const size_t n = std::fread(ab, 1, sizeof ab, f);
-    std::fclose(f);
-    if (n != 6) return false;
-    iTime = static_cast<int32_t>(uint32_t(ab[0]) | uint32_t(ab[1]) << 8 | uint32_t(ab[2]) << 16 |
-                                 uint32_t(ab[3]) << 24);
+    T_TradingClock t{};
+    if (!bReadTradingClockFile("CVS_TI.DAT", t)) return false;
+    iTime = t.lDate;
     return true;
 }
 

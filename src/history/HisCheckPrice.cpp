@@ -80,14 +80,22 @@ bool C_CheckFutureHistoryFile::bBuildKeepList() {
 
 void C_CheckFutureHistoryFile::vAddContract(const T_StockInfoKeys& tKey, const char* pszPeriod) {
     const T_HisKeyParts k = tHisKeyParts(&tKey);
-    m_setFolders.insert(sHisUpper(sHisFormat("HIS\\%s\\FUTURE\\%02X\\", pszPeriod, k.b3)));
-    // The contract folder and file in both forms the history kinds read.
-    for (const char* pszForm : {"HIS\\%s\\FUTURE\\%02X\\%04X\\", "HIS\\%s\\FUTURE\\%02X\\%02X\\"}) {
-        const std::string sFolder = sHisUpper(sHisFormat(pszForm, pszPeriod, k.b3, k.w1));
-        m_setFolders.insert(sFolder);
-        const std::string sFile = sFolder + sHisFormat("%02X", k.b0);
-        m_setFiles.insert(sFile);
-        vKeep(sFile);
+    // The minute periods hold the contract's buy/sell minutes too, in BS\ of
+    // the period's folder: what the minute chart shows, made again only by
+    // a download.
+    const bool bMinute = std::strcmp(pszPeriod, "DAY") != 0;
+    for (const char* pszBook : {"", "BS\\"}) {
+        if (*pszBook && !bMinute) continue;
+        if (*pszBook) m_setFolders.insert(sHisUpper(sHisFormat("HIS\\%s\\FUTURE\\%s", pszPeriod, pszBook)));
+        m_setFolders.insert(sHisUpper(sHisFormat("HIS\\%s\\FUTURE\\%s%02X\\", pszPeriod, pszBook, k.b3)));
+        // The contract folder and file in both forms the history kinds read.
+        for (const char* pszForm : {"HIS\\%s\\FUTURE\\%s%02X\\%04X\\", "HIS\\%s\\FUTURE\\%s%02X\\%02X\\"}) {
+            const std::string sFolder = sHisUpper(sHisFormat(pszForm, pszPeriod, pszBook, k.b3, k.w1));
+            m_setFolders.insert(sFolder);
+            const std::string sFile = sFolder + sHisFormat("%02X", k.b0);
+            m_setFiles.insert(sFile);
+            vKeep(sFile);
+        }
     }
 }
 

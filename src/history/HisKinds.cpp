@@ -42,8 +42,9 @@ bool bOpenIn(C_HisFileCore& f, const std::string& sFolder, const std::string& sF
     std::string sPath = sFolder + sFile;
     // A cut path would name another commodity's file: refuse instead.
     if (sPath.size() > kHisPathMax) return bRefused(sPath);
-    // Neither a reader nor an existing-only open makes a folder or a file.
-    if ((f.m_bExistingOnly || bReadOnly) && !N_Platform::bPathExists(sPath)) return false;
+    // An existing-only open makes no folder or file; a reader does, like a
+    // writer: a missing file opens as an empty one.
+    if (f.m_bExistingOnly && !N_Platform::bPathExists(sPath)) return false;
     if (!bMakeDirectoryTree(sFolder)) return false;
     return f.bOpen(sPath.c_str(), bReadOnly);
 }
@@ -244,7 +245,7 @@ bool DayFloatHisFile::bOpen(const char* pszSymbol, int iKind) {
         if (!bHisSafeName(vParts[0]) || !bHisSafeName(vParts[1])) return bRefused(sSymbol);
         std::string sFolder = sHisFormat("HIS\\DAY\\%04X\\", kMarket464) + vParts[1] + "\\";
         if (sFolder.size() + vParts[0].size() > kHisPathMax) return bRefused(sSymbol);
-        if (!m_bKindReadOnly && !bMakeDirectoryTree(sFolder)) return false;
+        if (!bMakeDirectoryTree(sFolder)) return false;
         if (bReservedDeviceName(vParts[0])) {
             iBugOut(0, "SymbolID[%s] invalid", vParts[0].c_str());
             return false;
@@ -255,7 +256,7 @@ bool DayFloatHisFile::bOpen(const char* pszSymbol, int iKind) {
     if (!bHisSafeName(sSymbol)) return bRefused(sSymbol);
     std::string sFolder = sHisFormat("HIS\\DAY\\%04X\\", iKind);
     if (sFolder.size() + sSymbol.size() > kHisPathMax) return bRefused(sSymbol);
-    if (!m_bKindReadOnly && !bMakeDirectoryTree(sFolder)) return false;
+    if (!bMakeDirectoryTree(sFolder)) return false;
     if (bReservedDeviceName(sSymbol)) {
         iBugOut(0, "SymbolID[%s] invalid", N_Platform::sBig5Upper(sSymbol).c_str());
         return false;
@@ -420,13 +421,9 @@ bool MinFloatHisFile::bOpen(const char* pszSymbol, int iKind, bool bFiveMinute) 
     if (!pszSymbol) return false;
     if (iKind != kMarketFX && iKind != kMarketIntl) return false;
     std::string sSymbol = pszSymbol;
+    // Only the day files refuse device names; a minute file of such a
+    // symbol is an ordinary file.
     if (!bHisSafeName(sSymbol)) return bRefused(sSymbol);
-    // The day files refuse device names; the minute files do the same so
-    // that the data stays usable on every installation.
-    if (bReservedDeviceName(sSymbol)) {
-        iBugOut(0, "SymbolID[%s] invalid", N_Platform::sBig5Upper(sSymbol).c_str());
-        return false;
-    }
     return bOpenIn(*this, sHisFormat(bFiveMinute ? "HIS\\MIN5\\%04x\\" : "HIS\\MIN1\\%04x\\", iKind), sSymbol,
                    m_bKindReadOnly);
 }

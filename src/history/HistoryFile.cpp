@@ -69,10 +69,9 @@ bool C_HisFileCore::bCreateOpen(const char* pszPath, bool bReadOnly) {
                 static_cast<int>(kHisNewFileBytes));
     }
     if (m_bExistingOnly && (!bExists || llLength == 0)) return false;
-    // A reader never creates or recreates a file; only a writer starts one.
-    if (bReadOnly && (!bExists || llLength == 0)) return false;
-    // An empty file is removed before it is made anew; a missing one has
-    // nothing to remove (and no pause to wait for).
+    // A missing or 0-byte file holds no records: readers and writers alike
+    // start it anew with an empty header. An empty file is removed first; a
+    // missing one has nothing to remove (and no pause to wait for).
     if (bExists && llLength == 0) bDeleteFileRetry(m_sPath, 0);
 
     if (!N_Platform::bPathExists(m_sPath)) {

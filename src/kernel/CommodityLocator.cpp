@@ -159,6 +159,15 @@ int32_t T_CommodityLocator::iGetRowInfo() const {
     return N_ApKernel::iFindStockRow(e.byKind, e.wCode);
 }
 
+uint16_t T_CommodityLocator::wGetRequestCode() const {
+    const uint16_t wStored = tKey.wCode();
+    if (tKey.bIsNewForm() || bIsDynamicKey() || wStored == 0 || iRow < 0) return wStored;
+    const int32_t iNow = iGetRowInfo();
+    T_NameEntry e;
+    if (iNow < 0 || iNow == iRow || !rStockNameDirectory().bGetByKindRow(iGetKind(), iNow, e)) return wStored;
+    return e.wCode;
+}
+
 std::string T_CommodityLocator::sGetCode() const {
     if (szCode[0]) return std::string(szCode, strnlen(szCode, sizeof szCode));
     if (!tKey.bIsNewForm() && tKey.wCode() != 0) return rStockNameDirectory().sCodeByKindRow(iGetKind(), iRow);

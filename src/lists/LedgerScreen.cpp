@@ -264,7 +264,11 @@ void C_StockLedger::vEnterPage() {
     m_iX = m_iY = 0;
     m_iZ = m_iPage >= 1 && m_iPage <= 4 ? 1 : 0;
     m_iHalf = 1;
-    if (m_iPage != 9) vBuildPageRows();
+    // The history page shows its own 200 rows and pages over all of them.
+    if (m_iPage == 9)
+        m_iPageRowCount = kRows;
+    else
+        vBuildPageRows();
     vDrawFrame();
     iDrawPage();
     m_tTimers.vDisarmAll();
@@ -306,11 +310,12 @@ void C_StockLedger::vBuildPageRows() {
         return;
     }
     for (int32_t i = 0; i < kRows; ++i)
-        if (bPasses(m_pLedger[static_cast<size_t>(i)]) && (m_iPage != 5 || m_pLedger[static_cast<size_t>(i)].bIsValid()))
-            m_aiPageRows[n++] = i;
+        if (bPasses(m_pLedger[static_cast<size_t>(i)])) m_aiPageRows[n++] = i;
     const int32_t iPassed = n;
+    // Then the empty rows; on page 5 they passed already and are not listed twice.
     for (int32_t i = 0; i < kRows && n < kRows; ++i)
-        if (!m_pLedger[static_cast<size_t>(i)].bIsValid()) m_aiPageRows[n++] = i;
+        if (!m_pLedger[static_cast<size_t>(i)].bIsValid() && !bPasses(m_pLedger[static_cast<size_t>(i)]))
+            m_aiPageRows[n++] = i;
     for (int32_t i = n; i < kRows; ++i) m_aiPageRows[i] = -1;
     m_iPageRowCount = std::max<int32_t>(1, iPassed);
 }

@@ -40,6 +40,7 @@ void C_SHUTTLE::vReset() {
     m_aiScreenParams[1] = m_aiScreenParams[2] = 0;
     m_iLastWord = -1;
     m_bySettingsReload = 0;
+    m_iChartEntry = 0;
     m_vSectorKinds.clear();
     for (C_StockList& l : m_aLists) l.vFree();
     // SETTING.DAT is written back only when it could be read: an unreadable
@@ -162,6 +163,11 @@ int32_t C_SHUTTLE::iTakeLocator(const T_CommodityLocator& loc) {
     std::memcpy(m_CurStock.szCode, acCode, sizeof acCode);
     m_wMarketWord = k.wMarket();
     return m_wMarketWord;
+}
+
+void C_SHUTTLE::vSetListPosition(int32_t iPosition) {
+    C_StockList& l = rActive();
+    if (iPosition >= 0 && iPosition < l.m_iCount) l.m_iCurIndex = iPosition;
 }
 
 int32_t C_SHUTTLE::iSetCurFromList() {

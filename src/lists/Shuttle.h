@@ -32,6 +32,9 @@ public:
     const char* szGetFsListName() const;
 
     int32_t iSetCurFromList();
+    // The active list's position, when it lies in that list (0 to its count
+    // minus one); any other position leaves it.
+    void vSetListPosition(int32_t iPosition);
     int32_t iSetCurStockKey(const T_CommodityLocator& loc);
     int32_t iSetCurStock(int32_t iKind, int32_t iCode);
     void vSyncKeyListKey();
@@ -106,6 +109,9 @@ public:
     int32_t m_iNearFarHandle = 0;
     // The broker branch the broker-branch day chart shows (-1 none).
     int32_t m_iChartBrokerId = -1;
+    // The chart-entry flag: a screen sets it to 1 before it hands over to
+    // the day or minute chart.
+    int32_t m_iChartEntry = 0;
 
 private:
     // The locator copy rule of the current commodity.

@@ -26,7 +26,10 @@ void vRobotTerminateRef(T_FS2FormulaRef& r) {
     if (r.iParamCount < 0 || r.iParamCount > 8) r.iParamCount = 0;
 }
 
-bool bRobotDayTime(int32_t i) { return i >= 0 && i < kRobotDaySeconds; }
+// A stored start or end as the time field gives it: the hours' first digit
+// takes 0-2 and the second 0-9, so up to 29:59. The editor here stops at
+// 23:59; a later time read from the file is a time the day never reaches.
+bool bRobotFieldTime(int32_t i) { return i >= 0 && i <= 29 * 3600 + 59 * 60; }
 
 std::string sRobotClockText(int32_t iSeconds) {
     if (iSeconds == 0) return "-";
@@ -129,10 +132,13 @@ bool bRobotItemValid(const T_RobotItem& t, std::string* psWhy) {
     if (t.byInUse > 1) pszWhy = "in use";
     else if (iEngine < kRobotEngineSmart || iEngine > kRobotEngineGold) pszWhy = "engine";
     else if (iGroup < -1 || iGroup > 9) pszWhy = "group";
-    else if (iCondition < 0 || iCondition > 99) pszWhy = "condition";
+    // The condition list also hands back its scope codes (-2 to -5) and the
+    // published conditions (100-199), and the item keeps them as chosen; the
+    // run refuses them, the item and its schedule stay.
+    else if (iCondition < -5 || iCondition > 199) pszWhy = "condition";
     else if (iGold < -1) pszWhy = "gold index";
     else if (iMode != kRobotModeTimed && iMode != kRobotModeRepeated) pszWhy = "mode";
-    else if (!bRobotDayTime(iStart) || !bRobotDayTime(iEnd)) pszWhy = "time";
+    else if (!bRobotFieldTime(iStart) || !bRobotFieldTime(iEnd)) pszWhy = "time";
     else if (strnlen(t.szName, sizeof t.szName) == sizeof t.szName) pszWhy = "name";
     else if (strnlen(s.szDone, sizeof s.szDone) == sizeof s.szDone) pszWhy = "completion";
     else if (iScope < kFS2ScopeAll || iScope > kFS2ScopePotential) pszWhy = "scope";

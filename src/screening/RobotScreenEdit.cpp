@@ -210,7 +210,7 @@ std::string FS_Robot_Main::sSmartConditionName(int iRow) {
     T_RobotItem& t = rItem(iRow);
     std::string s = sRobotScrFixedText(t.szName, sizeof t.szName);
     if (!s.empty() || g_bRobotRunning.load()) return s;
-    // Conditions are 0-99 here: the item file's reader refuses any other number.
+    // Only a user condition 0-99 has a name in the store.
     if (t.iCondition < 0 || t.iCondition >= 100) return "";
     if (!bLoadFormulaStore()) {
         vShowErrorMessage(1, "", 0.0f);

@@ -176,7 +176,6 @@ enum E_RobotMode : int32_t { kRobotModeTimed = 0, kRobotModeRepeated = 1 };
 
 constexpr int kRobotItemCount = 10;
 constexpr size_t kRobotFileSize = kRobotItemCount * sizeof(T_RobotItem);  // 13220
-constexpr int kRobotDaySeconds = 86400;
 constexpr int kRobotNewStart = 64800;      // 18:00
 constexpr int kRobotRepeatStart = 32400;   // 09:00
 constexpr int kRobotRepeatEnd = 48600;     // 13:30

@@ -1,4 +1,5 @@
 #include "settings/SettingsRules.h"
+#include "feed/LtsSession.h"
 
 #include "gui/TextBase.h"
 #include "shell/DownloadTimes.h"
@@ -92,11 +93,14 @@ std::string sRefuseSettingText(const std::string& sKey, const std::string& sType
     static_assert(int(ENTRY_INTEGER) == int(C_TextBase::NUMBER_INTEGER) &&
                   int(ENTRY_DECIMAL) == int(C_TextBase::NUMBER_DECIMAL) &&
                   int(ENTRY_ADDRESS) == int(C_TextBase::NUMBER_ADDRESS));
+    // An address row takes what the connect step takes: a dotted address or
+    // a host name that resolves to one.
+    if (e == ENTRY_ADDRESS) return sServerAddressOf(sTyped).empty() ? "IP格式為xxx.xxx.xxx.xxx(每段0~255)" : std::string();
     if (C_TextBase::bIsNumberText(sTyped, C_TextBase::E_NumberEntry(e))) return std::string();
     switch (e) {
         case ENTRY_INTEGER: return "請輸入整數";
         case ENTRY_DECIMAL: return "請輸入數字";
-        default: return "IP格式為xxx.xxx.xxx.xxx(每段0~255)";
+        default: return std::string();
     }
 }
 

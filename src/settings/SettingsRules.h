@@ -18,14 +18,15 @@ size_t uEditMaxLength(const std::string& sKey);
 // written "%ld" (or "%.2f"). Keys without limits keep the typed text.
 std::string sApplyEditLimit(const std::string& sKey, const std::string& sOld, const std::string& sTyped);
 
-// What the key's edit box takes as it is typed: any text, a whole number, a
-// decimal number, or an address of four numbers 0-255.
+// What the key's edit box takes: any text, a whole number, a decimal
+// number, or a server address (a dotted address or a host name, typed as
+// any text).
 enum E_SettingEntry : uint8_t { ENTRY_TEXT, ENTRY_INTEGER, ENTRY_DECIMAL, ENTRY_ADDRESS };
 E_SettingEntry eSettingEntry(const std::string& sKey);
 
 // Why a typed text cannot be the key's value (a number key's text that is
-// not a number, an address that is not four numbers 0-255); empty when it
-// can. An empty text goes to the key's limits as any number does.
+// not a number, an address the connect step cannot use: neither four
+// numbers 0-255 nor a host name that resolves); empty when it can. An empty text goes to the key's limits as any number does.
 std::string sRefuseSettingText(const std::string& sKey, const std::string& sTyped);
 
 // A download-time row's text "h:m" as seconds after midnight; kNeverDue

@@ -625,7 +625,9 @@ void C_SetUpSysApplication::vEditSetting() {
             dlg.m_oEdit.vSetTextOfEdit(sTyped);
             if (N_GUI::N_Controls::C_TextBase* t = dlg.m_oEdit.pText()) {
                 t->m_iMaxLen = static_cast<int32_t>(uEditMaxLength(sKey));
-                t->m_eNumberEntry = static_cast<uint8_t>(eSettingEntry(sKey));
+                // An address row takes host names too: letters are typed.
+                const E_SettingEntry e = eSettingEntry(sKey);
+                t->m_eNumberEntry = static_cast<uint8_t>(e == ENTRY_ADDRESS ? ENTRY_TEXT : e);
             }
             if (!dlg.bDoModal()) break;
             // A pasted line break never reaches the value: its first line only.

@@ -166,20 +166,27 @@ bool bKindLocator(const T_CommodityLocator& t, int iKind) {
     return t.bIsValid() && !t.bIsDynamicKey() && t.tKey.wKind() == iKind;
 }
 
-// Every record of the record tables starts with the common 76-byte record.
+// Every record of the record tables starts with the common 76-byte record;
+// its class's extension follows in the copy.
 constexpr size_t kCommonRecordBytes = 76;
+constexpr size_t kRecordExtMax = 32;
 
-const T_CUR_STATUS* pTableRecord(int iTable, int iKind, int iIndex) {
-    alignas(8) thread_local uint8_t s_abStored[kCommonRecordBytes];
-    alignas(8) thread_local uint8_t s_abKindCur[kCommonRecordBytes];
+// iBuffer: the getter's own buffer (0 kind 5, 1 kind 6, 2 stored records).
+const T_CUR_STATUS* pTableRecord(int iTable, int iKind, int iIndex, int iBuffer) {
+    alignas(8) thread_local uint8_t s_aab[3][kCommonRecordBytes + kRecordExtMax];
     I_StatusTables* p = g_pTables;
     if (!p) return nullptr;
     std::unique_lock<std::recursive_mutex> h = tHoldRows(*p);
     if (iIndex < 0 || iIndex >= p->iRecordCount(iTable, iKind)) return nullptr;
     const T_CUR_STATUS* r = p->pRecordAt(iTable, iKind, iIndex);
     if (!r) return nullptr;
-    uint8_t* pCopy = iTable == I_StatusTables::kStoredRecords ? s_abStored : s_abKindCur;
+    uint8_t* pCopy = s_aab[iBuffer];
     std::memcpy(pCopy, r, kCommonRecordBytes);
+    const uint8_t* pExt = nullptr;
+    const int iExt = p->iRecordExtAt(iTable, iKind, iIndex, pExt);
+    const size_t uExt = pExt && iExt > 0 ? std::min(static_cast<size_t>(iExt), kRecordExtMax) : 0;
+    std::memset(pCopy + kCommonRecordBytes, 0, kRecordExtMax);
+    if (uExt) std::memcpy(pCopy + kCommonRecordBytes, pExt, uExt);
     return reinterpret_cast<const T_CUR_STATUS*>(pCopy);
 }
 
@@ -194,11 +201,11 @@ const uint8_t* pGetKind2CurRecord(const T_CommodityLocator& t) {
 }
 
 const T_CUR_STATUS* pGetKind5CurRecord(const T_CommodityLocator& t) {
-    return bKindLocator(t, 5) ? pTableRecord(I_StatusTables::kKindCurRecords, 5, t.iCurrentRow) : nullptr;
+    return bKindLocator(t, 5) ? pTableRecord(I_StatusTables::kKindCurRecords, 5, t.iCurrentRow, 0) : nullptr;
 }
 
 const T_CUR_STATUS* pGetKind6CurRecord(const T_CommodityLocator& t) {
-    return bKindLocator(t, 6) ? pTableRecord(I_StatusTables::kKindCurRecords, 6, t.iCurrentRow) : nullptr;
+    return bKindLocator(t, 6) ? pTableRecord(I_StatusTables::kKindCurRecords, 6, t.iCurrentRow, 1) : nullptr;
 }
 
 const T_CUR_STATUS* pGetOldStoredRecord(const T_CommodityLocator& t) {
@@ -206,7 +213,7 @@ const T_CUR_STATUS* pGetOldStoredRecord(const T_CommodityLocator& t) {
     const int iKind = t.iGetKind();
     if (t.iRow >= iGetOldKindCount(iKind)) return nullptr;
     const int iTable = iKind == 1 || iKind == 2 || iKind == 5 ? iKind : 0;
-    return pTableRecord(I_StatusTables::kStoredRecords, iTable, t.iCurrentRow);
+    return pTableRecord(I_StatusTables::kStoredRecords, iTable, t.iCurrentRow, 2);
 }
 
 int32_t iGetTickTimeOfDay(const void* pTick) {

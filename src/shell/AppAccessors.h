@@ -72,6 +72,13 @@ public:
     enum : int { kStoredRecords = 0, kKindCurRecords = 1 };
     virtual int iRecordCount(int /*iTable*/, int /*iKind*/) { return 0; }
     virtual const T_CUR_STATUS* pRecordAt(int /*iTable*/, int /*iKind*/, int /*iIndex*/) { return nullptr; }
+    // The extension the record's class keeps beside it (the kind-5 current
+    // record's 12 bytes, kind 6's 10, a stored record's 14): its bytes and
+    // their count, 0 without one.
+    virtual int iRecordExtAt(int /*iTable*/, int /*iKind*/, int /*iIndex*/, const uint8_t*& pExt) {
+        pExt = nullptr;
+        return 0;
+    }
     // The lock the tables' writer holds while it changes rows and records
     // (null: tables no other thread changes). The accessors below read a
     // row or record only under it, into a copy.
@@ -123,8 +130,10 @@ C_DyCommodityTable* pGetRecordTableByCode(int iCode);
 // that is not valid, a dynamic key, another kind word, or a record index
 // outside the kind's table. Kinds 1 and 2 give the fixed current row (90
 // and 106 bytes), kinds 5 and 6 their current records. Each is a copy as
-// pGetOldCurRecord's (the kind-5 and kind-6 records share one buffer, the
-// stored records have their own): good until the thread's next such call.
+// pGetOldCurRecord's (one buffer for each getter): good until the thread's
+// next call of the same getter. The whole record of its class is copied:
+// the common 76 bytes, then at byte 76 the class's extension (12 bytes of
+// kind 5, 10 of kind 6, 14 of a stored record).
 const uint8_t* pGetKind1CurRecord(const T_CommodityLocator& t);
 const uint8_t* pGetKind2CurRecord(const T_CommodityLocator& t);
 const T_CUR_STATUS* pGetKind5CurRecord(const T_CommodityLocator& t);

@@ -13,6 +13,7 @@ namespace {
 
 std::atomic<T_ResolutionRefresh> g_pfnRefresh{nullptr};
 std::atomic<bool> g_bRefreshTraced{false};
+std::atomic<T_NodeIdSink> g_pfnNodeIdSink{nullptr};
 
 void vRefreshResolution() {
     if (T_ResolutionRefresh pfn = g_pfnRefresh.load()) {
@@ -60,6 +61,7 @@ void vApply(E_Switch e, const char* pszRest) {
 }  // namespace
 
 void vSetResolutionRefresh(T_ResolutionRefresh pfn) { g_pfnRefresh.store(pfn); }
+void vSetNodeIdSink(T_NodeIdSink pfn) { g_pfnNodeIdSink.store(pfn); }
 
 void vSetLanNodeId(const std::string& sId) {
     std::string s;
@@ -78,6 +80,7 @@ void vSetLanNodeId(const std::string& sId) {
     g_tLan.sNodeId = s;
     g_tSwitches.sNodeFolder = s + "\\";
     g_tSwitches.bNodeIdGiven = true;
+    if (T_NodeIdSink pfn = g_pfnNodeIdSink.load()) pfn(s);
 }
 
 void vParseCommandLine(int iArgc, const char* const* ppszArgv) {

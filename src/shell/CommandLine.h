@@ -26,6 +26,10 @@ void vSetResolutionRefresh(T_ResolutionRefresh pfn);
 // id names folders, so only [0-9A-Z] is taken; anything else refuses the id
 // (traced) and leaves the node as it was.
 void vSetLanNodeId(const std::string& sId);
+// The LAN manager takes a given id too, after its own choice from the card
+// (installed with the quote session; null: none).
+using T_NodeIdSink = void (*)(const std::string& sId);
+void vSetNodeIdSink(T_NodeIdSink pfn);
 
 // Applies the switches of argv[1..iArgc-1]; argv[0] is the program's name.
 void vParseCommandLine(int iArgc, const char* const* ppszArgv);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -144,7 +145,9 @@ std::string sRemoteAssistEndpoint() {
     return g_sRemoteAssistEndpoint;
 }
 
-bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vArgs) {
+namespace {
+
+bool bStartProgram(const std::string& sPath, const std::vector<std::string>& vArgs, pid_t& pid) {
     if (sPath.empty() || sPath[0] != '/') return false;
     std::vector<std::string> vAll;
     vAll.push_back(sPath);
@@ -158,11 +161,37 @@ bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vAr
     const long lMax = std::min<long>(::sysconf(_SC_OPEN_MAX), 4096);
     for (int fd = 3; fd < lMax; ++fd)
         if (::fcntl(fd, F_GETFD) != -1) posix_spawn_file_actions_addclose(&fa, fd);
-    pid_t pid = 0;
+    pid = 0;
     const int iErr = ::posix_spawn(&pid, sPath.c_str(), &fa, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (iErr != 0) {
         iBugOut(0, "[程式初始化] %s did not start: %s", sPath.c_str(), std::strerror(iErr));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vArgs) {
+    pid_t pid = 0;
+    return bStartProgram(sPath, vArgs, pid);
+}
+
+bool bRunProgramToEnd(const std::string& sPath, const std::vector<std::string>& vArgs) {
+    pid_t pid = 0;
+    if (!bStartProgram(sPath, vArgs, pid)) return false;
+    int iStatus = 0;
+    pid_t r;
+    while ((r = ::waitpid(pid, &iStatus, 0)) < 0 && errno == EINTR) {
+    }
+    if (r != pid) {
+        iBugOut(0, "[程式初始化] %s: its end could not be awaited: %s", sPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (!WIFEXITED(iStatus) || WEXITSTATUS(iStatus) != 0) {
+        iBugOut(0, "[程式初始化] %s ended with status %d", sPath.c_str(),
+                WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -WTERMSIG(iStatus));
         return false;
     }
     return true;

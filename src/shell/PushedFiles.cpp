@@ -11,6 +11,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 #include <filesystem>
 
 namespace {
@@ -19,8 +21,11 @@ constexpr const char* kaszKeptKeys[] = {
     // where the terminal connects
     "IP_ADDR", "IP_ADDRBK", "TEL", "TELBK", "COM", "COMBK", "PHONE", "ISOCKET", "OSOCKET", "IUDPSOCKET", "OUDPSOCKET",
     "NETWARE(Y/N)", "USEIPX(Y/N)", "USEUDP(Y/N)", "IPXADAPTER", "UDPADAPTER", "SubNet", "SERVERNET", "CLIENTNET",
+    // whom it serves: the LAN's data server, and clients of the older kind
+    "DATASERVER(Y/N)", "HAVEDOSCLIENT",
     // a recorded stream in place of the live one
-    "IsRecordPacket", "ServerRecordPacket", "RR_PacketFile", "ReplayTimeCount", "ReplayPacketCount",
+    "IsRecordPacket", "ServerRecordPacket", "ClientRecordPacket", "RR_PacketFile", "ReplayTimeCount",
+    "ReplayPacketCount",
     // what the server may run here
     "REMOTE_SHELL", "REMOTE_EXEC", "REMOTE_FILES", "TS_REDIRECT_ALLOW",
     // the trade reports' passwords, and whose reports count as fills: the
@@ -56,12 +61,54 @@ std::string sLastPart(const std::string& sNative) {
 
 bool bBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The data root in the folded form of sFileKey.
+std::string sRootKey() {
+    const std::string s = sFileKey(N_Platform::sNativePath("CONFIG.DAT"));
+    return s.substr(0, s.size() - std::strlen("/CONFIG.DAT"));
+}
+
+// The parts of a folded native path below the data root; none outside it.
+std::vector<std::string> vPartsBelowRoot(const std::string& sKey) {
+    std::vector<std::string> v;
+    const std::string sRoot = sRootKey();
+    if (sKey.size() <= sRoot.size() + 1 || sKey.compare(0, sRoot.size(), sRoot) != 0 || sKey[sRoot.size()] != '/')
+        return v;
+    size_t uFrom = sRoot.size() + 1;
+    for (;;) {
+        const size_t uEnd = sKey.find('/', uFrom);
+        v.push_back(sKey.substr(uFrom, uEnd == std::string::npos ? std::string::npos : uEnd - uFrom));
+        if (uEnd == std::string::npos) return v;
+        uFrom = uEnd + 1;
+    }
+}
+
+// A folder the program may take as a node's: the node id is at most eight
+// characters, and a stored or given id other than the card's may be any.
+bool bNodeFolderName(const std::string& s) { return !s.empty() && s.size() <= 8; }
+
+// A node folder's CONFIG.DAT, whatever the node id of the moment: the
+// program reads a node's copy once the LAN edition is on, under the id it
+// has then (FFFFFFFF before the LAN start-up sets one).
+bool bNodeCopyKey(const std::string& sKey) {
+    const std::vector<std::string> v = vPartsBelowRoot(sKey);
+    return v.size() == 2 && bNodeFolderName(v[0]) && v[1] == "CONFIG.DAT";
+}
+
+// A folder that holds a CONFIG.DAT of its own, in any letter case.
+bool bHoldsConfig(const std::string& sNative) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(sNative, ec))) return false;
+    for (const auto& e : std::filesystem::directory_iterator(sNative, ec))
+        if (::strcasecmp(e.path().filename().c_str(), "CONFIG.DAT") == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string sAlteredNamePart(const std::string& sName) {
     if (sName.find('\0') != std::string::npos) return "a NUL";
     for (unsigned char c : sName)
-        if (c < 0x20 && c != '\t') return "a control byte";
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return "a control byte";
     const std::string s = N_Platform::sBig5Replace(sName, '\\', '/');
     size_t uFrom = 0;
     for (;;) {
@@ -83,12 +130,17 @@ E_PushedFile ePushedFileKind(const std::string& sName, const std::string& sNativ
     if (::strcasecmp(sLastPart(sNative).c_str(), kProgramManifest) == 0) return E_PushedFile::kRefuse;
     const std::string sKey = sFileKey(sNative);
     std::vector<std::string> vConfigs{sFileKey(N_Platform::sNativePath("CONFIG.DAT"))};
-    if (g_tLan.bNetware) vConfigs.push_back(sFileKey(N_Platform::sNativePath(sNodeFile("CONFIG.DAT"))));
+    vConfigs.push_back(sFileKey(N_Platform::sNativePath(sNodeFile("CONFIG.DAT"))));
     if (sKey == sFileKey(N_Platform::sNativePath(kProgramManifest))) return E_PushedFile::kRefuse;
     // The lock that keeps a second copy off this data root: renamed over, the
     // running copy would hold a file no other start sees.
     const std::string sLock = sFileKey(N_Platform::sNativePath(kszInstanceLockFile));
     if (sKey == sLock) return E_PushedFile::kRefuse;
+    // Every node's copy, as the current node's: nothing below one, and no
+    // node folder that holds one goes or is replaced.
+    const std::vector<std::string> vParts = vPartsBelowRoot(sKey);
+    if (vParts.size() > 2 && bNodeFolderName(vParts[0]) && vParts[1] == "CONFIG.DAT") return E_PushedFile::kRefuse;
+    if (vParts.size() == 1 && bNodeFolderName(vParts[0]) && bHoldsConfig(sNative)) return E_PushedFile::kRefuse;
     std::vector<std::string> vGuarded = vConfigs;
     vGuarded.push_back(sFileKey(N_Platform::sNativePath(kProgramManifest)));
     vGuarded.push_back(sLock);
@@ -102,7 +154,12 @@ E_PushedFile ePushedFileKind(const std::string& sName, const std::string& sNativ
     }
     for (const std::string& c : vConfigs)
         if (sKey == c) return E_PushedFile::kMergeConfig;
-    return E_PushedFile::kTake;
+    return bNodeCopyKey(sKey) ? E_PushedFile::kMergeConfig : E_PushedFile::kTake;
+}
+
+bool bRenameBringsNodeCopy(const std::string& sOldNative, const std::string& sNewNative) {
+    const std::vector<std::string> v = vPartsBelowRoot(sFileKey(sNewNative));
+    return v.size() == 1 && bNodeFolderName(v[0]) && bHoldsConfig(sOldNative);
 }
 
 bool bConfigKeyKeptFromPush(const std::string& sKey) {
@@ -136,8 +193,9 @@ T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::str
     // server address, the LAN settings gone).
     std::string sBaseNative = sUserNative;
     std::error_code ec;
-    if (g_tLan.bNetware && !std::filesystem::exists(std::filesystem::symlink_status(sUserNative, ec)) &&
-        sFileKey(sUserNative) == sFileKey(N_Platform::sNativePath(sNodeFile("CONFIG.DAT"))))
+    if (!std::filesystem::exists(std::filesystem::symlink_status(sUserNative, ec)) &&
+        (bNodeCopyKey(sFileKey(sUserNative)) ||
+         sFileKey(sUserNative) == sFileKey(N_Platform::sNativePath(sNodeFile("CONFIG.DAT")))))
         sBaseNative = N_Platform::sNativePath("CONFIG.DAT");
     C_IniFile user(sBaseNative.c_str());
     if (bThereButUnread(user.eRead())) {

@@ -15,12 +15,16 @@
 //   is never taken from a push; nor is a folder that holds one of them
 //   renamed or deleted (the LAN node's folder: renamed away and another
 //   renamed into its place, its CONFIG.DAT would be the server's whole);
-// - a pushed CONFIG.DAT that the program reads (the data root's, and in the
-//   LAN edition the node's copy) is laid over the user's file: the keys of
-//   the server addresses and ports, the LAN relay, the packet replay, the
-//   trade-report passwords, the trade-report senders heard (DEAL_SENDERS,
-//   IPX_DEAL) and the remote-service switches stay as the user's file has
-//   them.
+// - a pushed CONFIG.DAT that the program reads or may read (the data
+//   root's, and every node's copy: the CONFIG.DAT of a folder of the data
+//   root whose name could be a node id, at most eight characters, whatever
+//   the LAN mode and node id of the moment) is laid over the user's file:
+//   the keys of the server addresses and ports, the LAN relay and the LAN
+//   role (NETWARE(Y/N), DATASERVER(Y/N), HAVEDOSCLIENT), the packet
+//   recording and replay, the trade-report passwords, the trade-report
+//   senders heard (DEAL_SENDERS, IPX_DEAL) and the remote-service switches
+//   stay as the user's file has them; nothing is written below a node copy,
+//   and a node folder holding one is neither renamed, deleted nor replaced.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,12 +45,15 @@ constexpr int64_t kMostPushedConfigBytes = int64_t{4} << 20;
 
 // What the path mapping would change in a name from the server, or what
 // another system would read as another file ("" when it maps as written):
-// "a NUL", "a control byte" (any byte below 0x20), "an empty part",
+// "a NUL", "a control byte" (any byte below 0x20, and DEL), "an empty part",
 // "a \".\" part", "blanks at a part's end", "a dot at a part's end".
 std::string sAlteredNamePart(const std::string& sName);
 // By the native path the name maps to (sNative, from the data-root fence).
 // A name the mapping alters is refused.
 E_PushedFile ePushedFileKind(const std::string& sName, const std::string& sNative);
+// A folder renamed from the server to a node folder's name (sNewNative) would
+// bring its CONFIG.DAT (sOldNative holds one) in as a node's copy, whole.
+bool bRenameBringsNodeCopy(const std::string& sOldNative, const std::string& sNewNative);
 // The key is one the user's file keeps against a push.
 bool bConfigKeyKeptFromPush(const std::string& sKey);
 
@@ -61,10 +68,10 @@ struct T_PushedConfig {
 // pushed key replaces or joins the user's (keys before any section count as
 // "[SYSTEM]", the section the program reads), except the kept keys and the
 // file's form version, which stay as the user's file has them in every
-// section. A key the push lacks stays. The LAN node's copy, while missing,
-// is made from the data root's CONFIG.DAT, the one the node reads in its
-// place (that file is not written). Refused (sWhyNot) when the pushed file
-// does not read whole (a line skipped or cut, a NUL), is larger than
+// section. A key the push lacks stays. A node's copy, while missing, is made
+// from the data root's CONFIG.DAT, the one the node reads in its place (that
+// file is not written). Refused (sWhyNot) when the pushed file does not read
+// whole (a line skipped or cut, a NUL), is larger than
 // kMostPushedConfigBytes (not read at all) or the user's file is there but
 // cannot be read.
 T_PushedConfig tMergePushedConfig(const std::string& sUserNative, const std::string& sPushedNative);

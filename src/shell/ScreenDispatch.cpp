@@ -652,6 +652,7 @@ bool bMainMenu(T_Shuttle& nav) {
         break;
     case 'G': nav.iNextCode = SCREEN_LAYOUT_SCENARIO; break;
     case 'H':
+        // Requested: the schedule's entries whose time has come count as run.
         if (g_tConfig.bAutoTeleSwitch) vService("vMarkDownloadEntriesRequested", &nav);
         nav.iNextCode = SCREEN_HISTORY_DOWNLOAD;
         break;

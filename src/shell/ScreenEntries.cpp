@@ -51,6 +51,13 @@ bool bHasEntry(const std::string& sName) {
     return rEntries().count(sName) != 0;
 }
 
+std::vector<std::string> vEntryNames() {
+    std::lock_guard<std::mutex> lock(g_screenEntriesMx);
+    std::vector<std::string> v;
+    for (const auto& e : rEntries()) v.push_back(e.first);
+    return v;
+}
+
 int iRunScreenEntry(T_EntryCall& call) {
     T_Entry fn;
     // Entries run outside the lock: a screen may register or call others.

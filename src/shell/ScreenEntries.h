@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The screen's stock navigator: the current commodity's list position and
 // the next screen code, carried from screen to screen.
@@ -40,6 +41,8 @@ using T_Entry = std::function<int(T_EntryCall&)>;
 void vRegisterEntry(const std::string& sName, T_Entry fn);
 void vClearEntries();
 bool bHasEntry(const std::string& sName);
+// Every registered name, in order.
+std::vector<std::string> vEntryNames();
 
 // A screen entry: its result is the next code. Without an owner the status
 // box "此功能尚未開放" shows for 3 s and the result is 101.

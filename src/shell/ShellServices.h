@@ -42,6 +42,9 @@ public:
     // The entry that fired is done for the day (the download screen performed
     // or skipped it).
     virtual void vMarkFiredDone() {}
+    // A download the user asked for (main-menu H) counts as the run of every
+    // entry whose time has come.
+    virtual void vMarkDueEntriesRequested() {}
 };
 
 // The LAN start-up's decision about this node.

@@ -56,28 +56,28 @@ void C_TarnDllService::vRun() {
     iBugOut(0, "C_TarnDllService Thread Running");
     try {
         while (!bStopFlag()) {
-            if (!bServeOnce()) {
-                // Outside programs' requests come through shared memory,
-                // which wakes nobody: an idle ring is looked at every 10 ms
-                // while requests came in the last second (about what the
-                // shortest sleep lasts on the original's platform), then
-                // every 50 ms, so an idle program stays idle.
-                m_iBurst = 0;
-                if (m_iIdlePasses < kQuickIdlePasses) ++m_iIdlePasses;
-                N_Platform::vSleep(m_iIdlePasses < kQuickIdlePasses ? 10 : 50);
-                continue;
-            }
-            m_iIdlePasses = 0;
-            if (++m_iBurst > 500) {
-                m_iBurst = 0;
-                N_Platform::vSleep(1);
-            }
+            const int iPause = iPauseAfterPass(bServeOnce());
+            if (iPause > 0) N_Platform::vSleep(iPause);
         }
     } catch (...) {
         iBugOut(0, "[Thread Exception] C_TarnDllService[%s][%d]", __FILE__, __LINE__);
     }
     iBugOut(0, "C_TarnDllService Out Run");
     m_vFields.clear();
+}
+
+int C_TarnDllService::iPauseAfterPass(bool bRead) {
+    // Outside programs wait for each answer before the next request, so an
+    // empty ring is looked at again after the shortest sleep.
+    if (!bRead) {
+        m_iBurst = 0;
+        return 1;
+    }
+    if (++m_iBurst > 500) {
+        m_iBurst = 0;
+        return 1;
+    }
+    return 0;
 }
 
 bool C_TarnDllService::bServeOnce() {

@@ -28,6 +28,9 @@ public:
     // One pass of the loop: reads and answers at most one message; false
     // when nothing was read.
     bool bServeOnce();
+    // The sleep in ms that follows a pass (0: none): 1 ms when the pass read
+    // nothing, and 1 ms after more than 500 requests in a row.
+    int iPauseAfterPass(bool bRead);
     // The answer to a request's fields; false when it gets none.
     bool bBuildAnswer(const std::vector<std::string>& vFields, std::string& sAnswer);
 
@@ -42,8 +45,6 @@ private:
     C_DllCommodityCache m_tCache;
     std::vector<std::string> m_vFields;
     int m_iBurst = 0;
-    int m_iIdlePasses = 0;  // looks at an empty ring since the last request
-    static constexpr int kQuickIdlePasses = 100;
     bool m_bOversizeTraced = false;
 };
 

@@ -1,6 +1,7 @@
 #include "tradereport/TdAccountWatcher.h"
 
 #include "foundation/BugOut.h"
+#include "foundation/DamagedFile.h"
 #include "platform/WinPath.h"
 #include "shell/SystemConfig.h"
 #include "tradereport/TdReportFormat.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace N_TradeReport {
 
@@ -58,7 +60,8 @@ std::string C_TdNoticeBox::sTakeNotices() {
 
 C_TdAccountWatcher::C_TdAccountWatcher(T_TdWatcherHooks tHooks) : m_tHooks(std::move(tHooks)) {
     m_dwNextCheck = m_dwLastCheck = m_tHooks.fnNow ? m_tHooks.fnNow() : 0;
-    if (g_tConfig.bAutoReadDeal && !bLoadAccounts()) iBugOut(0, "[TdAccountWatcher] ACCOUNT.SAV not read: no account watched");
+    if (g_tConfig.bAutoReadDeal && !bLoadAccounts(true) && m_vList.empty())
+        iBugOut(0, "[TdAccountWatcher] ACCOUNT.SAV not read: no account watched");
     m_bStoreOpen = m_oStore.bOpen();
     if (!m_bStoreOpen) iBugOut(0, "[TdAccountWatcher] the password store DEALSYS\\ did not open: accounts are refused");
     m_oListener.iOpenListener(kTdReportChannel);
@@ -79,13 +82,24 @@ void C_TdAccountWatcher::vHandSetToReceiver() {
     m_tHooks.fnHandToReceiver(mCopy);
 }
 
-bool C_TdAccountWatcher::bLoadAccounts() {
+bool C_TdAccountWatcher::bLoadAccounts(bool bAtStart) {
     std::vector<std::string> vRead;
-    // Read into a list of its own: a damaged or missing file changes nothing.
-    if (!bLoadTdAccountListWhole(vRead)) {
+    std::string sCopy;
+    // Read into a list of its own: a damaged or missing file changes nothing
+    // held. At start nothing is: what reads of a damaged file is watched, or
+    // the next save would write the accounts out of it.
+    const bool bWhole = bLoadTdAccountListWhole(vRead, &sCopy);
+    if (!sCopy.empty()) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (!m_setSaid.count(sCopy)) m_sDamagedCopy = sCopy;
+    }
+    if (!bWhole && (sCopy.empty() || !bAtStart)) {
         iBugOut(0, "[TdAccountWatcher] ACCOUNT.SAV could not be read: the watched accounts stay as they were");
         return false;
     }
+    if (!bWhole)
+        iBugOut(0, "[TdAccountWatcher] ACCOUNT.SAV does not read whole: the %u accounts that read are watched",
+                unsigned(vRead.size()));
     std::vector<T_WatchedAccount> vList;
     std::map<std::string, uint16_t> mSet;
     for (const std::string& s : vRead) {
@@ -103,7 +117,16 @@ bool C_TdAccountWatcher::bLoadAccounts() {
         m_mSet = std::move(mSet);
     }
     vHandSetToReceiver();
-    return true;
+    return bWhole;
+}
+
+std::string C_TdAccountWatcher::sTakeDamagedMessage() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_sDamagedCopy.empty()) return "";
+    const std::string sCopy = std::exchange(m_sDamagedCopy, std::string());
+    // "-" stands for no copy: said once too.
+    m_setSaid.insert(sCopy);
+    return sDamagedFileMessage("ACCOUNT.SAV", sCopy);
 }
 
 bool C_TdAccountWatcher::bSaveWatchedAccounts() {

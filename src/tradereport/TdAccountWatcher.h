@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,16 @@ public:
 
     // Reads ACCOUNT.SAV into a new list; each entry starts at its DEALDATA
     // file's size (0 without one). A file that cannot be read keeps the
-    // list and the set as they were and hands nothing to the receiver.
-    bool bLoadAccounts();
+    // list and the set as they were and hands nothing to the receiver; so
+    // does a damaged one (kept aside as ACCOUNT.SAV.bad), except at start
+    // (bAtStart), where nothing is held yet: then the accounts of it that
+    // read whole are watched, and saved again at the end. False unless the
+    // file read whole.
+    bool bLoadAccounts(bool bAtStart = false);
+    // Once for each damaged ACCOUNT.SAV kept aside: "ACCOUNT.SAV 讀取不完整,
+    // 原檔存成 ACCOUNT.SAV.bad", for the screen that lists the accounts to
+    // say; "" when there is none or it was said.
+    std::string sTakeDamagedMessage();
     bool bSaveWatchedAccounts();
 
     enum E_AddResult { kAccountAdded, kAccountListed, kAccountRefused, kAccountInvalid };
@@ -126,6 +135,8 @@ private:
     uint32_t m_dwLastCheck = 0;
     C_TdPasswordStore m_oStore;
     bool m_bStoreOpen = false;
+    std::string m_sDamagedCopy;          // the copy of a damaged ACCOUNT.SAV not said yet
+    std::set<std::string> m_setSaid;     // the copies said
 };
 
 }  // namespace N_TradeReport

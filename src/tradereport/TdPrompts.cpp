@@ -14,6 +14,8 @@
 #include <string.h>
 
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace N_TradeReport {
@@ -194,7 +196,8 @@ bool bTdAccountListKey(C_TdAccountWatcher& w, T_TdAccountListState& t, int iKey)
         if (w.bLoadAccounts()) {
             t = w.iAccountCount() ? T_TdAccountListState{1, 0} : T_TdAccountListState{};
         } else {
-            vTdListMessage("讀檔失敗 ");
+            const std::string sDamaged = w.sTakeDamagedMessage();
+            vTdListMessage(sDamaged.empty() ? "讀檔失敗 " : sDamaged.c_str());
         }
         return true;
     case KEY_ALT | 'S': vTdListMessage(w.bSaveWatchedAccounts() ? "存檔成功 " : "存檔失敗"); return true;
@@ -224,10 +227,18 @@ int iShowWatchedAccountList() {
         iBugOut(0, "[C_WatchedAccountList] the trade reports are not started (USED_DEAL)");
         return 0;
     }
+    return iShowWatchedAccountList(*p);
+}
+
+int iShowWatchedAccountList(C_TdAccountWatcher& w) {
+    C_TdAccountWatcher* p = &w;
     T_TdAccountListState t = p->iAccountCount() ? T_TdAccountListState{1, 0} : T_TdAccountListState{};
     iBugOut(0, "[C_WatchedAccountList] IN: %d accounts", p->iAccountCount());
+    // A damaged ACCOUNT.SAV is said once, here where its accounts are listed.
+    std::string sDamaged = p->sTakeDamagedMessage();
     for (;;) {
         vDrawTdAccountList(*p, t);
+        if (!sDamaged.empty()) vTdListMessage(std::exchange(sDamaged, std::string()).c_str());
         const int k = iTdPromptKey();
         if (k == 0 || k == KEY_F1) continue;
         if (!bTdAccountListKey(*p, t, k)) break;

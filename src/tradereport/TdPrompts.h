@@ -34,5 +34,7 @@ int iTdAccountPages(int iCount);
 bool bTdAccountListKey(C_TdAccountWatcher& w, T_TdAccountListState& t, int iKey);
 // The screen: until ESC, the window closing or a redraw request.
 int iShowWatchedAccountList();
+// The same over a watcher.
+int iShowWatchedAccountList(C_TdAccountWatcher& w);
 
 }  // namespace N_TradeReport

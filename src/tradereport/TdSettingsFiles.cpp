@@ -163,13 +163,16 @@ bool bLoadTdAccountList(std::vector<std::string>& vAccounts) {
     return true;
 }
 
-bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts) {
+bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts, std::string* psCopy) {
+    if (psCopy) psCopy->clear();
     const std::string sNode = sTdNodeFolder();
     std::vector<uint8_t> v;
     // A byte past the longest list is read too: such a file is not whole.
     if (sNode.empty() || !bTdReadWhole(sNode + "ACCOUNT.SAV", v, 2 + 8 * 32767 + 1)) return false;
     if (bTdAccountBytesWhole(v, &vAccounts, true)) return true;
-    sKeepDamagedCopy(sNode + "ACCOUNT.SAV", "讀取不完整");
+    const std::string sCopy = sKeepDamagedCopy(sNode + "ACCOUNT.SAV", "讀取不完整");
+    if (psCopy) *psCopy = sCopy.empty() ? "-" : sCopy;
+    vAccounts = vParseTdAccountList(v.data(), v.size());
     return false;
 }
 

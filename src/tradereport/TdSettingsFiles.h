@@ -70,9 +70,12 @@ bool bSaveTdFontSize(int16_t nSize);
 std::vector<std::string> vParseTdAccountList(const uint8_t* p, size_t n);
 std::vector<uint8_t> vTdAccountListBytes(const std::vector<std::string>& vAccounts);
 bool bLoadTdAccountList(std::vector<std::string>& vAccounts);
-// The same, false also for a damaged file: no count, or fewer readable
-// accounts than it lists.
-bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts);
+// The same, false also for a damaged file: no count, fewer readable
+// accounts than it lists, or bytes after them. Such a file is kept aside as
+// ACCOUNT.SAV.bad; vAccounts then holds the accounts of it that read whole
+// (those of the count, in its format), and psCopy the copy's path ("-" when
+// none could be made; "" for a file that read whole or could not be read).
+bool bLoadTdAccountListWhole(std::vector<std::string>& vAccounts, std::string* psCopy = nullptr);
 bool bSaveTdAccountList(const std::vector<std::string>& vAccounts);
 
 #pragma pack(push, 1)

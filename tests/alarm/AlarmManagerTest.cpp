@@ -453,6 +453,37 @@ TEST_F(AlarmManager, ADamagedFileIsKeptAsideAndNeverSavedOverWithAnEmptyList) {
     }
 }
 
+// Bytes after the set: what the file holds reads, but a save would drop the
+// bytes unseen. The file is kept aside as ALARM.SET.bad, its groups are the
+// manager's, and a save writes them whole.
+TEST_F(AlarmManager, AFileWithBytesAppendedIsKeptAsideAndItsGroupsKept) {
+    std::ifstream in(std::string(TQ_TEST_DATA_DIR) + "/ALARM.SET", std::ios::binary);
+    const std::string sFixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& sTail : {std::string("\x01\x02junk\0", 7), std::string(3, '\0'), sFixture}) {
+        SCOPED_TRACE(sTail.size());
+        fs::remove_all(sNative("UserAlam"));
+        fs::create_directories(sNative("UserAlam"));
+        const std::string sDamaged = sFixture + sTail;
+        std::ofstream(sNative(".\\UserAlam\\ALARM.SET"), std::ios::binary) << sDamaged;
+        {
+            T_AlarmManagerSession s(&m_kernel, &m_strategies);
+            s->bAlarmManLoadSettings();
+            EXPECT_TRUE(s->bAlarmManDamaged());
+            EXPECT_EQ(s->sAlarmManDamagedCopy(), ".\\UserAlam\\ALARM.SET.bad");
+            EXPECT_EQ(sFileText(".\\UserAlam\\ALARM.SET.bad"), sDamaged) << "kept byte for byte";
+            ASSERT_EQ(s->iAlarmManGroupCount(), 5);
+            s->vAlarmManSetGroupName(0, "改名");
+            EXPECT_TRUE(s.bSaveSequence());
+        }
+        int32_t iTimer = 0;
+        T_AlarmGroupList v;
+        ASSERT_TRUE(bReadAlarmSettingFile(".\\UserAlam\\ALARM.SET", iTimer, v));
+        ASSERT_EQ(v.size(), 5u);
+        EXPECT_EQ(v[0].Name, "改名");
+        EXPECT_EQ(sFileText(".\\UserAlam\\ALARM.SET.bad"), sDamaged);
+    }
+}
+
 // ALARM.SET there but not readable (here a folder in its place) is told
 // apart from a missing one: the manager knows it, so the dialog can say the
 // session's changes are not saved, and nothing is saved over it.

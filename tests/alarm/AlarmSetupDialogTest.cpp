@@ -89,7 +89,7 @@ protected:
         };
         d->m_fnAskDisplayTime = [this](int32_t& i) {
             m_vLog.push_back("time " + std::to_string(i));
-            if (m_iSeconds == 0) return false;
+            if (m_iSeconds == 0 && !m_bTimeAnswered) return false;
             i = m_iSeconds;
             return true;
         };
@@ -120,6 +120,7 @@ protected:
     std::vector<std::string> m_vLog;
     std::string m_sName;
     int32_t m_iSeconds = 0;
+    bool m_bTimeAnswered = false;  // 0 typed rather than the dialog cancelled
     std::vector<std::string> m_vAnswers;
     std::string m_sMenuText;
 };
@@ -252,6 +253,23 @@ TEST_F(AlarmSetupDialog, DisplayTime) {
     N_OldAlarmUserInterface::C_AlarmStockTable u;
     u.bLoadFromSet(back);
     EXPECT_EQ(u.m_iDisplaySeconds, 25);
+    // 0 is taken: the button shows no seconds, the timers hold 0.
+    m_iSeconds = 0;
+    m_bTimeAnswered = true;
+    d->iOnDialogKey('T');
+    EXPECT_EQ(d->m_aButtons[0].m_sText, "顯示(T)");
+    ASSERT_TRUE(N_OldAlarmUserInterface::bLoadAlarmStockFile(".\\UserAlam\\1G_ALARM.DAT", back));
+    N_OldAlarmUserInterface::C_AlarmStockTable z;
+    z.bLoadFromSet(back);
+    EXPECT_EQ(z.m_iDisplaySeconds, 0);
+    vScript({{KEY_ESC}});
+    EXPECT_TRUE(d->bDoModal());
+    int32_t iZeroTimer = -1;
+    N_Alarm::T_AlarmGroupList vZero;
+    ASSERT_TRUE(N_Alarm::bReadAlarmSettingFile(".\\UserAlam\\ALARM.SET", iZeroTimer, vZero));
+    EXPECT_EQ(iZeroTimer, 0);
+    m_iSeconds = 25;
+    d->iOnDialogKey('T');
     // Leaving saves the timer in milliseconds.
     vScript({{KEY_ESC}});
     EXPECT_TRUE(d->bDoModal());
@@ -302,13 +320,18 @@ TEST_F(AlarmSetupDialog, TheWheelOverTheGroupListScrollsIt) {
     EXPECT_EQ(g.iGetCurSel(), iByKey);
 }
 
-TEST_F(AlarmSetupDialog, DisplayTimeDialogTakesOneTo999Seconds) {
+// Whatever number is typed is taken, as long as its milliseconds fit the
+// 32-bit timer; a text without digits is 0.
+TEST_F(AlarmSetupDialog, DisplayTimeDialogTakesTheSecondsTheTimerHolds) {
     struct T_Case {
         const char* pszText;  // null: ESC
         bool bResult;
         int32_t iValue;
-    } const kaCases[] = {{"25", true, 25}, {" 7s", true, 7}, {"999", true, 999}, {"1000", false, 3},
-                         {"0", false, 3},  {"-5", false, 3}, {"", false, 3},     {nullptr, false, 3}};
+    } const kaCases[] = {{"25", true, 25},           {" 7s", true, 7},          {"999", true, 999},
+                         {"1000", true, 1000},       {"0", true, 0},            {"-5", true, -5},
+                         {"", true, 0},              {"2147483", true, 2147483}, {"-2147483", true, -2147483},
+                         {"2147484", false, 3},      {"-2147484", false, 3},    {"999999999", false, 3},
+                         {nullptr, false, 3}};
     for (const T_Case& c : kaCases) {
         SCOPED_TRACE(c.pszText ? c.pszText : "ESC");
         C_SetDisplayTimeDialog dlg;

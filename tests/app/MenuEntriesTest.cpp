@@ -1,5 +1,6 @@
 // The menus' entries as the program registers them: the broker menu's F
 // opens the broker-branch page of Browser.DAT with the stock's code.
+#include "support/BrowserPagesFile.h"
 #include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 
@@ -65,17 +66,7 @@ protected:
 
 TEST_F(MenuEntries, TheBrokerMenusPageOpensWithTheStocksCode) {
     const char* pszPage = "券商分公司進出(加值功能)";
-    C_DataSet set;
-    C_DataSetTable* t = set.pTable(pszPage);
-    C_DataSetTableRef ref(t);
-    ref.bAddInt16Column("模式");
-    ref.bAddStringColumn("連線網址", "");
-    ref.bAddStringColumn("認證網址", "");
-    C_DataSetRow row(t);
-    row.iAppendRow();
-    row.tGetCell("模式").vSetInt16(1);
-    row.tGetCell("連線網址").vSetString("https://branch.example/?id=");
-    ASSERT_TRUE(bSaveDataSetFile(sAt("Browser.DAT").c_str(), set, "ZIP"));
+    ASSERT_TRUE(bWriteBrowserPages(sAt("Browser.DAT"), {{pszPage, 1, "https://branch.example/?id="}}));
     // As the broker menu asks it.
     T_EntryCall c;
     c.pszName = "vOpenWebPage";

@@ -5,6 +5,7 @@
 #include "app/ProgramSystem.h"
 #include "app/TaskStateWiring.h"
 
+#include "support/BrowserPagesFile.h"
 #include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "support/ListFixture.h"
@@ -14,8 +15,14 @@
 #include "foundation/SmallHelpers.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTableRef.h"
+#include "foundation/ScreenSetting.h"
+#include "frame/WebPages.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,7 +39,7 @@ protected:
     void TearDown() override {
         N_Frame::vFreeTaskStates();
         for (const char* p : {"vRestoreScreenTask", "vRememberScreen", "vSaveFrom", "bInitNavigator",
-                              "vLoadNavigatorLists", "vFreeNavigator"})
+                              "vLoadNavigatorLists", "vFreeNavigator", "vResetBrowserTaskState"})
             vRegisterEntry(p, {});
         rScreenShuttle().vFreeAndReset();
         vSetTaskFileWriteGate(nullptr);
@@ -228,6 +235,40 @@ TEST_F(TaskStateWiringTest, TaskFilesAreNotWrittenWhileTheLayoutReloads) {
     vWriteTaskFileBlock("GATE.DAT", kBlock, sizeof kBlock);
     ASSERT_TRUE(bReadTaskFileBlock("GATE.DAT", buf, sizeof buf));
     EXPECT_EQ(buf[3], 4);
+}
+
+// The page windows the program asks for, by title.
+class C_PageHost : public N_Frame::I_PageWindowHost {
+public:
+    bool bFindWindow(const std::string& s) override { return std::count(m_vOpen.begin(), m_vOpen.end(), s) != 0; }
+    bool bStartViewer(const std::string& s, uint32_t) override {
+        m_vStarted.push_back(s);
+        m_vOpen.push_back(s);
+        return true;
+    }
+    void vPlaceWindow(const std::string&, int) override {}
+    bool bSendCopyData(const std::string&, uint32_t, const std::vector<char>&) override { return true; }
+    bool bShellOpen(const std::string&) override { return true; }
+    void vCloseWindow(const std::string& s) override { m_vOpen.erase(std::remove(m_vOpen.begin(), m_vOpen.end(), s), m_vOpen.end()); }
+    std::vector<std::string> m_vOpen, m_vStarted;
+};
+
+// Screen 0 of a layout reload: the page window the scenario had open opens
+// again, one it had closed stays closed.
+TEST_F(TaskStateWiringTest, TheLayoutReloadOpensTheRecordedPageWindowsAgain) {
+    ASSERT_TRUE(bWriteBrowserPages(sAt("Browser.DAT"),
+                                   {{"基本分析", 1, "https://a.example/?id="}, {"大盤分析", 1, "https://a.example/?id="}}));
+    C_PageHost host;
+    N_Frame::vSetPageWindowHost(&host);
+    N_Frame::vOpenWebPage("基本分析", "2330");
+    ASSERT_TRUE(N_Frame::bOpenBrowserWindow("基本分析", "2330"));
+    host.m_vOpen.clear();
+    host.m_vStarted.clear();
+    g_tCycle.byLayoutReload = 1;
+    T_Shuttle nav;
+    EXPECT_EQ(iCallFor("vResetBrowserTaskState", nav, 0), 1);
+    EXPECT_EQ(host.m_vStarted, std::vector<std::string>{"基本分析"});
+    N_Frame::vSetPageWindowHost(nullptr);
 }
 
 }  // namespace

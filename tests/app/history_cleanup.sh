@@ -8,7 +8,8 @@
 # margin, foreign-investor, depository, other-data, price-volume,
 # institutional and news) read back through the terminal's readers holds
 # exactly its days from the effective day on, none emptied that had such
-# days; 2317's hold every day they held.
+# days; 2317's hold every day they held. The futures buy/sell minutes of
+# every contract whose minute bars stay, stay byte for byte.
 set -euo pipefail
 bin=$1
 server=$2
@@ -41,6 +42,11 @@ grep -q "^jp .* $run_ymd\$" "$work/before.2330" || fail "2330's institutional fi
 
 # The clean-up from the system utilities (S on the main function list), its
 # question answered Y, Q leaving the menu.
+# The futures buy/sell minutes (HIS\MIN1|MIN5\future\BS\, mkhistory's)
+# with their bytes, each beside its contract's minute bars.
+books() { (cd "$data" && find HIS -ipath 'HIS/MIN[15]/future/BS/*' -type f -exec md5sum {} + | sort -k 2); }
+books >"$work/books.before"
+[ -s "$work/books.before" ] || fail "mkhistory wrote no futures buy/sell minute file"
 start "ESC,S,K,Y,Q"
 wait_for 150 traced "[menu] 系統服務 -> 75" || fail "K was not chosen on the system services list"
 wait_for 300 traced "砍無效檔案完畢" || fail "the clean-up did not end"
@@ -48,6 +54,17 @@ settle 1
 stop "the clean-up"
 log
 for code in 2330 5347 2317; do kinds "$code" >"$work/after.$code"; done
+# A contract whose minute bars stay is a listed one: its buy/sell minutes stay
+# too, byte for byte.
+kept=0
+while read -r sum path; do
+  bars=$(sed 's#/[Bb][Ss]/#/#' <<<"$path")
+  [ -e "$data/$bars" ] || continue
+  [ -e "$data/$path" ] || fail "the clean-up deleted $path, the buy/sell minutes of a contract whose $bars it kept"
+  [ "$(cd "$data" && md5sum "$path" | cut -d' ' -f1)" = "$sum" ] || fail "the clean-up changed $path"
+  kept=$((kept + 1))
+done <"$work/books.before"
+[ "$kept" -gt 0 ] || fail "no contract with buy/sell minutes kept its minute bars: the run does not show them kept"
 
 # Each kind of 2330 and 5347 keeps the days from the effective day on; 2317's
 # effective day lies before its history, so each of its kinds keeps them all.
@@ -65,4 +82,4 @@ for code in 2330 5347 2317; do
     report="$report $code/$kind:$(wc -w <<<"$days")->$(wc -w <<<"$got")"
   done <"$work/before.$code"
 done
-echo "history cleanup: effective day $effective;$report"
+echo "history cleanup: effective day $effective;$report; $kept futures buy/sell minute files kept whole"

@@ -33,7 +33,8 @@ start "ESC,H,DOWN,ENTER${rows},ESC"
 wait_for 150 traced "★★☆☆進入電傳程序☆☆★★" || fail "H on the main function list did not open the download screen"
 wait_for 150 grep -qF "at 13:30 (status" "$work/server.log" || fail "the server's session did not close"
 # 2330's last price and volume on the quote main screen at the close (the
-# values behind its cells).
+# values behind its cells): the day the server played, which its download
+# serves as today's bar.
 # The session has closed at the server, but its last trades may still be on
 # their way through a loaded program (a busy machine can hold it up for more
 # than a second, a kernel's pass for several with packets queued): read until
@@ -99,9 +100,10 @@ chart_close=$(sed 's/.*最後收盤\[\([^]]*\)\].*/\1/' <<<"$line")
 chart_volume=$(sed 's/.*最後量\[\([^]]*\)\].*/\1/' <<<"$line")
 awk -v a="$chart_close" -v b="$close" 'BEGIN { exit !(a - b < 0.005 && b - a < 0.005) }' ||
   fail "the day chart's last close is $chart_close, the screen showed $close: $line"
-# The volume is the download's: on a loaded machine the screen has been seen
-# a few lots short of it at the close (the program's last trades), never over.
-[ "$chart_volume" -ge "$volume" ] && [ $((chart_volume - volume)) -le $((volume / 500)) ] ||
+# The volume is the download's, the screen's at the close: the server sends
+# the rounds under way at the close whole, so the day it serves is the day it
+# played (a round left half sent had the screen a trade short of the file).
+[ "$chart_volume" = "$volume" ] ||
   fail "the day chart's last volume is $chart_volume, the screen showed $volume: $line"
 chart_day=$(sed 's/.*最後日期\[\([^]]*\)\].*/\1/' <<<"$line")
 chart_live=$(sed 's/.*今日K線\[\([^]]*\)\].*/\1/' <<<"$line")

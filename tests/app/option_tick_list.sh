@@ -18,11 +18,10 @@ program_data
 . "$(dirname "$0")/headless_program.sh"
 kept() { keep_frame option_tick_list; }
 
-# The first visit finds no section of its own in SetupKIV.DAT: the defaults
-# stay, traced, and no box waits for a key.
-start A_L,DOWN,ENTER,ENTER,ENTER
+# The first visit finds no section of its own in SetupKIV.DAT: its box
+# waits for a key (ENTER, as a user closes it), then the defaults stay.
+start A_L,DOWN,ENTER,ENTER,ENTER,ENTER
 wait_for 150 traced "[iOptionTickList] IN" || fail "ENTER on the option tick chart did not open the option tick list"
-wait_for 30 traced "has no section [OptionTickList_MAIN]: the defaults stay" || fail "the missing section was not traced"
 wait_for 90 traced "[選擇權分時明細]列數[" || fail "the option tick list took no ticks of the server"
 now=$(date +%s)
 wait_for 30 fresh "$now" || fail "no frame of the option tick list"

@@ -283,4 +283,54 @@ TEST_F(TransJPDownload, TheDownloadScreenShowsEachConvertersProgress) {
     }
 }
 
+// A day's .QSD, .TLD and .FOQ dropped together: the category they share
+// runs once, its large-trader and futures-institutional converters delete
+// their files, and nothing is left for the walk to convert again.
+TEST_F(TransJPDownload, TheDropFolderConvertsADaysInstitutionalFilesOnceAndRemovesThem) {
+    struct T_Restore {
+        ~T_Restore() {
+            vSetTeleLines(nullptr);
+            vResetTeleState();
+        }
+    } tRestore;
+    vResetTeleState();
+    class C_Lines : public I_TeleLines {
+    public:
+        void vShowMessage(const std::string&) override {}
+        void vClearMessage() override {}
+        void vShowTransType(const std::string& s) override { v.push_back(s); }
+        void vClearTransType() override {}
+        void vShowStock(const std::string&) override {}
+        void vClearStock() override {}
+        std::vector<std::string> v;
+    } tLines;
+    vSetTeleLines(&tLines);
+    N_System::N_Channel::C_Channel tListener;
+    ASSERT_GE(tListener.iOpenListener(kTeleChannelName), 0);
+    const N_QuoteServer::C_Universe& u = m_market.rUniverse();
+    const N_QuoteServer::C_HistoryMaker maker(u, 7, 20451, 30);
+    const N_QuoteServer::C_InstitutionalHistory h(u, 7, maker.vTradingDays(), 20);
+    const int32_t lDay = maker.vTradingDays().back();
+    const std::string sDay = "cvstrans\\" + sTeleDayText(lDay);
+    std::filesystem::create_directories(N_Platform::sNativePath("cvstrans"));
+    vWriteFile(sDay + ".QSD", h.vQsdFile(lDay, false));
+    const std::string sFoq = h.sFoqFile(lDay);
+    vWriteFile(sDay + ".FOQ", std::vector<uint8_t>(sFoq.begin(), sFoq.end()));
+    vWriteFile(sDay + ".TLD", N_QuoteServer::vZipOneEntry(sTeleDayText(lDay) + ".TL_", h.sTlFile(lDay)));
+    C_TraceCapture tTrace;
+    vConvertDropFolder(rProgramDropSteps());
+    while (tListener.bHasMessage()) {
+        vOnTeleChannelText(reinterpret_cast<const char*>(tListener.pFrontData()));
+        tListener.vPopFront();
+    }
+    for (const char* psz : {".QSD", ".FOQ", ".TLD", ".TL_"})
+        EXPECT_FALSE(N_Platform::bPathExists(sDay + psz)) << psz;
+    EXPECT_EQ(1, std::count(tLines.v.begin(), tLines.v.end(), std::string("三大法人"))) << "category 20 once";
+    // The other files of the category were not dropped; these were, and
+    // none is looked for again once it is gone.
+    for (const std::string& s : tTrace.vLines())
+        if (s.find("不存在") != std::string::npos)
+            for (const char* psz : {".TLD", ".TL_", ".FOQ"}) EXPECT_EQ(std::string::npos, s.find(psz)) << s;
+}
+
 }  // namespace

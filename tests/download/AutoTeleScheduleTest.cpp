@@ -161,6 +161,45 @@ TEST_F(AutoTeleSchedule, TheFileIsWrittenBackAfterReading) {
     g_iShutdownLineTime = -1;
 }
 
+// Main-menu H: the download the user starts counts as the run of every
+// entry whose time has come, so the automatic one does not follow it; the
+// later entries still fall due, and a mark on a new day marks that day's.
+TEST_F(AutoTeleSchedule, ARequestedDownloadCountsAsTheRunOfTheEntriesDueNow) {
+    const uint32_t T = 1000000;
+    struct T_Case {
+        const char* pszName;
+        int iDay, h, m, s;  // when H is pressed
+        std::vector<int32_t> vDone;
+        T_Check tAfter;
+    } const cases[] = {
+        {"in the entry's minute", 8, 8, 30, 20, {1, 0, 1, 1}, {T + 59400, 8, 8, 30, 50, 0, false, false}},
+        {"just before it", 8, 8, 29, 30, {1, 0, 1, 1}, {T + 59400, 8, 8, 30, 10, 0, false, false}},
+        {"before the entry's time", 8, 7, 0, 0, {0, 0, 1, 1}, {T + 59400, 8, 8, 30, 10, 0, true, false}},
+        {"the later entry stays", 8, 8, 30, 20, {1, 0, 1, 1}, {T + 59400, 8, 16, 0, 10, 0, true, false}},
+        // The rebuilt day reads the times as the file was written back: the
+        // lines it lacked come back as slots that never fall due.
+        {"the next day", 9, 8, 30, 10, {1, 0, 0, 0}, {T + 59400, 9, 8, 30, 50, 0, false, false}},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::ofstream(sAt("SYSTEM/AUTOTELE.TIM")) << "08:30\n16:00\n";
+        g_tConfig.bAutoTele = true;
+        C_ScheduleClock clock;
+        N_Platform::vSetClock(&clock);
+        C_AutoTeleSchedule s([] { return kSeed754; }, [] { return uint8_t(0); });
+        clock.vAt(T, 8, 6, 0, 0);
+        ASSERT_TRUE(s.bInitDownloadSchedule());
+        clock.vAt(T + 1000, c.iDay, c.h, c.m, c.s);
+        s.vMarkDueEntriesRequested();
+        for (int n = 0; n < 4; ++n) EXPECT_EQ(s.rEntry(n).bDone, c.vDone[size_t(n)]) << n;
+        clock.vAt(c.tAfter.dwTick, c.tAfter.iDay, c.tAfter.h, c.tAfter.m, c.tAfter.s);
+        EXPECT_EQ(s.bIsDownloadDue(), c.tAfter.bDue);
+        N_Platform::vSetClock(&m_tClock);
+    }
+    g_tConfig.bAutoTele = false;
+    std::filesystem::remove(sAt("SYSTEM/AUTOTELE.TIM"));
+}
+
 TEST_F(AutoTeleSchedule, OffMeansNoSchedule) {
     g_tConfig.bAutoTele = false;
     g_tConfig.bAutoTeleSwitch = false;

@@ -46,6 +46,10 @@ TEST(MinuteRecords, BothGroupTypesFollowTheirRules) {
          kMinDay, {5950, 5930, 5980, 5880, 250}, kMinDay * 1440 + 541},
         {"small records with a decimal more", sSmallRecord(59509, 59301, 59800, 58800, 7.0f, k0900), false, false, 1, kMinDay,
          {5950, 5930, 5980, 5880, 7}, kMinDay * 1440 + 540},
+        {"small records with a decimal fewer", sSmallRecord(595, 593, 598, 588, 7.0f, k0900), false, false, -1, kMinDay,
+         {5950, 5930, 5980, 5880, 7}, kMinDay * 1440 + 540},
+        {"small records with two decimals fewer", sSmallRecord(59, 60, 61, 58, 7.0f, k0900), false, false, -2, kMinDay,
+         {5900, 6000, 6100, 5800, 7}, kMinDay * 1440 + 540},
     };
     for (const T_Case& c : aCases) {
         SCOPED_TRACE(c.pszName);
@@ -129,6 +133,29 @@ TEST_F(MinLineConvertTest, TheStockFileGivesEveryNamedBlockItsFiveMinuteBars) {
     const auto m = mapHistory();
     ASSERT_TRUE(bTransMin(kMinDay, ""));
     EXPECT_EQ(m, mapHistory());
+}
+
+// A block with fewer decimals than the name table keeps for its stock (2330
+// keeps 2) is scaled up, as its day line is, and a block with more is
+// divided: the bars stay in the stock's decimals either way.
+TEST_F(MinLineConvertTest, BlocksOfOtherDecimalsAreScaledToTheStocks) {
+    struct T_Case {
+        uint8_t byFlag;
+        uint32_t dwServed;
+    };
+    const T_Case aCases[] = {{0x08 | 1, 5960}, {0x08 | 0, 596}, {0x08 | 3, 596000}, {0x08 | 2, 59600}};
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(+c.byFlag);
+        std::filesystem::remove_all(sAt("HIS"));
+        const std::vector<T_MinBlock> v = {
+            {kGroupSmall, 0, 12, c.byFlag, {sSmallRecord(c.dwServed, c.dwServed, c.dwServed, c.dwServed, 30, k0900)}}};
+        vZipFile(sAt("20240105.5M4"), "20240105.5_4", sMinuteFile(kMinDay, v));
+        ASSERT_TRUE(bTransMin(kMinDay, ""));
+        const auto v2330 = vMinutes("2330");
+        ASSERT_EQ(1u, v2330.size());
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(59600u, +v2330[0].m_aValue[i]) << "F" << i + 1;
+        EXPECT_EQ(30u, +v2330[0].m_aValue[4]);
+    }
 }
 
 // A damaged day's minutes out of order or given twice: the file still holds

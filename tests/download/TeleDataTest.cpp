@@ -7,11 +7,16 @@
 
 #include "support/TeleTestSupport.h"
 
+#include "foundation/Packages.h"
 #include "platform/TraceSink.h"
+#include "shell/ProgramLauncher.h"
 #include "shell/ExitCheck.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -217,3 +222,64 @@ TEST_F(TeleData, TheRunGoesOnItsOwnThread) {
 }
 
 }  // namespace
+
+// The helpers the server sends are run by the program's own environment and
+// awaited: a helper that mends a file a moment after its start has done so
+// before the conversions read it, at both places the thread runs one.
+class C_RealProgramEnv : public C_SpyConvertEnv {
+public:
+    C_RealProgramEnv(T_SpyLog& r, std::string sMended) : C_SpyConvertEnv(r), m_sMended(std::move(sMended)) {}
+    bool bRunDownloadedProgram(const std::string& s) override {
+        const bool b = rProgramTeleConvertEnv().bRunDownloadedProgram(s);
+        m_r.vAdd("program:" + s + (b ? " ok" : " failed"));
+        return b;
+    }
+    void vConvertDropFolder() override { vSeen("drop-folder"); }
+    void vUnpackPlz() override { vSeen("unpack-plz"); }
+    void vRefreshAlarmSettings(const char*) override { vSeen("alarm-refresh"); }
+    void vSeen(const char* pszStep) {
+        std::error_code ec;
+        m_r.vAdd(std::string(pszStep) + (std::filesystem::exists(m_sMended, ec) ? " sees the mend" : " sees nothing"));
+        std::filesystem::remove(m_sMended, ec);
+    }
+    std::string m_sMended;
+};
+
+TEST_F(TeleData, DownloadedHelpersEndBeforeTheNextStep) {
+    unsigned char abyPublic[crypto_sign_PUBLICKEYBYTES], abySecret[crypto_sign_SECRETKEYBYTES];
+    ASSERT_GE(sodium_init(), 0);
+    crypto_sign_keypair(abyPublic, abySecret);
+    char szHex[2 * crypto_sign_PUBLICKEYBYTES + 1];
+    sodium_bin2hex(szHex, sizeof szHex, abyPublic, sizeof abyPublic);
+    vSetPackagePublicKey(szHex);
+    const std::string sMended = sAt("MENDED.TXT");
+    std::string sManifest;
+    for (const char* pszName : {"EMERGY.EXE", "EMERGY1.EXE"}) {
+        // It writes its mark only after a moment: a thread that does not
+        // wait goes on before it.
+        const std::string sScript = "#!/bin/sh\nsleep 0.3\necho mended > '" + sMended + "'\n";
+        vWrite(pszName, sScript);
+        ::chmod(sAt(pszName).c_str(), 0755);
+        unsigned char abySig[crypto_sign_BYTES];
+        crypto_sign_detached(abySig, nullptr, reinterpret_cast<const unsigned char*>(sScript.data()), sScript.size(),
+                             abySecret);
+        vWrite(std::string(pszName) + ".SIG", std::string(reinterpret_cast<const char*>(abySig), sizeof abySig));
+        sManifest += sFileSha256(sAt(pszName)) + "  " + pszName + "\n";
+    }
+    vWrite(kProgramManifest, sManifest);
+    C_RealProgramEnv env(m_tLog, sMended);
+    C_TeleData t(&env);
+    vChooseDm(t, 19700, 19727);
+    g_bEmergyExeArrived = true;
+    g_bEmergy1ExeArrived = true;
+    g_bAlarmRefresh = true;
+    m_tLog.v.clear();
+    t.vRunOnce();
+    vSetPackagePublicKey("");
+    std::vector<std::string> vSteps;
+    for (const std::string& s : vLog())
+        if (s.rfind("program:", 0) == 0 || s.find(" sees ") != std::string::npos) vSteps.push_back(s);
+    EXPECT_EQ(vSteps, (std::vector<std::string>{"program:EMERGY.EXE ok", "drop-folder sees the mend",
+                                                "unpack-plz sees nothing", "program:EMERGY1.EXE ok",
+                                                "alarm-refresh sees the mend"}));
+}

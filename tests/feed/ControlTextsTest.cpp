@@ -112,18 +112,18 @@ TEST_F(C_SessionTest, ControlTextsByNameCaseAndLength) {
     }
 }
 
-TEST_F(C_SessionTest, TheAcknowledgementLeavesADownloadSessionOutOfRealTime) {
-    vSetTSConnectMode("TeleTrans");
-    vSetTSState(N_Feed::AP_STATUS_DUMB);
-    ASSERT_TRUE(g_pLtsSession->rSession().bWaitFlag());
-    vEvent(oText("TS_ACKNOWLEDGE", 21));
-    EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_DUMB);
-    // It answers the download session's login: the login wait ends.
-    EXPECT_FALSE(g_pLtsSession->rSession().bWaitFlag());
-    vSetTSConnectMode("RealTime");
-    vSetTSState(N_Feed::AP_STATUS_DUMB);
-    vEvent(oText("TS_ACKNOWLEDGE", 21));
-    EXPECT_EQ(iGetTSState(), 6);
+// The acknowledgement answers the real-time and the download session's
+// request alike: real time, which ends the login wait.
+TEST_F(C_SessionTest, TheAcknowledgementLeadsEverySessionToRealTime) {
+    for (const char* pszMode : {"TeleTrans", "RealTime"}) {
+        SCOPED_TRACE(pszMode);
+        vSetTSConnectMode(pszMode);
+        vSetTSState(N_Feed::AP_STATUS_DUMB);
+        ASSERT_TRUE(g_pLtsSession->rSession().bWaitFlag());
+        vEvent(oText("TS_ACKNOWLEDGE", 21));
+        EXPECT_EQ(iGetTSState(), N_Feed::AP_STATUS_REAL_TIME);
+        EXPECT_FALSE(g_pLtsSession->rSession().bWaitFlag());
+    }
 }
 
 TEST_F(C_SessionTest, ReConnectAndDisconnectTexts) {

@@ -521,6 +521,57 @@ TEST_F(C_EndToEnd, AStopInsideATradeStillSendsTheTradesVolume) {
     }
 }
 
+// The stocks' close at 13:30 comes inside a round as a rule, and their pace
+// stops there: the round's rest (the trade's price and volume after its
+// book) stayed unsent while the day's state, which the downloads serve as
+// the close, held the trade, so a client showed the trade before as the
+// close. Played as fast as the client reads from a few minutes before the
+// close to 13:31: of every stock that traded, the stream's last price and
+// volume are the day's. The starts put the close at other points of a round.
+TEST_F(C_EndToEnd, TheStreamAtTheCloseEndsOnTheDaysLastTrades) {
+    for (const int iStart : {13 * 3600 + 28 * 60, 13 * 3600 + 27 * 60 + 17, 13 * 3600 + 25 * 60 + 41}) {
+        const std::string sFile = (m_root / ("close" + std::to_string(iStart) + ".dat")).string();
+        T_ServerOptions t = tScenario("full-day");
+        t.dRate = 0.2;
+        t.iStart = iStart;
+        t.dSpeed = 0;
+        t.iDayEnd = 13 * 3600 + 31 * 60;
+        t.sRecordFile = sFile;
+        C_QuoteServer& server = rStartServer(t);
+        auto f = fConnect(server.rOptions().sAddress);
+        ASSERT_TRUE(bDrive([&] { return bReady(f); }));
+        ASSERT_TRUE(f.get());
+        ASSERT_TRUE(bDrive([&] { return server.bFinished(); })) << iStart;
+        server.vStop();
+        std::vector<N_QuoteServer::T_Packet> v;
+        ASSERT_TRUE(N_QuoteServer::bReadRecords(sFile, v));
+        // A stock's packet: 'O' before an OTC stock's; the price 'D' 't' and
+        // the volume 'V'/'v' with its 24-bit day total.
+        std::map<std::pair<bool, uint16_t>, std::pair<int32_t, int32_t>> mSent;  // last price, last total
+        for (const N_QuoteServer::T_Packet& p : v) {
+            const bool bOtc = !p.empty() && p[0] == 'O';
+            if (!p.empty() && p[0] == 'S') continue;  // a warrant's
+            const uint8_t* q = p.data() + (bOtc ? 1 : 0);
+            const size_t n = p.size() - (bOtc ? 1 : 0);
+            if (n == 10 && q[0] == 'D' && q[1] == 't')
+                mSent[{bOtc, uint16_t(q[3] | q[4] << 8)}].first = int32_t(q[6] | q[7] << 8 | q[8] << 16 | uint32_t(q[9]) << 24);
+            if (n == 10 && (q[0] == 'V' || q[0] == 'v'))
+                mSent[{bOtc, uint16_t(q[1] | q[2] << 8)}].second = int32_t(q[7] | q[8] << 8 | q[9] << 16);
+        }
+        int iCompared = 0;
+        for (const N_QuoteServer::C_MarketData::T_Stock& s : server.rMarket().vStocks()) {
+            const auto it = mSent.find({s.bOtc, s.wCode});
+            if (it == mSent.end() || it->second.second == 0) continue;  // no trade sent
+            ++iCompared;
+            EXPECT_EQ(it->second.first, s.iLast) << "start " << iStart << ": stock " << s.sCode
+                                                  << "'s last price sent is not the day's close";
+            EXPECT_EQ(it->second.second, s.iTotal & 0xFFFFFF)
+                << "start " << iStart << ": stock " << s.sCode << "'s last volume sent is not the day's";
+        }
+        EXPECT_GE(iCompared, 3) << iStart;
+    }
+}
+
 }  // namespace
 
 namespace {

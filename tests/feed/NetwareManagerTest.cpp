@@ -127,7 +127,10 @@ TEST_F(C_NetwareTest, TestToolPacketsOnlyWhenEnabled) {
     EXPECT_FALSE(m_server.bRegistered("AAAA0001"));
 }
 
-TEST_F(C_NetwareTest, OnlyRequestsOfClientsReachTheQuoteServer) {
+// A registered client's records reach the quote server in real time, all
+// but its control records (0x5C) and LAN requests (0xD1, served here);
+// senders no client registered from are refused.
+TEST_F(C_NetwareTest, EveryRecordOfAClientButControlAndLanRequestsReachesTheQuoteServer) {
     N_System::N_Channel::C_Channel sent;
     sent.iOpenListener(N_Feed::sSendChannelName(0));
     std::vector<V> vServed;
@@ -136,26 +139,43 @@ TEST_F(C_NetwareTest, OnlyRequestsOfClientsReachTheQuoteServer) {
         return true;
     };
     const V vSubscribe = {'$', '+', '*', 1, 2, 3, 4, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    const V vOther = {'C', 'C', 1, 2, 3, 4, 5};
+    const V vStatus = {'C', 'C', 1, 2, 3, 4, 5};
+    const V vNamed = {'$', 'R', 'E', '_', 'L', 'O', 'G', 'I', 'N', 0};
     const V vBackFill = {0xD1, 0xC9, 0x01, 0x30, 0x23, 0x01};
-    vFromClient(vSubscribe, true);  // no client registered from there: refused
-    vFromClient(vBackFill, true);
-    vFromClient(vPacket('?', "AAAA0001"));
-    vFromClient(vSubscribe, true, "192.168.1.6:18794");  // another host
-    vFromClient(vBackFill, true, "");
-    vFromClient(vSubscribe, false);  // not real time: dropped
-    vFromClient(vOther, true);       // not a client's request form: dropped
-    vFromClient(vSubscribe, true);
-    vFromClient(vBackFill, true);
-    int iSent = 0;
-    while (sent.bHasMessage()) {
-        ++iSent;
-        EXPECT_EQ(V(sent.pFrontData(), sent.pFrontData() + sent.iFrontSize()), vSubscribe);
-        sent.vPopFront();
+    const V vControl = vPacket('Z', "AAAA0001");  // an unknown control record
+    const std::string sClient = "192.168.1.5:18794";
+    struct T_Case {
+        const char* pszWhat;
+        V v;
+        bool bRealTime;
+        std::string sSender;
+        bool bSent, bServed;
+    } const cases[] = {
+        {"a subscription of an unregistered sender", vSubscribe, true, sClient, false, false},
+        {"a LAN request of an unregistered sender", vBackFill, true, sClient, false, false},
+        {"register", vPacket('?', "AAAA0001"), false, sClient, false, false},
+        {"another host", vSubscribe, true, "192.168.1.6:18794", false, false},
+        {"no sender", vBackFill, true, "", false, false},
+        {"a subscription out of real time", vSubscribe, false, sClient, false, false},
+        {"a status request out of real time", vStatus, false, sClient, false, false},
+        {"a status request", vStatus, true, sClient, true, false},
+        {"a subscription", vSubscribe, true, sClient, true, false},
+        {"a named command", vNamed, true, sClient, true, false},
+        {"a control record", vControl, true, sClient, false, false},
+        {"a LAN request", vBackFill, true, sClient, false, true},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszWhat);
+        vServed.clear();
+        vFromClient(c.v, c.bRealTime, c.sSender);
+        std::vector<V> vSent;
+        while (sent.bHasMessage()) {
+            vSent.emplace_back(sent.pFrontData(), sent.pFrontData() + sent.iFrontSize());
+            sent.vPopFront();
+        }
+        EXPECT_EQ(vSent, c.bSent ? std::vector<V>{c.v} : std::vector<V>{});
+        EXPECT_EQ(vServed, c.bServed ? std::vector<V>{c.v} : std::vector<V>{});
     }
-    EXPECT_EQ(iSent, 1);
-    ASSERT_EQ(vServed.size(), 1u);
-    EXPECT_EQ(vServed[0][1], 0xC9);
 }
 
 TEST_F(C_NetwareTest, ClientLogsInAndOutThroughTheDataServer) {
@@ -221,6 +241,14 @@ TEST(NetwareNodeId, FromTheFirstCardAndKeptInItsFile) {
     C_NetwareManager m2;
     m2.vSetNodeID();
     EXPECT_EQ(m2.sNodeId(), "55443322");
+    // Without a card the id is empty, whatever the file holds; a switch
+    // given after it overrides it.
+    N_Platform::vSetAdapterLister([&] { return std::vector<N_Platform::T_Adapter>{lo}; });
+    C_NetwareManager m3;
+    m3.vSetNodeID();
+    EXPECT_EQ(m3.sNodeId(), "");
+    m3.vSetNodeIDFromCommandLine("node0001");
+    EXPECT_EQ(m3.sNodeId(), "NODE0001");
     N_Platform::vSetAdapterLister({});
     std::error_code ec;
     std::filesystem::remove_all(root, ec);

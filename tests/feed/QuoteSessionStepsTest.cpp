@@ -1,6 +1,9 @@
 // The quote session's own steps of the application routine.
 #include "feed/QuoteSession.h"
 #include "feed/ServerEventLinks.h"
+#include "feed/NetwareManager.h"
+#include "shell/CommandLine.h"
+#include "shell/SystemConfig.h"
 
 #include "foundation/HabitRecorder.h"
 #include "platform/Clock.h"
@@ -67,6 +70,32 @@ TEST_F(QuoteSessionSteps, TheUserHabitRecordIsWrittenEveryFiveMinutes) {
     }
     // Without a recorder the step does nothing.
     N_Feed::rFeedSteps().vUserHabitStep();
+}
+
+// NET_ID: reaches the LAN manager, which registers and logs in under it:
+// given after the card's id was chosen, or before it (a later cycle's start).
+TEST_F(QuoteSessionSteps, TheNodeIdSwitchReachesTheLanManager) {
+    struct T_Case {
+        const char* pszSwitch;
+        const char* pszManager;  // the manager's id afterwards
+    } const cases[] = {
+        {"NET_ID:abcd0001", "ABCD0001"},
+        {"net_id:abcdefghij", "ABCDEFGH"},
+        {"NET_ID:ab-c", "ABCDEFGH"},  // refused: the id stays
+        {"NET_ID:", "ABCDEFGH"},
+    };
+    for (const T_Case& c : cases) {
+        SCOPED_TRACE(c.pszSwitch);
+        const char* const apsz[] = {"twquote", c.pszSwitch};
+        vParseCommandLine(2, apsz);
+        EXPECT_EQ(rNetwareManager().sNodeId(), c.pszManager);
+        // The start-up's choice from the card comes after: the switch holds.
+        C_QuoteSessionLink().bInitLanNode();
+        EXPECT_EQ(rNetwareManager().sNodeId(), c.pszManager);
+    }
+    g_tSwitches.bNodeIdGiven = false;
+    g_tSwitches.sNodeFolder.clear();
+    g_tLan.sNodeId.clear();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Request packets byte for byte, the send door and the key helpers.
 #include "feed/RequestPackets.h"
+#include "feed/SessionHooks.h"
 #include "foundation/Channel.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,12 @@ TEST(RequestPackets, StandAloneSendsGoOnTheMarketChannel) {
     loc.tKey.vSetCode(0x0005);
     vReqCurStatus(loc);
     EXPECT_EQ(vFront(m0), (V{'Y', 'C', 0x05, 0x00, 0, 0, 0, 0}));
+    // The code word the session's hook gives for the locator (a row that
+    // moved to another code).
+    rSessionHooks().fnCurStatusCode = [](const T_CommodityLocator&) { return uint16_t(0x0917); };
+    vReqCurStatus(loc);
+    rSessionHooks().fnCurStatusCode = nullptr;
+    EXPECT_EQ(vFront(m0), (V{'Y', 'C', 0x17, 0x09, 0, 0, 0, 0}));
     // The new-style request of that key is its 11 bytes; a null key sends nothing.
     vReqCurStatusNewKey(nullptr);
     EXPECT_FALSE(m0.bHasMessage());

@@ -424,14 +424,15 @@ bool bAnyPartLeft(const std::string& sRoot) {
 }  // namespace
 
 // However the name is spelt, a push never writes the manifest nor changes a
-// guarded key of a CONFIG.DAT the program reads; a spelling the path mapping
-// alters is refused and named, a plain one in any case is judged by its path.
+// guarded key of a CONFIG.DAT the program reads or may read (any node's copy,
+// whatever the LAN mode); a spelling the path mapping alters is refused and
+// named, a plain one in any case is judged by its path.
 TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
-    enum E_Then { kMergedRoot, kMergedNode, kAltered, kRefused, kOutside, kTakenAs };
+    enum E_Then { kMergedRoot, kMergedNode, kMergedAt, kAltered, kRefused, kOutside, kTakenAs };
     const struct {
         std::string sName;
         E_Then eThen;
-        const char* pszTaken;  // kTakenAs: where the file lands, as pushed
+        const char* pszTaken;  // kTakenAs: where the file lands, as pushed; kMergedAt: the copy made
     } aCases[] = {
         {"CONFIG.DAT", kMergedRoot, ""},
         {"config.dat", kMergedRoot, ""},
@@ -470,7 +471,15 @@ TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
         {"0000000A\\CONFIG.DAT\\.", kAltered, ""},
         {"0000000A/CONFIG.DAT/", kAltered, ""},
         {" 0000000A\\CONFIG.DAT", kAltered, ""},
-        {"OTHER\\CONFIG.DAT", kTakenAs, "OTHER/CONFIG.DAT"},
+        // another node's copy: the one read before the node id is set, and
+        // any a given or stored node id names
+        {"FFFFFFFF\\CONFIG.DAT", kMergedAt, "FFFFFFFF/CONFIG.DAT"},
+        {"ffffffff\\config.dat", kMergedAt, "ffffffff/config.dat"},
+        {"FfFfFfFf/Config.Dat", kMergedAt, "FfFfFfFf/Config.Dat"},
+        {"OTHER\\CONFIG.DAT", kMergedAt, "OTHER/CONFIG.DAT"},
+        {"FFFFFFFF\\CONFIG.DAT\\X", kRefused, ""},
+        {"OTHERNAME\\CONFIG.DAT", kTakenAs, "OTHERNAME/CONFIG.DAT"},
+        {"OTHER\\SUB\\CONFIG.DAT", kTakenAs, "OTHER/SUB/CONFIG.DAT"},
         {"CONFIG.DAT.OLD", kTakenAs, "CONFIG.DAT.OLD"},
         // the single-instance lock, by its native path
         {"TWQUOTE.LCK", kRefused, ""},
@@ -486,13 +495,17 @@ TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
         {"CON\x01" "FIG.DAT", kAltered, ""},
         {"CON\tFIG.DAT", kAltered, ""},
         {"OTHER\x1F\\X.DAT", kAltered, ""},
+        {"CONFIG.DAT\x7F", kAltered, ""},
+        {"FFFFFFFF\\CONFIG.DAT\x7F", kAltered, ""},
     };
     const std::string sUser = "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\nREMOTE_EXEC=N\r\nAUTO=Y\r\nHIS_DAYMAX=32767\r\n";
     const std::string sManifest = std::string(64, 'a') + "  KIVPRNT.EXE\r\n";
     const std::string sPushed = "[SYSTEM]\r\nIP_ADDR=127.9.9.9\r\nREMOTE_EXEC=Y\r\nHIS_DAYMAX=500\r\n";
+    for (const bool bLan : {true, false})
     for (const auto& c : aCases) {
-        SCOPED_TRACE(c.sName);
-        std::filesystem::remove_all(sAt("OTHER"));
+        SCOPED_TRACE(c.sName + (bLan ? " (LAN edition on)" : " (LAN edition off)"));
+        g_tLan.bNetware = bLan;
+        for (const char* psz : {"OTHER", "OTHERNAME", "FFFFFFFF", "ffffffff", "FfFfFfFf"}) std::filesystem::remove_all(sAt(psz));
         std::filesystem::remove(sAt("CONFIG.DAT.OLD"));
         std::filesystem::remove(sAt("TWQUOTE.LCK"));
         vWrite("CONFIG.DAT", sUser);
@@ -504,7 +517,8 @@ TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
         vAsked.insert(vAsked.end(), c.sName.begin(), c.sName.end());
         vAsked.push_back(0);
         bDispatch(vAsked);
-        const bool bOpens = c.eThen == kMergedRoot || c.eThen == kMergedNode || c.eThen == kTakenAs;
+        const bool bOpens =
+            c.eThen == kMergedRoot || c.eThen == kMergedNode || c.eThen == kMergedAt || c.eThen == kTakenAs;
         const V vAnswer = vReply();
         ASSERT_EQ(vAnswer.size() > 2 && vAnswer[1] == 1, bOpens);
         if (bOpens) {
@@ -523,6 +537,12 @@ TEST_F(FileClientGuardedFiles, APushIsJudgedByTheFileItWouldWrite) {
         EXPECT_EQ(sRoot, c.eThen == kMergedRoot ? "500" : "32767");
         EXPECT_EQ(sNodeCopy, c.eThen == kMergedNode ? "500" : "32767");
         if (c.eThen == kTakenAs) EXPECT_EQ(sRead(c.pszTaken), sPushed);
+        if (c.eThen == kMergedAt) {
+            // Made from the data root's file, the one such a node reads while it has no copy.
+            EXPECT_EQ(sIniValue(sAt(c.pszTaken), "IP_ADDR"), "1.2.3.4");
+            EXPECT_EQ(sIniValue(sAt(c.pszTaken), "REMOTE_EXEC"), "N");
+            EXPECT_EQ(sIniValue(sAt(c.pszTaken), "HIS_DAYMAX"), "500");
+        }
         bool bNamed = false;
         const std::string sRefused = "refused [" + c.sName.substr(0, c.sName.find('\0')) + "]: the name holds ";
         for (const std::string& s : trace.vLines()) bNamed = bNamed || s.find(sRefused) != std::string::npos;
@@ -750,8 +770,18 @@ TEST_F(FileClientGuardedFiles, AFolderHoldingAGuardedFileIsNeitherRenamedNorDele
         EXPECT_EQ(bExists(std::string(kNode) + "/CONFIG.DAT"), c.bNodeThere);
         if (c.bNodeThere) EXPECT_EQ(sRead(std::string(kNode) + "/CONFIG.DAT"), sUser);
     }
+    // Nor is a folder renamed into the place of any node's folder, nor one
+    // that holds a node's copy renamed away, whatever the node id of the moment.
+    for (const char* pszText : {"EVILFOLDER  FFFFFFFF", "EVILFOLDER  ffffffff", "EVILFOLDER  OTHER", "EVIL  OTHERNAME"}) {
+        SCOPED_TRACE(pszText);
+        vWrite("EVILFOLDER/CONFIG.DAT", sPushed);
+        EXPECT_TRUE(bDispatch(vText(40, std::string("\xFB") + pszText)));
+        EXPECT_EQ(vReply(), (V{40, 0xFF, 0xFF, 0xFF, 0xFF}));
+        EXPECT_TRUE(bExists("EVILFOLDER/CONFIG.DAT"));
+        EXPECT_TRUE(bExists("EVIL/CONFIG.DAT"));
+    }
     // A folder that holds none of them is still the server's to rename.
-    EXPECT_TRUE(bDispatch(vText(40, "\xFB" "EVIL  OTHER")));
+    EXPECT_TRUE(bDispatch(vText(40, "\xFB" "EVILFOLDER  OTHERNAME")));
     EXPECT_EQ(vReply(), (V{40, 0, 0, 0, 0}));
 }
 

@@ -278,6 +278,14 @@ TEST_F(KeyinTest, SpecialCodesAndPoints) {
     EXPECT_EQ(iResolveTypedCode("MOSKIT", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
     EXPECT_EQ(iResolveTypedCode("tufgolma", m_nav, T_StockInfoKeys(), "Tick走勢"), -1);
     EXPECT_EQ(m_svc.m_sLog, "broker;restart;broker;");
+    // The broker database's name for the same command.
+    for (const char* psz : {"INDEXBRK", "indexbrk"}) {
+        m_svc.m_sLog.clear();
+        m_svc.m_vAsked.clear();
+        EXPECT_EQ(iResolveTypedCode(psz, m_nav, T_StockInfoKeys(), "Tick走勢"), -1) << psz;
+        EXPECT_EQ(m_svc.m_sLog, "broker;") << psz;
+        EXPECT_TRUE(m_svc.m_vAsked.empty()) << psz << ": not looked up as a code";
+    }
     // ".7" and ".9" texts of five characters or more lose the point.
     m_svc.m_vAsked.clear();
     iResolveTypedCode(".7123", m_nav, T_StockInfoKeys(), "Tick走勢");

@@ -11,7 +11,10 @@
 #include "foundation/DataSetTable.h"
 #include "foundation/DataSetTableRef.h"
 #include "foundation/ScreenSetting.h"
+#include "display/TextOut.h"
+#include "frame/MenuEngine.h"
 #include "frame/UserDataBackup.h"
+#include "foundation/KeyCode.h"
 #include "shell/ShellState.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +219,53 @@ TEST_F(LayoutScenarioTest, ChoosersAnswerGroupsAndKeys) {
     EXPECT_EQ(iMenuSaveLayoutScenario(), 3);
     vScript({{'Q'}});
     EXPECT_EQ(iMenuSaveLayoutScenario(), -1);
+}
+
+// The built-in save chooser: a dashed rule under its title, the cursor on
+// the title (ENTER chooses nothing), and a name field that stays inside
+// the box.
+TEST_F(LayoutScenarioTest, TheSaveChooserStartsOnItsTitleUnderADashedRule) {
+    vSetLayoutScenarioChooser(nullptr);
+    vWriteUserFile("x");
+    // The name field is measured in the resolution's font, the box in the
+    // main font: here they are the same, as on a screen of its own mode.
+    {
+        C_TextPen tPen;
+        ASSERT_NE(tPen.m_pFont, nullptr);
+        ASSERT_TRUE(bSetFontSize(tPen.m_pFont->m_nSize));
+    }
+    // The box: thirteen items of 25 bytes at most.
+    std::vector<std::string> vItems(13, std::string(25, 'x'));
+    std::vector<char*> vPtr;
+    for (std::string& s : vItems) vPtr.push_back(s.data());
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    vListMenuBox(vPtr.data(), 13, l, t, r, b);
+    const int F = iGetFontSize();
+    struct Case {
+        std::vector<std::vector<int>> vKeys;
+        int iWant;
+    };
+    for (const Case& c : std::vector<Case>{{{{KEY_ENTER}}, -1},
+                                           {{{KEY_DOWN}, {KEY_DOWN}, {KEY_ENTER}}, 0},
+                                           {{{KEY_DOWN}, {KEY_DOWN}, {KEY_DOWN}, {'E'}, {KEY_ENTER}, {KEY_ESC}}, -1},
+                                           {{{'4'}}, 3}}) {
+        vScript(c.vKeys);
+        EXPECT_EQ(iMenuSaveLayoutScenario(), c.iWant) << c.vKeys.size();
+        EXPECT_TRUE(bEndedByScript());
+        ASSERT_FALSE(m_pSnap->m_vShots.empty());
+        // Item 1 in the test font: its bytes' bits on the first glyph row of each half-width cell.
+        std::string sRule;
+        for (int i = 0; i < 25; ++i) {
+            uint8_t by = 0;
+            for (int k = 0; k < 8; ++k)
+                if (dwShotAt(0, l + 7 + i * (F / 2) + k, t + 7 + F) == dwPal(14)) by |= static_cast<uint8_t>(0x80 >> k);
+            sRule += static_cast<char>(by);
+        }
+        EXPECT_EQ(sRule, std::string(25, '-')) << c.vKeys.size();
+        // The box's green border beside every item row, in every picture.
+        for (size_t i = 0; i + 1 < m_pSnap->m_vShots.size(); ++i)
+            for (int y = t + 7; y < b - 6; y += 4) ASSERT_EQ(dwShotAt(i, r - 1, y), dwPal(10)) << i << " " << y << " " << c.vKeys.size();
+    }
 }
 
 }  // namespace

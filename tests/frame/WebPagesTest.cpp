@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "support/BrowserPagesFile.h"
 #include "support/FakeFolderEnvironment.h"
 #include "support/TempRootFolder.h"
 #include "foundation/DataSetCell.h"
@@ -90,13 +91,6 @@ public:
     bool m_bAppears = true;
 };
 
-struct T_Page {
-    const char* pszName;
-    int iMode;
-    const char* pszAddress;
-    const char* pszAuth;
-};
-
 class WebPagesTest : public C_TempDataRoot {
 protected:
     void SetUp() override {
@@ -116,23 +110,9 @@ protected:
         vSetFolderEnvironment(nullptr);
         C_TempDataRoot::TearDown();
     }
-    void vWritePages(const std::vector<T_Page>& v) {
-        C_DataSet set;
-        for (const T_Page& p : v) {
-            C_DataSetTable* t = set.pTable(p.pszName);
-            C_DataSetTableRef ref(t);
-            ref.bAddInt16Column("模式");
-            ref.bAddStringColumn("連線網址", "");
-            ref.bAddStringColumn("認證網址", "");
-            C_DataSetRow row(t);
-            row.iAppendRow();  // an older row: the last one counts
-            row.tGetCell("連線網址").vSetString("https://old.example/");
-            row.iAppendRow();
-            row.tGetCell("模式").vSetInt16(p.iMode);
-            row.tGetCell("連線網址").vSetString(p.pszAddress);
-            row.tGetCell("認證網址").vSetString(p.pszAuth);
-        }
-        ASSERT_TRUE(bSaveDataSetFile(sAt("Browser.DAT").c_str(), set, "ZIP"));
+    void vWritePages(const std::vector<T_BrowserPage>& v) {
+        // An older row before each page's: the last one counts.
+        ASSERT_TRUE(bWriteBrowserPages(sAt("Browser.DAT"), v, true));
     }
     C_FakeFolderEnvironment m_env;
     C_FakeHost m_host;
@@ -141,7 +121,7 @@ protected:
 TEST_F(WebPagesTest, PageDispatch) {
     struct T_Case {
         const char* pszWhat;
-        std::vector<T_Page> vPages;
+        std::vector<T_BrowserPage> vPages;
         const char* pszName;
         const char* pszText;
         std::vector<std::string> vCalls;

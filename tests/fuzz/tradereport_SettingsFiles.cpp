@@ -3,11 +3,13 @@
 // entries, settings and widths taken, accounts checked, never a read past
 // the bytes.
 #include "shell/SystemConfig.h"
+#include "tradereport/TdDatagram.h"
 #include "tradereport/TdSettingsFiles.h"
 
 #include "FuzzSupport.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 100000) return 0;
@@ -26,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<std::string> v;
     N_TradeReport::bLoadTdAccountList(v);
-    N_TradeReport::bLoadTdAccountListWhole(v);
+    // A damaged file gives the accounts of it that read, each an account.
+    std::string sCopy;
+    if (!N_TradeReport::bLoadTdAccountListWhole(v, &sCopy) && !sCopy.empty())
+        for (const std::string& s : v)
+            if (!N_TradeReport::bIsTdAccountText(s)) std::abort();
     (void)N_TradeReport::iReadTdFontSize();
     // What a reader kept aside is the input byte for byte, also after the
     // write that replaces the file.

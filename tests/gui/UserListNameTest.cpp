@@ -182,3 +182,38 @@ TEST_F(UserListNameTest, AnUnreadableListFileIsNotReplacedByTheNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name file with bytes after the set's end reads as a set, but the next
+// save would drop the bytes unseen: it is kept as NAME.bad byte for byte
+// before the menu writes it, and the names that read are kept.
+TEST_F(UserListNameTest, ANameFileWithBytesAppendedIsKeptAside) {
+    const struct {
+        int iMode;
+        const char* pszFile;
+        const char* pszTable;
+        const char* pszDefault;
+    } aCases[] = {
+        {1, "USERID.DAT", "多重自選股名稱", "多重自選股"},
+        {2, "FS_ID.DAT", "多重潛力股名稱", "多重潛力股"},
+    };
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszFile);
+        const std::string sPath = N_Platform::sNativePath(sWindowSystemFile(c.pszFile));
+        { C_UserPortfolioMeun first(c.iMode, "", c.pszTable, c.pszDefault); }
+        std::ifstream in(sPath, std::ios::binary);
+        std::string sDamaged((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(sDamaged.empty()) << "the first use wrote the names";
+        sDamaged += std::string("\x01\x02junk\0", 7);
+        { std::ofstream(sPath, std::ios::binary | std::ios::trunc) << sDamaged; }
+        C_UserPortfolioMeun m(c.iMode, "", c.pszTable, c.pszDefault);
+        EXPECT_EQ(m.sGetName(0), std::string("[1] ") + c.pszDefault);
+        m.vSaveNames();
+        std::ifstream bad(sPath + ".bad", std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(bad)), std::istreambuf_iterator<char>()), sDamaged);
+        EXPECT_EQ(vStored(c.pszFile, c.pszTable), std::vector<std::string>(10, c.pszDefault));
+    }
+}
+
+}  // namespace

@@ -7,6 +7,10 @@
 #include "history/HisCheckBroker.h"
 #include "history/HisCheckPrice.h"
 #include "history/HisKinds.h"
+#include "history/HisPath.h"
+#include "foundation/FolderUtil.h"
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -117,6 +121,80 @@ TEST_F(FutureCheck, StrayContractFilesGoOnlyWhenNewerThanTheCutOff) {
     EXPECT_TRUE(c.m_setKeepFiles.count("HIS\\DAY\\FUTURE\\94\\0102\\31"));
     EXPECT_TRUE(c.m_setKeepFiles.count("HIS\\MIN1\\FUTURE\\96\\0003\\33"));
     EXPECT_TRUE(c.m_setKeepFiles.count("HIS\\MIN5\\FUTURE\\95\\07\\32"));
+}
+
+// The buy/sell minutes of a contract lie in BS\ beside its minute bars; the
+// minute chart reads them, and only a download makes them again. Written by
+// the kind's own writer, as the download's conversion and the history maker
+// write them: those of a listed contract stay and read whole; those of no
+// listed contract go by the contract folders' and the date rule's ways.
+TEST_F(FutureCheck, TheBuySellMinutesOfAListedContractStayAndReadWhole) {
+    enum E_Fate { kKept, kStays, kGoes };  // kKept: a listed contract's, kept for the final sweep too
+    const struct {
+        const char* pszFolder;  // below HIS\MIN1|MIN5\future\BS\, the month file's folder
+        uint8_t byRoute;
+        uint16_t wIndex;
+        uint8_t byMonth;
+        bool bFive;
+        int32_t iDay;  // last written
+        E_Fate eFate;
+    } aCases[] = {
+        {"94\\0102\\", 0x94, 0x0102, 0x31, false, kCutOffDay + 5, kKept},
+        {"94\\0102\\", 0x94, 0x0102, 0x31, true, kCutOffDay + 5, kKept},
+        {"95\\0007\\", 0x95, 0x0007, 0x32, false, kCutOffDay - 300, kKept},
+        {"95\\07\\", 0x95, 0x0007, 0x32, true, kCutOffDay + 5, kKept},  // the short folder form
+        {"96\\0003\\", 0x96, 0x0003, 0x33, true, kCutOffDay + 1, kKept},
+        // another month of a listed contract: by the date rule
+        {"94\\0102\\", 0x94, 0x0102, 0x39, false, kCutOffDay + 1, kGoes},
+        {"94\\0102\\", 0x94, 0x0102, 0x3A, true, kCutOffDay - 1, kStays},
+        // a contract, or a route, of none listed: its folder goes
+        {"94\\0777\\", 0x94, 0x0777, 0x31, false, kCutOffDay - 1, kGoes},
+        {"77\\0001\\", 0x77, 0x0001, 0x31, true, kCutOffDay - 1, kGoes},
+    };
+    vKernels();
+    vTradeFile();
+    std::vector<CommonInt32Record<long, 3>> vBook;
+    for (int i = 0; i < 30; ++i) {
+        CommonInt32Record<long, 3> r{};
+        r.m_Key = kCutOffDay * 1440 + 540 + i;
+        r.m_aValue[0] = 100 + i;
+        r.m_aValue[1] = 2000 + i;
+        r.m_aValue[2] = 3500 + i;
+        vBook.push_back(r);
+    }
+    auto sFile = [](const auto& c) {
+        return std::string(c.bFive ? "HIS\\MIN5\\future\\BS\\" : "HIS\\MIN1\\future\\BS\\") + c.pszFolder +
+               sHisFormat("%02X", c.byMonth);
+    };
+    for (const auto& c : aCases) {
+        ASSERT_TRUE(bMakeDirectoryTree(std::string(c.bFive ? "HIS\\MIN5\\future\\BS\\" : "HIS\\MIN1\\future\\BS\\") +
+                                       c.pszFolder));
+        BuySellHisFile f(false);
+        ASSERT_TRUE(f.C_HisFileCore::bOpen(sFile(c).c_str(), false)) << sFile(c);
+        ASSERT_EQ(f.iWrite(vBook.data(), uint32_t(vBook.size())), int(vBook.size()));
+        f.vClose();
+        std::string sRel = sFile(c);
+        std::replace(sRel.begin(), sRel.end(), '\\', '/');
+        vSetDay(sRel, c.iDay);
+    }
+    C_CheckFutureHistoryFile check;
+    EXPECT_TRUE(check.bCheck());
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(sFile(c));
+        std::string sRel = sFile(c);
+        std::replace(sRel.begin(), sRel.end(), '\\', '/');
+        EXPECT_EQ(bExists(sRel), c.eFate != kGoes);
+        EXPECT_EQ(check.m_setKeepFiles.count(sHisUpper(sFile(c))), c.eFate == kKept ? 1u : 0u);
+        if (c.eFate == kGoes) continue;
+        BuySellHisFile f(true);
+        ASSERT_TRUE(f.bOpen(tFutureKey(c.byRoute, c.wIndex, c.byMonth), c.bFive));
+        std::vector<CommonInt32Record<long, 3>> vRead(vBook.size() + 1);
+        ASSERT_EQ(f.iRead(0, vRead.data(), uint32_t(vRead.size())), int(vBook.size()));
+        for (size_t i = 0; i < vBook.size(); ++i) {
+            EXPECT_EQ(vRead[i].m_Key, vBook[i].m_Key) << i;
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(vRead[i].m_aValue[k], vBook[i].m_aValue[k]) << i;
+        }
+    }
 }
 
 TEST_F(FutureCheck, Series7003AKeepsItsFoqFilesOnly) {

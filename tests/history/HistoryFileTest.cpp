@@ -58,27 +58,25 @@ protected:
     }
 };
 
-TEST_F(HistoryFileTest, MissingFileBecomesAnEmptyCurrentFileOnlyForAWriter) {
-    // A reader never creates a file, nor recreates an empty one.
+TEST_F(HistoryFileTest, MissingOrEmptyFileBecomesAnEmptyCurrentFileForReadersAndWriters) {
+    // Neither holds a record: either open starts the file with an empty
+    // header and reads nothing.
     for (const char* pszBefore : {static_cast<const char*>(nullptr), ""}) {
-        SCOPED_TRACE(pszBefore ? "empty file" : "no file");
-        std::filesystem::remove(sNative(kPath));
-        if (pszBefore) vWrite(kPath, pszBefore);
-        DayFile reader;
-        EXPECT_FALSE(reader.bOpen(kPath, true));
-        EXPECT_EQ(bExists(kPath), pszBefore != nullptr);
-        if (pszBefore) {
-            EXPECT_EQ(sRead(kPath), pszBefore);
+        for (bool bReadOnly : {true, false}) {
+            SCOPED_TRACE(std::string(pszBefore ? "empty file" : "no file") + (bReadOnly ? ", reader" : ", writer"));
+            std::filesystem::remove(sNative(kPath));
+            if (pszBefore) vWrite(kPath, pszBefore);
+            DayFile f;
+            ASSERT_TRUE(f.bOpen(kPath, bReadOnly));
+            EXPECT_EQ(C_Bytes().u32(8).u32(46).u32(0).str(), sRead(kPath));
+            EXPECT_EQ(0u, f.m_iRecordCount);
+            EXPECT_FALSE(f.m_bDirty);
+            DayRec buf[4];
+            EXPECT_EQ(0, f.iReadRecords(buf, 4));
         }
-        DayFile writer;
-        ASSERT_TRUE(writer.bOpen(kPath, false));
-        EXPECT_EQ(C_Bytes().u32(8).u32(46).u32(0).str(), sRead(kPath));
-        EXPECT_EQ(0u, writer.m_iRecordCount);
-        DayRec buf[4];
-        EXPECT_EQ(0, writer.iReadRecords(buf, 4));
     }
     KIV::HistoryFile<KIV::WMIndexRecord> wm;
-    ASSERT_TRUE(wm.bOpen("wm.his", false));
+    ASSERT_TRUE(wm.bOpen("wm.his", true));
     EXPECT_EQ(C_Bytes().u32(8).u32(110).u32(0).str(), sRead("wm.his"));
 }
 
@@ -90,7 +88,8 @@ TEST_F(HistoryFileTest, CreationWithoutFolderFailsQuietly) {
 }
 
 // What an open does with a damaged file, per mode. A reader never changes
-// the file; a writer repairs what it can and keeps whole records.
+// a file that holds bytes (a 0-byte one holds nothing and starts anew); a
+// writer repairs what it can and keeps whole records.
 struct T_DamageCase {
     const char* pszName;
     std::string sBytes;
@@ -108,7 +107,7 @@ TEST_F(HistoryFileTest, DamagedFilesAreReportedAndOnlyWritersRepair) {
     const std::string sThree = sHeader(8, 46, 3) + sDayBytes({3, 4, 5});
     const std::string sThreeBytes("\x08\x00\x00", 3);
     const std::vector<T_DamageCase> vCases = {
-        {"zero bytes, reader", "", true, false, "", 0, false, nullptr},
+        {"zero bytes, reader", "", true, true, sEmpty, 0, false, nullptr},
         {"zero bytes, writer", "", false, true, sEmpty, 0, false, nullptr},
         {"three bytes, reader", sThreeBytes, true, false, "", 0, false, "讀歷史檔頭大小有誤 t.his"},
         {"three bytes, writer", sThreeBytes, false, false, "", 0, false, "[ERROR]檔案[t.his]內容錯誤[3]<=[12]"},

@@ -139,6 +139,38 @@ TEST_F(Locator, SetKeyFindsTheRowAndTodaysRow) {
     EXPECT_EQ(t.iGetKind(), 4);
 }
 
+// A request asks by the code of the row the name table puts the commodity
+// on today: after a dated code change, the new code, also for a locator
+// made before the change came.
+TEST_F(Locator, ARequestAsksByTheCodeOfTodaysRow) {
+    T_CommodityLocator tMadeBefore;
+    tMadeBefore.vSetKey(tOld(0, 2330));
+    struct T_Case {
+        const char* pszWhat;
+        T_StockInfoKeys tKey;
+        uint16_t wCode;
+    } const cases[] = {
+        {"a row that stays", tOld(0, 2330), 2330},
+        {"a redirected row", tOld(0, 1101), 2317},
+        {"not in the table", tOld(0, 9999), 9999},
+        {"another market", tOld(0, 1101, 1), 1101},
+    };
+    for (const T_Case& c : cases) {
+        T_CommodityLocator t;
+        t.vSetKey(c.tKey);
+        EXPECT_EQ(t.wGetRequestCode(), c.wCode) << c.pszWhat;
+    }
+    d.m_mRedirect[0] = 2;  // 2330 stands for 2317 from now on
+    EXPECT_EQ(tMadeBefore.wGetRequestCode(), 2317) << "made before the change";
+    d.m_bLoaded = false;
+    EXPECT_EQ(tMadeBefore.wGetRequestCode(), 2330) << "without the table";
+    T_StockInfoKeys tNew;
+    tNew.vSetNew(0x81, 1, 0xFF);
+    T_CommodityLocator tDynamic;
+    tDynamic.vSetKey(tNew);
+    EXPECT_EQ(tDynamic.wGetRequestCode(), tNew.wCode()) << "a new-form key";
+}
+
 TEST_F(Locator, KindRowsPastTheStockRows) {
     T_CommodityLocator t;
     const struct {

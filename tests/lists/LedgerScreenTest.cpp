@@ -289,6 +289,72 @@ TEST_F(LedgerScreenTest, PageRowsHoldTheMatchesThenTheEmptyRows) {
     EXPECT_EQ(l.m_iPageRowCount, 1) << "no match still counts one row";
 }
 
+// The history page entered first pages over its own 200 rows: 23 closed
+// trades taken into the history by the ledger, saved and read back.
+TEST_F(LedgerScreenTest, TheHistoryPageEnteredFirstPagesOverItsOwnRows) {
+    C_StockLedger& l = *m_pLedger;
+    m_bAnswer = true;
+    for (int i = 0; i < 23; ++i) {
+        T_TradeRow& t = rPut(0, 0, i % 2 ? 1101 : 2330, 0, 1000 + i, 1);
+        t.r.fClosedUnits = 1;
+        t.r.iClosePrice = 1100;
+        t.r.nCloseDate = 20010;
+        l.vAskAddToHistory(0);
+    }
+    ASSERT_EQ(l.m_iHistoryCount, 23);
+    ASSERT_TRUE(l.vSaveHistoryFile());
+    struct T_Case {
+        std::vector<int> vKeys;  // after J in the first menu, before ESC
+        int32_t iX, iY;
+        const char* pszFirstShown;  // the number of the first row shown
+    };
+    const T_Case kCases[] = {
+        {{KEY_PGDN}, 10, 0, " 10"},
+        {{KEY_PGDN, KEY_PGDN}, 20, 0, " 20"},
+        {{KEY_END}, 20, 2, " 20"},
+        {{KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN}, 10, 0, " 10"},
+        {{KEY_UP}, 190, 9, "190"},
+        {{KEY_PGDN, KEY_PGUP}, 0, 0, "  0"},
+    };
+    for (const T_Case& c : kCases) {
+        m_pLedger = std::make_unique<C_StockLedger>();
+        C_StockLedger& m = *m_pLedger;
+        m.m_pLedger.reset(new T_TradeRow[200]);
+        m.m_pHistory.reset(new T_TradeRow[200]);
+        m.m_fnAskYesNo = [](const char*) { return false; };
+        m.m_fnMessage = [](const char*) {};
+        ASSERT_TRUE(m.bLoadHistoryFile());
+        ASSERT_EQ(m.m_iHistoryCount, 23);
+        vKeys({'J'});
+        for (int k : c.vKeys) m_pHost->vPost(k);
+        vKeys({KEY_ESC});
+        EXPECT_EQ(m.iRun(), 0);
+        EXPECT_EQ(m.m_iPage, 9);
+        EXPECT_EQ(m.m_iX, c.iX) << c.pszFirstShown;
+        EXPECT_EQ(m.m_iY, c.iY) << c.pszFirstShown;
+        EXPECT_EQ(sRowText(0, 2, 3, 7), c.pszFirstShown);
+    }
+}
+
+// Page 5 holds the heads of trades and the empty rows: its row count takes
+// both, so it pages on into the empty rows.
+TEST_F(LedgerScreenTest, TheReminderPageCountsTheEmptyRows) {
+    C_StockLedger& l = *m_pLedger;
+    rPut(0, 0, 2330, 0, 1000, 2);
+    rPut(1, 0, 2330, 0, 1000, 1).r.fTradeUnits = 2;  // a continuation of row 0
+    rPut(2, 0, 1101, 0, 1000, 1);
+    rPut(3, 0, 1102, 0, 1000, 1);
+    vPage(5);
+    EXPECT_EQ(l.m_iPageRowCount, 199);
+    struct T_Case {
+        int32_t iAt, iWant;  // page row, ledger row
+    };
+    for (const T_Case& c : {T_Case{0, 0}, T_Case{1, 2}, T_Case{2, 3}, T_Case{3, 4}, T_Case{198, 199}, T_Case{199, -1}})
+        EXPECT_EQ(l.m_aiPageRows[c.iAt], c.iWant) << c.iAt;
+    l.iOnKey(KEY_PGDN);
+    EXPECT_EQ(l.m_iX, 10) << "on into the empty rows";
+}
+
 TEST_F(LedgerScreenTest, DigitsInTheKindColumnAskNoCreditMenusButEnterDoes) {
     C_StockLedger& l = *m_pLedger;
     rPut(0, 0, 2330, 0, 5000, 2);

@@ -150,6 +150,28 @@ TEST_F(ShuttleTest, InitSizesBothListsAndLoadsTheListedMarket) {
     EXPECT_EQ(s.m_iCurStockIndex, -1);
 }
 
+TEST_F(ShuttleTest, TheListPositionIsSetOnlyInsideTheActiveList) {
+    C_SHUTTLE s;
+    ASSERT_TRUE(s.bInit());
+    ASSERT_EQ(s.m_aLists[0].m_iCount, 4);
+    s.m_aLists[1].m_iCount = 2;
+    struct T_Case {
+        int32_t iActive, iPosition;
+        int32_t iFirst, iSecond;  // the two lists' positions after the call
+    } kCases[] = {
+        {0, 3, 3, 1}, {0, 0, 0, 1}, {0, 4, 2, 1}, {0, -1, 2, 1},
+        {1, 1, 2, 1}, {1, 0, 2, 0}, {1, 2, 2, 1}, {1, 3, 2, 1},
+    };
+    for (const T_Case& c : kCases) {
+        s.m_iActiveList = c.iActive;
+        s.m_aLists[0].m_iCurIndex = 2;
+        s.m_aLists[1].m_iCurIndex = 1;
+        s.vSetListPosition(c.iPosition);
+        EXPECT_EQ(s.m_aLists[0].m_iCurIndex, c.iFirst) << c.iActive << " " << c.iPosition;
+        EXPECT_EQ(s.m_aLists[1].m_iCurIndex, c.iSecond) << c.iActive << " " << c.iPosition;
+    }
+}
+
 TEST_F(ShuttleTest, ListTypes) {
     vWriteList("SYSTEM/01/USERID.DAT", {{"USERSTK.DAT", {tShuttleStock(1, 6488), tShuttleStock(0, 1101)}}});
     vWriteList("SYSTEM/01/FS_ID.DAT", {{"FS_STK.DAT", {tShuttleStock(0, 2330)}}, {"FS_STK07.dat", {tShuttleStock(0, 1102)}}});

@@ -169,11 +169,11 @@ TEST_F(RobotFile, ADamagedItemIsLoadedEmpty) {
         {"engine 7", [](T_RobotItem& t) { t.iEngine = 7; }},
         {"group 42", [](T_RobotItem& t) { t.iGroup = 42; }},
         {"group -2", [](T_RobotItem& t) { t.iGroup = -2; }},
-        {"condition 100", [](T_RobotItem& t) { t.iCondition = 100; }},
-        {"scope code as condition", [](T_RobotItem& t) { t.iCondition = -3; }},
+        {"condition 200", [](T_RobotItem& t) { t.iCondition = 200; }},
+        {"condition -6", [](T_RobotItem& t) { t.iCondition = -6; }},
         {"gold -2", [](T_RobotItem& t) { t.iGoldIndex = -2; }},
         {"mode 2", [](T_RobotItem& t) { t.tSchedule.iMode = 2; }},
-        {"start beyond a day", [](T_RobotItem& t) { t.tSchedule.iStart = 86400; }},
+        {"start beyond 29:59", [](T_RobotItem& t) { t.tSchedule.iStart = 30 * 3600; }},
         {"negative end", [](T_RobotItem& t) { t.tSchedule.iEnd = -60; }},
         {"unterminated name", [](T_RobotItem& t) { std::memset(t.szName, 'A', sizeof t.szName); }},
         {"unterminated completion", [](T_RobotItem& t) { std::memset(t.tSchedule.szDone, '9', 30); }},
@@ -200,6 +200,42 @@ TEST_F(RobotFile, ADamagedItemIsLoadedEmpty) {
             EXPECT_EQ(sRobotRecord(b[i]), sWant.substr(i * 1322, 1322)) << c.pszName;
         // The file itself is left as it was.
         EXPECT_EQ(sRead("SYSTEM/ROBOT.DAT"), sWant) << c.pszName;
+    }
+}
+
+// What the item's editors can store reads whole, each item with its
+// schedule and group: the condition list's other answers (its scope codes
+// and the published conditions), and a start or end the time field takes
+// (its hours' digits go to 29).
+TEST_F(RobotFile, AnItemAsItsEditorsCanStoreItReadsWhole) {
+    struct {
+        const char* pszName;
+        void (*pSet)(T_RobotItem&);
+    } const aCases[] = {
+        {"scope code -5", [](T_RobotItem& t) { t.iCondition = -5; }},
+        {"scope code -2", [](T_RobotItem& t) { t.iCondition = -2; }},
+        {"condition 0", [](T_RobotItem& t) { t.iCondition = 0; }},
+        {"condition 99", [](T_RobotItem& t) { t.iCondition = 99; }},
+        {"published 100", [](T_RobotItem& t) { t.iCondition = 100; }},
+        {"published 150", [](T_RobotItem& t) { t.iCondition = 150; }},
+        {"published 199", [](T_RobotItem& t) { t.iCondition = 199; }},
+        {"end 24:00", [](T_RobotItem& t) { t.tSchedule.iEnd = 24 * 3600; }},
+        {"start 29:59", [](T_RobotItem& t) { t.tSchedule.iStart = 29 * 3600 + 59 * 60; }},
+        {"end 23:59", [](T_RobotItem& t) { t.tSchedule.iEnd = 23 * 3600 + 59 * 60; }},
+    };
+    for (const auto& c : aCases) {
+        T_RobotItems a = aRobotSample();
+        a[2].tSchedule.vSetRepeatDefaults();
+        c.pSet(a[2]);
+        const std::string sWant = sRobotItemBytes(a);
+        vWrite("SYSTEM/ROBOT.DAT", sWant);
+        C_TraceCapture tTrace;
+        T_RobotItems b;
+        int iDamaged = -1;
+        ASSERT_TRUE(bReadRobotItems(b, 0, true, &iDamaged)) << c.pszName;
+        EXPECT_EQ(iDamaged, 0) << c.pszName;
+        EXPECT_EQ(sRobotItemBytes(b), sWant) << c.pszName;
+        EXPECT_FALSE(tTrace.bHasLineStarting("[ROBOT] ROBOT.DAT item")) << c.pszName;
     }
 }
 

@@ -617,7 +617,7 @@ TEST_F(RobotScreen, ADamagedItemFileLeavesTheRobotGroupAlone) {
         {"engine 7", [](T_RobotItem& t) { t.iEngine = 7; }},
         {"group 42", [](T_RobotItem& t) { t.iGroup = 42; }},
         {"unterminated name", [](T_RobotItem& t) { std::memset(t.szName, 'A', sizeof t.szName); }},
-        {"start beyond a day", [](T_RobotItem& t) { t.tSchedule.iStart = 90000; }},
+        {"start beyond 29:59", [](T_RobotItem& t) { t.tSchedule.iStart = 108000; }},
     };
     for (const auto& c : aCases) {
         // Leaving the last visit saved over the file it had kept aside.

@@ -62,6 +62,9 @@ TEST(SettingsRules, MalformedTextsAreRefusedWithTheirReason) {
         {"IP_ADDR", "10.0.0.1", ENTRY_ADDRESS, false},      {"IP_ADDRBK", "999.1.x", ENTRY_ADDRESS, true},
         {"IP_ADDRBK", "256.0.0.1", ENTRY_ADDRESS, true},    {"IP_ADDRBK", "1.2.3", ENTRY_ADDRESS, true},
         {"IP_ADDRBK", "", ENTRY_ADDRESS, false},            // no backup address
+        // A host name is what the connect step resolves; one that does not
+        // resolve is refused as it would be there.
+        {"IP_ADDR", "localhost", ENTRY_ADDRESS, false},     {"IP_ADDRBK", "no-such-host.invalid", ENTRY_ADDRESS, true},
         {"ShowEmergencyTime", "abc", ENTRY_TEXT, false},    // no rule: any text
     };
     for (const Case& c : cases) {

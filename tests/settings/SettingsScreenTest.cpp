@@ -14,6 +14,8 @@
 #include "foundation/IniKeeper.h"
 #include "gui/Clipboard.h"
 #include "gui/TextBase.h"
+#include "feed/LtsSession.h"
+#include "shell/ConfigReader.h"
 #include "shell/DownloadTimes.h"
 #include "shell/SystemConfig.h"
 
@@ -388,19 +390,56 @@ TEST_F(C_SettingsScreenTest, TheKeyInDialogKeepsTheKeysLength) {
 // line: the catalogue's own test).
 TEST_F(C_SettingsScreenTest, APastedLineBreakAddsNoKey) {
     m_tBoxes.iAnswer = 1;
-    ASSERT_TRUE(N_GUI::rClipboard().bSetText("A\r\nDATASERVER(Y/N)=Y"));
-    // 連線設定, row 1 (備源IP, empty), the key-in dialog, Ctrl+V, ENTER.
+    ASSERT_TRUE(N_GUI::rClipboard().bSetText("A.invalid\r\nDATASERVER(Y/N)=Y"));
+    // 連線設定, row 1 (備源IP, empty), the key-in dialog, Ctrl+V, ENTER; the
+    // refusal's box answered, the dialog open again left.
     std::vector<std::vector<int>> v = vKeys({KEY_ENTER, KEY_DOWN, KEY_ENTER});
     v.push_back(tChar("\x16"));
-    for (int k : {KEY_ENTER, KEY_ESC, KEY_ESC}) v.push_back({k});
+    for (int k : {KEY_ENTER, KEY_ENTER, KEY_ESC, KEY_ESC, KEY_ESC}) v.push_back({k});
     vScript(v);
     C_SetUpSysApplication s("CONFIG.DAT", false, "");
     EXPECT_EQ(s.iRun(), 1);
     const std::string sRow = s.m_oValues.m_vItems[1].sText;
-    EXPECT_EQ(sRow, "") << "an address field refuses a paste that is no number whole";
+    EXPECT_EQ(sRow, "") << "an address row refuses a paste that is no address";
     const std::string sFile = sReadFile("CONFIG.DAT");
     EXPECT_NE(sFile.find("\r\nIP_ADDRBK=\r\n"), std::string::npos) << sFile;
     EXPECT_EQ(sFile.find("\r\nDATASERVER"), std::string::npos) << sFile;
+}
+
+// 連線設定, 主源IP: a host name is typed letter by letter, saved, and the
+// connect step resolves the address it reads back; a name that resolves to
+// nothing is refused and the row keeps its address.
+TEST_F(C_SettingsScreenTest, TheAddressRowTakesAHostNameTheConnectStepResolves) {
+    struct Case {
+        const char* pszTyped;
+        const char* pszLine;     // in the file after the save
+        const char* pszConnect;  // what the connect step makes of it
+    } const cases[] = {
+        {"localhost", "IP_ADDR=localhost", "127.0.0.1"},
+        {"10.0.0.7", "IP_ADDR=10.0.0.7", "10.0.0.7"},
+        {"no-such-host.invalid", "IP_ADDR=10.0.0.1", "10.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTyped);
+        vConfig("IP_ADDR=10.0.0.1\r\nAUTO=Y\r\nHIS_MINMAX=100\r\nTVWALLRefreshTime=30\r\nBISDIVUSE=Y\r\n");
+        m_tBoxes.iAnswer = 1;
+        std::vector<std::vector<int>> v = vKeys({KEY_ENTER, KEY_ENTER, KEY_END});
+        for (int i = 0; i < 8; ++i) v.push_back({KEY_BACKSPACE});
+        for (const char* p = c.pszTyped; *p; ++p) v.push_back(tChar(std::string(1, *p).c_str()));
+        v.push_back({KEY_ENTER});
+        // A refused text: its box is answered and the dialog, open again, left.
+        if (std::string(c.pszLine) == "IP_ADDR=10.0.0.1")
+            for (int k : {KEY_ENTER, KEY_ESC}) v.push_back({k});
+        for (int k : {KEY_ESC, KEY_ESC}) v.push_back({k});
+        vScript(v);
+        C_SetUpSysApplication s("CONFIG.DAT", false, "");
+        EXPECT_EQ(s.iRun(), 1);
+        const std::string sFile = sReadFile("CONFIG.DAT");
+        EXPECT_NE(sFile.find(std::string("\r\n") + c.pszLine + "\r\n"), std::string::npos) << sFile;
+        // The connect step reads the setting anew and checks it its own way.
+        vReadConfigStandAlone();
+        EXPECT_EQ(sServerAddressOf(g_tConfig.sIpAddr), c.pszConnect);
+    }
 }
 
 // A save that cannot write is said on the screen (the box beeps before it

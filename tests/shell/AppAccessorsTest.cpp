@@ -4,7 +4,9 @@
 #include "ShellFixture.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <tuple>
 #include <thread>
 
 namespace {
@@ -85,6 +87,13 @@ public:
         return &m_mRecords[{iTable, iKind}].at(static_cast<size_t>(iIndex));
     }
     std::map<std::pair<int, int>, std::vector<T_CUR_STATUS>> m_mRecords;
+    int iRecordExtAt(int iTable, int iKind, int iIndex, const uint8_t*& pExt) override {
+        vNoteLock();
+        auto it = m_mExts.find({iTable, iKind, iIndex});
+        pExt = it == m_mExts.end() ? nullptr : it->second.data();
+        return pExt ? static_cast<int>(it->second.size()) : 0;
+    }
+    std::map<std::tuple<int, int, int>, std::vector<uint8_t>> m_mExts;
 
     std::map<int, T_OldCurTable> m_mTables;
     uint16_t m_wMinutes = 0;
@@ -388,6 +397,42 @@ TEST_F(AppAccessors, StoredRecordsComeFromTheirKindsTableOrKindZero) {
     EXPECT_EQ(nullptr, pGetOldStoredRecord(tLocator(2, 0, 3))) << "a record beyond the table";
 }
 
+// Each getter hands out its class's whole record: the common 76 bytes and,
+// behind them, the extension.
+TEST_F(AppAccessors, KindAndStoredRecordsComeWithTheirExtensions) {
+    C_FiveRows rows;
+    struct T_Case {
+        const char* pszName;
+        int iTable, iKind, iIndex;
+        size_t uExt;
+        std::function<const T_CUR_STATUS*()> fnGet;
+    };
+    const std::vector<T_Case> vCases = {
+        {"kind 5", I_StatusTables::kKindCurRecords, 5, 1, 12, [] { return pGetKind5CurRecord(tLocator(5, 0, 1)); }},
+        {"kind 6", I_StatusTables::kKindCurRecords, 6, 0, 10, [] { return pGetKind6CurRecord(tLocator(6, 0, 0)); }},
+        {"stored", I_StatusTables::kStoredRecords, 1, 2, 14, [] { return pGetOldStoredRecord(tLocator(1, 0, 2)); }},
+    };
+    for (const auto& c : vCases) {
+        auto& v = m_tTables.m_mRecords[{c.iTable, c.iKind}];
+        v.resize(3);
+        v[static_cast<size_t>(c.iIndex)].lPrice = 10 * c.iKind + c.iTable;
+        std::vector<uint8_t>& vExt = m_tTables.m_mExts[{c.iTable, c.iKind, c.iIndex}];
+        for (size_t i = 0; i < c.uExt; ++i) vExt.push_back(static_cast<uint8_t>(0xA0 + c.iKind + i));
+    }
+    // All three taken before any is read: each getter keeps its own copy.
+    std::vector<const T_CUR_STATUS*> vGot;
+    for (const auto& c : vCases) vGot.push_back(c.fnGet());
+    for (size_t i = 0; i < vCases.size(); ++i) {
+        const T_Case& c = vCases[i];
+        SCOPED_TRACE(c.pszName);
+        ASSERT_NE(vGot[i], nullptr);
+        EXPECT_EQ(vGot[i]->lPrice, 10 * c.iKind + c.iTable);
+        const auto* p = reinterpret_cast<const uint8_t*>(vGot[i]);
+        const std::vector<uint8_t>& vExt = m_tTables.m_mExts[{c.iTable, c.iKind, c.iIndex}];
+        EXPECT_EQ(std::vector<uint8_t>(p + 76, p + 76 + c.uExt), vExt);
+    }
+}
+
 TEST_F(AppAccessors, RowsAndRecordsAreCopiedUnderTheWritersLock) {
     C_FiveRows rows;
     m_tTables.m_bLocked = true;
@@ -403,9 +448,10 @@ TEST_F(AppAccessors, RowsAndRecordsAreCopiedUnderTheWritersLock) {
     const T_CUR_STATUS* r = pGetOldStoredRecord(tLocator(0, 0, 0));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->lPrice, 77);
-    ASSERT_EQ(m_tTables.m_vbHeld.size(), 2u);
+    ASSERT_EQ(m_tTables.m_vbHeld.size(), 3u);
     EXPECT_TRUE(m_tTables.m_vbHeld[0]) << "the row";
     EXPECT_TRUE(m_tTables.m_vbHeld[1]) << "the record";
+    EXPECT_TRUE(m_tTables.m_vbHeld[2]) << "its extension";
 }
 
 TEST(TickTimeOfDay, OldTicksBeforeSixCountFromSixPm) {

@@ -24,6 +24,9 @@ TEST(PushedFiles, ANameThePathMappingWouldAlterIsNamed) {
         {"SYSTEM \\CONFIG.DAT", "blanks at a part's end"},
         {"CONFIG.DAT\t", "blanks at a part's end"},
         {std::string("CONFIG.DAT\0x", 12), "a NUL"},
+        {"CONFIG.DAT\x7F", "a control byte"},
+        {"CON\x7F" "FIG.DAT", "a control byte"},
+        {"CONFIG.DAT\x1F", "a control byte"},
         // A Big5 character whose trail byte is '\' is no separator.
         {"\xA5\\\\A.DAT", ""},
     };
@@ -52,6 +55,10 @@ TEST_F(PushedConfig, PushedKeysAreLaidOverTheUsersFileExceptTheKeptOnes) {
          "[DISPLAY]\r\nFONT=16\r\nIP_ADDR=9.9.9.9\r\n", "[SYSTEM]\r\nIP_ADDR=1.2.3.4\r\n[DISPLAY]\r\nFONT=16\r\n",
          {"IP_ADDR"}},
         {"no user's file", "", "[SYSTEM]\r\nIP_ADDR=9.9.9.9\r\nBLINK=N\r\n", "[SYSTEM]\r\nBLINK=N\r\n", {"IP_ADDR"}},
+        {"whom it serves stays the user's", "[SYSTEM]\r\nNETWARE(Y/N)=N\r\n",
+         "[SYSTEM]\r\nDATASERVER(Y/N)=Y\r\nHAVEDOSCLIENT=Y\r\nNETWARE(Y/N)=Y\r\nClientRecordPacket=Y\r\nBLINK=N\r\n",
+         "[SYSTEM]\r\nNETWARE(Y/N)=N\r\nBLINK=N\r\n",
+         {"DATASERVER(Y/N)", "HAVEDOSCLIENT", "NETWARE(Y/N)", "ClientRecordPacket"}},
     };
     for (const auto& c : aCases) {
         SCOPED_TRACE(c.pszWhat);

@@ -287,6 +287,53 @@ TEST_F(TarnDllServiceTest, ACodeResolvesOnceAndAFailedOneKeepsFailingUntilTheSer
     EXPECT_EQ(sAsk(s, "GET,A,5,SYMBOLNAME,6666"), "A,5,台積電");
 }
 
+// The loop's sleeps over runs of passes: a pass that reads nothing sleeps the
+// shortest time however long the ring has been quiet; reading passes sleep
+// only after more than 500 in a row, and an empty pass starts the count anew.
+TEST_F(TarnDllServiceTest, TheLoopSleepsOneMillisecondWhenIdleAndAfterALongBurst) {
+    struct T_Run {
+        bool bRead;
+        int iPasses;
+    };
+    struct T_Pause {
+        int iPass;  // the pass's number over the whole case, from 0
+        int iMs;
+    };
+    struct T_Case {
+        const char* pszName;
+        std::vector<T_Run> vRuns;
+        std::vector<T_Pause> vPauses;  // every pass not listed sleeps not at all
+    } const cases[] = {
+        {"one idle pass", {{false, 1}}, {{0, 1}}},
+        {"a quiet ring stays at the shortest sleep",
+         {{false, 300}},
+         [] {
+             std::vector<T_Pause> v;
+             for (int i = 0; i < 300; ++i) v.push_back({i, 1});
+             return v;
+         }()},
+        {"a burst of 500 goes on without a sleep", {{true, 500}}, {}},
+        {"the 501st request in a row sleeps, then the count starts again", {{true, 1002}}, {{500, 1}, {1001, 1}}},
+        {"an empty pass ends the burst", {{true, 400}, {false, 1}, {true, 400}}, {{400, 1}}},
+        {"a request after a quiet spell is answered at once", {{false, 2}, {true, 1}, {false, 1}}, {{0, 1}, {1, 1}, {3, 1}}},
+    };
+    for (const T_Case& c : cases) {
+        C_TarnDllService s;
+        std::vector<T_Pause> vGot;
+        int iPass = 0;
+        for (const T_Run& r : c.vRuns)
+            for (int i = 0; i < r.iPasses; ++i, ++iPass) {
+                const int iMs = s.iPauseAfterPass(r.bRead);
+                if (iMs != 0) vGot.push_back({iPass, iMs});
+            }
+        ASSERT_EQ(vGot.size(), c.vPauses.size()) << c.pszName;
+        for (size_t i = 0; i < vGot.size(); ++i) {
+            EXPECT_EQ(vGot[i].iPass, c.vPauses[i].iPass) << c.pszName;
+            EXPECT_EQ(vGot[i].iMs, c.vPauses[i].iMs) << c.pszName << " pass " << vGot[i].iPass;
+        }
+    }
+}
+
 TEST_F(TarnDllServiceTest, TheCacheStaysBoundedAndKeepsResolvedCodesFirst) {
     C_DllCommodityCache c;
     EXPECT_NE(c.pLookup("2330"), nullptr);

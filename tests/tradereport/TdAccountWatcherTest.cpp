@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -234,6 +235,56 @@ TEST_F(TdAccountWatcher, TheTimerIsWrapSafe) {
     m_dwNow += kTdNoticeIntervalMs;
     w.vNoticeRoutine(0);
     EXPECT_EQ(1u, m_vShown.size()) << "an existing file of a new account is noticed once due";
+}
+
+// A damaged ACCOUNT.SAV at start: the accounts of it that read whole are
+// watched and saved again, its bytes are kept as ACCOUNT.SAV.bad, and the
+// list says so once; the next start watches the same accounts.
+TEST_F(TdAccountWatcher, ADamagedFileAtStartKeepsTheAccountsThatRead) {
+    const std::string sFile = N_Platform::sNativePath("0A1B2C3D\\ACCOUNT.SAV");
+    const struct {
+        const char* pszWhat;
+        std::vector<std::string> vSaved;  // what the writer wrote before the damage
+        std::string sDamage;              // appended, or (sCut) cut off
+        size_t uCut;
+        std::vector<std::string> vWatched;
+    } aCases[] = {
+        {"seven bytes appended", {"00001234"}, "\x01\x02junk", 0, {"00001234"}},
+        {"part of a record appended", {"00001234", "00005678"}, "0000", 0, {"00001234", "00005678"}},
+        {"a whole record past the count", {"00001234"}, "00009999", 0, {"00001234"}},
+        {"the last record cut", {"00001234", "00005678"}, "", 3, {"00001234"}},
+    };
+    auto sReadRootFile = [](const std::string& sRelative) {
+        std::ifstream f(N_Platform::sNativePath(sRelative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    };
+    g_tConfig.bAutoReadDeal = true;
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        std::filesystem::remove(sFile + ".bad");
+        ASSERT_TRUE(bSaveTdAccountList(c.vSaved));
+        std::string sDamaged = sReadRootFile("0A1B2C3D/ACCOUNT.SAV");
+        sDamaged = sDamaged.substr(0, sDamaged.size() - c.uCut) + c.sDamage;
+        vPutBackOfficeFile("0A1B2C3D/ACCOUNT.SAV", sDamaged);
+        {
+            C_TdAccountWatcher w(tHooks());
+            ASSERT_EQ(int(c.vWatched.size()), w.iAccountCount());
+            for (size_t i = 0; i < c.vWatched.size(); ++i) EXPECT_EQ(c.vWatched[i], w.sWatchedAccountAt(int(i)));
+            EXPECT_EQ(sReadRootFile("0A1B2C3D/ACCOUNT.SAV.bad"), sDamaged);
+            EXPECT_EQ(w.sTakeDamagedMessage(), "ACCOUNT.SAV 讀取不完整, 原檔存成 ACCOUNT.SAV.bad");
+            EXPECT_EQ(w.sTakeDamagedMessage(), "") << "said once";
+            EXPECT_FALSE(w.bLoadAccounts()) << "a reload of it";
+            EXPECT_EQ(w.sTakeDamagedMessage(), "") << "said once, reloaded too";
+            EXPECT_EQ(int(c.vWatched.size()), w.iAccountCount());
+            ASSERT_TRUE(w.bSaveWatchedAccounts());
+        }
+        const std::vector<uint8_t> vWhole = vTdAccountListBytes(c.vWatched);
+        EXPECT_EQ(sReadRootFile("0A1B2C3D/ACCOUNT.SAV"), std::string(vWhole.begin(), vWhole.end()));
+        C_TdAccountWatcher next(tHooks());
+        ASSERT_EQ(int(c.vWatched.size()), next.iAccountCount());
+        for (const std::string& s : c.vWatched) EXPECT_TRUE(next.bInSet(s)) << s;
+        EXPECT_EQ(next.sTakeDamagedMessage(), "");
+    }
 }
 
 TEST_F(TdAccountWatcher, AutoReadLoadsAtConstruction) {

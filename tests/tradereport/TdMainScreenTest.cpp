@@ -16,11 +16,14 @@
 #include "tradereport/TdAccountWatcher.h"
 #include "tradereport/TdPrompts.h"
 #include "tradereport/TdQueryScreens.h"
+#include "tradereport/TdSettingsFiles.h"
+#include "platform/WinPath.h"
 #include "support/TempRootFolder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -393,6 +396,34 @@ TEST_F(TdMainScreen, TheAccountListPages) {
     EXPECT_EQ(40, w.iAccountCount());
     EXPECT_TRUE(w.bInSet("00000040"));
     EXPECT_FALSE(bTdAccountListKey(w, t, KEY_ESC));
+}
+
+// ACCOUNT.SAV with bytes appended at start: the list watches its account,
+// and says once, on its first opening, that the file was damaged and where
+// its copy went; a key takes the message away.
+TEST_F(TdMainScreen, TheAccountListSaysOnceThatItsFileWasDamaged) {
+    ASSERT_TRUE(bSaveTdAccountList({"00001234"}));
+    std::ifstream in(N_Platform::sNativePath("0A1B2C3D\\ACCOUNT.SAV"), std::ios::binary);
+    const std::string sDamaged = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) +
+                                 std::string("\x01\x02junk\0", 7);
+    vPutBackOfficeFile("0A1B2C3D/ACCOUNT.SAV", sDamaged);
+    g_tConfig.bAutoReadDeal = true;
+    T_TdWatcherHooks h;
+    h.fnNow = [] { return 0u; };
+    C_TdAccountWatcher w(h);
+    ASSERT_EQ(1, w.iAccountCount());
+    const std::string sSaid = "[C_WatchedAccountList] ACCOUNT.SAV 讀取不完整, 原檔存成 ACCOUNT.SAV.bad";
+    C_TraceCapture trace;
+    for (int iOpen = 0; iOpen < 2; ++iOpen) {
+        // The message's key first (only the first opening shows it), then ESC.
+        if (iOpen == 0) vKeys({' '});
+        vKeys({KEY_ESC});
+        iShowWatchedAccountList(w);
+    }
+    const std::vector<std::string> v = trace.vLines();
+    EXPECT_EQ(std::count_if(v.begin(), v.end(), [&](const std::string& s) { return s.find(sSaid) != std::string::npos; }),
+              1);
+    EXPECT_EQ("00001234", w.sWatchedAccountAt(0));
 }
 
 TEST_F(TdMainScreen, TheCodeFieldTakesCapitalsAndDigitsUpToEight) {

@@ -19,6 +19,7 @@
 #include "kernel/DyValue.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -1719,14 +1720,22 @@ T_Packet C_MarketData::oMisTradeDate(uint32_t dwKey, int32_t iTime, uint8_t byMo
     return v;
 }
 
-std::vector<T_Packet> C_MarketData::vTakeMade() {
+namespace {
+
+std::vector<T_Packet> vTakeQueues(std::initializer_list<std::deque<T_Packet>*> l) {
     std::vector<T_Packet> v;
-    for (std::deque<T_Packet>* d : {&m_dPending, &m_dFutures, &m_dOptions}) {
+    for (std::deque<T_Packet>* d : l) {
         for (T_Packet& p : *d) v.push_back(std::move(p));
         d->clear();
     }
     return v;
 }
+
+}  // namespace
+
+std::vector<T_Packet> C_MarketData::vTakeMade() { return vTakeQueues({&m_dPending, &m_dFutures, &m_dOptions}); }
+std::vector<T_Packet> C_MarketData::vTakeMadeStocks() { return vTakeQueues({&m_dPending}); }
+std::vector<T_Packet> C_MarketData::vTakeMadeFutures() { return vTakeQueues({&m_dFutures, &m_dOptions}); }
 
 T_Packet C_MarketData::oNext() {
     if (m_dPending.empty()) vNextRound();

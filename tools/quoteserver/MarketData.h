@@ -358,6 +358,10 @@ public:
     // The packets made (of the rounds started) and not yet taken by the
     // streams, in their order; the queues are left empty.
     std::vector<T_Packet> vTakeMade();
+    // The same of the stocks' stream alone (its rounds carry the futures
+    // trades that go with a stock's), and of the futures' and options'.
+    std::vector<T_Packet> vTakeMadeStocks();
+    std::vector<T_Packet> vTakeMadeFutures();
     // The next packet of one stream alone, for a paced day.
     T_Packet oNextStock();
     T_Packet oNextFutures();

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <iterator>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -1170,6 +1171,32 @@ void C_QuoteServer::vPlayPaced(double dFrom, double dTo, int iLimit) {
         // An option trade (three packets) with each futures trade (six).
         if (bFutures && m_vReplay.empty() && ++m_uFuturesPushed % 2 == 0) vPushMarket(5);
     }
+    vSendRoundsAtClose(dTo);
+}
+
+// A market's close comes inside a round as a rule, and its pace then stops:
+// the round's rest stayed unsent while the day's state (the close the
+// downloads and the summary give) already held its trade, so the client's
+// close was the trade before. Once a market has closed and its due is
+// spent, its rounds under way go out whole.
+void C_QuoteServer::vSendRoundsAtClose(double dTo) {
+    if (!m_vReplay.empty() || m_tOptions.iPushCount >= 0 || !(m_bQuiet || m_eStep == REAL_TIME)) return;
+    const E_Session e = C_MarketClock::eStockSession(dTo);
+    std::vector<T_Packet> v;
+    if (e != kContinuous && e != kClosingCall && m_dStockDue < 1) v = m_market.vTakeMadeStocks();
+    if (!C_MarketClock::bFuturesOpen(dTo) && m_dFuturesDue < 1) {
+        std::vector<T_Packet> vFutures = m_market.vTakeMadeFutures();
+        v.insert(v.end(), std::make_move_iterator(vFutures.begin()), std::make_move_iterator(vFutures.end()));
+    }
+    if (v.empty()) return;
+    for (const T_Packet& p : v) {
+        vObserveMarket(p);
+        if (m_bQuiet) ++m_llQuietPackets;
+        else vSendMarket(p);
+    }
+    if (!m_bQuiet)
+        vLog("-> %zu packets of the rounds under way at the close (%02d:%02d)", v.size(),
+             static_cast<int>(dTo) % 86400 / 3600, static_cast<int>(dTo) / 60 % 60);
 }
 
 int64_t C_QuoteServer::llPlayDayBefore(double dTo) {

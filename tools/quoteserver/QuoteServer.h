@@ -188,6 +188,7 @@ private:
     void vPushMarket(int iStream = 0);
     void vPushPaced();
     // A stop inside a round of the market: the round's packets not yet sent.
+    void vSendRoundsAtClose(double dTo);
     void vSendRoundOnStop();
     // The paced day from dFrom to dTo: what falls due, the session changes,
     // and (at most iLimit packets a turn, the rest left due) the packets.

@@ -110,7 +110,10 @@ void C_TEKCHART_TWF::vDrawLines() {
         return;
     }
     if (m_lInfo == 0) return;
-    C_BAS_LINE_CHART::vDrawLines();
+    // The holdings line first, its averages over it.
+    if (!bCheckDrawable() || !m_pSeries || m_iViewFirst >= m_iViewEnd) return;
+    vDrawSeries(0, 14);
+    for (int k = iLines() - 1; k >= 0; --k) vDrawSeries(2 + k, m_pArgs->iGetColour(k));
 }
 
 void C_TEKCHART_TWF::vDrawCaptions(int iRecord, int iMode, int iWidth) {

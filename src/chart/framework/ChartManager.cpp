@@ -711,3 +711,55 @@ void C_TEK_CHART_MANAGER::vLoadTrendAlarms(std::vector<T_LINE_ALARM>& vOut, cons
         if (t.sCode == sCode && t.iPeriodKind == iKind && t.iMultiplier == iMultiplier)
             vOut.push_back(T_LINE_ALARM{t.p1, t.p2, t.iAlarmKind, 0});
 }
+
+// ---- line-list selection ------------------------------------------------------------------
+
+namespace {
+template <class T>
+void vSelectNextIn(T_LINE_LIST<T>& t) {
+    if (t.uCurrent >= t.v.size()) return;
+    if (++t.uCurrent >= t.v.size()) t.uCurrent = 0;
+}
+template <class T>
+void vSelectPrevIn(T_LINE_LIST<T>& t) {
+    if (t.v.empty()) return;
+    t.uCurrent = t.uCurrent == 0 ? t.v.size() - 1 : std::min(t.uCurrent, t.v.size()) - 1;
+}
+}  // namespace
+
+C_LINEMAN_NODE* C_TEK_CHART_MANAGER::pCurrentLines() {
+    return m_iBoxCount > 0 ? rBox(m_iCurrentBox).m_pLines : nullptr;
+}
+
+bool C_TEK_CHART_MANAGER::bNoStraightLines() {
+    C_LINEMAN_NODE* p = pCurrentLines();
+    return p && p->m_tLines.bEmpty();
+}
+
+#define TQ_LINE_LIST_SELECTION(NAME, LIST)                                       \
+    void C_TEK_CHART_MANAGER::vNext##NAME() {                                    \
+        if (C_LINEMAN_NODE* p = pCurrentLines()) vSelectNextIn(p->LIST);         \
+    }                                                                            \
+    void C_TEK_CHART_MANAGER::vPrev##NAME() {                                    \
+        if (C_LINEMAN_NODE* p = pCurrentLines()) vSelectPrevIn(p->LIST);         \
+    }
+TQ_LINE_LIST_SELECTION(GannLine, m_tGann)
+TQ_LINE_LIST_SELECTION(Shape, m_tShapes)
+TQ_LINE_LIST_SELECTION(GoldenLinear, m_tGolden)
+TQ_LINE_LIST_SELECTION(GoldenLog, m_tGoldenLog)
+TQ_LINE_LIST_SELECTION(HalfLinear, m_tHalf)
+TQ_LINE_LIST_SELECTION(HalfLog, m_tHalfLog)
+#undef TQ_LINE_LIST_SELECTION
+
+#define TQ_LINE_LIST_EMPTY(NAME, LIST)                \
+    bool C_TEK_CHART_MANAGER::bNo##NAME() {           \
+        C_LINEMAN_NODE* p = pCurrentLines();          \
+        return p && p->LIST.bEmpty();                 \
+    }
+TQ_LINE_LIST_EMPTY(GannLines, m_tGann)
+TQ_LINE_LIST_EMPTY(Shapes, m_tShapes)
+TQ_LINE_LIST_EMPTY(GoldenLinear, m_tGolden)
+TQ_LINE_LIST_EMPTY(GoldenLog, m_tGoldenLog)
+TQ_LINE_LIST_EMPTY(HalfLinear, m_tHalf)
+TQ_LINE_LIST_EMPTY(HalfLog, m_tHalfLog)
+#undef TQ_LINE_LIST_EMPTY

@@ -118,6 +118,30 @@ public:
     void vDrawRangeOutline(int iCount, int iFrom, int iTo);
     void vCollectRangeInfo(std::vector<std::string>& vLines, int iFrom, int iTo);
     T_LPOINT pAnchorToPoint(const T_CHART_POINT& tAnchor);
+    // The current box's line lists: next moves the selection on, from the
+    // last to the first (nothing once past the end, as on an empty list);
+    // previous moves it back, from the first to the last; the tests answer
+    // whether the list is empty. Without a line store nothing happens and
+    // the tests answer false. Straight lines are stepped by the view.
+    bool bNoStraightLines();
+    void vNextGannLine();
+    void vPrevGannLine();
+    bool bNoGannLines();
+    void vNextShape();
+    void vPrevShape();
+    bool bNoShapes();
+    void vNextGoldenLinear();
+    void vPrevGoldenLinear();
+    bool bNoGoldenLinear();
+    void vNextGoldenLog();
+    void vPrevGoldenLog();
+    bool bNoGoldenLog();
+    void vNextHalfLinear();
+    void vPrevHalfLinear();
+    bool bNoHalfLinear();
+    void vNextHalfLog();
+    void vPrevHalfLog();
+    bool bNoHalfLog();
     // The value range of the current box's chart, at a scale of 100 or more.
     T_ScaledValue oMaxValue();
     T_ScaledValue oMinValue();
@@ -185,6 +209,8 @@ public:
 protected:
     // The document's section of TEK.INI.
     std::string sDocSection() const;
+    // The current box's line store; null without boxes or a store.
+    C_LINEMAN_NODE* pCurrentLines();
     // The commodity a stored box code names; pFromText: made from the text.
     C_Commodity oBoxCommodityOf(const std::string& sCode, bool* pFromText) const;
     void vSetBoxCommodityOf(const C_Commodity* pCommodity, const std::string& sCode);

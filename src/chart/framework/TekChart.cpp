@@ -117,6 +117,13 @@ void C_TEKCHART::vSetViewRange(int iFirst, int iCount) {
     m_iViewEnd = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(iFirst) + iCount, r));
 }
 
+void C_TEKCHART::vCopyVisibleCloses(std::vector<float>& vOut) const {
+    vOut.clear();
+    if (!m_pDoc) return;
+    T_GRID_REC r;
+    for (int i = m_iViewFirst; i < m_iViewEnd; ++i) vOut.push_back(m_pDoc->pGetRecord(&r, i)->fClose);
+}
+
 bool C_TEKCHART::bIsBarDrawable(int) { return true; }
 
 void C_TEKCHART::vGetCursorValue(int iRecord, int iMode, T_ScaledValue& rValue) {

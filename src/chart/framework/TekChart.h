@@ -120,6 +120,9 @@ public:
     void vWidenRange(int n);
     void vClampToRange(T_ScaledValue& rValue);
     void vSetPercentRange(int iFirst, int iCount);
+    // vOut := the close of every visible record of the document, view first
+    // up to view end.
+    void vCopyVisibleCloses(std::vector<float>& vOut) const;
     std::string sGetDisplayName() const { return m_sDisplayName; }
     std::string sGetHelpText() const { return m_sHelpText; }
     std::string sGetName() const { return m_sName; }

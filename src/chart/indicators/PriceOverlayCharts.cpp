@@ -221,6 +221,21 @@ int C_TOWER::C_ARGS::iDefaultPeriod(int n) {
     return kPeriods[((n % 5) + 5) % 5];
 }
 
+void vTrendLineRowText(C_CHART_ARGS& rArgs, int iRow, char* psz, size_t uSize) {
+    if (!psz || uSize == 0) return;
+    const int p = rArgs.iGetPeriod(iRow);
+    if (p == kShortTrendLine) std::snprintf(psz, uSize, "短多空");
+    else if (p == kLongTrendLine) std::snprintf(psz, uSize, "長多空");
+    else std::snprintf(psz, uSize, rArgs.bIsAverageLine(iRow) ? "%4dEMA" : "%4d MA", p);
+}
+
+void C_TOWER::C_ARGS::vRowText(int iRow, char* psz, size_t uSize) {
+    if (!psz || uSize == 0) return;
+    // The common row text first, then this chart's.
+    C_CHART_ARGS::vRowText(iRow, psz, uSize);
+    if (iRow < iGetLineCount()) vTrendLineRowText(*this, iRow, psz, uSize);
+}
+
 C_TOWER::C_TOWER(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection)
     : C_TOWER(pDoc, rSection, new C_ARGS, "寶塔", 21) {}
 

@@ -58,12 +58,18 @@ public:
     const char* pszClassName() const override { return "C_SAR"; }
 };
 
+// The row text of line iRow of a chart whose lines may be trend lines:
+// "短多空" (-1), "長多空" (-2), else "%4dEMA" or "%4d MA".
+void vTrendLineRowText(C_CHART_ARGS& rArgs, int iRow, char* psz, size_t uSize);
+
 class C_TOWER : public C_PRICE_OVERLAY {
 public:
     class C_ARGS : public C_AVGLINE_ARGS {
     public:
         C_ARGS() : C_AVGLINE_ARGS(1, "", 0) { vSetDefaults(); }
         int iDefaultPeriod(int n) override;
+        // Its lines may be trend lines.
+        void vRowText(int iRow, char* pszBuffer, size_t uSize) override;
     };
     C_TOWER(C_TEK_DOC* pDoc, const T_IniSectionRef& rSection);
     void vDrawLines() override;

@@ -61,10 +61,7 @@ void C_TREND_ARGS::vRowText(int iRow, char* psz, size_t uSize) {
         if (m_pszExtraFormat) std::snprintf(psz, uSize, m_pszExtraFormat, iGetExtra(iRow - iLines));
         return;
     }
-    const int p = iGetPeriod(iRow);
-    if (p == kShortTrendLine) std::snprintf(psz, uSize, "短多空");
-    else if (p == kLongTrendLine) std::snprintf(psz, uSize, "長多空");
-    else std::snprintf(psz, uSize, bIsAverageLine(iRow) ? "%4dEMA" : "%4d MA", p);
+    vTrendLineRowText(*this, iRow, psz, uSize);
 }
 
 // ---- 寶塔％ --------------------------------------------------------------------

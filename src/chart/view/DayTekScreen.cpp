@@ -29,6 +29,7 @@
 #include "kernel/Commodity.h"
 #include "lists/NavigatorServices.h"
 #include "lists/Shuttle.h"
+#include "shell/AppAccessors.h"
 #include "shell/IniRef.h"
 #include "shell/ScreenEntries.h"
 #include "shell/ShellState.h"
@@ -507,7 +508,8 @@ int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
                 bool bByCode = false;
                 const C_Commodity oCommodity = oDayNavigatorCommodity(rNavigator, bByCode);
                 if (!oCommodity.bIsValid()) {
-                    if (!bByCode) iBugOut(0, "日線 Exception[%d][%s][%d]", 0, "Tek\\TEKDAY", iStep);
+                    if (!bByCode)
+                        iBugOut(0, "日線 Exception[%d][%s][%d]", iGetCurrentScreenIndex(), "Tek\\TEKDAY", iStep);
                     return iResult;
                 }
                 iStep = 3;
@@ -521,11 +523,11 @@ int iTekDayMain(C_SHUTTLE& rNavigator, bool bNested) {
                 }
                 if (iResult != 172) break;
             }
-        } catch (const std::exception& e) {
+        } catch (...) {
             vSetViewPort(0, 0, SW - 1, SH - 1, 1);
             rNavigator.m_iSectorMode = 0;
             rNavigator.m_iCurStockIndex = 0;
-            iBugOut(0, "日線 Exception[%d][%s][%d] %s", 0, "Tek\\TEKDAY", iStep, e.what());
+            iBugOut(0, "日線 Exception[%d][%s][%d]", iGetCurrentScreenIndex(), "Tek\\TEKDAY", iStep);
             N_Frame::vLogMemoryStatus();
             return SCREEN_QUOTE_MAIN;
         }

@@ -11,16 +11,25 @@
 #include "feed/TickReqManger.h"
 #include "foundation/AppFolders.h"
 #include "foundation/BugOut.h"
+#include "foundation/DataSetCell.h"
+#include "foundation/DataSetRow.h"
+#include "foundation/DataSetTable.h"
+#include "foundation/DataSetTableBody.h"
 #include "frame/MainMenu.h"
 #include "frame/PopMenuWindow.h"
 #include "kernel/Commodity.h"
+#include "kernel/CurStatus.h"
 #include "kernel/Tick.h"
+#include "kernel/TickData.h"
 #include "lists/Shuttle.h"
+#include "shell/AppAccessors.h"
 #include "shell/IniRef.h"
 #include "shell/ScreenCodes.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 int K_MinTekScreen(const char* pszName) { return iKeyNameToCodeSafe(pszName); }
@@ -36,12 +45,36 @@ const std::pair<const char*, int> kHiddenCharts[] = {
     {"HIDE_KEY_MIN_INDEX_BUY_SELL_TRADE_DIFF", 248}, {"HIDE_KEY_FUT_BS_ORDER", 96},
     {"HIDE_KEY_FUT_BS_QUANTITY", 97},  {"HIDE_KEY_FUT_BS_AVG", 98}};
 
+// One day's ticks of a world index or rate, all of them: the tick container
+// turns the text into its request packet, which goes to the request queue.
+void vQueueDayBackFill(N_ApKernel::C_Tick& t, const std::string& sId, int32_t iDay) {
+    char sz[96];
+    const unsigned long ulDay = static_cast<uint32_t>(iDay);
+    std::snprintf(sz, sizeof sz, "%s,%lu,%d,%d", sId.c_str(), ulDay, 0, -1);
+    C_DataSetTable tTable;
+    t.pGetData()->vMakeBackFillRequest(sz, tTable);
+    if (!tTable.pBody() || tTable.pBody()->iRowCount() <= 0) return;
+    C_DataSetRow row = tTable.tBegin();
+    int iSize = 0;
+    const uint8_t* p = row.tGetCell("補Tick封包結構").pGetBinary(iSize);
+    // The length column the containers write; never past the bytes held.
+    const int iLength = std::min(static_cast<int>(row.tGetCell("結構長度").lGetInt32()), iSize);
+    if (p && iLength > 0) rTickReqManger().vReqRawTickBackFill(p, iLength);
+}
+
 void vForceBackFillOf(const C_Commodity& o) {
     const T_CommodityLocator& l = o.rLocator();
     N_ApKernel::C_Tick t;
     if (o.bIsWeightSector() || o.sGetCode().rfind("M_", 0) == 0) {
         N_Feed::vSendNamedCommand("INDEX_STATUS");
-    } else if (bIsDynamicCommodity(o) || o.bIsOption()) {
+    } else if (bIsDynamicCommodity(o)) {
+        o.oGetTick(t, nullptr);
+        if (!t.bIsUsable() || !t.pGetData()) return;
+        N_ApKernel::C_CurStatus cs;
+        o.oGetCurStatus(cs);
+        for (const char* pszDay : {"交易日", "前交易日"})
+            vQueueDayBackFill(t, o.rNameID().sName, cs.iGetInt32ByName(pszDay));
+    } else if (o.bIsOption()) {
         o.oGetTick(t, nullptr);
         if (t.bIsUsable()) t.vForEachTickData("強迫回補");
     } else if (l.bIsDynamicKey()) {
@@ -265,17 +298,11 @@ int iTekMin5Main(C_SHUTTLE& rNavigator, bool bNested) {
             }
             if (iResult != 173) break;
         }
-    } catch (const std::exception& e) {
-        vSetViewPort(0, 0, SW - 1, SH - 1, 1);
-        rNavigator.m_iSectorMode = 0;
-        rNavigator.m_iCurStockIndex = 0;
-        iBugOut(0, "分線 Exception1[%d][%s][%d] %s", 0, "Tek\\TEKMIN5", iStep, e.what());
-        return SCREEN_STOCK_TICK;
     } catch (...) {
         vSetViewPort(0, 0, SW - 1, SH - 1, 1);
         rNavigator.m_iSectorMode = 0;
         rNavigator.m_iCurStockIndex = 0;
-        iBugOut(0, "分線 Exception1[%d][%s][%d]", 0, "Tek\\TEKMIN5", iStep);
+        iBugOut(0, "分線 Exception1[%d][%s][%d]", iGetCurrentScreenIndex(), "Tek\\TEKMIN5", iStep);
         return SCREEN_STOCK_TICK;
     }
     return iResult;

@@ -4,6 +4,7 @@
 #include "kernel/FutureRow.h"
 #include "decode/SecondsCount.h"
 #include "decode/TradeDate.h"
+#include "decode/TradingClockFile.h"
 #include "foundation/BugOut.h"
 #include "foundation/Channel.h"
 #include "platform/Clock.h"
@@ -58,13 +59,7 @@ C_OptionKernelEntity::~C_OptionKernelEntity() {
 }
 
 bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* pszTickPath) {
-    // The trade date of CVS_TI.DAT: exactly 6 bytes, the first four.
-    if (FILE* f = N_Platform::pOpenFile("CVS_TI.DAT", "rb")) {
-        uint8_t ab[8];
-        const size_t n = std::fread(ab, 1, sizeof ab, f);
-        std::fclose(f);
-        if (n == 6) vSetTradeDate(iOptionKernelEntity32(ab, 0));
-    }
+    if (T_TradingClock t{}; bReadTradingClockFile("CVS_TI.DAT", t)) vSetTradeDate(t.lDate);
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE)
         return bOptionKernelEntityFail("OptionKernel initial失敗, m_iCurStatusMode == CUR_STATUS_MODE_NOT_USE");
     vLoadDynamicTable(m_oDyTable, kOptionKernelEntityDyFile, "[OPKernel]", "選擇權", kOptionKernelEntitySourceFile);
@@ -73,8 +68,9 @@ bool C_OptionKernelEntity::bInitial(const char* pszCurStatusFile, const char* ps
 
     m_opCurStatus = std::make_unique<L_FutureCurStatus>();
     if (!m_opCurStatus->InitFirst()) return bOptionKernelEntityFail("OptionKernel initial失敗, m_opCurStatus->InitFirst() == false");
-    // A missing file is no failure.
-    if (!m_sCurStatusFile.empty() && !m_opCurStatus->bLoad(m_sCurStatusFile, false))
+    // A missing file is no failure. A downloaded day may carry withdrawn
+    // products ("------"): they and their series are dropped.
+    if (!m_sCurStatusFile.empty() && !m_opCurStatus->bLoad(m_sCurStatusFile, true))
         iBugOut(0, "[OPKernel] 讀取[%s]失敗或無檔, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
     else if (!m_sCurStatusFile.empty())
         iBugOut(0, "[OPKernel] 讀取[%s], 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
@@ -281,7 +277,7 @@ void C_OptionKernelEntity::vClear(const char* pszText) {
 
 bool C_OptionKernelEntity::bReloadCurStatusTable() {
     if (m_iCurStatusMode == OPT_STATUS_MODE_NOT_USE || !m_opCurStatus) return false;
-    if (!m_opCurStatus->bLoad(m_sCurStatusFile, false)) {
+    if (!m_opCurStatus->bLoad(m_sCurStatusFile, true)) {
         iBugOut(0, "[OPKernel] 重新讀取[%s]失敗, 已讀[%d]筆", m_sCurStatusFile.c_str(), m_opCurStatus->iCount());
         return false;
     }

@@ -480,8 +480,13 @@ void C_IDXKernelEntity::vProcessHisDataUpdate() {
         m_oHisData.vStop();
         m_oHisData.bStart(0);
     }
-    // The keys of this kernel ("新大盤類股"); index keys carry kind word
-    // 0x5F, and those are the ones the hub is told about.
+    // The keys of this kernel ("新大盤類股") of kind word 0x5F, every index
+    // of the fixed table, are told about: the hub's copy of their period
+    // rates (週幅 to 年幅, read from the history just converted) is renewed
+    // only by such a notice, and a key of kind word 0 exists only for a
+    // record carrying an INDEX value, which served index records do not, so
+    // telling only those would leave every index's rates stale until the
+    // next packet of that index (after the close: the next day).
     std::vector<T_StockInfoKeys> vKeys;
     if (m_pKernel) m_pKernel->vGetAllKeys(vKeys, nullptr, nullptr);
     for (const T_StockInfoKeys& k : vKeys) {

@@ -9,7 +9,13 @@
 #include "foundation/IdText.h"
 #include "markets/stock/StockKernelATickData.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace N_ApKernel::N_Kernel {
 
@@ -24,6 +30,35 @@ void vDayWindow(int64_t llTime, int64_t& llFrom, int64_t& llTo) {
     vSecondsToDateTime(llTime, d, t);
     llFrom = lDateTimeToSeconds(d, T_PacketTime{});
     llTo = llFrom + kSecondsPerDay - 1;
+}
+
+// The back-fill text: "first,last" of the kind's own day, or
+// "id,day,first,last" of a day the caller names (the chart's forced
+// back-fill asks for both of its days so). The packet always names this
+// series' own id. False for any other number of parts.
+bool bSplitDatedBackFill(const char* pszRange, bool& bDated, int32_t& iDate, int32_t& iFirst, int32_t& iLast) {
+    bDated = false;
+    if (bSplitBackFillRange(pszRange, iFirst, iLast)) return true;
+    if (!pszRange) return false;
+    std::vector<std::string> v;
+    std::string sPart;
+    for (const char* p = pszRange;; ++p) {
+        if (*p == ',' || *p == 0) {
+            if (!sPart.empty()) v.push_back(sPart);
+            sPart.clear();
+            if (*p == 0) break;
+        } else {
+            sPart += *p;
+        }
+    }
+    if (v.size() != 4) return false;
+    // A day beyond int is out of the date range as much as one below it.
+    const long long llDay = std::atoll(v[1].c_str());
+    iDate = static_cast<int32_t>(std::clamp<long long>(llDay, INT32_MIN, INT32_MAX));
+    bDated = true;
+    iFirst = std::atoi(v[2].c_str());
+    iLast = std::atoi(v[3].c_str());
+    return true;
 }
 
 }  // namespace
@@ -317,9 +352,10 @@ const uint8_t* T_GlobalTickData<Traits>::pTickBytes(int iRow) {
 
 template <typename Traits>
 void T_GlobalTickData<Traits>::vMakeBackFillRequest(const char* pszRange, C_DataSetTable& tTable) {
-    int32_t iFirst = 0, iLast = 0;
-    if (!m_pKind || !bSplitBackFillRange(pszRange, iFirst, iLast)) return;
-    const int32_t iDate = m_pKind->iTradeDate();
+    int32_t iFirst = 0, iLast = 0, iDate = 0;
+    bool bDated = false;
+    if (!m_pKind || !bSplitDatedBackFill(pszRange, bDated, iDate, iFirst, iLast)) return;
+    if (!bDated) iDate = m_pKind->iTradeDate();
     if (iDate < C_InternationalChannelPump::kFirstDate || iDate > C_InternationalChannelPump::kLastDate) {
         if (!m_pEntity || !m_pEntity->rTexts().bForeignExchange)
             iBugOut(0, "[國指Kernel] 用錯誤日期發回補要求封包[%d]", iDate);

@@ -4,6 +4,7 @@
 #include "decode/SecondsCount.h"
 #include "decode/StockNameLookup.h"
 #include "decode/StockNameTable.h"
+#include "decode/TradingClockFile.h"
 #include "decode/TradeDate.h"
 #include "feed/ServerEventLinks.h"
 #include "feed/TickReqManger.h"
@@ -70,13 +71,9 @@ bool bSaveRowTableFile(L_XnameCurStatus& rTable, const std::string& sFile) {
 }
 
 bool bReadTradeDateFile(const std::string& sPath, int32_t& lSeconds) {
-    FILE* f = N_Platform::pOpenFile(sPath, "rb");
-    if (!f) return false;
-    uint8_t ab[8];
-    const size_t n = std::fread(ab, 1, sizeof ab, f);
-    std::fclose(f);
-    if (n != 6) return false;
-    lSeconds = iAt32(ab);
+    T_TradingClock t{};
+    if (!bReadTradingClockFile(sPath, t)) return false;
+    lSeconds = t.lDate;
     return true;
 }
 
@@ -526,12 +523,11 @@ bool C_StockKernelEntity::bTodayInTradeDateFile(bool& bExists) {
         m_dwTradeFileChecked = dwNow;
         m_bTradeFileExists = false;
         m_bTradeFileToday = false;
-        if (FILE* f = N_Platform::pOpenFile(m_sTradeDateFile, "rb")) {
+        if (N_Platform::bPathExists(m_sTradeDateFile)) {
             m_bTradeFileExists = true;
-            uint8_t ab[8];
-            const size_t n = std::fread(ab, 1, sizeof ab, f);
-            std::fclose(f);
-            if (n == 6) m_bTradeFileToday = iAt32(ab) / 86400 == (lGetNowSeconds() - kSecondsCountBase) / 86400;
+            T_TradingClock t{};
+            if (bReadTradingClockFile(m_sTradeDateFile, t))
+                m_bTradeFileToday = t.lDate / 86400 == (lGetNowSeconds() - kSecondsCountBase) / 86400;
         }
     }
     bExists = m_bTradeFileExists;

@@ -323,8 +323,10 @@ int C_LeadIndicatorScreen::iHandleKey(int k) {
         return -1;
     }
     case kF2: return SCREEN_MARKET_ANALYSIS;
-    case kF8: return SCREEN_DAY_CHART;
-    case kF9: return SCREEN_MINUTE_CHART;
+    case kF8:
+    case kF9:
+        if (n) n->m_iChartEntry = 1;
+        return k == kF8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case kF10: {
         int v = 1;
         bReadSetting(&v);

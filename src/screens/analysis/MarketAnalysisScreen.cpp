@@ -422,8 +422,10 @@ int C_MarketAnalysisScreen::iOnKey(int k) {
         vPostMenuChoice(s, k == MOUSE_RBUTTON_DOWN, m_iMouseX, m_iMouseY);
         return -1;
     }
-    case kMarketAnalysisScreenF8: return SCREEN_DAY_CHART;
-    case kMarketAnalysisScreenF9: return SCREEN_MINUTE_CHART;
+    case kMarketAnalysisScreenF8:
+    case kMarketAnalysisScreenF9:
+        if (n) n->m_iChartEntry = 1;
+        return k == kMarketAnalysisScreenF8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case kMarketAnalysisScreenCtrlB: vForcedBackFill(); return -1;
     case KEY_REDRAW: return kMarketAnalysisScreenOwnCode;
     case KEY_CLOSING: return SCREEN_START;

@@ -270,8 +270,8 @@ bool C_QuotationMainOption::bBuild() {
     // A navigator that never saw the near/far mapping takes the current one
     // (no rebuild two seconds after the first entry).
     if (nav.m_iNearFarHandle == 0 && pKernelRecordLink()) nav.m_iNearFarHandle = pKernelRecordLink()->iGetFuturesValue();
+    nav.vSetListPosition(iRow);
     C_StockList& list = nav.rActive();
-    if (iRow >= 0 && iRow < list.m_iCount) list.m_iCurIndex = iRow;
     const int32_t iType = list.m_iListType;
     bool bOk = false;
     if (iType == 4 || iType == 46 || iType == 11 || iType == 17) {

@@ -4,6 +4,7 @@
 #include "display/TextOut.h"
 #include "foundation/BugOut.h"
 #include "frame/ScreenHelpers.h"
+#include "gui/FixedPointText.h"
 #include "gui/QuoteCellPainter.h"
 #include "kernel/Commodity.h"
 #include "kernel/CurValueReader.h"
@@ -121,7 +122,11 @@ bool bFormatUnderlyingCell(int iCell, const T_UnderlyingValues& v, bool bReader,
             if (v.lTrade <= 0 || v.lReference <= 0) return false;
             const int32_t c = v.lTrade - v.lReference;
             if (c == 0) return false;
-            s = sRight((c > 0 ? "+" : "-") + sCompactNumber(c, v.iDecimals, kCellChars), kCellChars + 1);
+            // The change cell's own text, left in its cell: the slot's last
+            // columns stay clear before the next label.
+            char a[32];
+            N_GUI::vFormatSignedChange(a, c, v.iDecimals);
+            s = a;
             iColour = c > 0 ? 12 : 11;
             return true;
         }

@@ -123,6 +123,10 @@ int32_t iLowerFlagOfText(const std::string& s) {
     return 5;
 }
 
+// The longest re-sort period the dialog takes: 32000 ms still fits the
+// settings file's INT16 column.
+constexpr long long kMaxSortSeconds = 32;
+
 bool bWindowPassed(uint32_t dwNow, uint32_t dwLast, uint32_t dwDue) {
     if (dwDue >= dwLast) return dwNow < dwLast || dwNow > dwDue;
     return dwNow > dwDue && dwNow < dwLast;
@@ -136,8 +140,13 @@ long long llParseSeconds(const std::string& sText) {
 
 int32_t iSortIntervalFromSeconds(long long llSeconds) {
     if (llSeconds < 1) return C_SubsMixQuoManager::kDefaultSortInterval;
-    // Whole seconds up to what the INT16 column keeps, in milliseconds.
-    return static_cast<int32_t>(std::min<long long>(llSeconds, 32767) * 1000);
+    return static_cast<int32_t>(std::min<long long>(llSeconds, kMaxSortSeconds) * 1000);
+}
+
+int32_t iSortIntervalFromColumn(int16_t nValue) {
+    if (nValue < 1) return C_SubsMixQuoManager::kDefaultSortInterval;
+    if (nValue < 1000) return std::min<int32_t>(nValue, kMaxSortSeconds) * 1000;
+    return nValue;
 }
 
 // ---------------------------------------------------------------------------
@@ -213,8 +222,7 @@ void C_SubsMixQuoManager::vReadSettings() {
         if (m_iGoodsMode < 0 || m_iGoodsMode > 3) m_iGoodsMode = 3;
         m_strSelectKey = str("商品選取標的");
         m_iShowMode = i16("報價揭示模式") == 0 ? 0 : 1;
-        // Whole seconds in the INT16 column (see vSaveSettings).
-        m_iSortInterval = iSortIntervalFromSeconds(i16("自動排序時間"));
+        m_iSortInterval = iSortIntervalFromColumn(i16("自動排序時間"));
         m_bAutoSort = i16("自動排序開關模式") != 0;
         m_bSorted = i16("排序開關模式") != 0;
         m_strSortItem = str("排序項目");
@@ -256,9 +264,8 @@ void C_SubsMixQuoManager::vSaveSettings() {
     r.tGetCell("報價商品模式").vSetInt16(static_cast<int16_t>(m_iGoodsMode));
     r.tGetCell("商品選取標的").vSetString(m_strSelectKey);
     r.tGetCell("報價揭示模式").vSetInt16(static_cast<int16_t>(m_iShowMode));
-    // The period in whole seconds: milliseconds would not fit the column
-    // beyond 32.767 s, the default 30 s already nearly.
-    r.tGetCell("自動排序時間").vSetInt16(static_cast<int16_t>(std::clamp(m_iSortInterval / 1000, 1, 32767)));
+    // Milliseconds; the dialog keeps the period within what the column holds.
+    r.tGetCell("自動排序時間").vSetInt16(static_cast<int16_t>(std::clamp(m_iSortInterval, 1000, 32767)));
     r.tGetCell("自動排序開關模式").vSetInt16(m_bAutoSort ? 1 : 0);
     r.tGetCell("排序開關模式").vSetInt16(m_bSorted ? 1 : 0);
     r.tGetCell("排序項目").vSetString(m_strSortItem);

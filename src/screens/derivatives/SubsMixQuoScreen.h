@@ -40,9 +40,12 @@ int32_t iLowerFlagOfText(const std::string& s);
 // due >= last, now < last or now > due; for a wrapped due, strictly
 // between due and last.
 bool bWindowPassed(uint32_t dwNow, uint32_t dwLast, uint32_t dwDue);
-// The automatic re-sort period stored in the INT16 column: whole seconds
-// 1..32767 back to milliseconds; a value below 1 gives 30 s.
+// The re-sort period the time dialog gives for its seconds: at most 32 s,
+// the most milliseconds the INT16 column keeps; below 1 s the default 30 s.
 int32_t iSortIntervalFromSeconds(long long llSeconds);
+// The period the INT16 column holds, in milliseconds; 1-999 are whole
+// seconds, as an earlier build wrote them; below 1 gives 30 s.
+int32_t iSortIntervalFromColumn(int16_t nValue);
 // The time dialog's text: a decimal number of seconds, saturated.
 long long llParseSeconds(const std::string& sText);
 

@@ -424,7 +424,7 @@ int32_t C_TableFinSelf::iJumpTo(int32_t iKey) {
         int32_t iNext = 0;
         switch (iCode) {
         case 145: iNext = run("RT_Tick", 145); break;
-        case 146: iNext = run("iPriceVolumeDetailScreen", 146); break;
+        case 146: iNext = run("iPriceVolumeDetail", 146); break;
         case 172: iNext = run("iTekDayMain", 172); break;
         case 173: iNext = run("iTekMin5Main", 173); break;
         case 174: iNext = run("iMultiTekMain", 174); break;

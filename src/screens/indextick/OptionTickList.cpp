@@ -42,7 +42,6 @@
 #include "shell/ScreenEntries.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -311,12 +310,8 @@ void C_OptionTickListScreen::vLoadSetup() {
         if (!f) {
             vErrorBox(" Open file %s fail !!! ", sPath.c_str());
         } else if (!bHasSection(*f, kOptionTickListSection)) {
-            // A file without the section (a new data folder) is no fault: the
-            // defaults stay, traced once, and no box holds the screen.
-            static std::atomic<bool> s_bTraced{false};
-            if (!s_bTraced.exchange(true))
-                iBugOut(0, "[C_OptionTickListScreen] %s has no section [%s]: the defaults stay", sPath.c_str(),
-                        kOptionTickListSection);
+            // The defaults stay; the screen's end writes the section.
+            vErrorBox(" Read file section [%s] fail !!! ", kOptionTickListSection);
         } else {
             std::string s;
             if (bValue(f, "LowerStatus", s)) m_byLower = byOptionListLowerOf(s);

@@ -304,8 +304,10 @@ int C_SectorTrendScreen::iOnScreenKey(int k) {
     }
     case KEY_F6: return SCREEN_MARKET_DETAIL;
     case KEY_F7: return SCREEN_WAVE_ANALYSIS;
-    case KEY_F8: return SCREEN_DAY_CHART;
-    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F8:
+    case KEY_F9:
+        if (n) n->m_iChartEntry = 1;
+        return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;

@@ -243,8 +243,10 @@ int C_WaveScreen::iOnScreenKey(int k) {
         n->iSetCurStockKey(t);
         return SCREEN_STOCK_TICK;
     }
-    case KEY_F8: return SCREEN_DAY_CHART;
-    case KEY_F9: return SCREEN_MINUTE_CHART;
+    case KEY_F8:
+    case KEY_F9:
+        if (n) n->m_iChartEntry = 1;
+        return k == KEY_F8 ? SCREEN_DAY_CHART : SCREEN_MINUTE_CHART;
     case KEY_F11: {  // F11
         N_Frame::bRunStockDocViewer(1);
         if (N_Frame::bLayoutReloadPending()) return SCREEN_LAYOUT_RELOAD;

@@ -173,7 +173,6 @@ public:
     explicit C_NameColumn(C_MyData& d) : C_Column(d, "名稱") {}
     void vGetCellInfo(void* pRow, T_CellInfo* p, bool) override {
         vPlain(p, 15);
-        p->iBackColorKind = 0;
         T_PickLive l;
         if (!pRow) return;
         if (!bLive(pRow, l)) {

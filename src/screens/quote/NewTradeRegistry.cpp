@@ -11,6 +11,7 @@
 #include "kernel/CommodityLocator.h"
 #include "lists/KindCounts.h"
 #include "lists/StockListFile.h"
+#include "lists/StockListServices.h"
 #include "platform/WinPath.h"
 
 #include <cstdio>
@@ -85,6 +86,8 @@ bool C_NewTradeRegistry::bInit(int32_t iScreens) {
     m_vRings.assign(static_cast<size_t>(m_nScreens), std::array<T_NewTradeEntry, kRingSize>());
     m_vLists.assign(static_cast<size_t>(m_nScreens), std::set<uint32_t>());
     m_vListRead.assign(static_cast<size_t>(m_nScreens), 0);
+    m_vListStamps.assign(static_cast<size_t>(m_nScreens), {0, 0});
+    m_vPushed.assign(static_cast<size_t>(m_nScreens), {});
     bReadConfig();
     bLoadTrades();
     m_oOut.iOpenBroadcaster(kChannel);
@@ -251,6 +254,7 @@ int32_t C_NewTradeRegistry::iCheckNewTrade(const T_NewTradeRecord& r) {
             break;
         case 1:
         case 4:
+            vFollowWindowList(i);
             if (!rWindowList(i).count(uKindCode(r.nKind, r.wCode))) continue;
             break;
         case 2: {
@@ -291,6 +295,50 @@ const std::set<uint32_t>& C_NewTradeRegistry::rWindowList(int32_t i) {
     return m_vLists[u];
 }
 
+std::pair<int64_t, int64_t> C_NewTradeRegistry::tListStamp(int32_t i) const {
+    // The file the list's reader takes (a stamp asks nothing of the older paths).
+    const std::string sPath = N_Platform::sNativePath(sWindowSystemFileOf(m_nUniverse == 4 ? "FS_ID.DAT" : "USERID.DAT", i));
+    std::error_code e;
+    const auto t = std::filesystem::last_write_time(sPath, e);
+    if (e) return {0, 0};
+    const auto n = std::filesystem::file_size(sPath, e);
+    return {static_cast<int64_t>(t.time_since_epoch().count()), e ? 0 : static_cast<int64_t>(n)};
+}
+
+void C_NewTradeRegistry::vTakePushedMarks(int32_t i, bool bRegistered) {
+    const size_t u = static_cast<size_t>(i);
+    m_vPushed[u].clear();
+    m_vListStamps[u] = tListStamp(i);
+    const T_KindCounts* p = pGetKindCounts();
+    if (!bRegistered || !p || u >= p->m_vWindowMarks.size()) return;
+    for (const auto& kv : p->m_vWindowMarks[u])
+        if (kv.first.wKind() == 2) m_vPushed[u].push_back(kv.first);
+}
+
+// The file's stamp is asked at every trade; the list itself is read only
+// when it changed, and the push moves once, not at every trade (the push
+// registry counts each registration).
+void C_NewTradeRegistry::vFollowWindowList(int32_t i) {
+    const size_t u = static_cast<size_t>(i);
+    if (!pGetKindCounts()) return;
+    const std::pair<int64_t, int64_t> t = tListStamp(i);
+    if (t == m_vListStamps[u]) return;
+    m_vListStamps[u] = t;
+    m_vListRead[u] = 0;
+    std::vector<T_StockInfoKeys> v;
+    for (uint32_t k : rWindowList(i)) {
+        T_StockInfoKeys key;
+        vSetCommodityKey(key, static_cast<uint16_t>(k >> 16), static_cast<uint16_t>(k & 0xFFFF));
+        T_CommodityLocator l;
+        l.vSetKey(key);
+        // The warrants that the list marks take: a row of the kind's table.
+        if (key.wKind() == 2 && l.iRow >= 0 && l.iRow < iGetOldKindCount(l.iGetKind())) v.push_back(l.tKey);
+    }
+    if (!m_vPushed[u].empty()) rStockListServices().vUnregisterCommodityList(m_vPushed[u]);
+    if (!v.empty()) rStockListServices().vRegisterCommodityList(v);
+    m_vPushed[u] = std::move(v);
+}
+
 void C_NewTradeRegistry::vPushWindowLists(bool bRegister) {
     if (m_nUniverse != 1 && m_nUniverse != 4) return;
     T_KindCounts* p = pGetKindCounts();
@@ -298,9 +346,20 @@ void C_NewTradeRegistry::vPushWindowLists(bool bRegister) {
         if (!m_vStates[static_cast<size_t>(i)].byShown) continue;
         m_vListRead[static_cast<size_t>(i)] = 0;
         if (!p) continue;
-        p->vLoadListMarks(m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT", i);
-        vPushListMarks(i, bRegister);
+        vMovePush(i, bRegister);
     }
+}
+
+// On: the window's list marks are read and their warrants' push taken. Off:
+// the push taken is given back, whatever the file holds by now.
+void C_NewTradeRegistry::vMovePush(int32_t i, bool bOn) {
+    T_KindCounts* p = pGetKindCounts();
+    if (!p) return;
+    const size_t u = static_cast<size_t>(i);
+    if (!bOn && !m_vPushed[u].empty()) rStockListServices().vUnregisterCommodityList(m_vPushed[u]);
+    p->vLoadListMarks(m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT", i);
+    if (bOn) vPushListMarks(i, true);
+    vTakePushedMarks(i, bOn);
 }
 
 void C_NewTradeRegistry::vRegisterScreen(int32_t iScreen, bool bOn) {
@@ -313,10 +372,7 @@ void C_NewTradeRegistry::vRegisterScreen(int32_t iScreen, bool bOn) {
         // The self-selected or the potential-stock list of the window: its
         // warrants are pushed while the screen shows the list.
         if (m_nUniverse == 1 || m_nUniverse == 4)
-            if (T_KindCounts* p = pGetKindCounts()) {
-                p->vLoadListMarks(m_nUniverse == 4 ? "FS_STK.DAT" : "USERSTK.DAT", iScreen);
-                vPushListMarks(iScreen, bOn);
-            }
+            vMovePush(iScreen, bOn);
     }
     iBugOut(0, bOn ? "螢幕[%d]註冊顯示成交股" : "螢幕[%d]取消註冊顯示成交股", iScreen);
 }

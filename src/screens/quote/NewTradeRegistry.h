@@ -103,6 +103,18 @@ public:
     // or the settings change it.
     std::vector<std::set<uint32_t>> m_vLists;
     std::vector<uint8_t> m_vListRead;
+    // Each shown screen's list file as last taken (modification time and
+    // size), and the warrants whose push the screen holds from it.
+    std::vector<std::pair<int64_t, int64_t>> m_vListStamps;
+    std::vector<std::vector<T_StockInfoKeys>> m_vPushed;
+
+    // A trade finds the screen's list file changed: the list is read again
+    // and the push moves from the old list's warrants to the new one's.
+    void vFollowWindowList(int32_t iScreen);
+    std::pair<int64_t, int64_t> tListStamp(int32_t iScreen) const;
+    // The warrants of the window's list marks, as their push was registered.
+    void vTakePushedMarks(int32_t iScreen, bool bRegistered);
+    void vMovePush(int32_t iScreen, bool bOn);
 
     const std::set<uint32_t>& rWindowList(int32_t iScreen);
     void vPushWindowLists(bool bRegister);

@@ -37,6 +37,21 @@ void vSetKindQuoRecords(I_KindQuoRecords* p);
 
 class C_ClassQuoData;
 
+// A stock's stored trade state (kinds 0, 1, 2 and 5), as the status sort
+// reads it: the state word, its two times (hhmmss), the trend and the
+// after-hours flag.
+struct T_StoredTradeState {
+    int32_t lFirstTime = 0, lSecondTime = 0;
+    int16_t nTrend = 0;
+    uint8_t byState = 0, byAfterHours = 0;
+};
+// The state of the stock of a kind and code; false without its row.
+using PFN_StoredTradeState = bool (*)(uint16_t wKind, uint16_t wCode, T_StoredTradeState& rOut);
+// Null restores the program's status tables.
+void vSetStoredTradeStateSource(PFN_StoredTradeState pfn);
+// The text the status sort orders a stock by.
+std::string sStoredStatusText(const T_StoredTradeState& t);
+
 // One filter condition of a stock grid: the column's value must lie within
 // the bounds (decimal texts, empty: none) and, by the colour mode, its cell
 // be drawn in 15 (1), 12 (2) or 11 (3); 0 tests no colour.

@@ -3,16 +3,20 @@
 #include "screens/sector/ClassQuoData.h"
 #include "screens/sector/KindQuoData.h"
 
+#include "decode/CurStatus.h"
+#include "decode/CurTables.h"
 #include "display/DrawApi.h"
 #include "gui/GridViewEntity.h"
 #include "kernel/DIRodeReader.h"
 #include "shell/SystemConfig.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,47 @@ bool C_KindQuoData::bIsBullIndexTitle(const std::string& t) {
     return bIn(t, k, sizeof k / sizeof *k);
 }
 
+namespace {
+
+// The trade-state row copied under the rows' lock: the state byte is the
+// state word, values A and B its times, C the trend, and the flag that the
+// state 3 sets the after-hours mark.
+bool bStoredTradeStateOfTables(uint16_t wKind, uint16_t wCode, T_StoredTradeState& rOut) {
+    std::lock_guard<std::recursive_mutex> h(rLegacyRowsLock());
+    const C_NEWTRADE_STATUS* p = pFindTradeRow(wCode, wKind);
+    if (!p) return false;
+    rOut.lFirstTime = p->m_tExt.lTradeValueA;
+    rOut.lSecondTime = p->m_tExt.lTradeValueB;
+    rOut.nTrend = p->m_tExt.nTradeValueC;
+    rOut.byState = p->m_tExt.byTradeState;
+    rOut.byAfterHours = p->m_tExt.byStateFlag;
+    return true;
+}
+
+std::atomic<PFN_StoredTradeState> g_pfnStoredState{nullptr};
+
+std::string sHhmmss(int32_t t) {
+    char a[32];
+    std::snprintf(a, sizeof a, "%2d:%02d:%02d", static_cast<int>(t / 10000), static_cast<int>(t / 100 % 100),
+                  static_cast<int>(t % 100));
+    return a;
+}
+
+}  // namespace
+
+void vSetStoredTradeStateSource(PFN_StoredTradeState pfn) { g_pfnStoredState.store(pfn); }
+
+std::string sStoredStatusText(const T_StoredTradeState& t) {
+    if (t.byAfterHours) return "盤後延續撮合";
+    switch (t.byState) {
+    case 0: return t.nTrend == 1 ? "趨漲" : t.nTrend == 2 ? "趨跌" : "";
+    case 1: return sHhmmss(t.lFirstTime);
+    case 2: return sHhmmss(t.lSecondTime);
+    case 3: return t.lSecondTime != 0 && t.lSecondTime >= t.lFirstTime ? sHhmmss(t.lSecondTime) : "";
+    default: return "";
+    }
+}
+
 void C_KindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, uint8_t& byAscending) {
     if (m_vRows.empty() || sTitle == "名稱") return;
     m_vSortIndex.clear();
@@ -153,10 +198,13 @@ void C_KindQuoData::vSortByTitle(const std::string& sTitle, uint8_t& bySortOn, u
             const int32_t y = V_KindQuoSort(r, R::vYesterdayVolume);
             s.key = y <= 0 ? 0 : iClampKey(static_cast<double>(static_cast<int64_t>(V_KindQuoSort(r, R::vVolume)) * 10000 / y));
         } else if (t == "狀態") {
-            // Only the stocks of kinds 0, 1, 2 and 5 carry a status.
+            // Only the stocks of kinds 0, 1, 2 and 5 carry a stored trade state.
             const uint16_t wKind = r.tKey.wKind();
-            if (pColumn && (wKind == 0 || wKind == 1 || wKind == 2 || wKind == 5))
-                std::snprintf(s.text, sizeof s.text, "%s", pColumn->sGetText(&r).c_str());
+            const PFN_StoredTradeState pfn = g_pfnStoredState.load();
+            T_StoredTradeState st;
+            if ((wKind == 0 || wKind == 1 || wKind == 2 || wKind == 5) &&
+                (pfn ? pfn : bStoredTradeStateOfTables)(wKind, r.tKey.wCode(), st))
+                std::snprintf(s.text, sizeof s.text, "%s", sStoredStatusText(st).c_str());
         } else if (t == "代碼") {
             std::string sCode;
             r.sGetCode(sCode);

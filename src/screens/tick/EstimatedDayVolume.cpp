@@ -1,6 +1,7 @@
 #include "screens/tick/EstimatedDayVolume.h"
 
 #include "decode/TradeDate.h"
+#include "decode/TradingClockFile.h"
 #include "frame/ScreenHelpers.h"
 #include "history/GuessTable.h"
 #include "platform/Clock.h"
@@ -84,16 +85,8 @@ int32_t lEstimateDayVolume(int32_t lVolume) {
     in.iTradingMinutes = iGetTradingMinutes();
     if (N_Platform::bPathExists("CVS_TI.DAT")) {
         in.bDateFilePresent = true;
-        if (FILE* f = N_Platform::pOpenFile("CVS_TI.DAT", "rb")) {
-            unsigned char ab[8];
-            const size_t n = std::fread(ab, 1, sizeof ab, f);
-            std::fclose(f);
-            if (n == 6) {
-                const int32_t iSeconds = static_cast<int32_t>(uint32_t(ab[0]) | uint32_t(ab[1]) << 8 |
-                                                              uint32_t(ab[2]) << 16 | uint32_t(ab[3]) << 24);
-                in.bDateFileToday = iSeconds / 86400 == N_Frame::iTodayDayNumber();
-            }
-        }
+        T_TradingClock t{};
+        if (bReadTradingClockFile("CVS_TI.DAT", t)) in.bDateFileToday = t.lDate / 86400 == N_Frame::iTodayDayNumber();
     }
     return s_estimator.lEstimate(lVolume, in);
 }

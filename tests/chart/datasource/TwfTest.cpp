@@ -116,6 +116,29 @@ TEST_F(Twf, WithoutABaseCountTheChartsComputeZerosAndTheRangeTopIsZero) {
     EXPECT_TRUE(s.rSeries(2).empty()) << "增減 computes nothing";
 }
 
+// With a one-bar average the average lies on the holdings line: drawn
+// over it, none of the line's yellow shows.
+TEST_F(Twf, TheAveragesAreDrawnOverTheHoldingsLine) {
+    vWriteRing("2330", {{D, 100, 150}, {D + 1, 600, 700}, {D + 2, 200, 120}, {D + 3, 400, 900}}, 1000);
+    vWeekdays(D, 4);
+    C_DAY_TEK_DOC& d = rDoc(oNamed("2330"));
+    vMakeScreen("400x300");
+    for (int iId : {49, 50, 52}) {
+        SCOPED_TRACE(iId);
+        std::unique_ptr<C_TEKCHART> p(pNewTwfChart(iId, &d, m_tSection));
+        ASSERT_NE(p, nullptr);
+        p->pArgs()->vSetPeriod(0, 1);
+        p->pArgs()->vSetColour(0, 12);
+        p->vCompute(0);
+        p->vRecalcRange(0, 4);
+        p->vCalcScale(kAreaW - 2, kAreaH - 2);
+        vClearArea();
+        p->vDrawLines();
+        EXPECT_GT(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, 12), 50);
+        EXPECT_EQ(iCountArea(0, 0, kAreaW - 1, kAreaH - 1, 14), 0);
+    }
+}
+
 TEST_F(Twf, TheRangeBoxMeasuresFromTheBarBeforeTheRange) {
     vWriteRing("2330", {{D, 1, 100}, {D + 1, 1, 130}, {D + 2, 1, 90}, {D + 3, 1, 200}}, 1000);
     vWeekdays(D, 4);

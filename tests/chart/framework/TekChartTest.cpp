@@ -78,6 +78,23 @@ TEST_F(TekChartScale, TheWholeValueOfARowIsCutAndZeroBelowTheRange) {
     EXPECT_GT(oChart.dYToValue(3, 0), 96.0f);
 }
 
+// The closes of the visible records replace what the output held; the
+// view ends at the last record.
+TEST_F(TekChartScale, VisibleClosesRunFromViewFirstToViewEnd) {
+    for (int i = 0; i < 10; ++i) m_oDoc.m_vRecords.push_back(tBar(86400 * (19700 + i), 1.5f + i, 100, 200, 0.5f));
+    C_TestChart oChart(&m_oDoc, m_tSection, nullptr, 1);
+    const struct {
+        int iFirst, iCount;
+        std::vector<float> vWant;
+    } aCases[] = {{2, 3, {3.5f, 4.5f, 5.5f}}, {7, 10, {8.5f, 9.5f, 10.5f}}, {0, 1, {1.5f}}, {4, 0, {}}};
+    for (const auto& c : aCases) {
+        oChart.vSetViewRange(c.iFirst, c.iCount);
+        std::vector<float> v = {99, 98, 97, 96, 95};
+        oChart.vCopyVisibleCloses(v);
+        EXPECT_EQ(v, c.vWant) << c.iFirst << "+" << c.iCount;
+    }
+}
+
 TEST_F(TekChartScale, OnlyMissingValuesGiveAFlatRangeAndNoGrid) {
     vFillDays(m_oDoc, 5);
     C_TestChart oChart(&m_oDoc, m_tSection, nullptr, 1);

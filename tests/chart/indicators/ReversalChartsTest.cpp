@@ -154,6 +154,12 @@ TEST_F(Reversal, RowTextsNameTheTrendLinesNeverTheExtras) {
     EXPECT_EQ(sRow(s, 1), "長多空");
     C_HL h(&m_oDoc, m_tSection);
     EXPECT_EQ(sRow(h, 0), "   5 MA");
+    vArgs("寶塔", "$ 3 -1 14 0 1 -2 10 0 1 24 11 0 1");
+    C_TOWER w(&m_oDoc, m_tSection);
+    ASSERT_EQ(w.pArgs()->iGetRowCount(), 3);
+    EXPECT_EQ(sRow(w, 0), "短多空");
+    EXPECT_EQ(sRow(w, 1), "長多空");
+    EXPECT_EQ(sRow(w, 2), "  24 MA");
 }
 
 // ---- 寶塔％ ----------------------------------------------------------------------

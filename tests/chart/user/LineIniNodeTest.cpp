@@ -753,3 +753,96 @@ TEST_F(LineIniDrawing, APointTheBoxCannotPlaceEndsTheBoxsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// One of the current box's line lists with the manager's three operations.
+struct T_ListSteps {
+    const char* pszName;
+    void (C_TEK_CHART_MANAGER::*pfnNext)();
+    void (C_TEK_CHART_MANAGER::*pfnPrev)();
+    bool (C_TEK_CHART_MANAGER::*pfnEmpty)();
+    std::function<size_t&(C_LINEMAN_NODE&)> fnSelection;
+    std::function<void(C_LINEMAN_NODE&, size_t)> fnResize;
+};
+
+template <class T>
+std::pair<std::function<size_t&(C_LINEMAN_NODE&)>, std::function<void(C_LINEMAN_NODE&, size_t)>> tListOf(
+    T_LINE_LIST<T> C_TekLineManager::*pList) {
+    return {[pList](C_LINEMAN_NODE& n) -> size_t& { return (n.*pList).uCurrent; },
+            [pList](C_LINEMAN_NODE& n, size_t k) { (n.*pList).v.assign(k, T{}); }};
+}
+
+T_ListSteps tSteps(const char* psz, void (C_TEK_CHART_MANAGER::*n)(), void (C_TEK_CHART_MANAGER::*p)(),
+                   bool (C_TEK_CHART_MANAGER::*e)(),
+                   std::pair<std::function<size_t&(C_LINEMAN_NODE&)>, std::function<void(C_LINEMAN_NODE&, size_t)>> f) {
+    return {psz, n, p, e, f.first, f.second};
+}
+
+}  // namespace
+
+// Next wraps from the last entry to the first and stays once past the end;
+// previous wraps from the first to the last; the empty tests follow the
+// list, and answer false without a line store.
+TEST_F(LineIniNode, TheManagerStepsEachLineListOfTheCurrentBox) {
+    using M = C_TEK_CHART_MANAGER;
+    const T_ListSteps aLists[] = {
+        tSteps("Gann", &M::vNextGannLine, &M::vPrevGannLine, &M::bNoGannLines, tListOf(&C_TekLineManager::m_tGann)),
+        tSteps("shapes", &M::vNextShape, &M::vPrevShape, &M::bNoShapes, tListOf(&C_TekLineManager::m_tShapes)),
+        tSteps("golden", &M::vNextGoldenLinear, &M::vPrevGoldenLinear, &M::bNoGoldenLinear,
+               tListOf(&C_TekLineManager::m_tGolden)),
+        tSteps("golden log", &M::vNextGoldenLog, &M::vPrevGoldenLog, &M::bNoGoldenLog,
+               tListOf(&C_TekLineManager::m_tGoldenLog)),
+        tSteps("half", &M::vNextHalfLinear, &M::vPrevHalfLinear, &M::bNoHalfLinear, tListOf(&C_TekLineManager::m_tHalf)),
+        tSteps("half log", &M::vNextHalfLog, &M::vPrevHalfLog, &M::bNoHalfLog, tListOf(&C_TekLineManager::m_tHalfLog)),
+    };
+    vWriteFile("");
+    std::ofstream(m_sRoot + "/SYSTEM/TEK.INI", std::ios::binary) << "[日  線]\r\n視窗格局=0\r\n視窗_1=0\r\n";
+    vDestroyIniKeeper();
+    vCreateIniKeeper();
+    C_IniRef oTek(sTaskFile("TEK.INI").c_str(), false);
+    C_IniRef oLine(sTaskFile("LINE.INI").c_str(), false);
+    {
+        C_TEK_CHART_MANAGER oBare(&oTek, nullptr, T_BoxRect{0, 0, 799, 599});
+        for (const T_ListSteps& l : aLists) {
+            EXPECT_FALSE((oBare.*l.pfnEmpty)()) << l.pszName << ": no store";
+            (oBare.*l.pfnNext)();
+            (oBare.*l.pfnPrev)();
+        }
+        EXPECT_FALSE(oBare.bNoStraightLines());
+    }
+    vSetLineStoreMaker(pMakeLineIniNode);
+    {
+        C_TEK_CHART_MANAGER m(&oTek, &oLine, T_BoxRect{0, 0, 799, 599});
+        m.doc(&m_oDoc);
+        C_LINEMAN_NODE* p = m.rBox(m.iCurrentBox()).m_pLines;
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(m.bNoStraightLines());
+        for (const T_ListSteps& l : aLists) {
+            SCOPED_TRACE(l.pszName);
+            size_t& u = l.fnSelection(*p);
+            EXPECT_TRUE((m.*l.pfnEmpty)());
+            (m.*l.pfnNext)();
+            (m.*l.pfnPrev)();
+            EXPECT_EQ(u, 0u) << "an empty list stays";
+            l.fnResize(*p, 3);
+            EXPECT_FALSE((m.*l.pfnEmpty)());
+            u = 1;
+            std::vector<size_t> vSeen;
+            for (auto pfn : {l.pfnNext, l.pfnNext, l.pfnPrev, l.pfnPrev, l.pfnPrev}) {
+                (m.*pfn)();
+                vSeen.push_back(u);
+            }
+            EXPECT_EQ(vSeen, (std::vector<size_t>{2, 0, 2, 1, 0}));
+            u = 3;
+            (m.*l.pfnNext)();
+            EXPECT_EQ(u, 3u) << "past the end: next does nothing";
+            (m.*l.pfnPrev)();
+            EXPECT_EQ(u, 2u);
+            l.fnResize(*p, 0);
+            u = 0;
+        }
+        m.vDropCharts();
+    }
+    vSetLineStoreMaker(nullptr);
+}

@@ -27,9 +27,11 @@
 #include "foundation/Channel.h"
 #include "foundation/IniKeeper.h"
 #include "frame/MainMenu.h"
+#include "feed/TickReqManger.h"
 #include "frame/StockPageHelpers.h"
 #include "kernel/CurValueReader.h"
 #include "lists/Shuttle.h"
+#include "shell/ShellServices.h"
 #include "shell/ShellState.h"
 #include "shell/SystemConfig.h"
 
@@ -41,6 +43,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -917,4 +920,135 @@ TEST_F(TekScreenCases, LinkageToAListedIndexOpensItsSectorEntry) {
         EXPECT_EQ(m_oNavigator.m_iSectorIndex, c.iWantIndex);
         s.vCloseListeners();
     }
+}
+
+namespace {
+
+// A trade day of the record.
+struct T_BothDaysItem : N_ApKernel::T_StructItemPrepareTableInt32 {
+    T_BothDaysItem(const char* pszName, int32_t iDay) : T_StructItemPrepareTableInt32(pszName), m_iDay(iDay) {}
+    int32_t iGetInt32(N_ApKernel::T_Data*) override { return m_iDay; }
+    int32_t m_iDay;
+};
+class C_BothDaysLayout : public C_FakeCurStatusStructInfo {
+public:
+    C_BothDaysLayout() {
+        iAddItem(std::make_unique<T_BothDaysItem>("交易日", 20260316));
+        iAddItem(std::make_unique<T_BothDaysItem>("前交易日", 20260313));
+    }
+};
+
+// A tick container whose request packet is the back-fill text itself.
+struct T_TextPacketTicks : T_FakeTickData {
+    using T_FakeTickData::T_FakeTickData;
+    T_TickData* pClone() const override { return new T_TextPacketTicks(m_pSeries, m_sRange); }
+    void vMakeBackFillRequest(const char* psz, C_DataSetTable& t) override {
+        const int n = static_cast<int>(std::strlen(psz));
+        C_DataSetTableRef r(&t);
+        r.bAddBinaryColumn("補Tick封包結構");
+        r.bAddInt32Column("結構長度");
+        C_DataSetRow row = t.tBegin();
+        row.vAppendRow();
+        row.tGetCell("補Tick封包結構").vSetBinary(reinterpret_cast<const uint8_t*>(psz), n);
+        row.tGetCell("結構長度").vSetInt32(n);
+    }
+};
+
+// A world index or rate kernel: records by identifier that carry both
+// trade days, and the tick container above.
+class C_TradeDayKernel : public C_FakeRecordKernel {
+public:
+    C_TradeDayKernel(const char* pszKernel, const char* pszId) : C_FakeRecordKernel(pszKernel, 0, "US") {
+        m_pCurStatusInfo = std::make_shared<C_BothDaysLayout>();
+        m_mByName[pszId] = {pszId, pszId, 0, 0, 0, 0.0, true};
+    }
+    N_ApKernel::T_TickData* pNewTickData(const T_NameID& t) override {
+        return m_mByName.count(t.sName) ? new T_TextPacketTicks(&m_oSeries, m_sRange) : nullptr;
+    }
+    T_FakeSeries m_oSeries;
+};
+
+// The raw requests queued, as texts.
+std::vector<std::string> vRawRequests() {
+    std::vector<std::string> v;
+    for (const T_TickReqInfo& e : rTickReqManger().vFirstList())
+        if (e.iType == T_TickReqInfo::TYPE_RAW) v.emplace_back(e.vPacket.begin(), e.vPacket.end());
+    return v;
+}
+
+}  // namespace
+
+// Ctrl+B on a world index or an exchange rate asks its tick container for
+// all ticks of the trade day and of the previous one, by the identifier.
+TEST_F(TekScreenCases, ForcedBackFillOfAWorldCommodityAsksForBothTradeDays) {
+    C_TradeDayKernel oIndexes("國際指數", "DJI"), oRates("國際外匯", "JPY");
+    m_oManager.vAdd(&oIndexes);
+    m_oManager.vAdd(&oRates);
+    const T_NameID aCases[] = {{1584, "DJI"}, {1024, "JPY"}};
+    for (const T_NameID& c : aCases) {
+        SCOPED_TRACE(c.sName);
+        rTickReqManger().vClear();
+        FO_MIN5_TEK_SCREEN& s = rMinute(C_Commodity(c));
+        int iNext = -1;
+        EXPECT_EQ(iPress(s, iKeyNameToCodeSafe("C_B"), &iNext), 0);
+        EXPECT_EQ(vRawRequests(), (std::vector<std::string>{c.sName + ",20260316,0,-1", c.sName + ",20260313,0,-1"}));
+    }
+    rTickReqManger().vClear();
+    m_pMinScreen.reset();
+    N_ApKernel::vSetLookupManager(nullptr);  // the kernels go first
+}
+
+namespace {
+
+// The shell's answer for a chart running in the third window.
+class C_ThirdWindow : public I_ShellScreens {
+public:
+    int iCurrentScreenIndex() override { return 2; }
+    int iCurrentMonitorNumber() override { return 1; }
+    T_ScreenRect tCurrentMonitorRect() override { return {}; }
+    bool bFullScreen() override { return false; }
+    void vActivateScreens(bool) override {}
+    void vInvalidateAllScreens() override {}
+};
+
+// A world index kernel that fails while a chart resolves its commodity.
+class C_FailingKernel : public C_FakeRecordKernel {
+public:
+    C_FailingKernel() : C_FakeRecordKernel("國際指數", 0, "US") {
+        m_mByName["DJI"] = {"DJI", "道瓊", 0, 0, 0, 0.0, true};
+    }
+    N_ApKernel::T_Data* pNewCurStatusData(const T_NameID&) override { throw std::runtime_error("record gone"); }
+};
+
+}  // namespace
+
+// A chart entry's failure line names the window it ran in, and only its
+// screen index, source and step.
+TEST_F(TekScreenCases, FailureLinesNameTheWindowOfTheChart) {
+    C_FailingKernel oKernel;
+    m_oManager.vAdd(&oKernel);
+    C_ThirdWindow oWindows;
+    vSetShellScreens(&oWindows);
+    struct T_Case {
+        const char* pszWhat;
+        int (*pfn)(C_SHUTTLE&, bool);
+        const char* pszLine;
+        int iResult;
+    };
+    const T_Case aCases[] = {
+        {"day", &iTekDayMain, "日線 Exception[2][Tek\\TEKDAY][2]", 144},
+        {"minute", &iTekMin5Main, "分線 Exception1[2][Tek\\TEKMIN5][2]", 145},
+    };
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszWhat);
+        m_oNavigator = C_SHUTTLE();
+        m_oNavigator.rActive().m_iListType = 24;
+        m_oNavigator.vSetCurId(T_IdText(1584, "DJI"));
+        C_TraceCapture oTrace;
+        EXPECT_EQ(c.pfn(m_oNavigator, false), c.iResult);
+        const std::vector<std::string> v = oTrace.vLines();
+        EXPECT_EQ(std::count(v.begin(), v.end(), std::string(c.pszLine)), 1);
+    }
+    vSetShellScreens(nullptr);
+    N_ApKernel::vSetLookupManager(nullptr);  // the kernel goes first
 }

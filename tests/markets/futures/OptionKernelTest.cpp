@@ -18,6 +18,7 @@
 #include "kernel/CurStatusStructInfo.h"
 #include "kernel/DyPacketRecord.h"
 #include "kernel/DyValue.h"
+#include "kernel/MisQuoteRecord.h"
 #include "markets/futures/OptionCurStatusStructInfo.h"
 #include "markets/futures/OptionKernel.h"
 #include "markets/futures/OptionKernelEntity.h"
@@ -550,6 +551,53 @@ TEST_F(OptionKernelTest, ReloadOfTheTableStepsTheClearCount) {
     ASSERT_TRUE(m_pKernel->bReloadCurStatusTable());
     EXPECT_TRUE(m_pKernel->bClearCountChanged(w)) << "the data objects' rows were replaced";
     EXPECT_NE(m_pKernel->pGetCurStatus(tOptionKey(kMarch, 23000, 'C')), nullptr);
+}
+
+// A CUR_OPT.DAT that the conversion made of a downloaded day may hold a
+// withdrawn product ("------", no trade): its row and its series go, on the
+// start's load and on a reload alike.
+TEST_F(OptionKernelTest, LoadsDropWithdrawnProductsWithTheirSeries) {
+    constexpr uint32_t kApril = 0x64 | kProduct << 8 | 0x94u << 24;
+    auto vRow = [](std::string& s, uint32_t dwKey, int32_t iStrike, uint8_t byCallPut, const char* pszExchangeId,
+                   int32_t iTime) {
+        T_MisQuoteRecord r;
+        r.ai[MF_LAST_TIME] = iTime;
+        std::strncpy(r.szExchangeId, pszExchangeId, sizeof r.szExchangeId - 1);
+        T_FutureRow row{};
+        vEncodeFutureRow(dwKey, iStrike, byCallPut, r, reinterpret_cast<uint8_t*>(&row));
+        s.append(reinterpret_cast<const char*>(&row), sizeof row);
+    };
+    std::string sRows;
+    vRow(sRows, kMarch, 0, 0, "TXO", iCount(16, 30600));
+    vRow(sRows, kMarch, 23000, 'C', "TXO", iCount(16, 30600));
+    vRow(sRows, kApril, 0, 0, kPlaceholderId, 0);
+    vRow(sRows, kApril, 23000, 'C', "TXO", iCount(16, 30600));
+    const T_FutureFileHeader tHead{1, 9, static_cast<uint32_t>(kFutureRowSize), 4};
+    std::string sFile(reinterpret_cast<const char*>(&tHead), sizeof tHead);
+    sFile.resize(static_cast<size_t>(kFutureRowSize), '\0');
+    sFile += sRows;
+    for (bool bReload : {false, true}) {
+        SCOPED_TRACE(bReload ? "reload" : "start");
+        m_pKernel.reset();
+        std::filesystem::remove(m_sRoot + "/CUR_OPT.DAT");
+        if (!bReload) vWrite("CUR_OPT.DAT", Bytes(sFile.begin(), sFile.end()));
+        vStart(1);
+        if (bReload) {
+            vWrite("CUR_OPT.DAT", Bytes(sFile.begin(), sFile.end()));
+            ASSERT_TRUE(m_pKernel->bReloadCurStatusTable());
+        }
+        EXPECT_NE(m_pKernel->pGetCurStatus(tOptionKey(kMarch, 23000, 'C')), nullptr);
+        EXPECT_EQ(m_pKernel->pGetCurStatus(tOptionKey(kApril, 23000, 'C')), nullptr);
+        EXPECT_EQ(m_pKernel->pGetCurStatus(tOptionKey(kApril)), nullptr);
+        std::vector<T_StockInfoKeys> v;
+        m_pKernel->vGetAllKeys(v, nullptr, nullptr);
+        for (const auto& k : v) {
+            uint32_t dwKey;
+            std::memcpy(&dwKey, k.abyKey, 4);
+            EXPECT_NE(dwKey, kApril);
+        }
+        EXPECT_FALSE(v.empty());
+    }
 }
 
 TEST_F(OptionKernelTest, TeardownRemovesOldTickFoldersOnlyFromSeven) {

@@ -324,6 +324,42 @@ TEST_F(InternationalTickData, BackFillRequestNamesTheKindsTradeDate) {
     EXPECT_TRUE(trace.bHasLineStarting("[國指Kernel] 用錯誤日期發回補要求封包[0]"));
 }
 
+// The request a chart makes for a day by name: the text's day, the
+// series' own ID; a day outside the date range or a text of three parts
+// builds nothing.
+TEST_F(InternationalTickData, BackFillRequestForANamedDay) {
+    auto T = [](int32_t iDate, int32_t iFirst, int32_t iLast) {
+        T_Bytes v{'8', 'T', 0x30, 0x06, 0, 0};
+        for (int32_t i : {iDate, iFirst, iLast})
+            for (int k = 0; k < 4; ++k) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(i) >> (8 * k)));
+        for (char c : std::string("DJI")) v.push_back(static_cast<uint8_t>(c));
+        v.push_back(0);
+        return v;
+    };
+    struct T_Case {
+        const char* pszText;
+        T_Bytes vWant;
+        const char* pszTrace;
+    };
+    const T_Case aCases[] = {
+        {"DJI,20260316,0,-1", T(kToday, 0, -1), nullptr},
+        {"DJI,20260313,0,-1", T(kYesterday, 0, -1), nullptr},
+        {"DJI,20260313,5,40", T(kYesterday, 5, 40), nullptr},
+        {"3,9", T(kToday, 3, 9), nullptr},
+        {"DJI,0,0,-1", {}, "[國指Kernel] 用錯誤日期發回補要求封包[0]"},
+        {"DJI,99999999999,0,-1", {}, "[國指Kernel] 用錯誤日期發回補要求封包[2147483647]"},
+        {"DJI,20260313,0", {}, nullptr},
+        {"DJI,20260313,0,-1,7", {}, nullptr},
+    };
+    auto a = pData(nullptr);
+    for (const T_Case& c : aCases) {
+        SCOPED_TRACE(c.pszText);
+        C_TraceCapture trace;
+        EXPECT_EQ(vBackFill(*a, c.pszText), c.vWant);
+        if (c.pszTrace) EXPECT_TRUE(trace.bHasLineStarting(c.pszTrace));
+    }
+}
+
 TEST_F(GlobalForeignExchangeTicks, BackFillWithoutATradeDateIsSilent) {
     C_TraceCapture trace;
     std::unique_ptr<N_ApKernel::T_TickData> none(m_pKernel->pNewTickData(T_NameID{0x400, "NONE"}));

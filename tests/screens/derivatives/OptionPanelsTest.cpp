@@ -98,8 +98,11 @@ TEST(UnderlyingPanel, CellTexts) {
         {2, true, 50, true, "   M  ", 15},  // a value-reader price of 1..100 is the market mark
         {2, false, 50, true, "   0" + sSmall("50"), 11},
         {2, true, 0, false, "", 15},
-        {3, true, 1801500, true, "  +15" + sSmall("00"), 12},
-        {3, true, 1799995, true, "   -0" + sSmall("05"), 11},
+        // The change: four characters, the decimals the width leaves.
+        {3, true, 1801500, true, "+15" + sSmall("0"), 12},
+        {3, true, 1799995, true, "-0" + sSmall("05"), 11},
+        {3, true, 1800500, true, "+5" + sSmall("00"), 12},
+        {3, true, 1788800, true, "-112", 11},
         {3, true, 0, false, "", 15},        // no trade: no change
         {3, true, 1800000, false, "", 15},  // no change
         {4, true, 1809000, true, "  0" + sSmall("50") + "%", 12},
@@ -169,7 +172,12 @@ TEST_F(UnderlyingPanelScreen, TheFirstDrawShowsFiveValuesWithoutBlinking) {
     EXPECT_EQ(vBlinks(p), (std::vector<int>{-1, -1, -1, -1, -1}));
     ASSERT_EQ(p.m_vDrawn.size(), 5u);
     EXPECT_EQ(p.m_vDrawn[0].sText, "18000" + sSmall("0"));
-    EXPECT_EQ(p.m_vDrawn[1].sText, " +100" + sSmall("00"));
+    EXPECT_EQ(p.m_vDrawn[1].sText, "+100");
+    // The change stands one half-width left of the value column and ends
+    // three half-widths before the next label.
+    const int x = 2 + 8 * (12 + 11 * 1) - 8, y = 2 + 18;
+    EXPECT_EQ(sReadText(x, y, 7, 16, 12), "+100");
+    EXPECT_EQ(sReadText(x + 7 * 8, y, 4, 16, 14), "開盤");
     // Nothing changed: nothing is redrawn.
     EXPECT_EQ(p.iRefresh(), 0);
 }

@@ -212,7 +212,8 @@ TEST(MixQuoRules, WindowsLowerFlagsAndSortTimes) {
         const char* pszText;
         int32_t iMs;
     } kTimes[] = {{"5", 5000},     {"0", 30000},    {"-3", 30000},           {"", 30000},
-                  {"abc", 30000}, {"40000", 32767000}, {"99999999999999999999999", 32767000}};
+                  {"abc", 30000}, {"32", 32000},       {"33", 32000},
+                  {"40000", 32000}, {"99999999999999999999999", 32000}};
     for (const T_Time& t : kTimes) EXPECT_EQ(iSortIntervalFromSeconds(llParseSeconds(t.pszText)), t.iMs) << t.pszText;
 }
 
@@ -240,7 +241,7 @@ TEST_F(MixQuo, FirstVisitAndTheNextOne) {
     ASSERT_TRUE(C_ScreenSetting::bLoadSetting(ds, kSubsQuoSettingFile));
     for (const char* psz : {kQuoteTable, kLowerTable, kTickChartTable}) EXPECT_NE(ds.pFindTable(psz), nullptr) << psz;
     C_DataSetRow r = ds.pFindTable(kQuoteTable)->tBegin();
-    EXPECT_EQ(r.tGetCell("自動排序時間").iGetInt16(), 30);  // whole seconds
+    EXPECT_EQ(r.tGetCell("自動排序時間").iGetInt16(), 30000);  // milliseconds
     EXPECT_EQ(ds.pFindTable(kLowerTable)->tBegin().tGetCell("LowerFlag").sGetString(), "LOWER_LOWER");
 
     C_SubsMixQuoManager m(&m_shuttle, 32);
@@ -363,6 +364,77 @@ TEST_F(MixQuo, AutomaticResortWaitsForItsWindow) {
     m_pHost->m_clock.m_dwTick += 1001;
     m.vAutoSortStep();
     EXPECT_EQ(vShownCodes(m).front(), "030003");
+}
+
+// The settings file's 自動排序時間 holds milliseconds; the whole seconds an
+// earlier build wrote (1-999) are still taken as seconds.
+TEST_F(MixQuo, TheSortTimeColumnHoldsMilliseconds) {
+    auto vWriteSettings = [](int16_t nSortTime) {
+        C_DataSet ds;
+        C_DataSetTableRef ref(ds.pTable(kQuoteTable));
+        ref.bAddInt16Column("報價商品模式");
+        ref.bAddInt16Column("報價揭示模式");
+        ref.bAddInt16Column("自動排序時間");
+        ref.bAddInt16Column("自動排序開關模式");
+        ref.bAddInt16Column("排序開關模式");
+        ref.bAddStringColumn("排序項目", "");
+        ref.bAddStringColumn("自動排序項目", "");
+        C_DataSetRow r = ds.pTable(kQuoteTable)->tBegin();
+        r.vAppendRow();
+        r.tGetCell("報價商品模式").vSetInt16(3);
+        r.tGetCell("報價揭示模式").vSetInt16(1);
+        r.tGetCell("自動排序時間").vSetInt16(nSortTime);
+        r.tGetCell("自動排序開關模式").vSetInt16(1);
+        r.tGetCell("排序開關模式").vSetInt16(1);
+        r.tGetCell("排序項目").vSetString("總量");
+        r.tGetCell("自動排序項目").vSetString("總量");
+        return C_ScreenSetting::bSaveSetting(ds, kSubsQuoSettingFile);
+    };
+    struct T_Case {
+        int16_t nColumn;
+        int32_t iMs;        // the period read
+        int16_t nWritten;   // the column written back
+    } kCases[] = {
+        {30000, 30000, 30000}, {12000, 12000, 12000}, {1500, 1500, 1500}, {32767, 32767, 32767},
+        {30, 30000, 30000},    {12, 12000, 12000},    {999, 32000, 32000}, {0, 30000, 30000},
+        {-25536, 30000, 30000},  // a longer period that wrapped in the column
+    };
+    for (const T_Case& c : kCases) {
+        ASSERT_TRUE(vWriteSettings(c.nColumn));
+        {
+            C_SubsMixQuoManager m(&m_shuttle, 32);
+            EXPECT_TRUE(m.m_bAutoSort) << c.nColumn;
+            EXPECT_EQ(m.m_iSortInterval, c.iMs) << c.nColumn;
+            m.vSaveSettings();
+        }
+        C_DataSet ds;
+        ASSERT_TRUE(C_ScreenSetting::bLoadSetting(ds, kSubsQuoSettingFile));
+        EXPECT_EQ(ds.pFindTable(kQuoteTable)->tBegin().tGetCell("自動排序時間").iGetInt16(), c.nWritten) << c.nColumn;
+    }
+
+    // 30000 in the column: the grid sorts again every 30 s.
+    ASSERT_TRUE(vWriteSettings(30000));
+    C_SubsMixQuoManager m(&m_shuttle, 32);
+    m_pHost->m_clock.m_dwTick = 1000;
+    m.vAutoSortStep();  // the first step starts the window
+    ASSERT_EQ(vShownCodes(m).front(), "030002");
+    struct T_Step {
+        uint32_t dwAfter;  // ms after the previous step
+        const char* pszCode;
+        int32_t iVolume;   // given to the code before the step
+        const char* pszFirst;
+    } kSteps[] = {
+        {29000, "030003", 5000, "030002"},
+        {1001, "030003", 5000, "030003"},
+        {29000, "030001", 9000, "030003"},
+        {1001, "030001", 9000, "030001"},
+    };
+    for (const T_Step& s : kSteps) {
+        m_kernel.m_mRecs[tSubsMixQuoScreenKey(2, static_cast<uint16_t>(std::stoi(s.pszCode)))].m["總成交量"] = s.iVolume;
+        m_pHost->m_clock.m_dwTick += s.dwAfter;
+        m.vAutoSortStep();
+        EXPECT_EQ(vShownCodes(m).front(), s.pszFirst) << s.dwAfter << " " << s.pszCode;
+    }
 }
 
 TEST_F(MixQuo, CurrentRecordsOncePerSecondInTheRealTimeState) {

@@ -435,8 +435,8 @@ TEST_F(FinSelfScreenTest, JumpsRunTheScreensTheyLeadTo) {
     };
     const T_Case cases[] = {
         {KEY_F8,
-         {{"iTekDayMain", 174}, {"iMultiTekMain", 146}, {"iPriceVolumeDetailScreen", 999}},
-         {"iTekDayMain", "iMultiTekMain", "iPriceVolumeDetailScreen"},
+         {{"iTekDayMain", 174}, {"iMultiTekMain", 146}, {"iPriceVolumeDetail", 999}},
+         {"iTekDayMain", "iMultiTekMain", "iPriceVolumeDetail"},
          0,
          272},
         // A main screen or the start screen chosen on the way ends the jumps
@@ -446,7 +446,7 @@ TEST_F(FinSelfScreenTest, JumpsRunTheScreensTheyLeadTo) {
         {KEY_ENTER, {{"RT_Tick", 173}, {"iTekMin5Main", 142}}, {"RT_Tick", "iTekMin5Main"}, 0, 142},
     };
     const char* const apszEntries[] = {"RT_Tick", "iTekDayMain", "iTekMin5Main", "iMultiTekMain",
-                                       "iPriceVolumeDetailScreen", "iPQScreenMain"};
+                                       "iPriceVolumeDetail", "iPQScreenMain"};
     for (const T_Case& c : cases) {
         std::vector<std::string> vRun;
         for (const char* psz : apszEntries)

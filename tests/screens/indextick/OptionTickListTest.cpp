@@ -8,6 +8,7 @@
 #include "support/OptionTableFixture.h"
 #include "foundation/KeyCode.h"
 #include "display/KeyNameTable.h"
+#include "display/MessageBoxes.h"
 #include "foundation/AppFolders.h"
 #include "frame/ScreenFrame.h"
 #include "kernel/Commodity.h"
@@ -275,6 +276,37 @@ TEST_F(OptionTickList, SetupKivKeepsTheFlagsAndASecondListIsRefused) {
     }
     g_tCycle.byLayoutReload = 0;
     EXPECT_NE(sSetup().find("LOWER_NONE"), std::string::npos);
+}
+
+// A SetupKIV.DAT without the list's section shows the box and waits for a
+// key; the defaults stay.
+TEST_F(OptionTickList, AMissingSectionShowsItsBoxAndWaitsForAKey) {
+    ASSERT_EQ(iGetFontSize(), 16);
+    const std::string sBox = sErrorMessageText(0, " Read file section [OptionTickList_MAIN] fail !!! ");
+    const int f = iGetFontSize(), n = static_cast<int>(sBox.size());
+    const int x = iGetScreenWidth() / 2 - n * (f / 2) / 2, y = iGetScreenHeight() / 2 - 2 * f;
+    struct T_Case {
+        const char* pszFile;
+        bool bBox;
+        uint8_t byLower;
+    } kCases[] = {
+        {"[Other]\r\nLowerStatus=LOWER_NEWS\r\n", true, 15},
+        {"", true, 15},
+        {"[OptionTickList_MAIN]\r\nLowerStatus=LOWER_NEWS\r\n", false, 4},
+    };
+    for (const T_Case& c : kCases) {
+        vSetup(c.pszFile);
+        vScript({{'Z'}});
+        C_OptionTickListScreen s(&m_nav);
+        s.vLoadSetup();
+        EXPECT_EQ(s.m_byLower, c.byLower) << c.pszFile;
+        bool bShown = false;
+        for (size_t i = 0; i < m_pSnap->m_vShots.size(); ++i) bShown = bShown || sShotText(i, x, y, n, 14) == sBox;
+        EXPECT_EQ(bShown, c.bBox) << c.pszFile;
+        // The box took the key; without one it is still queued.
+        EXPECT_EQ(pInputQueue(0)->events.empty(), c.bBox) << c.pszFile;
+        vDrainQueue();
+    }
 }
 
 TEST_F(OptionTickList, KeysLeaveToTheChartAndTheMenuHoldsTheExport) {

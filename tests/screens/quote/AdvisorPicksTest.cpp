@@ -172,6 +172,17 @@ TEST(AdvisorPicks, TheAlarmBackgroundFollowsThePriceAcrossItsThreshold) {
         EXPECT_EQ(o.bAlarm, d.bAlarmOf(1)) << o.lPrice << " " << o.lVolume;
     }
     EXPECT_FALSE(d.bIsRowDirty(2)) << "past the end";
+    // The grey of an alarmed row shows through every cell without a fill
+    // of its own, the name cell's too.
+    d.m_mLive["2330"].lPrice = 1300;
+    ASSERT_TRUE(d.bAlarmOf(0));
+    for (const char* psz : {"名稱", "成交價", "漲跌", "現成交量", "總成交量", "價高於", "價低於", "量大於", "備註"}) {
+        N_GUI::N_Controls::C_GridView::I_Item* pItem = d.pFindItem(psz);
+        ASSERT_NE(pItem, nullptr) << psz;
+        N_GUI::N_Controls::T_CellInfo cell;
+        pItem->vGetCellInfo(d.pGetRow(0), &cell, false);
+        EXPECT_EQ(cell.iBackColorKind, N_GUI::N_Controls::GRID_NO_COLOR) << psz;
+    }
 }
 
 TEST(AdvisorPicks, PickFilesDecodeWhateverTheirLineLengths) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 namespace {
 
@@ -301,6 +302,51 @@ TEST_F(NewTradePushTest, RegisteringAScreenPushesTheWarrantsOfItsList) {
         EXPECT_EQ(m_push.vRegistered[0], c.vPushed);
         ASSERT_EQ(m_push.vUnregistered.size(), 1u);
         EXPECT_EQ(m_push.vUnregistered[0], c.vPushed);
+    }
+}
+
+// A change of the list file while the screen shows the list: the next
+// trade finds it, takes the new list and moves the push to its warrants,
+// once; leaving gives back what was taken.
+TEST_F(NewTradePushTest, ATradeAfterTheListChangedTakesTheNewListAndItsPush) {
+    const struct {
+        int16_t nUniverse;
+        const char* pszFile;
+        const char* pszList;
+    } aCases[] = {{1, "SYSTEM/01/USERID.DAT", "USERSTK.DAT"}, {4, "SYSTEM/01/FS_ID.DAT", "FS_STK.DAT"}};
+    for (const auto& c : aCases) {
+        SCOPED_TRACE(c.nUniverse);
+        ASSERT_TRUE(bWriteListFile(sAt(c.pszFile), {{c.pszList, {tListKey(2, 3001), tListKey(0, 1101)}}}));
+        ASSERT_EQ(bRebuildStockTable(), 1);
+        m_push.vRegistered.clear();
+        m_push.vUnregistered.clear();
+        C_NewTradeRegistry s;
+        ASSERT_TRUE(s.bInit(1));
+        s.m_nUniverse = c.nUniverse;
+        s.vRegisterScreen(0, true);
+        T_NewTradeRecord r;
+        r.nKind = 2;
+        r.wCode = 3002;
+        r.vSetAt(T_NewTradeRecord::kVolume, 5);
+        r.vSetAt16(T_NewTradeRecord::kPending, 1);
+        EXPECT_EQ(s.iCheckNewTrade(r), 0) << "not in the list yet";
+        ASSERT_TRUE(
+            bWriteListFile(sAt(c.pszFile), {{c.pszList, {tListKey(2, 3001), tListKey(2, 3002), tListKey(0, 1101)}}}));
+        const size_t nBefore = m_push.vRegistered.size();
+        EXPECT_EQ(s.iCheckNewTrade(r), 1) << "the list holds it now";
+        EXPECT_EQ(s.iCheckNewTrade(r), 1);
+        ASSERT_EQ(m_push.vRegistered.size(), nBefore + 1) << "the push moves once";
+        EXPECT_EQ(m_push.vRegistered.back(), (std::vector<T_StockInfoKeys>{tListKey(2, 3001), tListKey(2, 3002)}));
+        ASSERT_EQ(m_push.vUnregistered.size(), 1u);
+        EXPECT_EQ(m_push.vUnregistered.back(), (std::vector<T_StockInfoKeys>{tListKey(2, 3001)}));
+        s.vRegisterScreen(0, false);
+        // Every registration given back, key by key.
+        std::map<T_StockInfoKeys, int> mCount;
+        for (const auto& v : m_push.vRegistered)
+            for (const T_StockInfoKeys& k : v) ++mCount[k];
+        for (const auto& v : m_push.vUnregistered)
+            for (const T_StockInfoKeys& k : v) --mCount[k];
+        for (const auto& kv : mCount) EXPECT_EQ(kv.second, 0) << kv.first.wCode();
     }
 }
 

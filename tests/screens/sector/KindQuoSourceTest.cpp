@@ -145,15 +145,51 @@ TEST_F(KindQuoSourceTest, SortsByTitle) {
     EXPECT_EQ(m_kind.m_vSortIndex, vIndex);
 }
 
-TEST_F(KindQuoSourceTest, SortsByTheStatusText) {
-    // 1101 matches after hours, 1102 is halted, 1103 has no status, 1104 trends up.
+// The stored trade states of the status sort, by code.
+std::map<uint16_t, T_StoredTradeState> g_mStates;
+bool bFakeStoredState(uint16_t, uint16_t wCode, T_StoredTradeState& rOut) {
+    auto it = g_mStates.find(wCode);
+    if (it == g_mStates.end()) return false;
+    rOut = it->second;
+    return true;
+}
+
+TEST(KindQuoStatusText, TheStoredTradeStateGivesTheText) {
+    struct T_Case {
+        uint8_t byAfterHours, byState;
+        int32_t lFirst, lSecond;
+        int16_t nTrend;
+        const char* pszText;
+    } const kCases[] = {
+        {1, 1, 93000, 0, 1, "盤後延續撮合"}, {0, 1, 93000, 101500, 0, " 9:30:00"}, {0, 2, 93000, 101500, 0, "10:15:00"},
+        {0, 3, 93000, 101500, 0, "10:15:00"}, {0, 3, 101500, 93000, 0, ""},         {0, 3, 93000, 0, 0, ""},
+        {0, 0, 0, 0, 1, "趨漲"},             {0, 0, 0, 0, 2, "趨跌"},               {0, 0, 0, 0, 3, ""},
+        {0, 4, 93000, 101500, 1, ""},
+    };
+    for (const T_Case& c : kCases) {
+        T_StoredTradeState t;
+        t.byAfterHours = c.byAfterHours;
+        t.byState = c.byState;
+        t.lFirstTime = c.lFirst;
+        t.lSecondTime = c.lSecond;
+        t.nTrend = c.nTrend;
+        EXPECT_EQ(sStoredStatusText(t), c.pszText) << int(c.byState) << " " << c.lFirst << " " << c.lSecond;
+    }
+}
+
+TEST_F(KindQuoSourceTest, SortsByTheStoredStatusText) {
+    // The shown status cells say otherwise: the sort reads the stored states.
     m_hub.rAdd(0, tStockKey(0, 1101)).mText[134] = "盤後延續撮合";
-    m_hub.rAdd(0, tStockKey(0, 1102)).mText[133] = "暫停交易 9:30:00";
-    T_FakeCommodity& rUp = m_hub.rAdd(0, tStockKey(0, 1104));
-    rUp.mInt[132] = 1;
-    rUp.mText[132] = "趨漲";
+    m_hub.rAdd(0, tStockKey(0, 1103)).mText[133] = "暫停交易 9:30:00";
+    g_mStates.clear();
+    g_mStates[1101].byState = 0;  // no status
+    g_mStates[1102].byAfterHours = 1;
+    g_mStates[1103].byState = 1, g_mStates[1103].lFirstTime = 100000;
+    g_mStates[1104].byState = 2, g_mStates[1104].lSecondTime = 93000;
+    vSetStoredTradeStateSource(&bFakeStoredState);
     m_kind.vLoadKindRows(0);
-    const std::vector<uint16_t> vUp = {1103, 1102, 1101, 1104};
+    // " 9:30:00" < "10:00:00" < the after-hours text, byte by byte.
+    const std::vector<uint16_t> vUp = {1101, 1104, 1103, 1102};
     for (uint8_t byAscending : {1, 0}) {
         uint8_t byOn = 1, byUp = byAscending;
         m_kind.vSortByTitle("狀態", byOn, byUp);
@@ -162,6 +198,7 @@ TEST_F(KindQuoSourceTest, SortsByTheStatusText) {
         EXPECT_EQ(vOrder(), vExpected) << int(byAscending);
         EXPECT_EQ(byOn, 1) << "狀態 has a sort key";
     }
+    vSetStoredTradeStateSource(nullptr);
 }
 
 TEST_F(KindQuoSourceTest, EveryFilterRunSortsByTheScreensSortTitleEvenWithTheSortOff) {
