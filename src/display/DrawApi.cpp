@@ -217,6 +217,14 @@ void vCheckDrawnText() {
     if (p->m_pInk) p->m_pInk->vCheck(N_Platform::dwGetTickCount(), true);
 }
 
+void vJudgeDrawnText() {
+    if (!C_InkCheck::bEnabled()) return;
+    C_DDrawScreen* p = pCurrentScreen();
+    if (!p) return;
+    T_ScreenLock lock(p->m_csLock);
+    if (p->m_pInk) p->m_pInk->vJudge(N_Platform::dwGetTickCount());
+}
+
 void vBeginScrollingText() {
     C_DDrawScreen* p = pCurrentScreen();
     if (!p) return;

@@ -84,11 +84,14 @@ void vScrollDown(int x1, int y1, int x2, int y2, int n, int iColor);
 void vOutTextXY8x8(int x, int y, const std::string& sText);
 void vDrawPolyline4(const T_Point* pPoints);
 void vDrawStatusText(const std::string& sText);
-// Brackets the texts of a label that scrolls within its band (the drawn-text
-// check lets them run past the band's ends and over each other there).
 // The drawn-text check of the caller's screen, which has drawn its frame
 // and asks for a key (nothing without the check).
 void vCheckDrawnText();
+// The check's judgement of the caller's screen as it stands: a key was
+// taken, and what it does may leave the screen.
+void vJudgeDrawnText();
+// Brackets the texts of a label that scrolls within its band (the drawn-text
+// check lets them run past the band's ends and over each other there).
 void vBeginScrollingText();
 void vEndScrollingText();
 // The texts drawn between these are a status message's (the drawn-text check

@@ -51,6 +51,17 @@ void vTrace(int iScreen, const C_InkCheck::T_Finding& f) {
                 b.top, b.right, b.bottom);
 }
 
+void vTraceJudged(int iScreen, int iCode) { iBugOut(0, "[ink-judged] screen %d code %d", iScreen, iCode); }
+
+// A bar thinner than a text is tall, with the text's ink on both of its
+// sides, runs across the text: what it overwrites leaves the text unread.
+bool bAcross(const T_Rect& rcBar, const T_Rect& rcText) {
+    if (rcMeet(rcBar, rcText).bEmpty()) return false;
+    if (rcBar.iWidth() <= rcBar.iHeight())
+        return rcBar.iWidth() < rcText.iHeight() && rcText.left < rcBar.left && rcText.right > rcBar.right;
+    return rcText.top < rcBar.top && rcText.bottom > rcBar.bottom;
+}
+
 }  // namespace
 
 void C_InkCheck::vSetCodeOf(T_CodeOf pfn) { g_pfnCodeOf.store(pfn ? pfn : &iRunningScreenCode); }
@@ -71,10 +82,32 @@ bool C_InkCheck::bEnabled() {
 }
 
 C_InkCheck::C_InkCheck(int iScreen, int iWidth, int iHeight)
-    : m_iScreen(iScreen), m_rcSurface{0, 0, iWidth, iHeight}, m_pfnSink(&vTrace) {}
+    : m_iScreen(iScreen), m_rcSurface{0, 0, iWidth, iHeight}, m_pfnSink(&vTrace), m_pfnJudged(&vTraceJudged) {}
+
+// Every drawing first looks at who is on top: when that changed, the
+// screen (or box) before was left, and what it showed at its last
+// presentation is judged (what it drew on its way out, after the key that
+// left it, was never shown as its own).
+void C_InkCheck::vNoteOnTop() {
+    const int iCode = g_pfnCodeOf.load()(m_iScreen);
+    if (iCode == m_iOnTop) return;
+    const int iLeft = m_iOnTop;
+    m_iOnTop = iCode;
+    if (iLeft == 0) return;
+    vTell(m_dwLastNow, true, false);
+    if (m_pfnJudged) m_pfnJudged(m_iScreen, iLeft);
+}
+
+void C_InkCheck::vJudge(uint32_t dwNow) {
+    m_dwLastNow = dwNow;
+    vNoteOnTop();
+    vTell(dwNow, true, true);
+    if (m_pfnJudged) m_pfnJudged(m_iScreen, m_iOnTop);
+}
 
 void C_InkCheck::vBeginText(std::string_view sBytes) {
     if (m_bInText) vEndText();
+    vNoteOnTop();
     m_bInText = true;
     m_sText.assign(sBytes);
     m_vWords.clear();
@@ -118,9 +151,15 @@ void C_InkCheck::vGlyph(int x, int y, const uint8_t* pBits, int iWidth, int iHei
 }
 
 void C_InkCheck::vShortened(std::string_view sGiven, std::string_view sDrawn) {
+    vNoteOnTop();
+    // Blanks cut from its ends, or the padding after its end (a cell's
+    // buffer), leave a text saying the same.
+    const auto sText = [](std::string_view sv) { return sTrimmed(std::string(sv.substr(0, sv.find('\0')))); };
+    std::string sWhole = sText(sGiven), sCut = sText(sDrawn);
+    if (sWhole == sCut) return;
     // A screen that shortens and then draws nothing leaves no mark.
     if (m_vShortened.size() >= 64) m_vShortened.erase(m_vShortened.begin());
-    m_vShortened.emplace_back(sTrimmed(std::string(sGiven)), sTrimmed(std::string(sDrawn)));
+    m_vShortened.emplace_back(std::move(sWhole), std::move(sCut));
 }
 
 void C_InkCheck::vAddText() {
@@ -161,6 +200,7 @@ void C_InkCheck::vAddText() {
 
 void C_InkCheck::vLine(const T_Rect& rc, bool bToggle, bool bSolid) {
     if (rc.bEmpty()) return;
+    vNoteOnTop();
     // A solid line drawn over all that is left of a text (the top row a box
     // left above its fill) overwrites it as a fill does.
     if (!bToggle && bSolid)
@@ -192,6 +232,7 @@ void C_InkCheck::vAddLine(const T_Rect& rc, bool bToggle, bool bOver, uint64_t q
 }
 
 void C_InkCheck::vSpans(const std::vector<T_Rect>& vRuns, bool bToggle, bool bOver, bool bJoin) {
+    vNoteOnTop();
     // The runs of one figure: one finding per text it meets.
     const uint64_t qSeq = bJoin && m_qFigure == m_qSeq ? m_qSeq : ++m_qSeq;
     m_qFigure = qSeq;
@@ -218,10 +259,18 @@ void C_InkCheck::vPoints(const std::vector<int64_t>& vSorted, const T_Rect& rcCl
     vSpans(v, bToggle, bOver, bJoin);
 }
 
-void C_InkCheck::vFill(const T_Rect& rcIn) {
+void C_InkCheck::vFill(const T_Rect& rcIn, bool bBar) {
     const T_Rect rc = rcMeet(rcIn, m_rcSurface);
     if (rc.bEmpty()) return;
+    vNoteOnTop();
     const size_t n = m_vItems.size();
+    bool bCrosses = false;
+    if (bBar)
+        for (const T_Item& o : m_vItems)
+            if (!o.bLine && bAcross(rc, o.bCut ? rcMeet(o.rc, o.rcClip) : o.rc)) {
+                bCrosses = true;
+                break;
+            }
     std::erase_if(m_vItems, [&](const T_Item& o) { return bInside(o.bCut ? rcMeet(o.rc, o.rcClip) : o.rc, rc); });
     // A fill over one end of a text or a line, across it, leaves the rest
     // (a clock clears its seconds and writes them anew).
@@ -250,12 +299,16 @@ void C_InkCheck::vFill(const T_Rect& rcIn) {
             break;
         }
     if (bMeets) m_vFills.push_back(T_Fill{rc, ++m_qSeq});
+    // The bar is also a line over the texts before it, its own fill not
+    // hiding where they meet (its seq is the fill's).
+    if (bCrosses) vAddLine(rc, false, true, m_qSeq);
     if (bMeets || n != m_vItems.size()) m_bChanged = true;
 }
 
 void C_InkCheck::vScroll(const T_Rect& rcIn, int dx, int dy) {
     const T_Rect rc = rcMeet(rcIn, m_rcSurface);
     if (rc.bEmpty()) return;
+    vNoteOnTop();
     auto vMove = [&](T_Rect& r) -> bool {
         const T_Rect m = rcMeet(r, rc);
         if (m.bEmpty()) return true;
@@ -281,15 +334,16 @@ void C_InkCheck::vScroll(const T_Rect& rcIn, int dx, int dy) {
 }
 
 void C_InkCheck::vClear() {
+    vNoteOnTop();
     m_vItems.clear();
     m_vFills.clear();
     m_vShortened.clear();
     m_bChanged = true;
 }
 
-bool C_InkCheck::bHidden(const T_Rect& rc, uint64_t qAfter) const {
+bool C_InkCheck::bHidden(const T_Rect& rc, uint64_t qAfter, uint64_t qOwn) const {
     for (const T_Fill& f : m_vFills)
-        if (f.qSeq > qAfter && bInside(rc, f.rc)) return true;
+        if (f.qSeq > qAfter && f.qSeq != qOwn && bInside(rc, f.rc)) return true;
     return false;
 }
 
@@ -350,7 +404,7 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
             if (m.bEmpty()) continue;
             // A fill over a part of a text leaves the rest: only a line can
             // be hidden where it meets a text (a box drawn over both).
-            if ((a.bLine || b.bLine) && bHidden(m, std::min(a.qSeq, b.qSeq))) continue;
+            if ((a.bLine || b.bLine) && bHidden(m, std::min(a.qSeq, b.qSeq), a.bLine ? a.qSeq : b.qSeq)) continue;
             const T_Item& t = a.bLine ? b : a;
             const T_Item& o = a.bLine ? a : b;
             if (o.bLine) {
@@ -371,7 +425,14 @@ std::vector<C_InkCheck::T_Finding> C_InkCheck::vFind() {
 }
 
 void C_InkCheck::vCheck(uint32_t dwNow, bool bSettled) {
-    if (m_bChanged) {
+    m_dwLastNow = dwNow;
+    vNoteOnTop();
+    vTell(dwNow, bSettled, true);
+}
+
+// bNow: the findings of the surface as it stands; else those of the last check.
+void C_InkCheck::vTell(uint32_t dwNow, bool bSettled, bool bNow) {
+    if (bNow && m_bChanged) {
         m_bChanged = false;
         vPruneFills();
         m_vLast = vFind();

@@ -8,8 +8,9 @@
 // once as "[ink]" with the screen's code, the texts and their boxes:
 //   overlap  two texts' ink boxes meet (a fill over a part of the older
 //            one leaves its rest standing);
-//   crossed  a line or a rectangle edge meets a text's ink box, and no
-//            later fill hides where they meet;
+//   crossed  a line or a rectangle edge meets a text's ink box, or a bar
+//            thinner than the text is tall runs across it (ink on both
+//            sides), and no later fill hides where they meet;
 //   cut      a text's ink leaves the clip rectangle it was drawn in, or the
 //            window;
 //   left     a status message (the connection and login box) still stands
@@ -24,6 +25,11 @@
 // other figure (slanted lines, curves, ellipses, polygons, single pixels):
 // a filled figure covers only what was drawn before it.
 // A finding names the screen on top when its text was drawn.
+// What a screen showed when it is left (the screen on top changes: a
+// screen or a box left), and what stands when a key is taken, is judged at
+// once, its findings told without the hold: a screen left early hides
+// nothing. Each judgement is traced "[ink-judged]" with the screen's code,
+// so a run can tell that every screen it opened was judged.
 // A text drawn again in the same place with the same bytes stands for the
 // first; a fill, an image or a solid line that covers a text whole hides
 // it. A text's words (its glyphs between blanks) have ink boxes of their
@@ -85,8 +91,10 @@ public:
                  bool bJoin = false);
     // The next text drawn with sDrawn's bytes was sGiven, shortened to its room.
     void vShortened(std::string_view sGiven, std::string_view sDrawn);
-    // A fill or a restored image: hides what it covers whole.
-    void vFill(const T_Rect& rc);
+    // A fill or a restored image: hides what it covers whole. bBar: a
+    // filled bar, which crosses a text it runs across when it is thinner
+    // than the text is tall.
+    void vFill(const T_Rect& rc, bool bBar = false);
     // rc's contents moved by (dx, dy); the band left behind filled.
     void vScroll(const T_Rect& rc, int dx, int dy);
     // While on, texts are a scrolling label's: cut by the band they are
@@ -102,6 +110,14 @@ public:
     // A presentation at tick dwNow (milliseconds); bSettled: the screen
     // has drawn its frame and asks for a key, its findings are told now.
     void vCheck(uint32_t dwNow, bool bSettled = false);
+
+    // Judges what stands now: every finding is told at once (a key is
+    // taken, so the screen may be left), and the judgement is traced.
+    void vJudge(uint32_t dwNow);
+    // Who is told of a judgement (the screen index and the code on top);
+    // the default traces it.
+    using T_Judged = void (*)(int iScreen, int iCode);
+    void vSetJudged(T_Judged pfn) { m_pfnJudged = pfn; }
 
     // The findings as of the last check (tests).
     std::vector<T_Finding> vCurrent();
@@ -131,7 +147,9 @@ private:
     using T_Key = std::tuple<int, std::string, int, int, int, int, std::string, int, int, int, int>;
 
     void vAddText();
-    bool bHidden(const T_Rect& rcMeet, uint64_t qAfter) const;
+    bool bHidden(const T_Rect& rcMeet, uint64_t qAfter, uint64_t qOwn) const;
+    void vNoteOnTop();
+    void vTell(uint32_t dwNow, bool bSettled, bool bNow);
     void vPruneFills();
     std::vector<T_Finding> vFind();
 
@@ -157,6 +175,11 @@ private:
     bool m_bChanged = false;
     uint32_t m_dwHoldMs = 150;
     T_Sink m_pfnSink = nullptr;
+    T_Judged m_pfnJudged = nullptr;
+    // The code on top at the last drawing or check (0 before any), and the
+    // tick of the last check.
+    int m_iOnTop = 0;
+    uint32_t m_dwLastNow = 0;
     // Findings seen, with the tick each was first seen; told ones stay told.
     std::map<T_Key, uint32_t> m_mSeen;
     std::map<T_Key, bool> m_mTold;

@@ -255,6 +255,10 @@ int iReadInputEvent(T_InputEvent& ev) {
         ev = T_InputEvent();
         return 0;
     }
+    // A key or a click may leave the screen: the drawn-text check judges
+    // what it shows before the screen acts on it (a character follows its
+    // key, a move changes nothing).
+    if (ev.wCode != KEY_CHAR_EVENT && ev.wCode != MOUSE_MOVE) vJudgeDrawnText();
     return ev.wCode;
 }
 

@@ -175,7 +175,7 @@ void C_DDrawScreen::vBar(int x1, int y1, int x2, int y2) {
                 m_pfnPutPixelCopy(p, (bRow & (0x80 >> (x & 7))) ? m_dwFillPixel : m_dwBkPixel);
         }
     }
-    if (m_pInk) m_pInk->vFill(rc);
+    if (m_pInk) m_pInk->vFill(rc, true);
     vCovered(rc);
     vMarkDrawn(rc.top, rc.bottom);
 }

@@ -61,7 +61,8 @@ void C_InputAddressDialog::vDraw() {
     N_DialogBoxes::vDrawAnswerBoxFrame(m_iX, m_iY, iRight(), iBottom());
     const int32_t F = iDialFont();
     const int32_t tw = F / 2 * int32_t(m_sTitle.size());
-    vTextOut(m_iX + (m_iWidth - tw) / 2, m_iY + 3, m_sTitle, 15);
+    // The frame takes the box's outer four pixels: the title starts below them.
+    vTextOut(m_iX + (m_iWidth - tw) / 2, m_iY + 4, m_sTitle, 15);
     m_oLabel.vDraw();
     m_oEdit.vDraw();
 }

@@ -12,7 +12,9 @@
 # TQ_EVERY_SIZE=WxH runs the screens on a window of that size, with the
 # drawn-text check on (TWQUOTE_INK_CHECK): every "[ink]" finding of the run
 # fails it unless every_screen.allow lets it (code, sizes, a regular
-# expression on the finding, the reason).
+# expression on the finding, the reason). The check judges a screen when a
+# key is taken on it and when it is left: a row whose screen it never
+# judged after its mark fails.
 set -euo pipefail
 bin=$1
 server=$2
@@ -247,6 +249,15 @@ for g in "${groups[@]}"; do
         bad=1
       fi
     done
+    # With the drawn-text check on, it judges what a screen shows when a key
+    # is taken on it or when it is left, whatever its hold: the row's screen
+    # was judged after its mark (under whatever code is on top: a screen
+    # opened within another's loop keeps its code), or it left before the
+    # check could see it.
+    if [ -n "$size" ] && ! first "$at" "$to" "[ink-judged] screen " >/dev/null; then
+      results+="$row: its screen was never judged by the drawn-text check (marked on line $at, the stretch ends on $to;$(sed -n "${from},$((to - 1))p" "$work/log" | grep -nF -e "[ink-judged]" -e "[keys]" | tail -n 6 | cut -c1-90 | tr '\n' ';'))"$'\n'
+      bad=1
+    fi
     if [ "$text" != "-" ] && ! first "$at" "$to" "$text" >/dev/null && ! dumped "$text"; then
       results+="$row: shows no \"$text\""$'\n'
       bad=1

@@ -107,6 +107,23 @@ const T_InkCase kInkCases[] = {
          s.p->vSetWriteMode(0);
      },
      {"crossed A"}},
+    // A bar is a line where it runs across a text thinner than the text is
+    // tall (a tab's outline through its neighbour's title); glyph ink is
+    // rows 2-5, so the text is 4 pixels tall.
+    {"a two-pixel bar down through a text", [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(7, 0, 8, 20); },
+     {"crossed A"}},
+    {"a one-pixel bar along a text's middle row", [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(0, 3, 30, 3); },
+     {"crossed A"}},
+    {"a small bar within a text", [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(7, 3, 8, 4); }, {"crossed A"}},
+    {"a bar as wide as the text is tall over its middle",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(6, 0, 9, 20); }, {}},
+    {"a thin bar over a text's end clears it", [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(13, 0, 14, 20); },
+     {}},
+    {"a text written on a thin bar", [](T_InkScreen& s) { s.p->vBar(7, 0, 8, 20); s.vText("A", 0, 0, 2); }, {}},
+    {"a box over the text and the thin bar across it",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 2); s.p->vBar(7, 0, 8, 20); s.p->vBar(0, 0, 30, 20); }, {}},
+    {"a thin bar across what a box left of a text",
+     [](T_InkScreen& s) { s.vText("A", 0, 0, 4); s.p->vBar(0, 0, 9, 20); s.p->vBar(20, 0, 21, 20); }, {"crossed A"}},
     {"a line beside a text", [](T_InkScreen& s) { s.vText("A", 0, 0); s.p->vVLine(8, 0, 20); }, {}},
     {"a box around a text", [](T_InkScreen& s) { s.vText("A", 4, 4); s.p->vRectangle(4, 4, 12, 12); }, {}},
     {"a box edge through a text", [](T_InkScreen& s) { s.vText("A", 4, 4); s.p->vRectangle(0, 0, 7, 20); }, {"crossed A"}},
@@ -167,6 +184,10 @@ const T_InkCase kInkCases[] = {
      {}},
     {"a text shortened to its room",
      [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("AB", 0, 0, 2); }, {"shortened AB"}},
+    {"a text shortened by its blanks alone",
+     [](T_InkScreen& s) { s.pInk->vShortened("  102 ", "102"); s.vText("102", 0, 0, 2); }, {}},
+    {"a cell's text shortened by the padding after its end",
+     [](T_InkScreen& s) { s.pInk->vShortened(std::string("102\0\0\0", 6), "102"); s.vText("102", 0, 0, 2); }, {}},
     {"a shortened text not drawn (another is)",
      [](T_InkScreen& s) { s.pInk->vShortened("ABCD", "AB"); s.vText("XY", 0, 0, 2); }, {}},
     {"a shortened text is told once, the same bytes drawn again elsewhere are whole",
@@ -288,6 +309,79 @@ TEST(InkCheck, AFindingNamesTheScreenOnTopWhenItsTextWasDrawn) {
         s.pInk->vCheck(1000, true);
         EXPECT_EQ(g_vInkCodes, c.vCodes) << c.pszName;
     }
+    C_InkCheck::vSetCodeOf(nullptr);
+}
+
+// What stands when its screen is left, or when a key is taken, is judged at
+// once: a screen left before the hold has passed hides nothing. Each
+// judgement names the screen it judged.
+std::vector<int> g_vJudged;
+void vJudgedCollect(int, int iCode) { g_vJudged.push_back(iCode); }
+
+TEST(InkCheck, WhatStandsWhenItsScreenIsLeftIsToldAtOnce) {
+    const struct {
+        const char* pszName;
+        std::function<void(T_InkScreen&)> fLeave;
+        std::vector<std::string> vTold;
+        std::vector<int> vJudged;
+    } aCases[] = {
+        {"the next screen draws", [](T_InkScreen& s) { g_iOnTop = 101; s.vText("C", 40, 20); }, {"overlap A"}, {155}},
+        {"the next screen fills the surface",
+         [](T_InkScreen& s) { g_iOnTop = 101; s.p->vBar(0, 0, 63, 31); }, {"overlap A"}, {155}},
+        {"the next screen draws nothing before the next presentation",
+         [](T_InkScreen& s) { g_iOnTop = 101; s.pInk->vCheck(1010); }, {"overlap A"}, {155}},
+        {"a box over the screen closes: the screen under it draws",
+         [](T_InkScreen& s) { g_iOnTop = 144; s.vText("C", 40, 20); }, {"overlap A"}, {155}},
+        {"the screen takes it away and shows that, then is left",
+         [](T_InkScreen& s) {
+             s.p->vBar(0, 0, 30, 10);
+             s.pInk->vCheck(1005);
+             g_iOnTop = 101;
+             s.vText("C", 40, 20);
+         },
+         {}, {155}},
+        // What it draws after the key that leaves it was never shown as its own.
+        {"the screen clears it on its way out",
+         [](T_InkScreen& s) { s.p->vBar(0, 0, 30, 10); g_iOnTop = 101; s.vText("C", 40, 20); }, {"overlap A"}, {155}},
+        {"the screen draws another on its way out",
+         [](T_InkScreen& s) { s.vText("D", 30, 20); s.vText("E", 34, 20); g_iOnTop = 101; s.vText("C", 50, 0); },
+         {"overlap A"}, {155}},
+        {"the screen stays and draws on", [](T_InkScreen& s) { s.vText("C", 40, 20); s.pInk->vCheck(1010); }, {}, {}},
+    };
+    C_InkCheck::vSetCodeOf(&iOnTop);
+    for (const auto& c : aCases) {
+        g_iOnTop = 155;
+        T_InkScreen s;
+        s.pInk->vSetJudged(&vJudgedCollect);
+        g_vInkTold.clear();
+        g_vJudged.clear();
+        s.vText("A", 0, 0, 2);
+        s.vText("B", 10, 0);
+        s.pInk->vCheck(1000);
+        ASSERT_TRUE(g_vInkTold.empty()) << c.pszName << ": told before it stayed";
+        c.fLeave(s);
+        EXPECT_EQ(g_vInkTold, c.vTold) << c.pszName;
+        EXPECT_EQ(g_vJudged, c.vJudged) << c.pszName;
+    }
+    C_InkCheck::vSetCodeOf(nullptr);
+}
+
+TEST(InkCheck, AKeyTakenHasWhatStandsJudgedAtOnce) {
+    C_InkCheck::vSetCodeOf(&iOnTop);
+    g_iOnTop = 326;
+    T_InkScreen s;
+    s.pInk->vSetJudged(&vJudgedCollect);
+    g_vInkTold.clear();
+    g_vJudged.clear();
+    s.vText("A", 0, 0, 2);
+    s.vText("B", 10, 0);
+    s.pInk->vCheck(1000);
+    s.pInk->vJudge(1010);
+    EXPECT_EQ(g_vInkTold, std::vector<std::string>{"overlap A"});
+    EXPECT_EQ(g_vJudged, std::vector<int>{326});
+    // Told once: the hold passing later tells it no more.
+    s.pInk->vCheck(1500);
+    EXPECT_EQ(g_vInkTold, std::vector<std::string>{"overlap A"});
     C_InkCheck::vSetCodeOf(nullptr);
 }
 

@@ -88,7 +88,10 @@ TEST_F(ManualDialTest, CentredBoxWithTitleAndLabelAndTheScreenPutBack) {
     EXPECT_EQ(dlg.m_iX + 3 + 8 * 10, dlg.m_oEdit.m_iX);
     EXPECT_EQ(dlg.iRight() - 3, dlg.m_oEdit.iRight());
     EXPECT_EQ(dwShotAt(0, dlg.m_iX, dlg.m_iY), dwPal(15));
-    EXPECT_EQ(sShotText(0, dlg.m_iX + (dlg.m_iWidth - 64) / 2, dlg.m_iY + 3, 8, 15).size(), 8u);
+    // The title stands below the frame's four rows: the innermost row stays whole under it.
+    const int xTitle = dlg.m_iX + (dlg.m_iWidth - 64) / 2;
+    EXPECT_EQ(sShotText(0, xTitle, dlg.m_iY + 4, 8, 15).size(), 8u);
+    for (int x = xTitle; x < xTitle + 64; ++x) ASSERT_EQ(dwShotAt(0, x, dlg.m_iY + 3), dwPal(10)) << "x " << x;
 }
 
 }  // namespace
