@@ -254,7 +254,11 @@ for g in "${groups[@]}"; do
     # was judged after its mark (under whatever code is on top: a screen
     # opened within another's loop keeps its code), or it left before the
     # check could see it.
-    if [ -n "$size" ] && ! first "$at" "$to" "[ink-judged] screen " >/dev/null; then
+    # A screen left before it took a key is judged when the next screen first
+    # draws, which on a loaded machine can come after the next row's first
+    # key: the first judgement past the stretch then names the row's code.
+    if [ -n "$size" ] && ! first "$at" "$to" "[ink-judged] screen " >/dev/null &&
+      ! { j=$(first "$to" "$last" "[ink-judged] screen ") && sed -n "${j}p" "$work/log" | grep -qE "\[ink-judged\] screen [0-9]+ code ${code%%+*}([^0-9]|$)"; }; then
       results+="$row: its screen was never judged by the drawn-text check (marked on line $at, the stretch ends on $to;$(sed -n "${from},$((to - 1))p" "$work/log" | grep -nF -e "[ink-judged]" -e "[keys]" | tail -n 6 | cut -c1-90 | tr '\n' ';'))"$'\n'
       bad=1
     fi
