@@ -1,5 +1,6 @@
 // Any bytes as a history file of each record layout, opened by a reader
-// (which must change nothing) and by a writer (which repairs in place):
+// (which changes nothing but an empty file into the empty history file) and
+// by a writer (which repairs in place):
 // every read stays within the file and every count within what it holds.
 #include "history/HisRecord.h"
 #include "history/HistoryFile.h"
@@ -26,8 +27,11 @@ void vTry(const uint8_t* data, size_t size) {
         f.bFindDate(v.empty() ? 0 : 1, uIndex);
         if (uIndex > f.m_iRecordCount) std::abort();
         if (bReadOnly) {
+            // A reader leaves a file that holds bytes as it is; an empty one
+            // becomes the empty file, its 12-byte header alone.
             std::error_code ec;
-            if (std::filesystem::file_size(sFuzzNative("t.his"), ec) != size) std::abort();
+            const auto uNow = std::filesystem::file_size(sFuzzNative("t.his"), ec);
+            if (uNow != (size == 0 ? 12u : size)) std::abort();
         }
     }
 }
