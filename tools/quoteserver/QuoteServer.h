@@ -187,8 +187,9 @@ private:
     void vCloseTcp(const char* pszWhy);
     void vPushMarket(int iStream = 0);
     void vPushPaced();
-    // A stop inside a round of the market: the round's packets not yet sent.
+    // A market closed (by dTo) and its due spent: its rounds under way go out whole.
     void vSendRoundsAtClose(double dTo);
+    // A stop inside a round of the market: the round's packets not yet sent.
     void vSendRoundOnStop();
     // The paced day from dFrom to dTo: what falls due, the session changes,
     // and (at most iLimit packets a turn, the rest left due) the packets.
