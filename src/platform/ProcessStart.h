@@ -1,8 +1,8 @@
 #pragma once
-// Starting helper programs of the system (the desktop's URL opener and the
-// like) without a shell: the program is looked for only in the system's
-// program folders, never in the working folder or along PATH, and gets an
-// argument vector. The child is reaped in the background.
+// Starting programs without a shell: an absolute path and an argument
+// vector, descriptors above 2 closed. System helpers (the desktop's URL
+// opener and the like) are looked for only in the system's program folders,
+// never in the working folder or along PATH.
 #include <string>
 #include <vector>
 
@@ -11,8 +11,15 @@ namespace N_Platform {
 // The absolute path of a system program; empty when none is installed.
 std::string sFindSystemProgram(const std::string& sName);
 
-// Starts the program with the arguments, descriptors above 2 closed.
-// False when it is not installed or could not start.
+// Starts the program at the absolute path sPath: its process id, or -1
+// (with the reason's errno code in *piError) when it could not start.
+int iStartProgram(const std::string& sPath, const std::vector<std::string>& vArgs, int* piError = nullptr);
+// A child started and not waited for: reaped in the background as it ends,
+// so that it leaves no zombie.
+void vReapWhenEnded(int iPid);
+
+// Starts the system program with the arguments, reaped as it ends. False
+// when it is not installed or could not start.
 bool bStartSystemProgram(const std::string& sName, const std::vector<std::string>& vArgs);
 
 }  // namespace N_Platform

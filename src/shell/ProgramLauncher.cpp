@@ -3,13 +3,11 @@
 #include "foundation/BugOut.h"
 #include "foundation/WholeFile.h"
 #include "platform/Big5.h"
+#include "platform/ProcessStart.h"
 #include "platform/WinPath.h"
 
 #include <sodium.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -20,9 +18,16 @@
 #include <mutex>
 #include <sstream>
 
-extern char** environ;
-
 namespace {
+
+// The program started, or -1 and traced why not.
+int iStartTraced(const std::string& sPath, const std::vector<std::string>& vArgs) {
+    int iErr = 0;
+    const int iPid = N_Platform::iStartProgram(sPath, vArgs, &iErr);
+    if (iPid <= 0 && !sPath.empty() && sPath[0] == '/')
+        iBugOut(0, "[程式初始化] %s did not start: %s", sPath.c_str(), std::strerror(iErr));
+    return iPid;
+}
 
 std::string sUpper(const std::string& s) { return N_Platform::sBig5Upper(s); }
 
@@ -145,42 +150,16 @@ std::string sRemoteAssistEndpoint() {
     return g_sRemoteAssistEndpoint;
 }
 
-namespace {
-
-bool bStartProgram(const std::string& sPath, const std::vector<std::string>& vArgs, pid_t& pid) {
-    if (sPath.empty() || sPath[0] != '/') return false;
-    std::vector<std::string> vAll;
-    vAll.push_back(sPath);
-    vAll.insert(vAll.end(), vArgs.begin(), vArgs.end());
-    std::vector<char*> argv;
-    for (std::string& s : vAll) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    // Descriptors of this program stay here: every one above 2 is closed.
-    const long lMax = std::min<long>(::sysconf(_SC_OPEN_MAX), 4096);
-    for (int fd = 3; fd < lMax; ++fd)
-        if (::fcntl(fd, F_GETFD) != -1) posix_spawn_file_actions_addclose(&fa, fd);
-    pid = 0;
-    const int iErr = ::posix_spawn(&pid, sPath.c_str(), &fa, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (iErr != 0) {
-        iBugOut(0, "[程式初始化] %s did not start: %s", sPath.c_str(), std::strerror(iErr));
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vArgs) {
-    pid_t pid = 0;
-    return bStartProgram(sPath, vArgs, pid);
+    const int iPid = iStartTraced(sPath, vArgs);
+    // Not waited for: reaped as it ends.
+    N_Platform::vReapWhenEnded(iPid);
+    return iPid > 0;
 }
 
 bool bRunProgramToEnd(const std::string& sPath, const std::vector<std::string>& vArgs) {
-    pid_t pid = 0;
-    if (!bStartProgram(sPath, vArgs, pid)) return false;
+    const pid_t pid = iStartTraced(sPath, vArgs);
+    if (pid <= 0) return false;
     int iStatus = 0;
     pid_t r;
     while ((r = ::waitpid(pid, &iStatus, 0)) < 0 && errno == EINTR) {

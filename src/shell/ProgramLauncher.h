@@ -36,7 +36,8 @@ bool bValidEndpoint(const std::string& sEndpoint);
 bool bSetRemoteAssistEndpoint(const std::string& sEndpoint);
 std::string sRemoteAssistEndpoint();
 // Starts the program by absolute path with the arguments; no shell, no
-// inherited descriptors beyond 0-2. False when it could not start.
+// inherited descriptors beyond 0-2; reaped as it ends. False when it could
+// not start.
 bool bSpawnProgram(const std::string& sPath, const std::vector<std::string>& vArgs);
 // The same, and waits until the program has ended (it leaves no zombie);
 // false when it could not start or did not exit with status 0.

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -146,6 +148,38 @@ TEST_F(StartUp, ProgramsStartOnlyWhenTheManifestChecksumMatches) {
         }
     }
     EXPECT_FALSE(bSpawnProgram("relative/path", {}));
+}
+
+// The children of this process named sName (its /proc entry's comm), a
+// zombie among them.
+int iChildrenNamed(const std::string& sName) {
+    int n = 0;
+    const std::string sSelf = std::to_string(::getpid());
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(e.path() / "stat");
+        std::string sLine;
+        if (!std::getline(in, sLine)) continue;
+        // pid (comm) state ppid ...
+        const size_t uOpen = sLine.find('('), uClose = sLine.rfind(')');
+        if (uOpen == std::string::npos || uClose == std::string::npos) continue;
+        std::istringstream rest(sLine.substr(uClose + 1));
+        std::string sState, sParent;
+        rest >> sState >> sParent;
+        if (sParent == sSelf && sLine.substr(uOpen + 1, uClose - uOpen - 1) == sName) ++n;
+    }
+    return n;
+}
+
+// A program started and not waited for (the print helper) is reaped when it
+// ends: a trader's day leaves no zombie behind.
+TEST_F(StartUp, AProgramStartedWithoutWaitingLeavesNoZombie) {
+    const std::string sTrue = std::filesystem::exists("/bin/true") ? "/bin/true" : "/usr/bin/true";
+    ASSERT_EQ(iChildrenNamed("true"), 0);
+    ASSERT_TRUE(bSpawnProgram(sTrue, {}));
+    // It ends at once; the reaping takes it out of the process table.
+    int n = 1;
+    for (int i = 0; i < 400 && (n = iChildrenNamed("true")) != 0; ++i) ::usleep(25000);
+    EXPECT_EQ(n, 0) << "the ended program stays a zombie";
 }
 
 TEST_F(StartUp, SupportEndpointMustBeHostAndPort) {
