@@ -224,7 +224,7 @@ void vReqCurStatusRefill(const T_NameID& tNameID) {
     const T_CurStatusRefillBuilder pfn = g_pfnRefill.load();
     T_Bytes v;
     if (!pfn || !pfn(tNameID, v) || v.empty()) {
-        iBugOut(0, "回補CurStatus之商品有誤[%s][%d]", "RequestPackets.cpp", __LINE__);
+        iBugOut(0, "回補CurStatus之商品有誤[%s][%d]", "DariRiru/APCMD", __LINE__);
         return;
     }
     iSendPacketToTS(v.data(), static_cast<uint16_t>(v.size()), 0);

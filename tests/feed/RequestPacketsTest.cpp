@@ -3,6 +3,8 @@
 #include "feed/SessionHooks.h"
 #include "foundation/Channel.h"
 
+#include "support/TraceCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -270,7 +272,11 @@ TEST(RequestPackets, RefillGoesForMarketZeroOnlyForACommodityItsKernelKnows) {
     vSetCurStatusRefillBuilder(&bFakeRefill);
     vReqCurStatusRefill(T_NameID{0x630, "DJI"});
     EXPECT_EQ(vFront(m0), (V{'8', 'C', 0x30, 0x06, 0, 0, 'D', 'J', 'I', 0}));
-    vReqCurStatusRefill(T_NameID{0x630, "NONE"});
+    {
+        C_TraceCapture trace;
+        vReqCurStatusRefill(T_NameID{0x630, "NONE"});
+        EXPECT_TRUE(trace.bHasLineStarting("回補CurStatus之商品有誤[DariRiru/APCMD]["));
+    }
     EXPECT_FALSE(m0.bHasMessage());
     vSetCurStatusRefillBuilder(nullptr);
 }

@@ -259,7 +259,8 @@ C_Abroad_Index::~C_Abroad_Index() {
     try {
         vWriteFile();
     } catch (const std::exception& e) {
-        iBugOut(0, "[test]~C_Abroad_Index出事嘍 %s", e.what());
+        // An end that fails is the screen's entry failing.
+        iBugOut(0, "[test]iShow_Abroad_Index(%s)出事嘍", e.what());
     }
     m_pApp.reset();
     m_vBoxes.clear();
@@ -424,8 +425,8 @@ int C_Abroad_Index::iRun() {
             else r = -1;
             vRefreshPass();
         }
-    } catch (const std::exception& e) {
-        iBugOut(0, "[test]C_Abroad_Index出事嘍 %s", e.what());
+    } catch (...) {
+        iBugOut(0, "[test]C_Abroad_Index出事嘍");
         r = 144;
     }
     reload.vClose();
