@@ -56,7 +56,7 @@ void C_TarnDllService::vRun() {
     iBugOut(0, "C_TarnDllService Thread Running");
     try {
         while (!bStopFlag()) {
-            const int iPause = iPauseAfterPass(bServeOnce());
+            const int iPause = iPauseAfterPass(eServeOnce());
             if (iPause > 0) N_Platform::vSleep(iPause);
         }
     } catch (...) {
@@ -66,10 +66,11 @@ void C_TarnDllService::vRun() {
     m_vFields.clear();
 }
 
-int C_TarnDllService::iPauseAfterPass(bool bRead) {
+int C_TarnDllService::iPauseAfterPass(E_Pass e) {
+    if (e == E_Pass::kNoRequest) return 0;
     // Outside programs wait for each answer before the next request, so an
     // empty ring is looked at again after the shortest sleep.
-    if (!bRead) {
+    if (e == E_Pass::kNothing) {
         m_iBurst = 0;
         return 1;
     }
@@ -80,26 +81,27 @@ int C_TarnDllService::iPauseAfterPass(bool bRead) {
     return 0;
 }
 
-bool C_TarnDllService::bServeOnce() {
+C_TarnDllService::E_Pass C_TarnDllService::eServeOnce() {
     // A pass without the ring or its lock reads nothing and is tried again.
-    if (!m_tRequests.bHasView() || !m_tRequests.bHasMutex() || !m_tRequests.bLock(2000)) return false;
+    if (!m_tRequests.bHasView() || !m_tRequests.bHasMutex() || !m_tRequests.bLock(2000)) return E_Pass::kNothing;
     char acBuffer[kRequestBuffer];
     size_t uLength = 0, uFull = 0;
     const bool bRead = m_tRequests.bGetNext(acBuffer, sizeof(acBuffer) - 1, uLength, uFull);
     m_tRequests.vUnlock();
-    if (!bRead) return false;
+    if (!bRead) return E_Pass::kNothing;
     // A request is at most 1023 bytes; a longer message is passed over.
     if (uFull > sizeof(acBuffer) - 1) {
         if (!m_bOversizeTraced) iBugOut(0, "[TarnDllService] a message of %zu bytes passed over", uFull);
         m_bOversizeTraced = true;
-        return true;
+        return E_Pass::kNoRequest;
     }
     acBuffer[uLength] = 0;
     m_vFields.clear();
     vSplitFields(std::string(acBuffer), m_vFields);
+    if (m_vFields.size() < 4 || m_vFields[0] != "GET") return E_Pass::kNoRequest;
     std::string sAnswer;
     if (bBuildAnswer(m_vFields, sAnswer)) m_tAnswers.bPut(sAnswer.c_str(), sAnswer.size() + 1);
-    return true;
+    return E_Pass::kRequest;
 }
 
 bool C_TarnDllService::bCommodityAnswer(const std::vector<std::string>& v, size_t uMinFields, std::string& sResult) {

@@ -25,12 +25,18 @@ public:
     ~C_TarnDllService() override;
     bool bStop();
 
-    // One pass of the loop: reads and answers at most one message; false
-    // when nothing was read.
-    bool bServeOnce();
+    // What a pass of the loop read: nothing, a message that is no request
+    // (fewer than four fields, or the first not "GET"; a message too long
+    // for the buffer), or a request, known command or not.
+    enum class E_Pass { kNothing, kNoRequest, kRequest };
+    // One pass of the loop: reads and answers at most one message.
+    E_Pass eServeOnce();
+    // The same; false when nothing was read.
+    bool bServeOnce() { return eServeOnce() != E_Pass::kNothing; }
     // The sleep in ms that follows a pass (0: none): 1 ms when the pass read
-    // nothing, and 1 ms after more than 500 requests in a row.
-    int iPauseAfterPass(bool bRead);
+    // nothing, and 1 ms after more than 500 requests in a row; a message
+    // that is no request is passed over at once and not counted.
+    int iPauseAfterPass(E_Pass e);
     // The answer to a request's fields; false when it gets none.
     bool bBuildAnswer(const std::vector<std::string>& vFields, std::string& sAnswer);
 

@@ -288,11 +288,14 @@ TEST_F(TarnDllServiceTest, ACodeResolvesOnceAndAFailedOneKeepsFailingUntilTheSer
 }
 
 // The loop's sleeps over runs of passes: a pass that reads nothing sleeps the
-// shortest time however long the ring has been quiet; reading passes sleep
-// only after more than 500 in a row, and an empty pass starts the count anew.
+// shortest time however long the ring has been quiet; requests sleep only
+// after more than 500 in a row, and an empty pass starts the count anew; a
+// message that is no request neither sleeps nor counts.
 TEST_F(TarnDllServiceTest, TheLoopSleepsOneMillisecondWhenIdleAndAfterALongBurst) {
+    using E = C_TarnDllService::E_Pass;
+    constexpr E kNone = E::kNothing, kAsk = E::kRequest, kOther = E::kNoRequest;
     struct T_Run {
-        bool bRead;
+        E ePass;
         int iPasses;
     };
     struct T_Pause {
@@ -304,18 +307,20 @@ TEST_F(TarnDllServiceTest, TheLoopSleepsOneMillisecondWhenIdleAndAfterALongBurst
         std::vector<T_Run> vRuns;
         std::vector<T_Pause> vPauses;  // every pass not listed sleeps not at all
     } const cases[] = {
-        {"one idle pass", {{false, 1}}, {{0, 1}}},
+        {"one idle pass", {{kNone, 1}}, {{0, 1}}},
         {"a quiet ring stays at the shortest sleep",
-         {{false, 300}},
+         {{kNone, 300}},
          [] {
              std::vector<T_Pause> v;
              for (int i = 0; i < 300; ++i) v.push_back({i, 1});
              return v;
          }()},
-        {"a burst of 500 goes on without a sleep", {{true, 500}}, {}},
-        {"the 501st request in a row sleeps, then the count starts again", {{true, 1002}}, {{500, 1}, {1001, 1}}},
-        {"an empty pass ends the burst", {{true, 400}, {false, 1}, {true, 400}}, {{400, 1}}},
-        {"a request after a quiet spell is answered at once", {{false, 2}, {true, 1}, {false, 1}}, {{0, 1}, {1, 1}, {3, 1}}},
+        {"a burst of 500 goes on without a sleep", {{kAsk, 500}}, {}},
+        {"the 501st request in a row sleeps, then the count starts again", {{kAsk, 1002}}, {{500, 1}, {1001, 1}}},
+        {"an empty pass ends the burst", {{kAsk, 400}, {kNone, 1}, {kAsk, 400}}, {{400, 1}}},
+        {"a request after a quiet spell is answered at once", {{kNone, 2}, {kAsk, 1}, {kNone, 1}}, {{0, 1}, {1, 1}, {3, 1}}},
+        {"messages that are no request go on at once, uncounted", {{kOther, 1000}}, {}},
+        {"nor do they end a burst", {{kAsk, 400}, {kOther, 300}, {kAsk, 101}}, {{800, 1}}},
     };
     for (const T_Case& c : cases) {
         C_TarnDllService s;
@@ -323,7 +328,7 @@ TEST_F(TarnDllServiceTest, TheLoopSleepsOneMillisecondWhenIdleAndAfterALongBurst
         int iPass = 0;
         for (const T_Run& r : c.vRuns)
             for (int i = 0; i < r.iPasses; ++i, ++iPass) {
-                const int iMs = s.iPauseAfterPass(r.bRead);
+                const int iMs = s.iPauseAfterPass(r.ePass);
                 if (iMs != 0) vGot.push_back({iPass, iMs});
             }
         ASSERT_EQ(vGot.size(), c.vPauses.size()) << c.pszName;
@@ -361,6 +366,35 @@ TEST_F(TarnDllServiceTest, ALongTickRangeListsTheTicksThatFitTheRing) {
     EXPECT_GT(sAnswer.size(), 3000u);
     EXPECT_EQ((std::count(sAnswer.begin(), sAnswer.end(), ',') - 2) % 5, 4) << "whole ticks only";
     vSetDllCommoditySource(&m_tSource);
+}
+
+// What a pass reads out of the ring decides its sleep: only a request
+// counts. The answers go into the same ring, where the next pass reads them
+// as messages that are no request.
+TEST_F(TarnDllServiceTest, APassTellsARequestFromAnyOtherMessage) {
+    using E = C_TarnDllService::E_Pass;
+    C_TarnDllService s;
+    C_MemoryMapChannel c;
+    c.vSetName(kTarnDllServiceName);
+    ASSERT_TRUE(c.bOpenMutex() && c.bOpen());
+    const struct {
+        std::string sMessage;
+        std::vector<E> vPasses;  // until the ring has nothing new
+    } cases[] = {
+        {"GET,P,1,KIVVER", {E::kRequest, E::kNoRequest}},
+        {"GET,P,1,NOSUCH", {E::kRequest}},
+        {"GET,P,1", {E::kNoRequest}},
+        {"PUT,P,1,KIVVER", {E::kNoRequest}},
+        {"get,P,1,KIVVER", {E::kNoRequest}},
+        {std::string(2000, 'G'), {E::kNoRequest}},
+    };
+    EXPECT_EQ(s.eServeOnce(), E::kNothing) << "an empty ring";
+    for (const auto& k : cases) {
+        ASSERT_TRUE(c.bPut(k.sMessage.data(), k.sMessage.size()));
+        std::vector<E> v;
+        for (E e; v.size() < 5 && (e = s.eServeOnce()) != E::kNothing;) v.push_back(e);
+        EXPECT_EQ(v, k.vPasses) << k.sMessage.substr(0, 20);
+    }
 }
 
 // An outside program in its own process: it reads the data-feed block,
