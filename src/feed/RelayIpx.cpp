@@ -19,11 +19,12 @@ void C_RelayIpx::vIPX_SetNetNumber(uint32_t dw) {
 
 bool C_RelayIpx::bIPX_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer) {
     iBugOut(0, "●●●IPX IN[%d] OUT[%d]●●●", wSwapPort(wReceive), wSwapPort(wSend));
-    vIPX_Close();
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    vCloseSocket();
     m_bDataServer = bDataServer;
     // The first adapter that is up; the stand-in has no WAN adapters.
     if (!m_ipx.bOpen(0) || !m_ipx.bOpenBind(wReceive)) {
-        vIPX_Close();
+        vCloseSocket();
         return false;
     }
     const T_IpxAdapterInfo& a = m_ipx.rAdapter();
@@ -42,13 +43,29 @@ bool C_RelayIpx::bIPX_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer) 
 }
 
 void C_RelayIpx::vIPX_Close() {
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    vCloseSocket();
+}
+
+void C_RelayIpx::vCloseSocket() {
     m_ipx.vReset();
     m_recorder.vClose();
 }
 
+bool C_RelayIpx::bOpen() const {
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    return m_ipx.iSocket() >= 0;
+}
+
+int C_RelayIpx::iMaxDatagram() const {
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    return m_ipx.iMaxDatagram();
+}
+
 int C_RelayIpx::iIPX_SendPacket(int n, const uint8_t* p) {
     std::vector<uint8_t> v;
-    if (!bOpen() || !bBuildRelayRecord(p, n, v)) return -1;
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    if (m_ipx.iSocket() < 0 || !bBuildRelayRecord(p, n, v)) return -1;
     const int iSent = m_ipx.iSend(v.data(), int(v.size()));
     if (m_bDataServer && m_recorder.bOn()) {
         if (n == 0) {
@@ -61,7 +78,10 @@ int C_RelayIpx::iIPX_SendPacket(int n, const uint8_t* p) {
     return iSent;
 }
 
-int C_RelayIpx::iReceivePacket(uint8_t* pBuffer, int iSize) { return bOpen() ? m_ipx.iReceive(pBuffer, iSize) : -1; }
+int C_RelayIpx::iReceivePacket(uint8_t* pBuffer, int iSize) {
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    return m_ipx.iSocket() >= 0 ? m_ipx.iReceive(pBuffer, iSize) : -1;
+}
 
 T_RelaySender C_RelayIpx::tLastSender() {
     const N_Platform::T_IpxAddress& a = m_ipx.rSender();

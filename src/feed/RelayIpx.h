@@ -23,18 +23,23 @@ public:
     bool bIPX_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer);
     void vIPX_Close();
     int iIPX_SendPacket(int iLength, const uint8_t* p);
-    bool bOpen() const { return m_ipx.iSocket() >= 0; }
+    bool bOpen() const;
     // The largest record the adapter carries.
-    int iMaxDatagram() const { return m_ipx.iMaxDatagram(); }
+    int iMaxDatagram() const;
 
     int iReceivePacket(uint8_t* pBuffer, int iSize) override;
-    bool bDataServer() const override { return m_bDataServer; }
+    bool bDataServer() const override { return m_bDataServer.load(); }
     T_RelaySender tLastSender() override;
     bool bPinLastSender() override;
 
 private:
+    void vCloseSocket();
+
+    // The socket and its recorder, opened and closed (a cycle's LAN start
+    // opens them anew) while the reading thread and the senders use them.
+    mutable std::mutex m_socketLock;
     W_IPX m_ipx;
-    bool m_bDataServer = false;
+    std::atomic<bool> m_bDataServer{false};
     bool m_bRecord = false;
     C_RelayRecorder m_recorder;
     std::mutex m_lock;  // the pinned data server; sends come from several threads

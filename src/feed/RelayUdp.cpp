@@ -35,7 +35,8 @@ void C_RelayUdp::vSetRecording(bool bOn, const std::string& sNodeId) {
 
 bool C_RelayUdp::bUDP_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer, const std::string& sDestination,
                            const std::string& sCard) {
-    vUDP_Close();
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    vCloseSocket();
     const uint16_t wIn = wSwapPort(wReceive), wOut = wSwapPort(wSend);
     iBugOut(0, "●●●UDP IN[%d] OUT[%d]●●●", wIn, wOut);
     m_bDataServer = bDataServer;
@@ -48,7 +49,7 @@ bool C_RelayUdp::bUDP_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer, 
     const bool bBound = !sCard.empty() ? m_udp.bBindToAdapter(wIn, sCard) : m_udp.bBind(wIn);
     if (!bBound) {
         iBugOut(0, sCard.empty() ? "Exception FILE=%s LINE=%ld" : "●UDP有設定但初始化失敗●●", kRelayUdpSourceFile, long(__LINE__));
-        vUDP_Close();
+        vCloseSocket();
         return false;
     }
     {
@@ -73,8 +74,18 @@ bool C_RelayUdp::bUDP_Init(uint16_t wReceive, uint16_t wSend, bool bDataServer, 
 }
 
 void C_RelayUdp::vUDP_Close() {
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    vCloseSocket();
+}
+
+void C_RelayUdp::vCloseSocket() {
     m_udp.vClose();
     m_recorder.vClose();
+}
+
+bool C_RelayUdp::bOpen() const {
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    return m_udp.iSocket() >= 0;
 }
 
 T_RelaySender C_RelayUdp::tLastSender() { return tSender(m_udp.rSender()); }
@@ -92,7 +103,8 @@ bool C_RelayUdp::bPinLastSender() {
 
 int C_RelayUdp::iUDP_SendPacket(int n, const uint8_t* p) {
     std::vector<uint8_t> v;
-    if (!bOpen() || !bBuildRelayRecord(p, n, v)) return -1;
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    if (m_udp.iSocket() < 0 || !bBuildRelayRecord(p, n, v)) return -1;
     if (m_bDataServer && m_recorder.bOn()) {
         if (n == 0) {
             iBugOut(0, "UDP共發出[%d]個空封包", ++m_iEmpty);
@@ -113,7 +125,8 @@ int C_RelayUdp::iUDP_SendPacket(int n, const uint8_t* p) {
 }
 
 int C_RelayUdp::iUDP_ReceivePacket(uint8_t* pBuffer, int iSize) {
-    if (!bOpen()) return -1;
+    std::lock_guard<std::mutex> socket(m_socketLock);
+    if (m_udp.iSocket() < 0) return -1;
     const int n = m_udp.iReceive(pBuffer, iSize);
     if (n > 0 && !m_bDataServer && m_recorder.bOn()) {
         const uint8_t* pPayload = nullptr;

@@ -40,8 +40,8 @@ public:
     int iUDP_SendPacket(int iLength, const uint8_t* p);
     // One pending datagram (at most iSize bytes read); 0 none, -1 error.
     int iUDP_ReceivePacket(uint8_t* pBuffer, int iSize);
-    bool bOpen() const { return m_udp.iSocket() >= 0; }
-    bool bDataServer() const override { return m_bDataServer; }
+    bool bOpen() const;
+    bool bDataServer() const override { return m_bDataServer.load(); }
     uint16_t wBoundPort() const { return ntohs(m_udp.rBindAddress().sin_port); }
 
     int iReceivePacket(uint8_t* pBuffer, int iSize) override { return iUDP_ReceivePacket(pBuffer, iSize); }
@@ -49,8 +49,13 @@ public:
     bool bPinLastSender() override;
 
 private:
+    void vCloseSocket();
+
+    // The socket and its recorder, opened and closed (a cycle's LAN start
+    // opens them anew) while the reading thread and the senders use them.
+    mutable std::mutex m_socketLock;
     W_UDP m_udp;
-    bool m_bDataServer = false;
+    std::atomic<bool> m_bDataServer{false};
     sockaddr_in m_tDestination{};
     std::mutex m_lock;
     bool m_bPinned = false;

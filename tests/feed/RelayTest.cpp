@@ -159,6 +159,40 @@ TEST(RelayUdpTest, DataServerAndClientExchangeRecords) {
     EXPECT_EQ(clientReader.iRejected(), 0);
 }
 
+// The start-up starts the reading thread before it opens the socket, and
+// every cycle's LAN start opens it anew while the thread reads: the socket
+// is never used half opened or closed (the thread sanitizer's run of this
+// test sees any unguarded use), and once open again it carries records.
+TEST(RelayUdpTest, ASocketOpenedAnewUnderItsRunningReaderStillCarriesRecords) {
+    const uint16_t wServerIn = N_TestPorts::wFreeUdpPorts(2), wClientIn = uint16_t(wServerIn + 1);
+    ASSERT_NE(wServerIn, 0);
+    C_RelayUdp server, client;
+    C_TsEvent events;
+    C_RW_UDP clientReader(client);
+    ASSERT_TRUE(clientReader.bStart(0));
+    ASSERT_TRUE(server.bUDP_Init(wSwapPort(wServerIn), wSwapPort(wClientIn), true, "127.0.0.1"));
+    const V vQuote = {0x7C, 0xFD, 0xC6, 0x81};
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(client.bUDP_Init(wSwapPort(wClientIn), wSwapPort(wServerIn), false, "127.0.0.1")) << i;
+        server.iUDP_SendPacket(int(vQuote.size()), vQuote.data());
+        if (i % 10 == 9) client.vUDP_Close();
+    }
+    ASSERT_TRUE(client.bUDP_Init(wSwapPort(wClientIn), wSwapPort(wServerIn), false, "127.0.0.1"));
+    const unsigned char* p = nullptr;
+    uint16_t w = 0;
+    bool bGot = false;
+    for (int i = 0; i < 2000 && !bGot; ++i) {
+        while (events.bGetEvent(p, w)) {
+        }
+        ASSERT_GT(server.iUDP_SendPacket(int(vQuote.size()), vQuote.data()), 0);
+        N_Platform::vSleep(2);
+        bGot = events.bGetEvent(p, w);
+    }
+    clientReader.vStop();
+    ASSERT_TRUE(bGot);
+    EXPECT_EQ(V(p, p + w), vQuote);
+}
+
 // Ports for the tests below, found free once per test process (each test
 // runs in a process of its own).
 uint16_t wTestPort(int i) {
