@@ -124,6 +124,11 @@ void vUsage() {
 int main(int argc, char** argv) {
     // Before the first large block, so that no arena keeps a raised bound.
     N_Platform::vFixHeapBounds();
+    // First of all: an end asked for during the start-up ends the first
+    // cycle as it starts (no library's handler, nor the default, takes it).
+    std::signal(SIGINT, vOnSignal);
+    std::signal(SIGTERM, vOnSignal);
+    std::signal(SIGUSR1, vOnLoadsSignal);
     T_EntryArgs tArgs;
     tArgs.sProgramPath = argc > 0 ? argv[0] : "twquote";
     for (int i = 1; i < argc; ++i) {
@@ -147,9 +152,6 @@ int main(int argc, char** argv) {
     N_Frame::vTraceMissingFrameServices();
     vTraceTeleStandIns();
 
-    std::signal(SIGINT, vOnSignal);
-    std::signal(SIGTERM, vOnSignal);
-    std::signal(SIGUSR1, vOnLoadsSignal);
     auto pHabit = pCreateHabitRecorder();
     const int iCode = WinMain(tArgs);
     pHabit.reset();

@@ -31,6 +31,9 @@ void C_SdlBeeper::vMakeSquareWave(int iHz, int iMs, int iRate, std::vector<int16
 C_SdlBeeper::C_SdlBeeper() {
 #ifdef TQ_HAVE_SDL2
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+        // The program takes its own INT and TERM: the sound device's start
+        // must not put its handlers in their place.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
         m_bOwnsAudio = true;
     }
