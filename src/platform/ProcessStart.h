@@ -19,7 +19,7 @@ int iStartProgram(const std::string& sPath, const std::vector<std::string>& vArg
 void vReapWhenEnded(int iPid);
 
 // Starts the system program with the arguments, reaped as it ends. False
-// when it is not installed or could not start.
+// when no such system program is there or it could not start.
 bool bStartSystemProgram(const std::string& sName, const std::vector<std::string>& vArgs);
 
 }  // namespace N_Platform
